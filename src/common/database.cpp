@@ -1,0 +1,399 @@
+#include "database.h"
+
+#include "score.h"
+
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <atomic>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace kta {
+
+DbError::DbError(DbErrorKind kind, const QString& message, int engineCode)
+    : std::runtime_error(message.toStdString()), kind_(kind), engineCode_(engineCode)
+{
+}
+
+Row::Row(QStringList names, QVariantList values) : names_(std::move(names)), values_(std::move(values)) {}
+
+QVariant Row::operator[](const QString& name) const
+{
+    for (int i = 0; i < names_.size(); ++i)
+        if (names_[i].compare(name, Qt::CaseInsensitive) == 0)
+            return values_.value(i);
+    return {};
+}
+
+bool Row::has(const QString& name) const
+{
+    return std::any_of(names_.begin(), names_.end(),
+                       [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+namespace {
+
+DbErrorKind kindOfEngineCode(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return DbErrorKind::NotADatabase;
+    case SQLITE_CANTOPEN:
+        return DbErrorKind::NotFound;
+    case SQLITE_CONSTRAINT:
+        return DbErrorKind::Constraint;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return DbErrorKind::Busy;
+    default:
+        return DbErrorKind::Other;
+    }
+}
+
+// val(x): the leading number of a text, as the old platform's Val read it.
+void sqlVal(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL:
+        sqlite3_result_null(ctx);
+        return;
+    case SQLITE_INTEGER:
+        sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+        return;
+    case SQLITE_FLOAT:
+        sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
+        return;
+    default:
+        break;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const double v = valOf(QString::fromUtf8(text ? text : ""));
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 9.0e15)
+        sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(v));
+    else
+        sqlite3_result_double(ctx, v);
+}
+
+// len(x): the number of characters of the value's text.
+void sqlLen(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    sqlite3_result_int64(ctx, QString::fromUtf8(text ? text : "").size());
+}
+
+// UNOCASE: texts compared without regard to letter case, over all of Unicode.
+int unoCase(void*, int n1, const void* s1, int n2, const void* s2)
+{
+    const QString a = QString::fromUtf8(static_cast<const char*>(s1), n1);
+    const QString b = QString::fromUtf8(static_cast<const char*>(s2), n2);
+    return a.compare(b, Qt::CaseInsensitive);
+}
+
+sqlite3* nativeHandle(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver()->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3* const*>(v.constData());
+    return nullptr;
+}
+
+std::atomic<int> connectionCounter{0};
+
+} // namespace
+
+Database::Database(QString path, QString password, QString name)
+    : path_(std::move(path)), password_(std::move(password)), name_(std::move(name))
+{
+}
+
+std::unique_ptr<Database> Database::open(const QString& path, const QString& password, Mode mode)
+{
+    if (mode != Mode::Create && !QFileInfo(path).isFile())
+        throw DbError(DbErrorKind::NotFound, QStringLiteral("File not found: %1").arg(path), SQLITE_CANTOPEN);
+
+    const QString name = QStringLiteral("kta-%1").arg(++connectionCounter);
+    std::unique_ptr<Database> self(new Database(path, password, name));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000");
+        if (mode == Mode::ReadOnly)
+            options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        db.setConnectOptions(options);
+        if (!db.open()) {
+            const DbError err = errorFrom(db.lastError(), path);
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            self->name_.clear();
+            throw err;
+        }
+        sqlite3* h = nativeHandle(db);
+        if (h) {
+            sqlite3_create_function_v2(h, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlVal, nullptr,
+                                       nullptr, nullptr);
+            sqlite3_create_function_v2(h, "len", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlLen, nullptr,
+                                       nullptr, nullptr);
+            sqlite3_create_collation_v2(h, "UNOCASE", SQLITE_UTF8, nullptr, unoCase, nullptr);
+        }
+    }
+    try {
+        // Reading the schema is what tells a database from any other file.
+        self->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (mode != Mode::ReadOnly)
+            self->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        self->exec(QStringLiteral("PRAGMA busy_timeout=10000"));
+    } catch (const DbError& e) {
+        self->close();
+        if (e.kind() == DbErrorKind::Other || e.kind() == DbErrorKind::NotADatabase)
+            throw DbError(DbErrorKind::NotADatabase, e.message(), e.engineCode());
+        throw;
+    }
+    return self;
+}
+
+Database::~Database() { close(); }
+
+void Database::close()
+{
+    if (name_.isEmpty())
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name_, false);
+        if (db.isOpen()) {
+            if (transactionDepth_ > 0) {
+                QSqlQuery q(db);
+                q.exec(QStringLiteral("ROLLBACK"));
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name_);
+    name_.clear();
+    transactionDepth_ = 0;
+}
+
+QSqlDatabase Database::connection() const { return QSqlDatabase::database(name_, false); }
+
+DbError Database::errorFrom(const QSqlError& error, const QString& context)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    QString text = error.text();
+    if (!context.isEmpty())
+        text += QStringLiteral(" [") + context + QStringLiteral("]");
+    DbErrorKind kind = ok ? kindOfEngineCode(code) : DbErrorKind::Other;
+    if (!ok && error.type() == QSqlError::ConnectionError)
+        kind = DbErrorKind::NotFound;
+    return DbError(kind, text, ok ? code : 0);
+}
+
+QString Database::quoted(const QString& identifier)
+{
+    QString s = identifier;
+    s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+int Database::exec(const QString& sql, const QVariantList& values)
+{
+    Statement st(*this, sql);
+    st.bindAll(values);
+    st.exec();
+    return st.rowsAffected();
+}
+
+void Database::execScript(const QString& script)
+{
+    sqlite3* h = nativeHandle(connection());
+    if (!h)
+        throw DbError(DbErrorKind::Other, QStringLiteral("No engine handle for %1").arg(path_));
+    char* message = nullptr;
+    const QByteArray utf8 = script.toUtf8();
+    const int rc = sqlite3_exec(h, utf8.constData(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        const QString text = QString::fromUtf8(message ? message : "");
+        sqlite3_free(message);
+        throw DbError(kindOfEngineCode(rc), text + QStringLiteral(" [") + path_ + QLatin1Char(']'), rc);
+    }
+}
+
+std::vector<Row> Database::select(const QString& sql, const QVariantList& values)
+{
+    Statement st(*this, sql);
+    st.bindAll(values);
+    return st.rows();
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& values)
+{
+    Statement st(*this, sql);
+    st.bindAll(values);
+    st.exec();
+    if (st.next())
+        return st.value(0);
+    return {};
+}
+
+bool Database::hasTable(const QString& table)
+{
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"),
+                  {table})
+               .toInt() > 0;
+}
+
+QStringList Database::tables()
+{
+    QStringList out;
+    for (const Row& r : select(QStringLiteral(
+             "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name")))
+        out << r[0].toString();
+    return out;
+}
+
+QStringList Database::columns(const QString& table)
+{
+    QStringList out;
+    for (const Row& r : select(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table}))
+        out << r[0].toString();
+    return out;
+}
+
+bool Database::hasColumn(const QString& table, const QString& column)
+{
+    return columns(table).contains(column, Qt::CaseInsensitive);
+}
+
+bool Database::integrityOk()
+{
+    try {
+        const auto rows = select(QStringLiteral("PRAGMA integrity_check"));
+        return rows.size() == 1 && rows.front()[0].toString() == QLatin1String("ok");
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+void Database::vacuumInto(const QString& target) { exec(QStringLiteral("VACUUM INTO ?"), {target}); }
+
+// --- Statement ---
+
+Statement::Statement(Database& db, const QString& sql) : db_(db), query_(db.connection()), sql_(sql)
+{
+    query_.setForwardOnly(true);
+    if (!query_.prepare(sql))
+        throw Database::errorFrom(query_.lastError(), sql);
+}
+
+Statement& Statement::bind(const QVariant& value)
+{
+    query_.addBindValue(value);
+    return *this;
+}
+
+Statement& Statement::bind(const QString& name, const QVariant& v)
+{
+    query_.bindValue(name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name, v);
+    return *this;
+}
+
+Statement& Statement::bindAll(const QVariantList& values)
+{
+    for (const QVariant& v : values)
+        query_.addBindValue(v);
+    return *this;
+}
+
+void Statement::exec()
+{
+    if (!query_.exec())
+        throw Database::errorFrom(query_.lastError(), sql_);
+}
+
+Row Statement::row() const
+{
+    const QSqlRecord rec = query_.record();
+    QStringList names;
+    QVariantList values;
+    for (int i = 0; i < rec.count(); ++i) {
+        names << rec.fieldName(i);
+        values << query_.value(i);
+    }
+    return Row(names, values);
+}
+
+std::vector<Row> Statement::rows()
+{
+    exec();
+    std::vector<Row> out;
+    const QSqlRecord rec = query_.record();
+    QStringList names;
+    for (int i = 0; i < rec.count(); ++i)
+        names << rec.fieldName(i);
+    while (query_.next()) {
+        QVariantList values;
+        values.reserve(names.size());
+        for (int i = 0; i < names.size(); ++i)
+            values << query_.value(i);
+        out.emplace_back(names, values);
+    }
+    return out;
+}
+
+// --- Transaction ---
+
+Transaction::Transaction(Database& db) : db_(db)
+{
+    if (db_.transactionDepth_ == 0) {
+        db_.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        savepoint_ = QStringLiteral("sp%1").arg(db_.transactionDepth_);
+        db_.exec(QStringLiteral("SAVEPOINT ") + savepoint_);
+    }
+    ++db_.transactionDepth_;
+}
+
+Transaction::~Transaction()
+{
+    if (!done_) {
+        try {
+            rollback();
+        } catch (...) {
+            // The connection is closing or gone; the engine discards the open transaction itself.
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    if (done_)
+        return;
+    if (savepoint_.isEmpty())
+        db_.exec(QStringLiteral("COMMIT"));
+    else
+        db_.exec(QStringLiteral("RELEASE ") + savepoint_);
+    done_ = true;
+    --db_.transactionDepth_;
+}
+
+void Transaction::rollback()
+{
+    if (done_)
+        return;
+    done_ = true;
+    --db_.transactionDepth_;
+    if (savepoint_.isEmpty()) {
+        db_.exec(QStringLiteral("ROLLBACK"));
+    } else {
+        db_.exec(QStringLiteral("ROLLBACK TO ") + savepoint_);
+        db_.exec(QStringLiteral("RELEASE ") + savepoint_);
+    }
+}
+
+} // namespace kta

@@ -1,0 +1,148 @@
+#pragma once
+// Access to every database file of the program: one open call, bound parameters,
+// transactions and typed errors. SQLite files under the names the program has always used.
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace kta {
+
+enum class DbErrorKind { NotADatabase, NotFound, Constraint, Busy, Other };
+
+class DbError : public std::runtime_error {
+public:
+    DbError(DbErrorKind kind, const QString& message, int engineCode = 0);
+    DbErrorKind kind() const { return kind_; }
+    int engineCode() const { return engineCode_; }
+    QString message() const { return QString::fromStdString(what()); }
+
+private:
+    DbErrorKind kind_;
+    int engineCode_;
+};
+
+// One row read into memory: values by column position and by column name.
+class Row {
+public:
+    Row() = default;
+    Row(QStringList names, QVariantList values);
+    QVariant operator[](int index) const { return values_.value(index); }
+    QVariant operator[](const QString& name) const;
+    QVariant value(const QString& name) const { return (*this)[name]; }
+    QString text(const QString& name) const { return value(name).toString(); }
+    bool has(const QString& name) const;
+    int size() const { return static_cast<int>(values_.size()); }
+    const QStringList& names() const { return names_; }
+    const QVariantList& values() const { return values_; }
+
+private:
+    QStringList names_;
+    QVariantList values_;
+};
+
+class Database;
+
+// A prepared statement. Values are always bound, never joined into the text.
+class Statement {
+public:
+    Statement(Database& db, const QString& sql);
+    Statement& bind(const QVariant& value);                  // next positional "?"
+    Statement& bind(const QString& name, const QVariant& v); // ":name"
+    Statement& bindAll(const QVariantList& values);
+    void exec();              // throws DbError
+    bool next() { return query_.next(); }
+    QVariant value(int i) const { return query_.value(i); }
+    QVariant value(const QString& name) const { return query_.value(name); }
+    Row row() const;
+    std::vector<Row> rows(); // exec() then read every row
+    int rowsAffected() const { return query_.numRowsAffected(); }
+    QVariant lastInsertId() const { return query_.lastInsertId(); }
+    QSqlQuery& query() { return query_; }
+
+private:
+    Database& db_;
+    QSqlQuery query_;
+    QString sql_;
+};
+
+class Transaction;
+
+class Database {
+public:
+    enum class Mode { ReadWrite, ReadOnly, Create };
+
+    // Opens the file at path. The password passes through for the callers that carry one;
+    // the engine does not enforce it. Create makes the file when missing; the other modes
+    // fail with NotFound when it is missing and NotADatabase when it is no database.
+    static std::unique_ptr<Database> open(const QString& path, const QString& password = {},
+                                          Mode mode = Mode::ReadWrite);
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& path() const { return path_; }
+    const QString& password() const { return password_; }
+    QSqlDatabase connection() const;
+    const QString& connectionName() const { return name_; }
+
+    Statement prepare(const QString& sql) { return Statement(*this, sql); }
+    // Runs one statement with its bound values; returns the rows affected.
+    int exec(const QString& sql, const QVariantList& values = {});
+    // Runs a script of statements separated by ";" (schema text; no bound values).
+    void execScript(const QString& script);
+    std::vector<Row> select(const QString& sql, const QVariantList& values = {});
+    // The first column of the first row; an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& values = {});
+
+    bool hasTable(const QString& table);
+    QStringList tables();
+    QStringList columns(const QString& table);
+    bool hasColumn(const QString& table, const QString& column);
+
+    bool inTransaction() const { return transactionDepth_ > 0; }
+    // Integrity check of the whole file; true when the engine finds it sound.
+    bool integrityOk();
+    // A compacted copy of the file at target (which must not exist).
+    void vacuumInto(const QString& target);
+    void close();
+
+    // Quotes an identifier taken from a fixed list in the code.
+    static QString quoted(const QString& identifier);
+    // Turns the last error of a Qt SQL object into a typed error.
+    static DbError errorFrom(const QSqlError& error, const QString& context);
+
+private:
+    Database(QString path, QString password, QString name);
+    friend class Transaction;
+    QString path_;
+    QString password_;
+    QString name_;
+    int transactionDepth_ = 0;
+};
+
+// All or nothing: begins on construction, rolls back on destruction unless committed.
+// Nested transactions become savepoints.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+    void rollback();
+
+private:
+    Database& db_;
+    QString savepoint_;
+    bool done_ = false;
+};
+
+} // namespace kta

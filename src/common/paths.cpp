@@ -1,0 +1,84 @@
+#include "paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace kta {
+
+namespace {
+QString& overrideFolder()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+QString Paths::programFolder()
+{
+    if (!overrideFolder().isEmpty())
+        return overrideFolder();
+    return QCoreApplication::applicationDirPath();
+}
+
+void Paths::setProgramFolder(const QString& folder)
+{
+    overrideFolder() = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
+}
+
+QString Paths::parentFolder()
+{
+    QDir d(programFolder());
+    d.cdUp();
+    return d.absolutePath();
+}
+
+QString Paths::inProgram(const QString& name) { return programFolder() + QLatin1Char('/') + name; }
+
+QString Paths::safeFileName(const QString& name)
+{
+    QString base = name;
+    base.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    base = base.section(QLatin1Char('/'), -1);
+    if (base.count(QLatin1Char('.')) == base.size())
+        return {}; // "", "." and ".." name no file
+    QString out;
+    for (QChar c : base) {
+        if (c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-') || c == QLatin1Char('.') ||
+            c == QLatin1Char(' '))
+            out += c;
+        else
+            out += QLatin1Char('_');
+    }
+    while (out.contains(QLatin1String("..")))
+        out.replace(QLatin1String(".."), QLatin1String("_"));
+    if (out.trimmed().isEmpty() || out == QLatin1String("."))
+        return {};
+    return out;
+}
+
+std::optional<QString> Paths::resolveInside(const QString& folder, const QString& name)
+{
+    const QString safe = safeFileName(name);
+    if (safe.isEmpty())
+        return std::nullopt;
+    const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString full = QDir::cleanPath(root + QLatin1Char('/') + safe);
+    if (!full.startsWith(root + QLatin1Char('/')))
+        return std::nullopt;
+    return full;
+}
+
+QString Paths::fromStoredPath(const QString& stored)
+{
+    QString s = stored;
+    s.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return s;
+}
+
+QString Paths::withLastFourReplaced(const QString& path, const QString& suffix)
+{
+    return path.left(qMax<qsizetype>(0, path.size() - 4)) + suffix;
+}
+
+} // namespace kta

@@ -1,0 +1,33 @@
+#pragma once
+// Where the program's files lie: the program folder (the executable's folder, which holds
+// the shipped templates, pictures and the working databases) and the folder above it
+// (which holds "Flags/"). Tests set the program folder to a temporary copy.
+
+#include <QString>
+#include <optional>
+
+namespace kta {
+
+class Paths {
+public:
+    static QString programFolder();
+    static void setProgramFolder(const QString& folder); // empty returns to the executable's folder
+    static QString parentFolder();
+    // A file of the program folder by name: inProgram("General.mdb").
+    static QString inProgram(const QString& name);
+
+    // A name that comes from data, reduced to a plain file name: letters, digits, "_", "-",
+    // "." and blanks; anything else becomes "_"; no ".." and no folder part survives.
+    static QString safeFileName(const QString& name);
+    // folder + "/" + the safe form of name, or nothing when it would leave the folder.
+    static std::optional<QString> resolveInside(const QString& folder, const QString& name);
+
+    // The old platform's "\" separators turned into "/".
+    static QString fromStoredPath(const QString& stored);
+
+    // Replaces a trailing ".mdb"-style ending (the last four characters) by suffix:
+    // withLastFourReplaced("a/x.mdb", "New.mdb") is "a/xNew.mdb".
+    static QString withLastFourReplaced(const QString& path, const QString& suffix);
+};
+
+} // namespace kta

@@ -1,0 +1,88 @@
+#pragma once
+// Every message box and question of the program goes through the current Prompter.
+// The real one shows message boxes; tests install a ScriptedPrompter that answers from
+// a script and records what was asked.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace kta {
+
+enum class Answer { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
+
+enum class PromptKind { Information, Warning, Error, YesNo, YesNoCancel, OkCancel, AbortRetryIgnore };
+
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+    virtual void information(const QString& title, const QString& text) = 0;
+    virtual void warning(const QString& title, const QString& text) = 0;
+    virtual void error(const QString& title, const QString& text) = 0;
+    // The default answer is the button that Enter presses.
+    virtual Answer yesNo(const QString& title, const QString& text, Answer defaultAnswer = Answer::Yes) = 0;
+    virtual Answer yesNoCancel(const QString& title, const QString& text, Answer defaultAnswer = Answer::Yes) = 0;
+    virtual Answer okCancel(const QString& title, const QString& text, Answer defaultAnswer = Answer::Ok) = 0;
+    virtual Answer abortRetryIgnore(const QString& title, const QString& text) = 0;
+
+    // The prompter in force. Without one installed, message boxes are shown.
+    static Prompter& current();
+    // Installs p (not owned); nullptr returns to message boxes.
+    static void install(Prompter* p);
+};
+
+class MessageBoxPrompter : public Prompter {
+public:
+    void information(const QString& title, const QString& text) override;
+    void warning(const QString& title, const QString& text) override;
+    void error(const QString& title, const QString& text) override;
+    Answer yesNo(const QString& title, const QString& text, Answer defaultAnswer) override;
+    Answer yesNoCancel(const QString& title, const QString& text, Answer defaultAnswer) override;
+    Answer okCancel(const QString& title, const QString& text, Answer defaultAnswer) override;
+    Answer abortRetryIgnore(const QString& title, const QString& text) override;
+};
+
+class ScriptedPrompter : public Prompter {
+public:
+    struct Asked {
+        PromptKind kind;
+        QString title;
+        QString text;
+        Answer given;
+    };
+
+    // Answers are used in order; when none is left a question gets its default answer
+    // (Abort for abort/retry/ignore).
+    void script(QList<Answer> answers) { answers_ = std::move(answers); }
+    const QList<Asked>& asked() const { return asked_; }
+    void clear() { asked_.clear(); answers_.clear(); }
+
+    void information(const QString& title, const QString& text) override;
+    void warning(const QString& title, const QString& text) override;
+    void error(const QString& title, const QString& text) override;
+    Answer yesNo(const QString& title, const QString& text, Answer defaultAnswer) override;
+    Answer yesNoCancel(const QString& title, const QString& text, Answer defaultAnswer) override;
+    Answer okCancel(const QString& title, const QString& text, Answer defaultAnswer) override;
+    Answer abortRetryIgnore(const QString& title, const QString& text) override;
+
+private:
+    Answer next(PromptKind kind, const QString& title, const QString& text, Answer fallback);
+    QList<Answer> answers_;
+    QList<Asked> asked_;
+};
+
+// Installs a prompter for the lifetime of this object and restores the previous one.
+class PrompterScope {
+public:
+    explicit PrompterScope(Prompter& p);
+    ~PrompterScope();
+    PrompterScope(const PrompterScope&) = delete;
+    PrompterScope& operator=(const PrompterScope&) = delete;
+
+private:
+    Prompter* previous_;
+};
+
+} // namespace kta

@@ -1,0 +1,142 @@
+#include "texts.h"
+
+#include <QFile>
+#include <QHash>
+#include <QTextStream>
+#include <array>
+
+namespace kta {
+
+namespace {
+
+struct Table {
+    QHash<int, std::array<QString, Texts::Languages>> texts;
+    int language = 1;
+    bool loaded = false;
+};
+
+Table& table()
+{
+    static Table t;
+    return t;
+}
+
+// Fields may hold \t, \n and \\ escapes for tabs, line breaks and back-slashes.
+QString unescape(const QString& field)
+{
+    QString out;
+    out.reserve(field.size());
+    for (int i = 0; i < field.size(); ++i) {
+        if (field[i] == QLatin1Char('\\') && i + 1 < field.size()) {
+            const QChar c = field[i + 1];
+            if (c == QLatin1Char('t')) {
+                out += QLatin1Char('\t');
+                ++i;
+                continue;
+            }
+            if (c == QLatin1Char('n')) {
+                out += QLatin1Char('\n');
+                ++i;
+                continue;
+            }
+            if (c == QLatin1Char('r')) {
+                out += QLatin1Char('\r');
+                ++i;
+                continue;
+            }
+            if (c == QLatin1Char('\\')) {
+                out += QLatin1Char('\\');
+                ++i;
+                continue;
+            }
+        }
+        out += field[i];
+    }
+    return out;
+}
+
+bool load(const QString& path, Table& t)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    t.texts.clear();
+    QTextStream in(&f);
+    in.setEncoding(QStringConverter::Utf8);
+    while (!in.atEnd()) {
+        QString line = in.readLine();
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() < 2)
+            continue;
+        bool ok = false;
+        const int number = fields[0].toInt(&ok);
+        if (!ok)
+            continue; // header or comment line
+        std::array<QString, Texts::Languages> entry;
+        for (int l = 0; l < Texts::Languages; ++l)
+            entry[l] = unescape(fields.value(l + 1));
+        t.texts.insert(number, entry);
+    }
+    t.loaded = true;
+    return true;
+}
+
+Table& loaded()
+{
+    Table& t = table();
+    if (!t.loaded)
+        load(QStringLiteral(":/texts.tsv"), t);
+    return t;
+}
+
+} // namespace
+
+QString Texts::get(int number) { return get(number, loaded().language); }
+
+QString Texts::get(int number, int language)
+{
+    if (language < 1 || language > Languages)
+        return {};
+    const auto it = loaded().texts.constFind(number);
+    if (it == loaded().texts.constEnd())
+        return {};
+    return (*it)[language - 1];
+}
+
+QString Texts::join(const QStringList& parts, const QString& joint) { return parts.join(joint); }
+
+QString Texts::joined(const QList<int>& numbers)
+{
+    QStringList parts;
+    for (int n : numbers)
+        parts << get(n);
+    return join(parts);
+}
+
+bool Texts::has(int number, int language)
+{
+    const auto it = loaded().texts.constFind(number);
+    return it != loaded().texts.constEnd() && language >= 1 && language <= Languages &&
+           !(*it)[language - 1].isEmpty();
+}
+
+QList<int> Texts::numbers()
+{
+    QList<int> out = loaded().texts.keys();
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+int Texts::language() { return loaded().language; }
+
+void Texts::setLanguage(int language)
+{
+    if (language >= 1 && language <= Languages)
+        loaded().language = language;
+}
+
+bool Texts::loadFrom(const QString& path) { return load(path, table()); }
+
+} // namespace kta

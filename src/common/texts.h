@@ -1,0 +1,30 @@
+#pragma once
+// The numbered resource texts of the four languages (1 Catalan, 2 Spanish, 3 English,
+// 4 Portuguese). Text 0238 in Spanish is the text the old program kept as 20238.
+
+#include <QString>
+#include <QStringList>
+
+namespace kta {
+
+class Texts {
+public:
+    static constexpr int Languages = 4;
+
+    // The text numbered `number` in the current language; "" when it is missing.
+    static QString get(int number);
+    static QString get(int number, int language);
+    // Several texts joined as one message: a tab and two line breaks between them.
+    static QString joined(const QList<int>& numbers);
+    static QString join(const QStringList& parts, const QString& joint = QStringLiteral("\t\n\n"));
+    static bool has(int number, int language);
+    static QList<int> numbers();
+
+    static int language();
+    static void setLanguage(int language); // 1 to 4; anything else keeps the current one
+
+    // Loads the texts from a file instead of the built-in resource (tests).
+    static bool loadFrom(const QString& path);
+};
+
+} // namespace kta

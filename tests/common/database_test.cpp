@@ -1,0 +1,123 @@
+#include "common/database.h"
+#include "test_support.h"
+
+#include <QFile>
+
+using namespace kta;
+
+class DatabaseTest : public test::IsolatedTest {
+protected:
+    std::unique_ptr<Database> create()
+    {
+        auto db = Database::open(path(QStringLiteral("t.mdb")), QStringLiteral("pw"), Database::Mode::Create);
+        db->execScript(QStringLiteral("CREATE TABLE gim (Dorsal INTEGER, cognoms TEXT, Total TEXT);"
+                                      "CREATE UNIQUE INDEX gim_Dorsal ON gim (Dorsal);"));
+        return db;
+    }
+};
+
+TEST_F(DatabaseTest, ValLenAndUnocaseWorkInSql)
+{
+    auto db = create();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT val(?)"), {QStringLiteral(" 12abc")}).toInt(), 12);
+    EXPECT_DOUBLE_EQ(db->scalar(QStringLiteral("SELECT val(?)"), {QStringLiteral("09.500")}).toDouble(), 9.5);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT val(?)"), {QStringLiteral("abc")}).toInt(), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT len(?)"), {QStringLiteral("Competició")}).toInt(), 10);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ? = ? COLLATE UNOCASE"),
+                         {QStringLiteral("COMPETICIÓ"), QStringLiteral("competició")})
+                  .toInt(),
+              1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ? = ? COLLATE UNOCASE"),
+                         {QStringLiteral("competicio"), QStringLiteral("competició")})
+                  .toInt(),
+              0);
+
+    // Ranks stored as text order numerically through val.
+    for (const char* r : {"10", "2", "1"})
+        db->exec(QStringLiteral("INSERT INTO gim (Dorsal, cognoms, Total) VALUES (?, ?, ?)"),
+                 {QString::fromLatin1(r).toInt(), QStringLiteral("x"), QString::fromLatin1(r)});
+    const auto rows = db->select(QStringLiteral("SELECT Total FROM gim ORDER BY val(Total)"));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][0].toString(), QStringLiteral("1"));
+    EXPECT_EQ(rows[2][0].toString(), QStringLiteral("10"));
+}
+
+TEST_F(DatabaseTest, BoundValuesAreNeverSql)
+{
+    auto db = create();
+    const QString hostile = QStringLiteral("x'); DROP TABLE gim; --");
+    db->exec(QStringLiteral("INSERT INTO gim (Dorsal, cognoms) VALUES (?, ?)"), {1, hostile});
+    EXPECT_TRUE(db->hasTable(QStringLiteral("gim")));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT cognoms FROM gim WHERE Dorsal = ?"), {1}).toString(), hostile);
+}
+
+TEST_F(DatabaseTest, FailedTransactionLeavesNoRow)
+{
+    auto db = create();
+    try {
+        Transaction t(*db);
+        db->exec(QStringLiteral("INSERT INTO gim (Dorsal, cognoms) VALUES (?, ?)"), {1, QStringLiteral("a")});
+        db->exec(QStringLiteral("INSERT INTO gim (Dorsal, cognoms) VALUES (?, ?)"), {1, QStringLiteral("b")});
+        t.commit();
+        FAIL() << "the duplicate number should have been refused";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbErrorKind::Constraint);
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM gim")).toInt(), 0);
+    EXPECT_FALSE(db->inTransaction());
+
+    {
+        Transaction t(*db);
+        db->exec(QStringLiteral("INSERT INTO gim (Dorsal, cognoms) VALUES (?, ?)"), {2, QStringLiteral("c")});
+        {
+            Transaction inner(*db);
+            db->exec(QStringLiteral("INSERT INTO gim (Dorsal, cognoms) VALUES (?, ?)"), {3, QStringLiteral("d")});
+        } // not committed: only the inner row goes
+        t.commit();
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM gim")).toInt(), 1);
+}
+
+TEST_F(DatabaseTest, OpeningReportsTypedErrors)
+{
+    try {
+        Database::open(path(QStringLiteral("missing.mdb")));
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbErrorKind::NotFound);
+    }
+    ASSERT_TRUE(test::writeFile(path(QStringLiteral("text.mdb")), QByteArray(4096, 'x')));
+    try {
+        Database::open(path(QStringLiteral("text.mdb")));
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbErrorKind::NotADatabase);
+    }
+}
+
+TEST_F(DatabaseTest, UsesRollbackJournalAndCompactsIntoACopy)
+{
+    auto db = create();
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+    db->exec(QStringLiteral("INSERT INTO gim (Dorsal, cognoms) VALUES (?, ?)"), {7, QStringLiteral("Pi")});
+    EXPECT_TRUE(db->integrityOk());
+    const QString copy = path(QStringLiteral("tNew.mdb"));
+    db->vacuumInto(copy);
+    auto other = Database::open(copy);
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT cognoms FROM gim WHERE Dorsal = 7")).toString(),
+              QStringLiteral("Pi"));
+    EXPECT_EQ(other->columns(QStringLiteral("gim")),
+              (QStringList{QStringLiteral("Dorsal"), QStringLiteral("cognoms"), QStringLiteral("Total")}));
+    EXPECT_TRUE(other->hasColumn(QStringLiteral("GIM"), QStringLiteral("total")));
+}
+
+TEST_F(DatabaseTest, TwoConnectionsToOneFileAreIndependent)
+{
+    auto a = create();
+    auto b = Database::open(path(QStringLiteral("t.mdb")));
+    EXPECT_NE(a->connectionName(), b->connectionName());
+    a->exec(QStringLiteral("INSERT INTO gim (Dorsal, cognoms) VALUES (1, 'a')"));
+    EXPECT_EQ(b->scalar(QStringLiteral("SELECT count(*) FROM gim")).toInt(), 1);
+    a.reset();
+    EXPECT_EQ(b->scalar(QStringLiteral("SELECT count(*) FROM gim")).toInt(), 1);
+}

@@ -1,0 +1,167 @@
+// Settings, resource texts, paths, units, the apparatus table and the error log.
+#include "common/apparatus.h"
+#include "common/errorlog.h"
+#include "common/paths.h"
+#include "common/settings.h"
+#include "common/texts.h"
+#include "common/units.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextStream>
+
+using namespace kta;
+
+class SettingsTest : public test::IsolatedTest {};
+
+TEST_F(SettingsTest, MissingValuesReadEmptyAndOldFormsRead)
+{
+    EXPECT_EQ(Settings::get(QStringLiteral("Preferencies"), QStringLiteral("Idioma")), QString());
+    EXPECT_EQ(Settings::getInt(QStringLiteral("Preferencies"), QStringLiteral("Idioma")), 0);
+    EXPECT_FALSE(Settings::getBool(QStringLiteral("LlistatCompe"), QStringLiteral("Actualitzar")));
+
+    Settings::set(QStringLiteral("Criteri de puntuacio"), QStringLiteral("Nom"), QStringLiteral(" 3 punts"));
+    EXPECT_EQ(Settings::get(QStringLiteral("Criteri de puntuacio"), QStringLiteral("Nom")), QStringLiteral(" 3 punts"));
+    EXPECT_EQ(Settings::getInt(QStringLiteral("Criteri de puntuacio"), QStringLiteral("Nom")), 3);
+
+    for (const auto& [text, expected] : std::vector<std::pair<QString, bool>>{{QStringLiteral("True"), true},
+                                                                              {QStringLiteral("-1"), true},
+                                                                              {QStringLiteral("1"), true},
+                                                                              {QStringLiteral("False"), false},
+                                                                              {QStringLiteral("0"), false},
+                                                                              {QString(), false}}) {
+        Settings::set(QStringLiteral("Pantalla"), QStringLiteral("B"), text);
+        EXPECT_EQ(Settings::getBool(QStringLiteral("Pantalla"), QStringLiteral("B")), expected) << text.toStdString();
+    }
+    Settings::setBool(QStringLiteral("Pantalla"), QStringLiteral("B"), true);
+    EXPECT_EQ(Settings::get(QStringLiteral("Pantalla"), QStringLiteral("B")), QStringLiteral("True"));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("settings.ini"))));
+}
+
+TEST(TextsTest, GivesTheTextOfEachLanguage)
+{
+    EXPECT_EQ(Texts::get(8, 1), QStringLiteral("(Cap)"));
+    EXPECT_EQ(Texts::get(8, 2), QStringLiteral("(Ninguno)"));
+    EXPECT_EQ(Texts::get(8, 3), QStringLiteral("(None)"));
+    EXPECT_EQ(Texts::get(8, 4), QStringLiteral("(Nenhum)"));
+    EXPECT_EQ(Texts::get(8, 5), QString());
+    const int before = Texts::language();
+    Texts::setLanguage(3);
+    EXPECT_EQ(Texts::get(9), QStringLiteral("(All)"));
+    EXPECT_EQ(Texts::joined({96, 103}), QStringLiteral("Delete Control\t\n\nControl"));
+    Texts::setLanguage(before);
+}
+
+TEST(TextsTest, EveryTextExistsInAllFourLanguages)
+{
+    const QList<int> numbers = Texts::numbers();
+    ASSERT_FALSE(numbers.isEmpty());
+    for (int n : numbers)
+        for (int l = 1; l <= Texts::Languages; ++l)
+            EXPECT_TRUE(Texts::has(n, l)) << "text " << n << " language " << l;
+}
+
+// Every text number the code asks for must exist, and be written without a leading zero
+// (a C++ literal with a leading zero is octal: 0042 would ask for text 34).
+TEST(TextsTest, EveryNumberTheCodeUsesExists)
+{
+    const QRegularExpression call(QStringLiteral(R"(Texts::(?:get|has)\(\s*(\d+))"));
+    const QRegularExpression list(QStringLiteral(R"(Texts::joined\(\{([0-9,\s]+)\}\))"));
+    QDirIterator it(QStringLiteral(QUORIX_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    int seen = 0;
+    while (it.hasNext()) {
+        const QString file = it.next();
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString code = QString::fromUtf8(f.readAll());
+        QStringList found;
+        for (auto m = call.globalMatch(code); m.hasNext();)
+            found << m.next().captured(1);
+        for (auto m = list.globalMatch(code); m.hasNext();)
+            for (const QString& n : m.next().captured(1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                found << n.trimmed();
+        for (const QString& n : found) {
+            ++seen;
+            EXPECT_FALSE(n.size() > 1 && n.startsWith(QLatin1Char('0'))) << file.toStdString() << ": " << n.toStdString();
+            for (int l = 1; l <= Texts::Languages; ++l)
+                EXPECT_TRUE(Texts::has(n.toInt(), l)) << file.toStdString() << ": text " << n.toStdString();
+        }
+    }
+    (void)seen;
+}
+
+class PathsTest : public test::IsolatedTest {};
+
+TEST_F(PathsTest, NamesFromDataStayInsideTheirFolder)
+{
+    EXPECT_EQ(Paths::inProgram(QStringLiteral("General.mdb")), programFolder() + QStringLiteral("/General.mdb"));
+    EXPECT_EQ(Paths::safeFileName(QStringLiteral("ESP.bmp")), QStringLiteral("ESP.bmp"));
+    EXPECT_EQ(Paths::safeFileName(QStringLiteral("..\\..\\etc\\passwd")), QStringLiteral("passwd"));
+    EXPECT_EQ(Paths::safeFileName(QStringLiteral("a..b")), QStringLiteral("a_b"));
+    EXPECT_EQ(Paths::safeFileName(QStringLiteral("..")), QString());
+    EXPECT_EQ(Paths::safeFileName(QStringLiteral("x:y*z")), QStringLiteral("x_y_z"));
+    const auto inside = Paths::resolveInside(path(QStringLiteral("Flags")), QStringLiteral("../../AND"));
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(*inside, path(QStringLiteral("Flags/AND")));
+    EXPECT_FALSE(Paths::resolveInside(path(QStringLiteral("Flags")), QStringLiteral("..")));
+    EXPECT_EQ(Paths::withLastFourReplaced(QStringLiteral("/a/x.mdb"), QStringLiteral("New.mdb")),
+              QStringLiteral("/a/xNew.mdb"));
+    EXPECT_EQ(Paths::withLastFourReplaced(QStringLiteral("/a/x.mdb"), QStringLiteral(" CLON.mdb")),
+              QStringLiteral("/a/x CLON.mdb"));
+}
+
+TEST(UnitsTest, TwipsAndColourNumbers)
+{
+    EXPECT_EQ(twipsToPixels(1440, 96.0), 96);
+    EXPECT_EQ(twipsToPixels(15, 96.0), 1);
+    EXPECT_EQ(pixelsToTwips(96, 96.0), 1440);
+    const QColor c = colorFromOle(0x00C0FF10);
+    EXPECT_EQ(c.red(), 0x10);
+    EXPECT_EQ(c.green(), 0xFF);
+    EXPECT_EQ(c.blue(), 0xC0);
+    EXPECT_EQ(oleFromColor(c), 0x00C0FF10u);
+    EXPECT_EQ(colorFromOle(192), QColor(192, 0, 0));
+}
+
+TEST(ApparatusTest, NumberingsAgree)
+{
+    for (const ApparatusInfo& a : apparatusTable()) {
+        EXPECT_EQ(apparatusByNumber(a.number)->resultField, a.resultField);
+        EXPECT_EQ(apparatusByWindowIndex(a.windowIndex)->number, a.number);
+    }
+    EXPECT_STREQ(apparatusByNumber(1)->name, "Salt");
+    EXPECT_STREQ(apparatusByNumber(4)->rankField, "RanTer");
+    EXPECT_EQ(apparatusByWindowIndex(4)->apparatus, Apparatus::Vault);
+    EXPECT_FALSE(apparatusByNumber(5));
+}
+
+class ErrorLogTest : public test::IsolatedTest {};
+
+TEST_F(ErrorLogTest, FileNameFollowsDateAndPlatformTime)
+{
+    const QDate d(2026, 12, 3);
+    EXPECT_EQ(errorLogFileName(d, QStringLiteral("09:05:03")), QStringLiteral("03-12-26-09-05-03.log"));
+    EXPECT_EQ(errorLogFileName(d, QStringLiteral("9:05:03 PM")), QStringLiteral("03-12-26-9-05-03.log"));
+    EXPECT_EQ(errorLogFileName(d, QStringLiteral("21:05:03 CET")), QStringLiteral("03-12-26-21-05-03.log"));
+    EXPECT_EQ(errorLogLine(QStringLiteral("12"), QStringLiteral("ACEPTAR"), 3022, QStringLiteral("dup")),
+              QStringLiteral("Gimnasta : 12 Evento : ACEPTAR Núm.error i descripció : 3022 dup"));
+}
+
+TEST_F(ErrorLogTest, WritesOnceIntoTheProgramFolder)
+{
+    const QDateTime when(QDate(2026, 12, 3), QTime(9, 5, 3));
+    const QString first = writeErrorLog(when, QStringLiteral("12"), QStringLiteral("ACEPTAR"), 3022, QStringLiteral("x"));
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_TRUE(first.startsWith(programFolder()));
+    EXPECT_TRUE(writeErrorLog(when, QStringLiteral("13"), QStringLiteral("ACEPTAR"), 1, QStringLiteral("y")).isEmpty());
+    QFile f(first);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).startsWith(QStringLiteral("Gimnasta : 12 ")));
+    EXPECT_TRUE(isDatabaseEngineError(3022));
+    EXPECT_FALSE(isDatabaseEngineError(5));
+}

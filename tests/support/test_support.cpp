@@ -1,0 +1,59 @@
+#include "test_support.h"
+
+#include "common/paths.h"
+#include "common/settings.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kta::test {
+
+void IsolatedTest::SetUp()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(dir_->isValid());
+    QDir(dir_->path()).mkpath(QStringLiteral("program"));
+    Settings::useFile(path(QStringLiteral("settings.ini")));
+    Paths::setProgramFolder(programFolder());
+    prompterScope_ = std::make_unique<PrompterScope>(prompter);
+}
+
+void IsolatedTest::TearDown()
+{
+    prompterScope_.reset();
+    Paths::setProgramFolder({});
+    Settings::useFile({});
+    dir_.reset();
+}
+
+QString IsolatedTest::path(const QString& name) const { return dir_->path() + QLatin1Char('/') + name; }
+
+QString IsolatedTest::programFolder() const { return path(QStringLiteral("program")); }
+
+void IsolatedTest::copyProgramFiles(const QString& buildProgramFolder)
+{
+    QDirIterator it(buildProgramFolder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        if (QFileInfo(from).isExecutable() && !from.endsWith(QLatin1String(".mdb")))
+            continue; // the program itself
+        const QString rel = QDir(buildProgramFolder).relativeFilePath(from);
+        const QString to = programFolder() + QLatin1Char('/') + rel;
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        QFile::remove(to);
+        QFile::copy(from, to);
+        QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
+bool writeFile(const QString& path, const QByteArray& content)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(content) == content.size();
+}
+
+} // namespace kta::test

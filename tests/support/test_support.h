@@ -1,0 +1,36 @@
+#pragma once
+// Test fixtures: every test works in a temporary folder of its own, with its own settings
+// file, its own program folder and a scripted prompter.
+
+#include "common/prompter.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace kta::test {
+
+class IsolatedTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A path inside the test's temporary folder.
+    QString path(const QString& name) const;
+    // The test's program folder (empty unless copyProgramFiles was called).
+    QString programFolder() const;
+    // Copies the shipped files of the build's program folder into the test's program folder.
+    void copyProgramFiles(const QString& buildProgramFolder);
+
+    ScriptedPrompter prompter;
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<PrompterScope> prompterScope_;
+};
+
+// Writes text to a file (UTF-8); true on success.
+bool writeFile(const QString& path, const QByteArray& content);
+
+} // namespace kta::test
