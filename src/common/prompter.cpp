@@ -112,6 +112,11 @@ Answer MessageBoxPrompter::abortRetryIgnore(const QString& title, const QString&
                Answer::Abort);
 }
 
+Answer MessageBoxPrompter::retryCancel(const QString& title, const QString& text)
+{
+    return ask(QMessageBox::Critical, title, text, QMessageBox::Retry | QMessageBox::Cancel, Answer::Cancel);
+}
+
 Answer ScriptedPrompter::next(PromptKind kind, const QString& title, const QString& text, Answer fallback)
 {
     const Answer a = answers_.isEmpty() ? fallback : answers_.takeFirst();
@@ -152,6 +157,11 @@ Answer ScriptedPrompter::okCancel(const QString& title, const QString& text, Ans
 Answer ScriptedPrompter::abortRetryIgnore(const QString& title, const QString& text)
 {
     return next(PromptKind::AbortRetryIgnore, title, text, Answer::Abort);
+}
+
+Answer ScriptedPrompter::retryCancel(const QString& title, const QString& text)
+{
+    return next(PromptKind::RetryCancel, title, text, Answer::Cancel);
 }
 
 } // namespace kta

@@ -13,7 +13,7 @@ namespace kta {
 
 enum class Answer { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
 
-enum class PromptKind { Information, Warning, Error, YesNo, YesNoCancel, OkCancel, AbortRetryIgnore };
+enum class PromptKind { Information, Warning, Error, YesNo, YesNoCancel, OkCancel, AbortRetryIgnore, RetryCancel };
 
 class Prompter {
 public:
@@ -26,6 +26,8 @@ public:
     virtual Answer yesNoCancel(const QString& title, const QString& text, Answer defaultAnswer = Answer::Yes) = 0;
     virtual Answer okCancel(const QString& title, const QString& text, Answer defaultAnswer = Answer::Ok) = 0;
     virtual Answer abortRetryIgnore(const QString& title, const QString& text) = 0;
+    // Retry and Cancel with the error icon; Cancel is the default.
+    virtual Answer retryCancel(const QString& title, const QString& text) = 0;
 
     // The prompter in force. Without one installed, message boxes are shown.
     static Prompter& current();
@@ -42,6 +44,7 @@ public:
     Answer yesNoCancel(const QString& title, const QString& text, Answer defaultAnswer) override;
     Answer okCancel(const QString& title, const QString& text, Answer defaultAnswer) override;
     Answer abortRetryIgnore(const QString& title, const QString& text) override;
+    Answer retryCancel(const QString& title, const QString& text) override;
 };
 
 class ScriptedPrompter : public Prompter {
@@ -54,7 +57,7 @@ public:
     };
 
     // Answers are used in order; when none is left a question gets its default answer
-    // (Abort for abort/retry/ignore).
+    // (Abort for abort/retry/ignore, Cancel for retry/cancel).
     void script(QList<Answer> answers) { answers_ = std::move(answers); }
     const QList<Asked>& asked() const { return asked_; }
     void clear() { asked_.clear(); answers_.clear(); }
@@ -66,6 +69,7 @@ public:
     Answer yesNoCancel(const QString& title, const QString& text, Answer defaultAnswer) override;
     Answer okCancel(const QString& title, const QString& text, Answer defaultAnswer) override;
     Answer abortRetryIgnore(const QString& title, const QString& text) override;
+    Answer retryCancel(const QString& title, const QString& text) override;
 
 private:
     Answer next(PromptKind kind, const QString& title, const QString& text, Answer fallback);
