@@ -1,0 +1,80 @@
+#include "databases.h"
+
+#include "common/database.h"
+
+#include <QFile>
+
+namespace kta {
+
+namespace {
+
+QString schemaText(const QString& name)
+{
+    QFile f(QStringLiteral(":/schema/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(DbErrorKind::Other, QStringLiteral("Missing built-in structure %1").arg(name));
+    return QString::fromUtf8(f.readAll());
+}
+
+QString schemaPrefix(DatabaseKind kind)
+{
+    switch (kind) {
+    case DatabaseKind::Competition:
+        return QStringLiteral("competition");
+    case DatabaseKind::Query:
+        return QStringLiteral("query");
+    case DatabaseKind::MasterLists:
+        return QStringLiteral("masterlists");
+    case DatabaseKind::PrintFormats:
+        return QStringLiteral("formats");
+    }
+    return {};
+}
+
+} // namespace
+
+int currentVersion(DatabaseKind kind)
+{
+    switch (kind) {
+    case DatabaseKind::Competition:
+        return 36;
+    case DatabaseKind::Query:
+        return 10;
+    case DatabaseKind::MasterLists:
+        return 13;
+    case DatabaseKind::PrintFormats:
+        return 16;
+    }
+    return 0;
+}
+
+int oldestVersion(DatabaseKind) { return 1; }
+
+void createDatabase(DatabaseKind kind, const QString& path, int version)
+{
+    if (version < 0)
+        version = currentVersion(kind);
+    if (version < oldestVersion(kind) || version > currentVersion(kind))
+        throw DbError(DbErrorKind::Other, QStringLiteral("No structure version %1 for %2").arg(version).arg(path));
+    if (QFile::exists(path))
+        throw DbError(DbErrorKind::Other, QStringLiteral("The file already exists: %1").arg(path));
+    if (version != currentVersion(kind) && version != oldestVersion(kind))
+        throw DbError(DbErrorKind::Other,
+                      QStringLiteral("Structure version %1 is built through the upgrade").arg(version));
+
+    const QString script = schemaText(QStringLiteral("%1-%2.sql").arg(schemaPrefix(kind)).arg(version));
+    try {
+        auto db = Database::open(path, {}, Database::Mode::Create);
+        {
+            Transaction t(*db);
+            db->execScript(script);
+            t.commit();
+        }
+        db->close();
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+}
+
+} // namespace kta
