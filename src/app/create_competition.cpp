@@ -1,0 +1,568 @@
+#include "create_competition.h"
+
+#include "common/apparatus.h"
+#include "common/database.h"
+#include "common/paths.h"
+#include "common/prompter.h"
+#include "common/settings.h"
+#include "common/texts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRandomGenerator>
+#include <QSysInfo>
+#include <optional>
+#include <utility>
+
+namespace kta {
+
+namespace {
+
+const QString Preferencies = QStringLiteral("Preferencies");
+
+// A step that failed in a way the user has already been told about.
+struct Told {
+    CreationResult result;
+};
+
+// A failure of a step that the creation reports with its own message.
+struct StepFailed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The gymnast fields emptied when results are not copied, in this order.
+const QStringList& resultFields()
+{
+    static const QStringList f = {
+        QStringLiteral("salt1"),     QStringLiteral("salt2"),    QStringLiteral("Parale"),
+        QStringLiteral("Barra"),     QStringLiteral("Terra"),    QStringLiteral("Total"),
+        QStringLiteral("TotalSalt"), QStringLiteral("TotalSalt2"), QStringLiteral("RanSal"),
+        QStringLiteral("RanPar"),    QStringLiteral("RanBar"),   QStringLiteral("RanTer"),
+        QStringLiteral("RanTot"),    QStringLiteral("RanSal2"),  QStringLiteral("RanEquip"),
+        QStringLiteral("Desempat"),  QStringLiteral("ClasMillor"), QStringLiteral("EquipSal"),
+        QStringLiteral("EquipPar"),  QStringLiteral("EquipBar"), QStringLiteral("EquipTer"),
+        QStringLiteral("EquipTot"),  QStringLiteral("EquipTotal"), QStringLiteral("QSal"),
+        QStringLiteral("QPar"),      QStringLiteral("QBar"),     QStringLiteral("QTer"),
+        QStringLiteral("QTot"),      QStringLiteral("QSal2"),    QStringLiteral("QEquip"),
+        QStringLiteral("PenEquip")};
+    return f;
+}
+
+// The order-of-passage score fields emptied when results are not copied, in this order.
+const QStringList& passageScoreFields()
+{
+    static const QStringList f = [] {
+        QStringList l{QStringLiteral("EXPEXE")};
+        for (int j = 1; j <= 6; ++j)
+            l << QStringLiteral("J%1EXE").arg(j);
+        l << QStringLiteral("TOTALEXE") << QStringLiteral("TOTAL") << QStringLiteral("EXPEXE2");
+        for (int j = 1; j <= 6; ++j)
+            l << QStringLiteral("J%1EXE2").arg(j);
+        l << QStringLiteral("TOTALEXE2") << QStringLiteral("TOTAL2") << QStringLiteral("PANAL")
+          << QStringLiteral("PANAL2") << QStringLiteral("EXEELE");
+        return l;
+    }();
+    return f;
+}
+
+// The fields a gymnast kept for her apparatus finals loses on an apparatus she did not
+// qualify for, per apparatus 1 to 4.
+const QStringList& apparatusFields(int apparatus)
+{
+    static const std::array<QStringList, 4> f = {
+        QStringList{QStringLiteral("salt1"), QStringLiteral("salt2"), QStringLiteral("TotalSalt"),
+                    QStringLiteral("TotalSalt2"), QStringLiteral("Total"), QStringLiteral("RanSal"),
+                    QStringLiteral("RanSal2"), QStringLiteral("RanTot")},
+        QStringList{QStringLiteral("Parale"), QStringLiteral("Total"), QStringLiteral("RanPar"), QStringLiteral("RanTot")},
+        QStringList{QStringLiteral("Barra"), QStringLiteral("Total"), QStringLiteral("RanBar"), QStringLiteral("RanTot")},
+        QStringList{QStringLiteral("Terra"), QStringLiteral("Total"), QStringLiteral("RanTer"), QStringLiteral("RanTot")}};
+    return f.at(static_cast<size_t>(apparatus - 1));
+}
+
+// A qualification mark: nothing when empty, else its number.
+std::optional<int> markOf(const QVariant& v)
+{
+    if (v.isNull() || v.toString().trimmed().isEmpty())
+        return std::nullopt;
+    return v.toInt();
+}
+
+bool truthOf(const QVariant& v)
+{
+    if (v.isNull())
+        return false;
+    return boolFromText(v.toString());
+}
+
+// Sets each existing field of the one Dades row; fields the file lacks are skipped.
+void writeDades(Database& db, const std::vector<std::pair<QString, QVariant>>& fields)
+{
+    QStringList sets;
+    QVariantList values;
+    const QStringList present = db.columns(QStringLiteral("Dades"));
+    for (const auto& [field, value] : fields) {
+        if (!present.contains(field, Qt::CaseInsensitive))
+            continue;
+        sets << Database::quoted(field) + QStringLiteral(" = ?");
+        values << value;
+    }
+    if (!sets.isEmpty())
+        db.exec(QStringLiteral("UPDATE Dades SET ") + sets.join(QStringLiteral(", ")), values);
+}
+
+// The own club's logo from the master-lists database; nothing when it cannot be read.
+QVariant ownClubLogo(const ProgramState& s)
+{
+    const QString general = Paths::inProgram(QStringLiteral("General.mdb"));
+    if (!QFileInfo::exists(general))
+        return {};
+    try {
+        auto db = Database::open(general, s.ContrasenyaBD, Database::Mode::ReadOnly);
+        return db->scalar(QStringLiteral("SELECT Fotos FROM ") + Database::quoted(QStringLiteral("El Meu Equip")) +
+                          QStringLiteral(" LIMIT 1"));
+    } catch (const DbError&) {
+        return {};
+    }
+}
+
+void addJudgesPanel(Database& db, const NewCompetitionRequest& r)
+{
+    const auto panel = defaultJudgesPanel(r.dJudges, r.eJudges, r.lineJudges, r.timerJudges);
+    if (panel.empty())
+        return;
+    Transaction t(db);
+    for (const JudgeSeat& j : panel)
+        db.exec(QStringLiteral("INSERT INTO Jutges (Nom, NumJut, Aparell, NumAparell) VALUES (?, ?, ?, ?)"),
+                {j.name, j.seat, j.apparatusName, j.apparatus});
+    t.commit();
+}
+
+// A name under which the file is built beside its target.
+QString temporaryNameFor(const QString& target)
+{
+    const QFileInfo info(target);
+    QString name;
+    do {
+        name = info.absolutePath() + QStringLiteral("/~") + info.completeBaseName() + QLatin1Char('-') +
+               QString::number(QRandomGenerator::global()->generate(), 16) + QStringLiteral(".tmp");
+    } while (QFileInfo::exists(name));
+    return name;
+}
+
+void removeBuiltFile(const QString& path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
+// Copies the source to the work file, asking Retry or Cancel while it fails.
+void copySource(const NewCompetitionRequest& r, const QString& from, const QString& to)
+{
+    if (!QFileInfo::exists(from)) {
+        Prompter::current().error(Texts::get(34), Texts::get(41));
+        throw Told{CreationResult::Failed};
+    }
+    const QString shown = r.sourceName.isEmpty() ? QFileInfo(r.target).fileName().toUpper() : r.sourceName;
+    while (!QFile::copy(from, to)) {
+        removeBuiltFile(to);
+        const Answer a = Prompter::current().retryCancel(
+            Texts::get(50), shown + QStringLiteral("\t\t\n") + Texts::get(840));
+        if (a != Answer::Retry)
+            throw Told{CreationResult::Cancelled};
+    }
+    QFile(to).setPermissions(QFile(to).permissions() | QFile::WriteOwner | QFile::ReadOwner);
+}
+
+// Opens the work file; a file that is no competition is reported with text 0042.
+std::unique_ptr<Database> openBuilt(const QString& path, const ProgramState& s)
+{
+    try {
+        auto db = Database::open(path, s.ContrasenyaBDCompeticio, Database::Mode::ReadWrite);
+        if (!db->hasTable(QStringLiteral("Dades")) || !db->scalar(QStringLiteral("SELECT count(*) FROM Dades")).toInt())
+            throw DbError(DbErrorKind::NotADatabase, QStringLiteral("no Dades row"));
+        return db;
+    } catch (const DbError& e) {
+        if (e.kind() == DbErrorKind::NotADatabase || e.kind() == DbErrorKind::NotFound) {
+            Prompter::current().error(Texts::get(34), Texts::get(42));
+            throw Told{CreationResult::Failed};
+        }
+        throw;
+    }
+}
+
+void runService(const std::function<void(Database&, ProgramState&)>& f, Database& db, ProgramState& options,
+                const char* what)
+{
+    if (!f)
+        throw StepFailed(std::string("no ranking service: ") + what);
+    f(db, options);
+}
+
+// The finals part of a copy, on the upgraded copy with its own options.
+void classifyCopy(Database& db, const NewCompetitionRequest& r, ProgramState& options, const CreationServices& services)
+{
+    const std::vector<Row> rows = db.select(QStringLiteral("SELECT * FROM Dades LIMIT 1"));
+    const Row& dades = rows.front();
+    const bool bothVaults = dades.value(QStringLiteral("GlobalConcurs")).toInt() != 0;
+    if (!truthOf(dades.value(QStringLiteral("Qualificacio")))) {
+        // Designation needs the ranks of this file, computed with its own options.
+        runService(services.rankIndividuals, db, options, "individual ranks");
+        runService(services.qualifyGymnasts, db, options, "finalists");
+    }
+    const int stage = r.copy.stage;
+    if (stage == 1 || stage == 4) {
+        runService(services.teamResults, db, options, "team results");
+        runService(services.rankTeams, db, options, "team ranks");
+        runService(services.qualifyTeams, db, options, "qualified teams");
+    }
+    keepFinalists(db, stage, r.copy.reserves, bothVaults);
+    writeDades(db, {{QStringLiteral("Concurs"), stage}});
+}
+
+// The new competition's identity in its Dades row.
+std::vector<std::pair<QString, QVariant>> identityFields(const NewCompetitionRequest& r)
+{
+    return {{QStringLiteral("Titol"), r.title.toUpper()},
+            {QStringLiteral("Lloc"), r.place},
+            {QStringLiteral("Data"), r.dates},
+            {QStringLiteral("Codi=<2005"), 0}};
+}
+
+void buildFromTemplate(Database& db, const NewCompetitionRequest& r, const ProgramState& s)
+{
+    auto fields = identityFields(r);
+    const QVariant logo = ownClubLogo(s);
+    if (logo.isValid() && !logo.isNull())
+        fields.emplace_back(QStringLiteral("1LogoNom"), logo);
+    const std::vector<std::pair<QString, QVariant>> options = {
+        {QStringLiteral("NumGm"), r.teamSize},
+        {QStringLiteral("NumPar"), r.teamCompeting},
+        {QStringLiteral("NumNt"), r.teamCounted},
+        {QStringLiteral("SelNotesEquips"), r.bestTeamScores ? 1 : 0},
+        {QStringLiteral("NumNotesEquips"), r.bestTeamScoresCount},
+        {QStringLiteral("SelNotesIndividual"), r.bestIndividualScores ? 1 : 0},
+        {QStringLiteral("NumNotesIndividual"), r.bestIndividualScoresCount},
+        {QStringLiteral("Concurs"), r.contest},
+        {QStringLiteral("GlobalConcurs"), r.vaultOneForAllAround ? 1 : 0},
+        {QStringLiteral("AgeFig"), r.ageFig ? 1 : 0},
+        {QStringLiteral("NotaMaximaD"), r.maxD},
+        {QStringLiteral("NotaMaximaE"), r.maxE},
+        {QStringLiteral("NotaEDeduccio"), r.eAsDeduction ? 1 : 0},
+        {QStringLiteral("RanquinCat"), r.perCategory ? 1 : 0},
+        {QStringLiteral("Desempat"), r.tieBreaks ? 1 : 0}};
+    fields.insert(fields.end(), options.begin(), options.end());
+    // The qualification defaults saved by the ranking options, when they were ever saved.
+    const std::pair<const char*, const char*> q[] = {{"QInd", "CbQInd"}, {"QIndMax", "CbQIndMax"},
+                                                     {"QIndRes", "CbQIndRes"}, {"QApa", "CbQApa"},
+                                                     {"QApaMax", "CbQApaMax"}, {"QApaRes", "CbQApaRes"},
+                                                     {"QEquip", "CbQFed"}};
+    for (const auto& [field, key] : q)
+        if (!Settings::get(Preferencies, QLatin1String(key)).isEmpty())
+            fields.emplace_back(QLatin1String(field), Settings::getInt(Preferencies, QLatin1String(key)));
+    if (!Settings::get(Preferencies, QStringLiteral("OpFed")).isEmpty())
+        fields.emplace_back(QStringLiteral("QAgrupar"),
+                            Settings::getInt(Preferencies, QStringLiteral("OpFed")) == 1 ? 1 : 0);
+    fields.emplace_back(QStringLiteral("Id_Compe"), competitionIdentifier());
+    Transaction t(db);
+    writeDades(db, fields);
+    t.commit();
+}
+
+// Returns whether the classify option ran.
+bool buildFromCopy(Database& db, const NewCompetitionRequest& r, ProgramState& options,
+                   const CreationServices& services)
+{
+    bool classified = false;
+    if (r.copy.classify) {
+        classifyCopy(db, r, options, services);
+        classified = true;
+    }
+    bool clearResults = !r.copy.results;
+    if (r.copy.results && classified) {
+        const Answer a = Prompter::current().yesNo(
+            Texts::get(96), Texts::get(346) + QLatin1Char(' ') + Texts::get(347), Answer::No);
+        clearResults = a == Answer::Yes;
+    }
+    clearNotCopied(db, r.copy, clearResults, Texts::get(8));
+
+    auto fields = identityFields(r);
+    fields.emplace_back(QStringLiteral("Id_Compe"), competitionIdentifier());
+    if (!r.copy.order)
+        fields.emplace_back(QStringLiteral("TipusRot"), 1);
+    Transaction t(db);
+    writeDades(db, fields);
+    t.commit();
+    return classified;
+}
+
+} // namespace
+
+CreationServices& creationServices()
+{
+    static CreationServices services;
+    return services;
+}
+
+std::vector<JudgeSeat> defaultJudgesPanel(int dJudges, int eJudges, bool lineJudges, bool timerJudges)
+{
+    std::vector<JudgeSeat> panel;
+    if (dJudges <= 0)
+        return panel;
+    static const int names[] = {68, 67, 66, 65};
+    int n = 0;
+    auto add = [&](const QString& seat, int apparatus) {
+        ++n;
+        panel.push_back({Texts::get(144) + QLatin1Char(' ') + QString::number(n), seat, apparatus,
+                         Texts::get(names[apparatus - 1])});
+    };
+    for (int a = 1; a <= 4; ++a) {
+        for (int k = 1; k <= dJudges; ++k)
+            add(QStringLiteral("D-%1").arg(k), a);
+        for (int k = 1; k <= eJudges; ++k)
+            add(QStringLiteral("E-%1").arg(k), a);
+        if (lineJudges && (a == 1 || a == 4))
+            add(QStringLiteral("L-1"), a);
+        if (timerJudges && a >= 2)
+            add(QStringLiteral("TEM"), a);
+    }
+    return panel;
+}
+
+qint16 ModeSaltOf(int contest)
+{
+    switch (contest) {
+    case 5:
+        return 2;
+    case 6:
+        return 3;
+    case 7:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+QString installationIdentifier()
+{
+    QString id = QString::fromLatin1(QSysInfo::machineUniqueId()).simplified().remove(QLatin1Char(' '));
+    if (id.isEmpty())
+        id = QSysInfo::machineHostName().simplified().remove(QLatin1Char(' '));
+    if (id.isEmpty())
+        id = QStringLiteral("KTA");
+    return id.left(16);
+}
+
+QString competitionIdentifier(const QDateTime& when)
+{
+    const QLocale locale = QLocale::system();
+    QString date = locale.toString(when.date(), QLocale::ShortFormat);
+    date.remove(QLatin1Char(' '));
+    return installationIdentifier() + QLatin1Char(' ') + date + QLatin1Char(' ') +
+           when.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+void readDadesOptions(Database& db, ProgramState& s)
+{
+    const std::vector<Row> rows = db.select(QStringLiteral("SELECT * FROM Dades LIMIT 1"));
+    if (rows.empty())
+        return;
+    const Row& d = rows.front();
+    auto integer = [&](const char* f) { return static_cast<qint16>(d.value(QLatin1String(f)).toInt()); };
+    auto flag = [&](const char* f) { return truthOf(d.value(QLatin1String(f))); };
+    s.ModeSalt = ModeSaltOf(d.value(QStringLiteral("Concurs")).toInt());
+    s.OpcioGlobalConcurs = integer("GlobalConcurs");
+    s.OpcioNumGm = integer("NumGm");
+    s.OpcioNumPar = integer("NumPar");
+    s.OpcioNumNt = integer("NumNt");
+    s.OpcioCodi2005 = flag("Codi=<2005");
+    s.OpcioRanquinCat = flag("RanquinCat");
+    s.OpcioDesempat = flag("Desempat");
+    s.OpcioSelNotesIndividual = flag("SelNotesIndividual");
+    s.OpcioNumNotesIndividual = integer("NumNotesIndividual");
+    s.OpcioSelNotesEquips = flag("SelNotesEquips");
+    s.OpcioNumNotesEquips = integer("NumNotesEquips");
+    s.OpcioAgeFig = flag("AgeFig");
+    s.OpcioNotaMaximaD = d.value(QStringLiteral("NotaMaximaD")).toFloat();
+    s.OpcioNotaMaximaE = d.value(QStringLiteral("NotaMaximaE")).toFloat();
+    s.OpcioNotaEDeduccio = flag("NotaEDeduccio");
+    s.OpcioQualificacio = flag("Qualificacio");
+    s.OpcioValorApaAfa = integer("ValorApaAfa");
+}
+
+void keepFinalists(Database& db, int stage, bool reserves, bool vaultFromBothVaults)
+{
+    auto passes = [reserves](const QVariant& v) {
+        const auto m = markOf(v);
+        return m && (*m == 1 || (reserves && *m != 0));
+    };
+    const QString vaultMark = vaultFromBothVaults ? QStringLiteral("QSal2") : QStringLiteral("QSal");
+    const QStringList marks = {vaultMark, QStringLiteral("QPar"), QStringLiteral("QBar"), QStringLiteral("QTer")};
+    const std::vector<Row> gymnasts = db.select(
+        QStringLiteral("SELECT rowid AS rid, Dorsal, QTot, QEquip, ") + marks.join(QStringLiteral(", ")) +
+        QStringLiteral(" FROM gim ORDER BY rowid"));
+
+    Transaction t(db);
+    for (const Row& g : gymnasts) {
+        const QVariant rid = g.value(QStringLiteral("rid"));
+        const QVariant dorsal = g.value(QStringLiteral("Dorsal"));
+        const bool numbered = !dorsal.isNull() && !dorsal.toString().trimmed().isEmpty();
+        bool remove = true;
+        if ((stage == 1 || stage == 2) && passes(g.value(QStringLiteral("QTot"))))
+            remove = false;
+        if (remove && (stage == 1 || stage == 3)) {
+            bool anyPass = false;
+            for (const QString& m : marks)
+                anyPass = anyPass || passes(g.value(m));
+            if (anyPass) {
+                remove = false;
+                for (int a = 1; a <= 4; ++a) {
+                    const QVariant mark = g.value(marks.at(a - 1));
+                    if (!markOf(mark) || passes(mark))
+                        continue; // qualified, or no mark: the results stay
+                    QStringList sets;
+                    for (const QString& f : apparatusFields(a))
+                        sets << Database::quoted(f) + QStringLiteral(" = NULL");
+                    db.exec(QStringLiteral("UPDATE gim SET ") + sets.join(QStringLiteral(", ")) +
+                                QStringLiteral(" WHERE rowid = ?"),
+                            {rid});
+                    if (numbered)
+                        db.exec(QStringLiteral("DELETE FROM Rot WHERE Num = ? AND Aparell = ?"), {dorsal, a});
+                }
+            }
+        }
+        if (remove && (stage == 1 || stage == 4) && markOf(g.value(QStringLiteral("QEquip"))).value_or(0) == 1)
+            remove = false;
+        if (remove) {
+            if (numbered)
+                db.exec(QStringLiteral("DELETE FROM Rot WHERE Num = ?"), {dorsal});
+            db.exec(QStringLiteral("DELETE FROM gim WHERE rowid = ?"), {rid});
+        }
+    }
+    db.exec(QStringLiteral("DELETE FROM Rot WHERE Aparell = ?"), {RestList1});
+    db.exec(QStringLiteral("DELETE FROM Rot WHERE Aparell = ?"), {RestList2});
+    t.commit();
+}
+
+void clearNotCopied(Database& db, const CopyOptions& options, bool clearResults, const QString& noGroupName)
+{
+    auto setNull = [&db](const QString& table, const QStringList& fields) {
+        const QStringList present = db.columns(table);
+        for (const QString& f : fields)
+            if (present.contains(f, Qt::CaseInsensitive))
+                db.exec(QStringLiteral("UPDATE ") + Database::quoted(table) + QStringLiteral(" SET ") +
+                        Database::quoted(f) + QStringLiteral(" = NULL"));
+    };
+    Transaction t(db);
+    if (!options.groups) {
+        db.exec(QStringLiteral("DELETE FROM Grups WHERE Grup <> ? COLLATE UNOCASE"), {noGroupName});
+        db.exec(QStringLiteral("UPDATE gim SET Grup = NULL"));
+    }
+    if (clearResults) {
+        setNull(QStringLiteral("gim"), resultFields());
+        db.exec(QStringLiteral("DELETE FROM PenEquip"));
+    }
+    if (!options.judges)
+        db.exec(QStringLiteral("DELETE FROM Jutges"));
+    if (!options.coaches)
+        db.exec(QStringLiteral("DELETE FROM Entrenador"));
+    if (!options.order) {
+        db.exec(QStringLiteral("DELETE FROM Rot"));
+        db.exec(QStringLiteral("DELETE FROM Horari"));
+    } else if (clearResults) {
+        setNull(QStringLiteral("Rot"), passageScoreFields());
+        db.exec(QStringLiteral("UPDATE Rot SET Veri = 0"));
+        // Rest places stay validated: they are never scored.
+        db.exec(QStringLiteral("UPDATE Rot SET Control = 0 WHERE Aparell < ?"), {RestList1});
+    }
+    t.commit();
+}
+
+CreationResult DESARCOMPETICIO(const NewCompetitionRequest& r, ProgramState& s, const CreationServices& services)
+{
+    const bool fromTemplate = r.source.isEmpty();
+    const QString source = fromTemplate ? Paths::inProgram(QStringLiteral("Gim~¬.mdb")) : r.source;
+    const QString targetName = QFileInfo(r.target).fileName().toUpper();
+    if (QFileInfo::exists(r.target)) {
+        Prompter::current().error(Texts::get(48), Texts::get(49) + QLatin1Char(' ') + targetName + Texts::get(35));
+        return CreationResult::Failed;
+    }
+    const QString work = temporaryNameFor(r.target);
+    ProgramState options = s; // the new file's options; s stays as it is until the end
+    bool classified = false;
+    try {
+        copySource(r, source, work);
+        openBuilt(work, s)->close(); // a file of the program, before the upgrade touches it
+        if (services.upgrade)
+            services.upgrade(work);
+        auto db = openBuilt(work, s);
+        options.FitxerCompeticio = work;
+        readDadesOptions(*db, options);
+        if (fromTemplate)
+            buildFromTemplate(*db, r, s);
+        else
+            classified = buildFromCopy(*db, r, options, services);
+        if (!(!fromTemplate && r.copy.judges))
+            addJudgesPanel(*db, r);
+        readDadesOptions(*db, options);
+        db->close();
+        db.reset();
+        if (!QFile::rename(work, r.target)) {
+            removeBuiltFile(work);
+            Prompter::current().error(Texts::get(48), Texts::get(49) + QLatin1Char(' ') + targetName + Texts::get(35));
+            return CreationResult::Failed;
+        }
+    } catch (const Told& told) {
+        removeBuiltFile(work);
+        return told.result;
+    } catch (const std::exception& e) {
+        removeBuiltFile(work);
+        Prompter::current().error(Texts::get(48),
+                                  Texts::join({Texts::get(9810), QString::fromUtf8(e.what())}));
+        return CreationResult::Failed;
+    }
+
+    // The new file is the open competition.
+    if (fromTemplate) {
+        Settings::set(Preferencies, QStringLiteral("CrearCompeCate"), r.perCategory ? QStringLiteral("1") : QStringLiteral("0"));
+        Settings::set(Preferencies, QStringLiteral("DesferEmpats"), r.tieBreaks ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    const qint16 valorApaAfa = s.OpcioValorApaAfa; // not taken from the new file
+    s.ModeSalt = options.ModeSalt;
+    s.OpcioGlobalConcurs = options.OpcioGlobalConcurs;
+    s.OpcioNumGm = options.OpcioNumGm;
+    s.OpcioNumPar = options.OpcioNumPar;
+    s.OpcioNumNt = options.OpcioNumNt;
+    s.OpcioRanquinCat = options.OpcioRanquinCat;
+    s.OpcioDesempat = options.OpcioDesempat;
+    s.OpcioSelNotesIndividual = options.OpcioSelNotesIndividual;
+    s.OpcioNumNotesIndividual = options.OpcioNumNotesIndividual;
+    s.OpcioSelNotesEquips = options.OpcioSelNotesEquips;
+    s.OpcioNumNotesEquips = options.OpcioNumNotesEquips;
+    s.OpcioAgeFig = options.OpcioAgeFig;
+    s.OpcioNotaMaximaD = options.OpcioNotaMaximaD;
+    s.OpcioNotaMaximaE = options.OpcioNotaMaximaE;
+    s.OpcioNotaEDeduccio = options.OpcioNotaEDeduccio;
+    s.OpcioQualificacio = fromTemplate || classified ? false : options.OpcioQualificacio;
+    s.OpcioValorApaAfa = valorApaAfa;
+    s.OpcioCodi2005 = false;
+    s.FitxerCompeticio = r.target;
+    s.TitolCompeticio = r.title.toUpper();
+    s.EsFitxerConsulta = 0;
+    s.PosicioLlistat = 0;
+    s.SeguentOrdrePas = 0;
+    s.SeguentNum = 0;
+    s.NombreRanquin = 0;
+    if (services.afterCreated) {
+        try {
+            services.afterCreated(s);
+        } catch (const std::exception& e) {
+            // The file is created and open; a failing follow-up (menus, lists) is only logged.
+            qWarning("After creating %s: %s", qPrintable(r.target), e.what());
+        }
+    }
+    return CreationResult::Created;
+}
+
+} // namespace kta
