@@ -120,6 +120,23 @@ QString formatFixed(Milli value, int integerDigits)
     return negative ? QLatin1Char('-') + out : out;
 }
 
+QString formatDecimals(Milli value, int integerDigits, int decimals)
+{
+    decimals = std::clamp(decimals, 0, 3);
+    qint64 unit = 1;
+    for (int k = decimals; k < 3; ++k)
+        unit *= 10;
+    const bool negative = value < 0;
+    const qint64 a = ((negative ? -value : value) + unit / 2) / unit; // in units of the last decimal
+    qint64 scale = 1;
+    for (int k = 0; k < decimals; ++k)
+        scale *= 10;
+    QString out = QStringLiteral("%1").arg(a / scale, integerDigits, 10, QLatin1Char('0'));
+    if (decimals > 0)
+        out += QLatin1Char('.') + QStringLiteral("%1").arg(a % scale, decimals, 10, QLatin1Char('0'));
+    return negative && a != 0 ? QLatin1Char('-') + out : out;
+}
+
 QString formatApparatusResult(std::optional<Milli> value)
 {
     if (!value)

@@ -31,6 +31,9 @@ QString formatFixed(Milli value, int integerDigits);
 inline QString formatEntry(Milli value) { return formatFixed(value, 1); }
 inline QString formatResult(Milli value) { return formatFixed(value, 2); }
 inline QString formatValue(Milli value) { return formatFixed(value, 3); }
+// A fixed form with fewer decimals (0 to 3), rounded half away from zero: 300 with one
+// integer digit and two decimals gives "0.30", 1255 gives "1.26".
+QString formatDecimals(Milli value, int integerDigits, int decimals);
 
 // An apparatus result as stored in the gymnast's row: "00.000", "0" for zero, empty for none.
 QString formatApparatusResult(std::optional<Milli> value);

@@ -118,3 +118,16 @@ TEST(ScoreRank, IsPlainDecimalText)
     EXPECT_EQ(rankOf(QStringLiteral("12")), 12);
     EXPECT_EQ(rankOf(QString()), 0);
 }
+
+TEST(FormatDecimals, RoundsToFewerDecimals)
+{
+    EXPECT_EQ(formatDecimals(300, 1, 2), QStringLiteral("0.30"));
+    EXPECT_EQ(formatDecimals(800, 1, 2), QStringLiteral("0.80"));
+    EXPECT_EQ(formatDecimals(1255, 1, 2), QStringLiteral("1.26"));
+    EXPECT_EQ(formatDecimals(-1255, 1, 2), QStringLiteral("-1.26"));
+    EXPECT_EQ(formatDecimals(10500, 1, 2), QStringLiteral("10.50"));
+    EXPECT_EQ(formatDecimals(9950, 2, 1), QStringLiteral("10.0"));
+    EXPECT_EQ(formatDecimals(9500, 1, 0), QStringLiteral("10"));
+    EXPECT_EQ(formatDecimals(-4, 1, 2), QStringLiteral("0.00"));
+    EXPECT_EQ(formatDecimals(9500, 2, 3), QStringLiteral("09.500"));
+}

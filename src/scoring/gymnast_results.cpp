@@ -1,0 +1,150 @@
+#include "scoring/gymnast_results.h"
+
+#include "common/database.h"
+#include "common/texts.h"
+#include "scoring/score_math.h"
+
+#include <algorithm>
+#include <array>
+
+namespace kta {
+
+using scoremath::divideRounded;
+using scoremath::valueOf;
+
+std::optional<int> contestOfCategory(Database& db, const QString& categoria)
+{
+    const std::vector<Row> rows =
+        db.select(QStringLiteral("SELECT \"Opti\" FROM \"Concurs\" WHERE \"NomConcurs\" <> '' "
+                                 "AND \"Categoria\" = ? COLLATE UNOCASE ORDER BY rowid LIMIT 1"),
+                  {categoria});
+    if (rows.empty())
+        return std::nullopt;
+    return static_cast<int>(valOf(rows.front().text(QStringLiteral("Opti"))));
+}
+
+ScoreMessage noContestWarning(const QString& categoria)
+{
+    ScoreMessage m;
+    m.number = 240;
+    m.text = Texts::get(240) + QLatin1Char(' ') + categoria.toUpper() + Texts::get(241);
+    m.title = 239;
+    m.kind = PromptKind::Warning;
+    return m;
+}
+
+ContestChoice vaultContest(Database& db, int modeSalt, const QString& categoria)
+{
+    ContestChoice choice;
+    if (modeSalt != 4) {
+        choice.contest = modeSalt;
+        return choice;
+    }
+    if (const std::optional<int> opti = contestOfCategory(db, categoria)) {
+        choice.contest = *opti;
+    } else {
+        choice.contest = static_cast<int>(VaultContest::Mean);
+        choice.warning = noContestWarning(categoria);
+    }
+    return choice;
+}
+
+VaultResult CalcularNotaSalt(const QString& salt1, const QString& salt2, int contest, bool globalConcurs,
+                             const std::optional<QString>& twoVaultFormula)
+{
+    const bool has1 = !salt1.isEmpty();
+    const bool has2 = !salt2.isEmpty();
+    const Milli v1 = valueOf(salt1);
+    const Milli v2 = valueOf(salt2);
+    const Milli mean = divideRounded(v1 + v2, 2);
+
+    VaultResult r;
+    if (globalConcurs) {
+        // Ranked on the first vault; the final counts the mean of both.
+        r.totalSalt2 = has1 && has2 ? formatApparatusResult(mean) : QString();
+        if (has1)
+            r.totalSalt = formatApparatusResult(v1);
+        else if (has2)
+            r.totalSalt = formatApparatusResult(v2);
+        return r;
+    }
+
+    std::optional<Milli> value;
+    switch (contest) {
+    case static_cast<int>(VaultContest::Best):
+        value = v2 < v1 ? v1 : v2;
+        break;
+    case static_cast<int>(VaultContest::Formula):
+        if (twoVaultFormula) {
+            if (!twoVaultFormula->isEmpty())
+                value = valueOf(*twoVaultFormula);
+        } else if (has1 && has2) {
+            value = mean;
+        } else if (has2) {
+            value = v2;
+        } else if (has1) {
+            value = v1;
+        }
+        break;
+    default:
+        if (!has1)
+            value = v2;
+        else if (has2)
+            value = mean;
+        else
+            value = v1;
+        break;
+    }
+
+    if (!value || *value == 0)
+        r.totalSalt = has1 || has2 ? QStringLiteral("0") : QString();
+    else
+        r.totalSalt = formatResult(*value);
+    return r;
+}
+
+VaultResult CalcularNotaSaltPantalla(const QString& salt1, const QString& salt2, int contest,
+                                     bool globalConcurs, const DosSalts& boxes, bool firstDBoxVisible)
+{
+    std::optional<QString> formula;
+    if (!globalConcurs && contest == static_cast<int>(VaultContest::Formula))
+        formula = NotaFinalDosSaltsPantalla(boxes, firstDBoxVisible);
+    return CalcularNotaSalt(salt1, salt2, contest, globalConcurs, formula);
+}
+
+AllAroundResult CalcularTotalGimnasta(const AllAroundInput& input, const ScoringOptions& options)
+{
+    const std::array<const QString*, 4> cells{&input.totalSalt, &input.parale, &input.barra, &input.terra};
+    int filled = 0;
+    Milli sum = 0;
+    std::array<Milli, 4> values{};
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (!cells[i]->isEmpty())
+            ++filled;
+        values[i] = valueOf(*cells[i]);
+        sum += values[i];
+    }
+
+    const int n = options.numNotesIndividual;
+    if (options.selNotesIndividual && filled > n) {
+        // The best N results count; an empty result counts as 0 and so comes last.
+        std::sort(values.begin(), values.end(), std::greater<>());
+        sum = 0;
+        if (n >= 1 && n <= 3)
+            for (int i = 0; i < n; ++i)
+                sum += values[static_cast<std::size_t>(i)];
+    } else if (!options.selNotesIndividual && (options.valorApaAfa == 2 || options.valorApaAfa == 4) &&
+               !input.apaAfaT.isEmpty()) {
+        sum += valueOf(input.apaAfaT);
+    }
+
+    AllAroundResult r;
+    if (sum == 0)
+        r.total = filled > 0 ? formatTotal(0) : QString();
+    else
+        r.total = formatTotal(sum);
+    r.changed = r.total != input.currentTotal;
+    return r;
+}
+
+} // namespace kta

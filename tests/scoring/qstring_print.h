@@ -1,0 +1,7 @@
+#pragma once
+// Failure messages show QString values as text.
+
+#include <QString>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
