@@ -147,4 +147,37 @@ AllAroundResult CalcularTotalGimnasta(const AllAroundInput& input, const Scoring
     return r;
 }
 
+AllAroundResult CopiarNotaAlLlistat(GymnastResults& results, int aparell, const QString& nota0,
+                                    const QString& nota1, int contest, const ScoringOptions& options,
+                                    const std::optional<QString>& twoVaultFormula)
+{
+    switch (aparell) {
+    case 1: {
+        results.salt1 = nota0;
+        results.salt2 = nota1;
+        const VaultResult vault =
+            CalcularNotaSalt(results.salt1, results.salt2, contest, options.globalConcurs, twoVaultFormula);
+        results.totalSalt = vault.totalSalt;
+        if (vault.totalSalt2)
+            results.totalSalt2 = *vault.totalSalt2;
+        break;
+    }
+    case 2: results.parale = nota0; break;
+    case 3: results.barra = nota0; break;
+    case 4: results.terra = nota0; break;
+    default: break;
+    }
+    AllAroundInput in;
+    in.totalSalt = results.totalSalt;
+    in.parale = results.parale;
+    in.barra = results.barra;
+    in.terra = results.terra;
+    in.apaAfaT = results.apaAfaT;
+    in.currentTotal = results.total;
+    const AllAroundResult all = CalcularTotalGimnasta(in, options);
+    if (all.changed)
+        results.total = all.total;
+    return all;
+}
+
 } // namespace kta

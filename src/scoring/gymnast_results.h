@@ -74,4 +74,22 @@ struct AllAroundResult {
 // (ValorApaAfa 2 or 4) when the best-N rule is off.
 AllAroundResult CalcularTotalGimnasta(const AllAroundInput& input, const ScoringOptions& options);
 
+// The results of a gymnast's gim row that a validation writes.
+struct GymnastResults {
+    QString salt1, salt2;          // the two vaults
+    QString parale, barra, terra;  // bars, beam, floor
+    QString totalSalt, totalSalt2; // the vault result (TotalSalt2 under the global contest)
+    QString apaAfaT;               // the added apparatus's total (read only)
+    QString total;                 // the all-around total
+};
+
+// A validated performance copied into the gymnast's results: on vault (aparell 1) nota0 and
+// nota1 become the two vaults and the vault result follows the contest (twoVaultFormula as
+// for CalcularNotaSalt); on bars, beam or floor (2 to 4) nota0 becomes the result; any other
+// apparatus changes no result. Then the all-around total is recomputed; `changed` tells
+// whether it differs from the one the gymnast had.
+AllAroundResult CopiarNotaAlLlistat(GymnastResults& results, int aparell, const QString& nota0,
+                                    const QString& nota1, int contest, const ScoringOptions& options,
+                                    const std::optional<QString>& twoVaultFormula = std::nullopt);
+
 } // namespace kta

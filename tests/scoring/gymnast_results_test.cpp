@@ -1,5 +1,6 @@
 #include "scoring/gymnast_results.h"
 
+#include "app/databases.h"
 #include "common/database.h"
 #include "common/texts.h"
 #include "test_support.h"
@@ -101,9 +102,10 @@ protected:
     {
         IsolatedTest::SetUp();
         Texts::setLanguage(3);
-        db = Database::open(path(QStringLiteral("c.mdb")), {}, Database::Mode::Create);
+        const QString file = path(QStringLiteral("c.mdb"));
+        createDatabase(DatabaseKind::Competition, file);
+        db = Database::open(file);
         db->execScript(QStringLiteral(
-            "CREATE TABLE Concurs (Categoria TEXT, Concurs INTEGER, NomConcurs TEXT, Opti INTEGER, Control INTEGER);"
             "INSERT INTO Concurs VALUES ('Benjamí', 5, 'Base', 2, 0);"
             "INSERT INTO Concurs VALUES ('Aleví', 6, '', 3, 0);"
             "INSERT INTO Concurs VALUES ('Infantil', 6, NULL, 3, 0);"
@@ -200,3 +202,43 @@ INSTANTIATE_TEST_SUITE_P(
         TotalCase{"added apparatus not counted under best N", {"13.000", "", "", ""}, true, 3, 2, "12.500", "",
                   " 13.000", true}),
     [](const ::testing::TestParamInfo<TotalCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST(CopyIntoTheGymnastsResults, VaultThenApparatus)
+{
+    ScoringOptions o;
+    GymnastResults g;
+    g.parale = QStringLiteral("12.000");
+    g.total = QStringLiteral(" 12.000");
+
+    // The first vault validated, the second still empty: the mean contest takes the first.
+    AllAroundResult r = CopiarNotaAlLlistat(g, 1, QStringLiteral("13.000"), QString(), 1, o);
+    EXPECT_EQ(g.salt1, QStringLiteral("13.000"));
+    EXPECT_EQ(g.totalSalt, QStringLiteral("13.000"));
+    EXPECT_EQ(g.total, QStringLiteral(" 25.000"));
+    EXPECT_TRUE(r.changed);
+
+    r = CopiarNotaAlLlistat(g, 1, QStringLiteral("13.000"), QStringLiteral("12.000"), 2, o);
+    EXPECT_EQ(g.totalSalt, QStringLiteral("13.000"));
+    EXPECT_FALSE(r.changed);
+
+    r = CopiarNotaAlLlistat(g, 4, QStringLiteral("11.500"), QString(), 2, o);
+    EXPECT_EQ(g.terra, QStringLiteral("11.500"));
+    EXPECT_EQ(g.total, QStringLiteral(" 36.500"));
+
+    // A removed score empties the result.
+    r = CopiarNotaAlLlistat(g, 4, QString(), QString(), 2, o);
+    EXPECT_EQ(g.terra, QString());
+    EXPECT_EQ(g.total, QStringLiteral(" 25.000"));
+
+    // A rest list changes nothing.
+    const GymnastResults before = g;
+    r = CopiarNotaAlLlistat(g, 5, QStringLiteral("09.000"), QString(), 2, o);
+    EXPECT_FALSE(r.changed);
+    EXPECT_EQ(g.terra, before.terra);
+
+    // Under the global contest the final's mean goes into TotalSalt2.
+    o.globalConcurs = true;
+    CopiarNotaAlLlistat(g, 1, QStringLiteral("13.000"), QStringLiteral("12.000"), 2, o);
+    EXPECT_EQ(g.totalSalt, QStringLiteral("13.000"));
+    EXPECT_EQ(g.totalSalt2, QStringLiteral("12.500"));
+}
