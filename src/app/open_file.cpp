@@ -1,0 +1,741 @@
+#include "app/open_file.h"
+
+#include "common/database.h"
+#include "common/paths.h"
+#include "common/prompter.h"
+#include "common/score.h"
+#include "common/settings.h"
+#include "common/texts.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kta {
+
+namespace {
+
+// Engine result codes that tell a file that is none of ours from a damaged one.
+constexpr int EngineError = 1;    // a statement failed: a table or field the file lacks
+constexpr int EngineCorrupt = 11; // the file is damaged
+constexpr int EngineNotADb = 26;  // the file is no database at all
+
+constexpr int TitleOpenFile = 50; // "Control Obrir Fitxer"
+
+enum class Fault { Missing, NotOurs, Busy, Damaged };
+
+Fault classify(const DbError& e)
+{
+    const int code = e.engineCode() & 0xff;
+    switch (e.kind()) {
+    case DbErrorKind::NotFound:
+        return Fault::Missing;
+    case DbErrorKind::Busy:
+        return Fault::Busy;
+    case DbErrorKind::NotADatabase:
+        return code == EngineNotADb ? Fault::NotOurs : Fault::Damaged;
+    case DbErrorKind::Other:
+        return code == EngineError ? Fault::NotOurs : Fault::Damaged;
+    case DbErrorKind::Constraint:
+        return Fault::Damaged;
+    }
+    return Fault::Damaged;
+}
+
+QString fileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
+
+bool samePath(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return a.isEmpty() && b.isEmpty();
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+bool flag(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return false;
+    return boolFromText(v.toString());
+}
+
+qint16 number16(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return 0;
+    return static_cast<qint16>(valOf(v.toString()));
+}
+
+// The integrity check of the whole file, as an engine error when it fails.
+void checkIntegrity(Database& db)
+{
+    const auto rows = db.select(QStringLiteral("PRAGMA integrity_check"));
+    if (rows.size() == 1 && rows.front()[0].toString() == QLatin1String("ok"))
+        return;
+    const QString first = rows.empty() ? QString() : rows.front()[0].toString();
+    throw DbError(DbErrorKind::NotADatabase, QStringLiteral("database disk image is malformed (%1)").arg(first),
+                  EngineCorrupt);
+}
+
+// The refusal reason for a Dades.Model code, or 0 when the code is accepted.
+int refusalFor(const QString& model, OpenMode mode)
+{
+    if (model.startsWith(QLatin1Char('A'))) {
+        if (model == QLatin1String("AMAS"))
+            return 54;
+        if (model == QLatin1String("ARIT"))
+            return 55;
+        if (model == QLatin1String("ATRA"))
+            return 56;
+        return 0;
+    }
+    if (model == QLatin1String("CFEM"))
+        return mode == OpenMode::Normal ? 0 : 57;
+    if (model == QLatin1String("CMAS"))
+        return 37;
+    if (model == QLatin1String("CRIT"))
+        return 38;
+    if (model == QLatin1String("CTRA"))
+        return 39;
+    return 0;
+}
+
+void errorMessage(int title, const QString& text) { Prompter::current().error(Texts::get(title), text); }
+
+bool defaultMayCleanGimRows()
+{
+    // No network role (empty or 0) or the competition-control role (1).
+    const int role = Settings::getInt(QStringLiteral("LlistatCompe"), QStringLiteral("Terminal"));
+    return role == 0 || role == 1;
+}
+
+int removeRowsThatAreNoGymnasts(Database& db)
+{
+    if (!db.hasTable(QStringLiteral("gim")))
+        return 0;
+    Transaction t(db);
+    int n = db.exec(QStringLiteral("DELETE FROM gim WHERE Dorsal IS NULL OR Dorsal = ''"));
+    n += db.exec(QStringLiteral("DELETE FROM gim WHERE cognoms IS NULL OR cognoms = ''"));
+    t.commit();
+    return n;
+}
+
+// Where the flow came from: the open dialog or the recent-files list.
+enum class Origin { Dialog, Recent };
+
+// Opens the file, checks it and reads its Dades row, with the repair question on a damaged
+// file. Reports every failure to the user itself.
+std::optional<DadesOptions> readChecked(const QString& path, Origin origin, ProgramState& st,
+                                        const OpenHooks& hooks, OpenOutcome& out)
+{
+    bool repairedOnce = false;
+    for (;;) {
+        try {
+            auto db = Database::open(path, st.ContrasenyaBDCompeticio, Database::Mode::ReadWrite);
+            checkIntegrity(*db);
+            DadesOptions o = readDadesOptions(*db);
+            db->close();
+            return o;
+        } catch (const DbError& e) {
+            const Fault fault = classify(e);
+            if (fault == Fault::Missing) {
+                if (origin == Origin::Recent) {
+                    errorMessage(46, Texts::get(44) + QStringLiteral("\n\n") + Texts::get(31) + QLatin1Char(' ') +
+                                         path.toUpper() + Texts::get(45));
+                    if (hooks.dropTopRecentEntry)
+                        hooks.dropTopRecentEntry();
+                } else {
+                    errorMessage(TitleOpenFile, Texts::get(61).toUpper());
+                }
+                return std::nullopt;
+            }
+            if (fault == Fault::Busy) {
+                errorMessage(TitleOpenFile, Texts::get(9403));
+                return std::nullopt;
+            }
+            const bool offerRepair =
+                !repairedOnce && (fault == Fault::Damaged || (fault == Fault::NotOurs && origin == Origin::Recent &&
+                                                              e.engineCode() != EngineNotADb));
+            if (!offerRepair) {
+                errorMessage(TitleOpenFile, Texts::get(42).toUpper());
+                return std::nullopt;
+            }
+            const QString question = QString::number(e.engineCode()) + QStringLiteral(": ") + e.message() +
+                                     QStringLiteral("\t\n") + Texts::get(9405);
+            if (Prompter::current().okCancel(Texts::get(9406), question, Answer::Ok) != Answer::Ok)
+                return std::nullopt;
+            const RepairResult r = repairDatabaseFile(path, st.ContrasenyaBDCompeticio);
+            if (!r.ok) {
+                errorMessage(TitleOpenFile, Texts::join({Texts::get(9402), r.error}));
+                return std::nullopt;
+            }
+            QString done = Texts::get(9404) + QLatin1Char('\n') + r.backupPath;
+            if (!r.incompleteTables.isEmpty())
+                done = Texts::join({done, Texts::get(9408) + QLatin1Char(' ') +
+                                              r.incompleteTables.join(QStringLiteral(", "))});
+            Prompter::current().information(Texts::get(9406), done);
+            out.repaired = true;
+            out.backupPath = r.backupPath;
+            repairedOnce = true;
+        }
+    }
+}
+
+// The checks that need no database: reserved names.
+bool refuseReservedName(const QString& path)
+{
+    if (!isReservedName(path))
+        return false;
+    errorMessage(TitleOpenFile, fileNameOf(path).toUpper() + QStringLiteral(" : ") + Texts::get(29));
+    return true;
+}
+
+bool refuseOtherDiscipline(const DadesOptions& o, OpenMode mode)
+{
+    const int reason = refusalFor(o.model, mode);
+    if (reason == 0)
+        return false;
+    errorMessage(TitleOpenFile,
+                 Texts::get(58).toUpper() + QLatin1Char(' ') + Texts::get(reason).toUpper() + QLatin1Char('.'));
+    return true;
+}
+
+// Reads the file with its checks and refuses other disciplines; sets the outcome's status
+// when the file goes no further.
+std::optional<DadesOptions> readAndCheck(const QString& path, Origin origin, OpenMode mode, ProgramState& st,
+                                         const OpenHooks& hooks, OpenOutcome& out)
+{
+    std::optional<DadesOptions> read = readChecked(path, origin, st, hooks, out);
+    if (!read) {
+        out.status = OpenStatus::Failed;
+        return std::nullopt;
+    }
+    out.isQuery = read->isQuery;
+    out.versionBefore = read->versio;
+    if (refuseOtherDiscipline(*read, mode)) {
+        out.status = OpenStatus::Refused;
+        return std::nullopt;
+    }
+    return read;
+}
+
+int cleanGimRows(const QString& path, const ProgramState& st, const OpenHooks& hooks)
+{
+    const bool allowed = hooks.mayCleanGimRows ? hooks.mayCleanGimRows() : defaultMayCleanGimRows();
+    if (!allowed)
+        return 0;
+    try {
+        auto db = Database::open(path, st.ContrasenyaBDCompeticio, Database::Mode::ReadWrite);
+        return removeRowsThatAreNoGymnasts(*db);
+    } catch (const DbError& e) {
+        qWarning() << "Rows without number or name not removed:" << e.message();
+        return 0;
+    }
+}
+
+// The chosen file becomes the open file (steps of the title and the options).
+void becomeOpenFile(const QString& path, const DadesOptions& o, ProgramState& st)
+{
+    st.FitxerCompeticio = path;
+    st.TitolCompeticio = o.titol;
+    applyDadesOptions(o, st);
+    if (o.isQuery) {
+        st.EsFitxerConsulta = 1;
+        st.OpcioSiNoPunts = o.siNoPunts;
+    } else {
+        st.EsFitxerConsulta = 0;
+        st.OpcioSiNoPunts = 0;
+    }
+}
+
+void resetPositions(ProgramState& st)
+{
+    st.NombreRanquin = 0;
+    st.SeguentOrdrePas = 0;
+    st.SeguentNum = 0;
+}
+
+// A category chooser that shows "all" starts on its first category when ranks are per category.
+void leaveAllCategories(ProgramState& st)
+{
+    if (st.OpcioRanquinCat && st.CategoriaSeleccionada == Texts::get(9))
+        st.CategoriaSeleccionada.clear();
+}
+
+// Runs the structure upgrade. A file that stays below the current version is not left open.
+bool upgradeOpenFile(const QString& path, const DadesOptions& before, ProgramState& st, const OpenHooks& hooks)
+{
+    if (!hooks.upgrade)
+        return true;
+    UpgradeResult r;
+    try {
+        r = hooks.upgrade(path, before.isQuery);
+    } catch (const DbError& e) {
+        r.ok = false;
+        r.version = before.versio;
+        qWarning() << "Upgrade failed:" << e.message();
+    }
+    if (r.ok) {
+        // Options that the file's old version did not hold yet take the values the upgrade gave them.
+        try {
+            auto db = Database::open(path, st.ContrasenyaBDCompeticio, Database::Mode::ReadOnly);
+            const DadesOptions now = readDadesOptions(*db);
+            DadesOptions missing;
+            missing.isQuery = before.isQuery;
+            if (!before.codi2005)
+                missing.codi2005 = now.codi2005;
+            if (!before.ranquinCat)
+                missing.ranquinCat = now.ranquinCat;
+            if (!before.selNotesIndividual) {
+                missing.selNotesIndividual = now.selNotesIndividual;
+                missing.numNotesIndividual = now.numNotesIndividual;
+                missing.selNotesEquips = now.selNotesEquips;
+                missing.numNotesEquips = now.numNotesEquips;
+            }
+            if (missing.codi2005)
+                st.OpcioCodi2005 = *missing.codi2005;
+            if (missing.ranquinCat)
+                st.OpcioRanquinCat = *missing.ranquinCat;
+            if (missing.selNotesIndividual) {
+                st.OpcioSelNotesIndividual = *missing.selNotesIndividual;
+                st.OpcioNumNotesIndividual = missing.numNotesIndividual.value_or(0);
+                st.OpcioSelNotesEquips = missing.selNotesEquips.value_or(false);
+                st.OpcioNumNotesEquips = missing.numNotesEquips.value_or(0);
+            }
+        } catch (const DbError& e) {
+            qWarning() << "Options after the upgrade not read:" << e.message();
+        }
+        return true;
+    }
+    errorMessage(TitleOpenFile, Texts::get(9401).arg(r.version));
+    st.FitxerCompeticio.clear();
+    st.TitolCompeticio.clear();
+    st.EsFitxerConsulta = 0;
+    st.OpcioSiNoPunts = 0;
+    st.HiHaJurat = 0;
+    st.CensJutges = {};
+    if (hooks.refreshMenus)
+        hooks.refreshMenus();
+    return false;
+}
+
+} // namespace
+
+QString openDialogTitle(OpenMode mode)
+{
+    switch (mode) {
+    case OpenMode::Copy:
+        return Texts::get(51);
+    case OpenMode::Inscription:
+        return Texts::get(52);
+    case OpenMode::Normal:
+        break;
+    }
+    return Texts::get(53);
+}
+
+QString openDialogFilter() { return Texts::get(27) + QStringLiteral(" Quorix (*.mdb)"); }
+
+OpenMode openModeFor(const ProgramState& st, bool inscriptionWindowActive)
+{
+    if (st.ObrirPerCopiar == 1)
+        return OpenMode::Copy;
+    return inscriptionWindowActive ? OpenMode::Inscription : OpenMode::Normal;
+}
+
+bool isReservedName(const QString& path)
+{
+    static const QStringList reserved = {QStringLiteral("consulta.mdb"), QStringLiteral("format.mdb"),
+                                         QStringLiteral("general.mdb"), QStringLiteral("Gim~¬.mdb"),
+                                         QStringLiteral("temp.mdb")};
+    const QString name = fileNameOf(QDir::fromNativeSeparators(path)).toUpper();
+    if (name.isEmpty())
+        return false;
+    return std::any_of(reserved.begin(), reserved.end(), [&](const QString& r) { return r.toUpper() == name; });
+}
+
+QString recentEntryPath(const QString& entryText) { return entryText.mid(3); }
+
+OpenOutcome OBRIRCOMPETICIO(const QString& chosenPath, OpenMode mode, ProgramState& st, const OpenHooks& hooks)
+{
+    OpenOutcome out;
+    const QString path = chosenPath;
+    out.path = path;
+    out.upperName = fileNameOf(path).toUpper();
+
+    if (refuseReservedName(path)) {
+        out.status = OpenStatus::Refused;
+        return out;
+    }
+    if (mode == OpenMode::Normal && samePath(path, st.FitxerCompeticio))
+        return out; // the file already open, or nothing chosen with no file open
+    if (path.isEmpty()) {
+        if (!st.hasOpenFile()) {
+            errorMessage(TitleOpenFile, Texts::get(62).toUpper());
+            out.status = OpenStatus::Refused;
+        }
+        return out;
+    }
+    if (!QFileInfo(path).isFile()) {
+        errorMessage(TitleOpenFile, Texts::get(61).toUpper());
+        out.status = OpenStatus::Failed;
+        return out;
+    }
+
+    const std::optional<DadesOptions> read = readAndCheck(path, Origin::Dialog, mode, st, hooks, out);
+    if (!read)
+        return out;
+    const DadesOptions& o = *read;
+
+    if (mode == OpenMode::Copy) {
+        out.classifyEnabled = o.versio > 21;
+        out.classifyTicked = out.classifyEnabled && o.qualificacio;
+        out.status = OpenStatus::Chosen;
+        return out;
+    }
+    if (mode == OpenMode::Inscription) {
+        out.status = OpenStatus::Chosen;
+        if (samePath(path, st.FitxerCompeticio))
+            return out;
+        if (Prompter::current().yesNo(Texts::get(60), Texts::get(59), Answer::Yes) != Answer::Yes)
+            return out;
+    }
+    st.PosicioLlistat = 0;
+
+    if (!o.isQuery)
+        out.gimRowsRemoved = cleanGimRows(path, st, hooks);
+    becomeOpenFile(path, o, st);
+    resetPositions(st);
+    leaveAllCategories(st);
+    if (!o.isQuery && hooks.countJudges)
+        hooks.countJudges(st);
+
+    if (!upgradeOpenFile(path, o, st, hooks)) {
+        out.status = OpenStatus::Failed;
+        return out;
+    }
+    leaveAllCategories(st);
+    if (hooks.addToRecentFiles)
+        hooks.addToRecentFiles(st);
+    if (hooks.refreshMenus)
+        hooks.refreshMenus();
+    if (hooks.reloadRankingOptions)
+        hooks.reloadRankingOptions();
+    if (!o.isQuery)
+        TraduirGrupsCompeticio(st);
+    out.status = OpenStatus::Opened;
+    return out;
+}
+
+OpenOutcome reopenRecentFile(int entry, const QString& path, ProgramState& st, const OpenHooks& hooks)
+{
+    OpenOutcome out;
+    out.path = path;
+    out.upperName = fileNameOf(path).toUpper();
+    if (samePath(path, st.FitxerCompeticio))
+        return out;
+    if (hooks.moveRecentEntryToTop)
+        hooks.moveRecentEntryToTop(entry);
+
+    // A list entry names a file that was opened once; it may have been replaced since, so the
+    // checks of the dialog run here too.
+    if (refuseReservedName(path)) {
+        out.status = OpenStatus::Refused;
+        return out;
+    }
+    const std::optional<DadesOptions> read = readAndCheck(path, Origin::Recent, OpenMode::Normal, st, hooks, out);
+    if (!read)
+        return out;
+    const DadesOptions& o = *read;
+
+    if (!o.isQuery)
+        out.gimRowsRemoved = cleanGimRows(path, st, hooks);
+    becomeOpenFile(path, o, st);
+    leaveAllCategories(st);
+    if (!upgradeOpenFile(path, o, st, hooks)) {
+        out.status = OpenStatus::Failed;
+        return out;
+    }
+    leaveAllCategories(st);
+    st.PosicioLlistat = 0;
+    resetPositions(st);
+    if (!o.isQuery) {
+        st.OpcioSiNoPunts = 0;
+        if (hooks.countJudges)
+            hooks.countJudges(st);
+        TraduirGrupsCompeticio(st);
+    }
+    if (hooks.refreshMenus)
+        hooks.refreshMenus();
+    if (hooks.reloadRankingOptions)
+        hooks.reloadRankingOptions();
+    out.status = OpenStatus::Opened;
+    return out;
+}
+
+void TraduirGrupsCompeticio(const ProgramState& st)
+{
+    if (st.FitxerCompeticio.isEmpty())
+        return;
+    const int language = (st.IdiomaActual >= 1 && st.IdiomaActual <= Texts::Languages) ? st.IdiomaActual
+                                                                                        : Texts::language();
+    const QString none = Texts::get(8, language);
+    std::unique_ptr<Database> db;
+    try {
+        db = Database::open(st.FitxerCompeticio, st.ContrasenyaBDCompeticio, Database::Mode::ReadWrite);
+    } catch (const DbError& e) {
+        qWarning() << "No-group row not translated:" << e.message();
+        return;
+    }
+    for (int other = 1; other <= Texts::Languages; ++other) {
+        if (other == language)
+            continue;
+        try {
+            db->exec(QStringLiteral("UPDATE Grups SET Grup = ? WHERE Grup = ?"), {none, Texts::get(8, other)});
+        } catch (const DbError& e) {
+            qWarning() << "No-group row not translated:" << e.message();
+        }
+    }
+    try {
+        if (db->select(QStringLiteral("SELECT Grup FROM Grups WHERE Grup = ?"), {none}).empty())
+            db->exec(QStringLiteral("INSERT INTO Grups (Grup) VALUES (?)"), {none});
+    } catch (const DbError& e) {
+        qWarning() << "No-group row not added:" << e.message();
+    }
+}
+
+// --- Repair ---
+
+namespace {
+
+// The first name of the list base, base-1, base-2 ... (before the ending) that is free.
+QString freeName(const QString& wanted)
+{
+    if (!QFileInfo::exists(wanted))
+        return wanted;
+    const QFileInfo fi(wanted);
+    const QString stem = fi.path() + QLatin1Char('/') + fi.completeBaseName();
+    const QString ending = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
+    for (int n = 1;; ++n) {
+        const QString candidate = stem + QLatin1Char('-') + QString::number(n) + ending;
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+// Builds a fresh file at target from what can be read of the source: the tables first, each
+// copied row by row from its own data (never through its indexes), then the indexes, views and
+// triggers built anew. Tables that could not be read to the end are listed in incomplete.
+void rebuildInto(const QString& source, const QString& target, const QString& password, QStringList& incomplete)
+{
+    auto src = Database::open(source, password, Database::Mode::ReadWrite);
+    const auto objects = src->select(QStringLiteral(
+        "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' "
+        "ORDER BY CASE type WHEN 'table' THEN 0 WHEN 'index' THEN 1 ELSE 2 END, rowid"));
+    const QVariant userVersion = src->scalar(QStringLiteral("PRAGMA user_version"));
+    {
+        auto out = Database::open(target, password, Database::Mode::Create);
+        for (const Row& o : objects)
+            if (o.text(QStringLiteral("type")) == QLatin1String("table"))
+                out->exec(o.text(QStringLiteral("sql")));
+        out->exec(QStringLiteral("PRAGMA user_version = %1").arg(userVersion.toInt()));
+    }
+    src->exec(QStringLiteral("ATTACH DATABASE ? AS rebuilt"), {target});
+    for (const Row& o : objects) {
+        if (o.text(QStringLiteral("type")) != QLatin1String("table"))
+            continue;
+        const QString table = Database::quoted(o.text(QStringLiteral("name")));
+        try {
+            src->exec(QStringLiteral("INSERT INTO rebuilt.%1 SELECT * FROM main.%1").arg(table));
+        } catch (const DbError&) {
+            // Keep the rows that can be read, up to the damaged part.
+            incomplete << o.text(QStringLiteral("name"));
+            try {
+                src->exec(QStringLiteral("DELETE FROM rebuilt.%1").arg(table));
+                Statement read = src->prepare(QStringLiteral("SELECT * FROM main.%1").arg(table));
+                read.exec();
+                const int n = src->columns(o.text(QStringLiteral("name"))).size();
+                QStringList marks;
+                for (int i = 0; i < n; ++i)
+                    marks << QStringLiteral("?");
+                const QString insert =
+                    QStringLiteral("INSERT INTO rebuilt.%1 VALUES (%2)").arg(table, marks.join(QLatin1Char(',')));
+                while (read.next()) {
+                    QVariantList values;
+                    for (int i = 0; i < n; ++i)
+                        values << read.value(i);
+                    src->exec(insert, values);
+                }
+            } catch (const DbError&) {
+                // The damaged part ends the table.
+            }
+        }
+    }
+    src->exec(QStringLiteral("DETACH DATABASE rebuilt"));
+    src->close();
+    auto out = Database::open(target, password, Database::Mode::ReadWrite);
+    for (const Row& o : objects) {
+        if (o.text(QStringLiteral("type")) == QLatin1String("table"))
+            continue;
+        try {
+            out->exec(o.text(QStringLiteral("sql")));
+        } catch (const DbError& e) {
+            qWarning() << "Not rebuilt:" << o.text(QStringLiteral("name")) << e.message();
+        }
+    }
+}
+
+} // namespace
+
+RepairResult repairDatabaseFile(const QString& path, const QString& password)
+{
+    RepairResult r;
+    const QString compacted = freeName(Paths::withLastFourReplaced(path, QStringLiteral("New.mdb")));
+    try {
+        try {
+            auto db = Database::open(path, password, Database::Mode::ReadWrite);
+            db->vacuumInto(compacted);
+        } catch (const DbError& e) {
+            // The compaction reads the indexes as they are; a damaged one needs a rebuild.
+            qWarning() << "Compaction failed, rebuilding:" << e.message();
+            QFile::remove(compacted);
+            rebuildInto(path, compacted, password, r.incompleteTables);
+        }
+        auto copy = Database::open(compacted, password, Database::Mode::ReadOnly);
+        if (!copy->integrityOk())
+            throw DbError(DbErrorKind::NotADatabase, QStringLiteral("The compacted copy is not sound"), EngineCorrupt);
+        copy->close();
+    } catch (const DbError& e) {
+        QFile::remove(compacted);
+        r.error = e.message();
+        r.incompleteTables.clear();
+        return r;
+    }
+
+    const QString backup = Paths::withLastFourReplaced(path, QStringLiteral(".bak"));
+    if (QFileInfo::exists(backup)) {
+        const QString earlier = freeName(backup);
+        if (!QFile::rename(backup, earlier)) {
+            QFile::remove(compacted);
+            r.error = QStringLiteral("Cannot keep the earlier copy %1").arg(backup);
+            return r;
+        }
+    }
+    if (!QFile::rename(path, backup)) {
+        QFile::remove(compacted);
+        r.error = QStringLiteral("Cannot move %1 to %2").arg(path, backup);
+        return r;
+    }
+    if (!QFile::rename(compacted, path)) {
+        QFile::rename(backup, path);
+        r.error = QStringLiteral("Cannot move %1 to %2").arg(compacted, path);
+        return r;
+    }
+    r.ok = true;
+    r.backupPath = backup;
+    return r;
+}
+
+// --- Options of Dades ---
+
+DadesOptions readDadesOptions(Database& db)
+{
+    if (!db.hasTable(QStringLiteral("Dades")))
+        throw DbError(DbErrorKind::Other, QStringLiteral("no such table: Dades"), EngineError);
+    const auto rows = db.select(QStringLiteral("SELECT * FROM Dades ORDER BY rowid LIMIT 1"));
+    if (rows.empty())
+        throw DbError(DbErrorKind::Other, QStringLiteral("Dades has no row"), EngineError);
+    const Row& d = rows.front();
+    if (!d.has(QStringLiteral("Model")))
+        throw DbError(DbErrorKind::Other, QStringLiteral("no such column: Model"), EngineError);
+
+    DadesOptions o;
+    o.model = d.text(QStringLiteral("Model"));
+    o.titol = d.text(QStringLiteral("Titol"));
+    o.versio = static_cast<int>(valOf(d.text(QStringLiteral("Versio"))));
+    o.isQuery = o.model.startsWith(QLatin1Char('C'));
+    const int v = o.versio;
+
+    switch (number16(d[QStringLiteral("Concurs")])) {
+    case 5:
+        o.modeSalt = 2;
+        break;
+    case 6:
+        o.modeSalt = 3;
+        break;
+    case 7:
+        o.modeSalt = 4;
+        break;
+    default:
+        o.modeSalt = 1;
+        break;
+    }
+    o.globalConcurs = v > 15 ? number16(d[QStringLiteral("GlobalConcurs")]) : 0;
+    o.numGm = number16(d[QStringLiteral("NumGm")]);
+    o.numNt = number16(d[QStringLiteral("NumNt")]);
+    o.numPar = number16(d[QStringLiteral("NumPar")]);
+    if (v > 6)
+        o.codi2005 = flag(d[QStringLiteral("Codi=<2005")]);
+    if (v > 2)
+        o.ranquinCat = flag(d[QStringLiteral("RanquinCat")]);
+
+    const int desempatFrom = o.isQuery ? 8 : 20;
+    const int bestScoresFrom = o.isQuery ? 9 : 29;
+    o.desempat = v > desempatFrom && flag(d[QStringLiteral("Desempat")]);
+    if (v > bestScoresFrom) {
+        o.selNotesEquips = flag(d[QStringLiteral("SelNotesEquips")]);
+        o.numNotesEquips = number16(d[QStringLiteral("NumNotesEquips")]);
+        o.selNotesIndividual = flag(d[QStringLiteral("SelNotesIndividual")]);
+        o.numNotesIndividual = number16(d[QStringLiteral("NumNotesIndividual")]);
+    }
+    if (o.isQuery) {
+        o.qualificacio = false;
+        o.siNoPunts = number16(d[QStringLiteral("SiNoPunts")]);
+        return o;
+    }
+    o.ageFig = v > 30 && flag(d[QStringLiteral("AgeFig")]);
+    if (v > 31) {
+        o.notaMaximaD = static_cast<float>(valOf(d.text(QStringLiteral("NotaMaximaD"))));
+        o.notaMaximaE = static_cast<float>(valOf(d.text(QStringLiteral("NotaMaximaE"))));
+    } else {
+        o.notaMaximaD = 0.0F;
+        o.notaMaximaE = 10.0F;
+    }
+    o.notaEDeduccio = v > 32 && flag(d[QStringLiteral("NotaEDeduccio")]);
+    o.qualificacio = v > 21 && flag(d[QStringLiteral("Qualificacio")]);
+    o.valorApaAfa = v > 34 ? number16(d[QStringLiteral("ValorApaAfa")]) : qint16(0);
+    return o;
+}
+
+void applyDadesOptions(const DadesOptions& o, ProgramState& st)
+{
+    st.ModeSalt = o.modeSalt;
+    st.OpcioGlobalConcurs = o.globalConcurs;
+    st.OpcioNumGm = o.numGm;
+    st.OpcioNumNt = o.numNt;
+    st.OpcioNumPar = o.numPar;
+    if (o.codi2005)
+        st.OpcioCodi2005 = *o.codi2005;
+    if (o.ranquinCat)
+        st.OpcioRanquinCat = *o.ranquinCat;
+    st.OpcioDesempat = o.desempat;
+    if (o.selNotesIndividual) {
+        st.OpcioSelNotesEquips = o.selNotesEquips.value_or(false);
+        st.OpcioNumNotesEquips = o.numNotesEquips.value_or(0);
+        st.OpcioSelNotesIndividual = *o.selNotesIndividual;
+        st.OpcioNumNotesIndividual = o.numNotesIndividual.value_or(0);
+    }
+    if (o.ageFig)
+        st.OpcioAgeFig = *o.ageFig;
+    if (o.notaMaximaD)
+        st.OpcioNotaMaximaD = *o.notaMaximaD;
+    if (o.notaMaximaE)
+        st.OpcioNotaMaximaE = *o.notaMaximaE;
+    if (o.notaEDeduccio)
+        st.OpcioNotaEDeduccio = *o.notaEDeduccio;
+    st.OpcioQualificacio = o.qualificacio;
+    if (o.valorApaAfa)
+        st.OpcioValorApaAfa = *o.valorApaAfa;
+}
+
+} // namespace kta

@@ -1,0 +1,154 @@
+#pragma once
+// Opening a competition or query file: the checks that the chosen file is one of this
+// program's files and of this discipline, the repair of a damaged file on request, the
+// options of its Dades row copied into the program-wide state, the clean-up of rows that
+// are no gymnasts, the structure upgrade and the hand-over to the main window.
+//
+// The file dialog and the menus belong to the windows; the operations here take the
+// chosen path, the mode and the program-wide state, and report what happened.
+
+#include "app/program_state.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace kta {
+
+class Database;
+
+// Why the open operation was called: to open a file (normal), to pick the competition that
+// the new-competition wizard copies (copy), or to pick the competition into which the
+// inscription window inscribes gymnasts (inscription).
+enum class OpenMode { Normal, Copy, Inscription };
+
+// What the structure upgrade of the opened file reports: whether the file reached the
+// current version, and the version it stayed at.
+struct UpgradeResult {
+    bool ok = true;
+    int version = 0;
+};
+
+// The calls into the rest of the program that opening makes. Each may be left empty.
+struct OpenHooks {
+    // Brings the file named by FitxerCompeticio to the current structure version.
+    std::function<UpgradeResult(const QString& path, bool isQuery)> upgrade;
+    // The judges census of the open competition (ComptarJutgesses).
+    std::function<void(ProgramState&)> countJudges;
+    // Puts FitxerCompeticio at the top of the recent-files list (ActualitzarFitxersRecents).
+    std::function<void(ProgramState&)> addToRecentFiles;
+    // Reopening from the recent-files list: the clicked entry moves to the top before
+    // anything else, and the top entry leaves the list when its file cannot be found.
+    std::function<void(int entry)> moveRecentEntryToTop;
+    std::function<void()> dropTopRecentEntry;
+    // The menu refresh (ControlRegistresBtnMnuInsert), which also sets the main window's caption.
+    std::function<void()> refreshMenus;
+    // The ranking options window, when it is loaded, shows the options of the new file.
+    std::function<void()> reloadRankingOptions;
+    // Whether the rows without number or name may be deleted now. Another computer may be
+    // typing such a row, so by default only a computer without a network role or in the
+    // competition-control role deletes them.
+    std::function<bool()> mayCleanGimRows;
+};
+
+enum class OpenStatus {
+    Opened,    // the file is now the open file
+    Chosen,    // copy or inscription mode: a valid file was picked; the open file did not change
+    Unchanged, // nothing happened (dialog cancelled, the file already open, the user said no)
+    Refused,   // the file was refused with a message
+    Failed     // the file could not be opened (missing, damaged and not repaired, upgrade failed)
+};
+
+struct OpenOutcome {
+    OpenStatus status = OpenStatus::Unchanged;
+    QString path;
+    QString upperName;       // the file name without its folder, upper-cased
+    bool isQuery = false;
+    int versionBefore = 0;   // Dades.Versio as found, before the upgrade
+    // Copy mode: the copy-options window's classify box.
+    bool classifyEnabled = false;
+    bool classifyTicked = false;
+    // Repair on open.
+    bool repaired = false;
+    QString backupPath;      // where the damaged file was kept
+    int gimRowsRemoved = 0;
+};
+
+// Texts of the open dialog for the mode: its title and its filter.
+QString openDialogTitle(OpenMode mode);
+QString openDialogFilter();
+// The mode of the open operation: copy while the new-competition wizard is loaded,
+// inscription while the inscription window is the active window, otherwise normal.
+OpenMode openModeFor(const ProgramState& st, bool inscriptionWindowActive);
+
+// "consulta.mdb", "format.mdb", "general.mdb", "Gim~¬.mdb" and "temp.mdb", in any letter
+// case and any folder.
+bool isReservedName(const QString& path);
+
+// OBRIRCOMPETICIO from the file chosen in the open dialog (empty when it was cancelled).
+OpenOutcome OBRIRCOMPETICIO(const QString& chosenPath, OpenMode mode, ProgramState& st,
+                            const OpenHooks& hooks = {});
+
+// MnuFitxerInsert_Click: reopening entry `entry` (0 to 3) of the recent-files list, whose
+// path is `path` (the entry's text from its fourth character on).
+OpenOutcome reopenRecentFile(int entry, const QString& path, ProgramState& st, const OpenHooks& hooks = {});
+
+// The path of a recent-files entry ("&1 C:/x.mdb" gives "C:/x.mdb").
+QString recentEntryPath(const QString& entryText);
+
+// Renames the competition's no-group row into the current language and adds it when
+// missing. Works on FitxerCompeticio; best-effort.
+void TraduirGrupsCompeticio(const ProgramState& st);
+
+// --- Repair ---
+
+struct RepairResult {
+    bool ok = false;
+    QString backupPath; // the damaged file, kept
+    QString error;      // why the repair failed (the file is then untouched)
+    QStringList incompleteTables; // tables whose damaged part could not be read
+};
+
+// Compacts the file into a fresh copy beside it (the name with "New.mdb" in place of its
+// last four characters, or a free variant of it; when the compaction cannot read the file,
+// the copy is rebuilt from what its tables still hold), checks the copy, keeps the damaged file
+// under the name ending ".bak" (an earlier ".bak" is kept under a numbered name) and puts
+// the copy in its place. Nothing is deleted or replaced until the copy is complete; when a
+// rename fails the original is put back.
+RepairResult repairDatabaseFile(const QString& path, const QString& password);
+
+// --- Options of Dades ---
+
+// The options of a Dades row as opening reads them, by the structure version the row was
+// written at. Values that the version does not hold yet are left empty.
+struct DadesOptions {
+    QString model;
+    QString titol;
+    int versio = 0;
+    bool isQuery = false;
+    qint16 modeSalt = 1;
+    qint16 globalConcurs = 0;
+    qint16 numGm = 0, numNt = 0, numPar = 0;
+    std::optional<bool> codi2005;
+    std::optional<bool> ranquinCat;
+    bool desempat = false;
+    std::optional<bool> selNotesEquips;
+    std::optional<qint16> numNotesEquips;
+    std::optional<bool> selNotesIndividual;
+    std::optional<qint16> numNotesIndividual;
+    std::optional<bool> ageFig;              // competition only
+    std::optional<float> notaMaximaD, notaMaximaE;
+    std::optional<bool> notaEDeduccio;
+    bool qualificacio = false;
+    std::optional<qint16> valorApaAfa;
+    qint16 siNoPunts = 0;                     // query only
+};
+
+// Reads the Dades row of an open database. Throws DbError when the file has no Dades row
+// or no Model field (not one of the program's files).
+DadesOptions readDadesOptions(Database& db);
+// Copies the options into the program-wide state. Values left empty keep the state's values.
+void applyDadesOptions(const DadesOptions& o, ProgramState& st);
+
+} // namespace kta

@@ -1,0 +1,629 @@
+// Opening competition and query files: the checks, the repair of a damaged file, the
+// options read by structure version, the clean-up, the modes and the recent-files reopening.
+
+#include "app/open_file.h"
+#include "app/program_state.h"
+#include "common/database.h"
+#include "common/settings.h"
+#include "common/texts.h"
+#include "open_file_fixtures.h"
+#include "test_support.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace kta;
+using namespace kta::test;
+
+namespace {
+
+class OpenFileTest : public IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        resetState();
+        state().setLanguage(1);
+        state().ContrasenyaBDCompeticio = QStringLiteral("secret");
+    }
+    void TearDown() override
+    {
+        state().setLanguage(1);
+        resetState();
+        IsolatedTest::TearDown();
+    }
+
+    QString competition(const QString& name, const DadesSpec& spec = {})
+    {
+        const QString p = path(name);
+        writeCompetitionFile(p, spec);
+        return p;
+    }
+
+    // Hooks that record the order of the calls.
+    OpenHooks recordingHooks()
+    {
+        OpenHooks h;
+        h.upgrade = [this](const QString& p, bool) {
+            calls << QStringLiteral("upgrade");
+            upgradedPath = p;
+            return upgradeResult;
+        };
+        h.countJudges = [this](ProgramState&) { calls << QStringLiteral("census"); };
+        h.addToRecentFiles = [this](ProgramState& st) { calls << QStringLiteral("recent ") + st.FitxerCompeticio; };
+        h.moveRecentEntryToTop = [this](int e) { calls << QStringLiteral("top %1").arg(e); };
+        h.dropTopRecentEntry = [this] { calls << QStringLiteral("drop"); };
+        h.refreshMenus = [this] { calls << QStringLiteral("menus"); };
+        h.reloadRankingOptions = [this] { calls << QStringLiteral("options"); };
+        return h;
+    }
+
+    QString lastMessage() const { return prompter.asked().isEmpty() ? QString() : prompter.asked().last().text; }
+
+    QStringList calls;
+    QString upgradedPath;
+    UpgradeResult upgradeResult{true, 36};
+};
+
+TEST_F(OpenFileTest, ACompetitionBecomesTheOpenFile)
+{
+    const QString p = competition(QStringLiteral("Trofeu.mdb"));
+    addGymnast(p, 10, QStringLiteral("Puig, Anna"));
+    state().PosicioLlistat = 7;
+    state().NombreRanquin = 12;
+
+    const OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Normal, state(), recordingHooks());
+
+    EXPECT_EQ(out.status, OpenStatus::Opened);
+    EXPECT_TRUE(prompter.asked().isEmpty());
+    const ProgramState& s = state();
+    EXPECT_EQ(s.FitxerCompeticio, p);
+    EXPECT_EQ(s.TitolCompeticio, QStringLiteral("Trofeu de Primavera"));
+    EXPECT_EQ(s.EsFitxerConsulta, 0);
+    EXPECT_EQ(s.PosicioLlistat, 0);
+    EXPECT_EQ(s.NombreRanquin, 0);
+    EXPECT_EQ(s.SeguentNum, 0);
+    EXPECT_EQ(s.SeguentOrdrePas, 0);
+    EXPECT_EQ(s.OpcioNumGm, 5);
+    EXPECT_EQ(s.OpcioNumPar, 4);
+    EXPECT_EQ(s.OpcioNumNt, 3);
+    EXPECT_TRUE(s.OpcioRanquinCat);
+    EXPECT_FLOAT_EQ(s.OpcioNotaMaximaE, 10.0F);
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("census"), QStringLiteral("upgrade"), QStringLiteral("recent ") + p,
+                                  QStringLiteral("menus"), QStringLiteral("options")}));
+    EXPECT_EQ(upgradedPath, p);
+    // The no-group row of the current language was added.
+    EXPECT_EQ(countRows(p, QStringLiteral("Grups")), 1);
+}
+
+TEST_F(OpenFileTest, AQueryOpensAsAQuery)
+{
+    DadesSpec spec;
+    spec.model = QStringLiteral("CFEM");
+    spec.versio = 10;
+    spec.values = {{QStringLiteral("SiNoPunts"), 1}, {QStringLiteral("Desempat"), 1},
+                   {QStringLiteral("Qualificacio"), 1}};
+    const QString p = competition(QStringLiteral("Consulta 2024.mdb"), spec);
+    addGymnast(p, QVariant(), QStringLiteral("Sense número"));
+    state().OpcioQualificacio = true;
+
+    const OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Normal, state(), recordingHooks());
+
+    EXPECT_EQ(out.status, OpenStatus::Opened);
+    EXPECT_TRUE(out.isQuery);
+    EXPECT_EQ(state().EsFitxerConsulta, 1);
+    EXPECT_EQ(state().OpcioSiNoPunts, 1);
+    EXPECT_TRUE(state().OpcioDesempat);
+    EXPECT_FALSE(state().OpcioQualificacio);
+    // A query keeps its rows and counts no judges.
+    EXPECT_EQ(countRows(p, QStringLiteral("gim")), 1);
+    EXPECT_FALSE(calls.contains(QStringLiteral("census")));
+}
+
+TEST_F(OpenFileTest, RefusesReservedNamesInAnyLetterCase)
+{
+    for (const QString& name : {QStringLiteral("FORMAT.MDB"), QStringLiteral("format.mdb"),
+                                QStringLiteral("Format.Mdb"), QStringLiteral("General.mdb"),
+                                QStringLiteral("CONSULTA.mdb"), QStringLiteral("Gim~¬.mdb"),
+                                QStringLiteral("temp.MDB")}) {
+        SCOPED_TRACE(name.toStdString());
+        prompter.clear();
+        const QString p = competition(name);
+        const OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Normal, state(), recordingHooks());
+        EXPECT_EQ(out.status, OpenStatus::Refused);
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+        EXPECT_EQ(prompter.asked()[0].title, Texts::get(50));
+        EXPECT_EQ(lastMessage(), name.toUpper() + QStringLiteral(" : ") + Texts::get(29));
+        EXPECT_FALSE(state().hasOpenFile());
+    }
+    EXPECT_FALSE(isReservedName(path(QStringLiteral("formats.mdb"))));
+}
+
+TEST_F(OpenFileTest, RefusesFilesOfOtherDisciplinesNamingThem)
+{
+    struct Case {
+        QString model;
+        int reason;
+    };
+    const QList<Case> cases = {{QStringLiteral("AMAS"), 54}, {QStringLiteral("ARIT"), 55},
+                               {QStringLiteral("ATRA"), 56}, {QStringLiteral("CMAS"), 37},
+                               {QStringLiteral("CRIT"), 38}, {QStringLiteral("CTRA"), 39}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model.toStdString());
+        prompter.clear();
+        DadesSpec spec;
+        spec.model = c.model;
+        const QString p = competition(c.model + QStringLiteral(".mdb"), spec);
+        addGymnast(p, 10, QString());
+        const OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Normal, state(), recordingHooks());
+        EXPECT_EQ(out.status, OpenStatus::Refused);
+        EXPECT_EQ(lastMessage(), QStringLiteral("AQUEST FITXER ") + Texts::get(c.reason).toUpper() + QLatin1Char('.'));
+        EXPECT_FALSE(state().hasOpenFile());
+        EXPECT_EQ(countRows(p, QStringLiteral("gim")), 1); // the refused file is left as it was
+    }
+    EXPECT_TRUE(calls.isEmpty());
+
+    // In English the reason begins with a blank: two blanks stand between the two texts.
+    state().setLanguage(3);
+    prompter.clear();
+    DadesSpec spec;
+    spec.model = QStringLiteral("AMAS");
+    const QString p = competition(QStringLiteral("men.mdb"), spec);
+    OBRIRCOMPETICIO(p, OpenMode::Normal, state());
+    EXPECT_EQ(lastMessage(), QStringLiteral("THIS FILE  IT IS A COMPETITION OF MEN'S ARTISTIC GYMNASTICS."));
+}
+
+TEST_F(OpenFileTest, UnknownCodesOpenByTheirFirstLetter)
+{
+    for (const auto& [model, query] : {std::pair{QStringLiteral("AXYZ"), false}, std::pair{QStringLiteral("CXYZ"), true},
+                                       std::pair{QStringLiteral("ZZZZ"), false}}) {
+        SCOPED_TRACE(model.toStdString());
+        resetState();
+        state().ContrasenyaBDCompeticio = QStringLiteral("secret");
+        DadesSpec spec;
+        spec.model = model;
+        const QString p = competition(model + QStringLiteral(".mdb"), spec);
+        EXPECT_EQ(OBRIRCOMPETICIO(p, OpenMode::Normal, state()).status, OpenStatus::Opened);
+        EXPECT_EQ(state().EsFitxerConsulta, query ? 1 : 0);
+    }
+}
+
+TEST_F(OpenFileTest, MissingEmptyAndForeignFilesAreReported)
+{
+    // A missing file.
+    OpenOutcome out = OBRIRCOMPETICIO(path(QStringLiteral("nowhere.mdb")), OpenMode::Normal, state());
+    EXPECT_EQ(out.status, OpenStatus::Failed);
+    EXPECT_EQ(lastMessage(), Texts::get(61).toUpper());
+
+    // Nothing chosen with no file open, in the normal mode: nothing at all.
+    prompter.clear();
+    out = OBRIRCOMPETICIO(QString(), OpenMode::Normal, state());
+    EXPECT_EQ(out.status, OpenStatus::Unchanged);
+    EXPECT_TRUE(prompter.asked().isEmpty());
+    // ... in the copy mode: "no file selected".
+    out = OBRIRCOMPETICIO(QString(), OpenMode::Copy, state());
+    EXPECT_EQ(lastMessage(), Texts::get(62).toUpper());
+
+    // A file that is no database, and a database that is none of ours: no repair offered.
+    const QString text = path(QStringLiteral("notes.mdb"));
+    ASSERT_TRUE(writeFile(text, QByteArray("These are not the files you are looking for.\n").repeated(200)));
+    const QString other = path(QStringLiteral("other.mdb"));
+    Database::open(other, {}, Database::Mode::Create)->exec(QStringLiteral("CREATE TABLE t (a)"));
+    for (const QString& p : {text, other}) {
+        prompter.clear();
+        out = OBRIRCOMPETICIO(p, OpenMode::Normal, state());
+        EXPECT_EQ(out.status, OpenStatus::Failed);
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(lastMessage(), Texts::get(42).toUpper());
+    }
+    EXPECT_FALSE(state().hasOpenFile());
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("notes.bak"))));
+}
+
+TEST_F(OpenFileTest, ADamagedFileIsRepairedOnRequestAndKept)
+{
+    const QString p = competition(QStringLiteral("Copa.mdb"));
+    for (int i = 0; i < 400; ++i)
+        addGymnast(p, 10 + i, QStringLiteral("Gimnasta %1").arg(i));
+    ASSERT_TRUE(damageIndex(p, QStringLiteral("gim_cognoms")));
+    {
+        auto db = Database::open(p);
+        ASSERT_FALSE(db->integrityOk());
+    }
+    const QByteArray damaged = [&] {
+        QFile f(p);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    // An earlier backup of the same name is kept, not deleted.
+    ASSERT_TRUE(writeFile(path(QStringLiteral("Copa.bak")), "earlier backup"));
+
+    // Cancel leaves everything as it was.
+    prompter.script({Answer::Cancel});
+    OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Normal, state());
+    EXPECT_EQ(out.status, OpenStatus::Failed);
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].kind, PromptKind::OkCancel);
+    EXPECT_EQ(prompter.asked()[0].title, QStringLiteral("Control Competición"));
+    EXPECT_TRUE(prompter.asked()[0].text.endsWith(
+        QStringLiteral("\t\nLa Competición puede esta deñada ¿Quieres que Quorix intente reparla?")));
+    EXPECT_FALSE(state().hasOpenFile());
+
+    // OK repairs and opens; the question reads the same in every language.
+    state().setLanguage(3);
+    prompter.clear();
+    prompter.script({Answer::Ok});
+    out = OBRIRCOMPETICIO(p, OpenMode::Normal, state());
+    EXPECT_EQ(out.status, OpenStatus::Opened);
+    EXPECT_TRUE(out.repaired);
+    EXPECT_TRUE(prompter.asked()[0].text.endsWith(Texts::get(9405, 1)));
+    EXPECT_EQ(out.backupPath, path(QStringLiteral("Copa.bak")));
+    EXPECT_EQ(state().FitxerCompeticio, p);
+    {
+        auto db = Database::open(p);
+        EXPECT_TRUE(db->integrityOk());
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM gim")).toInt(), 400);
+    }
+    QFile bak(path(QStringLiteral("Copa.bak")));
+    ASSERT_TRUE(bak.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bak.readAll(), damaged);
+    QFile earlier(path(QStringLiteral("Copa-1.bak")));
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), QByteArray("earlier backup"));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("CopaNew.mdb"))));
+}
+
+TEST_F(OpenFileTest, ARepairThatCannotReadTheFileLeavesItAlone)
+{
+    const QString p = competition(QStringLiteral("Lliga.mdb"));
+    // The compacted copy's usual name is taken by a file that must survive.
+    ASSERT_TRUE(writeFile(path(QStringLiteral("LligaNew.mdb")), "somebody's file"));
+    // The schema page is destroyed after the file header: nothing can be read.
+    {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(100);
+        f.write(QByteArray(3996, '\xff'));
+    }
+    const QByteArray before = [&] {
+        QFile f(p);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+
+    prompter.script({Answer::Ok});
+    const OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Normal, state());
+    EXPECT_EQ(out.status, OpenStatus::Failed);
+    ASSERT_EQ(prompter.asked().size(), 2);
+    EXPECT_EQ(prompter.asked()[0].kind, PromptKind::OkCancel);
+    EXPECT_TRUE(lastMessage().startsWith(Texts::get(9402)));
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    QFile other(path(QStringLiteral("LligaNew.mdb")));
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), QByteArray("somebody's file"));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Lliga.bak"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("LligaNew-1.mdb"))));
+    EXPECT_FALSE(state().hasOpenFile());
+}
+
+TEST_F(OpenFileTest, ARepairNamesTheTablesItCouldNotRecoverWhole)
+{
+    const QString p = competition(QStringLiteral("Copa.mdb"));
+    for (int i = 0; i < 300; ++i)
+        addGymnast(p, 10 + i, QStringLiteral("Gimnasta %1").arg(i));
+    {
+        auto db = Database::open(p);
+        const int page = db->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'gim'")).toInt();
+        db->close();
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(static_cast<qint64>(page - 1) * 4096);
+        f.write(QByteArray(4096, '\xff'));
+    }
+    prompter.script({Answer::Ok});
+    const OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Normal, state());
+    EXPECT_EQ(out.status, OpenStatus::Opened);
+    ASSERT_GE(prompter.asked().size(), 2);
+    EXPECT_EQ(prompter.asked()[1].kind, PromptKind::Information);
+    EXPECT_TRUE(prompter.asked()[1].text.endsWith(Texts::get(9408) + QStringLiteral(" gim")));
+    EXPECT_EQ(state().TitolCompeticio, QStringLiteral("Trofeu de Primavera"));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Copa.bak"))));
+}
+
+TEST_F(OpenFileTest, OptionsAreReadByTheFileVersion)
+{
+    // Every option set on, at versions on both sides of its threshold.
+    const QVariantMap on = {{QStringLiteral("Desempat"), 1},           {QStringLiteral("Qualificacio"), 1},
+                            {QStringLiteral("AgeFig"), 1},             {QStringLiteral("NotaMaximaD"), 7.5},
+                            {QStringLiteral("NotaMaximaE"), 9},        {QStringLiteral("NotaEDeduccio"), -1},
+                            {QStringLiteral("ValorApaAfa"), 3},        {QStringLiteral("GlobalConcurs"), 1},
+                            {QStringLiteral("SelNotesIndividual"), 1}, {QStringLiteral("NumNotesIndividual"), 3},
+                            {QStringLiteral("Concurs"), 6}};
+    struct Case {
+        int versio;
+        bool desempat, qualificacio, ageFig;
+        float maxD, maxE;
+        bool deduccio;
+        int apaAfa, global;
+    };
+    const QList<Case> cases = {
+        {20, false, false, false, 0.0F, 10.0F, false, 0, 1},
+        {21, true, false, false, 0.0F, 10.0F, false, 0, 1},
+        {15, false, false, false, 0.0F, 10.0F, false, 0, 0},
+        {31, true, true, true, 0.0F, 10.0F, false, 0, 1},
+        {32, true, true, true, 7.5F, 9.0F, false, 0, 1},
+        {34, true, true, true, 7.5F, 9.0F, true, 0, 1},
+        {36, true, true, true, 7.5F, 9.0F, true, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.versio);
+        resetState();
+        state().ContrasenyaBDCompeticio = QStringLiteral("secret");
+        DadesSpec spec;
+        spec.versio = c.versio;
+        spec.values = on;
+        const QString p = competition(QStringLiteral("v%1.mdb").arg(c.versio), spec);
+        ASSERT_EQ(OBRIRCOMPETICIO(p, OpenMode::Normal, state()).status, OpenStatus::Opened);
+        const ProgramState& s = state();
+        EXPECT_EQ(s.OpcioDesempat, c.desempat);
+        EXPECT_EQ(s.OpcioQualificacio, c.qualificacio);
+        EXPECT_EQ(s.OpcioAgeFig, c.ageFig);
+        EXPECT_FLOAT_EQ(s.OpcioNotaMaximaD, c.maxD);
+        EXPECT_FLOAT_EQ(s.OpcioNotaMaximaE, c.maxE);
+        EXPECT_EQ(s.OpcioNotaEDeduccio, c.deduccio);
+        EXPECT_EQ(s.OpcioValorApaAfa, c.apaAfa);
+        EXPECT_EQ(s.OpcioGlobalConcurs, c.global);
+        EXPECT_EQ(s.OpcioSelNotesIndividual, c.versio > 29);
+        EXPECT_EQ(s.ModeSalt, 3);
+    }
+}
+
+TEST_F(OpenFileTest, OptionsTheOldVersionLacksTakeTheUpgradedValues)
+{
+    DadesSpec spec;
+    spec.versio = 5; // no "Codi=<2005", no best-scores options yet
+    const QString p = competition(QStringLiteral("old.mdb"), spec);
+    state().OpcioCodi2005 = false;
+    state().OpcioNumNotesEquips = 99;
+    OpenHooks hooks;
+    hooks.upgrade = [](const QString& file, bool) {
+        auto db = Database::open(file);
+        db->exec(QStringLiteral("ALTER TABLE Dades ADD COLUMN \"Codi=<2005\" INTEGER DEFAULT 1"));
+        for (const char* f : {"SelNotesIndividual", "NumNotesIndividual", "SelNotesEquips", "NumNotesEquips"})
+            db->exec(QStringLiteral("ALTER TABLE Dades ADD COLUMN %1 INTEGER").arg(QString::fromLatin1(f)));
+        db->exec(QStringLiteral("UPDATE Dades SET Versio = 36, NumNotesIndividual = 3, NumNotesEquips = 10, "
+                                "SelNotesIndividual = 0, SelNotesEquips = 0"));
+        return UpgradeResult{true, 36};
+    };
+    ASSERT_EQ(OBRIRCOMPETICIO(p, OpenMode::Normal, state(), hooks).status, OpenStatus::Opened);
+    EXPECT_TRUE(state().OpcioCodi2005);
+    EXPECT_EQ(state().OpcioNumNotesEquips, 10);
+    EXPECT_EQ(state().OpcioNumNotesIndividual, 3);
+}
+
+TEST_F(OpenFileTest, AFileTheUpgradeCannotBringUpToDateIsNotLeftOpen)
+{
+    const QString open = competition(QStringLiteral("open.mdb"));
+    ASSERT_EQ(OBRIRCOMPETICIO(open, OpenMode::Normal, state()).status, OpenStatus::Opened);
+    DadesSpec spec;
+    spec.versio = 12;
+    const QString p = competition(QStringLiteral("old.mdb"), spec);
+    upgradeResult = {false, 17};
+
+    const OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Normal, state(), recordingHooks());
+
+    EXPECT_EQ(out.status, OpenStatus::Failed);
+    EXPECT_EQ(lastMessage(), Texts::get(9401).arg(17));
+    EXPECT_FALSE(state().hasOpenFile());
+    EXPECT_TRUE(state().TitolCompeticio.isEmpty());
+    EXPECT_FALSE(calls.contains(QStringLiteral("recent ") + p));
+    EXPECT_EQ(calls.last(), QStringLiteral("menus"));
+}
+
+TEST_F(OpenFileTest, RowsThatAreNoGymnastsGoUnlessAnotherComputerMayBeTypingThem)
+{
+    for (const auto& [role, cleaned] :
+         {std::pair{QString(), true}, std::pair{QStringLiteral("1"), true}, std::pair{QStringLiteral("2"), false},
+          std::pair{QStringLiteral("3"), false}}) {
+        SCOPED_TRACE(role.toStdString());
+        resetState();
+        Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Terminal"), role);
+        const QString p = competition(QStringLiteral("role%1.mdb").arg(role));
+        addGymnast(p, 10, QStringLiteral("Puig, Anna"));
+        addGymnast(p, 11, QString());
+        addGymnast(p, 12, QVariant());
+        addGymnast(p, QVariant(), QStringLiteral("Sense número"));
+        addGymnast(p, QStringLiteral(""), QStringLiteral("Número buit"));
+        const OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Normal, state());
+        ASSERT_EQ(out.status, OpenStatus::Opened);
+        EXPECT_EQ(countRows(p, QStringLiteral("gim")), cleaned ? 1 : 5);
+        EXPECT_EQ(out.gimRowsRemoved, cleaned ? 4 : 0);
+    }
+}
+
+TEST_F(OpenFileTest, TheFileAlreadyOpenIsNotReadAgain)
+{
+    const QString p = competition(QStringLiteral("Trofeu.mdb"));
+    ASSERT_EQ(OBRIRCOMPETICIO(p, OpenMode::Normal, state()).status, OpenStatus::Opened);
+    state().OpcioNumGm = 42;
+    calls.clear();
+    EXPECT_EQ(OBRIRCOMPETICIO(p, OpenMode::Normal, state(), recordingHooks()).status, OpenStatus::Unchanged);
+    EXPECT_EQ(reopenRecentFile(2, p, state(), recordingHooks()).status, OpenStatus::Unchanged);
+    EXPECT_EQ(state().OpcioNumGm, 42);
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(prompter.asked().isEmpty());
+}
+
+TEST_F(OpenFileTest, CopyModePicksTheSourceWithoutOpeningIt)
+{
+    const QString open = competition(QStringLiteral("open.mdb"));
+    ASSERT_EQ(OBRIRCOMPETICIO(open, OpenMode::Normal, state()).status, OpenStatus::Opened);
+
+    struct Case {
+        int versio;
+        int qualificacio;
+        bool enabled, ticked;
+    };
+    for (const Case& c : {Case{36, 1, true, true}, Case{36, 0, true, false}, Case{21, 1, false, false}}) {
+        SCOPED_TRACE(c.versio);
+        DadesSpec spec;
+        spec.versio = c.versio;
+        spec.values = {{QStringLiteral("Qualificacio"), c.qualificacio}};
+        const QString p = competition(QStringLiteral("Classificatori.mdb"), spec);
+        addGymnast(p, 10, QString());
+        const OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Copy, state(), recordingHooks());
+        EXPECT_EQ(out.status, OpenStatus::Chosen);
+        EXPECT_EQ(out.upperName, QStringLiteral("CLASSIFICATORI.MDB"));
+        EXPECT_EQ(out.classifyEnabled, c.enabled);
+        EXPECT_EQ(out.classifyTicked, c.ticked);
+        EXPECT_EQ(state().FitxerCompeticio, open);
+        EXPECT_EQ(countRows(p, QStringLiteral("gim")), 1);
+    }
+    EXPECT_TRUE(calls.isEmpty());
+
+    // A query cannot be copied into a competition, nor chosen for an inscription.
+    DadesSpec query;
+    query.model = QStringLiteral("CFEM");
+    const QString q = competition(QStringLiteral("query.mdb"), query);
+    for (OpenMode mode : {OpenMode::Copy, OpenMode::Inscription}) {
+        prompter.clear();
+        EXPECT_EQ(OBRIRCOMPETICIO(q, mode, state()).status, OpenStatus::Refused);
+        EXPECT_EQ(lastMessage(), QStringLiteral("AQUEST FITXER ") + Texts::get(57).toUpper() + QLatin1Char('.'));
+    }
+}
+
+TEST_F(OpenFileTest, InscriptionModeAsksBeforeChangingTheOpenFile)
+{
+    const QString open = competition(QStringLiteral("open.mdb"));
+    ASSERT_EQ(OBRIRCOMPETICIO(open, OpenMode::Normal, state()).status, OpenStatus::Opened);
+    const QString p = competition(QStringLiteral("Altra.mdb"));
+
+    prompter.script({Answer::No});
+    OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Inscription, state());
+    EXPECT_EQ(out.status, OpenStatus::Chosen);
+    EXPECT_EQ(out.path, p);
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].kind, PromptKind::YesNo);
+    EXPECT_EQ(prompter.asked()[0].text, Texts::get(59));
+    EXPECT_EQ(prompter.asked()[0].title, Texts::get(60));
+    EXPECT_EQ(state().FitxerCompeticio, open);
+
+    // The open file itself is chosen without a question.
+    prompter.clear();
+    EXPECT_EQ(OBRIRCOMPETICIO(open, OpenMode::Inscription, state()).status, OpenStatus::Chosen);
+    EXPECT_TRUE(prompter.asked().isEmpty());
+
+    prompter.script({Answer::Yes});
+    state().PosicioLlistat = 9;
+    out = OBRIRCOMPETICIO(p, OpenMode::Inscription, state());
+    EXPECT_EQ(out.status, OpenStatus::Opened);
+    EXPECT_EQ(state().FitxerCompeticio, p);
+    EXPECT_EQ(state().PosicioLlistat, 0);
+}
+
+TEST_F(OpenFileTest, PerCategoryRanksLeaveTheAllCategoriesEntry)
+{
+    state().CategoriaSeleccionada = Texts::get(9);
+    DadesSpec spec;
+    spec.values = {{QStringLiteral("RanquinCat"), -1}};
+    ASSERT_EQ(OBRIRCOMPETICIO(competition(QStringLiteral("a.mdb"), spec), OpenMode::Normal, state()).status,
+              OpenStatus::Opened);
+    EXPECT_TRUE(state().CategoriaSeleccionada.isEmpty());
+
+    state().CategoriaSeleccionada = Texts::get(9);
+    spec.values = {{QStringLiteral("RanquinCat"), 0}};
+    ASSERT_EQ(OBRIRCOMPETICIO(competition(QStringLiteral("b.mdb"), spec), OpenMode::Normal, state()).status,
+              OpenStatus::Opened);
+    EXPECT_EQ(state().CategoriaSeleccionada, Texts::get(9));
+}
+
+TEST_F(OpenFileTest, ReopeningAMissingRecentFileDropsItsEntryAndKeepsTheOpenFile)
+{
+    const QString open = competition(QStringLiteral("open.mdb"));
+    ASSERT_EQ(OBRIRCOMPETICIO(open, OpenMode::Normal, state()).status, OpenStatus::Opened);
+    const QString gone = path(QStringLiteral("esborrada.mdb"));
+
+    const OpenOutcome out = reopenRecentFile(2, gone, state(), recordingHooks());
+
+    EXPECT_EQ(out.status, OpenStatus::Failed);
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("top 2"), QStringLiteral("drop")}));
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].title, Texts::get(46));
+    EXPECT_EQ(lastMessage(), Texts::get(44) + QStringLiteral("\n\n") + Texts::get(31) + QLatin1Char(' ') +
+                                 gone.toUpper() + Texts::get(45));
+    EXPECT_EQ(state().FitxerCompeticio, open);
+}
+
+TEST_F(OpenFileTest, ReopeningARecentFileOpensItInItsOwnOrder)
+{
+    const QString p = competition(QStringLiteral("Trofeu.mdb"));
+    addGymnast(p, QVariant(), QStringLiteral("Sense número"));
+    state().PosicioLlistat = 3;
+    const OpenOutcome out = reopenRecentFile(1, p, state(), recordingHooks());
+    EXPECT_EQ(out.status, OpenStatus::Opened);
+    EXPECT_EQ(state().FitxerCompeticio, p);
+    EXPECT_EQ(state().PosicioLlistat, 0);
+    EXPECT_EQ(countRows(p, QStringLiteral("gim")), 0);
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("top 1"), QStringLiteral("upgrade"), QStringLiteral("census"),
+                                  QStringLiteral("menus"), QStringLiteral("options")}));
+
+    // An entry whose file was replaced by one of another discipline is refused, not opened.
+    resetState();
+    DadesSpec spec;
+    spec.model = QStringLiteral("ARIT");
+    const QString rit = competition(QStringLiteral("rit.mdb"), spec);
+    EXPECT_EQ(reopenRecentFile(0, rit, state()).status, OpenStatus::Refused);
+    EXPECT_FALSE(state().hasOpenFile());
+}
+
+TEST_F(OpenFileTest, ReopeningOffersTheRepairForAFileThatIsNotOurs)
+{
+    const QString p = path(QStringLiteral("stranger.mdb"));
+    Database::open(p, {}, Database::Mode::Create)->exec(QStringLiteral("CREATE TABLE t (a)"));
+    prompter.script({Answer::Ok});
+    const OpenOutcome out = reopenRecentFile(0, p, state());
+    EXPECT_EQ(out.status, OpenStatus::Failed);
+    // One repair, then the file is reported as none of ours.
+    ASSERT_EQ(prompter.asked().size(), 3);
+    EXPECT_EQ(prompter.asked()[0].kind, PromptKind::OkCancel);
+    EXPECT_EQ(prompter.asked()[2].text, Texts::get(42).toUpper());
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("stranger.bak"))));
+    EXPECT_FALSE(state().hasOpenFile());
+}
+
+TEST_F(OpenFileTest, TheNoGroupRowFollowsTheLanguage)
+{
+    const QString p = competition(QStringLiteral("grups.mdb"));
+    {
+        auto db = Database::open(p);
+        db->exec(QStringLiteral("INSERT INTO Grups (Grup) VALUES ('(None)'), ('Matí')"));
+    }
+    state().FitxerCompeticio = p;
+    TraduirGrupsCompeticio(state());
+    auto db = Database::open(p);
+    const auto rows = db->select(QStringLiteral("SELECT Grup FROM Grups ORDER BY Grup"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].text(QStringLiteral("Grup")), QStringLiteral("(Cap)"));
+    EXPECT_EQ(rows[1].text(QStringLiteral("Grup")), QStringLiteral("Matí"));
+}
+
+TEST(OpenDialogTextsTest, TitleAndModeFollowTheCaller)
+{
+    resetState();
+    state().setLanguage(3);
+    EXPECT_EQ(openDialogTitle(OpenMode::Copy), QStringLiteral("Copy Competition"));
+    EXPECT_EQ(openDialogTitle(OpenMode::Inscription), QStringLiteral("Open Competition"));
+    EXPECT_EQ(openDialogTitle(OpenMode::Normal), QStringLiteral("Open Competition or Query"));
+    EXPECT_TRUE(openDialogFilter().contains(QStringLiteral("*.mdb")));
+    EXPECT_EQ(openModeFor(state(), true), OpenMode::Inscription);
+    state().ObrirPerCopiar = 1;
+    EXPECT_EQ(openModeFor(state(), true), OpenMode::Copy);
+    EXPECT_EQ(recentEntryPath(QStringLiteral("&3 /data/Copa.mdb")), QStringLiteral("/data/Copa.mdb"));
+    state().setLanguage(1);
+    resetState();
+}
+
+} // namespace
