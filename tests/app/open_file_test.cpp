@@ -1,6 +1,7 @@
 // Opening competition and query files: the checks, the repair of a damaged file, the
 // options read by structure version, the clean-up, the modes and the recent-files reopening.
 
+#include "app/databases.h"
 #include "app/open_file.h"
 #include "app/program_state.h"
 #include "common/database.h"
@@ -94,6 +95,31 @@ TEST_F(OpenFileTest, ACompetitionBecomesTheOpenFile)
     EXPECT_EQ(upgradedPath, p);
     // The no-group row of the current language was added.
     EXPECT_EQ(countRows(p, QStringLiteral("Grups")), 1);
+}
+
+TEST_F(OpenFileTest, FilesBuiltByTheTemplateOpenAtEveryVersion)
+{
+    for (int version : {currentVersion(DatabaseKind::Competition), oldestVersion(DatabaseKind::Competition)}) {
+        SCOPED_TRACE(version);
+        resetState();
+        state().ContrasenyaBDCompeticio = QStringLiteral("secret");
+        const QString p = path(QStringLiteral("Template%1.mdb").arg(version));
+        createDatabase(DatabaseKind::Competition, p, version);
+        Database::open(p)->exec(QStringLiteral("UPDATE Dades SET Titol = ?"), {QStringLiteral("Copa Catalana")});
+        addGymnast(p, 10, QStringLiteral("Puig, Anna"));
+        addGymnast(p, 11, QString());
+
+        const OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Normal, state(), recordingHooks());
+
+        EXPECT_EQ(out.status, OpenStatus::Opened);
+        EXPECT_EQ(out.versionBefore, version);
+        EXPECT_TRUE(prompter.asked().isEmpty());
+        EXPECT_EQ(state().TitolCompeticio, QStringLiteral("Copa Catalana"));
+        EXPECT_EQ(state().ModeSalt, 1);
+        EXPECT_FALSE(state().OpcioDesempat);
+        EXPECT_FLOAT_EQ(state().OpcioNotaMaximaE, 10.0F);
+        EXPECT_EQ(countRows(p, QStringLiteral("gim")), 1);
+    }
 }
 
 TEST_F(OpenFileTest, AQueryOpensAsAQuery)
