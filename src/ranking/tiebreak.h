@@ -1,0 +1,31 @@
+#pragma once
+// The pass driver shared by the tie-breaks: each pass gives every member of a (sub-)group a
+// value, ranks the members by it (equal values share the rank of the first of them, the next
+// rank skips), and hands every rank still shared to the next pass as a sub-group.
+
+#include "common/score.h"
+
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace kta {
+
+struct PassadesDesempat {
+    // The value of a member in a pass (pass counted from 1).
+    std::function<Milli(int pass, int member)> valor;
+    // Called after a pass with ties left; false ends the tie-break there.
+    std::function<bool(int passDone)> continuar;
+    int passades = 1;
+};
+
+struct ResultatDesempat {
+    std::map<int, int> ranks;      // member -> rank
+    std::map<int, Milli> valors;   // member -> value of the last pass it took part in
+};
+
+// Ranks the members (in the order given, which only orders members of equal value) from the
+// rank `first`. Passes run while ties are left and `continuar` allows.
+ResultatDesempat desferEmpat(const std::vector<int>& members, int first, const PassadesDesempat& passes);
+
+} // namespace kta
