@@ -9,7 +9,7 @@ int ValorOrdenable::compare(const ValorOrdenable& a, const ValorOrdenable& b)
     if (ka == Kind::Unset && kb == Kind::Unset)
         return 0;
     if (ka == Kind::Unset)
-        return kb == Kind::Number ? sign(0.0, b.number_) : sign(0, QString().compare(b.text_));
+        return kb == Kind::Number ? sign(0.0, b.number_) : sign(QString().compare(b.text_), 0);
     if (kb == Kind::Unset)
         return ka == Kind::Number ? sign(a.number_, 0.0) : sign(a.text_.compare(QString()), 0);
     if (ka == Kind::Number && kb == Kind::Number)

@@ -1,0 +1,323 @@
+// Individual and apparatus ranks, their tie-breaks and the writing rule.
+
+#include "app/program_state.h"
+#include "ranking/individual_ranks.h"
+#include "ranking/selection.h"
+#include "ranking_fixture.h"
+
+using namespace kta;
+using kta::test::L;
+
+namespace {
+
+class IndividualRanks : public test::RankingFixture {
+protected:
+    ResultatRanquin rank(OpcionsRanquin o = {})
+    {
+        ResultatRanquin r = CrearRanquinIndividual(*db, o);
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        return r;
+    }
+    static OpcionsRanquin withTieBreaks(bool perCategory = false)
+    {
+        OpcionsRanquin o;
+        o.desempat = true;
+        o.ranquinCat = perCategory;
+        return o;
+    }
+};
+
+TEST_F(IndividualRanks, EqualScoresShareTheRankAndTheNextRankSkips)
+{
+    gim(1, {{"Terra", "15.000"}, {"Total", " 15.000"}});
+    gim(2, {{"Terra", "14.500"}, {"Total", " 14.500"}});
+    gim(3, {{"Terra", "14.500"}, {"Total", " 14.500"}});
+    gim(4, {{"Terra", "14.000"}, {"Total", " 14.000"}});
+    gim(5, {{"Terra", "09.250"}, {"Total", " 09.250"}});
+    rank();
+    EXPECT_EQ(values("RanTer", {1, 2, 3, 4, 5}), L({"1", "2", "2", "4", "5"}));
+    EXPECT_EQ(values("RanTot", {1, 2, 3, 4, 5}), L({"1", "2", "2", "4", "5"}));
+    // No score on the other apparatus: Null stays Null.
+    EXPECT_EQ(values("RanBar", {1, 2, 3, 4, 5}), L({"<null>", "<null>", "<null>", "<null>", "<null>"}));
+}
+
+TEST_F(IndividualRanks, ZeroTiesAlwaysShareEvenWithTieBreaksOn)
+{
+    gim(1, {{"Barra", "12.000"}});
+    gim(2, {{"Barra", "0"}});
+    gim(3, {{"Barra", "0"}});
+    gim(4, {{"Barra", "0"}});
+    rot(2, 3, {{"EXPEXE", "3.0"}, {"TOTALEXE", "5.0"}});
+    rank(withTieBreaks());
+    EXPECT_EQ(values("RanBar", {1, 2, 3, 4}), L({"1", "2", "2", "2"}));
+    EXPECT_EQ(values("Desempat", {2, 3, 4}), L({"<null>", "<null>", "<null>"}));
+}
+
+TEST_F(IndividualRanks, MissingScoresGetNoRank)
+{
+    gim(1, {{"Parale", "11.000"}, {"RanPar", "3"}});
+    gim(2, {{"Parale", QVariant()}, {"RanPar", "1"}});   // score removed: rank emptied
+    gim(3, {{"Parale", QVariant()}, {"RanPar", QVariant()}}); // Null rank stays Null
+    gim(4, {{"Parale", ""}, {"RanPar", "2"}});           // empty text is no score
+    gim(5, {{"Parale", ""}});
+    gim(6, {{"Parale", "10.500"}});
+    rank();
+    EXPECT_EQ(values("RanPar", {1, 2, 3, 4, 5, 6}), L({"1", "", "<null>", "", "<null>", "2"}));
+}
+
+TEST_F(IndividualRanks, PerCategoryOrWholeCompetition)
+{
+    gim(1, {{"Categoria", "Infantil"}, {"Total", " 50.000"}});
+    gim(2, {{"Categoria", "Infantil"}, {"Total", " 48.000"}});
+    gim(3, {{"Categoria", "Junior"}, {"Total", " 49.000"}});
+    gim(4, {{"Categoria", "JUNIOR"}, {"Total", " 47.000"}}); // same category, other case
+    gim(5, {{"Categoria", QVariant()}, {"Total", " 46.000"}});
+    gim(6, {{"Categoria", QVariant()}, {"Total", " 51.000"}});
+    OpcionsRanquin perCategory;
+    perCategory.ranquinCat = true;
+    rank(perCategory);
+    EXPECT_EQ(values("RanTot", {1, 2, 3, 4, 5, 6}), L({"1", "2", "1", "2", "2", "1"}));
+    rank();
+    EXPECT_EQ(values("RanTot", {1, 2, 3, 4, 5, 6}), L({"2", "4", "3", "5", "6", "1"}));
+}
+
+TEST_F(IndividualRanks, SecondRunWritesNothing)
+{
+    for (int i = 1; i <= 6; ++i)
+        gim(i, {{"Categoria", i % 2 ? "A" : "B"},
+                {"Terra", "13.000"},
+                {"Barra", QStringLiteral("1%1.000").arg(i)},
+                {"TotalSalt", "12.500"},
+                {"Total", " 50.000"}});
+    for (int i = 1; i <= 6; ++i)
+        rot(i, 4, {{"Categoria", i % 2 ? "A" : "B"}, {"EXPEXE", "5.0"}, {"TOTALEXE", QStringLiteral("1%1.0").arg(i)}});
+    const ResultatRanquin first = rank(withTieBreaks(true));
+    EXPECT_GT(first.escrits, 0);
+    EXPECT_EQ(rank(withTieBreaks(true)).escrits, 0);
+    EXPECT_EQ(rank(withTieBreaks(false)).escrits > 0, true);
+    EXPECT_EQ(rank(withTieBreaks(false)).escrits, 0);
+}
+
+// Four floor scores of 13.000 after two better ones: the E part decides, then the D part.
+TEST_F(IndividualRanks, ApparatusTieBrokenByEThenD)
+{
+    gim(1, {{"Terra", "14.500"}});
+    gim(2, {{"Terra", "14.000"}});
+    gim(3, {{"Terra", "13.000"}});
+    gim(4, {{"Terra", "13.000"}});
+    gim(5, {{"Terra", "13.000"}});
+    gim(6, {{"Terra", "13.000"}});
+    gim(7, {{"Terra", "12.000"}});
+    rot(3, 4, {{"EXPEXE", "5.000"}, {"TOTALEXE", "13.600"}}); // E 8.6, D 5.0
+    rot(4, 4, {{"EXPEXE", "5.200"}, {"TOTALEXE", "13.800"}}); // E 8.6, D 5.2
+    rot(5, 4, {{"EXPEXE", "4.900"}, {"TOTALEXE", "13.000"}}); // E 8.1
+    rot(6, 4, {{"EXPEXE", "4.600"}, {"TOTALEXE", "13.000"}}); // E 8.4
+    rank(withTieBreaks());
+    EXPECT_EQ(values("RanTer", {1, 2, 3, 4, 5, 6, 7}), L({"1", "2", "4", "3", "6", "5", "7"}));
+    EXPECT_EQ(values("Desempat", {3, 4, 5, 6}), L({"005.000", "005.200", "008.100", "008.400"}));
+}
+
+TEST_F(IndividualRanks, ApparatusTieLeftEqualSharesAndNextKeepsItsPlace)
+{
+    gim(1, {{"Barra", "12.000"}});
+    gim(2, {{"Barra", "12.000"}});
+    gim(3, {{"Barra", "12.000"}});
+    gim(4, {{"Barra", "12.000"}}); // no performance row: counts 0 and comes last
+    rot(1, 3, {{"EXPEXE", "4.0"}, {"TOTALEXE", "12.0"}});
+    rot(2, 3, {{"EXPEXE", "4.0"}, {"TOTALEXE", "12.0"}});
+    rot(3, 3, {{"EXPEXE", "3.5"}, {"TOTALEXE", "11.0"}});
+    rank(withTieBreaks());
+    EXPECT_EQ(values("RanBar", {1, 2, 3, 4}), L({"1", "1", "3", "4"}));
+    // Vault ties on the first vault's values only; the added apparatus has no performances.
+}
+
+TEST_F(IndividualRanks, VaultFinalByBetterVaultThenEThenD)
+{
+    // The vault final ranks TotalSalt2.
+    gim(1, {{"TotalSalt2", "13.000"}});
+    gim(2, {{"TotalSalt2", "13.000"}});
+    gim(3, {{"TotalSalt2", "13.000"}});
+    gim(4, {{"TotalSalt2", "13.000"}});
+    // The better vault decides whatever the other vault.
+    rot(1, 1, {{"TOTAL", "12.500"}, {"TOTAL2", "13.300"}, {"EXPEXE", "5.0"}, {"TOTALEXE", "12.5"}});
+    rot(2, 1, {{"TOTAL", "13.500"}, {"TOTAL2", "12.500"}, {"EXPEXE", "5.0"}, {"TOTALEXE", "13.5"}});
+    // Equal better vaults 13.4: the larger E of either vault (8.9 against 8.8) decides.
+    rot(3, 1, {{"TOTAL", "13.400"}, {"TOTALEXE", "13.4"}, {"EXPEXE", "4.6"}, // E 8.8
+               {"TOTAL2", "13.000"}, {"TOTALEXE2", "13.0"}, {"EXPEXE2", "4.1"}}); // E 8.9
+    rot(4, 1, {{"TOTAL", "13.400"}, {"TOTALEXE", "13.4"}, {"EXPEXE", "4.6"}});
+    OpcionsRanquin o = withTieBreaks();
+    o.globalConcurs = 1;
+    rank(o);
+    EXPECT_EQ(values("RanSal2", {1, 2, 3, 4}), L({"4", "1", "2", "3"}));
+    // 1 and 2 are placed by the better vault; 3 and 4 by the E part.
+    EXPECT_EQ(values("Desempat", {1, 2, 3, 4}), L({"013.300", "013.500", "008.900", "008.800"}));
+}
+
+TEST_F(IndividualRanks, VaultFinalDByEitherVaultAndOnlyWithGlobalContest)
+{
+    gim(1, {{"TotalSalt2", "13.000"}, {"TotalSalt", "13.000"}});
+    gim(2, {{"TotalSalt2", "13.000"}, {"TotalSalt", "13.000"}});
+    rot(1, 1, {{"TOTAL", "13.0"}, {"TOTALEXE", "13.0"}, {"EXPEXE", "4.0"}, {"TOTAL2", "12.0"}, {"EXPEXE2", "5.5"}});
+    rot(2, 1, {{"TOTAL", "13.0"}, {"TOTALEXE", "13.0"}, {"EXPEXE", "4.0"}, {"EXPEXE2", "5.0"}});
+    OpcionsRanquin o = withTieBreaks();
+    rank(o);
+    EXPECT_EQ(values("RanSal2", {1, 2}), L({"<null>", "<null>"}));
+    EXPECT_EQ(values("RanSal", {1, 2}), L({"1", "1"})); // first vault only: equal E and D
+    o.globalConcurs = 1;
+    rank(o);
+    EXPECT_EQ(values("RanSal2", {1, 2}), L({"1", "2"}));
+}
+
+TEST_F(IndividualRanks, AllAroundTieBrokenByBestApparatusResults)
+{
+    gim(1, {{"Total", " 60.000"}});
+    // 13.0 12.5 12.0 11.0 against 12.5 12.5 12.0 11.5: best three 37.5 against 37.0.
+    gim(2, {{"TotalSalt", "13.000"}, {"Parale", "12.500"}, {"Barra", "12.000"}, {"Terra", "11.000"}, {"Total", " 48.500"}});
+    gim(3, {{"TotalSalt", "12.500"}, {"Parale", "12.500"}, {"Barra", "12.000"}, {"Terra", "11.500"}, {"Total", " 48.500"}});
+    rank(withTieBreaks());
+    EXPECT_EQ(values("RanTot", {1, 2, 3}), L({"1", "2", "3"}));
+    EXPECT_EQ(values("Desempat", {2, 3}), L({"037.500", "037.000"}));
+}
+
+TEST_F(IndividualRanks, AllAroundThreeWayTieStaysPartlyTied)
+{
+    // Best three 37.5, 37.5, 37.0: the third is placed R+2 after pass 1; the two others go on.
+    gim(1, {{"TotalSalt", "13.000"}, {"Parale", "12.500"}, {"Barra", "12.000"}, {"Terra", "10.000"}, {"Total", " 47.500"}});
+    gim(2, {{"TotalSalt", "12.500"}, {"Parale", "12.500"}, {"Barra", "12.500"}, {"Terra", "10.000"}, {"Total", " 47.500"}});
+    gim(3, {{"TotalSalt", "12.500"}, {"Parale", "12.500"}, {"Barra", "12.000"}, {"Terra", "10.500"}, {"Total", " 47.500"}});
+    rank(withTieBreaks());
+    // Pass 2 (best two): 25.5 against 25.0 separates 1 and 2.
+    EXPECT_EQ(values("RanTot", {1, 2, 3}), L({"1", "2", "3"}));
+    EXPECT_EQ(values("Desempat", {1, 2, 3}), L({"025.500", "025.000", "037.000"}));
+}
+
+TEST_F(IndividualRanks, AllAroundTieGoesOnToEAndDScores)
+{
+    // Same four apparatus results: passes 1 to 3 leave the tie; the E sum decides.
+    for (int d : {1, 2, 3})
+        gim(d, {{"TotalSalt", "12.000"}, {"Parale", "12.000"}, {"Barra", "12.000"}, {"Terra", "12.000"}, {"Total", " 48.000"}});
+    gim(4, {{"TotalSalt", "12.000"}, {"Parale", "12.000"}, {"Barra", "12.000"}, {"Terra", "12.000"}, {"Total", " 48.000"}});
+    for (int a = 1; a <= 4; ++a) {
+        rot(1, a, {{"EXPEXE", "4.0"}, {"TOTALEXE", "12.0"}});                     // E 8.0 each: 32
+        rot(2, a, {{"EXPEXE", a == 1 ? "3.0" : "4.0"}, {"TOTALEXE", "12.0"}});    // E 9, 8, 8, 8: 33
+        rot(3, a, {{"EXPEXE", "4.0"}, {"TOTALEXE", "12.0"}});                     // as 1: then D, equal
+    }
+    // 4 has no performance rows at all: her E and D count 0.
+    rank(withTieBreaks());
+    EXPECT_EQ(values("RanTot", {1, 2, 3, 4}), L({"2", "1", "2", "4"}));
+    EXPECT_EQ(values("Desempat", {1, 2, 3, 4}), L({"004.000", "033.000", "004.000", "000.000"}));
+}
+
+TEST_F(IndividualRanks, TieBreaksWithinTheCategoryOnly)
+{
+    gim(1, {{"Categoria", "A"}, {"Terra", "12.000"}});
+    gim(2, {{"Categoria", "A"}, {"Terra", "12.000"}});
+    gim(3, {{"Categoria", "B"}, {"Terra", "12.000"}});
+    rot(1, 4, {{"Categoria", "A"}, {"EXPEXE", "4.0"}, {"TOTALEXE", "12.0"}});
+    rot(2, 4, {{"Categoria", "A"}, {"EXPEXE", "3.0"}, {"TOTALEXE", "12.0"}});
+    rot(3, 4, {{"Categoria", "B"}, {"EXPEXE", "2.0"}, {"TOTALEXE", "12.0"}});
+    rank(withTieBreaks(true));
+    EXPECT_EQ(values("RanTer", {1, 2, 3}), L({"2", "1", "1"}));
+    rank(withTieBreaks(false));
+    EXPECT_EQ(values("RanTer", {1, 2, 3}), L({"3", "2", "1"}));
+}
+
+TEST_F(IndividualRanks, AddedApparatusRankedOnlyWhenInUseAndItsTiesShare)
+{
+    gim(1, {{"ApaAfaT", "11.000"}});
+    gim(2, {{"ApaAfaT", "11.000"}});
+    gim(3, {{"ApaAfaT", "12.000"}});
+    rank(withTieBreaks());
+    EXPECT_EQ(values("RanApaAfa", {1, 2, 3}), L({"<null>", "<null>", "<null>"}));
+    OpcionsRanquin o = withTieBreaks();
+    o.valorApaAfa = 1;
+    rank(o);
+    EXPECT_EQ(values("RanApaAfa", {1, 2, 3}), L({"2", "2", "1"}));
+    EXPECT_EQ(values("Desempat", {1, 2}), L({"000.000", "000.000"}));
+}
+
+TEST_F(IndividualRanks, NetworkVariantRanksOneCategoryAndSkipsHiddenApparatus)
+{
+    gim(1, {{"Categoria", "A"}, {"Terra", "12.000"}, {"Barra", "11.000"}, {"Total", " 23.000"}});
+    gim(2, {{"Categoria", "A"}, {"Terra", "13.000"}, {"Barra", "10.000"}, {"Total", " 23.000"}});
+    gim(3, {{"Categoria", "B"}, {"Terra", "14.000"}, {"Total", " 14.000"}});
+    OpcionsRanquin o;
+    o.ranquinCat = true;
+    OpcionsMantenRed which;
+    which.categoria = QStringLiteral("a");
+    which.ocult[1] = true; // beam hidden on this computer
+    const ResultatRanquin r = CrearRanquiMantenRed(*db, o, which);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(values("RanTer", {1, 2, 3}), L({"2", "1", "<null>"}));
+    EXPECT_EQ(values("RanBar", {1, 2}), L({"<null>", "<null>"}));
+    EXPECT_EQ(values("RanTot", {1, 2}), L({"1", "1"}));
+}
+
+TEST_F(IndividualRanks, NetworkVariantHandsOverTiesAtZero)
+{
+    gim(1, {{"Terra", "0"}});
+    gim(2, {{"Terra", "0"}});
+    rot(1, 4, {{"EXPEXE", "1.0"}, {"TOTALEXE", "1.0"}});
+    rot(2, 4, {{"EXPEXE", "0.5"}, {"TOTALEXE", "1.0"}});
+    OpcionsRanquin o;
+    o.desempat = true;
+    ASSERT_TRUE(CrearRanquiMantenRed(*db, o, {}).ok);
+    EXPECT_EQ(values("RanTer", {1, 2}), L({"2", "1"}));
+    ASSERT_TRUE(CrearRanquinIndividual(*db, o).ok);
+    EXPECT_EQ(values("RanTer", {1, 2}), L({"1", "1"}));
+}
+
+TEST_F(IndividualRanks, TieBreaksCalledDirectlyOnAGroup)
+{
+    gim(1, {{"Categoria", "A"}, {"Parale", "11.000"}});
+    gim(2, {{"Categoria", "A"}, {"Parale", "11.000"}});
+    gim(3, {{"Categoria", "B"}, {"Parale", "11.000"}, {"RanPar", "1"}});
+    rot(1, 2, {{"Categoria", "A"}, {"EXPEXE", "3.0"}, {"TOTALEXE", "11.0"}});
+    rot(2, 2, {{"Categoria", "A"}, {"EXPEXE", "2.0"}, {"TOTALEXE", "11.0"}});
+    ContextEmpat c{QStringLiteral("11.000"), QStringLiteral("Parale"), QStringLiteral("RanPar"), 4, QStringLiteral("A")};
+    ASSERT_TRUE(DesferEmpatAparell(*db, c).ok);
+    EXPECT_EQ(values("RanPar", {1, 2, 3}), L({"5", "4", "1"}));
+    c.campRanquin = QStringLiteral("RanTer"); // not the rank field of that score
+    EXPECT_FALSE(DesferEmpatAparell(*db, c).ok);
+
+    db->exec(QStringLiteral("UPDATE gim SET Total = ' 40.000', TotalSalt = '10.000', Parale = '10.000', Barra = '10.000', Terra = '10.000'"));
+    db->exec(QStringLiteral("UPDATE gim SET Terra = '09.000', Total = ' 39.000' WHERE Dorsal = 2"));
+    ContextEmpat g{QStringLiteral(" 40.000"), {}, {}, 1, SenseCategoria};
+    ASSERT_TRUE(DesferEmpatGeneral(*db, g, false).ok);
+    // Equal apparatus results; 1 has an E score on bars, 3 has no performance.
+    EXPECT_EQ(values("RanTot", {1, 2, 3}), L({"1", "<null>", "2"}));
+}
+
+TEST_F(IndividualRanks, ChangedResultsFlagClearedOnlyAfterASuccessfulRun)
+{
+    gim(1, {{"Total", " 40.000"}});
+    resetState();
+    ProgramState& s = state();
+    s.FitxerCompeticio = file;
+    s.CanviResultats = 1;
+    EXPECT_TRUE(CrearRanquinIndividual(s).ok);
+    EXPECT_EQ(s.CanviResultats, 0);
+    EXPECT_EQ(value(1, "RanTot").toString(), QStringLiteral("1"));
+
+    s.CanviResultats = 1;
+    s.FitxerCompeticio = path(QStringLiteral("missing.mdb"));
+    const ResultatRanquin r = CrearRanquinIndividual(s);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_EQ(s.CanviResultats, 1);
+    resetState();
+}
+
+TEST_F(IndividualRanks, AFailedRunKeepsEveryStoredRank)
+{
+    gim(1, {{"Terra", "12.000"}, {"RanTer", "7"}});
+    gim(2, {{"Terra", "13.000"}, {"RanTer", "9"}});
+    // A trigger that refuses the second rank write makes the run fail half way.
+    db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF RanTer ON gim WHEN NEW.Dorsal = 1 "
+                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    const ResultatRanquin r = CrearRanquinIndividual(*db, {});
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(values("RanTer", {1, 2}), L({"7", "9"}));
+}
+
+} // namespace
