@@ -1,6 +1,9 @@
 #include "databases.h"
 
+#include "app/upgrade.h"
 #include "common/database.h"
+#include "common/paths.h"
+#include "common/texts.h"
 
 #include <QFile>
 
@@ -58,19 +61,27 @@ void createDatabase(DatabaseKind kind, const QString& path, int version)
         throw DbError(DbErrorKind::Other, QStringLiteral("No structure version %1 for %2").arg(version).arg(path));
     if (QFile::exists(path))
         throw DbError(DbErrorKind::Other, QStringLiteral("The file already exists: %1").arg(path));
-    if (version != currentVersion(kind) && version != oldestVersion(kind))
-        throw DbError(DbErrorKind::Other,
-                      QStringLiteral("Structure version %1 is built through the upgrade").arg(version));
-
-    const QString script = schemaText(QStringLiteral("%1-%2.sql").arg(schemaPrefix(kind)).arg(version));
+    // The current and the oldest structures are written out; the versions between them are
+    // the oldest one taken up the upgrade ladder.
+    const int built = version == currentVersion(kind) ? version : oldestVersion(kind);
+    const QString script = schemaText(QStringLiteral("%1-%2.sql").arg(schemaPrefix(kind)).arg(built));
     try {
-        auto db = Database::open(path, {}, Database::Mode::Create);
         {
+            auto db = Database::open(path, {}, Database::Mode::Create);
             Transaction t(*db);
             db->execScript(script);
             t.commit();
+            db->close();
         }
-        db->close();
+        if (built != version) {
+            UpgradeOptions options;
+            options.programFolder = Paths::programFolder();
+            options.language = Texts::language();
+            options.stopAt = version;
+            const UpgradeResult r = upgradeDatabase(kind, path, options);
+            if (!r.ok || r.version != version)
+                throw DbError(DbErrorKind::Other, r.error);
+        }
     } catch (...) {
         QFile::remove(path);
         throw;

@@ -1,0 +1,67 @@
+#pragma once
+// The structure upgrade of the program's database files: a file of an older structure is
+// brought to the current one in place, one step per version. Each step is one transaction:
+// a step either is in place with its new version stored, or leaves the file as it was.
+
+#include "app/databases.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace kta {
+
+struct UpgradeOptions {
+    QString password;      // the file's database password
+    int language = 1;      // the print-format steps take the template "NewFor<language>.mdb"
+    QString programFolder; // where "NewGener.mdb" and "NewFor1.mdb".."NewFor4.mdb" lie
+    QString installationId; // head of the competition identifier written by its step 23
+    QDateTime now;         // the moment step 23 writes (the current time when invalid)
+    int stopAt = -1;       // the version to stop at (the current one when < 0)
+};
+
+struct UpgradeResult {
+    bool ok = true;        // false: the file could not be read, was refused or a step failed
+    bool refused = false;  // its version is not one this program can upgrade (left untouched)
+    int fromVersion = 0;   // the version the file had (0 when it could not be read)
+    int version = 0;       // the version the file has now
+    bool codi2005Set = false; // competition step 6 ran: the older code of points is on
+    QString path;
+    QString error;         // the failure, for the log and the message
+};
+
+// Brings the file at path to the current structure of its kind (or to options.stopAt).
+// A file at the current version is read and left as it is; a file above it (a newer program's)
+// or with a version below 1 is refused untouched; a failing step leaves the file at the
+// version of that step and the error in the result.
+UpgradeResult upgradeDatabase(DatabaseKind kind, const QString& path, const UpgradeOptions& options);
+
+// What the upgrade is asked to do: the open competition or query file, or, when there is none,
+// the master-lists and print-format databases of the program folder.
+struct UpgradeRequest {
+    QString competitionFile;     // FitxerCompeticio; empty: the program's own databases
+    bool isQuery = false;        // EsFitxerConsulta
+    QString password;            // ContrasenyaBD
+    QString competitionPassword; // ContrasenyaBDCompeticio
+    int language = 1;            // IdiomaActual
+    QString programFolder;
+    QString installationId;
+};
+
+// The upgrade of one request. With no competition file: "General.mdb", then "format.mdb"
+// (not tried when the first fails). The result is the failing file's, or the last file's.
+UpgradeResult ActualitzarVersioBasesDades(const UpgradeRequest& request);
+
+// At start-up: "General.mdb" and "format.mdb" of the program folder to the current version.
+UpgradeResult upgradeProgramDatabases(const QString& programFolder, const QString& password, int language);
+
+// The message that reports a failed upgrade to the user, in the given language (the current
+// one when 0).
+QString upgradeFailureMessage(const UpgradeResult& result, int language = 0);
+
+// The identifier of a competition: the installation's identifier, a blank, the date, a blank
+// and the time of day.
+QString competitionIdentifier(const QString& installationId, const QDateTime& when);
+// The identifier of this installation (kept in the settings store once made).
+QString installationIdentifier();
+
+} // namespace kta

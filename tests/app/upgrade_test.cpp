@@ -1,0 +1,451 @@
+#include "app/databases.h"
+#include "app/shipped_files.h"
+#include "app/upgrade.h"
+#include "common/database.h"
+#include "common/texts.h"
+#include "test_support.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+using namespace kta;
+
+namespace {
+
+// Tables, fields (name, type, not null, default, key) and indexes of a file, in order.
+QStringList structureOf(const QString& file)
+{
+    auto db = Database::open(file);
+    QStringList out;
+    for (const QString& table : db->tables())
+        for (const Row& r : db->select(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM "
+                                                      "pragma_table_info(?) ORDER BY cid"),
+                                       {table}))
+            out << QStringLiteral("%1.%2 %3 %4 %5 %6")
+                       .arg(table, r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString());
+    for (const Row& r : db->select(QStringLiteral(
+             "SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name")))
+        out << r[0].toString() + QLatin1Char(' ') + r[2].toString();
+    return out;
+}
+
+QByteArray digestOf(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+int storedVersion(DatabaseKind kind, const QString& file)
+{
+    auto db = Database::open(file);
+    switch (kind) {
+    case DatabaseKind::MasterLists:
+        return db->scalar(QStringLiteral("SELECT Versio FROM \"El Meu Equip\"")).toInt();
+    case DatabaseKind::PrintFormats:
+        return db->scalar(QStringLiteral("SELECT Versio FROM Versio")).toInt();
+    default:
+        return db->scalar(QStringLiteral("SELECT Versio FROM Dades")).toInt();
+    }
+}
+
+void setVersion(DatabaseKind kind, const QString& file, int version)
+{
+    auto db = Database::open(file);
+    const QString table = kind == DatabaseKind::MasterLists    ? QStringLiteral("\"El Meu Equip\"")
+                          : kind == DatabaseKind::PrintFormats ? QStringLiteral("Versio")
+                                                               : QStringLiteral("Dades");
+    db->exec(QStringLiteral("UPDATE %1 SET Versio = ?").arg(table), {version});
+}
+
+const DatabaseKind kAllKinds[] = {DatabaseKind::Competition, DatabaseKind::Query, DatabaseKind::MasterLists,
+                                  DatabaseKind::PrintFormats};
+
+class UpgradeTest : public test::IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        test::IsolatedTest::SetUp();
+        copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
+        options.programFolder = programFolder();
+        options.language = 1;
+        options.installationId = QStringLiteral("PC1");
+        options.now = QDateTime(QDate(2024, 3, 9), QTime(17, 5, 2));
+    }
+
+    UpgradeOptions options;
+};
+
+} // namespace
+
+TEST_F(UpgradeTest, OldestFileOfEveryKindEndsWithExactlyTheCurrentStructure)
+{
+    for (DatabaseKind kind : kAllKinds) {
+        SCOPED_TRACE(currentVersion(kind));
+        const QString old = path(QStringLiteral("old%1.mdb").arg(int(kind)));
+        const QString fresh = path(QStringLiteral("fresh%1.mdb").arg(int(kind)));
+        createDatabase(kind, old, oldestVersion(kind));
+        createDatabase(kind, fresh);
+        ASSERT_NE(structureOf(old), structureOf(fresh));
+
+        const UpgradeResult r = upgradeDatabase(kind, old, options);
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(r.fromVersion, oldestVersion(kind));
+        EXPECT_EQ(r.version, currentVersion(kind));
+        EXPECT_EQ(storedVersion(kind, old), currentVersion(kind));
+        EXPECT_EQ(structureOf(old), structureOf(fresh));
+    }
+}
+
+TEST_F(UpgradeTest, CurrentFileIsLeftByteForByte)
+{
+    for (DatabaseKind kind : kAllKinds) {
+        const QString file = path(QStringLiteral("cur%1.mdb").arg(int(kind)));
+        createDatabase(kind, file);
+        const QByteArray before = digestOf(file);
+        const UpgradeResult r = upgradeDatabase(kind, file, options);
+        EXPECT_TRUE(r.ok);
+        EXPECT_FALSE(r.refused);
+        EXPECT_EQ(r.version, currentVersion(kind));
+        EXPECT_EQ(digestOf(file), before);
+    }
+}
+
+TEST_F(UpgradeTest, FileAboveTheCurrentVersionOrBelowOneIsRefusedUntouched)
+{
+    for (DatabaseKind kind : kAllKinds) {
+        for (int version : {currentVersion(kind) + 1, 0}) {
+            const QString file = path(QStringLiteral("v%1-%2.mdb").arg(int(kind)).arg(version));
+            createDatabase(kind, file, oldestVersion(kind));
+            setVersion(kind, file, version);
+            const QByteArray before = digestOf(file);
+            const UpgradeResult r = upgradeDatabase(kind, file, options);
+            EXPECT_FALSE(r.ok);
+            EXPECT_TRUE(r.refused);
+            EXPECT_EQ(r.version, version);
+            EXPECT_FALSE(upgradeFailureMessage(r).isEmpty());
+            EXPECT_EQ(digestOf(file), before);
+        }
+    }
+}
+
+TEST_F(UpgradeTest, CompetitionLadderWritesEveryDefault)
+{
+    const QString file = path(QStringLiteral("c.mdb"));
+    createDatabase(DatabaseKind::Competition, file, 1);
+    const UpgradeResult r = upgradeDatabase(DatabaseKind::Competition, file, options);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_TRUE(r.codi2005Set);
+    auto db = Database::open(file);
+    const Row d = db->select(QStringLiteral("SELECT * FROM Dades")).front();
+    const std::pair<const char*, double> expected[] = {
+        {"RanquinCat", 1}, {"Codi=<2005", 1},      {"GlobalConcurs", 0},      {"Desempat", 0},      {"Qualificacio", 0},
+        {"QInd", 24},      {"QIndMax", 2},         {"QIndRes", 3},            {"QApa", 8},          {"QApaMax", 2},
+        {"QApaRes", 3},    {"QEquip", 8},          {"QAgrupar", 1},           {"XarxaMobil", 0},    {"SelNotesIndividual", 0},
+        {"NumNotesIndividual", 3}, {"SelNotesEquips", 0}, {"NumNotesEquips", 10}, {"AgeFig", 0}, {"NotaMaximaD", 0},
+        {"NotaMaximaE", 10}, {"NotaEDeduccio", 0}};
+    for (const auto& [field, value] : expected) {
+        EXPECT_FALSE(d[QString::fromLatin1(field)].isNull()) << field;
+        EXPECT_EQ(d[QString::fromLatin1(field)].toDouble(), value) << field;
+    }
+    EXPECT_EQ(d.text(QStringLiteral("Id_Compe")), QStringLiteral("PC1 09/03/2024 17:05:02"));
+    EXPECT_TRUE(d[QStringLiteral("ValorApaAfa")].isNull());
+}
+
+TEST_F(UpgradeTest, CompetitionFromVersion20GetsTheQualificationDefaultsButKeepsItsOptions)
+{
+    const QString file = path(QStringLiteral("c20.mdb"));
+    createDatabase(DatabaseKind::Competition, file, 20);
+    {
+        auto db = Database::open(file);
+        EXPECT_FALSE(db->hasColumn(QStringLiteral("Dades"), QStringLiteral("Qualificacio")));
+        EXPECT_TRUE(db->hasColumn(QStringLiteral("Dades"), QStringLiteral("GlobalConcurs")));
+        db->exec(QStringLiteral("UPDATE Dades SET RanquinCat = 0, GlobalConcurs = 1"));
+    }
+    const UpgradeResult r = upgradeDatabase(DatabaseKind::Competition, file, options);
+    ASSERT_TRUE(r.ok);
+    EXPECT_FALSE(r.codi2005Set);
+    auto db = Database::open(file);
+    const Row d = db->select(QStringLiteral("SELECT * FROM Dades")).front();
+    EXPECT_EQ(d[QStringLiteral("RanquinCat")].toInt(), 0);
+    EXPECT_EQ(d[QStringLiteral("GlobalConcurs")].toInt(), 1);
+    EXPECT_EQ(d[QStringLiteral("QInd")].toInt(), 24);
+    EXPECT_EQ(d[QStringLiteral("QAgrupar")].toInt(), 1);
+}
+
+TEST_F(UpgradeTest, JudgesSeatCodesAreRewrittenOnce)
+{
+    const QString file = path(QStringLiteral("j.mdb"));
+    createDatabase(DatabaseKind::Competition, file, 28);
+    const QStringList before{"E-1", "E-2", "J-1", "J-2", "J-3", "J-4", "J-5", "J-6", "L-1", "TEM"};
+    const QStringList after{"D-1", "D-2", "E-1", "E-2", "E-3", "E-4", "E-5", "E-6", "L-1", "TEM"};
+    {
+        auto db = Database::open(file);
+        for (const QString& seat : before)
+            db->exec(QStringLiteral("INSERT INTO Jutges (Nom, NumJut, NumAparell) VALUES (?, ?, 1)"),
+                     {QStringLiteral("Judge ") + seat, seat});
+    }
+    ASSERT_TRUE(upgradeDatabase(DatabaseKind::Competition, file, options).ok);
+    auto db = Database::open(file);
+    for (int i = 0; i < before.size(); ++i)
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT NumJut FROM Jutges WHERE Nom = ?"), {QStringLiteral("Judge ") + before[i]})
+                      .toString(),
+                  after[i]);
+}
+
+TEST_F(UpgradeTest, SecondVaultRankIsMadeAgainWithoutItsValues)
+{
+    const QString file = path(QStringLiteral("r.mdb"));
+    createDatabase(DatabaseKind::Competition, file, 19);
+    {
+        auto db = Database::open(file);
+        db->exec(QStringLiteral("INSERT INTO gim (Dorsal, cognoms, RanSal2, Desempat) VALUES (10, 'Anna', '3', '009.500')"));
+    }
+    ASSERT_TRUE(upgradeDatabase(DatabaseKind::Competition, file, options).ok);
+    auto db = Database::open(file);
+    const Row g = db->select(QStringLiteral("SELECT * FROM gim")).front();
+    EXPECT_TRUE(g[QStringLiteral("RanSal2")].isNull());
+    EXPECT_EQ(g.text(QStringLiteral("Desempat")), QStringLiteral("009.500"));
+    EXPECT_EQ(g.text(QStringLiteral("cognoms")), QStringLiteral("Anna"));
+}
+
+TEST_F(UpgradeTest, FileWithoutItsVersionHolderClimbsTheWholeLadder)
+{
+    const QString competition = path(QStringLiteral("nv.mdb"));
+    createDatabase(DatabaseKind::Competition, competition, 1);
+    Database::open(competition)->exec(QStringLiteral("ALTER TABLE Dades DROP COLUMN Versio"));
+    UpgradeResult r = upgradeDatabase(DatabaseKind::Competition, competition, options);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.fromVersion, 1);
+    EXPECT_EQ(storedVersion(DatabaseKind::Competition, competition), 36);
+
+    const QString formats = path(QStringLiteral("nvf.mdb"));
+    createDatabase(DatabaseKind::PrintFormats, formats, 1);
+    Database::open(formats)->exec(QStringLiteral("DROP TABLE Versio"));
+    r = upgradeDatabase(DatabaseKind::PrintFormats, formats, options);
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(storedVersion(DatabaseKind::PrintFormats, formats), 16);
+}
+
+TEST_F(UpgradeTest, CompetitionWithoutADadesRowIsLeftUnchanged)
+{
+    const QString file = path(QStringLiteral("e.mdb"));
+    createDatabase(DatabaseKind::Competition, file, 1);
+    Database::open(file)->exec(QStringLiteral("DELETE FROM Dades"));
+    const QByteArray before = digestOf(file);
+    const UpgradeResult r = upgradeDatabase(DatabaseKind::Competition, file, options);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_EQ(digestOf(file), before);
+}
+
+TEST_F(UpgradeTest, FailingStepLeavesTheFileAtItsVersionWithNothingHalfDone)
+{
+    const QString file = path(QStringLiteral("f.mdb"));
+    createDatabase(DatabaseKind::Competition, file, 9);
+    Database::open(file)->exec(QStringLiteral("DROP TABLE Rot"));
+    const UpgradeResult r = upgradeDatabase(DatabaseKind::Competition, file, options);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.refused);
+    EXPECT_EQ(r.fromVersion, 9);
+    EXPECT_EQ(r.version, 10); // step 9 went through; step 10 needs Rot
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_FALSE(upgradeFailureMessage(r).isEmpty());
+    auto db = Database::open(file);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Versio FROM Dades")).toInt(), 10);
+    EXPECT_TRUE(db->hasTable(QStringLiteral("Tasques")));
+    // Step 10 adds a field to gim before it meets the missing table: that change went back too.
+    EXPECT_FALSE(db->hasColumn(QStringLiteral("gim"), QStringLiteral("Institucio")));
+}
+
+TEST_F(UpgradeTest, QueryLadderWritesItsDefaults)
+{
+    const QString file = path(QStringLiteral("q.mdb"));
+    createDatabase(DatabaseKind::Query, file, 1);
+    const UpgradeResult r = upgradeDatabase(DatabaseKind::Query, file, options);
+    ASSERT_TRUE(r.ok);
+    EXPECT_FALSE(r.codi2005Set); // the query's step leaves the program-wide option alone
+    auto db = Database::open(file);
+    const Row d = db->select(QStringLiteral("SELECT * FROM Dades")).front();
+    for (const char* on : {"RanquinCat", "SiPuntsCate", "SiPuntsApa", "Codi=<2005", "SiEquip", "PerPercent", "PerMillor"})
+        EXPECT_EQ(d[QString::fromLatin1(on)].toInt(), 1) << on;
+    for (const char* off : {"Desempat", "SelNotesIndividual", "SelNotesEquips", "Duplicar", "MarcarExcloses"})
+        EXPECT_EQ(d[QString::fromLatin1(off)].toInt(), 0) << off;
+    EXPECT_EQ(d[QStringLiteral("NumNotesIndividual")].toInt(), 3);
+    EXPECT_EQ(d[QStringLiteral("NumNotesEquips")].toInt(), 10);
+    for (const char* empty : {"Criteri", "PerMin", "PerMax"})
+        EXPECT_TRUE(d[QString::fromLatin1(empty)].isNull()) << empty;
+}
+
+TEST_F(UpgradeTest, MasterListsLadderRewritesItsData)
+{
+    const QString file = path(QStringLiteral("g.mdb"));
+    createDatabase(DatabaseKind::MasterLists, file, 1);
+    {
+        auto db = Database::open(file);
+        db->exec(QStringLiteral("INSERT INTO Puntuacio (Nom, NumPunt, NumVal) VALUES ('(Tarvon)', 1, 10), ('Mine', 1, 5)"));
+        for (const char* c : {"Concurs I", "Concurs II", "Concurs III", "Concurs IV", "Concurs Modificat"})
+            db->exec(QStringLiteral("INSERT INTO Concurs (Concurs) VALUES (?)"), {QString::fromLatin1(c)});
+        // Federations: one with the abbreviation of the reference list under another name.
+        db->exec(QStringLiteral("INSERT INTO Federacio (Federacio, abre) VALUES ('Federación Española', 'esp')"));
+    }
+    {
+        auto ref = Database::open(programFolder() + QStringLiteral("/NewGener.mdb"));
+        ref->exec(QStringLiteral("INSERT INTO Federacio (Federacio, abre) VALUES ('No abbreviation', NULL), ('Empty', '')"));
+    }
+    const UpgradeResult r = upgradeDatabase(DatabaseKind::MasterLists, file, options);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    auto db = Database::open(file);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Puntuacio WHERE Nom = '(Quorix)'")).toInt(), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Puntuacio WHERE Nom = 'Mine'")).toInt(), 1);
+    QStringList contests;
+    for (const Row& row : db->select(QStringLiteral("SELECT Concurs FROM Concurs ORDER BY rowid")))
+        contests << row[0].toString();
+    EXPECT_EQ(contests, (QStringList{"Concurs I", "Concurs II", "Concurs III", "Concurs IV", "Concurs Modificat I",
+                                     "Concurs Modificat II"}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Federacio FROM Federacio WHERE abre = 'esp'")).toString(),
+              QStringLiteral("Federación Española"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Federacio WHERE abre = 'ESP' COLLATE NOCASE")).toInt(), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Federacio WHERE abre = 'FRA'")).toInt(), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Federacio WHERE Federacio IN ('No abbreviation', 'Empty')")).toInt(), 0);
+}
+
+TEST_F(UpgradeTest, MasterListsWithAnEmptyContestListStillReachTheCurrentVersion)
+{
+    const QString file = path(QStringLiteral("g11.mdb"));
+    createDatabase(DatabaseKind::MasterLists, file, 11);
+    const UpgradeResult r = upgradeDatabase(DatabaseKind::MasterLists, file, options);
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.version, 13);
+    EXPECT_EQ(Database::open(file)->scalar(QStringLiteral("SELECT count(*) FROM Concurs")).toInt(), 0);
+}
+
+TEST_F(UpgradeTest, StartUpStopsAtTheMasterListsWhenTheirStepFails)
+{
+    QFile::remove(programFolder() + QStringLiteral("/General.mdb"));
+    QFile::remove(programFolder() + QStringLiteral("/format.mdb"));
+    createDatabase(DatabaseKind::MasterLists, programFolder() + QStringLiteral("/General.mdb"), 9);
+    createDatabase(DatabaseKind::PrintFormats, programFolder() + QStringLiteral("/format.mdb"), 1);
+    QFile::remove(programFolder() + QStringLiteral("/NewGener.mdb"));
+
+    const UpgradeResult r = upgradeProgramDatabases(programFolder(), {}, 1);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.path.endsWith(QStringLiteral("General.mdb")));
+    EXPECT_EQ(r.version, 9);
+    EXPECT_EQ(storedVersion(DatabaseKind::MasterLists, programFolder() + QStringLiteral("/General.mdb")), 9);
+    EXPECT_EQ(storedVersion(DatabaseKind::PrintFormats, programFolder() + QStringLiteral("/format.mdb")), 1);
+}
+
+TEST_F(UpgradeTest, StartUpBringsTheProgramDatabasesToTheCurrentVersion)
+{
+    QFile::remove(programFolder() + QStringLiteral("/General.mdb"));
+    QFile::remove(programFolder() + QStringLiteral("/format.mdb"));
+    createDatabase(DatabaseKind::MasterLists, programFolder() + QStringLiteral("/General.mdb"), 1);
+    createDatabase(DatabaseKind::PrintFormats, programFolder() + QStringLiteral("/format.mdb"), 1);
+    UpgradeRequest request;
+    request.programFolder = programFolder();
+    request.language = 2;
+    const UpgradeResult r = ActualitzarVersioBasesDades(request);
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(storedVersion(DatabaseKind::MasterLists, programFolder() + QStringLiteral("/General.mdb")), 13);
+    EXPECT_EQ(storedVersion(DatabaseKind::PrintFormats, programFolder() + QStringLiteral("/format.mdb")), 16);
+    // The headers came from the Spanish template.
+    EXPECT_EQ(Database::open(programFolder() + QStringLiteral("/format.mdb"))
+                  ->scalar(QStringLiteral("SELECT Nom FROM FormatCap WHERE Id = 0"))
+                  .toString(),
+              Texts::get(1044, 2));
+}
+
+namespace {
+
+// A language template with system formats of its own, to see what the steps take from it.
+void addSystemFormat(Database& db, const QString& table, int id, const QString& name, int elements)
+{
+    for (int i = 0; i < elements; ++i)
+        db.exec(QStringLiteral("INSERT INTO %1 (Id, Nom, PosicioPaper, Tipus, Titol, CFont1) VALUES (?, ?, 'Vertical', "
+                               "'TEXT', ?, 255)")
+                    .arg(Database::quoted(table)),
+                {id, name, QStringLiteral("%1 element %2").arg(name).arg(i)});
+}
+
+// "Id Titol" of every row of a format table, in order.
+std::vector<std::string> formatRows(Database& db, const QString& table)
+{
+    std::vector<std::string> rows;
+    for (const Row& r : db.select(QStringLiteral("SELECT Id, Titol FROM %1 ORDER BY Id, Titol").arg(Database::quoted(table))))
+        rows.push_back(QStringLiteral("%1 %2").arg(r[0].toInt()).arg(r[1].toString()).toStdString());
+    return rows;
+}
+
+} // namespace
+
+TEST_F(UpgradeTest, PrintFormatStepsTakeTheSystemFormatsOfTheCurrentLanguage)
+{
+    const QString english = programFolder() + QStringLiteral("/NewFor3.mdb");
+    {
+        auto t = Database::open(english);
+        addSystemFormat(*t, QStringLiteral("FormatIndividual"), 1, QStringLiteral("Format QUORIX: Individual"), 2);
+        addSystemFormat(*t, QStringLiteral("FormatIndividual"), 7, QStringLiteral("Format QUORIX: Seven"), 2);
+        addSystemFormat(*t, QStringLiteral("FormatIndividual"), 8, QStringLiteral("Format QUORIX: Eight"), 1);
+        addSystemFormat(*t, QStringLiteral("CosIndividual"), 7, QStringLiteral("Format QUORIX: Seven"), 3);
+        addSystemFormat(*t, QStringLiteral("FormatJutgesses"), 1, QStringLiteral("Format QUORIX: Judges"), 2);
+        addSystemFormat(*t, QStringLiteral("FormatCap"), 1, QStringLiteral("Format QUORIX: Header Vertical"), 1);
+    }
+    const QString file = path(QStringLiteral("f.mdb"));
+    createDatabase(DatabaseKind::PrintFormats, file, 1);
+    {
+        auto db = Database::open(file);
+        // A system format of the old file, and user formats.
+        db->exec(QStringLiteral("INSERT INTO FormatJutgesses (Id, Nom, Titol) VALUES (1, 'Old', 'old system')"));
+        db->exec(QStringLiteral("INSERT INTO FormatJutgesses (Id, Nom, Titol) VALUES (12, 'Mine', 'B1'), (12, 'Mine', 'A')"));
+        db->exec(QStringLiteral("INSERT INTO FormatIndividual (Id, Nom, Titol) VALUES (11, 'Format QUORIX:Mine', 'x'), "
+                                "(13, 'Formato QUORIX:Otro', 'y')"));
+        db->exec(QStringLiteral("INSERT INTO FormatLlistatGim (Id, Nom, Titol) VALUES (10, 'U', 'Competition place'), "
+                                "(10, 'U', 'Lugar competición'), (10, 'U', 'kept')"));
+        db->exec(QStringLiteral("INSERT INTO CosLlistatJut (Id, Nom, NomCamp) VALUES (10, 'U', 'NJE1'), (10, 'U', 'NJJ2'), "
+                                "(10, 'U', 'NJX3')"));
+    }
+    options.language = 3;
+    const UpgradeResult r = upgradeDatabase(DatabaseKind::PrintFormats, file, options);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    auto db = Database::open(file);
+
+    using Rows = std::vector<std::string>;
+    // System formats exactly the template's, each element once; user formats kept.
+    EXPECT_EQ(formatRows(*db, QStringLiteral("FormatJutgesses")),
+              (Rows{"1 Format QUORIX: Judges element 0", "1 Format QUORIX: Judges element 1", "12 D", "12 E1"}));
+    EXPECT_EQ(formatRows(*db, QStringLiteral("FormatIndividual")),
+              (Rows{"1 Format QUORIX: Individual element 0", "1 Format QUORIX: Individual element 1",
+                    "7 Format QUORIX: Seven element 0", "7 Format QUORIX: Seven element 1",
+                    "8 Format QUORIX: Eight element 0", "11 x", "13 y"}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM CosIndividual WHERE Id = 7")).toInt(), 3);
+    // The colours came with the rows.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT CFont1 FROM FormatIndividual WHERE Id = 8")).toInt(), 255);
+    // A blank after the prefix of this language only.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Nom FROM FormatIndividual WHERE Id = 11")).toString(),
+              QStringLiteral("Format QUORIX: Mine"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Nom FROM FormatIndividual WHERE Id = 13")).toString(),
+              QStringLiteral("Formato QUORIX:Otro"));
+    // Header items of the current language left the page parts.
+    EXPECT_EQ(formatRows(*db, QStringLiteral("FormatLlistatGim")), (Rows{"10 Lugar competición", "10 kept"}));
+    EXPECT_EQ(formatRows(*db, QStringLiteral("FormatCap")), (Rows{"0 ", "1 Format QUORIX: Header Vertical element 0"}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Nom FROM FormatCap WHERE Id = 0")).toString(), Texts::get(1044, 3));
+    // Judges' codes of the panel listing.
+    QStringList codes;
+    for (const Row& row : db->select(QStringLiteral("SELECT NomCamp FROM CosLlistatJut ORDER BY IdAuto")))
+        codes << row[0].toString();
+    EXPECT_EQ(codes, (QStringList{"NJD1", "NJE2", "NJX3"}));
+}
+
+TEST_F(UpgradeTest, MissingLanguageTemplateStopsAtTheFirstStepThatNeedsIt)
+{
+    QFile::remove(programFolder() + QStringLiteral("/NewFor4.mdb"));
+    const QString file = path(QStringLiteral("f.mdb"));
+    createDatabase(DatabaseKind::PrintFormats, file, 1);
+    options.language = 4;
+    const UpgradeResult r = upgradeDatabase(DatabaseKind::PrintFormats, file, options);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.version, 3);
+    EXPECT_EQ(storedVersion(DatabaseKind::PrintFormats, file), 3);
+}
