@@ -1,11 +1,11 @@
 #include "upgrade.h"
 
+#include "app/create_competition.h"
 #include "common/database.h"
 #include "common/texts.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSysInfo>
 #include <functional>
 #include <map>
 #include <optional>
@@ -245,8 +245,7 @@ std::map<int, Step> competitionLadder()
     l[23] = [](Context& c, Defaults& d) {
         addField(c.db, kDades, QStringLiteral("Id_Compe"), F::Text);
         const QDateTime when = c.options.now.isValid() ? c.options.now : QDateTime::currentDateTime();
-        const QString id = c.options.installationId.isEmpty() ? installationIdentifier() : c.options.installationId;
-        d.push_back({QStringLiteral("Id_Compe"), competitionIdentifier(id, when)});
+        d.push_back({QStringLiteral("Id_Compe"), competitionIdentifier(when)});
     };
     l[24] = fieldsStep({{kDades, {{QStringLiteral("Clau"), F::Text}}}});
     l[25] = fieldsStep({{kDades, {{QStringLiteral("XarxaMobil"), F::Single}}}}, {{QStringLiteral("XarxaMobil"), 0}});
@@ -807,7 +806,6 @@ UpgradeResult ActualitzarVersioBasesDades(const UpgradeRequest& request)
     UpgradeOptions options;
     options.language = request.language;
     options.programFolder = request.programFolder;
-    options.installationId = request.installationId;
     if (!request.competitionFile.isEmpty()) {
         options.password = request.competitionPassword;
         return upgradeDatabase(request.isQuery ? DatabaseKind::Query : DatabaseKind::Competition, request.competitionFile,
@@ -838,22 +836,6 @@ QString upgradeFailureMessage(const UpgradeResult& result, int language)
     if (result.refused)
         return Texts::get(9302, l).arg(name).arg(result.fromVersion);
     return Texts::join({Texts::get(9301, l).arg(name).arg(result.version), result.error});
-}
-
-QString competitionIdentifier(const QString& installationId, const QDateTime& when)
-{
-    return installationId + QLatin1Char(' ') + when.date().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
-           when.time().toString(QStringLiteral("HH:mm:ss"));
-}
-
-QString installationIdentifier()
-{
-    QString id = QSysInfo::machineHostName();
-    if (id.isEmpty())
-        id = QString::fromLatin1(QSysInfo::machineUniqueId().left(12));
-    if (id.isEmpty())
-        id = QStringLiteral("Quorix");
-    return id;
 }
 
 } // namespace kta

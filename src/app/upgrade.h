@@ -14,7 +14,6 @@ struct UpgradeOptions {
     QString password;      // the file's database password
     int language = 1;      // the print-format steps take the template "NewFor<language>.mdb"
     QString programFolder; // where "NewGener.mdb" and "NewFor1.mdb".."NewFor4.mdb" lie
-    QString installationId; // head of the competition identifier written by its step 23
     QDateTime now;         // the moment step 23 writes (the current time when invalid)
     int stopAt = -1;       // the version to stop at (the current one when < 0)
 };
@@ -44,7 +43,6 @@ struct UpgradeRequest {
     QString competitionPassword; // ContrasenyaBDCompeticio
     int language = 1;            // IdiomaActual
     QString programFolder;
-    QString installationId;
 };
 
 // The upgrade of one request. With no competition file: "General.mdb", then "format.mdb"
@@ -57,11 +55,5 @@ UpgradeResult upgradeProgramDatabases(const QString& programFolder, const QStrin
 // The message that reports a failed upgrade to the user, in the given language (the current
 // one when 0).
 QString upgradeFailureMessage(const UpgradeResult& result, int language = 0);
-
-// The identifier of a competition: the installation's identifier, a blank, the date, a blank
-// and the time of day.
-QString competitionIdentifier(const QString& installationId, const QDateTime& when);
-// The identifier of this installation (kept in the settings store once made).
-QString installationIdentifier();
 
 } // namespace kta

@@ -1,3 +1,4 @@
+#include "app/create_competition.h"
 #include "app/databases.h"
 #include "app/shipped_files.h"
 #include "app/upgrade.h"
@@ -70,7 +71,6 @@ protected:
         copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
         options.programFolder = programFolder();
         options.language = 1;
-        options.installationId = QStringLiteral("PC1");
         options.now = QDateTime(QDate(2024, 3, 9), QTime(17, 5, 2));
     }
 
@@ -149,7 +149,7 @@ TEST_F(UpgradeTest, CompetitionLadderWritesEveryDefault)
         EXPECT_FALSE(d[QString::fromLatin1(field)].isNull()) << field;
         EXPECT_EQ(d[QString::fromLatin1(field)].toDouble(), value) << field;
     }
-    EXPECT_EQ(d.text(QStringLiteral("Id_Compe")), QStringLiteral("PC1 09/03/2024 17:05:02"));
+    EXPECT_EQ(d.text(QStringLiteral("Id_Compe")), competitionIdentifier(options.now));
     EXPECT_TRUE(d[QStringLiteral("ValorApaAfa")].isNull());
 }
 
