@@ -8,6 +8,7 @@
 // chosen path, the mode and the program-wide state, and report what happened.
 
 #include "app/program_state.h"
+#include "app/upgrade.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,13 +23,6 @@ class Database;
 // the new-competition wizard copies (copy), or to pick the competition into which the
 // inscription window inscribes gymnasts (inscription).
 enum class OpenMode { Normal, Copy, Inscription };
-
-// What the structure upgrade of the opened file reports: whether the file reached the
-// current version, and the version it stayed at.
-struct UpgradeResult {
-    bool ok = true;
-    int version = 0;
-};
 
 // The calls into the rest of the program that opening makes. Each may be left empty.
 struct OpenHooks {

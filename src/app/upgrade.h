@@ -20,12 +20,12 @@ struct UpgradeOptions {
 
 struct UpgradeResult {
     bool ok = true;        // false: the file could not be read, was refused or a step failed
+    int version = 0;       // the version the file has now
     bool refused = false;  // its version is not one this program can upgrade (left untouched)
     int fromVersion = 0;   // the version the file had (0 when it could not be read)
-    int version = 0;       // the version the file has now
     bool codi2005Set = false; // competition step 6 ran: the older code of points is on
-    QString path;
-    QString error;         // the failure, for the log and the message
+    QString path{};
+    QString error{};       // the failure, for the log and the message
 };
 
 // Brings the file at path to the current structure of its kind (or to options.stopAt).
