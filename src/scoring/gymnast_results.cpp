@@ -2,10 +2,11 @@
 
 #include "common/database.h"
 #include "common/texts.h"
+#include "ranking/sorts.h"
 #include "scoring/score_math.h"
 
-#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace kta {
 
@@ -127,12 +128,16 @@ AllAroundResult CalcularTotalGimnasta(const AllAroundInput& input, const Scoring
 
     const int n = options.numNotesIndividual;
     if (options.selNotesIndividual && filled > n) {
-        // The best N results count; an empty result counts as 0 and so comes last.
-        std::sort(values.begin(), values.end(), std::greater<>());
+        // The best N results count; they are ordered by value, so that a result that is not
+        // in the stored form still takes its place (an empty one counts as 0 and comes last).
+        std::vector<ValorOrdenable> ordered;
+        for (Milli v : values)
+            ordered.emplace_back(static_cast<double>(v));
+        OrdenarDescendent(ordered);
         sum = 0;
         if (n >= 1 && n <= 3)
             for (int i = 0; i < n; ++i)
-                sum += values[static_cast<std::size_t>(i)];
+                sum += static_cast<Milli>(ordered[static_cast<std::size_t>(i)].number());
     } else if (!options.selNotesIndividual && (options.valorApaAfa == 2 || options.valorApaAfa == 4) &&
                !input.apaAfaT.isEmpty()) {
         sum += valueOf(input.apaAfaT);

@@ -184,6 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                   true},
         TotalCase{"best 2 of 4", {"13.000", "11.500", "12.100", "12.900"}, true, 2, 0, "", "", " 25.900", true},
         TotalCase{"best 1 of 2", {"", "11.500", "12.100", ""}, true, 1, 0, "", "", " 12.100", true},
+        TotalCase{"best N orders values, not texts", {"9.5", "10.000", "", ""}, true, 1, 0, "", "", " 10.000", true},
         TotalCase{"best N outside 1 to 3 counts zero", {"13.000", "", "", ""}, true, 0, 0, "", "", " 0", true},
         TotalCase{"a lower fourth result leaves the total unchanged",
                   {"13.000", "11.500", "12.100", "12.900"}, true, 3, 0, "", " 38.000", " 38.000", false},
