@@ -1,0 +1,253 @@
+#include "app/competition_data.h"
+
+#include "app/image_picker.h"
+#include "app/window_place.h"
+#include "app/own_club.h"
+#include "common/database.h"
+#include "common/prompter.h"
+#include "common/settings.h"
+#include "common/texts.h"
+
+#include <QCheckBox>
+#include <QDebug>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kta {
+
+namespace {
+
+const QString Codi2005 = QStringLiteral("Codi=<2005");
+const QString Logo = QStringLiteral("1LogoNom");
+
+} // namespace
+
+std::optional<CompetitionData> loadCompetitionData(const ProgramState& st)
+{
+    try {
+        auto db = Database::open(st.FitxerCompeticio, st.ContrasenyaBDCompeticio, Database::Mode::ReadOnly);
+        const auto rows = db->select(QStringLiteral("SELECT * FROM Dades ORDER BY rowid LIMIT 1"));
+        if (rows.empty())
+            return std::nullopt;
+        const Row& r = rows.front();
+        CompetitionData d;
+        d.titol = r.text(QStringLiteral("Titol"));
+        d.lloc = r.text(QStringLiteral("Lloc"));
+        d.data = r.text(QStringLiteral("Data"));
+        d.codi2005 = r.value(Codi2005);
+        d.logo = r.value(Logo).toByteArray();
+        return d;
+    } catch (const DbError& e) {
+        qWarning() << "Competition data not read:" << e.message();
+        return std::nullopt;
+    }
+}
+
+SaveStatus saveCompetitionData(const CompetitionData& data, ProgramState& st, QString* error)
+{
+    if (data.titol.isEmpty())
+        return SaveStatus::TitleMissing;
+    const bool query = st.EsFitxerConsulta == 1;
+    const QString title = withoutApostrophes(data.titol).left(CompetitionTextLength);
+    try {
+        auto db = Database::open(st.FitxerCompeticio, st.ContrasenyaBDCompeticio);
+        QStringList sets = {QStringLiteral("Titol = ?")};
+        QVariantList values = {title};
+        if (!query) {
+            sets << QStringLiteral("Lloc = ?") << QStringLiteral("Data = ?");
+            values << data.lloc.left(CompetitionTextLength) << data.data.left(CompetitionTextLength);
+            if (db->hasColumn(QStringLiteral("Dades"), Codi2005)) {
+                sets << Database::quoted(Codi2005) + QStringLiteral(" = ?");
+                values << data.codi2005;
+            }
+        }
+        sets << Database::quoted(Logo) + QStringLiteral(" = ?");
+        values << (data.logo.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(data.logo));
+        Transaction t(*db);
+        const QVariant first = db->scalar(QStringLiteral("SELECT rowid FROM Dades ORDER BY rowid LIMIT 1"));
+        if (!first.isValid())
+            throw DbError(DbErrorKind::Other, QStringLiteral("Dades has no row"));
+        values << first;
+        db->exec(QStringLiteral("UPDATE Dades SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))), values);
+        t.commit();
+    } catch (const DbError& e) {
+        if (error)
+            *error = e.message();
+        return SaveStatus::Failed;
+    }
+    st.TitolCompeticio = title;
+    st.OpcioCodi2005 = !query && boolFromText(data.codi2005.toString());
+    return SaveStatus::Saved;
+}
+
+QString competitionDataCaption(bool isQuery) { return Texts::get(isQuery ? 134 : 21).mid(1); }
+
+// --- Form15 ---
+
+Form15::Form15(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
+{
+    setObjectName(QStringLiteral("Form15"));
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    LbTitol = new QLabel(this);
+    LbPave = new QLabel(this);
+    LbDate = new QLabel(this);
+    TxTitol = new QLineEdit(this);
+    TxPave = new QLineEdit(this);
+    TxDate = new QLineEdit(this);
+    ChAny = new QCheckBox(this);
+    PnFoto = new QFrame(this);
+    ImFoto = new QLabel(PnFoto);
+    BtFoto = new QPushButton(this);
+    BtSortir = new QPushButton(this);
+    BtAnular = new QPushButton(this);
+    TxTitol->setObjectName(QStringLiteral("TxTitol"));
+    TxPave->setObjectName(QStringLiteral("TxPave"));
+    TxDate->setObjectName(QStringLiteral("TxDate"));
+    ChAny->setObjectName(QStringLiteral("ChAny"));
+    ImFoto->setObjectName(QStringLiteral("ImFoto"));
+    BtFoto->setObjectName(QStringLiteral("BtFoto"));
+    BtSortir->setObjectName(QStringLiteral("BtSortir"));
+    BtAnular->setObjectName(QStringLiteral("BtAnular"));
+    for (QLineEdit* box : {TxTitol, TxPave, TxDate})
+        box->setMaxLength(CompetitionTextLength);
+    LbTitol->setBuddy(TxTitol);
+    LbPave->setBuddy(TxPave);
+    LbDate->setBuddy(TxDate);
+    ChAny->setVisible(false);
+    ChAny->setEnabled(false);
+    PnFoto->setFrameShape(QFrame::Box);
+    PnFoto->setFixedSize(120, 120);
+    ImFoto->setGeometry(1, 1, 118, 118);
+    ImFoto->setScaledContents(true);
+    BtSortir->setDefault(true);
+    BtFoto->setAutoDefault(false);
+    BtAnular->setAutoDefault(false);
+    TxTitol->installEventFilter(this);
+
+    auto* fields = new QVBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{LbTitol, TxTitol, LbPave, TxPave, LbDate, TxDate, ChAny})
+        fields->addWidget(w);
+    auto* logo = new QVBoxLayout;
+    logo->addWidget(PnFoto);
+    logo->addWidget(BtFoto);
+    logo->addStretch();
+    auto* top = new QHBoxLayout;
+    top->addLayout(fields, 1);
+    top->addLayout(logo);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BtSortir);
+    buttons->addWidget(BtAnular);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+
+    connect(BtFoto, &QPushButton::clicked, this, &Form15::chooseLogo);
+    connect(BtSortir, &QPushButton::clicked, this, &Form15::BtSortir_Click);
+    connect(BtAnular, &QPushButton::clicked, this, &QDialog::reject);
+
+    Strings();
+    if (st_.EsFitxerConsulta == 1) {
+        for (QWidget* w : std::initializer_list<QWidget*>{TxPave, TxDate, LbPave, LbDate, ChAny})
+            w->setEnabled(false);
+        for (QLineEdit* box : {TxPave, TxDate}) {
+            QPalette pal = box->palette();
+            pal.setColor(QPalette::Base, pal.color(QPalette::Button));
+            box->setPalette(pal);
+        }
+    }
+    if (const auto d = loadCompetitionData(st_))
+        data_ = *d;
+    TxTitol->setText(data_.titol);
+    TxPave->setText(data_.lloc);
+    TxDate->setText(data_.data);
+    ChAny->setChecked(boolFromText(data_.codi2005.toString()));
+    setLogo(data_.logo);
+
+    resize(560, 260);
+    placeDialog(this);
+}
+
+void Form15::Strings()
+{
+    const QString menu = Texts::get(st_.EsFitxerConsulta == 1 ? 134 : 21);
+    setWindowTitle(menu.mid(1));
+    const int blank = menu.indexOf(QLatin1Char(' '));
+    LbTitol->setText(Texts::get(135) + (blank >= 0 ? menu.mid(blank) : QString()));
+    LbPave->setText(Texts::get(137));
+    LbDate->setText(Texts::get(138));
+    ChAny->setText(Texts::get(831));
+    BtFoto->setText(Texts::get(136));
+    BtSortir->setText(Texts::get(70));
+    BtAnular->setText(Texts::get(71));
+}
+
+void Form15::setLogo(const QByteArray& picture)
+{
+    const QImage image = pictureFromBytes(picture);
+    data_.logo = image.isNull() ? QByteArray() : picture;
+    if (image.isNull())
+        ImFoto->clear();
+    else
+        ImFoto->setPixmap(QPixmap::fromImage(image));
+}
+
+void Form15::chooseLogo()
+{
+    if (const auto choice = Form23::pick(PickerCaller::CompetitionData, st_.EsFitxerConsulta == 1, this)) {
+        if (choice->noImage)
+            setLogo({});
+        else if (!choice->picture.isNull())
+            setLogo(pictureBytes(choice->picture));
+    }
+    TxTitol->setFocus();
+}
+
+void Form15::BtSortir_Click()
+{
+    CompetitionData d = data_;
+    d.titol = TxTitol->text();
+    d.lloc = TxPave->text();
+    d.data = TxDate->text();
+    QString error;
+    switch (saveCompetitionData(d, st_, &error)) {
+    case SaveStatus::TitleMissing:
+        TxTitol->setFocus();
+        return;
+    case SaveStatus::Failed:
+        // Nothing typed is lost: the dialog stays open.
+        Prompter::current().error(Texts::get(236), Texts::join({Texts::get(9407), error}));
+        return;
+    case SaveStatus::Saved:
+        accept();
+        return;
+    }
+}
+
+void Form15::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    TxTitol->setFocus();
+}
+
+bool Form15::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == TxTitol && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->text() == QStringLiteral("'")) {
+            TxTitol->insert(QString(QChar(0x00B4)));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace kta

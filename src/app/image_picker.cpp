@@ -1,0 +1,319 @@
+#include "app/image_picker.h"
+
+#include "app/program_state.h"
+#include "app/window_place.h"
+#include "common/paths.h"
+#include "common/prompter.h"
+#include "common/settings.h"
+#include "common/texts.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace kta {
+
+QByteArray pictureBytes(const QImage& picture)
+{
+    if (picture.isNull())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+QImage pictureFromBytes(const QByteArray& bytes)
+{
+    QImage picture;
+    if (!bytes.isEmpty())
+        picture.loadFromData(bytes);
+    return picture;
+}
+
+QImage loadPictureFile(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    QImage picture = reader.read();
+    if (picture.isNull() && path.endsWith(QLatin1String(".dib"), Qt::CaseInsensitive)) {
+        // A device-independent bitmap is a bitmap file under another ending.
+        QImageReader bmp(path, "BMP");
+        picture = bmp.read();
+    }
+    return picture;
+}
+
+QStringList pictureFilePatterns()
+{
+    return {QStringLiteral("*.bmp"), QStringLiteral("*.ico"), QStringLiteral("*.jpg"),
+            QStringLiteral("*.gif"), QStringLiteral("*.dib"), QStringLiteral("*.jpeg")};
+}
+
+QStringList pictureFilesIn(const QString& folder)
+{
+    QDir dir(folder);
+    dir.setNameFilters(pictureFilePatterns());
+    dir.setFilter(QDir::Files | QDir::Readable);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    return dir.entryList();
+}
+
+QString pickerStartFolder()
+{
+    const QString preferred = Settings::get(QStringLiteral("Preferencies"), QStringLiteral("Imatges"));
+    if (!preferred.isEmpty())
+        return Paths::fromStoredPath(preferred);
+    return Paths::programFolder();
+}
+
+QString pickerCaption(PickerCaller caller, bool isQuery)
+{
+    int text = 0;
+    switch (caller) {
+    case PickerCaller::Gymnast:
+        text = 143;
+        break;
+    case PickerCaller::Club:
+        text = 117;
+        break;
+    case PickerCaller::Judge:
+        text = 144;
+        break;
+    case PickerCaller::Coach:
+        text = 145;
+        break;
+    case PickerCaller::OwnClub:
+        text = 146;
+        break;
+    case PickerCaller::PrintFormat:
+        text = 147;
+        break;
+    case PickerCaller::CompetitionData:
+        text = isQuery ? 64 : 63;
+        break;
+    case PickerCaller::RankingOptions:
+        text = 753;
+        break;
+    case PickerCaller::Other:
+        return {};
+    }
+    return Texts::get(109) + QLatin1Char(' ') + Texts::get(text);
+}
+
+QString fileListLabel(int language)
+{
+    QString word = Texts::get(4, language);
+    if (language == 2 || language == 4) {
+        word.remove(QLatin1Char('&'));
+        if (!word.isEmpty())
+            word.insert(1, QLatin1Char('&'));
+    }
+    return word + QStringLiteral(" :");
+}
+
+FormatPictureLabels formatPictureLabels(const QString& folder, const QString& fileName, bool noImage,
+                                        const QString& programFolder, const QString& textCap)
+{
+    if (noImage)
+        return {textCap, QString()};
+    const QString f = QDir::cleanPath(folder);
+    const QString program = QDir::cleanPath(programFolder);
+    QString picture;
+    if (f == program)
+        picture = fileName;
+    else if (f.startsWith(program + QLatin1Char('/')))
+        picture = f.mid(program.size() + 1) + QLatin1Char('/') + fileName;
+    else
+        picture = f + QLatin1Char('/') + fileName;
+    return {picture, fileName};
+}
+
+// --- Form23 ---
+
+Form23::Form23(PickerCaller caller, bool isQuery, QWidget* parent) : QDialog(parent), caller_(caller)
+{
+    setObjectName(QStringLiteral("Form23"));
+    setModal(true);
+    Drive1 = new QComboBox(this);
+    Dir1 = new QListWidget(this);
+    File1 = new QListWidget(this);
+    Image1 = new QLabel(this);
+    ChGrafic = new QCheckBox(this);
+    BtAcord = new QPushButton(this);
+    BtAnular = new QPushButton(this);
+    LbUni = new QLabel(this);
+    LbCar = new QLabel(this);
+    LbFit = new QLabel(this);
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    File1->setObjectName(QStringLiteral("File1"));
+    Image1->setObjectName(QStringLiteral("Image1"));
+    ChGrafic->setObjectName(QStringLiteral("ChGrafic"));
+    BtAcord->setObjectName(QStringLiteral("BtAcord"));
+    BtAnular->setObjectName(QStringLiteral("BtAnular"));
+
+    Image1->setFrameShape(QFrame::Box);
+    Image1->setMinimumSize(200, 200);
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setScaledContents(true);
+
+    LbCar->setText(Texts::get(111));
+    LbUni->setText(Texts::get(112));
+    LbFit->setText(fileListLabel(Texts::language()));
+    BtAcord->setText(Texts::get(70));
+    BtAnular->setText(Texts::get(71));
+    ChGrafic->setText(Texts::get(139));
+    LbCar->setBuddy(Dir1);
+    LbUni->setBuddy(Drive1);
+    LbFit->setBuddy(File1);
+    BtAcord->setDefault(true);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(LbFit, 0, 0);
+    grid->addWidget(File1, 1, 0, 3, 1);
+    grid->addWidget(LbCar, 0, 1);
+    grid->addWidget(Dir1, 1, 1);
+    grid->addWidget(LbUni, 2, 1);
+    grid->addWidget(Drive1, 3, 1);
+    grid->addWidget(Image1, 0, 2, 4, 1);
+    grid->addWidget(ChGrafic, 4, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BtAcord);
+    buttons->addWidget(BtAnular);
+    grid->addLayout(buttons, 5, 0, 1, 3);
+
+    for (const QFileInfo& drive : QDir::drives())
+        Drive1->addItem(QDir::toNativeSeparators(drive.absolutePath()), drive.absolutePath());
+
+    connect(Drive1, &QComboBox::activated, this, &Form23::driveChanged);
+    connect(Dir1, &QListWidget::itemActivated, this, &Form23::folderActivated);
+    connect(File1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { selectFile(File1->row(item)); });
+    connect(File1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { accept(); });
+    connect(ChGrafic, &QCheckBox::toggled, this, &Form23::noImageToggled);
+    connect(BtAcord, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtAnular, &QPushButton::clicked, this, &QDialog::reject);
+
+    const QString caption = pickerCaption(caller, isQuery);
+    if (!caption.isEmpty())
+        setWindowTitle(caption);
+
+    showFolder(pickerStartFolder());
+
+    adjustSize();
+    placeDialog(this);
+}
+
+void Form23::showFolder(const QString& folder)
+{
+    folder_ = QDir::cleanPath(folder);
+    Dir1->clear();
+    QDir dir(folder_);
+    if (!dir.isRoot())
+        Dir1->addItem(QStringLiteral(".."));
+    for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
+        Dir1->addItem(sub);
+    Dir1->setToolTip(QDir::toNativeSeparators(folder_));
+    for (int i = 0; i < Drive1->count(); ++i)
+        if (folder_.startsWith(Drive1->itemData(i).toString()))
+            Drive1->setCurrentIndex(i);
+
+    File1->clear();
+    File1->addItems(pictureFilesIn(folder_));
+    if (File1->count() > 0) {
+        selectFile(0);
+    } else {
+        previewed_ = QImage();
+        Image1->clear();
+    }
+}
+
+void Form23::selectFile(int row)
+{
+    if (row < 0 || row >= File1->count())
+        return;
+    File1->setCurrentRow(row);
+    {
+        const QSignalBlocker block(ChGrafic);
+        ChGrafic->setChecked(false);
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    preview();
+    QApplication::restoreOverrideCursor();
+}
+
+void Form23::preview()
+{
+    const QListWidgetItem* item = File1->currentItem();
+    if (!item)
+        return;
+    const QImage picture = loadPictureFile(folder_ + QLatin1Char('/') + item->text());
+    if (picture.isNull())
+        return; // an unreadable picture leaves the preview as it was
+    previewed_ = picture;
+    Image1->setPixmap(QPixmap::fromImage(picture));
+}
+
+void Form23::driveChanged(int index)
+{
+    const QString drive = Drive1->itemData(index).toString();
+    for (;;) {
+        if (QDir(drive).isReadable()) {
+            showFolder(drive);
+            return;
+        }
+        const QString text = Texts::get(140) + QLatin1Char(' ') + Drive1->itemText(index) + QStringLiteral("\t\n") +
+                             Texts::get(141);
+        if (Prompter::current().retryCancel(Texts::get(142), text) != Answer::Retry) {
+            showFolder(pickerStartFolder());
+            return;
+        }
+    }
+}
+
+void Form23::folderActivated(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    showFolder(folder_ + QLatin1Char('/') + item->text());
+}
+
+void Form23::noImageToggled(bool on)
+{
+    if (on)
+        Image1->clear();
+}
+
+PickerChoice Form23::choice() const
+{
+    PickerChoice c;
+    c.noImage = ChGrafic->isChecked();
+    if (c.noImage)
+        return c;
+    if (const QListWidgetItem* item = File1->currentItem()) {
+        c.path = folder_ + QLatin1Char('/') + item->text();
+        c.picture = loadPictureFile(c.path);
+    }
+    return c;
+}
+
+std::optional<PickerChoice> Form23::pick(PickerCaller caller, bool isQuery, QWidget* parent)
+{
+    Form23 picker(caller, isQuery, parent);
+    if (picker.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return picker.choice();
+}
+
+} // namespace kta

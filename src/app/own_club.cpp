@@ -1,0 +1,355 @@
+#include "app/own_club.h"
+
+#include "app/image_picker.h"
+#include "app/program_state.h"
+#include "app/window_place.h"
+#include "common/database.h"
+#include "common/paths.h"
+#include "common/prompter.h"
+#include "common/texts.h"
+#include "common/units.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace kta {
+
+namespace {
+
+const QString OwnClubTable = QStringLiteral("El Meu Equip");
+
+// Where the pairs stand, in twips inside the window's panel: label top, box top, label
+// left and width, box left and width.
+struct Place {
+    int labelTop, boxTop, labelLeft, labelWidth, boxLeft, boxWidth;
+};
+constexpr std::array<Place, OwnClubFieldCount> places = {{
+    {100, 350, 1520, 800, 1520, 1100},
+    {100, 350, 2920, 2800, 2920, 3200},
+    {100, 350, 6420, 900, 6420, 900},
+    {750, 1000, 1520, 1500, 1520, 1600},
+    {750, 1000, 3420, 2100, 3420, 2700},
+    {750, 1000, 6420, 1000, 6420, 900},
+    {1400, 1650, 1520, 4800, 1520, 5800},
+    {2050, 2300, 1520, 1700, 1520, 1700},
+    {2050, 2300, 3520, 1700, 3520, 1700},
+    {2050, 2300, 5520, 1800, 5520, 1800},
+    {2700, 2950, 1520, 3500, 1520, 3500},
+    {2700, 2950, 5320, 2000, 5320, 2000},
+}};
+
+constexpr int NoPair = 100;
+constexpr quint32 LightBlue = 0xFF0000; // colour 9 of the 16-colour palette
+
+} // namespace
+
+const std::array<OwnClubField, OwnClubFieldCount>& ownClubFields()
+{
+    static const std::array<OwnClubField, OwnClubFieldCount> fields = {{
+        {"licencia", 419, 8},
+        {"club", 117, 60},
+        {"fed", 268, 4},
+        {"Nif", 428, 20},
+        {"Ciutat", 422, 60},
+        {"CodiPostal", 423, 10},
+        {"direccio", 421, 200},
+        {"1Telefon", 0, 20},
+        {"2Telefon", 0, 20},
+        {"Fax", 429, 20},
+        {"Email", 426, 250},
+        {"Web", 427, 250},
+    }};
+    return fields;
+}
+
+QString ownClubLabel(int index)
+{
+    if (index == 7)
+        return Texts::get(431) + QLatin1Char(' ') + Texts::get(425);
+    if (index == 8)
+        return Texts::get(432) + QLatin1Char(' ') + Texts::get(425);
+    return Texts::get(ownClubFields().at(static_cast<size_t>(index)).label);
+}
+
+QString withoutApostrophes(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('\''), QChar(0x00B4));
+    return out;
+}
+
+OwnClubRecord loadOwnClub(Database& db)
+{
+    OwnClubRecord r;
+    const auto rows =
+        db.select(QStringLiteral("SELECT * FROM %1 ORDER BY rowid LIMIT 1").arg(Database::quoted(OwnClubTable)));
+    if (rows.empty())
+        return r;
+    const Row& row = rows.front();
+    r.stored = true;
+    for (size_t i = 0; i < OwnClubFieldCount; ++i)
+        r.values[i] = row.text(QString::fromLatin1(ownClubFields()[i].field));
+    r.logo = row.value(QStringLiteral("Fotos")).toByteArray();
+    return r;
+}
+
+void saveOwnClub(Database& db, const OwnClubRecord& record)
+{
+    QStringList names;
+    QVariantList values;
+    for (size_t i = 0; i < OwnClubFieldCount; ++i) {
+        names << Database::quoted(QString::fromLatin1(ownClubFields()[i].field));
+        values << withoutApostrophes(record.values[i]).left(ownClubFields()[i].maxLength);
+    }
+    names << Database::quoted(QStringLiteral("Fotos"));
+    values << (record.logo.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(record.logo));
+
+    Transaction t(db);
+    const QVariant first = db.scalar(
+        QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1").arg(Database::quoted(OwnClubTable)));
+    if (first.isValid()) {
+        QStringList sets;
+        for (const QString& n : names)
+            sets << n + QStringLiteral(" = ?");
+        values << first;
+        db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                    .arg(Database::quoted(OwnClubTable), sets.join(QStringLiteral(", "))),
+                values);
+    } else {
+        QStringList marks;
+        for (int i = 0; i < names.size(); ++i)
+            marks << QStringLiteral("?");
+        db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(Database::quoted(OwnClubTable), names.join(QStringLiteral(", ")),
+                         marks.join(QStringLiteral(", "))),
+                values);
+    }
+    t.commit();
+}
+
+std::optional<OwnClubRecord> readOwnClub()
+{
+    try {
+        auto db = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD,
+                                 Database::Mode::ReadOnly);
+        return loadOwnClub(*db);
+    } catch (const DbError& e) {
+        qWarning() << "Own club not read:" << e.message();
+        return std::nullopt;
+    }
+}
+
+bool ownClubIncomplete(const OwnClubRecord& record)
+{
+    return record.values[1].isEmpty() || pictureFromBytes(record.logo).isNull();
+}
+
+// --- MeuEquip ---
+
+MeuEquip::MeuEquip(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("MeuEquip"));
+    setModal(true);
+    setWindowTitle(Texts::get(146));
+
+    PnFoto = new QFrame(this);
+    PnFoto->setObjectName(QStringLiteral("PnFoto"));
+    PnFoto->setFrameShape(QFrame::Box);
+    ImFoto = new QLabel(PnFoto);
+    ImFoto->setObjectName(QStringLiteral("ImFoto"));
+    ImFoto->setScaledContents(true);
+    ImFoto->installEventFilter(this);
+    LbAtencio = new QLabel(this);
+    LbAtencio->setObjectName(QStringLiteral("LbAtencio"));
+    LbAtencio->setWordWrap(true);
+    BtFoto = new QPushButton(Texts::get(136), this);
+    BtFoto->setObjectName(QStringLiteral("BtFoto"));
+    BtDire = new QPushButton(Texts::get(94), this);
+    BtDire->setObjectName(QStringLiteral("BtDire"));
+    BtFoto->installEventFilter(this);
+    BtDire->installEventFilter(this);
+    BtDire->setAutoDefault(false);
+    BtFoto->setAutoDefault(false);
+
+    const int logoSide = twipsToPixels(1300);
+    PnFoto->setGeometry(twipsToPixels(60), twipsToPixels(120), logoSide, logoSide);
+    ImFoto->setGeometry(1, 1, logoSide - 2, logoSide - 2);
+    BtFoto->setGeometry(twipsToPixels(60), twipsToPixels(1520), logoSide, twipsToPixels(360));
+    LbAtencio->setGeometry(twipsToPixels(60), twipsToPixels(3400), twipsToPixels(7700), twipsToPixels(500));
+    BtDire->setGeometry(twipsToPixels(6420), twipsToPixels(4000), twipsToPixels(1300), twipsToPixels(360));
+    resize(twipsToPixels(8000), twipsToPixels(4600));
+
+    connect(BtFoto, &QPushButton::clicked, this, &MeuEquip::chooseLogo);
+    connect(BtDire, &QPushButton::clicked, this, &QDialog::accept);
+
+    CrearCampsMeuEquip();
+
+    placeDialog(this);
+}
+
+void MeuEquip::CrearCampsMeuEquip()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (const auto stored = readOwnClub())
+        record_ = *stored;
+    QWidget* previous = nullptr;
+    for (int i = 0; i < OwnClubFieldCount; ++i) {
+        const Place& p = places[static_cast<size_t>(i)];
+        auto* label = new QLabel(ownClubLabel(i), this);
+        label->setObjectName(QStringLiteral("LbFitxa%1").arg(i));
+        label->setGeometry(twipsToPixels(p.labelLeft), twipsToPixels(p.labelTop), twipsToPixels(p.labelWidth),
+                           twipsToPixels(250));
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("TxFitxa%1").arg(i));
+        box->setGeometry(twipsToPixels(p.boxLeft), twipsToPixels(p.boxTop), twipsToPixels(p.boxWidth),
+                         twipsToPixels(300));
+        box->setMaxLength(ownClubFields()[static_cast<size_t>(i)].maxLength);
+        box->setText(record_.values[static_cast<size_t>(i)]);
+        box->installEventFilter(this);
+        LbFitxa[static_cast<size_t>(i)] = label;
+        TxFitxa[static_cast<size_t>(i)] = box;
+        if (previous)
+            setTabOrder(previous, box);
+        previous = box;
+    }
+    setTabOrder(previous, BtFoto);
+    setTabOrder(BtFoto, BtDire);
+    TxFitxa[11]->setProperty("tag", QStringLiteral("Ultim"));
+    setLogo(record_.logo);
+    MarcarEtiquetaActiva(NoPair);
+    QApplication::restoreOverrideCursor();
+}
+
+OwnClubRecord MeuEquip::record() const
+{
+    OwnClubRecord r = record_;
+    for (size_t i = 0; i < OwnClubFieldCount; ++i)
+        r.values[i] = TxFitxa[i]->text();
+    return r;
+}
+
+void MeuEquip::setLogo(const QByteArray& picture)
+{
+    record_.logo = picture;
+    const QImage image = pictureFromBytes(picture);
+    if (image.isNull()) {
+        record_.logo.clear();
+        ImFoto->clear();
+    } else {
+        ImFoto->setPixmap(QPixmap::fromImage(image));
+    }
+    refreshWarning();
+}
+
+void MeuEquip::refreshWarning()
+{
+    LbAtencio->setText(record_.logo.isEmpty() ? Texts::get(43) : QString());
+}
+
+void MeuEquip::chooseLogo()
+{
+    if (const auto choice = Form23::pick(PickerCaller::OwnClub, false, this)) {
+        if (choice->noImage)
+            setLogo({});
+        else if (!choice->picture.isNull())
+            setLogo(pictureBytes(choice->picture));
+    }
+    refreshWarning();
+    TxFitxa[0]->setFocus();
+}
+
+bool MeuEquip::save()
+{
+    try {
+        auto db = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD);
+        saveOwnClub(*db, record());
+        record_.stored = true;
+        return true;
+    } catch (const DbError& e) {
+        Prompter::current().error(Texts::get(146), Texts::join({Texts::get(9407), e.message()}));
+        return false;
+    }
+}
+
+void MeuEquip::done(int result)
+{
+    if (!saved_) {
+        saved_ = true;
+        save();
+    }
+    QDialog::done(result);
+}
+
+void MeuEquip::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    saved_ = false;
+    refreshWarning();
+    TxFitxa[0]->setFocus();
+}
+
+void MeuEquip::MarcarEtiquetaActiva(int index)
+{
+    activeLabel_ = index;
+    for (int i = 0; i < OwnClubFieldCount; ++i) {
+        QLabel* label = LbFitxa[static_cast<size_t>(i)];
+        QFont f = label->font();
+        f.setUnderline(i == index);
+        label->setFont(f);
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, i == index ? colorFromOle(LightBlue) : QColor(Qt::black));
+        label->setPalette(pal);
+    }
+}
+
+bool MeuEquip::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ImFoto && event->type() == QEvent::MouseButtonDblClick) {
+        chooseLogo();
+        return true;
+    }
+    if ((watched == BtFoto || watched == BtDire) && event->type() == QEvent::FocusIn) {
+        MarcarEtiquetaActiva(NoPair);
+        return false;
+    }
+    const auto it = std::find(TxFitxa.begin(), TxFitxa.end(), watched);
+    if (it == TxFitxa.end())
+        return QDialog::eventFilter(watched, event);
+    const int index = static_cast<int>(it - TxFitxa.begin());
+    QLineEdit* box = *it;
+    if (event->type() == QEvent::FocusIn) {
+        MarcarEtiquetaActiva(index);
+        QTimer::singleShot(0, box, &QLineEdit::selectAll);
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return true;
+    }
+    if (key->text() == QStringLiteral("'")) {
+        box->insert(QString(QChar(0x00B4)));
+        return true;
+    }
+    if (key->key() == Qt::Key_Right && key->modifiers() == Qt::NoModifier &&
+        box->cursorPosition() == box->text().size() && box->property("tag").toString() != QLatin1String("Ultim")) {
+        TxFitxa[static_cast<size_t>(index + 1)]->setFocus();
+        return true;
+    }
+    if (key->key() == Qt::Key_Left && key->modifiers() == Qt::NoModifier && box->cursorPosition() == 0 &&
+        index > 0) {
+        TxFitxa[static_cast<size_t>(index - 1)]->setFocus();
+        return true;
+    }
+    return false;
+}
+
+} // namespace kta

@@ -1,0 +1,394 @@
+// The own-club record, the competition data dialog and the image picker.
+
+#include "app/competition_data.h"
+#include "app/image_picker.h"
+#include "app/own_club.h"
+#include "app/program_state.h"
+#include "common/database.h"
+#include "common/paths.h"
+#include "common/settings.h"
+#include "common/texts.h"
+#include "open_file_fixtures.h"
+#include "test_support.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace kta;
+using namespace kta::test;
+
+namespace {
+
+QImage smallPicture(QColor colour)
+{
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+void pressKey(QWidget* w, int key, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+}
+
+class OwnClubTest : public IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        resetState();
+        state().setLanguage(1);
+        general = Paths::inProgram(QStringLiteral("General.mdb"));
+        Database::open(general, {}, Database::Mode::Create)
+            ->exec(QStringLiteral("CREATE TABLE \"El Meu Equip\" (licencia INTEGER, club TEXT, fed TEXT, Nif TEXT, "
+                                  "direccio TEXT, Ciutat TEXT, CodiPostal TEXT, \"1Telefon\" TEXT, \"2Telefon\" "
+                                  "TEXT, Fax TEXT, Email TEXT, Web TEXT, Fotos BLOB, LogoFila REAL, Versio INTEGER)"));
+    }
+    void TearDown() override
+    {
+        resetState();
+        IsolatedTest::TearDown();
+    }
+    QString general;
+};
+
+TEST_F(OwnClubTest, TheRecordSavesItsFieldsAndLogoAndReloadsThem)
+{
+    auto db = Database::open(general);
+    OwnClubRecord r = loadOwnClub(*db);
+    EXPECT_FALSE(r.stored);
+    EXPECT_TRUE(ownClubIncomplete(r));
+
+    for (int i = 0; i < OwnClubFieldCount; ++i)
+        r.values[static_cast<size_t>(i)] = QStringLiteral("v%1").arg(i);
+    r.values[0] = QStringLiteral("1234");
+    r.values[1] = QStringLiteral("Club Gimnàstic l'Estartit");
+    r.values[2] = QStringLiteral("FCGIX"); // longer than its field
+    r.logo = pictureBytes(smallPicture(Qt::red));
+    saveOwnClub(*db, r);
+    saveOwnClub(*db, r); // the one row is updated, not added again
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM \"El Meu Equip\"")).toInt(), 1);
+
+    const OwnClubRecord back = loadOwnClub(*db);
+    EXPECT_TRUE(back.stored);
+    EXPECT_EQ(back.values[0], QStringLiteral("1234"));
+    EXPECT_EQ(back.values[1], QStringLiteral("Club Gimnàstic l´Estartit"));
+    EXPECT_EQ(back.values[2], QStringLiteral("FCGI"));
+    for (int i = 3; i < OwnClubFieldCount; ++i)
+        EXPECT_EQ(back.values[static_cast<size_t>(i)], QStringLiteral("v%1").arg(i));
+    const QImage logo = pictureFromBytes(back.logo);
+    ASSERT_FALSE(logo.isNull());
+    EXPECT_EQ(logo.size(), QSize(6, 4));
+    EXPECT_EQ(logo.pixelColor(2, 2), QColor(Qt::red));
+    EXPECT_FALSE(ownClubIncomplete(back));
+
+    // Clearing the logo stores no picture.
+    OwnClubRecord cleared = back;
+    cleared.logo.clear();
+    saveOwnClub(*db, cleared);
+    EXPECT_TRUE(db->scalar(QStringLiteral("SELECT Fotos FROM \"El Meu Equip\"")).isNull());
+    EXPECT_TRUE(ownClubIncomplete(loadOwnClub(*db)));
+}
+
+TEST_F(OwnClubTest, TheWindowStoresWhatIsTypedWhenItCloses)
+{
+    {
+        MeuEquip w;
+        EXPECT_EQ(w.windowTitle(), Texts::get(146));
+        EXPECT_EQ(w.LbFitxa[7]->text(), QStringLiteral("Primer Telèfon"));
+        EXPECT_EQ(w.TxFitxa[6]->maxLength(), 200);
+        w.show();
+        // No logo: the warning shows; a logo removes it at once.
+        EXPECT_EQ(w.LbAtencio->text(), Texts::get(43));
+        w.setLogo(pictureBytes(smallPicture(Qt::blue)));
+        EXPECT_TRUE(w.LbAtencio->text().isEmpty());
+
+        w.TxFitxa[1]->setText(QStringLiteral("GEiEG"));
+        w.TxFitxa[4]->setText(QStringLiteral("Girona"));
+        w.TxFitxa[10]->clear();
+        pressKey(w.TxFitxa[10], Qt::Key_A, QStringLiteral("a"));
+        pressKey(w.TxFitxa[10], Qt::Key_Apostrophe, QStringLiteral("'"));
+        EXPECT_EQ(w.TxFitxa[10]->text(), QStringLiteral("a´"));
+        w.BtDire->click();
+    }
+    const auto stored = readOwnClub();
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->values[1], QStringLiteral("GEiEG"));
+    EXPECT_EQ(stored->values[4], QStringLiteral("Girona"));
+    EXPECT_EQ(stored->values[10], QStringLiteral("a´"));
+    EXPECT_FALSE(ownClubIncomplete(*stored));
+
+    // Opened again it shows the record; clearing the logo brings the warning back.
+    MeuEquip again;
+    again.show();
+    EXPECT_EQ(again.TxFitxa[1]->text(), QStringLiteral("GEiEG"));
+    EXPECT_TRUE(again.LbAtencio->text().isEmpty());
+    again.setLogo({});
+    EXPECT_EQ(again.LbAtencio->text(), Texts::get(43));
+    again.reject(); // closing by any way stores the record
+    EXPECT_TRUE(ownClubIncomplete(*readOwnClub()));
+    EXPECT_EQ(Database::open(general)->scalar(QStringLiteral("SELECT count(*) FROM \"El Meu Equip\"")).toInt(), 1);
+}
+
+TEST_F(OwnClubTest, ArrowsMoveBetweenBoxesButNotPastTheEnds)
+{
+    MeuEquip w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.activateWindow();
+    w.TxFitxa[0]->setFocus();
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != w.TxFitxa[0])
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    EXPECT_EQ(w.activeLabel(), 0);
+    EXPECT_TRUE(w.LbFitxa[0]->font().underline());
+
+    w.TxFitxa[0]->setCursorPosition(0);
+    pressKey(w.TxFitxa[0], Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), w.TxFitxa[0]);
+    pressKey(w.TxFitxa[0], Qt::Key_Right); // empty box: the caret is at its end
+    EXPECT_EQ(QApplication::focusWidget(), w.TxFitxa[1]);
+    EXPECT_EQ(w.activeLabel(), 1);
+    EXPECT_FALSE(w.LbFitxa[0]->font().underline());
+    pressKey(w.TxFitxa[1], Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), w.TxFitxa[0]);
+    pressKey(w.TxFitxa[0], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.TxFitxa[1]);
+
+    w.TxFitxa[11]->setFocus();
+    pressKey(w.TxFitxa[11], Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), w.TxFitxa[11]);
+    w.BtFoto->setFocus();
+    EXPECT_EQ(w.activeLabel(), 100);
+    for (QLabel* label : w.LbFitxa)
+        EXPECT_FALSE(label->font().underline());
+}
+
+class CompetitionDataTest : public IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        resetState();
+        state().setLanguage(1);
+    }
+    void TearDown() override
+    {
+        resetState();
+        IsolatedTest::TearDown();
+    }
+    QString open(const QString& model)
+    {
+        DadesSpec spec;
+        spec.model = model;
+        spec.values = {{QStringLiteral("Codi=<2005"), -1}};
+        const QString p = path(QStringLiteral("compe.mdb"));
+        writeCompetitionFile(p, spec);
+        state().FitxerCompeticio = p;
+        state().EsFitxerConsulta = model.startsWith(QLatin1Char('C')) ? 1 : 0;
+        return p;
+    }
+    Row dades(const QString& p) { return Database::open(p)->select(QStringLiteral("SELECT * FROM Dades")).front(); }
+};
+
+TEST_F(CompetitionDataTest, SavesTitlePlaceDatesAndLogo)
+{
+    const QString p = open(QStringLiteral("AFEM"));
+    auto d = loadCompetitionData(state());
+    ASSERT_TRUE(d.has_value());
+    EXPECT_EQ(d->titol, QStringLiteral("Trofeu de Primavera"));
+
+    d->titol = QStringLiteral("Copa d'Hivern");
+    d->lloc = QStringLiteral("Lleida");
+    d->data = QStringLiteral("3 de febrer");
+    d->logo = pictureBytes(smallPicture(Qt::green));
+    ASSERT_EQ(saveCompetitionData(*d, state()), SaveStatus::Saved);
+    const Row r = dades(p);
+    EXPECT_EQ(r.text(QStringLiteral("Titol")), QStringLiteral("Copa d´Hivern"));
+    EXPECT_EQ(r.text(QStringLiteral("Lloc")), QStringLiteral("Lleida"));
+    EXPECT_EQ(r.text(QStringLiteral("Data")), QStringLiteral("3 de febrer"));
+    EXPECT_EQ(r.value(QStringLiteral("Codi=<2005")).toInt(), -1); // carried as stored
+    EXPECT_EQ(pictureFromBytes(r.value(QStringLiteral("1LogoNom")).toByteArray()).pixelColor(0, 0),
+              QColor(Qt::green));
+    // The title keeps its letter case.
+    EXPECT_EQ(state().TitolCompeticio, QStringLiteral("Copa d´Hivern"));
+    EXPECT_TRUE(state().OpcioCodi2005);
+
+    // An empty title changes nothing.
+    d->titol.clear();
+    d->lloc = QStringLiteral("Reus");
+    EXPECT_EQ(saveCompetitionData(*d, state()), SaveStatus::TitleMissing);
+    EXPECT_EQ(dades(p).text(QStringLiteral("Lloc")), QStringLiteral("Lleida"));
+}
+
+TEST_F(CompetitionDataTest, AQueryKeepsItsPlaceAndDates)
+{
+    const QString p = open(QStringLiteral("CFEM"));
+    CompetitionData d = *loadCompetitionData(state());
+    d.titol = QStringLiteral("Rànquing 2024");
+    d.lloc = QStringLiteral("ignored");
+    d.data = QStringLiteral("ignored");
+    d.codi2005 = 0;
+    ASSERT_EQ(saveCompetitionData(d, state()), SaveStatus::Saved);
+    const Row r = dades(p);
+    EXPECT_EQ(r.text(QStringLiteral("Titol")), QStringLiteral("Rànquing 2024"));
+    EXPECT_EQ(r.text(QStringLiteral("Lloc")), QStringLiteral("Girona"));
+    EXPECT_EQ(r.value(QStringLiteral("Codi=<2005")).toInt(), -1);
+    EXPECT_FALSE(state().OpcioCodi2005);
+
+    Form15 w(state());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Dades de la consulta"));
+    EXPECT_EQ(w.LbTitol->text(), QStringLiteral("&Nom de la consulta"));
+    EXPECT_FALSE(w.TxPave->isEnabled());
+    EXPECT_FALSE(w.TxDate->isEnabled());
+    EXPECT_TRUE(w.TxTitol->isEnabled());
+}
+
+TEST_F(CompetitionDataTest, TheDialogSavesOnOkOnlyWithATitleAndNothingOnCancel)
+{
+    const QString p = open(QStringLiteral("AFEM"));
+    {
+        Form15 w(state());
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Dades de la competició"));
+        EXPECT_FALSE(w.ChAny->isVisible());
+        w.show();
+        EXPECT_EQ(w.TxTitol->text(), QStringLiteral("Trofeu de Primavera"));
+        w.TxTitol->clear();
+        w.BtSortir->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(dades(p).text(QStringLiteral("Titol")), QStringLiteral("Trofeu de Primavera"));
+
+        pressKey(w.TxTitol, Qt::Key_L, QStringLiteral("L"));
+        pressKey(w.TxTitol, Qt::Key_Apostrophe, QStringLiteral("'"));
+        pressKey(w.TxTitol, Qt::Key_A, QStringLiteral("A"));
+        w.TxPave->setText(QStringLiteral("Vic"));
+        w.BtSortir->click();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(dades(p).text(QStringLiteral("Titol")), QStringLiteral("L´A"));
+    EXPECT_EQ(dades(p).text(QStringLiteral("Lloc")), QStringLiteral("Vic"));
+    EXPECT_EQ(state().TitolCompeticio, QStringLiteral("L´A"));
+
+    Form15 w(state());
+    w.show();
+    w.setLogo(pictureBytes(smallPicture(Qt::yellow)));
+    w.TxPave->setText(QStringLiteral("Olot"));
+    w.BtAnular->click();
+    EXPECT_TRUE(dades(p).value(QStringLiteral("1LogoNom")).isNull());
+    EXPECT_EQ(dades(p).text(QStringLiteral("Lloc")), QStringLiteral("Vic"));
+}
+
+class ImagePickerTest : public IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        resetState();
+        state().setLanguage(1);
+        pictures = path(QStringLiteral("pictures"));
+        QDir().mkpath(pictures + QStringLiteral("/logos"));
+        smallPicture(Qt::red).save(pictures + QStringLiteral("/b.bmp"), "BMP");
+        smallPicture(Qt::green).save(pictures + QStringLiteral("/A.jpg"), "JPG");
+        smallPicture(Qt::blue).save(pictures + QStringLiteral("/c.png"), "PNG");
+        writeFile(pictures + QStringLiteral("/broken.gif"), "not a picture");
+        writeFile(pictures + QStringLiteral("/notes.txt"), "text");
+    }
+    void TearDown() override
+    {
+        resetState();
+        IsolatedTest::TearDown();
+    }
+    QString pictures;
+};
+
+TEST_F(ImagePickerTest, ListsThePictureFilesOfTheStartFolder)
+{
+    EXPECT_EQ(pictureFilesIn(pictures),
+              (QStringList{QStringLiteral("A.jpg"), QStringLiteral("b.bmp"), QStringLiteral("broken.gif")}));
+    EXPECT_EQ(pickerStartFolder(), Paths::programFolder());
+    Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Imatges"), pictures);
+    EXPECT_EQ(pickerStartFolder(), pictures);
+
+    Form23 picker(PickerCaller::OwnClub, false);
+    EXPECT_EQ(picker.windowTitle(), QStringLiteral("Imatge El Meu Equip"));
+    EXPECT_EQ(picker.folder(), QDir::cleanPath(pictures));
+    ASSERT_EQ(picker.File1->count(), 3);
+    EXPECT_EQ(picker.File1->currentRow(), 0);
+    EXPECT_FALSE(picker.Image1->pixmap().isNull());
+
+    // No image ticked, then a file clicked: the tick goes off and the file is taken.
+    picker.ChGrafic->setChecked(true);
+    EXPECT_TRUE(picker.Image1->pixmap().isNull());
+    EXPECT_TRUE(picker.choice().noImage);
+    picker.selectFile(1);
+    EXPECT_FALSE(picker.ChGrafic->isChecked());
+    const PickerChoice c = picker.choice();
+    EXPECT_FALSE(c.noImage);
+    EXPECT_EQ(c.path, QDir::cleanPath(pictures) + QStringLiteral("/b.bmp"));
+    EXPECT_EQ(c.picture.pixelColor(1, 1), QColor(Qt::red));
+
+    // An unreadable picture leaves the preview and gives no picture.
+    picker.selectFile(2);
+    EXPECT_FALSE(picker.Image1->pixmap().isNull());
+    EXPECT_TRUE(picker.choice().picture.isNull());
+
+    // A folder without pictures: empty list and preview; OK then loads nothing.
+    picker.showFolder(pictures + QStringLiteral("/logos"));
+    EXPECT_EQ(picker.File1->count(), 0);
+    EXPECT_TRUE(picker.Image1->pixmap().isNull());
+    EXPECT_TRUE(picker.choice().path.isEmpty());
+    EXPECT_TRUE(picker.choice().picture.isNull());
+    EXPECT_FALSE(picker.choice().noImage);
+}
+
+TEST(ImagePickerRulesTest, CaptionsLabelsAndPaths)
+{
+    resetState();
+    Texts::setLanguage(1);
+    struct Case {
+        PickerCaller caller;
+        bool query;
+        QString caption;
+    };
+    for (const Case& c : {Case{PickerCaller::Gymnast, false, QStringLiteral("Imatge Gimnasta")},
+                          Case{PickerCaller::Club, false, QStringLiteral("Imatge Equip")},
+                          Case{PickerCaller::Judge, false, QStringLiteral("Imatge Jutgessa")},
+                          Case{PickerCaller::Coach, false, QStringLiteral("Imatge Entrenador")},
+                          Case{PickerCaller::PrintFormat, false, QStringLiteral("Imatge Format d'Impressió")},
+                          Case{PickerCaller::CompetitionData, false, QStringLiteral("Imatge Competició")},
+                          Case{PickerCaller::CompetitionData, true, QStringLiteral("Imatge Consulta")},
+                          Case{PickerCaller::RankingOptions, false, QStringLiteral("Imatge Aparell")},
+                          Case{PickerCaller::Other, false, QString()}})
+        EXPECT_EQ(pickerCaption(c.caller, c.query), c.caption);
+
+    EXPECT_EQ(fileListLabel(1), QStringLiteral("&Fitxer :"));
+    EXPECT_EQ(fileListLabel(3), QStringLiteral("&File :"));
+    EXPECT_EQ(fileListLabel(2), QStringLiteral("A&rchivo :"));
+    EXPECT_EQ(fileListLabel(4), QStringLiteral("A&rquivo :"));
+
+    const QString program = QStringLiteral("/opt/quorix/program");
+    EXPECT_EQ(formatPictureLabels(program, QStringLiteral("logo.bmp"), false, program, QStringLiteral("(Cap)")).picture,
+              QStringLiteral("logo.bmp"));
+    EXPECT_EQ(formatPictureLabels(program + QStringLiteral("/Image/Clubs"), QStringLiteral("logo.bmp"), false, program,
+                                  QStringLiteral("(Cap)"))
+                  .picture,
+              QStringLiteral("Image/Clubs/logo.bmp"));
+    EXPECT_EQ(formatPictureLabels(QStringLiteral("/opt/quorix/programs"), QStringLiteral("logo.bmp"), false, program,
+                                  QStringLiteral("(Cap)"))
+                  .picture,
+              QStringLiteral("/opt/quorix/programs/logo.bmp"));
+    const FormatPictureLabels none =
+        formatPictureLabels(program, QStringLiteral("logo.bmp"), true, program, QStringLiteral("(Cap)"));
+    EXPECT_EQ(none.picture, QStringLiteral("(Cap)"));
+    EXPECT_TRUE(none.file.isEmpty());
+}
+
+} // namespace
