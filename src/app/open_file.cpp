@@ -307,7 +307,10 @@ bool upgradeOpenFile(const QString& path, const DadesOptions& before, ProgramSta
         }
         return true;
     }
-    errorMessage(TitleOpenFile, Texts::get(9401).arg(r.version));
+    QString message = Texts::get(9401).arg(r.version);
+    if (!r.error.isEmpty())
+        message = Texts::join({message, r.error});
+    errorMessage(TitleOpenFile, message);
     st.FitxerCompeticio.clear();
     st.TitolCompeticio.clear();
     st.EsFitxerConsulta = 0;
@@ -320,6 +323,22 @@ bool upgradeOpenFile(const QString& path, const DadesOptions& before, ProgramSta
 }
 
 } // namespace
+
+OpenHooks standardOpenHooks(const ProgramState& st)
+{
+    OpenHooks hooks;
+    hooks.upgrade = [&st](const QString& path, bool isQuery) {
+        UpgradeRequest request;
+        request.competitionFile = path;
+        request.isQuery = isQuery;
+        request.password = st.ContrasenyaBD;
+        request.competitionPassword = st.ContrasenyaBDCompeticio;
+        request.language = (st.IdiomaActual >= 1 && st.IdiomaActual <= Texts::Languages) ? st.IdiomaActual : 1;
+        request.programFolder = Paths::programFolder();
+        return ActualitzarVersioBasesDades(request);
+    };
+    return hooks;
+}
 
 QString openDialogTitle(OpenMode mode)
 {

@@ -69,6 +69,11 @@ struct OpenOutcome {
     int gimRowsRemoved = 0;
 };
 
+// The hooks of the program itself: the structure upgrade of the opened file through
+// ActualitzarVersioBasesDades with the program-wide passwords and language. The window
+// adds the census, the recent-files list, the menu refresh and the ranking options.
+OpenHooks standardOpenHooks(const ProgramState& st);
+
 // Texts of the open dialog for the mode: its title and its filter.
 QString openDialogTitle(OpenMode mode);
 QString openDialogFilter();

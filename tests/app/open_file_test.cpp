@@ -122,6 +122,32 @@ TEST_F(OpenFileTest, FilesBuiltByTheTemplateOpenAtEveryVersion)
     }
 }
 
+TEST_F(OpenFileTest, AnOldFileIsBroughtToTheCurrentStructureAsItOpens)
+{
+    copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
+    const QString p = path(QStringLiteral("Antiga.mdb"));
+    createDatabase(DatabaseKind::Competition, p, oldestVersion(DatabaseKind::Competition));
+    addGymnast(p, 10, QStringLiteral("Puig, Anna"));
+    state().OpcioCodi2005 = false;
+    state().OpcioNumNotesEquips = 99;
+
+    const OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Normal, state(), standardOpenHooks(state()));
+
+    ASSERT_EQ(out.status, OpenStatus::Opened) << lastMessage().toStdString();
+    EXPECT_EQ(out.versionBefore, oldestVersion(DatabaseKind::Competition));
+    EXPECT_EQ(Database::open(p)->scalar(QStringLiteral("SELECT Versio FROM Dades")).toInt(),
+              currentVersion(DatabaseKind::Competition));
+    // Options the old file did not hold take the values the upgrade gave them.
+    EXPECT_TRUE(state().OpcioCodi2005);
+    EXPECT_EQ(state().OpcioNumNotesEquips, 10);
+    EXPECT_FALSE(state().OpcioDesempat);
+
+    const QString q = path(QStringLiteral("Rànquing.mdb"));
+    createDatabase(DatabaseKind::Query, q);
+    EXPECT_EQ(OBRIRCOMPETICIO(q, OpenMode::Normal, state(), standardOpenHooks(state())).status, OpenStatus::Opened);
+    EXPECT_EQ(state().EsFitxerConsulta, 1);
+}
+
 TEST_F(OpenFileTest, AQueryOpensAsAQuery)
 {
     DadesSpec spec;
