@@ -183,7 +183,7 @@ QStringList membresGrup(Database& masterLists, const QString& grup)
                        "ORDER BY rowid"),
         {grup});
     for (const Row& r : rows)
-        members << r.text(QStringLiteral("Categoria"));
+        members << r[0].toString();
     return members;
 }
 
