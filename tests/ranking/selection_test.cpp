@@ -99,10 +99,10 @@ TEST_F(SelectionRows, ConditionSelectsTheChosenGymnasts)
 
 TEST_F(SelectionRows, GroupsFromTheMasterListsCountOnlyTheDiscipline)
 {
-    auto general = Database::open(path(QStringLiteral("General.mdb")), {}, Database::Mode::Create);
-    general->execScript(QStringLiteral("CREATE TABLE CategoriaGrup (Grup TEXT, Categoria TEXT, Fem INTEGER NOT NULL DEFAULT 0)"));
-    general->exec(QStringLiteral("INSERT INTO CategoriaGrup VALUES ('Base', 'Infantil', 1), ('Base', 'Junior', -1), "
-                                 "('Base', 'Aleví', 0), ('Men', 'Senior', 0)"));
+    createDatabase(DatabaseKind::MasterLists, path(QStringLiteral("General.mdb")));
+    auto general = Database::open(path(QStringLiteral("General.mdb")));
+    general->exec(QStringLiteral("INSERT INTO CategoriaGrup (Grup, categoria, Fem) VALUES ('Base', 'Infantil', 1), "
+                                 "('Base', 'Junior', -1), ('Base', 'Aleví', 0), ('Men', 'Senior', 0)"));
     EXPECT_EQ(membresGrup(*general, QStringLiteral("base")), L({"Infantil", "Junior"}));
     const Seleccio men = CrearFiltreSeleccio(*general, QStringLiteral("Men"), QStringLiteral("(Tots)"), {}, Catalan);
     EXPECT_FALSE(men.esGrup());
