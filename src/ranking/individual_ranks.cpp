@@ -5,6 +5,7 @@
 #include "common/score.h"
 #include "ranking/rot_snapshot.h"
 #include "ranking/selection.h"
+#include "ranking/run.h"
 #include "ranking/table.h"
 #include "ranking/tiebreak.h"
 
@@ -227,30 +228,6 @@ private:
     int cRanquin_[7]{};
 };
 
-ResultatRanquin fallada(const QString& message)
-{
-    ResultatRanquin r;
-    r.ok = false;
-    r.error = message;
-    return r;
-}
-
-template <typename F>
-ResultatRanquin enTransaccio(Database& db, F&& work)
-{
-    try {
-        Transaction tx(db);
-        ResultatRanquin r;
-        r.escrits = work();
-        tx.commit();
-        return r;
-    } catch (const DbError& e) {
-        return fallada(e.message());
-    } catch (const std::exception& e) {
-        return fallada(QString::fromUtf8(e.what()));
-    }
-}
-
 bool pasActiu(int pas, const OpcionsRanquin& o)
 {
     if (pas == kSalt2)
@@ -333,7 +310,7 @@ ResultatRanquin desferDesDeFitxer(Database& db, const ContextEmpat& c, bool esCo
 {
     const Pas* pas = pasDe(c.campNota);
     if (!pas || c.campRanquin.compare(QLatin1String(pas->ranquin), Qt::CaseInsensitive) != 0)
-        return fallada(QStringLiteral("unknown score or rank field"));
+        return resultatFallat(QStringLiteral("unknown score or rank field"));
     const int index = static_cast<int>(pas - kPassos);
     return enTransaccio(db, [&]() {
         const bool whole = c.categoria == SenseCategoria;
@@ -366,7 +343,7 @@ ResultatRanquin desferDesDeFitxer(Database& db, const ContextEmpat& c, bool esCo
 ResultatRanquin DesferEmpatAparell(Database& db, const ContextEmpat& context)
 {
     if (context.campNota.compare(QLatin1String("Total"), Qt::CaseInsensitive) == 0)
-        return fallada(QStringLiteral("the all-around total is no apparatus"));
+        return resultatFallat(QStringLiteral("the all-around total is no apparatus"));
     return desferDesDeFitxer(db, context, false);
 }
 
@@ -385,7 +362,7 @@ ResultatRanquin CrearRanquinIndividual(ProgramState& state, const Progres& progr
         auto db = Database::open(state.FitxerCompeticio, state.ContrasenyaBDCompeticio);
         r = CrearRanquinIndividual(*db, OpcionsRanquin::de(state), progress);
     } catch (const DbError& e) {
-        r = fallada(e.message());
+        r = resultatFallat(e.message());
     }
     if (r.ok)
         state.CanviResultats = 0;

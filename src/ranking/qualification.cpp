@@ -2,6 +2,7 @@
 
 #include "common/database.h"
 #include "ranking/rot_snapshot.h"
+#include "ranking/run.h"
 #include "ranking/table.h"
 #include "ranking/values.h"
 
@@ -12,30 +13,6 @@
 namespace kta {
 
 namespace {
-
-ResultatRanquin fallada(const QString& message)
-{
-    ResultatRanquin r;
-    r.ok = false;
-    r.error = message;
-    return r;
-}
-
-template <typename F>
-ResultatRanquin enTransaccio(Database& db, F&& work)
-{
-    try {
-        Transaction tx(db);
-        ResultatRanquin r;
-        r.escrits = work();
-        tx.commit();
-        return r;
-    } catch (const DbError& e) {
-        return fallada(e.message());
-    } catch (const std::exception& e) {
-        return fallada(QString::fromUtf8(e.what()));
-    }
-}
 
 struct Llista {
     const char* marca;

@@ -11,16 +11,12 @@ QVariant textBuit() { return QVariant(QString(QLatin1String(""))); }
 
 QVariant textValor(const QString& text) { return text.isEmpty() ? textBuit() : QVariant(text); }
 
-namespace {
-
-bool sameValue(const QVariant& a, const QVariant& b)
+bool mateixValor(const QVariant& a, const QVariant& b)
 {
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull();
     return a.toString() == b.toString();
 }
-
-} // namespace
 
 TaulaFiles TaulaFiles::llegir(Database& db, const QString& table, const QStringList& columns,
                               const CondicioSql& condition)
@@ -95,7 +91,7 @@ int TaulaFiles::canvis() const
     int n = 0;
     for (size_t r = 0; r < current_.size(); ++r)
         for (size_t c = 0; c < current_[r].size(); ++c)
-            if (!sameValue(original_[r][c], current_[r][c]))
+            if (!mateixValor(original_[r][c], current_[r][c]))
                 ++n;
     return n;
 }
@@ -111,7 +107,7 @@ int TaulaFiles::desar(Database& db)
         for (size_t r = 0; r < current_.size(); ++r) {
             const QVariant& now = current_[r][static_cast<size_t>(i)];
             QVariant& before = original_[r][static_cast<size_t>(i)];
-            if (sameValue(before, now))
+            if (mateixValor(before, now))
                 continue;
             if (!st)
                 st = std::make_unique<Statement>(db, QStringLiteral("UPDATE ") + Database::quoted(table_) +

@@ -53,6 +53,8 @@ private:
 
 // Empty text that binds as an empty text and not as Null.
 QVariant textBuit();
+// Two stored values are the same: both Null, or the same text.
+bool mateixValor(const QVariant& a, const QVariant& b);
 // A text value; the empty text stays an empty text.
 QVariant textValor(const QString& text);
 

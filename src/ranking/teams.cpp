@@ -6,6 +6,7 @@
 #include "ranking/qualification.h"
 #include "ranking/rot_snapshot.h"
 #include "ranking/sorts.h"
+#include "ranking/run.h"
 #include "ranking/table.h"
 #include "ranking/tiebreak.h"
 #include "ranking/two_vaults.h"
@@ -83,13 +84,6 @@ struct Cols {
 
 bool filled(const QVariant& v) { return !v.isNull() && !v.toString().isEmpty(); }
 
-bool sameValue(const QVariant& a, const QVariant& b)
-{
-    if (a.isNull() || b.isNull())
-        return a.isNull() == b.isNull();
-    return a.toString() == b.toString();
-}
-
 // The rows grouped by club, clubs in the order of their keys, rows as given.
 std::map<QString, std::vector<int>> perClub(const TaulaFiles& t, int clubCol, const std::vector<int>& rows)
 {
@@ -105,30 +99,6 @@ std::vector<int> allRows(const TaulaFiles& t)
     for (int r = 0; r < t.size(); ++r)
         rows[static_cast<size_t>(r)] = r;
     return rows;
-}
-
-ResultatRanquin fallada(const QString& message)
-{
-    ResultatRanquin r;
-    r.ok = false;
-    r.error = message;
-    return r;
-}
-
-template <typename F>
-ResultatRanquin enTransaccio(Database& db, F&& work)
-{
-    try {
-        Transaction tx(db);
-        ResultatRanquin r;
-        r.escrits = work();
-        tx.commit();
-        return r;
-    } catch (const DbError& e) {
-        return fallada(e.message());
-    } catch (const std::exception& e) {
-        return fallada(QString::fromUtf8(e.what()));
-    }
 }
 
 Seleccio withBase(Seleccio s, CondicioBase base)
@@ -204,7 +174,7 @@ int teamValues(Database& db, const OpcionsEquips& o, const CondicioSql& conditio
                 counts = !t.isNull(r, c.dorsal) &&
                          performed(rot, *limit, t.valor(r, c.dorsal).toLongLong(), kAparells[a].numero);
             if (counts) {
-                if (!sameValue(score, team))
+                if (!mateixValor(score, team))
                     t.posar(r, c.equip[a], score.isNull() ? QVariant() : textValor(score.toString()));
             } else if (filled(team)) {
                 t.posarBuit(r, c.equip[a]);

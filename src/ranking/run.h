@@ -1,0 +1,37 @@
+#pragma once
+// One ranking operation as one transaction: all that it writes is kept, or nothing when it
+// fails, and the failure comes back to the caller as a result.
+
+#include "common/database.h"
+#include "ranking/individual_ranks.h"
+
+#include <exception>
+
+namespace kta {
+
+inline ResultatRanquin resultatFallat(const QString& message)
+{
+    ResultatRanquin r;
+    r.ok = false;
+    r.error = message;
+    return r;
+}
+
+// Runs work() (which returns the number of cells written) inside a transaction.
+template <typename F>
+ResultatRanquin enTransaccio(Database& db, F&& work)
+{
+    try {
+        Transaction tx(db);
+        ResultatRanquin r;
+        r.escrits = work();
+        tx.commit();
+        return r;
+    } catch (const DbError& e) {
+        return resultatFallat(e.message());
+    } catch (const std::exception& e) {
+        return resultatFallat(QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace kta
