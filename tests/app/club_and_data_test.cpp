@@ -1,6 +1,7 @@
 // The own-club record, the competition data dialog and the image picker.
 
 #include "app/competition_data.h"
+#include "app/databases.h"
 #include "app/image_picker.h"
 #include "app/own_club.h"
 #include "app/program_state.h"
@@ -46,10 +47,7 @@ protected:
         resetState();
         state().setLanguage(1);
         general = Paths::inProgram(QStringLiteral("General.mdb"));
-        Database::open(general, {}, Database::Mode::Create)
-            ->exec(QStringLiteral("CREATE TABLE \"El Meu Equip\" (licencia INTEGER, club TEXT, fed TEXT, Nif TEXT, "
-                                  "direccio TEXT, Ciutat TEXT, CodiPostal TEXT, \"1Telefon\" TEXT, \"2Telefon\" "
-                                  "TEXT, Fax TEXT, Email TEXT, Web TEXT, Fotos BLOB, LogoFila REAL, Versio INTEGER)"));
+        createDatabase(DatabaseKind::MasterLists, general);
     }
     void TearDown() override
     {
@@ -62,6 +60,10 @@ protected:
 TEST_F(OwnClubTest, TheRecordSavesItsFieldsAndLogoAndReloadsThem)
 {
     auto db = Database::open(general);
+    // A new master-lists file holds the row with its structure version and nothing else.
+    EXPECT_TRUE(loadOwnClub(*db).stored);
+    EXPECT_TRUE(ownClubIncomplete(loadOwnClub(*db)));
+    db->exec(QStringLiteral("DELETE FROM \"El Meu Equip\""));
     OwnClubRecord r = loadOwnClub(*db);
     EXPECT_FALSE(r.stored);
     EXPECT_TRUE(ownClubIncomplete(r));
@@ -135,6 +137,9 @@ TEST_F(OwnClubTest, TheWindowStoresWhatIsTypedWhenItCloses)
     again.reject(); // closing by any way stores the record
     EXPECT_TRUE(ownClubIncomplete(*readOwnClub()));
     EXPECT_EQ(Database::open(general)->scalar(QStringLiteral("SELECT count(*) FROM \"El Meu Equip\"")).toInt(), 1);
+    // The structure version kept in the same row stays.
+    EXPECT_EQ(Database::open(general)->scalar(QStringLiteral("SELECT Versio FROM \"El Meu Equip\"")).toInt(),
+              currentVersion(DatabaseKind::MasterLists));
 }
 
 TEST_F(OwnClubTest, ArrowsMoveBetweenBoxesButNotPastTheEnds)
