@@ -4,7 +4,7 @@
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/texts.h"
-#include "test_support.h"
+#include "creation_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,26 +22,16 @@ struct Gymnast {
     QString club = QStringLiteral("CLUB A");
 };
 
-class CreateCompetitionTest : public test::IsolatedTest {
+class CreateCompetitionTest : public test::CreationFixture {
 protected:
     void SetUp() override
     {
-        IsolatedTest::SetUp();
-        previousLanguage_ = Texts::language();
-        Texts::setLanguage(1);
-        createDatabase(DatabaseKind::Competition, Paths::inProgram(QStringLiteral("Gim~¬.mdb")));
-        old_.FitxerCompeticio = path(QStringLiteral("old.mdb"));
-        old_.TitolCompeticio = QStringLiteral("OLD ONE");
+        CreationFixture::SetUp();
         old_.OpcioRanquinCat = true;
         old_.OpcioNumGm = 9;
         old_.OpcioQualificacio = true;
         old_.OpcioValorApaAfa = 2;
         s_ = old_;
-    }
-    void TearDown() override
-    {
-        Texts::setLanguage(previousLanguage_);
-        IsolatedTest::TearDown();
     }
 
     NewCompetitionRequest request(const QString& name = QStringLiteral("nova.mdb")) const
@@ -99,9 +89,6 @@ protected:
         return QDir(path(QString())).entryList({QStringLiteral("*.tmp"), QStringLiteral("*-journal")}, QDir::Files);
     }
 
-    ProgramState old_;
-    ProgramState s_;
-    int previousLanguage_ = 1;
 };
 
 TEST_F(CreateCompetitionTest, EmptyCompetitionTakesTheWizardValues)

@@ -1,0 +1,386 @@
+#include "app/copy_options_dialog.h"
+#include "app/databases.h"
+#include "app/new_competition_wizard.h"
+#include "common/database.h"
+#include "common/paths.h"
+#include "common/settings.h"
+#include "common/texts.h"
+#include "creation_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace kta;
+
+namespace {
+
+QStringList items(const QComboBox* box)
+{
+    QStringList l;
+    for (int i = 0; i < box->count(); ++i)
+        l << box->itemText(i);
+    return l;
+}
+
+QStringList numbers(int from, int to)
+{
+    QStringList l;
+    for (int i = from; i <= to; ++i)
+        l << QString::number(i);
+    return l;
+}
+
+void type(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+class WizardTest : public test::CreationFixture {};
+
+TEST_F(WizardTest, WalkingThePagesCreatesTheCompetition)
+{
+    Form5 w(s_);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Nova Competició"));
+    EXPECT_EQ(s_.ObrirPerCopiar, 1);
+    EXPECT_TRUE(s_.TitolCompeticio.isEmpty());
+    EXPECT_EQ(w.page(), 0);
+    EXPECT_EQ(w.LbSig->text(), QStringLiteral("Dades de la competició"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("LbCom"))->text(), QStringLiteral("&Nom de la competició"));
+    EXPECT_TRUE(w.BtOpcions->isHidden());
+    EXPECT_FALSE(w.BtAceptar->isEnabled());
+
+    type(w.TxTitol, QStringLiteral("Copa: \"B/C\""));
+    EXPECT_EQ(w.TxTitol->text(), QStringLiteral("Copa BC"));
+    EXPECT_TRUE(w.BtAceptar->isEnabled());
+    w.TxPave->setText(QStringLiteral("Lleida"));
+    w.TxDate->setText(QStringLiteral("1 maig"));
+    w.next();
+
+    EXPECT_EQ(w.page(), 1);
+    EXPECT_EQ(w.LbSig->text(), QStringLiteral("Nom i ubicació de la competició"));
+    EXPECT_FALSE(w.BtOpcions->isHidden());
+    EXPECT_FALSE(w.BtAceptar->isEnabled());
+    EXPECT_FALSE(w.BtRelacio->isEnabled());
+    QString proposed;
+    w.chooseLocation = [&](QWidget*, const QString& name) {
+        proposed = name;
+        return path(QStringLiteral("copa.mdb"));
+    };
+    w.pickLocation();
+    EXPECT_EQ(proposed, QStringLiteral("Copa BC"));
+    EXPECT_EQ(w.TxUbicacio->text(), path(QStringLiteral("copa.mdb")));
+    ASSERT_TRUE(w.BtAceptar->isEnabled());
+    w.next();
+
+    EXPECT_EQ(w.page(), 2);
+    EXPECT_EQ(w.LbSig->text(), QStringLiteral("Opcions de Classificació"));
+    EXPECT_TRUE(w.ChCate->isChecked()); // no setting yet
+    w.ChDesempat->setChecked(true);
+    w.CbD->setCurrentIndex(w.CbD->findText(QStringLiteral("12")));
+    w.next();
+
+    EXPECT_EQ(w.page(), 3);
+    EXPECT_EQ(w.LbSig->text(), QStringLiteral("Opcions de Classificació"));
+    EXPECT_EQ(w.Concurs[4]->text(), QStringLiteral("Concurs Modificat I   (El millor dels 2 Salts)"));
+    EXPECT_EQ(w.Concurs[5]->text(), QStringLiteral("Concurs Modificat II  (Salt : Formula FIG)"));
+    w.Concurs[5]->click();
+    w.next();
+
+    EXPECT_EQ(w.page(), 4);
+    EXPECT_EQ(w.LbSig->text(), QStringLiteral("Composició del Jurat"));
+    EXPECT_EQ(w.CbExp->currentText(), QStringLiteral("1"));
+    w.CbJut->setCurrentIndex(3); // 4 E judges
+    w.ChTem->setChecked(true);
+    w.next();
+
+    EXPECT_EQ(w.page(), 5);
+    EXPECT_EQ(w.BtAceptar->text(), QStringLiteral("Finalitzar"));
+    w.back();
+    EXPECT_EQ(w.page(), 4);
+    EXPECT_EQ(w.BtAceptar->text(), QStringLiteral("&Següent"));
+    w.next();
+    EXPECT_TRUE(w.OpFi[0]->isChecked());
+    w.OpFi[1]->setChecked(true);
+    w.next(); // Finish
+
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(w.afterCreation(), AfterCreation::LlistatsGenerals);
+    EXPECT_EQ(s_.ObrirPerCopiar, 0);
+    EXPECT_EQ(s_.FitxerCompeticio, path(QStringLiteral("copa.mdb")));
+    EXPECT_EQ(s_.TitolCompeticio, QStringLiteral("COPA BC"));
+    EXPECT_EQ(s_.ModeSalt, 3);
+    auto db = Database::open(path(QStringLiteral("copa.mdb")));
+    const Row d = db->select(QStringLiteral("SELECT * FROM Dades")).front();
+    EXPECT_EQ(d.text(QStringLiteral("Titol")), QStringLiteral("COPA BC"));
+    EXPECT_EQ(d.text(QStringLiteral("Lloc")), QStringLiteral("Lleida"));
+    EXPECT_EQ(d[QStringLiteral("Concurs")].toInt(), 6);
+    EXPECT_EQ(d[QStringLiteral("NotaMaximaD")].toInt(), 12);
+    EXPECT_EQ(d[QStringLiteral("Desempat")].toInt(), 1);
+    EXPECT_EQ(d[QStringLiteral("NumGm")].toInt(), 5); // the template's team defaults
+    EXPECT_EQ(d[QStringLiteral("NumPar")].toInt(), 4);
+    EXPECT_EQ(d[QStringLiteral("NumNt")].toInt(), 3);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Jutges")).toInt(), 4 * 5 + 3);
+    const QString p = QStringLiteral("Preferencies");
+    EXPECT_EQ(Settings::get(p, QStringLiteral("AltaInici")), QStringLiteral("1"));
+    EXPECT_EQ(Settings::get(p, QStringLiteral("EXP")), QStringLiteral("1"));
+    EXPECT_EQ(Settings::get(p, QStringLiteral("JUT")), QStringLiteral("3"));
+    EXPECT_EQ(Settings::get(p, QStringLiteral("TEM")), QStringLiteral("1"));
+    EXPECT_EQ(Settings::get(p, QStringLiteral("LIN")), QStringLiteral("0"));
+    EXPECT_EQ(Settings::get(p, QStringLiteral("VMAXD")), QStringLiteral("8"));
+    EXPECT_EQ(Settings::get(p, QStringLiteral("VMAXE")), QStringLiteral("5"));
+
+    // The next wizard starts from what was saved.
+    Form5 again(s_);
+    EXPECT_EQ(again.CbJut->currentText(), QStringLiteral("4"));
+    EXPECT_TRUE(again.ChTem->isChecked());
+    EXPECT_TRUE(again.OpFi[1]->isChecked());
+    EXPECT_EQ(again.CbD->currentText(), QStringLiteral("12"));
+    EXPECT_TRUE(again.ChDesempat->isChecked()); // saved by the creation
+}
+
+TEST_F(WizardTest, WithASourceThePagesOfOptionsAreSkipped)
+{
+    const QString source = path(QStringLiteral("prev.mdb"));
+    createDatabase(DatabaseKind::Competition, source);
+    {
+        auto db = Database::open(source);
+        db->exec(QStringLiteral("UPDATE Dades SET Qualificacio = 1"));
+    }
+    Form5 w(s_);
+    w.TxTitol->setText(QStringLiteral("Final"));
+    w.next();
+    w.chooseLocation = [&](QWidget*, const QString&) { return path(QStringLiteral("final.mdb")); };
+    w.pickLocation();
+    w.chooseSource = [&](Form5& wizard) {
+        const auto chosen = inspectCopySource(source, s_);
+        ASSERT_TRUE(chosen);
+        wizard.setSource(*chosen);
+    };
+    w.BtBuscar->click();
+    EXPECT_EQ(w.TxRelacio->text(), QStringLiteral("PREV.MDB"));
+    EXPECT_EQ(w.DireTxRelacio, source);
+    EXPECT_TRUE(w.BtRelacio->isEnabled());
+    EXPECT_TRUE(w.BtBorrar->isEnabled());
+    EXPECT_TRUE(w.copyOptions()->ChClas->isEnabled());
+    EXPECT_TRUE(w.copyOptions()->ChClas->isChecked()); // the source marks finalists
+    w.copyOptions()->ChResul->setChecked(true);
+    w.copyOptions()->OpClas[2]->setChecked(true);
+
+    w.next();
+    EXPECT_EQ(w.page(), 5);
+    w.back();
+    EXPECT_EQ(w.page(), 1);
+    w.next();
+    const NewCompetitionRequest r = w.request();
+    EXPECT_EQ(r.source, source);
+    EXPECT_EQ(r.sourceName, QStringLiteral("PREV.MDB"));
+    EXPECT_TRUE(r.copy.classify);
+    EXPECT_EQ(r.copy.stage, 3);
+    EXPECT_TRUE(r.copy.results);
+
+    // Clearing the source goes back to the template road.
+    w.back();
+    w.BtBorrar->click();
+    EXPECT_TRUE(w.DireTxRelacio.isEmpty());
+    EXPECT_FALSE(w.BtRelacio->isEnabled());
+    w.next();
+    EXPECT_EQ(w.page(), 2);
+}
+
+TEST_F(WizardTest, TeamSizesCascade)
+{
+    Form5 w(s_);
+    EXPECT_EQ(items(w.CbEquip[0]), numbers(4, 10));
+    EXPECT_EQ(items(w.CbEquip[1]), numbers(3, 5));
+    EXPECT_EQ(items(w.CbEquip[2]), numbers(1, 4));
+    EXPECT_EQ(items(w.CbNotesEquip), numbers(1, 11));
+    EXPECT_EQ(w.CbEquip[0]->currentText(), QStringLiteral("5"));
+    EXPECT_EQ(w.CbNotesEquip->currentText(), QStringLiteral("10"));
+    EXPECT_FALSE(w.CbNotesEquip->isEnabled());
+
+    w.CbEquip[2]->setCurrentIndex(w.CbEquip[2]->findText(QStringLiteral("2")));
+    EXPECT_EQ(items(w.CbEquip[1]), numbers(2, 5));
+    EXPECT_EQ(w.CbEquip[1]->currentText(), QStringLiteral("4"));
+    EXPECT_EQ(items(w.CbNotesEquip), numbers(1, 7));
+    EXPECT_EQ(w.CbNotesEquip->currentText(), QStringLiteral("7"));
+
+    w.CbEquip[1]->setCurrentIndex(w.CbEquip[1]->findText(QStringLiteral("2")));
+    EXPECT_EQ(items(w.CbEquip[0]), numbers(2, 10));
+    EXPECT_EQ(items(w.CbEquip[2]), numbers(1, 2));
+    EXPECT_EQ(w.CbEquip[0]->currentText(), QStringLiteral("5"));
+
+    w.CbEquip[0]->setCurrentIndex(w.CbEquip[0]->findText(QStringLiteral("3")));
+    EXPECT_EQ(items(w.CbEquip[1]), numbers(2, 3));
+
+    EXPECT_EQ(bestTeamScoresChoice(10, 7, 10), 7);
+    EXPECT_EQ(bestTeamScoresChoice(3, 11, 10), 10);
+    EXPECT_EQ(bestTeamScoresChoice(3, 7, 10), 3);
+}
+
+TEST_F(WizardTest, DependentControls)
+{
+    Form5 w(s_);
+    w.ChAge->setChecked(true);
+    EXPECT_EQ(w.CbE->currentText(), QStringLiteral("10"));
+    EXPECT_FALSE(w.CbE->isEnabled());
+    EXPECT_FALSE(w.ChDeduccio->isEnabled());
+    w.ChAge->setChecked(false);
+    EXPECT_TRUE(w.CbE->isEnabled());
+    w.ChDeduccio->setChecked(true);
+    EXPECT_FALSE(w.ChAge->isEnabled());
+
+    w.Concurs[3]->click();
+    w.ChConcurs->setChecked(true);
+    EXPECT_TRUE(w.Concurs[0]->isChecked());
+    EXPECT_FALSE(w.Concurs[3]->isEnabled());
+    EXPECT_EQ(w.request().contest, 1);
+    EXPECT_TRUE(w.request().vaultOneForAllAround);
+
+    w.CbExp->setCurrentIndex(0);
+    EXPECT_FALSE(w.CbJut->isEnabled());
+    EXPECT_FALSE(w.ChLin->isEnabled());
+    EXPECT_EQ(w.request().dJudges, 0);
+    w.ChSelNotesIndividual->setChecked(true);
+    EXPECT_TRUE(w.CbNotesIndividual->isEnabled());
+    EXPECT_EQ(w.request().bestIndividualScoresCount, 3);
+    EXPECT_EQ(w.request().maxD, 0); // "(Cap)"
+    EXPECT_EQ(w.request().maxE, 10);
+}
+
+TEST_F(WizardTest, RefusedLocations)
+{
+    Form5 w(s_);
+    w.TxTitol->setText(QStringLiteral("X"));
+    w.next();
+    test::writeFile(path(QStringLiteral("taken.mdb")), "x");
+    for (const char* name : {"GENERAL.mdb", "general.MDB", "Gim~¬.mdb", "taken.mdb"}) {
+        w.chooseLocation = [&](QWidget*, const QString&) { return path(QString::fromUtf8(name)); };
+        w.pickLocation();
+        EXPECT_TRUE(w.TxUbicacio->text().isEmpty()) << name;
+    }
+    ASSERT_EQ(prompter.asked().size(), 4);
+    EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("GENERAL.MDB : ÉS UNA PARAULA CLAU DEL SISTEMA I NO ES POT UTILITZAR."));
+    EXPECT_EQ(prompter.asked()[0].title, QStringLiteral("Control Crear Competició"));
+    EXPECT_EQ(prompter.asked()[3].text, QStringLiteral("La Competició TAKEN.MDB ja existeix."));
+    w.chooseLocation = [&](QWidget*, const QString&) { return QString(); }; // cancelled
+    w.pickLocation();
+    EXPECT_TRUE(w.TxUbicacio->text().isEmpty());
+    EXPECT_FALSE(w.BtAceptar->isEnabled());
+}
+
+TEST_F(WizardTest, CancelCreatesNothingAndRestoresTheTitle)
+{
+    {
+        Form5 w(s_);
+        w.TxTitol->setText(QStringLiteral("X"));
+        w.next();
+        w.chooseLocation = [&](QWidget*, const QString&) { return path(QStringLiteral("x.mdb")); };
+        w.pickLocation();
+        w.BtCancelar->click();
+        EXPECT_EQ(w.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(s_.TitolCompeticio, QStringLiteral("OLD ONE"));
+    EXPECT_EQ(s_.ObrirPerCopiar, 0);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("x.mdb"))));
+}
+
+TEST_F(WizardTest, NoFinalOptionSavesNothingAndOpensNothing)
+{
+    Settings::set(QStringLiteral("Preferencies"), QStringLiteral("AltaInici"), QStringLiteral("3"));
+    Form5 w(s_);
+    for (QRadioButton* op : w.OpFi)
+        EXPECT_FALSE(op->isChecked());
+    w.TxTitol->setText(QStringLiteral("X"));
+    w.next();
+    w.chooseLocation = [&](QWidget*, const QString&) { return path(QStringLiteral("x.mdb")); };
+    w.pickLocation();
+    for (int i = 0; i < 5; ++i)
+        w.next();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(w.afterCreation(), AfterCreation::None);
+    EXPECT_EQ(Settings::get(QStringLiteral("Preferencies"), QStringLiteral("AltaInici")), QStringLiteral("3"));
+}
+
+TEST_F(WizardTest, AFailedCreationKeepsTheWizardOnItsLastPage)
+{
+    Form5 w(s_);
+    w.TxTitol->setText(QStringLiteral("X"));
+    w.next();
+    w.chooseLocation = [&](QWidget*, const QString&) { return path(QStringLiteral("x.mdb")); };
+    w.pickLocation();
+    w.services.upgrade = [](const QString&) { throw DbError(DbErrorKind::Other, QStringLiteral("broken")); };
+    for (int i = 0; i < 5; ++i)
+        w.next();
+    EXPECT_EQ(w.page(), 5);
+    EXPECT_TRUE(w.isVisible() || w.result() != QDialog::Accepted);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("x.mdb"))));
+    EXPECT_EQ(s_.FitxerCompeticio, path(QStringLiteral("old.mdb")));
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked().front().title, QStringLiteral("Control Crear Competició"));
+}
+
+TEST_F(WizardTest, CopyOptionsKeepTheirChoicesAndFollowTheSource)
+{
+    Form20 f;
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Opcions"));
+    EXPECT_FALSE(f.ChClas->isChecked());
+    EXPECT_TRUE(f.OpClas[1]->isChecked());
+    EXPECT_TRUE(f.ChReser->isChecked());
+    EXPECT_FALSE(f.ChReser->isEnabled());
+
+    f.prepareClassify(22, false);
+    EXPECT_TRUE(f.ChClas->isEnabled());
+    EXPECT_FALSE(f.ChClas->isChecked());
+    f.ChClas->setChecked(true);
+    EXPECT_TRUE(f.OpClas[0]->isEnabled());
+    EXPECT_TRUE(f.ChReser->isEnabled());
+    f.ChGrup->setChecked(true);
+    f.show();
+    f.BtAceptar->click();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(f.options().classify);
+    EXPECT_TRUE(f.options().groups);
+
+    f.prepareClassify(21, true); // an older source never classifies
+    EXPECT_FALSE(f.ChClas->isEnabled());
+    EXPECT_FALSE(f.ChClas->isChecked());
+    EXPECT_FALSE(f.options().classify);
+    EXPECT_TRUE(f.options().groups); // the other choices stay
+    f.prepareClassify(36, true);
+    EXPECT_TRUE(f.options().classify);
+}
+
+TEST_F(WizardTest, ASourceMustBeACompetition)
+{
+    const QString query = path(QStringLiteral("q.mdb"));
+    createDatabase(DatabaseKind::Competition, query);
+    {
+        auto db = Database::open(query);
+        db->exec(QStringLiteral("UPDATE Dades SET Model = 'CFEM', Versio = 10"));
+    }
+    EXPECT_FALSE(inspectCopySource(query, s_));
+    EXPECT_FALSE(inspectCopySource(path(QStringLiteral("none.mdb")), s_));
+    EXPECT_FALSE(inspectCopySource(Paths::inProgram(QStringLiteral("Gim~¬.mdb")), s_));
+    ASSERT_EQ(prompter.asked().size(), 3);
+    EXPECT_EQ(prompter.asked()[0].text,
+              QStringLiteral("AQUEST FITXER ÉS UNA CONSULTA DE GIMNÀSTICA ARTÍSTICA FEMENINA."));
+    EXPECT_EQ(prompter.asked()[1].text, QStringLiteral("AQUEST FITXER NO EXISTEIX"));
+    const QString old = path(QStringLiteral("old20.mdb"));
+    createDatabase(DatabaseKind::Competition, old, oldestVersion(DatabaseKind::Competition));
+    const auto source = inspectCopySource(old, s_);
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->version, 1);
+    EXPECT_FALSE(source->qualifies);
+}
+
+} // namespace
