@@ -1,5 +1,6 @@
 #include "create_competition.h"
 
+#include "app/open_file.h"
 #include "common/apparatus.h"
 #include "common/database.h"
 #include "common/paths.h"
@@ -330,20 +331,6 @@ std::vector<JudgeSeat> defaultJudgesPanel(int dJudges, int eJudges, bool lineJud
     return panel;
 }
 
-qint16 ModeSaltOf(int contest)
-{
-    switch (contest) {
-    case 5:
-        return 2;
-    case 6:
-        return 3;
-    case 7:
-        return 4;
-    default:
-        return 1;
-    }
-}
-
 QString installationIdentifier()
 {
     QString id = QString::fromLatin1(QSysInfo::machineUniqueId()).simplified().remove(QLatin1Char(' '));
@@ -361,34 +348,6 @@ QString competitionIdentifier(const QDateTime& when)
     date.remove(QLatin1Char(' '));
     return installationIdentifier() + QLatin1Char(' ') + date + QLatin1Char(' ') +
            when.time().toString(QStringLiteral("HH:mm:ss"));
-}
-
-void readDadesOptions(Database& db, ProgramState& s)
-{
-    const std::vector<Row> rows = db.select(QStringLiteral("SELECT * FROM Dades LIMIT 1"));
-    if (rows.empty())
-        return;
-    const Row& d = rows.front();
-    auto integer = [&](const char* f) { return static_cast<qint16>(d.value(QLatin1String(f)).toInt()); };
-    auto flag = [&](const char* f) { return truthOf(d.value(QLatin1String(f))); };
-    s.ModeSalt = ModeSaltOf(d.value(QStringLiteral("Concurs")).toInt());
-    s.OpcioGlobalConcurs = integer("GlobalConcurs");
-    s.OpcioNumGm = integer("NumGm");
-    s.OpcioNumPar = integer("NumPar");
-    s.OpcioNumNt = integer("NumNt");
-    s.OpcioCodi2005 = flag("Codi=<2005");
-    s.OpcioRanquinCat = flag("RanquinCat");
-    s.OpcioDesempat = flag("Desempat");
-    s.OpcioSelNotesIndividual = flag("SelNotesIndividual");
-    s.OpcioNumNotesIndividual = integer("NumNotesIndividual");
-    s.OpcioSelNotesEquips = flag("SelNotesEquips");
-    s.OpcioNumNotesEquips = integer("NumNotesEquips");
-    s.OpcioAgeFig = flag("AgeFig");
-    s.OpcioNotaMaximaD = d.value(QStringLiteral("NotaMaximaD")).toFloat();
-    s.OpcioNotaMaximaE = d.value(QStringLiteral("NotaMaximaE")).toFloat();
-    s.OpcioNotaEDeduccio = flag("NotaEDeduccio");
-    s.OpcioQualificacio = flag("Qualificacio");
-    s.OpcioValorApaAfa = integer("ValorApaAfa");
 }
 
 void keepFinalists(Database& db, int stage, bool reserves, bool vaultFromBothVaults)
@@ -498,14 +457,14 @@ CreationResult DESARCOMPETICIO(const NewCompetitionRequest& r, ProgramState& s, 
             services.upgrade(work);
         auto db = openBuilt(work, s);
         options.FitxerCompeticio = work;
-        readDadesOptions(*db, options);
+        applyDadesOptions(readDadesOptions(*db), options);
         if (fromTemplate)
             buildFromTemplate(*db, r, s);
         else
             classified = buildFromCopy(*db, r, options, services);
         if (!(!fromTemplate && r.copy.judges))
             addJudgesPanel(*db, r);
-        readDadesOptions(*db, options);
+        applyDadesOptions(readDadesOptions(*db), options);
         db->close();
         db.reset();
         if (!QFile::rename(work, r.target)) {

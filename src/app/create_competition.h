@@ -99,17 +99,10 @@ struct JudgeSeat {
 // No seat at all when dJudges is 0.
 std::vector<JudgeSeat> defaultJudgesPanel(int dJudges, int eJudges, bool lineJudges, bool timerJudges);
 
-// The vault mode of a contest number: 2 the better vault (5), 3 the two-vault formula (6),
-// 4 the rule of the category (7), 1 otherwise.
-qint16 ModeSaltOf(int contest);
-
 // The competition's identifier: the installation's identifier, the date and the time of day.
 QString competitionIdentifier(const QDateTime& when = QDateTime::currentDateTime());
 // The identifier of this installation (the same for every file created on it).
 QString installationIdentifier();
-
-// Reads the options of the Dades row of db into the mirrors of s.
-void readDadesOptions(Database& db, ProgramState& s);
 
 // The finals walk on a copied competition: keeps the gymnasts qualified for the stage (1 all
 // qualified, 2 all-around final, 3 apparatus finals, 4 teams), clears the apparatus a gymnast

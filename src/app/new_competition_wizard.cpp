@@ -2,6 +2,7 @@
 
 #include "app/copy_options_dialog.h"
 #include "app/dialog_placement.h"
+#include "app/open_file.h"
 #include "common/database.h"
 #include "common/paths.h"
 #include "common/prompter.h"
@@ -88,12 +89,11 @@ QString filteredTitle(const QString& text)
 std::optional<QString> refusedLocation(const QString& path, QString* title)
 {
     const QString name = QFileInfo(path).fileName().toUpper();
-    for (const char* reserved : {"consulta.mdb", "format.mdb", "general.mdb", "Gim~¬.mdb", "temp.mdb"})
-        if (name == QString::fromUtf8(reserved).toUpper()) {
-            if (title)
-                *title = Texts::get(48);
-            return name + QStringLiteral(" : ") + Texts::get(29);
-        }
+    if (isReservedName(path)) {
+        if (title)
+            *title = Texts::get(48);
+        return name + QStringLiteral(" : ") + Texts::get(29);
+    }
     if (QFileInfo::exists(path)) {
         if (title)
             *title = Texts::get(48);
@@ -134,45 +134,6 @@ QStringList contestNames()
             b1 + QStringLiteral(" IV"), b2 + QStringLiteral(" I"), b2 + QStringLiteral(" II")};
 }
 
-std::optional<CopySource> inspectCopySource(const QString& path, const ProgramState& s)
-{
-    const QString name = QFileInfo(path).fileName().toUpper();
-    Prompter& p = Prompter::current();
-    for (const char* reserved : {"consulta.mdb", "format.mdb", "general.mdb", "Gim~¬.mdb", "temp.mdb"})
-        if (name == QString::fromUtf8(reserved).toUpper()) {
-            p.error(Texts::get(50), name + QStringLiteral(" : ") + Texts::get(29));
-            return std::nullopt;
-        }
-    if (!QFileInfo::exists(path)) {
-        p.error(Texts::get(50), Texts::get(61).toUpper());
-        return std::nullopt;
-    }
-    try {
-        auto db = Database::open(path, s.ContrasenyaBDCompeticio, Database::Mode::ReadOnly);
-        const std::vector<Row> rows = db->select(QStringLiteral("SELECT * FROM Dades LIMIT 1"));
-        if (rows.empty())
-            throw DbError(DbErrorKind::NotFound, QStringLiteral("no Dades row"));
-        const Row& d = rows.front();
-        const QString model = d.text(QStringLiteral("Model")).toUpper();
-        if (!model.startsWith(QLatin1Char('A'))) {
-            p.error(Texts::get(50), Texts::get(58).toUpper() + QLatin1Char(' ') + Texts::get(57).toUpper() +
-                                        QLatin1Char('.'));
-            return std::nullopt;
-        }
-        if (model == QStringLiteral("AMAS") || model == QStringLiteral("ARIT") || model == QStringLiteral("ATRA")) {
-            p.error(Texts::get(34), Texts::get(42));
-            return std::nullopt;
-        }
-        CopySource source{path, d.value(QStringLiteral("Versio")).toInt(), false};
-        if (d.has(QStringLiteral("Qualificacio")))
-            source.qualifies = boolFromText(d.text(QStringLiteral("Qualificacio")));
-        return source;
-    } catch (const DbError&) {
-        p.error(Texts::get(34), Texts::get(42));
-        return std::nullopt;
-    }
-}
-
 Form5::Form5(ProgramState& s, QWidget* parent) : QDialog(parent), s_(s)
 {
     setObjectName(QStringLiteral("Form5"));
@@ -196,16 +157,13 @@ Form5::Form5(ProgramState& s, QWidget* parent) : QDialog(parent), s_(s)
         if (folder.isEmpty())
             folder = Paths::programFolder();
         return QFileDialog::getSaveFileName(parent, Texts::get(47), folder + QLatin1Char('/') + proposed,
-                                            Texts::get(27) + QStringLiteral(" Quorix (*.mdb)"), nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
+                                            openDialogFilter(), nullptr, QFileDialog::DontConfirmOverwrite);
     };
     chooseSource = [](Form5& wizard) {
-        const QString file = QFileDialog::getOpenFileName(&wizard, Texts::get(51), QString(),
-                                                          Texts::get(27) + QStringLiteral(" Quorix (*.mdb)"));
-        if (file.isEmpty())
-            return;
-        if (const auto source = inspectCopySource(file, wizard.s_))
-            wizard.setSource(*source);
+        const QString folder = Settings::get(Preferencies, QStringLiteral("Competicio"));
+        const QString file =
+            QFileDialog::getOpenFileName(&wizard, openDialogTitle(OpenMode::Copy), folder, openDialogFilter());
+        wizard.takeSource(file);
     };
 }
 
@@ -638,6 +596,15 @@ void Form5::deductionToggled()
     if (on)
         ChAge->setChecked(false);
     ChAge->setEnabled(!on);
+}
+
+bool Form5::takeSource(const QString& chosenPath)
+{
+    const OpenOutcome outcome = OBRIRCOMPETICIO(chosenPath, OpenMode::Copy, s_);
+    if (outcome.status != OpenStatus::Chosen)
+        return false;
+    setSource({outcome.path, outcome.versionBefore, outcome.classifyTicked});
+    return true;
 }
 
 void Form5::setSource(const CopySource& source)

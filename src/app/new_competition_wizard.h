@@ -48,9 +48,6 @@ struct CopySource {
     int version = 0;
     bool qualifies = false; // its Dades marks finalists
 };
-// Checks a chosen file as a source for a copy (a competition of this program, not a query,
-// not a reserved name) and tells the user why when it is refused.
-std::optional<CopySource> inspectCopySource(const QString& path, const ProgramState& s);
 
 class Form5 : public QDialog {
     Q_OBJECT
@@ -63,6 +60,9 @@ public:
 
     // The chosen source (as the open operation in copy mode leaves it); "" for the template.
     QString DireTxRelacio;
+    // Checks the file chosen in the open dialog as the source of a copy (the open operation
+    // in copy mode, which tells the user why it refuses one) and takes it; false when refused.
+    bool takeSource(const QString& chosenPath);
     // Takes a chosen previous competition as the source and prepares the classify option.
     void setSource(const CopySource& source);
     void clearSource();

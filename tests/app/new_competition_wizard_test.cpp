@@ -161,11 +161,7 @@ TEST_F(WizardTest, WithASourceThePagesOfOptionsAreSkipped)
     w.next();
     w.chooseLocation = [&](QWidget*, const QString&) { return path(QStringLiteral("final.mdb")); };
     w.pickLocation();
-    w.chooseSource = [&](Form5& wizard) {
-        const auto chosen = inspectCopySource(source, s_);
-        ASSERT_TRUE(chosen);
-        wizard.setSource(*chosen);
-    };
+    w.chooseSource = [&](Form5& wizard) { EXPECT_TRUE(wizard.takeSource(source)); };
     w.BtBuscar->click();
     EXPECT_EQ(w.TxRelacio->text(), QStringLiteral("PREV.MDB"));
     EXPECT_EQ(w.DireTxRelacio, source);
@@ -360,7 +356,7 @@ TEST_F(WizardTest, CopyOptionsKeepTheirChoicesAndFollowTheSource)
     EXPECT_TRUE(f.options().classify);
 }
 
-TEST_F(WizardTest, ASourceMustBeACompetition)
+TEST_F(WizardTest, ASourceMustBeACompetitionOfThisProgram)
 {
     const QString query = path(QStringLiteral("q.mdb"));
     createDatabase(DatabaseKind::Competition, query);
@@ -368,19 +364,21 @@ TEST_F(WizardTest, ASourceMustBeACompetition)
         auto db = Database::open(query);
         db->exec(QStringLiteral("UPDATE Dades SET Model = 'CFEM', Versio = 10"));
     }
-    EXPECT_FALSE(inspectCopySource(query, s_));
-    EXPECT_FALSE(inspectCopySource(path(QStringLiteral("none.mdb")), s_));
-    EXPECT_FALSE(inspectCopySource(Paths::inProgram(QStringLiteral("Gim~¬.mdb")), s_));
-    ASSERT_EQ(prompter.asked().size(), 3);
-    EXPECT_EQ(prompter.asked()[0].text,
-              QStringLiteral("AQUEST FITXER ÉS UNA CONSULTA DE GIMNÀSTICA ARTÍSTICA FEMENINA."));
-    EXPECT_EQ(prompter.asked()[1].text, QStringLiteral("AQUEST FITXER NO EXISTEIX"));
+    Form5 w(s_);
+    for (const QString& refused : {query, path(QStringLiteral("none.mdb")), Paths::inProgram(QStringLiteral("Gim~¬.mdb"))}) {
+        EXPECT_FALSE(w.takeSource(refused)) << refused.toStdString();
+        EXPECT_TRUE(w.DireTxRelacio.isEmpty());
+        EXPECT_TRUE(w.TxRelacio->text().isEmpty());
+    }
+    EXPECT_EQ(prompter.asked().size(), 3);
+
+    // An old source is taken, but never classifies.
     const QString old = path(QStringLiteral("old20.mdb"));
     createDatabase(DatabaseKind::Competition, old, oldestVersion(DatabaseKind::Competition));
-    const auto source = inspectCopySource(old, s_);
-    ASSERT_TRUE(source);
-    EXPECT_EQ(source->version, 1);
-    EXPECT_FALSE(source->qualifies);
+    ASSERT_TRUE(w.takeSource(old));
+    EXPECT_EQ(w.TxRelacio->text(), QStringLiteral("OLD20.MDB"));
+    EXPECT_FALSE(w.copyOptions()->ChClas->isEnabled());
+    EXPECT_EQ(s_.FitxerCompeticio, old_.FitxerCompeticio); // choosing opens nothing
 }
 
 } // namespace
