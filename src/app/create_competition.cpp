@@ -513,6 +513,7 @@ CreationResult DESARCOMPETICIO(const NewCompetitionRequest& r, ProgramState& s, 
     s.SeguentOrdrePas = 0;
     s.SeguentNum = 0;
     s.NombreRanquin = 0;
+    TraduirGrupsCompeticio(s); // the no-group row in the current language
     if (services.afterCreated) {
         try {
             services.afterCreated(s);

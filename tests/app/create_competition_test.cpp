@@ -139,6 +139,7 @@ TEST_F(CreateCompetitionTest, EmptyCompetitionTakesTheWizardValues)
     EXPECT_EQ(d[QStringLiteral("1LogoNom")].toByteArray(), QByteArray("LOGO"));
     EXPECT_EQ(d.text(QStringLiteral("Id_Compe")).split(QLatin1Char(' ')).size(), 3);
     EXPECT_EQ(count(*db, QStringLiteral("SELECT count(*) FROM Jutges")), 0); // no D judge: no panel
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT group_concat(Grup) FROM Grups")).toString(), QStringLiteral("(Cap)"));
 
     EXPECT_EQ(s_.FitxerCompeticio, r.target);
     EXPECT_EQ(s_.TitolCompeticio, QStringLiteral("OPEN DE PRIMAVERA"));
