@@ -23,14 +23,33 @@ Milli partE(const QString& t, const QString& d)
 
 Milli oZero(const QString& text) { return parseScore(text).value_or(0); }
 
-InstantaniaRot InstantaniaRot::llegir(Database& db)
+InstantaniaRot InstantaniaRot::llegir(Database& db) { return llegir(db, nullptr); }
+
+InstantaniaRot InstantaniaRot::llegir(Database& db, const std::vector<qint64>& nums)
+{
+    if (nums.empty())
+        return InstantaniaRot();
+    return llegir(db, &nums);
+}
+
+InstantaniaRot InstantaniaRot::llegir(Database& db, const std::vector<qint64>* nums)
 {
     InstantaniaRot s;
     if (!db.hasTable(QStringLiteral("Rot")))
         return s;
+    QString condition = QStringLiteral("Num IS NOT NULL");
+    QVariantList values;
+    if (nums) {
+        QStringList marks;
+        for (qint64 n : *nums) {
+            marks << QStringLiteral("?");
+            values << n;
+        }
+        condition = QStringLiteral("Num IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
     const auto rows = db.select(QStringLiteral(
         "SELECT Num, Aparell, Categoria, Subdivisio, Rotacio, EXPEXE, TOTALEXE, TOTAL, EXPEXE2, TOTALEXE2, TOTAL2 "
-        "FROM Rot WHERE Num IS NOT NULL ORDER BY Num, Aparell, rowid"));
+        "FROM Rot WHERE ") + condition + QStringLiteral(" ORDER BY Num, Aparell, rowid"), values);
     s.rows_.reserve(rows.size());
     for (const Row& r : rows) {
         FilaRot f;

@@ -37,6 +37,8 @@ class InstantaniaRot {
 public:
     // Reads every row with a number; an absent table gives none.
     static InstantaniaRot llegir(Database& db);
+    // Reads the rows of these numbers only.
+    static InstantaniaRot llegir(Database& db, const std::vector<qint64>& nums);
     bool buida() const { return rows_.empty(); }
     // Rows of the number in the order of apparatus (then as stored).
     std::vector<const FilaRot*> files(qint64 num, const FiltreCategoria& filter) const;
@@ -45,6 +47,7 @@ public:
     bool algunaA(const FiltreCategoria& filter) const;
 
 private:
+    static InstantaniaRot llegir(Database& db, const std::vector<qint64>* nums);
     std::vector<FilaRot> rows_;
     std::map<qint64, std::vector<size_t>> byNum_;
 };

@@ -133,13 +133,10 @@ bool performed(const InstantaniaRot& rot, const LimitRotacions& limit, qint64 nu
 
 // --- Team values -------------------------------------------------------------------------
 
-int teamValues(Database& db, const OpcionsEquips& o, const CondicioSql& condition,
-               const std::optional<LimitRotacions>& limit, bool& anyRow)
+void teamValues(Database& db, TaulaFiles& t, const OpcionsEquips& o, const std::optional<LimitRotacions>& limit)
 {
-    TaulaFiles t = TaulaFiles::llegir(db, QStringLiteral("gim"), teamColumns(), condition);
-    anyRow = t.size() > 0;
-    if (!anyRow)
-        return 0;
+    if (t.size() == 0)
+        return;
     const Cols c(t);
     const int passes = (o.valorApaAfa == 3 || o.valorApaAfa == 4) ? 5 : 4;
     const bool limited = limit && (limit->subdivisio || limit->rotacio);
@@ -216,14 +213,12 @@ int teamValues(Database& db, const OpcionsEquips& o, const CondicioSql& conditio
             t.posar(r, c.clasMillor, classification);
         }
     }
-    return t.desar(db);
 }
 
 // --- Best-N pass ---------------------------------------------------------------------------
 
-int bestScores(Database& db, const OpcionsEquips& o, const CondicioSql& condition)
+void bestScores(TaulaFiles& t, const OpcionsEquips& o)
 {
-    TaulaFiles t = TaulaFiles::llegir(db, QStringLiteral("gim"), teamColumns(), condition);
     const Cols c(t);
     for (const auto& [club, rows] : perClub(t, c.club, allRows(t))) {
         std::vector<ParellaOrdenable> pairs(4 * rows.size() + 1);
@@ -278,18 +273,24 @@ int bestScores(Database& db, const OpcionsEquips& o, const CondicioSql& conditio
             }
         }
     }
-    return t.desar(db);
 }
 
 // --- Team ranks ----------------------------------------------------------------------------
 
 // The tie-break over the clubs of one group; clubRows holds the group's rows of each club.
-void teamTieBreak(TaulaFiles& t, const Cols& c, const std::map<QString, std::vector<int>>& clubRows, int first,
-                  bool esConsulta, const InstantaniaRot& rot)
+void teamTieBreak(Database& db, TaulaFiles& t, const Cols& c, const std::map<QString, std::vector<int>>& clubRows,
+                  int first, bool esConsulta)
 {
     std::vector<const std::vector<int>*> clubs;
-    for (const auto& [key, rows] : clubRows)
+    std::vector<qint64> nums;
+    for (const auto& [key, rows] : clubRows) {
         clubs.push_back(&rows);
+        for (int r : rows)
+            if (!t.isNull(r, c.dorsal))
+                nums.push_back(t.valor(r, c.dorsal).toLongLong());
+    }
+    // The performances of the group's gymnasts (a query has none).
+    const InstantaniaRot rot = esConsulta ? InstantaniaRot() : InstantaniaRot::llegir(db, nums);
     std::vector<std::array<Milli, 4>> results(clubs.size()), eScores(clubs.size()), dScores(clubs.size());
     std::vector<Milli> bestMember(clubs.size(), 0);
     for (size_t k = 0; k < clubs.size(); ++k) {
@@ -350,7 +351,7 @@ void teamTieBreak(TaulaFiles& t, const Cols& c, const std::map<QString, std::vec
 
 // Ranks the teams of one unit of rows. Rows without a team value, or with a value of zero,
 // take no part.
-void rankTeams(TaulaFiles& t, const std::vector<int>& unit, bool desempat, bool esConsulta, const InstantaniaRot& rot)
+void rankTeams(Database& db, TaulaFiles& t, const std::vector<int>& unit, bool desempat, bool esConsulta)
 {
     const Cols c(t);
     std::vector<int> rows;
@@ -393,7 +394,7 @@ void rankTeams(TaulaFiles& t, const std::vector<int>& unit, bool desempat, bool 
                 for (int m : members)
                     if (*valorDe(t.valor(m, c.clasMillor)) == value)
                         group[key].push_back(m);
-            teamTieBreak(t, c, group, rank, esConsulta, rot);
+            teamTieBreak(db, t, c, group, rank, esConsulta);
             handled = true;
         }
         previousValue = value;
@@ -419,8 +420,7 @@ Seleccio teamListSelection(const Seleccio& s, bool esConsulta)
 int rankSelection(Database& db, const OpcionsEquips& o, const Seleccio& s)
 {
     TaulaFiles t = TaulaFiles::llegir(db, QStringLiteral("gim"), teamColumns(), teamListSelection(s, o.esConsulta).sql());
-    const InstantaniaRot rot = o.desempat && !o.esConsulta ? InstantaniaRot::llegir(db) : InstantaniaRot();
-    rankTeams(t, allRows(t), o.desempat, o.esConsulta, rot);
+    rankTeams(db, t, allRows(t), o.desempat, o.esConsulta);
     return t.desar(db);
 }
 
@@ -443,12 +443,15 @@ ResultatRanquin CreraMillorEquipResultats(Database& db, const OpcionsEquips& o, 
     return enTransaccio(db, [&]() {
         const Seleccio rows =
             withBase(seleccio, o.esConsulta ? CondicioBase::CalculEquipsConsulta : CondicioBase::CalculEquips);
-        bool anyRow = false;
-        int written = teamValues(db, o, rows.sql(), limit, anyRow);
-        if (!anyRow)
+        // Both passes work on the same rows in memory, so that a run over unchanged results
+        // writes nothing.
+        TaulaFiles t = TaulaFiles::llegir(db, QStringLiteral("gim"), teamColumns(), rows.sql());
+        if (t.size() == 0)
             return 0;
+        teamValues(db, t, o, limit);
         if (o.selNotesEquips)
-            written += bestScores(db, o, rows.sql());
+            bestScores(t, o);
+        int written = t.desar(db);
         if (o.esConsulta || after == DespresEquips::Res)
             return written;
         written += rankSelection(db, o, seleccio);
@@ -467,7 +470,9 @@ ResultatRanquin CalcularMillorsNotesEquip(Database& db, const OpcionsEquips& o, 
     return enTransaccio(db, [&]() {
         const Seleccio rows =
             withBase(seleccio, o.esConsulta ? CondicioBase::CalculEquipsConsulta : CondicioBase::CalculEquips);
-        return bestScores(db, o, rows.sql());
+        TaulaFiles t = TaulaFiles::llegir(db, QStringLiteral("gim"), teamColumns(), rows.sql());
+        bestScores(t, o);
+        return t.desar(db);
     });
 }
 
@@ -495,14 +500,16 @@ ResultatRanquin CalcularNotesEquips(Database& db)
         const bool perCategory = dadesFlag(db, "RanquinCat");
         const QStringList categories = perCategory ? categoriesDe(db) : QStringList();
         int written = 0;
-        bool anyRow = false;
         const QString base = QStringLiteral("cognoms <> '' AND COALESCE(NoEquip, 0) = 0");
-        if (categories.isEmpty()) {
-            written += teamValues(db, o, CondicioSql{base, {}}, std::nullopt, anyRow);
-        } else {
-            for (const QString& cat : categories)
-                written += teamValues(db, o, CondicioSql{base + QStringLiteral(" AND Categoria = ? COLLATE UNOCASE"), {cat}},
-                                      std::nullopt, anyRow);
+        QList<CondicioSql> units;
+        if (categories.isEmpty())
+            units << CondicioSql{base, {}};
+        for (const QString& cat : categories)
+            units << CondicioSql{base + QStringLiteral(" AND Categoria = ? COLLATE UNOCASE"), {cat}};
+        for (const CondicioSql& unit : units) {
+            TaulaFiles t = TaulaFiles::llegir(db, QStringLiteral("gim"), teamColumns(), unit);
+            teamValues(db, t, o, std::nullopt);
+            written += t.desar(db);
         }
         return written;
     });
@@ -520,16 +527,15 @@ ResultatRanquin CrearRanquinEquips(Database& db)
         const bool desempat = dadesFlag(db, "Desempat");
         TaulaFiles t = TaulaFiles::llegir(db, QStringLiteral("gim"), teamColumns(),
                                           CondicioSql{QStringLiteral("cognoms <> '' AND COALESCE(NoEquip, 0) = 0"), {}});
-        const InstantaniaRot rot = desempat ? InstantaniaRot::llegir(db) : InstantaniaRot();
         const Cols c(t);
         if (perCategory && t.size() > 0) {
             std::map<ClauCategoria, std::vector<int>> units;
             for (int r = 0; r < t.size(); ++r)
                 units[clauCategoria(t.valor(r, c.categoria))].push_back(r);
             for (const auto& [key, rows] : units)
-                rankTeams(t, rows, desempat, false, rot);
+                rankTeams(db, t, rows, desempat, false);
         } else {
-            rankTeams(t, allRows(t), desempat, false, rot);
+            rankTeams(db, t, allRows(t), desempat, false);
         }
         return t.desar(db);
     });
@@ -551,8 +557,7 @@ ResultatRanquin DesferEmpatEquips(Database& db, const Seleccio& seleccio, const 
                 group[clauClub(t.valor(r, c.club))].push_back(r);
         if (group.empty())
             return 0;
-        const InstantaniaRot rot = esConsulta ? InstantaniaRot() : InstantaniaRot::llegir(db);
-        teamTieBreak(t, c, group, primerRanquin, esConsulta, rot);
+        teamTieBreak(db, t, c, group, primerRanquin, esConsulta);
         return t.desar(db);
     });
 }

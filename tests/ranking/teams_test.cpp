@@ -138,6 +138,8 @@ TEST_F(Teams, BestNPassKeepsTheBestScoresOfEachClub)
     EXPECT_EQ(values("EquipTot", {1, 3}), L({"49.000", "020.700"}));
     EXPECT_EQ(values("EquipTotal", {1, 2, 3}), L({"114.700", "114.700", "114.700"}));
     EXPECT_EQ(values("EquipTotal", {10}), L({"090.000"}));
+    // The dropped scores are not brought back and dropped again by the next run.
+    EXPECT_EQ(compute(o).escrits, 0);
 }
 
 TEST_F(Teams, BestNTieAtTheCutFollowsThePairSort)
