@@ -1,5 +1,6 @@
 #include "ranking/selection.h"
 
+#include "app/program_state.h"
 #include "common/database.h"
 #include "common/texts.h"
 
@@ -191,6 +192,19 @@ Seleccio CrearFiltreSeleccio(Database& masterLists, const QString& categoria, co
                              const BaseSeleccio& base, int language)
 {
     return CrearFiltreSeleccio(categoria, club, membresGrup(masterLists, categoria), base, language);
+}
+
+} // namespace kta
+
+namespace kta {
+
+Seleccio CrearFiltreSeleccio(ProgramState& state, Database& masterLists, const BaseSeleccio& base)
+{
+    const Seleccio s = CrearFiltreSeleccio(masterLists, state.CategoriaSeleccionada, state.ClubSeleccionat, base,
+                                           state.IdiomaActual);
+    state.FiltreSeleccio = s.text();
+    state.SeleccioEsGrup = s.esGrup();
+    return s;
 }
 
 } // namespace kta

@@ -12,6 +12,7 @@
 namespace kta {
 
 class Database;
+struct ProgramState;
 
 // The category value with which the individual ranking and its tie-breaks mean the whole
 // competition. No category bears it.
@@ -78,6 +79,10 @@ Seleccio CrearFiltreSeleccio(const QString& categoria, const QString& club, cons
 // database (rows of the discipline, Fem true). A database error is passed on (kta::DbError).
 Seleccio CrearFiltreSeleccio(Database& masterLists, const QString& categoria, const QString& club,
                              const BaseSeleccio& base, int language);
+
+// The selection of the program-wide choice (CategoriaSeleccionada, ClubSeleccionat, language):
+// also writes its text form into FiltreSeleccio and SeleccioEsGrup.
+Seleccio CrearFiltreSeleccio(ProgramState& state, Database& masterLists, const BaseSeleccio& base);
 
 // The member categories of a group in the master lists; empty when no such group.
 QStringList membresGrup(Database& masterLists, const QString& grup);

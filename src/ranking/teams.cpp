@@ -465,6 +465,33 @@ ResultatRanquin CreraMillorEquipResultats(Database& db, const OpcionsEquips& o, 
     });
 }
 
+ResultatRanquin CreraMillorEquipResultatsFitxer(Database& db, const OpcionsEquips& o, bool perCategoria)
+{
+    return enTransaccio(db, [&]() {
+        QList<Seleccio> runs;
+        Seleccio whole;
+        whole.categories = Seleccio::Categories::Totes;
+        if (perCategoria) {
+            for (const QString& category : categoriesDe(db)) {
+                Seleccio one;
+                one.categories = Seleccio::Categories::Una;
+                one.categoria = category;
+                runs << one;
+            }
+        }
+        if (runs.isEmpty())
+            runs << whole;
+        int written = 0;
+        for (const Seleccio& s : runs) {
+            const ResultatRanquin r = CreraMillorEquipResultats(db, o, s, DespresEquips::Ranquin);
+            if (!r.ok)
+                throw DbError(DbErrorKind::Other, r.error);
+            written += r.escrits;
+        }
+        return written;
+    });
+}
+
 ResultatRanquin CalcularMillorsNotesEquip(Database& db, const OpcionsEquips& o, const Seleccio& seleccio)
 {
     return enTransaccio(db, [&]() {

@@ -49,6 +49,10 @@ ResultatRanquin CreraMillorEquipResultats(Database& db, const OpcionsEquips& opt
                                           DespresEquips after = DespresEquips::Ranquin,
                                           const std::optional<LimitRotacions>& limit = std::nullopt);
 
+// Team values of the whole file, or one run per category (export of team rankings), each
+// followed by the team ranks of what it computed (a competition only).
+ResultatRanquin CreraMillorEquipResultatsFitxer(Database& db, const OpcionsEquips& options, bool perCategoria);
+
 // Keeps only the best numNotesEquips of each club's counted scores (vault, bars, beam, floor)
 // among the rows of the selection. Part of CreraMillorEquipResultats; callable alone.
 ResultatRanquin CalcularMillorsNotesEquip(Database& db, const OpcionsEquips& options, const Seleccio& seleccio);

@@ -321,3 +321,52 @@ TEST_F(IndividualRanks, AFailedRunKeepsEveryStoredRank)
 }
 
 } // namespace
+
+namespace {
+
+class QueryRanks : public test::RankingFixture {
+protected:
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        open(DatabaseKind::Query);
+    }
+    void gimnasta(const char* name, test::Camps fields)
+    {
+        insert(QStringLiteral("Gim"), {{"cognoms", name}});
+        for (const auto& [field, v] : fields)
+            db->exec(QStringLiteral("UPDATE Gim SET ") + Database::quoted(QString::fromLatin1(field)) +
+                         QStringLiteral(" = ? WHERE cognoms = ?"),
+                     {v, QString::fromUtf8(name)});
+    }
+    QString stored(const char* name, const char* field)
+    {
+        const QVariant v = db->scalar(QStringLiteral("SELECT ") + Database::quoted(QString::fromLatin1(field)) +
+                                          QStringLiteral(" FROM Gim WHERE cognoms = ?"),
+                                      {QString::fromUtf8(name)});
+        return v.isNull() ? QStringLiteral("<null>") : v.toString();
+    }
+};
+
+TEST_F(QueryRanks, ApparatusTiesShareAndTotalsStopAfterTheApparatusPasses)
+{
+    gimnasta("a", {{"Terra", "12.000"}, {"TotalSalt", "12.000"}, {"Parale", "12.000"}, {"Barra", "12.000"}, {"Total", " 48.000"}});
+    gimnasta("b", {{"Terra", "12.000"}, {"TotalSalt", "12.000"}, {"Parale", "12.000"}, {"Barra", "12.000"}, {"Total", " 48.000"}});
+    gimnasta("c", {{"Terra", "11.000"}, {"TotalSalt", "13.000"}, {"Parale", "12.000"}, {"Barra", "12.000"}, {"Total", " 48.000"}});
+    OpcionsRanquin o;
+    o.desempat = true;
+    o.esConsulta = true;
+    o.globalConcurs = 1;
+    const ResultatRanquin r = CrearRanquinIndividual(*db, o);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(stored("a", "RanTer"), QStringLiteral("1"));
+    EXPECT_EQ(stored("b", "RanTer"), QStringLiteral("1"));
+    EXPECT_EQ(stored("c", "RanTer"), QStringLiteral("3"));
+    // c's best three 37.0 against 36.0; a and b stay equal after the third pass.
+    EXPECT_EQ(stored("c", "RanTot"), QStringLiteral("1"));
+    EXPECT_EQ(stored("a", "RanTot"), QStringLiteral("2"));
+    EXPECT_EQ(stored("b", "RanTot"), QStringLiteral("2"));
+    EXPECT_EQ(stored("a", "Desempat"), QStringLiteral("012.000"));
+}
+
+} // namespace

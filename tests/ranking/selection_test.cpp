@@ -1,5 +1,6 @@
 // The selection filter: its text forms and the gymnasts its condition selects.
 
+#include "app/program_state.h"
 #include "common/texts.h"
 #include "ranking/selection.h"
 #include "ranking_fixture.h"
@@ -107,6 +108,27 @@ TEST_F(SelectionRows, GroupsFromTheMasterListsCountOnlyTheDiscipline)
     const Seleccio men = CrearFiltreSeleccio(*general, QStringLiteral("Men"), QStringLiteral("(Tots)"), {}, Catalan);
     EXPECT_FALSE(men.esGrup());
     EXPECT_EQ(men.text(), QStringLiteral("Categoria='Men' and Isnull(Cognoms) = false"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SelectionRows, ProgramWideChoiceWritesTheFilterText)
+{
+    createDatabase(DatabaseKind::MasterLists, path(QStringLiteral("General.mdb")));
+    auto general = Database::open(path(QStringLiteral("General.mdb")));
+    general->exec(QStringLiteral("INSERT INTO CategoriaGrup (Grup, categoria, Fem) VALUES ('Base', 'Infantil', 1)"));
+    resetState();
+    ProgramState& s = state();
+    s.IdiomaActual = 1;
+    s.CategoriaSeleccionada = QStringLiteral("Base");
+    s.ClubSeleccionat = QStringLiteral("(Tots)");
+    const Seleccio sel = CrearFiltreSeleccio(s, *general, {CondicioBase::Total, {}});
+    EXPECT_TRUE(sel.esGrup());
+    EXPECT_TRUE(s.SeleccioEsGrup);
+    EXPECT_EQ(s.FiltreSeleccio, QStringLiteral("Categoria = 'Infantil' and Isnull(Total) = false"));
+    resetState();
 }
 
 } // namespace

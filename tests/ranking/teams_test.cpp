@@ -361,3 +361,31 @@ TEST_F(QueryTeamPoints, ScoreTeamsOfAQueryHaveNoLeftOutMark)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Teams, WholeFileOrOneRunPerCategory)
+{
+    gim(1, {{"Club", "A"}, {"Categoria", "Infantil"}, {"Terra", "12.000"}});
+    gim(2, {{"Club", "A"}, {"Categoria", "Junior"}, {"Terra", "11.000"}});
+    gim(3, {{"Club", "B"}, {"Categoria", "Junior"}, {"Terra", "11.500"}});
+    ASSERT_TRUE(CreraMillorEquipResultatsFitxer(*db, options(3), true).ok);
+    EXPECT_EQ(values("EquipTotal", {1, 2, 3}), L({"012.000", "011.000", "011.500"}));
+    EXPECT_EQ(values("RanEquip", {1, 2, 3}), L({"1", "2", "1"}));
+    ASSERT_TRUE(CreraMillorEquipResultatsFitxer(*db, options(3), false).ok);
+    EXPECT_EQ(values("EquipTotal", {1, 2, 3}), L({"023.000", "023.000", "011.500"}));
+    EXPECT_EQ(values("RanEquip", {1, 2, 3}), L({"1", "1", "2"}));
+}
+
+TEST_F(Teams, WholeCompetitionValuesFromTheFileOptions)
+{
+    db->exec(QStringLiteral("UPDATE Dades SET NumNt = 1, RanquinCat = 1"));
+    gim(1, {{"Club", "A"}, {"Categoria", "Infantil"}, {"Terra", "12.000"}});
+    gim(2, {{"Club", "A"}, {"Categoria", "Infantil"}, {"Terra", "13.000"}});
+    gim(3, {{"Club", "A"}, {"Categoria", "Junior"}, {"Terra", "11.000"}});
+    ASSERT_TRUE(CalcularNotesEquips(*db).ok);
+    EXPECT_EQ(values("EquipTer", {1, 2, 3}), L({"<null>", "13.000", "11.000"}));
+    EXPECT_EQ(values("EquipTotal", {1, 2, 3}), L({"013.000", "013.000", "011.000"}));
+}
+
+} // namespace

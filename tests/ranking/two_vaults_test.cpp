@@ -71,3 +71,30 @@ TEST(TwoVaultScore, NumberText)
 }
 
 } // namespace
+
+#include "app/databases.h"
+#include "common/database.h"
+#include "test_support.h"
+
+namespace {
+
+class StoredTwoVaults : public kta::test::IsolatedTest {};
+
+TEST_F(StoredTwoVaults, ReadsTheGymnastsVaultRow)
+{
+    const QString file = path(QStringLiteral("compe.mdb"));
+    kta::createDatabase(kta::DatabaseKind::Competition, file);
+    auto db = kta::Database::open(file);
+    EXPECT_EQ(kta::NotaFinalDosSaltsGimnasta(*db, QStringLiteral("10")), std::nullopt); // no vault rows
+    db->exec(QStringLiteral("INSERT INTO Rot (Num, Aparell, EXPEXE, TOTALEXE, PANAL, TOTAL, EXPEXE2, TOTALEXE2, PANAL2, "
+                            "TOTAL2) VALUES (10, 1, '4.0', '13.2', '0', '13.200', '4.4', '13.0', '0.1', '12.900'), "
+                            "(11, 1, '4.0', '13.55', NULL, NULL, NULL, NULL, NULL, NULL), "
+                            "(12, 4, '4.0', '13.55', NULL, '13.550', NULL, NULL, NULL, NULL)"));
+    EXPECT_EQ(kta::NotaFinalDosSaltsGimnasta(*db, QStringLiteral(" 10 ")), QStringLiteral("11.9"));
+    // Only one D and a Null final score: an empty result, not "NO".
+    EXPECT_EQ(kta::NotaFinalDosSaltsGimnasta(*db, QStringLiteral("11")), QString());
+    EXPECT_EQ(kta::NotaFinalDosSaltsGimnasta(*db, QStringLiteral("12")), std::nullopt); // no vault row
+    EXPECT_EQ(kta::NotaFinalDosSaltsGimnasta(*db, QStringLiteral("x")), std::nullopt);
+}
+
+} // namespace
