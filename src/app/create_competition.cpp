@@ -1,6 +1,7 @@
 #include "create_competition.h"
 
 #include "app/open_file.h"
+#include "app/upgrade.h"
 #include "common/apparatus.h"
 #include "common/database.h"
 #include "common/paths.h"
@@ -300,6 +301,17 @@ bool buildFromCopy(Database& db, const NewCompetitionRequest& r, ProgramState& o
 
 } // namespace
 
+void upgradeCompetitionFile(const QString& path, const ProgramState& s)
+{
+    UpgradeOptions options;
+    options.password = s.ContrasenyaBDCompeticio;
+    options.language = s.IdiomaActual >= 1 && s.IdiomaActual <= Texts::Languages ? s.IdiomaActual : Texts::language();
+    options.programFolder = Paths::programFolder();
+    const UpgradeResult result = upgradeDatabase(DatabaseKind::Competition, path, options);
+    if (!result.ok)
+        throw DbError(DbErrorKind::Other, upgradeFailureMessage(result, options.language));
+}
+
 CreationServices& creationServices()
 {
     static CreationServices services;
@@ -454,7 +466,7 @@ CreationResult DESARCOMPETICIO(const NewCompetitionRequest& r, ProgramState& s, 
         copySource(r, source, work);
         openBuilt(work, s)->close(); // a file of the program, before the upgrade touches it
         if (services.upgrade)
-            services.upgrade(work);
+            services.upgrade(work, s);
         auto db = openBuilt(work, s);
         options.FitxerCompeticio = work;
         applyDadesOptions(readDadesOptions(*db), options);

@@ -65,11 +65,15 @@ struct NewCompetitionRequest {
     CopyOptions copy;
 };
 
+// The structure upgrade of a competition file with the passwords and language of s; throws
+// DbError with the upgrade's own message when the file does not reach the current version.
+void upgradeCompetitionFile(const QString& path, const ProgramState& s);
+
 // The work the creation hands to other parts of the program. The executable wires the
 // ranking engine in at start-up; tests put their own. A missing function is skipped.
 struct CreationServices {
     // Brings a competition file to the current structure version; throws on failure.
-    std::function<void(const QString& path)> upgrade;
+    std::function<void(const QString& path, const ProgramState& s)> upgrade = upgradeCompetitionFile;
     // Ranking work on the copy, with the copy's own options in `options` (a scratch copy
     // of the program-wide state whose FitxerCompeticio names the copy). No transaction of
     // the creation is open while they run.

@@ -1,29 +1,13 @@
-#include "app/create_competition.h"
+#include "app/creation_wiring.h"
 #include "app/main_window.h"
 #include "app/program_state.h"
 #include "app/upgrade.h"
-#include "common/database.h"
 #include "common/paths.h"
 #include "common/prompter.h"
 #include "common/settings.h"
 #include "common/texts.h"
-#include "ranking/individual_ranks.h"
 
 #include <QApplication>
-
-namespace {
-
-// The ranking work that creating a finals competition asks of the ranking engine.
-void wireCompetitionCreation()
-{
-    kta::creationServices().rankIndividuals = [](kta::Database& db, kta::ProgramState& options) {
-        const kta::ResultatRanquin r = kta::CrearRanquinIndividual(db, kta::OpcionsRanquin::de(options));
-        if (!r.ok)
-            throw kta::DbError(kta::DbErrorKind::Other, r.error);
-    };
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -42,7 +26,7 @@ int main(int argc, char* argv[])
             kta::Prompter::current().warning(kta::Texts::get(103, language),
                                              kta::upgradeFailureMessage(upgraded, language));
     }
-    wireCompetitionCreation();
+    kta::wireCompetitionCreation(kta::creationServices());
     kta::MDIForm1 window;
     window.show();
     return app.exec();

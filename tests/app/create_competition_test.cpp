@@ -1,5 +1,6 @@
 #include "app/create_competition.h"
 #include "app/databases.h"
+#include "app/upgrade.h"
 #include "common/database.h"
 #include "common/paths.h"
 #include "common/settings.h"
@@ -373,7 +374,7 @@ TEST_F(CreateCompetitionTest, ClassifyDesignatesFinalistsWithTheCopysOwnOptions)
     r.copy.stage = 1;
     QStringList calls;
     CreationServices services;
-    services.upgrade = [&](const QString& file) {
+    services.upgrade = [&](const QString& file, const ProgramState&) {
         calls << QStringLiteral("upgrade");
         EXPECT_NE(file, r.target);
         EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(r.target).absolutePath());
@@ -407,6 +408,58 @@ TEST_F(CreateCompetitionTest, ClassifyDesignatesFinalistsWithTheCopysOwnOptions)
     EXPECT_TRUE(db->scalar(QStringLiteral("SELECT Total FROM gim")).isNull()); // results not copied
 }
 
+// An older source is brought to the current structure before anything else reads it: its
+// clearing, its finals walk and the ranking of the copy see the current fields.
+TEST_F(CreateCompetitionTest, AnOlderSourceIsUpgradedFirst)
+{
+    const QString source = path(QStringLiteral("v1.mdb"));
+    createDatabase(DatabaseKind::Competition, source, oldestVersion(DatabaseKind::Competition));
+    {
+        auto db = Database::open(source);
+        db->exec(QStringLiteral("INSERT INTO gim (Dorsal, cognoms, Total) VALUES (10, 'Anna', ' 40.000')"));
+    }
+    NewCompetitionRequest r = request();
+    r.source = source;
+    ASSERT_EQ(DESARCOMPETICIO(r, s_), CreationResult::Created);
+    auto db = Database::open(r.target);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Versio FROM Dades")).toInt(), 36);
+    EXPECT_TRUE(db->scalar(QStringLiteral("SELECT Total FROM gim WHERE Dorsal = 10")).isNull());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Titol FROM Dades")).toString(), QStringLiteral("OPEN DE PRIMAVERA"));
+
+    // A source of version 25 that never marked finalists: classified on the upgraded copy.
+    const QString v25 = path(QStringLiteral("v25.mdb"));
+    createDatabase(DatabaseKind::Competition, v25, oldestVersion(DatabaseKind::Competition));
+    UpgradeOptions to25;
+    to25.stopAt = 25;
+    to25.programFolder = programFolder();
+    ASSERT_TRUE(upgradeDatabase(DatabaseKind::Competition, v25, to25).ok);
+    {
+        auto db25 = Database::open(v25);
+        ASSERT_FALSE(db25->hasColumn(QStringLiteral("gim"), QStringLiteral("QAfa")));
+        db25->exec(QStringLiteral("INSERT INTO gim (Dorsal, cognoms) VALUES (10, 'Anna'), (11, 'Berta')"));
+    }
+    NewCompetitionRequest f = request(QStringLiteral("final.mdb"));
+    f.source = v25;
+    f.copy.classify = true;
+    f.copy.stage = 2;
+    CreationServices services;
+    bool ranked = false;
+    services.rankIndividuals = [&](Database& copy, ProgramState& options) {
+        ranked = true;
+        EXPECT_TRUE(copy.hasColumn(QStringLiteral("gim"), QStringLiteral("QAfa")));
+        EXPECT_TRUE(options.OpcioNotaMaximaE == 10.0f); // read from the upgraded copy
+    };
+    services.qualifyGymnasts = [](Database& copy, ProgramState&) {
+        copy.exec(QStringLiteral("UPDATE gim SET QTot = CASE Dorsal WHEN 10 THEN 1 ELSE 0 END"));
+    };
+    ProgramState s = old_;
+    ASSERT_EQ(DESARCOMPETICIO(f, s, services), CreationResult::Created);
+    EXPECT_TRUE(ranked);
+    auto fin = Database::open(f.target);
+    EXPECT_EQ(fin->scalar(QStringLiteral("SELECT group_concat(Dorsal) FROM gim")).toString(), QStringLiteral("10"));
+    EXPECT_EQ(fin->scalar(QStringLiteral("SELECT Versio FROM Dades")).toInt(), 36);
+}
+
 TEST_F(CreateCompetitionTest, FailureLeavesNoFileAndTheOldCompetitionOpen)
 {
     struct Case {
@@ -418,7 +471,7 @@ TEST_F(CreateCompetitionTest, FailureLeavesNoFileAndTheOldCompetitionOpen)
     const Case cases[] = {
         {"the upgrade fails",
          [](NewCompetitionRequest&, CreationServices& s) {
-             s.upgrade = [](const QString&) { throw DbError(DbErrorKind::Other, QStringLiteral("disk full")); };
+             s.upgrade = [](const QString&, const ProgramState&) { throw DbError(DbErrorKind::Other, QStringLiteral("disk full")); };
          },
          CreationResult::Failed, PromptKind::Error},
         {"the designation of finalists fails",

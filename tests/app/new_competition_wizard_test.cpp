@@ -314,7 +314,7 @@ TEST_F(WizardTest, AFailedCreationKeepsTheWizardOnItsLastPage)
     w.next();
     w.chooseLocation = [&](QWidget*, const QString&) { return path(QStringLiteral("x.mdb")); };
     w.pickLocation();
-    w.services.upgrade = [](const QString&) { throw DbError(DbErrorKind::Other, QStringLiteral("broken")); };
+    w.services.upgrade = [](const QString&, const ProgramState&) { throw DbError(DbErrorKind::Other, QStringLiteral("broken")); };
     for (int i = 0; i < 5; ++i)
         w.next();
     EXPECT_EQ(w.page(), 5);

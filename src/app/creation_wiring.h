@@ -1,0 +1,33 @@
+#pragma once
+// Wires the ranking engine into the creation of a finals competition. The app library comes
+// before the ranking library in the build, so this header is included only where both are
+// linked: the executable (main.cpp) and the tests.
+
+#include "app/create_competition.h"
+#include "common/database.h"
+#include "ranking/individual_ranks.h"
+#include "ranking/qualification.h"
+#include "ranking/teams.h"
+
+namespace kta {
+
+// The ranking work that creating a finals competition asks of the ranking engine, on the
+// copy being built and with the copy's own options.
+inline void wireCompetitionCreation(CreationServices& services)
+{
+    auto check = [](const ResultatRanquin& r) {
+        if (!r.ok)
+            throw DbError(DbErrorKind::Other, r.error);
+    };
+    services.rankIndividuals = [check](Database& db, ProgramState& options) {
+        check(CrearRanquinIndividual(db, OpcionsRanquin::de(options)));
+    };
+    services.qualifyGymnasts = [check](Database& db, ProgramState& options) {
+        check(QualificarGimnastes(db, options.OpcioValorApaAfa));
+    };
+    services.teamResults = [check](Database& db, ProgramState&) { check(CalcularNotesEquips(db)); };
+    services.rankTeams = [check](Database& db, ProgramState&) { check(CrearRanquinEquips(db)); };
+    services.qualifyTeams = [check](Database& db, ProgramState&) { check(QualificarEquips(db)); };
+}
+
+} // namespace kta
