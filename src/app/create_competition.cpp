@@ -159,15 +159,35 @@ void removeBuiltFile(const QString& path)
     QFile::remove(path + QStringLiteral("-journal"));
 }
 
-// Copies the source to the work file, asking Retry or Cancel while it fails.
-void copySource(const NewCompetitionRequest& r, const QString& from, const QString& to)
+// Copies the source to the work file, asking Retry or Cancel while it fails. A previous
+// competition is copied through the engine, so that a write of another computer in the middle
+// of the copy cannot leave a torn file.
+void copySource(const NewCompetitionRequest& r, const QString& from, const QString& to, const ProgramState& s)
 {
     if (!QFileInfo::exists(from)) {
         Prompter::current().error(Texts::get(34), Texts::get(41));
         throw Told{CreationResult::Failed};
     }
     const QString shown = r.sourceName.isEmpty() ? QFileInfo(r.target).fileName().toUpper() : r.sourceName;
-    while (!QFile::copy(from, to)) {
+    for (;;) {
+        bool copied = false;
+        if (r.source.isEmpty()) {
+            copied = QFile::copy(from, to);
+        } else {
+            try {
+                auto source = Database::open(from, s.ContrasenyaBDCompeticio, Database::Mode::ReadOnly);
+                source->vacuumInto(to);
+                copied = true;
+            } catch (const DbError& e) {
+                if (e.kind() == DbErrorKind::NotADatabase) {
+                    removeBuiltFile(to);
+                    Prompter::current().error(Texts::get(34), Texts::get(42));
+                    throw Told{CreationResult::Failed};
+                }
+            }
+        }
+        if (copied)
+            break;
         removeBuiltFile(to);
         const Answer a = Prompter::current().retryCancel(
             Texts::get(50), shown + QStringLiteral("\t\t\n") + Texts::get(840));
@@ -463,7 +483,7 @@ CreationResult DESARCOMPETICIO(const NewCompetitionRequest& r, ProgramState& s, 
     ProgramState options = s; // the new file's options; s stays as it is until the end
     bool classified = false;
     try {
-        copySource(r, source, work);
+        copySource(r, source, work, s);
         openBuilt(work, s)->close(); // a file of the program, before the upgrade touches it
         if (services.upgrade)
             services.upgrade(work, s);

@@ -2,6 +2,7 @@
 
 #include "app/copy_options_dialog.h"
 #include "app/dialog_placement.h"
+#include "app/open_dialog.h"
 #include "app/open_file.h"
 #include "common/database.h"
 #include "common/paths.h"
@@ -160,10 +161,9 @@ Form5::Form5(ProgramState& s, QWidget* parent) : QDialog(parent), s_(s)
                                             openDialogFilter(), nullptr, QFileDialog::DontConfirmOverwrite);
     };
     chooseSource = [](Form5& wizard) {
-        const QString folder = Settings::get(Preferencies, QStringLiteral("Competicio"));
-        const QString file =
-            QFileDialog::getOpenFileName(&wizard, openDialogTitle(OpenMode::Copy), folder, openDialogFilter());
-        wizard.takeSource(file);
+        static QString startFolder = Settings::get(Preferencies, QStringLiteral("Competicio"));
+        wizard.takeOutcome(
+            openWithDialog(&wizard, OpenMode::Copy, wizard.s_, standardOpenHooks(wizard.s_), startFolder));
     };
 }
 
@@ -600,7 +600,11 @@ void Form5::deductionToggled()
 
 bool Form5::takeSource(const QString& chosenPath)
 {
-    const OpenOutcome outcome = OBRIRCOMPETICIO(chosenPath, OpenMode::Copy, s_);
+    return takeOutcome(OBRIRCOMPETICIO(chosenPath, OpenMode::Copy, s_));
+}
+
+bool Form5::takeOutcome(const OpenOutcome& outcome)
+{
     if (outcome.status != OpenStatus::Chosen)
         return false;
     setSource({outcome.path, outcome.versionBefore, outcome.classifyTicked});

@@ -24,6 +24,7 @@ class QStackedWidget;
 namespace kta {
 
 class Form20;
+struct OpenOutcome;
 
 // What the main window opens once the wizard has created the file (the command words "10"
 // and "11" of the main window).
@@ -63,6 +64,8 @@ public:
     // Checks the file chosen in the open dialog as the source of a copy (the open operation
     // in copy mode, which tells the user why it refuses one) and takes it; false when refused.
     bool takeSource(const QString& chosenPath);
+    // Takes the file the open operation in copy mode chose; false when it chose none.
+    bool takeOutcome(const OpenOutcome& outcome);
     // Takes a chosen previous competition as the source and prepares the classify option.
     void setSource(const CopySource& source);
     void clearSource();
