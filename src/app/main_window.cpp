@@ -1,15 +1,772 @@
 #include "main_window.h"
 
+#include "open_file.h"
+
+#include "census.h"
+#include "common/database.h"
+#include "common/paths.h"
+#include "common/prompter.h"
+#include "common/settings.h"
+#include "common/texts.h"
+#include "common/units.h"
+#include "preferences_dialog.h"
+#include "preferences_logic.h"
+#include "program_state.h"
+#include "shell_hooks.h"
+#include "startup.h"
+#include "toolbar_pictures.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QToolBar>
+#include <QWidget>
 
 namespace kta {
 
-MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent), mdiArea_(new QMdiArea(this))
+namespace {
+
+MDIForm1* theMainWindow = nullptr;
+
+// The frame's background: the workspace colour with the logo centred on it.
+class LogoArea : public QMdiArea {
+public:
+    explicit LogoArea(QWidget* parent) : QMdiArea(parent), logo_(backgroundLogo()) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QMdiArea::paintEvent(event);
+        QPainter g(viewport());
+        const QSize area = viewport()->size();
+        g.drawPixmap((area.width() - logo_.width()) / 2, (area.height() - logo_.height()) / 2, logo_);
+    }
+
+private:
+    QPixmap logo_;
+};
+
+// Ranking slots: the four apparatus (by RankingField), the individual and the teams.
+constexpr int TeamSlot = RankingFieldCount;
+constexpr std::array<int, RankingFieldCount + 1> SlotButton = {BtnVault, BtnBars, BtnBeam, BtnFloor, BtnIndividual,
+                                                               BtnTeams};
+const std::array<const char*, RankingFieldCount + 1> SlotItem = {
+    "MnuClassificacioSalt", "MnuClassificacioParal", "MnuClassificacioBarra", "MnuClassificacioTerra",
+    "MnuClassificacioRanquin", "MnuClassificacioClubs"};
+// Window index of the apparatus windows: 1 floor, 2 beam, 3 bars, 4 vault.
+int windowIndexOfSlot(int slot) { return 4 - slot; }
+
+struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QString withoutAccessKey(const QString& caption)
 {
+    QString out = caption;
+    out.remove(QLatin1Char('&'));
+    return out;
+}
+
+} // namespace
+
+MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent), mdiArea_(new LogoArea(this))
+{
+    theMainWindow = this;
     setObjectName(QStringLiteral("MDIForm1"));
-    setWindowTitle(QStringLiteral("Quorix"));
+    setWindowTitle(mainCaption(false, {}));
     setCentralWidget(mdiArea_);
     resize(1024, 700);
+    buildMenus();
+    buildToolbar();
+    connectCommands();
+    rebuildRecentMenu();
+}
+
+MDIForm1::~MDIForm1()
+{
+    // The child windows close after this object: they must not call back into it.
+    for (const QPointer<QWidget>& w : rankings_)
+        if (w)
+            disconnect(w, nullptr, this, nullptr);
+    if (theMainWindow == this)
+        theMainWindow = nullptr;
+}
+
+MDIForm1* MDIForm1::instance() { return theMainWindow; }
+
+QAction* MDIForm1::addItem(QMenu* menu, const QString& name, const QKeySequence& shortcut)
+{
+    QAction* a = menu->addAction(QString());
+    a->setObjectName(name);
+    if (!shortcut.isEmpty())
+        a->setShortcut(shortcut);
+    items_.insert(name, a);
+    return a;
+}
+
+void MDIForm1::buildMenus()
+{
+    auto addMenu = [this](const QString& name) {
+        QMenu* m = menuBar()->addMenu(QString());
+        m->setObjectName(name);
+        menus_.insert(name, m);
+        return m;
+    };
+    QMenu* file = addMenu(QStringLiteral("MnuFitxer"));
+    addItem(file, QStringLiteral("MnuFitxerCrear"));
+    addItem(file, QStringLiteral("MnuFitxerObrir"));
+    addItem(file, QStringLiteral("MnuFitxerFitxer"));
+    file->addSeparator()->setObjectName(QStringLiteral("Sep1"));
+    addItem(file, QStringLiteral("MnuFitxerPrefe"));
+    addItem(file, QStringLiteral("MnuFitxerImprimir"));
+    addItem(file, QStringLiteral("MnuFitxerExportar"));
+    sep2_ = file->addSeparator();
+    sep2_->setObjectName(QStringLiteral("sep2"));
+    sep3_ = file->addSeparator();
+    sep3_->setObjectName(QStringLiteral("sep3"));
+    addItem(file, QStringLiteral("MnuFitxerSortir"));
+
+    QMenu* competition = addMenu(QStringLiteral("MnuEditar"));
+    addItem(competition, QStringLiteral("MnuEditarDades"), QKeySequence(Qt::Key_F8));
+    addItem(competition, QStringLiteral("MnuEditarTitol"));
+
+    QMenu* results = addMenu(QStringLiteral("MnuResultat"));
+    addItem(results, QStringLiteral("MnuClassificacioSalt"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    addItem(results, QStringLiteral("MnuClassificacioParal"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    addItem(results, QStringLiteral("MnuClassificacioBarra"), QKeySequence(Qt::CTRL | Qt::Key_B));
+    addItem(results, QStringLiteral("MnuClassificacioTerra"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    results->addSeparator()->setObjectName(QStringLiteral("sep4"));
+    addItem(results, QStringLiteral("MnuClassificacioRanquin"), QKeySequence(Qt::CTRL | Qt::Key_I));
+    addItem(results, QStringLiteral("MnuClassificacioClubs"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    results->addSeparator()->setObjectName(QStringLiteral("Sep5"));
+    addItem(results, QStringLiteral("MnuClassificacioConsul"));
+    for (const char* name : SlotItem)
+        items_.value(QString::fromLatin1(name))->setCheckable(true);
+
+    QMenu* options = addMenu(QStringLiteral("MnuOpcions"));
+    addItem(options, QStringLiteral("MnuOpcionsCascada"), QKeySequence(Qt::Key_F5));
+    addItem(options, QStringLiteral("MnuOpcionsIcono"), QKeySequence(Qt::Key_F6));
+    options->addSeparator()->setObjectName(QStringLiteral("Sep6"));
+    addItem(options, QStringLiteral("MnuOpcionsClassi"), QKeySequence(Qt::Key_F4));
+}
+
+void MDIForm1::buildToolbar()
+{
+    TbGim_ = addToolBar(QString());
+    TbGim_->setObjectName(QStringLiteral("TbGim"));
+    TbGim_->setMovable(false);
+    TbGim_->setIconSize(QSize(24, 24));
+    const QList<int> separators = {4, 6, 11, 14, 16, 20};
+    for (int position = 1; position <= 21; ++position) {
+        if (separators.contains(position)) {
+            TbGim_->addSeparator();
+            continue;
+        }
+        QAction* b = TbGim_->addAction(toolbarPicture(position), QString());
+        b->setObjectName(QStringLiteral("TbGim%1").arg(position));
+        buttons_.insert(position, b);
+    }
+    for (int slot = 0; slot <= TeamSlot; ++slot)
+        buttons_.value(SlotButton[static_cast<size_t>(slot)])->setCheckable(true);
+
+    // The category chooser stands at the right of the toolbar panel.
+    auto* spacer = new QWidget(TbGim_);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    TbGim_->addWidget(spacer);
+    CbCateg_ = new QComboBox(TbGim_);
+    CbCateg_->setObjectName(QStringLiteral("CbCateg"));
+    CbCateg_->setEditable(false);
+    CbCateg_->setMinimumContentsLength(24);
+    CbCateg_->setEnabled(false);
+    TbGim_->addWidget(CbCateg_);
+    connect(CbCateg_, &QComboBox::activated, this, [this](int index) {
+        if (!filling_)
+            chooserClicked(index);
+    });
+}
+
+void MDIForm1::connectCommands()
+{
+    ShellHooks& h = shellHooks();
+    auto run = [this](const std::function<void(QWidget*)>& hook) {
+        return [this, hook] {
+            if (hook)
+                hook(this);
+        };
+    };
+    auto both = [this](const QString& item, int button, const std::function<void()>& command) {
+        if (QAction* a = items_.value(item))
+            connect(a, &QAction::triggered, this, command);
+        if (QAction* b = buttons_.value(button))
+            connect(b, &QAction::triggered, this, command);
+    };
+    both(QStringLiteral("MnuFitxerCrear"), BtnNew, run(h.newCompetition));
+    both(QStringLiteral("MnuFitxerObrir"), BtnOpen, run(h.openCompetition));
+    both(QStringLiteral("MnuFitxerFitxer"), BtnMasterLists, [this] { MnuFitxerFitxer_Click(); });
+    both(QStringLiteral("MnuFitxerPrefe"), 0, [this] { MnuFitxerPrefe_Click(); });
+    both(QStringLiteral("MnuFitxerImprimir"), BtnPrint, run(h.print));
+    both(QStringLiteral("MnuFitxerExportar"), BtnExport, run(h.exportData));
+    both(QStringLiteral("MnuFitxerSortir"), BtnExit, [this] { close(); });
+    both(QStringLiteral("MnuEditarDades"), BtnOrganizer, [this] { MnuEditarDades_Click(); });
+    both(QStringLiteral("MnuEditarTitol"), 0, run(h.competitionData));
+    both(QStringLiteral("MnuClassificacioConsul"), BtnQueries, run(h.queries));
+    both(QStringLiteral("MnuOpcionsCascada"), 0, [this] { cascade(); });
+    both(QStringLiteral("MnuOpcionsIcono"), 0, [this] { arrangeIcons(); });
+    both(QStringLiteral("MnuOpcionsClassi"), BtnRankingOptions, [this] { MnuOpcionsClassi_Click(); });
+    for (int slot = 0; slot <= TeamSlot; ++slot) {
+        both(QString::fromLatin1(SlotItem[static_cast<size_t>(slot)]), SlotButton[static_cast<size_t>(slot)],
+             [this, slot] { toggleRanking(slot); });
+    }
+}
+
+void MDIForm1::setAvailable(QAction* action, bool rule)
+{
+    if (action)
+        action->setEnabled(rule);
+}
+
+// --- Loading and activation ---
+
+void MDIForm1::load()
+{
+    ProgramState& s = state();
+    loadStartValues(s);
+    VincDeFormLoad = 1;
+    RefrescarLlistats = 0;
+
+    const int language = storedLanguage();
+    if (language == 0) {
+        firstRunLanguage(s);
+        runFirstRunPreferences();
+    } else {
+        s.setLanguage(language);
+    }
+
+    competitionFolder_ = competitionDialogFolder();
+    queryFolder_ = queryDialogFolder();
+    s.FiltreSeleccio = QStringLiteral("cognoms <> ''");
+    MDIStrings();
+
+    const QString failure = upgradeAtStartup(s);
+    if (!failure.isEmpty())
+        Prompter::current().warning(Texts::get(103), failure);
+
+    recent_ = RecentFiles::load();
+    s.NombreFitxersRecents = static_cast<qint16>(recent_.count());
+    rebuildRecentMenu();
+    ControlRegistresBtnMnuInsert();
+}
+
+void MDIForm1::runFirstRunPreferences()
+{
+    Preferencies dialog(this);
+    dialog.setFirstRunMode();
+    dialog.exec();
+}
+
+bool MDIForm1::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && !activationQueued_ && !shutDown_) {
+        activationQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                activationQueued_ = false;
+                activate();
+            },
+            Qt::QueuedConnection);
+    }
+    return QMainWindow::event(event);
+}
+
+void MDIForm1::activate()
+{
+    if (activating_ || shutDown_)
+        return;
+    activating_ = true;
+    const ShellHooks& h = shellHooks();
+    if (!(h.organizerIsActive && h.organizerIsActive()) && h.closeTransientWindows)
+        h.closeTransientWindows();
+    {
+        BusyCursor busy;
+        if (Tag == TagWord::Concurs)
+            Tag = TagWord::None;
+        else
+            ControlRegistresBtnMnuInsert();
+    }
+    if (VincDeFormLoad == 1) {
+        askNetworkRefresh(Prompter::current());
+        QApplication::processEvents();
+        if (h.ownClubIncomplete && h.ownClub && h.ownClubIncomplete())
+            h.ownClub(this);
+        VincDeFormLoad = 0;
+    } else if (Tag != TagWord::None) {
+        const TagWord word = Tag;
+        Tag = TagWord::None;
+        runTagWord(word);
+    }
+    activating_ = false;
+}
+
+void MDIForm1::runTagWord(TagWord word)
+{
+    if (word == TagWord::Organitzador)
+        MnuEditarDades_Click();
+    else if (word == TagWord::LlistatsGenerals)
+        MnuFitxerFitxer_Click();
+}
+
+void MDIForm1::closeEvent(QCloseEvent* event)
+{
+    if (!shutDown_) {
+        shutDown_ = true;
+        saveAtShutdown(state(), recent_);
+        for (auto& w : rankings_)
+            if (w)
+                w->close();
+    }
+    event->accept();
+}
+
+// --- Captions ---
+
+void MDIForm1::MDIStrings()
+{
+    ProgramState& s = state();
+    s.TextCap = Texts::get(8);
+    if (s.ClubSeleccionat.isEmpty() || s.ClubSeleccionat == Texts::get(10, 1) || s.ClubSeleccionat == Texts::get(10, 2) ||
+        s.ClubSeleccionat == Texts::get(10, 3))
+        s.ClubSeleccionat = Texts::get(10);
+
+    const QList<std::pair<const char*, int>> menuTexts = {
+        {"MnuFitxer", 4}, {"MnuEditar", 19}, {"MnuResultat", 11}, {"MnuOpcions", 22}};
+    for (const auto& [name, text] : menuTexts)
+        menus_.value(QString::fromLatin1(name))->setTitle(Texts::get(text));
+    const QList<std::pair<const char*, int>> itemTexts = {
+        {"MnuFitxerCrear", 1},          {"MnuFitxerObrir", 2},         {"MnuFitxerFitxer", 3},
+        {"MnuFitxerPrefe", 5},          {"MnuFitxerImprimir", 6},      {"MnuFitxerSortir", 7},
+        {"MnuEditarDades", 20},         {"MnuClassificacioSalt", 12},  {"MnuClassificacioParal", 13},
+        {"MnuClassificacioBarra", 14},  {"MnuClassificacioTerra", 15}, {"MnuClassificacioRanquin", 16},
+        {"MnuClassificacioClubs", 17},  {"MnuClassificacioConsul", 18}, {"MnuOpcionsCascada", 23},
+        {"MnuOpcionsIcono", 24},        {"MnuOpcionsClassi", 25}};
+    for (const auto& [name, text] : itemTexts)
+        items_.value(QString::fromLatin1(name))->setText(Texts::get(text));
+    items_.value(QStringLiteral("MnuFitxerExportar"))->setText(QStringLiteral("&") + Texts::get(466));
+    if (items_.value(QStringLiteral("MnuEditarTitol"))->text().isEmpty())
+        items_.value(QStringLiteral("MnuEditarTitol"))->setText(Texts::get(21));
+
+    const QList<std::pair<int, int>> tips = {{BtnNew, 1},      {BtnOpen, 2},       {BtnMasterLists, 3},
+                                             {BtnOrganizer, 20}, {BtnVault, 12},   {BtnBars, 13},
+                                             {BtnBeam, 14},    {BtnFloor, 15},     {BtnIndividual, 16},
+                                             {BtnTeams, 17},   {BtnQueries, 18},   {BtnRankingOptions, 25},
+                                             {BtnPrint, 6},    {BtnExit, 7}};
+    for (const auto& [button, text] : tips) {
+        QAction* b = buttons_.value(button);
+        b->setText(withoutAccessKey(Texts::get(text)));
+        b->setToolTip(withoutAccessKey(Texts::get(text)));
+    }
+    // The export button shows no tooltip.
+    buttons_.value(BtnExport)->setText(QString());
+    buttons_.value(BtnExport)->setToolTip(QString());
+}
+
+// --- Recent files ---
+
+void MDIForm1::rebuildRecentMenu()
+{
+    QMenu* file = menus_.value(QStringLiteral("MnuFitxer"));
+    for (QAction* a : recentItems_) {
+        file->removeAction(a);
+        a->deleteLater();
+    }
+    recentItems_.clear();
+    for (int i = 0; i < recent_.count(); ++i) {
+        auto* a = new QAction(recent_.text(i), file);
+        a->setObjectName(QStringLiteral("MnuFitxerInsert%1").arg(i));
+        file->insertAction(sep3_, a);
+        connect(a, &QAction::triggered, this, [this, i] {
+            if (shellHooks().reopenRecent)
+                shellHooks().reopenRecent(this, i);
+        });
+        a->setEnabled(static_cast<bool>(shellHooks().reopenRecent));
+        recentItems_ << a;
+    }
+    sep2_->setVisible(!recent_.isEmpty());
+    state().NombreFitxersRecents = static_cast<qint16>(recent_.count());
+}
+
+void MDIForm1::ActualitzarFitxersRecents()
+{
+    recent_.add(state().FitxerCompeticio);
+    rebuildRecentMenu();
+}
+
+void MDIForm1::moveRecentToTop(int entry)
+{
+    recent_.moveToTop(entry);
+    rebuildRecentMenu();
+}
+
+void MDIForm1::removeTopRecent()
+{
+    recent_.removeTop();
+    rebuildRecentMenu();
+}
+
+void MDIForm1::TraduirGrupsCompeticio()
+{
+    if (state().EsFitxerConsulta == 1)
+        return;
+    kta::TraduirGrupsCompeticio(state());
+}
+
+// --- The menu refresh ---
+
+void MDIForm1::ControlRegistresBtnMnuInsert()
+{
+    ProgramState& s = state();
+    MenuInputs in;
+    in.fileOpen = s.hasOpenFile();
+    in.isQuery = s.EsFitxerConsulta == 1;
+    if (in.fileOpen) {
+        setWindowTitle(mainCaption(true, s.TitolCompeticio));
+        fillCategories();
+        if (s.NombreRanquin == 0)
+            s.NombreRanquin = count_.count;
+        in.selection = count_;
+    } else {
+        count_ = GymnastCount{};
+        filling_ = true;
+        CbCateg_->clear();
+        filling_ = false;
+        setWindowTitle(mainCaption(false, {}));
+    }
+    applyMenuState(menuStateFor(in));
+    if (RefrescarLlistats == 1 || RefrescarLlistats == 2) {
+        refreshRankingWindows();
+        RefrescarLlistats = 0;
+    }
+}
+
+void MDIForm1::applyMenuState(const MenuState& st)
+{
+    const ShellHooks& h = shellHooks();
+    const bool rankings = static_cast<bool>(h.createRankingWindow);
+    auto item = [this](const char* name) { return items_.value(QString::fromLatin1(name)); };
+
+    item("MnuEditarTitol")->setText(Texts::get(st.titolText));
+    setAvailable(item("MnuFitxerImprimir"), st.MnuFitxerImprimir && h.print);
+    setAvailable(item("MnuFitxerExportar"), st.MnuFitxerExportar && h.exportData);
+    setAvailable(item("MnuEditarDades"), st.MnuEditarDades && h.organizer);
+    setAvailable(item("MnuEditarTitol"), st.MnuEditarTitol && h.competitionData);
+    for (int f = FieldVault; f <= FieldFloor; ++f) {
+        setAvailable(items_.value(QString::fromLatin1(SlotItem[static_cast<size_t>(f)])),
+                     st.apparatusItems[static_cast<size_t>(f)] && rankings);
+        setAvailable(buttons_.value(SlotButton[static_cast<size_t>(f)]),
+                     st.apparatusButtons[static_cast<size_t>(f)] && rankings);
+    }
+    setAvailable(item("MnuClassificacioRanquin"), st.MnuClassificacioRanquin && rankings);
+    setAvailable(item("MnuClassificacioClubs"), st.MnuClassificacioClubs && rankings);
+    setAvailable(item("MnuOpcionsClassi"), st.MnuOpcionsClassi && h.rankingOptions);
+    setAvailable(buttons_.value(BtnOrganizer), st.button5 && h.organizer);
+    setAvailable(buttons_.value(BtnIndividual), st.button12 && rankings);
+    setAvailable(buttons_.value(BtnTeams), st.button13 && rankings);
+    setAvailable(buttons_.value(BtnRankingOptions), st.button17 && h.rankingOptions);
+    setAvailable(buttons_.value(BtnPrint), st.button18 && h.print);
+    setAvailable(buttons_.value(BtnExport), st.button19 && h.exportData);
+    CbCateg_->setEnabled(st.chooserEnabled);
+
+    // Commands that need no file: available when their window exists in the program.
+    setAvailable(item("MnuFitxerCrear"), static_cast<bool>(h.newCompetition));
+    setAvailable(buttons_.value(BtnNew), static_cast<bool>(h.newCompetition));
+    setAvailable(item("MnuFitxerObrir"), static_cast<bool>(h.openCompetition));
+    setAvailable(buttons_.value(BtnOpen), static_cast<bool>(h.openCompetition));
+    setAvailable(item("MnuFitxerFitxer"), static_cast<bool>(h.masterLists));
+    setAvailable(buttons_.value(BtnMasterLists), static_cast<bool>(h.masterLists));
+    setAvailable(item("MnuClassificacioConsul"), static_cast<bool>(h.queries));
+    setAvailable(buttons_.value(BtnQueries), static_cast<bool>(h.queries));
+    for (QAction* a : recentItems_)
+        a->setEnabled(static_cast<bool>(h.reopenRecent));
+
+    for (int slot = 0; slot <= TeamSlot; ++slot)
+        if (st.release[static_cast<size_t>(slot)] && rankingWindowOpen(slot))
+            closeRanking(slot);
+}
+
+void MDIForm1::applyCountState(const GymnastCount& c)
+{
+    // What the count itself switches: the ranking commands of the fields it found.
+    MenuInputs in;
+    in.fileOpen = true;
+    in.isQuery = state().EsFitxerConsulta == 1;
+    in.selection = c;
+    const MenuState st = menuStateFor(in);
+    const bool rankings = static_cast<bool>(shellHooks().createRankingWindow);
+    if (c.count != 0) {
+        for (int f = FieldVault; f <= FieldFloor; ++f) {
+            setAvailable(items_.value(QString::fromLatin1(SlotItem[static_cast<size_t>(f)])),
+                         c.fieldHasValue[static_cast<size_t>(f)] && rankings);
+            setAvailable(buttons_.value(SlotButton[static_cast<size_t>(f)]),
+                         c.fieldHasValue[static_cast<size_t>(f)] && rankings);
+        }
+        setAvailable(items_.value(QStringLiteral("MnuClassificacioRanquin")), c.fieldHasValue[FieldTotal] && rankings);
+        setAvailable(buttons_.value(BtnIndividual), c.fieldHasValue[FieldTotal] && rankings);
+        for (int f = 0; f < RankingFieldCount; ++f)
+            if (!c.fieldHasValue[static_cast<size_t>(f)] && rankingWindowOpen(f))
+                closeRanking(f);
+    }
+    setAvailable(items_.value(QStringLiteral("MnuClassificacioClubs")), st.MnuClassificacioClubs && rankings);
+    setAvailable(buttons_.value(BtnTeams), st.button13 && rankings);
+    if (!c.teamHasValue && rankingWindowOpen(TeamSlot))
+        closeRanking(TeamSlot);
+}
+
+// --- The category chooser ---
+
+void MDIForm1::fillCategories()
+{
+    ProgramState& s = state();
+    filling_ = true;
+    CbCateg_->clear();
+    QStringList entries{Texts::get(9)};
+    try {
+        auto competition =
+            Database::open(s.FitxerCompeticio, s.ContrasenyaBDCompeticio, Database::Mode::ReadOnly);
+        const QStringList categories = competitionCategories(*competition);
+        QList<std::pair<QString, QString>> members;
+        try {
+            auto general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), s.ContrasenyaBD,
+                                          Database::Mode::ReadOnly);
+            members = categoryGroupMembers(*general);
+        } catch (const DbError&) {
+            // no master lists: no groups to offer
+        }
+        entries += chooserEntries(categories, members);
+    } catch (const DbError&) {
+        // the competition cannot be read: only the "all" entry
+    }
+    CbCateg_->addItems(entries);
+    const ChooserChoice choice = chooserSelection(entries, s.OpcioRanquinCat, chooserKeep_, s.CategoriaSeleccionada);
+    chooserKeep_ = false;
+    if (choice.newSelection)
+        s.CategoriaSeleccionada = *choice.newSelection;
+    CbCateg_->setCurrentIndex(choice.index);
+    filling_ = false;
+    chooserClicked(choice.index);
+    CbCateg_->setEnabled(true);
+}
+
+void MDIForm1::chooserClicked(int index)
+{
+    ProgramState& s = state();
+    BusyCursor busy;
+    s.CategoriaSeleccionada = CbCateg_->itemText(index);
+    count_ = countSelection();
+    s.NombreRanquin = count_.count;
+    applyCountState(count_);
+    const ShellHooks& h = shellHooks();
+    if (h.rankingOptionsLoaded && h.rankingOptionsReload && h.rankingOptionsLoaded())
+        h.rankingOptionsReload();
+    RefrescarLlistats = 1;
+    refreshRankingWindows();
+    RefrescarLlistats = 0;
+}
+
+GymnastCount MDIForm1::countSelection()
+{
+    ProgramState& s = state();
+    const QString base = QStringLiteral("Cognoms IS NOT NULL");
+    try {
+        auto competition =
+            Database::open(s.FitxerCompeticio, s.ContrasenyaBDCompeticio, Database::Mode::ReadOnly);
+        std::unique_ptr<Database> general;
+        try {
+            general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), s.ContrasenyaBD,
+                                     Database::Mode::ReadOnly);
+        } catch (const DbError&) {
+            // without master lists no name is a group
+        }
+        const ShellHooks& h = shellHooks();
+        auto condition = [&](const QString& club) {
+            if (h.selectionCondition)
+                return h.selectionCondition(general.get(), s.CategoriaSeleccionada, club, base);
+            return basicSelectionCondition(general.get(), s.CategoriaSeleccionada, club, base, Texts::get(9),
+                                           Texts::get(10));
+        };
+        QString club;
+        const GymnastCount c = countSelectedGymnasts(*competition, condition, s.CategoriaSeleccionada,
+                                                     s.ClubSeleccionat, Texts::get(10), &club);
+        s.ClubSeleccionat = club;
+        const SelectionCondition used = condition(club);
+        s.SeleccioEsGrup = used.isGroup;
+        return c;
+    } catch (const DbError&) {
+        return GymnastCount{};
+    }
+}
+
+// --- Ranking windows ---
+
+bool MDIForm1::rankingWindowOpen(int slot) const
+{
+    return slot >= 0 && slot <= TeamSlot && !rankings_[static_cast<size_t>(slot)].isNull();
+}
+
+void MDIForm1::syncRankingChecks()
+{
+    for (int slot = 0; slot <= TeamSlot; ++slot) {
+        const bool open = rankingWindowOpen(slot);
+        items_.value(QString::fromLatin1(SlotItem[static_cast<size_t>(slot)]))->setChecked(open);
+        buttons_.value(SlotButton[static_cast<size_t>(slot)])->setChecked(open);
+    }
+}
+
+void MDIForm1::closeRanking(int slot)
+{
+    if (QPointer<QWidget> w = rankings_[static_cast<size_t>(slot)]) {
+        rankings_[static_cast<size_t>(slot)] = nullptr;
+        disconnect(w, nullptr, this, nullptr); // closed here: the checks follow below
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+            sub->close();
+        else
+            w->close();
+    }
+    if (slot <= FieldFloor)
+        state().FinestresAparells[static_cast<size_t>(windowIndexOfSlot(slot))] = nullptr;
+    syncRankingChecks();
+}
+
+void MDIForm1::toggleRanking(int slot)
+{
+    const ShellHooks& h = shellHooks();
+    if (rankingWindowOpen(slot) || !h.createRankingWindow) {
+        closeRanking(slot);
+        return;
+    }
+    RankingKind kind = RankingKind::Apparatus;
+    int index = 0;
+    if (slot <= FieldFloor) {
+        index = windowIndexOfSlot(slot);
+        state().AparellFinestra = static_cast<qint16>(index);
+    } else {
+        kind = slot == FieldTotal ? RankingKind::Individual : RankingKind::Team;
+    }
+    QWidget* w = h.createRankingWindow(kind, index, this);
+    if (!w) {
+        syncRankingChecks();
+        return;
+    }
+    QMdiSubWindow* sub = mdiArea_->addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    rankings_[static_cast<size_t>(slot)] = w;
+    if (slot <= FieldFloor) {
+        state().FinestresAparells[static_cast<size_t>(index)] = w;
+        w->setProperty("Tag", QString::number(index));
+    }
+    connect(w, &QObject::destroyed, this, [this] { syncRankingChecks(); });
+    sub->show();
+    syncRankingChecks();
+}
+
+void MDIForm1::refreshRankingWindows()
+{
+    for (int slot = 0; slot <= TeamSlot; ++slot) {
+        QWidget* w = rankings_[static_cast<size_t>(slot)];
+        if (!w)
+            continue;
+        if (slot != TeamSlot && RefrescarLlistats != 1)
+            continue;
+        if (slot <= FieldFloor)
+            state().AparellFinestra = static_cast<qint16>(windowIndexOfSlot(slot));
+        auto* view = dynamic_cast<RankingView*>(w);
+        if (!view)
+            continue;
+        try {
+            view->present();
+            view->selectRecords();
+            if (slot == TeamSlot)
+                view->refreshGrid();
+        } catch (const DbError&) {
+            // the window shows what it had
+        }
+    }
+}
+
+void MDIForm1::TancarFormularis()
+{
+    for (int slot = 0; slot <= TeamSlot; ++slot)
+        if (rankingWindowOpen(slot))
+            closeRanking(slot);
+    if (shellHooks().closeRankingOptions)
+        shellHooks().closeRankingOptions();
+}
+
+void MDIForm1::cascade()
+{
+    const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList(QMdiArea::CreationOrder);
+    const int step = twipsToPixels(500);
+    int n = 0;
+    for (QMdiSubWindow* w : windows) {
+        if (!w->isVisible())
+            continue;
+        w->move(n * step, n * step);
+        w->setFocus();
+        mdiArea_->setActiveSubWindow(w);
+        ++n;
+    }
+}
+
+void MDIForm1::arrangeIcons()
+{
+    // The minimised child windows line up along the bottom edge of the area.
+    int x = 0;
+    const int bottom = mdiArea_->viewport()->height();
+    for (QMdiSubWindow* w : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
+        if (!w->isMinimized())
+            continue;
+        w->move(x, bottom - w->height());
+        x += w->width();
+    }
+}
+
+// --- Commands ---
+
+void MDIForm1::MnuFitxerFitxer_Click()
+{
+    if (!shellHooks().masterLists)
+        return;
+    VincDeFormLoad = 2;
+    shellHooks().masterLists(this);
+}
+
+void MDIForm1::MnuEditarDades_Click()
+{
+    if (state().FitxerCompeticio.isEmpty() || !shellHooks().organizer)
+        return;
+    try {
+        shellHooks().organizer(this);
+    } catch (...) {
+        // a failure to show the organizer is ignored
+    }
+}
+
+void MDIForm1::MnuFitxerPrefe_Click()
+{
+    Preferencies dialog(this);
+    dialog.exec();
+}
+
+void MDIForm1::MnuOpcionsClassi_Click()
+{
+    if (shellHooks().rankingOptions)
+        shellHooks().rankingOptions(this);
 }
 
 } // namespace kta

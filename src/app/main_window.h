@@ -1,20 +1,143 @@
 #pragma once
+// The main window: the multiple-document frame that holds every child window, with its
+// menus, its toolbar TbGim, the category chooser CbCateg and the recent-files list.
 
+#include "menu_rules.h"
+#include "recent_files.h"
+
+#include <QHash>
+#include <QKeySequence>
 #include <QMainWindow>
+#include <QPointer>
+#include <array>
 
+class QAction;
+class QComboBox;
 class QMdiArea;
+class QMenu;
+class QToolBar;
 
 namespace kta {
 
-// The main window: the multiple-document frame that holds every child window.
 class MDIForm1 : public QMainWindow {
     Q_OBJECT
 public:
+    // Words that other windows leave for the main window's next activation.
+    enum class TagWord {
+        None,
+        Organitzador,     // "10": open the organizer
+        LlistatsGenerals, // "11": open the master lists
+        Concurs,          // skip the next menu refresh
+        Imprimir,         // read by the print window
+    };
+
     explicit MDIForm1(QWidget* parent = nullptr);
+    ~MDIForm1() override;
+
+    // The main window of the program, while one exists.
+    static MDIForm1* instance();
+
     QMdiArea* mdiArea() const { return mdiArea_; }
 
+    // Loading: clock, passwords, list order, language (with the first-run choice), dialog
+    // folders, the selection condition, captions, the structure upgrade and the recent files.
+    void load();
+    // The activation: the first one asks about the network refresh and checks the own club;
+    // later ones obey the Tag. Guarded against re-entry.
+    void activate();
+
+    // Public variables.
+    int VincDeFormLoad = 0;   // 1 first activation pending; 2 and 4 picture-holder modes
+    int RefrescarLlistats = 0; // 1 all ranking windows follow at the next refresh; 2 only teams
+    TagWord Tag = TagWord::None;
+
+    // The menu refresh: which commands are available, the caption, the category chooser.
+    void ControlRegistresBtnMnuInsert();
+    // Captions of the current language on the menus and the toolbar.
+    void MDIStrings();
+    // Closes the ranking windows and the ranking options window.
+    void TancarFormularis();
+    // Puts the open file (FitxerCompeticio) at the top of the recent-files list.
+    void ActualitzarFitxersRecents();
+    // Reopening from the list: the clicked entry moves to the top; a missing file is removed.
+    void moveRecentToTop(int entry);
+    void removeTopRecent();
+    const RecentFiles& recentFiles() const { return recent_; }
+    // Renames the open competition's no-group row into the current language.
+    void TraduirGrupsCompeticio();
+    // Asks the next filling of the category chooser to keep its selection.
+    void keepCategorySelection() { chooserKeep_ = true; }
+    // The cascade of the shown child windows.
+    void cascade();
+    void arrangeIcons();
+
+    // Start folders of the competition and query file dialogs.
+    QString competitionFolder() const { return competitionFolder_; }
+    void setCompetitionFolder(const QString& folder) { competitionFolder_ = folder; }
+    QString queryFolder() const { return queryFolder_; }
+
+    // The menu commands by name (MnuFitxerCrear ...) and the toolbar buttons by position.
+    QAction* menuItem(const QString& name) const { return items_.value(name); }
+    QMenu* menu(const QString& name) const { return menus_.value(name); }
+    QAction* toolbarButton(int position) const { return buttons_.value(position); }
+    QComboBox* categoryChooser() const { return CbCateg_; }
+    QToolBar* toolbar() const { return TbGim_; }
+    const GymnastCount& lastCount() const { return count_; }
+    // Whether a ranking window is open: fields FieldVault..FieldTotal, RankingFieldCount for teams.
+    bool rankingWindowOpen(int slot) const;
+
+    // Shows the preferences dialog in the first-run mode (only its language page).
+    void runFirstRunPreferences();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
 private:
+    void buildMenus();
+    void buildToolbar();
+    QAction* addItem(QMenu* menu, const QString& name, const QKeySequence& shortcut = {});
+    void connectCommands();
+    void rebuildRecentMenu();
+    void applyMenuState(const MenuState& s);
+    void applyCountState(const GymnastCount& count);
+    void setAvailable(QAction* action, bool rule);
+    void fillCategories();
+    void chooserClicked(int index);
+    GymnastCount countSelection();
+    void refreshRankingWindows();
+    void toggleRanking(int slot);
+    void closeRanking(int slot);
+    void syncRankingChecks();
+    void runTagWord(TagWord word);
+
+    // Commands.
+    void MnuFitxerFitxer_Click();
+    void MnuEditarDades_Click();
+    void MnuFitxerPrefe_Click();
+    void MnuOpcionsClassi_Click();
+
     QMdiArea* mdiArea_;
+    QToolBar* TbGim_ = nullptr;
+    QComboBox* CbCateg_ = nullptr;
+    QHash<QString, QMenu*> menus_;
+    QHash<QString, QAction*> items_;
+    QHash<int, QAction*> buttons_;
+    QList<QAction*> recentItems_;
+    QAction* sep2_ = nullptr;
+    QAction* sep3_ = nullptr;
+
+    RecentFiles recent_;
+    GymnastCount count_;
+    bool chooserKeep_ = false;
+    bool filling_ = false;
+    bool activating_ = false;
+    bool activationQueued_ = false;
+    bool shutDown_ = false;
+    QString competitionFolder_;
+    QString queryFolder_;
+    // Ranking windows: [FieldVault..FieldFloor] apparatus, [FieldTotal] individual, [5] teams.
+    std::array<QPointer<QWidget>, RankingFieldCount + 1> rankings_{};
 };
 
 } // namespace kta

@@ -35,6 +35,6 @@ TEST(ProgramStateTest, LanguageDrivesTheTexts)
 TEST(MainWindowTest, IsAMultipleDocumentFrame)
 {
     MDIForm1 w;
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorix"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorix KTA"));
     EXPECT_EQ(w.centralWidget(), w.mdiArea());
 }

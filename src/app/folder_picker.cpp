@@ -1,0 +1,177 @@
+#include "folder_picker.h"
+
+#include "common/paths.h"
+#include "common/prompter.h"
+#include "common/texts.h"
+#include "dialog_placement.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace kta {
+
+PrefeDir::PrefeDir(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      LbCar_(new QLabel(this)), LbUni_(new QLabel(this)), Dir1_(new QTreeView(this)), Drive1_(new QComboBox(this)),
+      BtContinuar_(new QPushButton(this)), BtCancelar_(new QPushButton(this)), model_(new QFileSystemModel(this))
+{
+    setObjectName(QStringLiteral("PrefeDir"));
+    Dir1_->setObjectName(QStringLiteral("Dir1"));
+    Drive1_->setObjectName(QStringLiteral("Drive1"));
+    BtContinuar_->setObjectName(QStringLiteral("BtContinuar"));
+    BtCancelar_->setObjectName(QStringLiteral("BtCancelar"));
+
+    model_->setFilter(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Drives);
+    model_->setRootPath(QString());
+    Dir1_->setModel(model_);
+    for (int c = 1; c < model_->columnCount(); ++c)
+        Dir1_->hideColumn(c);
+    Dir1_->header()->hide();
+    LbCar_->setBuddy(Dir1_);
+    LbUni_->setBuddy(Drive1_);
+
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+        if (volume.isValid() && volume.isReady())
+            drives_ << QDir::cleanPath(volume.rootPath());
+    std::sort(drives_.begin(), drives_.end());
+    drives_.removeDuplicates();
+    if (drives_.isEmpty())
+        drives_ << QDir::rootPath();
+    Drive1_->addItems(drives_);
+    remembered_ = QStringList(drives_.size(), QString());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LbCar_);
+    layout->addWidget(Dir1_, 1);
+    layout->addWidget(LbUni_);
+    layout->addWidget(Drive1_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BtContinuar_);
+    buttons->addWidget(BtCancelar_);
+    layout->addLayout(buttons);
+    BtContinuar_->setDefault(true);
+    resize(360, 420);
+
+    Drive1_->installEventFilter(this);
+    connect(Drive1_, &QComboBox::activated, this, [this](int index) { chooseDrive(index); });
+    connect(Dir1_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& index) { current_ = model_->filePath(index); });
+    connect(BtContinuar_, &QPushButton::clicked, this, [this] {
+        BtCancelar_->setEnabled(false);
+        hide();
+        accept();
+    });
+    connect(BtCancelar_, &QPushButton::clicked, this, [this] {
+        hide();
+        reject();
+    });
+    Strings();
+    placeDialog(*this);
+}
+
+void PrefeDir::Strings()
+{
+    setWindowTitle(Texts::get(110));
+    LbCar_->setText(Texts::get(111));
+    LbUni_->setText(Texts::get(112));
+    BtContinuar_->setText(Texts::get(70));
+    BtCancelar_->setText(Texts::get(71));
+}
+
+int PrefeDir::driveOf(const QString& path) const
+{
+    const QString clean = QDir::cleanPath(path);
+    int best = -1;
+    int bestLength = -1;
+    for (int i = 0; i < drives_.size(); ++i) {
+        const QString& root = drives_[i];
+        const bool inside = clean == root || clean.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
+        if (inside && root.size() > bestLength) {
+            best = i;
+            bestLength = static_cast<int>(root.size());
+        }
+    }
+    return best;
+}
+
+void PrefeDir::showFolder(const QString& path)
+{
+    current_ = QDir::cleanPath(path);
+    const QModelIndex index = model_->index(current_);
+    if (index.isValid()) {
+        Dir1_->setCurrentIndex(index);
+        Dir1_->scrollTo(index);
+        Dir1_->expand(index);
+    }
+}
+
+void PrefeDir::preset(const QString& folder)
+{
+    const QString wanted = folder.isEmpty() ? Paths::programFolder() : Paths::fromStoredPath(folder);
+    const int drive = driveOf(QFileInfo(wanted).absoluteFilePath());
+    if (drive >= 0) {
+        Drive1_->setCurrentIndex(drive);
+        shownDrive_ = drive;
+    }
+    if (QFileInfo(wanted).isDir())
+        showFolder(QFileInfo(wanted).absoluteFilePath());
+    else if (drive >= 0)
+        showFolder(drives_[drive]);
+}
+
+QString PrefeDir::currentFolder() const { return current_; }
+
+bool PrefeDir::confirmed() const { return !BtCancelar_->isEnabled(); }
+
+bool PrefeDir::eventFilter(QObject* watched, QEvent* event)
+{
+    // Entering the drive list remembers the folder shown on the drive selected then.
+    if (watched == Drive1_ && event->type() == QEvent::FocusIn) {
+        const int drive = Drive1_->currentIndex();
+        if (drive >= 0 && drive < remembered_.size() && !current_.isEmpty())
+            remembered_[drive] = current_;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void PrefeDir::chooseDrive(int index)
+{
+    if (index < 0 || index >= drives_.size())
+        return;
+    if (shownDrive_ >= 0 && shownDrive_ < remembered_.size() && !current_.isEmpty() && driveOf(current_) == shownDrive_)
+        remembered_[shownDrive_] = current_;
+    const QString root = drives_[index];
+    if (!QFileInfo(root).isReadable()) {
+        Prompter::current().warning(Texts::get(9604), Texts::get(9605) + root + QStringLiteral("/\t\n") + Texts::get(9606));
+        const int program = driveOf(Paths::programFolder());
+        Drive1_->setCurrentIndex(std::max(program, 0));
+        return;
+    }
+    shownDrive_ = index;
+    const QString remembered = remembered_.value(index);
+    showFolder(remembered.isEmpty() ? root : remembered);
+}
+
+std::optional<QString> PrefeDir::pick(QWidget* parent, const QString& folder)
+{
+    PrefeDir picker(parent);
+    picker.preset(folder);
+    picker.exec();
+    if (picker.confirmed())
+        return picker.currentFolder();
+    return std::nullopt;
+}
+
+} // namespace kta

@@ -1,0 +1,87 @@
+#include "app/census.h"
+#include "app/program_state.h"
+#include "shell_fixtures.h"
+#include "test_support.h"
+
+using namespace kta;
+
+class CensusTest : public test::IsolatedTest {};
+
+TEST_F(CensusTest, CountsTheJudgesOfEachApparatus)
+{
+    struct Judge {
+        QVariant apparatus;
+        QVariant role;
+    };
+    struct Case {
+        const char* name;
+        QList<Judge> panel;
+        std::array<std::array<qint16, 3>, 5> expected;
+        qint16 hiHaJurat;
+    };
+    using A = std::array<qint16, 3>;
+    const QList<Case> cases = {
+        {"floor with D-1, four E and a time judge",
+         {{4, "D-1"}, {4, "E-1"}, {4, "E-2"}, {4, "E-3"}, {4, "E-4"}, {4, "TEM"}},
+         {A{0, 0, 0}, A{0, 0, 0}, A{0, 0, 0}, A{0, 0, 0}, A{1, 0, 4}},
+         1},
+        {"D-2 without D-1", {{1, "D-2"}, {2, "D-2"}}, {A{}, A{0, 1, 0}, A{0, 1, 0}, A{}, A{}}, 0},
+        {"another role text counts as execution; line judges do not",
+         {{3, "J-9"}, {3, "L-1"}, {3, "L-2"}, {3, "E-1"}},
+         {A{}, A{}, A{}, A{0, 0, 2}, A{}},
+         0},
+        {"empty roles and apparatus out of range are ignored",
+         {{2, ""}, {2, QVariant()}, {0, "D-1"}, {5, "E-1"}, {1, "E-1"}},
+         {A{}, A{0, 0, 1}, A{}, A{}, A{}},
+         0},
+        {"an empty panel", {}, {A{}, A{}, A{}, A{}, A{}}, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        auto db = test::makeCompetition(path(QStringLiteral("c%1.mdb").arg(n++)));
+        for (const Judge& j : c.panel)
+            db->exec("INSERT INTO Jutges (Nom, NumAparell, NumJut) VALUES ('x', ?, ?)", {j.apparatus, j.role});
+        const JudgesCensus census = countJudges(*db);
+        EXPECT_EQ(census.CensJutges, c.expected) << c.name;
+        EXPECT_EQ(census.HiHaJurat, c.hiHaJurat) << c.name;
+    }
+}
+
+TEST_F(CensusTest, AnUnreadableCompetitionLeavesAnEmptyCensus)
+{
+    ProgramState s;
+    s.HiHaJurat = 1;
+    s.CensJutges[1] = {1, 1, 5};
+    s.FitxerCompeticio = path("missing.mdb");
+    ComptarJutgesses(s);
+    EXPECT_EQ(s.HiHaJurat, 0);
+    EXPECT_EQ(s.CensJutges[1], (std::array<qint16, 3>{0, 0, 0}));
+
+    auto db = test::makeCompetition(path("c.mdb"));
+    db->exec("INSERT INTO Jutges VALUES ('a', 2, 'D-1')");
+    s.FitxerCompeticio = path("c.mdb");
+    ComptarJutgesses(s);
+    EXPECT_EQ(s.HiHaJurat, 1);
+    EXPECT_EQ(s.CensJutges[2][0], 1);
+}
+
+TEST_F(CensusTest, GroupCheckIgnoresLetterCaseAndEmptiesANonMember)
+{
+    auto general = test::makeMasterLists(programFolder() + "/General.mdb");
+    general->exec("INSERT INTO CategoriaGrup VALUES ('Base', 'Aleví', 0)");
+    general.reset();
+
+    ProgramState s;
+    s.GrupComprovar = "BASE";
+    s.CondicioBase = "aleví";
+    ComprovarCategoriaGrup(s);
+    EXPECT_EQ(s.CondicioBase, "aleví");
+
+    s.CondicioBase = "Infantil";
+    ComprovarCategoriaGrup(s);
+    EXPECT_EQ(s.CondicioBase, "");
+
+    QFile::remove(programFolder() + "/General.mdb");
+    s.CondicioBase = "Aleví";
+    EXPECT_THROW(ComprovarCategoriaGrup(s), DbError);
+}

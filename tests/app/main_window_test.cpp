@@ -1,0 +1,283 @@
+#include "app/main_window.h"
+#include "app/preferences_dialog.h"
+#include "app/program_state.h"
+#include "app/shell_hooks.h"
+#include "common/settings.h"
+#include "common/texts.h"
+#include "shell_fixtures.h"
+#include "test_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+
+using namespace kta;
+
+namespace {
+
+// A ranking window that records what the main window asks of it.
+class FakeRanking : public QWidget, public RankingView {
+public:
+    int presented = 0;
+    void present() override { ++presented; }
+    void selectRecords() override {}
+};
+
+QStringList captions(QMenu* menu)
+{
+    QStringList out;
+    for (QAction* a : menu->actions())
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+} // namespace
+
+class ShellWindowTest : public test::IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        test::IsolatedTest::SetUp();
+        copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
+        resetState();
+        shellHooks() = ShellHooks{};
+        Settings::set("Preferencies", "Idioma", "1");
+    }
+    void TearDown() override
+    {
+        shellHooks() = ShellHooks{};
+        resetState();
+        Texts::setLanguage(1);
+        test::IsolatedTest::TearDown();
+    }
+};
+
+TEST_F(ShellWindowTest, MenusCarryTheCaptionsOfTheLanguage)
+{
+    Settings::set("StartUp", "Fitxer0", "&1 /data/open.mdb");
+    MDIForm1 w;
+    w.load();
+    EXPECT_EQ(w.windowTitle(), "Quorix KTA");
+    QList<QMenu*> menus;
+    for (QAction* a : w.menuBar()->actions())
+        menus << a->menu();
+    ASSERT_EQ(menus.size(), 4);
+    EXPECT_EQ(menus[0]->title(), "&Fitxer");
+    EXPECT_EQ(captions(menus[0]),
+              QStringList({"&Nova Competició", "&Obrir Competició", "&Llistats Generals", "-", "&Preferències",
+                           "&Imprimir", "&Exportar", "-", "&1 /data/open.mdb", "-", "&Sortir de Quorix"}));
+    EXPECT_EQ(captions(menus[1]), QStringList({"&Organitzador de la competició", "&Dades de la competició"}));
+    EXPECT_EQ(captions(menus[2]),
+              QStringList({"Classificació de &Salt", "Classificació de &Paral.leles", "Classificació de &Barra",
+                           "Classificació de &Terra", "-", "Classificació &Individual", "Classificació per &Equips",
+                           "-", "&Consultes"}));
+    EXPECT_EQ(captions(menus[3]),
+              QStringList({"Finestres en &Cascada", "Organitzar &Icons", "-", "&Opcions de Classificació"}));
+    EXPECT_EQ(w.menuItem("MnuEditarDades")->shortcut(), QKeySequence(Qt::Key_F8));
+    EXPECT_EQ(w.menuItem("MnuClassificacioSalt")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(w.menuItem("MnuOpcionsClassi")->shortcut(), QKeySequence(Qt::Key_F4));
+    EXPECT_EQ(w.toolbarButton(BtnNew)->toolTip(), "Nova Competició");
+    EXPECT_EQ(state().TextCap, "(Cap)");
+    EXPECT_EQ(state().ClubSeleccionat, "(Tots)");
+
+    // Another language re-captions everything, the club choice "all" with it.
+    state().setLanguage(3);
+    w.MDIStrings();
+    EXPECT_EQ(menus[0]->title(), "&File");
+    EXPECT_EQ(captions(menus[0]),
+              QStringList({"&New Competition", "&Open Competition", "&General listings", "-", "P&references",
+                           "&Print", "&Export", "-", "&1 /data/open.mdb", "-", "E&xit Quorix"}));
+    EXPECT_EQ(menus[2]->title(), "&Classification");
+    EXPECT_EQ(w.menuItem("MnuClassificacioClubs")->text(), "Classification for &Teams");
+    EXPECT_EQ(w.toolbarButton(BtnExit)->toolTip(), "Exit Quorix");
+    EXPECT_EQ(w.toolbarButton(BtnExport)->toolTip(), "");
+    EXPECT_EQ(state().TextCap, "(None)");
+    EXPECT_EQ(state().ClubSeleccionat, "(All)");
+}
+
+TEST_F(ShellWindowTest, MenuRefreshFollowsTheOpenCompetition)
+{
+    auto general = Database::open(programFolder() + "/General.mdb");
+    general->exec("INSERT INTO CategoriaGrup (Grup, Categoria, Fem) VALUES ('Base', 'Aleví', 1), ('Base', 'Benjamí', 1)");
+    general.reset();
+    auto db = test::makeCompetition(path("compe.mdb"));
+    test::addGymnast(*db, 10, "Anna", "Aleví", "Club A", "09.500", QVariant(), QVariant(), QVariant(), "09.500");
+    test::addGymnast(*db, 11, "Berta", "Benjamí", "Club A");
+    test::addGymnast(*db, 12, "Carla", "Infantil", "Club B");
+    db.reset();
+
+    auto opened = std::make_shared<int>(0);
+    shellHooks().organizer = [](QWidget*) {};
+    shellHooks().print = [](QWidget*) {};
+    shellHooks().exportData = [](QWidget*) {};
+    shellHooks().competitionData = [](QWidget*) {};
+    shellHooks().rankingOptions = [](QWidget*) {};
+    shellHooks().createRankingWindow = [opened](RankingKind, int, QWidget*) {
+        ++*opened;
+        return new FakeRanking;
+    };
+
+    MDIForm1 w;
+    w.load();
+    EXPECT_FALSE(w.menuItem("MnuFitxerImprimir")->isEnabled());
+    EXPECT_FALSE(w.menuItem("MnuEditarDades")->isEnabled());
+    EXPECT_FALSE(w.categoryChooser()->isEnabled());
+    EXPECT_FALSE(w.menuItem("MnuFitxerCrear")->isEnabled()); // its window is not part of the program yet
+
+    state().FitxerCompeticio = path("compe.mdb");
+    state().TitolCompeticio = "Open";
+    w.ControlRegistresBtnMnuInsert();
+    EXPECT_EQ(w.windowTitle(), "Quorix KTA - [Open]");
+    QStringList entries;
+    for (int i = 0; i < w.categoryChooser()->count(); ++i)
+        entries << w.categoryChooser()->itemText(i);
+    EXPECT_EQ(entries, QStringList({"(Totes)", "BASE", "Aleví", "Benjamí", "Infantil"}));
+    EXPECT_EQ(state().CategoriaSeleccionada, "(Totes)");
+    EXPECT_EQ(state().NombreRanquin, 3);
+    EXPECT_TRUE(w.menuItem("MnuClassificacioSalt")->isEnabled());
+    EXPECT_FALSE(w.menuItem("MnuClassificacioParal")->isEnabled());
+    EXPECT_TRUE(w.toolbarButton(BtnIndividual)->isEnabled());
+    EXPECT_TRUE(w.menuItem("MnuEditarDades")->isEnabled());
+    EXPECT_TRUE(w.toolbarButton(BtnPrint)->isEnabled());
+    EXPECT_TRUE(w.menuItem("MnuOpcionsClassi")->isEnabled());
+
+    // The menu item and the toolbar button of a ranking window stay in step.
+    w.menuItem("MnuClassificacioSalt")->trigger();
+    EXPECT_EQ(*opened, 1);
+    EXPECT_TRUE(w.rankingWindowOpen(FieldVault));
+    EXPECT_TRUE(w.toolbarButton(BtnVault)->isChecked());
+    EXPECT_TRUE(w.menuItem("MnuClassificacioSalt")->isChecked());
+    EXPECT_EQ(state().AparellFinestra, 4);
+    w.toolbarButton(BtnVault)->trigger();
+    EXPECT_FALSE(w.rankingWindowOpen(FieldVault));
+    EXPECT_FALSE(w.menuItem("MnuClassificacioSalt")->isChecked());
+
+    // Choosing a category without vault results closes the vault window.
+    w.menuItem("MnuClassificacioSalt")->trigger();
+    ASSERT_TRUE(w.rankingWindowOpen(FieldVault));
+    const int infantil = w.categoryChooser()->findText("Infantil");
+    w.categoryChooser()->setCurrentIndex(infantil);
+    emit w.categoryChooser()->activated(infantil);
+    EXPECT_EQ(state().CategoriaSeleccionada, "Infantil");
+    EXPECT_EQ(state().NombreRanquin, 1);
+    EXPECT_FALSE(w.rankingWindowOpen(FieldVault));
+    EXPECT_FALSE(w.menuItem("MnuClassificacioSalt")->isEnabled());
+
+    // A query: no organizer, and the data item names the query.
+    state().EsFitxerConsulta = 1;
+    w.ControlRegistresBtnMnuInsert();
+    EXPECT_FALSE(w.menuItem("MnuEditarDades")->isEnabled());
+    EXPECT_FALSE(w.toolbarButton(BtnOrganizer)->isEnabled());
+    EXPECT_EQ(w.menuItem("MnuEditarTitol")->text(), "&Dades de la consulta");
+}
+
+TEST_F(ShellWindowTest, FirstActivationAndTagWords)
+{
+    Settings::set("LlistatCompe", "Actualitzar", "1");
+    int ownClub = 0;
+    int organizer = 0;
+    shellHooks().ownClubIncomplete = [] { return true; };
+    shellHooks().ownClub = [&](QWidget*) { ++ownClub; };
+    shellHooks().organizer = [&](QWidget*) { ++organizer; };
+    MDIForm1 w;
+    w.load();
+    state().FitxerCompeticio = path("x.mdb");
+    w.Tag = MDIForm1::TagWord::Organitzador;
+    w.activate(); // the first activation: question and own club, the word waits
+    EXPECT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(ownClub, 1);
+    EXPECT_EQ(organizer, 0);
+    EXPECT_EQ(Settings::get("LlistatCompe", "Actualitzar"), "0");
+    w.activate();
+    EXPECT_EQ(organizer, 1);
+    EXPECT_EQ(w.Tag, MDIForm1::TagWord::None);
+    w.activate();
+    EXPECT_EQ(organizer, 1);
+}
+
+TEST_F(ShellWindowTest, ShutdownSavesTheRecentFiles)
+{
+    {
+        MDIForm1 w;
+        w.load();
+        state().FitxerCompeticio = "/a.mdb";
+        w.ActualitzarFitxersRecents();
+        state().FitxerCompeticio = "/b.mdb";
+        w.ActualitzarFitxersRecents();
+        EXPECT_EQ(state().NombreFitxersRecents, 2);
+        w.close();
+    }
+    EXPECT_EQ(Settings::get("StartUp", "Fitxer0"), "&1 /b.mdb");
+    EXPECT_EQ(Settings::get("StartUp", "Fitxer1"), "&2 /a.mdb");
+    EXPECT_EQ(Settings::get("StartUp", "Fitxer2"), "");
+    EXPECT_EQ(Settings::get("LlistatCompe", "Ordre"), "1");
+}
+
+TEST_F(ShellWindowTest, FirstRunShowsOnlyTheLanguagePageAndSettlesTheLanguage)
+{
+    Settings::remove("Preferencies", "Idioma");
+    {
+        auto formats = Database::open(programFolder() + "/format.mdb");
+        formats->exec("DELETE FROM FormatIndividual");
+        formats->exec("INSERT INTO FormatIndividual (Id, Titol) VALUES (0, 'Date of competition')");
+    }
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<Preferencies*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        checked = true;
+        EXPECT_TRUE(dialog->firstRunMode());
+        EXPECT_FALSE(dialog->TbOpcions()->isTabVisible(0));
+        EXPECT_TRUE(dialog->TbOpcions()->isTabVisible(1));
+        EXPECT_FALSE(dialog->TbOpcions()->isTabVisible(2));
+        EXPECT_FALSE(dialog->BtAplica()->isVisible());
+        EXPECT_FALSE(dialog->BtCancelar()->isVisible());
+        EXPECT_TRUE(dialog->OpIdioma(2)->isChecked());
+        dialog->chooseLanguage(2);
+        dialog->BtAcord()->click();
+    });
+    MDIForm1 w;
+    w.load();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(state().IdiomaActual, 2);
+    EXPECT_EQ(Settings::get("Preferencies", "Idioma"), "2");
+    EXPECT_EQ(w.menu("MnuFitxer")->title(), Texts::get(4, 2));
+    auto general = Database::open(programFolder() + "/General.mdb");
+    EXPECT_EQ(general->scalar("SELECT count(*) FROM Categoria WHERE Categoria IN ('Benjamín', 'Alevín')").toInt(), 2);
+    EXPECT_EQ(general->scalar("SELECT count(*) FROM Categoria WHERE Categoria = '(Ninguno)'").toInt(), 1);
+}
+
+TEST_F(ShellWindowTest, PreferencesApplyReCaptionsTheWindowAndKeepsLanguageOnFailure)
+{
+    state().setLanguage(1);
+    MDIForm1 w;
+    w.load();
+    {
+        Preferencies p(&w);
+        EXPECT_FALSE(p.BtAplica()->isEnabled());
+        auto templ = Database::open(programFolder() + "/Gim~¬.mdb");
+        EXPECT_EQ(p.CbEquip(0)->currentText(), templ->scalar("SELECT NumGm FROM Dades").toString());
+        templ.reset();
+        p.chooseLanguage(3);
+        EXPECT_TRUE(p.BtAplica_Click());
+        EXPECT_EQ(state().IdiomaActual, 3);
+        EXPECT_EQ(Settings::get("Preferencies", "Idioma"), "3");
+        EXPECT_EQ(w.menu("MnuFitxer")->title(), "&File");
+        EXPECT_EQ(p.language(), 3);
+    }
+    // A master-lists file that cannot be rewritten: the language stays, the user is told.
+    test::writeFile(programFolder() + "/General.mdb", "not a database");
+    Preferencies p(&w);
+    p.chooseLanguage(4);
+    EXPECT_FALSE(p.BtAplica_Click());
+    EXPECT_EQ(state().IdiomaActual, 3);
+    EXPECT_EQ(Settings::get("Preferencies", "Idioma"), "3");
+    ASSERT_FALSE(prompter.asked().isEmpty());
+    EXPECT_TRUE(prompter.asked().last().text.startsWith(Texts::get(9601)));
+}
