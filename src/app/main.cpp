@@ -1,6 +1,7 @@
 #include "app/create_competition.h"
 #include "app/creation_wiring.h"
 #include "app/main_window.h"
+#include "app/shell_wiring.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Quorix"));
     QCoreApplication::setApplicationName(QStringLiteral("KTA"));
     kta::wireCompetitionCreation(kta::creationServices());
+    kta::wireShell(kta::shellHooks());
     // The parts of the program install their windows in kta::shellHooks() here, before the
     // main window loads. Loading settles the language, brings "General.mdb" and "format.mdb"
     // to the current structure and rebuilds the recent-files list.

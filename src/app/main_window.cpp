@@ -582,7 +582,6 @@ void MDIForm1::chooserClicked(int index)
 GymnastCount MDIForm1::countSelection()
 {
     ProgramState& s = state();
-    const QString base = QStringLiteral("Cognoms IS NOT NULL");
     try {
         auto competition =
             Database::open(s.FitxerCompeticio, s.ContrasenyaBDCompeticio, Database::Mode::ReadOnly);
@@ -595,10 +594,8 @@ GymnastCount MDIForm1::countSelection()
         }
         const ShellHooks& h = shellHooks();
         auto condition = [&](const QString& club) {
-            if (h.selectionCondition)
-                return h.selectionCondition(general.get(), s.CategoriaSeleccionada, club, base);
-            return basicSelectionCondition(general.get(), s.CategoriaSeleccionada, club, base, Texts::get(9),
-                                           Texts::get(10));
+            return h.countCondition ? h.countCondition(general.get(), s.CategoriaSeleccionada, club)
+                                    : wholeCompetitionCondition();
         };
         QString club;
         const GymnastCount c = countSelectedGymnasts(*competition, condition, s.CategoriaSeleccionada,
@@ -606,6 +603,7 @@ GymnastCount MDIForm1::countSelection()
         s.ClubSeleccionat = club;
         const SelectionCondition used = condition(club);
         s.SeleccioEsGrup = used.isGroup;
+        s.FiltreSeleccio = used.text;
         return c;
     } catch (const DbError&) {
         return GymnastCount{};

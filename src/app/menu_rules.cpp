@@ -222,50 +222,11 @@ GymnastCount countSelectedGymnasts(Database& competition, const std::function<Se
     return countWith(competition, cond);
 }
 
-SelectionCondition basicSelectionCondition(Database* general, const QString& category, const QString& club,
-                                           const QString& base, const QString& allCategories,
-                                           const QString& allClubs)
+SelectionCondition wholeCompetitionCondition()
 {
     SelectionCondition out;
-    const QString b = QStringLiteral("(") + base + QStringLiteral(")");
-    const bool oneClub = club != allClubs;
-    QStringList members;
-    if (general) {
-        for (const Row& r : general->select(QStringLiteral("SELECT Categoria FROM CategoriaGrup WHERE Grup = ? "
-                                                           "COLLATE UNOCASE AND Fem <> 0 ORDER BY rowid"),
-                                            {category}))
-            members << r.text(QStringLiteral("Categoria"));
-    }
-    if (!members.isEmpty()) {
-        out.isGroup = true;
-        QStringList terms;
-        for (const QString& m : members) {
-            QString term = QStringLiteral("(Categoria = ? COLLATE UNOCASE");
-            out.values << m;
-            if (oneClub) {
-                term += QStringLiteral(" AND Club = ? COLLATE UNOCASE");
-                out.values << club;
-            }
-            terms << term + QStringLiteral(" AND ") + b + QStringLiteral(")");
-        }
-        out.sql = terms.join(QStringLiteral(" OR "));
-        return out;
-    }
-    QStringList terms;
-    if (category == allCategories && !oneClub) {
-        terms << QStringLiteral("Cognoms <> ''");
-    } else {
-        if (category != allCategories) {
-            terms << QStringLiteral("Categoria = ? COLLATE UNOCASE");
-            out.values << category;
-        }
-        if (oneClub) {
-            terms << QStringLiteral("Club = ? COLLATE UNOCASE");
-            out.values << club;
-        }
-    }
-    terms << b;
-    out.sql = QStringLiteral("(") + terms.join(QStringLiteral(" AND ")) + QStringLiteral(")");
+    out.sql = QStringLiteral("(Cognoms IS NOT NULL)");
+    out.text = QStringLiteral("Isnull(Cognoms) = false");
     return out;
 }
 

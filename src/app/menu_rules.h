@@ -103,12 +103,8 @@ GymnastCount countSelectedGymnasts(Database& competition, const std::function<Se
                                    const QString& category, const QString& club, const QString& fallbackClub,
                                    QString* usedClub = nullptr);
 
-// The selection condition used until the ranking engine installs its own: a category, a
-// category group of the master lists (members with Fem set) or all categories, and a club
-// or all clubs, followed by the base condition. allCategories and allClubs are texts 9 and
-// 10 of the current language.
-SelectionCondition basicSelectionCondition(Database* general, const QString& category, const QString& club,
-                                           const QString& base, const QString& allCategories,
-                                           const QString& allClubs);
+// The condition of the count while no selection of categories and clubs is installed: every
+// gymnast with a name.
+SelectionCondition wholeCompetitionCondition();
 
 } // namespace kta

@@ -33,6 +33,7 @@ struct SelectionCondition {
     QString sql;          // placed after "where"
     QVariantList values;  // one for each "?" of sql
     bool isGroup = false; // the selected category entry is a category group
+    QString text;         // the condition's text form, kept in FiltreSeleccio
 };
 
 struct ShellHooks {
@@ -66,11 +67,10 @@ struct ShellHooks {
     std::function<bool()> ownClubIncomplete;
     std::function<void(QWidget* parent)> ownClub;           // the own-club window, modal
 
-    // The selection condition over gim for a category (or group) and club, with the
-    // caller's base condition; the open master lists give the groups.
-    std::function<SelectionCondition(Database* general, const QString& category, const QString& club,
-                                     const QString& base)>
-        selectionCondition;
+    // The selection of the gymnasts that the category chooser counts (those with a name):
+    // a category (or a group of the open master lists, when there are any) and a club.
+    std::function<SelectionCondition(Database* general, const QString& category, const QString& club)>
+        countCondition;
 
     // Rewrites the texts of the system print formats from one language to another, on the
     // open print-format database, inside the caller's transaction.

@@ -2,6 +2,7 @@
 #include "app/preferences_dialog.h"
 #include "app/program_state.h"
 #include "app/shell_hooks.h"
+#include "app/shell_wiring.h"
 #include "common/settings.h"
 #include "common/texts.h"
 #include "shell_fixtures.h"
@@ -47,6 +48,7 @@ protected:
         copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
         resetState();
         shellHooks() = ShellHooks{};
+        wireShell(shellHooks());
         Settings::set("Preferencies", "Idioma", "1");
     }
     void TearDown() override
@@ -140,6 +142,7 @@ TEST_F(ShellWindowTest, MenuRefreshFollowsTheOpenCompetition)
     EXPECT_EQ(entries, QStringList({"(Totes)", "BASE", "Aleví", "Benjamí", "Infantil"}));
     EXPECT_EQ(state().CategoriaSeleccionada, "(Totes)");
     EXPECT_EQ(state().NombreRanquin, 3);
+    EXPECT_EQ(state().FiltreSeleccio, "Cognoms <> '' and Isnull(Cognoms) = false");
     EXPECT_TRUE(w.menuItem("MnuClassificacioSalt")->isEnabled());
     EXPECT_FALSE(w.menuItem("MnuClassificacioParal")->isEnabled());
     EXPECT_TRUE(w.toolbarButton(BtnIndividual)->isEnabled());

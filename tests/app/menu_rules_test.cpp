@@ -1,4 +1,6 @@
 #include "app/menu_rules.h"
+#include "app/program_state.h"
+#include "app/shell_wiring.h"
 #include "shell_fixtures.h"
 #include "test_support.h"
 
@@ -151,11 +153,11 @@ TEST_F(CountTest, CountsTheSelectionAndFallsBackToAllClubs)
     auto general = test::makeMasterLists(path("g.mdb"));
     general->exec("INSERT INTO CategoriaGrup VALUES ('Base', 'Aleví', 1), ('Base', 'Infantil', 1)");
 
-    const QString base = "Cognoms IS NOT NULL";
+    state().setLanguage(1);
+    ShellHooks hooks;
+    wireShell(hooks);
     auto cond = [&](const QString& category) {
-        return [&, category](const QString& club) {
-            return basicSelectionCondition(general.get(), category, club, base, "(Totes)", "(Tots)");
-        };
+        return [&, category](const QString& club) { return hooks.countCondition(general.get(), category, club); };
     };
     QString used;
     GymnastCount c = countSelectedGymnasts(*db, cond("(Totes)"), "(Totes)", "(Tots)", "(Tots)", &used);
@@ -178,12 +180,15 @@ TEST_F(CountTest, CountsTheSelectionAndFallsBackToAllClubs)
     EXPECT_EQ(used, "(Tots)");
 
     // A group selects its member categories.
-    const SelectionCondition g = basicSelectionCondition(general.get(), "BASE", "(Tots)", base, "(Totes)", "(Tots)");
-    EXPECT_TRUE(g.isGroup);
+    EXPECT_TRUE(hooks.countCondition(general.get(), "BASE", "(Tots)").isGroup);
     c = countSelectedGymnasts(*db, cond("BASE"), "BASE", "(Tots)", "(Tots)");
     EXPECT_EQ(c.count, 3);
 
     // Names with apostrophes are values, not statement text.
     c = countSelectedGymnasts(*db, cond("x' OR '1'='1"), "x' OR '1'='1", "(Tots)", "(Tots)");
     EXPECT_EQ(c.count, 0);
+
+    // Without a selection installed the whole competition is counted.
+    c = countSelectedGymnasts(*db, [](const QString&) { return wholeCompetitionCondition(); }, "Aleví", "(Tots)", "(Tots)");
+    EXPECT_EQ(c.count, 4);
 }

@@ -1,0 +1,25 @@
+#pragma once
+// Wires the ranking engine's selection filter into the main window's count of the selected
+// gymnasts. The app library comes before the ranking library in the build, so this header is
+// included only where both are linked: the executable (main.cpp) and the tests.
+
+#include "app/program_state.h"
+#include "app/shell_hooks.h"
+#include "common/database.h"
+#include "ranking/selection.h"
+
+namespace kta {
+
+inline void wireShell(ShellHooks& hooks)
+{
+    hooks.countCondition = [](Database* general, const QString& category, const QString& club) {
+        const BaseSeleccio base{CondicioBase::Cognoms, {}};
+        const int language = state().IdiomaActual;
+        const Seleccio s = general ? CrearFiltreSeleccio(*general, category, club, base, language)
+                                   : CrearFiltreSeleccio(category, club, {}, base, language);
+        const CondicioSql sql = s.sql();
+        return SelectionCondition{sql.sql, sql.valors, s.esGrup(), s.text()};
+    };
+}
+
+} // namespace kta
