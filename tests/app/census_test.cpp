@@ -85,3 +85,36 @@ TEST_F(CensusTest, GroupCheckIgnoresLetterCaseAndEmptiesANonMember)
     s.CondicioBase = "Aleví";
     EXPECT_THROW(ComprovarCategoriaGrup(s), DbError);
 }
+
+#include "app/databases.h"
+#include "app/picture_holder.h"
+
+TEST_F(CensusTest, PictureHolderModes)
+{
+    createDatabase(DatabaseKind::MasterLists, programFolder() + "/General.mdb", currentVersion(DatabaseKind::MasterLists));
+    createDatabase(DatabaseKind::Competition, path("c.mdb"), currentVersion(DatabaseKind::Competition));
+    {
+        auto general = Database::open(programFolder() + "/General.mdb");
+        general->exec("UPDATE \"El Meu Equip\" SET Fotos = ?", {QByteArray("club")});
+        auto compe = Database::open(path("c.mdb"));
+        compe->exec("UPDATE Dades SET \"1LogoNom\" = ?, LogoApaAfa = ?", {QByteArray("logo"), QByteArray("apa")});
+    }
+    ProgramState s;
+    s.FitxerCompeticio = path("c.mdb");
+    struct Case {
+        int mode;
+        qint16 addedApparatus;
+        QByteArray compe, foto;
+        int modeAfter;
+    };
+    const QList<Case> cases = {
+        {2, 0, "club", "", 0}, {4, 0, "apa", "", 0}, {0, 0, "logo", "", 0}, {0, 2, "logo", "apa", 0}, {1, 0, "logo", "", 1}};
+    for (const Case& c : cases) {
+        int mode = c.mode;
+        s.OpcioValorApaAfa = c.addedApparatus;
+        const HeldPictures p = loadPictureHolder(mode, s);
+        EXPECT_EQ(p.PicCompe, c.compe) << c.mode;
+        EXPECT_EQ(p.PicFoto, c.foto) << c.mode;
+        EXPECT_EQ(mode, c.modeAfter) << c.mode;
+    }
+}

@@ -1,0 +1,47 @@
+#include "picture_holder.h"
+
+#include "common/database.h"
+#include "common/paths.h"
+#include "program_state.h"
+
+namespace kta {
+
+namespace {
+
+// The picture field of the first row of a table ("El Meu Equip" or Dades).
+QByteArray firstRowPicture(const QString& path, const QString& password, const char* table, const char* field)
+{
+    if (path.isEmpty())
+        return {};
+    try {
+        auto db = Database::open(path, password, Database::Mode::ReadOnly);
+        return db
+            ->scalar(QStringLiteral("SELECT ") + Database::quoted(QString::fromLatin1(field)) + QStringLiteral(" FROM ") +
+                     Database::quoted(QString::fromLatin1(table)) + QStringLiteral(" ORDER BY rowid LIMIT 1"))
+            .toByteArray();
+    } catch (const DbError&) {
+        return {};
+    }
+}
+
+} // namespace
+
+HeldPictures loadPictureHolder(int& VincDeFormLoad, const ProgramState& s)
+{
+    HeldPictures out;
+    if (VincDeFormLoad == 2) {
+        out.PicCompe = firstRowPicture(Paths::inProgram(QStringLiteral("General.mdb")), s.ContrasenyaBD, "El Meu Equip",
+                                       "Fotos");
+        VincDeFormLoad = 0;
+    } else if (VincDeFormLoad == 4) {
+        out.PicCompe = firstRowPicture(s.FitxerCompeticio, s.ContrasenyaBDCompeticio, "Dades", "LogoApaAfa");
+        VincDeFormLoad = 0;
+    } else {
+        out.PicCompe = firstRowPicture(s.FitxerCompeticio, s.ContrasenyaBDCompeticio, "Dades", "1LogoNom");
+        if (s.OpcioValorApaAfa > 0)
+            out.PicFoto = firstRowPicture(s.FitxerCompeticio, s.ContrasenyaBDCompeticio, "Dades", "LogoApaAfa");
+    }
+    return out;
+}
+
+} // namespace kta
