@@ -112,13 +112,13 @@ int bestTeamScoresChoice(int previous, int entries, int templateValue)
     return previous;
 }
 
-QStringList contestNames()
+QStringList contestNames(const QString& password)
 {
     QStringList names;
     const QString general = Paths::inProgram(QStringLiteral("General.mdb"));
     if (QFileInfo::exists(general)) {
         try {
-            auto db = Database::open(general, state().ContrasenyaBD, Database::Mode::ReadOnly);
+            auto db = Database::open(general, password, Database::Mode::ReadOnly);
             if (db->hasTable(QStringLiteral("Concurs")))
                 for (const Row& row : db->select(QStringLiteral("SELECT * FROM Concurs ORDER BY rowid")))
                     names << row.text(QStringLiteral("Concurs"));
@@ -384,6 +384,13 @@ void Form5::build()
     }
     v5->addStretch(1);
 
+    // The labels' access keys lead to their boxes.
+    const std::pair<const char*, QWidget*> buddies[] = {
+        {"LbD", CbD},           {"LbE", CbE},           {"LbEquip0", CbEquip[0]}, {"LbEquip1", CbEquip[1]},
+        {"LbEquip2", CbEquip[2]}, {"LbExp", CbExp},     {"LbJut", CbJut}};
+    for (const auto& [name, box] : buddies)
+        findChild<QLabel*>(QLatin1String(name))->setBuddy(box);
+
     // Behaviour.
     connect(BtAceptar, &QPushButton::clicked, this, &Form5::next);
     connect(BtOpcions, &QPushButton::clicked, this, &Form5::back);
@@ -467,7 +474,7 @@ void Form5::Strings()
     caption("LbEquip2", Texts::get(83));
     ChSelNotesEquip->setText(Texts::get(1089));
     LbConcurs->setText(withoutFirst(Texts::get(74)));
-    const QStringList names = contestNames();
+    const QStringList names = contestNames(s_.ContrasenyaBD);
     for (int i = 0; i < 6; ++i)
         Concurs[static_cast<size_t>(i)]->setText(names.value(i));
     Concurs[4]->setText(names.value(4) + QStringLiteral("   (") + Texts::get(1039) + QLatin1Char(')'));

@@ -41,7 +41,7 @@ std::optional<QString> refusedLocation(const QString& path, QString* title = nul
 int bestTeamScoresChoice(int previous, int entries, int templateValue);
 // The six contest names of the master-lists database, or the names of the current
 // language when that database has fewer than six.
-QStringList contestNames();
+QStringList contestNames(const QString& password);
 
 // A previous competition chosen as the source of a copy.
 struct CopySource {
