@@ -1,9 +1,12 @@
 #include "new_competition_wizard.h"
 
+#include "app/census.h"
 #include "app/copy_options_dialog.h"
 #include "app/dialog_placement.h"
 #include "app/open_dialog.h"
+#include "app/main_window.h"
 #include "app/open_file.h"
+#include "app/shell_hooks.h"
 #include "common/database.h"
 #include "common/paths.h"
 #include "common/prompter.h"
@@ -135,6 +138,38 @@ QStringList contestNames(const QString& password)
             b1 + QStringLiteral(" IV"), b2 + QStringLiteral(" I"), b2 + QStringLiteral(" II")};
 }
 
+void showNewCompetitionWizard(QWidget* parent)
+{
+    MDIForm1* main = qobject_cast<MDIForm1*>(parent);
+    if (!main)
+        main = MDIForm1::instance();
+    Form5 wizard(state(), parent);
+    wizard.services.afterCreated = [main, before = wizard.services.afterCreated](ProgramState& s) {
+        if (before)
+            before(s);
+        ComptarJutgesses(s);
+        if (main) {
+            main->ActualitzarFitxersRecents();
+            main->ControlRegistresBtnMnuInsert();
+        }
+        const ShellHooks& hooks = shellHooks();
+        if (hooks.rankingOptionsLoaded && hooks.rankingOptionsLoaded() && hooks.rankingOptionsReload)
+            hooks.rankingOptionsReload();
+    };
+    if (main && !main->competitionFolder().isEmpty())
+        wizard.dialogFolder = main->competitionFolder();
+    const int result = wizard.exec();
+    if (main)
+        main->setCompetitionFolder(wizard.dialogFolder);
+    if (result != QDialog::Accepted || !main)
+        return;
+    // The main window opens what the last page asked at its next activation.
+    if (wizard.afterCreation() == AfterCreation::Organitzador)
+        main->Tag = MDIForm1::TagWord::Organitzador;
+    else if (wizard.afterCreation() == AfterCreation::LlistatsGenerals)
+        main->Tag = MDIForm1::TagWord::LlistatsGenerals;
+}
+
 Form5::Form5(ProgramState& s, QWidget* parent) : QDialog(parent), s_(s)
 {
     setObjectName(QStringLiteral("Form5"));
@@ -153,17 +188,21 @@ Form5::Form5(ProgramState& s, QWidget* parent) : QDialog(parent), s_(s)
     setFixedSize(sizeHint().expandedTo(QSize(640, 440)));
     placeDialog(*this);
 
-    chooseLocation = [](QWidget* parent, const QString& proposed) {
-        QString folder = Settings::get(Preferencies, QStringLiteral("Competicio"));
-        if (folder.isEmpty())
-            folder = Paths::programFolder();
-        return QFileDialog::getSaveFileName(parent, Texts::get(47), folder + QLatin1Char('/') + proposed,
-                                            openDialogFilter(), nullptr, QFileDialog::DontConfirmOverwrite);
+    dialogFolder = Settings::get(Preferencies, QStringLiteral("Competicio"));
+    if (dialogFolder.isEmpty())
+        dialogFolder = Paths::programFolder();
+    chooseLocation = [this](QWidget* parent, const QString& proposed) {
+        const QString start = QFileInfo(dialogFolder).isDir() ? dialogFolder : QFileInfo(dialogFolder).absolutePath();
+        const QString chosen =
+            QFileDialog::getSaveFileName(parent, Texts::get(47), start + QLatin1Char('/') + proposed,
+                                         openDialogFilter(), nullptr, QFileDialog::DontConfirmOverwrite);
+        if (!chosen.isEmpty())
+            dialogFolder = chosen;
+        return chosen;
     };
     chooseSource = [](Form5& wizard) {
-        static QString startFolder = Settings::get(Preferencies, QStringLiteral("Competicio"));
         wizard.takeOutcome(
-            openWithDialog(&wizard, OpenMode::Copy, wizard.s_, standardOpenHooks(wizard.s_), startFolder));
+            openWithDialog(&wizard, OpenMode::Copy, wizard.s_, standardOpenHooks(wizard.s_), wizard.dialogFolder));
     };
 }
 

@@ -50,6 +50,11 @@ struct CopySource {
     bool qualifies = false; // its Dades marks finalists
 };
 
+// File > New Competition of the main window: shows the wizard modally; once it created the
+// file, the main window follows the new competition (judges census, recent files, menus,
+// the ranking options) and keeps the follow-up word for its next activation.
+void showNewCompetitionWizard(QWidget* parent);
+
 class Form5 : public QDialog {
     Q_OBJECT
 public:
@@ -84,6 +89,8 @@ public:
     std::function<QString(QWidget* parent, const QString& proposedName)> chooseLocation;
     std::function<void(Form5& wizard)> chooseSource;
     CreationServices services = creationServices();
+    // Where the file dialogs start (the main window's folder of competition files).
+    QString dialogFolder;
 
     // Controls, by their names.
     QLabel* LbSig;
