@@ -153,11 +153,15 @@ void PrefeDir::chooseDrive(int index)
     if (shownDrive_ >= 0 && shownDrive_ < remembered_.size() && !current_.isEmpty() && driveOf(current_) == shownDrive_)
         remembered_[shownDrive_] = current_;
     const QString root = drives_[index];
-    if (!QFileInfo(root).isReadable()) {
-        Prompter::current().warning(Texts::get(9604), Texts::get(9605) + root + QStringLiteral("/\t\n") + Texts::get(9606));
-        const int program = driveOf(Paths::programFolder());
-        Drive1_->setCurrentIndex(std::max(program, 0));
-        return;
+    // A drive that cannot be read: Retry tries again, Cancel goes back to the program's drive.
+    while (!QDir(root).isReadable()) {
+        const Answer a = Prompter::current().retryCancel(
+            Texts::get(9604), Texts::get(9605) + root + QStringLiteral("/\t\n") + Texts::get(9606));
+        if (a != Answer::Retry) {
+            const int program = driveOf(Paths::programFolder());
+            Drive1_->setCurrentIndex(std::max(program, 0));
+            return;
+        }
     }
     shownDrive_ = index;
     const QString remembered = remembered_.value(index);

@@ -1,4 +1,6 @@
 #include "app/census.h"
+#include "app/databases.h"
+#include "app/picture_holder.h"
 #include "app/program_state.h"
 #include "shell_fixtures.h"
 #include "test_support.h"
@@ -86,8 +88,6 @@ TEST_F(CensusTest, GroupCheckIgnoresLetterCaseAndEmptiesANonMember)
     EXPECT_THROW(ComprovarCategoriaGrup(s), DbError);
 }
 
-#include "app/databases.h"
-#include "app/picture_holder.h"
 
 TEST_F(CensusTest, PictureHolderModes)
 {

@@ -1,3 +1,4 @@
+#include "app/folder_picker.h"
 #include "app/main_window.h"
 #include "app/preferences_dialog.h"
 #include "app/program_state.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -283,4 +285,27 @@ TEST_F(ShellWindowTest, PreferencesApplyReCaptionsTheWindowAndKeepsLanguageOnFai
     EXPECT_EQ(Settings::get("Preferencies", "Idioma"), "3");
     ASSERT_FALSE(prompter.asked().isEmpty());
     EXPECT_TRUE(prompter.asked().last().text.startsWith(Texts::get(9601)));
+}
+
+
+TEST_F(ShellWindowTest, FolderPickerPresetsAndConfirms)
+{
+    QDir().mkpath(path("data/sub"));
+    PrefeDir picker;
+    picker.preset(path("data/sub"));
+    EXPECT_EQ(picker.currentFolder(), QDir::cleanPath(path("data/sub")));
+    EXPECT_FALSE(picker.confirmed());
+    picker.BtCancelar()->click();
+    EXPECT_FALSE(picker.confirmed());
+    picker.BtContinuar()->click();
+    EXPECT_TRUE(picker.confirmed());
+
+    // A folder that no longer exists leaves the list at its drive's folder; an empty text
+    // stands for the program folder.
+    PrefeDir other;
+    other.preset(path("gone/away"));
+    EXPECT_FALSE(other.currentFolder().isEmpty());
+    PrefeDir program;
+    program.preset(QString());
+    EXPECT_EQ(program.currentFolder(), QDir::cleanPath(programFolder()));
 }
