@@ -143,6 +143,8 @@ void showNewCompetitionWizard(QWidget* parent)
     MDIForm1* main = qobject_cast<MDIForm1*>(parent);
     if (!main)
         main = MDIForm1::instance();
+    if (main)
+        main->TancarFormularis(); // the wizard reads the team defaults as the preferences do, which close them
     Form5 wizard(state(), parent);
     wizard.services.afterCreated = [main, before = wizard.services.afterCreated](ProgramState& s) {
         if (before)
