@@ -373,8 +373,6 @@ bool isReservedName(const QString& path)
     return std::any_of(reserved.begin(), reserved.end(), [&](const QString& r) { return r.toUpper() == name; });
 }
 
-QString recentEntryPath(const QString& entryText) { return entryText.mid(3); }
-
 OpenOutcome OBRIRCOMPETICIO(const QString& chosenPath, OpenMode mode, ProgramState& st, const OpenHooks& hooks)
 {
     OpenOutcome out;

@@ -93,9 +93,6 @@ OpenOutcome OBRIRCOMPETICIO(const QString& chosenPath, OpenMode mode, ProgramSta
 // path is `path` (the entry's text from its fourth character on).
 OpenOutcome reopenRecentFile(int entry, const QString& path, ProgramState& st, const OpenHooks& hooks = {});
 
-// The path of a recent-files entry ("&1 C:/x.mdb" gives "C:/x.mdb").
-QString recentEntryPath(const QString& entryText);
-
 // Renames the competition's no-group row into the current language and adds it when
 // missing. Works on FitxerCompeticio; best-effort.
 void TraduirGrupsCompeticio(const ProgramState& st);

@@ -673,7 +673,6 @@ TEST(OpenDialogTextsTest, TitleAndModeFollowTheCaller)
     EXPECT_EQ(openModeFor(state(), true), OpenMode::Inscription);
     state().ObrirPerCopiar = 1;
     EXPECT_EQ(openModeFor(state(), true), OpenMode::Copy);
-    EXPECT_EQ(recentEntryPath(QStringLiteral("&3 /data/Copa.mdb")), QStringLiteral("/data/Copa.mdb"));
     state().setLanguage(1);
     resetState();
 }
