@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -140,6 +141,18 @@ TEST_F(OwnClubTest, TheWindowStoresWhatIsTypedWhenItCloses)
     // The structure version kept in the same row stays.
     EXPECT_EQ(Database::open(general)->scalar(QStringLiteral("SELECT Versio FROM \"El Meu Equip\"")).toInt(),
               currentVersion(DatabaseKind::MasterLists));
+}
+
+TEST_F(OwnClubTest, ARecordThatCannotBeStoredIsReported)
+{
+    MeuEquip w;
+    w.show();
+    w.TxFitxa[1]->setText(QStringLiteral("GEiEG"));
+    ASSERT_TRUE(QFile::remove(general));
+    w.BtDire->click();
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+    EXPECT_TRUE(prompter.asked()[0].text.startsWith(Texts::get(9407)));
 }
 
 TEST_F(OwnClubTest, ArrowsMoveBetweenBoxesButNotPastTheEnds)
@@ -289,6 +302,21 @@ TEST_F(CompetitionDataTest, TheDialogSavesOnOkOnlyWithATitleAndNothingOnCancel)
     w.BtAnular->click();
     EXPECT_TRUE(dades(p).value(QStringLiteral("1LogoNom")).isNull());
     EXPECT_EQ(dades(p).text(QStringLiteral("Lloc")), QStringLiteral("Vic"));
+}
+
+TEST_F(CompetitionDataTest, ASaveThatFailsKeepsTheDialogOpenAndSaysSo)
+{
+    const QString p = open(QStringLiteral("AFEM"));
+    Form15 w(state());
+    w.show();
+    w.TxTitol->setText(QStringLiteral("Copa"));
+    ASSERT_TRUE(QFile::remove(p));
+    w.BtSortir->click();
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_TRUE(prompter.asked()[0].text.startsWith(Texts::get(9407)));
+    EXPECT_EQ(state().TitolCompeticio, QString());
+    EXPECT_EQ(w.TxTitol->text(), QStringLiteral("Copa"));
 }
 
 class ImagePickerTest : public IsolatedTest {
