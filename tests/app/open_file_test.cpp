@@ -385,6 +385,23 @@ TEST_F(OpenFileTest, ARepairNamesTheTablesItCouldNotRecoverWhole)
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Copa.bak"))));
 }
 
+TEST_F(OpenFileTest, AFileLockedByAnotherComputerIsNeitherOpenedNorRepaired)
+{
+    const QString p = competition(QStringLiteral("Compartida.mdb"));
+    auto other = Database::open(p);
+    other->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+
+    const OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Normal, state());
+
+    EXPECT_EQ(out.status, OpenStatus::Failed);
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+    EXPECT_EQ(lastMessage(), Texts::get(9403));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Compartida.bak"))));
+    EXPECT_FALSE(state().hasOpenFile());
+    other->exec(QStringLiteral("ROLLBACK"));
+}
+
 TEST_F(OpenFileTest, OptionsAreReadByTheFileVersion)
 {
     // Every option set on, at versions on both sides of its threshold.
