@@ -1,6 +1,6 @@
 #include "copy_options_dialog.h"
 
-#include "app/dialog_placement.h"
+#include "app/window_place.h"
 #include "common/texts.h"
 
 #include <QButtonGroup>
@@ -71,7 +71,7 @@ Form20::Form20(QWidget* parent) : QDialog(parent)
     classifyToggled();
 
     setFixedSize(sizeHint());
-    placeDialog(*this);
+    placeDialog(this);
 }
 
 void Form20::classifyToggled()

@@ -3,7 +3,7 @@
 #include "common/paths.h"
 #include "common/prompter.h"
 #include "common/texts.h"
-#include "dialog_placement.h"
+#include "app/window_place.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -78,7 +78,7 @@ PrefeDir::PrefeDir(QWidget* parent)
         reject();
     });
     Strings();
-    placeDialog(*this);
+    placeDialog(this);
 }
 
 void PrefeDir::Strings()

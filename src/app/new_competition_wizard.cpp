@@ -2,7 +2,7 @@
 
 #include "app/census.h"
 #include "app/copy_options_dialog.h"
-#include "app/dialog_placement.h"
+#include "app/window_place.h"
 #include "app/open_dialog.h"
 #include "app/main_window.h"
 #include "app/open_file.h"
@@ -188,7 +188,7 @@ Form5::Form5(ProgramState& s, QWidget* parent) : QDialog(parent), s_(s)
     loadDefaults();
     showPage(0);
     setFixedSize(sizeHint().expandedTo(QSize(640, 440)));
-    placeDialog(*this);
+    placeDialog(this);
 
     dialogFolder = Settings::get(Preferencies, QStringLiteral("Competicio"));
     if (dialogFolder.isEmpty())

@@ -5,7 +5,7 @@
 #include "common/prompter.h"
 #include "common/settings.h"
 #include "common/texts.h"
-#include "dialog_placement.h"
+#include "app/window_place.h"
 #include "folder_picker.h"
 #include "main_window.h"
 #include "program_state.h"
@@ -145,7 +145,7 @@ Preferencies::Preferencies(QWidget* parent)
     loading_ = false;
     BtAplica_->setEnabled(false);
     adjustSize();
-    placeDialog(*this);
+    placeDialog(this);
 }
 
 Preferencies::~Preferencies() = default;

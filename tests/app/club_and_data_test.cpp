@@ -204,11 +204,11 @@ protected:
     }
     QString open(const QString& model)
     {
-        DadesSpec spec;
-        spec.model = model;
-        spec.values = {{QStringLiteral("Codi=<2005"), -1}};
+        DadesFixture fixture;
+        fixture.model = model;
+        fixture.values = {{QStringLiteral("Codi=<2005"), -1}};
         const QString p = path(QStringLiteral("compe.mdb"));
-        writeCompetitionFile(p, spec);
+        writeCompetitionFile(p, fixture);
         state().FitxerCompeticio = p;
         state().EsFitxerConsulta = model.startsWith(QLatin1Char('C')) ? 1 : 0;
         return p;

@@ -16,12 +16,12 @@ struct Field {
     QVariant value;
 };
 
-std::vector<Field> dadesFields(const DadesSpec& spec)
+std::vector<Field> dadesFields(const DadesFixture& fixture)
 {
     return {
-        {"Model", "TEXT", 0, spec.model},
-        {"Versio", "INTEGER", 0, spec.versio},
-        {"Titol", "TEXT", 0, spec.titol},
+        {"Model", "TEXT", 0, fixture.model},
+        {"Versio", "INTEGER", 0, fixture.versio},
+        {"Titol", "TEXT", 0, fixture.titol},
         {"Lloc", "TEXT", 0, QStringLiteral("Girona")},
         {"Data", "TEXT", 0, QStringLiteral("12-13 de maig")},
         {"Concurs", "INTEGER", 0, 1},
@@ -33,12 +33,12 @@ std::vector<Field> dadesFields(const DadesSpec& spec)
         {"RanquinCat", "INTEGER", 2, 1},
         {"Codi=<2005", "INTEGER", 6, 0},
         {"GlobalConcurs", "INTEGER", 15, 0},
-        {"Desempat", "INTEGER", spec.model.startsWith(QLatin1Char('C')) ? 8 : 20, 0},
+        {"Desempat", "INTEGER", fixture.model.startsWith(QLatin1Char('C')) ? 8 : 20, 0},
         {"Qualificacio", "INTEGER", 21, 0},
-        {"SelNotesIndividual", "INTEGER", spec.model.startsWith(QLatin1Char('C')) ? 9 : 29, 0},
-        {"NumNotesIndividual", "INTEGER", spec.model.startsWith(QLatin1Char('C')) ? 9 : 29, 3},
-        {"SelNotesEquips", "INTEGER", spec.model.startsWith(QLatin1Char('C')) ? 9 : 29, 0},
-        {"NumNotesEquips", "INTEGER", spec.model.startsWith(QLatin1Char('C')) ? 9 : 29, 10},
+        {"SelNotesIndividual", "INTEGER", fixture.model.startsWith(QLatin1Char('C')) ? 9 : 29, 0},
+        {"NumNotesIndividual", "INTEGER", fixture.model.startsWith(QLatin1Char('C')) ? 9 : 29, 3},
+        {"SelNotesEquips", "INTEGER", fixture.model.startsWith(QLatin1Char('C')) ? 9 : 29, 0},
+        {"NumNotesEquips", "INTEGER", fixture.model.startsWith(QLatin1Char('C')) ? 9 : 29, 10},
         {"AgeFig", "INTEGER", 30, 0},
         {"NotaMaximaD", "REAL", 31, 0},
         {"NotaMaximaE", "REAL", 31, 10},
@@ -50,17 +50,17 @@ std::vector<Field> dadesFields(const DadesSpec& spec)
 
 } // namespace
 
-void writeCompetitionFile(const QString& path, const DadesSpec& spec)
+void writeCompetitionFile(const QString& path, const DadesFixture& fixture)
 {
     QFile::remove(path);
     auto db = Database::open(path, {}, Database::Mode::Create);
     QStringList columns;
     QStringList names;
     QVariantList values;
-    QVariantMap rest = spec.values;
-    for (const Field& f : dadesFields(spec)) {
+    QVariantMap rest = fixture.values;
+    for (const Field& f : dadesFields(fixture)) {
         const QString name = QString::fromLatin1(f.name);
-        if (spec.versio <= f.above && !rest.contains(name))
+        if (fixture.versio <= f.above && !rest.contains(name))
             continue;
         columns << Database::quoted(name) + QLatin1Char(' ') + QString::fromLatin1(f.type);
         names << Database::quoted(name);

@@ -9,7 +9,7 @@
 
 namespace kta::test {
 
-struct DadesSpec {
+struct DadesFixture {
     QString model = QStringLiteral("AFEM");
     int versio = 36;
     QString titol = QStringLiteral("Trofeu de Primavera");
@@ -17,7 +17,7 @@ struct DadesSpec {
 };
 
 // A file with Dades (the fields of its version), gim, Grups and Jutges.
-void writeCompetitionFile(const QString& path, const DadesSpec& spec);
+void writeCompetitionFile(const QString& path, const DadesFixture& fixture);
 
 // Adds a gim row.
 void addGymnast(const QString& path, const QVariant& dorsal, const QVariant& cognoms);

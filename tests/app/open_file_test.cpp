@@ -34,10 +34,10 @@ protected:
         IsolatedTest::TearDown();
     }
 
-    QString competition(const QString& name, const DadesSpec& spec = {})
+    QString competition(const QString& name, const DadesFixture& fixture = {})
     {
         const QString p = path(name);
-        writeCompetitionFile(p, spec);
+        writeCompetitionFile(p, fixture);
         return p;
     }
 
@@ -150,12 +150,12 @@ TEST_F(OpenFileTest, AnOldFileIsBroughtToTheCurrentStructureAsItOpens)
 
 TEST_F(OpenFileTest, AQueryOpensAsAQuery)
 {
-    DadesSpec spec;
-    spec.model = QStringLiteral("CFEM");
-    spec.versio = 10;
-    spec.values = {{QStringLiteral("SiNoPunts"), 1}, {QStringLiteral("Desempat"), 1},
+    DadesFixture fixture;
+    fixture.model = QStringLiteral("CFEM");
+    fixture.versio = 10;
+    fixture.values = {{QStringLiteral("SiNoPunts"), 1}, {QStringLiteral("Desempat"), 1},
                    {QStringLiteral("Qualificacio"), 1}};
-    const QString p = competition(QStringLiteral("Consulta 2024.mdb"), spec);
+    const QString p = competition(QStringLiteral("Consulta 2024.mdb"), fixture);
     addGymnast(p, QVariant(), QStringLiteral("Sense número"));
     state().OpcioQualificacio = true;
 
@@ -204,9 +204,9 @@ TEST_F(OpenFileTest, RefusesFilesOfOtherDisciplinesNamingThem)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model.toStdString());
         prompter.clear();
-        DadesSpec spec;
-        spec.model = c.model;
-        const QString p = competition(c.model + QStringLiteral(".mdb"), spec);
+        DadesFixture fixture;
+        fixture.model = c.model;
+        const QString p = competition(c.model + QStringLiteral(".mdb"), fixture);
         addGymnast(p, 10, QString());
         const OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Normal, state(), recordingHooks());
         EXPECT_EQ(out.status, OpenStatus::Refused);
@@ -219,9 +219,9 @@ TEST_F(OpenFileTest, RefusesFilesOfOtherDisciplinesNamingThem)
     // In English the reason begins with a blank: two blanks stand between the two texts.
     state().setLanguage(3);
     prompter.clear();
-    DadesSpec spec;
-    spec.model = QStringLiteral("AMAS");
-    const QString p = competition(QStringLiteral("men.mdb"), spec);
+    DadesFixture fixture;
+    fixture.model = QStringLiteral("AMAS");
+    const QString p = competition(QStringLiteral("men.mdb"), fixture);
     OBRIRCOMPETICIO(p, OpenMode::Normal, state());
     EXPECT_EQ(lastMessage(), QStringLiteral("THIS FILE  IT IS A COMPETITION OF MEN'S ARTISTIC GYMNASTICS."));
 }
@@ -233,9 +233,9 @@ TEST_F(OpenFileTest, UnknownCodesOpenByTheirFirstLetter)
         SCOPED_TRACE(model.toStdString());
         resetState();
         state().ContrasenyaBDCompeticio = QStringLiteral("secret");
-        DadesSpec spec;
-        spec.model = model;
-        const QString p = competition(model + QStringLiteral(".mdb"), spec);
+        DadesFixture fixture;
+        fixture.model = model;
+        const QString p = competition(model + QStringLiteral(".mdb"), fixture);
         EXPECT_EQ(OBRIRCOMPETICIO(p, OpenMode::Normal, state()).status, OpenStatus::Opened);
         EXPECT_EQ(state().EsFitxerConsulta, query ? 1 : 0);
     }
@@ -431,10 +431,10 @@ TEST_F(OpenFileTest, OptionsAreReadByTheFileVersion)
         SCOPED_TRACE(c.versio);
         resetState();
         state().ContrasenyaBDCompeticio = QStringLiteral("secret");
-        DadesSpec spec;
-        spec.versio = c.versio;
-        spec.values = on;
-        const QString p = competition(QStringLiteral("v%1.mdb").arg(c.versio), spec);
+        DadesFixture fixture;
+        fixture.versio = c.versio;
+        fixture.values = on;
+        const QString p = competition(QStringLiteral("v%1.mdb").arg(c.versio), fixture);
         ASSERT_EQ(OBRIRCOMPETICIO(p, OpenMode::Normal, state()).status, OpenStatus::Opened);
         const ProgramState& s = state();
         EXPECT_EQ(s.OpcioDesempat, c.desempat);
@@ -452,9 +452,9 @@ TEST_F(OpenFileTest, OptionsAreReadByTheFileVersion)
 
 TEST_F(OpenFileTest, OptionsTheOldVersionLacksTakeTheUpgradedValues)
 {
-    DadesSpec spec;
-    spec.versio = 5; // no "Codi=<2005", no best-scores options yet
-    const QString p = competition(QStringLiteral("old.mdb"), spec);
+    DadesFixture fixture;
+    fixture.versio = 5; // no "Codi=<2005", no best-scores options yet
+    const QString p = competition(QStringLiteral("old.mdb"), fixture);
     state().OpcioCodi2005 = false;
     state().OpcioNumNotesEquips = 99;
     OpenHooks hooks;
@@ -477,9 +477,9 @@ TEST_F(OpenFileTest, AFileTheUpgradeCannotBringUpToDateIsNotLeftOpen)
 {
     const QString open = competition(QStringLiteral("open.mdb"));
     ASSERT_EQ(OBRIRCOMPETICIO(open, OpenMode::Normal, state()).status, OpenStatus::Opened);
-    DadesSpec spec;
-    spec.versio = 12;
-    const QString p = competition(QStringLiteral("old.mdb"), spec);
+    DadesFixture fixture;
+    fixture.versio = 12;
+    const QString p = competition(QStringLiteral("old.mdb"), fixture);
     upgradeResult = {false, 17};
 
     const OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Normal, state(), recordingHooks());
@@ -538,10 +538,10 @@ TEST_F(OpenFileTest, CopyModePicksTheSourceWithoutOpeningIt)
     };
     for (const Case& c : {Case{36, 1, true, true}, Case{36, 0, true, false}, Case{21, 1, false, false}}) {
         SCOPED_TRACE(c.versio);
-        DadesSpec spec;
-        spec.versio = c.versio;
-        spec.values = {{QStringLiteral("Qualificacio"), c.qualificacio}};
-        const QString p = competition(QStringLiteral("Classificatori.mdb"), spec);
+        DadesFixture fixture;
+        fixture.versio = c.versio;
+        fixture.values = {{QStringLiteral("Qualificacio"), c.qualificacio}};
+        const QString p = competition(QStringLiteral("Classificatori.mdb"), fixture);
         addGymnast(p, 10, QString());
         const OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Copy, state(), recordingHooks());
         EXPECT_EQ(out.status, OpenStatus::Chosen);
@@ -554,7 +554,7 @@ TEST_F(OpenFileTest, CopyModePicksTheSourceWithoutOpeningIt)
     EXPECT_TRUE(calls.isEmpty());
 
     // A query cannot be copied into a competition, nor chosen for an inscription.
-    DadesSpec query;
+    DadesFixture query;
     query.model = QStringLiteral("CFEM");
     const QString q = competition(QStringLiteral("query.mdb"), query);
     for (OpenMode mode : {OpenMode::Copy, OpenMode::Inscription}) {
@@ -596,15 +596,15 @@ TEST_F(OpenFileTest, InscriptionModeAsksBeforeChangingTheOpenFile)
 TEST_F(OpenFileTest, PerCategoryRanksLeaveTheAllCategoriesEntry)
 {
     state().CategoriaSeleccionada = Texts::get(9);
-    DadesSpec spec;
-    spec.values = {{QStringLiteral("RanquinCat"), -1}};
-    ASSERT_EQ(OBRIRCOMPETICIO(competition(QStringLiteral("a.mdb"), spec), OpenMode::Normal, state()).status,
+    DadesFixture fixture;
+    fixture.values = {{QStringLiteral("RanquinCat"), -1}};
+    ASSERT_EQ(OBRIRCOMPETICIO(competition(QStringLiteral("a.mdb"), fixture), OpenMode::Normal, state()).status,
               OpenStatus::Opened);
     EXPECT_TRUE(state().CategoriaSeleccionada.isEmpty());
 
     state().CategoriaSeleccionada = Texts::get(9);
-    spec.values = {{QStringLiteral("RanquinCat"), 0}};
-    ASSERT_EQ(OBRIRCOMPETICIO(competition(QStringLiteral("b.mdb"), spec), OpenMode::Normal, state()).status,
+    fixture.values = {{QStringLiteral("RanquinCat"), 0}};
+    ASSERT_EQ(OBRIRCOMPETICIO(competition(QStringLiteral("b.mdb"), fixture), OpenMode::Normal, state()).status,
               OpenStatus::Opened);
     EXPECT_EQ(state().CategoriaSeleccionada, Texts::get(9));
 }
@@ -641,9 +641,9 @@ TEST_F(OpenFileTest, ReopeningARecentFileOpensItInItsOwnOrder)
 
     // An entry whose file was replaced by one of another discipline is refused, not opened.
     resetState();
-    DadesSpec spec;
-    spec.model = QStringLiteral("ARIT");
-    const QString rit = competition(QStringLiteral("rit.mdb"), spec);
+    DadesFixture fixture;
+    fixture.model = QStringLiteral("ARIT");
+    const QString rit = competition(QStringLiteral("rit.mdb"), fixture);
     EXPECT_EQ(reopenRecentFile(0, rit, state()).status, OpenStatus::Refused);
     EXPECT_FALSE(state().hasOpenFile());
 }
