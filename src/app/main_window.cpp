@@ -271,19 +271,34 @@ void MDIForm1::runFirstRunPreferences()
     dialog.exec();
 }
 
+void MDIForm1::queueActivation()
+{
+    if (activationQueued_ || shutDown_)
+        return;
+    activationQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            activationQueued_ = false;
+            activate();
+        },
+        Qt::QueuedConnection);
+}
+
 bool MDIForm1::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && !activationQueued_ && !shutDown_) {
-        activationQueued_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                activationQueued_ = false;
-                activate();
-            },
-            Qt::QueuedConnection);
-    }
+    if (event->type() == QEvent::WindowActivate)
+        queueActivation();
     return QMainWindow::event(event);
+}
+
+void MDIForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The first activation's work (network question, own-club check) must not wait for an
+    // activation event: a desktop without focus handling may never send one.
+    if (VincDeFormLoad == 1)
+        queueActivation();
 }
 
 void MDIForm1::activate()

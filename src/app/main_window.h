@@ -92,8 +92,10 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void queueActivation();
     void buildMenus();
     void buildToolbar();
     QAction* addItem(QMenu* menu, const QString& name, const QKeySequence& shortcut = {});

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace kta {
 
 namespace {
@@ -203,7 +205,14 @@ void MeuEquip::CrearCampsMeuEquip()
         const Place& p = places[static_cast<size_t>(i)];
         auto* label = new QLabel(ownClubLabel(i), this);
         label->setObjectName(QStringLiteral("LbFitxa%1").arg(i));
-        label->setGeometry(twipsToPixels(p.labelLeft), twipsToPixels(p.labelTop), twipsToPixels(p.labelWidth),
+        // A caption may be longer in another language than its box: it runs on to the next
+        // caption of its row, or to the window's edge.
+        int labelWidth = 7940 - p.labelLeft;
+        for (const Place& other : places)
+            if (other.labelTop == p.labelTop && other.labelLeft > p.labelLeft)
+                labelWidth = std::min(labelWidth, other.labelLeft - 60 - p.labelLeft);
+        labelWidth = std::max(labelWidth, p.labelWidth);
+        label->setGeometry(twipsToPixels(p.labelLeft), twipsToPixels(p.labelTop), twipsToPixels(labelWidth),
                            twipsToPixels(250));
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("TxFitxa%1").arg(i));
