@@ -629,7 +629,11 @@ RepairResult repairDatabaseFile(const QString& path, const QString& password)
         return r;
     }
 
-    const QString backup = Paths::withLastFourReplaced(path, QStringLiteral(".bak"));
+    QString backup = Paths::withLastFourReplaced(path, QStringLiteral(".bak"));
+    // A file whose own name already ends ".bak" is kept under a numbered name beside it,
+    // never moved away as if it were an earlier backup of itself.
+    if (samePath(backup, path))
+        backup = freeName(backup);
     if (QFileInfo::exists(backup)) {
         const QString earlier = freeName(backup);
         if (!QFile::rename(backup, earlier)) {

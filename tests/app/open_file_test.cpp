@@ -326,6 +326,40 @@ TEST_F(OpenFileTest, ADamagedFileIsRepairedOnRequestAndKept)
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("CopaNew.mdb"))));
 }
 
+TEST_F(OpenFileTest, ARepairedFileNamedLikeItsBackupKeepsItsOwnName)
+{
+    // A file whose name already ends ".bak" (a backup opened to recover from it) would be its
+    // own backup name: the damaged original must be kept under another name and the repaired
+    // copy must take the chosen name.
+    const QString p = competition(QStringLiteral("Copa.bak"));
+    for (int i = 0; i < 400; ++i)
+        addGymnast(p, 10 + i, QStringLiteral("Gimnasta %1").arg(i));
+    ASSERT_TRUE(damageIndex(p, QStringLiteral("gim_cognoms")));
+    const QByteArray damaged = [&] {
+        QFile f(p);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+
+    prompter.script({Answer::Ok});
+    const OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Normal, state());
+
+    EXPECT_EQ(out.status, OpenStatus::Opened);
+    EXPECT_TRUE(out.repaired);
+    EXPECT_EQ(state().FitxerCompeticio, p);
+    ASSERT_FALSE(out.backupPath.isEmpty());
+    EXPECT_NE(QFileInfo(out.backupPath).absoluteFilePath(), QFileInfo(p).absoluteFilePath());
+    ASSERT_TRUE(QFileInfo::exists(p));
+    {
+        auto db = Database::open(p);
+        EXPECT_TRUE(db->integrityOk());
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM gim")).toInt(), 400);
+    }
+    QFile bak(out.backupPath);
+    ASSERT_TRUE(bak.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bak.readAll(), damaged);
+}
+
 TEST_F(OpenFileTest, ARepairThatCannotReadTheFileLeavesItAlone)
 {
     const QString p = competition(QStringLiteral("Lliga.mdb"));
