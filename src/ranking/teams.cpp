@@ -163,13 +163,16 @@ void teamValues(Database& db, TaulaFiles& t, const OpcionsEquips& o, const std::
                 club = key;
                 counter = 0;
             }
-            ++counter;
+            // A performance outside the rotations asked for takes no place: the club's places
+            // go to the scores that existed at that point of the competition.
+            const bool inLimit = !limited || kAparells[a].numero > 4 ||
+                                 (!t.isNull(r, c.dorsal) &&
+                                  performed(rot, *limit, t.valor(r, c.dorsal).toLongLong(), kAparells[a].numero));
+            if (inLimit)
+                ++counter;
             const QVariant score = t.valor(r, c.nota[a]);
             const QVariant team = t.valor(r, c.equip[a]);
-            bool counts = counter <= o.numNt;
-            if (counts && limited && kAparells[a].numero <= 4)
-                counts = !t.isNull(r, c.dorsal) &&
-                         performed(rot, *limit, t.valor(r, c.dorsal).toLongLong(), kAparells[a].numero);
+            const bool counts = inLimit && counter <= o.numNt;
             if (counts) {
                 if (!mateixValor(score, team))
                     t.posar(r, c.equip[a], score.isNull() ? QVariant() : textValor(score.toString()));

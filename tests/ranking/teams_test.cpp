@@ -180,6 +180,31 @@ TEST_F(Teams, LimitedToTheRotationsPerformed)
     EXPECT_EQ(values("EquipTer", {1, 2}), L({"11.000", ""}));
 }
 
+TEST_F(Teams, PerformancesOutsideTheLimitLeaveTheirPlacesToTheOthers)
+{
+    // Subdivision 1 printed after subdivision 2 has competed: the club's higher vaults of
+    // subdivision 2 must not take the three counted places of subdivision 1.
+    gim(1, {{"Club", "A"}, {"TotalSalt", "12.000"}});
+    gim(2, {{"Club", "A"}, {"TotalSalt", "11.000"}});
+    gim(3, {{"Club", "A"}, {"TotalSalt", "10.500"}});
+    gim(4, {{"Club", "A"}, {"TotalSalt", "10.000"}});
+    gim(5, {{"Club", "A"}, {"TotalSalt", "14.000"}, {"EquipSal", "14.000"}});
+    gim(6, {{"Club", "A"}, {"TotalSalt", "13.000"}});
+    for (int num : {1, 2, 3, 4})
+        rot(num, 1, {{"Subdivisio", 1}, {"Rotacio", "1"}});
+    for (int num : {5, 6})
+        rot(num, 1, {{"Subdivisio", 2}, {"Rotacio", "1"}});
+    LimitRotacions limit;
+    limit.subdivisio = 1;
+    compute(options(3), all(), DespresEquips::Ranquin, limit);
+    EXPECT_EQ(values("EquipSal", {1, 2, 3, 4, 5, 6}), L({"12.000", "11.000", "10.500", "<null>", "", "<null>"}));
+    EXPECT_EQ(values("EquipTotal", {1, 6}), L({"033.500", "033.500"}));
+    // Without the limit the three best vaults of the whole club count.
+    compute(options(3));
+    EXPECT_EQ(values("EquipSal", {1, 2, 3, 5, 6}), L({"12.000", "", "", "14.000", "13.000"}));
+    EXPECT_EQ(values("EquipTotal", {1}), L({"039.000"}));
+}
+
 // --- Team ranks ----------------------------------------------------------------------------
 
 class TeamRanks : public Teams {
