@@ -81,6 +81,24 @@ TEST_F(IndividualRanks, PerCategoryOrWholeCompetition)
     EXPECT_EQ(values("RanTot", {1, 2, 3, 4, 5, 6}), L({"2", "4", "3", "5", "6", "1"}));
 }
 
+TEST_F(IndividualRanks, TotalsOfHundredOrMoreZerosCommasAndNoCategory)
+{
+    // Totals of 100 or more are stored without the leading blank: they still rank above
+    // " 99.000". A total of " 0" is a score (shared rank, never a tie-break); a comma and a
+    // point are the same score; gymnasts without a category are ranked among themselves.
+    gim(1, {{"Categoria", "A"}, {"Total", " 99.000"}});
+    gim(2, {{"Categoria", "A"}, {"Total", "104.300"}});
+    gim(3, {{"Categoria", "A"}, {"Total", "100.000"}});
+    gim(4, {{"Categoria", "A"}, {"Total", " 0"}});
+    gim(5, {{"Categoria", "A"}, {"Total", " 0"}});
+    gim(6, {{"Categoria", "A"}, {"Total", ""}});
+    gim(7, {{"Categoria", QVariant()}, {"Total", " 12,000"}});
+    gim(8, {{"Categoria", QVariant()}, {"Total", " 12.500"}});
+    rank(withTieBreaks(true));
+    EXPECT_EQ(values("RanTot", {1, 2, 3, 4, 5, 6, 7, 8}), L({"3", "1", "2", "4", "4", "<null>", "2", "1"}));
+    EXPECT_EQ(values("Desempat", {4, 5}), L({"<null>", "<null>"}));
+}
+
 TEST_F(IndividualRanks, SecondRunWritesNothing)
 {
     for (int i = 1; i <= 6; ++i)
