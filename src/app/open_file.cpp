@@ -292,16 +292,7 @@ bool upgradeOpenFile(const QString& path, const DadesOptions& before, ProgramSta
                 missing.selNotesEquips = now.selNotesEquips;
                 missing.numNotesEquips = now.numNotesEquips;
             }
-            if (missing.codi2005)
-                st.OpcioCodi2005 = *missing.codi2005;
-            if (missing.ranquinCat)
-                st.OpcioRanquinCat = *missing.ranquinCat;
-            if (missing.selNotesIndividual) {
-                st.OpcioSelNotesIndividual = *missing.selNotesIndividual;
-                st.OpcioNumNotesIndividual = missing.numNotesIndividual.value_or(0);
-                st.OpcioSelNotesEquips = missing.selNotesEquips.value_or(false);
-                st.OpcioNumNotesEquips = missing.numNotesEquips.value_or(0);
-            }
+            applyVersionedDadesOptions(missing, st);
         } catch (const DbError& e) {
             qWarning() << "Options after the upgrade not read:" << e.message();
         }
@@ -735,11 +726,17 @@ void applyDadesOptions(const DadesOptions& o, ProgramState& st)
     st.OpcioNumGm = o.numGm;
     st.OpcioNumNt = o.numNt;
     st.OpcioNumPar = o.numPar;
+    st.OpcioDesempat = o.desempat;
+    st.OpcioQualificacio = o.qualificacio;
+    applyVersionedDadesOptions(o, st);
+}
+
+void applyVersionedDadesOptions(const DadesOptions& o, ProgramState& st)
+{
     if (o.codi2005)
         st.OpcioCodi2005 = *o.codi2005;
     if (o.ranquinCat)
         st.OpcioRanquinCat = *o.ranquinCat;
-    st.OpcioDesempat = o.desempat;
     if (o.selNotesIndividual) {
         st.OpcioSelNotesEquips = o.selNotesEquips.value_or(false);
         st.OpcioNumNotesEquips = o.numNotesEquips.value_or(0);
@@ -754,7 +751,6 @@ void applyDadesOptions(const DadesOptions& o, ProgramState& st)
         st.OpcioNotaMaximaE = *o.notaMaximaE;
     if (o.notaEDeduccio)
         st.OpcioNotaEDeduccio = *o.notaEDeduccio;
-    st.OpcioQualificacio = o.qualificacio;
     if (o.valorApaAfa)
         st.OpcioValorApaAfa = *o.valorApaAfa;
 }

@@ -146,5 +146,7 @@ struct DadesOptions {
 DadesOptions readDadesOptions(Database& db);
 // Copies the options into the program-wide state. Values left empty keep the state's values.
 void applyDadesOptions(const DadesOptions& o, ProgramState& st);
+// Copies only the options that depend on the file's structure version, those that are set.
+void applyVersionedDadesOptions(const DadesOptions& o, ProgramState& st);
 
 } // namespace kta
