@@ -6,6 +6,7 @@
 #include "common/database.h"
 #include "common/paths.h"
 #include "common/prompter.h"
+#include "common/row_table.h"
 #include "common/settings.h"
 #include "common/texts.h"
 
@@ -390,47 +391,56 @@ void keepFinalists(Database& db, int stage, bool reserves, bool vaultFromBothVau
     };
     const QString vaultMark = vaultFromBothVaults ? QStringLiteral("QSal2") : QStringLiteral("QSal");
     const QStringList marks = {vaultMark, QStringLiteral("QPar"), QStringLiteral("QBar"), QStringLiteral("QTer")};
-    const std::vector<Row> gymnasts = db.select(
-        QStringLiteral("SELECT rowid AS rid, Dorsal, QTot, QEquip, ") + marks.join(QStringLiteral(", ")) +
-        QStringLiteral(" FROM gim ORDER BY rowid"));
+    QStringList columns = QStringList{QStringLiteral("Dorsal"), QStringLiteral("QTot"), QStringLiteral("QEquip")} + marks;
+    for (int a = 1; a <= 4; ++a)
+        for (const QString& f : apparatusFields(a))
+            if (!columns.contains(f, Qt::CaseInsensitive))
+                columns << f;
+    RowTable gymnasts = RowTable::read(db, QStringLiteral("gim"), columns);
+    const int cDorsal = gymnasts.column(QStringLiteral("Dorsal"));
 
     Transaction t(db);
-    for (const Row& g : gymnasts) {
-        const QVariant rid = g.value(QStringLiteral("rid"));
-        const QVariant dorsal = g.value(QStringLiteral("Dorsal"));
+    Statement deleteApparatusRows = db.prepare(QStringLiteral("DELETE FROM Rot WHERE Num = ? AND Aparell = ?"));
+    Statement deleteRows = db.prepare(QStringLiteral("DELETE FROM Rot WHERE Num = ?"));
+    QList<int> removed;
+    for (int row = 0; row < gymnasts.size(); ++row) {
+        auto value = [&](const QString& field) { return gymnasts.value(row, gymnasts.column(field)); };
+        const QVariant dorsal = gymnasts.value(row, cDorsal);
         const bool numbered = !dorsal.isNull() && !dorsal.toString().trimmed().isEmpty();
         bool remove = true;
-        if ((stage == 1 || stage == 2) && passes(g.value(QStringLiteral("QTot"))))
+        if ((stage == 1 || stage == 2) && passes(value(QStringLiteral("QTot"))))
             remove = false;
         if (remove && (stage == 1 || stage == 3)) {
             bool anyPass = false;
             for (const QString& m : marks)
-                anyPass = anyPass || passes(g.value(m));
+                anyPass = anyPass || passes(value(m));
             if (anyPass) {
                 remove = false;
                 for (int a = 1; a <= 4; ++a) {
-                    const QVariant mark = g.value(marks.at(a - 1));
+                    const QVariant mark = value(marks.at(a - 1));
                     if (!markOf(mark) || passes(mark))
                         continue; // qualified, or no mark: the results stay
-                    QStringList sets;
                     for (const QString& f : apparatusFields(a))
-                        sets << Database::quoted(f) + QStringLiteral(" = NULL");
-                    db.exec(QStringLiteral("UPDATE gim SET ") + sets.join(QStringLiteral(", ")) +
-                                QStringLiteral(" WHERE rowid = ?"),
-                            {rid});
-                    if (numbered)
-                        db.exec(QStringLiteral("DELETE FROM Rot WHERE Num = ? AND Aparell = ?"), {dorsal, a});
+                        gymnasts.set(row, gymnasts.column(f), QVariant());
+                    if (numbered) {
+                        deleteApparatusRows.bind(dorsal).bind(a);
+                        deleteApparatusRows.exec();
+                    }
                 }
             }
         }
-        if (remove && (stage == 1 || stage == 4) && markOf(g.value(QStringLiteral("QEquip"))).value_or(0) == 1)
+        if (remove && (stage == 1 || stage == 4) && markOf(value(QStringLiteral("QEquip"))).value_or(0) == 1)
             remove = false;
         if (remove) {
-            if (numbered)
-                db.exec(QStringLiteral("DELETE FROM Rot WHERE Num = ?"), {dorsal});
-            db.exec(QStringLiteral("DELETE FROM gim WHERE rowid = ?"), {rid});
+            if (numbered) {
+                deleteRows.bind(dorsal);
+                deleteRows.exec();
+            }
+            removed << row;
         }
     }
+    gymnasts.save(db);
+    gymnasts.remove(db, removed);
     db.exec(QStringLiteral("DELETE FROM Rot WHERE Aparell = ?"), {RestList1});
     db.exec(QStringLiteral("DELETE FROM Rot WHERE Aparell = ?"), {RestList2});
     t.commit();

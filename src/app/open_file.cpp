@@ -566,13 +566,12 @@ void rebuildInto(const QString& source, const QString& target, const QString& pa
                 QStringList marks;
                 for (int i = 0; i < n; ++i)
                     marks << QStringLiteral("?");
-                const QString insert =
-                    QStringLiteral("INSERT INTO rebuilt.%1 VALUES (%2)").arg(table, marks.join(QLatin1Char(',')));
+                Statement insert = src->prepare(
+                    QStringLiteral("INSERT INTO rebuilt.%1 VALUES (%2)").arg(table, marks.join(QLatin1Char(','))));
                 while (read.next()) {
-                    QVariantList values;
                     for (int i = 0; i < n; ++i)
-                        values << read.value(i);
-                    src->exec(insert, values);
+                        insert.bindAt(i, read.value(i));
+                    insert.exec();
                 }
             } catch (const DbError&) {
                 // The damaged part ends the table.

@@ -17,8 +17,8 @@ inline void wireShell(ShellHooks& hooks)
         const int language = state().IdiomaActual;
         const Seleccio s = general ? CrearFiltreSeleccio(*general, category, club, base, language)
                                    : CrearFiltreSeleccio(category, club, {}, base, language);
-        const CondicioSql sql = s.sql();
-        return SelectionCondition{sql.sql, sql.valors, s.esGrup(), s.text()};
+        const SqlCondition sql = s.sql();
+        return SelectionCondition{sql.sql, sql.values, s.esGrup(), s.text()};
     };
 }
 

@@ -291,9 +291,12 @@ Statement::Statement(Database& db, const QString& sql) : db_(db), query_(db.conn
         throw Database::errorFrom(query_.lastError(), sql);
 }
 
-Statement& Statement::bind(const QVariant& value)
+Statement& Statement::bind(const QVariant& value) { return bindAt(nextPosition_, value); }
+
+Statement& Statement::bindAt(int position, const QVariant& value)
 {
-    query_.addBindValue(value);
+    query_.bindValue(position, value);
+    nextPosition_ = position + 1;
     return *this;
 }
 
@@ -306,14 +309,21 @@ Statement& Statement::bind(const QString& name, const QVariant& v)
 Statement& Statement::bindAll(const QVariantList& values)
 {
     for (const QVariant& v : values)
-        query_.addBindValue(v);
+        bind(v);
     return *this;
+}
+
+void Statement::reset()
+{
+    query_.finish();
+    nextPosition_ = 0;
 }
 
 void Statement::exec()
 {
     if (!query_.exec())
         throw Database::errorFrom(query_.lastError(), sql_);
+    nextPosition_ = 0;
 }
 
 Row Statement::row() const

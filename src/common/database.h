@@ -49,13 +49,25 @@ private:
 
 class Database;
 
-// A prepared statement. Values are always bound, never joined into the text.
+// A condition with its bound values, to be placed after WHERE. It is parenthesised as a
+// whole, so further terms may be joined to it with AND.
+struct SqlCondition {
+    QString sql;
+    QVariantList values;
+};
+
+// A prepared statement. Values are always bound, never joined into the text. One statement
+// serves a loop of rows: reset() and bind the next row's values, or rebind by position.
 class Statement {
 public:
     Statement(Database& db, const QString& sql);
     Statement& bind(const QVariant& value);                  // next positional "?"
     Statement& bind(const QString& name, const QVariant& v); // ":name"
-    Statement& bindAll(const QVariantList& values);
+    Statement& bindAt(int position, const QVariant& value);  // the "?" at position (from 0)
+    Statement& bindAll(const QVariantList& values);          // from the next "?" on
+    // Ends the current result and starts binding again at the first "?"; the values bound
+    // so far stay until they are bound again.
+    void reset();
     void exec();              // throws DbError
     bool next() { return query_.next(); }
     QVariant value(int i) const { return query_.value(i); }
@@ -64,12 +76,12 @@ public:
     std::vector<Row> rows(); // exec() then read every row
     int rowsAffected() const { return query_.numRowsAffected(); }
     QVariant lastInsertId() const { return query_.lastInsertId(); }
-    QSqlQuery& query() { return query_; }
 
 private:
     Database& db_;
     QSqlQuery query_;
     QString sql_;
+    int nextPosition_ = 0;
 };
 
 class Transaction;

@@ -6,7 +6,7 @@
 #include "ranking/rot_snapshot.h"
 #include "ranking/selection.h"
 #include "ranking/run.h"
-#include "ranking/table.h"
+#include "common/row_table.h"
 #include "ranking/tiebreak.h"
 
 #include <algorithm>
@@ -73,15 +73,15 @@ enum class Lliurament { Normal, MantenRed };
 // The ranking of one file held in memory.
 class Motor {
 public:
-    Motor(TaulaFiles& t, const InstantaniaRot& rot, bool esConsulta)
+    Motor(RowTable& t, const InstantaniaRot& rot, bool esConsulta)
         : t_(t), rot_(rot), esConsulta_(esConsulta)
     {
-        cDorsal_ = t.col(QStringLiteral("Dorsal"));
-        cDesempat_ = t.col(QStringLiteral("Desempat"));
-        cCategoria_ = t.col(QStringLiteral("Categoria"));
+        cDorsal_ = t.column(QStringLiteral("Dorsal"));
+        cDesempat_ = t.column(QStringLiteral("Desempat"));
+        cCategoria_ = t.column(QStringLiteral("Categoria"));
         for (int i = 0; i < 7; ++i) {
-            cNota_[i] = t.col(QLatin1String(kPassos[i].nota));
-            cRanquin_[i] = t.col(QLatin1String(kPassos[i].ranquin));
+            cNota_[i] = t.column(QLatin1String(kPassos[i].nota));
+            cRanquin_[i] = t.column(QLatin1String(kPassos[i].ranquin));
         }
     }
 
@@ -95,7 +95,7 @@ public:
         std::vector<std::pair<int, std::optional<Milli>>> items;
         items.reserve(rows.size());
         for (int r : rows)
-            items.emplace_back(r, scoreOf(t_.valor(r, cNota_[pas])));
+            items.emplace_back(r, scoreOf(t_.value(r, cNota_[pas])));
         std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
             if (a.second.has_value() != b.second.has_value())
                 return a.second.has_value();
@@ -148,7 +148,7 @@ public:
         passes.valor = [&](int pass, int row) -> Milli {
             const FilaRot* perf = nullptr;
             if (aparell > 0 && !t_.isNull(row, cDorsal_))
-                perf = rot_.actuacio(t_.valor(row, cDorsal_).toLongLong(), aparell, filter);
+                perf = rot_.actuacio(t_.value(row, cDorsal_).toLongLong(), aparell, filter);
             if (!perf)
                 return 0;
             if (!vaultFinal)
@@ -174,7 +174,7 @@ public:
                             oZero(t_.text(row, cNota_[kBarra])), oZero(t_.text(row, cNota_[kTerra]))};
             std::array<Milli, 4> e{}, d{};
             if (!t_.isNull(row, cDorsal_)) {
-                const auto rows = rot_.files(t_.valor(row, cDorsal_).toLongLong(), filter);
+                const auto rows = rot_.files(t_.value(row, cDorsal_).toLongLong(), filter);
                 for (size_t i = 0; i < rows.size() && i < 4; ++i) {
                     e[i] = partE(rows[i]->t, rows[i]->d);
                     d[i] = oZero(rows[i]->d);
@@ -209,7 +209,7 @@ private:
         for (const auto& [row, rank] : r.ranks)
             posarRanquin(row, pas, rank);
         for (const auto& [row, value] : r.valors)
-            t_.posar(row, cDesempat_, formatValue(value));
+            t_.set(row, cDesempat_, formatValue(value));
     }
 
     void posarRanquin(int row, int pas, std::optional<int> rank)
@@ -217,10 +217,10 @@ private:
         const int c = cRanquin_[pas];
         if (!rank && t_.isNull(row, c))
             return; // an empty rank is never written over Null
-        t_.posar(row, c, rank ? QVariant(QString::number(*rank)) : textBuit());
+        t_.set(row, c, rank ? QVariant(QString::number(*rank)) : emptyText());
     }
 
-    TaulaFiles& t_;
+    RowTable& t_;
     const InstantaniaRot& rot_;
     bool esConsulta_;
     int cDorsal_ = -1, cDesempat_ = -1, cCategoria_ = -1;
@@ -242,7 +242,7 @@ bool pasActiu(int pas, const OpcionsRanquin& o)
 ResultatRanquin CrearRanquinIndividual(Database& db, const OpcionsRanquin& options, const Progres& progress)
 {
     return enTransaccio(db, [&]() {
-        TaulaFiles t = TaulaFiles::llegir(db, QStringLiteral("gim"), gimColumns());
+        RowTable t = RowTable::read(db, QStringLiteral("gim"), gimColumns());
         const bool needRot = options.desempat && !options.esConsulta;
         const InstantaniaRot rot = needRot ? InstantaniaRot::llegir(db) : InstantaniaRot();
         Motor motor(t, rot, options.esConsulta);
@@ -252,7 +252,7 @@ ResultatRanquin CrearRanquinIndividual(Database& db, const OpcionsRanquin& optio
         if (options.ranquinCat && t.size() > 0) {
             std::map<ClauCategoria, std::vector<int>> byCategory;
             for (int r = 0; r < t.size(); ++r)
-                byCategory[clauCategoria(t.valor(r, motor.colCategoria()))].push_back(r);
+                byCategory[clauCategoria(t.value(r, motor.colCategoria()))].push_back(r);
             for (auto& [key, rows] : byCategory)
                 groups.push_back({FiltreCategoria{false, key}, std::move(rows)});
         } else {
@@ -271,7 +271,7 @@ ResultatRanquin CrearRanquinIndividual(Database& db, const OpcionsRanquin& optio
                     progress(100 * ++done / std::max(1, total));
             }
         }
-        return t.desar(db);
+        return t.save(db);
     });
 }
 
@@ -279,10 +279,10 @@ ResultatRanquin CrearRanquiMantenRed(Database& db, const OpcionsRanquin& options
 {
     return enTransaccio(db, [&]() {
         const bool oneCategory = options.ranquinCat && which.categoria && !which.categoria->isEmpty();
-        CondicioSql condition;
+        SqlCondition condition;
         if (oneCategory)
             condition = {QStringLiteral("Categoria = ? COLLATE UNOCASE"), {*which.categoria}};
-        TaulaFiles t = TaulaFiles::llegir(db, QStringLiteral("gim"), gimColumns(), condition);
+        RowTable t = RowTable::read(db, QStringLiteral("gim"), gimColumns(), condition);
         const InstantaniaRot rot = options.desempat ? InstantaniaRot::llegir(db) : InstantaniaRot();
         Motor motor(t, rot, options.esConsulta);
         FiltreCategoria filter;
@@ -300,7 +300,7 @@ ResultatRanquin CrearRanquiMantenRed(Database& db, const OpcionsRanquin& options
             if (motor.teCamp(pas))
                 motor.ranquejar(rows, pas, filter, options.desempat, Lliurament::MantenRed);
         }
-        return t.desar(db);
+        return t.save(db);
     });
 }
 
@@ -314,12 +314,12 @@ ResultatRanquin desferDesDeFitxer(Database& db, const ContextEmpat& c, bool esCo
     const int index = static_cast<int>(pas - kPassos);
     return enTransaccio(db, [&]() {
         const bool whole = c.categoria == SenseCategoria;
-        CondicioSql condition{Database::quoted(QLatin1String(pas->nota)) + QStringLiteral(" = ?"), {c.valor}};
+        SqlCondition condition{Database::quoted(QLatin1String(pas->nota)) + QStringLiteral(" = ?"), {c.valor}};
         if (!whole) {
             condition.sql += QStringLiteral(" AND Categoria = ? COLLATE UNOCASE");
-            condition.valors << c.categoria;
+            condition.values << c.categoria;
         }
-        TaulaFiles t = TaulaFiles::llegir(db, QStringLiteral("gim"), gimColumns(), condition);
+        RowTable t = RowTable::read(db, QStringLiteral("gim"), gimColumns(), condition);
         if (t.size() == 0)
             return 0;
         const InstantaniaRot rot = InstantaniaRot::llegir(db);
@@ -334,7 +334,7 @@ ResultatRanquin desferDesDeFitxer(Database& db, const ContextEmpat& c, bool esCo
             motor.desferGeneral(rows, c.primerRanquin, filter);
         else
             motor.desferAparell(rows, index, c.primerRanquin, filter);
-        return t.desar(db);
+        return t.save(db);
     });
 }
 

@@ -3,7 +3,7 @@
 #include "common/database.h"
 #include "ranking/rot_snapshot.h"
 #include "ranking/run.h"
-#include "ranking/table.h"
+#include "common/row_table.h"
 #include "ranking/values.h"
 
 #include <algorithm>
@@ -24,14 +24,14 @@ constexpr Llista kLlistes[6] = {{"QSal", "TotalSalt", "RanSal"}, {"QSal2", "Tota
                                 {"QTer", "Terra", "RanTer"},     {"QAfa", "ApaAfaT", "RanApaAfa"}};
 constexpr Llista kGeneral{"QTot", "Total", "RanTot"};
 
-std::vector<std::vector<int>> unitsOf(const TaulaFiles& t, int categoryCol, bool perCategory,
+std::vector<std::vector<int>> unitsOf(const RowTable& t, int categoryCol, bool perCategory,
                                       const std::vector<int>& rows)
 {
     std::vector<std::vector<int>> out;
     if (perCategory) {
         std::map<ClauCategoria, std::vector<int>> byCategory;
         for (int r : rows)
-            byCategory[clauCategoria(t.valor(r, categoryCol))].push_back(r);
+            byCategory[clauCategoria(t.value(r, categoryCol))].push_back(r);
         for (auto& [key, members] : byCategory)
             out.push_back(std::move(members));
     }
@@ -110,36 +110,36 @@ ResultatRanquin QualificarGimnastes(Database& db, qint16 valorApaAfa)
         for (const Llista& l : kLlistes)
             cols << QLatin1String(l.marca) << QLatin1String(l.nota) << QLatin1String(l.ranquin);
         cols << QLatin1String(kGeneral.marca) << QLatin1String(kGeneral.nota) << QLatin1String(kGeneral.ranquin);
-        TaulaFiles t = TaulaFiles::llegir(db, QStringLiteral("gim"), cols);
-        const int cCognoms = t.col(QStringLiteral("cognoms")), cCategoria = t.col(QStringLiteral("Categoria"));
-        const int cGroup = t.col(o.perClub ? QStringLiteral("Club") : QStringLiteral("Fed"));
-        const int cTotal = t.col(QStringLiteral("Total"));
+        RowTable t = RowTable::read(db, QStringLiteral("gim"), cols);
+        const int cCognoms = t.column(QStringLiteral("cognoms")), cCategoria = t.column(QStringLiteral("Categoria"));
+        const int cGroup = t.column(o.perClub ? QStringLiteral("Club") : QStringLiteral("Fed"));
+        const int cTotal = t.column(QStringLiteral("Total"));
         std::vector<int> rows(static_cast<size_t>(t.size()));
         for (int r = 0; r < t.size(); ++r) {
             rows[static_cast<size_t>(r)] = r;
             for (const Llista& l : kLlistes)
-                t.posar(r, t.col(QLatin1String(l.marca)), 0);
-            t.posar(r, t.col(QLatin1String(kGeneral.marca)), 0);
+                t.set(r, t.column(QLatin1String(l.marca)), 0);
+            t.set(r, t.column(QLatin1String(kGeneral.marca)), 0);
         }
 
         auto designate = [&](const std::vector<int>& unit, const Llista& l, int places, int reserves, int max) {
-            const int cMark = t.col(QLatin1String(l.marca)), cScore = t.col(QLatin1String(l.nota)),
-                      cRank = t.col(QLatin1String(l.ranquin));
+            const int cMark = t.column(QLatin1String(l.marca)), cScore = t.column(QLatin1String(l.nota)),
+                      cRank = t.column(QLatin1String(l.ranquin));
             if (cMark < 0 || cScore < 0 || cRank < 0)
                 return;
             std::vector<int> candidates;
             for (int r : unit)
-                if (valorDe(t.valor(r, cScore)) && !t.text(r, cRank).trimmed().isEmpty())
+                if (valorDe(t.value(r, cScore)) && !t.text(r, cRank).trimmed().isEmpty())
                     candidates.push_back(r);
             const bool allAround = cScore == cTotal;
             std::stable_sort(candidates.begin(), candidates.end(), [&](int x, int y) {
-                if (int s = compararDescendent(t.valor(x, cScore), t.valor(y, cScore)))
+                if (int s = compararDescendent(t.value(x, cScore), t.value(y, cScore)))
                     return s < 0;
                 const int rx = rankOf(t.text(x, cRank)), ry = rankOf(t.text(y, cRank));
                 if (rx != ry)
                     return rx < ry;
                 if (!allAround)
-                    if (int s = compararDescendent(t.valor(x, cTotal), t.valor(y, cTotal)))
+                    if (int s = compararDescendent(t.value(x, cTotal), t.value(y, cTotal)))
                         return s < 0;
                 return t.text(x, cCognoms) < t.text(y, cCognoms);
             });
@@ -150,7 +150,7 @@ ResultatRanquin QualificarGimnastes(Database& db, qint16 valorApaAfa)
             }
             const std::vector<int> marks = designar(ranks, groups, places, reserves, max);
             for (size_t i = 0; i < candidates.size(); ++i)
-                t.posar(candidates[i], cMark, marks[i]);
+                t.set(candidates[i], cMark, marks[i]);
         };
 
         for (const std::vector<int>& unit : unitsOf(t, cCategoria, o.ranquinCat, rows)) {
@@ -161,7 +161,7 @@ ResultatRanquin QualificarGimnastes(Database& db, qint16 valorApaAfa)
             }
             designate(unit, kGeneral, o.qInd, o.qIndRes, o.qIndMax);
         }
-        return t.desar(db);
+        return t.save(db);
     });
 }
 
@@ -176,40 +176,40 @@ const QStringList& teamQualificationColumns()
 }
 
 // Marks the first qEquip teams of the unit and every team tied with the last of them.
-void qualifyTeams(TaulaFiles& t, const std::vector<int>& unit, int qEquip)
+void qualifyTeams(RowTable& t, const std::vector<int>& unit, int qEquip)
 {
-    const int cClub = t.col(QStringLiteral("Club")), cClas = t.col(QStringLiteral("ClasMillor")),
-              cRank = t.col(QStringLiteral("RanEquip")), cTot = t.col(QStringLiteral("EquipTot")),
-              cCognoms = t.col(QStringLiteral("cognoms")), cMark = t.col(QStringLiteral("QEquip"));
+    const int cClub = t.column(QStringLiteral("Club")), cClas = t.column(QStringLiteral("ClasMillor")),
+              cRank = t.column(QStringLiteral("RanEquip")), cTot = t.column(QStringLiteral("EquipTot")),
+              cCognoms = t.column(QStringLiteral("cognoms")), cMark = t.column(QStringLiteral("QEquip"));
     std::vector<int> candidates;
     for (int r : unit) {
-        const auto v = valorDe(t.valor(r, cClas));
+        const auto v = valorDe(t.value(r, cClas));
         if (v && *v != 0 && !t.text(r, cRank).trimmed().isEmpty())
             candidates.push_back(r);
     }
     std::stable_sort(candidates.begin(), candidates.end(), [&](int x, int y) {
-        const Milli vx = *valorDe(t.valor(x, cClas)), vy = *valorDe(t.valor(y, cClas));
+        const Milli vx = *valorDe(t.value(x, cClas)), vy = *valorDe(t.value(y, cClas));
         if (vx != vy)
             return vx > vy;
         const int rx = rankOf(t.text(x, cRank)), ry = rankOf(t.text(y, cRank));
         if (rx != ry)
             return rx < ry;
-        const QString kx = clauClub(t.valor(x, cClub)), ky = clauClub(t.valor(y, cClub));
+        const QString kx = clauClub(t.value(x, cClub)), ky = clauClub(t.value(y, cClub));
         if (kx != ky)
             return kx < ky;
-        if (int s = compararDescendent(t.valor(x, cTot), t.valor(y, cTot)))
+        if (int s = compararDescendent(t.value(x, cTot), t.value(y, cTot)))
             return s < 0;
         return t.text(x, cCognoms) < t.text(y, cCognoms);
     });
     std::map<QString, std::vector<int>> clubRows;
     for (int r : candidates)
-        clubRows[clauClub(t.valor(r, cClub))].push_back(r);
+        clubRows[clauClub(t.value(r, cClub))].push_back(r);
     std::set<QString> seen;
     int k = 1;
     QString last;
     bool first = true;
     for (int r : candidates) {
-        const QString club = clauClub(t.valor(r, cClub));
+        const QString club = clauClub(t.value(r, cClub));
         if (!seen.insert(club).second)
             continue;
         const QString rank = t.text(r, cRank).trimmed();
@@ -219,7 +219,7 @@ void qualifyTeams(TaulaFiles& t, const std::vector<int>& unit, int qEquip)
         if (!(rank == last || k <= qEquip))
             break;
         for (int m : clubRows[club])
-            t.posar(m, cMark, 1);
+            t.set(m, cMark, 1);
         ++k;
         last = rank;
     }
@@ -233,15 +233,15 @@ ResultatRanquin QualificarEquipsSeleccio(Database& db, const Seleccio& seleccio)
         const OpcionsQualificacio o = OpcionsQualificacio::llegir(db);
         Seleccio rows = seleccio;
         rows.base = BaseSeleccio{CondicioBase::CalculEquips, {}};
-        TaulaFiles t = TaulaFiles::llegir(db, QStringLiteral("gim"), teamQualificationColumns(),
+        RowTable t = RowTable::read(db, QStringLiteral("gim"), teamQualificationColumns(),
                                           rows.sqlAmb(QStringLiteral("COALESCE(NoEquip, 0) = 0")));
         std::vector<int> all(static_cast<size_t>(t.size()));
         for (int r = 0; r < t.size(); ++r) {
             all[static_cast<size_t>(r)] = r;
-            t.posar(r, t.col(QStringLiteral("QEquip")), 0);
+            t.set(r, t.column(QStringLiteral("QEquip")), 0);
         }
         qualifyTeams(t, all, o.qEquip);
-        return t.desar(db);
+        return t.save(db);
     });
 }
 
@@ -249,18 +249,18 @@ ResultatRanquin QualificarEquips(Database& db)
 {
     return enTransaccio(db, [&]() {
         const OpcionsQualificacio o = OpcionsQualificacio::llegir(db);
-        TaulaFiles t = TaulaFiles::llegir(db, QStringLiteral("gim"), teamQualificationColumns());
-        const int cMark = t.col(QStringLiteral("QEquip"));
-        const int cNoEquip = t.col(QStringLiteral("NoEquip"));
+        RowTable t = RowTable::read(db, QStringLiteral("gim"), teamQualificationColumns());
+        const int cMark = t.column(QStringLiteral("QEquip"));
+        const int cNoEquip = t.column(QStringLiteral("NoEquip"));
         std::vector<int> candidates;
         for (int r = 0; r < t.size(); ++r) {
-            t.posar(r, cMark, 0);
-            if (!t.text(r, t.col(QStringLiteral("cognoms"))).isEmpty() && t.valor(r, cNoEquip).toInt() == 0)
+            t.set(r, cMark, 0);
+            if (!t.text(r, t.column(QStringLiteral("cognoms"))).isEmpty() && t.value(r, cNoEquip).toInt() == 0)
                 candidates.push_back(r);
         }
-        for (const std::vector<int>& unit : unitsOf(t, t.col(QStringLiteral("Categoria")), o.ranquinCat, candidates))
+        for (const std::vector<int>& unit : unitsOf(t, t.column(QStringLiteral("Categoria")), o.ranquinCat, candidates))
             qualifyTeams(t, unit, o.qEquip);
-        return t.desar(db);
+        return t.save(db);
     });
 }
 

@@ -87,7 +87,7 @@ QString sqlBase(const BaseSeleccio& base)
     return {};
 }
 
-CondicioSql Seleccio::sql() const
+SqlCondition Seleccio::sql() const
 {
     QStringList terms;
     QVariantList values;
@@ -119,12 +119,12 @@ CondicioSql Seleccio::sql() const
     return {QStringLiteral("(") + terms.join(QStringLiteral(" AND ")) + QStringLiteral(")"), values};
 }
 
-CondicioSql Seleccio::sqlAmb(const QString& terms, const QVariantList& valors) const
+SqlCondition Seleccio::sqlAmb(const QString& terms, const QVariantList& valors) const
 {
-    CondicioSql c = sql();
+    SqlCondition c = sql();
     if (!terms.isEmpty()) {
         c.sql = QStringLiteral("(") + c.sql + QStringLiteral(" AND (") + terms + QStringLiteral("))");
-        c.valors += valors;
+        c.values += valors;
     }
     return c;
 }

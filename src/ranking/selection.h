@@ -4,6 +4,8 @@
 // base condition. Built as a structured value that renders a condition with bound values;
 // its fixed text form is kept for the places that show the condition.
 
+#include "common/database.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -39,13 +41,6 @@ struct BaseSeleccio {
     QString camp;
 };
 
-// A condition with its bound values, to be placed after WHERE. It is parenthesised as a
-// whole, so further terms may be joined to it with AND.
-struct CondicioSql {
-    QString sql;
-    QVariantList valors;
-};
-
 struct Seleccio {
     enum class Categories { Totes, Una, Grup };
     Categories categories = Categories::Totes;
@@ -56,9 +51,9 @@ struct Seleccio {
 
     bool esGrup() const { return categories == Categories::Grup; }
     // The condition over table gim, with bound values; names compared without case.
-    CondicioSql sql() const;
+    SqlCondition sql() const;
     // The same with further terms joined by AND (a fixed SQL fragment with its own values).
-    CondicioSql sqlAmb(const QString& terms, const QVariantList& valors = {}) const;
+    SqlCondition sqlAmb(const QString& terms, const QVariantList& valors = {}) const;
     // The fixed text form of the condition (what other code shows), without "where" and ";".
     QString text() const;
 };

@@ -7,7 +7,7 @@
 #include "ranking/rot_snapshot.h"
 #include "ranking/sorts.h"
 #include "ranking/run.h"
-#include "ranking/table.h"
+#include "common/row_table.h"
 #include "ranking/tiebreak.h"
 #include "ranking/two_vaults.h"
 #include "ranking/values.h"
@@ -62,22 +62,22 @@ const QStringList& teamColumns()
 struct Cols {
     int dorsal, cognoms, categoria, club, total, equipTot, equipTotal, penEquip, clasMillor, ranEquip, desempat;
     int nota[5], equip[5];
-    explicit Cols(const TaulaFiles& t)
+    explicit Cols(const RowTable& t)
     {
-        dorsal = t.col(QStringLiteral("Dorsal"));
-        cognoms = t.col(QStringLiteral("cognoms"));
-        categoria = t.col(QStringLiteral("Categoria"));
-        club = t.col(QStringLiteral("Club"));
-        total = t.col(QStringLiteral("Total"));
-        equipTot = t.col(QStringLiteral("EquipTot"));
-        equipTotal = t.col(QStringLiteral("EquipTotal"));
-        penEquip = t.col(QStringLiteral("PenEquip"));
-        clasMillor = t.col(QStringLiteral("ClasMillor"));
-        ranEquip = t.col(QStringLiteral("RanEquip"));
-        desempat = t.col(QStringLiteral("Desempat"));
+        dorsal = t.column(QStringLiteral("Dorsal"));
+        cognoms = t.column(QStringLiteral("cognoms"));
+        categoria = t.column(QStringLiteral("Categoria"));
+        club = t.column(QStringLiteral("Club"));
+        total = t.column(QStringLiteral("Total"));
+        equipTot = t.column(QStringLiteral("EquipTot"));
+        equipTotal = t.column(QStringLiteral("EquipTotal"));
+        penEquip = t.column(QStringLiteral("PenEquip"));
+        clasMillor = t.column(QStringLiteral("ClasMillor"));
+        ranEquip = t.column(QStringLiteral("RanEquip"));
+        desempat = t.column(QStringLiteral("Desempat"));
         for (int a = 0; a < 5; ++a) {
-            nota[a] = t.col(QLatin1String(kAparells[a].nota));
-            equip[a] = t.col(QLatin1String(kAparells[a].equip));
+            nota[a] = t.column(QLatin1String(kAparells[a].nota));
+            equip[a] = t.column(QLatin1String(kAparells[a].equip));
         }
     }
 };
@@ -85,15 +85,15 @@ struct Cols {
 bool filled(const QVariant& v) { return !v.isNull() && !v.toString().isEmpty(); }
 
 // The rows grouped by club, clubs in the order of their keys, rows as given.
-std::map<QString, std::vector<int>> perClub(const TaulaFiles& t, int clubCol, const std::vector<int>& rows)
+std::map<QString, std::vector<int>> perClub(const RowTable& t, int clubCol, const std::vector<int>& rows)
 {
     std::map<QString, std::vector<int>> out;
     for (int r : rows)
-        out[clauClub(t.valor(r, clubCol))].push_back(r);
+        out[clauClub(t.value(r, clubCol))].push_back(r);
     return out;
 }
 
-std::vector<int> allRows(const TaulaFiles& t)
+std::vector<int> allRows(const RowTable& t)
 {
     std::vector<int> rows(static_cast<size_t>(t.size()));
     for (int r = 0; r < t.size(); ++r)
@@ -133,7 +133,7 @@ bool performed(const InstantaniaRot& rot, const LimitRotacions& limit, qint64 nu
 
 // --- Team values -------------------------------------------------------------------------
 
-void teamValues(Database& db, TaulaFiles& t, const OpcionsEquips& o, const std::optional<LimitRotacions>& limit)
+void teamValues(Database& db, RowTable& t, const OpcionsEquips& o, const std::optional<LimitRotacions>& limit)
 {
     if (t.size() == 0)
         return;
@@ -145,12 +145,12 @@ void teamValues(Database& db, TaulaFiles& t, const OpcionsEquips& o, const std::
     for (int a = 0; a < passes; ++a) {
         std::vector<int> order = allRows(t);
         std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
-            const QString kx = clauClub(t.valor(x, c.club)), ky = clauClub(t.valor(y, c.club));
+            const QString kx = clauClub(t.value(x, c.club)), ky = clauClub(t.value(y, c.club));
             if (kx != ky)
                 return kx < ky;
-            if (int s = compararDescendent(t.valor(x, c.nota[a]), t.valor(y, c.nota[a])))
+            if (int s = compararDescendent(t.value(x, c.nota[a]), t.value(y, c.nota[a])))
                 return s < 0;
-            if (int s = compararDescendent(t.valor(x, c.total), t.valor(y, c.total)))
+            if (int s = compararDescendent(t.value(x, c.total), t.value(y, c.total)))
                 return s < 0;
             return t.text(x, c.cognoms) < t.text(y, c.cognoms);
         });
@@ -158,7 +158,7 @@ void teamValues(Database& db, TaulaFiles& t, const OpcionsEquips& o, const std::
         int counter = 0;
         for (size_t i = 0; i < order.size(); ++i) {
             const int r = order[i];
-            const QString key = clauClub(t.valor(r, c.club));
+            const QString key = clauClub(t.value(r, c.club));
             if (i == 0 || key != club) {
                 club = key;
                 counter = 0;
@@ -167,17 +167,17 @@ void teamValues(Database& db, TaulaFiles& t, const OpcionsEquips& o, const std::
             // go to the scores that existed at that point of the competition.
             const bool inLimit = !limited || kAparells[a].numero > 4 ||
                                  (!t.isNull(r, c.dorsal) &&
-                                  performed(rot, *limit, t.valor(r, c.dorsal).toLongLong(), kAparells[a].numero));
+                                  performed(rot, *limit, t.value(r, c.dorsal).toLongLong(), kAparells[a].numero));
             if (inLimit)
                 ++counter;
-            const QVariant score = t.valor(r, c.nota[a]);
-            const QVariant team = t.valor(r, c.equip[a]);
+            const QVariant score = t.value(r, c.nota[a]);
+            const QVariant team = t.value(r, c.equip[a]);
             const bool counts = inLimit && counter <= o.numNt;
             if (counts) {
-                if (!mateixValor(score, team))
-                    t.posar(r, c.equip[a], score.isNull() ? QVariant() : textValor(score.toString()));
+                if (!sameValue(score, team))
+                    t.set(r, c.equip[a], score.isNull() ? QVariant() : textValue(score.toString()));
             } else if (filled(team)) {
-                t.posarBuit(r, c.equip[a]);
+                t.setEmpty(r, c.equip[a]);
             }
         }
     }
@@ -190,37 +190,37 @@ void teamValues(Database& db, TaulaFiles& t, const OpcionsEquips& o, const std::
             Milli sum = 0;
             int missing = 0;
             for (int a = 0; a < passes; ++a) {
-                const QVariant team = t.valor(r, c.equip[a]);
+                const QVariant team = t.value(r, c.equip[a]);
                 sum += valorOZero(team);
                 if (team.isNull() && t.isNull(r, c.nota[a]))
                     ++missing;
             }
             if (sum == 0) {
                 if (missing < passes) {
-                    t.posar(r, c.equipTot, QStringLiteral("0"));
+                    t.set(r, c.equipTot, QStringLiteral("0"));
                     if (!clubSum)
                         clubSum = 0;
                 } else if (!t.isNull(r, c.equipTot)) {
-                    t.posarBuit(r, c.equipTot);
+                    t.setEmpty(r, c.equipTot);
                 }
             } else {
-                t.posar(r, c.equipTot, formatResult(sum));
+                t.set(r, c.equipTot, formatResult(sum));
                 clubSum = clubSum.value_or(0) + sum;
             }
-            penalty = t.valor(r, c.penEquip);
+            penalty = t.value(r, c.penEquip);
         }
-        const QVariant clubTotal = clubSum ? QVariant(formatValue(*clubSum)) : textBuit();
+        const QVariant clubTotal = clubSum ? QVariant(formatValue(*clubSum)) : emptyText();
         const QString classification = formatValue(clubSum.value_or(0) - valorOZero(penalty));
         for (int r : rows) {
-            t.posar(r, c.equipTotal, clubTotal);
-            t.posar(r, c.clasMillor, classification);
+            t.set(r, c.equipTotal, clubTotal);
+            t.set(r, c.clasMillor, classification);
         }
     }
 }
 
 // --- Best-N pass ---------------------------------------------------------------------------
 
-void bestScores(TaulaFiles& t, const OpcionsEquips& o)
+void bestScores(RowTable& t, const OpcionsEquips& o)
 {
     const Cols c(t);
     for (const auto& [club, rows] : perClub(t, c.club, allRows(t))) {
@@ -228,7 +228,7 @@ void bestScores(TaulaFiles& t, const OpcionsEquips& o)
         int count = 0;
         for (int r : rows) {
             for (int a = 0; a < 4; ++a) {
-                const QVariant team = t.valor(r, c.equip[a]);
+                const QVariant team = t.value(r, c.equip[a]);
                 if (!filled(team))
                     continue;
                 pairs[static_cast<size_t>(count++)] = {ValorOrdenable(team.toString()),
@@ -249,30 +249,30 @@ void bestScores(TaulaFiles& t, const OpcionsEquips& o)
             for (int r : rows) {
                 if (t.isNull(r, c.dorsal) || t.text(r, c.dorsal) != dorsal)
                     continue;
-                t.posar(r, c.equip[a], QVariant());
+                t.set(r, c.equip[a], QVariant());
                 Milli own = 0;
                 int missing = 0;
                 for (int b = 0; b < 4; ++b) {
-                    const QVariant team = t.valor(r, c.equip[b]);
+                    const QVariant team = t.value(r, c.equip[b]);
                     if (!filled(team))
                         ++missing;
                     else
                         own += valorOZero(team);
                 }
                 if (own != 0)
-                    t.posar(r, c.equipTot, formatValue(own));
+                    t.set(r, c.equipTot, formatValue(own));
                 else if (missing < 4)
-                    t.posar(r, c.equipTot, QStringLiteral("0"));
+                    t.set(r, c.equipTot, QStringLiteral("0"));
                 else
-                    t.posar(r, c.equipTot, QVariant());
+                    t.set(r, c.equipTot, QVariant());
                 break;
             }
         }
         if (count > o.numNotesEquips) {
-            const QVariant penalty = t.valor(rows.back(), c.penEquip);
+            const QVariant penalty = t.value(rows.back(), c.penEquip);
             for (int r : rows) {
-                t.posar(r, c.equipTotal, formatValue(sum));
-                t.posar(r, c.clasMillor, formatValue(sum - valorOZero(penalty)));
+                t.set(r, c.equipTotal, formatValue(sum));
+                t.set(r, c.clasMillor, formatValue(sum - valorOZero(penalty)));
             }
         }
     }
@@ -281,7 +281,7 @@ void bestScores(TaulaFiles& t, const OpcionsEquips& o)
 // --- Team ranks ----------------------------------------------------------------------------
 
 // The tie-break over the clubs of one group; clubRows holds the group's rows of each club.
-void teamTieBreak(Database& db, TaulaFiles& t, const Cols& c, const std::map<QString, std::vector<int>>& clubRows,
+void teamTieBreak(Database& db, RowTable& t, const Cols& c, const std::map<QString, std::vector<int>>& clubRows,
                   int first, bool esConsulta)
 {
     std::vector<const std::vector<int>*> clubs;
@@ -290,7 +290,7 @@ void teamTieBreak(Database& db, TaulaFiles& t, const Cols& c, const std::map<QSt
         clubs.push_back(&rows);
         for (int r : rows)
             if (!t.isNull(r, c.dorsal))
-                nums.push_back(t.valor(r, c.dorsal).toLongLong());
+                nums.push_back(t.value(r, c.dorsal).toLongLong());
     }
     // The performances of the group's gymnasts (a query has none).
     const InstantaniaRot rot = esConsulta ? InstantaniaRot() : InstantaniaRot::llegir(db, nums);
@@ -300,11 +300,11 @@ void teamTieBreak(Database& db, TaulaFiles& t, const Cols& c, const std::map<QSt
         bool firstMember = true;
         for (int r : *clubs[k]) {
             for (int a = 0; a < 4; ++a) {
-                const QVariant team = t.valor(r, c.equip[a]);
+                const QVariant team = t.value(r, c.equip[a]);
                 results[k][static_cast<size_t>(a)] += valorOZero(team);
                 if (!filled(team) || t.isNull(r, c.dorsal))
                     continue;
-                const FilaRot* perf = rot.actuacio(t.valor(r, c.dorsal).toLongLong(), a + 1, FiltreCategoria{});
+                const FilaRot* perf = rot.actuacio(t.value(r, c.dorsal).toLongLong(), a + 1, FiltreCategoria{});
                 if (!perf)
                     continue;
                 if (!perf->t.isEmpty() && !perf->d.isEmpty())
@@ -312,7 +312,7 @@ void teamTieBreak(Database& db, TaulaFiles& t, const Cols& c, const std::map<QSt
                 if (!perf->d.isEmpty())
                     dScores[k][static_cast<size_t>(a)] += oZero(perf->d);
             }
-            const Milli own = valorOZero(t.valor(r, c.equipTot));
+            const Milli own = valorOZero(t.value(r, c.equipTot));
             if (firstMember || own > bestMember[k])
                 bestMember[k] = own;
             firstMember = false;
@@ -346,31 +346,31 @@ void teamTieBreak(Database& db, TaulaFiles& t, const Cols& c, const std::map<QSt
     const ResultatDesempat r = desferEmpat(members, first, passes);
     for (size_t k = 0; k < clubs.size(); ++k) {
         for (int row : *clubs[k]) {
-            t.posar(row, c.ranEquip, QString::number(r.ranks.at(static_cast<int>(k))));
-            t.posar(row, c.desempat, formatValue(r.valors.at(static_cast<int>(k))));
+            t.set(row, c.ranEquip, QString::number(r.ranks.at(static_cast<int>(k))));
+            t.set(row, c.desempat, formatValue(r.valors.at(static_cast<int>(k))));
         }
     }
 }
 
 // Ranks the teams of one unit of rows. Rows without a team value, or with a value of zero,
 // take no part.
-void rankTeams(Database& db, TaulaFiles& t, const std::vector<int>& unit, bool desempat, bool esConsulta)
+void rankTeams(Database& db, RowTable& t, const std::vector<int>& unit, bool desempat, bool esConsulta)
 {
     const Cols c(t);
     std::vector<int> rows;
     for (int r : unit) {
-        const auto v = valorDe(t.valor(r, c.clasMillor));
+        const auto v = valorDe(t.value(r, c.clasMillor));
         if (v && *v != 0)
             rows.push_back(r);
     }
     std::stable_sort(rows.begin(), rows.end(), [&](int x, int y) {
-        const Milli vx = *valorDe(t.valor(x, c.clasMillor)), vy = *valorDe(t.valor(y, c.clasMillor));
+        const Milli vx = *valorDe(t.value(x, c.clasMillor)), vy = *valorDe(t.value(y, c.clasMillor));
         if (vx != vy)
             return vx > vy;
-        const QString kx = clauClub(t.valor(x, c.club)), ky = clauClub(t.valor(y, c.club));
+        const QString kx = clauClub(t.value(x, c.club)), ky = clauClub(t.value(y, c.club));
         if (kx != ky)
             return kx < ky;
-        if (int s = compararDescendent(t.valor(x, c.equipTot), t.valor(y, c.equipTot)))
+        if (int s = compararDescendent(t.value(x, c.equipTot), t.value(y, c.equipTot)))
             return s < 0;
         return t.text(x, c.cognoms) < t.text(y, c.cognoms);
     });
@@ -382,12 +382,12 @@ void rankTeams(Database& db, TaulaFiles& t, const std::vector<int>& unit, bool d
     bool handled = false;
     for (size_t i = 0; i < rows.size(); ++i) {
         const int r = rows[i];
-        const QString club = clauClub(t.valor(r, c.club));
+        const QString club = clauClub(t.value(r, c.club));
         if (i > 0 && club == previousClub)
             continue;
         ++position;
         previousClub = club;
-        const Milli value = *valorDe(t.valor(r, c.clasMillor));
+        const Milli value = *valorDe(t.value(r, c.clasMillor));
         if (!previousValue || value != *previousValue) {
             rank = position;
             handled = false;
@@ -395,7 +395,7 @@ void rankTeams(Database& db, TaulaFiles& t, const std::vector<int>& unit, bool d
             std::map<QString, std::vector<int>> group;
             for (const auto& [key, members] : clubRows)
                 for (int m : members)
-                    if (*valorDe(t.valor(m, c.clasMillor)) == value)
+                    if (*valorDe(t.value(m, c.clasMillor)) == value)
                         group[key].push_back(m);
             teamTieBreak(db, t, c, group, rank, esConsulta);
             handled = true;
@@ -403,7 +403,7 @@ void rankTeams(Database& db, TaulaFiles& t, const std::vector<int>& unit, bool d
         previousValue = value;
         if (!handled)
             for (int m : clubRows.at(club))
-                t.posar(m, c.ranEquip, QString::number(rank));
+                t.set(m, c.ranEquip, QString::number(rank));
     }
 }
 
@@ -422,9 +422,9 @@ Seleccio teamListSelection(const Seleccio& s, bool esConsulta)
 
 int rankSelection(Database& db, const OpcionsEquips& o, const Seleccio& s)
 {
-    TaulaFiles t = TaulaFiles::llegir(db, QStringLiteral("gim"), teamColumns(), teamListSelection(s, o.esConsulta).sql());
+    RowTable t = RowTable::read(db, QStringLiteral("gim"), teamColumns(), teamListSelection(s, o.esConsulta).sql());
     rankTeams(db, t, allRows(t), o.desempat, o.esConsulta);
-    return t.desar(db);
+    return t.save(db);
 }
 
 bool dadesFlag(Database& db, const char* field)
@@ -448,13 +448,13 @@ ResultatRanquin CreraMillorEquipResultats(Database& db, const OpcionsEquips& o, 
             withBase(seleccio, o.esConsulta ? CondicioBase::CalculEquipsConsulta : CondicioBase::CalculEquips);
         // Both passes work on the same rows in memory, so that a run over unchanged results
         // writes nothing.
-        TaulaFiles t = TaulaFiles::llegir(db, QStringLiteral("gim"), teamColumns(), rows.sql());
+        RowTable t = RowTable::read(db, QStringLiteral("gim"), teamColumns(), rows.sql());
         if (t.size() == 0)
             return 0;
         teamValues(db, t, o, limit);
         if (o.selNotesEquips)
             bestScores(t, o);
-        int written = t.desar(db);
+        int written = t.save(db);
         if (o.esConsulta || after == DespresEquips::Res)
             return written;
         written += rankSelection(db, o, seleccio);
@@ -500,9 +500,9 @@ ResultatRanquin CalcularMillorsNotesEquip(Database& db, const OpcionsEquips& o, 
     return enTransaccio(db, [&]() {
         const Seleccio rows =
             withBase(seleccio, o.esConsulta ? CondicioBase::CalculEquipsConsulta : CondicioBase::CalculEquips);
-        TaulaFiles t = TaulaFiles::llegir(db, QStringLiteral("gim"), teamColumns(), rows.sql());
+        RowTable t = RowTable::read(db, QStringLiteral("gim"), teamColumns(), rows.sql());
         bestScores(t, o);
-        return t.desar(db);
+        return t.save(db);
     });
 }
 
@@ -531,15 +531,15 @@ ResultatRanquin CalcularNotesEquips(Database& db)
         const QStringList categories = perCategory ? categoriesDe(db) : QStringList();
         int written = 0;
         const QString base = QStringLiteral("cognoms <> '' AND COALESCE(NoEquip, 0) = 0");
-        QList<CondicioSql> units;
+        QList<SqlCondition> units;
         if (categories.isEmpty())
-            units << CondicioSql{base, {}};
+            units << SqlCondition{base, {}};
         for (const QString& cat : categories)
-            units << CondicioSql{base + QStringLiteral(" AND Categoria = ? COLLATE UNOCASE"), {cat}};
-        for (const CondicioSql& unit : units) {
-            TaulaFiles t = TaulaFiles::llegir(db, QStringLiteral("gim"), teamColumns(), unit);
+            units << SqlCondition{base + QStringLiteral(" AND Categoria = ? COLLATE UNOCASE"), {cat}};
+        for (const SqlCondition& unit : units) {
+            RowTable t = RowTable::read(db, QStringLiteral("gim"), teamColumns(), unit);
             teamValues(db, t, o, std::nullopt);
-            written += t.desar(db);
+            written += t.save(db);
         }
         return written;
     });
@@ -555,19 +555,19 @@ ResultatRanquin CrearRanquinEquips(Database& db)
     return enTransaccio(db, [&]() {
         const bool perCategory = dadesFlag(db, "RanquinCat");
         const bool desempat = dadesFlag(db, "Desempat");
-        TaulaFiles t = TaulaFiles::llegir(db, QStringLiteral("gim"), teamColumns(),
-                                          CondicioSql{QStringLiteral("cognoms <> '' AND COALESCE(NoEquip, 0) = 0"), {}});
+        RowTable t = RowTable::read(db, QStringLiteral("gim"), teamColumns(),
+                                          SqlCondition{QStringLiteral("cognoms <> '' AND COALESCE(NoEquip, 0) = 0"), {}});
         const Cols c(t);
         if (perCategory && t.size() > 0) {
             std::map<ClauCategoria, std::vector<int>> units;
             for (int r = 0; r < t.size(); ++r)
-                units[clauCategoria(t.valor(r, c.categoria))].push_back(r);
+                units[clauCategoria(t.value(r, c.categoria))].push_back(r);
             for (const auto& [key, rows] : units)
                 rankTeams(db, t, rows, desempat, false);
         } else {
             rankTeams(db, t, allRows(t), desempat, false);
         }
-        return t.desar(db);
+        return t.save(db);
     });
 }
 
@@ -578,17 +578,17 @@ ResultatRanquin DesferEmpatEquips(Database& db, const Seleccio& seleccio, const 
         const auto tied = parseScore(valor);
         if (!tied)
             return 0;
-        TaulaFiles t = TaulaFiles::llegir(db, QStringLiteral("gim"), teamColumns(),
+        RowTable t = RowTable::read(db, QStringLiteral("gim"), teamColumns(),
                                           teamListSelection(seleccio, esConsulta).sql());
         const Cols c(t);
         std::map<QString, std::vector<int>> group;
         for (int r = 0; r < t.size(); ++r)
-            if (valorDe(t.valor(r, c.clasMillor)) == tied)
-                group[clauClub(t.valor(r, c.club))].push_back(r);
+            if (valorDe(t.value(r, c.clasMillor)) == tied)
+                group[clauClub(t.value(r, c.club))].push_back(r);
         if (group.empty())
             return 0;
         teamTieBreak(db, t, c, group, primerRanquin, esConsulta);
-        return t.desar(db);
+        return t.save(db);
     });
 }
 
@@ -603,20 +603,20 @@ ResultatRanquin CreraMillorEquipPunts(Database& db, qint16 numNt, const Seleccio
                          QStringLiteral("PuntTot"), QStringLiteral("PuntEquipTot"), QStringLiteral("PuntEquipTotal")};
         for (int a = 0; a < 4; ++a)
             cols << QLatin1String(points[a]) << QLatin1String(teamPoints[a]);
-        TaulaFiles t = TaulaFiles::llegir(db, QStringLiteral("gim"), cols, seleccio.sql());
+        RowTable t = RowTable::read(db, QStringLiteral("gim"), cols, seleccio.sql());
         if (t.size() == 0)
             return 0;
-        const int cClub = t.col(QStringLiteral("Club")), cTotal = t.col(QStringLiteral("Total")),
-                  cCognoms = t.col(QStringLiteral("cognoms")), cPuntTot = t.col(QStringLiteral("PuntTot")),
-                  cTeamTot = t.col(QStringLiteral("PuntEquipTot")),
-                  cTeamTotal = t.col(QStringLiteral("PuntEquipTotal"));
+        const int cClub = t.column(QStringLiteral("Club")), cTotal = t.column(QStringLiteral("Total")),
+                  cCognoms = t.column(QStringLiteral("cognoms")), cPuntTot = t.column(QStringLiteral("PuntTot")),
+                  cTeamTot = t.column(QStringLiteral("PuntEquipTot")),
+                  cTeamTotal = t.column(QStringLiteral("PuntEquipTotal"));
         int cPoints[4], cTeam[4];
         for (int a = 0; a < 4; ++a) {
-            cPoints[a] = t.col(QLatin1String(points[a]));
-            cTeam[a] = t.col(QLatin1String(teamPoints[a]));
+            cPoints[a] = t.column(QLatin1String(points[a]));
+            cTeam[a] = t.column(QLatin1String(teamPoints[a]));
         }
         auto number = [&](int r, int col) -> std::optional<double> {
-            const QVariant v = t.valor(r, col);
+            const QVariant v = t.value(r, col);
             if (v.isNull() || v.toString().trimmed().isEmpty())
                 return std::nullopt;
             return v.toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
@@ -624,7 +624,7 @@ ResultatRanquin CreraMillorEquipPunts(Database& db, qint16 numNt, const Seleccio
         for (int a = 0; a < 4; ++a) {
             std::vector<int> order = allRows(t);
             std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
-                const QString kx = clauClub(t.valor(x, cClub)), ky = clauClub(t.valor(y, cClub));
+                const QString kx = clauClub(t.value(x, cClub)), ky = clauClub(t.value(y, cClub));
                 if (kx != ky)
                     return kx < ky;
                 const auto px = number(x, cPoints[a]), py = number(y, cPoints[a]);
@@ -632,7 +632,7 @@ ResultatRanquin CreraMillorEquipPunts(Database& db, qint16 numNt, const Seleccio
                     return px.has_value();
                 if (px && *px != *py)
                     return *px > *py;
-                if (int s = compararDescendent(t.valor(x, cTotal), t.valor(y, cTotal)))
+                if (int s = compararDescendent(t.value(x, cTotal), t.value(y, cTotal)))
                     return s < 0;
                 return t.text(x, cCognoms) < t.text(y, cCognoms);
             });
@@ -640,7 +640,7 @@ ResultatRanquin CreraMillorEquipPunts(Database& db, qint16 numNt, const Seleccio
             int counter = 0;
             for (size_t i = 0; i < order.size(); ++i) {
                 const int r = order[i];
-                const QString key = clauClub(t.valor(r, cClub));
+                const QString key = clauClub(t.value(r, cClub));
                 if (i == 0 || key != club) {
                     club = key;
                     counter = 0;
@@ -650,9 +650,9 @@ ResultatRanquin CreraMillorEquipPunts(Database& db, qint16 numNt, const Seleccio
                 if (counter <= numNt) {
                     const auto current = number(r, cTeam[a]);
                     if (p.has_value() != current.has_value() || (p && *p != *current))
-                        t.posar(r, cTeam[a], p ? QVariant(numberText(*p)) : QVariant());
+                        t.set(r, cTeam[a], p ? QVariant(numberText(*p)) : QVariant());
                 } else if (!t.isNull(r, cTeam[a])) {
-                    t.posar(r, cTeam[a], QVariant());
+                    t.set(r, cTeam[a], QVariant());
                 }
             }
         }
@@ -672,7 +672,7 @@ ResultatRanquin CreraMillorEquipPunts(Database& db, qint16 numNt, const Seleccio
                     own = number(r, cPuntTot).value_or(0);
                 const auto stored = number(r, cTeamTot);
                 if (!stored || *stored != own)
-                    t.posar(r, cTeamTot, numberText(own));
+                    t.set(r, cTeamTot, numberText(own));
                 if (own != 0 || missing == 4)
                     clubSum = clubSum.value_or(0) + own;
                 else if (!clubSum)
@@ -682,10 +682,10 @@ ResultatRanquin CreraMillorEquipPunts(Database& db, qint16 numNt, const Seleccio
             for (int r : rows) {
                 const auto stored = number(r, cTeamTotal);
                 if (!stored || *stored != total)
-                    t.posar(r, cTeamTotal, numberText(total));
+                    t.set(r, cTeamTotal, numberText(total));
             }
         }
-        return t.desar(db);
+        return t.save(db);
     });
 }
 

@@ -66,9 +66,9 @@ class SelectionRows : public test::RankingFixture {
 protected:
     QList<int> selected(const Seleccio& s)
     {
-        const CondicioSql c = s.sql();
+        const SqlCondition c = s.sql();
         QList<int> out;
-        for (const Row& r : db->select(QStringLiteral("SELECT Dorsal FROM gim WHERE ") + c.sql + QStringLiteral(" ORDER BY Dorsal"), c.valors))
+        for (const Row& r : db->select(QStringLiteral("SELECT Dorsal FROM gim WHERE ") + c.sql + QStringLiteral(" ORDER BY Dorsal"), c.values))
             out << r[0].toInt();
         return out;
     }
@@ -94,8 +94,8 @@ TEST_F(SelectionRows, ConditionSelectsTheChosenGymnasts)
     EXPECT_EQ(sel("Infantil or Categoria", "(Tots)"), (QList<int>{6}));
     // Further terms join the whole condition, group or not.
     const Seleccio g = CrearFiltreSeleccio(QStringLiteral("Base"), QStringLiteral("(Tots)"), L({"Infantil", "Junior"}), total, Catalan);
-    const CondicioSql c = g.sqlAmb(QStringLiteral("Club = ?"), {QStringLiteral("Egara")});
-    EXPECT_EQ(db->select(QStringLiteral("SELECT Dorsal FROM gim WHERE ") + c.sql, c.valors).size(), 1u);
+    const SqlCondition c = g.sqlAmb(QStringLiteral("Club = ?"), {QStringLiteral("Egara")});
+    EXPECT_EQ(db->select(QStringLiteral("SELECT Dorsal FROM gim WHERE ") + c.sql, c.values).size(), 1u);
 }
 
 TEST_F(SelectionRows, GroupsFromTheMasterListsCountOnlyTheDiscipline)

@@ -1,0 +1,87 @@
+#pragma once
+// The current row and column and the selected rows of a grid over a RowTableModel, as the
+// windows drive them: moves (first, previous, next, last, to a bookmark), the new row, the
+// commit of the current row and the deletion of the selected rows. A view shares the
+// cursor's selection model (QAbstractItemView::setSelectionModel), so moves made by the user
+// and by the code are the same moves.
+//
+// Leaving a row with unposted changes posts it first (unless the model posts only when the
+// code says so); when the row is refused the cursor stays on it. The current row and the
+// selection follow their rows by key when the model reads its rows again.
+
+#include "common/grid_columns.h"
+
+#include <QItemSelectionModel>
+#include <QList>
+#include <QObject>
+#include <functional>
+
+namespace kta {
+
+class RowTableModel;
+
+class RowCursor : public QObject {
+    Q_OBJECT
+public:
+    // Called before the current row changes: false keeps the cursor where it is.
+    using BeforeRowChange = std::function<bool(int from, int to)>;
+
+    explicit RowCursor(RowTableModel& model, QObject* parent = nullptr);
+
+    RowTableModel& model() const { return model_; }
+    QItemSelectionModel* selectionModel() { return &selection_; }
+
+    int row() const;    // -1 when none
+    int column() const; // -1 when none
+    int rowCount() const;
+    // Moves the current cell; false when the move was refused or the row does not exist.
+    bool setCurrent(int row, int column);
+    bool setRow(int row) { return setCurrent(row, column() < 0 ? 0 : column()); }
+    bool setColumn(int column);
+    bool first() { return setRow(0); }
+    bool previous() { return row() > 0 && setRow(row() - 1); }
+    bool next() { return row() + 1 < rowCount() && setRow(row() + 1); }
+    bool last() { return setRow(rowCount() - 1); }
+
+    // The selected rows, in order.
+    QList<int> selectedRows() const;
+    int selectedCount() const { return static_cast<int>(selectedRows().size()); }
+    bool isSelected(int row) const;
+    void selectRow(int row);
+    void deselectRow(int row);
+    void clearSelection();
+
+    // The current row's key (0 for none or a new row) and the move back to it.
+    qint64 bookmark() const;
+    bool moveToBookmark(qint64 key);
+
+    // Posts the current row.
+    GridResult commit();
+    // Posts the current row, appends a new row and makes it current; -1 when the current row
+    // was refused.
+    int addNew();
+    // Deletes the selected rows, or the current row when none is selected.
+    GridResult deleteSelected();
+
+    void setBeforeRowChange(BeforeRowChange hook) { beforeRowChange_ = std::move(hook); }
+
+signals:
+    void currentChanged(int row, int column, int previousRow, int previousColumn);
+
+private:
+    bool leaveRow(int from, int to);
+    void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
+    void rememberPlace();
+    void restorePlace();
+
+    RowTableModel& model_;
+    QItemSelectionModel selection_;
+    BeforeRowChange beforeRowChange_;
+    bool moving_ = false;
+    qint64 keptKey_ = 0;
+    int keptRow_ = -1;
+    int keptColumn_ = -1;
+    QList<qint64> keptSelection_;
+};
+
+} // namespace kta

@@ -1,0 +1,327 @@
+#include "common/row_table.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace kta {
+
+QVariant emptyText() { return QVariant(QString(QLatin1String(""))); }
+
+QVariant textValue(const QString& text) { return text.isEmpty() ? emptyText() : QVariant(text); }
+
+bool isNullValue(const QVariant& value)
+{
+    return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isNull());
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    const bool aNull = isNullValue(a);
+    const bool bNull = isNullValue(b);
+    if (aNull || bNull)
+        return aNull == bNull;
+    return a.toString() == b.toString();
+}
+
+namespace {
+
+// What a cell binds as: Null for every form of Null.
+QVariant bound(const QVariant& v) { return isNullValue(v) ? QVariant() : v; }
+
+} // namespace
+
+QString RowTable::selectList() const
+{
+    QString list = QStringLiteral("rowid");
+    for (int c = 0; c < columnCount(); ++c)
+        if (kinds_[static_cast<size_t>(c)] == Kind::Stored)
+            list += QStringLiteral(", ") + Database::quoted(columns_[c]);
+    return list;
+}
+
+RowTable RowTable::read(Database& db, const QString& table, const QStringList& columns,
+                        const SqlCondition& condition, const QString& orderBy)
+{
+    RowTable t;
+    t.table_ = table;
+    t.columns_ = columns;
+    const QStringList existing = db.columns(table);
+    for (const QString& c : columns)
+        t.kinds_.push_back(c.isEmpty()                                  ? Kind::Memory
+                           : existing.contains(c, Qt::CaseInsensitive) ? Kind::Stored
+                                                                       : Kind::Missing);
+
+    QString sql = QStringLiteral("SELECT ") + t.selectList() + QStringLiteral(" FROM ") + Database::quoted(table);
+    if (!condition.sql.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condition.sql;
+    sql += QStringLiteral(" ORDER BY ");
+    if (!orderBy.isEmpty())
+        sql += orderBy + QStringLiteral(", ");
+    sql += QStringLiteral("rowid");
+    Statement st = db.prepare(sql);
+    st.bindAll(condition.values);
+    st.exec();
+    const auto n = columns.size();
+    while (st.next()) {
+        Record r;
+        r.key = st.value(0).toLongLong();
+        r.current.resize(static_cast<size_t>(n));
+        int source = 1;
+        for (qsizetype c = 0; c < n; ++c)
+            if (t.kinds_[static_cast<size_t>(c)] == Kind::Stored)
+                r.current[static_cast<size_t>(c)] = st.value(source++);
+        r.original = r.current;
+        t.rows_.push_back(std::move(r));
+    }
+    return t;
+}
+
+int RowTable::column(const QString& name) const
+{
+    for (int c = 0; c < columnCount(); ++c)
+        if (!name.isEmpty() && columns_[c].compare(name, Qt::CaseInsensitive) == 0)
+            return kinds_[static_cast<size_t>(c)] == Kind::Missing ? -1 : c;
+    return -1;
+}
+
+bool RowTable::isStored(int column) const
+{
+    return column >= 0 && column < columnCount() && kinds_[static_cast<size_t>(column)] == Kind::Stored;
+}
+
+int RowTable::rowOfKey(qint64 key) const
+{
+    if (key == 0)
+        return -1;
+    for (size_t r = 0; r < rows_.size(); ++r)
+        if (rows_[r].key == key)
+            return static_cast<int>(r);
+    return -1;
+}
+
+bool RowTable::isBlank(int row) const
+{
+    if (!isNew(row))
+        return false;
+    for (int c = 0; c < columnCount(); ++c)
+        if (isStored(c) && !isNull(row, c))
+            return false;
+    return true;
+}
+
+QVariant RowTable::value(int row, int column) const
+{
+    if (column < 0 || column >= columnCount())
+        return {};
+    return rows_[static_cast<size_t>(row)].current[static_cast<size_t>(column)];
+}
+
+QVariant RowTable::original(int row, int column) const
+{
+    if (column < 0 || column >= columnCount())
+        return {};
+    return rows_[static_cast<size_t>(row)].original[static_cast<size_t>(column)];
+}
+
+bool RowTable::isNull(int row, int column) const { return isNullValue(value(row, column)); }
+
+void RowTable::set(int row, int column, const QVariant& value)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    Record& r = rows_[static_cast<size_t>(row)];
+    switch (kinds_[static_cast<size_t>(column)]) {
+    case Kind::Missing:
+        return;
+    case Kind::Memory:
+        r.original[static_cast<size_t>(column)] = value;
+        break;
+    case Kind::Stored:
+        break;
+    }
+    r.current[static_cast<size_t>(column)] = value;
+}
+
+void RowTable::setEmpty(int row, int column) { set(row, column, emptyText()); }
+
+bool RowTable::isChanged(int row, int column) const
+{
+    if (column < 0 || column >= columnCount())
+        return false;
+    const Record& r = rows_[static_cast<size_t>(row)];
+    return !sameValue(r.original[static_cast<size_t>(column)], r.current[static_cast<size_t>(column)]);
+}
+
+bool RowTable::isRowChanged(int row) const
+{
+    if (isNew(row))
+        return true;
+    for (int c = 0; c < columnCount(); ++c)
+        if (isChanged(row, c))
+            return true;
+    return false;
+}
+
+int RowTable::changes() const
+{
+    int n = 0;
+    for (int r = 0; r < size(); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            if (isChanged(r, c))
+                ++n;
+    return n;
+}
+
+int RowTable::save(Database& db)
+{
+    int written = 0;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (!isStored(c))
+            continue;
+        std::unique_ptr<Statement> st; // one statement per column, prepared at its first change
+        for (Record& r : rows_) {
+            QVariant& before = r.original[static_cast<size_t>(c)];
+            const QVariant& now = r.current[static_cast<size_t>(c)];
+            if (r.key == 0 || sameValue(before, now))
+                continue;
+            if (!st)
+                st = std::make_unique<Statement>(db, QStringLiteral("UPDATE ") + Database::quoted(table_) +
+                                                         QStringLiteral(" SET ") + Database::quoted(columns_[c]) +
+                                                         QStringLiteral(" = ? WHERE rowid = ?"));
+            st->bindAt(0, bound(now)).bindAt(1, r.key);
+            st->exec();
+            before = now;
+            ++written;
+        }
+    }
+    for (int row = 0; row < size(); ++row)
+        if (isNew(row) && !isBlank(row))
+            written += saveRow(db, row);
+    return written;
+}
+
+int RowTable::saveRow(Database& db, int row)
+{
+    Record& r = rows_[static_cast<size_t>(row)];
+    QStringList fields;
+    QVariantList values;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (!isStored(c))
+            continue;
+        const QVariant& now = r.current[static_cast<size_t>(c)];
+        if (r.key == 0 ? isNullValue(now) : sameValue(r.original[static_cast<size_t>(c)], now))
+            continue;
+        fields << Database::quoted(columns_[c]);
+        values << bound(now);
+    }
+    const QString table = Database::quoted(table_);
+    if (r.key != 0) {
+        if (fields.isEmpty())
+            return 0;
+        db.exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") +
+                    fields.join(QStringLiteral(" = ?, ")) + QStringLiteral(" = ? WHERE rowid = ?"),
+                values + QVariantList{r.key});
+        r.original = r.current;
+        return static_cast<int>(fields.size());
+    }
+    Statement st(db, fields.isEmpty()
+                         ? QStringLiteral("INSERT INTO ") + table + QStringLiteral(" DEFAULT VALUES")
+                         : QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                               fields.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (?") +
+                               QStringLiteral(", ?").repeated(fields.size() - 1) + QLatin1Char(')'));
+    st.bindAll(values);
+    st.exec();
+    r.key = st.lastInsertId().toLongLong();
+    reloadRow(db, row);
+    return static_cast<int>(fields.size());
+}
+
+void RowTable::reloadRow(Database& db, int row)
+{
+    Record& r = rows_[static_cast<size_t>(row)];
+    if (r.key == 0)
+        return;
+    Statement st(db, QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + Database::quoted(table_) +
+                         QStringLiteral(" WHERE rowid = ?"));
+    st.bind(r.key);
+    st.exec();
+    if (!st.next())
+        return;
+    int source = 1;
+    for (int c = 0; c < columnCount(); ++c)
+        if (isStored(c))
+            r.current[static_cast<size_t>(c)] = r.original[static_cast<size_t>(c)] = st.value(source++);
+}
+
+void RowTable::revertRow(int row)
+{
+    Record& r = rows_[static_cast<size_t>(row)];
+    if (r.key == 0) {
+        rows_.erase(rows_.begin() + row);
+        return;
+    }
+    r.current = r.original;
+}
+
+int RowTable::append()
+{
+    Record r;
+    r.original.resize(static_cast<size_t>(columnCount()));
+    r.current = r.original;
+    rows_.push_back(std::move(r));
+    return size() - 1;
+}
+
+void RowTable::remove(Database& db, QList<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    deleteStored(db, rows);
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        drop(*it);
+}
+
+void RowTable::deleteStored(Database& db, const QList<int>& rows)
+{
+    std::unique_ptr<Statement> st;
+    for (int row : rows) {
+        const qint64 k = key(row);
+        if (k == 0)
+            continue;
+        if (!st)
+            st = std::make_unique<Statement>(
+                db, QStringLiteral("DELETE FROM ") + Database::quoted(table_) + QStringLiteral(" WHERE rowid = ?"));
+        st->bindAt(0, k);
+        st->exec();
+    }
+}
+
+void RowTable::drop(int row) { rows_.erase(rows_.begin() + row); }
+
+void RowTable::keepEditsOf(const RowTable& from)
+{
+    for (const Record& old : from.rows_) {
+        if (old.key == 0) {
+            Record r;
+            r.original.resize(static_cast<size_t>(columnCount()));
+            r.current = r.original;
+            for (int c = 0; c < columnCount() && c < from.columnCount(); ++c)
+                r.current[static_cast<size_t>(c)] = old.current[static_cast<size_t>(c)];
+            rows_.push_back(std::move(r));
+            continue;
+        }
+        const int row = rowOfKey(old.key);
+        if (row < 0)
+            continue;
+        Record& r = rows_[static_cast<size_t>(row)];
+        for (int c = 0; c < columnCount() && c < from.columnCount(); ++c) {
+            const size_t i = static_cast<size_t>(c);
+            if (kinds_[i] == Kind::Memory)
+                r.current[i] = r.original[i] = old.current[i];
+            else if (!sameValue(old.original[i], old.current[i]))
+                r.current[i] = old.current[i];
+        }
+    }
+}
+
+} // namespace kta

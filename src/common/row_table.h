@@ -1,0 +1,108 @@
+#pragma once
+// Rows of one table read into memory with their keys, changed in memory and written back by
+// key: only the cells whose value differs from the value read are written, so that another
+// writer's change to another field of the same row is kept. The engines read every row they
+// walk this way before they write; the grid model keeps its rows in one of these.
+
+#include "common/database.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace kta {
+
+class RowTable {
+public:
+    RowTable() = default;
+
+    // Reads the requested columns that the table has, of the rows matching the condition (all
+    // rows without one), in the order given (fields and directions from the code) and then in
+    // stored order. A requested column the table lacks reads as Null and is never written; an
+    // empty name is a column whose values only the code sets (never read nor written).
+    static RowTable read(Database& db, const QString& table, const QStringList& columns,
+                         const SqlCondition& condition = {}, const QString& orderBy = {});
+
+    const QString& table() const { return table_; }
+    const QStringList& columns() const { return columns_; }
+    int size() const { return static_cast<int>(rows_.size()); }
+    int columnCount() const { return static_cast<int>(columns_.size()); }
+    // The position of a requested column the table has, -1 otherwise.
+    int column(const QString& name) const;
+    bool has(int column) const { return column >= 0; }
+    bool isStored(int column) const;
+
+    // The stored row's key; 0 for a row not stored yet.
+    qint64 key(int row) const { return rows_[static_cast<size_t>(row)].key; }
+    // The row with that key, -1 when none.
+    int rowOfKey(qint64 key) const;
+    bool isNew(int row) const { return rows_[static_cast<size_t>(row)].key == 0; }
+    // A new row with nothing in its stored columns yet.
+    bool isBlank(int row) const;
+
+    // The current value (Null for a column the table lacks, and for column -1).
+    QVariant value(int row, int column) const;
+    // The value as read (or as last written).
+    QVariant original(int row, int column) const;
+    QString text(int row, int column) const { return value(row, column).toString(); }
+    bool isNull(int row, int column) const;
+    // Sets a value in memory; a null QVariant is Null. Ignored for a column the table lacks.
+    void set(int row, int column, const QVariant& value);
+    // Sets an empty text (never Null).
+    void setEmpty(int row, int column);
+
+    bool isChanged(int row, int column) const;
+    // The row has changed cells, or is new.
+    bool isRowChanged(int row) const;
+    // The number of cells that differ from what was read.
+    int changes() const;
+
+    // Writes every changed cell and inserts the new rows that are not blank, in the caller's
+    // transaction; returns how many cells were written. Throws DbError.
+    int save(Database& db);
+    // Writes one row: its changed cells, or the whole row when it is new (its key is then
+    // known). Returns how many cells were written. Throws DbError.
+    int saveRow(Database& db, int row);
+    // Puts a row back as read; a new row is dropped.
+    void revertRow(int row);
+    // Appends a new row, Null everywhere; saving inserts it. Returns its position.
+    int append();
+    // Deletes the rows from the table (stored ones) and from memory, in the caller's
+    // transaction. Throws DbError; memory is untouched when the deletion fails.
+    void remove(Database& db, QList<int> rows);
+    // The two halves of remove: deleting the stored rows from the table, dropping one row
+    // from memory.
+    void deleteStored(Database& db, const QList<int>& rows);
+    void drop(int row);
+    // Reads a stored row again from the table (the values the table gave it on insertion).
+    void reloadRow(Database& db, int row);
+    // Keeps the changed cells of `from`'s rows (by key) and its new rows over this freshly read
+    // table: what a refresh does with edits not saved yet.
+    void keepEditsOf(const RowTable& from);
+
+private:
+    struct Record {
+        qint64 key = 0;
+        std::vector<QVariant> original;
+        std::vector<QVariant> current;
+    };
+    enum class Kind { Stored, Missing, Memory };
+    QString selectList() const;
+    QString table_;
+    QStringList columns_;
+    std::vector<Kind> kinds_;
+    std::vector<Record> rows_;
+};
+
+// Empty text that binds as an empty text and not as Null.
+QVariant emptyText();
+// A text value; the empty text stays an empty text.
+QVariant textValue(const QString& text);
+// The value is stored as Null (a null QVariant or a null text).
+bool isNullValue(const QVariant& value);
+// Two stored values are the same: both Null, or the same text.
+bool sameValue(const QVariant& a, const QVariant& b);
+
+} // namespace kta
