@@ -412,6 +412,15 @@ void Preferencies::BtAcord_Click()
 
 void Preferencies::BtCancelar_Click() { reject(); }
 
+void Preferencies::reject()
+{
+    if (firstRun_) {
+        BtAcord_Click(); // always accepts on the first run
+        return;
+    }
+    QDialog::reject();
+}
+
 void Preferencies::setFirstRunMode()
 {
     firstRun_ = true;

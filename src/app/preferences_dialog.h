@@ -35,6 +35,9 @@ public:
     bool BtAplica_Click();
     void BtAcord_Click();
     void BtCancelar_Click();
+    // Escape and the window's close box: a cancel, except on the first run, where they
+    // count as OK with the language shown (the program must leave it with a language).
+    void reject() override;
 
     // The language the dialog stands for (the old language of the next switch).
     int language() const { return language_; }

@@ -71,7 +71,23 @@ int storedLanguage()
     return language >= 1 && language <= 4 ? language : 0;
 }
 
-int firstRunLanguage(ProgramState& state, bool* detected)
+int languageOfLocale(const QLocale& locale)
+{
+    switch (locale.language()) {
+    case QLocale::Catalan:
+        return 1;
+    case QLocale::Spanish:
+        return 2;
+    case QLocale::English:
+        return 3;
+    case QLocale::Portuguese:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int firstRunLanguage(ProgramState& state, bool* detected, const QLocale& locale)
 {
     const int found = languageOfFormatDatabase(Paths::inProgram(QStringLiteral("format.mdb")), state.ContrasenyaBD);
     if (detected)
@@ -81,9 +97,11 @@ int firstRunLanguage(ProgramState& state, bool* detected)
         Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QString::number(found));
         return found;
     }
-    // Nothing to learn from the print formats: the dialog offers Catalan and saves the choice.
-    state.setLanguage(1);
-    return 1;
+    // Nothing to learn from the print formats: the dialog offers the language of the
+    // locale, or Catalan, and saves the choice.
+    const int proposed = languageOfLocale(locale);
+    state.setLanguage(proposed != 0 ? proposed : 1);
+    return state.IdiomaActual;
 }
 
 QString upgradeAtStartup(const ProgramState& state)

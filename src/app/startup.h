@@ -3,6 +3,7 @@
 // the passwords, the list order, the first-run language, the network-refresh question and
 // what shutdown saves.
 
+#include <QLocale>
 #include <QString>
 
 namespace kta {
@@ -32,9 +33,13 @@ int languageOfFormatDatabase(const QString& path, const QString& password);
 void loadStartValues(ProgramState& state);
 // Step 6: the stored language, or 0 when the first-run choice must settle it.
 int storedLanguage();
-// The first-run language: the one of "format.mdb", or Catalan when it names none. The
-// detected language is saved; a fallback is left for the first-run dialog to save.
-int firstRunLanguage(ProgramState& state, bool* detected = nullptr);
+// The language of a locale when it is one of the program's four (Catalan, Spanish, English,
+// Portuguese, in any country); 0 otherwise.
+int languageOfLocale(const QLocale& locale);
+// The first-run language: the one of "format.mdb"; when it names none, the language of the
+// locale (the system's by default) where it is one of the four, else Catalan. The detected
+// language is saved; a proposal is left for the first-run dialog to save.
+int firstRunLanguage(ProgramState& state, bool* detected = nullptr, const QLocale& locale = QLocale());
 
 // Brings "General.mdb" and "format.mdb" of the program folder to the current structure.
 // "" on success, otherwise the message that reports the failure.

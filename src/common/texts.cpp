@@ -1,9 +1,14 @@
 #include "texts.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTextStream>
+#include <QTranslator>
 #include <array>
+#include <memory>
 
 namespace kta {
 
@@ -83,6 +88,47 @@ bool load(const QString& path, Table& t)
     return true;
 }
 
+// The toolkit's translations of each language, loaded once, and the one installed.
+struct Toolkit {
+    std::array<std::unique_ptr<QTranslator>, Texts::Languages> translators;
+    std::array<bool, Texts::Languages> tried{};
+    int installed = 0;
+};
+
+Toolkit& toolkit()
+{
+    static Toolkit t;
+    return t;
+}
+
+// The distribution ships Brazilian Portuguese as "pt_BR"; the locale's fallbacks find
+// "es" for "es_ES" and "ca" for "ca_ES".
+QLocale toolkitLocale(int language)
+{
+    switch (language) {
+    case 1:
+        return QLocale(QLocale::Catalan, QLocale::Spain);
+    case 2:
+        return QLocale(QLocale::Spanish, QLocale::Spain);
+    default:
+        return QLocale(QLocale::Portuguese, QLocale::Brazil);
+    }
+}
+
+QTranslator* toolkitTranslator(int language)
+{
+    Toolkit& t = toolkit();
+    const auto i = static_cast<size_t>(language - 1);
+    if (!t.tried[i]) {
+        t.tried[i] = true;
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load(toolkitLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            t.translators[i] = std::move(translator);
+    }
+    return t.translators[i].get();
+}
+
 Table& loaded()
 {
     Table& t = table();
@@ -133,9 +179,36 @@ int Texts::language() { return loaded().language; }
 
 void Texts::setLanguage(int language)
 {
-    if (language >= 1 && language <= Languages)
-        loaded().language = language;
+    if (language < 1 || language > Languages)
+        return;
+    loaded().language = language;
+    if (QCoreApplication::instance() && toolkit().installed != language)
+        installToolkitTexts(language);
 }
+
+bool Texts::installToolkitTexts(int language)
+{
+    if (language < 1 || language > Languages || !QCoreApplication::instance())
+        return false;
+    Toolkit& t = toolkit();
+    if (t.installed == language)
+        return true;
+    if (t.installed != 0) {
+        if (QTranslator* old = toolkitTranslator(t.installed))
+            QCoreApplication::removeTranslator(old);
+        t.installed = 0;
+    }
+    // The toolkit's own texts are English: nothing to install for it.
+    if (language != 3) {
+        QTranslator* translator = toolkitTranslator(language);
+        if (!translator || !QCoreApplication::installTranslator(translator))
+            return false;
+    }
+    t.installed = language;
+    return true;
+}
+
+int Texts::toolkitLanguage() { return toolkit().installed; }
 
 bool Texts::loadFrom(const QString& path) { return load(path, table()); }
 

@@ -21,7 +21,15 @@ public:
     static QList<int> numbers();
 
     static int language();
-    static void setLanguage(int language); // 1 to 4; anything else keeps the current one
+    // 1 to 4; anything else keeps the current one. While an application object exists the
+    // toolkit's own texts (file dialogs, standard buttons) follow the language too.
+    static void setLanguage(int language);
+
+    // Installs the toolkit's translations for the language (replacing those of another one);
+    // false when the distribution ships none for it. Needs an application object.
+    static bool installToolkitTexts(int language);
+    // The language whose toolkit translations are installed; 0 for none.
+    static int toolkitLanguage();
 
     // Loads the texts from a file instead of the built-in resource (tests).
     static bool loadFrom(const QString& path);

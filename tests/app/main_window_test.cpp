@@ -4,6 +4,8 @@
 #include "app/program_state.h"
 #include "app/shell_hooks.h"
 #include "app/shell_wiring.h"
+#include "app/startup.h"
+#include "common/database.h"
 #include "common/settings.h"
 #include "common/texts.h"
 #include "shell_fixtures.h"
@@ -256,6 +258,49 @@ TEST_F(ShellWindowTest, FirstRunShowsOnlyTheLanguagePageAndSettlesTheLanguage)
     auto general = Database::open(programFolder() + "/General.mdb");
     EXPECT_EQ(general->scalar("SELECT count(*) FROM Categoria WHERE Categoria IN ('Benjamín', 'Alevín')").toInt(), 2);
     EXPECT_EQ(general->scalar("SELECT count(*) FROM Categoria WHERE Categoria = '(Ninguno)'").toInt(), 1);
+}
+
+// Print formats that name no language: the locale proposes one, and closing the dialog with
+// its close box (or Escape) keeps the language shown, as OK does.
+TEST_F(ShellWindowTest, FirstRunCloseBoxKeepsTheLanguageShown)
+{
+    struct Case {
+        const char* locale;
+        int shown;  // the language the dialog proposes
+        int chosen; // the language picked before closing; 0 for none
+    };
+    const Case cases[] = {{"pt_BR", 4, 0}, {"fr_FR", 1, 0}, {"es_ES", 2, 3}};
+    for (const Case& c : cases) {
+        Settings::remove("Preferencies", "Idioma");
+        {
+            auto formats = Database::open(programFolder() + "/format.mdb");
+            formats->exec("DELETE FROM FormatIndividual");
+            formats->exec("INSERT INTO FormatIndividual (Id, Titol) VALUES (0, 'Datum')");
+        }
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<Preferencies*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            checked = true;
+            EXPECT_TRUE(dialog->OpIdioma(c.shown - 1)->isChecked()) << c.locale;
+            EXPECT_EQ(dialog->windowTitle(), Texts::get(5, c.shown).remove(QLatin1Char('&')));
+            if (c.chosen != 0)
+                dialog->chooseLanguage(c.chosen);
+            dialog->close();
+        });
+        MDIForm1 w;
+        w.load();
+        QLocale::setDefault(QLocale::system());
+        EXPECT_TRUE(checked);
+        const int kept = c.chosen != 0 ? c.chosen : c.shown;
+        EXPECT_EQ(state().IdiomaActual, kept) << c.locale;
+        EXPECT_EQ(Settings::get("Preferencies", "Idioma"), QString::number(kept)) << c.locale;
+        EXPECT_EQ(w.menu("MnuFitxer")->title(), Texts::get(4, kept));
+        EXPECT_EQ(storedLanguage(), kept); // the next start asks no more
+        w.close();
+        resetState();
+    }
 }
 
 TEST_F(ShellWindowTest, PreferencesApplyReCaptionsTheWindowAndKeepsLanguageOnFailure)

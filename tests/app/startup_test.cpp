@@ -10,8 +10,16 @@ using namespace kta;
 
 class StartupTest : public test::IsolatedTest {
 protected:
+    // A locale of none of the four languages unless a test chooses one: the first run's
+    // proposal must not depend on the machine that runs the tests.
+    void SetUp() override
+    {
+        test::IsolatedTest::SetUp();
+        QLocale::setDefault(QLocale::c());
+    }
     void TearDown() override
     {
+        QLocale::setDefault(QLocale::system());
         resetState();
         Texts::setLanguage(1);
         test::IsolatedTest::TearDown();
@@ -61,6 +69,43 @@ TEST_F(StartupTest, UnreadablePrintFormatsFallBackToCatalanWithoutSavingALanguag
     bool detected = true;
     firstRunLanguage(s, &detected);
     EXPECT_FALSE(detected);
+}
+
+TEST_F(StartupTest, WithoutALanguageInThePrintFormatsTheLocaleProposesOne)
+{
+    struct Case {
+        const char* locale;
+        int language;
+    };
+    const Case cases[] = {
+        {"ca_ES", 1}, {"ca_AD", 1}, {"es_ES", 2}, {"es_MX", 2}, {"en_GB", 3}, {"en_US", 3},
+        {"pt_BR", 4}, {"pt_PT", 4}, {"fr_FR", 0}, {"de_DE", 0}, {"gl_ES", 0}, {"C", 0},
+    };
+    test::makeFormats(programFolder() + "/format.mdb", "Datum"); // names no language
+    for (const Case& c : cases) {
+        const QLocale locale(QString::fromLatin1(c.locale));
+        EXPECT_EQ(languageOfLocale(locale), c.language) << c.locale;
+        Settings::remove("Preferencies", "Idioma");
+        ProgramState s;
+        bool detected = true;
+        const int proposed = c.language == 0 ? 1 : c.language;
+        EXPECT_EQ(firstRunLanguage(s, &detected, locale), proposed) << c.locale;
+        EXPECT_FALSE(detected);
+        EXPECT_EQ(s.IdiomaActual, proposed);
+        EXPECT_EQ(Texts::language(), proposed);
+        // A proposal is not a choice: the first-run dialog saves what the user keeps.
+        EXPECT_EQ(Settings::get("Preferencies", "Idioma"), "") << c.locale;
+    }
+    // A language the print formats name wins over the locale.
+    QFile::remove(programFolder() + "/format.mdb");
+    test::makeFormats(programFolder() + "/format.mdb", "Fecha competición");
+    ProgramState s;
+    EXPECT_EQ(firstRunLanguage(s, nullptr, QLocale(QStringLiteral("pt_BR"))), 2);
+    // The default is the locale of the system, as the program leaves it.
+    QFile::remove(programFolder() + "/format.mdb");
+    test::makeFormats(programFolder() + "/format.mdb", "Datum");
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    EXPECT_EQ(firstRunLanguage(s), 3);
 }
 
 TEST_F(StartupTest, StoredLanguageMustNameALanguage)

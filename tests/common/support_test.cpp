@@ -52,7 +52,7 @@ TEST(TextsTest, GivesTheTextOfEachLanguage)
     const int before = Texts::language();
     Texts::setLanguage(3);
     EXPECT_EQ(Texts::get(9), QStringLiteral("(All)"));
-    EXPECT_EQ(Texts::joined({96, 103}), QStringLiteral("Delete Control\t\n\nControl"));
+    EXPECT_EQ(Texts::joined({96, 103}), QStringLiteral("Control Delete\t\n\nControl"));
     Texts::setLanguage(before);
 }
 

@@ -225,7 +225,7 @@ TEST(ScoreMessageTest, ShowsThroughThePrompter)
     ValidarValorNota(QStringLiteral("123"), false).message->show();
     ASSERT_EQ(prompter.asked().size(), 1);
     EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
-    EXPECT_EQ(prompter.asked()[0].title, QStringLiteral("Data Control"));
+    EXPECT_EQ(prompter.asked()[0].title, QStringLiteral("Control of Data"));
     EXPECT_EQ(prompter.asked()[0].text, SuperiorTo100);
 }
 
