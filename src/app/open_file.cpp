@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace kta {
 
@@ -63,7 +64,14 @@ qint16 number16(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())
         return 0;
-    return static_cast<qint16>(valOf(v.toString()));
+    return valWhole<qint16>(v.toString());
+}
+
+// A maximum score of the Dades row, held within what a float holds exactly enough (a stored
+// "9e307" would not fit one).
+float scoreLimit(const QString& text)
+{
+    return static_cast<float>(std::clamp(valOf(text), -1.0e6, 1.0e6));
 }
 
 // The integrity check of the whole file, as an engine error when it fails.
@@ -663,7 +671,7 @@ DadesOptions readDadesOptions(Database& db)
     DadesOptions o;
     o.model = d.text(QStringLiteral("Model"));
     o.titol = d.text(QStringLiteral("Titol"));
-    o.versio = static_cast<int>(valOf(d.text(QStringLiteral("Versio"))));
+    o.versio = valWhole<int>(d.text(QStringLiteral("Versio")));
     o.isQuery = o.model.startsWith(QLatin1Char('C'));
     const int v = o.versio;
 
@@ -706,8 +714,8 @@ DadesOptions readDadesOptions(Database& db)
     }
     o.ageFig = v > 30 && flag(d[QStringLiteral("AgeFig")]);
     if (v > 31) {
-        o.notaMaximaD = static_cast<float>(valOf(d.text(QStringLiteral("NotaMaximaD"))));
-        o.notaMaximaE = static_cast<float>(valOf(d.text(QStringLiteral("NotaMaximaE"))));
+        o.notaMaximaD = scoreLimit(d.text(QStringLiteral("NotaMaximaD")));
+        o.notaMaximaE = scoreLimit(d.text(QStringLiteral("NotaMaximaE")));
     } else {
         o.notaMaximaD = 0.0F;
         o.notaMaximaE = 10.0F;

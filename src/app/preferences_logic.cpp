@@ -112,7 +112,7 @@ QString noValueText(int language) { return Texts::get(8, language); }
 
 std::optional<QString> relabelNameFormat(const QString& format, int language)
 {
-    const int code = static_cast<int>(valOf(format.left(2)));
+    const int code = valWhole<int>(format.left(2));
     if (code < 1 || code > 11)
         return std::nullopt;
     // Codes 1 to 11 carry texts 561 to 571.

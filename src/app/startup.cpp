@@ -26,7 +26,7 @@ QString listOrderFromSetting(const QString& stored)
 {
     if (stored.isEmpty())
         return QStringLiteral("1");
-    return QString::number(static_cast<qint64>(valOf(stored)));
+    return QString::number(valWhole<qint64>(stored));
 }
 
 int languageFromFormatTitle(const QString& title)
@@ -138,7 +138,7 @@ void saveAtShutdown(const ProgramState& state, const RecentFiles& recent)
     Settings::set(QStringLiteral("ProvisionalPath"), QStringLiteral("Competicio"), QString());
     Settings::set(QStringLiteral("ProvisionalPath"), QStringLiteral("Consulta"), QString());
     Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Ordre"),
-                  QString::number(static_cast<qint64>(valOf(state.OrdreLlistat))));
+                  QString::number(valWhole<qint64>(state.OrdreLlistat)));
     recent.save();
     Settings::sync();
 }

@@ -2,10 +2,12 @@
 
 #include "app/create_competition.h"
 #include "common/database.h"
+#include "common/score.h"
 #include "common/texts.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
@@ -732,9 +734,10 @@ std::optional<int> readVersion(Database& db, DatabaseKind kind)
         return std::nullopt;
     bool ok = false;
     const double d = v.toString().trimmed().toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(d))
         return std::nullopt;
-    return qRound(d);
+    return wholeNumber<int>(std::round(d)); // a version beyond every integer reads as the largest
+
 }
 
 void writeVersionRow(Database& db, DatabaseKind kind, const Defaults& defaults, int version)

@@ -54,6 +54,10 @@ double valOf(const QString& text)
 
 Milli toMilli(double value)
 {
+    if (!(value == value))
+        return 0;
+    if (std::fabs(value) >= static_cast<double>(MaxMilli) / 1000.0)
+        return value < 0 ? -MaxMilli : MaxMilli;
     // A value that lies within binary noise of a half (1.0005 held as 1.000499999...) counts
     // as the half, so that rounding follows the decimal value that was meant.
     const double scaled = std::fabs(value) * 1000.0;
@@ -62,6 +66,129 @@ Milli toMilli(double value)
         whole += 1.0;
     const auto m = static_cast<Milli>(whole);
     return value < 0 ? -m : m;
+}
+
+ReadNumber ReadNumber::read(const QString& text)
+{
+    ReadNumber n;
+    QString s;
+    s.reserve(text.size());
+    for (QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            s.append(c);
+    auto digit = [&](qsizetype i) { return i < s.size() && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9'); };
+    qsizetype i = 0;
+    if (i < s.size() && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
+        n.negative_ = s[i++] == QLatin1Char('-');
+
+    // The significant digits, and the power of ten of the last one.
+    QByteArray digits;
+    qint64 power = 0;
+    while (digit(i)) {
+        n.number_ = true;
+        if (!digits.isEmpty() || s[i] != QLatin1Char('0'))
+            digits.append(static_cast<char>(s[i].unicode()));
+        ++i;
+    }
+    if (i < s.size() && (s[i] == QLatin1Char('.') || s[i] == QLatin1Char(','))) {
+        ++i;
+        while (digit(i)) {
+            n.number_ = true;
+            if (!digits.isEmpty() || s[i] != QLatin1Char('0'))
+                digits.append(static_cast<char>(s[i].unicode()));
+            --power;
+            ++i;
+        }
+    }
+    if (!n.number_)
+        return ReadNumber();
+    if (i < s.size() && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E') || s[i] == QLatin1Char('d') ||
+                         s[i] == QLatin1Char('D'))) {
+        qsizetype j = i + 1;
+        bool minus = false;
+        if (j < s.size() && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-')))
+            minus = s[j++] == QLatin1Char('-');
+        qint64 exponent = 0;
+        bool any = false;
+        while (digit(j)) {
+            any = true;
+            exponent = std::min<qint64>(exponent * 10 + (s[j].unicode() - '0'), 1'000'000);
+            ++j;
+        }
+        if (any)
+            power += minus ? -exponent : exponent;
+    }
+    if (digits.isEmpty())
+        return n; // zero
+
+    // In thousandths: the digits times ten to (power + 3).
+    const qint64 shift = power + 3;
+    const qint64 count = digits.size();
+    const qint64 wholeDigits = count + shift; // digits before the point of the thousandths
+    constexpr qint64 MaxDigits = 16;           // MaxMilli has 16 digits
+    if (wholeDigits > MaxDigits) {
+        n.overflow_ = true;
+        return n;
+    }
+    Milli magnitude = 0;
+    for (qint64 k = 0; k < wholeDigits; ++k)
+        magnitude = magnitude * 10 + (k < count ? digits[k] - '0' : 0);
+    if (magnitude >= MaxMilli) {
+        n.overflow_ = true;
+        return n;
+    }
+    n.magnitude_ = magnitude;
+    if (wholeDigits < count) {
+        // The digits left over, with the zeros that lie between the thousandths and them.
+        const qint64 firstRest = std::max<qint64>(wholeDigits, 0);
+        const char lead = wholeDigits < 0 ? '0' : digits[firstRest];
+        bool moreAfterLead = false;
+        for (qint64 k = wholeDigits < 0 ? 0 : firstRest + 1; k < count; ++k)
+            if (digits[k] != '0')
+                moreAfterLead = true;
+        if (lead > '5' || (lead == '5' && moreAfterLead))
+            n.rest_ = Rest::AboveHalf;
+        else if (lead == '5')
+            n.rest_ = Rest::Half;
+        else if (lead != '0' || moreAfterLead)
+            n.rest_ = Rest::BelowHalf;
+    }
+    return n;
+}
+
+int ReadNumber::compare(Milli thousandths) const
+{
+    // The magnitude against a signed value k.
+    auto magnitudeAgainst = [this](Milli k) {
+        if (overflow_)
+            return 1;
+        if (magnitude_ != k)
+            return magnitude_ < k ? -1 : 1;
+        return rest_ == Rest::None ? 0 : 1;
+    };
+    if (isNegative())
+        return -magnitudeAgainst(-thousandths);
+    return magnitudeAgainst(thousandths);
+}
+
+Milli ReadNumber::cut() const
+{
+    const Milli m = overflow_ ? MaxMilli : magnitude_;
+    return isNegative() ? -m : m;
+}
+
+Milli ReadNumber::rounded(Half half) const
+{
+    Milli m = overflow_ ? MaxMilli : magnitude_;
+    if (!overflow_ && (rest_ == Rest::AboveHalf || (rest_ == Rest::Half && half == Half::AwayFromZero)))
+        m = std::min(m + 1, MaxMilli);
+    return isNegative() ? -m : m;
+}
+
+Milli meanOfTwoVaults(Milli first, Milli second)
+{
+    // Integer division cuts toward zero.
+    return (first + second) / 2;
 }
 
 double fromMilli(Milli value) { return static_cast<double>(value) / 1000.0; }
@@ -167,6 +294,6 @@ QString displayWithLocaleSeparator(const QString& stored)
 
 QString formatRank(std::optional<int> rank) { return rank ? QString::number(*rank) : QString(); }
 
-int rankOf(const QString& text) { return static_cast<int>(valOf(text)); }
+int rankOf(const QString& text) { return valWhole<int>(text); }
 
 } // namespace kta

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <limits>
 #include <optional>
 
 namespace kta {
@@ -15,8 +16,73 @@ using Milli = qint64;
 // digits, and an exponent are read as far as they go; 0 when the text starts with no number.
 double valOf(const QString& text);
 
-// Half away from zero, to whole thousandths.
+// The largest magnitude a value in thousandths may take in any computation: far beyond every
+// score and total, and far enough below the integer limit that sums of many values stay exact.
+// A value read beyond it is held at it, so that it shows as plainly out of place instead of
+// wrapping round into a believable score.
+constexpr Milli MaxMilli = 1'000'000'000'000'000;
+
+// Half away from zero, to whole thousandths; held within MaxMilli (not a number gives 0).
 Milli toMilli(double value);
+
+// A number read the way every typed and stored value is read: blanks skipped, an optional
+// sign, digits, one decimal separator ("." or ","), digits and an exponent, as far as they go
+// ("9,5", " 09.500", "9.5abc", "1e1"). The digits are kept exactly, so that limits compare
+// exactly ("9.99999999999999999999" is below 10) and a cut is never moved by binary noise.
+class ReadNumber {
+public:
+    static ReadNumber read(const QString& text);
+
+    // The text begins with a number.
+    bool isNumber() const { return number_; }
+    bool isZero() const { return !overflow_ && magnitude_ == 0 && rest_ == Rest::None; }
+    bool isNegative() const { return negative_ && !isZeroMagnitude(); }
+    // The magnitude is below MaxMilli thousandths.
+    bool inRange() const { return !overflow_; }
+    // The exact value compared with a value in thousandths: -1 below, 0 equal, 1 above.
+    int compare(Milli thousandths) const;
+    // In thousandths, further decimals cut toward zero; held within MaxMilli.
+    Milli cut() const;
+    // In thousandths, rounded to the nearest; a half away from zero unless told otherwise;
+    // held within MaxMilli.
+    enum class Half { AwayFromZero, TowardZero };
+    Milli rounded(Half half = Half::AwayFromZero) const;
+
+private:
+    // What lies beyond the third decimal, against half a thousandth.
+    enum class Rest { None, BelowHalf, Half, AboveHalf };
+    bool isZeroMagnitude() const { return !overflow_ && magnitude_ == 0 && rest_ == Rest::None; }
+
+    bool number_ = false;
+    bool negative_ = false;
+    bool overflow_ = false;
+    Milli magnitude_ = 0; // whole thousandths of the magnitude
+    Rest rest_ = Rest::None;
+};
+
+// The mean of two vaults, cut (not rounded) to thousandths as published results give it:
+// 14.9165 is 14.916. Every vault result from two values comes from here.
+Milli meanOfTwoVaults(Milli first, Milli second);
+
+// A number as a whole number of type I, its fraction cut and held within I's range (not a
+// number gives 0), so that no stored text converts out of range.
+template <typename I>
+I wholeNumber(double value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= static_cast<double>(std::numeric_limits<I>::max()))
+        return std::numeric_limits<I>::max();
+    if (value <= static_cast<double>(std::numeric_limits<I>::min()))
+        return std::numeric_limits<I>::min();
+    return static_cast<I>(value);
+}
+// The old platform's Val of a text as a whole number of type I, held within its range.
+template <typename I = int>
+I valWhole(const QString& text)
+{
+    return wholeNumber<I>(valOf(text));
+}
 double fromMilli(Milli value);
 
 // Reads a typed or stored score: "9.5", "9,5", " 09.500", "-1.25", ".5". Either "." or ","

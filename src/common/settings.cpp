@@ -46,7 +46,7 @@ bool Settings::contains(const QString& section, const QString& key)
 
 int Settings::getInt(const QString& section, const QString& key)
 {
-    return static_cast<int>(valOf(get(section, key)));
+    return valWhole<int>(get(section, key));
 }
 
 double Settings::getNumber(const QString& section, const QString& key) { return valOf(get(section, key)); }

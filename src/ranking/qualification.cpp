@@ -184,7 +184,7 @@ void qualifyTeams(RowTable& t, const std::vector<int>& unit, int qEquip)
     std::vector<int> candidates;
     for (int r : unit) {
         const auto v = valorDe(t.value(r, cClas));
-        if (v && *v != 0 && !t.text(r, cRank).trimmed().isEmpty())
+        if (v && *v != 0 && !t.text(r, cRank).trimmed().isEmpty() && !isTeamless(t.value(r, cClub)))
             candidates.push_back(r);
     }
     std::stable_sort(candidates.begin(), candidates.end(), [&](int x, int y) {

@@ -84,12 +84,14 @@ struct Cols {
 
 bool filled(const QVariant& v) { return !v.isNull() && !v.toString().isEmpty(); }
 
-// The rows grouped by club, clubs in the order of their keys, rows as given.
+// The rows grouped by club, clubs in the order of their keys, rows as given; rows without a
+// club belong to no team and are left out.
 std::map<QString, std::vector<int>> perClub(const RowTable& t, int clubCol, const std::vector<int>& rows)
 {
     std::map<QString, std::vector<int>> out;
     for (int r : rows)
-        out[clauClub(t.value(r, clubCol))].push_back(r);
+        if (!isTeamless(t.value(r, clubCol)))
+            out[clauClub(t.value(r, clubCol))].push_back(r);
     return out;
 }
 
@@ -158,6 +160,8 @@ void teamValues(Database& db, RowTable& t, const OpcionsEquips& o, const std::op
         int counter = 0;
         for (size_t i = 0; i < order.size(); ++i) {
             const int r = order[i];
+            if (isTeamless(t.value(r, c.club)))
+                continue;
             const QString key = clauClub(t.value(r, c.club));
             if (i == 0 || key != club) {
                 club = key;
@@ -180,6 +184,16 @@ void teamValues(Database& db, RowTable& t, const OpcionsEquips& o, const std::op
                 t.setEmpty(r, c.equip[a]);
             }
         }
+    }
+
+    // A gymnast without a club keeps no team value from an earlier computation.
+    for (int r = 0; r < t.size(); ++r) {
+        if (!isTeamless(t.value(r, c.club)))
+            continue;
+        for (int a = 0; a < passes; ++a)
+            t.set(r, c.equip[a], QVariant());
+        for (int col : {c.equipTot, c.equipTotal, c.clasMillor, c.ranEquip})
+            t.set(r, col, QVariant());
     }
 
     // Each gymnast's team total and her club's values.
@@ -360,7 +374,7 @@ void rankTeams(Database& db, RowTable& t, const std::vector<int>& unit, bool des
     std::vector<int> rows;
     for (int r : unit) {
         const auto v = valorDe(t.value(r, c.clasMillor));
-        if (v && *v != 0)
+        if (v && *v != 0 && !isTeamless(t.value(r, c.club)))
             rows.push_back(r);
     }
     std::stable_sort(rows.begin(), rows.end(), [&](int x, int y) {
@@ -526,7 +540,8 @@ ResultatRanquin CalcularNotesEquips(Database& db)
 {
     return enTransaccio(db, [&]() {
         OpcionsEquips o;
-        o.numNt = static_cast<qint16>(db.scalar(QStringLiteral("SELECT NumNt FROM Dades ORDER BY rowid LIMIT 1")).toInt());
+        o.numNt = valWhole<qint16>(
+            db.scalar(QStringLiteral("SELECT NumNt FROM Dades ORDER BY rowid LIMIT 1")).toString());
         const bool perCategory = dadesFlag(db, "RanquinCat");
         const QStringList categories = perCategory ? categoriesDe(db) : QStringList();
         int written = 0;
@@ -583,7 +598,7 @@ ResultatRanquin DesferEmpatEquips(Database& db, const Seleccio& seleccio, const 
         const Cols c(t);
         std::map<QString, std::vector<int>> group;
         for (int r = 0; r < t.size(); ++r)
-            if (valorDe(t.value(r, c.clasMillor)) == tied)
+            if (valorDe(t.value(r, c.clasMillor)) == tied && !isTeamless(t.value(r, c.club)))
                 group[clauClub(t.value(r, c.club))].push_back(r);
         if (group.empty())
             return 0;
@@ -640,6 +655,10 @@ ResultatRanquin CreraMillorEquipPunts(Database& db, qint16 numNt, const Seleccio
             int counter = 0;
             for (size_t i = 0; i < order.size(); ++i) {
                 const int r = order[i];
+                if (isTeamless(t.value(r, cClub))) {
+                    t.set(r, cTeam[a], QVariant());
+                    continue;
+                }
                 const QString key = clauClub(t.value(r, cClub));
                 if (i == 0 || key != club) {
                     club = key;
@@ -654,6 +673,12 @@ ResultatRanquin CreraMillorEquipPunts(Database& db, qint16 numNt, const Seleccio
                 } else if (!t.isNull(r, cTeam[a])) {
                     t.set(r, cTeam[a], QVariant());
                 }
+            }
+        }
+        for (int r = 0; r < t.size(); ++r) {
+            if (isTeamless(t.value(r, cClub))) {
+                t.set(r, cTeamTot, QVariant());
+                t.set(r, cTeamTotal, QVariant());
             }
         }
         for (const auto& [club, rows] : perClub(t, cClub, allRows(t))) {

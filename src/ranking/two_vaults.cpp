@@ -16,35 +16,42 @@ QString numberText(double value)
 
 namespace {
 
+// A stored or typed value in thousandths, read like every score.
+Milli milli(const QString& text) { return ReadNumber::read(text).rounded(); }
+
+// A value in thousandths as the formula writes it.
+QString milliText(Milli value) { return numberText(fromMilli(value)); }
+
 // A final score read as a number and written back; the empty text stays empty.
-QString rewritten(const QString& f)
-{
-    return f.isEmpty() ? QString() : numberText(valOf(f));
-}
+QString rewritten(const QString& f) { return f.isEmpty() ? QString() : milliText(milli(f)); }
 
 } // namespace
 
 std::optional<QString> NotaFinalDosSalts(const DosSalts& v)
 {
-    const double d1 = valOf(v.d1), d2 = valOf(v.d2);
-    const double x1 = 10.0 - (valOf(v.t1) - d1);
-    const double x2 = 10.0 - (valOf(v.t2) - d2);
-    const double p1 = valOf(v.p1), p2 = valOf(v.p2);
+    // In thousandths: X is the execution deduction of a vault, 10 - (T - D).
+    constexpr Milli Ten = 10000, Five = 5000;
+    const Milli d1 = milli(v.d1), d2 = milli(v.d2);
+    const Milli x1 = Ten - (milli(v.t1) - d1);
+    const Milli x2 = Ten - (milli(v.t2) - d2);
+    const Milli p1 = milli(v.p1), p2 = milli(v.p2);
     const QString zero = QStringLiteral("0");
     const bool given1 = !v.d1.isEmpty(), given2 = !v.d2.isEmpty();
 
+    // The D part is a mean (of the two D, or of one D and nothing), the rest whole
+    // thousandths never below zero; the mean is cut like every mean of two vaults, which
+    // cuts the whole score: mean(a + r, b + r) = mean(a, b) + r.
     if (given1 && given2 && v.d1 != zero && v.d2 != zero) {
-        const double meanD = (d1 + d2) / 2.0;
-        const double s = meanD + 10.0 - (x1 + x2) - (p1 + p2);
-        return numberText(std::max(s, meanD));
+        const Milli rest = std::max<Milli>(Ten - (x1 + x2) - (p1 + p2), 0);
+        return milliText(meanOfTwoVaults(d1 + rest, d2 + rest));
     }
     if (given1 && v.d1 != zero && v.d2 == zero) {
-        const double s = d1 / 2.0 + 5.0 - x1 - p1;
-        return numberText(std::max(s, d1 / 2.0));
+        const Milli rest = std::max<Milli>(Five - x1 - p1, 0);
+        return milliText(meanOfTwoVaults(d1 + rest, rest));
     }
     if (v.d1 == zero && given2) {
-        const double s = d2 / 2.0 + 5.0 - x2 - p2;
-        return numberText(std::max(s, d2 / 2.0));
+        const Milli rest = std::max<Milli>(Five - x2 - p2, 0);
+        return milliText(meanOfTwoVaults(d2 + rest, rest));
     }
     if (given1 && !given2)
         return rewritten(v.f1);
@@ -58,8 +65,8 @@ std::optional<QString> NotaFinalDosSaltsPantalla(const DosSalts& boxes, bool fir
     if (!firstDBoxVisible)
         return std::nullopt;
     DosSalts v = boxes;
-    v.f1 = numberText(valOf(boxes.f1));
-    v.f2 = numberText(valOf(boxes.f2));
+    v.f1 = milliText(milli(boxes.f1));
+    v.f2 = milliText(milli(boxes.f2));
     return NotaFinalDosSalts(v);
 }
 
@@ -85,8 +92,8 @@ std::optional<QString> NotaFinalDosSaltsGimnasta(Database& db, const QString& nu
             v.p1 = r.text(QStringLiteral("PANAL"));
             v.p2 = r.text(QStringLiteral("PANAL2"));
             const QVariant f1 = r[QStringLiteral("TOTAL")], f2 = r[QStringLiteral("TOTAL2")];
-            v.f1 = f1.isNull() ? QString() : numberText(valOf(f1.toString()));
-            v.f2 = f2.isNull() ? QString() : numberText(valOf(f2.toString()));
+            v.f1 = f1.isNull() ? QString() : milliText(milli(f1.toString()));
+            v.f2 = f2.isNull() ? QString() : milliText(milli(f2.toString()));
             return NotaFinalDosSalts(v);
         }
     } catch (const DbError&) {

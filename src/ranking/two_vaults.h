@@ -30,6 +30,8 @@ struct DosSalts {
 // - one D "0": the other vault with half its D and half of the 10 (5), at least half its D;
 //   both "0": 5 - deduction - penalty of vault 2, at least 0;
 // - only one D given (the other empty): that vault's final score.
+// The halves are means of two vaults and are cut to thousandths like every such mean
+// (D 4.333 and 4.400, nothing deducted: 14.366).
 std::optional<QString> NotaFinalDosSalts(const DosSalts& values);
 
 // The same from the score entry boxes of the performance being entered. A hidden first D

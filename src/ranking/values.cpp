@@ -34,4 +34,6 @@ int compararDescendent(const QVariant& a, const QVariant& b)
 
 QString clauClub(const QVariant& club) { return club.toString().toCaseFolded(); }
 
+bool isTeamless(const QVariant& club) { return club.toString().trimmed().isEmpty(); }
+
 } // namespace kta

@@ -22,5 +22,8 @@ int compararDescendent(const QVariant& a, const QVariant& b);
 
 // A club as a team key: compared without case; Null reads as the empty text.
 QString clauClub(const QVariant& club);
+// A gymnast whose club is Null, empty or blank belongs to no team: a team without a name is
+// no team, so she takes no part in team values, team ranks or qualified teams.
+bool isTeamless(const QVariant& club);
 
 } // namespace kta

@@ -11,6 +11,10 @@ namespace {
 // value within binary noise of a half counts as the half.
 Milli toHundredths(double value)
 {
+    if (!(value == value))
+        return 0;
+    if (std::fabs(value) >= static_cast<double>(MaxMilli) / 1000.0)
+        return value < 0 ? -MaxMilli : MaxMilli;
     const double scaled = std::fabs(value) * 100.0;
     double whole = std::floor(scaled);
     if (scaled - whole >= 0.5 - 1e-9 * std::max(1.0, scaled))
@@ -84,7 +88,7 @@ QString bonusText(const QString& value)
 
 std::optional<ScoreMessage> checkBonusValue(const QString& value)
 {
-    if (valOf(value) < 10.0)
+    if (ReadNumber::read(value).compare(10000) < 0)
         return std::nullopt;
     return superiorA10Message();
 }

@@ -10,7 +10,6 @@
 
 namespace kta {
 
-using scoremath::divideRounded;
 using scoremath::valueOf;
 
 std::optional<int> contestOfCategory(Database& db, const QString& categoria)
@@ -21,7 +20,7 @@ std::optional<int> contestOfCategory(Database& db, const QString& categoria)
                   {categoria});
     if (rows.empty())
         return std::nullopt;
-    return static_cast<int>(valOf(rows.front().text(QStringLiteral("Opti"))));
+    return valWhole<int>(rows.front().text(QStringLiteral("Opti")));
 }
 
 ScoreMessage noContestWarning(const QString& categoria)
@@ -57,7 +56,7 @@ VaultResult CalcularNotaSalt(const QString& salt1, const QString& salt2, int con
     const bool has2 = !salt2.isEmpty();
     const Milli v1 = valueOf(salt1);
     const Milli v2 = valueOf(salt2);
-    const Milli mean = divideRounded(v1 + v2, 2);
+    const Milli mean = meanOfTwoVaults(v1, v2);
 
     VaultResult r;
     if (globalConcurs) {

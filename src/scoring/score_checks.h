@@ -42,7 +42,9 @@ struct CheckedScore {
 
 // Normalises one typed, stored or imported score text. A comma is read as the decimal point;
 // decimals beyond the third are cut, not rounded. With the older code of points a value above
-// 10 is refused, without it a value of 100 or more (the message names 10 or 100).
+// 10 is refused, without it a value of 100 or more (the message names 10 or 100); limits are
+// compared on the exact digits typed. A negative value, or one beyond every score ("1e400"),
+// is refused with the same message.
 CheckedScore ValidarValorNota(const QString& value, bool codi2005);
 
 // The outcome of the check of one D, E or penalty box.
@@ -74,14 +76,16 @@ BoxCheck checkEBox(const QString& text, const ScoringOptions& options, bool canv
 
 // The typed deduction turned into the E score: a deduction above the maximum E counts as the
 // maximum; the score is rounded to three decimals and never below zero ("8.500", "0.000").
+// The deduction is read like every score ("1,5" is 1.5); a negative one is given back as typed,
+// for the score check to refuse.
 QString deductionToScore(const QString& deduction, Milli notaMaximaE);
 
 // The penalty box's check: a zero penalty (or a refused value) empties the box and sends the
 // focus back to it.
 BoxCheck checkPenaltyBox(const QString& text, bool codi2005);
 
-// The number an old-style score text begins with, in thousandths, further decimals cut
-// ("9.8765" is 9876); 0 when it begins with no number.
+// The number a score text begins with, in thousandths, further decimals cut ("9.8765" is
+// 9876, "9,5" is 9500); 0 when it begins with no number; held within MaxMilli.
 Milli cutMilli(const QString& text);
 
 } // namespace kta

@@ -12,6 +12,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cmath>
+#include <limits>
 
 using namespace kta;
 using namespace kta::test;
@@ -482,6 +484,28 @@ TEST_F(OpenFileTest, OptionsAreReadByTheFileVersion)
         EXPECT_EQ(s.OpcioSelNotesIndividual, c.versio > 29);
         EXPECT_EQ(s.ModeSalt, 3);
     }
+}
+
+TEST_F(OpenFileTest, OptionsBeyondTheirRangeAreHeldAtTheirLimits)
+{
+    // Stored numbers too large for the option's type never wrap round into a believable
+    // option ("65538" into 2).
+    DadesFixture fixture;
+    fixture.values = {{QStringLiteral("ValorApaAfa"), QStringLiteral("99999")},
+                      {QStringLiteral("NumNt"), QStringLiteral("65538")},
+                      {QStringLiteral("NotaMaximaD"), QStringLiteral("9e307")},
+                      {QStringLiteral("NotaMaximaE"), QStringLiteral("-9e307")}};
+    const QString p = competition(QStringLiteral("range.mdb"), fixture);
+    auto db = Database::open(p);
+    DadesOptions o = readDadesOptions(*db);
+    EXPECT_EQ(o.valorApaAfa, std::optional<qint16>(std::numeric_limits<qint16>::max()));
+    EXPECT_EQ(o.numNt, std::numeric_limits<qint16>::max());
+    ASSERT_TRUE(o.notaMaximaD && o.notaMaximaE);
+    EXPECT_TRUE(std::isfinite(*o.notaMaximaD) && *o.notaMaximaD >= 1.0e6F);
+    EXPECT_TRUE(std::isfinite(*o.notaMaximaE) && *o.notaMaximaE <= -1.0e6F);
+    // A version beyond every integer is the newest there is, not a negative one.
+    db->exec(QStringLiteral("UPDATE Dades SET Versio = '2147483648'"));
+    EXPECT_EQ(readDadesOptions(*db).versio, std::numeric_limits<int>::max());
 }
 
 TEST_F(OpenFileTest, OptionsTheOldVersionLacksTakeTheUpgradedValues)

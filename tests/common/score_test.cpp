@@ -131,3 +131,99 @@ TEST(FormatDecimals, RoundsToFewerDecimals)
     EXPECT_EQ(formatDecimals(-4, 1, 2), QStringLiteral("0.00"));
     EXPECT_EQ(formatDecimals(9500, 2, 3), QStringLiteral("09.500"));
 }
+
+struct ReadCase {
+    const char* text;
+    bool number;
+    Milli cut;
+    Milli rounded;
+    bool inRange;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
+class ReadNumberTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadNumberTest, ReadsTheLeadingNumberExactly)
+{
+    const ReadCase c = GetParam();
+    const ReadNumber n = ReadNumber::read(QString::fromUtf8(c.text));
+    EXPECT_EQ(n.isNumber(), c.number);
+    EXPECT_EQ(n.cut(), c.cut);
+    EXPECT_EQ(n.rounded(), c.rounded);
+    EXPECT_EQ(n.inRange(), c.inRange);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadNumberTest,
+    ::testing::Values(
+        ReadCase{"9.5", true, 9500, 9500, true}, ReadCase{"9,5", true, 9500, 9500, true},
+        ReadCase{" 09.500", true, 9500, 9500, true}, ReadCase{"9.5abc", true, 9500, 9500, true},
+        ReadCase{".5", true, 500, 500, true}, ReadCase{"9.", true, 9000, 9000, true},
+        ReadCase{"1 2", true, 12000, 12000, true}, ReadCase{"abc", false, 0, 0, true},
+        ReadCase{"", false, 0, 0, true}, ReadCase{".", false, 0, 0, true}, ReadCase{"-", false, 0, 0, true},
+        // Further decimals: cut, or rounded with the half away from zero, never moved by binary noise.
+        ReadCase{"9.8765", true, 9876, 9877, true}, ReadCase{"4.35", true, 4350, 4350, true},
+        ReadCase{"1.0005", true, 1000, 1001, true}, ReadCase{"-1.0005", true, -1000, -1001, true},
+        ReadCase{"0.0004", true, 0, 0, true}, ReadCase{"0.00049999", true, 0, 0, true},
+        ReadCase{"9.99999999999999999999", true, 9999, 10000, true},
+        // Exponents, as the old reader takes them.
+        ReadCase{"1e1", true, 10000, 10000, true}, ReadCase{"1.5E-2", true, 15, 15, true},
+        ReadCase{"5e-7", true, 0, 0, true}, ReadCase{"2e", true, 2000, 2000, true},
+        // Beyond every score: held at the limit with its sign, never wrapped round.
+        ReadCase{"9e307", true, MaxMilli, MaxMilli, false}, ReadCase{"1e400", true, MaxMilli, MaxMilli, false},
+        ReadCase{"-99999999999999", true, -MaxMilli, -MaxMilli, false},
+        ReadCase{"-99999999999", true, -99999999999000, -99999999999000, true},
+        ReadCase{"-1e99999999999999999999", true, -MaxMilli, -MaxMilli, false},
+        ReadCase{"99999999999999999999", true, MaxMilli, MaxMilli, false}));
+
+TEST(ReadNumberTest, ComparesLimitsOnTheExactDigits)
+{
+    struct Case {
+        const char* text;
+        Milli limit;
+        int expected;
+    };
+    const Case cases[] = {
+        {"9.99999999999999999999", 10000, -1}, {"10.0000000000000001", 10000, 1}, {"10", 10000, 0},
+        {"10,000", 10000, 0}, {"1e1", 10000, 0}, {"99.9999999999999999", 100000, -1},
+        {"100.00000000000000001", 100000, 1}, {"5,5", 5000, 1}, {"-5", 0, -1}, {"-0", 0, 0},
+        {"-0.0001", 0, -1}, {"-5.0001", -5000, -1}, {"-4.9999", -5000, 1}, {"1e400", 100000, 1},
+        {"-1e400", -100000, -1}, {"", 0, 0}, {"abc", 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ReadNumber::read(QString::fromUtf8(c.text)).compare(c.limit), c.expected);
+    }
+    EXPECT_TRUE(ReadNumber::read(QStringLiteral("-0.000")).isZero());
+    EXPECT_FALSE(ReadNumber::read(QStringLiteral("-0.000")).isNegative());
+    EXPECT_TRUE(ReadNumber::read(QStringLiteral("-0.0001")).isNegative());
+    EXPECT_FALSE(ReadNumber::read(QStringLiteral("0.0001")).isZero());
+    EXPECT_EQ(ReadNumber::read(QStringLiteral("1.0005")).rounded(ReadNumber::Half::TowardZero), 1000);
+    EXPECT_EQ(ReadNumber::read(QStringLiteral("1.00051")).rounded(ReadNumber::Half::TowardZero), 1001);
+}
+
+TEST(MeanOfTwoVaults, IsCutNotRounded)
+{
+    // Published results: no mean of two vaults is rounded up.
+    EXPECT_EQ(meanOfTwoVaults(14933, 14900), 14916); // 14.9165
+    EXPECT_EQ(meanOfTwoVaults(12433, 12400), 12416); // 12.4165
+    EXPECT_EQ(meanOfTwoVaults(14700, 14699), 14699); // 14.6995
+    EXPECT_EQ(meanOfTwoVaults(9500, 9700), 9600);
+    EXPECT_EQ(meanOfTwoVaults(0, 1), 0);
+}
+
+TEST(GuardedConversions, HoldOutOfRangeValuesAtTheLimit)
+{
+    EXPECT_EQ(valWhole<int>(QStringLiteral("2147483648")), std::numeric_limits<int>::max());
+    EXPECT_EQ(valWhole<int>(QStringLiteral("-9e307")), std::numeric_limits<int>::min());
+    EXPECT_EQ(valWhole<int>(QStringLiteral("36.9")), 36);
+    EXPECT_EQ(valWhole<qint16>(QStringLiteral("99999")), std::numeric_limits<qint16>::max());
+    EXPECT_EQ(valWhole<qint16>(QStringLiteral("3")), 3);
+    EXPECT_EQ(valWhole<qint64>(QStringLiteral("9e307")), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(wholeNumber<int>(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(rankOf(QStringLiteral("99999999999")), std::numeric_limits<int>::max());
+    EXPECT_EQ(toMilli(9e307), MaxMilli);
+    EXPECT_EQ(toMilli(-9e307), -MaxMilli);
+    EXPECT_EQ(toMilli(std::numeric_limits<double>::quiet_NaN()), 0);
+}

@@ -1,6 +1,7 @@
 // Team results, the best-N pass, team ranks with the team tie-break, and team points.
 
 #include "common/texts.h"
+#include "ranking/qualification.h"
 #include "ranking/teams.h"
 #include "ranking_fixture.h"
 
@@ -411,6 +412,54 @@ TEST_F(Teams, WholeCompetitionValuesFromTheFileOptions)
     ASSERT_TRUE(CalcularNotesEquips(*db).ok);
     EXPECT_EQ(values("EquipTer", {1, 2, 3}), L({"<null>", "13.000", "11.000"}));
     EXPECT_EQ(values("EquipTotal", {1, 2, 3}), L({"013.000", "013.000", "011.000"}));
+}
+
+} // namespace
+
+namespace {
+
+// A gymnast whose club is Null, empty or blank belongs to no team; "(Cap)" is a club name.
+TEST_F(Teams, GymnastsWithoutAClubFormNoTeam)
+{
+    db->exec(QStringLiteral("UPDATE Dades SET QEquip = 3"));
+    gim(1, {{"Club", QVariant()}, {"Terra", "14.000"}, {"Total", " 14.000"}});
+    gim(2, {{"Club", ""}, {"Terra", "13.900"}, {"Total", " 13.900"}});
+    // Left from a computation made while she still had a club.
+    gim(3, {{"Club", "  "}, {"Terra", "13.800"}, {"EquipTer", "13.800"}, {"EquipTot", "13.800"},
+            {"EquipTotal", "013.800"}, {"ClasMillor", "013.800"}, {"RanEquip", "1"}, {"QEquip", 1}});
+    gim(4, {{"Club", "(Cap)"}, {"Terra", "12.000"}, {"Total", " 12.000"}});
+    gim(5, {{"Club", "GAM"}, {"Terra", "11.000"}, {"Total", " 11.000"}});
+    OpcionsEquips o = options(3);
+    o.qualificacio = true;
+    compute(o, all(), DespresEquips::RanquinIQualificacio);
+    for (const char* field : {"EquipTer", "EquipTot", "EquipTotal", "ClasMillor", "RanEquip"}) {
+        SCOPED_TRACE(field);
+        EXPECT_EQ(values(field, {1, 2, 3}), L({"<null>", "<null>", "<null>"}));
+    }
+    EXPECT_EQ(values("ClasMillor", {4, 5}), L({"012.000", "011.000"}));
+    // The named clubs rank 1 and 2: no nameless team takes a place before them.
+    EXPECT_EQ(values("RanEquip", {4, 5}), L({"1", "2"}));
+    EXPECT_EQ(values("QEquip", {3, 4, 5}), L({"0", "1", "1"}));
+
+    // The whole-competition runs leave them out too.
+    db->exec(QStringLiteral("UPDATE gim SET ClasMillor = '020.000', RanEquip = '7', QEquip = 1 WHERE Dorsal = 2"));
+    ASSERT_TRUE(CrearRanquinEquips(*db).ok);
+    ASSERT_TRUE(QualificarEquips(*db).ok);
+    EXPECT_EQ(values("RanEquip", {2, 4, 5}), L({"7", "1", "2"}));
+    EXPECT_EQ(values("QEquip", {2, 4, 5}), L({"0", "1", "1"}));
+    ASSERT_TRUE(CalcularNotesEquips(*db).ok);
+    EXPECT_EQ(values("ClasMillor", {1, 2, 4}), L({"<null>", "<null>", "012.000"}));
+}
+
+TEST_F(QueryTeamPoints, GymnastsWithoutAClubScoreNoTeamPoints)
+{
+    gimnasta("a", "", {{"PuntTer", 12}, {"PuntEquipTer", 12}, {"PuntEquipTotal", 12}});
+    gimnasta("b", "A", {{"PuntTer", 10}});
+    const Seleccio s = CrearFiltreSeleccio(QStringLiteral("(Totes)"), QStringLiteral("(Tots)"), {},
+                                           {CondicioBase::CalculEquipsConsulta, {}}, Catalan);
+    ASSERT_TRUE(CreraMillorEquipPunts(*db, 2, s).ok);
+    EXPECT_EQ(points("PuntEquipTer", L({"a", "b"})), L({"<null>", "10"}));
+    EXPECT_EQ(points("PuntEquipTotal", L({"a", "b"})), L({"<null>", "10"}));
 }
 
 } // namespace

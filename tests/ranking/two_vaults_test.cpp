@@ -45,6 +45,12 @@ TEST(TwoVaultScore, FormulaCases)
         {"zero D for vault 1 only", vaults("0", "9.000", "", "09.000", "", "", "", ""), QStringLiteral("9")},
         {"D for vault 2 only", vaults("", "", "", "12.0", "3.5", "12.35", "0", "12.350"), QStringLiteral("12.35")},
         {"no D at all", vaults("", "13.2", "0", "13.2", "", "13.0", "0", "13.0"), std::nullopt},
+        // The halves are cut like every mean of two vaults: mean D 4.3665 and nothing
+        // deducted is 14.366, never rounded up; half of D 4.333 is 2.1665.
+        {"two D, mean cut", vaults("4.333", "14.333", "0", "", "4.400", "14.400", "0", ""), QStringLiteral("14.366")},
+        {"two D floor, mean cut", vaults("4.333", "5", "0", "", "4.400", "5", "0", ""), QStringLiteral("4.366")},
+        {"one zero D, half cut", vaults("4.333", "14.333", "0", "", "0", "", "", ""), QStringLiteral("7.166")},
+        {"comma texts", vaults("4,333", "14,333", "0", "", "4,400", "14,400", "0", ""), QStringLiteral("14.366")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,6 +101,18 @@ TEST_F(StoredTwoVaults, ReadsTheGymnastsVaultRow)
     EXPECT_EQ(kta::NotaFinalDosSaltsGimnasta(*db, QStringLiteral("11")), QString());
     EXPECT_EQ(kta::NotaFinalDosSaltsGimnasta(*db, QStringLiteral("12")), std::nullopt); // no vault row
     EXPECT_EQ(kta::NotaFinalDosSaltsGimnasta(*db, QStringLiteral("x")), std::nullopt);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TwoVaultScore, AStoredValueBeyondEveryScoreStaysOutOfPlace)
+{
+    // Never wrapped round into a believable score.
+    const auto huge = kta::NotaFinalDosSalts(vaults("4.0", "13.2", "0", "9e307", "", "", "", ""));
+    ASSERT_TRUE(huge.has_value());
+    EXPECT_GE(huge->toDouble(), 1e9);
 }
 
 } // namespace

@@ -98,7 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "10.200"},
         ExerciseCase{"deductions larger than D", AgeFig, "01.000", {"02.000"}, "", "0", "1.000", "0"},
         ExerciseCase{"text that is not a number reads as 0", None, "5x", {"abc"}, "", "05.000", "0.000",
-                     "05.000"}),
+                     "05.000"},
+        // Every box is read like the score check reads it: a comma is the decimal point.
+        ExerciseCase{"comma values", None, "5,4", {"8,5"}, "0,3", "13.900", "8.500", "13.600"}),
     [](const ::testing::TestParamInfo<ExerciseCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(CalcularNotaE2Test, SecondVaultLeavesTheFirstRowAlone)

@@ -46,8 +46,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Mean of the two vaults.
         VaultCase{"mean", "09.500", "09.700", 1, false, std::nullopt, "09.600", std::nullopt},
-        VaultCase{"mean rounds half away from zero", "09.501", "09.700", 1, false, std::nullopt, "09.601",
-                  std::nullopt},
+        // The mean is cut at three decimals, as published results give it, never rounded up.
+        VaultCase{"mean is cut", "09.501", "09.700", 1, false, std::nullopt, "09.600", std::nullopt},
+        VaultCase{"mean 14.9165", "14.933", "14.900", 1, false, std::nullopt, "14.916", std::nullopt},
+        VaultCase{"mean 12.4165", "12.400", "12.433", 1, false, std::nullopt, "12.416", std::nullopt},
+        VaultCase{"mean 14.6995", "14.700", "14.699", 1, false, std::nullopt, "14.699", std::nullopt},
+        VaultCase{"mean, comma texts", "14,933", "14,900", 1, false, std::nullopt, "14.916", std::nullopt},
         VaultCase{"mean, first vault only", "09.500", "", 1, false, std::nullopt, "09.500", std::nullopt},
         VaultCase{"mean, second vault only", "", "09.700", 1, false, std::nullopt, "09.700", std::nullopt},
         VaultCase{"mean, no vault", "", "", 1, false, std::nullopt, "", std::nullopt},
@@ -73,7 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
         VaultCase{"global, second only", "", "12.000", 1, true, std::nullopt, "12.000", ""},
         VaultCase{"global, first only", "13.000", "", 1, true, std::nullopt, "13.000", ""},
         VaultCase{"global, none", "", "", 1, true, std::nullopt, "", ""},
-        VaultCase{"global, zeros", "0", "0", 1, true, std::nullopt, "0", "0"}),
+        VaultCase{"global, zeros", "0", "0", 1, true, std::nullopt, "0", "0"},
+        VaultCase{"global, the final's mean is cut", "14.933", "14.900", 1, true, std::nullopt, "14.933", "14.916"},
+        VaultCase{"formula NO, the mean is cut", "14.700", "14.699", 3, false, std::nullopt, "14.699",
+                  std::nullopt}),
     [](const ::testing::TestParamInfo<VaultCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(VaultResultFromTheEntryBoxes, UsesTheTwoVaultFormula)
@@ -242,4 +249,20 @@ TEST(CopyIntoTheGymnastsResults, VaultThenApparatus)
     CopiarNotaAlLlistat(g, 1, QStringLiteral("13.000"), QStringLiteral("12.000"), 2, o);
     EXPECT_EQ(g.totalSalt, QStringLiteral("13.000"));
     EXPECT_EQ(g.totalSalt2, QStringLiteral("12.500"));
+}
+
+TEST(CopyIntoTheGymnastsResults, StoredVaultMeanIsCutAndGarbageStaysVisible)
+{
+    ScoringOptions o;
+    GymnastResults g;
+    // The stored result and the all-around total carry the cut mean.
+    CopiarNotaAlLlistat(g, 1, QStringLiteral("14.933"), QStringLiteral("14.900"), 1, o);
+    EXPECT_EQ(g.totalSalt, QStringLiteral("14.916"));
+    EXPECT_EQ(g.total, QStringLiteral(" 14.916"));
+    // A stored vault beyond every score never gives a believable mean ("06.149" once): the
+    // result stays plainly out of place.
+    const VaultResult r = CalcularNotaSalt(QStringLiteral("9e307"), QStringLiteral("12.300"), 1, false);
+    EXPECT_GE(ReadNumber::read(r.totalSalt).compare(100000), 0) << r.totalSalt.toStdString();
+    const VaultResult negative = CalcularNotaSalt(QStringLiteral("-9e307"), QStringLiteral("12.300"), 1, false);
+    EXPECT_LT(ReadNumber::read(negative.totalSalt).compare(0), 0) << negative.totalSalt.toStdString();
 }

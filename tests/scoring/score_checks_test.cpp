@@ -73,7 +73,24 @@ INSTANTIATE_TEST_SUITE_P(
         ValidateCase{"10.000", true, "10.000", ""}, ValidateCase{"9.9999", true, "09.999", ""},
         ValidateCase{"10.5", true, "", "This result is superior to 10."},
         ValidateCase{"10.0001", true, "", "This result is superior to 10."},
-        ValidateCase{"123", true, "", "This result is superior to 10."}, ValidateCase{"0.000", true, "0", ""}));
+        ValidateCase{"123", true, "", "This result is superior to 10."}, ValidateCase{"0.000", true, "0", ""},
+        // Limits compare on the exact digits, not on a rounded double.
+        ValidateCase{"9.99999999999999999999", true, "09.999", ""},
+        ValidateCase{"10.0000000000000001", true, "", "This result is superior to 10."},
+        ValidateCase{"10,0000000000000001", true, "", "This result is superior to 10."},
+        ValidateCase{"10,000", true, "10.000", ""},
+        ValidateCase{"99.99999999999999999999", false, "99.999", ""},
+        ValidateCase{"100.0000000000000001", false, "", "This result is superior to 100."},
+        ValidateCase{"1e1", false, "10.000", ""}, ValidateCase{"1e1", true, "10.000", ""},
+        // Negative values and values beyond every score are refused, never stored.
+        ValidateCase{"-5", false, "", "This result is superior to 100."},
+        ValidateCase{"-5", true, "", "This result is superior to 10."},
+        ValidateCase{"-0.001", false, "", "This result is superior to 100."},
+        ValidateCase{"-99999999999999", false, "", "This result is superior to 100."},
+        ValidateCase{"1e400", false, "", "This result is superior to 100."},
+        ValidateCase{"9e307", false, "", "This result is superior to 100."},
+        ValidateCase{"-1e400", false, "", "This result is superior to 100."},
+        ValidateCase{"-0", false, "0", ""}, ValidateCase{"1e-9", false, "0", ""}));
 
 TEST(ValidarValorNotaLanguage, MessageFollowsTheLanguage)
 {
@@ -124,7 +141,13 @@ INSTANTIATE_TEST_SUITE_P(
                       DCase{"6", 5000, true, false, "06.000", std::nullopt, false},
                       DCase{"", 5000, true, true, "", "", false},
                       DCase{"123", 0, true, true, "", std::nullopt, true},
-                      DCase{"0", 0, true, true, "0", std::nullopt, false}));
+                      DCase{"0", 0, true, true, "0", std::nullopt, false},
+                      // A comma reads like a point: 5,5 is above a maximum of 5.
+                      DCase{"5,5", 5000, true, true, "05.000", "5,5", false},
+                      DCase{"4,5", 5000, true, true, "04.500", "", false},
+                      DCase{"5.00000000000000000001", 5000, true, true, "05.000", "5.00000000000000000001", false},
+                      DCase{"4.99999999999999999999", 5000, true, true, "04.999", "", false},
+                      DCase{"-6", 5000, true, true, "", "", true}));
 
 struct ECase {
     const char* typed;
@@ -175,7 +198,14 @@ INSTANTIATE_TEST_SUITE_P(
         ECase{"1.5", true, false, true, false, 10000, true, "01.500", false, false},
         ECase{"0.3", true, false, false, true, 10000, true, "00.300", false, false},
         ECase{"123", false, false, false, false, 10000, true, "", false, true},
-        ECase{"", true, false, false, false, 10000, true, "", false, false}));
+        ECase{"", true, false, false, false, 10000, true, "", false, false},
+        // The deduction is read like every score: a comma is the decimal point.
+        ECase{"1,5", true, false, false, false, 10000, true, "08.500", false, false},
+        ECase{"0,0006", true, false, false, false, 10000, true, "09.999", false, false},
+        // A negative deduction would add to the score: refused as typed.
+        ECase{"-1", true, false, false, false, 10000, true, "", false, true},
+        // A deduction beyond every score counts as the maximum.
+        ECase{"1e400", true, false, false, false, 10000, true, "0", false, false}));
 
 TEST(DeductionToScore, NeverBelowZeroAndRounded)
 {
@@ -185,6 +215,8 @@ TEST(DeductionToScore, NeverBelowZeroAndRounded)
     EXPECT_EQ(deductionToScore(QStringLiteral("0.0004"), 10000), QStringLiteral("10.000"));
     EXPECT_EQ(deductionToScore(QStringLiteral("0.0006"), 10000), QStringLiteral("9.999"));
     EXPECT_EQ(deductionToScore(QString(), 10000), QStringLiteral("10.000"));
+    EXPECT_EQ(deductionToScore(QStringLiteral("1,25"), 10000), QStringLiteral("8.750"));
+    EXPECT_EQ(deductionToScore(QStringLiteral("10.0000000000000001"), 10000), QStringLiteral("0.000"));
 }
 
 struct PenaltyCase {
@@ -216,7 +248,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, PenaltyBoxCheck,
                                            PenaltyCase{"", false, "", false, false},
                                            PenaltyCase{"123", false, "", true, true},
                                            PenaltyCase{"10.5", true, "", true, true},
-                                           PenaltyCase{"10.5", false, "10.500", false, false}));
+                                           PenaltyCase{"10.5", false, "10.500", false, false},
+                                           PenaltyCase{"0,3", false, "00.300", false, false},
+                                           PenaltyCase{"-0.3", false, "", true, true}));
 
 TEST(ScoreMessageTest, ShowsThroughThePrompter)
 {
@@ -237,4 +271,6 @@ TEST(CutMilli, ReadsTheLeadingNumberCut)
     EXPECT_EQ(cutMilli(QStringLiteral("1e1")), 10000);
     EXPECT_EQ(cutMilli(QStringLiteral("abc")), 0);
     EXPECT_EQ(cutMilli(QStringLiteral("7x")), 7000);
+    EXPECT_EQ(cutMilli(QStringLiteral("9,8765")), 9876);
+    EXPECT_EQ(cutMilli(QStringLiteral("9e307")), MaxMilli);
 }
