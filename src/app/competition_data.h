@@ -2,7 +2,7 @@
 // The identity of the open competition or query file (title, place, dates, logo) kept in its
 // Dades row, and Form15, the dialog that edits it.
 
-#include "app/program_state.h"
+#include "common/program_state.h"
 
 #include <QByteArray>
 #include <QDialog>

@@ -5,7 +5,7 @@
 // place only when every step succeeded; until then the program-wide state, and with it the
 // competition open before, stays as it was.
 
-#include "app/program_state.h"
+#include "common/program_state.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "app/image_picker.h"
 
-#include "app/program_state.h"
 #include "app/window_place.h"
 #include "common/paths.h"
+#include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/settings.h"
 #include "common/texts.h"

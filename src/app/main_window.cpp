@@ -1,20 +1,20 @@
-#include "main_window.h"
+#include "app/main_window.h"
 
-#include "open_file.h"
-
-#include "census.h"
+#include "app/census.h"
+#include "app/open_file.h"
+#include "app/open_windows.h"
+#include "app/preferences_dialog.h"
+#include "app/preferences_logic.h"
+#include "app/shell_hooks.h"
+#include "app/startup.h"
+#include "app/toolbar_pictures.h"
 #include "common/database.h"
 #include "common/paths.h"
+#include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/settings.h"
 #include "common/texts.h"
 #include "common/units.h"
-#include "preferences_dialog.h"
-#include "preferences_logic.h"
-#include "program_state.h"
-#include "shell_hooks.h"
-#include "startup.h"
-#include "toolbar_pictures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -652,7 +652,7 @@ void MDIForm1::closeRanking(int slot)
             w->close();
     }
     if (slot <= FieldFloor)
-        state().FinestresAparells[static_cast<size_t>(windowIndexOfSlot(slot))] = nullptr;
+        openWindows().FinestresAparells[static_cast<size_t>(windowIndexOfSlot(slot))] = nullptr;
     syncRankingChecks();
 }
 
@@ -680,7 +680,7 @@ void MDIForm1::toggleRanking(int slot)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     rankings_[static_cast<size_t>(slot)] = w;
     if (slot <= FieldFloor) {
-        state().FinestresAparells[static_cast<size_t>(index)] = w;
+        openWindows().FinestresAparells[static_cast<size_t>(index)] = w;
         w->setProperty("Tag", QString::number(index));
     }
     connect(w, &QObject::destroyed, this, [this] { syncRankingChecks(); });

@@ -5,7 +5,7 @@
 // choices to the creation (DESARCOMPETICIO).
 
 #include "app/create_competition.h"
-#include "app/program_state.h"
+#include "common/program_state.h"
 
 #include <QDialog>
 #include <QList>

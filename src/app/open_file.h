@@ -7,8 +7,8 @@
 // The file dialog and the menus belong to the windows; the operations here take the
 // chosen path, the mode and the program-wide state, and report what happened.
 
-#include "app/program_state.h"
 #include "app/upgrade.h"
+#include "common/program_state.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,10 @@
 #include "app/own_club.h"
 
 #include "app/image_picker.h"
-#include "app/program_state.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/paths.h"
+#include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/texts.h"
 #include "common/units.h"

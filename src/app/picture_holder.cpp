@@ -2,7 +2,7 @@
 
 #include "common/database.h"
 #include "common/paths.h"
-#include "program_state.h"
+#include "common/program_state.h"
 
 namespace kta {
 

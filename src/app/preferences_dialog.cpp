@@ -1,16 +1,16 @@
 #include "preferences_dialog.h"
 
+#include "app/window_place.h"
 #include "common/database.h"
 #include "common/paths.h"
+#include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/settings.h"
 #include "common/texts.h"
-#include "app/window_place.h"
 #include "folder_picker.h"
 #include "main_window.h"
-#include "program_state.h"
-#include "shipped_files.h"
 #include "shell_hooks.h"
+#include "shipped_files.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 // The windows and operations of other parts of the program that the main window starts.
-// Each part installs its entries when the program starts (main.cpp); an entry that is not
-// installed keeps its menu command and toolbar button disabled.
+// Each part installs its entries when the program starts (src/main/wiring.h lists who installs
+// what); an entry that is not installed keeps its menu command and toolbar button disabled.
 
 #include <QString>
 #include <QVariantList>

@@ -1,7 +1,7 @@
 #include "shipped_files.h"
 
-#include "app/databases.h"
 #include "common/database.h"
+#include "common/databases.h"
 #include "common/texts.h"
 
 #include <QDir>

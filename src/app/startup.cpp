@@ -2,11 +2,11 @@
 
 #include "common/database.h"
 #include "common/paths.h"
+#include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/score.h"
 #include "common/settings.h"
 #include "common/texts.h"
-#include "program_state.h"
 #include "recent_files.h"
 #include "upgrade.h"
 

@@ -2,10 +2,12 @@
 
 #include "app/create_competition.h"
 #include "common/database.h"
+#include "common/paths.h"
 #include "common/score.h"
 #include "common/texts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cmath>
 #include <functional>
@@ -839,6 +841,29 @@ QString upgradeFailureMessage(const UpgradeResult& result, int language)
     if (result.refused)
         return Texts::get(9302, l).arg(name).arg(result.fromVersion);
     return Texts::join({Texts::get(9301, l).arg(name).arg(result.version), result.error});
+}
+
+void createOlderDatabase(DatabaseKind kind, const QString& path, int version)
+{
+    if (isBuiltInVersion(kind, version)) {
+        createDatabase(kind, path, version);
+        return;
+    }
+    if (version < oldestVersion(kind) || version > currentVersion(kind))
+        throw DbError(DbErrorKind::Other, QStringLiteral("No structure version %1 for %2").arg(version).arg(path));
+    createDatabase(kind, path, oldestVersion(kind));
+    try {
+        UpgradeOptions options;
+        options.programFolder = Paths::programFolder();
+        options.language = Texts::language();
+        options.stopAt = version;
+        const UpgradeResult r = upgradeDatabase(kind, path, options);
+        if (!r.ok || r.version != version)
+            throw DbError(DbErrorKind::Other, r.error);
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
 }
 
 } // namespace kta

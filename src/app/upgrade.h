@@ -3,7 +3,7 @@
 // brought to the current one in place, one step per version. Each step is one transaction:
 // a step either is in place with its new version stored, or leaves the file as it was.
 
-#include "app/databases.h"
+#include "common/databases.h"
 
 #include <QDateTime>
 #include <QString>
@@ -33,6 +33,12 @@ struct UpgradeResult {
 // or with a version below 1 is refused untouched; a failing step leaves the file at the
 // version of that step and the error in the result.
 UpgradeResult upgradeDatabase(DatabaseKind kind, const QString& path, const UpgradeOptions& options);
+
+// Creates an empty database file of that kind at any structure version from the oldest to the
+// current one: a built-in structure as it is, another one as the oldest taken up the upgrade
+// ladder (the upgrade tests start from those). Throws kta::DbError; the file must not exist,
+// and nothing is left behind when the creation fails.
+void createOlderDatabase(DatabaseKind kind, const QString& path, int version);
 
 // What the upgrade is asked to do: the open competition or query file, or, when there is none,
 // the master-lists and print-format databases of the program folder.

@@ -1,7 +1,6 @@
 #include "prompter.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include <QDebug>
 
 namespace kta {
 
@@ -13,61 +12,12 @@ Prompter*& installed()
     return p;
 }
 
-QMessageBox::StandardButton buttonOf(Answer a)
-{
-    switch (a) {
-    case Answer::Ok:
-        return QMessageBox::Ok;
-    case Answer::Cancel:
-        return QMessageBox::Cancel;
-    case Answer::Yes:
-        return QMessageBox::Yes;
-    case Answer::No:
-        return QMessageBox::No;
-    case Answer::Abort:
-        return QMessageBox::Abort;
-    case Answer::Retry:
-        return QMessageBox::Retry;
-    case Answer::Ignore:
-        return QMessageBox::Ignore;
-    }
-    return QMessageBox::NoButton;
-}
-
-Answer answerOf(int button)
-{
-    switch (button) {
-    case QMessageBox::Ok:
-        return Answer::Ok;
-    case QMessageBox::Yes:
-        return Answer::Yes;
-    case QMessageBox::No:
-        return Answer::No;
-    case QMessageBox::Abort:
-        return Answer::Abort;
-    case QMessageBox::Retry:
-        return Answer::Retry;
-    case QMessageBox::Ignore:
-        return Answer::Ignore;
-    default:
-        return Answer::Cancel;
-    }
-}
-
-Answer ask(QMessageBox::Icon icon, const QString& title, const QString& text, QMessageBox::StandardButtons buttons,
-           Answer defaultAnswer)
-{
-    QMessageBox box(icon, title, text, buttons, QApplication::activeWindow());
-    box.setDefaultButton(buttonOf(defaultAnswer));
-    return answerOf(box.exec());
-}
-
 } // namespace
 
 Prompter& Prompter::current()
 {
-    static MessageBoxPrompter boxes;
-    return installed() ? *installed() : boxes;
+    static UnattendedPrompter unattended;
+    return installed() ? *installed() : unattended;
 }
 
 void Prompter::install(Prompter* p) { installed() = p; }
@@ -75,46 +25,41 @@ void Prompter::install(Prompter* p) { installed() = p; }
 PrompterScope::PrompterScope(Prompter& p) : previous_(installed()) { installed() = &p; }
 PrompterScope::~PrompterScope() { installed() = previous_; }
 
-void MessageBoxPrompter::information(const QString& title, const QString& text)
+Answer UnattendedPrompter::log(const QString& title, const QString& text, Answer given)
 {
-    ask(QMessageBox::Information, title, text, QMessageBox::Ok, Answer::Ok);
+    qWarning().noquote() << "Unattended:" << title << "-" << text;
+    return given;
 }
 
-void MessageBoxPrompter::warning(const QString& title, const QString& text)
+void UnattendedPrompter::information(const QString& title, const QString& text) { log(title, text, Answer::Ok); }
+
+void UnattendedPrompter::warning(const QString& title, const QString& text) { log(title, text, Answer::Ok); }
+
+void UnattendedPrompter::error(const QString& title, const QString& text) { log(title, text, Answer::Ok); }
+
+Answer UnattendedPrompter::yesNo(const QString& title, const QString& text, Answer defaultAnswer)
 {
-    ask(QMessageBox::Warning, title, text, QMessageBox::Ok, Answer::Ok);
+    return log(title, text, defaultAnswer);
 }
 
-void MessageBoxPrompter::error(const QString& title, const QString& text)
+Answer UnattendedPrompter::yesNoCancel(const QString& title, const QString& text, Answer defaultAnswer)
 {
-    ask(QMessageBox::Critical, title, text, QMessageBox::Ok, Answer::Ok);
+    return log(title, text, defaultAnswer);
 }
 
-Answer MessageBoxPrompter::yesNo(const QString& title, const QString& text, Answer defaultAnswer)
+Answer UnattendedPrompter::okCancel(const QString& title, const QString& text, Answer defaultAnswer)
 {
-    return ask(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, defaultAnswer);
+    return log(title, text, defaultAnswer);
 }
 
-Answer MessageBoxPrompter::yesNoCancel(const QString& title, const QString& text, Answer defaultAnswer)
+Answer UnattendedPrompter::abortRetryIgnore(const QString& title, const QString& text)
 {
-    return ask(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-               defaultAnswer);
+    return log(title, text, Answer::Abort);
 }
 
-Answer MessageBoxPrompter::okCancel(const QString& title, const QString& text, Answer defaultAnswer)
+Answer UnattendedPrompter::retryCancel(const QString& title, const QString& text)
 {
-    return ask(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel, defaultAnswer);
-}
-
-Answer MessageBoxPrompter::abortRetryIgnore(const QString& title, const QString& text)
-{
-    return ask(QMessageBox::Critical, title, text, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore,
-               Answer::Abort);
-}
-
-Answer MessageBoxPrompter::retryCancel(const QString& title, const QString& text)
-{
-    return ask(QMessageBox::Critical, title, text, QMessageBox::Retry | QMessageBox::Cancel, Answer::Cancel);
+    return log(title, text, Answer::Cancel);
 }
 
 Answer ScriptedPrompter::next(PromptKind kind, const QString& title, const QString& text, Answer fallback)

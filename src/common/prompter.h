@@ -1,13 +1,12 @@
 #pragma once
 // Every message box and question of the program goes through the current Prompter.
-// The real one shows message boxes; tests install a ScriptedPrompter that answers from
-// a script and records what was asked.
+// The shell installs the one that shows message boxes when the program starts (src/main);
+// tests install a ScriptedPrompter that answers from a script and records what was asked.
+// Without any installed, messages go to the log and questions get their default answers.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-class QWidget;
 
 namespace kta {
 
@@ -29,13 +28,15 @@ public:
     // Retry and Cancel with the error icon; Cancel is the default.
     virtual Answer retryCancel(const QString& title, const QString& text) = 0;
 
-    // The prompter in force. Without one installed, message boxes are shown.
+    // The prompter in force. Without one installed, the unattended one below.
     static Prompter& current();
-    // Installs p (not owned); nullptr returns to message boxes.
+    // Installs p (not owned); nullptr returns to the unattended one.
     static void install(Prompter* p);
 };
 
-class MessageBoxPrompter : public Prompter {
+// No one to ask: each message is logged and each question gets its default answer (Abort
+// for abort/retry/ignore, Cancel for retry/cancel).
+class UnattendedPrompter : public Prompter {
 public:
     void information(const QString& title, const QString& text) override;
     void warning(const QString& title, const QString& text) override;
@@ -45,6 +46,9 @@ public:
     Answer okCancel(const QString& title, const QString& text, Answer defaultAnswer) override;
     Answer abortRetryIgnore(const QString& title, const QString& text) override;
     Answer retryCancel(const QString& title, const QString& text) override;
+
+private:
+    Answer log(const QString& title, const QString& text, Answer given);
 };
 
 class ScriptedPrompter : public Prompter {

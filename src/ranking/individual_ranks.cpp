@@ -1,12 +1,12 @@
 #include "ranking/individual_ranks.h"
 
-#include "app/program_state.h"
 #include "common/database.h"
+#include "common/program_state.h"
+#include "common/row_table.h"
 #include "common/score.h"
 #include "ranking/rot_snapshot.h"
-#include "ranking/selection.h"
 #include "ranking/run.h"
-#include "common/row_table.h"
+#include "ranking/selection.h"
 #include "ranking/tiebreak.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "ranking/selection.h"
 
-#include "app/program_state.h"
 #include "common/database.h"
+#include "common/program_state.h"
 #include "common/texts.h"
 
 #include <stdexcept>

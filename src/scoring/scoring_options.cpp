@@ -1,6 +1,6 @@
 #include "scoring/scoring_options.h"
 
-#include "app/program_state.h"
+#include "common/program_state.h"
 
 namespace kta {
 

@@ -1,7 +1,7 @@
 #include "app/census.h"
-#include "app/databases.h"
 #include "app/picture_holder.h"
-#include "app/program_state.h"
+#include "common/databases.h"
+#include "common/program_state.h"
 #include "shell_fixtures.h"
 #include "test_support.h"
 

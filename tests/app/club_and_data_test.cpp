@@ -1,12 +1,12 @@
 // The own-club record, the competition data dialog and the image picker.
 
 #include "app/competition_data.h"
-#include "app/databases.h"
 #include "app/image_picker.h"
 #include "app/own_club.h"
-#include "app/program_state.h"
 #include "common/database.h"
+#include "common/databases.h"
 #include "common/paths.h"
+#include "common/program_state.h"
 #include "common/settings.h"
 #include "common/texts.h"
 #include "open_file_fixtures.h"

@@ -1,7 +1,7 @@
 #include "app/create_competition.h"
-#include "app/databases.h"
 #include "app/upgrade.h"
 #include "common/database.h"
+#include "common/databases.h"
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/texts.h"

@@ -2,9 +2,9 @@
 // The common ground of the creation tests: Catalan texts, the empty-competition template in
 // the test's program folder, and a competition "OLD ONE" open before.
 
-#include "app/databases.h"
-#include "app/program_state.h"
+#include "common/databases.h"
 #include "common/paths.h"
+#include "common/program_state.h"
 #include "common/texts.h"
 #include "test_support.h"
 

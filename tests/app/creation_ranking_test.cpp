@@ -1,8 +1,8 @@
 // A finals competition made from a qualifying one whose finalists were never designated:
 // the copy is ranked and qualified by the ranking engine with the copy's own options.
-#include "app/creation_wiring.h"
 #include "common/score.h"
 #include "creation_fixture.h"
+#include "main/creation_wiring.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #include "app/menu_rules.h"
-#include "app/program_state.h"
-#include "app/shell_wiring.h"
+#include "common/program_state.h"
+#include "main/shell_wiring.h"
 #include "shell_fixtures.h"
 #include "test_support.h"
 

@@ -2,9 +2,9 @@
 // competition is created, and the main window follows the new file.
 #include "app/main_window.h"
 #include "app/new_competition_wizard.h"
-#include "app/program_state.h"
 #include "app/shell_hooks.h"
 #include "common/database.h"
+#include "common/program_state.h"
 #include "common/settings.h"
 #include "common/texts.h"
 #include "test_support.h"

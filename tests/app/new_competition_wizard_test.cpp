@@ -1,7 +1,7 @@
 #include "app/copy_options_dialog.h"
-#include "app/databases.h"
 #include "app/new_competition_wizard.h"
 #include "common/database.h"
+#include "common/databases.h"
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/texts.h"

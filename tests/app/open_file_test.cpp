@@ -1,10 +1,10 @@
 // Opening competition and query files: the checks, the repair of a damaged file, the
 // options read by structure version, the clean-up, the modes and the recent-files reopening.
 
-#include "app/databases.h"
 #include "app/open_file.h"
-#include "app/program_state.h"
 #include "common/database.h"
+#include "common/databases.h"
+#include "common/program_state.h"
 #include "common/settings.h"
 #include "common/texts.h"
 #include "open_file_fixtures.h"

@@ -1,16 +1,16 @@
 // Opening from the main window: the file becomes the open file with its title in the
 // caption, its menus and its place in the recent-files list; a missing recent file leaves.
 
-#include "app/databases.h"
 #include "app/main_window.h"
 #include "app/open_file.h"
-#include "app/opening_hooks.h"
-#include "app/program_state.h"
 #include "app/shell_hooks.h"
-#include "app/shell_wiring.h"
 #include "common/database.h"
+#include "common/databases.h"
+#include "common/program_state.h"
 #include "common/settings.h"
 #include "common/texts.h"
+#include "main/opening_hooks.h"
+#include "main/shell_wiring.h"
 #include "open_file_fixtures.h"
 #include "test_support.h"
 

@@ -1,7 +1,7 @@
-#include "app/databases.h"
 #include "app/shipped_files.h"
 #include "app/upgrade.h"
 #include "common/database.h"
+#include "common/databases.h"
 #include "test_support.h"
 
 #include <QFile>

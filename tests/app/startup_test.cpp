@@ -1,6 +1,6 @@
-#include "app/program_state.h"
 #include "app/recent_files.h"
 #include "app/startup.h"
+#include "common/program_state.h"
 #include "common/settings.h"
 #include "common/texts.h"
 #include "shell_fixtures.h"

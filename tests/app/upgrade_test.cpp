@@ -1,8 +1,8 @@
 #include "app/create_competition.h"
-#include "app/databases.h"
 #include "app/shipped_files.h"
 #include "app/upgrade.h"
 #include "common/database.h"
+#include "common/databases.h"
 #include "common/texts.h"
 #include "test_support.h"
 
@@ -156,7 +156,7 @@ TEST_F(UpgradeTest, CompetitionLadderWritesEveryDefault)
 TEST_F(UpgradeTest, CompetitionFromVersion20GetsTheQualificationDefaultsButKeepsItsOptions)
 {
     const QString file = path(QStringLiteral("c20.mdb"));
-    createDatabase(DatabaseKind::Competition, file, 20);
+    createOlderDatabase(DatabaseKind::Competition, file, 20);
     {
         auto db = Database::open(file);
         EXPECT_FALSE(db->hasColumn(QStringLiteral("Dades"), QStringLiteral("Qualificacio")));
@@ -177,7 +177,7 @@ TEST_F(UpgradeTest, CompetitionFromVersion20GetsTheQualificationDefaultsButKeeps
 TEST_F(UpgradeTest, JudgesSeatCodesAreRewrittenOnce)
 {
     const QString file = path(QStringLiteral("j.mdb"));
-    createDatabase(DatabaseKind::Competition, file, 28);
+    createOlderDatabase(DatabaseKind::Competition, file, 28);
     const QStringList before{"E-1", "E-2", "J-1", "J-2", "J-3", "J-4", "J-5", "J-6", "L-1", "TEM"};
     const QStringList after{"D-1", "D-2", "E-1", "E-2", "E-3", "E-4", "E-5", "E-6", "L-1", "TEM"};
     {
@@ -197,7 +197,7 @@ TEST_F(UpgradeTest, JudgesSeatCodesAreRewrittenOnce)
 TEST_F(UpgradeTest, SecondVaultRankIsMadeAgainWithoutItsValues)
 {
     const QString file = path(QStringLiteral("r.mdb"));
-    createDatabase(DatabaseKind::Competition, file, 19);
+    createOlderDatabase(DatabaseKind::Competition, file, 19);
     {
         auto db = Database::open(file);
         db->exec(QStringLiteral("INSERT INTO gim (Dorsal, cognoms, RanSal2, Desempat) VALUES (10, 'Anna', '3', '009.500')"));
@@ -243,7 +243,7 @@ TEST_F(UpgradeTest, CompetitionWithoutADadesRowIsLeftUnchanged)
 TEST_F(UpgradeTest, FailingStepLeavesTheFileAtItsVersionWithNothingHalfDone)
 {
     const QString file = path(QStringLiteral("f.mdb"));
-    createDatabase(DatabaseKind::Competition, file, 9);
+    createOlderDatabase(DatabaseKind::Competition, file, 9);
     Database::open(file)->exec(QStringLiteral("DROP TABLE Rot"));
     const UpgradeResult r = upgradeDatabase(DatabaseKind::Competition, file, options);
     EXPECT_FALSE(r.ok);
@@ -314,7 +314,7 @@ TEST_F(UpgradeTest, MasterListsLadderRewritesItsData)
 TEST_F(UpgradeTest, MasterListsWithAnEmptyContestListStillReachTheCurrentVersion)
 {
     const QString file = path(QStringLiteral("g11.mdb"));
-    createDatabase(DatabaseKind::MasterLists, file, 11);
+    createOlderDatabase(DatabaseKind::MasterLists, file, 11);
     const UpgradeResult r = upgradeDatabase(DatabaseKind::MasterLists, file, options);
     EXPECT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.version, 13);
@@ -325,7 +325,7 @@ TEST_F(UpgradeTest, StartUpStopsAtTheMasterListsWhenTheirStepFails)
 {
     QFile::remove(programFolder() + QStringLiteral("/General.mdb"));
     QFile::remove(programFolder() + QStringLiteral("/format.mdb"));
-    createDatabase(DatabaseKind::MasterLists, programFolder() + QStringLiteral("/General.mdb"), 9);
+    createOlderDatabase(DatabaseKind::MasterLists, programFolder() + QStringLiteral("/General.mdb"), 9);
     createDatabase(DatabaseKind::PrintFormats, programFolder() + QStringLiteral("/format.mdb"), 1);
     QFile::remove(programFolder() + QStringLiteral("/NewGener.mdb"));
 

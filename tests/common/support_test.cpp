@@ -95,6 +95,46 @@ TEST(TextsTest, EveryNumberTheCodeUsesExists)
     (void)seen;
 }
 
+// The build order of the libraries: a file of one folder includes only folders before it, and
+// the engines below the shell include no widget header (they link only Qt Core, Gui and Sql).
+TEST(CodeShapeTest, NoLibraryIncludesOneBuiltAfterIt)
+{
+    const QStringList order = {QStringLiteral("common"),      QStringLiteral("app"),        QStringLiteral("ranking"),
+                               QStringLiteral("scoring"),     QStringLiteral("organizer"),  QStringLiteral("passage"),
+                               QStringLiteral("masterlists"), QStringLiteral("inscription"), QStringLiteral("rankviews"),
+                               QStringLiteral("display"),     QStringLiteral("printing"),   QStringLiteral("network"),
+                               QStringLiteral("formats"),     QStringLiteral("queries"),    QStringLiteral("displayeditor"),
+                               QStringLiteral("export"),      QStringLiteral("translation"), QStringLiteral("main")};
+    const QStringList withoutWidgets = {QStringLiteral("common"), QStringLiteral("ranking"), QStringLiteral("scoring")};
+    const QRegularExpression ours(QStringLiteral(R"(^\s*#\s*include\s+"([a-z]+)/)"),
+                                  QRegularExpression::MultilineOption);
+    const QRegularExpression widget(
+        QStringLiteral(R"(^\s*#\s*include\s+<(QtWidgets/|QWidget|QApplication|QMessageBox|QDialog|QMainWindow))"),
+        QRegularExpression::MultilineOption);
+    const QString src = QStringLiteral(QUORIX_SOURCE_DIR "/src");
+    QDirIterator it(src, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    int files = 0;
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString folder = QDir(src).relativeFilePath(file).section(QLatin1Char('/'), 0, 0);
+        const auto own = order.indexOf(folder);
+        ASSERT_GE(own, 0) << file.toStdString() << ": a folder outside the build order";
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString code = QString::fromUtf8(f.readAll());
+        ++files;
+        for (auto m = ours.globalMatch(code); m.hasNext();) {
+            const QString included = m.next().captured(1);
+            EXPECT_LE(order.indexOf(included), own) << file.toStdString() << " includes " << included.toStdString();
+            EXPECT_GE(order.indexOf(included), 0) << file.toStdString() << " includes " << included.toStdString();
+        }
+        if (withoutWidgets.contains(folder)) {
+            EXPECT_FALSE(widget.match(code).hasMatch()) << file.toStdString() << " includes a widget header";
+        }
+    }
+    EXPECT_GT(files, 0);
+}
+
 class PathsTest : public test::IsolatedTest {};
 
 TEST_F(PathsTest, NamesFromDataStayInsideTheirFolder)

@@ -1,6 +1,6 @@
 // Individual and apparatus ranks, their tie-breaks and the writing rule.
 
-#include "app/program_state.h"
+#include "common/program_state.h"
 #include "ranking/individual_ranks.h"
 #include "ranking/selection.h"
 #include "ranking_fixture.h"

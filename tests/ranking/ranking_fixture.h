@@ -2,8 +2,8 @@
 // A competition file built in the test's folder, with helpers that insert gymnasts and
 // performances and read stored values back.
 
-#include "app/databases.h"
 #include "common/database.h"
+#include "common/databases.h"
 #include "test_support.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 // The selection filter: its text forms and the gymnasts its condition selects.
 
-#include "app/program_state.h"
+#include "common/program_state.h"
 #include "common/texts.h"
 #include "ranking/selection.h"
 #include "ranking_fixture.h"

@@ -78,8 +78,8 @@ TEST(TwoVaultScore, NumberText)
 
 } // namespace
 
-#include "app/databases.h"
 #include "common/database.h"
+#include "common/databases.h"
 #include "test_support.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "scoring/gymnast_results.h"
 
-#include "app/databases.h"
 #include "common/database.h"
+#include "common/databases.h"
 #include "common/texts.h"
 #include "test_support.h"
 

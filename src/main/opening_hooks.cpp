@@ -1,4 +1,4 @@
-#include "app/opening_hooks.h"
+#include "main/opening_hooks.h"
 
 #include "app/census.h"
 #include "app/competition_data.h"
@@ -6,8 +6,8 @@
 #include "app/open_dialog.h"
 #include "app/open_file.h"
 #include "app/own_club.h"
-#include "app/program_state.h"
 #include "app/shell_hooks.h"
+#include "common/program_state.h"
 
 #include <QWidget>
 

@@ -1,11 +1,11 @@
 #pragma once
 // Wires the ranking engine's selection filter into the main window's count of the selected
-// gymnasts. The app library comes before the ranking library in the build, so this header is
-// included only where both are linked: the executable (main.cpp) and the tests.
+// gymnasts (wiring.h says who installs what). The app library comes before the ranking
+// library in the build, so the shell reaches the selection only through this hook.
 
-#include "app/program_state.h"
 #include "app/shell_hooks.h"
 #include "common/database.h"
+#include "common/program_state.h"
 #include "ranking/selection.h"
 
 namespace kta {

@@ -1,5 +1,5 @@
-#include "app/databases.h"
 #include "common/database.h"
+#include "common/databases.h"
 #include "test_support.h"
 
 #include <QFile>

@@ -1,9 +1,6 @@
-#include "databases.h"
+#include "common/databases.h"
 
-#include "app/upgrade.h"
 #include "common/database.h"
-#include "common/paths.h"
-#include "common/texts.h"
 
 #include <QFile>
 
@@ -53,35 +50,26 @@ int currentVersion(DatabaseKind kind)
 
 int oldestVersion(DatabaseKind) { return 1; }
 
+bool isBuiltInVersion(DatabaseKind kind, int version)
+{
+    return version == currentVersion(kind) || version == oldestVersion(kind);
+}
+
 void createDatabase(DatabaseKind kind, const QString& path, int version)
 {
     if (version < 0)
         version = currentVersion(kind);
-    if (version < oldestVersion(kind) || version > currentVersion(kind))
+    if (!isBuiltInVersion(kind, version))
         throw DbError(DbErrorKind::Other, QStringLiteral("No structure version %1 for %2").arg(version).arg(path));
     if (QFile::exists(path))
         throw DbError(DbErrorKind::Other, QStringLiteral("The file already exists: %1").arg(path));
-    // The current and the oldest structures are written out; the versions between them are
-    // the oldest one taken up the upgrade ladder.
-    const int built = version == currentVersion(kind) ? version : oldestVersion(kind);
-    const QString script = schemaText(QStringLiteral("%1-%2.sql").arg(schemaPrefix(kind)).arg(built));
+    const QString script = schemaText(QStringLiteral("%1-%2.sql").arg(schemaPrefix(kind)).arg(version));
     try {
-        {
-            auto db = Database::open(path, {}, Database::Mode::Create);
-            Transaction t(*db);
-            db->execScript(script);
-            t.commit();
-            db->close();
-        }
-        if (built != version) {
-            UpgradeOptions options;
-            options.programFolder = Paths::programFolder();
-            options.language = Texts::language();
-            options.stopAt = version;
-            const UpgradeResult r = upgradeDatabase(kind, path, options);
-            if (!r.ok || r.version != version)
-                throw DbError(DbErrorKind::Other, r.error);
-        }
+        auto db = Database::open(path, {}, Database::Mode::Create);
+        Transaction t(*db);
+        db->execScript(script);
+        t.commit();
+        db->close();
     } catch (...) {
         QFile::remove(path);
         throw;

@@ -1,7 +1,7 @@
 #pragma once
-// Wires the ranking engine into the creation of a finals competition. The app library comes
-// before the ranking library in the build, so this header is included only where both are
-// linked: the executable (main.cpp) and the tests.
+// Wires the ranking engine into the creation of a finals competition (wiring.h says who
+// installs what). The app library comes before the ranking library in the build, so the
+// shell reaches the engine only through these services.
 
 #include "app/create_competition.h"
 #include "common/database.h"

@@ -1,7 +1,8 @@
 #pragma once
 // The four kinds of database file the program keeps (competition, query, master lists,
-// print formats): their structure versions and the builders that make an empty file of a
-// kind at its current structure or at an older one (the upgrade tests start from those).
+// print formats): their structure versions and the builder that makes an empty file of a
+// kind from the structures built into the program (the current one and the oldest one; the
+// versions between them are made through the structure upgrade, app/upgrade.h).
 
 #include <QString>
 
@@ -14,10 +15,12 @@ int currentVersion(DatabaseKind kind);
 // The version the structure upgrade of the kind starts from.
 int oldestVersion(DatabaseKind kind);
 
-// Creates an empty database file of that kind at that structure version (current when
+// Creates an empty database file of that kind at a built-in structure version (current when
 // version < 0). The file holds the tables of that version and the rows every file of the kind
 // starts with (the `Dades` row, the own club's row, the version row). Throws kta::DbError;
 // the file must not exist, and nothing is left behind when the creation fails.
 void createDatabase(DatabaseKind kind, const QString& path, int version = -1);
+// The structure is built into the program (the current and the oldest version).
+bool isBuiltInVersion(DatabaseKind kind, int version);
 
 } // namespace kta

@@ -1,8 +1,6 @@
-#include "app/main_window.h"
-#include "app/program_state.h"
+#include "common/program_state.h"
 #include "common/texts.h"
 
-#include <QMdiArea>
 #include <gtest/gtest.h>
 
 using namespace kta;
@@ -18,7 +16,6 @@ TEST(ProgramStateTest, StartsFromTheStartValues)
     EXPECT_FALSE(s.SeguentNum.has_value());
     EXPECT_EQ(s.CanviResultats, 0);
     EXPECT_EQ(s.CensJutges[1][2], 0);
-    EXPECT_TRUE(s.FinestresAparells[4].isNull());
 }
 
 TEST(ProgramStateTest, LanguageDrivesTheTexts)
@@ -30,11 +27,4 @@ TEST(ProgramStateTest, LanguageDrivesTheTexts)
     state().setLanguage(7);
     EXPECT_EQ(state().IdiomaActual, 2);
     state().setLanguage(1);
-}
-
-TEST(MainWindowTest, IsAMultipleDocumentFrame)
-{
-    MDIForm1 w;
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorix KTA"));
-    EXPECT_EQ(w.centralWidget(), w.mdiArea());
 }

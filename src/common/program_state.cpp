@@ -1,4 +1,4 @@
-#include "program_state.h"
+#include "common/program_state.h"
 
 #include "common/texts.h"
 

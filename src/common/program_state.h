@@ -2,12 +2,11 @@
 // The program-wide state: one instance for the whole run, read and written directly by
 // every part of the program. Nothing here is saved; values that survive a restart live in
 // the settings store or in the open file's Dades row and are copied in at start-up and
-// when a file is opened.
+// when a file is opened. No window lives here: the shell keeps its open windows itself
+// (app/open_windows.h), so the engines that read this state carry no widget.
 
 #include <QList>
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 #include <QtGlobal>
 #include <array>
 #include <optional>
@@ -60,7 +59,6 @@ struct ProgramState {
     qint32 NombreRanquin = 0;
     qint16 CanviResultats = 0;        // 1 when results changed since the last ranking
     qint16 AparellFinestra = 0;       // 1 floor, 2 beam, 3 bars, 4 vault
-    std::array<QPointer<QWidget>, 5> FinestresAparells{}; // index 1 to 4; created on first use
     QString EmpatValor;
     QString EmpatCampNota;
     QString EmpatCampRanquin;

@@ -1,0 +1,103 @@
+#include "app/message_box_prompter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace kta {
+
+namespace {
+
+QMessageBox::StandardButton buttonOf(Answer a)
+{
+    switch (a) {
+    case Answer::Ok:
+        return QMessageBox::Ok;
+    case Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Answer::Yes:
+        return QMessageBox::Yes;
+    case Answer::No:
+        return QMessageBox::No;
+    case Answer::Abort:
+        return QMessageBox::Abort;
+    case Answer::Retry:
+        return QMessageBox::Retry;
+    case Answer::Ignore:
+        return QMessageBox::Ignore;
+    }
+    return QMessageBox::NoButton;
+}
+
+Answer answerOf(int button)
+{
+    switch (button) {
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Abort:
+        return Answer::Abort;
+    case QMessageBox::Retry:
+        return Answer::Retry;
+    case QMessageBox::Ignore:
+        return Answer::Ignore;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+Answer ask(QMessageBox::Icon icon, const QString& title, const QString& text, QMessageBox::StandardButtons buttons,
+           Answer defaultAnswer)
+{
+    QMessageBox box(icon, title, text, buttons, QApplication::activeWindow());
+    box.setDefaultButton(buttonOf(defaultAnswer));
+    return answerOf(box.exec());
+}
+
+} // namespace
+
+void MessageBoxPrompter::information(const QString& title, const QString& text)
+{
+    ask(QMessageBox::Information, title, text, QMessageBox::Ok, Answer::Ok);
+}
+
+void MessageBoxPrompter::warning(const QString& title, const QString& text)
+{
+    ask(QMessageBox::Warning, title, text, QMessageBox::Ok, Answer::Ok);
+}
+
+void MessageBoxPrompter::error(const QString& title, const QString& text)
+{
+    ask(QMessageBox::Critical, title, text, QMessageBox::Ok, Answer::Ok);
+}
+
+Answer MessageBoxPrompter::yesNo(const QString& title, const QString& text, Answer defaultAnswer)
+{
+    return ask(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, defaultAnswer);
+}
+
+Answer MessageBoxPrompter::yesNoCancel(const QString& title, const QString& text, Answer defaultAnswer)
+{
+    return ask(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+               defaultAnswer);
+}
+
+Answer MessageBoxPrompter::okCancel(const QString& title, const QString& text, Answer defaultAnswer)
+{
+    return ask(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel, defaultAnswer);
+}
+
+Answer MessageBoxPrompter::abortRetryIgnore(const QString& title, const QString& text)
+{
+    return ask(QMessageBox::Critical, title, text, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore,
+               Answer::Abort);
+}
+
+Answer MessageBoxPrompter::retryCancel(const QString& title, const QString& text)
+{
+    return ask(QMessageBox::Critical, title, text, QMessageBox::Retry | QMessageBox::Cancel, Answer::Cancel);
+}
+
+} // namespace kta

@@ -1,0 +1,21 @@
+#pragma once
+// The prompter of the running program: every message and question as a message box over the
+// active window. Installed when the program starts (src/main/wiring.h).
+
+#include "common/prompter.h"
+
+namespace kta {
+
+class MessageBoxPrompter : public Prompter {
+public:
+    void information(const QString& title, const QString& text) override;
+    void warning(const QString& title, const QString& text) override;
+    void error(const QString& title, const QString& text) override;
+    Answer yesNo(const QString& title, const QString& text, Answer defaultAnswer) override;
+    Answer yesNoCancel(const QString& title, const QString& text, Answer defaultAnswer) override;
+    Answer okCancel(const QString& title, const QString& text, Answer defaultAnswer) override;
+    Answer abortRetryIgnore(const QString& title, const QString& text) override;
+    Answer retryCancel(const QString& title, const QString& text) override;
+};
+
+} // namespace kta

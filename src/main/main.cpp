@@ -1,0 +1,18 @@
+#include "app/main_window.h"
+#include "main/wiring.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Quorix"));
+    QCoreApplication::setApplicationName(QStringLiteral("KTA"));
+    kta::wireProgram();
+    // Loading settles the language, brings "General.mdb" and "format.mdb" to the current
+    // structure and rebuilds the recent-files list.
+    kta::MDIForm1 window;
+    window.load();
+    window.showMaximized();
+    return app.exec();
+}

@@ -1,0 +1,22 @@
+#include "main/wiring.h"
+
+#include "app/message_box_prompter.h"
+#include "app/new_competition_wizard.h"
+#include "app/shell_hooks.h"
+#include "main/creation_wiring.h"
+#include "main/opening_hooks.h"
+#include "main/shell_wiring.h"
+
+namespace kta {
+
+void wireProgram()
+{
+    static MessageBoxPrompter boxes;
+    Prompter::install(&boxes);
+    wireCompetitionCreation(creationServices());
+    wireShell(shellHooks());
+    shellHooks().newCompetition = showNewCompetitionWizard;
+    installOpeningHooks();
+}
+
+} // namespace kta

@@ -1,0 +1,19 @@
+#pragma once
+// Where the libraries meet. A library offers hooks that the libraries built after it fill;
+// every hook is filled here, once, by wireProgram() when the program starts (main.cpp), before
+// the main window is built. Who installs what:
+// - common's prompter (common/prompter.h): the shell's message boxes (app/message_box_prompter.h);
+// - the creation's services (app/create_competition.h, creationServices()): the ranking
+//   engine's ranks, finalists and team results on a finals copy (creation_wiring.h);
+// - the shell's hooks (app/shell_hooks.h, shellHooks()): the count of the selected gymnasts
+//   through the ranking engine's selection (shell_wiring.h), the new-competition wizard, and
+//   the opening's entries: File > Open, the recent files, the competition data and the own
+//   club (opening_hooks.h).
+// A library that comes later adds its windows and services to these hooks here, in a wiring
+// header of its own beside these, never in the library it fills.
+
+namespace kta {
+
+void wireProgram();
+
+} // namespace kta
