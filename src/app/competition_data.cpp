@@ -172,7 +172,7 @@ Form15::Form15(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
     ChAny->setChecked(boolFromText(data_.codi2005.toString()));
     setLogo(data_.logo);
 
-    resize(560, 260);
+    fixDialogSize(this, QSize(560, 260));
     placeDialog(this);
 }
 

@@ -62,7 +62,8 @@ PrefeDir::PrefeDir(QWidget* parent)
     buttons->addWidget(BtCancelar_);
     layout->addLayout(buttons);
     BtContinuar_->setDefault(true);
-    resize(360, 420);
+    Dir1_->setMinimumSize(320, 300);
+    fixDialogSize(this);
 
     Drive1_->installEventFilter(this);
     connect(Drive1_, &QComboBox::activated, this, [this](int index) { chooseDrive(index); });
@@ -78,6 +79,7 @@ PrefeDir::PrefeDir(QWidget* parent)
         reject();
     });
     Strings();
+    adjustSize();
     placeDialog(this);
 }
 

@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -155,6 +156,10 @@ Form23::Form23(PickerCaller caller, bool isQuery, QWidget* parent) : QDialog(par
     LbUni = new QLabel(this);
     LbCar = new QLabel(this);
     LbFit = new QLabel(this);
+    CurrentFolder = new QLabel(this);
+    CurrentFolder->setObjectName(QStringLiteral("CurrentFolder"));
+    CurrentFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    CurrentFolder->setWordWrap(true);
     Drive1->setObjectName(QStringLiteral("Drive1"));
     Dir1->setObjectName(QStringLiteral("Dir1"));
     File1->setObjectName(QStringLiteral("File1"));
@@ -188,11 +193,14 @@ Form23::Form23(PickerCaller caller, bool isQuery, QWidget* parent) : QDialog(par
     grid->addWidget(Drive1, 3, 1);
     grid->addWidget(Image1, 0, 2, 4, 1);
     grid->addWidget(ChGrafic, 4, 2);
+    grid->addWidget(CurrentFolder, 4, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(BtAcord);
     buttons->addWidget(BtAnular);
     grid->addLayout(buttons, 5, 0, 1, 3);
+    // Enter in the folder list enters the folder and nothing more: it must not reach OK.
+    Dir1->installEventFilter(this);
 
     for (const QFileInfo& drive : QDir::drives())
         Drive1->addItem(QDir::toNativeSeparators(drive.absolutePath()), drive.absolutePath());
@@ -225,6 +233,7 @@ void Form23::showFolder(const QString& folder)
     for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
         Dir1->addItem(sub);
     Dir1->setToolTip(QDir::toNativeSeparators(folder_));
+    CurrentFolder->setText(QDir::toNativeSeparators(folder_));
     for (int i = 0; i < Drive1->count(); ++i)
         if (folder_.startsWith(Drive1->itemData(i).toString()))
             Drive1->setCurrentIndex(i);
@@ -287,6 +296,19 @@ void Form23::folderActivated(QListWidgetItem* item)
     if (!item)
         return;
     showFolder(folder_ + QLatin1Char('/') + item->text());
+}
+
+bool Form23::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Dir1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (QListWidgetItem* item = Dir1->currentItem())
+                folderActivated(item);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Form23::noImageToggled(bool on)

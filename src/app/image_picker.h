@@ -99,11 +99,16 @@ public:
     QLabel* LbUni = nullptr;
     QLabel* LbCar = nullptr;
     QLabel* LbFit = nullptr;
+    // The folder the lists show, in full.
+    QLabel* CurrentFolder = nullptr;
 
     // Moves the lists to a folder: its sub-folders, its picture files, the first previewed.
     void showFolder(const QString& folder);
     // Selects a file of the list by row and previews it.
     void selectFile(int row);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void driveChanged(int index);

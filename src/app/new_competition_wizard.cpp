@@ -17,7 +17,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
@@ -187,17 +186,15 @@ Form5::Form5(ProgramState& s, QWidget* parent) : QDialog(parent), s_(s)
     BtOpcions->hide();
     loadDefaults();
     showPage(0);
-    setFixedSize(sizeHint().expandedTo(QSize(640, 440)));
+    fixDialogSize(this, QSize(640, 440));
     placeDialog(this);
 
     dialogFolder = Settings::get(Preferencies, QStringLiteral("Competicio"));
     if (dialogFolder.isEmpty())
         dialogFolder = Paths::programFolder();
     chooseLocation = [this](QWidget* parent, const QString& proposed) {
-        const QString start = QFileInfo(dialogFolder).isDir() ? dialogFolder : QFileInfo(dialogFolder).absolutePath();
-        const QString chosen =
-            QFileDialog::getSaveFileName(parent, Texts::get(47), start + QLatin1Char('/') + proposed,
-                                         openDialogFilter(), nullptr, QFileDialog::DontConfirmOverwrite);
+        const QString chosen = chooseSaveFile(parent, Texts::get(47), dialogFolder, proposed, openDialogFilter(),
+                                              QStringLiteral(".mdb"));
         if (!chosen.isEmpty())
             dialogFolder = chosen;
         return chosen;
@@ -777,7 +774,8 @@ void Form5::pickLocation()
 {
     if (!chooseLocation)
         return;
-    const QString chosen = chooseLocation(this, TxTitol->text());
+    // A name typed without the ending gets it: the open and copy dialogs list only ".mdb" files.
+    const QString chosen = Paths::withDefaultEnding(chooseLocation(this, TxTitol->text()), QStringLiteral(".mdb"));
     if (chosen.isEmpty())
         return;
     QString title;

@@ -1,19 +1,45 @@
 #include "app/open_dialog.h"
 
+#include "common/paths.h"
+
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace kta {
+
+QString dialogStartFolder(const QString& startFolder)
+{
+    if (startFolder.isEmpty() || QFileInfo(startFolder).isDir())
+        return startFolder;
+    return QFileInfo(startFolder).absolutePath();
+}
 
 OpenOutcome openWithDialog(QWidget* parent, OpenMode mode, ProgramState& st, const OpenHooks& hooks,
                            QString& startFolder)
 {
-    const QString chosen = QFileDialog::getOpenFileName(parent, openDialogTitle(mode), startFolder, openDialogFilter());
+    const QString chosen = QFileDialog::getOpenFileName(parent, openDialogTitle(mode), dialogStartFolder(startFolder),
+                                                        openDialogFilter());
     if (!chosen.isEmpty())
         startFolder = chosen;
     OpenOutcome out = OBRIRCOMPETICIO(chosen, mode, st, hooks);
     if (parent && out.status == OpenStatus::Opened)
         parent->activateWindow();
     return out;
+}
+
+QString chooseSaveFile(QWidget* parent, const QString& title, const QString& startFolder,
+                       const QString& proposedName, const QString& filter, const QString& ending)
+{
+    QFileDialog dialog(parent, title, dialogStartFolder(startFolder), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDefaultSuffix(ending.startsWith(QLatin1Char('.')) ? ending.mid(1) : ending);
+    if (!proposedName.isEmpty())
+        dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return Paths::withDefaultEnding(dialog.selectedFiles().constFirst(), ending);
 }
 
 } // namespace kta

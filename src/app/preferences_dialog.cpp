@@ -137,13 +137,16 @@ Preferencies::Preferencies(QWidget* parent)
     team_ = TeamOptionsModel(stored);
     showTeamLists();
 
+    // Folders are kept and shown exactly as chosen: on a file system that tells capitals
+    // apart, an upper-cased folder is another folder.
     loading_ = true;
     for (size_t row = 0; row < FolderKeys.size(); ++row) {
         const QString folder = Settings::get(QStringLiteral("Preferencies"), QString::fromLatin1(FolderKeys[row]));
-        TxCompe_[row]->setText(folder.isEmpty() ? Paths::programFolder().toUpper() : folder);
+        TxCompe_[row]->setText(folder.isEmpty() ? Paths::programFolder() : folder);
     }
     loading_ = false;
     BtAplica_->setEnabled(false);
+    fixDialogSize(this);
     adjustSize();
     placeDialog(this);
 }
@@ -325,7 +328,7 @@ void Preferencies::pickFolder(int row)
 {
     const auto chosen = PrefeDir::pick(this, TxCompe_[static_cast<size_t>(row)]->text());
     if (chosen)
-        TxCompe_[static_cast<size_t>(row)]->setText(chosen->toUpper());
+        TxCompe_[static_cast<size_t>(row)]->setText(*chosen);
 }
 
 bool Preferencies::BtAplica_Click()

@@ -1,6 +1,7 @@
 #include "app/window_place.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 
@@ -13,6 +14,19 @@ void placeDialog(QWidget* window)
         return;
     const QRect r = screen->geometry();
     window->move((r.width() - window->width()) / 2, (r.height() - window->height()) / 3);
+}
+
+void fixDialogSize(QWidget* dialog, QSize atLeast)
+{
+    if (!dialog)
+        return;
+    QLayout* layout = dialog->layout();
+    if (layout && !atLeast.isValid())
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+    else
+        dialog->setFixedSize(dialog->sizeHint().expandedTo(atLeast));
+    dialog->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    dialog->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
 }
 
 } // namespace kta

@@ -1,11 +1,18 @@
 #pragma once
 // Where a dialog places itself when it loads: centred across, a third of the way down.
 
+#include <QSize>
+
 class QWidget;
 
 namespace kta {
 
 // Left = (screen width - window width) / 2, Top = (screen height - window height) / 3.
 void placeDialog(QWidget* window);
+
+// A dialog with a fixed border: it takes the size its layout asks for (following its captions
+// when the language changes), or at least atLeast when one is given, and can be neither
+// resized nor maximised.
+void fixDialogSize(QWidget* dialog, QSize atLeast = QSize());
 
 } // namespace kta

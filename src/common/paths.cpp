@@ -76,6 +76,13 @@ QString Paths::fromStoredPath(const QString& stored)
     return s;
 }
 
+QString Paths::withDefaultEnding(const QString& path, const QString& ending)
+{
+    if (path.isEmpty() || path.endsWith(ending, Qt::CaseInsensitive))
+        return path;
+    return path + ending;
+}
+
 QString Paths::withLastFourReplaced(const QString& path, const QString& suffix)
 {
     return path.left(qMax<qsizetype>(0, path.size() - 4)) + suffix;

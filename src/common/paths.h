@@ -25,6 +25,11 @@ public:
     // The old platform's "\" separators turned into "/".
     static QString fromStoredPath(const QString& stored);
 
+    // A file name chosen in a save dialog with the dialog's ending: "a/Regional2026" with
+    // ".mdb" is "a/Regional2026.mdb"; a name that already ends so (in any letter case) and the
+    // empty text (a cancelled dialog) stay as they are.
+    static QString withDefaultEnding(const QString& path, const QString& ending);
+
     // Replaces a trailing ".mdb"-style ending (the last four characters) by suffix:
     // withLastFourReplaced("a/x.mdb", "New.mdb") is "a/xNew.mdb".
     static QString withLastFourReplaced(const QString& path, const QString& suffix);

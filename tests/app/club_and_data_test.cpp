@@ -425,3 +425,47 @@ TEST(ImagePickerRulesTest, CaptionsLabelsAndPaths)
 }
 
 } // namespace
+
+namespace {
+
+// Enter in the folder list enters the folder and does not press OK; the folder shown is
+// written out in full, letters as they are.
+TEST_F(ImagePickerTest, EnterInTheFolderListOnlyEntersTheFolder)
+{
+    Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Imatges"), pictures);
+    Form23 picker(PickerCaller::OwnClub, false);
+    picker.show();
+    EXPECT_EQ(picker.CurrentFolder->text(), QDir::toNativeSeparators(QDir::cleanPath(pictures)));
+    const QList<QListWidgetItem*> logos = picker.Dir1->findItems(QStringLiteral("logos"), Qt::MatchExactly);
+    ASSERT_EQ(logos.size(), 1);
+    bool accepted = false;
+    QObject::connect(&picker, &QDialog::accepted, [&] { accepted = true; });
+    picker.Dir1->setFocus();
+    picker.Dir1->setCurrentItem(logos.front());
+    pressKey(picker.Dir1, Qt::Key_Return);
+    EXPECT_EQ(picker.folder(), QDir::cleanPath(pictures + QStringLiteral("/logos")));
+    // The keypad's Enter works the same: ".." goes back up.
+    picker.Dir1->setCurrentRow(0);
+    pressKey(picker.Dir1, Qt::Key_Enter);
+    EXPECT_EQ(picker.folder(), QDir::cleanPath(pictures));
+    EXPECT_FALSE(accepted);
+    EXPECT_TRUE(picker.isVisible());
+    picker.Dir1->setCurrentItem(picker.Dir1->findItems(QStringLiteral("logos"), Qt::MatchExactly).front());
+    pressKey(picker.Dir1, Qt::Key_Return);
+    EXPECT_EQ(picker.folder(), QDir::cleanPath(pictures + QStringLiteral("/logos")));
+    EXPECT_EQ(picker.CurrentFolder->text(), QDir::toNativeSeparators(QDir::cleanPath(pictures + QStringLiteral("/logos"))));
+    EXPECT_FALSE(accepted);
+    picker.reject();
+}
+
+TEST_F(CompetitionDataTest, TheDialogHasAFixedSize)
+{
+    open(QStringLiteral("AFEM"));
+    Form15 d(state());
+    d.show();
+    EXPECT_EQ(d.minimumSize(), d.maximumSize());
+    EXPECT_FALSE(d.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    d.reject();
+}
+
+} // namespace

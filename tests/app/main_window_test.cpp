@@ -1,5 +1,6 @@
 #include "app/folder_picker.h"
 #include "app/main_window.h"
+#include "app/open_dialog.h"
 #include "app/preferences_dialog.h"
 #include "app/shell_hooks.h"
 #include "app/startup.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -353,4 +355,77 @@ TEST_F(ShellWindowTest, FolderPickerPresetsAndConfirms)
     PrefeDir program;
     program.preset(QString());
     EXPECT_EQ(program.currentFolder(), QDir::cleanPath(programFolder()));
+}
+
+// Folders are stored and used as chosen: on a file system that tells capitals apart, an
+// upper-cased folder is another folder, which does not exist.
+TEST_F(ShellWindowTest, AFolderKeepsItsLettersThroughThePreferencesAndARestart)
+{
+    const QString folder = path("compes/regional");
+    QDir().mkpath(folder);
+    ASSERT_NE(folder, folder.toUpper());
+    {
+        MDIForm1 w;
+        w.load();
+        Preferencies p(&w);
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(p.TxCompe(row)->text(), programFolder()) << row; // no setting yet
+        p.TxCompe(0)->setText(folder);
+        EXPECT_TRUE(p.BtAplica_Click());
+        EXPECT_EQ(Settings::get("Preferencies", "Competicio"), folder);
+        EXPECT_EQ(Settings::get("Preferencies", "Consulta"), programFolder());
+        EXPECT_EQ(Settings::get("Preferencies", "Imatges"), programFolder());
+        EXPECT_EQ(w.competitionFolder(), folder);
+        w.close();
+    }
+    resetState();
+    MDIForm1 w;
+    w.load();
+    EXPECT_EQ(w.competitionFolder(), folder);
+    // The open dialog starts in that folder with an empty file name, also after a file of it
+    // was chosen.
+    EXPECT_EQ(dialogStartFolder(w.competitionFolder()), folder);
+    EXPECT_EQ(dialogStartFolder(folder + "/final.mdb"), folder);
+    Preferencies p(&w);
+    EXPECT_EQ(p.TxCompe(0)->text(), folder);
+}
+
+TEST_F(ShellWindowTest, TheFirstRunStoresTheFoldersAsTheyAre)
+{
+    Settings::remove("Preferencies", "Idioma");
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<Preferencies*>(QApplication::activeModalWidget()))
+            dialog->BtAcord()->click();
+    });
+    MDIForm1 w;
+    w.load();
+    for (const char* key : {"Competicio", "Consulta", "Imatges"}) {
+        const QString stored = Settings::get("Preferencies", key);
+        EXPECT_TRUE(stored.isEmpty() || stored == programFolder()) << key << " " << stored.toStdString();
+    }
+    EXPECT_EQ(w.competitionFolder(), programFolder());
+}
+
+// Dialogs with a fixed border can be neither resized nor maximised.
+TEST_F(ShellWindowTest, FixedDialogsHaveAFixedSize)
+{
+    MDIForm1 w;
+    w.load();
+    Preferencies p(&w);
+    PrefeDir picker;
+    for (QDialog* d : std::initializer_list<QDialog*>{&p, &picker}) {
+        SCOPED_TRACE(d->objectName().toStdString());
+        d->show();
+        EXPECT_EQ(d->minimumSize(), d->maximumSize());
+        EXPECT_EQ(d->size(), d->minimumSize());
+        EXPECT_FALSE(d->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        d->hide();
+    }
+    // The size follows the captions of another language.
+    p.chooseLanguage(3);
+    EXPECT_TRUE(p.BtAplica_Click());
+    p.show();
+    EXPECT_EQ(p.size(), p.minimumSize());
+    EXPECT_EQ(p.minimumSize(), p.maximumSize());
+    p.hide();
 }

@@ -382,3 +382,34 @@ TEST_F(WizardTest, ASourceMustBeACompetitionOfThisProgram)
 }
 
 } // namespace
+
+namespace {
+
+// The save dialog gives a name typed without the ending the ".mdb" ending, so that the open
+// and copy dialogs (which list *.mdb) show the new competition; the reserved and taken names
+// are checked on the name with its ending.
+TEST_F(WizardTest, ALocationTypedWithoutTheEndingGetsIt)
+{
+    Form5 w(s_);
+    w.TxTitol->setText(QStringLiteral("Regional2026"));
+    w.next();
+    test::writeFile(path(QStringLiteral("taken.mdb")), "x");
+    struct Case {
+        const char* typed;
+        const char* taken; // "" when refused
+    };
+    const Case cases[] = {{"general", ""}, {"taken", ""}, {"Regional2026", "Regional2026.mdb"},
+                          {"Final.MDB", "Final.MDB"}, {"Copa.2026", "Copa.2026.mdb"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        w.TxUbicacio->clear();
+        w.chooseLocation = [&](QWidget*, const QString&) { return path(QString::fromUtf8(c.typed)); };
+        w.pickLocation();
+        const QString expected = *c.taken ? path(QString::fromUtf8(c.taken)) : QString();
+        EXPECT_EQ(w.TxUbicacio->text(), expected);
+    }
+    ASSERT_EQ(prompter.asked().size(), 2);
+    EXPECT_EQ(prompter.asked()[1].text, QStringLiteral("La Competició TAKEN.MDB ja existeix."));
+}
+
+} // namespace

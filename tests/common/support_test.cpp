@@ -137,6 +137,22 @@ TEST(CodeShapeTest, NoLibraryIncludesOneBuiltAfterIt)
 
 class PathsTest : public test::IsolatedTest {};
 
+TEST(DefaultEnding, IsAddedOnlyWhereItIsMissing)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/home/anna/compes/Regional2026", "/home/anna/compes/Regional2026.mdb"},
+        {"/home/anna/compes/Regional2026.mdb", "/home/anna/compes/Regional2026.mdb"},
+        {"/home/anna/compes/Final.MDB", "/home/anna/compes/Final.MDB"},
+        {"/home/anna/Copa.2026", "/home/anna/Copa.2026.mdb"},
+        {"", ""}, // a cancelled dialog
+    };
+    for (const auto& [chosen, expected] : cases)
+        EXPECT_EQ(Paths::withDefaultEnding(QString::fromUtf8(chosen), QStringLiteral(".mdb")), QString::fromUtf8(expected))
+            << chosen;
+    EXPECT_EQ(Paths::withDefaultEnding(QStringLiteral("/x/Resultats"), QStringLiteral(".xlsx")),
+              QStringLiteral("/x/Resultats.xlsx"));
+}
+
 TEST_F(PathsTest, NamesFromDataStayInsideTheirFolder)
 {
     EXPECT_EQ(Paths::inProgram(QStringLiteral("General.mdb")), programFolder() + QStringLiteral("/General.mdb"));
