@@ -15,12 +15,12 @@ namespace kta {
 // copy being built and with the copy's own options.
 inline void wireCompetitionCreation(CreationServices& services)
 {
-    auto check = [](const ResultatRanquin& r) {
+    auto check = [](const RankingResult& r) {
         if (!r.ok)
             throw DbError(DbErrorKind::Other, r.error);
     };
     services.rankIndividuals = [check](Database& db, ProgramState& options) {
-        check(CrearRanquinIndividual(db, OpcionsRanquin::de(options)));
+        check(CrearRanquinIndividual(db, RankingOptions::from(options)));
     };
     services.qualifyGymnasts = [check](Database& db, ProgramState& options) {
         check(QualificarGimnastes(db, options.OpcioValorApaAfa));

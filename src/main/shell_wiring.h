@@ -13,12 +13,12 @@ namespace kta {
 inline void wireShell(ShellHooks& hooks)
 {
     hooks.countCondition = [](Database* general, const QString& category, const QString& club) {
-        const BaseSeleccio base{CondicioBase::Cognoms, {}};
+        const SelectionBase base{BaseCondition::Names, {}};
         const int language = state().IdiomaActual;
-        const Seleccio s = general ? CrearFiltreSeleccio(*general, category, club, base, language)
+        const Selection s = general ? CrearFiltreSeleccio(*general, category, club, base, language)
                                    : CrearFiltreSeleccio(category, club, {}, base, language);
         const SqlCondition sql = s.sql();
-        return SelectionCondition{sql.sql, sql.values, s.esGrup(), s.text()};
+        return SelectionCondition{sql.sql, sql.values, s.isGroup(), s.text()};
     };
 }
 

@@ -15,26 +15,26 @@
 
 namespace kta {
 
-OpcionsRanquin OpcionsRanquin::de(const ProgramState& s)
+RankingOptions RankingOptions::from(const ProgramState& s)
 {
-    OpcionsRanquin o;
-    o.ranquinCat = s.OpcioRanquinCat;
-    o.desempat = s.OpcioDesempat;
-    o.globalConcurs = s.OpcioGlobalConcurs;
-    o.valorApaAfa = s.OpcioValorApaAfa;
-    o.esConsulta = s.EsFitxerConsulta == 1;
+    RankingOptions o;
+    o.perCategory = s.OpcioRanquinCat;
+    o.tieBreak = s.OpcioDesempat;
+    o.vaultFinal = s.OpcioGlobalConcurs;
+    o.addedApparatus = s.OpcioValorApaAfa;
+    o.isQuery = s.EsFitxerConsulta == 1;
     return o;
 }
 
 namespace {
 
 // The score fields in the order they are ranked, with their rank fields and apparatus.
-struct Pas {
-    const char* nota;
-    const char* ranquin;
-    int aparell; // 1 to 4; 0 for the all-around and the added apparatus
+struct ScoreField {
+    const char* score;
+    const char* rank;
+    int apparatus; // 1 to 4; 0 for the all-around and the added apparatus
 };
-constexpr Pas kPassos[7] = {
+constexpr ScoreField kScoreFields[7] = {
     {"Terra", "RanTer", 4},     {"Barra", "RanBar", 3},         {"Parale", "RanPar", 2},
     {"TotalSalt", "RanSal", 1}, {"Total", "RanTot", 0},         {"TotalSalt2", "RanSal2", 1},
     {"ApaAfaT", "RanApaAfa", 0},
@@ -52,10 +52,10 @@ const QStringList& gimColumns()
     return cols;
 }
 
-const Pas* pasDe(const QString& nota)
+const ScoreField* scoreFieldOf(const QString& score)
 {
-    for (const Pas& p : kPassos)
-        if (nota.compare(QLatin1String(p.nota), Qt::CaseInsensitive) == 0)
+    for (const ScoreField& p : kScoreFields)
+        if (score.compare(QLatin1String(p.score), Qt::CaseInsensitive) == 0)
             return &p;
     return nullptr;
 }
@@ -68,34 +68,34 @@ std::optional<Milli> scoreOf(const QVariant& v)
     return parseScore(v.toString());
 }
 
-enum class Lliurament { Normal, MantenRed };
+enum class Mode { Normal, LiveNetwork };
 
 // The ranking of one file held in memory.
-class Motor {
+class Ranker {
 public:
-    Motor(RowTable& t, const InstantaniaRot& rot, bool esConsulta)
-        : t_(t), rot_(rot), esConsulta_(esConsulta)
+    Ranker(RowTable& t, const RotSnapshot& rot, bool isQuery)
+        : t_(t), rot_(rot), isQuery_(isQuery)
     {
         cDorsal_ = t.column(QStringLiteral("Dorsal"));
         cDesempat_ = t.column(QStringLiteral("Desempat"));
-        cCategoria_ = t.column(QStringLiteral("Categoria"));
+        categoryCol_ = t.column(QStringLiteral("Categoria"));
         for (int i = 0; i < 7; ++i) {
-            cNota_[i] = t.column(QLatin1String(kPassos[i].nota));
-            cRanquin_[i] = t.column(QLatin1String(kPassos[i].ranquin));
+            scoreCol_[i] = t.column(QLatin1String(kScoreFields[i].score));
+            rankCol_[i] = t.column(QLatin1String(kScoreFields[i].rank));
         }
     }
 
-    bool teCamp(int pas) const { return cNota_[pas] >= 0 && cRanquin_[pas] >= 0; }
-    int colCategoria() const { return cCategoria_; }
+    bool hasFields(int field) const { return scoreCol_[field] >= 0 && rankCol_[field] >= 0; }
+    int categoryColumn() const { return categoryCol_; }
 
     // The rank walk over one ranking group and one score field.
-    void ranquejar(const std::vector<int>& rows, int pas, const FiltreCategoria& filter, bool desempat,
-                   Lliurament mode)
+    void rank(const std::vector<int>& rows, int field, const CategoryFilter& filter, bool tieBreak,
+                   Mode mode)
     {
         std::vector<std::pair<int, std::optional<Milli>>> items;
         items.reserve(rows.size());
         for (int r : rows)
-            items.emplace_back(r, scoreOf(t_.value(r, cNota_[pas])));
+            items.emplace_back(r, scoreOf(t_.value(r, scoreCol_[field])));
         std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
             if (a.second.has_value() != b.second.has_value())
                 return a.second.has_value();
@@ -119,15 +119,15 @@ public:
                 }
                 handed = false;
             } else if (!handed) {
-                const bool toTieBreak = desempat && (mode == Lliurament::MantenRed || *score > 0);
-                if (toTieBreak && (pas == kTotal || !esConsulta_ || mode == Lliurament::MantenRed)) {
+                const bool toTieBreak = tieBreak && (mode == Mode::LiveNetwork || *score > 0);
+                if (toTieBreak && (field == kTotal || !isQuery_ || mode == Mode::LiveNetwork)) {
                     std::vector<int> group;
                     for (size_t j = runStart; j < items.size() && items[j].second == score; ++j)
                         group.push_back(items[j].first);
-                    if (pas == kTotal)
-                        desferGeneral(group, groupRank, filter);
+                    if (field == kTotal)
+                        breakAllAroundTie(group, groupRank, filter);
                     else
-                        desferAparell(group, pas, groupRank, filter);
+                        breakApparatusTie(group, field, groupRank, filter);
                     handed = true;
                 } else {
                     rank = groupRank;
@@ -135,49 +135,49 @@ public:
             }
             previous = score;
             if (!handed)
-                posarRanquin(row, pas, rank);
+                setRank(row, field, rank);
         }
     }
 
-    void desferAparell(const std::vector<int>& group, int pas, int first, const FiltreCategoria& filter)
+    void breakApparatusTie(const std::vector<int>& group, int field, int first, const CategoryFilter& filter)
     {
-        const int aparell = kPassos[pas].aparell;
-        const bool vaultFinal = pas == kSalt2;
-        PassadesDesempat passes;
-        passes.passades = vaultFinal ? 3 : 2;
-        passes.valor = [&](int pass, int row) -> Milli {
-            const FilaRot* perf = nullptr;
-            if (aparell > 0 && !t_.isNull(row, cDorsal_))
-                perf = rot_.actuacio(t_.value(row, cDorsal_).toLongLong(), aparell, filter);
+        const int apparatus = kScoreFields[field].apparatus;
+        const bool vaultFinal = field == kSalt2;
+        TieBreakPasses passes;
+        passes.count = vaultFinal ? 3 : 2;
+        passes.value = [&](int pass, int row) -> Milli {
+            const RotRow* perf = nullptr;
+            if (apparatus > 0 && !t_.isNull(row, cDorsal_))
+                perf = rot_.performance(t_.value(row, cDorsal_).toLongLong(), apparatus, filter);
             if (!perf)
                 return 0;
             if (!vaultFinal)
-                return pass == 1 ? partE(perf->t, perf->d) : oZero(perf->d);
+                return pass == 1 ? ePart(perf->t, perf->d) : orZero(perf->d);
             switch (pass) {
             case 1:
-                return std::max(oZero(perf->f), oZero(perf->f2));
+                return std::max(orZero(perf->f), orZero(perf->f2));
             case 2:
-                return std::max(partE(perf->t, perf->d), partE(perf->t2, perf->d2));
+                return std::max(ePart(perf->t, perf->d), ePart(perf->t2, perf->d2));
             default:
-                return std::max(oZero(perf->d), oZero(perf->d2));
+                return std::max(orZero(perf->d), orZero(perf->d2));
             }
         };
-        aplicar(desferEmpat(group, first, passes), pas);
+        apply(breakTies(group, first, passes), field);
     }
 
-    void desferGeneral(const std::vector<int>& group, int first, const FiltreCategoria& filter)
+    void breakAllAroundTie(const std::vector<int>& group, int first, const CategoryFilter& filter)
     {
         // The four values a pass compares, per gymnast: apparatus results, E scores, D scores.
         std::map<int, std::array<Milli, 4>> results, eScores, dScores;
         for (int row : group) {
-            results[row] = {oZero(t_.text(row, cNota_[kSalt])), oZero(t_.text(row, cNota_[kParale])),
-                            oZero(t_.text(row, cNota_[kBarra])), oZero(t_.text(row, cNota_[kTerra]))};
+            results[row] = {orZero(t_.text(row, scoreCol_[kSalt])), orZero(t_.text(row, scoreCol_[kParale])),
+                            orZero(t_.text(row, scoreCol_[kBarra])), orZero(t_.text(row, scoreCol_[kTerra]))};
             std::array<Milli, 4> e{}, d{};
             if (!t_.isNull(row, cDorsal_)) {
-                const auto rows = rot_.files(t_.value(row, cDorsal_).toLongLong(), filter);
+                const auto rows = rot_.rowsOf(t_.value(row, cDorsal_).toLongLong(), filter);
                 for (size_t i = 0; i < rows.size() && i < 4; ++i) {
-                    e[i] = partE(rows[i]->t, rows[i]->d);
-                    d[i] = oZero(rows[i]->d);
+                    e[i] = ePart(rows[i]->t, rows[i]->d);
+                    d[i] = orZero(rows[i]->d);
                 }
             }
             eScores[row] = e;
@@ -190,83 +190,83 @@ public:
                 sum += v[static_cast<size_t>(i)];
             return sum;
         };
-        PassadesDesempat passes;
-        passes.passades = 11;
-        passes.valor = [&](int pass, int row) -> Milli {
+        TieBreakPasses passes;
+        passes.count = 11;
+        passes.value = [&](int pass, int row) -> Milli {
             if (pass <= 3)
                 return best(results[row], 4 - pass);
             const std::array<Milli, 4>& v = pass <= 7 ? eScores[row] : dScores[row];
             const int step = pass <= 7 ? pass - 4 : pass - 8; // 0 all four, 1 best 3, 2 best 2, 3 best 1
             return best(v, 4 - step);
         };
-        passes.continuar = [&](int done) { return done != 3 || (!esConsulta_ && rot_.algunaA(filter)); };
-        aplicar(desferEmpat(group, first, passes), kTotal);
+        passes.proceed = [&](int done) { return done != 3 || (!isQuery_ && rot_.anyRow(filter)); };
+        apply(breakTies(group, first, passes), kTotal);
     }
 
 private:
-    void aplicar(const ResultatDesempat& r, int pas)
+    void apply(const TieBreakOutcome& r, int field)
     {
         for (const auto& [row, rank] : r.ranks)
-            posarRanquin(row, pas, rank);
-        for (const auto& [row, value] : r.valors)
+            setRank(row, field, rank);
+        for (const auto& [row, value] : r.values)
             t_.set(row, cDesempat_, formatValue(value));
     }
 
-    void posarRanquin(int row, int pas, std::optional<int> rank)
+    void setRank(int row, int field, std::optional<int> rank)
     {
-        const int c = cRanquin_[pas];
+        const int c = rankCol_[field];
         if (!rank && t_.isNull(row, c))
             return; // an empty rank is never written over Null
         t_.set(row, c, rank ? QVariant(QString::number(*rank)) : emptyText());
     }
 
     RowTable& t_;
-    const InstantaniaRot& rot_;
-    bool esConsulta_;
-    int cDorsal_ = -1, cDesempat_ = -1, cCategoria_ = -1;
-    int cNota_[7]{};
-    int cRanquin_[7]{};
+    const RotSnapshot& rot_;
+    bool isQuery_;
+    int cDorsal_ = -1, cDesempat_ = -1, categoryCol_ = -1;
+    int scoreCol_[7]{};
+    int rankCol_[7]{};
 };
 
-bool pasActiu(int pas, const OpcionsRanquin& o)
+bool fieldRanked(int field, const RankingOptions& o)
 {
-    if (pas == kSalt2)
-        return o.globalConcurs == 1 && !o.esConsulta;
-    if (pas == kApaAfa)
-        return o.valorApaAfa >= 1;
+    if (field == kSalt2)
+        return o.vaultFinal == 1 && !o.isQuery;
+    if (field == kApaAfa)
+        return o.addedApparatus >= 1;
     return true;
 }
 
 } // namespace
 
-ResultatRanquin CrearRanquinIndividual(Database& db, const OpcionsRanquin& options, const Progres& progress)
+RankingResult CrearRanquinIndividual(Database& db, const RankingOptions& options, const Progress& progress)
 {
-    return enTransaccio(db, [&]() {
+    return runInTransaction(db, [&]() {
         RowTable t = RowTable::read(db, QStringLiteral("gim"), gimColumns());
-        const bool needRot = options.desempat && !options.esConsulta;
-        const InstantaniaRot rot = needRot ? InstantaniaRot::llegir(db) : InstantaniaRot();
-        Motor motor(t, rot, options.esConsulta);
+        const bool needRot = options.tieBreak && !options.isQuery;
+        const RotSnapshot rot = needRot ? RotSnapshot::read(db) : RotSnapshot();
+        Ranker ranker(t, rot, options.isQuery);
 
         // Ranking groups: each category (compared without case), or the whole file.
-        std::vector<std::pair<FiltreCategoria, std::vector<int>>> groups;
-        if (options.ranquinCat && t.size() > 0) {
-            std::map<ClauCategoria, std::vector<int>> byCategory;
+        std::vector<std::pair<CategoryFilter, std::vector<int>>> groups;
+        if (options.perCategory && t.size() > 0) {
+            std::map<CategoryKey, std::vector<int>> byCategory;
             for (int r = 0; r < t.size(); ++r)
-                byCategory[clauCategoria(t.value(r, motor.colCategoria()))].push_back(r);
+                byCategory[categoryKey(t.value(r, ranker.categoryColumn()))].push_back(r);
             for (auto& [key, rows] : byCategory)
-                groups.push_back({FiltreCategoria{false, key}, std::move(rows)});
+                groups.push_back({CategoryFilter{false, key}, std::move(rows)});
         } else {
             std::vector<int> all(static_cast<size_t>(t.size()));
             for (int r = 0; r < t.size(); ++r)
                 all[static_cast<size_t>(r)] = r;
-            groups.push_back({FiltreCategoria{}, std::move(all)});
+            groups.push_back({CategoryFilter{}, std::move(all)});
         }
         const int total = static_cast<int>(groups.size()) * 7;
         int done = 0;
         for (const auto& [filter, rows] : groups) {
-            for (int pas = 0; pas < 7; ++pas) {
-                if (pasActiu(pas, options) && motor.teCamp(pas))
-                    motor.ranquejar(rows, pas, filter, options.desempat, Lliurament::Normal);
+            for (int field = 0; field < 7; ++field) {
+                if (fieldRanked(field, options) && ranker.hasFields(field))
+                    ranker.rank(rows, field, filter, options.tieBreak, Mode::Normal);
                 if (progress)
                     progress(100 * ++done / std::max(1, total));
             }
@@ -275,30 +275,30 @@ ResultatRanquin CrearRanquinIndividual(Database& db, const OpcionsRanquin& optio
     });
 }
 
-ResultatRanquin CrearRanquiMantenRed(Database& db, const OpcionsRanquin& options, const OpcionsMantenRed& which)
+RankingResult CrearRanquiMantenRed(Database& db, const RankingOptions& options, const LiveRankingScope& which)
 {
-    return enTransaccio(db, [&]() {
-        const bool oneCategory = options.ranquinCat && which.categoria && !which.categoria->isEmpty();
+    return runInTransaction(db, [&]() {
+        const bool oneCategory = options.perCategory && which.category && !which.category->isEmpty();
         SqlCondition condition;
         if (oneCategory)
-            condition = {QStringLiteral("Categoria = ? COLLATE UNOCASE"), {*which.categoria}};
+            condition = {QStringLiteral("Categoria = ? COLLATE UNOCASE"), {*which.category}};
         RowTable t = RowTable::read(db, QStringLiteral("gim"), gimColumns(), condition);
-        const InstantaniaRot rot = options.desempat ? InstantaniaRot::llegir(db) : InstantaniaRot();
-        Motor motor(t, rot, options.esConsulta);
-        FiltreCategoria filter;
+        const RotSnapshot rot = options.tieBreak ? RotSnapshot::read(db) : RotSnapshot();
+        Ranker ranker(t, rot, options.isQuery);
+        CategoryFilter filter;
         if (oneCategory)
-            filter = FiltreCategoria{false, clauCategoria(*which.categoria)};
+            filter = CategoryFilter{false, categoryKey(*which.category)};
         std::vector<int> rows(static_cast<size_t>(t.size()));
         for (int r = 0; r < t.size(); ++r)
             rows[static_cast<size_t>(r)] = r;
-        for (int pas = 0; pas <= kSalt2; ++pas) {
-            if (pas == kSalt2 && options.globalConcurs != 1)
+        for (int field = 0; field <= kSalt2; ++field) {
+            if (field == kSalt2 && options.vaultFinal != 1)
                 continue;
-            if ((pas == kTerra && which.ocult[0]) || (pas == kBarra && which.ocult[1]) ||
-                (pas == kParale && which.ocult[2]) || ((pas == kSalt || pas == kSalt2) && which.ocult[3]))
+            if ((field == kTerra && which.hidden[0]) || (field == kBarra && which.hidden[1]) ||
+                (field == kParale && which.hidden[2]) || ((field == kSalt || field == kSalt2) && which.hidden[3]))
                 continue;
-            if (motor.teCamp(pas))
-                motor.ranquejar(rows, pas, filter, options.desempat, Lliurament::MantenRed);
+            if (ranker.hasFields(field))
+                ranker.rank(rows, field, filter, options.tieBreak, Mode::LiveNetwork);
         }
         return t.save(db);
     });
@@ -306,63 +306,63 @@ ResultatRanquin CrearRanquiMantenRed(Database& db, const OpcionsRanquin& options
 
 namespace {
 
-ResultatRanquin desferDesDeFitxer(Database& db, const ContextEmpat& c, bool esConsulta)
+RankingResult breakTieFromFile(Database& db, const TieContext& c, bool isQuery)
 {
-    const Pas* pas = pasDe(c.campNota);
-    if (!pas || c.campRanquin.compare(QLatin1String(pas->ranquin), Qt::CaseInsensitive) != 0)
-        return resultatFallat(QStringLiteral("unknown score or rank field"));
-    const int index = static_cast<int>(pas - kPassos);
-    return enTransaccio(db, [&]() {
-        const bool whole = c.categoria == SenseCategoria;
-        SqlCondition condition{Database::quoted(QLatin1String(pas->nota)) + QStringLiteral(" = ?"), {c.valor}};
+    const ScoreField* field = scoreFieldOf(c.scoreField);
+    if (!field || c.rankField.compare(QLatin1String(field->rank), Qt::CaseInsensitive) != 0)
+        return failedResult(QStringLiteral("unknown score or rank field"));
+    const int index = static_cast<int>(field - kScoreFields);
+    return runInTransaction(db, [&]() {
+        const bool whole = c.category == SenseCategoria;
+        SqlCondition condition{Database::quoted(QLatin1String(field->score)) + QStringLiteral(" = ?"), {c.value}};
         if (!whole) {
             condition.sql += QStringLiteral(" AND Categoria = ? COLLATE UNOCASE");
-            condition.values << c.categoria;
+            condition.values << c.category;
         }
         RowTable t = RowTable::read(db, QStringLiteral("gim"), gimColumns(), condition);
         if (t.size() == 0)
             return 0;
-        const InstantaniaRot rot = InstantaniaRot::llegir(db);
-        Motor motor(t, rot, esConsulta);
-        FiltreCategoria filter;
+        const RotSnapshot rot = RotSnapshot::read(db);
+        Ranker ranker(t, rot, isQuery);
+        CategoryFilter filter;
         if (!whole)
-            filter = FiltreCategoria{false, clauCategoria(c.categoria)};
+            filter = CategoryFilter{false, categoryKey(c.category)};
         std::vector<int> rows(static_cast<size_t>(t.size()));
         for (int r = 0; r < t.size(); ++r)
             rows[static_cast<size_t>(r)] = r;
         if (index == kTotal)
-            motor.desferGeneral(rows, c.primerRanquin, filter);
+            ranker.breakAllAroundTie(rows, c.firstRank, filter);
         else
-            motor.desferAparell(rows, index, c.primerRanquin, filter);
+            ranker.breakApparatusTie(rows, index, c.firstRank, filter);
         return t.save(db);
     });
 }
 
 } // namespace
 
-ResultatRanquin DesferEmpatAparell(Database& db, const ContextEmpat& context)
+RankingResult DesferEmpatAparell(Database& db, const TieContext& context)
 {
-    if (context.campNota.compare(QLatin1String("Total"), Qt::CaseInsensitive) == 0)
-        return resultatFallat(QStringLiteral("the all-around total is no apparatus"));
-    return desferDesDeFitxer(db, context, false);
+    if (context.scoreField.compare(QLatin1String("Total"), Qt::CaseInsensitive) == 0)
+        return failedResult(QStringLiteral("the all-around total is no apparatus"));
+    return breakTieFromFile(db, context, false);
 }
 
-ResultatRanquin DesferEmpatGeneral(Database& db, const ContextEmpat& context, bool esConsulta)
+RankingResult DesferEmpatGeneral(Database& db, const TieContext& context, bool isQuery)
 {
-    ContextEmpat c = context;
-    c.campNota = QStringLiteral("Total");
-    c.campRanquin = QStringLiteral("RanTot");
-    return desferDesDeFitxer(db, c, esConsulta);
+    TieContext c = context;
+    c.scoreField = QStringLiteral("Total");
+    c.rankField = QStringLiteral("RanTot");
+    return breakTieFromFile(db, c, isQuery);
 }
 
-ResultatRanquin CrearRanquinIndividual(ProgramState& state, const Progres& progress)
+RankingResult CrearRanquinIndividual(ProgramState& state, const Progress& progress)
 {
-    ResultatRanquin r;
+    RankingResult r;
     try {
         auto db = Database::open(state.FitxerCompeticio, state.ContrasenyaBDCompeticio);
-        r = CrearRanquinIndividual(*db, OpcionsRanquin::de(state), progress);
+        r = CrearRanquinIndividual(*db, RankingOptions::from(state), progress);
     } catch (const DbError& e) {
-        r = resultatFallat(e.message());
+        r = failedResult(e.message());
     }
     if (r.ok)
         state.CanviResultats = 0;

@@ -14,64 +14,64 @@ class Database;
 struct ProgramState;
 
 // The options a ranking run reads (mirrors of the file's Dades row).
-struct OpcionsRanquin {
-    bool ranquinCat = false;     // ranks per category
-    bool desempat = false;       // tie-breaks on
-    qint16 globalConcurs = 0;    // 1: the vault final (TotalSalt2) is ranked too
-    qint16 valorApaAfa = 0;      // the added apparatus; 1 or more ranks ApaAfaT
-    bool esConsulta = false;     // the file is a query
+struct RankingOptions {
+    bool perCategory = false;  // ranks per category
+    bool tieBreak = false;     // tie-breaks on
+    qint16 vaultFinal = 0;     // 1: the vault final (TotalSalt2) is ranked too
+    qint16 addedApparatus = 0; // the added apparatus; 1 or more ranks ApaAfaT
+    bool isQuery = false;      // the file is a query
 
-    static OpcionsRanquin de(const ProgramState& state);
+    static RankingOptions from(const ProgramState& state);
 };
 
 // What a run did. ok is false when it failed; nothing of that run is then kept.
-struct ResultatRanquin {
+struct RankingResult {
     bool ok = true;
     QString error;
-    int escrits = 0; // cells written
+    int written = 0; // cells written
 };
 
 // Progress of a run, 0 to 100.
-using Progres = std::function<void(int percent)>;
+using Progress = std::function<void(int percent)>;
 
-// Recomputes every individual and apparatus rank of the open file: per category (ranquinCat)
+// Recomputes every individual and apparatus rank of the open file: per category (perCategory)
 // or over the whole file; floor, beam, bars, vault, all-around, then the vault final
-// (globalConcurs, competitions only) and the added apparatus (valorApaAfa >= 1). Groups of
-// equal scores above zero go to the tie-breaks when desempat is on (apparatus ties only in
+// (vaultFinal, competitions only) and the added apparatus (addedApparatus >= 1). Groups of
+// equal scores above zero go to the tie-breaks when tieBreak is on (apparatus ties only in
 // a competition). Only ranks that changed are written; one transaction.
-ResultatRanquin CrearRanquinIndividual(Database& db, const OpcionsRanquin& options, const Progres& progress = {});
+RankingResult CrearRanquinIndividual(Database& db, const RankingOptions& options, const Progress& progress = {});
 
 // The organizer's variant while scores are validated on a network: one category (none or
-// ranquinCat off: the whole file), apparatus hidden on this computer are not ranked
+// perCategory off: the whole file), apparatus hidden on this computer are not ranked
 // (index 0 floor, 1 beam, 2 bars, 3 vault: the vault flag covers both vault fields), never the
-// added apparatus, the vault final whenever globalConcurs is on; with desempat on every tie is
+// added apparatus, the vault final whenever vaultFinal is on; with tieBreak on every tie is
 // handed to the tie-breaks, ties at zero included.
-struct OpcionsMantenRed {
-    std::optional<QString> categoria;
-    std::array<bool, 4> ocult{}; // floor, beam, bars, vault
+struct LiveRankingScope {
+    std::optional<QString> category;
+    std::array<bool, 4> hidden{}; // floor, beam, bars, vault
 };
-ResultatRanquin CrearRanquiMantenRed(Database& db, const OpcionsRanquin& options, const OpcionsMantenRed& which);
+RankingResult CrearRanquiMantenRed(Database& db, const RankingOptions& options, const LiveRankingScope& which);
 
 // The tie-break context: a group of gymnasts with equal scores on one field.
-struct ContextEmpat {
-    QString valor;          // the tied score exactly as stored
-    QString campNota;       // "Terra", "Barra", "Parale", "TotalSalt", "TotalSalt2", "ApaAfaT" or "Total"
-    QString campRanquin;    // its rank field
-    int primerRanquin = 1;  // the rank of the group's first row
-    QString categoria;      // the category, or SenseCategoria for the whole file
+struct TieContext {
+    QString value;      // the tied score exactly as stored
+    QString scoreField; // "Terra", "Barra", "Parale", "TotalSalt", "TotalSalt2", "ApaAfaT" or "Total"
+    QString rankField;  // its rank field
+    int firstRank = 1;  // the rank of the group's first row
+    QString category;   // the category, or SenseCategoria for the whole file
 };
 
 // Separates a group of equal apparatus scores by the E part, then the D part; the vault
 // final by the better vault, then the better E part, then the better D part. Writes the
 // group's ranks and Desempat. One transaction.
-ResultatRanquin DesferEmpatAparell(Database& db, const ContextEmpat& context);
+RankingResult DesferEmpatAparell(Database& db, const TieContext& context);
 // Separates a group of equal all-around totals by up to eleven passes (best 3, 2, 1
 // apparatus results; E scores: all four, best 3, 2, 1; D scores likewise). A query file
 // stops after the third pass. Writes the group's RanTot and Desempat. One transaction.
-ResultatRanquin DesferEmpatGeneral(Database& db, const ContextEmpat& context, bool esConsulta);
+RankingResult DesferEmpatGeneral(Database& db, const TieContext& context, bool isQuery);
 
 // Runs CrearRanquinIndividual on the file of the program-wide state with its options and
 // puts CanviResultats back to 0 when the run succeeded; a failed run leaves it as it was.
-ResultatRanquin CrearRanquinIndividual(ProgramState& state, const Progres& progress = {});
+RankingResult CrearRanquinIndividual(ProgramState& state, const Progress& progress = {});
 
 } // namespace kta

@@ -14,24 +14,24 @@ namespace kta {
 
 namespace {
 
-struct Llista {
-    const char* marca;
-    const char* nota;
-    const char* ranquin;
+struct RankList {
+    const char* mark;
+    const char* score;
+    const char* rank;
 };
-constexpr Llista kLlistes[6] = {{"QSal", "TotalSalt", "RanSal"}, {"QSal2", "TotalSalt2", "RanSal2"},
+constexpr RankList kRankLists[6] = {{"QSal", "TotalSalt", "RanSal"}, {"QSal2", "TotalSalt2", "RanSal2"},
                                 {"QPar", "Parale", "RanPar"},    {"QBar", "Barra", "RanBar"},
                                 {"QTer", "Terra", "RanTer"},     {"QAfa", "ApaAfaT", "RanApaAfa"}};
-constexpr Llista kGeneral{"QTot", "Total", "RanTot"};
+constexpr RankList kAllAround{"QTot", "Total", "RanTot"};
 
 std::vector<std::vector<int>> unitsOf(const RowTable& t, int categoryCol, bool perCategory,
                                       const std::vector<int>& rows)
 {
     std::vector<std::vector<int>> out;
     if (perCategory) {
-        std::map<ClauCategoria, std::vector<int>> byCategory;
+        std::map<CategoryKey, std::vector<int>> byCategory;
         for (int r : rows)
-            byCategory[clauCategoria(t.value(r, categoryCol))].push_back(r);
+            byCategory[categoryKey(t.value(r, categoryCol))].push_back(r);
         for (auto& [key, members] : byCategory)
             out.push_back(std::move(members));
     }
@@ -42,9 +42,9 @@ std::vector<std::vector<int>> unitsOf(const RowTable& t, int categoryCol, bool p
 
 } // namespace
 
-OpcionsQualificacio OpcionsQualificacio::llegir(Database& db)
+QualificationOptions QualificationOptions::read(Database& db)
 {
-    OpcionsQualificacio o;
+    QualificationOptions o;
     const auto rows = db.select(QStringLiteral("SELECT * FROM Dades ORDER BY rowid LIMIT 1"));
     if (rows.empty())
         return o;
@@ -63,11 +63,11 @@ OpcionsQualificacio OpcionsQualificacio::llegir(Database& db)
     if (r.has(QStringLiteral("QAgrupar")) && !r[QStringLiteral("QAgrupar")].isNull())
         o.perClub = r[QStringLiteral("QAgrupar")].toInt() != 0;
     if (r.has(QStringLiteral("RanquinCat")) && !r[QStringLiteral("RanquinCat")].isNull())
-        o.ranquinCat = r[QStringLiteral("RanquinCat")].toInt() != 0;
+        o.perCategory = r[QStringLiteral("RanquinCat")].toInt() != 0;
     return o;
 }
 
-std::vector<int> designar(const QStringList& ranks, const QStringList& groups, int places, int reserves,
+std::vector<int> designateMarks(const QStringList& ranks, const QStringList& groups, int places, int reserves,
                           int maxPerGroup)
 {
     std::vector<int> marks(static_cast<size_t>(ranks.size()), 0);
@@ -101,45 +101,45 @@ std::vector<int> designar(const QStringList& ranks, const QStringList& groups, i
     return marks;
 }
 
-ResultatRanquin QualificarGimnastes(Database& db, qint16 valorApaAfa)
+RankingResult QualificarGimnastes(Database& db, qint16 addedApparatus)
 {
-    return enTransaccio(db, [&]() {
-        const OpcionsQualificacio o = OpcionsQualificacio::llegir(db);
+    return runInTransaction(db, [&]() {
+        const QualificationOptions o = QualificationOptions::read(db);
         QStringList cols{QStringLiteral("cognoms"), QStringLiteral("Categoria"), QStringLiteral("Club"),
                          QStringLiteral("Fed")};
-        for (const Llista& l : kLlistes)
-            cols << QLatin1String(l.marca) << QLatin1String(l.nota) << QLatin1String(l.ranquin);
-        cols << QLatin1String(kGeneral.marca) << QLatin1String(kGeneral.nota) << QLatin1String(kGeneral.ranquin);
+        for (const RankList& l : kRankLists)
+            cols << QLatin1String(l.mark) << QLatin1String(l.score) << QLatin1String(l.rank);
+        cols << QLatin1String(kAllAround.mark) << QLatin1String(kAllAround.score) << QLatin1String(kAllAround.rank);
         RowTable t = RowTable::read(db, QStringLiteral("gim"), cols);
-        const int cCognoms = t.column(QStringLiteral("cognoms")), cCategoria = t.column(QStringLiteral("Categoria"));
+        const int cCognoms = t.column(QStringLiteral("cognoms")), categoryCol = t.column(QStringLiteral("Categoria"));
         const int cGroup = t.column(o.perClub ? QStringLiteral("Club") : QStringLiteral("Fed"));
         const int cTotal = t.column(QStringLiteral("Total"));
         std::vector<int> rows(static_cast<size_t>(t.size()));
         for (int r = 0; r < t.size(); ++r) {
             rows[static_cast<size_t>(r)] = r;
-            for (const Llista& l : kLlistes)
-                t.set(r, t.column(QLatin1String(l.marca)), 0);
-            t.set(r, t.column(QLatin1String(kGeneral.marca)), 0);
+            for (const RankList& l : kRankLists)
+                t.set(r, t.column(QLatin1String(l.mark)), 0);
+            t.set(r, t.column(QLatin1String(kAllAround.mark)), 0);
         }
 
-        auto designate = [&](const std::vector<int>& unit, const Llista& l, int places, int reserves, int max) {
-            const int cMark = t.column(QLatin1String(l.marca)), cScore = t.column(QLatin1String(l.nota)),
-                      cRank = t.column(QLatin1String(l.ranquin));
+        auto designate = [&](const std::vector<int>& unit, const RankList& l, int places, int reserves, int max) {
+            const int cMark = t.column(QLatin1String(l.mark)), cScore = t.column(QLatin1String(l.score)),
+                      cRank = t.column(QLatin1String(l.rank));
             if (cMark < 0 || cScore < 0 || cRank < 0)
                 return;
             std::vector<int> candidates;
             for (int r : unit)
-                if (valorDe(t.value(r, cScore)) && !t.text(r, cRank).trimmed().isEmpty())
+                if (storedValue(t.value(r, cScore)) && !t.text(r, cRank).trimmed().isEmpty())
                     candidates.push_back(r);
             const bool allAround = cScore == cTotal;
             std::stable_sort(candidates.begin(), candidates.end(), [&](int x, int y) {
-                if (int s = compararDescendent(t.value(x, cScore), t.value(y, cScore)))
+                if (int s = compareDescending(t.value(x, cScore), t.value(y, cScore)))
                     return s < 0;
                 const int rx = rankOf(t.text(x, cRank)), ry = rankOf(t.text(y, cRank));
                 if (rx != ry)
                     return rx < ry;
                 if (!allAround)
-                    if (int s = compararDescendent(t.value(x, cTotal), t.value(y, cTotal)))
+                    if (int s = compareDescending(t.value(x, cTotal), t.value(y, cTotal)))
                         return s < 0;
                 return t.text(x, cCognoms) < t.text(y, cCognoms);
             });
@@ -148,18 +148,18 @@ ResultatRanquin QualificarGimnastes(Database& db, qint16 valorApaAfa)
                 ranks << t.text(r, cRank).trimmed();
                 groups << t.text(r, cGroup);
             }
-            const std::vector<int> marks = designar(ranks, groups, places, reserves, max);
+            const std::vector<int> marks = designateMarks(ranks, groups, places, reserves, max);
             for (size_t i = 0; i < candidates.size(); ++i)
                 t.set(candidates[i], cMark, marks[i]);
         };
 
-        for (const std::vector<int>& unit : unitsOf(t, cCategoria, o.ranquinCat, rows)) {
+        for (const std::vector<int>& unit : unitsOf(t, categoryCol, o.perCategory, rows)) {
             for (int i = 0; i < 6; ++i) {
-                if (i == 5 && valorApaAfa < 1)
+                if (i == 5 && addedApparatus < 1)
                     continue;
-                designate(unit, kLlistes[i], o.qApa, o.qApaRes, o.qApaMax);
+                designate(unit, kRankLists[i], o.qApa, o.qApaRes, o.qApaMax);
             }
-            designate(unit, kGeneral, o.qInd, o.qIndRes, o.qIndMax);
+            designate(unit, kAllAround, o.qInd, o.qIndRes, o.qIndMax);
         }
         return t.save(db);
     });
@@ -183,33 +183,33 @@ void qualifyTeams(RowTable& t, const std::vector<int>& unit, int qEquip)
               cCognoms = t.column(QStringLiteral("cognoms")), cMark = t.column(QStringLiteral("QEquip"));
     std::vector<int> candidates;
     for (int r : unit) {
-        const auto v = valorDe(t.value(r, cClas));
+        const auto v = storedValue(t.value(r, cClas));
         if (v && *v != 0 && !t.text(r, cRank).trimmed().isEmpty() && !isTeamless(t.value(r, cClub)))
             candidates.push_back(r);
     }
     std::stable_sort(candidates.begin(), candidates.end(), [&](int x, int y) {
-        const Milli vx = *valorDe(t.value(x, cClas)), vy = *valorDe(t.value(y, cClas));
+        const Milli vx = *storedValue(t.value(x, cClas)), vy = *storedValue(t.value(y, cClas));
         if (vx != vy)
             return vx > vy;
         const int rx = rankOf(t.text(x, cRank)), ry = rankOf(t.text(y, cRank));
         if (rx != ry)
             return rx < ry;
-        const QString kx = clauClub(t.value(x, cClub)), ky = clauClub(t.value(y, cClub));
+        const QString kx = clubKey(t.value(x, cClub)), ky = clubKey(t.value(y, cClub));
         if (kx != ky)
             return kx < ky;
-        if (int s = compararDescendent(t.value(x, cTot), t.value(y, cTot)))
+        if (int s = compareDescending(t.value(x, cTot), t.value(y, cTot)))
             return s < 0;
         return t.text(x, cCognoms) < t.text(y, cCognoms);
     });
     std::map<QString, std::vector<int>> clubRows;
     for (int r : candidates)
-        clubRows[clauClub(t.value(r, cClub))].push_back(r);
+        clubRows[clubKey(t.value(r, cClub))].push_back(r);
     std::set<QString> seen;
     int k = 1;
     QString last;
     bool first = true;
     for (int r : candidates) {
-        const QString club = clauClub(t.value(r, cClub));
+        const QString club = clubKey(t.value(r, cClub));
         if (!seen.insert(club).second)
             continue;
         const QString rank = t.text(r, cRank).trimmed();
@@ -227,14 +227,14 @@ void qualifyTeams(RowTable& t, const std::vector<int>& unit, int qEquip)
 
 } // namespace
 
-ResultatRanquin QualificarEquipsSeleccio(Database& db, const Seleccio& seleccio)
+RankingResult QualificarEquipsSeleccio(Database& db, const Selection& selection)
 {
-    return enTransaccio(db, [&]() {
-        const OpcionsQualificacio o = OpcionsQualificacio::llegir(db);
-        Seleccio rows = seleccio;
-        rows.base = BaseSeleccio{CondicioBase::CalculEquips, {}};
+    return runInTransaction(db, [&]() {
+        const QualificationOptions o = QualificationOptions::read(db);
+        Selection rows = selection;
+        rows.base = SelectionBase{BaseCondition::TeamComputation, {}};
         RowTable t = RowTable::read(db, QStringLiteral("gim"), teamQualificationColumns(),
-                                          rows.sqlAmb(QStringLiteral("COALESCE(NoEquip, 0) = 0")));
+                                          rows.sqlWith(QStringLiteral("COALESCE(NoEquip, 0) = 0")));
         std::vector<int> all(static_cast<size_t>(t.size()));
         for (int r = 0; r < t.size(); ++r) {
             all[static_cast<size_t>(r)] = r;
@@ -245,10 +245,10 @@ ResultatRanquin QualificarEquipsSeleccio(Database& db, const Seleccio& seleccio)
     });
 }
 
-ResultatRanquin QualificarEquips(Database& db)
+RankingResult QualificarEquips(Database& db)
 {
-    return enTransaccio(db, [&]() {
-        const OpcionsQualificacio o = OpcionsQualificacio::llegir(db);
+    return runInTransaction(db, [&]() {
+        const QualificationOptions o = QualificationOptions::read(db);
         RowTable t = RowTable::read(db, QStringLiteral("gim"), teamQualificationColumns());
         const int cMark = t.column(QStringLiteral("QEquip"));
         const int cNoEquip = t.column(QStringLiteral("NoEquip"));
@@ -258,7 +258,8 @@ ResultatRanquin QualificarEquips(Database& db)
             if (!t.text(r, t.column(QStringLiteral("cognoms"))).isEmpty() && t.value(r, cNoEquip).toInt() == 0)
                 candidates.push_back(r);
         }
-        for (const std::vector<int>& unit : unitsOf(t, t.column(QStringLiteral("Categoria")), o.ranquinCat, candidates))
+        const int categoryCol = t.column(QStringLiteral("Categoria"));
+        for (const std::vector<int>& unit : unitsOf(t, categoryCol, o.perCategory, candidates))
             qualifyTeams(t, unit, o.qEquip);
         return t.save(db);
     });

@@ -10,16 +10,16 @@ namespace kta {
 class Database;
 
 // The counts of the file's Dades row.
-struct OpcionsQualificacio {
+struct QualificationOptions {
     int qInd = 24, qIndMax = 2, qIndRes = 3;
     int qApa = 8, qApaMax = 2, qApaRes = 3;
     int qEquip = 8;
     bool perClub = true;     // QAgrupar: the maxima count per club (true) or per federation
-    bool ranquinCat = false; // qualification per category
+    bool perCategory = false; // qualification per category
 
     // Reads them from the open file; a field that cannot be read keeps its default
     // (RanquinCat false, QAgrupar true).
-    static OpcionsQualificacio llegir(Database& db);
+    static QualificationOptions read(Database& db);
 };
 
 // One designation walk over candidates in order: the first `places` plus every candidate
@@ -28,18 +28,18 @@ struct OpcionsQualificacio {
 // it is passed over and leaves her place to the next. Returns the mark of each candidate
 // (0, 1, 2). ranks are the candidates' rank texts, groups their club or federation (an empty
 // group has no limit).
-std::vector<int> designar(const QStringList& ranks, const QStringList& groups, int places, int reserves,
+std::vector<int> designateMarks(const QStringList& ranks, const QStringList& groups, int places, int reserves,
                           int maxPerGroup);
 
 // Clears every gymnast mark and designates finalists and reserves of each apparatus list
-// (vault, vault final, bars, beam, floor, and the added apparatus when valorApaAfa >= 1) and of
+// (vault, vault final, bars, beam, floor, and the added apparatus when addedApparatus >= 1) and of
 // the all-around, per category when the file ranks per category. One transaction.
-ResultatRanquin QualificarGimnastes(Database& db, qint16 valorApaAfa);
+RankingResult QualificarGimnastes(Database& db, qint16 addedApparatus);
 
 // Qualified teams of the selection from the stored team ranks (QEquip of the file's Dades).
-ResultatRanquin QualificarEquipsSeleccio(Database& db, const Seleccio& seleccio);
+RankingResult QualificarEquipsSeleccio(Database& db, const Selection& selection);
 
 // Qualified teams of the whole competition, per category when the file ranks per category.
-ResultatRanquin QualificarEquips(Database& db);
+RankingResult QualificarEquips(Database& db);
 
 } // namespace kta

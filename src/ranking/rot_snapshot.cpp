@@ -6,35 +6,35 @@
 
 namespace kta {
 
-ClauCategoria clauCategoria(const QVariant& categoria)
+CategoryKey categoryKey(const QVariant& category)
 {
-    if (categoria.isNull())
+    if (category.isNull())
         return std::nullopt;
-    return categoria.toString().toCaseFolded();
+    return category.toString().toCaseFolded();
 }
 
-std::optional<Milli> valorJutge(const QString& text) { return parseScore(text); }
+std::optional<Milli> judgeValue(const QString& text) { return parseScore(text); }
 
-Milli partE(const QString& t, const QString& d)
+Milli ePart(const QString& t, const QString& d)
 {
     const auto tv = parseScore(t), dv = parseScore(d);
     return tv && dv ? *tv - *dv : 0;
 }
 
-Milli oZero(const QString& text) { return parseScore(text).value_or(0); }
+Milli orZero(const QString& text) { return parseScore(text).value_or(0); }
 
-InstantaniaRot InstantaniaRot::llegir(Database& db) { return llegir(db, nullptr); }
+RotSnapshot RotSnapshot::read(Database& db) { return read(db, nullptr); }
 
-InstantaniaRot InstantaniaRot::llegir(Database& db, const std::vector<qint64>& nums)
+RotSnapshot RotSnapshot::read(Database& db, const std::vector<qint64>& nums)
 {
     if (nums.empty())
-        return InstantaniaRot();
-    return llegir(db, &nums);
+        return RotSnapshot();
+    return read(db, &nums);
 }
 
-InstantaniaRot InstantaniaRot::llegir(Database& db, const std::vector<qint64>* nums)
+RotSnapshot RotSnapshot::read(Database& db, const std::vector<qint64>* nums)
 {
-    InstantaniaRot s;
+    RotSnapshot s;
     if (!db.hasTable(QStringLiteral("Rot")))
         return s;
     QString condition = QStringLiteral("Num IS NOT NULL");
@@ -52,13 +52,13 @@ InstantaniaRot InstantaniaRot::llegir(Database& db, const std::vector<qint64>* n
         "FROM Rot WHERE ") + condition + QStringLiteral(" ORDER BY Num, Aparell, rowid"), values);
     s.rows_.reserve(rows.size());
     for (const Row& r : rows) {
-        FilaRot f;
+        RotRow f;
         f.num = r[0].toLongLong();
-        f.aparell = r[1].toInt();
-        f.categoria = clauCategoria(r[2]);
-        f.subdivisioNull = r[3].isNull();
-        f.subdivisio = r[3].toString();
-        f.rotacio = r[4].toString();
+        f.apparatus = r[1].toInt();
+        f.category = categoryKey(r[2]);
+        f.subdivisionNull = r[3].isNull();
+        f.subdivision = r[3].toString();
+        f.rotation = r[4].toString();
         f.d = r[5].toString();
         f.t = r[6].toString();
         f.f = r[7].toString();
@@ -71,34 +71,34 @@ InstantaniaRot InstantaniaRot::llegir(Database& db, const std::vector<qint64>* n
     return s;
 }
 
-std::vector<const FilaRot*> InstantaniaRot::files(qint64 num, const FiltreCategoria& filter) const
+std::vector<const RotRow*> RotSnapshot::rowsOf(qint64 num, const CategoryFilter& filter) const
 {
-    std::vector<const FilaRot*> out;
+    std::vector<const RotRow*> out;
     const auto it = byNum_.find(num);
     if (it == byNum_.end())
         return out;
     for (size_t i : it->second)
-        if (filter.accepta(rows_[i].categoria))
+        if (filter.accepts(rows_[i].category))
             out.push_back(&rows_[i]);
     return out;
 }
 
-const FilaRot* InstantaniaRot::actuacio(qint64 num, int aparell, const FiltreCategoria& filter) const
+const RotRow* RotSnapshot::performance(qint64 num, int apparatus, const CategoryFilter& filter) const
 {
     const auto it = byNum_.find(num);
     if (it == byNum_.end())
         return nullptr;
     for (size_t i : it->second)
-        if (rows_[i].aparell == aparell && filter.accepta(rows_[i].categoria))
+        if (rows_[i].apparatus == apparatus && filter.accepts(rows_[i].category))
             return &rows_[i];
     return nullptr;
 }
 
-bool InstantaniaRot::algunaA(const FiltreCategoria& filter) const
+bool RotSnapshot::anyRow(const CategoryFilter& filter) const
 {
-    if (filter.totes)
+    if (filter.all)
         return !rows_.empty();
-    return std::any_of(rows_.begin(), rows_.end(), [&](const FilaRot& f) { return filter.accepta(f.categoria); });
+    return std::any_of(rows_.begin(), rows_.end(), [&](const RotRow& f) { return filter.accepts(f.category); });
 }
 
 } // namespace kta

@@ -14,49 +14,49 @@ namespace kta {
 class Database;
 
 // A category as the ranking groups compare it: without case; none for a null category.
-using ClauCategoria = std::optional<QString>;
-ClauCategoria clauCategoria(const QVariant& categoria);
+using CategoryKey = std::optional<QString>;
+CategoryKey categoryKey(const QVariant& category);
 
 // Which rows a tie-break looks at: the whole file, or one category.
-struct FiltreCategoria {
-    bool totes = true;
-    ClauCategoria clau;
-    bool accepta(const ClauCategoria& k) const { return totes || k == clau; }
+struct CategoryFilter {
+    bool all = true;
+    CategoryKey key;
+    bool accepts(const CategoryKey& k) const { return all || k == key; }
 };
 
-struct FilaRot {
+struct RotRow {
     qint64 num = 0;
-    int aparell = 0;
-    ClauCategoria categoria;
-    QString subdivisio, rotacio;
-    bool subdivisioNull = true;
+    int apparatus = 0;
+    CategoryKey category;
+    QString subdivision, rotation;
+    bool subdivisionNull = true;
     QString d, t, f, d2, t2, f2; // EXPEXE, TOTALEXE, TOTAL and the second vault's; "" when Null
 };
 
-class InstantaniaRot {
+class RotSnapshot {
 public:
     // Reads every row with a number; an absent table gives none.
-    static InstantaniaRot llegir(Database& db);
+    static RotSnapshot read(Database& db);
     // Reads the rows of these numbers only.
-    static InstantaniaRot llegir(Database& db, const std::vector<qint64>& nums);
-    bool buida() const { return rows_.empty(); }
+    static RotSnapshot read(Database& db, const std::vector<qint64>& nums);
+    bool isEmpty() const { return rows_.empty(); }
     // Rows of the number in the order of apparatus (then as stored).
-    std::vector<const FilaRot*> files(qint64 num, const FiltreCategoria& filter) const;
+    std::vector<const RotRow*> rowsOf(qint64 num, const CategoryFilter& filter) const;
     // The first row of that number and apparatus.
-    const FilaRot* actuacio(qint64 num, int aparell, const FiltreCategoria& filter) const;
-    bool algunaA(const FiltreCategoria& filter) const;
+    const RotRow* performance(qint64 num, int apparatus, const CategoryFilter& filter) const;
+    bool anyRow(const CategoryFilter& filter) const;
 
 private:
-    static InstantaniaRot llegir(Database& db, const std::vector<qint64>* nums);
-    std::vector<FilaRot> rows_;
+    static RotSnapshot read(Database& db, const std::vector<qint64>* nums);
+    std::vector<RotRow> rows_;
     std::map<qint64, std::vector<size_t>> byNum_;
 };
 
 // A judges' value read as a number; none when empty or not a number.
-std::optional<Milli> valorJutge(const QString& text);
+std::optional<Milli> judgeValue(const QString& text);
 // The E part of a performance: D plus E less D; 0 when either is missing.
-Milli partE(const QString& t, const QString& d);
+Milli ePart(const QString& t, const QString& d);
 // A value that counts 0 when missing.
-Milli oZero(const QString& text);
+Milli orZero(const QString& text);
 
 } // namespace kta

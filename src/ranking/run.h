@@ -9,9 +9,9 @@
 
 namespace kta {
 
-inline ResultatRanquin resultatFallat(const QString& message)
+inline RankingResult failedResult(const QString& message)
 {
-    ResultatRanquin r;
+    RankingResult r;
     r.ok = false;
     r.error = message;
     return r;
@@ -19,18 +19,18 @@ inline ResultatRanquin resultatFallat(const QString& message)
 
 // Runs work() (which returns the number of cells written) inside a transaction.
 template <typename F>
-ResultatRanquin enTransaccio(Database& db, F&& work)
+RankingResult runInTransaction(Database& db, F&& work)
 {
     try {
         Transaction tx(db);
-        ResultatRanquin r;
-        r.escrits = work();
+        RankingResult r;
+        r.written = work();
         tx.commit();
         return r;
     } catch (const DbError& e) {
-        return resultatFallat(e.message());
+        return failedResult(e.message());
     } catch (const std::exception& e) {
-        return resultatFallat(QString::fromUtf8(e.what()));
+        return failedResult(QString::fromUtf8(e.what()));
     }
 }
 

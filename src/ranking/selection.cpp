@@ -20,11 +20,11 @@ const QStringList& apparatusFields()
     return fields;
 }
 
-QString checkedField(const BaseSeleccio& base)
+QString checkedField(const SelectionBase& base)
 {
-    if (!apparatusFields().contains(base.camp))
+    if (!apparatusFields().contains(base.field))
         throw std::invalid_argument("not a score field of an apparatus");
-    return base.camp;
+    return base.field;
 }
 
 // A team value other than zero; either decimal separator is read.
@@ -32,77 +32,77 @@ const char* const teamValueNotZero = "val(replace(ClasMillor, ',', '.')) <> 0";
 
 } // namespace
 
-QString textBase(const BaseSeleccio& base)
+QString baseText(const SelectionBase& base)
 {
     switch (base.kind) {
-    case CondicioBase::Cognoms:
+    case BaseCondition::Names:
         return QStringLiteral("Isnull(Cognoms) = false");
-    case CondicioBase::Total:
+    case BaseCondition::Total:
         return QStringLiteral("Isnull(Total) = false");
-    case CondicioBase::Aparell:
+    case BaseCondition::Apparatus:
         return QStringLiteral("Isnull(") + checkedField(base) + QStringLiteral(") = false");
-    case CondicioBase::AparellImpressio:
+    case BaseCondition::ApparatusPrint:
         return QStringLiteral("Isnull(Total) = false and isnull(") + checkedField(base) + QStringLiteral(") = false ");
-    case CondicioBase::Equips:
+    case BaseCondition::Teams:
         return QStringLiteral("isnull(ClasMillor)=false and NoEquip=false and ClasMillor<>'000,000'");
-    case CondicioBase::EquipsConsulta:
+    case BaseCondition::QueryTeams:
         return QStringLiteral("isnull(ClasMillor)=false and ClasMillor<>'000,000'");
-    case CondicioBase::EquipsImpressio:
+    case BaseCondition::TeamsPrint:
         return QStringLiteral("isnull(ClasMillor)=false and NoEquip=false and ClasMillor<>'000,000' and ClasMillor<>''");
-    case CondicioBase::EquipsImpressioConsulta:
+    case BaseCondition::QueryTeamsPrint:
         return QStringLiteral("isnull(ClasMillor)=false and ClasMillor<>'000,000' and ClasMillor<>''");
-    case CondicioBase::CalculEquips:
+    case BaseCondition::TeamComputation:
         return QStringLiteral("Cognoms<>'' and NoEquip=false");
-    case CondicioBase::CalculEquipsConsulta:
+    case BaseCondition::QueryTeamComputation:
         return QStringLiteral("Cognoms<>''");
     }
     return {};
 }
 
-QString sqlBase(const BaseSeleccio& base)
+QString baseSql(const SelectionBase& base)
 {
     const QString notTeamless = QStringLiteral("COALESCE(NoEquip, 0) = 0");
     switch (base.kind) {
-    case CondicioBase::Cognoms:
+    case BaseCondition::Names:
         return QStringLiteral("cognoms IS NOT NULL");
-    case CondicioBase::Total:
+    case BaseCondition::Total:
         return QStringLiteral("Total IS NOT NULL");
-    case CondicioBase::Aparell:
+    case BaseCondition::Apparatus:
         return Database::quoted(checkedField(base)) + QStringLiteral(" IS NOT NULL");
-    case CondicioBase::AparellImpressio:
+    case BaseCondition::ApparatusPrint:
         return QStringLiteral("Total IS NOT NULL AND ") + Database::quoted(checkedField(base)) +
                QStringLiteral(" IS NOT NULL");
-    case CondicioBase::Equips:
-    case CondicioBase::EquipsImpressio:
+    case BaseCondition::Teams:
+    case BaseCondition::TeamsPrint:
         return QStringLiteral("ClasMillor IS NOT NULL AND ") + notTeamless + QStringLiteral(" AND ") +
                QLatin1String(teamValueNotZero);
-    case CondicioBase::EquipsConsulta:
-    case CondicioBase::EquipsImpressioConsulta:
+    case BaseCondition::QueryTeams:
+    case BaseCondition::QueryTeamsPrint:
         return QStringLiteral("ClasMillor IS NOT NULL AND ") + QLatin1String(teamValueNotZero);
-    case CondicioBase::CalculEquips:
+    case BaseCondition::TeamComputation:
         return QStringLiteral("cognoms <> '' AND ") + notTeamless;
-    case CondicioBase::CalculEquipsConsulta:
+    case BaseCondition::QueryTeamComputation:
         return QStringLiteral("cognoms <> ''");
     }
     return {};
 }
 
-SqlCondition Seleccio::sql() const
+SqlCondition Selection::sql() const
 {
     QStringList terms;
     QVariantList values;
     switch (categories) {
-    case Categories::Totes:
+    case Categories::All:
         if (!club)
             terms << QStringLiteral("cognoms <> ''");
         break;
-    case Categories::Una:
+    case Categories::One:
         terms << QStringLiteral("Categoria = ? COLLATE UNOCASE");
-        values << categoria;
+        values << category;
         break;
-    case Categories::Grup: {
+    case Categories::Group: {
         QStringList marks;
-        for (const QString& m : membres) {
+        for (const QString& m : members) {
             marks << QStringLiteral("?");
             values << m;
         }
@@ -115,36 +115,36 @@ SqlCondition Seleccio::sql() const
         terms << QStringLiteral("Club = ? COLLATE UNOCASE");
         values << *club;
     }
-    terms << QStringLiteral("(") + sqlBase(base) + QStringLiteral(")");
+    terms << QStringLiteral("(") + baseSql(base) + QStringLiteral(")");
     return {QStringLiteral("(") + terms.join(QStringLiteral(" AND ")) + QStringLiteral(")"), values};
 }
 
-SqlCondition Seleccio::sqlAmb(const QString& terms, const QVariantList& valors) const
+SqlCondition Selection::sqlWith(const QString& terms, const QVariantList& values) const
 {
     SqlCondition c = sql();
     if (!terms.isEmpty()) {
         c.sql = QStringLiteral("(") + c.sql + QStringLiteral(" AND (") + terms + QStringLiteral("))");
-        c.values += valors;
+        c.values += values;
     }
     return c;
 }
 
-QString Seleccio::text() const
+QString Selection::text() const
 {
-    const QString b = textBase(base);
+    const QString b = baseText(base);
     switch (categories) {
-    case Categories::Totes:
+    case Categories::All:
         if (!club)
             return QStringLiteral("Cognoms <> '' and ") + b;
         return QStringLiteral("Club= '") + *club + QStringLiteral("' and ") + b;
-    case Categories::Una:
+    case Categories::One:
         if (!club)
-            return QStringLiteral("Categoria='") + categoria + QStringLiteral("' and ") + b;
-        return QStringLiteral("Categoria='") + categoria + QStringLiteral("' and Club= '") + *club +
+            return QStringLiteral("Categoria='") + category + QStringLiteral("' and ") + b;
+        return QStringLiteral("Categoria='") + category + QStringLiteral("' and Club= '") + *club +
                QStringLiteral("' and ") + b;
-    case Categories::Grup: {
+    case Categories::Group: {
         QString out;
-        for (const QString& m : membres) {
+        for (const QString& m : members) {
             out += QStringLiteral(" or Categoria = '") + m;
             if (club)
                 out += QStringLiteral("' and Club = '") + *club;
@@ -156,54 +156,54 @@ QString Seleccio::text() const
     return {};
 }
 
-Seleccio CrearFiltreSeleccio(const QString& categoria, const QString& club, const QStringList& membresGrup,
-                             const BaseSeleccio& base, int language)
+Selection CrearFiltreSeleccio(const QString& category, const QString& club, const QStringList& groupMembers,
+                              const SelectionBase& base, int language)
 {
-    textBase(base); // refuses an apparatus base without a known field
-    Seleccio s;
+    baseText(base); // refuses an apparatus base without a known field
+    Selection s;
     s.base = base;
-    s.categoria = categoria;
+    s.category = category;
     if (club != Texts::get(10, language))
         s.club = club;
-    if (!membresGrup.isEmpty()) {
-        s.categories = Seleccio::Categories::Grup;
-        s.membres = membresGrup;
-    } else if (categoria == Texts::get(9, language)) {
-        s.categories = Seleccio::Categories::Totes;
+    if (!groupMembers.isEmpty()) {
+        s.categories = Selection::Categories::Group;
+        s.members = groupMembers;
+    } else if (category == Texts::get(9, language)) {
+        s.categories = Selection::Categories::All;
     } else {
-        s.categories = Seleccio::Categories::Una;
+        s.categories = Selection::Categories::One;
     }
     return s;
 }
 
-QStringList membresGrup(Database& masterLists, const QString& grup)
+QStringList groupMembers(Database& masterLists, const QString& group)
 {
     QStringList members;
     const auto rows = masterLists.select(
         QStringLiteral("SELECT Categoria FROM CategoriaGrup WHERE Grup = ? COLLATE UNOCASE AND COALESCE(Fem, 0) <> 0 "
                        "ORDER BY rowid"),
-        {grup});
+        {group});
     for (const Row& r : rows)
         members << r[0].toString();
     return members;
 }
 
-Seleccio CrearFiltreSeleccio(Database& masterLists, const QString& categoria, const QString& club,
-                             const BaseSeleccio& base, int language)
+Selection CrearFiltreSeleccio(Database& masterLists, const QString& category, const QString& club,
+                              const SelectionBase& base, int language)
 {
-    return CrearFiltreSeleccio(categoria, club, membresGrup(masterLists, categoria), base, language);
+    return CrearFiltreSeleccio(category, club, groupMembers(masterLists, category), base, language);
 }
 
 } // namespace kta
 
 namespace kta {
 
-Seleccio CrearFiltreSeleccio(ProgramState& state, Database& masterLists, const BaseSeleccio& base)
+Selection CrearFiltreSeleccio(ProgramState& state, Database& masterLists, const SelectionBase& base)
 {
-    const Seleccio s = CrearFiltreSeleccio(masterLists, state.CategoriaSeleccionada, state.ClubSeleccionat, base,
-                                           state.IdiomaActual);
+    const Selection s = CrearFiltreSeleccio(masterLists, state.CategoriaSeleccionada, state.ClubSeleccionat, base,
+                                            state.IdiomaActual);
     state.FiltreSeleccio = s.text();
-    state.SeleccioEsGrup = s.esGrup();
+    state.SeleccioEsGrup = s.isGroup();
     return s;
 }
 

@@ -21,65 +21,65 @@ struct ProgramState;
 extern const QString SenseCategoria;
 
 // The base condition a caller joins to the category and club terms.
-enum class CondicioBase {
-    Cognoms,                  // counting the selected gymnasts
-    Total,                    // all-around lists, rankings, printouts, display
-    Aparell,                  // apparatus lists and rankings (field given)
-    AparellImpressio,         // apparatus ranking printout (field given)
-    Equips,                   // team lists and ranks of a competition
-    EquipsConsulta,           // team ranking of a query
-    EquipsImpressio,          // team printouts of a competition
-    EquipsImpressioConsulta,  // team printouts of a query
-    CalculEquips,             // team-result computation of a competition
-    CalculEquipsConsulta,     // team-result computation of a query
+enum class BaseCondition {
+    Names,                // counting the selected gymnasts
+    Total,                // all-around lists, rankings, printouts, display
+    Apparatus,            // apparatus lists and rankings (field given)
+    ApparatusPrint,       // apparatus ranking printout (field given)
+    Teams,                // team lists and ranks of a competition
+    QueryTeams,           // team ranking of a query
+    TeamsPrint,           // team printouts of a competition
+    QueryTeamsPrint,      // team printouts of a query
+    TeamComputation,      // team-result computation of a competition
+    QueryTeamComputation, // team-result computation of a query
 };
 
-struct BaseSeleccio {
-    CondicioBase kind = CondicioBase::Cognoms;
+struct SelectionBase {
+    BaseCondition kind = BaseCondition::Names;
     // The score field of the apparatus bases: "Terra", "Barra", "Parale", "TotalSalt",
     // "TotalSalt2" or "ApaAfaT". Any other name is refused (std::invalid_argument).
-    QString camp;
+    QString field;
 };
 
-struct Seleccio {
-    enum class Categories { Totes, Una, Grup };
-    Categories categories = Categories::Totes;
-    QString categoria;        // the chosen category or the group's name
-    QStringList membres;      // the member categories of a group, in stored order
+struct Selection {
+    enum class Categories { All, One, Group };
+    Categories categories = Categories::All;
+    QString category;            // the chosen category or the group's name
+    QStringList members;         // the member categories of a group, in stored order
     std::optional<QString> club; // none = all clubs
-    BaseSeleccio base;
+    SelectionBase base;
 
-    bool esGrup() const { return categories == Categories::Grup; }
+    bool isGroup() const { return categories == Categories::Group; }
     // The condition over table gim, with bound values; names compared without case.
     SqlCondition sql() const;
     // The same with further terms joined by AND (a fixed SQL fragment with its own values).
-    SqlCondition sqlAmb(const QString& terms, const QVariantList& valors = {}) const;
+    SqlCondition sqlWith(const QString& terms, const QVariantList& values = {}) const;
     // The fixed text form of the condition (what other code shows), without "where" and ";".
     QString text() const;
 };
 
 // The text forms of the base conditions.
-QString textBase(const BaseSeleccio& base);
+QString baseText(const SelectionBase& base);
 // The SQL of a base condition.
-QString sqlBase(const BaseSeleccio& base);
+QString baseSql(const SelectionBase& base);
 
-// Builds the selection from the chosen category entry and club entry. categoria equal to
+// Builds the selection from the chosen category entry and club entry. category equal to
 // text 9 of the language means all categories, club equal to text 10 all clubs (compared
-// exactly, in that language only). membresGrup are the member categories when categoria
+// exactly, in that language only). groupMembers are the member categories when category
 // names a category group (empty when it names none).
-Seleccio CrearFiltreSeleccio(const QString& categoria, const QString& club, const QStringList& membresGrup,
-                             const BaseSeleccio& base, int language);
+Selection CrearFiltreSeleccio(const QString& category, const QString& club, const QStringList& groupMembers,
+                              const SelectionBase& base, int language);
 
 // The same, reading the members of a group from table CategoriaGrup of the open master-lists
 // database (rows of the discipline, Fem true). A database error is passed on (kta::DbError).
-Seleccio CrearFiltreSeleccio(Database& masterLists, const QString& categoria, const QString& club,
-                             const BaseSeleccio& base, int language);
+Selection CrearFiltreSeleccio(Database& masterLists, const QString& category, const QString& club,
+                              const SelectionBase& base, int language);
 
 // The selection of the program-wide choice (CategoriaSeleccionada, ClubSeleccionat, language):
 // also writes its text form into FiltreSeleccio and SeleccioEsGrup.
-Seleccio CrearFiltreSeleccio(ProgramState& state, Database& masterLists, const BaseSeleccio& base);
+Selection CrearFiltreSeleccio(ProgramState& state, Database& masterLists, const SelectionBase& base);
 
 // The member categories of a group in the master lists; empty when no such group.
-QStringList membresGrup(Database& masterLists, const QString& grup);
+QStringList groupMembers(Database& masterLists, const QString& group);
 
 } // namespace kta

@@ -2,7 +2,7 @@
 
 namespace kta {
 
-int ValorOrdenable::compare(const ValorOrdenable& a, const ValorOrdenable& b)
+int SortValue::compare(const SortValue& a, const SortValue& b)
 {
     auto sign = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
     Kind ka = a.kind_, kb = b.kind_;
@@ -33,15 +33,15 @@ int middle(int first, int last)
     return low % 2 == 0 ? low : low + 1;
 }
 
-const ValorOrdenable& keyOf(const ValorOrdenable& v) { return v; }
-const ValorOrdenable& keyOf(const ParellaOrdenable& p) { return p.first; }
+const SortValue& keyOf(const SortValue& v) { return v; }
+const SortValue& keyOf(const SortPair& p) { return p.first; }
 
 template <typename T>
 void partitionSort(std::vector<T>& a, int first, int last)
 {
     if (first >= last)
         return;
-    const ValorOrdenable pivot = keyOf(a[static_cast<size_t>(middle(first, last))]);
+    const SortValue pivot = keyOf(a[static_cast<size_t>(middle(first, last))]);
     int i = first;
     int j = last;
     do {
@@ -79,23 +79,23 @@ void sortRange(std::vector<T>& a, int& first, int& last)
 
 } // namespace
 
-void OrdenarDescendent(std::vector<ValorOrdenable>& values, int& first, int& last)
+void OrdenarDescendent(std::vector<SortValue>& values, int& first, int& last)
 {
     sortRange(values, first, last);
 }
 
-void OrdenarDescendent(std::vector<ValorOrdenable>& values)
+void OrdenarDescendent(std::vector<SortValue>& values)
 {
     int first = -1, last = -1;
     sortRange(values, first, last);
 }
 
-void OrdenarParelles(std::vector<ParellaOrdenable>& pairs, int& first, int& last)
+void OrdenarParelles(std::vector<SortPair>& pairs, int& first, int& last)
 {
     sortRange(pairs, first, last);
 }
 
-void OrdenarParelles(std::vector<ParellaOrdenable>& pairs)
+void OrdenarParelles(std::vector<SortPair>& pairs)
 {
     int first = -1, last = -1;
     sortRange(pairs, first, last);

@@ -14,13 +14,13 @@ namespace kta {
 // Two numbers compare numerically, two texts by character code (case-sensitive, no locale);
 // a number is lower than any text; unset counts as 0 against a number and as the empty text
 // against a text.
-class ValorOrdenable {
+class SortValue {
 public:
     enum class Kind { Unset, Number, Text };
-    ValorOrdenable() = default;
-    ValorOrdenable(double number) : kind_(Kind::Number), number_(number) {}
-    ValorOrdenable(const QString& text) : kind_(Kind::Text), text_(text) {}
-    ValorOrdenable(const char* text) : ValorOrdenable(QString::fromUtf8(text)) {}
+    SortValue() = default;
+    SortValue(double number) : kind_(Kind::Number), number_(number) {}
+    SortValue(const QString& text) : kind_(Kind::Text), text_(text) {}
+    SortValue(const char* text) : SortValue(QString::fromUtf8(text)) {}
 
     Kind kind() const { return kind_; }
     bool isUnset() const { return kind_ == Kind::Unset; }
@@ -28,10 +28,10 @@ public:
     const QString& text() const { return text_; }
 
     // -1, 0 or 1.
-    static int compare(const ValorOrdenable& a, const ValorOrdenable& b);
-    friend bool operator>(const ValorOrdenable& a, const ValorOrdenable& b) { return compare(a, b) > 0; }
-    friend bool operator<(const ValorOrdenable& a, const ValorOrdenable& b) { return compare(a, b) < 0; }
-    friend bool operator==(const ValorOrdenable& a, const ValorOrdenable& b)
+    static int compare(const SortValue& a, const SortValue& b);
+    friend bool operator>(const SortValue& a, const SortValue& b) { return compare(a, b) > 0; }
+    friend bool operator<(const SortValue& a, const SortValue& b) { return compare(a, b) < 0; }
+    friend bool operator==(const SortValue& a, const SortValue& b)
     {
         return a.kind_ == b.kind_ && a.number_ == b.number_ && a.text_ == b.text_;
     }
@@ -45,15 +45,15 @@ private:
 // Sorts values[first..last] (inclusive) in descending order, in place. A first or last of -1
 // stands for the array's own bound and is written back. Nothing happens when first is not
 // below last.
-void OrdenarDescendent(std::vector<ValorOrdenable>& values, int& first, int& last);
+void OrdenarDescendent(std::vector<SortValue>& values, int& first, int& last);
 // The whole array.
-void OrdenarDescendent(std::vector<ValorOrdenable>& values);
+void OrdenarDescendent(std::vector<SortValue>& values);
 
 // A score and its tag; only the score is compared, the two always move together.
-using ParellaOrdenable = std::pair<ValorOrdenable, QString>;
+using SortPair = std::pair<SortValue, QString>;
 
 // The same sort over pairs, by their scores.
-void OrdenarParelles(std::vector<ParellaOrdenable>& pairs, int& first, int& last);
-void OrdenarParelles(std::vector<ParellaOrdenable>& pairs);
+void OrdenarParelles(std::vector<SortPair>& pairs, int& first, int& last);
+void OrdenarParelles(std::vector<SortPair>& pairs);
 
 } // namespace kta

@@ -17,28 +17,28 @@
 
 namespace kta {
 
-OpcionsEquips OpcionsEquips::de(const ProgramState& s)
+TeamOptions TeamOptions::from(const ProgramState& s)
 {
-    OpcionsEquips o;
+    TeamOptions o;
     o.numNt = s.OpcioNumNt;
-    o.valorApaAfa = s.OpcioValorApaAfa;
-    o.selNotesEquips = s.OpcioSelNotesEquips;
-    o.numNotesEquips = s.OpcioNumNotesEquips;
-    o.qualificacio = s.OpcioQualificacio;
-    o.desempat = s.OpcioDesempat;
-    o.esConsulta = s.EsFitxerConsulta == 1;
+    o.addedApparatus = s.OpcioValorApaAfa;
+    o.bestScoresOnly = s.OpcioSelNotesEquips;
+    o.bestScoreCount = s.OpcioNumNotesEquips;
+    o.qualify = s.OpcioQualificacio;
+    o.tieBreak = s.OpcioDesempat;
+    o.isQuery = s.EsFitxerConsulta == 1;
     return o;
 }
 
 namespace {
 
-struct AparellEquip {
-    const char* nota;
+struct TeamApparatus {
+    const char* score;
     const char* equip;
-    int numero;
+    int number;
 };
 // Vault, bars, beam, floor and the added apparatus, in this order.
-constexpr AparellEquip kAparells[5] = {{"TotalSalt", "EquipSal", 1},
+constexpr TeamApparatus kTeamApparatus[5] = {{"TotalSalt", "EquipSal", 1},
                                        {"Parale", "EquipPar", 2},
                                        {"Barra", "EquipBar", 3},
                                        {"Terra", "EquipTer", 4},
@@ -60,13 +60,13 @@ const QStringList& teamColumns()
 
 // Column positions of the team table.
 struct Cols {
-    int dorsal, cognoms, categoria, club, total, equipTot, equipTotal, penEquip, clasMillor, ranEquip, desempat;
-    int nota[5], equip[5];
+    int dorsal, cognoms, category, club, total, equipTot, equipTotal, penEquip, clasMillor, ranEquip, tieBreak;
+    int score[5], equip[5];
     explicit Cols(const RowTable& t)
     {
         dorsal = t.column(QStringLiteral("Dorsal"));
         cognoms = t.column(QStringLiteral("cognoms"));
-        categoria = t.column(QStringLiteral("Categoria"));
+        category = t.column(QStringLiteral("Categoria"));
         club = t.column(QStringLiteral("Club"));
         total = t.column(QStringLiteral("Total"));
         equipTot = t.column(QStringLiteral("EquipTot"));
@@ -74,10 +74,10 @@ struct Cols {
         penEquip = t.column(QStringLiteral("PenEquip"));
         clasMillor = t.column(QStringLiteral("ClasMillor"));
         ranEquip = t.column(QStringLiteral("RanEquip"));
-        desempat = t.column(QStringLiteral("Desempat"));
+        tieBreak = t.column(QStringLiteral("Desempat"));
         for (int a = 0; a < 5; ++a) {
-            nota[a] = t.column(QLatin1String(kAparells[a].nota));
-            equip[a] = t.column(QLatin1String(kAparells[a].equip));
+            score[a] = t.column(QLatin1String(kTeamApparatus[a].score));
+            equip[a] = t.column(QLatin1String(kTeamApparatus[a].equip));
         }
     }
 };
@@ -91,7 +91,7 @@ std::map<QString, std::vector<int>> perClub(const RowTable& t, int clubCol, cons
     std::map<QString, std::vector<int>> out;
     for (int r : rows)
         if (!isTeamless(t.value(r, clubCol)))
-            out[clauClub(t.value(r, clubCol))].push_back(r);
+            out[clubKey(t.value(r, clubCol))].push_back(r);
     return out;
 }
 
@@ -103,30 +103,30 @@ std::vector<int> allRows(const RowTable& t)
     return rows;
 }
 
-Seleccio withBase(Seleccio s, CondicioBase base)
+Selection withBase(Selection s, BaseCondition base)
 {
-    s.base = BaseSeleccio{base, {}};
+    s.base = SelectionBase{base, {}};
     return s;
 }
 
 // Whether a text rotation comes no later than the limit: as numbers when both are numbers.
-bool rotationUpTo(const QString& rotacio, const QString& limit)
+bool rotationUpTo(const QString& rotation, const QString& limit)
 {
     bool okA = false, okB = false;
-    const int a = rotacio.trimmed().toInt(&okA), b = limit.trimmed().toInt(&okB);
+    const int a = rotation.trimmed().toInt(&okA), b = limit.trimmed().toInt(&okB);
     if (okA && okB)
         return a <= b;
-    return rotacio.compare(limit) <= 0;
+    return rotation.compare(limit) <= 0;
 }
 
-bool performed(const InstantaniaRot& rot, const LimitRotacions& limit, qint64 num, int aparell)
+bool performed(const RotSnapshot& rot, const RotationLimit& limit, qint64 num, int apparatus)
 {
-    for (const FilaRot* f : rot.files(num, FiltreCategoria{})) {
-        if (f->aparell != aparell)
+    for (const RotRow* f : rot.rowsOf(num, CategoryFilter{})) {
+        if (f->apparatus != apparatus)
             continue;
-        if (limit.subdivisio && (f->subdivisioNull || f->subdivisio.toInt() != *limit.subdivisio))
+        if (limit.subdivision && (f->subdivisionNull || f->subdivision.toInt() != *limit.subdivision))
             continue;
-        if (limit.rotacio && !rotationUpTo(f->rotacio, *limit.rotacio))
+        if (limit.rotation && !rotationUpTo(f->rotation, *limit.rotation))
             continue;
         return true;
     }
@@ -135,24 +135,24 @@ bool performed(const InstantaniaRot& rot, const LimitRotacions& limit, qint64 nu
 
 // --- Team values -------------------------------------------------------------------------
 
-void teamValues(Database& db, RowTable& t, const OpcionsEquips& o, const std::optional<LimitRotacions>& limit)
+void teamValues(Database& db, RowTable& t, const TeamOptions& o, const std::optional<RotationLimit>& limit)
 {
     if (t.size() == 0)
         return;
     const Cols c(t);
-    const int passes = (o.valorApaAfa == 3 || o.valorApaAfa == 4) ? 5 : 4;
-    const bool limited = limit && (limit->subdivisio || limit->rotacio);
-    const InstantaniaRot rot = limited ? InstantaniaRot::llegir(db) : InstantaniaRot();
+    const int passes = (o.addedApparatus == 3 || o.addedApparatus == 4) ? 5 : 4;
+    const bool limited = limit && (limit->subdivision || limit->rotation);
+    const RotSnapshot rot = limited ? RotSnapshot::read(db) : RotSnapshot();
 
     for (int a = 0; a < passes; ++a) {
         std::vector<int> order = allRows(t);
         std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
-            const QString kx = clauClub(t.value(x, c.club)), ky = clauClub(t.value(y, c.club));
+            const QString kx = clubKey(t.value(x, c.club)), ky = clubKey(t.value(y, c.club));
             if (kx != ky)
                 return kx < ky;
-            if (int s = compararDescendent(t.value(x, c.nota[a]), t.value(y, c.nota[a])))
+            if (int s = compareDescending(t.value(x, c.score[a]), t.value(y, c.score[a])))
                 return s < 0;
-            if (int s = compararDescendent(t.value(x, c.total), t.value(y, c.total)))
+            if (int s = compareDescending(t.value(x, c.total), t.value(y, c.total)))
                 return s < 0;
             return t.text(x, c.cognoms) < t.text(y, c.cognoms);
         });
@@ -162,19 +162,19 @@ void teamValues(Database& db, RowTable& t, const OpcionsEquips& o, const std::op
             const int r = order[i];
             if (isTeamless(t.value(r, c.club)))
                 continue;
-            const QString key = clauClub(t.value(r, c.club));
+            const QString key = clubKey(t.value(r, c.club));
             if (i == 0 || key != club) {
                 club = key;
                 counter = 0;
             }
             // A performance outside the rotations asked for takes no place: the club's places
             // go to the scores that existed at that point of the competition.
-            const bool inLimit = !limited || kAparells[a].numero > 4 ||
+            const bool inLimit = !limited || kTeamApparatus[a].number > 4 ||
                                  (!t.isNull(r, c.dorsal) &&
-                                  performed(rot, *limit, t.value(r, c.dorsal).toLongLong(), kAparells[a].numero));
+                                  performed(rot, *limit, t.value(r, c.dorsal).toLongLong(), kTeamApparatus[a].number));
             if (inLimit)
                 ++counter;
-            const QVariant score = t.value(r, c.nota[a]);
+            const QVariant score = t.value(r, c.score[a]);
             const QVariant team = t.value(r, c.equip[a]);
             const bool counts = inLimit && counter <= o.numNt;
             if (counts) {
@@ -205,8 +205,8 @@ void teamValues(Database& db, RowTable& t, const OpcionsEquips& o, const std::op
             int missing = 0;
             for (int a = 0; a < passes; ++a) {
                 const QVariant team = t.value(r, c.equip[a]);
-                sum += valorOZero(team);
-                if (team.isNull() && t.isNull(r, c.nota[a]))
+                sum += storedValueOrZero(team);
+                if (team.isNull() && t.isNull(r, c.score[a]))
                     ++missing;
             }
             if (sum == 0) {
@@ -224,7 +224,7 @@ void teamValues(Database& db, RowTable& t, const OpcionsEquips& o, const std::op
             penalty = t.value(r, c.penEquip);
         }
         const QVariant clubTotal = clubSum ? QVariant(formatValue(*clubSum)) : emptyText();
-        const QString classification = formatValue(clubSum.value_or(0) - valorOZero(penalty));
+        const QString classification = formatValue(clubSum.value_or(0) - storedValueOrZero(penalty));
         for (int r : rows) {
             t.set(r, c.equipTotal, clubTotal);
             t.set(r, c.clasMillor, classification);
@@ -234,26 +234,26 @@ void teamValues(Database& db, RowTable& t, const OpcionsEquips& o, const std::op
 
 // --- Best-N pass ---------------------------------------------------------------------------
 
-void bestScores(RowTable& t, const OpcionsEquips& o)
+void bestScores(RowTable& t, const TeamOptions& o)
 {
     const Cols c(t);
     for (const auto& [club, rows] : perClub(t, c.club, allRows(t))) {
-        std::vector<ParellaOrdenable> pairs(4 * rows.size() + 1);
+        std::vector<SortPair> pairs(4 * rows.size() + 1);
         int count = 0;
         for (int r : rows) {
             for (int a = 0; a < 4; ++a) {
                 const QVariant team = t.value(r, c.equip[a]);
                 if (!filled(team))
                     continue;
-                pairs[static_cast<size_t>(count++)] = {ValorOrdenable(team.toString()),
+                pairs[static_cast<size_t>(count++)] = {SortValue(team.toString()),
                                                        QStringLiteral("%1-%2").arg(a + 1).arg(t.text(r, c.dorsal))};
                 OrdenarParelles(pairs);
             }
         }
         Milli sum = 0;
         for (int i = 0; i < count; ++i) {
-            const ParellaOrdenable& p = pairs[static_cast<size_t>(i)];
-            if (i < o.numNotesEquips) {
+            const SortPair& p = pairs[static_cast<size_t>(i)];
+            if (i < o.bestScoreCount) {
                 sum += parseScore(p.first.text()).value_or(0);
                 continue;
             }
@@ -271,7 +271,7 @@ void bestScores(RowTable& t, const OpcionsEquips& o)
                     if (!filled(team))
                         ++missing;
                     else
-                        own += valorOZero(team);
+                        own += storedValueOrZero(team);
                 }
                 if (own != 0)
                     t.set(r, c.equipTot, formatValue(own));
@@ -282,11 +282,11 @@ void bestScores(RowTable& t, const OpcionsEquips& o)
                 break;
             }
         }
-        if (count > o.numNotesEquips) {
+        if (count > o.bestScoreCount) {
             const QVariant penalty = t.value(rows.back(), c.penEquip);
             for (int r : rows) {
                 t.set(r, c.equipTotal, formatValue(sum));
-                t.set(r, c.clasMillor, formatValue(sum - valorOZero(penalty)));
+                t.set(r, c.clasMillor, formatValue(sum - storedValueOrZero(penalty)));
             }
         }
     }
@@ -296,7 +296,7 @@ void bestScores(RowTable& t, const OpcionsEquips& o)
 
 // The tie-break over the clubs of one group; clubRows holds the group's rows of each club.
 void teamTieBreak(Database& db, RowTable& t, const Cols& c, const std::map<QString, std::vector<int>>& clubRows,
-                  int first, bool esConsulta)
+                  int first, bool isQuery)
 {
     std::vector<const std::vector<int>*> clubs;
     std::vector<qint64> nums;
@@ -307,7 +307,7 @@ void teamTieBreak(Database& db, RowTable& t, const Cols& c, const std::map<QStri
                 nums.push_back(t.value(r, c.dorsal).toLongLong());
     }
     // The performances of the group's gymnasts (a query has none).
-    const InstantaniaRot rot = esConsulta ? InstantaniaRot() : InstantaniaRot::llegir(db, nums);
+    const RotSnapshot rot = isQuery ? RotSnapshot() : RotSnapshot::read(db, nums);
     std::vector<std::array<Milli, 4>> results(clubs.size()), eScores(clubs.size()), dScores(clubs.size());
     std::vector<Milli> bestMember(clubs.size(), 0);
     for (size_t k = 0; k < clubs.size(); ++k) {
@@ -315,18 +315,18 @@ void teamTieBreak(Database& db, RowTable& t, const Cols& c, const std::map<QStri
         for (int r : *clubs[k]) {
             for (int a = 0; a < 4; ++a) {
                 const QVariant team = t.value(r, c.equip[a]);
-                results[k][static_cast<size_t>(a)] += valorOZero(team);
+                results[k][static_cast<size_t>(a)] += storedValueOrZero(team);
                 if (!filled(team) || t.isNull(r, c.dorsal))
                     continue;
-                const FilaRot* perf = rot.actuacio(t.value(r, c.dorsal).toLongLong(), a + 1, FiltreCategoria{});
+                const RotRow* perf = rot.performance(t.value(r, c.dorsal).toLongLong(), a + 1, CategoryFilter{});
                 if (!perf)
                     continue;
                 if (!perf->t.isEmpty() && !perf->d.isEmpty())
-                    eScores[k][static_cast<size_t>(a)] += partE(perf->t, perf->d);
+                    eScores[k][static_cast<size_t>(a)] += ePart(perf->t, perf->d);
                 if (!perf->d.isEmpty())
-                    dScores[k][static_cast<size_t>(a)] += oZero(perf->d);
+                    dScores[k][static_cast<size_t>(a)] += orZero(perf->d);
             }
-            const Milli own = valorOZero(t.value(r, c.equipTot));
+            const Milli own = storedValueOrZero(t.value(r, c.equipTot));
             if (firstMember || own > bestMember[k])
                 bestMember[k] = own;
             firstMember = false;
@@ -339,11 +339,11 @@ void teamTieBreak(Database& db, RowTable& t, const Cols& c, const std::map<QStri
             sum += v[static_cast<size_t>(i)];
         return sum;
     };
-    PassadesDesempat passes;
-    passes.passades = esConsulta ? 4 : 12;
-    passes.valor = [&](int pass, int k) -> Milli {
+    TieBreakPasses passes;
+    passes.count = isQuery ? 4 : 12;
+    passes.value = [&](int pass, int k) -> Milli {
         const size_t i = static_cast<size_t>(k);
-        if (esConsulta && pass == 4)
+        if (isQuery && pass == 4)
             pass = 12;
         if (pass <= 3)
             return best(results[i], 4 - pass);
@@ -357,34 +357,34 @@ void teamTieBreak(Database& db, RowTable& t, const Cols& c, const std::map<QStri
     std::vector<int> members(clubs.size());
     for (size_t k = 0; k < clubs.size(); ++k)
         members[k] = static_cast<int>(k);
-    const ResultatDesempat r = desferEmpat(members, first, passes);
+    const TieBreakOutcome r = breakTies(members, first, passes);
     for (size_t k = 0; k < clubs.size(); ++k) {
         for (int row : *clubs[k]) {
             t.set(row, c.ranEquip, QString::number(r.ranks.at(static_cast<int>(k))));
-            t.set(row, c.desempat, formatValue(r.valors.at(static_cast<int>(k))));
+            t.set(row, c.tieBreak, formatValue(r.values.at(static_cast<int>(k))));
         }
     }
 }
 
 // Ranks the teams of one unit of rows. Rows without a team value, or with a value of zero,
 // take no part.
-void rankTeams(Database& db, RowTable& t, const std::vector<int>& unit, bool desempat, bool esConsulta)
+void rankTeams(Database& db, RowTable& t, const std::vector<int>& unit, bool tieBreak, bool isQuery)
 {
     const Cols c(t);
     std::vector<int> rows;
     for (int r : unit) {
-        const auto v = valorDe(t.value(r, c.clasMillor));
+        const auto v = storedValue(t.value(r, c.clasMillor));
         if (v && *v != 0 && !isTeamless(t.value(r, c.club)))
             rows.push_back(r);
     }
     std::stable_sort(rows.begin(), rows.end(), [&](int x, int y) {
-        const Milli vx = *valorDe(t.value(x, c.clasMillor)), vy = *valorDe(t.value(y, c.clasMillor));
+        const Milli vx = *storedValue(t.value(x, c.clasMillor)), vy = *storedValue(t.value(y, c.clasMillor));
         if (vx != vy)
             return vx > vy;
-        const QString kx = clauClub(t.value(x, c.club)), ky = clauClub(t.value(y, c.club));
+        const QString kx = clubKey(t.value(x, c.club)), ky = clubKey(t.value(y, c.club));
         if (kx != ky)
             return kx < ky;
-        if (int s = compararDescendent(t.value(x, c.equipTot), t.value(y, c.equipTot)))
+        if (int s = compareDescending(t.value(x, c.equipTot), t.value(y, c.equipTot)))
             return s < 0;
         return t.text(x, c.cognoms) < t.text(y, c.cognoms);
     });
@@ -396,22 +396,22 @@ void rankTeams(Database& db, RowTable& t, const std::vector<int>& unit, bool des
     bool handled = false;
     for (size_t i = 0; i < rows.size(); ++i) {
         const int r = rows[i];
-        const QString club = clauClub(t.value(r, c.club));
+        const QString club = clubKey(t.value(r, c.club));
         if (i > 0 && club == previousClub)
             continue;
         ++position;
         previousClub = club;
-        const Milli value = *valorDe(t.value(r, c.clasMillor));
+        const Milli value = *storedValue(t.value(r, c.clasMillor));
         if (!previousValue || value != *previousValue) {
             rank = position;
             handled = false;
-        } else if (desempat && value > 0 && !handled) {
+        } else if (tieBreak && value > 0 && !handled) {
             std::map<QString, std::vector<int>> group;
             for (const auto& [key, members] : clubRows)
                 for (int m : members)
-                    if (*valorDe(t.value(m, c.clasMillor)) == value)
+                    if (*storedValue(t.value(m, c.clasMillor)) == value)
                         group[key].push_back(m);
-            teamTieBreak(db, t, c, group, rank, esConsulta);
+            teamTieBreak(db, t, c, group, rank, isQuery);
             handled = true;
         }
         previousValue = value;
@@ -421,23 +421,23 @@ void rankTeams(Database& db, RowTable& t, const std::vector<int>& unit, bool des
     }
 }
 
-Seleccio teamListSelection(const Seleccio& s, bool esConsulta)
+Selection teamListSelection(const Selection& s, bool isQuery)
 {
     switch (s.base.kind) {
-    case CondicioBase::Equips:
-    case CondicioBase::EquipsConsulta:
-    case CondicioBase::EquipsImpressio:
-    case CondicioBase::EquipsImpressioConsulta:
+    case BaseCondition::Teams:
+    case BaseCondition::QueryTeams:
+    case BaseCondition::TeamsPrint:
+    case BaseCondition::QueryTeamsPrint:
         return s;
     default:
-        return withBase(s, esConsulta ? CondicioBase::EquipsConsulta : CondicioBase::Equips);
+        return withBase(s, isQuery ? BaseCondition::QueryTeams : BaseCondition::Teams);
     }
 }
 
-int rankSelection(Database& db, const OpcionsEquips& o, const Seleccio& s)
+int rankSelection(Database& db, const TeamOptions& o, const Selection& s)
 {
-    RowTable t = RowTable::read(db, QStringLiteral("gim"), teamColumns(), teamListSelection(s, o.esConsulta).sql());
-    rankTeams(db, t, allRows(t), o.desempat, o.esConsulta);
+    RowTable t = RowTable::read(db, QStringLiteral("gim"), teamColumns(), teamListSelection(s, o.isQuery).sql());
+    rankTeams(db, t, allRows(t), o.tieBreak, o.isQuery);
     return t.save(db);
 }
 
@@ -454,73 +454,73 @@ bool dadesFlag(Database& db, const char* field)
 
 } // namespace
 
-ResultatRanquin CreraMillorEquipResultats(Database& db, const OpcionsEquips& o, const Seleccio& seleccio,
-                                          DespresEquips after, const std::optional<LimitRotacions>& limit)
+RankingResult CreraMillorEquipResultats(Database& db, const TeamOptions& o, const Selection& selection,
+                                        AfterTeamValues after, const std::optional<RotationLimit>& limit)
 {
-    return enTransaccio(db, [&]() {
-        const Seleccio rows =
-            withBase(seleccio, o.esConsulta ? CondicioBase::CalculEquipsConsulta : CondicioBase::CalculEquips);
+    return runInTransaction(db, [&]() {
+        const Selection rows =
+            withBase(selection, o.isQuery ? BaseCondition::QueryTeamComputation : BaseCondition::TeamComputation);
         // Both passes work on the same rows in memory, so that a run over unchanged results
         // writes nothing.
         RowTable t = RowTable::read(db, QStringLiteral("gim"), teamColumns(), rows.sql());
         if (t.size() == 0)
             return 0;
         teamValues(db, t, o, limit);
-        if (o.selNotesEquips)
+        if (o.bestScoresOnly)
             bestScores(t, o);
         int written = t.save(db);
-        if (o.esConsulta || after == DespresEquips::Res)
+        if (o.isQuery || after == AfterTeamValues::Nothing)
             return written;
-        written += rankSelection(db, o, seleccio);
-        if (after == DespresEquips::RanquinIQualificacio && o.qualificacio) {
-            const ResultatRanquin q = QualificarEquipsSeleccio(db, seleccio);
+        written += rankSelection(db, o, selection);
+        if (after == AfterTeamValues::RanksAndQualification && o.qualify) {
+            const RankingResult q = QualificarEquipsSeleccio(db, selection);
             if (!q.ok)
                 throw DbError(DbErrorKind::Other, q.error);
-            written += q.escrits;
+            written += q.written;
         }
         return written;
     });
 }
 
-ResultatRanquin CreraMillorEquipResultatsFitxer(Database& db, const OpcionsEquips& o, bool perCategoria)
+RankingResult teamResultsOfFile(Database& db, const TeamOptions& o, bool perCategory)
 {
-    return enTransaccio(db, [&]() {
-        QList<Seleccio> runs;
-        Seleccio whole;
-        whole.categories = Seleccio::Categories::Totes;
-        if (perCategoria) {
-            for (const QString& category : categoriesDe(db)) {
-                Seleccio one;
-                one.categories = Seleccio::Categories::Una;
-                one.categoria = category;
+    return runInTransaction(db, [&]() {
+        QList<Selection> runs;
+        Selection whole;
+        whole.categories = Selection::Categories::All;
+        if (perCategory) {
+            for (const QString& category : categoriesOf(db)) {
+                Selection one;
+                one.categories = Selection::Categories::One;
+                one.category = category;
                 runs << one;
             }
         }
         if (runs.isEmpty())
             runs << whole;
         int written = 0;
-        for (const Seleccio& s : runs) {
-            const ResultatRanquin r = CreraMillorEquipResultats(db, o, s, DespresEquips::Ranquin);
+        for (const Selection& s : runs) {
+            const RankingResult r = CreraMillorEquipResultats(db, o, s, AfterTeamValues::Ranks);
             if (!r.ok)
                 throw DbError(DbErrorKind::Other, r.error);
-            written += r.escrits;
+            written += r.written;
         }
         return written;
     });
 }
 
-ResultatRanquin CalcularMillorsNotesEquip(Database& db, const OpcionsEquips& o, const Seleccio& seleccio)
+RankingResult CalcularMillorsNotesEquip(Database& db, const TeamOptions& o, const Selection& selection)
 {
-    return enTransaccio(db, [&]() {
-        const Seleccio rows =
-            withBase(seleccio, o.esConsulta ? CondicioBase::CalculEquipsConsulta : CondicioBase::CalculEquips);
+    return runInTransaction(db, [&]() {
+        const Selection rows =
+            withBase(selection, o.isQuery ? BaseCondition::QueryTeamComputation : BaseCondition::TeamComputation);
         RowTable t = RowTable::read(db, QStringLiteral("gim"), teamColumns(), rows.sql());
         bestScores(t, o);
         return t.save(db);
     });
 }
 
-QStringList categoriesDe(Database& db)
+QStringList categoriesOf(Database& db)
 {
     QStringList out;
     QStringList keys;
@@ -536,14 +536,14 @@ QStringList categoriesDe(Database& db)
     return out;
 }
 
-ResultatRanquin CalcularNotesEquips(Database& db)
+RankingResult CalcularNotesEquips(Database& db)
 {
-    return enTransaccio(db, [&]() {
-        OpcionsEquips o;
+    return runInTransaction(db, [&]() {
+        TeamOptions o;
         o.numNt = valWhole<qint16>(
             db.scalar(QStringLiteral("SELECT NumNt FROM Dades ORDER BY rowid LIMIT 1")).toString());
         const bool perCategory = dadesFlag(db, "RanquinCat");
-        const QStringList categories = perCategory ? categoriesDe(db) : QStringList();
+        const QStringList categories = perCategory ? categoriesOf(db) : QStringList();
         int written = 0;
         const QString base = QStringLiteral("cognoms <> '' AND COALESCE(NoEquip, 0) = 0");
         QList<SqlCondition> units;
@@ -560,65 +560,65 @@ ResultatRanquin CalcularNotesEquips(Database& db)
     });
 }
 
-ResultatRanquin CrearRanquinEquipsSeleccio(Database& db, const OpcionsEquips& o, const Seleccio& seleccio)
+RankingResult CrearRanquinEquipsSeleccio(Database& db, const TeamOptions& o, const Selection& selection)
 {
-    return enTransaccio(db, [&]() { return rankSelection(db, o, seleccio); });
+    return runInTransaction(db, [&]() { return rankSelection(db, o, selection); });
 }
 
-ResultatRanquin CrearRanquinEquips(Database& db)
+RankingResult CrearRanquinEquips(Database& db)
 {
-    return enTransaccio(db, [&]() {
+    return runInTransaction(db, [&]() {
         const bool perCategory = dadesFlag(db, "RanquinCat");
-        const bool desempat = dadesFlag(db, "Desempat");
+        const bool tieBreak = dadesFlag(db, "Desempat");
         RowTable t = RowTable::read(db, QStringLiteral("gim"), teamColumns(),
                                           SqlCondition{QStringLiteral("cognoms <> '' AND COALESCE(NoEquip, 0) = 0"), {}});
         const Cols c(t);
         if (perCategory && t.size() > 0) {
-            std::map<ClauCategoria, std::vector<int>> units;
+            std::map<CategoryKey, std::vector<int>> units;
             for (int r = 0; r < t.size(); ++r)
-                units[clauCategoria(t.value(r, c.categoria))].push_back(r);
+                units[categoryKey(t.value(r, c.category))].push_back(r);
             for (const auto& [key, rows] : units)
-                rankTeams(db, t, rows, desempat, false);
+                rankTeams(db, t, rows, tieBreak, false);
         } else {
-            rankTeams(db, t, allRows(t), desempat, false);
+            rankTeams(db, t, allRows(t), tieBreak, false);
         }
         return t.save(db);
     });
 }
 
-ResultatRanquin DesferEmpatEquips(Database& db, const Seleccio& seleccio, const QString& valor, int primerRanquin,
-                                  bool esConsulta)
+RankingResult DesferEmpatEquips(Database& db, const Selection& selection, const QString& value, int firstRank,
+                                bool isQuery)
 {
-    return enTransaccio(db, [&]() {
-        const auto tied = parseScore(valor);
+    return runInTransaction(db, [&]() {
+        const auto tied = parseScore(value);
         if (!tied)
             return 0;
         RowTable t = RowTable::read(db, QStringLiteral("gim"), teamColumns(),
-                                          teamListSelection(seleccio, esConsulta).sql());
+                                          teamListSelection(selection, isQuery).sql());
         const Cols c(t);
         std::map<QString, std::vector<int>> group;
         for (int r = 0; r < t.size(); ++r)
-            if (valorDe(t.value(r, c.clasMillor)) == tied && !isTeamless(t.value(r, c.club)))
-                group[clauClub(t.value(r, c.club))].push_back(r);
+            if (storedValue(t.value(r, c.clasMillor)) == tied && !isTeamless(t.value(r, c.club)))
+                group[clubKey(t.value(r, c.club))].push_back(r);
         if (group.empty())
             return 0;
-        teamTieBreak(db, t, c, group, primerRanquin, esConsulta);
+        teamTieBreak(db, t, c, group, firstRank, isQuery);
         return t.save(db);
     });
 }
 
 // --- Team points of a query ----------------------------------------------------------------
 
-ResultatRanquin CreraMillorEquipPunts(Database& db, qint16 numNt, const Seleccio& seleccio)
+RankingResult CreraMillorEquipPunts(Database& db, qint16 numNt, const Selection& selection)
 {
     static const char* const points[4] = {"PuntSal", "PuntPar", "PuntBar", "PuntTer"};
     static const char* const teamPoints[4] = {"PuntEquipSal", "PuntEquipPar", "PuntEquipBar", "PuntEquipTer"};
-    return enTransaccio(db, [&]() {
+    return runInTransaction(db, [&]() {
         QStringList cols{QStringLiteral("Club"), QStringLiteral("Total"), QStringLiteral("cognoms"),
                          QStringLiteral("PuntTot"), QStringLiteral("PuntEquipTot"), QStringLiteral("PuntEquipTotal")};
         for (int a = 0; a < 4; ++a)
             cols << QLatin1String(points[a]) << QLatin1String(teamPoints[a]);
-        RowTable t = RowTable::read(db, QStringLiteral("gim"), cols, seleccio.sql());
+        RowTable t = RowTable::read(db, QStringLiteral("gim"), cols, selection.sql());
         if (t.size() == 0)
             return 0;
         const int cClub = t.column(QStringLiteral("Club")), cTotal = t.column(QStringLiteral("Total")),
@@ -639,7 +639,7 @@ ResultatRanquin CreraMillorEquipPunts(Database& db, qint16 numNt, const Seleccio
         for (int a = 0; a < 4; ++a) {
             std::vector<int> order = allRows(t);
             std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
-                const QString kx = clauClub(t.value(x, cClub)), ky = clauClub(t.value(y, cClub));
+                const QString kx = clubKey(t.value(x, cClub)), ky = clubKey(t.value(y, cClub));
                 if (kx != ky)
                     return kx < ky;
                 const auto px = number(x, cPoints[a]), py = number(y, cPoints[a]);
@@ -647,7 +647,7 @@ ResultatRanquin CreraMillorEquipPunts(Database& db, qint16 numNt, const Seleccio
                     return px.has_value();
                 if (px && *px != *py)
                     return *px > *py;
-                if (int s = compararDescendent(t.value(x, cTotal), t.value(y, cTotal)))
+                if (int s = compareDescending(t.value(x, cTotal), t.value(y, cTotal)))
                     return s < 0;
                 return t.text(x, cCognoms) < t.text(y, cCognoms);
             });
@@ -659,7 +659,7 @@ ResultatRanquin CreraMillorEquipPunts(Database& db, qint16 numNt, const Seleccio
                     t.set(r, cTeam[a], QVariant());
                     continue;
                 }
-                const QString key = clauClub(t.value(r, cClub));
+                const QString key = clubKey(t.value(r, cClub));
                 if (i == 0 || key != club) {
                     club = key;
                     counter = 0;

@@ -36,15 +36,15 @@ std::vector<int> rankWalk(std::vector<int> group, int first, const std::map<int,
 
 } // namespace
 
-ResultatDesempat desferEmpat(const std::vector<int>& members, int first, const PassadesDesempat& passes)
+TieBreakOutcome breakTies(const std::vector<int>& members, int first, const TieBreakPasses& passes)
 {
-    ResultatDesempat out;
+    TieBreakOutcome out;
     std::map<int, Milli> values;
     for (int m : members)
-        values[m] = out.valors[m] = passes.valor(1, m);
+        values[m] = out.values[m] = passes.value(1, m);
     std::vector<int> list = rankWalk(members, first, values, out.ranks);
-    for (int pass = 2; pass <= passes.passades && !list.empty(); ++pass) {
-        if (passes.continuar && !passes.continuar(pass - 1))
+    for (int pass = 2; pass <= passes.count && !list.empty(); ++pass) {
+        if (passes.proceed && !passes.proceed(pass - 1))
             break;
         std::vector<int> next;
         for (int k : list) {
@@ -53,7 +53,7 @@ ResultatDesempat desferEmpat(const std::vector<int>& members, int first, const P
                 if (out.ranks[m] == k)
                     sub.push_back(m);
             for (int m : sub)
-                values[m] = out.valors[m] = passes.valor(pass, m);
+                values[m] = out.values[m] = passes.value(pass, m);
             const std::vector<int> shared = rankWalk(sub, k, values, out.ranks);
             next.insert(next.end(), shared.begin(), shared.end());
         }

@@ -11,21 +11,21 @@
 
 namespace kta {
 
-struct PassadesDesempat {
+struct TieBreakPasses {
     // The value of a member in a pass (pass counted from 1).
-    std::function<Milli(int pass, int member)> valor;
+    std::function<Milli(int pass, int member)> value;
     // Called after a pass with ties left; false ends the tie-break there.
-    std::function<bool(int passDone)> continuar;
-    int passades = 1;
+    std::function<bool(int passDone)> proceed;
+    int count = 1;
 };
 
-struct ResultatDesempat {
-    std::map<int, int> ranks;      // member -> rank
-    std::map<int, Milli> valors;   // member -> value of the last pass it took part in
+struct TieBreakOutcome {
+    std::map<int, int> ranks;    // member -> rank
+    std::map<int, Milli> values; // member -> value of the last pass it took part in
 };
 
 // Ranks the members (in the order given, which only orders members of equal value) from the
-// rank `first`. Passes run while ties are left and `continuar` allows.
-ResultatDesempat desferEmpat(const std::vector<int>& members, int first, const PassadesDesempat& passes);
+// rank `first`. Passes run while ties are left and `proceed` allows.
+TieBreakOutcome breakTies(const std::vector<int>& members, int first, const TieBreakPasses& passes);
 
 } // namespace kta

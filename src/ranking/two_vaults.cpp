@@ -60,7 +60,7 @@ std::optional<QString> NotaFinalDosSalts(const DosSalts& v)
     return std::nullopt;
 }
 
-std::optional<QString> NotaFinalDosSaltsPantalla(const DosSalts& boxes, bool firstDBoxVisible)
+std::optional<QString> twoVaultScoreFromBoxes(const DosSalts& boxes, bool firstDBoxVisible)
 {
     if (!firstDBoxVisible)
         return std::nullopt;
@@ -70,7 +70,7 @@ std::optional<QString> NotaFinalDosSaltsPantalla(const DosSalts& boxes, bool fir
     return NotaFinalDosSalts(v);
 }
 
-std::optional<QString> NotaFinalDosSaltsGimnasta(Database& db, const QString& num)
+std::optional<QString> twoVaultScoreOfGymnast(Database& db, const QString& num)
 {
     try {
         const auto rows = db.select(QStringLiteral(

@@ -37,12 +37,12 @@ std::optional<QString> NotaFinalDosSalts(const DosSalts& values);
 // The same from the score entry boxes of the performance being entered. A hidden first D
 // box (no D judge on the apparatus, or this computer does not enter D) gives no value. An
 // empty final-score box counts 0.
-std::optional<QString> NotaFinalDosSaltsPantalla(const DosSalts& boxes, bool firstDBoxVisible);
+std::optional<QString> twoVaultScoreFromBoxes(const DosSalts& boxes, bool firstDBoxVisible);
 
 // The same from the stored vault row (Rot, Aparell 1) of the gymnast with number num in
 // the open competition. No vault row at all, or none for that number, gives no value; a
 // null final score gives an empty F. A database error gives no value.
-std::optional<QString> NotaFinalDosSaltsGimnasta(Database& db, const QString& num);
+std::optional<QString> twoVaultScoreOfGymnast(Database& db, const QString& num);
 
 // A computed value as the formula writes it: up to 15 significant digits, a point, no
 // trailing zeros.

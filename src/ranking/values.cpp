@@ -2,16 +2,16 @@
 
 namespace kta {
 
-std::optional<Milli> valorDe(const QVariant& v)
+std::optional<Milli> storedValue(const QVariant& v)
 {
     if (v.isNull())
         return std::nullopt;
     return parseScore(v.toString());
 }
 
-Milli valorOZero(const QVariant& v) { return valorDe(v).value_or(0); }
+Milli storedValueOrZero(const QVariant& v) { return storedValue(v).value_or(0); }
 
-int compararDescendent(const QVariant& a, const QVariant& b)
+int compareDescending(const QVariant& a, const QVariant& b)
 {
     auto kind = [](const QVariant& v, std::optional<Milli>& n) {
         if (v.isNull())
@@ -32,7 +32,7 @@ int compararDescendent(const QVariant& a, const QVariant& b)
     return 0;
 }
 
-QString clauClub(const QVariant& club) { return club.toString().toCaseFolded(); }
+QString clubKey(const QVariant& club) { return club.toString().toCaseFolded(); }
 
 bool isTeamless(const QVariant& club) { return club.toString().trimmed().isEmpty(); }
 

@@ -108,7 +108,7 @@ VaultResult CalcularNotaSaltPantalla(const QString& salt1, const QString& salt2,
 {
     std::optional<QString> formula;
     if (!globalConcurs && contest == static_cast<int>(VaultContest::Formula))
-        formula = NotaFinalDosSaltsPantalla(boxes, firstDBoxVisible);
+        formula = twoVaultScoreFromBoxes(boxes, firstDBoxVisible);
     return CalcularNotaSalt(salt1, salt2, contest, globalConcurs, formula);
 }
 
@@ -129,7 +129,7 @@ AllAroundResult CalcularTotalGimnasta(const AllAroundInput& input, const Scoring
     if (options.selNotesIndividual && filled > n) {
         // The best N results count; they are ordered by value, so that a result that is not
         // in the stored form still takes its place (an empty one counts as 0 and comes last).
-        std::vector<ValorOrdenable> ordered;
+        std::vector<SortValue> ordered;
         for (Milli v : values)
             ordered.emplace_back(static_cast<double>(v));
         OrdenarDescendent(ordered);

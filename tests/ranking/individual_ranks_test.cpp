@@ -12,17 +12,17 @@ namespace {
 
 class IndividualRanks : public test::RankingFixture {
 protected:
-    ResultatRanquin rank(OpcionsRanquin o = {})
+    RankingResult rank(RankingOptions o = {})
     {
-        ResultatRanquin r = CrearRanquinIndividual(*db, o);
+        RankingResult r = CrearRanquinIndividual(*db, o);
         EXPECT_TRUE(r.ok) << r.error.toStdString();
         return r;
     }
-    static OpcionsRanquin withTieBreaks(bool perCategory = false)
+    static RankingOptions withTieBreaks(bool perCategory = false)
     {
-        OpcionsRanquin o;
-        o.desempat = true;
-        o.ranquinCat = perCategory;
+        RankingOptions o;
+        o.tieBreak = true;
+        o.perCategory = perCategory;
         return o;
     }
 };
@@ -73,8 +73,8 @@ TEST_F(IndividualRanks, PerCategoryOrWholeCompetition)
     gim(4, {{"Categoria", "JUNIOR"}, {"Total", " 47.000"}}); // same category, other case
     gim(5, {{"Categoria", QVariant()}, {"Total", " 46.000"}});
     gim(6, {{"Categoria", QVariant()}, {"Total", " 51.000"}});
-    OpcionsRanquin perCategory;
-    perCategory.ranquinCat = true;
+    RankingOptions perCategory;
+    perCategory.perCategory = true;
     rank(perCategory);
     EXPECT_EQ(values("RanTot", {1, 2, 3, 4, 5, 6}), L({"1", "2", "1", "2", "2", "1"}));
     rank();
@@ -109,11 +109,11 @@ TEST_F(IndividualRanks, SecondRunWritesNothing)
                 {"Total", " 50.000"}});
     for (int i = 1; i <= 6; ++i)
         rot(i, 4, {{"Categoria", i % 2 ? "A" : "B"}, {"EXPEXE", "5.0"}, {"TOTALEXE", QStringLiteral("1%1.0").arg(i)}});
-    const ResultatRanquin first = rank(withTieBreaks(true));
-    EXPECT_GT(first.escrits, 0);
-    EXPECT_EQ(rank(withTieBreaks(true)).escrits, 0);
-    EXPECT_EQ(rank(withTieBreaks(false)).escrits > 0, true);
-    EXPECT_EQ(rank(withTieBreaks(false)).escrits, 0);
+    const RankingResult first = rank(withTieBreaks(true));
+    EXPECT_GT(first.written, 0);
+    EXPECT_EQ(rank(withTieBreaks(true)).written, 0);
+    EXPECT_EQ(rank(withTieBreaks(false)).written > 0, true);
+    EXPECT_EQ(rank(withTieBreaks(false)).written, 0);
 }
 
 // Four floor scores of 13.000 after two better ones: the E part decides, then the D part.
@@ -163,8 +163,8 @@ TEST_F(IndividualRanks, VaultFinalByBetterVaultThenEThenD)
     rot(3, 1, {{"TOTAL", "13.400"}, {"TOTALEXE", "13.4"}, {"EXPEXE", "4.6"}, // E 8.8
                {"TOTAL2", "13.000"}, {"TOTALEXE2", "13.0"}, {"EXPEXE2", "4.1"}}); // E 8.9
     rot(4, 1, {{"TOTAL", "13.400"}, {"TOTALEXE", "13.4"}, {"EXPEXE", "4.6"}});
-    OpcionsRanquin o = withTieBreaks();
-    o.globalConcurs = 1;
+    RankingOptions o = withTieBreaks();
+    o.vaultFinal = 1;
     rank(o);
     EXPECT_EQ(values("RanSal2", {1, 2, 3, 4}), L({"4", "1", "2", "3"}));
     // 1 and 2 are placed by the better vault; 3 and 4 by the E part.
@@ -177,11 +177,11 @@ TEST_F(IndividualRanks, VaultFinalDByEitherVaultAndOnlyWithGlobalContest)
     gim(2, {{"TotalSalt2", "13.000"}, {"TotalSalt", "13.000"}});
     rot(1, 1, {{"TOTAL", "13.0"}, {"TOTALEXE", "13.0"}, {"EXPEXE", "4.0"}, {"TOTAL2", "12.0"}, {"EXPEXE2", "5.5"}});
     rot(2, 1, {{"TOTAL", "13.0"}, {"TOTALEXE", "13.0"}, {"EXPEXE", "4.0"}, {"EXPEXE2", "5.0"}});
-    OpcionsRanquin o = withTieBreaks();
+    RankingOptions o = withTieBreaks();
     rank(o);
     EXPECT_EQ(values("RanSal2", {1, 2}), L({"<null>", "<null>"}));
     EXPECT_EQ(values("RanSal", {1, 2}), L({"1", "1"})); // first vault only: equal E and D
-    o.globalConcurs = 1;
+    o.vaultFinal = 1;
     rank(o);
     EXPECT_EQ(values("RanSal2", {1, 2}), L({"1", "2"}));
 }
@@ -247,8 +247,8 @@ TEST_F(IndividualRanks, AddedApparatusRankedOnlyWhenInUseAndItsTiesShare)
     gim(3, {{"ApaAfaT", "12.000"}});
     rank(withTieBreaks());
     EXPECT_EQ(values("RanApaAfa", {1, 2, 3}), L({"<null>", "<null>", "<null>"}));
-    OpcionsRanquin o = withTieBreaks();
-    o.valorApaAfa = 1;
+    RankingOptions o = withTieBreaks();
+    o.addedApparatus = 1;
     rank(o);
     EXPECT_EQ(values("RanApaAfa", {1, 2, 3}), L({"2", "2", "1"}));
     EXPECT_EQ(values("Desempat", {1, 2}), L({"000.000", "000.000"}));
@@ -259,12 +259,12 @@ TEST_F(IndividualRanks, NetworkVariantRanksOneCategoryAndSkipsHiddenApparatus)
     gim(1, {{"Categoria", "A"}, {"Terra", "12.000"}, {"Barra", "11.000"}, {"Total", " 23.000"}});
     gim(2, {{"Categoria", "A"}, {"Terra", "13.000"}, {"Barra", "10.000"}, {"Total", " 23.000"}});
     gim(3, {{"Categoria", "B"}, {"Terra", "14.000"}, {"Total", " 14.000"}});
-    OpcionsRanquin o;
-    o.ranquinCat = true;
-    OpcionsMantenRed which;
-    which.categoria = QStringLiteral("a");
-    which.ocult[1] = true; // beam hidden on this computer
-    const ResultatRanquin r = CrearRanquiMantenRed(*db, o, which);
+    RankingOptions o;
+    o.perCategory = true;
+    LiveRankingScope which;
+    which.category = QStringLiteral("a");
+    which.hidden[1] = true; // beam hidden on this computer
+    const RankingResult r = CrearRanquiMantenRed(*db, o, which);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(values("RanTer", {1, 2, 3}), L({"2", "1", "<null>"}));
     EXPECT_EQ(values("RanBar", {1, 2}), L({"<null>", "<null>"}));
@@ -277,8 +277,8 @@ TEST_F(IndividualRanks, NetworkVariantHandsOverTiesAtZero)
     gim(2, {{"Terra", "0"}});
     rot(1, 4, {{"EXPEXE", "1.0"}, {"TOTALEXE", "1.0"}});
     rot(2, 4, {{"EXPEXE", "0.5"}, {"TOTALEXE", "1.0"}});
-    OpcionsRanquin o;
-    o.desempat = true;
+    RankingOptions o;
+    o.tieBreak = true;
     ASSERT_TRUE(CrearRanquiMantenRed(*db, o, {}).ok);
     EXPECT_EQ(values("RanTer", {1, 2}), L({"2", "1"}));
     ASSERT_TRUE(CrearRanquinIndividual(*db, o).ok);
@@ -292,15 +292,15 @@ TEST_F(IndividualRanks, TieBreaksCalledDirectlyOnAGroup)
     gim(3, {{"Categoria", "B"}, {"Parale", "11.000"}, {"RanPar", "1"}});
     rot(1, 2, {{"Categoria", "A"}, {"EXPEXE", "3.0"}, {"TOTALEXE", "11.0"}});
     rot(2, 2, {{"Categoria", "A"}, {"EXPEXE", "2.0"}, {"TOTALEXE", "11.0"}});
-    ContextEmpat c{QStringLiteral("11.000"), QStringLiteral("Parale"), QStringLiteral("RanPar"), 4, QStringLiteral("A")};
+    TieContext c{QStringLiteral("11.000"), QStringLiteral("Parale"), QStringLiteral("RanPar"), 4, QStringLiteral("A")};
     ASSERT_TRUE(DesferEmpatAparell(*db, c).ok);
     EXPECT_EQ(values("RanPar", {1, 2, 3}), L({"5", "4", "1"}));
-    c.campRanquin = QStringLiteral("RanTer"); // not the rank field of that score
+    c.rankField = QStringLiteral("RanTer"); // not the rank field of that score
     EXPECT_FALSE(DesferEmpatAparell(*db, c).ok);
 
     db->exec(QStringLiteral("UPDATE gim SET Total = ' 40.000', TotalSalt = '10.000', Parale = '10.000', Barra = '10.000', Terra = '10.000'"));
     db->exec(QStringLiteral("UPDATE gim SET Terra = '09.000', Total = ' 39.000' WHERE Dorsal = 2"));
-    ContextEmpat g{QStringLiteral(" 40.000"), {}, {}, 1, SenseCategoria};
+    TieContext g{QStringLiteral(" 40.000"), {}, {}, 1, SenseCategoria};
     ASSERT_TRUE(DesferEmpatGeneral(*db, g, false).ok);
     // Equal apparatus results; 1 has an E score on bars, 3 has no performance.
     EXPECT_EQ(values("RanTot", {1, 2, 3}), L({"1", "<null>", "2"}));
@@ -319,7 +319,7 @@ TEST_F(IndividualRanks, ChangedResultsFlagClearedOnlyAfterASuccessfulRun)
 
     s.CanviResultats = 1;
     s.FitxerCompeticio = path(QStringLiteral("missing.mdb"));
-    const ResultatRanquin r = CrearRanquinIndividual(s);
+    const RankingResult r = CrearRanquinIndividual(s);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_EQ(s.CanviResultats, 1);
@@ -333,7 +333,7 @@ TEST_F(IndividualRanks, AFailedRunKeepsEveryStoredRank)
     // A trigger that refuses the second rank write makes the run fail half way.
     db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF RanTer ON gim WHEN NEW.Dorsal = 1 "
                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    const ResultatRanquin r = CrearRanquinIndividual(*db, {});
+    const RankingResult r = CrearRanquinIndividual(*db, {});
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(values("RanTer", {1, 2}), L({"7", "9"}));
 }
@@ -371,11 +371,11 @@ TEST_F(QueryRanks, ApparatusTiesShareAndTotalsStopAfterTheApparatusPasses)
     gimnasta("a", {{"Terra", "12.000"}, {"TotalSalt", "12.000"}, {"Parale", "12.000"}, {"Barra", "12.000"}, {"Total", " 48.000"}});
     gimnasta("b", {{"Terra", "12.000"}, {"TotalSalt", "12.000"}, {"Parale", "12.000"}, {"Barra", "12.000"}, {"Total", " 48.000"}});
     gimnasta("c", {{"Terra", "11.000"}, {"TotalSalt", "13.000"}, {"Parale", "12.000"}, {"Barra", "12.000"}, {"Total", " 48.000"}});
-    OpcionsRanquin o;
-    o.desempat = true;
-    o.esConsulta = true;
-    o.globalConcurs = 1;
-    const ResultatRanquin r = CrearRanquinIndividual(*db, o);
+    RankingOptions o;
+    o.tieBreak = true;
+    o.isQuery = true;
+    o.vaultFinal = 1;
+    const RankingResult r = CrearRanquinIndividual(*db, o);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(stored("a", "RanTer"), QStringLiteral("1"));
     EXPECT_EQ(stored("b", "RanTer"), QStringLiteral("1"));

@@ -13,7 +13,7 @@ std::vector<int> walk(QStringList ranks, QStringList groups, int places, int res
 {
     while (groups.size() < ranks.size())
         groups << QStringLiteral("club%1").arg(groups.size());
-    return designar(ranks, groups, places, reserves, max);
+    return designateMarks(ranks, groups, places, reserves, max);
 }
 
 TEST(DesignationWalk, PlacesReservesTiesAndMaxima)
@@ -71,7 +71,7 @@ TEST_F(Qualification, FinalistsAndReservesOfEachList)
     EXPECT_EQ(values("QTer", {1, 2, 3, 4, 5, 6}), L({"1", "1", "1", "2", "0", "0"}));
     EXPECT_EQ(values("QTot", {1, 2, 3, 4, 5, 6}), L({"1", "1", "2", "0", "0", "0"}));
     EXPECT_EQ(values("QSal", {1, 2}), L({"0", "0"}));
-    EXPECT_EQ(QualificarGimnastes(*db, 0).escrits, 0);
+    EXPECT_EQ(QualificarGimnastes(*db, 0).written, 0);
 }
 
 TEST_F(Qualification, PerCategoryAndMaximumPerFederation)
@@ -105,8 +105,8 @@ TEST_F(Qualification, QualifiedTeamsOfTheSelectionAndOfTheCompetition)
     gim(5, {{"Club", "C"}, {"ClasMillor", "038.000"}, {"RanEquip", "2"}});
     gim(6, {{"Club", "D"}, {"ClasMillor", "037.000"}, {"RanEquip", "4"}});
     gim(7, {{"Club", "E"}, {"ClasMillor", "000.000"}, {"RanEquip", "5"}, {"QEquip", 1}});
-    const Seleccio s = CrearFiltreSeleccio(QStringLiteral("(Totes)"), QStringLiteral("(Tots)"), {},
-                                           {CondicioBase::Equips, {}}, 1);
+    const Selection s = CrearFiltreSeleccio(QStringLiteral("(Totes)"), QStringLiteral("(Tots)"), {},
+                                            {BaseCondition::Teams, {}}, 1);
     ASSERT_TRUE(QualificarEquipsSeleccio(*db, s).ok);
     // The two first teams, and C tied with B at the cut; a zero-value team never qualifies.
     EXPECT_EQ(values("QEquip", {1, 2, 3, 4, 5, 6, 7}), L({"1", "1", "1", "1", "1", "0", "0"}));
@@ -119,14 +119,14 @@ TEST_F(Qualification, TeamComputationQualifiesAfterRanking)
     db->exec(QStringLiteral("UPDATE Dades SET QEquip = 1"));
     gim(1, {{"Club", "A"}, {"Terra", "12.000"}});
     gim(2, {{"Club", "B"}, {"Terra", "13.000"}});
-    OpcionsEquips o;
+    TeamOptions o;
     o.numNt = 3;
-    o.qualificacio = true;
-    const Seleccio s = CrearFiltreSeleccio(QStringLiteral("(Totes)"), QStringLiteral("(Tots)"), {},
-                                           {CondicioBase::CalculEquips, {}}, 1);
-    ASSERT_TRUE(CreraMillorEquipResultats(*db, o, s, DespresEquips::Ranquin).ok);
+    o.qualify = true;
+    const Selection s = CrearFiltreSeleccio(QStringLiteral("(Totes)"), QStringLiteral("(Tots)"), {},
+                                            {BaseCondition::TeamComputation, {}}, 1);
+    ASSERT_TRUE(CreraMillorEquipResultats(*db, o, s, AfterTeamValues::Ranks).ok);
     EXPECT_EQ(values("QEquip", {1, 2}), L({"<null>", "<null>"}));
-    ASSERT_TRUE(CreraMillorEquipResultats(*db, o, s, DespresEquips::RanquinIQualificacio).ok);
+    ASSERT_TRUE(CreraMillorEquipResultats(*db, o, s, AfterTeamValues::RanksAndQualification).ok);
     EXPECT_EQ(values("RanEquip", {1, 2}), L({"2", "1"}));
     EXPECT_EQ(values("QEquip", {1, 2}), L({"0", "1"}));
 }

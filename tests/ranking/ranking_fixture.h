@@ -73,11 +73,11 @@ protected:
                  values);
     }
     // One performance of the order of passage.
-    void rot(int num, int aparell, Camps fields)
+    void rot(int num, int apparatus, Camps fields)
     {
         QStringList names{QStringLiteral("Num"), QStringLiteral("Aparell")};
         QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
-        QVariantList values{num, aparell};
+        QVariantList values{num, apparatus};
         for (const auto& [name, value] : fields) {
             names << Database::quoted(QString::fromLatin1(name));
             marks << QStringLiteral("?");

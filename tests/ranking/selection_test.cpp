@@ -14,12 +14,12 @@ constexpr int Catalan = 1, English = 3;
 
 TEST(SelectionFilter, TextForms)
 {
-    const BaseSeleccio total{CondicioBase::Total, {}};
-    const BaseSeleccio floor{CondicioBase::Aparell, QStringLiteral("Terra")};
-    const BaseSeleccio teams{CondicioBase::Equips, {}};
+    const SelectionBase total{BaseCondition::Total, {}};
+    const SelectionBase floor{BaseCondition::Apparatus, QStringLiteral("Terra")};
+    const SelectionBase teams{BaseCondition::Teams, {}};
     struct Case {
         const char* name;
-        Seleccio s;
+        Selection s;
         QString text;
         bool group;
     };
@@ -49,22 +49,22 @@ TEST(SelectionFilter, TextForms)
         {"empty category", CrearFiltreSeleccio(QString(), QStringLiteral("(Tots)"), {}, total, Catalan),
          QStringLiteral("Categoria='' and Isnull(Total) = false"), false},
         {"printout base", CrearFiltreSeleccio(QStringLiteral("(Totes)"), QStringLiteral("(Tots)"), {},
-                                              {CondicioBase::AparellImpressio, QStringLiteral("Barra")}, Catalan),
+                                              {BaseCondition::ApparatusPrint, QStringLiteral("Barra")}, Catalan),
          QStringLiteral("Cognoms <> '' and Isnull(Total) = false and isnull(Barra) = false "), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.s.text(), c.text);
-        EXPECT_EQ(c.s.esGrup(), c.group);
+        EXPECT_EQ(c.s.isGroup(), c.group);
     }
     EXPECT_THROW(CrearFiltreSeleccio(QStringLiteral("X"), QStringLiteral("Y"), {},
-                                     {CondicioBase::Aparell, QStringLiteral("Total; DROP TABLE gim")}, Catalan),
+                                     {BaseCondition::Apparatus, QStringLiteral("Total; DROP TABLE gim")}, Catalan),
                  std::invalid_argument);
 }
 
 class SelectionRows : public test::RankingFixture {
 protected:
-    QList<int> selected(const Seleccio& s)
+    QList<int> selected(const Selection& s)
     {
         const SqlCondition c = s.sql();
         QList<int> out;
@@ -82,7 +82,7 @@ TEST_F(SelectionRows, ConditionSelectsTheChosenGymnasts)
     gim(4, {{"Categoria", "Senior"}, {"Club", "GAM"}, {"Total", QVariant()}});
     gim(5, {{"Categoria", "Senior"}, {"Club", "GAM"}, {"cognoms", ""}, {"Total", " 39.000"}});
     gim(6, {{"Categoria", "Infantil or Categoria"}, {"Club", "GAM"}, {"Total", " 38.000"}});
-    const BaseSeleccio total{CondicioBase::Total, {}};
+    const SelectionBase total{BaseCondition::Total, {}};
     auto sel = [&](const char* cat, const char* club, QStringList members = {}) {
         return selected(CrearFiltreSeleccio(QString::fromUtf8(cat), QString::fromUtf8(club), members, total, Catalan));
     };
@@ -93,8 +93,9 @@ TEST_F(SelectionRows, ConditionSelectsTheChosenGymnasts)
     EXPECT_EQ(sel("Base", "(Tots)", L({"Infantil", "Junior"})), (QList<int>{1, 2, 3}));
     EXPECT_EQ(sel("Infantil or Categoria", "(Tots)"), (QList<int>{6}));
     // Further terms join the whole condition, group or not.
-    const Seleccio g = CrearFiltreSeleccio(QStringLiteral("Base"), QStringLiteral("(Tots)"), L({"Infantil", "Junior"}), total, Catalan);
-    const SqlCondition c = g.sqlAmb(QStringLiteral("Club = ?"), {QStringLiteral("Egara")});
+    const Selection g =
+        CrearFiltreSeleccio(QStringLiteral("Base"), QStringLiteral("(Tots)"), L({"Infantil", "Junior"}), total, Catalan);
+    const SqlCondition c = g.sqlWith(QStringLiteral("Club = ?"), {QStringLiteral("Egara")});
     EXPECT_EQ(db->select(QStringLiteral("SELECT Dorsal FROM gim WHERE ") + c.sql, c.values).size(), 1u);
 }
 
@@ -104,9 +105,9 @@ TEST_F(SelectionRows, GroupsFromTheMasterListsCountOnlyTheDiscipline)
     auto general = Database::open(path(QStringLiteral("General.mdb")));
     general->exec(QStringLiteral("INSERT INTO CategoriaGrup (Grup, categoria, Fem) VALUES ('Base', 'Infantil', 1), "
                                  "('Base', 'Junior', -1), ('Base', 'Aleví', 0), ('Men', 'Senior', 0)"));
-    EXPECT_EQ(membresGrup(*general, QStringLiteral("base")), L({"Infantil", "Junior"}));
-    const Seleccio men = CrearFiltreSeleccio(*general, QStringLiteral("Men"), QStringLiteral("(Tots)"), {}, Catalan);
-    EXPECT_FALSE(men.esGrup());
+    EXPECT_EQ(groupMembers(*general, QStringLiteral("base")), L({"Infantil", "Junior"}));
+    const Selection men = CrearFiltreSeleccio(*general, QStringLiteral("Men"), QStringLiteral("(Tots)"), {}, Catalan);
+    EXPECT_FALSE(men.isGroup());
     EXPECT_EQ(men.text(), QStringLiteral("Categoria='Men' and Isnull(Cognoms) = false"));
 }
 
@@ -124,8 +125,8 @@ TEST_F(SelectionRows, ProgramWideChoiceWritesTheFilterText)
     s.IdiomaActual = 1;
     s.CategoriaSeleccionada = QStringLiteral("Base");
     s.ClubSeleccionat = QStringLiteral("(Tots)");
-    const Seleccio sel = CrearFiltreSeleccio(s, *general, {CondicioBase::Total, {}});
-    EXPECT_TRUE(sel.esGrup());
+    const Selection sel = CrearFiltreSeleccio(s, *general, {BaseCondition::Total, {}});
+    EXPECT_TRUE(sel.isGroup());
     EXPECT_TRUE(s.SeleccioEsGrup);
     EXPECT_EQ(s.FiltreSeleccio, QStringLiteral("Categoria = 'Infantil' and Isnull(Total) = false"));
     resetState();

@@ -14,23 +14,23 @@ constexpr int Catalan = 1;
 
 class Teams : public test::RankingFixture {
 protected:
-    static Seleccio all() { return select("(Totes)"); }
-    static Seleccio select(const char* category, const char* club = "(Tots)", QStringList members = {})
+    static Selection all() { return select("(Totes)"); }
+    static Selection select(const char* category, const char* club = "(Tots)", QStringList members = {})
     {
         return CrearFiltreSeleccio(QString::fromUtf8(category), QString::fromUtf8(club), members,
-                                   {CondicioBase::CalculEquips, {}}, Catalan);
+                                   {BaseCondition::TeamComputation, {}}, Catalan);
     }
-    static OpcionsEquips options(int numNt = 3)
+    static TeamOptions options(int numNt = 3)
     {
-        OpcionsEquips o;
+        TeamOptions o;
         o.numNt = static_cast<qint16>(numNt);
         return o;
     }
-    ResultatRanquin compute(const OpcionsEquips& o, const Seleccio& s = all(),
-                            DespresEquips after = DespresEquips::Ranquin,
-                            const std::optional<LimitRotacions>& limit = std::nullopt)
+    RankingResult compute(const TeamOptions& o, const Selection& s = all(),
+                          AfterTeamValues after = AfterTeamValues::Ranks,
+                            const std::optional<RotationLimit>& limit = std::nullopt)
     {
-        ResultatRanquin r = CreraMillorEquipResultats(*db, o, s, after, limit);
+        RankingResult r = CreraMillorEquipResultats(*db, o, s, after, limit);
         EXPECT_TRUE(r.ok) << r.error.toStdString();
         return r;
     }
@@ -76,12 +76,12 @@ TEST_F(Teams, PenaltiesGymnastsWithoutResultsAndZeroScores)
 TEST_F(Teams, AddedApparatusCountsOnlyWhenItCountsForTeams)
 {
     gim(1, {{"Club", "A"}, {"Terra", "12.000"}, {"ApaAfaT", "10.000"}, {"EquipApaAfa", "old"}});
-    OpcionsEquips o = options(3);
-    o.valorApaAfa = 2;
+    TeamOptions o = options(3);
+    o.addedApparatus = 2;
     compute(o);
     EXPECT_EQ(values("EquipApaAfa", {1}), L({"old"}));
     EXPECT_EQ(values("EquipTot", {1}), L({"12.000"}));
-    o.valorApaAfa = 3;
+    o.addedApparatus = 3;
     compute(o);
     EXPECT_EQ(values("EquipApaAfa", {1}), L({"10.000"}));
     EXPECT_EQ(values("EquipTot", {1}), L({"22.000"}));
@@ -105,14 +105,14 @@ TEST_F(Teams, EmptySelectionWritesNothingAndASecondRunNothingMore)
 {
     gim(1, {{"Club", "A"}, {"Categoria", "Infantil"}, {"Terra", "12.000"}});
     gim(2, {{"Club", "B"}, {"Categoria", "Infantil"}, {"Terra", "12.000"}});
-    EXPECT_EQ(compute(options(), select("Senior")).escrits, 0);
+    EXPECT_EQ(compute(options(), select("Senior")).written, 0);
     EXPECT_EQ(values("EquipTer", {1}), L({"<null>"}));
-    OpcionsEquips o = options();
-    o.desempat = true;
-    o.selNotesEquips = true;
-    o.qualificacio = true;
-    EXPECT_GT(compute(o, all(), DespresEquips::RanquinIQualificacio).escrits, 0);
-    EXPECT_EQ(compute(o, all(), DespresEquips::RanquinIQualificacio).escrits, 0);
+    TeamOptions o = options();
+    o.tieBreak = true;
+    o.bestScoresOnly = true;
+    o.qualify = true;
+    EXPECT_GT(compute(o, all(), AfterTeamValues::RanksAndQualification).written, 0);
+    EXPECT_EQ(compute(o, all(), AfterTeamValues::RanksAndQualification).written, 0);
 }
 
 TEST_F(Teams, BestNPassKeepsTheBestScoresOfEachClub)
@@ -129,9 +129,9 @@ TEST_F(Teams, BestNPassKeepsTheBestScoresOfEachClub)
     // Club B: 9 counted scores: left as computed.
     for (int i = 0; i < 3; ++i)
         gim(10 + i, {{"Club", "B"}, {"TotalSalt", "10.000"}, {"Barra", "10.000"}, {"Terra", "10.000"}});
-    OpcionsEquips o = options(3);
-    o.selNotesEquips = true;
-    o.numNotesEquips = 10;
+    TeamOptions o = options(3);
+    o.bestScoresOnly = true;
+    o.bestScoreCount = 10;
     compute(o);
     // The two lowest of A (10.100 vault and 10.200 bars of gymnast 3) are dropped.
     EXPECT_EQ(values("EquipSal", {1, 2, 3}), L({"12.100", "11.100", "<null>"}));
@@ -140,7 +140,7 @@ TEST_F(Teams, BestNPassKeepsTheBestScoresOfEachClub)
     EXPECT_EQ(values("EquipTotal", {1, 2, 3}), L({"114.700", "114.700", "114.700"}));
     EXPECT_EQ(values("EquipTotal", {10}), L({"090.000"}));
     // The dropped scores are not brought back and dropped again by the next run.
-    EXPECT_EQ(compute(o).escrits, 0);
+    EXPECT_EQ(compute(o).written, 0);
 }
 
 TEST_F(Teams, BestNTieAtTheCutFollowsThePairSort)
@@ -148,10 +148,10 @@ TEST_F(Teams, BestNTieAtTheCutFollowsThePairSort)
     // Eleven equal scores and ten counted: which one is dropped follows the sort's swaps.
     for (int i = 0; i < 11; ++i)
         gim(20 + i, {{"Club", "A"}, {"Terra", "10.000"}});
-    OpcionsEquips o = options(11);
-    o.selNotesEquips = true;
-    o.numNotesEquips = 10;
-    compute(o, all(), DespresEquips::Res);
+    TeamOptions o = options(11);
+    o.bestScoresOnly = true;
+    o.bestScoreCount = 10;
+    compute(o, all(), AfterTeamValues::Nothing);
     QStringList dropped;
     for (int i = 0; i < 11; ++i)
         if (value(20 + i, "EquipTer").isNull())
@@ -169,14 +169,14 @@ TEST_F(Teams, LimitedToTheRotationsPerformed)
     rot(1, 4, {{"Subdivisio", 1}, {"Rotacio", "2"}});
     rot(2, 1, {{"Subdivisio", 1}, {"Rotacio", "3"}}); // vaulted after the limit
     rot(2, 4, {{"Subdivisio", 2}, {"Rotacio", "1"}}); // another subdivision
-    LimitRotacions limit;
-    limit.subdivisio = 1;
-    limit.rotacio = QStringLiteral("2");
-    compute(options(3), all(), DespresEquips::Ranquin, limit);
+    RotationLimit limit;
+    limit.subdivision = 1;
+    limit.rotation = QStringLiteral("2");
+    compute(options(3), all(), AfterTeamValues::Ranks, limit);
     EXPECT_EQ(values("EquipSal", {1, 2}), L({"12.000", ""}));
     EXPECT_EQ(values("EquipTer", {1, 2, 3}), L({"11.000", "", "<null>"}));
-    limit.rotacio.reset(); // the whole subdivision
-    compute(options(3), all(), DespresEquips::Ranquin, limit);
+    limit.rotation.reset(); // the whole subdivision
+    compute(options(3), all(), AfterTeamValues::Ranks, limit);
     EXPECT_EQ(values("EquipSal", {1, 2}), L({"12.000", "13.000"}));
     EXPECT_EQ(values("EquipTer", {1, 2}), L({"11.000", ""}));
 }
@@ -195,9 +195,9 @@ TEST_F(Teams, PerformancesOutsideTheLimitLeaveTheirPlacesToTheOthers)
         rot(num, 1, {{"Subdivisio", 1}, {"Rotacio", "1"}});
     for (int num : {5, 6})
         rot(num, 1, {{"Subdivisio", 2}, {"Rotacio", "1"}});
-    LimitRotacions limit;
-    limit.subdivisio = 1;
-    compute(options(3), all(), DespresEquips::Ranquin, limit);
+    RotationLimit limit;
+    limit.subdivision = 1;
+    compute(options(3), all(), AfterTeamValues::Ranks, limit);
     EXPECT_EQ(values("EquipSal", {1, 2, 3, 4, 5, 6}), L({"12.000", "11.000", "10.500", "<null>", "", "<null>"}));
     EXPECT_EQ(values("EquipTotal", {1, 6}), L({"033.500", "033.500"}));
     // Without the limit the three best vaults of the whole club count.
@@ -219,11 +219,11 @@ protected:
                          QStringLiteral(" = ? WHERE Dorsal = ?"),
                      {v, dorsal});
     }
-    ResultatRanquin rank(bool tieBreak, const Seleccio& s = all())
+    RankingResult rank(bool tieBreak, const Selection& s = all())
     {
-        OpcionsEquips o;
-        o.desempat = tieBreak;
-        ResultatRanquin r = CrearRanquinEquipsSeleccio(*db, o, s);
+        TeamOptions o;
+        o.tieBreak = tieBreak;
+        RankingResult r = CrearRanquinEquipsSeleccio(*db, o, s);
         EXPECT_TRUE(r.ok) << r.error.toStdString();
         return r;
     }
@@ -240,7 +240,7 @@ TEST_F(TeamRanks, EqualTeamsShareAndZeroTeamsAreLeftOut)
     gim(7, {{"Club", "A"}, {"ClasMillor", "040.000"}});
     rank(false);
     EXPECT_EQ(values("RanEquip", {1, 2, 3, 4, 5, 6, 7}), L({"1", "2", "2", "4", "9", "<null>", "1"}));
-    EXPECT_EQ(rank(false).escrits, 0);
+    EXPECT_EQ(rank(false).written, 0);
 }
 
 TEST_F(TeamRanks, TieBrokenByBestApparatusSums)
@@ -361,28 +361,28 @@ TEST_F(QueryTeamPoints, BestPointsPerApparatusAndAllAroundPointsWithoutApparatus
     gimnasta("d", "A", {{"PuntTer", 8}, {"Total", " 38.000"}});
     gimnasta("e", "A", {{"PuntTot", 25}});
     gimnasta("f", "B", {{"PuntSal", 7.5}});
-    const Seleccio s = CrearFiltreSeleccio(QStringLiteral("(Totes)"), QStringLiteral("(Tots)"), {},
-                                           {CondicioBase::CalculEquipsConsulta, {}}, Catalan);
-    const ResultatRanquin r = CreraMillorEquipPunts(*db, 2, s);
+    const Selection s = CrearFiltreSeleccio(QStringLiteral("(Totes)"), QStringLiteral("(Tots)"), {},
+                                            {BaseCondition::QueryTeamComputation, {}}, Catalan);
+    const RankingResult r = CreraMillorEquipPunts(*db, 2, s);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(points("PuntEquipTer", L({"a", "b", "c", "d"})), L({"12", "10", "<null>", "<null>"}));
     EXPECT_EQ(points("PuntEquipTot", L({"a", "b", "c", "e"})), L({"12", "10", "0", "25"}));
     EXPECT_EQ(points("PuntEquipTotal", L({"a", "e", "f"})), L({"47", "47", "7.5"}));
-    EXPECT_EQ(CreraMillorEquipPunts(*db, 2, s).escrits, 0);
+    EXPECT_EQ(CreraMillorEquipPunts(*db, 2, s).written, 0);
 }
 
 TEST_F(QueryTeamPoints, ScoreTeamsOfAQueryHaveNoLeftOutMark)
 {
     gimnasta("a", "A", {{"Terra", "12.000"}});
     gimnasta("b", "B", {{"Terra", "11.000"}});
-    OpcionsEquips o;
+    TeamOptions o;
     o.numNt = 3;
-    o.esConsulta = true;
-    const Seleccio s = CrearFiltreSeleccio(QStringLiteral("(Totes)"), QStringLiteral("(Tots)"), {},
-                                           {CondicioBase::CalculEquipsConsulta, {}}, Catalan);
+    o.isQuery = true;
+    const Selection s = CrearFiltreSeleccio(QStringLiteral("(Totes)"), QStringLiteral("(Tots)"), {},
+                                            {BaseCondition::QueryTeamComputation, {}}, Catalan);
     ASSERT_TRUE(CreraMillorEquipResultats(*db, o, s).ok);
     EXPECT_EQ(points("ClasMillor", L({"a", "b"})), L({"012.000", "011.000"}));
-    o.desempat = true;
+    o.tieBreak = true;
     ASSERT_TRUE(CrearRanquinEquipsSeleccio(*db, o, s).ok);
 }
 
@@ -395,10 +395,10 @@ TEST_F(Teams, WholeFileOrOneRunPerCategory)
     gim(1, {{"Club", "A"}, {"Categoria", "Infantil"}, {"Terra", "12.000"}});
     gim(2, {{"Club", "A"}, {"Categoria", "Junior"}, {"Terra", "11.000"}});
     gim(3, {{"Club", "B"}, {"Categoria", "Junior"}, {"Terra", "11.500"}});
-    ASSERT_TRUE(CreraMillorEquipResultatsFitxer(*db, options(3), true).ok);
+    ASSERT_TRUE(teamResultsOfFile(*db, options(3), true).ok);
     EXPECT_EQ(values("EquipTotal", {1, 2, 3}), L({"012.000", "011.000", "011.500"}));
     EXPECT_EQ(values("RanEquip", {1, 2, 3}), L({"1", "2", "1"}));
-    ASSERT_TRUE(CreraMillorEquipResultatsFitxer(*db, options(3), false).ok);
+    ASSERT_TRUE(teamResultsOfFile(*db, options(3), false).ok);
     EXPECT_EQ(values("EquipTotal", {1, 2, 3}), L({"023.000", "023.000", "011.500"}));
     EXPECT_EQ(values("RanEquip", {1, 2, 3}), L({"1", "1", "2"}));
 }
@@ -429,9 +429,9 @@ TEST_F(Teams, GymnastsWithoutAClubFormNoTeam)
             {"EquipTotal", "013.800"}, {"ClasMillor", "013.800"}, {"RanEquip", "1"}, {"QEquip", 1}});
     gim(4, {{"Club", "(Cap)"}, {"Terra", "12.000"}, {"Total", " 12.000"}});
     gim(5, {{"Club", "GAM"}, {"Terra", "11.000"}, {"Total", " 11.000"}});
-    OpcionsEquips o = options(3);
-    o.qualificacio = true;
-    compute(o, all(), DespresEquips::RanquinIQualificacio);
+    TeamOptions o = options(3);
+    o.qualify = true;
+    compute(o, all(), AfterTeamValues::RanksAndQualification);
     for (const char* field : {"EquipTer", "EquipTot", "EquipTotal", "ClasMillor", "RanEquip"}) {
         SCOPED_TRACE(field);
         EXPECT_EQ(values(field, {1, 2, 3}), L({"<null>", "<null>", "<null>"}));
@@ -455,8 +455,8 @@ TEST_F(QueryTeamPoints, GymnastsWithoutAClubScoreNoTeamPoints)
 {
     gimnasta("a", "", {{"PuntTer", 12}, {"PuntEquipTer", 12}, {"PuntEquipTotal", 12}});
     gimnasta("b", "A", {{"PuntTer", 10}});
-    const Seleccio s = CrearFiltreSeleccio(QStringLiteral("(Totes)"), QStringLiteral("(Tots)"), {},
-                                           {CondicioBase::CalculEquipsConsulta, {}}, Catalan);
+    const Selection s = CrearFiltreSeleccio(QStringLiteral("(Totes)"), QStringLiteral("(Tots)"), {},
+                                            {BaseCondition::QueryTeamComputation, {}}, Catalan);
     ASSERT_TRUE(CreraMillorEquipPunts(*db, 2, s).ok);
     EXPECT_EQ(points("PuntEquipTer", L({"a", "b"})), L({"<null>", "10"}));
     EXPECT_EQ(points("PuntEquipTotal", L({"a", "b"})), L({"<null>", "10"}));

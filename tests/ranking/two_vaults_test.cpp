@@ -61,12 +61,12 @@ TEST(TwoVaultScore, FormulaCases)
 TEST(TwoVaultScore, ScreenBoxes)
 {
     // A hidden first D box gives no score whatever the boxes hold.
-    EXPECT_EQ(kta::NotaFinalDosSaltsPantalla(vaults("4.0", "13.2", "0", "13.2", "4.4", "13.0", "0.1", "12.9"), false),
+    EXPECT_EQ(kta::twoVaultScoreFromBoxes(vaults("4.0", "13.2", "0", "13.2", "4.4", "13.0", "0.1", "12.9"), false),
               std::nullopt);
-    EXPECT_EQ(kta::NotaFinalDosSaltsPantalla(vaults("4.0", "13.2", "0", "13.2", "4.4", "13.0", "0.1", "12.9"), true),
+    EXPECT_EQ(kta::twoVaultScoreFromBoxes(vaults("4.0", "13.2", "0", "13.2", "4.4", "13.0", "0.1", "12.9"), true),
               QStringLiteral("11.9"));
     // An empty final-score box counts 0.
-    EXPECT_EQ(kta::NotaFinalDosSaltsPantalla(vaults("4.0", "13.2", "0", "", "", "", "", ""), true), QStringLiteral("0"));
+    EXPECT_EQ(kta::twoVaultScoreFromBoxes(vaults("4.0", "13.2", "0", "", "", "", "", ""), true), QStringLiteral("0"));
 }
 
 TEST(TwoVaultScore, NumberText)
@@ -91,16 +91,16 @@ TEST_F(StoredTwoVaults, ReadsTheGymnastsVaultRow)
     const QString file = path(QStringLiteral("compe.mdb"));
     kta::createDatabase(kta::DatabaseKind::Competition, file);
     auto db = kta::Database::open(file);
-    EXPECT_EQ(kta::NotaFinalDosSaltsGimnasta(*db, QStringLiteral("10")), std::nullopt); // no vault rows
+    EXPECT_EQ(kta::twoVaultScoreOfGymnast(*db, QStringLiteral("10")), std::nullopt); // no vault rows
     db->exec(QStringLiteral("INSERT INTO Rot (Num, Aparell, EXPEXE, TOTALEXE, PANAL, TOTAL, EXPEXE2, TOTALEXE2, PANAL2, "
                             "TOTAL2) VALUES (10, 1, '4.0', '13.2', '0', '13.200', '4.4', '13.0', '0.1', '12.900'), "
                             "(11, 1, '4.0', '13.55', NULL, NULL, NULL, NULL, NULL, NULL), "
                             "(12, 4, '4.0', '13.55', NULL, '13.550', NULL, NULL, NULL, NULL)"));
-    EXPECT_EQ(kta::NotaFinalDosSaltsGimnasta(*db, QStringLiteral(" 10 ")), QStringLiteral("11.9"));
+    EXPECT_EQ(kta::twoVaultScoreOfGymnast(*db, QStringLiteral(" 10 ")), QStringLiteral("11.9"));
     // Only one D and a Null final score: an empty result, not "NO".
-    EXPECT_EQ(kta::NotaFinalDosSaltsGimnasta(*db, QStringLiteral("11")), QString());
-    EXPECT_EQ(kta::NotaFinalDosSaltsGimnasta(*db, QStringLiteral("12")), std::nullopt); // no vault row
-    EXPECT_EQ(kta::NotaFinalDosSaltsGimnasta(*db, QStringLiteral("x")), std::nullopt);
+    EXPECT_EQ(kta::twoVaultScoreOfGymnast(*db, QStringLiteral("11")), QString());
+    EXPECT_EQ(kta::twoVaultScoreOfGymnast(*db, QStringLiteral("12")), std::nullopt); // no vault row
+    EXPECT_EQ(kta::twoVaultScoreOfGymnast(*db, QStringLiteral("x")), std::nullopt);
 }
 
 } // namespace
