@@ -8,7 +8,11 @@
 // - the shell's hooks (app/shell_hooks.h, shellHooks()): the count of the selected gymnasts
 //   through the ranking engine's selection (shell_wiring.h), the new-competition wizard, and
 //   the opening's entries: File > Open, the recent files, the competition data and the own
-//   club (opening_hooks.h).
+//   club (opening_hooks.h);
+// - the organizer's hooks (organizer/organizer_hooks.h, organizerHooks()): the windows and
+//   services of the libraries built after the organizer (order of passage, judges, gymnast
+//   dialog, ranking options and checks, printing, import, display, network), each installed by
+//   the wiring header of the library that owns it.
 // A library that comes later adds its windows and services to these hooks here, in a wiring
 // header of its own beside these, never in the library it fills.
 

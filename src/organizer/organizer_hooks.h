@@ -1,0 +1,122 @@
+#pragma once
+// The windows and services of later parts of the program that the organizer opens or drives.
+// Each later library installs its entries in src/main when the program starts (see
+// src/main/wiring.h); a command whose entry is not installed stays disabled in the organizer's
+// menus and toolbar, and a service that is not installed does nothing.
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace kta {
+
+class Database;
+
+// What the gymnast dialog is opened on: a gymnast of the competition by her gim rowid,
+// or none for a new gymnast.
+struct GymnastDialogRequest {
+    std::optional<qint64> rowid;   // gim rowid of the edited gymnast; empty: new-gymnast mode
+    bool entryPanelShown = false;  // the organizer's number box is shown
+};
+
+// What the gymnast dialog did. The dialog writes gim and Rot itself (one transaction per
+// save) and emits the change notifier; the organizer re-reads its list from it.
+struct GymnastDialogResult {
+    bool changed = false;             // at least one gymnast was written
+    std::optional<int> lastAdded;     // number of the last gymnast added in new-gymnast mode
+    bool callPlacedGymnast = false;   // a gymnast was placed while the entry panel was hidden:
+                                      // the organizer calls her number (the "BTNUM" hand-back)
+};
+
+// What the import of gymnasts did: after adding gymnasts the organizer renumbers without
+// asking and reorders its list by these order keys ("Nom", "Equip", "Categoria", "Dorsal").
+struct ImportOutcome {
+    bool added = false;
+    QStringList orderKeys;
+};
+
+// The public results display as the organizer drives it. The default does nothing.
+class PublicDisplay {
+public:
+    virtual ~PublicDisplay() = default;
+    virtual bool isOpen() const { return false; }
+    // Shows the display (modal or not) or hides it.
+    virtual void show() {}
+    virtual void hide() {}
+    // A command word ("0", "2" to "8", "Opcions", "Imatges", "Cate", "+", "-", "Stop", "Go",
+    // "GoExercici", "Black", "Time", "VincOpcions"); the display performs it and clears it.
+    virtual void command(const QString& word) { (void)word; }
+    // The performance of a gymnast on an apparatus 1 to 4 (the empty word).
+    virtual void showPerformance(int number, int apparatus) { (void)number; (void)apparatus; }
+    // Hides the display's score labels.
+    virtual void hideScores() {}
+    // The picture of the whole display window for the organizer's thumbnail.
+    virtual QImage capture() const { return {}; }
+    virtual void close() {}
+};
+
+// The networked scoring as the organizer drives it. The default does nothing: a computer
+// without the network library works alone.
+class NetworkLink {
+public:
+    virtual ~NetworkLink() = default;
+    // Copies the current performance and the gymnast's results into the clone file.
+    virtual void copyToClone(int number, int apparatus) { (void)number; (void)apparatus; }
+    // Remembers the pending performances and the file's last-modified time.
+    virtual void rememberPending() {}
+    // Forgets the pending performances (a computer that does not follow the others).
+    virtual void forgetPending() {}
+    // One tick of the change detector, of the tablets and of the jury-function timer.
+    virtual void changeDetectorTick() {}
+    virtual void tabletsTick() {}
+    virtual void juryFunctionsTick() {}
+    // Registers the competition with the web service; false when refused or not sent
+    // (the refusal has been shown to the user once).
+    virtual bool openWebService() { return false; }
+};
+
+struct OrganizerHooks {
+    // File menu and its toolbar buttons.
+    std::function<void(QWidget* parent)> judgesPanel;        // Form14, modal
+    std::function<void(QWidget* parent)> orderOfPassage;     // Form21, modal
+    std::function<void(QWidget* parent)> timetable;          // Horari, modal
+    std::function<void(QWidget* parent)> teamPenalties;      // Form31, modal
+    // Form31's GravarPenalEquip with both flags set: clears gim.PenEquip and writes each
+    // club's sum of team penalties, on the open competition (used when the organizer closes).
+    std::function<void(Database& competition)> rewriteTeamPenalties;
+    std::function<void(QWidget* parent)> resultCheck;        // VeriRest, modal
+    std::function<void(QWidget* parent)> print;              // Form19, modal (organizer printouts)
+    std::function<ImportOutcome(QWidget* parent)> importGymnasts; // Importar, modal
+
+    // Edit menu.
+    std::function<GymnastDialogResult(QWidget* parent, const GymnastDialogRequest& request)>
+        gymnastDialog;                                       // Dades, modal
+    std::function<void(QWidget* parent)> leftOutOfTeams;     // NoEquip, modal
+    std::function<void(QWidget* parent)> twoVaults;          // DosSalts, modal (writes "ColSa2")
+
+    // Options and tasks.
+    // Form100, the reduced ranking options, for task 3 or 4 of the tasks checklist.
+    std::function<void(QWidget* parent, int task)> rankingOptions;
+    // Restring, the organizer's options (task 0 from the menu, 17 to 22 from the checklist);
+    // true when the user confirmed them.
+    std::function<bool(QWidget* parent, int task)> organizerOptions;
+
+    // The public display and its editor.
+    std::function<std::unique_ptr<PublicDisplay>(QWidget* organizer)> createPublicDisplay;
+    std::function<void(QWidget* parent)> displayEditor;      // RestringPanel, modal
+    std::function<void(QWidget* parent)> monitorTest;        // Monitors, modal
+
+    // The network.
+    std::function<std::unique_ptr<NetworkLink>(QWidget* organizer)> createNetworkLink;
+    std::function<void(QWidget* parent)> connectedUsers;     // the connected-users window
+};
+
+// The one set of hooks of the program.
+OrganizerHooks& organizerHooks();
+
+} // namespace kta
