@@ -1,0 +1,525 @@
+#include "passage/order_editor_window.h"
+
+#include "app/window_place.h"
+#include "common/database.h"
+#include "common/program_state.h"
+#include "common/prompter.h"
+#include "common/texts.h"
+#include "common/units.h"
+#include "passage/order_check.h"
+#include "passage/order_grid_model.h"
+#include "passage/passage_texts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDebug>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace kta {
+
+namespace {
+
+QString t(int n)
+{
+    return Texts::get(n);
+}
+
+QString withoutAccessKey(const QString& caption)
+{
+    QString c = caption;
+    const qsizetype at = c.indexOf(QLatin1Char('&'));
+    if (at >= 0)
+        c.remove(at, 1);
+    return c;
+}
+
+} // namespace
+
+std::function<void(Form21&)>& Form21::drawWindow()
+{
+    static std::function<void(Form21&)> f;
+    return f;
+}
+
+std::function<void(Form21&)>& Form21::scheduleWindow()
+{
+    static std::function<void(Form21&)> f;
+    return f;
+}
+
+std::function<void(Form21&)>& Form21::timingWindow()
+{
+    static std::function<void(Form21&)> f;
+    return f;
+}
+
+Form21::Form21(const QString& caption, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form21"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        db_ = Database::open(state().FitxerCompeticio, state().ContrasenyaBDCompeticio);
+        editor_.open(*db_);
+    } catch (const DbError& e) {
+        qWarning() << "order of passage: the competition cannot be opened:" << e.message();
+        db_.reset();
+    }
+    build(caption);
+    QApplication::restoreOverrideCursor();
+}
+
+Form21::~Form21() = default;
+
+void Form21::build(const QString& caption)
+{
+    caption_ = caption.isEmpty() ? t(ptx::WorkingOrder) : withoutAccessKey(caption);
+    setWindowTitle(caption_);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    auto* layout = new QVBoxLayout(this);
+    StFormat = new QToolBar(this);
+    StFormat->setObjectName(QStringLiteral("StFormat"));
+    StFormat->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const QList<QPair<int, int>> format = {{1, ptx::SaveCommand}, {2, ptx::ClearCommand}, {3, ptx::Delete},
+                                           {5, ptx::AutomaticCommand}, {7, ptx::DrawWord}, {8, ptx::Schedule},
+                                           {9, ptx::ControlWord}, {11, ptx::Close}};
+    for (const auto& [button, text] : format) {
+        if (button == 5 || button == 7 || button == 11)
+            StFormat->addSeparator();
+        QAction* a = StFormat->addAction(t(text));
+        a->setToolTip(withoutAccessKey(t(text)));
+        connect(a, &QAction::triggered, this, [this, b = button] { StFormat_ButtonClick(b); });
+        formatButtons_.insert(button, a);
+    }
+    formatButtons_[7]->setEnabled(static_cast<bool>(drawWindow()));
+    formatButtons_[8]->setEnabled(static_cast<bool>(scheduleWindow()));
+    layout->addWidget(StFormat);
+
+    auto* line = new QHBoxLayout;
+    auto* numberBox = new QVBoxLayout;
+    auto* Lab4 = new QLabel(t(ptx::GymnastNumberLabel), this);
+    TxNum = new QLineEdit(this);
+    TxNum->setObjectName(QStringLiteral("TxNum"));
+    TxNum->setMaxLength(4);
+    TxNum->setMaximumWidth(twipsToPixels(900));
+    Lab4->setBuddy(TxNum);
+    numberBox->addWidget(Lab4);
+    numberBox->addWidget(TxNum);
+    line->addLayout(numberBox);
+
+    auto* insertBox = new QVBoxLayout;
+    auto* insertLabels = new QHBoxLayout;
+    insertLabels->addWidget(new QLabel(t(ptx::Apparatuses), this));
+    insertLabels->addStretch();
+    insertLabels->addWidget(new QLabel(t(ptx::RestsWord), this));
+    insertBox->addLayout(insertLabels);
+    BtNum = new QToolBar(this);
+    BtNum->setObjectName(QStringLiteral("BtNum"));
+    BtNum->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    struct Insert {
+        int button;
+        QString text;
+        QString tip;
+    };
+    const QList<Insert> inserts = {
+        {1, t(ptx::InsertWord), t(ptx::InsertWord) + QLatin1Char(' ') + t(ptx::Gymnast) + QStringLiteral(" Key: {Intro}")},
+        {3, t(ptx::SearchWord), t(ptx::SearchWord) + QLatin1Char(' ') + t(ptx::Gymnast) + QStringLiteral(" Key: {+}")},
+        {4, QStringLiteral("Timing"), QStringLiteral("Timing")},
+        {6, order_titles::listTitle(1), order_titles::listTitle(1).toUpper() + QStringLiteral(" Key: {q}")},
+        {7, order_titles::listTitle(2), order_titles::listTitle(2).toUpper() + QStringLiteral(" Key: {w}")},
+        {8, order_titles::listTitle(3), order_titles::listTitle(3).toUpper() + QStringLiteral(" Key: {a}")},
+        {9, order_titles::listTitle(4), order_titles::listTitle(4).toUpper() + QStringLiteral(" Key: {s}")},
+        {11, order_titles::listTitle(5), order_titles::listTitle(5).toUpper() + QStringLiteral(" Key: {z}")},
+        {12, order_titles::listTitle(6), order_titles::listTitle(6).toUpper() + QStringLiteral(" Key: {x}")},
+    };
+    for (const Insert& i : inserts) {
+        if (i.button == 6 || i.button == 11)
+            BtNum->addSeparator();
+        QAction* a = BtNum->addAction(i.text);
+        a->setToolTip(i.tip);
+        connect(a, &QAction::triggered, this, [this, b = i.button] { BtNum_ButtonClick(b); });
+        numberButtons_.insert(i.button, a);
+    }
+    numberButtons_[4]->setEnabled(static_cast<bool>(timingWindow()));
+    insertBox->addWidget(BtNum);
+    line->addLayout(insertBox);
+
+    auto* subBox = new QVBoxLayout;
+    auto* Lab5 = new QLabel(t(ptx::SubdivisionsWord), this);
+    CbSub = new QComboBox(this);
+    CbSub->setObjectName(QStringLiteral("CbSub"));
+    Lab5->setBuddy(CbSub);
+    subBox->addWidget(Lab5);
+    subBox->addWidget(CbSub);
+    line->addLayout(subBox);
+    auto* rotBox = new QVBoxLayout;
+    auto* Lab1 = new QLabel(t(ptx::RotationsWord), this);
+    CbRot = new QComboBox(this);
+    CbRot->setObjectName(QStringLiteral("CbRot"));
+    for (int r = 1; r <= 6; ++r)
+        CbRot->addItem(order_titles::rotationEntry(r), r);
+    Lab1->setBuddy(CbRot);
+    rotBox->addWidget(Lab1);
+    rotBox->addWidget(CbRot);
+    line->addLayout(rotBox);
+
+    auto* type = new QGroupBox(t(ptx::Competition), this);
+    auto* typeLayout = new QHBoxLayout(type);
+    OpTipus[0] = new QRadioButton(t(ptx::IndividualWord), type);
+    OpTipus[1] = new QRadioButton(t(ptx::Team), type);
+    typeLayout->addWidget(OpTipus[0]);
+    typeLayout->addWidget(OpTipus[1]);
+    OpTipus[editor_.teamMode() ? 1 : 0]->setChecked(true);
+    line->addWidget(type);
+    layout->addLayout(line);
+
+    model_ = new OrderGridModel(editor_, this);
+    GdRot = new QTableView(this);
+    GdRot->setObjectName(QStringLiteral("GdRot"));
+    GdRot->setModel(model_);
+    GdRot->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GdRot->setSelectionMode(QAbstractItemView::SingleSelection);
+    GdRot->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GdRot->verticalHeader()->setDefaultSectionSize(GdRot->fontMetrics().height() + 4);
+    const int widths[] = {1400, 1500, 500, 2500, 2000, 1375, 1100};
+    for (int c = 0; c < 7; ++c)
+        GdRot->setColumnWidth(c, twipsToPixels(widths[c]));
+    layout->addWidget(GdRot, 1);
+
+    setFixedSize(twipsToPixels(11025), twipsToPixels(7725));
+    placeDialog(this);
+
+    fillSubdivisions();
+    connect(CbSub, &QComboBox::activated, this, [this](int index) {
+        if (filling_ || index < 0)
+            return;
+        syncCurrentFromView();
+        editor_.CbSub_Click(CbSub->itemData(index).toInt());
+        refresh();
+        TxNum->setFocus();
+    });
+    connect(CbRot, &QComboBox::activated, this, [this](int index) {
+        if (filling_ || index < 0)
+            return;
+        syncCurrentFromView();
+        editor_.CbRot_Click(index + 1);
+        refresh();
+        TxNum->setFocus();
+    });
+    connect(OpTipus[1], &QRadioButton::toggled, this, [this](bool team) {
+        if (filling_ || team == editor_.teamMode())
+            return;
+        if (!editor_.setTeamMode(team)) {
+            filling_ = true;
+            OpTipus[0]->setChecked(true);
+            filling_ = false;
+        }
+        TxNum->setFocus();
+    });
+    connect(GdRot->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (filling_ || !current.isValid())
+                    return;
+                editor_.setCurrentRow(current.row());
+                const OrderRow& r = editor_.row(current.row());
+                TxNum->setText(r.isGymnast() ? r.num : QString());
+            });
+    TxNum->installEventFilter(this);
+    GdRot->installEventFilter(this);
+    CbSub->installEventFilter(this);
+    refresh();
+    if (!isOpen()) {
+        for (QAction* a : formatButtons_)
+            a->setEnabled(a == formatButtons_[11]);
+        BtNum->setEnabled(false);
+    }
+}
+
+void Form21::fillSubdivisions()
+{
+    filling_ = true;
+    CbSub->clear();
+    for (int s : editor_.freeSubdivisions())
+        CbSub->addItem(order_titles::subdivisionEntry(s), s);
+    if (CbSub->count() > 0)
+        CbSub->setCurrentIndex(0);
+    filling_ = false;
+}
+
+void Form21::syncCurrentFromView()
+{
+    const QModelIndex i = GdRot->currentIndex();
+    if (i.isValid())
+        editor_.setCurrentRow(i.row());
+}
+
+void Form21::showCurrent()
+{
+    filling_ = true;
+    const int r = editor_.currentRow();
+    if (r >= 0 && r < model_->rowCount()) {
+        const QModelIndex i = model_->index(r, 0);
+        GdRot->setCurrentIndex(i);
+        GdRot->selectRow(r);
+        GdRot->scrollTo(i);
+    }
+    filling_ = false;
+}
+
+void Form21::refresh()
+{
+    filling_ = true;
+    model_->refresh();
+    filling_ = false;
+    showCurrent();
+    fillSubdivisions();
+    TxNum->setText(editor_.TxNum);
+}
+
+void Form21::BtNum_ButtonClick(int button)
+{
+    if (!isOpen())
+        return;
+    syncCurrentFromView();
+    if (button == 4) {
+        if (timingWindow())
+            timingWindow()(*this);
+        return;
+    }
+    editor_.TxNum = TxNum->text();
+    editor_.BtNum_ButtonClick(button);
+    refresh();
+    TxNum->setFocus();
+    TxNum->selectAll();
+}
+
+void Form21::StFormat_ButtonClick(int button)
+{
+    syncCurrentFromView();
+    editor_.TxNum = TxNum->text();
+    switch (button) {
+    case 1:
+        editor_.saveIfChanged();
+        break;
+    case 2:
+        editor_.clear();
+        break;
+    case 3:
+        editor_.EsborrarElement();
+        break;
+    case 5:
+        editor_.RotarNouAutomatic();
+        break;
+    case 7:
+        if (drawWindow())
+            drawWindow()(*this);
+        refresh();
+        afterActivation();
+        break;
+    case 8:
+        if (editor_.rowCount() > 0 && scheduleWindow())
+            scheduleWindow()(*this);
+        break;
+    case 9:
+        if (editor_.ControlGravar == 1
+            && Prompter::current().yesNo(t(ptx::OrderControlTitle), t(ptx::SaveChangesQuestion), Answer::No) == Answer::Yes)
+            editor_.GravarOrdreDePas();
+        if (db_) {
+            refresh();
+            Form6 check(*db_, caption_, this);
+            check.exec();
+        }
+        break;
+    case 11:
+        close();
+        return;
+    default:
+        return;
+    }
+    refresh();
+    TxNum->setFocus();
+}
+
+void Form21::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    QTimer::singleShot(0, this, [this] { afterActivation(); });
+}
+
+void Form21::afterActivation()
+{
+    if (editor_.CompletarRotacions == 1) {
+        editor_.CompletarRotacions = 0;
+        if (Prompter::current().yesNo(t(ptx::OrderControlTitle), t(ptx::CompleteRotationsQuestion), Answer::Yes)
+            == Answer::Yes)
+            editor_.RotarNouAutomatic();
+        else
+            editor_.RotacionsPendents = 1;
+        refresh();
+    }
+    showCurrent();
+}
+
+void Form21::reject()
+{
+    // Escape does not close the editor: only its close command does.
+}
+
+void Form21::closeEvent(QCloseEvent* event)
+{
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    closing_ = true;
+    syncCurrentFromView();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (isOpen()) {
+        editor_.closeSteps();
+        if (isVisible()) {
+            try {
+                Form6 check(*db_, caption_, this);
+                if (!check.allClear()) {
+                    QApplication::restoreOverrideCursor();
+                    check.exec();
+                    QApplication::setOverrideCursor(Qt::WaitCursor);
+                }
+            } catch (const DbError& e) {
+                qWarning() << "order check:" << e.message();
+            }
+        }
+    }
+    state().ActivacioOrganitzador = 1;
+    QApplication::restoreOverrideCursor();
+    event->accept();
+    done(QDialog::Accepted);
+}
+
+bool Form21::handleKey(int key, const QString& text, bool inNumberBox)
+{
+    static const QMap<QChar, int> letters = {{'q', 6}, {'w', 7}, {'a', 8}, {'s', 9}, {'z', 11}, {'x', 12}};
+    if (key == Qt::Key_Delete) {
+        StFormat_ButtonClick(3);
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        BtNum_ButtonClick(1);
+        return true;
+    }
+    if (inNumberBox && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+        const int r = editor_.currentRow() + (key == Qt::Key_Up ? -1 : 1);
+        if (r >= 0 && r < editor_.rowCount()) {
+            editor_.setCurrentRow(r);
+            showCurrent();
+            GdRot->setFocus();
+        }
+        return true;
+    }
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.at(0).toLower();
+    if (c == QLatin1Char('+')) {
+        BtNum_ButtonClick(3);
+        return true;
+    }
+    if (letters.contains(c)) {
+        BtNum_ButtonClick(letters.value(c));
+        return true;
+    }
+    if (c.isDigit()) {
+        if (inNumberBox)
+            return false;
+        TxNum->setText(QString(c));
+        TxNum->setFocus();
+        TxNum->setCursorPosition(1);
+        return true;
+    }
+    if (key == Qt::Key_Backspace) {
+        if (!inNumberBox) {
+            TxNum->clear();
+            TxNum->setFocus();
+            return true;
+        }
+        return false;
+    }
+    if (inNumberBox && text.at(0).unicode() == 21)
+        return false; // Ctrl+U
+    if (!inNumberBox)
+        TxNum->setFocus();
+    return c.isPrint();
+}
+
+bool Form21::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == CbSub && event->type() == QEvent::FocusIn && CbSub->count() == 0) {
+        QTimer::singleShot(0, TxNum, qOverload<>(&QWidget::setFocus));
+        return false;
+    }
+    if (watched == TxNum && event->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, TxNum, &QLineEdit::selectAll);
+        return false;
+    }
+    if ((watched == TxNum || watched == GdRot) && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == GdRot && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_PageUp
+                                 || key->key() == Qt::Key_PageDown || key->key() == Qt::Key_Home || key->key() == Qt::Key_End))
+            return false;
+        if (key->modifiers() & Qt::ControlModifier && key->key() != Qt::Key_U)
+            return false;
+        return handleKey(key->key(), key->text(), watched == TxNum);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- Form6 ---
+
+Form6::Form6(Database& db, const QString& editorCaption, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form6"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setWindowTitle(t(ptx::ControlWord) + QLatin1Char(' ') + editorCaption);
+    auto* layout = new QVBoxLayout(this);
+    OrderCheckReport report;
+    try {
+        report = checkOrder(db);
+    } catch (const DbError& e) {
+        qWarning() << "order check:" << e.message();
+    }
+    const QStringList clear = orderCheckAllClearTexts();
+    const QList<QStringList> lists = {report.missing, report.incomplete, report.duplicated, report.twiceInRotation};
+    for (int i = 0; i < 4; ++i) {
+        auto* list = new QListWidget(this);
+        list->setObjectName(QStringLiteral("List%1").arg(i + 1));
+        list->addItems(lists[i].isEmpty() ? QStringList{clear[i]} : lists[i]);
+        list->setCurrentRow(0);
+        layout->addWidget(list);
+    }
+    allClear_ = report.allClear();
+    auto* BtSortir = new QPushButton(t(ptx::Close), this);
+    BtSortir->setObjectName(QStringLiteral("BtSortir"));
+    BtSortir->setDefault(true);
+    connect(BtSortir, &QPushButton::clicked, this, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BtSortir);
+    layout->addLayout(buttons);
+    resize(twipsToPixels(10000), twipsToPixels(7000));
+    placeDialog(this);
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace kta

@@ -1,0 +1,88 @@
+#pragma once
+// Form21: the order-of-passage editor, a modal window over the competition's order of passage.
+
+#include "passage/order_editor.h"
+
+#include <QDialog>
+#include <QMap>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+class QTableView;
+class QToolBar;
+
+namespace kta {
+
+class Database;
+class OrderGridModel;
+
+class Form21 : public QDialog {
+    Q_OBJECT
+public:
+    // Opens the competition of the program-wide state. The caption is the organizer's command
+    // without its access key; an empty one reads "Working Order".
+    explicit Form21(const QString& caption = {}, QWidget* parent = nullptr);
+    ~Form21() override;
+
+    OrderEditor& editor() { return editor_; }
+    bool isOpen() const { return db_ != nullptr; }
+
+    // The windows the toolbars open (the draw, the schedule, the timing tree); a command whose
+    // window is not given stays disabled.
+    static std::function<void(Form21& editor)>& drawWindow();
+    static std::function<void(Form21& editor)>& scheduleWindow();
+    static std::function<void(Form21& editor)>& timingWindow();
+
+    void StFormat_ButtonClick(int button);
+    void BtNum_ButtonClick(int button);
+    // Shows the editor's rows and choosers again after a change made from outside.
+    void refresh();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build(const QString& caption);
+    void fillSubdivisions();
+    void syncCurrentFromView();
+    void showCurrent();
+    bool handleKey(int key, const QString& text, bool inNumberBox);
+    void afterActivation();
+
+    std::unique_ptr<Database> db_;
+    OrderEditor editor_;
+    OrderGridModel* model_ = nullptr;
+    QTableView* GdRot = nullptr;
+    QLineEdit* TxNum = nullptr;
+    QComboBox* CbSub = nullptr;
+    QComboBox* CbRot = nullptr;
+    QRadioButton* OpTipus[2] = {nullptr, nullptr};
+    QToolBar* StFormat = nullptr;
+    QToolBar* BtNum = nullptr;
+    QMap<int, QAction*> formatButtons_;
+    QMap<int, QAction*> numberButtons_;
+    QString caption_;
+    bool filling_ = false;
+    bool closing_ = false;
+};
+
+// Form6: the order-of-passage check, shown modally.
+class Form6 : public QDialog {
+    Q_OBJECT
+public:
+    Form6(Database& db, const QString& editorCaption, QWidget* parent = nullptr);
+    // All four lists begin with their all-clear text.
+    bool allClear() const { return allClear_; }
+
+private:
+    bool allClear_ = true;
+};
+
+} // namespace kta
