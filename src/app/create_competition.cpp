@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <optional>
 #include <utility>
@@ -142,16 +143,40 @@ void addJudgesPanel(Database& db, const NewCompetitionRequest& r)
     t.commit();
 }
 
-// A name under which the file is built beside its target.
+// A name under which the file is built beside its target: "~", the target's name without its
+// ending, "-", eight hexadecimal digits and ".tmp".
 QString temporaryNameFor(const QString& target)
 {
     const QFileInfo info(target);
     QString name;
     do {
         name = info.absolutePath() + QStringLiteral("/~") + info.completeBaseName() + QLatin1Char('-') +
-               QString::number(QRandomGenerator::global()->generate(), 16) + QStringLiteral(".tmp");
+               QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')) +
+               QStringLiteral(".tmp");
     } while (QFileInfo::exists(name));
     return name;
+}
+
+// A work file that nothing has written for this long belongs to a creation that was cut short
+// (the program killed, the computer stopped); a creation under way writes to its own file far
+// more often, even on another computer sharing the folder.
+constexpr qint64 StaleWorkFileSeconds = 10 * 60;
+
+// Removes the work files of creations cut short from the folder, with their journals. Only names
+// of the creation's own pattern are touched.
+void removeStaleWorkFiles(const QString& folder)
+{
+    static const QRegularExpression own(QStringLiteral("^~.*-[0-9a-f]{1,8}\\.tmp(-journal)?$"));
+    const QDateTime now = QDateTime::currentDateTime();
+    const QFileInfoList files =
+        QDir(folder).entryInfoList({QStringLiteral("~*.tmp"), QStringLiteral("~*.tmp-journal")},
+                                   QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& f : files) {
+        if (!own.match(f.fileName()).hasMatch() || f.lastModified().secsTo(now) <= StaleWorkFileSeconds)
+            continue;
+        if (!QFile::remove(f.absoluteFilePath()))
+            qWarning("Stale work file not removed: %s", qPrintable(f.absoluteFilePath()));
+    }
 }
 
 void removeBuiltFile(const QString& path)
@@ -489,6 +514,7 @@ CreationResult DESARCOMPETICIO(const NewCompetitionRequest& r, ProgramState& s, 
         Prompter::current().error(Texts::get(48), Texts::get(49) + QLatin1Char(' ') + targetName + Texts::get(35));
         return CreationResult::Failed;
     }
+    removeStaleWorkFiles(QFileInfo(r.target).absolutePath());
     const QString work = temporaryNameFor(r.target);
     ProgramState options = s; // the new file's options; s stays as it is until the end
     bool classified = false;

@@ -1,8 +1,11 @@
 #include "app/open_file.h"
 
 #include "common/database.h"
+#include "common/databases.h"
+#include "common/errorlog.h"
 #include "common/paths.h"
 #include "common/prompter.h"
+#include "common/salvage.h"
 #include "common/score.h"
 #include "common/settings.h"
 #include "common/texts.h"
@@ -23,6 +26,19 @@ constexpr int EngineCorrupt = 11; // the file is damaged
 constexpr int EngineNotADb = 26;  // the file is no database at all
 
 constexpr int TitleOpenFile = 50; // "Control Obrir Fitxer"
+constexpr int TextNotOurs = 42;        // "This file is not QUORIX or is faulty."
+constexpr int TextUnknownVersion = 9302; // "The database %1 has structure version %2, which this program does not know; ..."
+constexpr int TextNotRepaired = 9402;  // "The file could not be repaired. The original file is kept as it was."
+constexpr int TextInUse = 9403;        // "This file is in use on another computer. ..."
+constexpr int TextRepaired = 9404;     // "The file has been repaired. The previous copy is kept in:"
+constexpr int TextRepairQuestion = 9405; // "La Competición puede esta deñada ¿Quieres que Quorix intente reparla?"
+constexpr int TitleRepair = 9406;      // "Control Competición"
+constexpr int TextNotWhole = 9408;     // "These tables could not be recovered whole:"
+constexpr int TextDamaged = 9420;      // "This file is damaged."
+constexpr int TextNothingReadable = 9421; // "No table of the file could be read."
+constexpr int TextCopyNotWritten = 9422;  // "The repaired copy could not be written in the file's folder."
+constexpr int TextCopyNotPlaced = 9423;   // "The repaired copy could not take the place of the file."
+constexpr int TextRowsKept = 9424;     // "Rows kept per table :"
 
 enum class Fault { Missing, NotOurs, Busy, Damaged };
 
@@ -110,6 +126,45 @@ int refusalFor(const QString& model, OpenMode mode)
 
 void errorMessage(int title, const QString& text) { Prompter::current().error(Texts::get(title), text); }
 
+// The engine's own words go to the error log, never to the user.
+void logEngineError(const QString& path, int code, const QString& words)
+{
+    if (words.isEmpty())
+        return;
+    qWarning().noquote() << path << code << words;
+    writeErrorLog(QDateTime::currentDateTime(), QString(), fileNameOf(path), code, words);
+}
+
+// The tables and fields that the opening of a competition works on (the clean-up of the
+// gymnasts, the judges census): a file without them is no competition of this program.
+void requireCompetitionObjects(Database& db)
+{
+    for (const char* table : {"gim", "Rot", "Jutges"})
+        if (!db.hasTable(QLatin1String(table)))
+            throw DbError(DbErrorKind::Other, QStringLiteral("no such table: %1").arg(QLatin1String(table)),
+                          EngineError);
+    for (const char* field : {"Dorsal", "cognoms"})
+        if (!db.hasColumn(QStringLiteral("gim"), QLatin1String(field)))
+            throw DbError(DbErrorKind::Other, QStringLiteral("no such column: gim.%1").arg(QLatin1String(field)),
+                          EngineError);
+}
+
+// What a repair tells: where the damaged file is kept, the rows kept per table and the tables
+// that could not be read whole.
+QString repairReport(const RepairResult& r)
+{
+    QStringList parts{Texts::get(TextRepaired) + QLatin1Char('\n') + r.backupPath};
+    if (!r.tables.empty()) {
+        QString kept = Texts::get(TextRowsKept);
+        for (const RepairedTable& t : r.tables)
+            kept += QLatin1Char('\n') + t.name + QStringLiteral(" : ") + QString::number(t.rows);
+        parts << kept;
+    }
+    if (!r.incompleteTables.isEmpty())
+        parts << Texts::get(TextNotWhole) + QLatin1Char(' ') + r.incompleteTables.join(QStringLiteral(", "));
+    return Texts::join(parts);
+}
+
 bool defaultMayCleanGimRows()
 {
     // No network role (empty or 0) or the competition-control role (1).
@@ -142,10 +197,14 @@ std::optional<DadesOptions> readChecked(const QString& path, Origin origin, Prog
             auto db = Database::open(path, st.ContrasenyaBDCompeticio, Database::Mode::ReadWrite);
             checkIntegrity(*db);
             DadesOptions o = readDadesOptions(*db);
+            if (!o.isQuery && refusalFor(o.model, OpenMode::Normal) == 0)
+                requireCompetitionObjects(*db);
             db->close();
             return o;
         } catch (const DbError& e) {
             const Fault fault = classify(e);
+            if (fault != Fault::Missing)
+                logEngineError(path, e.engineCode(), e.message());
             if (fault == Fault::Missing) {
                 if (origin == Origin::Recent) {
                     errorMessage(46, Texts::get(44) + QStringLiteral("\n\n") + Texts::get(31) + QLatin1Char(' ') +
@@ -158,30 +217,27 @@ std::optional<DadesOptions> readChecked(const QString& path, Origin origin, Prog
                 return std::nullopt;
             }
             if (fault == Fault::Busy) {
-                errorMessage(TitleOpenFile, Texts::get(9403));
+                errorMessage(TitleOpenFile, Texts::get(TextInUse));
                 return std::nullopt;
             }
             const bool offerRepair =
                 !repairedOnce && (fault == Fault::Damaged || (fault == Fault::NotOurs && origin == Origin::Recent &&
                                                               e.engineCode() != EngineNotADb));
             if (!offerRepair) {
-                errorMessage(TitleOpenFile, Texts::get(42).toUpper());
+                errorMessage(TitleOpenFile, Texts::get(TextNotOurs).toUpper());
                 return std::nullopt;
             }
-            const QString question = QString::number(e.engineCode()) + QStringLiteral(": ") + e.message() +
-                                     QStringLiteral("\t\n") + Texts::get(9405);
-            if (Prompter::current().okCancel(Texts::get(9406), question, Answer::Ok) != Answer::Ok)
+            const QString reason = fault == Fault::Damaged ? Texts::get(TextDamaged) : Texts::get(TextNotOurs);
+            const QString question = reason + QStringLiteral("\t\n") + Texts::get(TextRepairQuestion);
+            if (Prompter::current().okCancel(Texts::get(TitleRepair), question, Answer::Ok) != Answer::Ok)
                 return std::nullopt;
             const RepairResult r = repairDatabaseFile(path, st.ContrasenyaBDCompeticio);
+            logEngineError(path, r.ok ? 0 : EngineCorrupt, r.detail);
             if (!r.ok) {
-                errorMessage(TitleOpenFile, Texts::join({Texts::get(9402), r.error}));
+                errorMessage(TitleOpenFile, Texts::join({Texts::get(TextNotRepaired), r.error}));
                 return std::nullopt;
             }
-            QString done = Texts::get(9404) + QLatin1Char('\n') + r.backupPath;
-            if (!r.incompleteTables.isEmpty())
-                done = Texts::join({done, Texts::get(9408) + QLatin1Char(' ') +
-                                              r.incompleteTables.join(QStringLiteral(", "))});
-            Prompter::current().information(Texts::get(9406), done);
+            Prompter::current().information(Texts::get(TitleRepair), repairReport(r));
             out.repaired = true;
             out.backupPath = r.backupPath;
             repairedOnce = true;
@@ -221,6 +277,13 @@ std::optional<DadesOptions> readAndCheck(const QString& path, Origin origin, Ope
     out.isQuery = read->isQuery;
     out.versionBefore = read->versio;
     if (refuseOtherDiscipline(*read, mode)) {
+        out.status = OpenStatus::Refused;
+        return std::nullopt;
+    }
+    // A file of a newer program is left as it is: nothing is written to it, not even the
+    // clean-up of its rows.
+    if (hooks.newestVersion && read->versio > hooks.newestVersion(read->isQuery)) {
+        errorMessage(TitleOpenFile, Texts::get(TextUnknownVersion).arg(fileNameOf(path)).arg(read->versio));
         out.status = OpenStatus::Refused;
         return std::nullopt;
     }
@@ -335,6 +398,9 @@ OpenHooks standardOpenHooks(const ProgramState& st)
         request.language = (st.IdiomaActual >= 1 && st.IdiomaActual <= Texts::Languages) ? st.IdiomaActual : 1;
         request.programFolder = Paths::programFolder();
         return ActualitzarVersioBasesDades(request);
+    };
+    hooks.newestVersion = [](bool isQuery) {
+        return currentVersion(isQuery ? DatabaseKind::Query : DatabaseKind::Competition);
     };
     return hooks;
 }
@@ -539,65 +605,40 @@ QString freeName(const QString& wanted)
     }
 }
 
-// Builds a fresh file at target from what can be read of the source: the tables first, each
-// copied row by row from its own data (never through its indexes), then the indexes, views and
-// triggers built anew. Tables that could not be read to the end are listed in incomplete.
-void rebuildInto(const QString& source, const QString& target, const QString& password, QStringList& incomplete)
+// The structure that stands in for the tables a damaged schema lost: that of the kind of
+// file the tables still found belong to, when they tell it.
+QString standInStructure(const QStringList& found)
 {
-    auto src = Database::open(source, password, Database::Mode::ReadWrite);
-    const auto objects = src->select(QStringLiteral(
-        "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' "
-        "ORDER BY CASE type WHEN 'table' THEN 0 WHEN 'index' THEN 1 ELSE 2 END, rowid"));
-    const QVariant userVersion = src->scalar(QStringLiteral("PRAGMA user_version"));
-    {
-        auto out = Database::open(target, password, Database::Mode::Create);
-        for (const Row& o : objects)
-            if (o.text(QStringLiteral("type")) == QLatin1String("table"))
-                out->exec(o.text(QStringLiteral("sql")));
-        out->exec(QStringLiteral("PRAGMA user_version = %1").arg(userVersion.toInt()));
+    auto has = [&found](const char* table) { return found.contains(QLatin1String(table), Qt::CaseInsensitive); };
+    try {
+        if (has("Competicio") || has("Notes"))
+            return structureScript(DatabaseKind::Query);
+        if (has("Rot") || has("Jutges") || has("Entrenador") || has("Grups") || has("PenEquip") || has("Horari"))
+            return structureScript(DatabaseKind::Competition);
+    } catch (const DbError& e) {
+        qWarning() << "No structure to stand in:" << e.message();
     }
-    src->exec(QStringLiteral("ATTACH DATABASE ? AS rebuilt"), {target});
-    for (const Row& o : objects) {
-        if (o.text(QStringLiteral("type")) != QLatin1String("table"))
-            continue;
-        const QString table = Database::quoted(o.text(QStringLiteral("name")));
-        try {
-            src->exec(QStringLiteral("INSERT INTO rebuilt.%1 SELECT * FROM main.%1").arg(table));
-        } catch (const DbError&) {
-            // Keep the rows that can be read, up to the damaged part.
-            incomplete << o.text(QStringLiteral("name"));
-            try {
-                src->exec(QStringLiteral("DELETE FROM rebuilt.%1").arg(table));
-                Statement read = src->prepare(QStringLiteral("SELECT * FROM main.%1").arg(table));
-                read.exec();
-                const int n = src->columns(o.text(QStringLiteral("name"))).size();
-                QStringList marks;
-                for (int i = 0; i < n; ++i)
-                    marks << QStringLiteral("?");
-                Statement insert = src->prepare(
-                    QStringLiteral("INSERT INTO rebuilt.%1 VALUES (%2)").arg(table, marks.join(QLatin1Char(','))));
-                while (read.next()) {
-                    for (int i = 0; i < n; ++i)
-                        insert.bindAt(i, read.value(i));
-                    insert.exec();
-                }
-            } catch (const DbError&) {
-                // The damaged part ends the table.
-            }
-        }
+    return {};
+}
+
+// The rows of every table of a sound file, in the order of its schema.
+std::vector<RepairedTable> rowsPerTable(Database& db)
+{
+    std::vector<RepairedTable> tables;
+    for (const Row& t : db.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                                 "name NOT LIKE 'sqlite%' ORDER BY rowid"))) {
+        const QString name = t[0].toString();
+        const qint64 rows =
+            db.scalar(QStringLiteral("SELECT count(*) FROM ") + Database::quoted(name)).toLongLong();
+        tables.push_back({name, rows, true});
     }
-    src->exec(QStringLiteral("DETACH DATABASE rebuilt"));
-    src->close();
-    auto out = Database::open(target, password, Database::Mode::ReadWrite);
-    for (const Row& o : objects) {
-        if (o.text(QStringLiteral("type")) == QLatin1String("table"))
-            continue;
-        try {
-            out->exec(o.text(QStringLiteral("sql")));
-        } catch (const DbError& e) {
-            qWarning() << "Not rebuilt:" << o.text(QStringLiteral("name")) << e.message();
-        }
-    }
+    return tables;
+}
+
+void removeWithJournal(const QString& path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
 }
 
 } // namespace
@@ -605,29 +646,54 @@ void rebuildInto(const QString& source, const QString& target, const QString& pa
 RepairResult repairDatabaseFile(const QString& path, const QString& password)
 {
     RepairResult r;
-    const QString compacted = freeName(Paths::withLastFourReplaced(path, QStringLiteral("New.mdb")));
+    QStringList detail;
+    const QString compacted = freeName(Paths::companionPath(path, QStringLiteral("New.mdb")));
+    bool sound = false;
     try {
-        try {
-            auto db = Database::open(path, password, Database::Mode::ReadWrite);
-            db->vacuumInto(compacted);
-        } catch (const DbError& e) {
-            // The compaction reads the indexes as they are; a damaged one needs a rebuild.
-            qWarning() << "Compaction failed, rebuilding:" << e.message();
-            QFile::remove(compacted);
-            rebuildInto(path, compacted, password, r.incompleteTables);
-        }
+        // The compaction copies the tables and their indexes as they are: it serves when the
+        // damage lies outside them, and its copy is checked.
+        auto db = Database::open(path, password, Database::Mode::ReadWrite);
+        db->vacuumInto(compacted);
+        db->close();
         auto copy = Database::open(compacted, password, Database::Mode::ReadOnly);
-        if (!copy->integrityOk())
-            throw DbError(DbErrorKind::NotADatabase, QStringLiteral("The compacted copy is not sound"), EngineCorrupt);
-        copy->close();
+        sound = copy->integrityOk();
+        if (sound)
+            r.tables = rowsPerTable(*copy);
+        else
+            detail << QStringLiteral("the compacted copy is not sound");
     } catch (const DbError& e) {
-        QFile::remove(compacted);
-        r.error = e.message();
-        r.incompleteTables.clear();
-        return r;
+        detail << e.message();
     }
+    if (!sound) {
+        // The file is read table by table, past its damaged parts, into a fresh one.
+        removeWithJournal(compacted);
+        r.tables.clear();
+        const SalvageResult salvaged = salvageDatabase(path, compacted, standInStructure);
+        if (!salvaged.detail.isEmpty())
+            detail << salvaged.detail;
+        r.detail = detail.join(QStringLiteral("; "));
+        switch (salvaged.failure) {
+        case SalvageFailure::None:
+            break;
+        case SalvageFailure::Unreadable:
+            r.error = Texts::get(TextNothingReadable);
+            return r;
+        case SalvageFailure::Busy:
+            r.error = Texts::get(TextInUse);
+            return r;
+        case SalvageFailure::CannotWrite:
+            r.error = Texts::get(TextCopyNotWritten);
+            return r;
+        }
+        for (const SalvagedTable& t : salvaged.tables) {
+            r.tables.push_back({t.name, t.rows, !t.damaged});
+            if (t.damaged)
+                r.incompleteTables << t.name;
+        }
+    }
+    r.detail = detail.join(QStringLiteral("; "));
 
-    QString backup = Paths::withLastFourReplaced(path, QStringLiteral(".bak"));
+    QString backup = Paths::companionPath(path, QStringLiteral(".bak"));
     // A file whose own name already ends ".bak" is kept under a numbered name beside it,
     // never moved away as if it were an earlier backup of itself.
     if (samePath(backup, path))
@@ -635,19 +701,23 @@ RepairResult repairDatabaseFile(const QString& path, const QString& password)
     if (QFileInfo::exists(backup)) {
         const QString earlier = freeName(backup);
         if (!QFile::rename(backup, earlier)) {
-            QFile::remove(compacted);
-            r.error = QStringLiteral("Cannot keep the earlier copy %1").arg(backup);
+            removeWithJournal(compacted);
+            r.error = Texts::get(TextCopyNotPlaced);
+            r.detail += QStringLiteral("; cannot keep the earlier copy %1").arg(backup);
             return r;
         }
     }
     if (!QFile::rename(path, backup)) {
-        QFile::remove(compacted);
-        r.error = QStringLiteral("Cannot move %1 to %2").arg(path, backup);
+        removeWithJournal(compacted);
+        r.error = Texts::get(TextCopyNotPlaced);
+        r.detail += QStringLiteral("; cannot move %1 to %2").arg(path, backup);
         return r;
     }
     if (!QFile::rename(compacted, path)) {
-        QFile::rename(backup, path);
-        r.error = QStringLiteral("Cannot move %1 to %2").arg(compacted, path);
+        if (QFile::rename(backup, path))
+            removeWithJournal(compacted);
+        r.error = Texts::get(TextCopyNotPlaced);
+        r.detail += QStringLiteral("; cannot move %1 to %2").arg(compacted, path);
         return r;
     }
     r.ok = true;

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace kta {
 
@@ -28,6 +29,9 @@ enum class OpenMode { Normal, Copy, Inscription };
 struct OpenHooks {
     // Brings the file named by FitxerCompeticio to the current structure version.
     std::function<UpgradeResult(const QString& path, bool isQuery)> upgrade;
+    // The newest structure version this program knows for a competition or a query file: a
+    // file above it (a newer program's) is refused before anything is written to it.
+    std::function<int(bool isQuery)> newestVersion;
     // The judges census of the open competition (ComptarJutgesses).
     std::function<void(ProgramState&)> countJudges;
     // Puts FitxerCompeticio at the top of the recent-files list (ActualitzarFitxersRecents).
@@ -99,18 +103,28 @@ void TraduirGrupsCompeticio(const ProgramState& st);
 
 // --- Repair ---
 
+struct RepairedTable {
+    QString name;
+    qint64 rows = 0;   // rows the repaired file holds
+    bool whole = true; // false: a damaged part of the table could not be read
+};
+
 struct RepairResult {
     bool ok = false;
     QString backupPath; // the damaged file, kept
-    QString error;      // why the repair failed (the file is then untouched)
-    QStringList incompleteTables; // tables whose damaged part could not be read
+    QString error;      // why the repair failed, in the user's language (the file is then untouched)
+    QString detail;     // the engine's own words, for the error log
+    QStringList incompleteTables;      // tables whose damaged part could not be read
+    std::vector<RepairedTable> tables; // every table of the repaired file, in the order of its schema
 };
 
-// Compacts the file into a fresh copy beside it (the name with "New.mdb" in place of its
-// last four characters, or a free variant of it; when the compaction cannot read the file,
-// the copy is rebuilt from what its tables still hold), checks the copy, keeps the damaged file
-// under the name ending ".bak" (an earlier ".bak" is kept under a numbered name) and puts
-// the copy in its place. Nothing is deleted or replaced until the copy is complete; when a
+// Compacts the file into a fresh copy beside it (named from the file's own name with "New.mdb"
+// in place of its ending, or a free variant of it) and checks the copy. When the compaction
+// fails or its copy is not sound, the copy is rebuilt instead from what the file's tables still
+// hold, read past their damaged parts, with the indexes built anew; a schema that lost tables is
+// completed from the program's own structure of that kind of file. Then the damaged file is
+// kept under the name ending ".bak" (an earlier ".bak" is kept under a numbered name) and the
+// copy takes its place. Nothing is deleted or replaced until the copy is complete; when a
 // rename fails the original is put back.
 RepairResult repairDatabaseFile(const QString& path, const QString& password);
 

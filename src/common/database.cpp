@@ -1,5 +1,6 @@
 #include "database.h"
 
+#include "engine_functions.h"
 #include "score.h"
 
 #include <QFileInfo>
@@ -108,6 +109,15 @@ std::atomic<int> connectionCounter{0};
 
 } // namespace
 
+void registerEngineFunctions(sqlite3* h)
+{
+    sqlite3_create_function_v2(h, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlVal, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_function_v2(h, "len", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlLen, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_collation_v2(h, "UNOCASE", SQLITE_UTF8, nullptr, unoCase, nullptr);
+}
+
 Database::Database(QString path, QString password, QString name)
     : path_(std::move(path)), password_(std::move(password)), name_(std::move(name))
 {
@@ -134,14 +144,8 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& pas
             self->name_.clear();
             throw err;
         }
-        sqlite3* h = nativeHandle(db);
-        if (h) {
-            sqlite3_create_function_v2(h, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlVal, nullptr,
-                                       nullptr, nullptr);
-            sqlite3_create_function_v2(h, "len", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlLen, nullptr,
-                                       nullptr, nullptr);
-            sqlite3_create_collation_v2(h, "UNOCASE", SQLITE_UTF8, nullptr, unoCase, nullptr);
-        }
+        if (sqlite3* h = nativeHandle(db))
+            registerEngineFunctions(h);
     }
     try {
         // Reading the schema is what tells a database from any other file.

@@ -55,6 +55,11 @@ bool isBuiltInVersion(DatabaseKind kind, int version)
     return version == currentVersion(kind) || version == oldestVersion(kind);
 }
 
+QString structureScript(DatabaseKind kind)
+{
+    return schemaText(QStringLiteral("%1-%2.sql").arg(schemaPrefix(kind)).arg(currentVersion(kind)));
+}
+
 void createDatabase(DatabaseKind kind, const QString& path, int version)
 {
     if (version < 0)

@@ -15,6 +15,9 @@ int currentVersion(DatabaseKind kind);
 // The version the structure upgrade of the kind starts from.
 int oldestVersion(DatabaseKind kind);
 
+// The schema script (CREATE statements) of the kind at its current structure.
+QString structureScript(DatabaseKind kind);
+
 // Creates an empty database file of that kind at a built-in structure version (current when
 // version < 0). The file holds the tables of that version and the rows every file of the kind
 // starts with (the `Dades` row, the own club's row, the version row). Throws kta::DbError;

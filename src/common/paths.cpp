@@ -83,9 +83,15 @@ QString Paths::withDefaultEnding(const QString& path, const QString& ending)
     return path + ending;
 }
 
-QString Paths::withLastFourReplaced(const QString& path, const QString& suffix)
+QString Paths::companionPath(const QString& path, const QString& suffix)
 {
-    return path.left(qMax<qsizetype>(0, path.size() - 4)) + suffix;
+    const QString normal = QDir::fromNativeSeparators(path);
+    const qsizetype slash = normal.lastIndexOf(QLatin1Char('/'));
+    const QString folder = normal.left(slash + 1); // with its "/", or empty
+    QString name = normal.mid(slash + 1);
+    if (name.size() > 4 && name.at(name.size() - 4) == QLatin1Char('.'))
+        name.chop(4);
+    return folder + name + suffix;
 }
 
 } // namespace kta

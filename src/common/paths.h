@@ -30,9 +30,12 @@ public:
     // empty text (a cancelled dialog) stay as they are.
     static QString withDefaultEnding(const QString& path, const QString& ending);
 
-    // Replaces a trailing ".mdb"-style ending (the last four characters) by suffix:
-    // withLastFourReplaced("a/x.mdb", "New.mdb") is "a/xNew.mdb".
-    static QString withLastFourReplaced(const QString& path, const QString& suffix);
+    // The name of a file that goes with the file at path (its ".bak", its " CLON.mdb", its
+    // compacted copy): in the same folder, the file's own name with its ending (a "." and three
+    // characters, as ".mdb") replaced by suffix: companionPath("a/x.mdb", "New.mdb") is
+    // "a/xNew.mdb". A name without such an ending keeps all its characters and takes the suffix
+    // after them ("a/ab" gives "a/ab.bak"), so that the folder's name is never cut into.
+    static QString companionPath(const QString& path, const QString& suffix);
 };
 
 } // namespace kta

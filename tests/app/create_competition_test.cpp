@@ -548,6 +548,52 @@ TEST_F(CreateCompetitionTest, AnExistingTargetIsNeverOverwritten)
     EXPECT_EQ(s_.FitxerCompeticio, old_.FitxerCompeticio);
 }
 
+TEST_F(CreateCompetitionTest, WorkFilesOfACreationCutShortAreRemovedByTheNextOne)
+{
+    struct Left {
+        const char* name;
+        bool stale;   // untouched for an hour
+        bool removed; // by the next creation
+    };
+    const Left files[] = {
+        {"~Nova-1a2b3c4d.tmp", true, true},
+        {"~Nova-1a2b3c4d.tmp-journal", true, true},
+        {"~Regional 2026-9f.tmp", true, true},
+        {"~-00c0ffee.tmp", true, true},
+        {"~Nova-0badcafe.tmp", false, false},    // a creation still under way
+        {"~Nova-0badcafe.tmp-journal", false, false},
+        {"~notes.tmp", true, false},             // not of the creation's pattern
+        {"Nova-1a2b3c4d.tmp", true, false},
+        {"~Nova-1a2b3c4d.tmp.bak", true, false},
+        {"~Nova-1A2B3C4D.tmp", true, false},
+    };
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    for (const Left& l : files) {
+        const QString file = path(QString::fromUtf8(l.name));
+        ASSERT_TRUE(test::writeFile(file, "left behind"));
+        if (l.stale) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(hourAgo, QFileDevice::FileModificationTime));
+        }
+    }
+    QDir(path(QString())).mkpath(QStringLiteral("other"));
+    const QString elsewhere = path(QStringLiteral("other/~Nova-1a2b3c4d.tmp"));
+    ASSERT_TRUE(test::writeFile(elsewhere, "another folder"));
+    {
+        QFile f(elsewhere);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(hourAgo, QFileDevice::FileModificationTime));
+    }
+
+    ASSERT_EQ(DESARCOMPETICIO(request(QStringLiteral("Nova.mdb")), s_), CreationResult::Created);
+
+    for (const Left& l : files)
+        EXPECT_EQ(QFileInfo::exists(path(QString::fromUtf8(l.name))), !l.removed) << l.name;
+    EXPECT_TRUE(QFileInfo::exists(elsewhere));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Nova.mdb"))));
+}
+
 TEST_F(CreateCompetitionTest, MissingTemplateIsReported)
 {
     QFile::remove(Paths::inProgram(QStringLiteral("Gim~¬.mdb")));

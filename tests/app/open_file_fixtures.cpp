@@ -84,7 +84,8 @@ void writeCompetitionFile(const QString& path, const DadesFixture& fixture)
         "CREATE INDEX gim_Dorsal ON gim (Dorsal);"
         "CREATE INDEX gim_cognoms ON gim (cognoms);"
         "CREATE TABLE Grups (Grup TEXT);"
-        "CREATE TABLE Jutges (NumAparell INTEGER, NumJut TEXT, Nom TEXT);"));
+        "CREATE TABLE Jutges (NumAparell INTEGER, NumJut TEXT, Nom TEXT);"
+        "CREATE TABLE Rot (Num INTEGER, Aparell INTEGER, Ordre INTEGER);"));
 }
 
 void addGymnast(const QString& path, const QVariant& dorsal, const QVariant& cognoms)
@@ -117,6 +118,44 @@ bool damageIndex(const QString& path, const QString& indexName)
     if (!f.seek(static_cast<qint64>(page - 1) * pageSize))
         return false;
     return f.write(QByteArray(pageSize, '\xff')) == pageSize;
+}
+
+int pageSize(const QString& path) { return Database::open(path)->scalar(QStringLiteral("PRAGMA page_size")).toInt(); }
+
+int rootPage(const QString& path, const QString& name)
+{
+    return Database::open(path)
+        ->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {name})
+        .toInt();
+}
+
+int firstChildPage(const QString& path, int page)
+{
+    const int size = pageSize(path);
+    const QByteArray all = contents(path);
+    const qint64 at = static_cast<qint64>(page - 1) * size + (page == 1 ? 100 : 0);
+    if (at + 12 > all.size())
+        return 0;
+    const auto* p = reinterpret_cast<const uchar*>(all.constData()) + at;
+    if (p[0] != 0x05 && p[0] != 0x02)
+        return 0;
+    const int cell = (p[12] << 8) | p[13];
+    const auto* c = reinterpret_cast<const uchar*>(all.constData()) + static_cast<qint64>(page - 1) * size + cell;
+    return static_cast<int>((quint32(c[0]) << 24) | (quint32(c[1]) << 16) | (quint32(c[2]) << 8) | quint32(c[3]));
+}
+
+bool overwrite(const QString& path, qint64 offset, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadWrite) && f.seek(offset) && f.write(bytes) == bytes.size();
+}
+
+bool truncate(const QString& path, qint64 length) { return QFile::resize(path, length); }
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace kta::test

@@ -10,9 +10,11 @@
 #include "open_file_fixtures.h"
 #include "test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace kta;
@@ -419,6 +421,284 @@ TEST_F(OpenFileTest, ARepairNamesTheTablesItCouldNotRecoverWhole)
     EXPECT_TRUE(prompter.asked()[1].text.endsWith(Texts::get(9408) + QStringLiteral(" gim")));
     EXPECT_EQ(state().TitolCompeticio, QStringLiteral("Trofeu de Primavera"));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Copa.bak"))));
+}
+
+// A competition of the current structure whose tables span several pages: 600 gymnasts,
+// 22 judges (one page) and 2000 places of the order of passage.
+class DamagedFileTest : public OpenFileTest {
+protected:
+    QString bigCompetition(const QString& name)
+    {
+        const QString p = path(name);
+        createDatabase(DatabaseKind::Competition, p);
+        auto db = Database::open(p);
+        Transaction t(*db);
+        for (int i = 1; i <= 600; ++i)
+            db->exec(QStringLiteral("INSERT INTO gim (Dorsal, cognoms, Categoria, Club) VALUES (?, ?, 'Benjamí', ?)"),
+                     {i, QStringLiteral("Gimnasta %1").arg(i), QStringLiteral("Club %1").arg(i % 20)});
+        for (int i = 1; i <= 22; ++i)
+            db->exec(QStringLiteral("INSERT INTO Jutges (Nom, NumJut, NumAparell) VALUES (?, ?, ?)"),
+                     {QStringLiteral("Jutgessa %1").arg(i), QStringLiteral("E-%1").arg(i), 1 + i % 4});
+        for (int i = 0; i < 2000; ++i)
+            db->exec(QStringLiteral("INSERT INTO Rot (Num, Aparell, OrdrePas) VALUES (?, ?, ?)"),
+                     {1 + i % 600, 1 + i % 4, i});
+        t.commit();
+        return p;
+    }
+    static int count(Database& db, const QString& table)
+    {
+        return db.scalar(QStringLiteral("SELECT count(*) FROM ") + Database::quoted(table)).toInt();
+    }
+};
+
+TEST_F(DamagedFileTest, RepairGivesBackEveryRowThatCanStillBeRead)
+{
+    struct Case {
+        const char* what;
+        std::function<bool(const QString&)> damage;
+        int gimFrom, gimTo;     // gymnasts kept
+        int judges;             // judges kept
+        int placesFrom, placesTo;
+        QStringList notWhole;   // tables reported as not recovered whole
+    };
+    const int all = 600;
+    const QList<Case> cases = {
+        {"a file cut short",
+         [](const QString& p) { return truncate(p, contents(p).size() * 6 / 10); }, all, all, 22, 1, 1999,
+         {QStringLiteral("Rot")}},
+        {"a damaged index root",
+         [](const QString& p) {
+             return overwrite(p, qint64(rootPage(p, QStringLiteral("gim_Dorsal")) - 1) * pageSize(p),
+                              QByteArray(pageSize(p), '\xff'));
+         },
+         all, all, 22, 2000, 2000, {}},
+        {"a damaged first page of a table that spans many",
+         [](const QString& p) {
+             return overwrite(p, qint64(rootPage(p, QStringLiteral("gim")) - 1) * pageSize(p),
+                              QByteArray(pageSize(p), '\xff'));
+         },
+         all, all, 22, 2000, 2000, {QStringLiteral("gim")}},
+        {"a damaged page among the rows of a table",
+         [](const QString& p) {
+             const int leaf = firstChildPage(p, rootPage(p, QStringLiteral("gim")));
+             return leaf > 0 && overwrite(p, qint64(leaf - 1) * pageSize(p), QByteArray(pageSize(p), '\0'));
+         },
+         1, all - 1, 22, 2000, 2000, {QStringLiteral("gim")}},
+        {"a broken header on the one page of a table",
+         [](const QString& p) {
+             // A count of cells that cannot be: the engine refuses the whole page.
+             return overwrite(p, qint64(rootPage(p, QStringLiteral("Jutges")) - 1) * pageSize(p) + 3,
+                              QByteArray("\xff\xf0", 2));
+         },
+         all, all, 22, 2000, 2000, {QStringLiteral("Jutges")}},
+    };
+    state().setLanguage(4);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetState();
+        state().setLanguage(4);
+        prompter.clear();
+        const QString p = bigCompetition(QStringLiteral("Copa%1.mdb").arg(++n));
+        const int indexes = Database::open(p)
+                                ->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index'"))
+                                .toInt();
+        ASSERT_TRUE(c.damage(p));
+        const QByteArray damaged = contents(p);
+
+        prompter.script({Answer::Ok});
+        const OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Normal, state());
+
+        ASSERT_EQ(out.status, OpenStatus::Opened) << lastMessage().toStdString();
+        ASSERT_EQ(prompter.asked().size(), 2);
+        // The question and the report speak the user's language, not the engine's.
+        EXPECT_EQ(prompter.asked()[0].text, Texts::get(9420) + QStringLiteral("\t\n") + Texts::get(9405));
+        const QString report = prompter.asked()[1].text;
+        EXPECT_TRUE(report.startsWith(Texts::get(9404) + QLatin1Char('\n') + path(QStringLiteral("Copa%1.bak").arg(n))));
+        EXPECT_TRUE(report.contains(Texts::get(9424))) << report.toStdString();
+        EXPECT_FALSE(report.contains(QLatin1String("malformed")));
+        if (c.notWhole.isEmpty())
+            EXPECT_FALSE(report.contains(Texts::get(9408)));
+        else
+            EXPECT_TRUE(report.endsWith(Texts::get(9408) + QLatin1Char(' ') + c.notWhole.join(QStringLiteral(", "))))
+                << report.toStdString();
+
+        auto db = Database::open(p);
+        EXPECT_TRUE(db->integrityOk());
+        const int gim = count(*db, QStringLiteral("gim"));
+        EXPECT_GE(gim, c.gimFrom);
+        EXPECT_LE(gim, c.gimTo);
+        EXPECT_TRUE(report.contains(QStringLiteral("\ngim : %1").arg(gim))) << report.toStdString();
+        EXPECT_EQ(count(*db, QStringLiteral("Jutges")), c.judges);
+        const int places = count(*db, QStringLiteral("Rot"));
+        EXPECT_GE(places, c.placesFrom);
+        EXPECT_LE(places, c.placesTo);
+        EXPECT_EQ(count(*db, QStringLiteral("Dades")), 1);
+        // The rows come back whole, under their own row numbers, with the indexes built anew.
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM gim WHERE cognoms = 'Gimnasta ' || Dorsal AND "
+                                            "rowid = Dorsal AND Club = 'Club ' || (Dorsal % 20)"))
+                      .toInt(),
+                  gim);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index'")).toInt(),
+                  indexes);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT cognoms FROM gim WHERE Dorsal = 600")).toString(),
+                  QStringLiteral("Gimnasta 600"));
+        // The damaged file is kept byte for byte.
+        EXPECT_EQ(contents(path(QStringLiteral("Copa%1.bak").arg(n))), damaged);
+        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Copa%1New.mdb").arg(n))));
+    }
+}
+
+TEST_F(DamagedFileTest, ASchemaThatLostTablesIsCompletedAndTheirRowsFound)
+{
+    const QString p = bigCompetition(QStringLiteral("Copa.mdb"));
+    const QStringList tables = Database::open(p)->tables();
+    // The schema spans several pages; the first of them below its root is destroyed.
+    const int lost = firstChildPage(p, 1);
+    ASSERT_GT(lost, 1);
+    ASSERT_TRUE(overwrite(p, qint64(lost - 1) * pageSize(p), QByteArray(pageSize(p), '\0')));
+
+    prompter.script({Answer::Ok});
+    const OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Normal, state());
+
+    ASSERT_EQ(out.status, OpenStatus::Opened) << lastMessage().toStdString();
+    auto db = Database::open(p);
+    EXPECT_TRUE(db->integrityOk());
+    EXPECT_EQ(db->tables(), tables);
+    EXPECT_EQ(count(*db, QStringLiteral("gim")), 600);
+    EXPECT_EQ(count(*db, QStringLiteral("Jutges")), 22);
+    EXPECT_EQ(count(*db, QStringLiteral("Rot")), 2000);
+    EXPECT_EQ(count(*db, QStringLiteral("Dades")), 1);
+    EXPECT_EQ(state().TitolCompeticio, db->scalar(QStringLiteral("SELECT Titol FROM Dades")).toString());
+}
+
+TEST_F(DamagedFileTest, CompanionFilesOfAShortNameStayInItsFolder)
+{
+    // With fewer than five characters, cutting the last four would reach into the folder's name:
+    // "compes/ab" would give "compe.bak" beside the folder.
+    QDir().mkpath(path(QStringLiteral("compes")));
+    ASSERT_TRUE(writeFile(path(QStringLiteral("compe.bak")), "somebody's file"));
+    ASSERT_TRUE(writeFile(path(QStringLiteral("compeNew.mdb")), "somebody else's file"));
+    for (const QString& name : {QStringLiteral("ab"), QStringLiteral("a.b"), QStringLiteral("abcd")}) {
+        SCOPED_TRACE(name.toStdString());
+        resetState();
+        prompter.clear();
+        const QString p = bigCompetition(QStringLiteral("compes/") + name);
+        ASSERT_TRUE(damageIndex(p, QStringLiteral("gim_Dorsal")));
+        const QByteArray damaged = contents(p);
+
+        prompter.script({Answer::Ok});
+        const OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Normal, state());
+
+        ASSERT_EQ(out.status, OpenStatus::Opened) << lastMessage().toStdString();
+        EXPECT_EQ(out.backupPath, path(QStringLiteral("compes/") + name + QStringLiteral(".bak")));
+        EXPECT_EQ(contents(out.backupPath), damaged);
+        EXPECT_EQ(state().FitxerCompeticio, p);
+        auto db = Database::open(p);
+        EXPECT_TRUE(db->integrityOk());
+        EXPECT_EQ(count(*db, QStringLiteral("gim")), 600);
+    }
+    EXPECT_EQ(contents(path(QStringLiteral("compe.bak"))), QByteArray("somebody's file"));
+    EXPECT_EQ(contents(path(QStringLiteral("compeNew.mdb"))), QByteArray("somebody else's file"));
+    QStringList beside = QDir(path(QString())).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    beside.removeAll(QStringLiteral("settings.ini"));
+    EXPECT_EQ(beside, (QStringList{QStringLiteral("compe.bak"), QStringLiteral("compeNew.mdb")}));
+    EXPECT_EQ(QDir(path(QStringLiteral("compes"))).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("a.b"), QStringLiteral("a.b.bak"), QStringLiteral("ab"),
+                           QStringLiteral("ab.bak"), QStringLiteral("abcd"), QStringLiteral("abcd.bak")}));
+}
+
+TEST_F(OpenFileTest, AFileOfANewerProgramIsLeftByteForByte)
+{
+    struct Case {
+        QString model;
+        int versio;
+    };
+    for (const Case& c : {Case{QStringLiteral("AFEM"), 37}, Case{QStringLiteral("CFEM"), 11}}) {
+        SCOPED_TRACE(c.versio);
+        resetState();
+        prompter.clear();
+        calls.clear();
+        DadesFixture fixture;
+        fixture.model = c.model;
+        fixture.versio = c.versio;
+        const QString p = competition(QStringLiteral("Futur.mdb"), fixture);
+        addGymnast(p, 10, QStringLiteral("Puig, Anna"));
+        addGymnast(p, 11, QString()); // a row the clean-up would delete
+        const QByteArray before = contents(p);
+        OpenHooks hooks = recordingHooks();
+        hooks.newestVersion = standardOpenHooks(state()).newestVersion;
+
+        for (int reopen = 0; reopen < 2; ++reopen) {
+            prompter.clear();
+            const OpenOutcome out = reopen ? reopenRecentFile(0, p, state(), hooks)
+                                           : OBRIRCOMPETICIO(p, OpenMode::Normal, state(), hooks);
+            EXPECT_EQ(out.status, OpenStatus::Refused);
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+            EXPECT_EQ(lastMessage(), Texts::get(9302).arg(QStringLiteral("Futur.mdb")).arg(c.versio));
+            EXPECT_EQ(contents(p), before);
+            EXPECT_FALSE(state().hasOpenFile());
+            EXPECT_FALSE(calls.contains(QStringLiteral("upgrade")));
+            EXPECT_FALSE(calls.contains(QStringLiteral("census")));
+        }
+    }
+}
+
+TEST_F(OpenFileTest, ACompetitionWithoutTheObjectsOpeningWorksOnIsRefused)
+{
+    const QStringList removals = {
+        QStringLiteral("DROP TABLE gim"),
+        QStringLiteral("DROP TABLE Rot"),
+        QStringLiteral("DROP TABLE Jutges"),
+        QStringLiteral("DROP INDEX gim_Dorsal; ALTER TABLE gim DROP COLUMN Dorsal"),
+        QStringLiteral("DROP INDEX gim_cognoms; ALTER TABLE gim DROP COLUMN cognoms"),
+    };
+    for (const QString& removal : removals) {
+        SCOPED_TRACE(removal.toStdString());
+        resetState();
+        prompter.clear();
+        calls.clear();
+        const QString p = competition(QStringLiteral("Incompleta.mdb"));
+        if (!removal.contains(QLatin1String("gim;")) && removal != QLatin1String("DROP TABLE gim"))
+            addGymnast(p, QVariant(), QStringLiteral("Sense número"));
+        Database::open(p)->execScript(removal);
+        const QByteArray before = contents(p);
+
+        const OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Normal, state(), recordingHooks());
+
+        EXPECT_EQ(out.status, OpenStatus::Failed);
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+        EXPECT_EQ(prompter.asked()[0].title, Texts::get(50));
+        EXPECT_EQ(lastMessage(), Texts::get(42).toUpper());
+        EXPECT_EQ(contents(p), before);
+        EXPECT_FALSE(state().hasOpenFile());
+        EXPECT_TRUE(calls.isEmpty());
+    }
+    // A query has none of them and opens.
+    DadesFixture query;
+    query.model = QStringLiteral("CFEM");
+    query.versio = 10;
+    const QString q = competition(QStringLiteral("Rànquing.mdb"), query);
+    Database::open(q)->execScript(QStringLiteral("DROP TABLE Rot; DROP TABLE Jutges"));
+    EXPECT_EQ(OBRIRCOMPETICIO(q, OpenMode::Normal, state()).status, OpenStatus::Opened);
+}
+
+TEST_F(OpenFileTest, ARepairThatFailsSaysWhyInTheUsersLanguage)
+{
+    const QString p = competition(QStringLiteral("Lliga.mdb"));
+    ASSERT_TRUE(overwrite(p, 100, QByteArray(3996, '\xff')));
+    for (int language = 1; language <= Texts::Languages; ++language) {
+        SCOPED_TRACE(language);
+        state().setLanguage(language);
+        prompter.clear();
+        prompter.script({Answer::Ok});
+        EXPECT_EQ(OBRIRCOMPETICIO(p, OpenMode::Normal, state()).status, OpenStatus::Failed);
+        ASSERT_EQ(prompter.asked().size(), 2);
+        EXPECT_EQ(prompter.asked()[0].text, Texts::get(9420) + QStringLiteral("\t\n") + Texts::get(9405));
+        EXPECT_EQ(lastMessage(), Texts::join({Texts::get(9402), Texts::get(9421)}));
+    }
 }
 
 TEST_F(OpenFileTest, AFileLockedByAnotherComputerIsNeitherOpenedNorRepaired)

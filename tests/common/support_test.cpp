@@ -165,10 +165,36 @@ TEST_F(PathsTest, NamesFromDataStayInsideTheirFolder)
     ASSERT_TRUE(inside);
     EXPECT_EQ(*inside, path(QStringLiteral("Flags/AND")));
     EXPECT_FALSE(Paths::resolveInside(path(QStringLiteral("Flags")), QStringLiteral("..")));
-    EXPECT_EQ(Paths::withLastFourReplaced(QStringLiteral("/a/x.mdb"), QStringLiteral("New.mdb")),
+    EXPECT_EQ(Paths::companionPath(QStringLiteral("/a/x.mdb"), QStringLiteral("New.mdb")),
               QStringLiteral("/a/xNew.mdb"));
-    EXPECT_EQ(Paths::withLastFourReplaced(QStringLiteral("/a/x.mdb"), QStringLiteral(" CLON.mdb")),
+    EXPECT_EQ(Paths::companionPath(QStringLiteral("/a/x.mdb"), QStringLiteral(" CLON.mdb")),
               QStringLiteral("/a/x CLON.mdb"));
+}
+
+TEST(CompanionNamesTest, StayInTheFilesOwnFolderWhateverTheNamesLength)
+{
+    struct Case {
+        const char* path;
+        const char* suffix;
+        const char* companion;
+    };
+    const Case cases[] = {
+        {"/a/x.mdb", ".bak", "/a/x.bak"},
+        {"/home/anna/Copa 2026.mdb", " CLON.mdb", "/home/anna/Copa 2026 CLON.mdb"},
+        {"/home/anna/ab", ".bak", "/home/anna/ab.bak"},
+        {"/home/anna/a.b", ".bak", "/home/anna/a.b.bak"},
+        {"/home/anna/abcd", "New.mdb", "/home/anna/abcdNew.mdb"},
+        {"/home/anna/.mdb", ".bak", "/home/anna/.mdb.bak"},
+        {"/home/anna/Regional2026", " CLON.mdb", "/home/anna/Regional2026 CLON.mdb"},
+        {"/home/anna/Copa.bak", ".bak", "/home/anna/Copa.bak"},
+        {"ab", ".bak", "ab.bak"},
+        {"/srv/club.compes/cd", ".bak", "/srv/club.compes/cd.bak"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(Paths::companionPath(QString::fromUtf8(c.path), QString::fromUtf8(c.suffix)),
+                  QString::fromUtf8(c.companion));
+    }
 }
 
 TEST(UnitsTest, TwipsAndColourNumbers)
