@@ -203,8 +203,6 @@ std::optional<DadesOptions> readChecked(const QString& path, Origin origin, Prog
             return o;
         } catch (const DbError& e) {
             const Fault fault = classify(e);
-            if (fault != Fault::Missing)
-                logEngineError(path, e.engineCode(), e.message());
             if (fault == Fault::Missing) {
                 if (origin == Origin::Recent) {
                     errorMessage(46, Texts::get(44) + QStringLiteral("\n\n") + Texts::get(31) + QLatin1Char(' ') +
@@ -217,6 +215,7 @@ std::optional<DadesOptions> readChecked(const QString& path, Origin origin, Prog
                 return std::nullopt;
             }
             if (fault == Fault::Busy) {
+                logEngineError(path, e.engineCode(), e.message());
                 errorMessage(TitleOpenFile, Texts::get(TextInUse));
                 return std::nullopt;
             }
@@ -224,15 +223,20 @@ std::optional<DadesOptions> readChecked(const QString& path, Origin origin, Prog
                 !repairedOnce && (fault == Fault::Damaged || (fault == Fault::NotOurs && origin == Origin::Recent &&
                                                               e.engineCode() != EngineNotADb));
             if (!offerRepair) {
+                logEngineError(path, e.engineCode(), e.message());
                 errorMessage(TitleOpenFile, Texts::get(TextNotOurs).toUpper());
                 return std::nullopt;
             }
             const QString reason = fault == Fault::Damaged ? Texts::get(TextDamaged) : Texts::get(TextNotOurs);
             const QString question = reason + QStringLiteral("\t\n") + Texts::get(TextRepairQuestion);
-            if (Prompter::current().okCancel(Texts::get(TitleRepair), question, Answer::Ok) != Answer::Ok)
+            if (Prompter::current().okCancel(Texts::get(TitleRepair), question, Answer::Ok) != Answer::Ok) {
+                logEngineError(path, e.engineCode(), e.message());
                 return std::nullopt;
+            }
             const RepairResult r = repairDatabaseFile(path, st.ContrasenyaBDCompeticio);
-            logEngineError(path, r.ok ? 0 : EngineCorrupt, r.detail);
+            // One line for the error and its repair: the log takes one line a second.
+            logEngineError(path, e.engineCode(),
+                           r.detail.isEmpty() ? e.message() : e.message() + QStringLiteral(" | ") + r.detail);
             if (!r.ok) {
                 errorMessage(TitleOpenFile, Texts::join({Texts::get(TextNotRepaired), r.error}));
                 return std::nullopt;

@@ -698,7 +698,15 @@ TEST_F(OpenFileTest, ARepairThatFailsSaysWhyInTheUsersLanguage)
         ASSERT_EQ(prompter.asked().size(), 2);
         EXPECT_EQ(prompter.asked()[0].text, Texts::get(9420) + QStringLiteral("\t\n") + Texts::get(9405));
         EXPECT_EQ(lastMessage(), Texts::join({Texts::get(9402), Texts::get(9421)}));
+        for (const auto& asked : prompter.asked())
+            EXPECT_FALSE(asked.text.contains(QLatin1String("database"))) << asked.text.toStdString();
     }
+    // The engine's own words are kept in the error log.
+    const QStringList logs = QDir(programFolder()).entryList({QStringLiteral("*.log")}, QDir::Files);
+    ASSERT_FALSE(logs.isEmpty());
+    const QByteArray logged = contents(programFolder() + QLatin1Char('/') + logs.first());
+    EXPECT_TRUE(logged.contains("Lliga.mdb")) << logged.toStdString();
+    EXPECT_TRUE(logged.contains("database")) << logged.toStdString();
 }
 
 TEST_F(OpenFileTest, AFileLockedByAnotherComputerIsNeitherOpenedNorRepaired)
