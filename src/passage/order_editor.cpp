@@ -167,6 +167,15 @@ void OrderEditor::setRows(OrderRows rows, int current)
     current_ = rows_.empty() ? -1 : std::clamp(current, 0, rowCount() - 1);
 }
 
+void OrderEditor::restore(const Snapshot& s)
+{
+    rows_ = s.rows;
+    current_ = s.current;
+    freeSubdivisions_ = s.free;
+    NumSubdivisions = s.subdivisions;
+    ControlGravar = s.changed;
+}
+
 void OrderEditor::setCurrentRow(int r)
 {
     current_ = rows_.empty() ? -1 : std::clamp(r, 0, rowCount() - 1);
@@ -770,22 +779,14 @@ void OrderEditor::RotarNouAutomatic()
         current_ = rows_.empty() ? -1 : 0;
     }
     refreshGymnasts();
-    const OrderRows before = rows_;
-    const int beforeCurrent = current_;
-    const QList<int> beforeFree = freeSubdivisions_;
-    const int beforeCount = NumSubdivisions;
-    const int beforeChanged = ControlGravar;
+    const Snapshot before = snapshot();
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             runCompletion();
             break;
         } catch (const std::exception& e) {
             qWarning() << "automatic completion failed:" << e.what();
-            rows_ = before;
-            current_ = beforeCurrent;
-            freeSubdivisions_ = beforeFree;
-            NumSubdivisions = beforeCount;
-            ControlGravar = beforeChanged;
+            restore(before);
             if (attempt == 0) {
                 p.error(title(), QString::fromUtf8(automaticFailure));
             } else {

@@ -118,6 +118,17 @@ public:
     // the subdivisions of Rot renumbered when subdivision 0 is stored beside others.
     void closeSteps();
 
+    // The grid and its bookkeeping, to be put back when a composite change must not happen.
+    struct Snapshot {
+        OrderRows rows;
+        int current = -1;
+        QList<int> free;
+        int subdivisions = 0;
+        int changed = 0;
+    };
+    Snapshot snapshot() const { return {rows_, current_, freeSubdivisions_, NumSubdivisions, ControlGravar}; }
+    void restore(const Snapshot& s);
+
     // --- Used by the placement of one gymnast ---
     void InserirFila();
     void EsborrarFila();

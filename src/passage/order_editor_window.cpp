@@ -7,8 +7,11 @@
 #include "common/texts.h"
 #include "common/units.h"
 #include "passage/order_check.h"
+#include "passage/order_draw_window.h"
 #include "passage/order_grid_model.h"
+#include "passage/captions.h"
 #include "passage/passage_texts.h"
+#include "passage/timetable_windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,34 +41,8 @@ QString t(int n)
     return Texts::get(n);
 }
 
-QString withoutAccessKey(const QString& caption)
-{
-    QString c = caption;
-    const qsizetype at = c.indexOf(QLatin1Char('&'));
-    if (at >= 0)
-        c.remove(at, 1);
-    return c;
-}
 
 } // namespace
-
-std::function<void(Form21&)>& Form21::drawWindow()
-{
-    static std::function<void(Form21&)> f;
-    return f;
-}
-
-std::function<void(Form21&)>& Form21::scheduleWindow()
-{
-    static std::function<void(Form21&)> f;
-    return f;
-}
-
-std::function<void(Form21&)>& Form21::timingWindow()
-{
-    static std::function<void(Form21&)> f;
-    return f;
-}
 
 Form21::Form21(const QString& caption, QWidget* parent) : QDialog(parent)
 {
@@ -105,8 +82,6 @@ void Form21::build(const QString& caption)
         connect(a, &QAction::triggered, this, [this, b = button] { StFormat_ButtonClick(b); });
         formatButtons_.insert(button, a);
     }
-    formatButtons_[7]->setEnabled(static_cast<bool>(drawWindow()));
-    formatButtons_[8]->setEnabled(static_cast<bool>(scheduleWindow()));
     layout->addWidget(StFormat);
 
     auto* line = new QHBoxLayout;
@@ -121,8 +96,37 @@ void Form21::build(const QString& caption)
     numberBox->addWidget(TxNum);
     line->addLayout(numberBox);
 
+    auto* subBox = new QVBoxLayout;
+    auto* Lab5 = new QLabel(t(ptx::SubdivisionsWord), this);
+    CbSub = new QComboBox(this);
+    CbSub->setObjectName(QStringLiteral("CbSub"));
+    Lab5->setBuddy(CbSub);
+    subBox->addWidget(Lab5);
+    subBox->addWidget(CbSub);
+    line->addLayout(subBox);
+    auto* rotBox = new QVBoxLayout;
+    auto* Lab1 = new QLabel(t(ptx::RotationsWord), this);
+    CbRot = new QComboBox(this);
+    CbRot->setObjectName(QStringLiteral("CbRot"));
+    for (int r = 1; r <= 6; ++r)
+        CbRot->addItem(order_titles::rotationEntry(r), r);
+    Lab1->setBuddy(CbRot);
+    rotBox->addWidget(Lab1);
+    rotBox->addWidget(CbRot);
+    line->addLayout(rotBox);
+
+    auto* type = new QGroupBox(t(ptx::Competition), this);
+    auto* typeLayout = new QHBoxLayout(type);
+    OpTipus[0] = new QRadioButton(t(ptx::IndividualWord), type);
+    OpTipus[1] = new QRadioButton(t(ptx::Team), type);
+    typeLayout->addWidget(OpTipus[0]);
+    typeLayout->addWidget(OpTipus[1]);
+    OpTipus[editor_.teamMode() ? 1 : 0]->setChecked(true);
+    line->addWidget(type);
+    layout->addLayout(line);
     auto* insertBox = new QVBoxLayout;
     auto* insertLabels = new QHBoxLayout;
+    insertLabels->addSpacing(twipsToPixels(2200));
     insertLabels->addWidget(new QLabel(t(ptx::Apparatuses), this));
     insertLabels->addStretch();
     insertLabels->addWidget(new QLabel(t(ptx::RestsWord), this));
@@ -154,38 +158,9 @@ void Form21::build(const QString& caption)
         connect(a, &QAction::triggered, this, [this, b = i.button] { BtNum_ButtonClick(b); });
         numberButtons_.insert(i.button, a);
     }
-    numberButtons_[4]->setEnabled(static_cast<bool>(timingWindow()));
     insertBox->addWidget(BtNum);
-    line->addLayout(insertBox);
 
-    auto* subBox = new QVBoxLayout;
-    auto* Lab5 = new QLabel(t(ptx::SubdivisionsWord), this);
-    CbSub = new QComboBox(this);
-    CbSub->setObjectName(QStringLiteral("CbSub"));
-    Lab5->setBuddy(CbSub);
-    subBox->addWidget(Lab5);
-    subBox->addWidget(CbSub);
-    line->addLayout(subBox);
-    auto* rotBox = new QVBoxLayout;
-    auto* Lab1 = new QLabel(t(ptx::RotationsWord), this);
-    CbRot = new QComboBox(this);
-    CbRot->setObjectName(QStringLiteral("CbRot"));
-    for (int r = 1; r <= 6; ++r)
-        CbRot->addItem(order_titles::rotationEntry(r), r);
-    Lab1->setBuddy(CbRot);
-    rotBox->addWidget(Lab1);
-    rotBox->addWidget(CbRot);
-    line->addLayout(rotBox);
-
-    auto* type = new QGroupBox(t(ptx::Competition), this);
-    auto* typeLayout = new QHBoxLayout(type);
-    OpTipus[0] = new QRadioButton(t(ptx::IndividualWord), type);
-    OpTipus[1] = new QRadioButton(t(ptx::Team), type);
-    typeLayout->addWidget(OpTipus[0]);
-    typeLayout->addWidget(OpTipus[1]);
-    OpTipus[editor_.teamMode() ? 1 : 0]->setChecked(true);
-    line->addWidget(type);
-    layout->addLayout(line);
+    layout->addLayout(insertBox);
 
     model_ = new OrderGridModel(editor_, this);
     GdRot = new QTableView(this);
@@ -198,6 +173,19 @@ void Form21::build(const QString& caption)
     const int widths[] = {1400, 1500, 500, 2500, 2000, 1375, 1100};
     for (int c = 0; c < 7; ++c)
         GdRot->setColumnWidth(c, twipsToPixels(widths[c]));
+    // The headers' titles are bold capitals: the first two columns fit the longest of them.
+    QFont bold = GdRot->font();
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    int first = 0, second = 0;
+    for (int n = 1; n <= 20; ++n)
+        first = std::max(first, boldMetrics.horizontalAdvance(orderCells(OrderRow::subdivision(n))[0]));
+    first = std::max(first, boldMetrics.horizontalAdvance(orderCells(OrderRow::rotation(6))[0]));
+    for (int code = 1; code <= 6; ++code)
+        second = std::max(second, boldMetrics.horizontalAdvance(orderCells(OrderRow::list(code))[1]));
+    second = std::max(second, boldMetrics.horizontalAdvance(orderCells(OrderRow::subdivision(1))[1]));
+    GdRot->setColumnWidth(0, std::max(GdRot->columnWidth(0), first + 12));
+    GdRot->setColumnWidth(1, std::max(GdRot->columnWidth(1), second + 12));
     layout->addWidget(GdRot, 1);
 
     setFixedSize(twipsToPixels(11025), twipsToPixels(7725));
@@ -296,8 +284,9 @@ void Form21::BtNum_ButtonClick(int button)
         return;
     syncCurrentFromView();
     if (button == 4) {
-        if (timingWindow())
-            timingWindow()(*this);
+        InfoOrdre timing(editor_, this);
+        timing.exec();
+        refresh();
         return;
     }
     editor_.TxNum = TxNum->text();
@@ -325,14 +314,19 @@ void Form21::StFormat_ButtonClick(int button)
         editor_.RotarNouAutomatic();
         break;
     case 7:
-        if (drawWindow())
-            drawWindow()(*this);
+        if (db_) {
+            Form25 draw(editor_, *db_, this);
+            draw.exec();
+        }
         refresh();
         afterActivation();
         break;
     case 8:
-        if (editor_.rowCount() > 0 && scheduleWindow())
-            scheduleWindow()(*this);
+        if (db_ && editor_.rowCount() > 0) {
+            Horari schedule(*db_, [this] { editor_.HeGravatEntrarAHorarisAlSortir = true; }, this);
+            if (schedule.hasOrder())
+                schedule.exec();
+        }
         break;
     case 9:
         if (editor_.ControlGravar == 1

@@ -31,12 +31,6 @@ public:
     OrderEditor& editor() { return editor_; }
     bool isOpen() const { return db_ != nullptr; }
 
-    // The windows the toolbars open (the draw, the schedule, the timing tree); a command whose
-    // window is not given stays disabled.
-    static std::function<void(Form21& editor)>& drawWindow();
-    static std::function<void(Form21& editor)>& scheduleWindow();
-    static std::function<void(Form21& editor)>& timingWindow();
-
     void StFormat_ButtonClick(int button);
     void BtNum_ButtonClick(int button);
     // Shows the editor's rows and choosers again after a change made from outside.

@@ -68,7 +68,7 @@ QVariant OrderGridModel::headerData(int section, Qt::Orientation orientation, in
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const int captions[] = {ptx::Subdivision, ptx::Apparatuses, ptx::NumberCaption, ptx::Gymnast, ptx::Team,
+    static const int captions[] = {ptx::Subdivision, ptx::Apparatuses, ptx::NumberShort, ptx::Gymnast, ptx::Team,
                                    ptx::CategoryWord, ptx::GroupWord};
     return section >= 0 && section < 7 ? Texts::get(captions[section]) : QVariant();
 }

@@ -1,0 +1,418 @@
+#include "passage/order_draw_window.h"
+
+#include "app/window_place.h"
+#include "common/database.h"
+#include "common/program_state.h"
+#include "common/prompter.h"
+#include "common/texts.h"
+#include "common/units.h"
+#include "passage/order_editor.h"
+#include "passage/captions.h"
+#include "passage/passage_texts.h"
+#include "passage/random_source.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDebug>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kta {
+
+namespace {
+
+QString t(int n)
+{
+    return Texts::get(n);
+}
+
+
+} // namespace
+
+Form25::Form25(OrderEditor& editor, Database& db, QWidget* parent) : QDialog(parent), editor_(editor), db_(db)
+{
+    setObjectName(QStringLiteral("Form25"));
+    setWindowTitle(t(ptx::DrawTitle));
+    auto* layout = new QVBoxLayout(this);
+    const bool team = editor_.teamMode();
+    LbClas = new QLabel(team ? (t(ptx::Competition) + QLatin1Char(' ') + t(ptx::Per) + QLatin1Char(' ') + t(ptx::Teams)).toUpper()
+                             : (t(ptx::Competition) + QLatin1Char(' ') + t(ptx::IndividualWord)).toUpper(),
+                        this);
+    QFont bold = LbClas->font();
+    bold.setBold(true);
+    LbClas->setFont(bold);
+    layout->addWidget(LbClas);
+
+    auto* grid = new QGridLayout;
+    auto* subLabel = new QLabel(t(ptx::SubdivisionsLabel), this);
+    CbSub = new QComboBox(this);
+    CbSub->addItem(QStringLiteral("0"), 0);
+    for (int s = 2; s <= 20; ++s)
+        CbSub->addItem(QString::number(s), s);
+    auto* desLabel = new QLabel(t(ptx::RestsLabel), this);
+    CbDes = new QComboBox(this);
+    for (int d = 0; d <= 2; ++d)
+        CbDes->addItem(QString::number(d), d);
+    ChDes = new QCheckBox(t(ptx::InterleaveRests), this);
+    grid->addWidget(subLabel, 0, 0);
+    grid->addWidget(CbSub, 0, 1);
+    grid->addWidget(desLabel, 1, 0);
+    grid->addWidget(CbDes, 1, 1);
+    grid->addWidget(ChDes, 2, 0, 1, 2);
+    layout->addLayout(grid);
+
+    FrAgrupa = new QGroupBox(t(ptx::DrawOptionsTitle), this);
+    auto* groupLayout = new QVBoxLayout(FrAgrupa);
+    const QString per = t(ptx::Per).toLower() + QLatin1Char(' ');
+    const QStringList sorts = {t(ptx::WithoutGrouping), per + t(ptx::Teams).toLower(), per + t(ptx::Categories).toLower(),
+                               per + t(ptx::Groups).toLower()};
+    for (int i = 0; i < 4; ++i) {
+        OpSorteig[i] = new QRadioButton(sorts[i], FrAgrupa);
+        groupLayout->addWidget(OpSorteig[i]);
+        connect(OpSorteig[i], &QRadioButton::clicked, this, [this] { groupingChanged(); });
+    }
+    layout->addWidget(FrAgrupa);
+
+    FrEquip = new QGroupBox(this);
+    auto* teamLayout = new QGridLayout(FrEquip);
+    ChAuto = new QCheckBox(t(ptx::AutomaticOrder), FrEquip);
+    TxNum = new QSpinBox(FrEquip);
+    TxNum->setRange(1, std::max<int>(1, state().OpcioNumGm));
+    TxNum->setValue(std::max<int>(1, state().OpcioNumGm));
+    teamLayout->addWidget(ChAuto, 0, 0, 1, 2);
+    teamLayout->addWidget(new QLabel(t(ptx::GymnastsPerTeam), FrEquip), 1, 0);
+    teamLayout->addWidget(TxNum, 1, 1);
+    connect(ChAuto, &QCheckBox::toggled, this, [this](bool on) { TxNum->setEnabled(!on); });
+    layout->addWidget(FrEquip);
+
+    auto* orderBox = new QGroupBox(this);
+    auto* orderLayout = new QHBoxLayout(orderBox);
+    const int orderTexts[] = {ptx::RandomOrder, ptx::AscendingOrder, ptx::DescendingOrder};
+    for (int i = 0; i < 3; ++i) {
+        OpOrdre[i] = new QRadioButton(t(orderTexts[i]), orderBox);
+        orderLayout->addWidget(OpOrdre[i]);
+    }
+    BtOrdreSele = new QPushButton(t(ptx::SelectOrder), orderBox);
+    orderLayout->addWidget(BtOrdreSele);
+    layout->addWidget(orderBox);
+
+    auto* wholeLayout = new QHBoxLayout;
+    ChExacte = new QCheckBox(t(ptx::WholeGroups), this);
+    LbTxGrup = new QLabel(team ? t(ptx::TeamsPerGroup) : t(ptx::SubgroupCount), this);
+    CbGrup = new QComboBox(this);
+    for (int g = 1; g <= 4; ++g)
+        CbGrup->addItem(QString::number(g), g);
+    wholeLayout->addWidget(ChExacte);
+    wholeLayout->addWidget(LbTxGrup);
+    wholeLayout->addWidget(CbGrup);
+    layout->addLayout(wholeLayout);
+    connect(ChExacte, &QCheckBox::toggled, this, [this](bool on) {
+        LbTxGrup->setEnabled(on);
+        CbGrup->setEnabled(on);
+    });
+
+    TxPanel = new QPlainTextEdit(this);
+    TxPanel->setReadOnly(true);
+    TxPanel->setFrameShape(QFrame::NoFrame);
+    TxPanel->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(TxPanel);
+
+    auto* buttons = new QHBoxLayout;
+    BtTest = new QPushButton(t(ptx::TestCommand), this);
+    BtAcord = new QPushButton(QLatin1Char('&') + t(ptx::DrawWord), this);
+    BtAnular = new QPushButton(t(ptx::Cancel), this);
+    buttons->addWidget(BtTest);
+    buttons->addStretch();
+    buttons->addWidget(BtAcord);
+    buttons->addWidget(BtAnular);
+    layout->addLayout(buttons);
+    connect(BtTest, &QPushButton::clicked, this, [this] { plan(); });
+    connect(BtAcord, &QPushButton::clicked, this, [this] { draw(); });
+    connect(BtAnular, &QPushButton::clicked, this, [this] {
+        dropPredefined();
+        reject();
+    });
+    connect(BtOrdreSele, &QPushButton::clicked, this, [this] {
+        for (QRadioButton* o : OpOrdre) {
+            o->setAutoExclusive(false);
+            o->setChecked(false);
+            o->setAutoExclusive(true);
+        }
+        if (!predefined_) {
+            const QString field = OpSorteig[3]->isChecked() ? QStringLiteral("grup")
+                                  : OpSorteig[2]->isChecked() ? QStringLiteral("categoria")
+                                                             : QStringLiteral("club");
+            predefined_ = new Form28(db_, field, withoutAccessKey(BtOrdreSele->text()), this);
+        }
+        predefined_->exec();
+    });
+
+    // Opening.
+    FrAgrupa->setVisible(!team);
+    FrEquip->setVisible(team);
+    if (team) {
+        OpOrdre[0]->setChecked(true);
+        ChExacte->setChecked(true);
+    } else {
+        try {
+            const GroupingAvailability a = groupingAvailability(db_);
+            OpSorteig[1]->setEnabled(a.club);
+            OpSorteig[2]->setEnabled(a.category);
+            OpSorteig[3]->setEnabled(a.group);
+            AvisAgrupaments = a.warning;
+        } catch (const DbError& e) {
+            qWarning() << "draw:" << e.message();
+        }
+        OpSorteig[0]->setChecked(true);
+        groupingChanged();
+    }
+    LbTxGrup->setEnabled(ChExacte->isChecked());
+    CbGrup->setEnabled(ChExacte->isChecked());
+    resize(twipsToPixels(7000), twipsToPixels(8000));
+    placeDialog(this);
+}
+
+Form25::~Form25() = default;
+
+void Form25::dropPredefined()
+{
+    if (predefined_)
+        predefined_->deleteLater();
+    predefined_ = nullptr;
+}
+
+void Form25::groupingChanged()
+{
+    dropPredefined();
+    const bool grouped = !OpSorteig[0]->isChecked();
+    ChExacte->setEnabled(grouped);
+    for (QRadioButton* o : OpOrdre)
+        o->setEnabled(grouped);
+    BtOrdreSele->setEnabled(grouped);
+    if (grouped) {
+        OpOrdre[0]->setChecked(true);
+    } else {
+        ChExacte->setChecked(false);
+        for (QRadioButton* o : OpOrdre) {
+            o->setAutoExclusive(false);
+            o->setChecked(false);
+            o->setAutoExclusive(true);
+        }
+    }
+}
+
+DrawOptions Form25::options() const
+{
+    DrawOptions o;
+    o.teamCompetition = editor_.teamMode();
+    if (!o.teamCompetition) {
+        const QString fields[] = {QString(), QStringLiteral("Club"), QStringLiteral("categoria"), QStringLiteral("grup")};
+        for (int i = 0; i < 4; ++i)
+            if (OpSorteig[i]->isChecked())
+                o.groupingField = fields[i];
+    }
+    if (OpOrdre[1]->isChecked())
+        o.order = GroupOrder::Ascending;
+    else if (OpOrdre[2]->isChecked())
+        o.order = GroupOrder::Descending;
+    else if (OpOrdre[0]->isChecked() || o.field().isEmpty())
+        o.order = GroupOrder::Random;
+    else
+        o.order = GroupOrder::Predefined;
+    if (predefined_)
+        o.predefined = predefined_->chosen();
+    o.subdivisions = CbSub->currentData().toInt();
+    o.rests = CbDes->currentData().toInt();
+    o.interleaveRests = ChDes->isChecked();
+    o.wholeGroups = ChExacte->isChecked() && !o.field().isEmpty();
+    o.subgroups = CbGrup->currentData().toInt();
+    o.automaticTeamOrder = ChAuto->isChecked();
+    o.perTeam = TxNum->value();
+    return o;
+}
+
+bool Form25::plan()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const DrawOptions o = options();
+    try {
+        const std::unique_ptr<RandomSource> random = clockRandom();
+        plan_ = SortejarOrdreDePas(db_, o, *random);
+    } catch (const DbError& e) {
+        qWarning() << "draw plan:" << e.message();
+        plan_ = DrawPlan{};
+        plan_.refused = true;
+    }
+    QApplication::restoreOverrideCursor();
+    if (plan_.randomOrderAgain) {
+        OpOrdre[0]->setChecked(true);
+        dropPredefined();
+    }
+    if (plan_.refused) {
+        if (!plan_.message.isEmpty())
+            Prompter::current().error(t(ptx::DrawControlTitle), plan_.message);
+        return false;
+    }
+    CbSub->setCurrentIndex(std::max(0, CbSub->findData(plan_.subdivisions)));
+    CbDes->setCurrentIndex(std::max(0, CbDes->findData(plan_.rests)));
+    TxPanel->setPlainText(plan_.text);
+    return true;
+}
+
+void Form25::draw()
+{
+    if (!plan())
+        return;
+    if (anyResults(db_)) {
+        if (Prompter::current().yesNo(t(ptx::DrawControlTitle), t(ptx::ResultsWillGo), Answer::No) != Answer::Yes)
+            return;
+        editor_.clearResultsOnSave = true;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        const std::unique_ptr<RandomSource> random = clockRandom();
+        runDraw(editor_, db_, options(), plan_, *random);
+    } catch (const DbError& e) {
+        qWarning() << "draw:" << e.message();
+    }
+    QApplication::restoreOverrideCursor();
+    dropPredefined();
+    accept();
+}
+
+void Form25::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    QTimer::singleShot(0, this, [this] {
+        if (!AvisAgrupaments.isEmpty()) {
+            const QString warning = AvisAgrupaments;
+            AvisAgrupaments.clear();
+            Prompter::current().warning(t(ptx::DrawControlTitle), warning);
+        }
+        plan();
+    });
+}
+
+// --- Form28 ---
+
+Form28::Form28(Database& db, const QString& field, const QString& caption, QWidget* parent)
+    : QDialog(parent), field_(field)
+{
+    setObjectName(QStringLiteral("Form28"));
+    setWindowTitle(caption);
+    auto* layout = new QGridLayout(this);
+    QString left, right;
+    if (field == QLatin1String("grup")) {
+        left = QLatin1Char('&') + t(ptx::Listing) + QLatin1Char(' ') + t(ptx::Of) + QLatin1Char(' ') + t(ptx::Groups).toLower();
+        right = t(ptx::Groups) + QStringLiteral(" &") + t(ptx::SelectedMasculine);
+    } else if (field == QLatin1String("categoria")) {
+        left = QLatin1Char('&') + t(ptx::Listing) + QLatin1Char(' ') + t(ptx::Of) + QLatin1Char(' ') + t(ptx::Categories).toLower();
+        right = t(ptx::Categories) + QStringLiteral(" &") + t(ptx::SelectedFeminine);
+    } else {
+        left = QLatin1Char('&') + t(ptx::Listing) + QLatin1Char(' ') + t(ptx::OfElided) + QLatin1Char(' ') + t(ptx::Teams).toLower();
+        right = t(ptx::Teams) + QStringLiteral(" &") + t(ptx::SelectedMasculine);
+    }
+    auto* LbLlistat = new QLabel(left, this);
+    auto* LbSeleccio = new QLabel(right, this);
+    LsImLlistat = new QListWidget(this);
+    LsImSeleccio = new QListWidget(this);
+    for (QListWidget* l : {LsImLlistat, LsImSeleccio})
+        l->setSelectionMode(QAbstractItemView::MultiSelection);
+    LsImLlistat->setStyleSheet(QStringLiteral("QListWidget { background: #c0c0c0; }"));
+    LbLlistat->setBuddy(LsImLlistat);
+    LbSeleccio->setBuddy(LsImSeleccio);
+    auto* BtDeLlistat = new QPushButton(QStringLiteral(">"), this);
+    auto* BtDeSeleccio = new QPushButton(QStringLiteral("<"), this);
+    auto* BtImSortir = new QPushButton(t(ptx::Ok), this);
+    layout->addWidget(LbLlistat, 0, 0);
+    layout->addWidget(LbSeleccio, 0, 2);
+    layout->addWidget(LsImLlistat, 1, 0, 3, 1);
+    layout->addWidget(BtDeLlistat, 1, 1);
+    layout->addWidget(BtDeSeleccio, 2, 1);
+    layout->addWidget(LsImSeleccio, 1, 2, 3, 1);
+    layout->addWidget(BtImSortir, 4, 2);
+    connect(BtDeLlistat, &QPushButton::clicked, this, [this] { move(LsImLlistat, LsImSeleccio); });
+    connect(BtDeSeleccio, &QPushButton::clicked, this, [this] { move(LsImSeleccio, LsImLlistat); });
+    connect(LsImLlistat, &QListWidget::itemDoubleClicked, this, [this] { move(LsImLlistat, LsImSeleccio); });
+    connect(LsImSeleccio, &QListWidget::itemDoubleClicked, this, [this] { move(LsImSeleccio, LsImLlistat); });
+    connect(BtImSortir, &QPushButton::clicked, this, [this] {
+        if (confirm())
+            hide();
+    });
+    try {
+        const QString q = Database::quoted(field == QLatin1String("club") ? QStringLiteral("Club") : field);
+        for (const Row& r : db.select(QStringLiteral("SELECT %1 FROM gim GROUP BY %1 ORDER BY %1").arg(q)))
+            LsImLlistat->addItem(r[0].toString());
+    } catch (const DbError& e) {
+        qWarning() << "predefined order:" << e.message();
+    }
+    resize(twipsToPixels(6500), twipsToPixels(4500));
+    placeDialog(this);
+}
+
+void Form28::move(QListWidget* from, QListWidget* to)
+{
+    if (from->currentItem() && !from->currentItem()->isSelected())
+        from->currentItem()->setSelected(true);
+    QList<int> marked;
+    for (int i = 0; i < from->count(); ++i)
+        if (from->item(i)->isSelected()) {
+            to->addItem(from->item(i)->text());
+            marked << i;
+        }
+    for (int i = static_cast<int>(marked.size()) - 1; i >= 0; --i)
+        delete from->takeItem(marked[i]);
+    from->setFocus();
+}
+
+QStringList Form28::chosen() const
+{
+    QStringList values;
+    for (int i = 0; i < LsImSeleccio->count(); ++i)
+        values << LsImSeleccio->item(i)->text();
+    return values;
+}
+
+QString Form28::leftOutQuestion(const QString& field, int count)
+{
+    int singular = ptx::Team, plural = ptx::Teams, one = ptx::ArticleSingular, several = ptx::ArticlePlural;
+    if (field == QLatin1String("grup")) {
+        singular = ptx::GroupWord;
+        plural = ptx::Groups;
+    } else if (field == QLatin1String("categoria")) {
+        singular = ptx::CategoryWord;
+        plural = ptx::Categories;
+        one = ptx::ArticleFeminineSingular;
+        several = ptx::ArticleFemininePlural;
+    }
+    const QString noun = t(count == 1 ? singular : plural).toLower();
+    const QString phrase = Texts::language() == 3 ? noun + QLatin1Char('.')
+                                                  : noun + QStringLiteral(". ") + t(count == 1 ? one : several);
+    return t(ptx::LeftOut) + QLatin1Char(' ') + QString::number(count) + QLatin1Char(' ') + phrase + QLatin1Char(' ')
+           + t(ptx::IncludeThem);
+}
+
+bool Form28::confirm()
+{
+    if (LsImLlistat->count() == 0)
+        return true;
+    if (Prompter::current().yesNo(t(ptx::DrawControlTitle), leftOutQuestion(field_, LsImLlistat->count()), Answer::Yes)
+        == Answer::Yes) {
+        LsImLlistat->setFocus();
+        return false;
+    }
+    return true;
+}
+
+} // namespace kta

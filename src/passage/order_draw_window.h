@@ -1,0 +1,93 @@
+#pragma once
+// Form25: the draw of the order of passage, and Form28: the predefined order of the groups.
+
+#include "passage/order_draw.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+namespace kta {
+
+class Database;
+class OrderEditor;
+class Form28;
+
+class Form25 : public QDialog {
+    Q_OBJECT
+public:
+    Form25(OrderEditor& editor, Database& db, QWidget* parent = nullptr);
+    ~Form25() override;
+
+    // The options as the controls show them.
+    DrawOptions options() const;
+    // The plan of the options shown (SortejarOrdreDePas): writes TxPanel and the chooser
+    // values it changes; false when the draw must not run.
+    bool plan();
+    // The draw (BtAcord).
+    void draw();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void groupingChanged();
+    void dropPredefined();
+
+    OrderEditor& editor_;
+    Database& db_;
+    DrawPlan plan_;
+    QString AvisAgrupaments;
+    QPointer<Form28> predefined_;
+    QLabel* LbClas = nullptr;
+    QComboBox* CbSub = nullptr;
+    QComboBox* CbDes = nullptr;
+    QCheckBox* ChDes = nullptr;
+    QGroupBox* FrAgrupa = nullptr;
+    QRadioButton* OpSorteig[4] = {};
+    QGroupBox* FrEquip = nullptr;
+    QCheckBox* ChAuto = nullptr;
+    QSpinBox* TxNum = nullptr;
+    QRadioButton* OpOrdre[3] = {};
+    QPushButton* BtOrdreSele = nullptr;
+    QCheckBox* ChExacte = nullptr;
+    QLabel* LbTxGrup = nullptr;
+    QComboBox* CbGrup = nullptr;
+    QPlainTextEdit* TxPanel = nullptr;
+    QPushButton* BtAcord = nullptr;
+    QPushButton* BtAnular = nullptr;
+    QPushButton* BtTest = nullptr;
+};
+
+// The predefined order: the values of the grouping field moved, in the wanted order, from the
+// left list to the right one.
+class Form28 : public QDialog {
+    Q_OBJECT
+public:
+    // field: "grup", "categoria" or "club".
+    Form28(Database& db, const QString& field, const QString& caption, QWidget* parent = nullptr);
+    QStringList chosen() const;
+    // Confirms (BtImSortir): asks about values left out; true when the window may close.
+    bool confirm();
+
+    // The question about values left out, in the current language.
+    static QString leftOutQuestion(const QString& field, int count);
+
+private:
+    void move(QListWidget* from, QListWidget* to);
+    QString field_;
+    QListWidget* LsImLlistat = nullptr;
+    QListWidget* LsImSeleccio = nullptr;
+};
+
+} // namespace kta

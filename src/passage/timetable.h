@@ -1,0 +1,81 @@
+#pragma once
+// The timetable: times of day and durations in whole minutes, the timing tree of the order
+// of passage with the times it stores in Rot, and the schedule rows of table Horari kept in
+// line with Rot.
+
+#include "passage/order_grid.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace kta {
+
+class Database;
+
+namespace timetable {
+
+// The minutes of the day a time text stands for: "9:05", " 9:05", "9" (whole hours), "24:00"
+// (0:00); minutes of 60 or more carry into the hours. An unreadable text is 0:00.
+int minutesOfDay(const QString& text);
+// A time of the day as five characters, the hour without a leading zero and right-aligned
+// (" 9:05", "17:30"); any number of minutes is brought into one day.
+QString timeText(int minutes);
+// The time per gymnast of a Timing value in hundredths of a minute ("6'50" is 683, "1'" is
+// 100); an empty value is 3 minutes.
+int timingHundredths(const QString& timing);
+// A duration: "45 min.", "2 h.", "1 h.15 min.", right-aligned in 12 characters.
+QString ConvertirMinuts(int minutes);
+// One minute later.
+QString AfegirUnRotacio(const QString& time);
+// A changeover (2 minutes) and a warm-up later.
+QString AfegirUnEscalfaRotacio(const QString& time, int warmupMinutes);
+// The end of the awards.
+QString SumarHoresPremis(const QString& time, int minutes);
+
+struct Span {
+    QString end;
+    QString start; // empty when nothing comes before
+};
+// A rotation: from its competition start, lasting duration minutes of which warmup minutes
+// are its warm-up: its end, and the start of its warm-up.
+Span SumarHoresRot(const QString& start, int durationMinutes, int warmupMinutes);
+// A subdivision (or the competition): from its competition start, its total counted from the
+// beginning of its parade, and the minutes before the start (warm-up and parade).
+Span SumarHoresSub(const QString& competitionStart, int totalMinutes, int previousMinutes);
+
+// A start time typed into the schedule, as it is stored ("09:30" is "9:30", "25:10" is
+// "2:10", "10:75" is "10:00"); an empty text stays empty.
+QString normaliseTypedTime(const QString& typed);
+
+// The rotation's duration in whole minutes: warm-up and minutes per gymnast times the
+// longest list, rounded to the nearest minute (a half to the even one).
+int rotationMinutes(int warmupMinutes, int timingHundredths, int longestList);
+
+} // namespace timetable
+
+struct TimingNode {
+    QString key;     // "Competicio", or a letter ("S", "D", "R", "E", "A", "P", "F") and the index
+    QString text;
+    int parent = -1; // the index of the parent node, -1 for the competition
+    int row = -1;    // the row of the order of passage the node stands for, -1 for none
+    int list = 0;    // a list node's code 1 to 6
+};
+
+struct TimingTree {
+    std::vector<TimingNode> nodes; // node 0 is the competition
+    bool hasSubdivisions = false;
+};
+
+// OmpliArbre: the timing tree of an order of passage (the stored one: rows read from Rot)
+// with the schedule of table Horari, and the times of every rotation stored into Rot, all in
+// one transaction. Throws DbError when the times cannot be stored.
+TimingTree OmpliArbre(Database& db, const OrderRows& rows);
+
+// Brings table Horari into line with Rot: one row per subdivision (or a single row for an
+// order without subdivisions), rows added for subdivisions that lack one (seeded from the
+// times stored in Rot) and rows of no subdivision removed. Nothing when Rot is empty; else
+// whether the order has no subdivisions (NoSubDivisio).
+std::optional<bool> alignSchedule(Database& db);
+
+} // namespace kta

@@ -1,0 +1,319 @@
+#include "passage/timetable_windows.h"
+
+#include "app/window_place.h"
+#include "common/database.h"
+#include "common/prompter.h"
+#include "common/row_table_model.h"
+#include "common/texts.h"
+#include "common/units.h"
+#include "passage/order_editor.h"
+#include "passage/passage_texts.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace kta {
+
+namespace {
+
+QString t(int n)
+{
+    return Texts::get(n);
+}
+
+QString afterDot(const QString& text)
+{
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    return dot >= 0 ? text.mid(dot + 1) : text;
+}
+
+bool isMinutesField(const QString& f)
+{
+    return f == QLatin1String("Desfile") || f == QLatin1String("HE") || f == QLatin1String("Premis");
+}
+
+} // namespace
+
+// --- Drop-downs ---
+
+QStringList ScheduleDelegate::valuesOf(const QString& field)
+{
+    QStringList values;
+    if (field == QLatin1String("Desfile") || field == QLatin1String("Premis")) {
+        for (int m = 0; m <= 55; m += 5)
+            values << QString::number(m);
+    } else if (field == QLatin1String("HE")) {
+        for (int m = 0; m <= 20; ++m)
+            values << QString::number(m);
+    } else if (field == QLatin1String("Timing")) {
+        for (int m = 1; m <= 6; ++m)
+            for (int s = 0; s <= 50; s += 10)
+                values << QString::number(m) + QLatin1Char('\'') + (s ? QString::number(s) : QString());
+    }
+    return values;
+}
+
+QWidget* ScheduleDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QString field = index.model()->headerData(index.column(), Qt::Horizontal, FieldRole).toString();
+    const QStringList values = valuesOf(field);
+    if (values.isEmpty()) {
+        auto* edit = new QLineEdit(parent);
+        edit->setMaxLength(5);
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}([:.,][0-9]{0,2})?")), edit));
+        connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+            QString t = text;
+            t.replace(QLatin1Char(','), QLatin1Char(':')).replace(QLatin1Char('.'), QLatin1Char(':'));
+            if (t != text)
+                edit->setText(t);
+        });
+        return edit;
+    }
+    Q_UNUSED(option);
+    auto* box = new QComboBox(parent);
+    box->addItems(values);
+    box->setStyleSheet(QStringLiteral("QComboBox QAbstractItemView { background: #ffffc0; }"));
+    return box;
+}
+
+void ScheduleDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    const QString value = index.data(Qt::EditRole).toString();
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+        box->setCurrentIndex(std::max(0, box->findText(value)));
+        QTimer::singleShot(0, box, &QComboBox::showPopup);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        edit->setText(value.trimmed());
+    }
+}
+
+void ScheduleDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    QString value;
+    if (auto* box = qobject_cast<QComboBox*>(editor))
+        value = box->currentText();
+    else if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        value = edit->text();
+    model->setData(index, value, Qt::EditRole);
+}
+
+// --- Horari ---
+
+Horari::Horari(Database& db, std::function<void()> startChanged, QWidget* parent) : QDialog(parent), db_(db)
+{
+    setObjectName(QStringLiteral("Horari"));
+    setWindowTitle(t(ptx::Schedule));
+    try {
+        const std::optional<bool> aligned = alignSchedule(db_);
+        hasOrder_ = aligned.has_value();
+        NoSubDivisio = aligned.value_or(false);
+    } catch (const DbError& e) {
+        qWarning() << "schedule:" << e.message();
+    }
+    auto* layout = new QVBoxLayout(this);
+    auto column = [](const QString& field, const QString& caption, int twips) {
+        GridColumn c;
+        c.field = field;
+        c.caption = caption;
+        c.width = twipsToPixels(twips);
+        c.alignment = Qt::AlignCenter;
+        c.emptyAsNull = false;
+        return c;
+    };
+    QList<GridColumn> columns;
+    const bool wide = NoSubDivisio;
+    if (!NoSubDivisio) {
+        GridColumn sub = column(QStringLiteral("Subdivisio"), t(ptx::Subdivision), 1460);
+        sub.readOnly = true;
+        columns << sub;
+    }
+    columns << column(QStringLiteral("Desfile"), t(ptx::Parade), wide ? 1250 : 1000)
+            << column(QStringLiteral("HE"), afterDot(t(ptx::WarmUpHour)), wide ? 1250 : 1000)
+            << column(QStringLiteral("HC"), t(ptx::CompetitionHour), wide ? 1920 : 1430)
+            << column(QStringLiteral("Timing"), QStringLiteral("Timing"), wide ? 1250 : 1000)
+            << column(QStringLiteral("Premis"), t(ptx::Awards), wide ? 1250 : 1000);
+    model_ = new RowTableModel(db_, QStringLiteral("Horari"), columns, this);
+    model_->setOrder(NoSubDivisio ? QStringLiteral("Rotacio, HE DESC, HC DESC") : QStringLiteral("Subdivisio"));
+    model_->setCellCheck([this](CellEdit& edit) {
+        const QString v = edit.value.toString();
+        if (edit.field == QLatin1String("HC")) {
+            edit.value = timetable::normaliseTypedTime(v);
+        } else if (isMinutesField(edit.field) && v.trimmed() == QLatin1String("0")) {
+            edit.value = emptyText();
+        }
+    });
+    model_->setPostPolicy(RowTableModel::PostPolicy::OnCellChange);
+    connect(model_, &RowTableModel::dataChanged, this, [this, startChanged](const QModelIndex& from) {
+        if (model_->gridColumn(from.column()).field == QLatin1String("HC") && startChanged)
+            startChanged();
+    });
+    model_->styles().define(QStringLiteral("Row1"), CellStyle{QColor(0, 0, 255), QColor(224, 224, 224), true, {}});
+    model_->styles().define(QStringLiteral("Row2"), CellStyle{{}, QColor(255, 255, 192), {}, {}});
+    model_->styles().setColumn(model_->columnOf(QStringLiteral("HC")), QStringLiteral("Row2"));
+    if (!NoSubDivisio)
+        model_->styles().setColumn(0, QStringLiteral("Row1"));
+    model_->select();
+
+    SgAuto = new QTableView(this);
+    SgAuto->setObjectName(QStringLiteral("SgAuto"));
+    SgAuto->setModel(model_);
+    SgAuto->setItemDelegate(new ScheduleDelegate(SgAuto));
+    SgAuto->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                            | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    for (int c = 0; c < columns.size(); ++c)
+        SgAuto->setColumnWidth(c, columns[c].width);
+    SgAuto->verticalHeader()->hide();
+    layout->addWidget(SgAuto);
+    if (!NoSubDivisio) {
+        connect(SgAuto->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
+            if (i.isValid() && i.column() == 0)
+                SgAuto->setCurrentIndex(model_->index(i.row(), 1));
+        });
+    }
+    auto* hint = new QHBoxLayout;
+    hint->addWidget(new QLabel(t(ptx::FormatLabel), this));
+    hint->addWidget(new QLabel(t(ptx::CompetitionHour) + QStringLiteral(" : 9:30 ... 17:30  (No 9:30AM ... 5:30PM)"), this));
+    hint->addStretch();
+    auto* BtSortir = new QPushButton(t(ptx::Close), this);
+    connect(BtSortir, &QPushButton::clicked, this, &QDialog::accept);
+    hint->addWidget(BtSortir);
+    layout->addLayout(hint);
+    int width = 0;
+    for (const GridColumn& c : columns)
+        width += c.width;
+    resize(width + twipsToPixels(600), twipsToPixels(4000));
+    placeDialog(this);
+}
+
+void Horari::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    model_->refresh();
+    SgAuto->setFocus();
+}
+
+// --- InfoOrdre ---
+
+InfoOrdre::InfoOrdre(OrderEditor& editor, QWidget* parent) : QDialog(parent), editor_(editor)
+{
+    setObjectName(QStringLiteral("InfoOrdre"));
+    setWindowTitle(QStringLiteral("Timing"));
+    auto* layout = new QVBoxLayout(this);
+    auto* TbGrup = new QToolBar(this);
+    TbGrup->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QAction* go = TbGrup->addAction(t(ptx::GoTo));
+    QAction* schedule = TbGrup->addAction(t(ptx::Schedule));
+    TbGrup->addSeparator();
+    QAction* exit = TbGrup->addAction(t(ptx::Exit));
+    go->setToolTip(t(ptx::GoTo));
+    schedule->setToolTip(t(ptx::Schedule));
+    exit->setToolTip(t(ptx::Exit));
+    layout->addWidget(TbGrup);
+
+    const bool english = Texts::language() == 3;
+    auto* captions = new QHBoxLayout;
+    const QStringList heads = {
+        t(ptx::Parade) + QLatin1Char(' ') + afterDot(t(ptx::WarmUpHour)),
+        english ? t(ptx::StartWord) + QLatin1Char(' ') + t(ptx::TimeWord) : t(ptx::Schedule) + QLatin1Char(' ') + t(ptx::StartWord),
+        english ? t(ptx::FinalWord) + QLatin1Char(' ') + t(ptx::TimeWord) : t(ptx::Schedule) + QLatin1Char(' ') + t(ptx::FinalWord),
+        t(ptx::TimeWord),
+        english ? t(ptx::Gymnasts) + QLatin1Char(' ') + t(ptx::NumberCaption).toLower()
+                : t(ptx::NumberCaption) + QLatin1Char(' ') + t(ptx::Gymnasts).toLower()};
+    delete captions;
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const int pitch = QFontMetrics(fixed).horizontalAdvance(QLatin1Char(' '));
+    // The captions stand over the columns of the node texts: the warm-up start, the start,
+    // the end, the duration and the count (character positions of the competition line).
+    auto* header = new QWidget(this);
+    header->setFixedHeight(QFontMetrics(font()).height() * 2 + 4);
+    const int columns[] = {32, 40, 48, 59, 72};
+    const int left = pitch * 5 + 8;
+    for (int i = 0; i < 5; ++i) {
+        auto* l = new QLabel(heads[i], header);
+        l->setWordWrap(true);
+        l->setGeometry(left + pitch * columns[i] - pitch, 0, pitch * 8, header->height());
+    }
+    layout->addWidget(header);
+
+    TrInfo = new QTreeWidget(this);
+    TrInfo->setHeaderHidden(true);
+    TrInfo->setFont(fixed);
+    TrInfo->setIndentation(pitch * 5);
+    layout->addWidget(TrInfo);
+    connect(go, &QAction::triggered, this, [this] { goTo(); });
+    connect(exit, &QAction::triggered, this, &QDialog::accept);
+    connect(schedule, &QAction::triggered, this, [this] {
+        if (!editor_.database())
+            return;
+        Horari h(*editor_.database(), [this] { editor_.HeGravatEntrarAHorarisAlSortir = true; }, this);
+        if (h.hasOrder())
+            h.exec();
+        OmpliArbre();
+    });
+    resize(twipsToPixels(12500), twipsToPixels(8000));
+    placeDialog(this);
+
+    if (editor_.ControlGravar == 1
+        && Prompter::current().yesNo(t(ptx::OrderControlTitle), t(ptx::ScheduleNeedsSave), Answer::Yes) == Answer::Yes)
+        editor_.GravarOrdreDePas();
+    OmpliArbre();
+}
+
+void InfoOrdre::OmpliArbre()
+{
+    TrInfo->clear();
+    tree_ = TimingTree{};
+    Database* db = editor_.database();
+    if (!db)
+        return;
+    try {
+        OrderEditor stored;
+        stored.open(*db);
+        tree_ = kta::OmpliArbre(*db, stored.rows());
+        editor_.HeGravatEntrarAHorarisAlSortir = false;
+    } catch (const DbError& e) {
+        qWarning() << "timing tree:" << e.message();
+        return;
+    }
+    std::vector<QTreeWidgetItem*> items;
+    for (const TimingNode& n : tree_.nodes) {
+        QTreeWidgetItem* item = n.parent < 0 ? new QTreeWidgetItem(TrInfo)
+                                             : new QTreeWidgetItem(items[static_cast<size_t>(n.parent)]);
+        item->setText(0, n.text);
+        item->setData(0, Qt::UserRole, static_cast<int>(items.size()));
+        items.push_back(item);
+    }
+    if (!items.empty()) {
+        TrInfo->setCurrentItem(items.front());
+        items.front()->setExpanded(true);
+    }
+}
+
+void InfoOrdre::goTo()
+{
+    QTreeWidgetItem* item = TrInfo->currentItem();
+    if (!item)
+        return;
+    const TimingNode& n = tree_.nodes.at(static_cast<size_t>(item->data(0, Qt::UserRole).toInt()));
+    if (n.key == QLatin1String("Competicio"))
+        editor_.setCurrentRow(0);
+    else if (n.row >= 0 && editor_.ControlGravar == 0)
+        editor_.setCurrentRow(n.row);
+    else
+        return;
+    accept();
+}
+
+} // namespace kta

@@ -1,0 +1,68 @@
+#pragma once
+// InfoOrdre: the timing window, the timetable of the order of passage as a tree; and Horari:
+// the schedule of each subdivision (parade, warm-up, start, time per gymnast, awards).
+
+#include "passage/timetable.h"
+
+#include <QDialog>
+#include <QStyledItemDelegate>
+#include <functional>
+
+class QTreeWidget;
+class QTableView;
+
+namespace kta {
+
+class Database;
+class OrderEditor;
+class RowTableModel;
+
+class Horari : public QDialog {
+    Q_OBJECT
+public:
+    // startChanged runs when a start time is changed (the timing tree must be built again).
+    Horari(Database& db, std::function<void()> startChanged = {}, QWidget* parent = nullptr);
+    // The order of passage has rows: false when there is nothing to schedule.
+    bool hasOrder() const { return hasOrder_; }
+    bool NoSubDivisio = false;
+    RowTableModel* model() const { return model_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Database& db_;
+    RowTableModel* model_ = nullptr;
+    QTableView* SgAuto = nullptr;
+    bool hasOrder_ = false;
+};
+
+// The drop-down lists of the schedule's minutes and timing columns, and the typed start time.
+class ScheduleDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    // The values offered for a field ("Desfile", "HE", "Timing", "Premis"); empty for HC.
+    static QStringList valuesOf(const QString& field);
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+};
+
+class InfoOrdre : public QDialog {
+    Q_OBJECT
+public:
+    // The timing tree of the editor's order, built from the order stored in Rot: an editor with
+    // unsaved changes is offered a save first.
+    InfoOrdre(OrderEditor& editor, QWidget* parent = nullptr);
+    const TimingTree& tree() const { return tree_; }
+    void OmpliArbre();
+
+private:
+    void goTo();
+    OrderEditor& editor_;
+    TimingTree tree_;
+    QTreeWidget* TrInfo = nullptr;
+};
+
+} // namespace kta
