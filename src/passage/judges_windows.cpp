@@ -1,0 +1,580 @@
+#include "passage/judges_windows.h"
+
+#include "app/census.h"
+#include "app/window_place.h"
+#include "common/database.h"
+#include "common/paths.h"
+#include "common/program_state.h"
+#include "common/prompter.h"
+#include "common/row_table_model.h"
+#include "common/texts.h"
+#include "common/units.h"
+#include "passage/captions.h"
+#include "passage/passage_texts.h"
+#include "passage/random_source.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDebug>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace kta {
+
+namespace {
+
+QString t(int n)
+{
+    return Texts::get(n);
+}
+
+
+// The letters that pick an apparatus in the current language.
+QString apparatusLetters()
+{
+    switch (Texts::language()) {
+    case 2:
+    case 4:
+        return QStringLiteral("spbu");
+    case 3:
+        return QStringLiteral("sbef");
+    default:
+        return QStringLiteral("spbt");
+    }
+}
+
+QString apparatusKeys()
+{
+    return Texts::language() == 3 ? QStringLiteral("vbef") : apparatusLetters();
+}
+
+enum Column { ColName, ColFed, ColApparatus, ColSeat, ColNumber, ColKind, ColScored, ColClub };
+
+// The drop-downs of the judges grid: federations, apparatus and judge types.
+class JudgeDelegate : public QStyledItemDelegate {
+public:
+    JudgeDelegate(Form14* panel, QStringList federations, QStringList federationNames)
+        : QStyledItemDelegate(panel), panel_(panel), feds_(std::move(federations)), names_(std::move(federationNames))
+    {
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (index.column() != ColFed && index.column() != ColApparatus && index.column() != ColSeat)
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* box = new QComboBox(parent);
+        if (index.column() == ColFed) {
+            for (int i = 0; i < feds_.size(); ++i)
+                box->addItem(feds_[i] + QStringLiteral(" - ") + names_[i], feds_[i]);
+        } else if (index.column() == ColApparatus) {
+            const QString letters = apparatusLetters();
+            for (int a = 1; a <= 4; ++a)
+                box->addItem(QStringLiteral("(%1) - ").arg(letters.at(a - 1)) + JudgesPanel::apparatusName(a), a);
+        } else {
+            const int a = JudgesPanel::apparatusOfName(index.sibling(index.row(), ColApparatus).data().toString());
+            box->addItem(QStringLiteral("(d) - ") + t(ptx::Difficulty), static_cast<int>(JudgeType::Difficulty));
+            box->addItem(QStringLiteral("(e) - ") + t(ptx::Execution), static_cast<int>(JudgeType::Execution));
+            if (a != 1)
+                box->addItem(QStringLiteral("(c,t) - ") + t(ptx::TimeJudge), static_cast<int>(JudgeType::Timer));
+            if (a == 1 || a == 4)
+                box->addItem(QStringLiteral("(l) - ") + t(ptx::LineJudge), static_cast<int>(JudgeType::Line));
+        }
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            box->setCurrentIndex(-1);
+            if (index.column() == ColFed)
+                box->setCurrentIndex(box->findData(index.data().toString()));
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        auto* box = qobject_cast<QComboBox*>(editor);
+        if (!box) {
+            QStyledItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        if (box->currentIndex() < 0)
+            return;
+        const int row = index.row();
+        if (index.column() == ColFed) {
+            model->setData(index, box->currentData());
+            model->setData(index.sibling(row, ColClub), names_.value(box->currentIndex()));
+        } else if (index.column() == ColApparatus) {
+            const int a = box->currentData().toInt();
+            QMetaObject::invokeMethod(panel_, [p = panel_, row, a] { p->chooseApparatus(row, a); }, Qt::QueuedConnection);
+        } else {
+            const auto type = static_cast<JudgeType>(box->currentData().toInt());
+            QMetaObject::invokeMethod(panel_, [p = panel_, row, type] { p->chooseType(row, type); }, Qt::QueuedConnection);
+        }
+    }
+
+private:
+    Form14* panel_;
+    QStringList feds_, names_;
+};
+
+} // namespace
+
+Form14::Form14(const QString& caption, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form14"));
+    setWindowTitle(caption.isEmpty() ? t(ptx::Judges) : withoutAccessKey(caption));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool drawAllowed = false;
+    try {
+        db_ = Database::open(state().FitxerCompeticio, state().ContrasenyaBDCompeticio);
+        panel_ = std::make_unique<JudgesPanel>(*db_, state());
+        drawAllowed = panel_->open();
+    } catch (const DbError& e) {
+        qWarning() << "judges panel:" << e.message();
+    }
+    auto* layout = new QVBoxLayout(this);
+    auto* StJutges = new QToolBar(this);
+    StJutges->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const QList<QPair<int, QString>> tools = {
+        {1, t(ptx::NewWord) + QLatin1Char(' ') + t(ptx::Judge)},
+        {2, t(ptx::Delete) + QLatin1Char(' ') + t(ptx::Judge)},
+        {4, t(ptx::SortListing)},
+        {6, t(ptx::DrawWord) + QLatin1Char(' ') + t(ptx::Judges)},
+        {8, t(ptx::Exit)}};
+    for (const auto& [button, text] : tools) {
+        if (button > 1)
+            StJutges->addSeparator();
+        QAction* a = StJutges->addAction(withoutAccessKey(text));
+        a->setToolTip(withoutAccessKey(text));
+        connect(a, &QAction::triggered, this, [this, b = button] { StJutges_ButtonClick(b); });
+        buttons_.insert(button, a);
+    }
+    buttons_[6]->setEnabled(drawAllowed);
+    layout->addWidget(StJutges);
+
+    if (db_) {
+        QList<GridColumn> columns;
+        auto column = [](const QString& field, const QString& caption, int twips, bool visible = true) {
+            GridColumn c;
+            c.field = field;
+            c.caption = caption;
+            c.width = twipsToPixels(twips);
+            c.visible = visible;
+            return c;
+        };
+        columns << column(QStringLiteral("Nom"), t(ptx::Judge), 3150) << column(QStringLiteral("Fed"), t(ptx::Federation), 1545)
+                << column(QStringLiteral("Aparell"), t(ptx::Apparatuses), 1320)
+                << column(QStringLiteral("NumJut"), t(ptx::KeyboardFunctions).section(QLatin1Char(' '), 0, 0), 1140)
+                << column(QStringLiteral("NumAparell"), {}, 0, false) << column(QStringLiteral("TipusCom"), {}, 0, false)
+                << column(QStringLiteral("SiNoRes"), {}, 0, false) << column(QStringLiteral("Club"), {}, 0, false);
+        columns[ColApparatus].readOnly = false;
+        model_ = new RowTableModel(*db_, QStringLiteral("Jutges"), columns, this);
+        model_->setOrder(QStringLiteral("NumAparell, NumJut"));
+        model_->setCellCheck([](CellEdit& edit) {
+            if (edit.field == QLatin1String("Nom")) {
+                QString name = edit.value.toString();
+                name.replace(QLatin1Char('\''), QChar(0x00B4));
+                if (name.trimmed().isEmpty())
+                    edit.cancel = true;
+                edit.value = name;
+            }
+        });
+        model_->styles().define(QStringLiteral("RowBlauFort"), CellStyle{QColor(255, 255, 255), QColor(0, 128, 128), true, {}});
+        model_->styles().define(QStringLiteral("RowBlauFluix"), CellStyle{QColor(0, 0, 0), QColor(0, 255, 255), true, {}});
+        model_->styles().define(QStringLiteral("RowGroc"), CellStyle{QColor(0, 0, 0), QColor(255, 255, 0), true, {}});
+        model_->styles().define(QStringLiteral("RowBlancNoNegreta"), CellStyle{QColor(0, 0, 0), QColor(255, 255, 255), false, {}});
+        model_->styles().define(QStringLiteral("RowBlancSiNegreta"), CellStyle{QColor(0, 0, 0), QColor(255, 255, 255), true, {}});
+        model_->styles().setStyler([this](int row, int column) {
+            const QString seat = model_->value(row, ColSeat).toString();
+            if (seat == QLatin1String("D-1"))
+                return QStringLiteral("RowBlauFort");
+            if (seat == QLatin1String("D-2"))
+                return QStringLiteral("RowBlauFluix");
+            if (seat.startsWith(QLatin1Char('L')) || seat.startsWith(QLatin1Char('T')))
+                return QStringLiteral("RowGroc");
+            return column <= ColFed ? QStringLiteral("RowBlancNoNegreta") : QStringLiteral("RowBlancSiNegreta");
+        });
+        model_->setDeleteCheck([](const RowTableModel&, const QList<int>&) { return std::optional<QString>(QString()); });
+        model_->select();
+        QStringList feds, names;
+        try {
+            auto general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD,
+                                          Database::Mode::ReadOnly);
+            for (const Row& r : general->select(QStringLiteral(
+                     "SELECT abre, federacio FROM Federacio WHERE Federacio <> '' AND selec <> 0 AND Federacio <> ? "
+                     "ORDER BY Federacio"), {state().TextCap}))
+            {
+                feds << r[0].toString();
+                names << r[1].toString();
+            }
+        } catch (const DbError& e) {
+            qWarning() << "judges panel, federations:" << e.message();
+        }
+        SgJut = new QTableView(this);
+        SgJut->setObjectName(QStringLiteral("SgJut"));
+        SgJut->setModel(model_);
+        SgJut->setItemDelegate(new JudgeDelegate(this, feds, names));
+        for (int c = 0; c < columns.size(); ++c) {
+            SgJut->setColumnHidden(c, !columns[c].visible);
+            if (columns[c].visible)
+                SgJut->setColumnWidth(c, columns[c].width);
+        }
+        SgJut->setSelectionBehavior(QAbstractItemView::SelectRows);
+        SgJut->installEventFilter(this);
+        layout->addWidget(SgJut);
+    }
+    resize(twipsToPixels(9200), twipsToPixels(6500));
+    placeDialog(this);
+    QApplication::restoreOverrideCursor();
+}
+
+Form14::~Form14() = default;
+
+void Form14::reread()
+{
+    if (model_)
+        model_->select();
+}
+
+qint64 Form14::postedKey(int row)
+{
+    if (!model_ || row < 0 || row >= model_->rowCount())
+        return 0;
+    if (model_->isRowDirty(row)) {
+        const GridResult r = model_->postRow(row);
+        if (!r.ok())
+            return 0;
+    }
+    return model_->rowKey(row);
+}
+
+void Form14::show(const JudgeOutcome& outcome)
+{
+    if (!outcome.message.isEmpty())
+        Prompter::current().error(t(outcome.deletionTitle ? ptx::DeleteTitle : ptx::JudgesControlTitle), outcome.message);
+}
+
+void Form14::chooseType(int row, JudgeType type)
+{
+    if (!panel_)
+        return;
+    const qint64 key = postedKey(row);
+    if (key)
+        show(panel_->ControlSdTipus(key, type));
+    reread();
+}
+
+void Form14::chooseApparatus(int row, int apparatus)
+{
+    if (!panel_ || !model_)
+        return;
+    const qint64 key = postedKey(row);
+    if (!key)
+        return;
+    if (model_->value(row, ColApparatus).toString().trimmed().isEmpty() && model_->value(row, ColSeat).toString().isEmpty()) {
+        model_->setData(model_->index(row, ColApparatus), JudgesPanel::apparatusName(apparatus));
+        model_->setData(model_->index(row, ColNumber), apparatus);
+        model_->postRow(row);
+        panel_->JuratModificat = true;
+    } else {
+        show(panel_->changeApparatus(key, apparatus));
+    }
+    reread();
+}
+
+void Form14::clearSeat(int row)
+{
+    if (!panel_)
+        return;
+    const qint64 key = postedKey(row);
+    if (key)
+        show(panel_->clearSeat(key));
+    reread();
+}
+
+void Form14::StJutges_ButtonClick(int button)
+{
+    if (!model_ || !panel_) {
+        if (button == 8)
+            close();
+        return;
+    }
+    switch (button) {
+    case 1: {
+        const QModelIndex i = SgJut->currentIndex();
+        if (i.isValid() && model_->isRowDirty(i.row()))
+            model_->postRow(i.row());
+        const int row = model_->appendRow();
+        SgJut->setCurrentIndex(model_->index(row, ColName));
+        SgJut->setFocus();
+        SgJut->edit(model_->index(row, ColName));
+        break;
+    }
+    case 2: {
+        QList<qint64> keys;
+        for (const QModelIndex& i : SgJut->selectionModel()->selectedRows())
+            if (model_->rowKey(i.row()))
+                keys << model_->rowKey(i.row());
+        if (keys.isEmpty() && SgJut->currentIndex().isValid() && model_->rowKey(SgJut->currentIndex().row()))
+            keys << model_->rowKey(SgJut->currentIndex().row());
+        if (keys.isEmpty())
+            break;
+        const QString question = panel_->deletionQuestion(keys);
+        if (Prompter::current().yesNo(t(ptx::DeleteTitle), question, Answer::No) != Answer::Yes) {
+            SgJut->clearSelection();
+            break;
+        }
+        show(panel_->EditarBorrar(keys));
+        reread();
+        break;
+    }
+    case 4:
+        model_->postAll();
+        reread();
+        break;
+    case 6: {
+        if (!buttons_[6]->isEnabled())
+            break;
+        model_->postAll();
+        Form24 draw(*db_, this);
+        if (draw.exec() == QDialog::Accepted)
+            panel_->JuratModificat = true;
+        reread();
+        break;
+    }
+    case 8:
+        close();
+        break;
+    default:
+        break;
+    }
+}
+
+bool Form14::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != SgJut || event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & Qt::ControlModifier) {
+        static const QMap<int, int> keys = {{Qt::Key_A, 1}, {Qt::Key_E, 2}, {Qt::Key_O, 4}, {Qt::Key_R, 6}, {Qt::Key_S, 8}};
+        if (keys.contains(key->key())) {
+            StJutges_ButtonClick(keys.value(key->key()));
+            return true;
+        }
+        return false;
+    }
+    const QModelIndex i = SgJut->currentIndex();
+    if (!i.isValid())
+        return false;
+    const QString text = key->text().toLower();
+    switch (i.column()) {
+    case ColName:
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            bool ok = false;
+            const qint64 licence = model_->value(i.row(), ColName).toString().trimmed().toLongLong(&ok);
+            if (ok && licence != 0) {
+                try {
+                    auto general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD,
+                                                  Database::Mode::ReadOnly);
+                    const auto master = JudgesPanel::masterJudge(*general, licence);
+                    if (!master) {
+                        Prompter::current().warning(t(ptx::JudgesControlTitle), t(ptx::NoJudgeWithCode));
+                    } else {
+                        model_->setData(model_->index(i.row(), ColName), master->name);
+                        if (!master->fed.isEmpty()) {
+                            model_->setData(model_->index(i.row(), ColFed), master->fed);
+                            model_->setData(model_->index(i.row(), ColClub), master->federation);
+                        }
+                        SgJut->setCurrentIndex(model_->index(i.row(), ColApparatus));
+                    }
+                } catch (const DbError& e) {
+                    qWarning() << "judges panel, master list:" << e.message();
+                }
+            }
+            return true;
+        }
+        return false;
+    case ColFed:
+        if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) {
+            model_->setData(i, emptyText());
+            return true;
+        }
+        return false;
+    case ColApparatus: {
+        if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) {
+            if (model_->value(i.row(), ColSeat).toString().isEmpty()) {
+                model_->setData(i, emptyText());
+                model_->setData(model_->index(i.row(), ColNumber), QVariant());
+                model_->postRow(i.row());
+            }
+            return true;
+        }
+        if (key->key() == Qt::Key_Right || key->key() == Qt::Key_Left) {
+            SgJut->setCurrentIndex(model_->index(i.row(), key->key() == Qt::Key_Right ? ColSeat : ColFed));
+            return true;
+        }
+        const qsizetype a = text.isEmpty() ? -1 : apparatusKeys().indexOf(text.at(0));
+        if (a >= 0)
+            chooseApparatus(i.row(), static_cast<int>(a) + 1);
+        return key->key() != Qt::Key_Up && key->key() != Qt::Key_Down && key->key() != Qt::Key_Tab;
+    }
+    case ColSeat: {
+        if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) {
+            clearSeat(i.row());
+            return true;
+        }
+        if (key->key() == Qt::Key_Left) {
+            SgJut->setCurrentIndex(model_->index(i.row(), ColApparatus));
+            return true;
+        }
+        if (key->key() == Qt::Key_Right)
+            return true;
+        const int a = JudgesPanel::apparatusOfName(model_->value(i.row(), ColApparatus).toString());
+        if (text == QLatin1String("d"))
+            chooseType(i.row(), JudgeType::Difficulty);
+        else if (text == QLatin1String("e"))
+            chooseType(i.row(), JudgeType::Execution);
+        else if ((text == QLatin1String("c") || text == QLatin1String("t")) && a != 1)
+            chooseType(i.row(), JudgeType::Timer);
+        else if (text == QLatin1String("l") && (a == 1 || a == 4))
+            chooseType(i.row(), JudgeType::Line);
+        return key->key() != Qt::Key_Up && key->key() != Qt::Key_Down && key->key() != Qt::Key_Tab;
+    }
+    default:
+        return false;
+    }
+}
+
+void Form14::closeEvent(QCloseEvent* event)
+{
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    closing_ = true;
+    if (model_) {
+        for (int row : model_->dirtyRows())
+            if (!model_->value(row, ColName).toString().trimmed().isEmpty())
+                model_->postRow(row);
+        model_->revertAll();
+    }
+    state().ActivacioOrganitzador = 1;
+    if (panel_) {
+        const QString warning = panel_->closingWarning();
+        if (!warning.isEmpty())
+            Prompter::current().warning(t(ptx::JudgesControlTitle), warning);
+    }
+    event->accept();
+    done(QDialog::Accepted);
+}
+
+// --- Form24 ---
+
+Form24::Form24(Database& db, QWidget* parent) : QDialog(parent), db_(db)
+{
+    setObjectName(QStringLiteral("Form24"));
+    setWindowTitle(t(ptx::JudgesDrawTitle));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    try {
+        count_ = countSeats(db_);
+    } catch (const DbError& e) {
+        qWarning() << "judges draw:" << e.message();
+    }
+    auto* layout = new QVBoxLayout(this);
+    ChExe = new QCheckBox(t(ptx::DrawD1), this);
+    ChCtc = new QCheckBox(t(ptx::DrawD2), this);
+    ChTotes = new QCheckBox(t(ptx::IncludeDesignated), this);
+    layout->addWidget(ChExe);
+    layout->addWidget(ChCtc);
+    layout->addWidget(ChTotes);
+    auto* grid = new QGridLayout;
+    const QString none = state().TextCap.isEmpty() ? t(ptx::None) : state().TextCap;
+    for (int a = 1; a <= 4; ++a) {
+        auto* head = new QLabel(JudgesPanel::apparatusName(a), this);
+        QFont bold = head->font();
+        bold.setBold(true);
+        head->setFont(bold);
+        grid->addWidget(head, 0, a);
+        const int d = count_.difficulty[static_cast<size_t>(a)], e = count_.execution[static_cast<size_t>(a)];
+        grid->addWidget(new QLabel(d ? QString::number(d) : none, this), 1, a);
+        grid->addWidget(new QLabel(e ? QString::number(e) : none, this), 2, a);
+    }
+    grid->addWidget(new QLabel(t(ptx::Difficulty) + QStringLiteral(" :"), this), 1, 0);
+    grid->addWidget(new QLabel(t(ptx::Execution) + QStringLiteral(" :"), this), 2, 0);
+    layout->addLayout(grid);
+    layout->addWidget(new QLabel(t(ptx::TotalWord) + QLatin1Char(' ') + t(ptx::JudgesLower) + QStringLiteral(" : ")
+                                     + QString::number(count_.listed) + QString(18, QLatin1Char(' ')) + t(ptx::TotalWord)
+                                     + QLatin1Char(' ') + t(ptx::Designated) + QStringLiteral(" : ")
+                                     + QString::number(count_.seated),
+                                 this));
+    auto* buttons = new QHBoxLayout;
+    auto* BtSorteig = new QPushButton(QLatin1Char('&') + t(ptx::DrawWord), this);
+    auto* BtSortir = new QPushButton(t(ptx::Cancel), this);
+    buttons->addStretch();
+    buttons->addWidget(BtSorteig);
+    buttons->addWidget(BtSortir);
+    layout->addLayout(buttons);
+    auto anyWithoutDifficulty = [this] {
+        for (int a = 1; a <= 4; ++a)
+            if (count_.difficulty[static_cast<size_t>(a)] == 0)
+                return true;
+        return false;
+    };
+    connect(ChCtc, &QCheckBox::clicked, this, [this, anyWithoutDifficulty](bool on) {
+        if (on && !ChExe->isChecked() && anyWithoutDifficulty()) {
+            Prompter::current().error(t(ptx::DrawControl), t(ptx::NoD2WithoutD1));
+            ChCtc->setChecked(false);
+        }
+    });
+    connect(ChExe, &QCheckBox::clicked, this, [this, anyWithoutDifficulty](bool on) {
+        if (!on && ChCtc->isChecked() && anyWithoutDifficulty())
+            ChCtc->setChecked(false);
+    });
+    connect(BtSorteig, &QPushButton::clicked, this, [this, BtSortir] {
+        if (draw())
+            accept();
+        else
+            BtSortir->setFocus();
+    });
+    connect(BtSortir, &QPushButton::clicked, this, &QDialog::reject);
+    setFixedSize(sizeHint());
+    placeDialog(this);
+}
+
+JudgesDrawOptions Form24::options() const
+{
+    return {ChExe->isChecked(), ChCtc->isChecked(), ChTotes->isChecked()};
+}
+
+bool Form24::draw()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString refusal;
+    try {
+        const std::unique_ptr<RandomSource> random = clockRandom();
+        refusal = SortejarJutgesses(db_, options(), count_, *random);
+    } catch (const DbError& e) {
+        refusal = e.message();
+    }
+    QApplication::restoreOverrideCursor();
+    if (!refusal.isEmpty()) {
+        Prompter::current().error(t(ptx::DrawControl), refusal);
+        return false;
+    }
+    const JudgesCensus census = countJudges(db_);
+    state().CensJutges = census.CensJutges;
+    state().HiHaJurat = census.HiHaJurat;
+    return true;
+}
+
+} // namespace kta

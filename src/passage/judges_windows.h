@@ -1,0 +1,69 @@
+#pragma once
+// Form14: the judges panel of the competition; Form24: the draw of the judges.
+
+#include "passage/judges.h"
+
+#include <QDialog>
+#include <QMap>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QTableView;
+
+namespace kta {
+
+class Database;
+class RowTableModel;
+
+class Form14 : public QDialog {
+    Q_OBJECT
+public:
+    // Opens the competition of the program-wide state; the caption is the organizer's command
+    // without its access key.
+    explicit Form14(const QString& caption = {}, QWidget* parent = nullptr);
+    ~Form14() override;
+
+    JudgesPanel* panel() { return panel_.get(); }
+    RowTableModel* model() { return model_; }
+    void StJutges_ButtonClick(int button);
+    // The seat and apparatus rules on a grid row (from the drop-downs and keys).
+    void chooseType(int row, JudgeType type);
+    void chooseApparatus(int row, int apparatus);
+    void clearSeat(int row);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    qint64 postedKey(int row);
+    void show(const JudgeOutcome& outcome);
+    void reread();
+
+    std::unique_ptr<Database> db_;
+    std::unique_ptr<JudgesPanel> panel_;
+    RowTableModel* model_ = nullptr;
+    QTableView* SgJut = nullptr;
+    QMap<int, QAction*> buttons_;
+    bool closing_ = false;
+};
+
+class Form24 : public QDialog {
+    Q_OBJECT
+public:
+    Form24(Database& db, QWidget* parent = nullptr);
+    JudgesDrawOptions options() const;
+    // The draw (BtSorteig): true when the seats were drawn.
+    bool draw();
+
+private:
+    Database& db_;
+    JudgesCount count_;
+    QCheckBox* ChExe = nullptr;
+    QCheckBox* ChCtc = nullptr;
+    QCheckBox* ChTotes = nullptr;
+};
+
+} // namespace kta
