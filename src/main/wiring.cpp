@@ -5,6 +5,7 @@
 #include "app/shell_hooks.h"
 #include "main/creation_wiring.h"
 #include "main/opening_hooks.h"
+#include "main/passage_wiring.h"
 #include "main/shell_wiring.h"
 
 namespace kta {
@@ -17,6 +18,7 @@ void wireProgram()
     wireShell(shellHooks());
     shellHooks().newCompetition = showNewCompetitionWizard;
     installOpeningHooks();
+    wirePassage(organizerHooks());
 }
 
 } // namespace kta
