@@ -1,7 +1,7 @@
 // Ranking of a generated competition: 2,000 gymnasts in 20 categories and 40 clubs, four
 // apparatus with D and E scores in steps of a tenth (so that many scores tie), tie-breaks on.
 
-#include "app/databases.h"
+#include "common/databases.h"
 #include "common/database.h"
 #include "common/score.h"
 #include "ranking/individual_ranks.h"
@@ -50,14 +50,14 @@ struct Competition {
                 const Milli p = penalty(random) == 0 ? 100 : 0;
                 results[a] = d + e - p;
                 total += results[a];
-                rot.query().bindValue(0, dorsal);
-                rot.query().bindValue(1, a + 1);
-                rot.query().bindValue(2, category);
-                rot.query().bindValue(3, QString::number(a + 1));
-                rot.query().bindValue(4, formatEntry(d));
-                rot.query().bindValue(5, formatEntry(d + e));
-                rot.query().bindValue(6, formatEntry(p));
-                rot.query().bindValue(7, formatResult(results[a]));
+                rot.bindAt(0, dorsal);
+                rot.bindAt(1, a + 1);
+                rot.bindAt(2, category);
+                rot.bindAt(3, QString::number(a + 1));
+                rot.bindAt(4, formatEntry(d));
+                rot.bindAt(5, formatEntry(d + e));
+                rot.bindAt(6, formatEntry(p));
+                rot.bindAt(7, formatResult(results[a]));
                 rot.exec();
             }
             const QVariantList values{dorsal, QStringLiteral("Gimnasta %1").arg(g, 4, 10, QLatin1Char('0')), category,
@@ -65,7 +65,7 @@ struct Competition {
                                       formatResult(results[2]), formatResult(results[3]), formatTotal(total),
                                       g % 7 == 0 ? QVariant(QStringLiteral("00.500")) : QVariant()};
             for (int i = 0; i < values.size(); ++i)
-                gim.query().bindValue(i, values[i]);
+                gim.bindAt(i, values[i]);
             gim.exec();
         }
         tx.commit();
@@ -78,11 +78,11 @@ Competition& competition()
     return c;
 }
 
-OpcionsRanquin rankOptions()
+RankingOptions rankOptions()
 {
-    OpcionsRanquin o;
-    o.ranquinCat = true;
-    o.desempat = true;
+    RankingOptions o;
+    o.perCategory = true;
+    o.tieBreak = true;
     return o;
 }
 
@@ -95,10 +95,10 @@ void BM_FullRerank(benchmark::State& state)
         db.exec(QStringLiteral("UPDATE gim SET RanTer = NULL, RanBar = NULL, RanPar = NULL, RanSal = NULL, "
                                "RanTot = NULL, Desempat = NULL"));
         state.ResumeTiming();
-        const ResultatRanquin r = CrearRanquinIndividual(db, rankOptions());
+        const RankingResult r = CrearRanquinIndividual(db, rankOptions());
         if (!r.ok)
             state.SkipWithError(r.error.toStdString().c_str());
-        state.counters["written"] = r.escrits;
+        state.counters["written"] = r.written;
     }
 }
 BENCHMARK(BM_FullRerank)->Unit(benchmark::kMillisecond);
@@ -109,10 +109,10 @@ void BM_RerankUnchanged(benchmark::State& state)
     Database& db = *competition().db;
     CrearRanquinIndividual(db, rankOptions());
     for (auto _ : state) {
-        const ResultatRanquin r = CrearRanquinIndividual(db, rankOptions());
-        if (!r.ok || r.escrits != 0)
+        const RankingResult r = CrearRanquinIndividual(db, rankOptions());
+        if (!r.ok || r.written != 0)
             state.SkipWithError("the second run wrote rows");
-        state.counters["written"] = r.escrits;
+        state.counters["written"] = r.written;
     }
 }
 BENCHMARK(BM_RerankUnchanged)->Unit(benchmark::kMillisecond);
@@ -122,22 +122,22 @@ BENCHMARK(BM_RerankUnchanged)->Unit(benchmark::kMillisecond);
 void BM_TeamsPerCategory(benchmark::State& state)
 {
     Database& db = *competition().db;
-    OpcionsEquips o;
+    TeamOptions o;
     o.numNt = 3;
-    o.desempat = true;
-    o.selNotesEquips = true;
-    o.numNotesEquips = 10;
-    o.qualificacio = true;
-    const QStringList categories = categoriesDe(db);
+    o.tieBreak = true;
+    o.bestScoresOnly = true;
+    o.bestScoreCount = 10;
+    o.qualify = true;
+    const QStringList categories = categoriesOf(db);
     for (auto _ : state) {
         int written = 0;
         for (const QString& category : categories) {
-            const Seleccio s = CrearFiltreSeleccio(category, QStringLiteral("(Tots)"), {},
-                                                   {CondicioBase::CalculEquips, {}}, 1);
-            const ResultatRanquin r = CreraMillorEquipResultats(db, o, s, DespresEquips::RanquinIQualificacio);
+            const Selection s = CrearFiltreSeleccio(category, QStringLiteral("(Tots)"), {},
+                                                   {BaseCondition::TeamComputation, {}}, 1);
+            const RankingResult r = CreraMillorEquipResultats(db, o, s, AfterTeamValues::RanksAndQualification);
             if (!r.ok)
                 state.SkipWithError(r.error.toStdString().c_str());
-            written += r.escrits;
+            written += r.written;
         }
         state.counters["written"] = written;
     }

@@ -1,0 +1,172 @@
+// Validating one score at the scoring table of a shared competition: a category of 300
+// gymnasts whose other three apparatus are scored, the results ranked at once (the local
+// network is on), against one bare transaction that makes the same writes.
+
+#include "common/database.h"
+#include "common/databases.h"
+#include "common/program_state.h"
+#include "common/score.h"
+#include "ranking/individual_ranks.h"
+#include "scoring/score_desk.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <random>
+
+using namespace kta;
+
+namespace {
+
+constexpr int Gymnasts = 300;
+constexpr int Scored = 150; // gymnasts whose floor is scored already
+
+struct Competition {
+    QTemporaryDir dir;
+    QString file;
+    std::unique_ptr<Database> db;
+
+    Competition()
+    {
+        file = dir.path() + QStringLiteral("/bench.mdb");
+        createDatabase(DatabaseKind::Competition, file);
+        db = Database::open(file);
+        std::mt19937 random(20260101);
+        std::uniform_int_distribution<int> difficulty(40, 55), execution(75, 88);
+        Transaction tx(*db);
+        Statement gim(*db,
+                      QStringLiteral("INSERT INTO gim (Dorsal, cognoms, Categoria, Club, TotalSalt, Salt1, Parale, "
+                                     "Barra, Terra, Total) VALUES (?, ?, 'Juvenil', ?, ?, ?, ?, ?, ?, ?)"));
+        Statement rot(*db,
+                      QStringLiteral("INSERT INTO Rot (Num, Nom, Aparell, Categoria, Subdivisio, Rotacio, OrdrePas, "
+                                     "EXPEXE, J1EXE, TOTALEXE, TOTAL, Control) "
+                                     "VALUES (?, ?, ?, 'Juvenil', 1, ?, ?, ?, ?, ?, ?, ?)"));
+        for (int g = 0; g < Gymnasts; ++g) {
+            const int dorsal = 10 + g;
+            const QString name = QStringLiteral("Gimnasta %1").arg(g, 4, 10, QLatin1Char('0'));
+            Milli results[4]{};
+            Milli total = 0;
+            for (int a = 0; a < 4; ++a) {
+                const bool scored = a < 3 || g < Scored;
+                const Milli d = difficulty(random) * 100, e = execution(random) * 100;
+                results[a] = scored ? d + e : 0;
+                total += results[a];
+                rot.reset();
+                rot.bindAll({dorsal, name, a + 1, QString::number(a + 1), a * Gymnasts + g,
+                             scored ? QVariant(formatResult(d)) : QVariant(),
+                             scored ? QVariant(formatResult(e)) : QVariant(),
+                             scored ? QVariant(formatResult(d + e)) : QVariant(),
+                             scored ? QVariant(formatResult(d + e)) : QVariant(), scored ? 1 : 0});
+                rot.exec();
+            }
+            gim.reset();
+            gim.bindAll({dorsal, name, QStringLiteral("Club %1").arg(g % 12), formatResult(results[0]),
+                         formatResult(results[0]), formatResult(results[1]), formatResult(results[2]),
+                         g < Scored ? QVariant(formatResult(results[3])) : QVariant(), formatTotal(total)});
+            gim.exec();
+        }
+        tx.commit();
+        RankingOptions o;
+        o.perCategory = true;
+        o.tieBreak = true;
+        CrearRanquinIndividual(*db, o);
+    }
+};
+
+Competition& competition()
+{
+    static Competition c;
+    return c;
+}
+
+ProgramState& benchState()
+{
+    ProgramState& s = state();
+    s.HiHaJurat = 1;
+    for (int a = 1; a <= 4; ++a)
+        s.CensJutges[static_cast<size_t>(a)] = {1, 0, 4};
+    s.ModeSalt = 1;
+    s.OpcioRanquinCat = true;
+    s.OpcioDesempat = true;
+    return s;
+}
+
+// The floor of a gymnast in the middle of the category, scored in turn 13.000 and 13.500 so
+// that every validation changes her all-around total and her category is ranked again.
+void BM_ValidateWithNetworkRerank(benchmark::State& bench)
+{
+    Competition& c = competition();
+    ScoreDesk desk(*c.db, benchState());
+    StationOptions station;
+    station.rolTerminal = 1;
+    station.xarxaLocal = true;
+    station.registreNotes = true;
+    desk.setStation(station);
+    static int turn = 0; // the score alternates across runs too
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        desk.call({QString::number(10 + Gymnasts - 1), 10});
+        ScoreRow& row = desk.values().rows[0];
+        row.d = QStringLiteral("05.000");
+        row.e = {turn % 2 == 0 ? QStringLiteral("08.000") : QStringLiteral("08.500")};
+        desk.recompute(0);
+        desk.setNotaModificada(true);
+        ++turn;
+        bench.ResumeTiming();
+        const ValidationResult v = desk.validate();
+        if (v.kind != ValidationResult::Kind::Stored || !v.reranked) {
+            bench.SkipWithError("the validation did not store and rank");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ValidateWithNetworkRerank)->Unit(benchmark::kMillisecond);
+
+// The same writes in one bare transaction: the performance's row, the gymnast's results and
+// as many rank cells as the ranking of her category writes for such a change.
+void BM_BareTransactionSameWrites(benchmark::State& bench)
+{
+    Competition& c = competition();
+    Database& db = *c.db;
+    RankingOptions o = RankingOptions::from(benchState());
+    LiveRankingScope which;
+    which.category = QStringLiteral("Juvenil");
+    db.exec(QStringLiteral("UPDATE gim SET Terra = '13.000', Total = ' 40.000' WHERE Dorsal = ?"), {10 + Gymnasts - 1});
+    CrearRanquiMantenRed(db, o, which);
+    db.exec(QStringLiteral("UPDATE gim SET Terra = '13.500', Total = ' 40.500' WHERE Dorsal = ?"), {10 + Gymnasts - 1});
+    const int cells = CrearRanquiMantenRed(db, o, which).written;
+    const int rows = std::max(1, (cells + 1) / 2);
+    bench.counters["rank cells"] = cells;
+    static int turn = 0;
+    for (auto _ : bench) {
+        const QString total = turn % 2 == 0 ? QStringLiteral("13.000") : QStringLiteral("13.500");
+        ++turn;
+        Transaction tx(db);
+        db.exec(QStringLiteral("UPDATE Rot SET EXPEXE = ?, J1EXE = ?, TOTALEXE = ?, TOTAL = ?, Control = 1, NumCon = ? "
+                               "WHERE Num = ? AND Aparell = 4"),
+                {QStringLiteral("05.000"), QStringLiteral("08.000"), total, total, turn, 10 + Gymnasts - 1});
+        db.exec(QStringLiteral("UPDATE gim SET Terra = ?, Total = ? WHERE Dorsal = ?"),
+                {total, QStringLiteral(" 40.000"), 10 + Gymnasts - 1});
+        Statement ranks(db, QStringLiteral("UPDATE gim SET RanTer = ?, RanTot = ? WHERE Dorsal = ?"));
+        for (int g = 0; g < rows; ++g) {
+            ranks.reset();
+            ranks.bindAll({(g + turn) % Gymnasts + 1, (g + 2 * turn) % Gymnasts + 1, 10 + g});
+            ranks.exec();
+        }
+        tx.commit();
+    }
+}
+BENCHMARK(BM_BareTransactionSameWrites)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

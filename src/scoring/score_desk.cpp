@@ -1,0 +1,1114 @@
+#include "scoring/score_desk.h"
+
+#include "common/database.h"
+#include "common/program_state.h"
+#include "common/prompter.h"
+#include "common/row_table.h"
+#include "common/table_changes.h"
+#include "common/texts.h"
+#include "ranking/individual_ranks.h"
+#include "ranking/two_vaults.h"
+#include "scoring/gymnast_results.h"
+#include "scoring/score_log.h"
+#include "scoring/scoring_texts.h"
+
+#include <algorithm>
+
+namespace kta {
+
+namespace {
+
+const QString RotTable = QStringLiteral("Rot");
+const QString GimTable = QStringLiteral("gim");
+
+const QStringList& rotIdentity()
+{
+    static const QStringList c = {QStringLiteral("Subdivisio"), QStringLiteral("Rotacio"),   QStringLiteral("Aparell"),
+                                  QStringLiteral("OrdrePas"),   QStringLiteral("Num"),       QStringLiteral("Nom"),
+                                  QStringLiteral("Club"),       QStringLiteral("Categoria"), QStringLiteral("Grup"),
+                                  QStringLiteral("Control"),    QStringLiteral("NoPuntuar"), QStringLiteral("DosSalts"),
+                                  QStringLiteral("Veri"),       QStringLiteral("NumCon"),    QStringLiteral("CTCEXE"),
+                                  QStringLiteral("CTCEXE2")};
+    return c;
+}
+
+const QStringList& rotColumns()
+{
+    static const QStringList c = rotIdentity() + EntryValues::fields();
+    return c;
+}
+
+const QStringList& gimColumns()
+{
+    static const QStringList c = {QStringLiteral("Salt1"),     QStringLiteral("Salt2"),      QStringLiteral("Parale"),
+                                  QStringLiteral("Barra"),     QStringLiteral("Terra"),      QStringLiteral("Total"),
+                                  QStringLiteral("TotalSalt"), QStringLiteral("TotalSalt2"), QStringLiteral("ApaAfaT"),
+                                  QStringLiteral("Categoria"), QStringLiteral("DosSalts"),   QStringLiteral("cognoms")};
+    return c;
+}
+
+bool yes(const QVariant& v) { return !isNullValue(v) && v.toLongLong() != 0; }
+
+// A box's text as stored: Null for an empty box.
+QVariant stored(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+
+SqlCondition gymnastRows(qint64 num) { return {QStringLiteral("Num = ? AND Aparell < 5"), {num}}; }
+
+Performance performanceOf(const RowTable& t, int r)
+{
+    Performance p;
+    auto v = [&](const char* name) { return t.value(r, t.column(QString::fromLatin1(name))); };
+    p.key = t.key(r);
+    const QVariant sub = v("Subdivisio");
+    if (!isNullValue(sub))
+        p.subdivisio = sub.toInt();
+    p.rotacio = v("Rotacio").toString();
+    p.aparell = v("Aparell").toInt();
+    const QVariant op = v("OrdrePas");
+    if (!isNullValue(op))
+        p.ordrepas = op.toLongLong();
+    p.num = v("Num").toLongLong();
+    p.nom = v("Nom").toString();
+    p.club = v("Club").toString();
+    p.categoria = v("Categoria").toString();
+    p.grup = v("Grup").toString();
+    p.control = v("Control").toInt();
+    p.noPuntuar = yes(v("NoPuntuar"));
+    p.dosSalts = yes(v("DosSalts"));
+    p.veri = yes(v("Veri"));
+    const QVariant nc = v("NumCon");
+    if (!isNullValue(nc))
+        p.numCon = nc.toLongLong();
+    p.ctc = {v("CTCEXE").toString(), v("CTCEXE2").toString()};
+    const QStringList& f = EntryValues::fields();
+    for (int i = 0; i < f.size(); ++i)
+        p.values.at(i) = t.value(r, t.column(f[i])).toString();
+    return p;
+}
+
+std::optional<GymnastRow> readGymnastRow(Database& db, qint64 num)
+{
+    const RowTable t = RowTable::read(db, GimTable, gimColumns(), {QStringLiteral("Dorsal = ?"), {num}});
+    if (t.size() == 0)
+        return std::nullopt;
+    GymnastRow g;
+    g.key = t.key(0);
+    auto text = [&](int c) { return t.text(0, c); };
+    g.salt1 = text(0);
+    g.salt2 = text(1);
+    g.parale = text(2);
+    g.barra = text(3);
+    g.terra = text(4);
+    g.total = text(5);
+    g.totalSalt = text(6);
+    g.totalSalt2 = text(7);
+    g.apaAfaT = text(8);
+    g.categoria = text(9);
+    g.dosSalts = yes(t.value(0, 10));
+    g.nom = text(11);
+    return g;
+}
+
+// The apparatus handled here as a condition on Rot's Aparell.
+SqlCondition handledApparatus(const StationOptions& station)
+{
+    QStringList marks;
+    QVariantList values;
+    for (int a = 1; a <= 4; ++a)
+        if (!station.hidden(a)) {
+            marks << QStringLiteral("?");
+            values << a;
+        }
+    if (marks.isEmpty())
+        return {QStringLiteral("0 = 1"), {}};
+    return {QStringLiteral("Aparell IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'), values};
+}
+
+struct Passage {
+    qint64 key = 0;
+    qint64 num = 0;
+    std::optional<qint64> ordrepas;
+    int aparell = 0;
+    int control = 0;
+};
+
+// The performances of the order of passage on the apparatus handled here, in order of passage.
+// withRests: without hidden apparatus the rest rows come too (the first and last jumps).
+std::vector<Passage> readPassage(Database& db, const StationOptions& station, bool withRests)
+{
+    SqlCondition c;
+    if (station.anyHidden())
+        c = handledApparatus(station);
+    else if (!withRests)
+        c = {QStringLiteral("Aparell < 5"), {}};
+    const RowTable t = RowTable::read(
+        db, RotTable,
+        {QStringLiteral("Num"), QStringLiteral("OrdrePas"), QStringLiteral("Aparell"), QStringLiteral("Control")}, c,
+        QStringLiteral("\"OrdrePas\""));
+    std::vector<Passage> out;
+    out.reserve(static_cast<size_t>(t.size()));
+    for (int r = 0; r < t.size(); ++r) {
+        Passage p;
+        p.key = t.key(r);
+        p.num = t.value(r, 0).toLongLong();
+        if (!isNullValue(t.value(r, 1)))
+            p.ordrepas = t.value(r, 1).toLongLong();
+        p.aparell = t.value(r, 2).toInt();
+        p.control = t.value(r, 3).toInt();
+        out.push_back(p);
+    }
+    return out;
+}
+
+// "09.500" shows "9.500", " 09.800" shows "9.800", " 0" shows nothing.
+QString withoutLeadingZero(QString text)
+{
+    if (text.startsWith(QLatin1String(" 0")))
+        return text.mid(2);
+    if (text.size() > 1 && text.startsWith(QLatin1Char('0')))
+        return text.mid(1);
+    return text;
+}
+
+QString eLabel(const QString& d, const QString& totalExe, bool ageFig)
+{
+    const Milli dv = ReadNumber::read(d).rounded();
+    const Milli tv = ReadNumber::read(totalExe).rounded();
+    return formatEntry(ageFig ? dv - tv : tv - dv);
+}
+
+bool anyFilled(const std::array<QString, 6>& e)
+{
+    return std::any_of(e.begin(), e.end(), [](const QString& s) { return !s.isEmpty(); });
+}
+
+// The performance's own row, read inside the caller's transaction.
+std::pair<RowTable, int> storedRow(Database& db, const Performance& p, const QStringList& columns)
+{
+    RowTable t = RowTable::read(db, RotTable, columns, gymnastRows(p.num));
+    const int r = t.rowOfKey(p.key);
+    if (r < 0)
+        throw DbError(DbErrorKind::NotFound, QStringLiteral("the performance is no longer in the order of passage"));
+    return {std::move(t), r};
+}
+
+// TOTALEXE, TOTAL and their second-vault twins: computed, never typed.
+bool isComputedField(int field)
+{
+    const QString& name = EntryValues::fields()[field];
+    return name.startsWith(QLatin1String("TOTAL"));
+}
+
+void showError(const QString& title, const QString& text) { Prompter::current().error(title, text); }
+
+void changeNotStored(const DbError& e)
+{
+    showError(Texts::get(text::ValidationControl), Texts::join({Texts::get(text::ChangeNotStored), e.message()}));
+}
+
+} // namespace
+
+int listColumnOf(int aparell)
+{
+    if (aparell == 1)
+        return 6;
+    if (aparell >= 2 && aparell <= 4)
+        return 6 + aparell;
+    return -1;
+}
+
+GymnastStrip gymnastStrip(int column, const GymnastRow& gim, bool globalConcurs)
+{
+    GymnastStrip s;
+    QString text;
+    switch (column) {
+    case 6:
+    case 7:
+        s.picture = 1;
+        text = globalConcurs && !gim.salt2.isEmpty() ? gim.totalSalt2 : gim.totalSalt;
+        break;
+    case 8:
+        s.picture = 2;
+        text = gim.parale;
+        break;
+    case 9:
+        s.picture = 3;
+        text = gim.barra;
+        break;
+    case 10:
+        s.picture = 4;
+        text = gim.terra;
+        break;
+    default:
+        text = gim.total;
+        break;
+    }
+    s.points = withoutLeadingZero(text);
+    return s;
+}
+
+std::optional<qint64> BuscarSeguentOrdrePas(Database& db, const StationOptions& station)
+{
+    std::vector<Passage> rows;
+    try {
+        rows = readPassage(db, station, false);
+    } catch (const DbError&) {
+        return std::nullopt;
+    }
+    if (rows.empty())
+        return std::nullopt;
+    size_t take = 0;
+    for (size_t i = rows.size(); i-- > 0;)
+        if (rows[i].control == 1) {
+            take = i + 1 < rows.size() ? i + 1 : 0;
+            break;
+        }
+    if (rows[take].num == 0)
+        return std::nullopt;
+    return rows[take].num;
+}
+
+void BuscarSeguentOrdrePas(Database& db, const StationOptions& station, ProgramState& state)
+{
+    const std::optional<qint64> num = BuscarSeguentOrdrePas(db, station);
+    state.HiHaOrdrePas = num ? 1 : 0;
+    if (num)
+        state.SeguentNum = static_cast<int>(*num);
+}
+
+std::optional<ApparatusNext> nextOfApparatus(Database& db, int aparell)
+{
+    const RowTable t = RowTable::read(db, RotTable, {QStringLiteral("Num"), QStringLiteral("Control")},
+                                      {QStringLiteral("Aparell = ?"), {aparell}}, QStringLiteral("\"OrdrePas\""));
+    if (t.size() == 0)
+        return std::nullopt;
+    int take = 0;
+    ApparatusNext next;
+    for (int r = t.size(); r-- > 0;)
+        if (t.value(r, 1).toInt() == 1) {
+            if (r + 1 >= t.size())
+                return std::nullopt; // the apparatus is finished
+            take = r + 1;
+            next.columnaAparell = listColumnOf(aparell);
+            break;
+        }
+    if (isNullValue(t.value(take, 0)))
+        return std::nullopt;
+    next.num = t.value(take, 0).toLongLong();
+    return next;
+}
+
+ScoreDesk::ScoreDesk(Database& db, ProgramState& state) : db_(db), state_(state)
+{
+    scoring_ = ScoringOptions::fromState(state);
+    scoring_.convertirDeduccio = station_.convertirDeduccio;
+}
+
+void ScoreDesk::setStation(const StationOptions& station)
+{
+    station_ = station;
+    scoring_.convertirDeduccio = station.convertirDeduccio;
+}
+
+void ScoreDesk::setScoring(const ScoringOptions& scoring)
+{
+    scoring_ = scoring;
+    scoring_.convertirDeduccio = station_.convertirDeduccio;
+}
+
+const Performance& ScoreDesk::performance() const
+{
+    static const Performance none;
+    return hasPerformance() ? rows_[static_cast<size_t>(current_)] : none;
+}
+
+QString ScoreDesk::shownNumber() const { return caption_.section(QLatin1Char(' '), 0, 0); }
+
+bool ScoreDesk::locked() const
+{
+    // The lock reads the row shown, whichever way it was reached.
+    return hasPerformance() && station_.bloqueigNotes && performance().control == 1;
+}
+
+bool ScoreDesk::dBoxShown() const
+{
+    const int a = performance().aparell;
+    if (!hasPerformance() || a < 1 || a > 4)
+        return false;
+    return state_.CensJutges[static_cast<size_t>(a)][0] != 0 && station_.funcioD1;
+}
+
+bool ScoreDesk::secondRowWanted() const
+{
+    return hasPerformance() && performance().aparell == 1 &&
+           (performance().dosSalts || !values_.rows[1].d.isEmpty() || !values_.rows[1].totalExe.isEmpty());
+}
+
+bool ScoreDesk::takeReturnToNumber()
+{
+    const bool r = returnToNumber_;
+    returnToNumber_ = false;
+    return r;
+}
+
+void ScoreDesk::recompute(int row)
+{
+    if (row == 0)
+        CalcularNotaE(values_.rows, scoring_);
+    else
+        CalcularNotaE2(values_.rows, scoring_);
+}
+
+std::vector<Performance> ScoreDesk::readRows(qint64 num) const
+{
+    const RowTable t = RowTable::read(db_, RotTable, rotColumns(), gymnastRows(num), QStringLiteral("\"OrdrePas\""));
+    std::vector<Performance> out;
+    for (int r = 0; r < t.size(); ++r)
+        out.push_back(performanceOf(t, r));
+    return out;
+}
+
+void ScoreDesk::readGymnast()
+{
+    gymnast_ = GymnastRow{};
+    if (!hasPerformance())
+        return;
+    try {
+        if (const std::optional<GymnastRow> g = readGymnastRow(db_, performance().num))
+            gymnast_ = *g;
+    } catch (const DbError&) {
+    }
+    strip_ = gymnastStrip(listColumnOf(performance().aparell), gymnast_, scoring_.globalConcurs);
+}
+
+void ScoreDesk::load(int index)
+{
+    current_ = index;
+    const Performance& p = performance();
+    values_ = p.values;
+    for (ScoreRow& r : values_.rows)
+        r.eLabel.clear();
+    const bool anyD = !values_.rows[0].d.isEmpty() || !values_.rows[1].d.isEmpty();
+    const bool anyE1 = anyFilled(values_.rows[0].e);
+    const bool anyE2 = anyFilled(values_.rows[1].e);
+    if (station_.modeJurat == 2) {
+        // A computer typing only some jury functions computes no total.
+    } else if (p.control == 0 && (anyD || anyE1 || anyE2)) {
+        // Values stored by a tablet or another computer and not validated yet.
+        CalcularNotaE(values_.rows, scoring_);
+        if (p.dosSalts)
+            CalcularNotaE2(values_.rows, scoring_);
+    } else {
+        if (anyE1)
+            values_.rows[0].eLabel = eLabel(values_.rows[0].d, values_.rows[0].totalExe, scoring_.ageFig);
+        if (p.dosSalts && anyE2)
+            values_.rows[1].eLabel = eLabel(values_.rows[1].d, values_.rows[1].totalExe, scoring_.ageFig);
+    }
+    caption_ = QString::number(p.num) + QStringLiteral("   ") + p.nom;
+    controlActual_ = p.control;
+    notaModificada_ = false;
+    readGymnast();
+}
+
+std::optional<int> ScoreDesk::accessWalk(int start, ModeCrida mode)
+{
+    const int n = static_cast<int>(rows_.size());
+    if (!station_.anyHidden() || n == 0)
+        return start;
+    std::array<bool, 5> passed{};
+    int i = start;
+    for (int examined = 1;; ++examined) {
+        const Performance& p = rows_[static_cast<size_t>(i)];
+        controlActual_ = p.control;
+        const int a = p.aparell;
+        if (a < 1 || a > 4)
+            return i;
+        bool passOver = station_.hidden(a);
+        if (!passOver && mode == ModeCrida::Gymnast && p.control == 1 && !passed[static_cast<size_t>(a)])
+            passOver = true;
+        if (!passOver)
+            return i;
+        passed[static_cast<size_t>(a)] = true;
+        if (examined >= 11) {
+            showError(Texts::get(text::ControlTitle),
+                      QString::number(p.num) + QStringLiteral("   ") + p.nom.toUpper() + QStringLiteral("   ") +
+                          Texts::get(text::NotOnApparatus).toUpper() + QLatin1Char('.'));
+            return std::nullopt;
+        }
+        i = mode == ModeCrida::PreviousApparatus ? (i - 1 + n) % n : (i + 1) % n;
+    }
+}
+
+CallResult ScoreDesk::call(const CallRequest& request)
+{
+    modeCrida_ = ModeCrida::Gymnast;
+    return callAt(request, 0);
+}
+
+CallResult ScoreDesk::callAt(const CallRequest& request, int depth)
+{
+    CallResult out;
+    const QString number = request.number.trimmed();
+    out.number = number;
+    if (number.isEmpty())
+        return out;
+
+    bool isNumber = false;
+    const qint64 num = number.toLongLong(&isNumber);
+    std::vector<Performance> rows;
+    try {
+        if (isNumber)
+            rows = readRows(num);
+    } catch (const DbError&) {
+        rows.clear();
+    }
+
+    // The row asked for.
+    int index = -1;
+    bool exactRow = false;
+    auto find = [&](auto pred) {
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (pred(rows[i]))
+                return static_cast<int>(i);
+        return -1;
+    };
+    if (request.columnaAparell == 6 || request.columnaAparell == 7) {
+        index = find([](const Performance& p) { return p.aparell == 1; });
+    } else if (request.columnaAparell >= 8 && request.columnaAparell <= 10) {
+        const int a = request.columnaAparell - 6;
+        index = find([a](const Performance& p) { return p.aparell == a; });
+    } else if (request.ordrepas) {
+        const qint64 op = *request.ordrepas;
+        index = find([op](const Performance& p) { return p.ordrepas == op; });
+        exactRow = index >= 0;
+    } else {
+        index = find([](const Performance& p) { return p.control != 1; });
+    }
+    if (index < 0)
+        index = 0;
+
+    if (rows.empty() || state_.HiHaJurat != 1) {
+        notaModificada_ = false;
+        // No jury: the gymnast is scored in her list cells, from this row's apparatus on.
+        rows_ = rows;
+        current_ = -1;
+        if (!rows.empty())
+            load(index);
+        return gymnastInList(number, !rows.empty(), depth);
+    }
+
+    state_.SeguentNum = static_cast<int>(rows.front().num);
+    rows_ = rows;
+
+    // Every call checks the apparatus handled here. A row asked for exactly (the walk) on an
+    // apparatus handled here is taken as it is; any other call walks her rows.
+    std::optional<int> chosen = index;
+    if (station_.anyHidden()) {
+        if (exactRow && !station_.hidden(rows_[static_cast<size_t>(index)].aparell))
+            chosen = index;
+        else
+            chosen = accessWalk(index, modeCrida_);
+    }
+    if (!chosen) {
+        // Refused: the gymnast shown stays, or the first performance handled here is called.
+        modeCrida_ = ModeCrida::Gymnast;
+        returnToNumber_ = true;
+        notaModificada_ = false;
+        CallResult again;
+        again.number = number;
+        if (depth < 3) {
+            bool shownIsNumber = false;
+            const qint64 shown = shownNumber().toLongLong(&shownIsNumber);
+            if (shownIsNumber && shown == num) {
+                std::vector<Passage> handled;
+                try {
+                    handled = readPassage(db_, station_, false);
+                } catch (const DbError&) {
+                }
+                const auto first =
+                    std::find_if(handled.begin(), handled.end(), [](const Passage& p) { return p.num != 0; });
+                if (first != handled.end() && first->num != num)
+                    again = callAt({QString::number(first->num), 0, std::nullopt}, depth + 1);
+            } else {
+                again = callAt({shownNumber(), 0, std::nullopt}, depth + 1);
+            }
+        }
+        if (again.kind == CallResult::Kind::Empty) {
+            // Nothing else to call: the gymnast's rows stay unloaded.
+            rows_.clear();
+            current_ = -1;
+            caption_.clear();
+        }
+        again.refused = true;
+        return again;
+    }
+
+    load(*chosen);
+    modeCrida_ = ModeCrida::Gymnast;
+
+    const int a = performance().aparell;
+    if (a >= 1 && a <= 4 && state_.CensJutges[static_cast<size_t>(a)][0] == 0)
+        return gymnastInList(number, true, depth); // no D-1 judge on this apparatus
+    out.kind = CallResult::Kind::Loaded;
+    return out;
+}
+
+CallResult ScoreDesk::gymnastInList(const QString& number, bool rowExists, int depth)
+{
+    CallResult out;
+    out.number = number;
+    bool isNumber = false;
+    const qint64 num = number.toLongLong(&isNumber);
+    std::optional<GymnastRow> gim;
+    try {
+        if (isNumber)
+            gim = readGymnastRow(db_, num);
+    } catch (const DbError&) {
+    }
+    if (!gim) {
+        out.kind = CallResult::Kind::UnknownNumber;
+        Prompter::current().error(Texts::get(text::NumberControl), Texts::get(text::TheNumber) + QLatin1Char(' ') +
+                                                                       number + QLatin1Char(' ') +
+                                                                       Texts::get(text::DoesNotExist));
+        bool shownIsNumber = false;
+        const qint64 shown = shownNumber().toLongLong(&shownIsNumber);
+        if (shownIsNumber && (!isNumber || shown != num) && depth < 3) {
+            CallResult again = callAt({shownNumber(), 0, std::nullopt}, depth + 1);
+            out.number = again.number;
+            out.listColumn = again.listColumn;
+        } else {
+            rows_.clear();
+            current_ = -1;
+        }
+        return out;
+    }
+
+    out.kind = CallResult::Kind::InList;
+    gymnast_ = *gim;
+    const std::array<const QString*, 6> cells{&gim->salt1, &gim->salt2, &gim->parale,
+                                              &gim->barra, &gim->terra, &gim->total};
+    auto cellEmpty = [&](int column) { return cells[static_cast<size_t>(column - 6)]->isEmpty(); };
+    if (!rowExists) {
+        // No row of the order of passage: the first empty apparatus cell.
+        current_ = -1;
+        out.listColumn = 6;
+        for (int c = 6; c <= 10; ++c)
+            if (cellEmpty(c)) {
+                out.listColumn = c;
+                break;
+            }
+        caption_ = QString::number(num) + QStringLiteral("   ") + gim->nom;
+    } else if (state_.HiHaJurat == 1) {
+        // The row's apparatus has no D-1 judge: typed in its list cell.
+        out.listColumn = listColumnOf(performance().aparell);
+        out.focusList = true;
+    } else {
+        // No jury at all: the first empty cell from the row's apparatus on.
+        static constexpr int cycle[] = {6, 8, 9, 10, 11};
+        const int own = listColumnOf(performance().aparell);
+        int start = 0;
+        for (int i = 0; i < 5; ++i)
+            if (cycle[i] == own)
+                start = i;
+        out.listColumn = own < 0 ? 6 : own;
+        for (int k = 0; k < 5; ++k) {
+            const int c = cycle[(start + k) % 5];
+            if (cellEmpty(c)) {
+                out.listColumn = c;
+                break;
+            }
+        }
+    }
+    strip_ = gymnastStrip(out.listColumn, gymnast_, scoring_.globalConcurs);
+    return out;
+}
+
+bool ScoreDesk::saveValues()
+{
+    if (!hasPerformance())
+        return false;
+    Performance& p = rows_[static_cast<size_t>(current_)];
+    try {
+        Transaction tx(db_);
+        auto [rot, r] = storedRow(db_, p, EntryValues::fields());
+        for (int f = 0; f < EntryValues::fields().size(); ++f)
+            if (values_.at(f) != p.values.at(f) && !(station_.modeJurat == 2 && isComputedField(f)))
+                rot.set(r, f, stored(values_.at(f)));
+        rot.saveRow(db_, r);
+        tx.commit();
+    } catch (const DbError& e) {
+        changeNotStored(e);
+        return false;
+    }
+    p.values = values_;
+    TableChanges::notify(db_, RotTable);
+    return true;
+}
+
+bool ScoreDesk::storeValidation(int newControl, std::optional<bool> noPuntuar, bool copyResults, ValidationResult& out)
+{
+    Performance& p = rows_[static_cast<size_t>(current_)];
+
+    // The contest of her category is looked up (and its warning shown) before anything is written.
+    int contest = scoring_.modeSalt;
+    std::optional<QString> formula;
+    if (copyResults && p.aparell == 1 && !scoring_.globalConcurs) {
+        try {
+            const ContestChoice choice = vaultContest(db_, scoring_.modeSalt, p.categoria);
+            contest = choice.contest;
+            if (choice.warning)
+                choice.warning->show();
+        } catch (const DbError&) {
+            contest = static_cast<int>(VaultContest::Mean);
+        }
+        if (contest == static_cast<int>(VaultContest::Formula)) {
+            DosSalts boxes;
+            boxes.d1 = values_.rows[0].d;
+            boxes.d2 = values_.rows[1].d;
+            boxes.t1 = values_.rows[0].totalExe;
+            boxes.t2 = values_.rows[1].totalExe;
+            boxes.p1 = values_.rows[0].penalty;
+            boxes.p2 = values_.rows[1].penalty;
+            boxes.f1 = values_.rows[0].total;
+            boxes.f2 = values_.rows[1].total;
+            formula = twoVaultScoreFromBoxes(boxes, dBoxShown());
+        }
+    }
+
+    std::optional<qint64> numCon = p.numCon;
+    GymnastRow gim = gymnast_;
+    bool haveGymnast = false;
+    try {
+        Transaction tx(db_);
+        auto [rot, r] = storedRow(db_, p, rotColumns());
+        const int fieldBase = static_cast<int>(rotIdentity().size());
+        for (int f = 0; f < EntryValues::fields().size(); ++f)
+            if (values_.at(f) != p.values.at(f))
+                rot.set(r, fieldBase + f, stored(values_.at(f)));
+        if (newControl != p.control || isNullValue(rot.value(r, rot.column(QStringLiteral("Control")))))
+            rot.set(r, rot.column(QStringLiteral("Control")), newControl);
+        if (noPuntuar)
+            rot.set(r, rot.column(QStringLiteral("NoPuntuar")), *noPuntuar ? 1 : 0);
+        if (station_.registreNotes && newControl == 1 && !numCon) {
+            numCon = nextNumCon(db_);
+            rot.set(r, rot.column(QStringLiteral("NumCon")), *numCon);
+        }
+        rot.saveRow(db_, r);
+
+        if (copyResults) {
+            RowTable g = RowTable::read(db_, GimTable, gimColumns(), {QStringLiteral("Dorsal = ?"), {p.num}});
+            if (g.size() > 0) {
+                haveGymnast = true;
+                GymnastResults res;
+                res.salt1 = g.text(0, 0);
+                res.salt2 = g.text(0, 1);
+                res.parale = g.text(0, 2);
+                res.barra = g.text(0, 3);
+                res.terra = g.text(0, 4);
+                res.total = g.text(0, 5);
+                res.totalSalt = g.text(0, 6);
+                res.totalSalt2 = g.text(0, 7);
+                res.apaAfaT = g.text(0, 8);
+                const AllAroundResult all = CopiarNotaAlLlistat(res, p.aparell, values_.rows[0].total,
+                                                                values_.rows[1].total, contest, scoring_, formula);
+                const QString fresh[] = {res.salt1, res.salt2, res.parale,    res.barra,
+                                         res.terra, res.total, res.totalSalt, res.totalSalt2};
+                for (int c = 0; c < 8; ++c)
+                    if (fresh[c] != g.text(0, c))
+                        g.set(0, c, stored(fresh[c]));
+                g.saveRow(db_, 0);
+                out.allAroundChanged = all.changed;
+                gim.salt1 = res.salt1;
+                gim.salt2 = res.salt2;
+                gim.parale = res.parale;
+                gim.barra = res.barra;
+                gim.terra = res.terra;
+                gim.total = res.total;
+                gim.totalSalt = res.totalSalt;
+                gim.totalSalt2 = res.totalSalt2;
+                gim.categoria = g.text(0, 9);
+
+                if (all.changed && (station_.xarxaLocal || hiHaClon_)) {
+                    // Results are shared: her category's ranks follow at once.
+                    LiveRankingScope which;
+                    which.category = gim.categoria;
+                    which.hidden = {station_.hidden(4), station_.hidden(3), station_.hidden(2), station_.hidden(1)};
+                    const RankingResult ranked = CrearRanquiMantenRed(db_, RankingOptions::from(state_), which);
+                    if (!ranked.ok)
+                        throw DbError(DbErrorKind::Other, ranked.error);
+                    out.reranked = true;
+                }
+            }
+        }
+        tx.commit();
+    } catch (const DbError& e) {
+        out.kind = ValidationResult::Kind::Failed;
+        out.error = e.message();
+        out.allAroundChanged = false;
+        out.reranked = false;
+        showError(Texts::get(text::ValidationControl), Texts::join({Texts::get(text::ScoreNotStored), e.message()}));
+        return false;
+    }
+
+    p.values = values_;
+    p.control = newControl;
+    if (noPuntuar)
+        p.noPuntuar = *noPuntuar;
+    p.numCon = numCon;
+    if (haveGymnast) {
+        gymnast_ = gim;
+        strip_ = gymnastStrip(listColumnOf(p.aparell), gymnast_, scoring_.globalConcurs);
+    }
+    TableChanges::notify(db_, RotTable);
+    if (haveGymnast)
+        TableChanges::notify(db_, GimTable);
+    return true;
+}
+
+ValidationResult ScoreDesk::validate()
+{
+    ValidationResult out;
+    if (!hasPerformance())
+        return out;
+    const Performance& p = performance();
+    const ScoreRow& r0 = values_.rows[0];
+    const ScoreRow& r1 = values_.rows[1];
+
+    if (station_.modeJurat == 2) {
+        // Such a computer stores what it typed and never validates.
+        if (p.control != 1) {
+            out.kind = saveValues() ? ValidationResult::Kind::ValuesSaved : ValidationResult::Kind::Failed;
+        }
+        return out;
+    }
+
+    std::optional<bool> noPuntuar;
+    if (p.noPuntuar && !r0.total.isEmpty())
+        noPuntuar = false;
+
+    if (!notaModificada_ && strip_.points.isEmpty() && !r0.total.isEmpty())
+        notaModificada_ = true; // a total stored elsewhere and not yet in her results
+    if (notaModificada_ && p.values.rows[0].total.isEmpty() && !r1.total.isEmpty() && r0.d.isEmpty() &&
+        r0.total.isEmpty())
+        notaModificada_ = false; // a second-vault total alone is not validated
+
+    auto finish = [&](bool validated, bool changed) {
+        out.validated = validated;
+        out.changed = changed;
+        notaModificada_ = false;
+        out.focus = BoxId::number();
+        const bool network = station_.rolTerminal == 1 || station_.rolTerminal == 2;
+        out.showOnDisplay = (network && validated && station_.mostrarPanel && station_.escriptoriEstes) ||
+                            (changed && !r0.d.isEmpty() && station_.mostrarPanel);
+        out.passNext =
+            (changed && modePas_ == ModePas::Automatic) || modePas_ == ModePas::Previous || modePas_ == ModePas::Next;
+        if (modePas_ == ModePas::Held)
+            modePas_ = ModePas::Automatic;
+    };
+
+    if (!validacioForcada_ && !notaModificada_) {
+        finish(false, false);
+        return out;
+    }
+
+    if (!validacioForcada_ && station_.solicitarVerificar) {
+        const QString total = p.control == 2 ? r1.total : r0.total;
+        const Answer a = Prompter::current().okCancel(Texts::get(text::Validate).mid(1),
+                                                      caption_.toUpper() + QStringLiteral(" : ") + total, Answer::Ok);
+        if (a != Answer::Ok) {
+            out.kind = ValidationResult::Kind::Cancelled;
+            out.focus = BoxId::d(p.control == 2 ? 1 : 0);
+            return out;
+        }
+    }
+    validacioForcada_ = false;
+    state_.CanviResultats = 1;
+
+    const bool vault = p.aparell == 1;
+    const bool total1Shown = secondRowWanted() && totalsShown();
+    int newControl = p.control;
+    int control = p.control;
+
+    auto askD = [&](int textNumber) -> bool {
+        const Answer a =
+            Prompter::current().yesNo(Texts::get(text::ValidationControl),
+                                      Texts::get(textNumber) + Texts::get(text::LacksDQuestion), Answer::Yes);
+        if (a == Answer::Yes) {
+            out.kind = ValidationResult::Kind::DMissing;
+            out.focus = BoxId::d(values_.rows[0].d.isEmpty() ? 0 : 1);
+            return true;
+        }
+        // What was typed is dropped; the stored score is handed on again.
+        load(current_);
+        return false;
+    };
+
+    bool removed = false;
+    const bool emptyTotals = vault ? r0.total.isEmpty() && r1.total.isEmpty() : r0.total.isEmpty();
+    if (emptyTotals) {
+        if (p.noPuntuar) {
+            controlActual_ = 1;
+        } else if (control == 0) {
+            controlActual_ = 0;
+        } else {
+            newControl = 0;
+            removed = true;
+            controlActual_ = 0;
+        }
+    } else if (vault && ((r0.d.isEmpty() && !r0.total.isEmpty() && !r0.eLabel.isEmpty()) ||
+                         (r1.d.isEmpty() && !r1.total.isEmpty() && !r1.eLabel.isEmpty()))) {
+        const bool first = r0.d.isEmpty() && !r0.total.isEmpty() && !r0.eLabel.isEmpty();
+        const bool second = r1.d.isEmpty() && !r1.total.isEmpty() && !r1.eLabel.isEmpty();
+        if (askD(first && second ? text::BothVaultsLackD : first ? text::Vault1LacksD : text::Vault2LacksD))
+            return out;
+    } else if (!vault && r0.d.isEmpty() && !r0.total.isEmpty() && !r0.eLabel.isEmpty()) {
+        if (askD(text::ExerciseLacksD))
+            return out;
+    } else if (vault && control != 1 && !r0.total.isEmpty() && r1.total.isEmpty() && total1Shown) {
+        if (control != 2) {
+            // The first of two vaults: stored, the gymnast stays for the second.
+            if (!storeValidation(2, noPuntuar, true, out)) {
+                out.focus = BoxId::d(0);
+                return out;
+            }
+            out.kind = ValidationResult::Kind::FirstVault;
+            out.aturarPas = true;
+            controlActual_ = 0;
+            notaModificada_ = false;
+            if (station_.mostrarPanel) {
+                out.showOnDisplay = true;
+                out.passNext = modePas_ == ModePas::Previous || modePas_ == ModePas::Next;
+                if (modePas_ == ModePas::Held)
+                    modePas_ = ModePas::Automatic;
+                out.focus = BoxId::number();
+            } else {
+                out.focus = BoxId::d(1);
+            }
+            return out;
+        }
+        notaModificada_ = true; // announced two vaults, did one: validated on the second press
+        newControl = 1;
+        controlActual_ = 1;
+    } else {
+        newControl = 1;
+        controlActual_ = 1;
+    }
+
+    const bool changed = notaModificada_;
+    if (!storeValidation(newControl, noPuntuar, true, out)) {
+        controlActual_ = p.control;
+        out.focus = BoxId::d(p.control == 2 ? 1 : 0);
+        return out;
+    }
+    out.kind = ValidationResult::Kind::Stored;
+    out.returnedToPending = removed && (station_.rolTerminal == 1 || station_.rolTerminal == 2);
+    finish(true, changed);
+    return out;
+}
+
+ValidationResult ScoreDesk::pressValidate()
+{
+    if (station_.rolTerminal == 1 || station_.rolTerminal == 2)
+        validacioForcada_ = true;
+    if (hasPerformance() && performance().control == 2)
+        notaModificada_ = true;
+    return validate();
+}
+
+bool ScoreDesk::toggleNoScore(bool* passNext)
+{
+    if (passNext)
+        *passNext = false;
+    if (!hasPerformance() || notaModificada_ || !values_.rows[0].total.isEmpty())
+        return false;
+    Performance& p = rows_[static_cast<size_t>(current_)];
+    const bool mark = !p.noPuntuar;
+    if (mark && station_.solicitarVerificar) {
+        const Answer a = Prompter::current().okCancel(
+            Texts::get(text::Score),
+            Texts::get(text::PassWithoutScore) + QLatin1Char(' ') + caption_ + QLatin1Char('?'), Answer::Cancel);
+        if (a != Answer::Ok)
+            return false; // nothing is written before the answer
+    }
+    try {
+        Transaction tx(db_);
+        auto [rot, r] = storedRow(db_, p, {QStringLiteral("NoPuntuar"), QStringLiteral("Control")});
+        rot.set(r, 0, mark ? 1 : 0);
+        rot.set(r, 1, mark ? 1 : 0);
+        rot.saveRow(db_, r);
+        tx.commit();
+    } catch (const DbError& e) {
+        changeNotStored(e);
+        return false;
+    }
+    p.noPuntuar = mark;
+    p.control = mark ? 1 : 0;
+    controlActual_ = p.control;
+    TableChanges::notify(db_, RotTable);
+    if (mark && passNext && modePas_ == ModePas::Automatic)
+        *passNext = true;
+    return true;
+}
+
+MoveResult ScoreDesk::walk()
+{
+    MoveResult out;
+    std::vector<Passage> rows;
+    try {
+        rows = readPassage(db_, station_, false);
+    } catch (const DbError&) {
+        return out;
+    }
+    const bool back = modePas_ == ModePas::Previous;
+    std::optional<size_t> target;
+    if (!hasPerformance()) {
+        if (!rows.empty())
+            target = 0;
+    } else {
+        const Performance& p = performance();
+        const auto here = std::find_if(rows.begin(), rows.end(), [&](const Passage& r) { return r.key == p.key; });
+        if (here != rows.end()) {
+            const size_t i = static_cast<size_t>(here - rows.begin());
+            if (back && i > 0)
+                target = i - 1;
+            else if (!back && i + 1 < rows.size())
+                target = i + 1;
+        } else {
+            // The row shown is not walked here (its apparatus is hidden): the nearest one.
+            const qint64 op = p.ordrepas.value_or(0);
+            if (back) {
+                for (size_t i = rows.size(); i-- > 0;)
+                    if (rows[i].ordrepas.value_or(0) < op) {
+                        target = i;
+                        break;
+                    }
+            } else {
+                for (size_t i = 0; i < rows.size(); ++i)
+                    if (rows[i].ordrepas.value_or(0) > op) {
+                        target = i;
+                        break;
+                    }
+            }
+        }
+    }
+    if (!target) {
+        out.atEnd = true;
+    } else {
+        const Passage& t = rows[*target];
+        out.call = call({QString::number(t.num), 0, t.ordrepas});
+        out.moved = true;
+    }
+    if (modePas_ == ModePas::Previous || modePas_ == ModePas::Next)
+        modePas_ = ModePas::Manual;
+    return out;
+}
+
+MoveResult ScoreDesk::jump(bool last)
+{
+    MoveResult out;
+    std::vector<Passage> rows;
+    try {
+        rows = readPassage(db_, station_, true);
+    } catch (const DbError&) {
+        return out;
+    }
+    if (rows.empty())
+        return out;
+    const ValidationResult v = validate();
+    if (v.aturarPas || v.kind == ValidationResult::Kind::Cancelled || v.kind == ValidationResult::Kind::DMissing ||
+        v.kind == ValidationResult::Kind::Failed) {
+        out.stopped = true;
+        return out;
+    }
+    const Passage& t = last ? rows.back() : rows.front();
+    out.call = call({QString::number(t.num), 0, std::nullopt});
+    out.moved = true;
+    return out;
+}
+
+MoveResult ScoreDesk::moveApparatus(bool next)
+{
+    MoveResult out;
+    if (!hasPerformance())
+        return out;
+    modeCrida_ = ModeCrida::Gymnast;
+    const ValidationResult v = validate();
+    if (v.aturarPas || v.kind == ValidationResult::Kind::Cancelled || v.kind == ValidationResult::Kind::DMissing ||
+        v.kind == ValidationResult::Kind::Failed) {
+        out.stopped = true;
+        return out;
+    }
+    // Her rows as they stand now (another computer may have validated one meanwhile).
+    const qint64 key = performance().key;
+    try {
+        rows_ = readRows(performance().num);
+    } catch (const DbError&) {
+    }
+    const int n = static_cast<int>(rows_.size());
+    int here = -1;
+    for (int i = 0; i < n; ++i)
+        if (rows_[static_cast<size_t>(i)].key == key)
+            here = i;
+    if (here < 0 || n == 0) {
+        current_ = -1;
+        return out;
+    }
+    current_ = here;
+    const int from = next ? (here + 1) % n : (here - 1 + n) % n;
+    modeCrida_ = next ? ModeCrida::NextApparatus : ModeCrida::PreviousApparatus;
+    const std::optional<int> to = accessWalk(from, modeCrida_);
+    modeCrida_ = ModeCrida::Gymnast;
+    load(to.value_or(here));
+    out.moved = true;
+    out.call.kind = CallResult::Kind::Loaded;
+    out.call.number = QString::number(performance().num);
+    const int a = performance().aparell;
+    if (a >= 1 && a <= 4 && state_.CensJutges[static_cast<size_t>(a)][0] == 0) {
+        out.call.kind = CallResult::Kind::InList;
+        out.call.listColumn = listColumnOf(a);
+    }
+    return out;
+}
+
+ScoreDesk::SecondVault ScoreDesk::toggleSecondVault()
+{
+    SecondVault out;
+    if (!hasPerformance() || performance().aparell != 1)
+        return out;
+    const bool shown = secondRowWanted();
+    if (shown && !values_.rows[1].total.isEmpty() && totalsShown())
+        return out; // a scored second vault is not removed
+    Performance& p = rows_[static_cast<size_t>(current_)];
+    const bool on = !shown;
+    const bool firstValidated = p.control == 2;
+    try {
+        Transaction tx(db_);
+        auto [rot, r] = storedRow(db_, p, {QStringLiteral("DosSalts")});
+        rot.set(r, 0, on ? 1 : 0);
+        rot.saveRow(db_, r);
+        db_.exec(QStringLiteral("UPDATE gim SET DosSalts = ? WHERE Dorsal = ?"), {on ? 1 : 0, p.num});
+        out.noneLeft = !on && db_.scalar(QStringLiteral("SELECT COUNT(*) FROM gim WHERE DosSalts <> 0")).toInt() == 0;
+        tx.commit();
+    } catch (const DbError& e) {
+        changeNotStored(e);
+        return out;
+    }
+    p.dosSalts = on;
+    gymnast_.dosSalts = on;
+    if (!on) {
+        // The second vault's boxes go with it.
+        values_.rows[1] = ScoreRow{};
+    }
+    out.changed = true;
+    out.on = on;
+    TableChanges::notify(db_, RotTable);
+    TableChanges::notify(db_, GimTable);
+    if (!on && firstValidated) {
+        // The first vault stands alone: the row is completed as a single vault.
+        notaModificada_ = true;
+        out.validation = validate();
+    }
+    return out;
+}
+
+} // namespace kta

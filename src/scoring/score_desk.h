@@ -1,0 +1,272 @@
+#pragma once
+// The scoring table without its window: the call of a performance by the gymnast's number,
+// the values typed for it, its validation into the order of passage, the gymnast's results
+// and the score log, the walk to the next performance and the moves between a gymnast's
+// apparatus. The organizer's entry panel drives it, and so can the network and the tablets:
+// whatever drives it, a validation stores everything it writes or nothing.
+//
+// Questions and messages go through the current prompter. What the window does with the
+// outcome (focus, display, classifications, list position) comes back in the results.
+
+#include "common/score.h"
+#include "scoring/entry_boxes.h"
+#include "scoring/scoring_options.h"
+#include "scoring/station.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace kta {
+
+class Database;
+struct ProgramState;
+
+// How the scoring table moves on (the organizer's passage mode).
+enum class ModePas { Manual = 0, Automatic = 1, Previous = 2, Next = 3, Held = 25 };
+
+// How the current call came.
+enum class ModeCrida { None = 0, Gymnast = 1, NextApparatus = 2, PreviousApparatus = 3, Refused = 4 };
+
+// One competing row of the order of passage (Rot, apparatus 1 to 4) as read.
+struct Performance {
+    qint64 key = 0;
+    std::optional<int> subdivisio;
+    QString rotacio;
+    int aparell = 0;
+    std::optional<qint64> ordrepas;
+    qint64 num = 0;
+    QString nom, club, categoria, grup;
+    int control = 0; // 0 pending (also when not set), 1 validated, 2 first of two vaults validated
+    bool noPuntuar = false;
+    bool dosSalts = false;
+    bool veri = false;
+    std::optional<qint64> numCon;
+    EntryValues values;         // the stored values of the boxes
+    std::array<QString, 2> ctc; // CTCEXE, CTCEXE2: the D typed above the maximum
+};
+
+// The results of a gymnast's gim row that the scoring table reads.
+struct GymnastRow {
+    qint64 key = 0;
+    QString salt1, salt2, parale, barra, terra, total, totalSalt, totalSalt2, apaAfaT, categoria, nom;
+    bool dosSalts = false;
+};
+
+// The current-gymnast strip of the locator band: the apparatus picture (1 vault, 2 bars,
+// 3 beam, 4 floor, 0 none) and the result shown beside the name.
+struct GymnastStrip {
+    int picture = 0;
+    QString points;
+};
+
+// The strip for a gymnast list column (6 and 7 vault, 8 bars, 9 beam, 10 floor, any other
+// the all-around total): the vault shows the mean under the global contest when the second
+// vault is there; a leading zero is dropped ("09.500" shows "9.500", " 09.800" "9.800", " 0"
+// nothing).
+GymnastStrip gymnastStrip(int column, const GymnastRow& gim, bool globalConcurs);
+// The list column of an apparatus: 1 gives 6, 2 to 4 give 8 to 10, anything else -1.
+int listColumnOf(int aparell);
+
+struct CallRequest {
+    CallRequest() = default;
+    CallRequest(QString number_, int columnaAparell_ = 0, std::optional<qint64> ordrepas_ = std::nullopt)
+        : number(std::move(number_)), columnaAparell(columnaAparell_), ordrepas(ordrepas_)
+    {
+    }
+
+    QString number;
+    // A list column asked for (6 or 7 vault, 8 bars, 9 beam, 10 floor), 0 for none.
+    int columnaAparell = 0;
+    // The exact row asked for by its place in the order of passage (the walk), none otherwise.
+    std::optional<qint64> ordrepas;
+};
+
+struct CallResult {
+    enum class Kind {
+        Empty,         // no number typed: the focus goes back to the number box
+        Loaded,        // the performance is in the entry panel
+        InList,        // the gymnast is scored in her list cells (no row, no jury, no D-1 judge)
+        UnknownNumber, // no gymnast has the number (message shown); the previous one is called again
+    };
+    Kind kind = Kind::Empty;
+    // The apparatus access refused the number asked for (message shown) and another
+    // performance was called instead.
+    bool refused = false;
+    // The number finally called (for the number box).
+    QString number;
+    // InList: the gymnast list's cell to make current (6 to 11), and whether the list takes
+    // the focus.
+    int listColumn = -1;
+    bool focusList = false;
+};
+
+// Where a validation goes next. Only one of these texts is shown by the window itself;
+// every question and message was already asked through the prompter.
+struct ValidationResult {
+    enum class Kind {
+        Nothing,     // nothing to validate
+        Stored,      // validated (or the score removed) and handed on
+        FirstVault,  // the first of two vaults stored; the gymnast stays on the row
+        Cancelled,   // Cancel at the confirmation: nothing stored
+        DMissing,    // the operator went back to type the missing D: nothing stored
+        ValuesSaved, // a computer typing only some jury functions stored its values
+        Failed,      // the store failed (message shown): the performance stays pending
+    };
+    Kind kind = Kind::Nothing;
+    bool validated = false;         // the hand-offs ran (results, log, progress)
+    bool changed = false;           // the score changed
+    bool aturarPas = false;         // a move that asked for this validation must not move
+    bool returnedToPending = false; // a validated score was removed (network: pending again)
+    bool reranked = false;          // the ranks of her category were recomputed at once
+    bool allAroundChanged = false;
+    std::optional<BoxId> focus; // the box to focus when the validation stops in the panel
+    bool showOnDisplay = false; // send the performance to the public display
+    bool passNext = false;      // move along the order of passage now
+    QString error;
+};
+
+// What a walk or a jump found.
+struct MoveResult {
+    bool moved = false;   // a performance was called
+    bool atEnd = false;   // nothing before the first or after the last: beep, no move
+    bool stopped = false; // the validation asked for first kept the gymnast where she is
+    CallResult call;
+};
+
+// The next performance to score (after the last validated one in order of passage, the
+// search wrapping to the first): its number, none when the order of passage is empty.
+std::optional<qint64> BuscarSeguentOrdrePas(Database& db, const StationOptions& station);
+// The same, writing HiHaOrdrePas (1 or 0) and SeguentNum into the program-wide state.
+void BuscarSeguentOrdrePas(Database& db, const StationOptions& station, ProgramState& state);
+
+// The next performance of one apparatus (after its last validated one; its first when none is
+// validated): the number and the list column that the call asks for (0 when none is validated
+// yet). No value when the apparatus has no row or is finished.
+struct ApparatusNext {
+    qint64 num = 0;
+    int columnaAparell = 0;
+};
+std::optional<ApparatusNext> nextOfApparatus(Database& db, int aparell);
+
+class ScoreDesk {
+public:
+    ScoreDesk(Database& db, ProgramState& state);
+
+    // This computer's options (read at each activation of the organizer) and the open
+    // competition's scoring options.
+    void setStation(const StationOptions& station);
+    const StationOptions& station() const { return station_; }
+    void setScoring(const ScoringOptions& scoring);
+    const ScoringOptions& scoring() const { return scoring_; }
+    // A clone file of the competition lies beside it: results are shared.
+    void setHasClone(bool hiHaClon) { hiHaClon_ = hiHaClon; }
+
+    // --- The loaded performance ---
+    bool hasPerformance() const { return current_ >= 0; }
+    const Performance& performance() const;
+    // The gymnast's competing rows in order of passage, and the current one.
+    const std::vector<Performance>& rows() const { return rows_; }
+    int currentRow() const { return current_; }
+    // The boxes: typed into by the panel, computed by the desk.
+    EntryValues& values() { return values_; }
+    const EntryValues& values() const { return values_; }
+    // The caption of the called gymnast: her number, three blanks and her name.
+    const QString& caption() const { return caption_; }
+    // The number shown (the text of the caption before its first blank).
+    QString shownNumber() const;
+    // Control of the loaded row as the desk keeps it.
+    int controlActual() const { return controlActual_; }
+    // The loaded row may not be changed here: the lock is on and the row shown is validated.
+    bool locked() const;
+    // The boxes refuse typing (locked, or a results-view computer).
+    bool typingRefused() const { return locked() || station_.readOnly(); }
+    // The second row (second vault) of the panel is wanted for the loaded row.
+    bool secondRowWanted() const;
+    // The totals are shown (not on a computer that types only some jury functions).
+    bool totalsShown() const { return station_.modeJurat != 2; }
+    // The first D box is shown for the loaded row (a D-1 judge and the D function here).
+    bool dBoxShown() const;
+    // The gymnast's result strip and her results as last read.
+    const GymnastStrip& strip() const { return strip_; }
+    const GymnastRow& gymnast() const { return gymnast_; }
+
+    // --- Changes typed since the call ---
+    bool notaModificada() const { return notaModificada_; }
+    void setNotaModificada(bool modified) { notaModificada_ = modified; }
+    ModePas modePas() const { return modePas_; }
+    void setModePas(ModePas mode) { modePas_ = mode; }
+    // The next validation skips the confirmation (network, results of other computers).
+    void setValidacioForcada(bool forced) { validacioForcada_ = forced; }
+    // The focus placement goes back to the number box once (after a refused call).
+    bool takeReturnToNumber();
+
+    // Recomputes the E score and totals of a row of the boxes (0 first, 1 second vault).
+    void recompute(int row);
+
+    // --- The road of a score ---
+    // Calls a performance by the gymnast's number.
+    CallResult call(const CallRequest& request);
+    // Validates the boxes of the loaded performance.
+    ValidationResult validate();
+    // The validate button (and the keys that act as it): a competition-control or results-view
+    // computer validates without asking; a row whose first vault was stored counts as changed
+    // (the second press completes a single vault).
+    ValidationResult pressValidate();
+    // Stores the boxes without validating (a computer typing only some jury functions).
+    bool saveValues();
+    // The no-score mark of the loaded performance: on (asks when verification is asked for)
+    // or off. Only while nothing is typed and the total box is empty. True when it changed.
+    bool toggleNoScore(bool* passNext = nullptr);
+
+    // Previous or next performance along the order of passage (by the passage mode when
+    // it is Previous or Next; forward in automatic mode).
+    MoveResult walk();
+    // First or last performance of the order of passage, after validating what is pending.
+    MoveResult jump(bool last);
+    // The gymnast's next or previous apparatus row, after validating what is pending.
+    MoveResult moveApparatus(bool next);
+
+    // The second vault of the loaded vault row switched on or off (gim and Rot DosSalts).
+    // Returns the new state; off on a row whose first vault was validated validates the row
+    // as a single vault. Nothing happens when the second vault already has a total.
+    struct SecondVault {
+        bool changed = false;
+        bool on = false;
+        // No gymnast has two vaults any more (the list's second-vault column may go).
+        bool noneLeft = false;
+        ValidationResult validation;
+    };
+    SecondVault toggleSecondVault();
+
+private:
+    CallResult callAt(const CallRequest& request, int depth);
+    CallResult gymnastInList(const QString& number, bool rowExists, int depth);
+    std::optional<int> accessWalk(int start, ModeCrida mode);
+    void load(int index);
+    void readGymnast();
+    bool storeValidation(int newControl, std::optional<bool> noPuntuar, bool copyResults, ValidationResult& out);
+    std::vector<Performance> readRows(qint64 num) const;
+
+    Database& db_;
+    ProgramState& state_;
+    StationOptions station_;
+    ScoringOptions scoring_;
+    bool hiHaClon_ = false;
+
+    std::vector<Performance> rows_;
+    int current_ = -1;
+    EntryValues values_;
+    QString caption_;
+    int controlActual_ = 0;
+    GymnastRow gymnast_;
+    GymnastStrip strip_;
+    bool notaModificada_ = false;
+    bool validacioForcada_ = false;
+    bool returnToNumber_ = false;
+    ModePas modePas_ = ModePas::Manual;
+    ModeCrida modeCrida_ = ModeCrida::Gymnast;
+};
+
+} // namespace kta
