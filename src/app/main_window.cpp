@@ -136,6 +136,11 @@ void MDIForm1::buildMenus()
     QMenu* competition = addMenu(QStringLiteral("MnuEditar"));
     addItem(competition, QStringLiteral("MnuEditarDades"), QKeySequence(Qt::Key_F8));
     addItem(competition, QStringLiteral("MnuEditarTitol"));
+    competition->addSeparator()->setObjectName(QStringLiteral("SepChecks"));
+    addItem(competition, QStringLiteral("MnuFitxerVeri"));
+    addItem(competition, QStringLiteral("MnuFitxerPenal"));
+    addItem(competition, QStringLiteral("MnuEditar2Salts"));
+    addItem(competition, QStringLiteral("MnuEditarNoEquip"));
 
     QMenu* results = addMenu(QStringLiteral("MnuResultat"));
     addItem(results, QStringLiteral("MnuClassificacioSalt"), QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -216,6 +221,10 @@ void MDIForm1::connectCommands()
     both(QStringLiteral("MnuFitxerSortir"), BtnExit, [this] { close(); });
     both(QStringLiteral("MnuEditarDades"), BtnOrganizer, [this] { MnuEditarDades_Click(); });
     both(QStringLiteral("MnuEditarTitol"), 0, run(h.competitionData));
+    both(QStringLiteral("MnuFitxerVeri"), 0, run(h.resultCheck));
+    both(QStringLiteral("MnuFitxerPenal"), 0, run(h.teamPenalties));
+    both(QStringLiteral("MnuEditar2Salts"), 0, run(h.twoVaultList));
+    both(QStringLiteral("MnuEditarNoEquip"), 0, run(h.leftOutList));
     both(QStringLiteral("MnuClassificacioConsul"), BtnQueries, run(h.queries));
     both(QStringLiteral("MnuOpcionsCascada"), 0, [this] { cascade(); });
     both(QStringLiteral("MnuOpcionsIcono"), 0, [this] { arrangeIcons(); });
@@ -374,6 +383,10 @@ void MDIForm1::MDIStrings()
     for (const auto& [name, text] : itemTexts)
         items_.value(QString::fromLatin1(name))->setText(Texts::get(text));
     items_.value(QStringLiteral("MnuFitxerExportar"))->setText(QStringLiteral("&") + Texts::get(466));
+    items_.value(QStringLiteral("MnuFitxerVeri"))->setText(QStringLiteral("&") + Texts::get(825));
+    items_.value(QStringLiteral("MnuFitxerPenal"))->setText(Texts::get(197));
+    items_.value(QStringLiteral("MnuEditar2Salts"))->setText(Texts::get(1037));
+    items_.value(QStringLiteral("MnuEditarNoEquip"))->setText(Texts::get(1038));
     if (items_.value(QStringLiteral("MnuEditarTitol"))->text().isEmpty())
         items_.value(QStringLiteral("MnuEditarTitol"))->setText(Texts::get(21));
 
@@ -481,6 +494,12 @@ void MDIForm1::applyMenuState(const MenuState& st)
     setAvailable(item("MnuFitxerExportar"), st.MnuFitxerExportar && h.exportData);
     setAvailable(item("MnuEditarDades"), st.MnuEditarDades && h.organizer);
     setAvailable(item("MnuEditarTitol"), st.MnuEditarTitol && h.competitionData);
+    // The checks work on a competition, not on a query.
+    const bool competitionOpen = state().hasOpenFile() && state().EsFitxerConsulta != 1;
+    setAvailable(item("MnuFitxerVeri"), competitionOpen && h.resultCheck);
+    setAvailable(item("MnuFitxerPenal"), competitionOpen && h.teamPenalties);
+    setAvailable(item("MnuEditar2Salts"), competitionOpen && h.twoVaultList);
+    setAvailable(item("MnuEditarNoEquip"), competitionOpen && h.leftOutList);
     for (int f = FieldVault; f <= FieldFloor; ++f) {
         setAvailable(items_.value(QString::fromLatin1(SlotItem[static_cast<size_t>(f)])),
                      st.apparatusItems[static_cast<size_t>(f)] && rankings);

@@ -52,6 +52,12 @@ struct ShellHooks {
     // of the main window while the organizer is not the active window).
     std::function<void()> closeTransientWindows;
     std::function<void(QWidget* parent)> competitionData;   // competition (or query) data, modal
+    // The checks of a competition's results and team lists, each modal; they stand here until
+    // the organizer offers them from its own menus.
+    std::function<void(QWidget* parent)> resultCheck;       // verify the results
+    std::function<void(QWidget* parent)> teamPenalties;     // team deductions
+    std::function<void(QWidget* parent)> twoVaultList;      // gymnasts performing two vaults
+    std::function<void(QWidget* parent)> leftOutList;       // gymnasts left out of teams
 
     // Classification and options menus.
     std::function<void(QWidget* parent)> queries;           // the query window, modal

@@ -7,7 +7,7 @@
 namespace kta {
 
 RowCursor::RowCursor(RowTableModel& model, QObject* parent)
-    : QObject(parent), model_(model), selection_(&model)
+    : QObject(parent), model_(model), selection_(&model, nullptr) // owned here, not by the model
 {
     connect(&selection_, &QItemSelectionModel::currentChanged, this, &RowCursor::onCurrentChanged);
     connect(&model_, &QAbstractItemModel::modelAboutToBeReset, this, &RowCursor::rememberPlace);

@@ -6,6 +6,7 @@
 #include "main/creation_wiring.h"
 #include "main/opening_hooks.h"
 #include "main/passage_wiring.h"
+#include "main/rankviews_wiring.h"
 #include "main/shell_wiring.h"
 
 namespace kta {
@@ -19,6 +20,7 @@ void wireProgram()
     shellHooks().newCompetition = showNewCompetitionWizard;
     installOpeningHooks();
     wirePassage(organizerHooks());
+    wireRankViews(shellHooks(), organizerHooks());
 }
 
 } // namespace kta

@@ -90,6 +90,9 @@ struct OrganizerHooks {
     // club's sum of team penalties, on the open competition (used when the organizer closes).
     std::function<void(Database& competition)> rewriteTeamPenalties;
     std::function<void(QWidget* parent)> resultCheck;        // VeriRest, modal
+    // Filled by the organizer itself: brings a gymnast forward in its list and entry panel, the
+    // focus on the list column of the apparatus 1 to 4 (the result check's jump to a gymnast).
+    std::function<void(int number, int apparatus)> showGymnast;
     std::function<void(QWidget* parent)> print;              // Form19, modal (organizer printouts)
     std::function<ImportOutcome(QWidget* parent)> importGymnasts; // Importar, modal
 

@@ -80,7 +80,10 @@ TEST_F(ShellWindowTest, MenusCarryTheCaptionsOfTheLanguage)
     EXPECT_EQ(captions(menus[0]),
               QStringList({"&Nova Competició", "&Obrir Competició", "&Llistats Generals", "-", "&Preferències",
                            "&Imprimir", "&Exportar", "-", "&1 /data/open.mdb", "-", "&Sortir de Quorix"}));
-    EXPECT_EQ(captions(menus[1]), QStringList({"&Organitzador de la competició", "&Dades de la competició"}));
+    EXPECT_EQ(captions(menus[1]),
+              QStringList({"&Organitzador de la competició", "&Dades de la competició", "-", "&Verificar Resultats",
+                           "Pe&nalitzar Equips", "Gimnastes que participen en els 2 Salts",
+                           "Gimnastes que no formen part de l'Equip"}));
     EXPECT_EQ(captions(menus[2]),
               QStringList({"Classificació de &Salt", "Classificació de &Paral.leles", "Classificació de &Barra",
                            "Classificació de &Terra", "-", "Classificació &Individual", "Classificació per &Equips",
@@ -126,6 +129,10 @@ TEST_F(ShellWindowTest, MenuRefreshFollowsTheOpenCompetition)
     shellHooks().exportData = [](QWidget*) {};
     shellHooks().competitionData = [](QWidget*) {};
     shellHooks().rankingOptions = [](QWidget*) {};
+    auto checks = std::make_shared<int>(0);
+    shellHooks().resultCheck = [checks](QWidget*) { ++*checks; };
+    shellHooks().teamPenalties = [](QWidget*) {};
+    shellHooks().leftOutList = [](QWidget*) {};
     shellHooks().createRankingWindow = [opened](RankingKind, int, QWidget*) {
         ++*opened;
         return new FakeRanking;
@@ -137,6 +144,7 @@ TEST_F(ShellWindowTest, MenuRefreshFollowsTheOpenCompetition)
     EXPECT_FALSE(w.menuItem("MnuEditarDades")->isEnabled());
     EXPECT_FALSE(w.categoryChooser()->isEnabled());
     EXPECT_FALSE(w.menuItem("MnuFitxerCrear")->isEnabled()); // its window is not part of the program yet
+    EXPECT_FALSE(w.menuItem("MnuFitxerVeri")->isEnabled());
 
     state().FitxerCompeticio = path("compe.mdb");
     state().TitolCompeticio = "Open";
@@ -155,6 +163,14 @@ TEST_F(ShellWindowTest, MenuRefreshFollowsTheOpenCompetition)
     EXPECT_TRUE(w.menuItem("MnuEditarDades")->isEnabled());
     EXPECT_TRUE(w.toolbarButton(BtnPrint)->isEnabled());
     EXPECT_TRUE(w.menuItem("MnuOpcionsClassi")->isEnabled());
+    // The checks of the results stand in the competition menu while a competition is open.
+    EXPECT_EQ(w.menuItem("MnuFitxerVeri")->text(), "&Verificar Resultats");
+    EXPECT_TRUE(w.menuItem("MnuFitxerVeri")->isEnabled());
+    EXPECT_TRUE(w.menuItem("MnuFitxerPenal")->isEnabled());
+    EXPECT_TRUE(w.menuItem("MnuEditarNoEquip")->isEnabled());
+    EXPECT_FALSE(w.menuItem("MnuEditar2Salts")->isEnabled()); // its window is not installed here
+    w.menuItem("MnuFitxerVeri")->trigger();
+    EXPECT_EQ(*checks, 1);
 
     // The menu item and the toolbar button of a ranking window stay in step.
     w.menuItem("MnuClassificacioSalt")->trigger();
@@ -184,6 +200,7 @@ TEST_F(ShellWindowTest, MenuRefreshFollowsTheOpenCompetition)
     EXPECT_FALSE(w.menuItem("MnuEditarDades")->isEnabled());
     EXPECT_FALSE(w.toolbarButton(BtnOrganizer)->isEnabled());
     EXPECT_EQ(w.menuItem("MnuEditarTitol")->text(), "&Dades de la consulta");
+    EXPECT_FALSE(w.menuItem("MnuFitxerVeri")->isEnabled());
 }
 
 TEST_F(ShellWindowTest, FirstActivationAndTagWords)

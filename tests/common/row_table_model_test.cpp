@@ -435,6 +435,18 @@ TEST_F(RowTableTest, CursorKeepsARefusedRowAndFollowsItsRowThroughARefresh)
               QStringLiteral("11,12"));
 }
 
+TEST_F(RowTableTest, ModelAndCursorOwnedByOneWindowCloseInAnyOrder)
+{
+    // A window owns both; its children go in the order they were made, the model first.
+    auto window = std::make_unique<QObject>();
+    auto* m = new RowTableModel(*db, Gim, gymnastColumns(), window.get());
+    ASSERT_TRUE(m->select().ok());
+    auto* cursor = new RowCursor(*m, window.get());
+    ASSERT_TRUE(cursor->first());
+    window.reset();
+    SUCCEED();
+}
+
 TEST_F(RowTableTest, StyleSetsAreDataRoles)
 {
     auto m = model(*db);

@@ -1,0 +1,37 @@
+#include "rankviews/check_commands.h"
+
+#include "common/program_state.h"
+#include "rankviews/gymnast_lists_window.h"
+#include "rankviews/result_check_window.h"
+#include "rankviews/team_penalties_window.h"
+
+namespace kta {
+
+int showResultCheck(QWidget* parent, int* aparell)
+{
+    VeriRest window(parent);
+    window.exec();
+    if (aparell)
+        *aparell = window.jumpApparatus();
+    return window.jumpNumber();
+}
+
+void showTeamPenalties(QWidget* parent)
+{
+    Form31 window(parent);
+    window.exec();
+}
+
+void showTwoVaultList(QWidget* parent)
+{
+    checks::DosSalts window(parent);
+    window.exec();
+}
+
+void showLeftOutList(QWidget* parent)
+{
+    checks::NoEquip window(state().CategoriaSeleccionada, {}, parent);
+    window.exec();
+}
+
+} // namespace kta

@@ -1,0 +1,49 @@
+#include "rankviews/grid_view.h"
+
+#include "common/grid_columns.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
+
+namespace kta {
+
+void applyGridColumns(QTableView* view)
+{
+    QAbstractItemModel* model = view->model();
+    if (!model)
+        return;
+    view->verticalHeader()->setVisible(false);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const QVariant visible = model->headerData(c, Qt::Horizontal, VisibleRole);
+        view->setColumnHidden(c, visible.isValid() && !visible.toBool());
+        const int width = model->headerData(c, Qt::Horizontal, WidthRole).toInt();
+        if (width > 0)
+            view->setColumnWidth(c, width);
+    }
+}
+
+void GridView::finishEditing()
+{
+    if (state() != EditingState)
+        return;
+    QWidget* editor = QApplication::focusWidget();
+    if (editor && isAncestorOf(editor) && editor != viewport()) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+QString withoutAccessKey(const QString& caption)
+{
+    QString out = caption;
+    out.remove(QLatin1Char('&'));
+    return out;
+}
+
+BusyPointer::BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+BusyPointer::~BusyPointer() { QApplication::restoreOverrideCursor(); }
+
+} // namespace kta

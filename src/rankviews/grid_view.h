@@ -1,0 +1,35 @@
+#pragma once
+// Small helpers of the windows of this library around a table view over one of the grid models.
+
+#include <QString>
+#include <QTableView>
+
+class QAbstractItemModel;
+class QWidget;
+
+namespace kta {
+
+// A table view whose open editor can be ended from the code, its value kept.
+class GridView : public QTableView {
+public:
+    using QTableView::QTableView;
+    void finishEditing();
+};
+
+// Shows and sizes the view's columns as the model's header says (visible and width roles),
+// with compact rows and no row headers.
+void applyGridColumns(QTableView* view);
+
+// The text of a caption without its access-key marks.
+QString withoutAccessKey(const QString& caption);
+
+// The busy pointer while an object of this type lives.
+class BusyPointer {
+public:
+    BusyPointer();
+    ~BusyPointer();
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+} // namespace kta

@@ -1,0 +1,172 @@
+#include "rankviews/result_check_window.h"
+
+#include "app/main_window.h"
+#include "app/window_place.h"
+#include "common/database.h"
+#include "common/program_state.h"
+#include "common/prompter.h"
+#include "common/texts.h"
+#include "common/units.h"
+#include "rankviews/grid_view.h"
+#include "rankviews/rankviews_texts.h"
+#include "ranking/individual_ranks.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace kta {
+
+namespace {
+
+// Where the controls stand, in twips.
+struct Place {
+    int left, top, width, height;
+};
+constexpr std::array<Place, 4> ListPlace{{{270, 270, 8025, 1035},
+                                          {270, 1980, 8025, 1035},
+                                          {270, 3690, 8025, 1035},
+                                          {240, 5400, 8025, 1035}}};
+
+QRect toPixels(const Place& p)
+{
+    return {twipsToPixels(p.left), twipsToPixels(p.top), twipsToPixels(p.width), twipsToPixels(p.height)};
+}
+
+// A few of the removals, to show in the question.
+QString removalLines(const std::vector<ResultChange>& removals)
+{
+    QStringList lines;
+    const size_t shown = std::min<size_t>(removals.size(), 12);
+    for (size_t i = 0; i < shown; ++i) {
+        const ResultChange& r = removals[i];
+        lines << QStringLiteral("%1  %2  %3").arg(r.dorsal).arg(r.field, r.before.value_or(QString()));
+    }
+    if (removals.size() > shown)
+        lines << QStringLiteral("...");
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+VeriRest::VeriRest(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("VeriRest"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(withoutAccessKey(QStringLiteral("&") + Texts::get(rankText::VerifyResults)));
+    setFixedSize(twipsToPixels(8580 - 120), twipsToPixels(7710 - 400));
+    for (size_t a = 0; a < lists.size(); ++a) {
+        lists[a] = new QListWidget(this);
+        lists[a]->setObjectName(QStringLiteral("List%1").arg(a + 1));
+        lists[a]->setGeometry(toPixels(ListPlace[a]));
+        connect(lists[a], &QListWidget::itemDoubleClicked, this,
+                [this, a](QListWidgetItem* item) { jump(static_cast<int>(a), lists[a]->row(item)); });
+    }
+    BtSortir = new QPushButton(Texts::get(rankText::Close), this);
+    BtSortir->setObjectName(QStringLiteral("BtSortir"));
+    BtSortir->setDefault(true);
+    BtSortir->setGeometry(toPixels({6720, 7080 - 400, 1275, 375}));
+    connect(BtSortir, &QPushButton::clicked, this, &QDialog::accept);
+    Label1 = new QLabel(QStringLiteral("0"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->hide();
+    Label2 = new QLabel(QStringLiteral("0"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->hide();
+    placeDialog(this);
+    runCheck();
+}
+
+void VeriRest::runCheck()
+{
+    BusyPointer busy;
+    const ProgramState& s = state();
+    const CheckSettings settings = CheckSettings::fromState(s);
+    try {
+        auto db = Database::open(s.FitxerCompeticio, s.ContrasenyaBDCompeticio);
+        bool remove = true;
+        const CheckPlan preview = planResultCheck(*db, settings, true);
+        const std::vector<ResultChange> removals = preview.removals();
+        if (!removals.empty()) {
+            QApplication::restoreOverrideCursor();
+            const QString text = Texts::get(rankText::ResultsWithoutScore) + QLatin1Char('\n') +
+                                 removalLines(removals) + QStringLiteral("\t\n\n") +
+                                 Texts::get(rankText::RemoveResultsQuestion);
+            remove = Prompter::current().yesNo(windowTitle(), text, Answer::No) == Answer::Yes;
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        plan_ = applyResultCheck(*db, settings, remove);
+        checked_ = true;
+    } catch (const DbError& e) {
+        Prompter::current().error(windowTitle(), Texts::join({Texts::get(rankText::CheckFailed), e.message()}));
+        plan_ = CheckPlan{};
+        for (int a = 0; a < 4; ++a) {
+            plan_.missing[static_cast<size_t>(a)].lines << noneMissingLine(a + 1, false);
+            plan_.missing[static_cast<size_t>(a)].numbers << 0;
+        }
+    }
+    Label1->setText(QString::number(plan_.corrections()));
+    Label2->setText(QString::number(plan_.vaultCorrections()));
+    fillLists();
+}
+
+void VeriRest::fillLists()
+{
+    for (size_t a = 0; a < lists.size(); ++a) {
+        const MissingList& m = plan_.missing[a];
+        QListWidget* list = lists[a];
+        list->clear();
+        list->addItems(m.lines);
+        if (m.greyed) {
+            QPalette p = list->palette();
+            p.setColor(QPalette::Base, palette().color(QPalette::Button));
+            list->setPalette(p);
+        }
+        if (list->count() > 0)
+            list->setCurrentRow(0);
+    }
+}
+
+QString VeriRest::organizerColumn(int aparell)
+{
+    switch (aparell) {
+    case 1: return QStringLiteral("6");
+    case 2: return QStringLiteral("8");
+    case 3: return QStringLiteral("9");
+    case 4: return QStringLiteral("10");
+    default: return {};
+    }
+}
+
+void VeriRest::jump(int list, int line)
+{
+    if (list < 0 || list > 3)
+        return;
+    const MissingList& m = plan_.missing[static_cast<size_t>(list)];
+    if (line < 0 || line >= m.numbers.size() || m.numbers[line] == 0)
+        return; // the information line of a list without missing gymnasts
+    jumpNumber_ = m.numbers[line];
+    jumpApparatus_ = list + 1;
+    accept();
+}
+
+void VeriRest::done(int result)
+{
+    if (!closing_) {
+        closing_ = true;
+        BusyPointer busy;
+        if (MDIForm1* main = MDIForm1::instance())
+            main->RefrescarLlistats = 1;
+        if (checked_) {
+            // The ranks follow whatever the check changed.
+            const RankingResult r = CrearRanquinIndividual(state());
+            if (!r.ok)
+                Prompter::current().error(windowTitle(), Texts::join({Texts::get(rankText::SaveFailed), r.error}));
+            addToCorrectionCounters(plan_.corrections(), plan_.vaultCorrections());
+        }
+    }
+    QDialog::done(result);
+}
+
+} // namespace kta

@@ -1,0 +1,338 @@
+#include "rankviews/team_penalties_window.h"
+
+#include "app/window_place.h"
+#include "common/database.h"
+#include "common/program_state.h"
+#include "common/prompter.h"
+#include "common/row_cursor.h"
+#include "common/row_table_model.h"
+#include "common/texts.h"
+#include "rankviews/grid_view.h"
+#include "rankviews/rankviews_texts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolBar>
+#include <QValidator>
+#include <QVBoxLayout>
+
+namespace kta {
+
+namespace {
+
+// The club of a deduction is chosen from the clubs of the competition, never typed.
+class ClubDelegate : public QStyledItemDelegate {
+public:
+    ClubDelegate(std::function<QStringList()> clubs, QObject* parent)
+        : QStyledItemDelegate(parent), clubs_(std::move(clubs))
+    {
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* box = new QComboBox(parent);
+        box->setObjectName(QStringLiteral("SdClub"));
+        box->addItems(clubs_());
+        connect(box, &QComboBox::activated, this, [this, box] {
+            auto* self = const_cast<ClubDelegate*>(this);
+            emit self->commitData(box);
+            emit self->closeEditor(box, QAbstractItemDelegate::EditNextItem);
+        });
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* box = static_cast<QComboBox*>(editor);
+        box->setCurrentIndex(box->findText(index.data(Qt::EditRole).toString()));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        auto* box = static_cast<QComboBox*>(editor);
+        if (box->currentIndex() >= 0)
+            model->setData(index, box->currentText());
+    }
+
+private:
+    std::function<QStringList()> clubs_;
+};
+
+// Digits and one decimal point, never first; a comma is taken as the point.
+class PenaltyValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input.replace(QLatin1Char(','), QLatin1Char('.'));
+        QString typed;
+        for (const QChar c : std::as_const(input)) {
+            if (!acceptsPenaltyKey(typed, c))
+                return Invalid;
+            typed += c;
+        }
+        return Acceptable;
+    }
+};
+
+class PenaltyDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* edit = new QLineEdit(parent);
+        edit->setValidator(new PenaltyValidator(edit));
+        return edit;
+    }
+};
+
+QString captionOf(int text) { return Texts::get(text); }
+
+} // namespace
+
+Form31::Form31(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form31"));
+    setWindowTitle(withoutAccessKey(captionOf(rankText::PenaliseTeams)));
+    auto* layout = new QVBoxLayout(this);
+
+    TbPenal = new QToolBar(this);
+    TbPenal->setObjectName(QStringLiteral("TbPenal"));
+    const QString deduction = withoutAccessKey(captionOf(rankText::Deduction));
+    QAction* add = TbPenal->addAction(style()->standardIcon(QStyle::SP_FileIcon),
+                                      deduction + QLatin1Char(' ') + captionOf(rankText::NewFeminine));
+    add->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    add->setObjectName(QStringLiteral("New"));
+    QAction* del = TbPenal->addAction(style()->standardIcon(QStyle::SP_TrashIcon),
+                                      deduction + QLatin1Char(' ') + withoutAccessKey(captionOf(rankText::Delete)));
+    del->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    del->setObjectName(QStringLiteral("Delete"));
+    TbPenal->addSeparator();
+    QAction* exit = TbPenal->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton),
+                                       withoutAccessKey(captionOf(rankText::Exit)));
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    exit->setObjectName(QStringLiteral("Exit"));
+    layout->addWidget(TbPenal);
+
+    SgPen = new GridView(this);
+    SgPen->setObjectName(QStringLiteral("SgPen"));
+    layout->addWidget(SgPen);
+    resize(640, 360);
+
+    connect(add, &QAction::triggered, this, [this] { newPenalty(); });
+    connect(del, &QAction::triggered, this, [this] { deletePenalties(); });
+    connect(exit, &QAction::triggered, this, [this] { close(); });
+
+    const ProgramState& s = state();
+    try {
+        db_ = Database::open(s.FitxerCompeticio, s.ContrasenyaBDCompeticio);
+    } catch (const DbError&) {
+        placeDialog(this);
+        return;
+    }
+
+    GridColumn num{QStringLiteral("NumPen"), captionOf(rankText::Number), 70};
+    num.readOnly = true;
+    GridColumn club{QStringLiteral("Club"), captionOf(rankText::Team), 200};
+    GridColumn value{QStringLiteral("VarPen"), withoutAccessKey(captionOf(rankText::Deduction)), 100};
+    value.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    GridColumn description{QStringLiteral("descripcio"), captionOf(rankText::Description), 240};
+    model_ = new RowTableModel(*db_, QStringLiteral("PenEquip"), {num, club, value, description}, this);
+    model_->setOrder(QStringLiteral("NumPen"));
+    model_->styles().define(QStringLiteral("RowBlauGris"), {QColor(0, 0, 128), QColor(192, 192, 192), {}, {}});
+    model_->styles().define(QStringLiteral("RowSiNegreta"), {{}, {}, true, {}});
+    model_->styles().define(QStringLiteral("RowPen"), {QColor(128, 0, 0), {}, true, {}});
+    model_->styles().setColumn(ColNumPen, QStringLiteral("RowBlauGris"));
+    model_->styles().setColumn(ColClub, QStringLiteral("RowSiNegreta"));
+    model_->styles().setColumn(ColVarPen, QStringLiteral("RowPen"));
+
+    model_->setCellCheck([this](CellEdit& edit) {
+        // A new deduction takes the next running number once it has a club.
+        if (edit.column == ColClub && model_->value(edit.row, ColNumPen).toString().isEmpty()) {
+            int count = 0;
+            try {
+                count = penaltyCount(*db_);
+            } catch (const DbError&) {
+            }
+            model_->setValue(edit.row, ColNumPen, QStringLiteral("PEN%1").arg(count + 1));
+        }
+        if (edit.column == ColVarPen) {
+            const std::optional<QString> text = normalisePenalty(edit.value.toString());
+            if (!text) {
+                QApplication::beep();
+                Prompter::current().error(captionOf(rankText::DataControl), captionOf(rankText::WrongFormat));
+                edit.value = QString();
+            } else {
+                edit.value = *text;
+            }
+        }
+        markChanged();
+    });
+    // A deduction without a club is not kept, without a message.
+    model_->setRowCheck([](const RowTableModel& m, int row) -> std::optional<QString> {
+        if (m.value(row, ColClub).toString().trimmed().isEmpty())
+            return QString();
+        return std::nullopt;
+    });
+    connect(model_, &RowTableModel::rowNotPosted, this, [this](int row, const GridResult& r) {
+        if (r.status == GridResult::Status::Refused) {
+            // A deduction without a club is given up (once the post is over).
+            const qint64 key = model_->rowKey(row);
+            QMetaObject::invokeMethod(
+                this,
+                [this, row, key] {
+                    if (row < model_->rowCount() && model_->rowKey(row) == key &&
+                        model_->value(row, ColClub).toString().trimmed().isEmpty())
+                        model_->revertRow(row);
+                },
+                Qt::QueuedConnection);
+        } else {
+            Prompter::current().error(captionOf(rankText::DataControl),
+                                      Texts::join({captionOf(rankText::SaveFailed), r.message}));
+        }
+    });
+    model_->select();
+
+    cursor_ = new RowCursor(*model_, this);
+    SgPen->setModel(model_);
+    SgPen->setSelectionModel(cursor_->selectionModel());
+    SgPen->setSelectionBehavior(QAbstractItemView::SelectItems);
+    SgPen->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    SgPen->setItemDelegateForColumn(ColClub, new ClubDelegate([this] { return clubs(); }, this));
+    SgPen->setItemDelegateForColumn(ColVarPen, new PenaltyDelegate(this));
+    SgPen->installEventFilter(this);
+    applyGridColumns(SgPen);
+    // The number is never typed: the cursor moves on to the club.
+    connect(cursor_, &RowCursor::currentChanged, this, [this](int row, int column, int, int) {
+        if (row >= 0 && column == ColNumPen)
+            QMetaObject::invokeMethod(this, [this] { cursor_->setColumn(ColClub); }, Qt::QueuedConnection);
+    });
+    if (model_->rowCount() > 0)
+        cursor_->setCurrent(0, ColClub);
+    placeDialog(this);
+}
+
+Form31::~Form31() = default;
+
+QStringList Form31::clubs() const
+{
+    QStringList out;
+    try {
+        for (const Row& r : db_->select(QStringLiteral(
+                 "SELECT MIN(Club) FROM gim WHERE Club <> '' GROUP BY Club COLLATE UNOCASE ORDER BY Club COLLATE UNOCASE")))
+            out << r[0].toString();
+    } catch (const DbError&) {
+    }
+    return out;
+}
+
+void Form31::markChanged()
+{
+    SiHiHaCanviPen = 1;
+    SiSHaEsborrat = 1;
+}
+
+void Form31::newPenalty()
+{
+    if (!model_)
+        return;
+    const int row = cursor_->row();
+    if (row >= 0 && !model_->value(row, ColClub).toString().trimmed().isEmpty())
+        cursor_->commit();
+    const int added = cursor_->addNew();
+    if (added >= 0)
+        cursor_->setCurrent(added, ColClub);
+    SgPen->setFocus();
+}
+
+void Form31::deletePenalties()
+{
+    if (!model_)
+        return;
+    SgPen->setFocus();
+    markChanged();
+    state().CanviResultats = 1;
+    QList<int> rows = cursor_->selectedRows();
+    const int current = cursor_->row();
+    if (rows.size() <= 1 && current >= 0 && model_->isNewRow(current)) {
+        model_->revertRow(current); // the line being typed is given up; nothing is deleted
+        return;
+    }
+    if (rows.isEmpty() && current >= 0)
+        rows << current;
+    if (rows.isEmpty())
+        return;
+    QString question;
+    if (rows.size() == 1)
+        question = captionOf(rankText::SureDelete) + QLatin1Char(' ') + captionOf(rankText::PenaltyOf) + QLatin1Char(' ') +
+                   model_->value(rows.first(), ColClub).toString().toUpper() + QStringLiteral(" ?.");
+    else
+        question = captionOf(rankText::SureDelete) + QLatin1Char(' ') + QString::number(rows.size()) + QLatin1Char(' ') +
+                   captionOf(rankText::Penalties).toLower() + QStringLiteral(" ?.");
+    if (Prompter::current().yesNo(captionOf(rankText::DeleteTitle), question, Answer::No) != Answer::Yes) {
+        cursor_->clearSelection();
+        cursor_->setColumn(ColClub);
+        return;
+    }
+    // The deletion and the new numbers of the rows left, all or nothing.
+    try {
+        Transaction tx(*db_);
+        const GridResult r = model_->deleteRows(rows);
+        if (!r.ok())
+            throw DbError(r.error, r.message);
+        renumberPenalties(*db_);
+        tx.commit();
+    } catch (const DbError& e) {
+        Prompter::current().error(captionOf(rankText::DataControl),
+                                  Texts::join({captionOf(rankText::SaveFailed), e.message()}));
+    }
+    model_->select();
+    if (model_->rowCount() > 0)
+        cursor_->setCurrent(0, ColClub);
+}
+
+void Form31::GravarPenalEquip()
+{
+    try {
+        kta::GravarPenalEquip(state(), PenaltyMarks{SiSHaEsborrat == 1, SiHiHaCanviPen == 1});
+    } catch (const DbError& e) {
+        Prompter::current().error(captionOf(rankText::DataControl),
+                                  Texts::join({captionOf(rankText::SaveFailed), e.message()}));
+    }
+}
+
+void Form31::done(int result)
+{
+    if (!closing_) {
+        closing_ = true;
+        if (model_) {
+            SgPen->finishEditing();
+            cursor_->commit();
+        }
+        GravarPenalEquip();
+    }
+    QDialog::done(result);
+}
+
+bool Form31::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == SgPen && event->type() == QEvent::KeyPress && cursor_) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && cursor_->column() == ColDescripcio) {
+            cursor_->commit();
+            cursor_->setColumn(ColClub);
+            return true;
+        }
+        if (enter && cursor_->column() == ColVarPen) {
+            cursor_->setColumn(ColDescripcio);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace kta

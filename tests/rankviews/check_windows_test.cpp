@@ -1,0 +1,175 @@
+// The windows of the result checks over a competition built in the test's folder: what they
+// write when they close, the questions they ask and the jump to a missing gymnast.
+
+#include "../ranking/ranking_fixture.h"
+#include "common/program_state.h"
+#include "common/row_cursor.h"
+#include "common/row_table_model.h"
+#include "common/settings.h"
+#include "common/texts.h"
+#include "rankviews/gymnast_lists_window.h"
+#include "rankviews/result_check_window.h"
+#include "rankviews/team_penalties_window.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace kta;
+using kta::test::L;
+
+namespace {
+
+class CheckWindows : public test::RankingFixture {
+protected:
+    void SetUp() override
+    {
+        RankingFixture::SetUp();
+        resetState();
+        state().setLanguage(1);
+        state().FitxerCompeticio = file;
+        state().ModeSalt = 1;
+    }
+    void TearDown() override
+    {
+        resetState();
+        RankingFixture::TearDown();
+    }
+};
+
+TEST_F(CheckWindows, PenaltiesTypedInTheGridAreSummedWhenTheWindowCloses)
+{
+    gim(1, {{"Club", "GAM"}});
+    gim(2, {{"Club", "Egara"}});
+    Form31 window;
+    ASSERT_TRUE(window.opened());
+    RowTableModel* m = window.model();
+    auto type = [&](const char* club, const char* value) {
+        window.newPenalty();
+        const int row = window.cursor()->row();
+        ASSERT_GE(row, 0);
+        m->setData(m->index(row, Form31::ColClub), QString::fromUtf8(club));
+        m->setData(m->index(row, Form31::ColVarPen), QString::fromUtf8(value));
+        EXPECT_TRUE(window.cursor()->commit().ok());
+    };
+    type("GAM", "0,5");
+    type("GAM", "1");
+    EXPECT_EQ(m->value(1, Form31::ColVarPen).toString(), QStringLiteral("01.000"));
+    EXPECT_EQ(m->value(1, Form31::ColNumPen).toString(), QStringLiteral("PEN2"));
+    // A deduction without a club is not kept.
+    window.newPenalty();
+    const int row = window.cursor()->row();
+    m->setData(m->index(row, Form31::ColVarPen), QStringLiteral("3"));
+    window.cursor()->commit();
+    window.reject();
+    EXPECT_EQ(values("PenEquip", {1, 2}), L({"01.500", "<null>"}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM PenEquip")).toInt(), 2);
+    EXPECT_EQ(state().CanviResultats, 1);
+}
+
+TEST_F(CheckWindows, DeletingAPenaltyAsksAndRenumbersTheRest)
+{
+    gim(1, {{"Club", "GAM"}, {"PenEquip", "02.000"}});
+    insert(QStringLiteral("PenEquip"), {{"NumPen", "PEN1"}, {"Club", "GAM"}, {"VarPen", "01.000"}});
+    insert(QStringLiteral("PenEquip"), {{"NumPen", "PEN2"}, {"Club", "GAM"}, {"VarPen", "01.000"}});
+    insert(QStringLiteral("PenEquip"), {{"NumPen", "PEN3"}, {"Club", "Egara"}, {"VarPen", "01.000"}});
+    Form31 window;
+    window.cursor()->setCurrent(0, Form31::ColClub);
+    prompter.script({Answer::No});
+    window.deletePenalties();
+    EXPECT_EQ(window.model()->rowCount(), 3);
+    prompter.script({Answer::Yes});
+    window.deletePenalties();
+    ASSERT_EQ(prompter.asked().size(), 2);
+    EXPECT_EQ(prompter.asked().back().text, QStringLiteral("Segur que vols esborrar la penalització de l'equip GAM ?."));
+    EXPECT_EQ(window.model()->rowCount(), 2);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT NumPen FROM PenEquip WHERE Club = 'Egara'")).toString(),
+              QStringLiteral("PEN2"));
+    window.reject();
+    EXPECT_EQ(values("PenEquip", {1}), L({"01.000"}));
+}
+
+TEST_F(CheckWindows, ClosingWithoutAChangeWritesNothing)
+{
+    gim(1, {{"Club", "GAM"}, {"PenEquip", "07.000"}});
+    insert(QStringLiteral("PenEquip"), {{"NumPen", "PEN1"}, {"Club", "GAM"}, {"VarPen", "01.000"}});
+    {
+        Form31 window;
+        window.reject();
+    }
+    EXPECT_EQ(values("PenEquip", {1}), L({"07.000"}));
+}
+
+TEST_F(CheckWindows, VerificationListsMissingGymnastsAndJumpsToOne)
+{
+    state().HiHaOrdrePas = 1;
+    state().HiHaJurat = 1;
+    gim(1, {{"cognoms", "Puig, Anna"}, {"Club", "GAM"}, {"Categoria", "Aleví"}, {"Parale", "11.000"}});
+    gim(2, {{"Club", "GAM"}, {"Categoria", "Aleví"}});
+    rot(1, 2, {{"Nom", "Puig, Anna"}, {"Club", "GAM"}, {"Categoria", "Aleví"}, {"Control", 1}});
+    rot(2, 2, {{"Nom", "Roca, Bet"}, {"Club", "GAM"}, {"Categoria", "Aleví"}, {"TOTAL", "12.000"}, {"Control", 1}});
+    prompter.script({Answer::No}); // keep gymnast 1's bars result
+    VeriRest window;
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Verificar Resultats"));
+    EXPECT_EQ(window.lists[1]->count(), 1);
+    EXPECT_EQ(window.lists[1]->item(0)->text(), QStringLiteral("FALTA L'APARELL DE PARAL-LELES : 1  PUIG, ANNA  GAM  ALEVÍ"));
+    EXPECT_EQ(window.lists[0]->item(0)->text(), QStringLiteral("SALT : NO FALTA CAP GIMNASTA"));
+    EXPECT_EQ(values("Parale", {1, 2}), L({"11.000", "12.000"}));
+    window.jump(0, 0); // the information line: nothing
+    EXPECT_EQ(window.jumpNumber(), 0);
+    window.jump(1, 0);
+    EXPECT_EQ(window.jumpNumber(), 1);
+    EXPECT_EQ(window.jumpApparatus(), 2);
+    EXPECT_EQ(VeriRest::organizerColumn(2), QStringLiteral("8"));
+    // Closing ranked the competition and added the corrections to the counters.
+    EXPECT_EQ(values("RanPar", {1, 2}), L({"2", "1"}));
+    EXPECT_EQ(Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("VerificarErrorsTotal")), QStringLiteral("3"));
+}
+
+TEST_F(CheckWindows, LeftOutTicksAreSavedWhenMovingOnAndSignalNewResults)
+{
+    gim(1, {{"cognoms", "A"}, {"Club", "GAM"}, {"Categoria", "Aleví"}});
+    gim(2, {{"cognoms", "B"}, {"Club", "GAM"}, {"Categoria", "Infantil"}});
+    gim(3, {{"cognoms", "C"}, {"Club", "Egara"}, {"Categoria", "Infantil"}, {"EquipSal", "09.000"}, {"NoEquip", 1}});
+    int changes = 0;
+    checks::NoEquip window(QStringLiteral("Infantil"), [&] { ++changes; });
+    // The first club opens on the proposed category, which it has.
+    EXPECT_EQ(window.CbEquip->currentText(), QStringLiteral("Egara"));
+    EXPECT_EQ(window.CbCate->currentText(), QStringLiteral("Infantil"));
+    window.CbEquip->setCurrentIndex(1);
+    window.chooseClub(1); // GAM, keeping Infantil
+    EXPECT_EQ(window.CbCate->currentText(), QStringLiteral("Infantil"));
+    EXPECT_EQ(changes, 0); // nothing changed on Egara's list
+    ASSERT_EQ(window.LsImSeleccio->topLevelItemCount(), 1);
+    window.tick(0, true);
+    window.CbCate->setCurrentIndex(0);
+    window.chooseCategory(0);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(state().CanviResultats, 1);
+    EXPECT_EQ(values("NoEquip", {1, 2}), L({"0", "1"}));
+    window.reject(); // the close box: the team values of those left out are emptied anyway
+    EXPECT_EQ(values("EquipSal", {3}), L({"<null>"}));
+}
+
+TEST_F(CheckWindows, TwoVaultWindowSavesOnSwitchAndMarksTheVaultRowsOnClosing)
+{
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("ColSa2"), QStringLiteral("0"));
+    gim(1, {{"cognoms", "A"}, {"Club", "GAM"}, {"Categoria", "Aleví"}});
+    gim(2, {{"cognoms", "B"}, {"Club", "Egara"}, {"Categoria", "Aleví"}});
+    rot(1, 1, {});
+    rot(2, 1, {});
+    checks::DosSalts window;
+    EXPECT_EQ(window.CbEquip->currentText(), QStringLiteral("Egara"));
+    window.tick(0, true);
+    window.chooseValue(1); // GAM: Egara's ticks are saved
+    EXPECT_EQ(values("DosSalts", {2}), L({"1"}));
+    window.tick(0, true);
+    window.BtImSortir->click();
+    EXPECT_EQ(values("DosSalts", {1}), L({"1"}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE DosSalts <> 0")).toInt(), 2);
+    EXPECT_EQ(Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("ColSa2")), QStringLiteral("1"));
+}
+
+} // namespace

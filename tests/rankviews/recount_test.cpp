@@ -1,0 +1,128 @@
+// The recount of vault results and all-around totals from the stored apparatus results.
+
+#include "../ranking/ranking_fixture.h"
+#include "rankviews/recount.h"
+
+using namespace kta;
+using kta::test::L;
+
+namespace {
+
+StoredText T(const char* text) { return text ? StoredText(QString::fromUtf8(text)) : std::nullopt; }
+QString shown(const StoredText& t) { return t ? *t : QStringLiteral("<null>"); }
+
+struct VaultCase {
+    const char* what;
+    bool global;
+    int rule;
+    const char* salt1;
+    const char* salt2;
+    const char* formula; // the two-vault formula's answer; nullptr for "NO"
+    const char* totalSalt;
+    const char* totalSalt2; // expected only with the global contest
+};
+
+TEST(Recount, VaultResultByRule)
+{
+    const VaultCase cases[] = {
+        {"global, both vaults", true, 1, "09.500", "09.000", nullptr, "09.500", "09.250"},
+        {"global, only the second", true, 1, nullptr, "08.700", nullptr, "08.700", "<null>"},
+        {"global, none", true, 1, nullptr, nullptr, nullptr, "<null>", "<null>"},
+        {"better vault", false, 2, "09.100", "09.300", nullptr, "09.300", nullptr},
+        {"better vault, equal", false, 2, "09.100", "09.100", nullptr, "09.100", nullptr},
+        {"mean, one vault", false, 1, "09.000", nullptr, nullptr, "09.000", nullptr},
+        {"mean, two vaults", false, 1, "09.000", "09.500", nullptr, "09.250", nullptr},
+        {"mean cut, not rounded", false, 1, "14.333", "15.500", nullptr, "14.916", nullptr},
+        {"only the second vault", false, 2, nullptr, "08.700", nullptr, "08.700", nullptr},
+        {"formula", false, 3, "09.000", "09.500", "9.85", "09.850", nullptr},
+        {"formula answers NO", false, 3, "09.000", "09.500", nullptr, "09.250", nullptr},
+        {"no vault score", false, 1, nullptr, nullptr, nullptr, "<null>", nullptr},
+        {"zero with a score", false, 1, "0", nullptr, nullptr, "0", nullptr},
+    };
+    for (const VaultCase& c : cases) {
+        RecountInput g;
+        g.salt1 = T(c.salt1);
+        g.salt2 = T(c.salt2);
+        g.totalSalt = T("09.000");
+        RecountOptions o;
+        o.globalConcurs = c.global;
+        o.modeSalt = c.rule;
+        const VaultRecount v = recountVault(g, o, c.rule, c.formula ? std::optional<QString>(QString::fromUtf8(c.formula))
+                                                                    : std::nullopt);
+        EXPECT_EQ(shown(v.totalSalt), QString::fromUtf8(c.totalSalt)) << c.what;
+        EXPECT_EQ(v.writesTotalSalt2, c.global) << c.what;
+        if (c.global) {
+            EXPECT_EQ(shown(v.totalSalt2), QString::fromUtf8(c.totalSalt2)) << c.what;
+        }
+    }
+}
+
+struct TotalCase {
+    const char* what;
+    bool best;
+    int n;
+    int valorApaAfa;
+    const char* vault;
+    const char* bars;
+    const char* beam;
+    const char* floor;
+    const char* extra;
+    const char* total;
+};
+
+TEST(Recount, AllAroundTotal)
+{
+    const TotalCase cases[] = {
+        {"best 3 of 4", true, 3, 0, "13.100", "12.500", "11.000", "09.800", nullptr, " 36.600"},
+        {"best 2, only two there", true, 2, 0, "13.100", nullptr, "11.000", nullptr, nullptr, " 24.100"},
+        {"best 3, a missing floor", true, 3, 0, "13.500", "12.000", "14.200", nullptr, nullptr, " 39.700"},
+        {"sum of 100 or more", false, 3, 0, "26.100", "26.100", "26.100", "26.000", nullptr, "104.300"},
+        {"below 10 keeps its zero", false, 3, 0, "09.500", nullptr, nullptr, nullptr, nullptr, " 09.500"},
+        {"zero with a result", false, 3, 0, "0", nullptr, nullptr, nullptr, nullptr, " 0"},
+        {"no result", false, 3, 0, nullptr, nullptr, nullptr, nullptr, nullptr, "<null>"},
+        {"added apparatus counted", false, 3, 4, "10.000", nullptr, nullptr, nullptr, "08.000", " 18.000"},
+        {"added apparatus for teams only", false, 3, 3, "10.000", nullptr, nullptr, nullptr, "08.000", " 10.000"},
+        {"added apparatus left out with best N", true, 3, 4, "10.000", nullptr, nullptr, nullptr, "08.000", " 10.000"},
+    };
+    for (const TotalCase& c : cases) {
+        RecountInput g;
+        g.totalSalt = T(c.vault);
+        g.parale = T(c.bars);
+        g.barra = T(c.beam);
+        g.terra = T(c.floor);
+        g.apaAfaT = T(c.extra);
+        RecountOptions o;
+        o.selNotesIndividual = c.best;
+        o.numNotesIndividual = c.n;
+        o.valorApaAfa = c.valorApaAfa;
+        EXPECT_EQ(shown(recountTotal(g, o)), QString::fromUtf8(c.total)) << c.what;
+    }
+}
+
+class RecountFile : public test::RankingFixture {};
+
+TEST_F(RecountFile, RulePerCategoryAndFormulaThenNothingTheSecondTime)
+{
+    insert(QStringLiteral("Concurs"), {{"Categoria", "Aleví"}, {"NomConcurs", "Concurs V"}, {"Opti", 2}});
+    insert(QStringLiteral("Concurs"), {{"Categoria", "Infantil"}, {"NomConcurs", "Concurs VI"}, {"Opti", 3}});
+    insert(QStringLiteral("Concurs"), {{"Categoria", "Junior"}, {"NomConcurs", ""}, {"Opti", 2}});
+    gim(1, {{"Categoria", "ALEVÍ"}, {"Salt1", "09.000"}, {"Salt2", "09.600"}, {"Total", " 50.000"}});
+    gim(2, {{"Categoria", "Infantil"}, {"Salt1", "09.000"}, {"Salt2", "09.600"}, {"Total", " 50.000"}});
+    gim(3, {{"Categoria", "Junior"}, {"Salt1", "09.000"}, {"Salt2", "09.600"}, {"Total", " 50.000"}});
+    gim(4, {{"Categoria", "Sènior"}, {"Parale", "12.000"}});
+    // Gymnast 2's two vaults by the formula: D 4.0 and 5.0, E 9 on both, no penalty.
+    rot(2, 1, {{"EXPEXE", "4.0"}, {"TOTALEXE", "13.0"}, {"TOTAL", "13.000"},
+               {"EXPEXE2", "5.0"}, {"TOTALEXE2", "14.0"}, {"TOTAL2", "14.000"}, {"Control", 1}});
+    RecountOptions o;
+    o.modeSalt = 4;
+    const RecountCounts first = recountFile(*db, o, true);
+    EXPECT_EQ(values("TotalSalt", {1, 2, 3, 4}), L({"09.600", "12.500", "09.300", "<null>"}));
+    EXPECT_EQ(values("Total", {1, 2, 3, 4}), L({" 09.600", " 12.500", " 09.300", " 12.000"}));
+    EXPECT_EQ(first.vault, 3);
+    EXPECT_EQ(first.total, 4);
+    const RecountCounts second = recountFile(*db, o, true);
+    EXPECT_EQ(second.vault, 0);
+    EXPECT_EQ(second.total, 0);
+}
+
+} // namespace
