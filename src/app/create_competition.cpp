@@ -517,6 +517,7 @@ CreationResult DESARCOMPETICIO(const NewCompetitionRequest& r, ProgramState& s, 
     removeStaleWorkFiles(QFileInfo(r.target).absolutePath());
     const QString work = temporaryNameFor(r.target);
     ProgramState options = s; // the new file's options; s stays as it is until the end
+    DadesOptions created;     // the new file's Dades row as it is finally written
     bool classified = false;
     try {
         copySource(r, source, work, s);
@@ -532,7 +533,7 @@ CreationResult DESARCOMPETICIO(const NewCompetitionRequest& r, ProgramState& s, 
             classified = buildFromCopy(*db, r, options, services);
         if (!(!fromTemplate && r.copy.judges))
             addJudgesPanel(*db, r);
-        applyDadesOptions(readDadesOptions(*db), options);
+        created = readDadesOptions(*db);
         db->close();
         db.reset();
         if (!QFile::rename(work, r.target)) {
@@ -555,23 +556,12 @@ CreationResult DESARCOMPETICIO(const NewCompetitionRequest& r, ProgramState& s, 
         Settings::set(Preferencies, QStringLiteral("CrearCompeCate"), r.perCategory ? QStringLiteral("1") : QStringLiteral("0"));
         Settings::set(Preferencies, QStringLiteral("DesferEmpats"), r.tieBreaks ? QStringLiteral("1") : QStringLiteral("0"));
     }
-    const qint16 valorApaAfa = s.OpcioValorApaAfa; // not taken from the new file
-    s.ModeSalt = options.ModeSalt;
-    s.OpcioGlobalConcurs = options.OpcioGlobalConcurs;
-    s.OpcioNumGm = options.OpcioNumGm;
-    s.OpcioNumPar = options.OpcioNumPar;
-    s.OpcioNumNt = options.OpcioNumNt;
-    s.OpcioRanquinCat = options.OpcioRanquinCat;
-    s.OpcioDesempat = options.OpcioDesempat;
-    s.OpcioSelNotesIndividual = options.OpcioSelNotesIndividual;
-    s.OpcioNumNotesIndividual = options.OpcioNumNotesIndividual;
-    s.OpcioSelNotesEquips = options.OpcioSelNotesEquips;
-    s.OpcioNumNotesEquips = options.OpcioNumNotesEquips;
-    s.OpcioAgeFig = options.OpcioAgeFig;
-    s.OpcioNotaMaximaD = options.OpcioNotaMaximaD;
-    s.OpcioNotaMaximaE = options.OpcioNotaMaximaE;
-    s.OpcioNotaEDeduccio = options.OpcioNotaEDeduccio;
-    s.OpcioQualificacio = fromTemplate || classified ? false : options.OpcioQualificacio;
+    // The new file's options, through the same copy as opening, with three of the creation's
+    // own: no qualification once classified (or from the template), the added apparatus kept
+    // from before, and the old code off.
+    const qint16 valorApaAfa = s.OpcioValorApaAfa;
+    applyDadesOptions(created, s);
+    s.OpcioQualificacio = fromTemplate || classified ? false : created.qualificacio;
     s.OpcioValorApaAfa = valorApaAfa;
     s.OpcioCodi2005 = false;
     s.FitxerCompeticio = r.target;

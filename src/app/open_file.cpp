@@ -90,17 +90,6 @@ float scoreLimit(const QString& text)
     return static_cast<float>(std::clamp(valOf(text), -1.0e6, 1.0e6));
 }
 
-// The integrity check of the whole file, as an engine error when it fails.
-void checkIntegrity(Database& db)
-{
-    const auto rows = db.select(QStringLiteral("PRAGMA integrity_check"));
-    if (rows.size() == 1 && rows.front()[0].toString() == QLatin1String("ok"))
-        return;
-    const QString first = rows.empty() ? QString() : rows.front()[0].toString();
-    throw DbError(DbErrorKind::NotADatabase, QStringLiteral("database disk image is malformed (%1)").arg(first),
-                  EngineCorrupt);
-}
-
 // The refusal reason for a Dades.Model code, or 0 when the code is accepted.
 int refusalFor(const QString& model, OpenMode mode)
 {
@@ -186,21 +175,29 @@ int removeRowsThatAreNoGymnasts(Database& db)
 // Where the flow came from: the open dialog or the recent-files list.
 enum class Origin { Dialog, Recent };
 
+// What reading a file with its checks gave: its options (none when it goes no further) and
+// the repair made on the way.
+struct CheckedRead {
+    std::optional<DadesOptions> options;
+    bool repaired = false;
+    QString backupPath;
+};
+
 // Opens the file, checks it and reads its Dades row, with the repair question on a damaged
 // file. Reports every failure to the user itself.
-std::optional<DadesOptions> readChecked(const QString& path, Origin origin, ProgramState& st,
-                                        const OpenHooks& hooks, OpenOutcome& out)
+CheckedRead readChecked(const QString& path, Origin origin, ProgramState& st, const OpenHooks& hooks)
 {
-    bool repairedOnce = false;
+    CheckedRead result;
     for (;;) {
         try {
             auto db = Database::open(path, st.ContrasenyaBDCompeticio, Database::Mode::ReadWrite);
-            checkIntegrity(*db);
+            db->checkIntegrity();
             DadesOptions o = readDadesOptions(*db);
             if (!o.isQuery && refusalFor(o.model, OpenMode::Normal) == 0)
                 requireCompetitionObjects(*db);
             db->close();
-            return o;
+            result.options = o;
+            return result;
         } catch (const DbError& e) {
             const Fault fault = classify(e);
             if (fault == Fault::Missing) {
@@ -212,26 +209,26 @@ std::optional<DadesOptions> readChecked(const QString& path, Origin origin, Prog
                 } else {
                     errorMessage(TitleOpenFile, Texts::get(61).toUpper());
                 }
-                return std::nullopt;
+                return result;
             }
             if (fault == Fault::Busy) {
                 logEngineError(path, e.engineCode(), e.message());
                 errorMessage(TitleOpenFile, Texts::get(TextInUse));
-                return std::nullopt;
+                return result;
             }
             const bool offerRepair =
-                !repairedOnce && (fault == Fault::Damaged || (fault == Fault::NotOurs && origin == Origin::Recent &&
+                !result.repaired && (fault == Fault::Damaged || (fault == Fault::NotOurs && origin == Origin::Recent &&
                                                               e.engineCode() != EngineNotADb));
             if (!offerRepair) {
                 logEngineError(path, e.engineCode(), e.message());
                 errorMessage(TitleOpenFile, Texts::get(TextNotOurs).toUpper());
-                return std::nullopt;
+                return result;
             }
             const QString reason = fault == Fault::Damaged ? Texts::get(TextDamaged) : Texts::get(TextNotOurs);
             const QString question = reason + QStringLiteral("\t\n") + Texts::get(TextRepairQuestion);
             if (Prompter::current().okCancel(Texts::get(TitleRepair), question, Answer::Ok) != Answer::Ok) {
                 logEngineError(path, e.engineCode(), e.message());
-                return std::nullopt;
+                return result;
             }
             const RepairResult r = repairDatabaseFile(path, st.ContrasenyaBDCompeticio);
             // One line for the error and its repair: the log takes one line a second.
@@ -239,12 +236,11 @@ std::optional<DadesOptions> readChecked(const QString& path, Origin origin, Prog
                            r.detail.isEmpty() ? e.message() : e.message() + QStringLiteral(" | ") + r.detail);
             if (!r.ok) {
                 errorMessage(TitleOpenFile, Texts::join({Texts::get(TextNotRepaired), r.error}));
-                return std::nullopt;
+                return result;
             }
             Prompter::current().information(Texts::get(TitleRepair), repairReport(r));
-            out.repaired = true;
-            out.backupPath = r.backupPath;
-            repairedOnce = true;
+            result.repaired = true;
+            result.backupPath = r.backupPath;
         }
     }
 }
@@ -273,7 +269,12 @@ bool refuseOtherDiscipline(const DadesOptions& o, OpenMode mode)
 std::optional<DadesOptions> readAndCheck(const QString& path, Origin origin, OpenMode mode, ProgramState& st,
                                          const OpenHooks& hooks, OpenOutcome& out)
 {
-    std::optional<DadesOptions> read = readChecked(path, origin, st, hooks, out);
+    const CheckedRead checked = readChecked(path, origin, st, hooks);
+    if (checked.repaired) {
+        out.repaired = true;
+        out.backupPath = checked.backupPath;
+    }
+    const std::optional<DadesOptions>& read = checked.options;
     if (!read) {
         out.status = OpenStatus::Failed;
         return std::nullopt;

@@ -277,11 +277,21 @@ bool Database::hasColumn(const QString& table, const QString& column)
 bool Database::integrityOk()
 {
     try {
-        const auto rows = select(QStringLiteral("PRAGMA integrity_check"));
-        return rows.size() == 1 && rows.front()[0].toString() == QLatin1String("ok");
+        checkIntegrity();
+        return true;
     } catch (const DbError&) {
         return false;
     }
+}
+
+void Database::checkIntegrity()
+{
+    const auto rows = select(QStringLiteral("PRAGMA integrity_check"));
+    if (rows.size() == 1 && rows.front()[0].toString() == QLatin1String("ok"))
+        return;
+    const QString first = rows.empty() ? QString() : rows.front()[0].toString();
+    throw DbError(DbErrorKind::NotADatabase, QStringLiteral("database disk image is malformed (%1)").arg(first),
+                  SQLITE_CORRUPT);
 }
 
 void Database::vacuumInto(const QString& target) { exec(QStringLiteral("VACUUM INTO ?"), {target}); }

@@ -122,6 +122,8 @@ public:
     bool inTransaction() const { return transactionDepth_ > 0; }
     // Integrity check of the whole file; true when the engine finds it sound.
     bool integrityOk();
+    // The same, as a NotADatabase error (with the engine's code of a damaged file) when it fails.
+    void checkIntegrity();
     // A compacted copy of the file at target (which must not exist).
     void vacuumInto(const QString& target);
     void close();
