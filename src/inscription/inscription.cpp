@@ -32,14 +32,14 @@ public:
                                QStringLiteral("Licencia"),
                                QStringLiteral("Fed")};
         switch (list) {
-        case MasterList::Gymnasts:
+        case ListGymnasts:
             columns << QStringLiteral("Dataneix") << QStringLiteral("Categoria") << QStringLiteral("Categoria2")
                     << QStringLiteral("Club");
             break;
-        case MasterList::Judges:
+        case ListJudges:
             columns << QStringLiteral("Federacio");
             break;
-        case MasterList::Coaches:
+        default:
             columns << QStringLiteral("Club");
             break;
         }
@@ -51,15 +51,29 @@ public:
     RowTable& rows() { return rows_; }
     QString text(int row, const QString& field) const { return rows_.text(row, rows_.column(field)); }
 
+    // The person's row: by key; else the row of her list name, the one of her code when
+    // several share the name; else the row of her code.
     int find(const MasterPerson& person) const
     {
         if (person.key != 0)
             return byKey_.value(person.key, -1);
         const int keyColumn = rows_.column(masterTable(list_));
-        for (int r = 0; r < rows_.size(); ++r)
-            if (rows_.text(r, keyColumn).compare(person.listName, Qt::CaseInsensitive) == 0)
-                return r;
-        return -1;
+        const int codeColumn = rows_.column(QStringLiteral("Licencia"));
+        const qint32 code = valWhole<qint32>(person.code);
+        int byName = -1;
+        int byCode = -1;
+        for (int r = 0; r < rows_.size(); ++r) {
+            const bool sameCode = code != 0 && valWhole<qint32>(rows_.text(r, codeColumn)) == code;
+            if (rows_.text(r, keyColumn).compare(person.listName, Qt::CaseInsensitive) == 0) {
+                if (sameCode || code == 0)
+                    return r;
+                if (byName < 0)
+                    byName = r;
+            } else if (sameCode && byCode < 0) {
+                byCode = r;
+            }
+        }
+        return byName >= 0 ? byName : byCode;
     }
 
     MasterPerson person(int row) const
@@ -70,16 +84,16 @@ public:
         p.listName = text(row, masterTable(list_));
         p.fedAbbr = text(row, QStringLiteral("Fed"));
         switch (list_) {
-        case MasterList::Gymnasts:
+        case ListGymnasts:
             p.birthDate = text(row, QStringLiteral("Dataneix"));
             p.category1 = text(row, QStringLiteral("Categoria"));
             p.category2 = text(row, QStringLiteral("Categoria2"));
             p.club = text(row, QStringLiteral("Club"));
             break;
-        case MasterList::Judges:
+        case ListJudges:
             p.federation = text(row, QStringLiteral("Federacio"));
             break;
-        case MasterList::Coaches:
+        default:
             p.club = text(row, QStringLiteral("Club"));
             break;
         }
@@ -136,7 +150,7 @@ bool exists(Database& db, const QString& sql, const QVariant& value)
     return db.scalar(sql, {value}).isValid();
 }
 
-void writeGymnasts(Database& db, const InscriptionRequest& request, const QStringList& names, InscriptionResult& out)
+void writeGymnasts(Database& db, const InscriptionOrder& request, const QStringList& names, InscriptionResult& out)
 {
     const QVariant highest = db.scalar(QStringLiteral("SELECT MAX(Dorsal) FROM gim"));
     int last = highest.isNull() ? FirstNumber - 1 : std::max(highest.toInt(), FirstNumber - 1);
@@ -175,7 +189,7 @@ void writeGymnasts(Database& db, const InscriptionRequest& request, const QStrin
     }
 }
 
-void writeJudges(Database& db, const InscriptionRequest& request, const QStringList& names, InscriptionResult& out)
+void writeJudges(Database& db, const InscriptionOrder& request, const QStringList& names, InscriptionResult& out)
 {
     Statement insert = db.prepare(QStringLiteral("INSERT INTO Jutges (Nom, Club, Fed) VALUES (?, ?, ?)"));
     for (int i = 0; i < request.people.size(); ++i) {
@@ -191,7 +205,7 @@ void writeJudges(Database& db, const InscriptionRequest& request, const QStringL
     }
 }
 
-void writeCoaches(Database& db, Database& general, const InscriptionRequest& request, const QStringList& names,
+void writeCoaches(Database& db, Database& general, const InscriptionOrder& request, const QStringList& names,
                   InscriptionResult& out)
 {
     Statement insert =
@@ -227,43 +241,51 @@ void writeCoaches(Database& db, Database& general, const InscriptionRequest& req
 
 QString listWord(MasterList list)
 {
-    switch (list) {
-    case MasterList::Judges:
+    if (list == ListJudges)
         return Texts::get(ins::Judges).toLower();
-    case MasterList::Coaches:
+    if (list == ListCoaches)
         return Texts::get(ins::Coaches).toLower();
-    case MasterList::Gymnasts:
-        break;
-    }
     return Texts::get(ins::Gymnasts).toLower();
 }
 
 } // namespace
 
-std::optional<MasterList> inscribableList(int llistatGeneralActual)
+QList<MasterPerson> peopleOf(const InscriptionRequest& request)
 {
-    switch (llistatGeneralActual) {
-    case 0:
-        return MasterList::Gymnasts;
-    case 3:
-        return MasterList::Judges;
-    case 6:
-        return MasterList::Coaches;
-    default:
-        return std::nullopt;
+    QList<MasterPerson> out;
+    const MasterList list = static_cast<MasterList>(request.list);
+    for (size_t i = 0; i < request.rows.size(); ++i) {
+        const Row& r = request.rows[i];
+        MasterPerson p;
+        p.key = r.has(QStringLiteral("rowid")) ? r.value(QStringLiteral("rowid")).toLongLong() : 0;
+        p.code = r.text(QStringLiteral("Licencia"));
+        if (p.code.isEmpty() && i < static_cast<size_t>(request.codes.size()) && request.codes[static_cast<qsizetype>(i)] != 0)
+            p.code = QString::number(request.codes[static_cast<qsizetype>(i)]);
+        p.listName = r.text(masterTable(list));
+        p.fedAbbr = r.text(QStringLiteral("Fed"));
+        if (list == ListGymnasts) {
+            p.birthDate = r.text(QStringLiteral("Dataneix"));
+            p.category1 = r.text(QStringLiteral("Categoria"));
+            p.category2 = r.text(QStringLiteral("Categoria2"));
+            p.club = r.text(QStringLiteral("Club"));
+        } else if (list == ListJudges) {
+            p.federation = r.text(QStringLiteral("Federacio"));
+        } else {
+            p.club = r.text(QStringLiteral("Club"));
+        }
+        out.append(p);
     }
+    return out;
 }
+
+bool canInscribe(int list) { return list == ListGymnasts || list == ListJudges || list == ListCoaches; }
 
 QString masterTable(MasterList list)
 {
-    switch (list) {
-    case MasterList::Judges:
+    if (list == ListJudges)
         return QStringLiteral("Jutges");
-    case MasterList::Coaches:
+    if (list == ListCoaches)
         return QStringLiteral("Entrenador");
-    case MasterList::Gymnasts:
-        break;
-    }
     return QStringLiteral("Gimnasta");
 }
 
@@ -331,7 +353,7 @@ QString competitionNameOf(Database& general, MasterList list, const MasterPerson
     return rows.nameOf(general, person, recipe, choose);
 }
 
-InscriptionResult inscribe(Database& general, const InscriptionRequest& request, const SurnameChooser& choose)
+InscriptionResult inscribe(Database& general, const InscriptionOrder& request, const SurnameChooser& choose)
 {
     InscriptionResult out;
 
@@ -367,13 +389,13 @@ InscriptionResult inscribe(Database& general, const InscriptionRequest& request,
         auto db = Database::open(request.target, request.password);
         Transaction t(*db);
         switch (request.list) {
-        case MasterList::Gymnasts:
+        case ListGymnasts:
             writeGymnasts(*db, request, names, counted);
             break;
-        case MasterList::Judges:
+        case ListJudges:
             writeJudges(*db, request, names, counted);
             break;
-        case MasterList::Coaches:
+        default:
             writeCoaches(*db, general, request, names, counted);
             break;
         }

@@ -6,6 +6,7 @@
 // so that the counts reported are the rows that were stored.
 
 #include "inscription/name_recipe.h"
+#include "masterlists/masterlists_hooks.h"
 
 #include <QList>
 #include <QString>
@@ -16,16 +17,15 @@ namespace kta {
 
 class Database;
 
-// The master lists whose people can be inscribed, by their number in the master-lists window.
-enum class MasterList { Gymnasts = 0, Judges = 3, Coaches = 6 };
-std::optional<MasterList> inscribableList(int llistatGeneralActual);
+// The master lists whose people can be inscribed: gymnasts, judges and coaches.
+bool canInscribe(int list);
 // The master table of the list ("Gimnasta", "Jutges", "Entrenador"), whose key field of the
 // same name holds the list name.
 QString masterTable(MasterList list);
 
 // One selected row of a master list.
 struct MasterPerson {
-    qint64 key = 0;       // the master row's key; 0 when unknown (the row is found by list name)
+    qint64 key = 0;       // the master row's key; 0 when unknown (found by list name and code)
     QString code;         // `Licencia` as shown
     QString listName;     // surnames, a comma and the given name
     QString birthDate;    // gymnasts
@@ -39,6 +39,8 @@ struct MasterPerson {
 // The master rows of the list with these keys, in the order of the keys; keys not found are
 // left out. Throws DbError.
 QList<MasterPerson> readMasterPeople(Database& general, MasterList list, const QList<qint64>& keys);
+// The people of the rows the master-lists window hands over, in their order.
+QList<MasterPerson> peopleOf(const InscriptionRequest& request);
 
 // The club common to the selected gymnasts: visiting them in order, the first club met is
 // taken while none is held; once one is held, a gymnast of another club (or without one)
@@ -58,8 +60,8 @@ TeamChoices teamChoices(Database& general, const QString& club);
 // The separator line between the club and its sub-teams.
 QString teamSeparator();
 
-struct InscriptionRequest {
-    MasterList list = MasterList::Gymnasts;
+struct InscriptionOrder {
+    MasterList list = ListGymnasts;
     QList<MasterPerson> people;  // in selection order
     QString target;              // the competition file
     QString password;            // its database password
@@ -81,7 +83,7 @@ struct InscriptionResult {
 // Builds the names (asking `choose` where a surname is ambiguous and storing the choice on the
 // master row), then writes the competition. Nothing is written into the competition when the
 // file cannot be opened, brought to the current structure or written; the error says why.
-InscriptionResult inscribe(Database& general, const InscriptionRequest& request, const SurnameChooser& choose);
+InscriptionResult inscribe(Database& general, const InscriptionOrder& request, const SurnameChooser& choose);
 
 // The competition name of one master person by the recipe (the master row is found by key, else
 // by list name; a person not found keeps the list name). A new surname choice is stored on the

@@ -4,6 +4,7 @@
 #include "app/new_competition_wizard.h"
 #include "app/shell_hooks.h"
 #include "main/creation_wiring.h"
+#include "main/inscription_wiring.h"
 #include "main/opening_hooks.h"
 #include "main/passage_wiring.h"
 #include "main/rankviews_wiring.h"
@@ -21,6 +22,7 @@ void wireProgram()
     installOpeningHooks();
     wirePassage(organizerHooks());
     wireRankViews(shellHooks(), organizerHooks());
+    wireInscription(masterListsHooks(), inscriptionHooks());
 }
 
 } // namespace kta

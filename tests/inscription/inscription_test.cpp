@@ -14,16 +14,16 @@ namespace {
 
 class InscriptionTest : public InscriptionFixture {
 protected:
-    InscriptionRequest request(MasterList list, const QList<qint64>& keys)
+    InscriptionOrder request(MasterList list, const QList<qint64>& keys)
     {
-        InscriptionRequest r;
+        InscriptionOrder r;
         r.list = list;
         r.people = readMasterPeople(*general, list, keys);
         r.target = competitionFile;
         return r;
     }
 
-    InscriptionResult run(const InscriptionRequest& r, const SurnameChooser& choose = {})
+    InscriptionResult run(const InscriptionOrder& r, const SurnameChooser& choose = {})
     {
         competition.reset(); // the inscription opens the file itself
         const InscriptionResult result = inscribe(*general, r, choose);
@@ -45,7 +45,7 @@ TEST_F(InscriptionTest, NumbersStartAtTenOrFollowTheHighest)
     setRecipe({7, 12, 11, 2});
     const qint64 a = gymnast(101, QStringLiteral("anna"), QStringLiteral("PUIG FERRER"));
     const qint64 b = gymnast(102, QStringLiteral("berta"), QStringLiteral("ROCA"));
-    InscriptionResult r = run(request(MasterList::Gymnasts, {b, a}));
+    InscriptionResult r = run(request(ListGymnasts, {b, a}));
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.inscribed, 2);
     EXPECT_EQ(gim(QStringLiteral("Dorsal")), (QStringList{"10", "11"}));
@@ -55,7 +55,7 @@ TEST_F(InscriptionTest, NumbersStartAtTenOrFollowTheHighest)
     competition->exec(QStringLiteral("DELETE FROM gim"));
     compe(QStringLiteral("gim"), {{"Dorsal", 12}, {"cognoms", "X"}});
     compe(QStringLiteral("gim"), {{"Dorsal", 25}, {"cognoms", "Y"}});
-    r = run(request(MasterList::Gymnasts, {a, b}));
+    r = run(request(ListGymnasts, {a, b}));
     EXPECT_EQ(r.inscribed, 2);
     EXPECT_EQ(gim(QStringLiteral("Dorsal")), (QStringList{"12", "25", "26", "27"}));
 }
@@ -69,7 +69,7 @@ TEST_F(InscriptionTest, DuplicatesByCodeOrByBuiltName)
     const qint64 sameCode2 = gymnast(8, QStringLiteral("Dana"), QStringLiteral("MAS PI"));
     const qint64 noCode1 = gymnast(0, QStringLiteral("eva"), QStringLiteral("SOLER"));
     const qint64 noCode2 = gymnast(0, QStringLiteral("EVA"), QStringLiteral("soler"));
-    const InscriptionResult r = run(request(MasterList::Gymnasts, {inCompetition, sameCode1, sameCode2, noCode1, noCode2}));
+    const InscriptionResult r = run(request(ListGymnasts, {inCompetition, sameCode1, sameCode2, noCode1, noCode2}));
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.inscribed, 2);
     EXPECT_EQ(r.notInscribed, 3);
@@ -77,13 +77,13 @@ TEST_F(InscriptionTest, DuplicatesByCodeOrByBuiltName)
     EXPECT_EQ(gim(QStringLiteral("Licencia")), (QStringList{"7", "8", "<null>"}));
 
     Texts::setLanguage(1);
-    EXPECT_EQ(inscriptionMessage(r, MasterList::Gymnasts),
+    EXPECT_EQ(inscriptionMessage(r, ListGymnasts),
               QStringLiteral("S'han inscrit 2 gimnastes.\t\nNo s'han inscrit 3 gimnastes perquè ja estàn presents en "
                              "aquesta competició; o hi ha números de codi duplicats."));
     Texts::setLanguage(3);
     InscriptionResult all = r;
     all.notInscribed = 0;
-    EXPECT_EQ(inscriptionMessage(all, MasterList::Gymnasts), QStringLiteral("Registered 2 gymnasts.\t\n"));
+    EXPECT_EQ(inscriptionMessage(all, ListGymnasts), QStringLiteral("Registered 2 gymnasts.\t\n"));
     EXPECT_EQ(inscriptionTitle(), QStringLiteral("Control Inscribe Competition"));
 }
 
@@ -95,7 +95,7 @@ TEST_F(InscriptionTest, GymnastFieldsTeamsAndCategories)
     const qint64 b = gymnast(2, QStringLiteral("Berta"), QStringLiteral("ROCA"), {{"club", "Club B"}, {"categoria", "Cadet"}});
 
     // Several clubs: each her own club as team and institution; the first category.
-    InscriptionRequest r = request(MasterList::Gymnasts, {a, b});
+    InscriptionOrder r = request(ListGymnasts, {a, b});
     InscriptionResult out = run(r);
     ASSERT_EQ(out.inscribed, 2);
     EXPECT_EQ(gim(QStringLiteral("Club")), (QStringList{"Club A", "Club B"}));
@@ -123,7 +123,7 @@ TEST_F(InscriptionTest, LongNamesAreCutToTheListName)
     setRecipe({2, 11, 7, 11, 10});
     const QString longSurnames = QStringLiteral("PUIGDOLLERS-MONTCADA-ARGENTONA SANTAMARIA-DE-PALAUTORDERA");
     const qint64 a = gymnast(1, QStringLiteral("Anna"), longSurnames);
-    ASSERT_EQ(run(request(MasterList::Gymnasts, {a})).inscribed, 1);
+    ASSERT_EQ(run(request(ListGymnasts, {a})).inscribed, 1);
     EXPECT_EQ(gim(QStringLiteral("cognoms")), (QStringList{(longSurnames + QStringLiteral(", Anna")).left(60)}));
 }
 
@@ -136,11 +136,11 @@ TEST_F(InscriptionTest, SurnameChoiceIsStoredOnTheMasterRow)
         ++asked;
         return QStringLiteral("DE LA FUENTE");
     };
-    run(request(MasterList::Gymnasts, {a}), choose);
+    run(request(ListGymnasts, {a}), choose);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(column(*general, QStringLiteral("SELECT BuscarCognom FROM Gimnasta")), QStringList{"DE LA FUENTE"});
     competition->exec(QStringLiteral("DELETE FROM gim"));
-    run(request(MasterList::Gymnasts, {a}), choose);
+    run(request(ListGymnasts, {a}), choose);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(gim(QStringLiteral("cognoms")), QStringList{"DE LA FUENTE GARCIA"});
 }
@@ -152,7 +152,7 @@ TEST_F(InscriptionTest, JudgesAndCoaches)
                                                        {"Federacio", "Federació Catalana "}, {"fed", " FCG"}, {"Fem", 1}});
     compe(QStringLiteral("Jutges"), {{"Nom", "ros, marta"}});
     const qint64 j2 = master(QStringLiteral("Jutges"), {{"Jutges", "PI, Laia"}, {"Nom", "Laia"}, {"Cognom1", "PI"}, {"Fem", 1}});
-    InscriptionResult r = run(request(MasterList::Judges, {j, j2}));
+    InscriptionResult r = run(request(ListJudges, {j, j2}));
     EXPECT_EQ(r.inscribed, 1);
     EXPECT_EQ(r.notInscribed, 1);
     EXPECT_EQ(column(*competition, QStringLiteral("SELECT Nom || '|' || coalesce(Club, '-') || '|' || coalesce(Fed, '-') FROM Jutges ORDER BY rowid")),
@@ -166,20 +166,20 @@ TEST_F(InscriptionTest, JudgesAndCoaches)
                                                             {"licencia", 55}, {"club", "Club A"}, {"fed", "FCG"}, {"Fem", 1}});
     const qint64 c2 = master(QStringLiteral("Entrenador"), {{"Entrenador", "COLL, Joan"}, {"Nom", "Joan"}, {"Cognom1", "COLL"},
                                                             {"club", "Club B"}, {"Fem", 1}});
-    r = run(request(MasterList::Coaches, {c1, c2}));
+    r = run(request(ListCoaches, {c1, c2}));
     EXPECT_EQ(r.inscribed, 2);
     EXPECT_EQ(column(*competition, QStringLiteral("SELECT coalesce(Licencia, '-') || '|' || Entrenador || '|' || Equip || '|' || "
                                                   "Fed || '|' || Federacio FROM Entrenador ORDER BY rowid")),
               (QStringList{"55|BOSCH, Pere|Club A|FCG|Federació Catalana", "-|COLL, Joan|Club B||"}));
     Texts::setLanguage(3);
-    EXPECT_EQ(inscriptionMessage(r, MasterList::Coaches), QStringLiteral("Registered 2 trainers.\t\n"));
-    EXPECT_EQ(selectionCountText(5, MasterList::Judges), QStringLiteral("You have selected 5 judges."));
+    EXPECT_EQ(inscriptionMessage(r, ListCoaches), QStringLiteral("Registered 2 trainers.\t\n"));
+    EXPECT_EQ(selectionCountText(5, ListJudges), QStringLiteral("You have selected 5 judges."));
 }
 
 TEST_F(InscriptionTest, TargetThatCannotBeWrittenIsReportedAndNothingCounts)
 {
     const qint64 a = gymnast(1, QStringLiteral("Anna"), QStringLiteral("PUIG"));
-    InscriptionRequest r = request(MasterList::Gymnasts, {a});
+    InscriptionOrder r = request(ListGymnasts, {a});
     for (const QString& target : {path(QStringLiteral("missing.mdb")), path(QStringLiteral("text.mdb"))}) {
         writeFile(path(QStringLiteral("text.mdb")), "not a database at all, only text");
         r.target = target;
@@ -188,13 +188,13 @@ TEST_F(InscriptionTest, TargetThatCannotBeWrittenIsReportedAndNothingCounts)
         EXPECT_EQ(out.inscribed, 0);
         EXPECT_FALSE(out.error.isEmpty());
         Texts::setLanguage(1);
-        EXPECT_TRUE(inscriptionMessage(out, MasterList::Gymnasts).startsWith(Texts::get(71000)));
+        EXPECT_TRUE(inscriptionMessage(out, ListGymnasts).startsWith(Texts::get(71000)));
     }
     // A competition whose gim table refuses the rows stores none of them.
     competition->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON gim WHEN NEW.Dorsal = 11 "
                                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     const qint64 b = gymnast(2, QStringLiteral("Berta"), QStringLiteral("ROCA"));
-    const InscriptionResult out = run(request(MasterList::Gymnasts, {a, b}));
+    const InscriptionResult out = run(request(ListGymnasts, {a, b}));
     EXPECT_FALSE(out.ok);
     EXPECT_EQ(out.inscribed, 0);
     EXPECT_TRUE(gim(QStringLiteral("Dorsal")).isEmpty());
@@ -205,7 +205,7 @@ TEST_F(InscriptionTest, AnOlderCompetitionIsUpgradedBeforeItIsWritten)
     const QString older = path(QStringLiteral("older.mdb"));
     createOlderDatabase(DatabaseKind::Competition, older, oldestVersion(DatabaseKind::Competition));
     const qint64 a = gymnast(1, QStringLiteral("Anna"), QStringLiteral("PUIG"), {{"club", "Club A"}});
-    InscriptionRequest r = request(MasterList::Gymnasts, {a});
+    InscriptionOrder r = request(ListGymnasts, {a});
     r.target = older;
     const InscriptionResult out = inscribe(*general, r, {});
     ASSERT_TRUE(out.ok) << out.error.toStdString();
@@ -252,4 +252,36 @@ TEST_F(InscriptionTest, TeamChoicesOfAClubWithSubTeams)
     EXPECT_EQ(t.entries, (QStringList{"Club A", teamSeparator(), "Club A - A", "Club A - B"}));
     EXPECT_EQ(t.selected, 3);
     EXPECT_EQ(teamSeparator().size(), 38);
+}
+
+TEST_F(InscriptionTest, RowsHandedByTheMasterListAreFoundByCodeWhenNamesRepeat)
+{
+    setRecipe({7, 12, 11, 10});
+    const QString surnames = QStringLiteral("DE LA FUENTE GARCIA");
+    gymnast(1, QStringLiteral("Anna"), surnames, {{"BuscarCognom", "DE"}, {"club", "Club A"}});
+    gymnast(2, QStringLiteral("Anna"), surnames, {{"BuscarCognom", "DE LA FUENTE"}, {"club", "Club B"}});
+
+    // The master-lists window hands its rows as read, without their keys, newest first.
+    InscriptionRequest handed;
+    handed.list = ListGymnasts;
+    handed.table = QStringLiteral("Gimnasta");
+    handed.rows = general->select(QStringLiteral("SELECT * FROM Gimnasta ORDER BY licencia DESC"));
+    handed.codes = {2, 1};
+    InscriptionOrder order;
+    order.list = ListGymnasts;
+    order.people = peopleOf(handed);
+    order.target = competitionFile;
+    ASSERT_EQ(order.people.size(), 2);
+    EXPECT_EQ(order.people[0].club, QStringLiteral("Club B"));
+    EXPECT_EQ(order.people[0].listName, surnames + QStringLiteral(", Anna"));
+
+    int asked = 0;
+    const InscriptionResult r = run(order, [&](bool, const QStringList& c) {
+        ++asked;
+        return c.first();
+    });
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(r.inscribed, 2);
+    EXPECT_EQ(gim(QStringLiteral("cognoms")), (QStringList{"DE LA FUENTE, GARCIA", "DE, LA FUENTE GARCIA"}));
+    EXPECT_EQ(gim(QStringLiteral("Licencia")), (QStringList{"2", "1"}));
 }

@@ -1,0 +1,220 @@
+#include "inscription/recipe_editor.h"
+
+#include "app/window_place.h"
+#include "common/database.h"
+#include "common/paths.h"
+#include "common/program_state.h"
+#include "common/prompter.h"
+#include "common/row_table_model.h"
+#include "common/table_changes.h"
+#include "common/texts.h"
+#include "inscription/inscription_texts.h"
+#include "inscription/name_recipe.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace kta {
+
+namespace {
+
+constexpr int ElementCount = 18;
+
+// The drop-down of the recipe elements (SdCate).
+class ElementDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* box = new QComboBox(parent);
+        box->setObjectName(QStringLiteral("SdCate"));
+        box->setToolTip(Texts::get(ins::Select));
+        box->addItems(InscriureOpcions::elementTexts());
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* box = static_cast<QComboBox*>(editor);
+        const int code = recipeCode(index.data(Qt::EditRole).toString());
+        box->setCurrentIndex(code >= 1 && code <= ElementCount ? code - 1 : -1);
+        box->showPopup();
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        auto* box = static_cast<QComboBox*>(editor);
+        if (box->currentIndex() >= 0 && box->currentText() != index.data(Qt::EditRole).toString())
+            model->setData(index, box->currentText(), Qt::EditRole);
+    }
+};
+
+} // namespace
+
+InscriureOpcions::InscriureOpcions(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("InscriureOpcions"));
+    setModal(true);
+    setWindowTitle(Texts::get(ins::RecipeTitle));
+
+    SgFormat = new QTableView(this);
+    SgFormat->setObjectName(QStringLiteral("SgFormat"));
+    SgFormat->setSelectionMode(QAbstractItemView::SingleSelection);
+    SgFormat->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SgFormat->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                              QAbstractItemView::EditKeyPressed);
+    SgFormat->horizontalHeader()->setStretchLastSection(true);
+    SgFormat->setItemDelegate(new ElementDelegate(SgFormat));
+    SgFormat->installEventFilter(this);
+
+    BtAceptar = new QPushButton(Texts::get(ins::Ok), this);
+    BtAceptar->setObjectName(QStringLiteral("BtAceptar"));
+    BtBorrar = new QPushButton(Texts::get(ins::Delete), this);
+    BtBorrar->setObjectName(QStringLiteral("BtBorrar"));
+    BtNetejar = new QPushButton(Texts::get(ins::Clear), this);
+    BtNetejar->setObjectName(QStringLiteral("BtNetejar"));
+    for (QPushButton* b : {BtAceptar, BtBorrar, BtNetejar})
+        b->setAutoDefault(false);
+    connect(BtAceptar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtBorrar, &QPushButton::clicked, this, &InscriureOpcions::deleteCurrent);
+    connect(BtNetejar, &QPushButton::clicked, this, &InscriureOpcions::clearAll);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(SgFormat);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BtBorrar);
+    buttons->addWidget(BtNetejar);
+    buttons->addStretch();
+    buttons->addWidget(BtAceptar);
+    layout->addLayout(buttons);
+    resize(430, 360);
+
+    try {
+        db_ = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD);
+        model_ = std::make_unique<RowTableModel>(
+            *db_, QStringLiteral("FormatCognoms"),
+            QList<GridColumn>{{QStringLiteral("Format"), Texts::get(ins::Format)}});
+        model_->setPostPolicy(RowTableModel::PostPolicy::OnCellChange);
+        model_->select();
+        SgFormat->setModel(model_.get());
+        connect(model_.get(), &RowTableModel::rowPosted, this, [this] { keepEmptyLastLine(); });
+        connect(model_.get(), &RowTableModel::rowNotPosted, this,
+                [](int, const GridResult& r) { Prompter::current().error(Texts::get(ins::RecipeTitle), r.message); });
+        keepEmptyLastLine();
+    } catch (const DbError& e) {
+        qWarning() << "Name-format recipe not opened:" << e.message();
+        BtBorrar->setEnabled(false);
+        BtNetejar->setEnabled(false);
+    }
+    placeDialog(this);
+    toFirstColumn();
+}
+
+InscriureOpcions::~InscriureOpcions()
+{
+    if (SgFormat)
+        SgFormat->setModel(nullptr);
+    model_.reset();
+}
+
+QStringList InscriureOpcions::elementTexts()
+{
+    QStringList out;
+    for (int code = 1; code <= ElementCount; ++code)
+        out << recipeFormat(code);
+    return out;
+}
+
+bool InscriureOpcions::pick(int row, const QString& elementText)
+{
+    if (!model_ || row < 0 || row >= model_->rowCount())
+        return false;
+    const bool ok = model_->setData(model_->index(row, 0), elementText, Qt::EditRole);
+    toFirstColumn();
+    return ok;
+}
+
+void InscriureOpcions::keepEmptyLastLine()
+{
+    if (!model_)
+        return;
+    const int n = model_->rowCount();
+    if (n == 0 || !model_->isNewRow(n - 1))
+        model_->appendRow();
+}
+
+void InscriureOpcions::toFirstColumn()
+{
+    if (!model_)
+        return;
+    const QModelIndex current = SgFormat->currentIndex();
+    SgFormat->setCurrentIndex(model_->index(current.isValid() ? current.row() : 0, 0));
+}
+
+void InscriureOpcions::deleteCurrent()
+{
+    if (!model_)
+        return;
+    const int row = SgFormat->currentIndex().row();
+    if (row >= 0 && !model_->isNewRow(row)) {
+        const GridResult r = model_->deleteRows({row});
+        if (!r.ok())
+            Prompter::current().error(Texts::get(ins::RecipeTitle), r.message);
+    }
+    keepEmptyLastLine();
+    toFirstColumn();
+}
+
+void InscriureOpcions::clearAll()
+{
+    if (!model_)
+        return;
+    const QString question = Texts::get(ins::SureToDelete) + QLatin1Char(' ') +
+                             Texts::get(ins::TheMasculine).toLower() + QLatin1Char(' ') + Texts::get(ins::Format) +
+                             QStringLiteral(" ?");
+    if (Prompter::current().yesNo(Texts::get(ins::TitleDelete), question, Answer::No) == Answer::Yes) {
+        try {
+            Transaction t(*db_);
+            db_->exec(QStringLiteral("DELETE FROM FormatCognoms"));
+            t.commit();
+            TableChanges::notify(*db_, QStringLiteral("FormatCognoms"));
+        } catch (const DbError& e) {
+            Prompter::current().error(Texts::get(ins::RecipeTitle), e.message());
+        }
+        model_->select();
+        keepEmptyLastLine();
+    }
+    SgFormat->setFocus();
+    toFirstColumn();
+}
+
+bool InscriureOpcions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == SgFormat && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        // The grid takes no typing: only moves and the keys that open the drop-down.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        switch (key) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_F2:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return false;
+        default:
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace kta

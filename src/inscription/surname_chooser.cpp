@@ -1,0 +1,77 @@
+#include "inscription/surname_chooser.h"
+
+#include "app/window_place.h"
+#include "common/texts.h"
+#include "inscription/inscription_texts.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kta {
+
+BuscarCog::BuscarCog(bool firstSurname, const QStringList& candidates, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("BuscarCog"));
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    Label1->setText(Texts::get(ins::SeveralSurnameOptions) + QLatin1Char(' ') +
+                    Texts::get(firstSurname ? ins::First : ins::Second).toLower() + QLatin1Char(' ') +
+                    Texts::get(ins::ChooseTheRightOne));
+    CbCognoms = new QComboBox(this);
+    CbCognoms->setObjectName(QStringLiteral("CbCognoms"));
+    CbCognoms->setEditable(false);
+    CbCognoms->addItems(candidates);
+    CbCognoms->setCurrentIndex(candidates.isEmpty() ? -1 : 0);
+    BtAceptar = new QPushButton(Texts::get(ins::Ok), this);
+    BtAceptar->setObjectName(QStringLiteral("BtAceptar"));
+    BtAceptar->setDefault(true);
+    connect(BtAceptar, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(CbCognoms);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BtAceptar);
+    layout->addLayout(buttons);
+    Label1->setMinimumWidth(400);
+    fixDialogSize(this);
+    placeDialog(this);
+    QApplication::restoreOverrideCursor();
+    QApplication::beep();
+    QApplication::beep();
+}
+
+QString BuscarCog::choice() const { return CbCognoms->currentText(); }
+
+void BuscarCog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    CbCognoms->setFocus();
+    QTimer::singleShot(0, CbCognoms, [box = CbCognoms] {
+        if (box->isVisible())
+            box->showPopup();
+    });
+}
+
+void BuscarCog::reject() {}
+
+SurnameChooser surnameDialog(QWidget* parent)
+{
+    return [parent](bool first, const QStringList& candidates) {
+        BuscarCog dialog(first, candidates, parent);
+        dialog.exec();
+        return dialog.choice();
+    };
+}
+
+} // namespace kta

@@ -1,0 +1,53 @@
+#pragma once
+// Wires the inscription into the master-lists window, and the shell's opening into the
+// inscription's "Examinar" (wiring.h says who installs what).
+
+#include "app/main_window.h"
+#include "app/open_dialog.h"
+#include "app/open_file.h"
+#include "common/program_state.h"
+#include "inscription/inscription_hooks.h"
+#include "inscription/inscription_window.h"
+#include "main/opening_hooks.h"
+#include "masterlists/masterlists_hooks.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace kta {
+
+namespace inscriptionwiring {
+
+inline MDIForm1* mainWindow(QWidget* from)
+{
+    for (QWidget* w = from; w; w = w->parentWidget())
+        if (auto* main = qobject_cast<MDIForm1*>(w))
+            return main;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<MDIForm1*>(w))
+            return main;
+    return nullptr;
+}
+
+} // namespace inscriptionwiring
+
+inline void wireInscription(MasterListsHooks& masterLists, InscriptionHooks& inscription)
+{
+    masterLists.inscribe = [](QWidget* parent, const InscriptionRequest& request) {
+        IncriureGim window(request, parent);
+        window.exec();
+    };
+    inscription.chooseCompetition = [](QWidget* parent) -> std::optional<QString> {
+        MDIForm1* main = inscriptionwiring::mainWindow(parent);
+        OpenHooks hooks = main ? mainWindowOpenHooks(*main) : standardOpenHooks(state());
+        QString folder = main ? main->competitionFolder() : QString();
+        const OpenOutcome out = openWithDialog(parent, OpenMode::Inscription, state(), hooks, folder);
+        if (main)
+            main->setCompetitionFolder(folder);
+        if (out.status == OpenStatus::Chosen || out.status == OpenStatus::Opened)
+            return out.path;
+        return std::nullopt;
+    };
+}
+
+} // namespace kta

@@ -1,0 +1,210 @@
+// The inscription window, the recipe editor and the surname question as the user drives them.
+#include "inscription/inscription_hooks.h"
+#include "inscription/inscription_window.h"
+#include "inscription/recipe_editor.h"
+#include "inscription/surname_chooser.h"
+#include "inscription_fixture.h"
+
+#include "common/row_table_model.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+using namespace kta;
+using namespace kta::test;
+
+namespace {
+
+class InscriptionWindowTest : public InscriptionFixture {
+protected:
+    void SetUp() override
+    {
+        InscriptionFixture::SetUp();
+        state().FitxerCompeticio = competitionFile;
+        state().TitolCompeticio = QStringLiteral("Trofeu de Tardor");
+    }
+    void TearDown() override
+    {
+        inscriptionHooks() = {};
+        InscriptionFixture::TearDown();
+    }
+
+    InscriptionRequest handed(MasterList list, const QString& table, const QList<qint64>& keys)
+    {
+        InscriptionRequest r;
+        r.list = list;
+        r.table = table;
+        r.caption = QStringLiteral("Inscriure a la Competició");
+        for (qint64 key : keys) {
+            std::vector<Row> rows = general->select(QStringLiteral("SELECT rowid, * FROM ") + Database::quoted(table) +
+                                                        QStringLiteral(" WHERE rowid = ?"),
+                                                    {key});
+            r.rows.push_back(rows.front());
+            r.codes.append(rows.front().value(QStringLiteral("licencia")).toLongLong());
+        }
+        return r;
+    }
+
+    QStringList gimColumn(const QString& field)
+    {
+        competition.reset();
+        competition = Database::open(competitionFile);
+        return column(*competition, QStringLiteral("SELECT ") + field + QStringLiteral(" FROM gim ORDER BY Dorsal"));
+    }
+};
+
+QStringList itemsOf(const QComboBox* box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+} // namespace
+
+TEST_F(InscriptionWindowTest, GymnastsOfOneClubGetItsPreferredSubTeam)
+{
+    master(QStringLiteral("Club"), {{"Club", "Club A"}, {"licencia", 40}});
+    master(QStringLiteral("Equips"), {{"Id", 40}, {"Equip", "Club A - 1"}, {"Prefe", 1}});
+    const qint64 a = gymnast(1, QStringLiteral("Anna"), QStringLiteral("PUIG"), {{"club", "Club A"}, {"categoria", "Cadet"}});
+    const qint64 b = gymnast(2, QStringLiteral("Berta"), QStringLiteral("ROCA"), {{"club", "Club A"}, {"categoria", "Infantil"}});
+
+    IncriureGim window(handed(ListGymnasts, QStringLiteral("Gimnasta"), {a, b}));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Inscriure a la Competició"));
+    EXPECT_EQ(window.LbCompe->text(), QStringLiteral("Trofeu de Tardor"));
+    EXPECT_EQ(window.LbPath->text(), competitionFile);
+    EXPECT_EQ(window.Label2->text(), QStringLiteral("Equip: Club A"));
+    EXPECT_EQ(window.LbNombre->text(), QStringLiteral("Has seleccionat 2 gimnastes."));
+    EXPECT_EQ(itemsOf(window.CbClub), (QStringList{"Club A", teamSeparator(), "Club A - 1"}));
+    EXPECT_EQ(window.CbClub->currentText(), QStringLiteral("Club A - 1"));
+    EXPECT_EQ(window.VarCodi, 40);
+    EXPECT_TRUE(window.BtInscriure->isEnabled());
+    EXPECT_FALSE(window.BtEquips->isEnabled()); // no sub-team card installed
+
+    // Choosing the separator goes back to the club.
+    window.CbClub->setCurrentIndex(1);
+    emit window.CbClub->activated(1);
+    EXPECT_EQ(window.CbClub->currentIndex(), 0);
+    window.CbClub->setCurrentIndex(2);
+
+    window.ChEquip->setChecked(true);
+    EXPECT_TRUE(window.inscribeNow());
+    EXPECT_EQ(gimColumn(QStringLiteral("Club || '|' || Institucio || '|' || Categoria || '|' || NoEquip")),
+              (QStringList{"Club A - 1|Club A|Cadet|1", "Club A - 1|Club A|Infantil|1"}));
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Information);
+    EXPECT_EQ(prompter.asked()[0].title, QStringLiteral("Control Inscriure Competició"));
+    EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("S'han inscrit 2 gimnastes.\t\n"));
+}
+
+TEST_F(InscriptionWindowTest, MixedClubsDisableTheTeamList)
+{
+    Texts::setLanguage(3);
+    const qint64 a = gymnast(1, QStringLiteral("Anna"), QStringLiteral("PUIG"), {{"club", "Club A"}});
+    const qint64 b = gymnast(2, QStringLiteral("Berta"), QStringLiteral("ROCA"), {{"club", "Club B"}});
+    IncriureGim window(handed(ListGymnasts, QStringLiteral("Gimnasta"), {a, b}));
+    EXPECT_EQ(window.Label2->text(), QStringLiteral("Gymnasts of different Teams."));
+    EXPECT_FALSE(window.CbClub->isEnabled());
+    EXPECT_TRUE(window.ClubComu.isEmpty());
+    EXPECT_EQ(window.OpCate[1]->text(), QStringLiteral("Inscribe the gymnasts with the &second category"));
+    window.OpCate[1]->setChecked(true);
+    EXPECT_TRUE(window.inscribeNow());
+    EXPECT_EQ(gimColumn(QStringLiteral("Club")), (QStringList{"Club A", "Club B"}));
+}
+
+TEST_F(InscriptionWindowTest, NoCompetitionOpenUntilOneIsChosen)
+{
+    state().FitxerCompeticio.clear();
+    state().TitolCompeticio.clear();
+    const qint64 j = master(QStringLiteral("Jutges"), {{"Jutges", "ROS, Marta"}, {"Nom", "Marta"}, {"Cognom1", "ROS"}, {"Fem", 1}});
+    const QString other = path(QStringLiteral("other.mdb"));
+    createDatabase(DatabaseKind::Competition, other);
+    inscriptionHooks().chooseCompetition = [&](QWidget*) { return std::optional<QString>(other); };
+
+    IncriureGim window(handed(ListJudges, QStringLiteral("Jutges"), {j}));
+    EXPECT_EQ(window.LbCompe->text(), QStringLiteral("NO HI HA CAP COMPETICIÓ SELECCIONADA."));
+    EXPECT_FALSE(window.BtInscriure->isEnabled());
+    EXPECT_TRUE(window.CbClub->isHidden());
+    EXPECT_TRUE(window.ChEquip->isHidden());
+    EXPECT_EQ(window.LbNombre->text(), QStringLiteral("Has seleccionat 1 jutgesses."));
+
+    window.BtExaminar->click();
+    EXPECT_EQ(window.LbCompe->text(), QStringLiteral("OTHER.MDB"));
+    EXPECT_TRUE(window.BtInscriure->isEnabled());
+    EXPECT_TRUE(window.inscribeNow());
+    auto db = Database::open(other);
+    EXPECT_EQ(column(*db, QStringLiteral("SELECT Nom FROM Jutges")), QStringList{"ROS, Marta"});
+}
+
+TEST_F(InscriptionWindowTest, AFailedInscriptionKeepsTheWindowOpen)
+{
+    const qint64 a = gymnast(1, QStringLiteral("Anna"), QStringLiteral("PUIG"));
+    IncriureGim window(handed(ListGymnasts, QStringLiteral("Gimnasta"), {a}));
+    window.setTarget(path(QStringLiteral("gone.mdb")), QStringLiteral("GONE.MDB"));
+    EXPECT_FALSE(window.inscribeNow());
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+    EXPECT_TRUE(prompter.asked()[0].text.startsWith(Texts::get(71000)));
+    EXPECT_EQ(window.result().inscribed, 0);
+}
+
+TEST_F(InscriptionWindowTest, RecipeEditorAppendsDeletesAndClears)
+{
+    setRecipe({1});
+    InscriureOpcions editor;
+    RowTableModel* m = editor.model();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("Presentació nom i cognoms"));
+    ASSERT_EQ(m->rowCount(), 2); // the stored element and the empty last line
+    const QStringList elements = InscriureOpcions::elementTexts();
+    ASSERT_EQ(elements.size(), 18);
+    EXPECT_EQ(elements[6], QStringLiteral(" 7 - Primer Cognom Lletre majuscula"));
+    EXPECT_EQ(elements[11], QStringLiteral("12 - ,"));
+
+    // Picking in the empty last line appends; picking in a stored line replaces it.
+    EXPECT_TRUE(editor.pick(1, elements[6]));
+    EXPECT_TRUE(editor.pick(2, elements[11]));
+    EXPECT_TRUE(editor.pick(0, elements[1]));
+    EXPECT_EQ(m->rowCount(), 4);
+    QList<int> codes;
+    for (const RecipeElement& e : readRecipe(*general))
+        codes << e.code;
+    EXPECT_EQ(codes, (QList<int>{2, 7, 12}));
+
+    editor.SgFormat->setCurrentIndex(m->index(1, 0));
+    editor.deleteCurrent();
+    codes.clear();
+    for (const RecipeElement& e : readRecipe(*general))
+        codes << e.code;
+    EXPECT_EQ(codes, (QList<int>{2, 12}));
+
+    // Clearing asks first; No keeps the recipe.
+    prompter.script({Answer::No, Answer::Yes});
+    editor.clearAll();
+    EXPECT_EQ(readRecipe(*general).size(), 2);
+    editor.clearAll();
+    EXPECT_TRUE(readRecipe(*general).isEmpty());
+    EXPECT_EQ(m->rowCount(), 1);
+    ASSERT_EQ(prompter.asked().size(), 2);
+    EXPECT_EQ(prompter.asked()[0].title, QStringLiteral("Control Esborrar"));
+    EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("Segur que vols esborrar el Format ?"));
+}
+
+TEST_F(InscriptionWindowTest, SurnameQuestionOffersTheCandidates)
+{
+    Texts::setLanguage(3);
+    BuscarCog dialog(true, {QStringLiteral("DE"), QStringLiteral("DE LA")});
+    EXPECT_EQ(dialog.Label1->text(), QStringLiteral("There are several options that could configure the first last name. "
+                                                    "Select the correct one, please."));
+    EXPECT_EQ(dialog.choice(), QStringLiteral("DE"));
+    dialog.CbCognoms->setCurrentIndex(1);
+    EXPECT_EQ(dialog.choice(), QStringLiteral("DE LA"));
+    Texts::setLanguage(2);
+    BuscarCog second(false, {QStringLiteral("A")});
+    EXPECT_TRUE(second.Label1->text().contains(QStringLiteral(" segundo apellido.")));
+}
