@@ -728,16 +728,8 @@ bool ScoreDesk::storeValidation(int newControl, std::optional<bool> noPuntuar, b
                 gim.totalSalt2 = res.totalSalt2;
                 gim.categoria = g.text(0, 9);
 
-                if (all.changed && (station_.xarxaLocal || hiHaClon_)) {
-                    // Results are shared: her category's ranks follow at once.
-                    LiveRankingScope which;
-                    which.category = gim.categoria;
-                    which.hidden = {station_.hidden(4), station_.hidden(3), station_.hidden(2), station_.hidden(1)};
-                    const RankingResult ranked = CrearRanquiMantenRed(db_, RankingOptions::from(state_), which);
-                    if (!ranked.ok)
-                        throw DbError(DbErrorKind::Other, ranked.error);
-                    out.reranked = true;
-                }
+                if (all.changed)
+                    out.reranked = rankSharedResults(gim.categoria);
             }
         }
         tx.commit();
@@ -762,6 +754,19 @@ bool ScoreDesk::storeValidation(int newControl, std::optional<bool> noPuntuar, b
     TableChanges::notify(db_, RotTable);
     if (haveGymnast)
         TableChanges::notify(db_, GimTable);
+    return true;
+}
+
+bool ScoreDesk::rankSharedResults(const QString& categoria)
+{
+    if (!station_.xarxaLocal && !hiHaClon_)
+        return false;
+    LiveRankingScope which;
+    which.category = categoria;
+    which.hidden = {station_.hidden(4), station_.hidden(3), station_.hidden(2), station_.hidden(1)};
+    const RankingResult ranked = CrearRanquiMantenRed(db_, RankingOptions::from(state_), which);
+    if (!ranked.ok)
+        throw DbError(DbErrorKind::Other, ranked.error);
     return true;
 }
 
@@ -1067,6 +1072,74 @@ MoveResult ScoreDesk::moveApparatus(bool next)
         out.call.kind = CallResult::Kind::InList;
         out.call.listColumn = listColumnOf(a);
     }
+    return out;
+}
+
+MoveResult ScoreDesk::callApparatus(int aparell)
+{
+    MoveResult out;
+    const bool validatedElsewhere =
+        station_.rolTerminal == 3 && (state_.OpcioXarxaMobil == 1 || station_.modeJurat == 2);
+    if (notaModificada_ && !validatedElsewhere) {
+        Prompter::current().warning(Texts::get(text::ControlTitle),
+                                    Texts::get(text::Validate).mid(1) + QLatin1Char(' ') + Texts::get(text::Value));
+        out.stopped = true;
+        return out;
+    }
+    std::optional<ApparatusNext> next;
+    try {
+        next = nextOfApparatus(db_, aparell);
+    } catch (const DbError&) {
+    }
+    if (!next)
+        return out;
+    out.call = call({QString::number(next->num), next->columnaAparell});
+    out.moved = true;
+    return out;
+}
+
+std::optional<ScoreDesk::ExtraResult> ScoreDesk::storeExtraApparatus(qint64 num, const QString& d, const QString& e,
+                                                                     const QString& penalty)
+{
+    ExtraResult out;
+    out.total = CalcularNotaApaAfa(d, e, penalty, scoring_).text;
+    try {
+        Transaction tx(db_);
+        RowTable g = RowTable::read(db_, GimTable,
+                                    {QStringLiteral("ApaAfaD"), QStringLiteral("ApaAfaE"), QStringLiteral("ApaAfaP"),
+                                     QStringLiteral("ApaAfaT"), QStringLiteral("TotalSalt"), QStringLiteral("Parale"),
+                                     QStringLiteral("Barra"), QStringLiteral("Terra"), QStringLiteral("Total"),
+                                     QStringLiteral("Categoria")},
+                                    {QStringLiteral("Dorsal = ?"), {num}});
+        if (g.size() == 0)
+            throw DbError(DbErrorKind::NotFound, QStringLiteral("no gymnast has that number"));
+        const QString typed[] = {d, e, penalty, out.total};
+        for (int c = 0; c < 4; ++c)
+            if (typed[c] != g.text(0, c))
+                g.set(0, c, stored(typed[c]));
+        AllAroundInput in;
+        in.totalSalt = g.text(0, 4);
+        in.parale = g.text(0, 5);
+        in.barra = g.text(0, 6);
+        in.terra = g.text(0, 7);
+        in.apaAfaT = out.total;
+        in.currentTotal = g.text(0, 8);
+        const AllAroundResult all = CalcularTotalGimnasta(in, scoring_);
+        if (all.changed)
+            g.set(0, 8, stored(all.total));
+        g.saveRow(db_, 0);
+        out.allAroundChanged = all.changed;
+        if (all.changed)
+            out.reranked = rankSharedResults(g.text(0, 9));
+        tx.commit();
+    } catch (const DbError& err) {
+        changeNotStored(err);
+        return std::nullopt;
+    }
+    state_.CanviResultats = 1;
+    if (hasPerformance() && performance().num == num)
+        readGymnast();
+    TableChanges::notify(db_, GimTable);
     return out;
 }
 

@@ -228,6 +228,23 @@ public:
     // The gymnast's next or previous apparatus row, after validating what is pending.
     MoveResult moveApparatus(bool next);
 
+    // An apparatus button: the next performance of that apparatus (after its last validated
+    // one). While a typed score is pending the operator is told to validate first (unless this
+    // apparatus computer's values are validated elsewhere) and nothing moves (`stopped`).
+    MoveResult callApparatus(int aparell);
+
+    // The added apparatus of a gymnast typed in its own panel: D, E and penalty stored in her
+    // gim row with their total, and her all-around total recomputed (ranked at once where
+    // results are shared). One transaction. Returns the total stored, or no value when it
+    // failed (the message was shown).
+    struct ExtraResult {
+        QString total;
+        bool allAroundChanged = false;
+        bool reranked = false;
+    };
+    std::optional<ExtraResult> storeExtraApparatus(qint64 num, const QString& d, const QString& e,
+                                                   const QString& penalty);
+
     // The second vault of the loaded vault row switched on or off (gim and Rot DosSalts).
     // Returns the new state; off on a row whose first vault was validated validates the row
     // as a single vault. Nothing happens when the second vault already has a total.
@@ -247,6 +264,9 @@ private:
     void load(int index);
     void readGymnast();
     bool storeValidation(int newControl, std::optional<bool> noPuntuar, bool copyResults, ValidationResult& out);
+    // Ranks the gymnast's category at once where results are shared (inside the caller's
+    // transaction); throws DbError when the ranking fails.
+    bool rankSharedResults(const QString& categoria);
     std::vector<Performance> readRows(qint64 num) const;
 
     Database& db_;
