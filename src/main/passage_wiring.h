@@ -1,10 +1,12 @@
 #pragma once
-// The order of passage, its timetable and the judges panel, installed into the organizer's
-// hooks: the organizer opens them modally from its File menu and its task list.
+// The order of passage, its timetable, the judges panel and the gymnast dialog, installed into
+// the organizer's hooks: the organizer opens them modally from its File and Edit menus and its
+// task list.
 
 #include "common/database.h"
 #include "common/program_state.h"
 #include "organizer/organizer_hooks.h"
+#include "passage/gymnast_dialog.h"
 #include "passage/judges_windows.h"
 #include "passage/order_editor_window.h"
 #include "passage/timetable_windows.h"
@@ -32,6 +34,15 @@ inline void wirePassage(OrganizerHooks& hooks)
     hooks.judgesPanel = [](QWidget* parent) {
         Form14 panel(QString(), parent);
         panel.exec();
+    };
+    hooks.gymnastDialog = [](QWidget* parent, const GymnastDialogRequest& request) {
+        Dades dialog(request.rowid, request.entryPanelShown, parent);
+        dialog.exec();
+        GymnastDialogResult result;
+        result.changed = dialog.changed();
+        result.lastAdded = dialog.lastAdded();
+        result.callPlacedGymnast = dialog.callPlacedGymnast();
+        return result;
     };
 }
 

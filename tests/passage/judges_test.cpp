@@ -1,6 +1,7 @@
 // The judges panel: seat rules, deletion, census and the draw of the judges.
 #include "common/database.h"
 #include "common/program_state.h"
+#include "common/row_table.h"
 #include "common/texts.h"
 #include "passage/judges.h"
 #include "passage/passage_texts.h"
@@ -27,7 +28,8 @@ public:
         db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut, SiNoRes) VALUES (?, ?, ?, ?, ?)",
                  {name, apparatus ? QVariant(apparatus) : QVariant(), apparatus ? JudgesPanel::apparatusName(apparatus) : QVariant(),
                   seat.isNull() ? QVariant() : QVariant(seat), scored ? 1 : 0});
-        return db->scalar("SELECT MAX(rowid) FROM Jutges").toLongLong();
+        const RowTable all = RowTable::read(*db, "Jutges", {"Nom"});
+        return all.key(all.size() - 1);
     }
     // "name=apparatus/seat" of every judge, by name.
     QStringList seats()
@@ -60,7 +62,11 @@ TEST_F(JudgesTest, SeatRules)
         int message; // text that ends the message, 0 for none
     };
     auto byName = [](JudgesTest& t, const char* name) {
-        return t.db->scalar("SELECT rowid FROM Jutges WHERE Nom = ?", {name}).toLongLong();
+        const RowTable all = RowTable::read(*t.db, "Jutges", {"Nom"});
+        for (int r = 0; r < all.size(); ++r)
+            if (all.text(r, 0) == QLatin1String(name))
+                return all.key(r);
+        return qint64(0);
     };
     const QList<Case> cases = {
         {"a seventh execution judge is refused",

@@ -1,0 +1,500 @@
+#include "passage/gymnast_dialog.h"
+
+#include "app/window_place.h"
+#include "common/database.h"
+#include "common/paths.h"
+#include "common/program_state.h"
+#include "common/prompter.h"
+#include "common/settings.h"
+#include "common/texts.h"
+#include "common/units.h"
+#include "passage/captions.h"
+#include "passage/order_editor.h"
+#include "passage/passage_texts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDebug>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kta {
+
+namespace {
+
+QString t(int n)
+{
+    return Texts::get(n);
+}
+
+// Values offered while typing: the master list's first, then the competition's.
+void offer(QLineEdit* box, const QStringList& values)
+{
+    QStringList unique;
+    for (const QString& v : values)
+        if (!v.trimmed().isEmpty() && !unique.contains(v))
+            unique << v;
+    auto* completer = new QCompleter(unique, box);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::InlineCompletion);
+    box->setCompleter(completer);
+}
+
+QStringList column(Database* db, const QString& sql, const QVariantList& values = {})
+{
+    QStringList out;
+    if (!db)
+        return out;
+    try {
+        for (const Row& r : db->select(sql, values))
+            out << r[0].toString();
+    } catch (const DbError& e) {
+        qWarning() << "gymnast dialog:" << e.message();
+    }
+    return out;
+}
+
+// An apostrophe typed becomes the accent the stored names use.
+void acuteForApostrophe(QLineEdit* box)
+{
+    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
+        if (!text.contains(QLatin1Char('\'')))
+            return;
+        const int at = box->cursorPosition();
+        QString changed = text;
+        changed.replace(QLatin1Char('\''), QChar(0x00B4));
+        box->setText(changed);
+        box->setCursorPosition(at);
+    });
+}
+
+} // namespace
+
+Dades::Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* parent)
+    : QDialog(parent), entryPanelShown_(entryPanelShown)
+{
+    setObjectName(QStringLiteral("Dades"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    try {
+        db_ = Database::open(state().FitxerCompeticio, state().ContrasenyaBDCompeticio);
+    } catch (const DbError& e) {
+        qWarning() << "gymnast dialog:" << e.message();
+    }
+    std::optional<StoredGymnast> stored;
+    if (gymnast && db_)
+        stored = readGymnast(*db_, *gymnast);
+    newMode_ = !stored || stored->fields.name.trimmed().isEmpty();
+    if (stored) {
+        key_ = stored->key;
+        number_ = stored->number;
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    TbOpcions = new QTabWidget(this);
+    auto* personal = new QWidget(TbOpcions);
+    auto* form = new QFormLayout(personal);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    TxLicence = new QLineEdit(personal);
+    TxLicence->setMaxLength(9);
+    TxLicence->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), TxLicence));
+    TxName = new QLineEdit(personal);
+    TxName->setMaxLength(250);
+    TxBirth = new QLineEdit(personal);
+    TxCategory = new QLineEdit(personal);
+    TxCategory->setMaxLength(100);
+    TxClub = new QLineEdit(personal);
+    TxClub->setMaxLength(250);
+    ChEquip = new QCheckBox(t(ptx::ExcludeFromTeam), personal);
+    TxInstitution = new QLineEdit(personal);
+    TxInstitution->setMaxLength(250);
+    TxFed = new QLineEdit(personal);
+    TxFed->setMaxLength(4);
+    ImBan = new QLabel(personal);
+    ImBan->setFixedSize(twipsToPixels(600), twipsToPixels(400));
+    ImBan->setScaledContents(true);
+    form->addRow(t(ptx::CodeWord) + QLatin1Char(' ') + t(ptx::SearchMasterList), TxLicence);
+    form->addRow(t(ptx::GymnastName), TxName);
+    form->addRow(t(ptx::BirthDate), TxBirth);
+    form->addRow(t(ptx::CategoryWord), TxCategory);
+    form->addRow(t(ptx::Team), TxClub);
+    form->addRow(QString(), ChEquip);
+    form->addRow(t(ptx::Institution), TxInstitution);
+    auto* fedLine = new QHBoxLayout;
+    fedLine->addWidget(TxFed);
+    fedLine->addWidget(ImBan);
+    fedLine->addStretch();
+    form->addRow(t(ptx::Federation), fedLine);
+    for (QLineEdit* box : {TxName, TxCategory, TxClub, TxInstitution, TxFed})
+        acuteForApostrophe(box);
+    TbOpcions->addTab(personal, t(ptx::Gymnast));
+
+    auto* order = new QWidget(TbOpcions);
+    auto* orderForm = new QFormLayout(order);
+    orderForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    CbSub = new QComboBox(order);
+    CbSub->addItem(QString(), 0);
+    for (int s = 1; s <= 20; ++s)
+        CbSub->addItem(order_titles::subdivisionEntry(s), s);
+    ChPara = new QCheckBox(t(ptx::NoBarsHere), order);
+    CbDes = new QComboBox(order);
+    for (int d = 0; d <= 2; ++d)
+        CbDes->addItem(QString::number(d), d);
+    ChDes = new QCheckBox(t(ptx::InterleaveRests), order);
+    CbApa = new QComboBox(order);
+    LsPos = new QListWidget(order);
+    orderForm->addRow(t(ptx::Subdivision), CbSub);
+    orderForm->addRow(ChPara);
+    orderForm->addRow(t(ptx::RestsLabel), CbDes);
+    orderForm->addRow(ChDes);
+    orderForm->addRow(t(ptx::StartsOn), CbApa);
+    orderForm->addRow(t(ptx::CompetesBefore), LsPos);
+    TbOpcions->addTab(order, t(ptx::WorkingOrder));
+    layout->addWidget(TbOpcions);
+
+    ChAlta = new QCheckBox(t(ptx::InscribeWithForm), this);
+    const QString alta = Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("AltaFormulari"));
+    ChAlta->setChecked(alta.isEmpty() || Settings::getInt(QStringLiteral("LlistatCompe"), QStringLiteral("AltaFormulari")) != 0);
+    layout->addWidget(ChAlta);
+    auto* buttons = new QHBoxLayout;
+    BtAfegir = new QPushButton(QLatin1Char('&') + t(ptx::NewGymnastWord), this);
+    auto* BtSortir = new QPushButton(newMode_ ? QLatin1Char('&') + t(ptx::SaveWord) : t(ptx::Ok), this);
+    auto* BtCancelar = new QPushButton(newMode_ ? t(ptx::Exit) : t(ptx::Cancel), this);
+    BtSortir->setDefault(true);
+    buttons->addWidget(BtAfegir);
+    buttons->addStretch();
+    buttons->addWidget(BtSortir);
+    buttons->addWidget(BtCancelar);
+    layout->addLayout(buttons);
+    BtAfegir->setVisible(newMode_);
+    BtAfegir->setEnabled(false);
+    connect(BtAfegir, &QPushButton::clicked, this, [this] { newGymnast(); });
+    connect(BtSortir, &QPushButton::clicked, this, &Dades::accept);
+    connect(BtCancelar, &QPushButton::clicked, this, &Dades::reject);
+
+    setWindowTitle(newMode_ ? QStringLiteral(" (") + withoutAccessKey(t(ptx::NewGymnastCaption)).toLower() + QLatin1Char(')')
+                            : stored->fields.name);
+
+    // Values offered while typing.
+    std::unique_ptr<Database> general;
+    try {
+        general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD, Database::Mode::ReadOnly);
+    } catch (const DbError& e) {
+        qWarning() << "gymnast dialog, master lists:" << e.message();
+    }
+    offer(TxCategory, column(general.get(), QStringLiteral("SELECT Categoria FROM categoria WHERE Selec <> 0 AND grup <> -1 AND Fem <> 0"))
+                          + column(db_.get(), QStringLiteral("SELECT Categoria FROM gim ORDER BY Categoria")));
+    const QStringList clubs = column(general.get(), QStringLiteral("SELECT Club FROM club WHERE Selec <> 0 AND Fem <> 0"))
+                              + column(db_.get(), QStringLiteral("SELECT Club FROM gim ORDER BY Club"));
+    offer(TxClub, clubs);
+    offer(TxInstitution, clubs);
+    offer(TxFed, column(general.get(), QStringLiteral("SELECT abre FROM Federacio"))
+                     + column(db_.get(), QStringLiteral("SELECT Fed FROM gim ORDER BY Fed")));
+
+    if (stored)
+        fillFields(stored->fields);
+    acceptedLicence_ = TxLicence->text();
+    showFlag();
+    connect(TxFed, &QLineEdit::editingFinished, this, [this] { showFlag(); });
+    connect(TxLicence, &QLineEdit::editingFinished, this, [this] { licenceLeft(); });
+
+    // Her place in the stored order.
+    filling_ = true;
+    if (db_ && !number_.isEmpty()) {
+        const std::vector<Row> first = db_->select(
+            QStringLiteral("SELECT Subdivisio, Aparell FROM Rot WHERE Num = ? ORDER BY OrdrePas LIMIT 1"), {number_});
+        if (!first.empty()) {
+            SubdivisioActual = first.front()[0].toInt();
+            AparellActual = first.front()[1].toInt();
+        }
+    }
+    CbSub->setCurrentIndex(SubdivisioActual >= 0 && SubdivisioActual <= 20 ? SubdivisioActual : 0);
+    filling_ = false;
+    OmplirAparells();
+    BuscarRotacio();
+    rememberPlacement();
+    connect(CbSub, &QComboBox::currentIndexChanged, this, [this] {
+        if (!filling_) {
+            OmplirAparells();
+            BuscarRotacio();
+        }
+    });
+    connect(CbApa, &QComboBox::currentIndexChanged, this, [this] {
+        if (!filling_)
+            BuscarRotacio();
+    });
+    for (QCheckBox* box : {ChPara, ChDes})
+        connect(box, &QCheckBox::toggled, this, [this] {
+            if (!filling_)
+                OmplirAparells();
+        });
+    connect(CbDes, &QComboBox::currentIndexChanged, this, [this] {
+        if (!filling_)
+            OmplirAparells();
+    });
+    if (stored && !stored->total.trimmed().isEmpty()) {
+        for (QWidget* w : std::initializer_list<QWidget*>{CbSub, CbApa, LsPos, ChPara})
+            w->setEnabled(false);
+    }
+    resize(twipsToPixels(8200), twipsToPixels(6000));
+    setFixedSize(size());
+    placeDialog(this);
+}
+
+Dades::~Dades() = default;
+
+void Dades::fillFields(const GymnastFields& f)
+{
+    TxLicence->setText(f.licence);
+    TxName->setText(f.name);
+    TxBirth->setText(f.birth);
+    TxCategory->setText(f.category);
+    TxClub->setText(f.club);
+    ChEquip->setChecked(f.noEquip);
+    TxInstitution->setText(f.institution);
+    TxFed->setText(f.fed);
+}
+
+GymnastFields Dades::fields() const
+{
+    GymnastFields f;
+    f.licence = TxLicence->text();
+    f.name = TxName->text();
+    f.birth = TxBirth->text();
+    f.category = TxCategory->text();
+    f.club = TxClub->text();
+    f.noEquip = ChEquip->isChecked();
+    f.institution = TxInstitution->text();
+    f.fed = TxFed->text();
+    return f;
+}
+
+void Dades::showFlag()
+{
+    const QString file = flagPath(TxFed->text());
+    if (file.isEmpty())
+        ImBan->clear();
+    else
+        ImBan->setPixmap(QPixmap(file));
+}
+
+void Dades::licenceLeft()
+{
+    const QString typed = TxLicence->text().trimmed();
+    if (typed.isEmpty() || typed == acceptedLicence_)
+        return;
+    bool ok = false;
+    const qint64 licence = typed.toLongLong(&ok);
+    if (!ok || !db_)
+        return;
+    if (db_->scalar(QStringLiteral("SELECT COUNT(*) FROM gim WHERE Licencia = ? AND (Dorsal IS NULL OR Dorsal <> ?)"),
+                    {licence, number_.isEmpty() ? QVariant(-1) : QVariant(number_)}).toInt() > 0) {
+        Prompter::current().error(t(ptx::CodesControlTitle), t(ptx::LicenceInUse));
+        TxLicence->setText(acceptedLicence_);
+        TxLicence->setFocus();
+        return;
+    }
+    try {
+        auto general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD,
+                                      Database::Mode::ReadOnly);
+        if (const auto master = masterGymnast(*general, licence)) {
+            GymnastFields f = *master;
+            f.noEquip = ChEquip->isChecked();
+            fillFields(f);
+            showFlag();
+        }
+    } catch (const DbError& e) {
+        qWarning() << "gymnast dialog, master lists:" << e.message();
+    }
+    acceptedLicence_ = TxLicence->text();
+}
+
+int Dades::subdivisionChosen() const
+{
+    return CbSub->currentData().toInt();
+}
+
+int Dades::listChosen() const
+{
+    return CbApa->currentData().toInt();
+}
+
+void Dades::OmplirAparells()
+{
+    filling_ = true;
+    SubdivisioActual = subdivisionChosen();
+    std::optional<SubdivisionShape> shape = db_ ? storedShape(*db_, SubdivisioActual) : std::nullopt;
+    if (shape) {
+        ChPara->setEnabled(false);
+        CbDes->setEnabled(false);
+        ChPara->setChecked(shape->noBars);
+        CbDes->setCurrentIndex(shape->rests);
+        if (shape->interleaved) {
+            ChDes->setChecked(*shape->interleaved);
+            ChDes->setEnabled(false);
+        }
+    } else {
+        ChPara->setEnabled(true);
+        CbDes->setEnabled(true);
+        ChDes->setEnabled(true);
+    }
+    CbApa->clear();
+    CbApa->addItem(QString(), 0);
+    for (int code : listSequence(ChPara->isChecked(), CbDes->currentIndex(), ChDes->isChecked()))
+        CbApa->addItem(order_titles::listTitle(code), code);
+    const int at = shape ? CbApa->findData(AparellActual) : -1;
+    CbApa->setCurrentIndex(at > 0 ? at : 0);
+    filling_ = false;
+}
+
+void Dades::BuscarRotacio()
+{
+    LsPos->clear();
+    const int code = listChosen();
+    if (code == 0 || !db_)
+        return;
+    SubdivisioActual = subdivisionChosen();
+    AparellActual = code;
+    const Positions p = positionsOf(*db_, SubdivisioActual, code, number_);
+    const bool herList = db_->scalar(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Subdivisio = ? AND Rotacio = '1' AND Aparell = ?"),
+                                     {SubdivisioActual, code}).toInt() > 0;
+    if (!herList)
+        return;
+    for (const PositionEntry& e : p.entries) {
+        auto* item = new QListWidgetItem(e.number + QStringLiteral("   ") + e.name + QStringLiteral("   ") + e.club, LsPos);
+        item->setData(Qt::UserRole, e.number);
+    }
+    LsPos->addItem(QString());
+    LsPos->setCurrentRow(std::min(p.selected, LsPos->count() - 1));
+}
+
+void Dades::rememberPlacement()
+{
+    SubdivisioInicial = CbSub->currentIndex();
+    AparellInicial = std::max(0, CbApa->currentIndex());
+    PosicioInicial = std::max(0, LsPos->currentRow());
+}
+
+bool Dades::placementChanged() const
+{
+    return CbSub->currentIndex() != SubdivisioInicial || std::max(0, CbApa->currentIndex()) != AparellInicial
+           || std::max(0, LsPos->currentRow()) != PosicioInicial;
+}
+
+bool Dades::place(const QString& number)
+{
+    if (!db_)
+        return false;
+    if (!editor_) {
+        editor_ = std::make_unique<OrderEditor>();
+        editor_->open(*db_);
+    }
+    Placement p;
+    p.subdivision = subdivisionChosen();
+    p.list = listChosen();
+    p.lists = listSequence(ChPara->isChecked(), CbDes->currentIndex(), ChDes->isChecked());
+    p.interleavedRests = ChDes->isChecked();
+    const int row = LsPos->currentRow();
+    if (LsPos->count() > 1 && row >= 0) {
+        const bool last = row == LsPos->count() - 1;
+        p.atEnd = last;
+        p.reference = LsPos->item(last ? row - 1 : row)->data(Qt::UserRole).toString();
+    }
+    const bool stored = db_->scalar(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Subdivisio = ?"), {p.subdivision}).toInt() > 0;
+    GymnastPlacement placement(*editor_);
+    if (!placement.place(number, p, editor_->rowCount() == 0 || !stored)) {
+        Prompter::current().warning(t(ptx::WorkingOrder), t(ptx::PlaceNotFound));
+        return false;
+    }
+    return editor_->GravarOrdreDePas();
+}
+
+void Dades::accept()
+{
+    const bool moved = placementChanged() || (newMode_ && listChosen() != 0);
+    for (QLineEdit* box : {TxName, TxCategory, TxClub})
+        if (box->text().trimmed().isEmpty()) {
+            TbOpcions->setCurrentIndex(0);
+            box->setFocus();
+            return;
+        }
+    if (!db_)
+        return;
+    const GymnastSave saved = saveGymnast(*db_, key_, fields(), std::max<int>(state().SeguentDorsal, 10));
+    if (!saved.ok) {
+        Prompter::current().error(t(saved.titleText), saved.message);
+        return;
+    }
+    changed_ = true;
+    key_ = saved.key;
+    number_ = saved.number;
+    if (newMode_)
+        lastAdded_ = number_.toInt();
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("AltaFormulari"), ChAlta->isChecked() ? QStringLiteral("1")
+                                                                                                      : QStringLiteral("0"));
+    if (moved && CbSub->isEnabled()) {
+        const bool subdivided = db_->scalar(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Subdivisio > 0")).toInt() > 0;
+        if (subdivisionChosen() == 0 && subdivided) {
+            Prompter::current().warning(t(ptx::WorkingOrder), t(ptx::SelectWord) + QLatin1Char(' ') + t(ptx::Subdivision).toUpper()
+                                                                  + QLatin1Char('.'));
+            TbOpcions->setCurrentIndex(1);
+            CbSub->setFocus();
+            return;
+        }
+        if (subdivisionChosen() != 0 && listChosen() == 0) {
+            Prompter::current().warning(t(ptx::WorkingOrder), t(ptx::SelectWord) + QLatin1Char(' ')
+                                                                  + t(ptx::ApparatusWord).toUpper() + QLatin1Char('.'));
+            TbOpcions->setCurrentIndex(1);
+            CbApa->setFocus();
+            return;
+        }
+        if (listChosen() != 0 && place(number_) && !entryPanelShown_)
+            callPlaced_ = true;
+    }
+    if (!newMode_) {
+        QDialog::accept();
+        return;
+    }
+    OmplirAparells();
+    BuscarRotacio();
+    rememberPlacement();
+    TbOpcions->setCurrentIndex(0);
+    BtAfegir->setEnabled(true);
+    TxLicence->setFocus();
+}
+
+void Dades::newGymnast()
+{
+    fillFields({});
+    ChEquip->setChecked(false);
+    key_ = 0;
+    number_.clear();
+    acceptedLicence_.clear();
+    filling_ = true;
+    CbSub->setCurrentIndex(0);
+    filling_ = false;
+    OmplirAparells();
+    BuscarRotacio();
+    SubdivisioInicial = AparellInicial = PosicioInicial = 0;
+    BtAfegir->setEnabled(false);
+    TxLicence->setFocus();
+}
+
+void Dades::done(int result)
+{
+    if (editor_) {
+        editor_->closeSteps();
+        editor_.reset();
+    }
+    QDialog::done(result);
+}
+
+} // namespace kta

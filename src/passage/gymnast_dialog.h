@@ -1,0 +1,90 @@
+#pragma once
+// Dades: the gymnast dialog, her personal data and her place in the order of passage.
+
+#include "passage/gymnast_record.h"
+
+#include <QDialog>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+
+namespace kta {
+
+class Database;
+class OrderEditor;
+
+class Dades : public QDialog {
+    Q_OBJECT
+public:
+    // The gymnast of gim with that key, or a new gymnast; entryPanelShown tells whether the
+    // organizer shows its number box.
+    Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* parent = nullptr);
+    ~Dades() override;
+
+    bool changed() const { return changed_; }
+    std::optional<int> lastAdded() const { return lastAdded_; }
+    bool callPlacedGymnast() const { return callPlaced_; }
+
+    // OK: stores her data and, when asked, places her.
+    void accept() override;
+    void OmplirAparells();
+    void BuscarRotacio();
+
+protected:
+    void done(int result) override;
+
+private:
+    void fillFields(const GymnastFields& f);
+    GymnastFields fields() const;
+    void showFlag();
+    void licenceLeft();
+    void newGymnast();
+    void rememberPlacement();
+    bool placementChanged() const;
+    bool place(const QString& number);
+    int subdivisionChosen() const;
+    int listChosen() const;
+
+    std::unique_ptr<Database> db_;
+    std::unique_ptr<OrderEditor> editor_;
+    qint64 key_ = 0;
+    QString number_;
+    bool newMode_ = false;
+    bool entryPanelShown_ = false;
+    bool changed_ = false;
+    bool callPlaced_ = false;
+    std::optional<int> lastAdded_;
+    bool filling_ = false;
+    int SubdivisioActual = 0;
+    int AparellActual = 0;
+    int SubdivisioInicial = 0, AparellInicial = 0, PosicioInicial = 0;
+    QString acceptedLicence_;
+
+    QTabWidget* TbOpcions = nullptr;
+    QLineEdit* TxLicence = nullptr;
+    QLineEdit* TxName = nullptr;
+    QLineEdit* TxBirth = nullptr;
+    QLineEdit* TxCategory = nullptr;
+    QLineEdit* TxClub = nullptr;
+    QCheckBox* ChEquip = nullptr;
+    QLineEdit* TxInstitution = nullptr;
+    QLineEdit* TxFed = nullptr;
+    QLabel* ImBan = nullptr;
+    QComboBox* CbSub = nullptr;
+    QCheckBox* ChPara = nullptr;
+    QComboBox* CbDes = nullptr;
+    QCheckBox* ChDes = nullptr;
+    QComboBox* CbApa = nullptr;
+    QListWidget* LsPos = nullptr;
+    QCheckBox* ChAlta = nullptr;
+    QPushButton* BtAfegir = nullptr;
+};
+
+} // namespace kta
