@@ -151,6 +151,10 @@ Dades::Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* paren
     ChDes = new QCheckBox(t(ptx::InterleaveRests), order);
     CbApa = new QComboBox(order);
     LsPos = new QListWidget(order);
+    CbSub->setObjectName(QStringLiteral("CbSub"));
+    CbApa->setObjectName(QStringLiteral("CbApa"));
+    LsPos->setObjectName(QStringLiteral("LsPos"));
+    CbDes->setObjectName(QStringLiteral("CbDes"));
     orderForm->addRow(t(ptx::Subdivision), CbSub);
     orderForm->addRow(ChPara);
     orderForm->addRow(t(ptx::RestsLabel), CbDes);

@@ -72,7 +72,7 @@ QWidget* ScheduleDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     if (values.isEmpty()) {
         auto* edit = new QLineEdit(parent);
         edit->setMaxLength(5);
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}([:.,][0-9]{0,2})?")), edit));
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("([0-9]{1,4}|[0-9]{1,2}[:.,][0-9]{0,2})?")), edit));
         connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
             QString t = text;
             t.replace(QLatin1Char(','), QLatin1Char(':')).replace(QLatin1Char('.'), QLatin1Char(':'));

@@ -1,0 +1,143 @@
+// The windows of the order of passage where the window itself is the behaviour: keys of the
+// editor, the gymnast dialog's OK, the judges panel's closing.
+#include "common/database.h"
+#include "common/program_state.h"
+#include "common/texts.h"
+#include "passage/gymnast_dialog.h"
+#include "passage/judges_windows.h"
+#include "passage/order_draw_window.h"
+#include "passage/order_editor_window.h"
+#include "passage/passage_texts.h"
+#include "passage_fixture.h"
+#include "test_support.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableView>
+#include <QTest>
+
+using namespace kta;
+using test::lists;
+using test::shape;
+
+namespace {
+
+class PassageWindowsTest : public test::IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        test::IsolatedTest::SetUp();
+        Texts::setLanguage(1);
+        resetState();
+        db = test::makePassageCompetition(path("c.mdb"));
+        for (int n : {11, 12, 13})
+            test::addPassageGymnast(*db, n, QStringLiteral("G%1").arg(n), "A", "Aleví");
+        state().FitxerCompeticio = path("c.mdb");
+    }
+    void TearDown() override
+    {
+        resetState();
+        test::IsolatedTest::TearDown();
+    }
+    std::unique_ptr<Database> db;
+};
+
+void key(QWidget* w, int k, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+}
+
+} // namespace
+
+TEST_F(PassageWindowsTest, TheEditorIsDrivenFromTheNumberBoxAndTheGrid)
+{
+    Form21 window;
+    auto* number = window.findChild<QLineEdit*>("TxNum");
+    auto* grid = window.findChild<QTableView*>("GdRot");
+    auto* sub = window.findChild<QComboBox*>("CbSub");
+    ASSERT_TRUE(number && grid && sub);
+    EXPECT_EQ(sub->count(), 20);
+    emit sub->activated(0);                // the first subdivision and its rotation 1
+    key(number, Qt::Key_Q, "q");           // a vault header
+    for (const char* n : {"11", "12"}) {
+        number->setText(n);
+        key(number, Qt::Key_Return);       // Enter inserts the gymnast of the box
+    }
+    key(grid, Qt::Key_3, "3");             // a digit typed in the grid goes to the box
+    EXPECT_EQ(number->text(), "3");
+    key(number, Qt::Key_K, "k");           // refused
+    EXPECT_EQ(shape(window.editor().rows()), (QStringList{"S1", "R1", "L1", "11", "12"}));
+    EXPECT_EQ(sub->count(), 19);
+    key(grid, Qt::Key_Delete);             // the current gymnast goes
+    EXPECT_EQ(shape(window.editor().rows()), (QStringList{"S1", "R1", "L1", "11"}));
+    EXPECT_EQ(window.editor().ControlGravar, 1);
+    // Escape does not close the editor.
+    window.show();
+    key(&window, Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible());
+    // Closing asks to save (Yes) and stores the order.
+    prompter.script({Answer::Yes});
+    window.hide();
+    window.close();
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Rot").toInt(), 1);
+    EXPECT_EQ(state().ActivacioOrganitzador, 1);
+}
+
+TEST_F(PassageWindowsTest, TheGymnastDialogStoresAndPlaces)
+{
+    test::addRotRow(*db, 1, 0, 1, 1, 11);
+    test::addRotRow(*db, 2, 0, 1, 1, 12);
+    test::addRotRow(*db, 3, 0, 2, 2, 11);
+    test::addRotRow(*db, 4, 0, 2, 2, 12);
+    // A new gymnast without a name: nothing is stored.
+    {
+        Dades dialog(std::nullopt, true);
+        dialog.accept();
+        EXPECT_FALSE(dialog.changed());
+    }
+    // A new gymnast placed at the end of the vault list.
+    Dades dialog(std::nullopt, false);
+    QList<QLineEdit*> boxes = dialog.findChildren<QLineEdit*>();
+    ASSERT_GE(boxes.size(), 7);
+    boxes[1]->setText("Nova");  // name
+    boxes[3]->setText("Aleví"); // category
+    boxes[4]->setText("A");     // club
+    auto* apparatus = dialog.findChild<QComboBox*>("CbApa");
+    ASSERT_TRUE(apparatus);
+    apparatus->setCurrentIndex(1); // vault
+    auto* positions = dialog.findChild<QListWidget*>("LsPos");
+    ASSERT_EQ(positions->count(), 3);
+    positions->setCurrentRow(2); // after the last
+    dialog.accept();
+    EXPECT_TRUE(dialog.changed());
+    EXPECT_EQ(dialog.lastAdded(), std::optional<int>(10)); // the first free number from 10
+    EXPECT_TRUE(dialog.callPlacedGymnast());
+    QStringList rows;
+    for (const Row& r : db->select("SELECT Rotacio, Aparell, Num FROM Rot ORDER BY OrdrePas"))
+        rows << r[0].toString() + "/" + r[1].toString() + "/" + r[2].toString();
+    EXPECT_EQ(rows, (QStringList{"1/1/11", "1/1/12", "1/1/10", "2/2/12", "2/2/10", "2/2/11"}));
+}
+
+TEST_F(PassageWindowsTest, ClosingTheJudgesPanelNamesTheApparatusWithoutAnExpert)
+{
+    db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('a', 1, 'Salt', 'D-1'), ('b', 2, 'Paral-leles', 'E-1')");
+    Form14 panel;
+    panel.close();
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].text, Texts::get(ptx::ExpertsMissing) + " PARAL-LELES, BARRA, TERRA.");
+    EXPECT_EQ(state().CensJutges[1][0], 1);
+}
+
+TEST_F(PassageWindowsTest, ThePredefinedOrderAsksAboutTheValuesLeftOut)
+{
+    EXPECT_EQ(Form28::leftOutQuestion("grup", 3), "T'has deixat de seleccionar 3 grups. Els vols incloure al llistat ?");
+    EXPECT_EQ(Form28::leftOutQuestion("club", 1), "T'has deixat de seleccionar 1 equip. El vols incloure al llistat ?");
+    EXPECT_EQ(Form28::leftOutQuestion("categoria", 2),
+              "T'has deixat de seleccionar 2 categories. Les vols incloure al llistat ?");
+    Texts::setLanguage(3);
+    EXPECT_EQ(Form28::leftOutQuestion("grup", 3), "You have left out 3 groups. Do you want to include them in the listing ?");
+    Texts::setLanguage(1);
+}
