@@ -6,6 +6,7 @@
 #include "common/database.h"
 #include "organizer/organizer_hooks.h"
 #include "rankviews/check_commands.h"
+#include "rankviews/options_window.h"
 #include "rankviews/team_penalties.h"
 
 namespace kta {
@@ -17,6 +18,10 @@ inline void wireRankViews(ShellHooks& shell, OrganizerHooks& organizer)
     shell.teamPenalties = showTeamPenalties;
     shell.twoVaultList = showTwoVaultList;
     shell.leftOutList = showLeftOutList;
+    shell.rankingOptions = showRankingOptions;
+    shell.rankingOptionsLoaded = rankingOptionsLoaded;
+    shell.rankingOptionsReload = reloadRankingOptions;
+    shell.closeRankingOptions = closeRankingOptions;
 
     organizer.resultCheck = [&organizer](QWidget* parent) {
         int apparatus = 0;
@@ -34,6 +39,7 @@ inline void wireRankViews(ShellHooks& shell, OrganizerHooks& organizer)
     };
     organizer.twoVaults = showTwoVaultList;
     organizer.leftOutOfTeams = showLeftOutList;
+    organizer.rankingOptions = showOrganizerRankingOptions;
 }
 
 } // namespace kta

@@ -8,6 +8,8 @@ namespace kta::rankText {
 constexpr int None = 8;                 // (None)
 constexpr int AllCategories = 9;        // (All) categories
 constexpr int AllClubs = 10;            // (All) clubs
+constexpr int IndividualRanking = 16;   // Classification &Individual
+constexpr int TeamRanking = 17;         // Classification for &Teams
 constexpr int RankingOptions = 25;      // &Options of Classification
 constexpr int Competition = 63;         // Competition
 constexpr int Query = 64;               // Query
@@ -117,6 +119,8 @@ constexpr int SelectBestScores = 1089;  // Select the best values
 constexpr int MaximumD = 1091;          // Maximum value D Score
 constexpr int MaximumE = 1092;          // Maximum value E Score
 constexpr int ShowEDeduction = 1093;    // The E Deduction will be shown instead of the E Score
+
+constexpr int FigFormula = 9813;        // " : FIG Formula)"
 
 // Texts of this program's own.
 constexpr int ResultsWithoutScore = 81000;  // These performances have no validated score, but ... :

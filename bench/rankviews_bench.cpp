@@ -1,0 +1,161 @@
+// The ranking options and windows on a generated competition: 2,000 gymnasts in 20 categories
+// and 40 clubs, two vaults and four apparatus with D, E judges and final scores, ranked with
+// tie-breaks. An apply that runs every recomputation (E judge values turned, vault results and
+// totals recounted, ranks, finalists) against the full re-rank alone.
+
+#include "common/database.h"
+#include "common/databases.h"
+#include "common/score.h"
+#include "ranking/individual_ranks.h"
+#include "rankviews/ranking_options.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <random>
+
+using namespace kta;
+
+namespace {
+
+constexpr int Gymnasts = 2000;
+constexpr int Categories = 20;
+constexpr int Clubs = 40;
+
+struct Competition {
+    QTemporaryDir dir;
+    QString file;
+    std::unique_ptr<Database> db;
+
+    Competition()
+    {
+        file = dir.path() + QStringLiteral("/bench.mdb");
+        createDatabase(DatabaseKind::Competition, file);
+        db = Database::open(file);
+        std::mt19937 random(20260101);
+        std::uniform_int_distribution<int> difficulty(40, 55), execution(75, 88), penalty(0, 9);
+        Transaction tx(*db);
+        Statement gim(*db, QStringLiteral("INSERT INTO gim (Dorsal, cognoms, Categoria, Club, Salt1, Salt2, TotalSalt, "
+                                          "Parale, Barra, Terra, Total) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        Statement rot(*db, QStringLiteral("INSERT INTO Rot (Num, Aparell, Categoria, Subdivisio, Rotacio, EXPEXE, J1EXE, "
+                                          "J2EXE, J3EXE, J4EXE, TOTALEXE, PANAL, TOTAL, J1EXE2, J2EXE2, TOTAL2, Control) "
+                                          "VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"));
+        for (int g = 0; g < Gymnasts; ++g) {
+            const int dorsal = 10 + g;
+            const QString category = QStringLiteral("Categoria %1").arg(g % Categories, 2, 10, QLatin1Char('0'));
+            const QString club = QStringLiteral("Club %1").arg((g / 3) % Clubs, 2, 10, QLatin1Char('0'));
+            Milli results[5];
+            for (int a = 0; a < 5; ++a) { // two vaults, bars, beam, floor
+                const Milli d = difficulty(random) * 100, e = execution(random) * 100;
+                const Milli p = penalty(random) == 0 ? 100 : 0;
+                results[a] = d + e - p;
+                if (a == 1)
+                    continue; // the second vault goes on the vault row
+                const int aparell = a == 0 ? 1 : a;
+                const QString eText = formatResult(e);
+                rot.reset();
+                rot.bindAll({dorsal, aparell, category, QString::number(aparell), formatEntry(d), eText, eText, eText,
+                             eText, formatEntry(d + e), formatEntry(p), formatResult(results[a]),
+                             aparell == 1 ? QVariant(eText) : QVariant(), aparell == 1 ? QVariant(eText) : QVariant(),
+                             aparell == 1 ? QVariant(formatResult(results[1])) : QVariant()});
+                rot.exec();
+            }
+            const Milli vault = meanOfTwoVaults(results[0], results[1]);
+            const Milli total = vault + results[2] + results[3] + results[4];
+            gim.reset();
+            gim.bindAll({dorsal, QStringLiteral("Gimnasta %1").arg(g, 4, 10, QLatin1Char('0')), category, club,
+                         formatResult(results[0]), formatResult(results[1]), formatResult(vault),
+                         formatResult(results[2]), formatResult(results[3]), formatResult(results[4]),
+                         formatTotal(total)});
+            gim.exec();
+        }
+        tx.commit();
+    }
+};
+
+Competition& competition()
+{
+    static Competition c;
+    return c;
+}
+
+RankingOptionValues optionsA()
+{
+    RankingOptionValues v;
+    v.contest = 1;
+    v.ranquinCat = true;
+    v.desempat = true;
+    return v;
+}
+
+// Every recomputation differs from A: the E judge values change form, the better vault counts,
+// the best 3 apparatus count, finalists are designated.
+RankingOptionValues optionsB()
+{
+    RankingOptionValues v = optionsA();
+    v.contest = 5;
+    v.notaEDeduccio = true;
+    v.selNotesIndividual = true;
+    v.numNotesIndividual = 3;
+    v.qualificacio = true;
+    return v;
+}
+
+// The full re-rank alone: every rank and tie-break value computed and written again.
+void BM_FullRerank(benchmark::State& state)
+{
+    Database& db = *competition().db;
+    RankingOptions o;
+    o.perCategory = true;
+    o.tieBreak = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        db.exec(QStringLiteral("UPDATE gim SET RanTer = NULL, RanBar = NULL, RanPar = NULL, RanSal = NULL, "
+                               "RanTot = NULL, Desempat = NULL"));
+        state.ResumeTiming();
+        const RankingResult r = CrearRanquinIndividual(db, o);
+        if (!r.ok)
+            state.SkipWithError(r.error.toStdString().c_str());
+    }
+}
+BENCHMARK(BM_FullRerank)->Unit(benchmark::kMillisecond);
+
+// An apply with every recomputation on, in one transaction: the E judge values, the vault results,
+// the totals, the ranks and the finalists. Between two timed runs the options go back, untimed.
+void BM_ApplyEveryRecomputation(benchmark::State& state)
+{
+    Database& db = *competition().db;
+    ApplyContext there;
+    there.appliedVaultMode = vaultModeOf(optionsA().contest);
+    ApplyContext back;
+    back.appliedVaultMode = vaultModeOf(optionsB().contest);
+    const ApplyPlan forward = planApply(optionsA(), optionsB(), there);
+    const ApplyPlan backward = planApply(optionsB(), optionsA(), back);
+    if (forward.steps() != QStringList{QStringLiteral("E"), QStringLiteral("Dades"), QStringLiteral("vault rule"),
+                                       QStringLiteral("totals"), QStringLiteral("ranks"), QStringLiteral("finalists")})
+        state.SkipWithError("the apply does not run every recomputation");
+    for (auto _ : state) {
+        try {
+            executeApply(db, forward, optionsA(), optionsB(), false);
+            state.PauseTiming();
+            executeApply(db, backward, optionsB(), optionsA(), false);
+            state.ResumeTiming();
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+        }
+    }
+}
+BENCHMARK(BM_ApplyEveryRecomputation)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,384 @@
+#include "rankviews/ranking_options.h"
+
+#include "common/database.h"
+#include "common/program_state.h"
+#include "common/row_table.h"
+#include "common/score.h"
+#include "common/settings.h"
+#include "common/table_changes.h"
+#include "common/texts.h"
+#include "rankviews/recount.h"
+#include "ranking/qualification.h"
+#include "scoring/score_checks.h"
+
+#include <algorithm>
+
+namespace kta {
+
+int vaultModeOf(int contest)
+{
+    switch (contest) {
+    case 5: return 2;
+    case 6: return 3;
+    case 7: return 4;
+    default: return 1;
+    }
+}
+
+namespace {
+
+int within(int value, int low, int high) { return std::clamp(value, low, std::max(low, high)); }
+
+} // namespace
+
+RankingOptionValues readRankingOptions(Database& db, const ProgramState& s)
+{
+    RankingOptionValues v;
+    v.globalConcurs = s.OpcioGlobalConcurs != 0;
+    v.ranquinCat = s.OpcioRanquinCat;
+    v.desempat = s.OpcioDesempat;
+    v.ageFig = s.OpcioAgeFig;
+    v.notaEDeduccio = s.OpcioNotaEDeduccio;
+    v.notaMaximaD = s.OpcioNotaMaximaD;
+    v.notaMaximaE = s.OpcioNotaMaximaE;
+    v.selNotesIndividual = s.OpcioSelNotesIndividual;
+    v.numNotesIndividual = s.OpcioNumNotesIndividual == 0 ? 3 : within(s.OpcioNumNotesIndividual, 1, 3);
+    v.selNotesEquips = s.OpcioSelNotesEquips;
+    v.numNt = within(s.OpcioNumNt, 1, 10);
+    v.numPar = within(s.OpcioNumPar, v.numNt, 10);
+    v.numGm = within(s.OpcioNumGm, v.numPar, 10);
+    v.numNotesEquips = within(s.OpcioNumNotesEquips == 0 ? 10 : s.OpcioNumNotesEquips, 1, 4 * v.numNt - 1);
+    v.qualificacio = s.OpcioQualificacio;
+    v.valorApaAfa = within(s.OpcioValorApaAfa, 0, 4);
+
+    const std::vector<Row> rows = db.select(QStringLiteral("SELECT * FROM Dades ORDER BY rowid LIMIT 1"));
+    if (rows.empty())
+        return v;
+    const Row& d = rows.front();
+    auto number = [&](const char* field, int fallback) {
+        const QString f = QString::fromLatin1(field);
+        return d.has(f) && !d.value(f).isNull() ? valWhole<int>(d.text(f)) : fallback;
+    };
+    v.contest = number("Concurs", 1);
+    if (d.has(QStringLiteral("GlobalConcurs")))
+        v.globalConcurs = number("GlobalConcurs", 0) > 0;
+    v.qInd = within(number("QInd", v.qInd), 1, 50);
+    v.qIndMax = within(number("QIndMax", v.qIndMax), 0, 9);
+    v.qIndRes = within(number("QIndRes", v.qIndRes), 0, 9);
+    v.qApa = within(number("QApa", v.qApa), 1, 50);
+    v.qApaMax = within(number("QApaMax", v.qApaMax), 0, 9);
+    v.qApaRes = within(number("QApaRes", v.qApaRes), 0, 9);
+    v.qEquip = within(number("QEquip", v.qEquip), 1, 50);
+    if (d.has(QStringLiteral("QAgrupar")))
+        v.qAgrupar = boolFromText(d.text(QStringLiteral("QAgrupar")));
+    if (d.has(QStringLiteral("NomApaAfa")))
+        v.nomApaAfa = d.text(QStringLiteral("NomApaAfa"));
+    return v;
+}
+
+bool qualificationDiffers(const RankingOptionValues& a, const RankingOptionValues& b)
+{
+    return a.qualificacio != b.qualificacio || a.qInd != b.qInd || a.qIndMax != b.qIndMax || a.qIndRes != b.qIndRes ||
+           a.qApa != b.qApa || a.qApaMax != b.qApaMax || a.qApaRes != b.qApaRes || a.qEquip != b.qEquip ||
+           a.qAgrupar != b.qAgrupar;
+}
+
+namespace {
+
+bool bestIndividualDiffers(const RankingOptionValues& f, const RankingOptionValues& c)
+{
+    return f.selNotesIndividual != c.selNotesIndividual ||
+           (c.selNotesIndividual && f.numNotesIndividual != c.numNotesIndividual);
+}
+
+bool bestTeamDiffers(const RankingOptionValues& f, const RankingOptionValues& c)
+{
+    return f.selNotesEquips != c.selNotesEquips || (c.selNotesEquips && f.numNotesEquips != c.numNotesEquips);
+}
+
+bool teamSizesDiffer(const RankingOptionValues& f, const RankingOptionValues& c)
+{
+    return f.numGm != c.numGm || f.numPar != c.numPar || f.numNt != c.numNt;
+}
+
+} // namespace
+
+bool ControlCanvi(const RankingOptionValues& f, const RankingOptionValues& c, const ChangeMarks& marks,
+                  OptionsWindow window)
+{
+    const bool common = (marks.contestChosen && c.contest != f.contest) || teamSizesDiffer(f, c) ||
+                        marks.contestTableChanged || marks.leftOutChanged || c.globalConcurs != f.globalConcurs ||
+                        bestIndividualDiffers(f, c) || bestTeamDiffers(f, c) || c.notaMaximaD != f.notaMaximaD ||
+                        c.notaMaximaE != f.notaMaximaE;
+    if (window == OptionsWindow::Reduced)
+        return common;
+    return common || c.ranquinCat != f.ranquinCat || c.desempat != f.desempat || qualificationDiffers(f, c) ||
+           c.ageFig != f.ageFig || c.notaEDeduccio != f.notaEDeduccio || c.valorApaAfa != f.valorApaAfa ||
+           c.nomApaAfa != f.nomApaAfa || marks.pictureChanged;
+}
+
+QStringList ApplyPlan::steps() const
+{
+    QStringList s;
+    if (convertEScores)
+        s << QStringLiteral("E");
+    if (!dadesFields.isEmpty() || writePicture)
+        s << QStringLiteral("Dades");
+    if (vault == Vault::FirstVault)
+        s << QStringLiteral("vault first");
+    if (vault == Vault::Rule)
+        s << QStringLiteral("vault rule");
+    if (totals)
+        s << QStringLiteral("totals");
+    if (ranks)
+        s << QStringLiteral("ranks");
+    if (qualify)
+        s << QStringLiteral("finalists");
+    return s;
+}
+
+ApplyPlan planApply(const RankingOptionValues& f, const RankingOptionValues& c, const ApplyContext& ctx)
+{
+    const bool full = ctx.window == OptionsWindow::Full;
+    ApplyPlan p;
+    p.modeSalt = vaultModeOf(c.contest);
+    auto write = [&](bool changed, const char* field) {
+        if (changed)
+            p.dadesFields << QString::fromLatin1(field);
+    };
+
+    // The E values change form with the option; the maxima are only written.
+    if (full && c.notaEDeduccio != f.notaEDeduccio) {
+        write(true, "NotaEDeduccio");
+        p.convertEScores = true;
+    }
+    write(c.notaMaximaD != f.notaMaximaD, "NotaMaximaD");
+    write(c.notaMaximaE != f.notaMaximaE, "NotaMaximaE");
+
+    // The options that recount results and ranks.
+    write(c.numNotesEquips != f.numNotesEquips, "NumNotesEquips");
+    write(c.selNotesEquips != f.selNotesEquips, "SelNotesEquips");
+    write(c.numNotesIndividual != f.numNotesIndividual, "NumNotesIndividual");
+    write(c.selNotesIndividual != f.selNotesIndividual, "SelNotesIndividual");
+    write(c.contest != f.contest, "Concurs");
+    const bool qualification = full && qualificationDiffers(f, c);
+    if (full) {
+        write(c.ranquinCat != f.ranquinCat, "RanquinCat");
+        write(c.desempat != f.desempat, "Desempat");
+        write(c.ageFig != f.ageFig, "AgeFig");
+        if (qualification) {
+            for (const char* field : {"Qualificacio", "QInd", "QIndMax", "QIndRes", "QApa", "QApaMax", "QApaRes",
+                                      "QEquip", "QAgrupar"})
+                p.dadesFields << QString::fromLatin1(field);
+            p.writeQualificationDefaults = true;
+        }
+    }
+    write(c.globalConcurs != f.globalConcurs, "GlobalConcurs");
+    bool addedApparatus = false;
+    if (full) {
+        addedApparatus = c.valorApaAfa != f.valorApaAfa;
+        p.writePicture = ctx.pictureChanged;
+        write(c.nomApaAfa != f.nomApaAfa, "NomApaAfa");
+        write(addedApparatus, "ValorApaAfa");
+    }
+    write(c.numGm != f.numGm, "NumGm");
+    write(c.numNt != f.numNt, "NumNt");
+    write(c.numPar != f.numPar, "NumPar");
+
+    // The stored results follow the new options.
+    const bool totalsFlag = bestIndividualDiffers(f, c) || addedApparatus;
+    if (!ctx.isQuery) {
+        if (c.globalConcurs && !f.globalConcurs)
+            p.vault = ApplyPlan::Vault::FirstVault;
+        else if (!c.globalConcurs && (f.globalConcurs || p.modeSalt != ctx.appliedVaultMode ||
+                                      (c.contest == 7 && ctx.contestTableChanged)))
+            p.vault = ApplyPlan::Vault::Rule;
+    }
+    p.totals = totalsFlag || p.vault != ApplyPlan::Vault::None;
+
+    if (full) {
+        p.ranks = p.vault != ApplyPlan::Vault::None || totalsFlag || c.ranquinCat != f.ranquinCat ||
+                  c.desempat != f.desempat;
+        p.qualify = !ctx.isQuery && c.qualificacio && (qualification || p.ranks);
+    } else {
+        // The reduced window ranks whenever a ranking option changed.
+        p.ranks = c.contest != f.contest || (c.contest == 7 && ctx.contestTableChanged) ||
+                  c.globalConcurs != f.globalConcurs || bestTeamDiffers(f, c) ||
+                  c.numNotesEquips != f.numNotesEquips || totalsFlag || p.vault != ApplyPlan::Vault::None;
+        p.qualify = !ctx.isQuery && c.qualificacio && p.ranks;
+    }
+    return p;
+}
+
+namespace {
+
+QVariant dadesValue(const RankingOptionValues& c, const QString& field)
+{
+    static const QHash<QString, std::function<QVariant(const RankingOptionValues&)>> values{
+        {QStringLiteral("NotaEDeduccio"), [](const auto& v) { return QVariant(v.notaEDeduccio ? 1 : 0); }},
+        {QStringLiteral("NotaMaximaD"), [](const auto& v) { return QVariant(v.notaMaximaD); }},
+        {QStringLiteral("NotaMaximaE"), [](const auto& v) { return QVariant(v.notaMaximaE); }},
+        {QStringLiteral("NumNotesEquips"), [](const auto& v) { return QVariant(v.numNotesEquips); }},
+        {QStringLiteral("SelNotesEquips"), [](const auto& v) { return QVariant(v.selNotesEquips ? 1 : 0); }},
+        {QStringLiteral("NumNotesIndividual"), [](const auto& v) { return QVariant(v.numNotesIndividual); }},
+        {QStringLiteral("SelNotesIndividual"), [](const auto& v) { return QVariant(v.selNotesIndividual ? 1 : 0); }},
+        {QStringLiteral("Concurs"), [](const auto& v) { return QVariant(v.contest); }},
+        {QStringLiteral("RanquinCat"), [](const auto& v) { return QVariant(v.ranquinCat ? 1 : 0); }},
+        {QStringLiteral("Desempat"), [](const auto& v) { return QVariant(v.desempat ? 1 : 0); }},
+        {QStringLiteral("AgeFig"), [](const auto& v) { return QVariant(v.ageFig ? 1 : 0); }},
+        {QStringLiteral("Qualificacio"), [](const auto& v) { return QVariant(v.qualificacio ? 1 : 0); }},
+        {QStringLiteral("QInd"), [](const auto& v) { return QVariant(v.qInd); }},
+        {QStringLiteral("QIndMax"), [](const auto& v) { return QVariant(v.qIndMax); }},
+        {QStringLiteral("QIndRes"), [](const auto& v) { return QVariant(v.qIndRes); }},
+        {QStringLiteral("QApa"), [](const auto& v) { return QVariant(v.qApa); }},
+        {QStringLiteral("QApaMax"), [](const auto& v) { return QVariant(v.qApaMax); }},
+        {QStringLiteral("QApaRes"), [](const auto& v) { return QVariant(v.qApaRes); }},
+        {QStringLiteral("QEquip"), [](const auto& v) { return QVariant(v.qEquip); }},
+        {QStringLiteral("QAgrupar"), [](const auto& v) { return QVariant(v.qAgrupar ? 1 : 0); }},
+        {QStringLiteral("GlobalConcurs"), [](const auto& v) { return QVariant(v.globalConcurs ? 1 : 0); }},
+        {QStringLiteral("NomApaAfa"), [](const auto& v) { return QVariant(v.nomApaAfa.left(13)); }},
+        {QStringLiteral("ValorApaAfa"), [](const auto& v) { return QVariant(v.valorApaAfa); }},
+        {QStringLiteral("NumGm"), [](const auto& v) { return QVariant(v.numGm); }},
+        {QStringLiteral("NumNt"), [](const auto& v) { return QVariant(v.numNt); }},
+        {QStringLiteral("NumPar"), [](const auto& v) { return QVariant(v.numPar); }},
+    };
+    return values.value(field)(c);
+}
+
+void check(const RankingResult& r)
+{
+    if (!r.ok)
+        throw DbError(DbErrorKind::Other, r.error);
+}
+
+} // namespace
+
+void executeApply(Database& db, const ApplyPlan& plan, const RankingOptionValues& inForce,
+                  const RankingOptionValues& chosen, bool codi2005, const QByteArray& picture, const Progress& progress)
+{
+    Transaction tx(db);
+    if (plan.convertEScores)
+        DeduccioONota(db, inForce.notaMaximaE, codi2005);
+
+    QStringList sets;
+    QVariantList values;
+    for (const QString& field : plan.dadesFields) {
+        if (!db.hasColumn(QStringLiteral("Dades"), field))
+            continue; // a file whose structure does not hold the option
+        sets << Database::quoted(field) + QStringLiteral(" = ?");
+        values << dadesValue(chosen, field);
+    }
+    if (plan.writePicture && db.hasColumn(QStringLiteral("Dades"), QStringLiteral("LogoApaAfa"))) {
+        sets << QStringLiteral("LogoApaAfa = ?");
+        values << (picture.isEmpty() ? QVariant() : QVariant(picture));
+    }
+    if (!sets.isEmpty())
+        db.exec(QStringLiteral("UPDATE Dades SET ") + sets.join(QStringLiteral(", ")), values);
+
+    const bool isQuery = db.scalar(QStringLiteral("SELECT Model FROM Dades ORDER BY rowid LIMIT 1"))
+                             .toString()
+                             .startsWith(QLatin1Char('C'));
+    if (plan.totals) {
+        RecountOptions r;
+        r.globalConcurs = chosen.globalConcurs;
+        r.modeSalt = plan.modeSalt;
+        r.selNotesIndividual = chosen.selNotesIndividual;
+        r.numNotesIndividual = chosen.numNotesIndividual;
+        r.valorApaAfa = chosen.valorApaAfa;
+        recountFile(db, r, plan.vault != ApplyPlan::Vault::None);
+    }
+    if (plan.ranks) {
+        RankingOptions r;
+        r.perCategory = chosen.ranquinCat;
+        r.tieBreak = chosen.desempat;
+        r.vaultFinal = chosen.globalConcurs ? 1 : 0;
+        r.addedApparatus = static_cast<qint16>(chosen.valorApaAfa);
+        r.isQuery = isQuery;
+        check(CrearRanquinIndividual(db, r, progress));
+    }
+    if (plan.qualify)
+        check(QualificarGimnastes(db, static_cast<qint16>(chosen.valorApaAfa)));
+    tx.commit();
+    for (const char* table : {"Dades", "gim", "Rot"})
+        TableChanges::notify(db, QString::fromLatin1(table));
+}
+
+void copyToState(const RankingOptionValues& c, const ApplyPlan& plan, OptionsWindow window, ProgramState& s)
+{
+    s.ModeSalt = static_cast<qint16>(plan.modeSalt);
+    s.OpcioGlobalConcurs = c.globalConcurs ? 1 : 0;
+    s.OpcioSelNotesIndividual = c.selNotesIndividual;
+    s.OpcioNumNotesIndividual = static_cast<qint16>(c.numNotesIndividual);
+    s.OpcioSelNotesEquips = c.selNotesEquips;
+    s.OpcioNumNotesEquips = static_cast<qint16>(c.numNotesEquips);
+    s.OpcioNotaMaximaD = static_cast<float>(c.notaMaximaD);
+    s.OpcioNotaMaximaE = static_cast<float>(c.notaMaximaE);
+    s.OpcioNumGm = static_cast<qint16>(c.numGm);
+    s.OpcioNumPar = static_cast<qint16>(c.numPar);
+    s.OpcioNumNt = static_cast<qint16>(c.numNt);
+    if (window == OptionsWindow::Reduced)
+        return;
+    s.OpcioRanquinCat = c.ranquinCat;
+    s.OpcioDesempat = c.desempat;
+    s.OpcioAgeFig = c.ageFig;
+    s.OpcioNotaEDeduccio = c.notaEDeduccio;
+    if (s.EsFitxerConsulta != 1)
+        s.OpcioQualificacio = c.qualificacio;
+    s.OpcioValorApaAfa = static_cast<qint16>(c.valorApaAfa);
+}
+
+void writeQualificationDefaults(const RankingOptionValues& c)
+{
+    const QString section = QStringLiteral("Preferencies");
+    const QList<std::pair<const char*, int>> counts = {{"CbQInd", c.qInd},       {"CbQIndMax", c.qIndMax},
+                                                       {"CbQIndRes", c.qIndRes}, {"CbQApa", c.qApa},
+                                                       {"CbQApaMax", c.qApaMax}, {"CbQApaRes", c.qApaRes},
+                                                       {"CbQFed", c.qEquip}};
+    for (const auto& [key, value] : counts)
+        Settings::set(section, QString::fromLatin1(key), QString::number(value));
+    Settings::set(section, QStringLiteral("OpFed"), c.qAgrupar ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+int DeduccioONota(Database& db, double maximumE, bool codi2005)
+{
+    const int performed =
+        valWhole<int>(db.scalar(QStringLiteral("SELECT COUNT(TOTAL) FROM Rot")).toString());
+    if (performed == 0)
+        return 0;
+    QStringList columns{QStringLiteral("Aparell")};
+    for (int i = 1; i <= 6; ++i)
+        columns << QStringLiteral("J%1EXE").arg(i);
+    for (int i = 1; i <= 6; ++i)
+        columns << QStringLiteral("J%1EXE2").arg(i);
+    RowTable rows = RowTable::read(db, QStringLiteral("Rot"), columns, {}, QStringLiteral("Num, Aparell"));
+    const Milli maximum = toMilli(maximumE);
+    int changed = 0;
+    for (int r = 0; r < rows.size(); ++r) {
+        const bool vault = valWhole<int>(rows.text(r, 0)) == 1;
+        const int last = vault ? 12 : 6;
+        for (int c = 1; c <= last; ++c) {
+            const QString text = rows.text(r, c);
+            if (rows.isNull(r, c) || text.trimmed().isEmpty())
+                continue;
+            const std::optional<Milli> value = parseScore(text);
+            if (!value)
+                continue; // not a number: left as it is
+            const Milli other = maximum - *value;
+            QString out;
+            if (other < 0) {
+                out = formatResult(other); // reads back as the same number
+            } else {
+                const CheckedScore checked = ValidarValorNota(formatResult(other), codi2005);
+                if (checked.refused())
+                    throw ApplyRefused(checked.message->title, checked.message->text);
+                out = checked.text;
+            }
+            rows.set(r, c, out);
+            ++changed;
+        }
+    }
+    rows.save(db);
+    return changed;
+}
+
+} // namespace kta

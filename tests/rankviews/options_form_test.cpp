@@ -1,0 +1,252 @@
+// The ranking options windows over a competition built in the test's folder: how their controls
+// depend on each other, the questions, the selection page, the contests per category and the
+// apply from the real window.
+
+#include "../ranking/ranking_fixture.h"
+#include "common/paths.h"
+#include "common/program_state.h"
+#include "common/row_cursor.h"
+#include "common/row_table_model.h"
+#include "common/texts.h"
+#include "rankviews/contest_table.h"
+#include "rankviews/contest_window.h"
+#include "rankviews/options_form.h"
+#include "rankviews/options_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace kta;
+using kta::test::L;
+
+namespace {
+
+class OptionsForm : public test::RankingFixture {
+protected:
+    void SetUp() override
+    {
+        RankingFixture::SetUp();
+        resetState();
+        ProgramState& s = state();
+        s.setLanguage(1);
+        s.FitxerCompeticio = file;
+        s.ModeSalt = 1;
+        s.OpcioRanquinCat = true;
+        s.OpcioNumGm = 5;
+        s.OpcioNumPar = 4;
+        s.OpcioNumNt = 3;
+        s.OpcioNumNotesEquips = 10;
+        s.OpcioNotaMaximaE = 10;
+        s.CategoriaSeleccionada = QStringLiteral("(Totes)");
+        s.ClubSeleccionat = QStringLiteral("(Tots)");
+        // Master lists with the six contests and a category group.
+        auto general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), {}, Database::Mode::Create);
+        general->execScript(QStringLiteral(
+            "CREATE TABLE Concurs (Concurs TEXT);"
+            "INSERT INTO Concurs VALUES ('Concurs I'), ('Concurs II'), ('Concurs III'), ('Concurs IV'), "
+            "('Concurs V'), ('Concurs VI');"
+            "CREATE TABLE CategoriaGrup (Grup TEXT, Categoria TEXT, Fem INTEGER);"
+            "INSERT INTO CategoriaGrup VALUES ('Base', 'Aleví', 1), ('Base', 'Benjamí', 1), ('Solo', 'Aleví', 1);"));
+    }
+    void TearDown() override
+    {
+        resetState();
+        RankingFixture::TearDown();
+    }
+    void gymnasts()
+    {
+        gim(1, {{"Categoria", "Aleví"}, {"Club", "GAM"}, {"Salt1", "09.000"}, {"Salt2", "09.800"},
+                {"TotalSalt", "09.400"}, {"Total", " 09.400"}});
+        gim(2, {{"Categoria", "Aleví"}, {"Club", "Egara"}, {"Salt1", "09.600"}, {"Salt2", "09.500"},
+                {"TotalSalt", "09.550"}, {"Total", " 09.550"}});
+        gim(3, {{"Categoria", "Benjamí"}, {"Club", "Egara"}});
+    }
+    void contest(int c) { db->exec(QStringLiteral("UPDATE Dades SET Concurs = ?"), {c}); }
+};
+
+TEST_F(OptionsForm, AContestShownForWantOfCategoriesIsNoChange)
+{
+    contest(7);
+    RankingOptionsForm form;
+    form.LoadOpcions(state());
+    EXPECT_EQ(form.shownContest(), 1);
+    EXPECT_EQ(form.chosen().contest, 7);
+    EXPECT_FALSE(form.applyEnabled());
+    EXPECT_TRUE(form.plan().dadesFields.isEmpty());
+}
+
+TEST_F(OptionsForm, LeavingContestsPerCategoryAsksFirst)
+{
+    gymnasts();
+    contest(7);
+    state().ModeSalt = 4;
+    RankingOptionsForm form;
+    form.LoadOpcions(state());
+    ASSERT_EQ(form.shownContest(), 7);
+    prompter.script({Answer::No});
+    EXPECT_FALSE(form.chooseContest(1));
+    EXPECT_EQ(form.shownContest(), 7);
+    EXPECT_EQ(prompter.asked().back().title, QStringLiteral("Control del Concurs"));
+    // Unticking ranks per category would leave them too: No keeps the box ticked.
+    prompter.script({Answer::No});
+    form.setRanksPerCategory(false);
+    EXPECT_TRUE(form.chosen().ranquinCat);
+    // Ranking on the first vault selects contest 1 without asking.
+    const int asked = static_cast<int>(prompter.asked().size());
+    form.setGlobalContest(true);
+    EXPECT_EQ(form.shownContest(), 1);
+    EXPECT_EQ(prompter.asked().size(), asked);
+    EXPECT_FALSE(form.contestEnabled(5));
+    EXPECT_TRUE(form.applyEnabled());
+}
+
+TEST_F(OptionsForm, DependentControls)
+{
+    gymnasts();
+    RankingOptionsForm form;
+    form.LoadOpcions(state());
+    // Lowering the counted scores per apparatus to 2 offers 1 to 7 and moves a saved 10 to 7.
+    form.setTeamSize(2, 2);
+    EXPECT_EQ(form.teamScoreEntries().size(), 7);
+    EXPECT_EQ(form.chosen().numNotesEquips, 7);
+    EXPECT_EQ(form.teamSizeEntries(1), QList<int>({2, 3, 4, 5}));
+    form.setTeamSize(2, 3);
+    EXPECT_EQ(form.chosen().numNotesEquips, 10);
+    EXPECT_FALSE(form.applyEnabled()); // chosen back: nothing to apply
+    // The Age Group rule and the E deduction exclude each other.
+    form.setEDeduction(true);
+    EXPECT_FALSE(form.ageGroupEnabled()); // results exist, and the deduction is ticked
+    form.setAgeGroup(true);
+    EXPECT_FALSE(form.chosen().notaEDeduccio);
+    EXPECT_FALSE(form.maximumDEnabled());
+    // The added apparatus and the best-N all-around exclude each other.
+    form.setBestIndividual(true);
+    form.setAddedApparatus(true);
+    EXPECT_FALSE(form.chosen().selNotesIndividual);
+    form.setAddedCounts(true, true);
+    EXPECT_EQ(form.chosen().valorApaAfa, 4);
+    form.setAddedApparatus(false);
+    EXPECT_TRUE(form.chosen().selNotesIndividual);
+    EXPECT_EQ(form.chosen().valorApaAfa, 0);
+}
+
+TEST_F(OptionsForm, SelectionPageOffersGroupsAndWarnsOnAnEmptyChoice)
+{
+    gymnasts();
+    RankingOptionsForm form;
+    form.LoadOpcions(state());
+    EXPECT_EQ(form.categories(), L({"(Totes)", "BASE", "Aleví", "Benjamí"}));
+    EXPECT_EQ(form.clubs(), L({"(Tots)", "Egara", "GAM"}));
+    EXPECT_EQ(form.gymnastCount(), 3);
+    form.chooseCategory(QStringLiteral("BASE"));
+    EXPECT_EQ(form.gymnastCount(), 3);
+    EXPECT_TRUE(form.applyEnabled());
+    form.chooseCategory(QStringLiteral("Benjamí"));
+    form.chooseClub(QStringLiteral("GAM"));
+    ASSERT_FALSE(prompter.asked().isEmpty());
+    EXPECT_EQ(prompter.asked().back().text, QStringLiteral("El equip GAM no participa en la categoria Benjamí"));
+    EXPECT_EQ(form.club(), QStringLiteral("(Tots)"));
+    EXPECT_EQ(form.gymnastCount(), 1);
+}
+
+TEST_F(OptionsForm, ApplyFollowsTheFileAndAFailureChangesNothing)
+{
+    gymnasts();
+    RankingOptionsForm form;
+    form.LoadOpcions(state());
+    form.chooseContest(5);
+    db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF TotalSalt ON gim BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    EXPECT_FALSE(form.apply(state()));
+    EXPECT_EQ(prompter.asked().back().kind, PromptKind::Error);
+    EXPECT_EQ(state().ModeSalt, 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Concurs FROM Dades")).toInt(), 1);
+    EXPECT_TRUE(form.applyEnabled()); // still to apply
+    db->exec(QStringLiteral("DROP TRIGGER refuse"));
+    EXPECT_TRUE(form.apply(state()));
+    EXPECT_EQ(state().ModeSalt, 2);
+    EXPECT_EQ(values("TotalSalt", {1, 2}), L({"09.800", "09.600"}));
+    EXPECT_FALSE(form.applyEnabled());
+}
+
+TEST_F(OptionsForm, ContestsPerCategoryAreKeptInTheCompetition)
+{
+    gymnasts();
+    insert(QStringLiteral("Concurs"), {{"Categoria", "Infantil"}, {"NomConcurs", "Concurs II"}, {"Concurs", 2}});
+    insert(QStringLiteral("Concurs"), {{"Categoria", "Aleví"}, {"NomConcurs", "Concours 5"}, {"Concurs", 5}, {"Opti", 2}});
+    auto general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")));
+    const QStringList names = contestNames(*general);
+    prepareContestTable(*db, names);
+    // Infantil has no gymnast any more; Aleví's name follows the language; Benjamí is added.
+    EXPECT_EQ(contestTableState(*db).withoutContest, L({"Benjamí"}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT NomConcurs FROM Concurs WHERE Categoria = 'Aleví'")).toString(),
+              QStringLiteral("Concurs V"));
+    EXPECT_EQ(contestOfName(names, QStringLiteral("Concurs VI")), 6);
+    EXPECT_EQ(vaultRuleOfContest(6), 3);
+
+    // The window: not completing the list clears every contest, its number and rule with it.
+    Concurso window;
+    ASSERT_TRUE(window.opened());
+    const int benjami = window.model()->findRow(Concurso::ColCategoria, QStringLiteral("Benjamí"));
+    ASSERT_GE(benjami, 0);
+    window.pick(benjami, QStringLiteral("Concurs VI"));
+    EXPECT_TRUE(window.changed());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Opti FROM Concurs WHERE Categoria = 'Benjamí'")).toInt(), 3);
+    window.cursor()->setCurrent(benjami, Concurso::ColNomConcurs);
+    prompter.script({Answer::Yes, Answer::Yes, Answer::No});
+    window.clearSelected();
+    EXPECT_FALSE(window.leave());
+    EXPECT_EQ(prompter.asked().back().text,
+              QStringLiteral("La categoria BENJAMÍ no té el concurs definit. Vols completar la relació de concursos ?"));
+    window.leave();
+    EXPECT_EQ(window.outcome(), ContestTableOutcome::Cleared);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Concurs WHERE NomConcurs <> '' OR Concurs IS NOT NULL "
+                                        "OR Opti IS NOT NULL"))
+                  .toInt(),
+              0);
+
+    // The options window, on contest 7, comes back to contest 1 and applies as it closes.
+    contest(7);
+    state().ModeSalt = 4;
+    RankingOptionsForm form;
+    form.LoadOpcions(state());
+    form.contestTableClosed(true, ContestTableOutcome::Cleared);
+    EXPECT_EQ(form.shownContest(), 1);
+    EXPECT_FALSE(form.cancelEnabled());
+    EXPECT_EQ(form.plan().vault, ApplyPlan::Vault::Rule);
+}
+
+TEST_F(OptionsForm, TheRealWindowAppliesAChangedOptionToTheStoredRanks)
+{
+    gymnasts();
+    state().OpcioRanquinCat = false;
+    Form10 window;
+    OptionsPages* p = window.pages();
+    EXPECT_FALSE(p->BtAplica->isEnabled());
+    p->Concurs[4]->click(); // contest 5: the better vault
+    EXPECT_TRUE(p->BtAplica->isEnabled());
+    p->BtAplica->click();
+    EXPECT_FALSE(p->BtAplica->isEnabled());
+    EXPECT_EQ(values("TotalSalt", {1, 2}), L({"09.800", "09.600"}));
+    EXPECT_EQ(values("RanSal", {1, 2}), L({"1", "2"}));
+    EXPECT_EQ(state().ModeSalt, 2);
+    window.close();
+}
+
+TEST_F(OptionsForm, TheReducedWindowShowsTheTaskPages)
+{
+    gymnasts();
+    Form100 contestTask(4, true);
+    EXPECT_TRUE(contestTask.pages()->TbOpcions->isTabVisible(1));
+    EXPECT_FALSE(contestTask.pages()->TbOpcions->isTabVisible(2));
+    EXPECT_FALSE(contestTask.pages()->TbOpcions->isTabVisible(0));
+    Form100 optionsTask(3, false);
+    EXPECT_FALSE(optionsTask.pages()->TbOpcions->isTabVisible(1));
+    EXPECT_TRUE(optionsTask.pages()->TbOpcions->isTabVisible(3));
+    // Results exist: neither maximum can change.
+    EXPECT_FALSE(optionsTask.pages()->CbD->isEnabled());
+    EXPECT_FALSE(optionsTask.pages()->CbE->isEnabled());
+}
+
+} // namespace

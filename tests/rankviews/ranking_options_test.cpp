@@ -1,0 +1,235 @@
+// The ranking options: the change check, the plan of an apply as a table of changes, and the
+// apply on a competition built in the test's folder.
+
+#include "../ranking/ranking_fixture.h"
+#include "common/program_state.h"
+#include "common/settings.h"
+#include "common/texts.h"
+#include "rankviews/ranking_options.h"
+
+using namespace kta;
+using kta::test::L;
+
+namespace {
+
+RankingOptionValues base()
+{
+    RankingOptionValues v;
+    v.contest = 1;
+    v.ranquinCat = true;
+    return v;
+}
+
+struct PlanCase {
+    const char* what;
+    std::function<void(RankingOptionValues&)> change;
+    QStringList steps;
+    QStringList fields;
+    OptionsWindow window = OptionsWindow::Full;
+    int appliedMode = 1;
+    bool tableChanged = false;
+};
+
+TEST(ApplyPlan, EachOptionAloneAndSeveralTogether)
+{
+    const PlanCase cases[] = {
+        {"nothing changed", [](auto&) {}, {}, {}},
+        {"contest 1 to 5: better vault", [](auto& v) { v.contest = 5; },
+         L({"Dades", "vault rule", "totals", "ranks"}), L({"Concurs"})},
+        {"contest 1 to 2: same vault rule", [](auto& v) { v.contest = 2; }, L({"Dades"}), L({"Concurs"})},
+        {"global contest on", [](auto& v) { v.globalConcurs = true; },
+         L({"Dades", "vault first", "totals", "ranks"}), L({"GlobalConcurs"})},
+        {"ranks per category", [](auto& v) { v.ranquinCat = false; }, L({"Dades", "ranks"}), L({"RanquinCat"})},
+        {"tie-breaks", [](auto& v) { v.desempat = true; }, L({"Dades", "ranks"}), L({"Desempat"})},
+        {"best 3 apparatus", [](auto& v) { v.selNotesIndividual = true; },
+         L({"Dades", "totals", "ranks"}), L({"SelNotesIndividual"})},
+        {"best N count while unticked", [](auto& v) { v.numNotesIndividual = 2; }, L({"Dades"}),
+         L({"NumNotesIndividual"})},
+        {"maximum D only", [](auto& v) { v.notaMaximaD = 6; }, L({"Dades"}), L({"NotaMaximaD"})},
+        {"maximum E only", [](auto& v) { v.notaMaximaE = 12; }, L({"Dades"}), L({"NotaMaximaE"})},
+        {"E as deduction", [](auto& v) { v.notaEDeduccio = true; }, L({"E", "Dades"}), L({"NotaEDeduccio"})},
+        {"team size only", [](auto& v) { v.numGm = 6; }, L({"Dades"}), L({"NumGm"})},
+        {"qualification on", [](auto& v) { v.qualificacio = true; }, L({"Dades", "finalists"}),
+         L({"Qualificacio", "QInd", "QIndMax", "QIndRes", "QApa", "QApaMax", "QApaRes", "QEquip", "QAgrupar"})},
+        {"a count with qualification off",
+         [](auto& v) { v.qInd = 12; },
+         L({"Dades"}),
+         L({"Qualificacio", "QInd", "QIndMax", "QIndRes", "QApa", "QApaMax", "QApaRes", "QEquip", "QAgrupar"})},
+        {"added apparatus 3 to 4", [](auto& v) { v.valorApaAfa = 4; }, L({"Dades", "totals", "ranks"}),
+         L({"ValorApaAfa"})},
+        {"several together: contest 6, best 2, tie-breaks, team counted",
+         [](auto& v) {
+             v.contest = 6;
+             v.selNotesIndividual = true;
+             v.numNotesIndividual = 2;
+             v.desempat = true;
+             v.numNt = 2;
+         },
+         L({"Dades", "vault rule", "totals", "ranks"}),
+         L({"NumNotesIndividual", "SelNotesIndividual", "Concurs", "Desempat", "NumNt"})},
+        {"contest 1 to 7, per category", [](auto& v) { v.contest = 7; },
+         L({"Dades", "vault rule", "totals", "ranks"}), L({"Concurs"}), OptionsWindow::Full, 4, true},
+        {"contest 7 kept, its table changed", [](auto&) {}, L({"vault rule", "totals", "ranks"}), {},
+         OptionsWindow::Full, 4, true},
+        {"reduced window ranks on any of its options", [](auto& v) { v.contest = 2; }, L({"Dades", "ranks"}),
+         L({"Concurs"}), OptionsWindow::Reduced},
+        {"reduced window, team size only", [](auto& v) { v.numPar = 3; }, L({"Dades"}), L({"NumPar"}),
+         OptionsWindow::Reduced},
+    };
+    for (const PlanCase& c : cases) {
+        RankingOptionValues inForce = base();
+        inForce.valorApaAfa = c.what == QLatin1String("added apparatus 3 to 4") ? 3 : 0;
+        if (c.appliedMode == 4)
+            inForce.contest = QString::fromUtf8(c.what).startsWith(QLatin1String("contest 7 kept")) ? 7 : 1;
+        RankingOptionValues chosen = inForce;
+        c.change(chosen);
+        ApplyContext ctx;
+        ctx.window = c.window;
+        ctx.appliedVaultMode = vaultModeOf(inForce.contest);
+        ctx.contestTableChanged = c.tableChanged;
+        const ApplyPlan p = planApply(inForce, chosen, ctx);
+        EXPECT_EQ(p.steps(), c.steps) << c.what;
+        EXPECT_EQ(p.dadesFields, c.fields) << c.what;
+    }
+}
+
+TEST(ApplyPlan, SwitchingTheGlobalContestOffRecountsByTheRule)
+{
+    RankingOptionValues inForce = base();
+    inForce.globalConcurs = true;
+    RankingOptionValues chosen = inForce;
+    chosen.globalConcurs = false;
+    const ApplyPlan p = planApply(inForce, chosen, {});
+    EXPECT_EQ(p.vault, ApplyPlan::Vault::Rule);
+    EXPECT_EQ(p.modeSalt, 1);
+}
+
+TEST(ChangeCheck, ApplyIsOfferedExactlyWhenSomethingDiffers)
+{
+    const RankingOptionValues f = base();
+    RankingOptionValues c = f;
+    EXPECT_FALSE(ControlCanvi(f, c, {}));
+    c.numNotesIndividual = 2; // its box is not ticked
+    EXPECT_FALSE(ControlCanvi(f, c, {}));
+    c.selNotesIndividual = true;
+    EXPECT_TRUE(ControlCanvi(f, c, {}));
+    c = f;
+    c.contest = 5; // not chosen by the user: a contest shown for want of another
+    EXPECT_FALSE(ControlCanvi(f, c, {}));
+    EXPECT_TRUE(ControlCanvi(f, c, ChangeMarks{true, false, false, false}));
+    c = f;
+    EXPECT_TRUE(ControlCanvi(f, c, ChangeMarks{false, false, true, false}));
+    c.desempat = true; // not held by the reduced window
+    EXPECT_FALSE(ControlCanvi(f, c, {}, OptionsWindow::Reduced));
+    EXPECT_TRUE(ControlCanvi(f, c, {}, OptionsWindow::Full));
+}
+
+class ApplyOptions : public test::RankingFixture {
+protected:
+    void SetUp() override
+    {
+        RankingFixture::SetUp();
+        resetState();
+        Texts::setLanguage(1);
+    }
+    void TearDown() override
+    {
+        resetState();
+        RankingFixture::TearDown();
+    }
+    void apply(const RankingOptionValues& inForce, const RankingOptionValues& chosen, bool tableChanged = false)
+    {
+        ApplyContext ctx;
+        ctx.appliedVaultMode = vaultModeOf(inForce.contest);
+        ctx.contestTableChanged = tableChanged;
+        executeApply(*db, planApply(inForce, chosen, ctx), inForce, chosen, false);
+    }
+};
+
+TEST_F(ApplyOptions, ContestOneToFiveTakesTheBetterVaultAndRanksOnce)
+{
+    gim(1, {{"Categoria", "A"}, {"Salt1", "09.000"}, {"Salt2", "09.800"}, {"TotalSalt", "09.400"}, {"Total", " 09.400"}});
+    gim(2, {{"Categoria", "A"}, {"Salt1", "09.600"}, {"Salt2", "09.500"}, {"TotalSalt", "09.550"}, {"Total", " 09.550"}});
+    RankingOptionValues f = base(), c = f;
+    c.contest = 5;
+    apply(f, c);
+    EXPECT_EQ(values("TotalSalt", {1, 2}), L({"09.800", "09.600"}));
+    EXPECT_EQ(values("Total", {1, 2}), L({" 09.800", " 09.600"}));
+    EXPECT_EQ(values("RanSal", {1, 2}) + values("RanTot", {1, 2}), L({"1", "2", "1", "2"}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Concurs FROM Dades")).toInt(), 5);
+}
+
+TEST_F(ApplyOptions, GlobalContestOnPutsTheFirstVaultAndTheMean)
+{
+    gim(1, {{"Salt1", "09.500"}, {"Salt2", "09.000"}, {"TotalSalt", "09.250"}, {"Total", " 09.250"}});
+    RankingOptionValues f = base(), c = f;
+    c.globalConcurs = true;
+    apply(f, c);
+    EXPECT_EQ(values("TotalSalt", {1}) + values("TotalSalt2", {1}) + values("Total", {1}),
+              L({"09.500", "09.250", " 09.500"}));
+    EXPECT_EQ(values("RanSal2", {1}), L({"1"}));
+}
+
+TEST_F(ApplyOptions, EScoresBecomeDeductionsAndBack)
+{
+    rot(1, 1, {{"J1EXE", "8.3"}, {"J2EXE", "10.000"}, {"J3EXE", " "}, {"J1EXE2", "7.5"}, {"TOTAL", "09.000"}});
+    rot(1, 2, {{"J1EXE", "9.1"}, {"J1EXE2", "7.5"}});
+    EXPECT_EQ(DeduccioONota(*db, 10, false), 4);
+    auto j = [&](const char* field, int aparell) {
+        return db->scalar(QStringLiteral("SELECT %1 FROM Rot WHERE Aparell = ?").arg(QString::fromLatin1(field)), {aparell})
+            .toString();
+    };
+    EXPECT_EQ(j("J1EXE", 1), QStringLiteral("01.700"));
+    EXPECT_EQ(j("J2EXE", 1), QStringLiteral("0"));
+    EXPECT_EQ(j("J3EXE", 1), QStringLiteral(" "));
+    EXPECT_EQ(j("J1EXE2", 1), QStringLiteral("02.500"));
+    EXPECT_EQ(j("J1EXE", 2), QStringLiteral("00.900"));
+    EXPECT_EQ(j("J1EXE2", 2), QStringLiteral("7.5")); // second-vault fields only on vault rows
+    DeduccioONota(*db, 10, false);
+    EXPECT_EQ(j("J1EXE", 1), QStringLiteral("08.300"));
+}
+
+TEST_F(ApplyOptions, NothingConvertedBeforeAnyTotalAndARefusedValueConvertsNothing)
+{
+    rot(1, 1, {{"J1EXE", "8.3"}});
+    EXPECT_EQ(DeduccioONota(*db, 10, false), 0);
+    db->exec(QStringLiteral("UPDATE Rot SET TOTAL = '09.000'"));
+    rot(2, 1, {{"J1EXE", "1.0"}, {"TOTAL", "09.000"}});
+    // Under the older code of points a maximum of 25 gives 24, above 10: refused, nothing written.
+    EXPECT_THROW(DeduccioONota(*db, 25, true), ApplyRefused);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT J1EXE FROM Rot WHERE Num = 1")).toString(), QStringLiteral("8.3"));
+}
+
+TEST_F(ApplyOptions, AFailedApplyLeavesTheFileAsItWas)
+{
+    gim(1, {{"Salt1", "09.000"}, {"Salt2", "09.800"}, {"TotalSalt", "09.400"}, {"Total", " 09.400"}, {"RanTot", "7"}});
+    db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF RanTot ON gim BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    RankingOptionValues f = base(), c = f;
+    c.contest = 5;
+    c.desempat = true;
+    EXPECT_THROW(apply(f, c), DbError);
+    EXPECT_EQ(values("TotalSalt", {1}) + values("Total", {1}) + values("RanTot", {1}), L({"09.400", " 09.400", "7"}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Concurs FROM Dades")).toInt(), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Desempat FROM Dades")).toInt(), 0);
+}
+
+TEST_F(ApplyOptions, QualificationDefaultsAndCopiesFollowTheApply)
+{
+    RankingOptionValues c = base();
+    c.qInd = 12;
+    c.qAgrupar = false;
+    c.contest = 6;
+    writeQualificationDefaults(c);
+    EXPECT_EQ(Settings::get(QStringLiteral("Preferencies"), QStringLiteral("CbQInd")), QStringLiteral("12"));
+    EXPECT_EQ(Settings::get(QStringLiteral("Preferencies"), QStringLiteral("OpFed")), QStringLiteral("0"));
+    ProgramState& s = state();
+    s.OpcioDesempat = true;
+    c.desempat = false;
+    copyToState(c, planApply(base(), c, {}), OptionsWindow::Reduced, s);
+    EXPECT_EQ(s.ModeSalt, 3);
+    EXPECT_TRUE(s.OpcioDesempat); // not the reduced window's
+    copyToState(c, planApply(base(), c, {}), OptionsWindow::Full, s);
+    EXPECT_FALSE(s.OpcioDesempat);
+}
+
+} // namespace
