@@ -1,0 +1,1235 @@
+#include "organizer/entry_panel.h"
+
+#include "app/toolbar_pictures.h"
+#include "common/database.h"
+#include "common/prompter.h"
+#include "common/score.h"
+#include "common/settings.h"
+#include "common/texts.h"
+#include "common/units.h"
+#include "organizer/element_counter_frame.h"
+#include "organizer/entry_texts.h"
+#include "scoring/rotation_progress.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace kta {
+
+namespace {
+
+int px(int twips) { return twipsToPixels(twips); }
+
+void place(QWidget* w, int left, int top, int width, int height)
+{
+    w->setGeometry(px(left), px(top), px(width), px(height));
+}
+
+const QColor Highlighted(255, 0, 0);
+
+constexpr int RowTop[2] = {480, 1260};
+constexpr int BoxHeight = 375;
+constexpr int EBoxLeft[6] = {240, 1020, 1800, 2580, 3360, 4140};
+constexpr int ECaptionLeft[6] = {395, 1175, 1955, 2735, 3515, 4295};
+
+// Text 0070 without its access-key mark, centred in 18 characters with blanks.
+QString validateCaption()
+{
+    QString t = Texts::get(text::Ok);
+    const int mark = t.indexOf(QLatin1Char('&'));
+    if (mark >= 0)
+        t.remove(mark, 1);
+    if (t.size() < 18) {
+        const QString pad((18 - t.size()) / 2, QLatin1Char(' '));
+        t = pad + t + pad;
+    }
+    return t;
+}
+
+QString keyHint(const char* key)
+{
+    return QStringLiteral(" {") + Texts::get(text::Key) + QLatin1Char(' ') + QLatin1String(key) + QStringLiteral(" }");
+}
+
+// A refused value: two beeps and its message, and the focus back in its box.
+void tellRefusal(QLineEdit* box, const BoxCheck& check)
+{
+    if (check.message) {
+        QApplication::beep();
+        QApplication::beep();
+        check.message->show();
+    }
+    if (check.refocus)
+        QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
+}
+
+bool focusReturns(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+// A key event as the character the score boxes decide on: Enter, Backspace, or the typed text.
+std::optional<QChar> keyCharacter(const QKeyEvent* key)
+{
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        return QLatin1Char('\r');
+    if (key->key() == Qt::Key_Backspace)
+        return QLatin1Char('\b');
+    const QString t = key->text();
+    if (t.size() == 1 && t[0].isPrint())
+        return t[0];
+    return std::nullopt;
+}
+
+} // namespace
+
+EntryPanel::EntryPanel(Database& competition, ProgramState& state, QWidget* parent)
+    : QWidget(parent), db_(competition), state_(state), desk_(competition, state)
+{
+    setObjectName(QStringLiteral("EntryArea"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    locator_ = new QFrame(this);
+    locator_->setObjectName(QStringLiteral("PnLocal"));
+    buildLocatorBand(locator_);
+    column->addWidget(locator_);
+
+    FrNotes = new QFrame(this);
+    FrNotes->setObjectName(QStringLiteral("FrNotes"));
+    FrNotes->setFrameShape(QFrame::StyledPanel);
+    FrNotes->setFixedHeight(px(2010));
+    buildNotes();
+    column->addWidget(FrNotes);
+
+    PnNavegar = new QFrame(this);
+    PnNavegar->setObjectName(QStringLiteral("PnNavegar"));
+    buildNavigation(PnNavegar);
+    column->addWidget(PnNavegar);
+
+    applyCaptions();
+    setStation(StationOptions::fromSettings(state));
+    FrNotes->hide();
+    for (int i : {5, 7, 9})
+        aceptar_.value(i)->setEnabled(false);
+}
+
+EntryPanel::~EntryPanel() = default;
+
+void EntryPanel::buildLocatorBand(QWidget* band)
+{
+    band->setFixedHeight(px(555));
+    auto* row = new QHBoxLayout(band);
+    row->setContentsMargins(px(60), 0, px(60), 0);
+    TxNum = new QLineEdit(band);
+    TxNum->setObjectName(QStringLiteral("TxNum"));
+    TxNum->setMaxLength(4);
+    TxNum->setFixedWidth(px(800));
+    TxNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont big = TxNum->font();
+    big.setPointSizeF(12);
+    big.setBold(true);
+    TxNum->setFont(big);
+    TxNum->installEventFilter(this);
+    row->addWidget(TxNum);
+
+    BtNum = new QPushButton(QStringLiteral(">"), band);
+    BtNum->setObjectName(QStringLiteral("BtNum"));
+    BtNum->setFixedWidth(px(450));
+    BtNum->setFocusPolicy(Qt::NoFocus);
+    connect(BtNum, &QPushButton::clicked, this, [this] { callNumber(TxNum->text()); });
+    row->addWidget(BtNum);
+
+    TbAparells = new QToolBar(band);
+    TbAparells->setObjectName(QStringLiteral("TbAparells"));
+    TbAparells->setIconSize(QSize(px(360), px(360)));
+    for (int a = 1; a <= 4; ++a) {
+        QAction* act = TbAparells->addAction(toolbarPicture(6 + a), QString());
+        act->setObjectName(QStringLiteral("TbAparells_%1").arg(a + 1));
+        connect(act, &QAction::triggered, this, [this, a] {
+            const MoveResult m = desk_.callApparatus(a);
+            if (m.stopped)
+                focusBox(BoxId::total(0));
+            else
+                afterMove(m);
+        });
+        aparells_.insert(a, act);
+    }
+    row->addWidget(TbAparells);
+
+    ImApa = new QLabel(band);
+    ImApa->setObjectName(QStringLiteral("ImApa"));
+    ImApa->setFixedSize(px(450), px(450));
+    ImApa->setScaledContents(true);
+    row->addWidget(ImApa);
+
+    LbNom = new QLabel(band);
+    LbNom->setObjectName(QStringLiteral("LbNom"));
+    LbNom->setFont(big);
+    row->addWidget(LbNom);
+    row->addSpacing(px(300));
+    LbPunts = new QLabel(band);
+    LbPunts->setObjectName(QStringLiteral("LbPunts"));
+    LbPunts->setFont(big);
+    row->addWidget(LbPunts);
+    row->addStretch(1);
+}
+
+QLineEdit* EntryPanel::makeBox(QWidget* parent, const BoxId& id, int left, int top, int width)
+{
+    auto* box = new QLineEdit(parent);
+    box->setMaxLength(6);
+    box->setAlignment(Qt::AlignCenter);
+    place(box, left, top + 60, width, BoxHeight);
+    box->installEventFilter(this);
+    boxes_.insert(box, id);
+    connect(box, &QLineEdit::textEdited, this, [this, id](const QString& t) { boxEdited(id, t); });
+    return box;
+}
+
+QLabel* EntryPanel::makeLabel(QWidget* parent, const QString& caption, int left, int top, int width, int height)
+{
+    auto* l = new QLabel(caption, parent);
+    place(l, left, top, width, height);
+    return l;
+}
+
+void EntryPanel::buildNotes()
+{
+    QWidget* f = FrNotes;
+    LbSalt[0] = makeLabel(f, QString(), 130, 120, 520, 255);
+    LbSalt[0]->setObjectName(QStringLiteral("LbSalt_0"));
+    LbExp = makeLabel(f, QString(), 820, 120, 645, 255);
+    LbExp->setObjectName(QStringLiteral("LbExp"));
+    LbExp->setAlignment(Qt::AlignCenter);
+    for (int i = 0; i < 6; ++i) {
+        LbJutges[static_cast<size_t>(i)] = makeLabel(f, QString(), 2160 + ECaptionLeft[i] - 100, 120, 645, 255);
+        LbJutges[static_cast<size_t>(i)]->setObjectName(QStringLiteral("LbJutges_%1").arg(i));
+        LbJutges[static_cast<size_t>(i)]->setAlignment(Qt::AlignCenter);
+    }
+    LbPen = makeLabel(f, QString(), 7800, 120, 1095, 255);
+    LbPen->setObjectName(QStringLiteral("LbPen"));
+    LbPen->setAlignment(Qt::AlignCenter);
+    LbTotal = makeLabel(f, QString(), 8895, 120, 1110, 255);
+    LbTotal->setObjectName(QStringLiteral("LbTotal"));
+    LbTotal->setAlignment(Qt::AlignCenter);
+
+    QFont totalFont = font();
+    totalFont.setPointSizeF(12);
+    totalFont.setBold(true);
+    for (int r = 0; r < 2; ++r) {
+        const int top = RowTop[r];
+        const auto rr = static_cast<size_t>(r);
+        TxExp[rr] = makeBox(f, BoxId::d(r), 820, top, 645);
+        TxExp[rr]->setObjectName(QStringLiteral("TxExp_%1").arg(r));
+        LbCtC[rr] = makeLabel(f, QString(), 1500, top + 60, 600, BoxHeight);
+        LbCtC[rr]->setObjectName(QStringLiteral("LbCtC_%1").arg(r));
+        LbCtC[rr]->setStyleSheet(QStringLiteral("color: rgb(64,64,64); background: rgb(192,192,192);"));
+        LbCtC[rr]->setAlignment(Qt::AlignCenter);
+        auto& e = r == 0 ? TxJutges : TxJutges2;
+        for (int i = 0; i < 6; ++i) {
+            e[static_cast<size_t>(i)] = makeBox(f, BoxId::e(r, i), 2160 + EBoxLeft[i], top, 645);
+            e[static_cast<size_t>(i)]->setObjectName(
+                (r == 0 ? QStringLiteral("TxJutges_%1") : QStringLiteral("TxJutges2_%1")).arg(i));
+        }
+        LbNE[rr] = makeLabel(f, QString(), 2160 + 4920, top + 60, 700, BoxHeight);
+        LbNE[rr]->setObjectName(QStringLiteral("LbNE_%1").arg(r));
+        LbNE[rr]->setAlignment(Qt::AlignCenter);
+        LbNE[rr]->setStyleSheet(
+            QStringLiteral("font-weight: bold; color: rgb(0,0,128); background: rgb(166,202,240);"));
+        TxPenal[rr] = makeBox(f, BoxId::penalty(r), 7950, top, 795);
+        TxPenal[rr]->setObjectName(QStringLiteral("TxPenal_%1").arg(r));
+        TxNota[rr] = makeBox(f, BoxId::total(r), 8995, top, 900);
+        TxNota[rr]->setObjectName(QStringLiteral("TxNota_%1").arg(r));
+        TxNota[rr]->setFrame(false);
+        TxNota[rr]->setFont(totalFont);
+    }
+    LbSalt[1] = makeLabel(f, QString(), 130, RowTop[1] + 60, 520, BoxHeight);
+    LbSalt[1]->setObjectName(QStringLiteral("LbSalt_1"));
+    LbSalt[1]->setCursor(Qt::PointingHandCursor);
+    LbSalt[1]->installEventFilter(this);
+
+    LbSub = makeLabel(f, QString(), 120, 1790, 2900, 220);
+    LbSub->setObjectName(QStringLiteral("LbSub"));
+    LbRot = makeLabel(f, QString(), 3100, 1790, 2900, 220);
+    LbRot->setObjectName(QStringLiteral("LbRot"));
+    LbPortemRot = makeLabel(f, QString(), 6100, 1790, 3400, 220);
+    LbPortemRot->setObjectName(QStringLiteral("LbPortemRot"));
+    for (QLabel* l : {LbSub, LbRot, LbPortemRot}) {
+        QFont bold = l->font();
+        bold.setBold(true);
+        l->setFont(bold);
+    }
+
+    FrND = new ElementCounterFrame(f);
+    FrND->move(px(820), px(RowTop[0] - 200));
+    connect(FrND, &ElementCounterFrame::closed, this, [this](std::optional<QString> d) { counterClosed(d); });
+    connect(FrND, &ElementCounterFrame::countsChanged, this, [this] {
+        desk_.values().counts = FrND->counts();
+        desk_.setNotaModificada(true);
+    });
+
+    SpApaAfe = new QFrame(f);
+    SpApaAfe->setObjectName(QStringLiteral("SpApaAfe"));
+    SpApaAfe->setFrameShape(QFrame::StyledPanel);
+    place(SpApaAfe, 10100, 2010 - 855 - 40, 5565, 855);
+    auto* name = makeLabel(SpApaAfe, QString(), 60, 30, 1500, 255);
+    name->setObjectName(QStringLiteral("LbNomApaAfe"));
+    const char* captions[] = {"LbApaAfaD", "LbApaAfaE", "LbApaAfaP", "LbApaAfaT"};
+    std::array<QLineEdit**, 4> extra{&TxApaAfaD, &TxApaAfaE, &TxApaAfaP, &TxApaAfaT};
+    const char* names[] = {"TxApaAfaD", "TxApaAfaE", "TxApaAfaP", "TxApaAfaT"};
+    for (int i = 0; i < 4; ++i) {
+        auto* caption = makeLabel(SpApaAfe, QString(), 1600 + i * 980, 30, 900, 255);
+        caption->setObjectName(QString::fromLatin1(captions[i]));
+        caption->setAlignment(Qt::AlignCenter);
+        auto* box = new QLineEdit(SpApaAfe);
+        box->setObjectName(QString::fromLatin1(names[i]));
+        box->setMaxLength(6);
+        box->setAlignment(Qt::AlignCenter);
+        place(box, 1600 + i * 980, 330, 900, BoxHeight);
+        box->installEventFilter(this);
+        *extra[static_cast<size_t>(i)] = box;
+    }
+    connect(TxApaAfaE, &QLineEdit::textEdited, this, [this] { extraCanviE_ = true; });
+    SpApaAfe->hide();
+}
+
+void EntryPanel::buildNavigation(QWidget* band)
+{
+    band->setFixedHeight(px(375) + 8);
+    auto* row = new QHBoxLayout(band);
+    row->setContentsMargins(px(60), 0, px(60), 0);
+    TbAceptar = new QToolBar(band);
+    TbAceptar->setObjectName(QStringLiteral("TbAceptar"));
+    TbAceptar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    QStyle* s = style();
+    struct Button {
+        int index;
+        QStyle::StandardPixmap picture;
+    };
+    const Button buttons[] = {
+        {1, QStyle::SP_MediaSkipBackward}, {3, QStyle::SP_MediaSeekBackward},   {5, QStyle::SP_ArrowLeft},
+        {7, QStyle::SP_DialogApplyButton}, {9, QStyle::SP_ArrowRight},          {11, QStyle::SP_MediaSeekForward},
+        {13, QStyle::SP_MediaSkipForward}, {17, QStyle::SP_DialogCancelButton}, {19, QStyle::SP_FileDialogNewFolder}};
+    for (const Button& b : buttons) {
+        if (b.index == 17 || b.index == 19)
+            TbAceptar->addSeparator();
+        QAction* act = TbAceptar->addAction(s->standardIcon(b.picture), QString());
+        act->setObjectName(QStringLiteral("TbAceptar_%1").arg(b.index));
+        const int index = b.index;
+        if (index == 19)
+            act->setCheckable(true);
+        connect(act, &QAction::triggered, this, [this, index] { aceptarClicked(index); });
+        aceptar_.insert(b.index, act);
+    }
+    aceptar_.value(19)->setVisible(state_.OpcioValorApaAfa > 0);
+    row->addWidget(TbAceptar);
+    row->addStretch(1);
+}
+
+void EntryPanel::applyCaptions()
+{
+    LbSalt[0]->setText(QStringLiteral("Nº 1"));
+    LbSalt[1]->setText(QStringLiteral("Nº 2"));
+    LbExp->setText(QStringLiteral("&D"));
+    for (int i = 0; i < 6; ++i)
+        LbJutges[static_cast<size_t>(i)]->setText(QStringLiteral("E - &%1").arg(i + 1));
+    LbPen->setText(Texts::get(text::PenaltyCaption));
+    LbTotal->setText(Texts::get(text::TotalCaption));
+    for (QLabel* l : {LbExp, LbPen, LbTotal})
+        l->setTextFormat(Qt::PlainText);
+
+    const QString gymnast = Texts::get(text::Gymnast);
+    const QString apparatus = Texts::get(text::ApparatusCaption);
+    aceptar_.value(1)->setToolTip(Texts::get(text::First) + QLatin1Char(' ') + gymnast);
+    aceptar_.value(3)->setToolTip(Texts::get(text::Previous) + QLatin1Char(' ') + gymnast + keyHint("*"));
+    aceptar_.value(5)->setToolTip(Texts::get(text::Previous) + QLatin1Char(' ') + apparatus);
+    aceptar_.value(7)->setToolTip(Texts::get(text::Validate).mid(1) + QLatin1Char(' ') + Texts::get(text::Value) +
+                                  keyHint("+"));
+    aceptar_.value(7)->setText(validateCaption());
+    aceptar_.value(9)->setToolTip(Texts::get(text::Next) + QLatin1Char(' ') + apparatus + keyHint("/"));
+    aceptar_.value(11)->setToolTip(Texts::get(text::Next) + QLatin1Char(' ') + gymnast + keyHint("-"));
+    aceptar_.value(13)->setToolTip(Texts::get(text::Last) + QLatin1Char(' ') + gymnast);
+    for (QAction* a : {aceptar_.value(1), aceptar_.value(3), aceptar_.value(5), aceptar_.value(9), aceptar_.value(11),
+                       aceptar_.value(13)})
+        a->setText(QString());
+    const int names[] = {text::Vault, text::Bars, text::Beam, text::Floor};
+    for (int a = 1; a <= 4; ++a)
+        aparells_.value(a)->setToolTip(Texts::get(text::Next) + QLatin1Char(' ') + gymnast.toLower() +
+                                       QStringLiteral(" : ") + Texts::get(names[a - 1]));
+    showNoScoreButton();
+
+    const QList<QLabel*> extraCaptions = SpApaAfe->findChildren<QLabel*>();
+    for (QLabel* l : extraCaptions) {
+        if (l->objectName() == QLatin1String("LbApaAfaD"))
+            l->setText(QStringLiteral("D"));
+        else if (l->objectName() == QLatin1String("LbApaAfaE"))
+            l->setText(QStringLiteral("E"));
+        else if (l->objectName() == QLatin1String("LbApaAfaP"))
+            l->setText(Texts::get(text::Penalty));
+        else if (l->objectName() == QLatin1String("LbApaAfaT"))
+            l->setText(Texts::get(text::TotalCaption));
+    }
+}
+
+void EntryPanel::setStation(const StationOptions& station)
+{
+    desk_.setStation(station);
+    desk_.setScoring(ScoringOptions::fromState(state_));
+    if (desk_.modePas() == ModePas::Manual || desk_.modePas() == ModePas::Automatic)
+        desk_.setModePas(station.pasarOrdrePas ? ModePas::Automatic : ModePas::Manual);
+    const bool automatic = desk_.modePas() == ModePas::Automatic;
+    for (int i : {1, 3, 5, 9, 11, 13})
+        aceptar_.value(i)->setEnabled(!automatic && (i == 1 || i == 3 || i == 11 || i == 13 || desk_.hasPerformance()));
+    const bool noScore = !(station.modeJurat == 2 || station.rolTerminal == 2 ||
+                           (station.rolTerminal == 3 && state_.OpcioXarxaMobil >= 2));
+    aceptar_.value(17)->setEnabled(noScore);
+    for (int a = 1; a <= 4; ++a)
+        aparells_.value(a)->setEnabled(!station.hidden(a));
+}
+
+QString EntryPanel::numberText() const { return TxNum->isVisible() ? TxNum->text() : QString(); }
+
+void EntryPanel::focusNumberBox()
+{
+    if (TxNum->isVisible())
+        TxNum->setFocus(Qt::OtherFocusReason);
+}
+
+bool EntryPanel::hasPendingScore() const { return desk_.notaModificada() && aceptar_.value(7)->isEnabled(); }
+
+void EntryPanel::validatePending(bool holdPass)
+{
+    if (!hasPendingScore() || busy_)
+        return;
+    if (holdPass && desk_.modePas() == ModePas::Automatic)
+        desk_.setModePas(ModePas::Held);
+    finishEditing();
+    handleValidation(desk_.validate());
+}
+
+void EntryPanel::callNextPerformance()
+{
+    BuscarSeguentOrdrePas(db_, desk_.station(), state_);
+    if (state_.HiHaOrdrePas.value_or(0) == 1 && state_.SeguentNum)
+        callNumber(QString::number(*state_.SeguentNum));
+}
+
+void EntryPanel::showEntry(bool panels)
+{
+    FrNotes->setVisible(panels && desk_.hasPerformance() && layout_.panelShown);
+    PnNavegar->setVisible(panels);
+}
+
+void EntryPanel::callNumber(const QString& number, int columnaAparell)
+{
+    if (busy_)
+        return;
+    busy_ = true;
+    columnaAparell_ = columnaAparell;
+    TxNum->setText(number.trimmed());
+    FrND->hide();
+    const CallResult r = desk_.call({number, columnaAparell});
+    busy_ = false;
+    afterCall(r);
+}
+
+ApparatusJury EntryPanel::juryOf(int aparell) const
+{
+    if (aparell < 1 || aparell > 4)
+        return {};
+    const auto& c = state_.CensJutges[static_cast<size_t>(aparell)];
+    return {c[0] != 0, c[2]};
+}
+
+PanelContent EntryPanel::content() const
+{
+    PanelContent c;
+    c.layout = layout_;
+    c.values = desk_.values();
+    c.control = desk_.performance().control;
+    return c;
+}
+
+void EntryPanel::afterCall(const CallResult& result)
+{
+    if (desk_.hasPerformance())
+        TxNum->setText(QString::number(desk_.performance().num));
+    else if (result.kind == CallResult::Kind::UnknownNumber)
+        TxNum->setText(desk_.shownNumber());
+    const bool automatic = desk_.modePas() == ModePas::Automatic;
+    switch (result.kind) {
+    case CallResult::Kind::Empty:
+        focusNumberBox();
+        return;
+    case CallResult::Kind::UnknownNumber:
+        if (desk_.hasPerformance() && layout_.panelShown)
+            afterCall({CallResult::Kind::Loaded, false, desk_.shownNumber(), -1, false});
+        focusNumberBox();
+        return;
+    case CallResult::Kind::InList:
+        applyLayout();
+        FrNotes->hide();
+        for (int i : {5, 7, 9})
+            aceptar_.value(i)->setEnabled(desk_.hasPerformance() && (!automatic || i == 7));
+        showStrip();
+        emit gymnastCalled(desk_.shownNumber().isEmpty() ? result.number : desk_.shownNumber(), result.listColumn,
+                           result.focusList);
+        if (!result.focusList)
+            focusNumberBox();
+        return;
+    case CallResult::Kind::Loaded:
+        break;
+    }
+    applyLayout();
+    FrNotes->show();
+    showValues();
+    showStrip();
+    showProgress();
+    showNoScoreButton();
+    readExtraApparatus();
+    const bool apparatusComputer =
+        desk_.station().rolTerminal == 3 ||
+        valWhole<int>(Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("Terminal"))) == 3;
+    aceptar_.value(7)->setEnabled(true);
+    for (int i : {5, 9})
+        aceptar_.value(i)->setEnabled(!apparatusComputer && !automatic);
+    emit gymnastCalled(QString::number(desk_.performance().num), layout_.listColumn, false);
+    placeFocus(true);
+}
+
+void EntryPanel::applyLayout()
+{
+    if (!desk_.hasPerformance()) {
+        layout_ = PanelLayout{};
+        return;
+    }
+    const int aparell = desk_.performance().aparell;
+    layout_ = DisposarPanellNotes(aparell, desk_.secondRowWanted(), juryOf(aparell), desk_.station());
+    LbSalt[0]->setVisible(layout_.vaultCaptions);
+    LbSalt[1]->setVisible(layout_.vaultCaptions);
+    LbExp->setVisible(layout_.dCaption);
+    for (int i = 0; i < 6; ++i)
+        LbJutges[static_cast<size_t>(i)]->setVisible(layout_.eCaptions[static_cast<size_t>(i)]);
+    LbPen->setVisible(layout_.rows[0].penalty);
+    LbTotal->setVisible(layout_.rows[0].total);
+    for (int r = 0; r < 2; ++r) {
+        const PanelRow& row = layout_.rows[static_cast<size_t>(r)];
+        const auto rr = static_cast<size_t>(r);
+        TxExp[rr]->setVisible(row.shown && row.d);
+        LbCtC[rr]->setVisible(row.shown && row.d && !LbCtC[rr]->text().isEmpty());
+        auto& e = r == 0 ? TxJutges : TxJutges2;
+        for (int i = 0; i < 6; ++i) {
+            QLineEdit* box = e[static_cast<size_t>(i)];
+            box->setVisible(row.shown && row.eColumn && row.e[static_cast<size_t>(i)]);
+            box->move(px(row.eLeft + EBoxLeft[i]), box->y());
+            if (r == 0)
+                LbJutges[static_cast<size_t>(i)]->move(px(row.eLeft + ECaptionLeft[i] - 100),
+                                                       LbJutges[static_cast<size_t>(i)]->y());
+        }
+        LbNE[rr]->setVisible(row.shown && row.total);
+        LbNE[rr]->move(px(row.eLeft + 4920), LbNE[rr]->y());
+        TxPenal[rr]->setVisible(row.shown && row.penalty);
+        TxPenal[rr]->move(px(row.penaltyLeft + 150), TxPenal[rr]->y());
+        if (r == 0)
+            LbPen->move(px(row.penaltyLeft), LbPen->y());
+        TxNota[rr]->setVisible(row.shown && row.total);
+    }
+    if (layout_.picture > 0)
+        ImApa->setPixmap(toolbarPicture(6 + layout_.picture).pixmap(ImApa->size()));
+    desk_.setNotaModificada(false);
+}
+
+void EntryPanel::showValues()
+{
+    const EntryValues& v = desk_.values();
+    for (int r = 0; r < 2; ++r) {
+        const ScoreRow& row = v.rows[static_cast<size_t>(r)];
+        const auto rr = static_cast<size_t>(r);
+        TxExp[rr]->setText(row.d);
+        auto& e = r == 0 ? TxJutges : TxJutges2;
+        for (int i = 0; i < 6; ++i)
+            e[static_cast<size_t>(i)]->setText(row.e[static_cast<size_t>(i)]);
+        TxPenal[rr]->setText(row.penalty);
+        TxNota[rr]->setText(row.total);
+        LbNE[rr]->setText(row.eLabel);
+        LbCtC[rr]->setText(desk_.hasPerformance() ? desk_.performance().ctc[rr] : QString());
+    }
+}
+
+void EntryPanel::showStrip()
+{
+    const GymnastStrip& s = desk_.strip();
+    if (s.picture > 0)
+        ImApa->setPixmap(toolbarPicture(6 + s.picture).pixmap(ImApa->size()));
+    else
+        ImApa->clear();
+    LbNom->setText(desk_.caption());
+    LbPunts->setText(s.points);
+}
+
+void EntryPanel::showProgress()
+{
+    if (!desk_.hasPerformance())
+        return;
+    try {
+        const RotationProgress p = CONTROLROTACIO(db_, desk_.performance().subdivisio, desk_.performance().rotacio);
+        LbSub->setText(p.subdivision);
+        LbRot->setText(p.rotation);
+        LbPortemRot->setText(p.missing);
+    } catch (const DbError&) {
+    }
+}
+
+void EntryPanel::showNoScoreButton()
+{
+    QAction* b = aceptar_.value(17);
+    if (!b)
+        return;
+    const bool marked = desk_.hasPerformance() && desk_.performance().noPuntuar;
+    b->setText(marked ? QStringLiteral("     ") + Texts::get(text::Score)
+                      : QStringLiteral("No ") + Texts::get(text::Score) + QLatin1Char(' '));
+    b->setIcon(style()->standardIcon(marked ? QStyle::SP_DialogCancelButton : QStyle::SP_DialogApplyButton));
+}
+
+QLineEdit* EntryPanel::box(const BoxId& id) const
+{
+    const auto r = static_cast<size_t>(id.row == 1 ? 1 : 0);
+    switch (id.kind) {
+    case BoxKind::Number:
+        return TxNum;
+    case BoxKind::D:
+        return TxExp[r];
+    case BoxKind::E:
+        return (r == 0 ? TxJutges : TxJutges2)[static_cast<size_t>(std::clamp(id.index, 0, 5))];
+    case BoxKind::Penalty:
+        return TxPenal[r];
+    case BoxKind::Total:
+        return TxNota[r];
+    case BoxKind::Counter:
+        return FrND->TxND[0];
+    default:
+        return nullptr;
+    }
+}
+
+void EntryPanel::focusBox(const std::optional<BoxId>& id)
+{
+    if (!id)
+        return;
+    if (id->kind == BoxKind::Number) {
+        focusNumberBox();
+        return;
+    }
+    if (QLineEdit* b = box(*id); b && b->isVisible())
+        b->setFocus(Qt::OtherFocusReason);
+}
+
+void EntryPanel::placeFocus(bool afterACall)
+{
+    if (!FrNotes->isVisible())
+        return;
+    const PanelContent c = content();
+    const bool back = desk_.takeReturnToNumber();
+    const EntryFocus::Placement p =
+        focus_.place(c, desk_.performance().aparell, !FrNotes->isVisible(), columnaAparell_, back);
+    if (p.listColumn)
+        emit gymnastCalled(QString::number(desk_.performance().num), *p.listColumn, false);
+    if (!p.focus)
+        return;
+    if (back || !afterACall)
+        focusBox(p.focus);
+    else
+        focusBox(focusAfterCall(c).value_or(*p.focus));
+}
+
+void EntryPanel::handleValidation(const ValidationResult& v)
+{
+    using Kind = ValidationResult::Kind;
+    switch (v.kind) {
+    case Kind::Cancelled:
+    case Kind::DMissing:
+    case Kind::Failed:
+        focusBox(v.focus);
+        return;
+    case Kind::ValuesSaved:
+        return;
+    default:
+        break;
+    }
+    showValues();
+    showStrip();
+    showProgress();
+    showNoScoreButton();
+    if (v.validated || v.kind == Kind::FirstVault)
+        emit scoreStored(desk_.performance().num, desk_.performance().categoria);
+    if (v.showOnDisplay)
+        emit displayRequested(static_cast<int>(desk_.performance().num), desk_.performance().aparell);
+    busy_ = true; // the number box's focus must not validate again
+    focusBox(v.focus);
+    busy_ = false;
+    if (v.passNext)
+        QTimer::singleShot(0, this, [this] { afterMove(desk_.walk()); });
+}
+
+void EntryPanel::afterMove(const MoveResult& move)
+{
+    if (move.atEnd)
+        QApplication::beep();
+    if (move.moved)
+        afterCall(move.call);
+}
+
+void EntryPanel::passStep(ModePas mode)
+{
+    if (!TxNum->isVisible() || desk_.modePas() != ModePas::Manual)
+        return;
+    desk_.setModePas(mode);
+    finishEditing();
+    if (desk_.notaModificada()) {
+        focusNumberBox(); // its focus validates, and the validation moves on
+        if (!busy_ && hasPendingScore())
+            validatePending(false);
+        return;
+    }
+    afterMove(desk_.walk());
+    focusBox(BoxId::d(0));
+}
+
+void EntryPanel::aceptarClicked(int index)
+{
+    if (busy_)
+        return;
+    if (index != 19)
+        finishEditing();
+    switch (index) {
+    case 1:
+    case 13:
+        if (!desk_.notaModificada())
+            afterMove(desk_.jump(index == 13));
+        break;
+    case 3:
+        passStep(ModePas::Previous);
+        break;
+    case 11:
+        passStep(ModePas::Next);
+        break;
+    case 5:
+    case 9:
+        if (!desk_.notaModificada()) {
+            const MoveResult m = desk_.moveApparatus(index == 9);
+            if (m.moved) {
+                afterCall(m.call);
+            }
+        }
+        break;
+    case 7:
+        handleValidation(desk_.pressValidate());
+        break;
+    case 17: {
+        bool pass = false;
+        if (desk_.toggleNoScore(&pass)) {
+            showNoScoreButton();
+            showProgress();
+            if (pass)
+                afterMove(desk_.walk());
+        }
+        break;
+    }
+    case 19:
+        showExtraApparatus(aceptar_.value(19)->isChecked());
+        break;
+    default:
+        break;
+    }
+}
+
+QLabel* EntryPanel::captionOf(const BoxId& id) const
+{
+    switch (id.kind) {
+    case BoxKind::D:
+        return LbExp;
+    case BoxKind::E:
+        return LbJutges[static_cast<size_t>(std::clamp(id.index, 0, 5))];
+    case BoxKind::Penalty:
+        return LbPen;
+    case BoxKind::Total:
+        return LbTotal;
+    default:
+        return nullptr;
+    }
+}
+
+void EntryPanel::highlight(QLabel* caption, bool on)
+{
+    if (!caption)
+        return;
+    QPalette p = caption->palette();
+    p.setColor(QPalette::WindowText, on ? Highlighted : palette().color(QPalette::WindowText));
+    caption->setPalette(p);
+}
+
+void EntryPanel::boxEdited(const BoxId& id, const QString& t)
+{
+    ScoreRow& row = desk_.values().rows[static_cast<size_t>(id.row == 1 ? 1 : 0)];
+    switch (id.kind) {
+    case BoxKind::D:
+        row.d = t;
+        canviD_ = desk_.scoring().notaMaximaD != 0;
+        break;
+    case BoxKind::E:
+        row.e[static_cast<size_t>(id.index)] = t;
+        canviE_ = true;
+        break;
+    case BoxKind::Penalty:
+        row.penalty = t;
+        break;
+    case BoxKind::Total:
+        row.total = t;
+        break;
+    default:
+        return;
+    }
+    desk_.setNotaModificada(true);
+}
+
+void EntryPanel::scoreBoxFocusIn(const BoxId& id)
+{
+    if (id.kind != BoxKind::Total) {
+        editing_ = true;
+        editingBox_ = id;
+        if (id.kind == BoxKind::E)
+            canviE_ = false;
+    }
+    highlight(captionOf(id), true);
+    if (QLineEdit* b = box(id))
+        QTimer::singleShot(0, b, [b] { b->selectAll(); });
+}
+
+void EntryPanel::finishEditing()
+{
+    if (editing_)
+        runCheck(editingBox_);
+}
+
+void EntryPanel::runCheck(const BoxId& id)
+{
+    editing_ = false;
+    const int r = id.row == 1 ? 1 : 0;
+    QLineEdit* b = box(id);
+    ScoreRow& row = desk_.values().rows[static_cast<size_t>(r)];
+    BoxCheck c;
+    switch (id.kind) {
+    case BoxKind::D:
+        c = checkDBox(b->text(), desk_.scoring(), canviD_, desk_.notaModificada());
+        if (!b->text().isEmpty())
+            canviD_ = false;
+        break;
+    case BoxKind::E:
+        c = checkEBox(b->text(), desk_.scoring(), canviE_);
+        if (c.skipped) {
+            highlight(captionOf(id), false);
+            return;
+        }
+        canviE_ = false;
+        break;
+    case BoxKind::Penalty:
+        c = checkPenaltyBox(b->text(), desk_.scoring().codi2005);
+        break;
+    default:
+        return;
+    }
+    if (c.text != b->text()) {
+        b->setText(c.text);
+        desk_.setNotaModificada(true);
+    }
+    switch (id.kind) {
+    case BoxKind::D:
+        row.d = c.text;
+        break;
+    case BoxKind::E:
+        row.e[static_cast<size_t>(id.index)] = c.text;
+        break;
+    default:
+        row.penalty = c.text;
+        break;
+    }
+    if (c.labelCtC) {
+        LbCtC[static_cast<size_t>(r)]->setText(*c.labelCtC);
+        LbCtC[static_cast<size_t>(r)]->setVisible(!c.labelCtC->isEmpty());
+    }
+    tellRefusal(b, c);
+    if (desk_.station().modeJurat != 2) {
+        desk_.recompute(r);
+        TxNota[static_cast<size_t>(r)]->setText(row.total);
+        LbNE[static_cast<size_t>(r)]->setText(row.eLabel);
+    } else {
+        desk_.saveValues();
+    }
+    highlight(captionOf(id), false);
+}
+
+bool EntryPanel::scoreBoxKey(QLineEdit* b, const BoxId& id, QKeyEvent* key)
+{
+    const bool locked = desk_.typingRefused();
+    const std::optional<QChar> ch = keyCharacter(key);
+    if (!ch) {
+        // Editing keys without a character (Delete, arrows) do nothing on a locked row.
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return false;
+        return (locked || id.kind == BoxKind::Total) && key->key() == Qt::Key_Delete;
+    }
+    const bool selectionCoversPoint =
+        b->hasSelectedText() && (b->selectedText() == b->text() || b->selectedText().contains(QLatin1Char('.')));
+    const KeyOutcome o = scoreKey(*ch, id.kind, locked, b->text(), selectionCoversPoint);
+    switch (o.action) {
+    case KeyAction::Type:
+        if (o.character != *ch) {
+            b->insert(QString(o.character));
+            boxEdited(id, b->text());
+            return true;
+        }
+        return false;
+    case KeyAction::Refuse:
+        QApplication::beep();
+        return true;
+    case KeyAction::Permission:
+        QApplication::beep();
+        Prompter::current().error(Texts::get(text::PermissionTitle), permissionMessage());
+        return true;
+    case KeyAction::Enter: {
+        const EnterStep step =
+            enterFrom(id, content(), desk_.performance().aparell, locked, desk_.station().readOnly(), desk_.station());
+        if (step.openCounter) {
+            openCounter();
+            return true;
+        }
+        if (step.check && editing_)
+            runCheck(id);
+        if (step.focus)
+            focusBox(step.focus);
+        if (step.validate) {
+            if (step.markModified)
+                desk_.setNotaModificada(true);
+            handleValidation(desk_.validate());
+        }
+        return true;
+    }
+    case KeyAction::Previous:
+        passStep(ModePas::Previous);
+        return true;
+    case KeyAction::Next:
+        passStep(ModePas::Next);
+        return true;
+    case KeyAction::Validate:
+        if (TxNum->isVisible()) {
+            if (editing_)
+                runCheck(id);
+            focusNumberBox();
+            if (hasPendingScore())
+                validatePending(false);
+        }
+        return true;
+    case KeyAction::NextApparatus:
+        if (desk_.modePas() != ModePas::Automatic)
+            aceptarClicked(9);
+        return true;
+    }
+    return true;
+}
+
+bool EntryPanel::numberKey(QKeyEvent* key)
+{
+    const std::optional<QChar> ch = keyCharacter(key);
+    if (!ch)
+        return false; // navigation and editing keys
+    switch (ch->unicode()) {
+    case '\r':
+        if (!TxNum->text().isEmpty()) {
+            callNumber(TxNum->text());
+            if (!desk_.hasPerformance() || !FrNotes->isVisible())
+                TxNum->selectAll();
+        }
+        return true;
+    case '*':
+        passStep(ModePas::Previous);
+        return true;
+    case '-':
+        passStep(ModePas::Next);
+        return true;
+    case '/':
+        if (desk_.modePas() != ModePas::Automatic)
+            aceptarClicked(9);
+        return true;
+    case '\b':
+        return false;
+    default:
+        if (ch->isDigit() && ch->unicode() < 128)
+            return false;
+        QApplication::beep();
+        return true;
+    }
+}
+
+bool EntryPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == TxNum) {
+        if (event->type() == QEvent::KeyPress)
+            return numberKey(static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::FocusIn) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (!focusReturns(reason) && !busy_ && hasPendingScore())
+                QTimer::singleShot(0, this, [this] { validatePending(false); });
+            focus_.setState(EstatEntrada::NumberBox);
+            QTimer::singleShot(0, TxNum, [this] { TxNum->selectAll(); });
+        }
+        return false;
+    }
+    if (watched == LbSalt[1] && event->type() == QEvent::MouseButtonPress) {
+        toggleSecondVault();
+        return true;
+    }
+    if (watched == TxApaAfaD || watched == TxApaAfaE || watched == TxApaAfaP || watched == TxApaAfaT) {
+        auto* b = static_cast<QLineEdit*>(watched);
+        if (event->type() == QEvent::FocusIn) {
+            if (b == TxApaAfaE)
+                extraCanviE_ = false;
+            QTimer::singleShot(0, b, [b] { b->selectAll(); });
+        } else if (event->type() == QEvent::FocusOut) {
+            if (!focusReturns(static_cast<QFocusEvent*>(event)->reason()))
+                extraBoxChecked(b, b == TxApaAfaT || extraMark_.value(b));
+        } else if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const std::optional<QChar> ch = keyCharacter(key);
+            if (!ch)
+                return false;
+            if (*ch == QLatin1Char('\r')) {
+                QLineEdit* next = b == TxApaAfaD   ? TxApaAfaE
+                                  : b == TxApaAfaE ? TxApaAfaP
+                                  : b == TxApaAfaP ? TxApaAfaT
+                                                   : nullptr;
+                if (next)
+                    next->setFocus(Qt::TabFocusReason);
+                else
+                    focusNumberBox();
+                return true;
+            }
+            if (*ch == QLatin1Char('+')) {
+                extraMark_.insert(b, true);
+                focusNumberBox();
+                return true;
+            }
+            if (b == TxApaAfaT) {
+                QApplication::beep();
+                return true;
+            }
+            const KeyOutcome o = scoreKey(*ch, BoxKind::D, false, b->text(),
+                                          b->hasSelectedText() && (b->selectedText() == b->text() ||
+                                                                   b->selectedText().contains(QLatin1Char('.'))));
+            if (o.action == KeyAction::Type) {
+                if (o.character != *ch) {
+                    b->insert(QString(o.character));
+                    if (b == TxApaAfaE)
+                        extraCanviE_ = true;
+                    return true;
+                }
+                return false;
+            }
+            QApplication::beep();
+            return true;
+        }
+        return false;
+    }
+    const auto it = boxes_.constFind(watched);
+    if (it == boxes_.constEnd())
+        return QWidget::eventFilter(watched, event);
+    const BoxId id = it.value();
+    auto* b = static_cast<QLineEdit*>(watched);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return scoreBoxKey(b, id, static_cast<QKeyEvent*>(event));
+    case QEvent::FocusIn:
+        scoreBoxFocusIn(id);
+        return false;
+    case QEvent::FocusOut: {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (id.kind == BoxKind::Total) {
+            highlight(LbTotal, false);
+            const CheckedScore t = ValidarValorNota(b->text(), desk_.scoring().codi2005);
+            if (!t.refused() && t.text != b->text()) {
+                b->setText(t.text);
+                desk_.values().rows[static_cast<size_t>(id.row)].total = t.text;
+            }
+        } else if (editing_ && !focusReturns(reason) && !FrND->isVisible()) {
+            runCheck(id);
+        }
+        return false;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (id.kind == BoxKind::D && desk_.hasPerformance() && desk_.performance().aparell != 1) {
+            openCounter();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void EntryPanel::openCounter()
+{
+    if (!desk_.hasPerformance() || desk_.performance().aparell == 1)
+        return;
+    editing_ = false;
+    FrND->open(desk_.values().counts, desk_.typingRefused());
+}
+
+void EntryPanel::counterClosed(std::optional<QString> d)
+{
+    if (FrND->locked()) {
+        focusBox(BoxId::e(0, 0));
+        return;
+    }
+    desk_.values().counts = FrND->counts();
+    if (!d) {
+        focusBox(BoxId::d(0));
+        return;
+    }
+    TxExp[0]->setText(*d);
+    boxEdited(BoxId::d(0), *d);
+    TxExp[0]->setFocus(Qt::OtherFocusReason);
+    editing_ = true;
+    QTimer::singleShot(0, this, [this] {
+        std::optional<BoxId> next;
+        const PanelRow& row = layout_.rows[0];
+        for (int i = 0; i < 6 && row.eColumn; ++i)
+            if (row.e[static_cast<size_t>(i)]) {
+                next = BoxId::e(0, i);
+                break;
+            }
+        if (!next)
+            next = BoxId::penalty(0);
+        if (desk_.station().modeJurat == 2 && desk_.performance().control != 1 && editing_)
+            runCheck(BoxId::d(0));
+        focusBox(next);
+    });
+}
+
+void EntryPanel::toggleSecondVault()
+{
+    if (selectionCommandEnabled && !selectionCommandEnabled())
+        return;
+    if (!desk_.hasPerformance() || desk_.performance().aparell != 1)
+        return;
+    const ScoreDesk::SecondVault s = desk_.toggleSecondVault();
+    if (!s.changed)
+        return;
+    const bool columnShown =
+        Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("ColSa2")) == QLatin1String("1");
+    if (s.on && !columnShown) {
+        Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("ColSa2"), QStringLiteral("1"));
+        emit secondVaultColumn(true);
+    } else if (!s.on && s.noneLeft && columnShown) {
+        Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("ColSa2"), QStringLiteral("0"));
+        emit secondVaultColumn(false);
+    }
+    applyLayout();
+    showValues();
+    if (s.validation.kind != ValidationResult::Kind::Nothing || s.validation.validated) {
+        handleValidation(s.validation);
+        return;
+    }
+    const EntryValues& v = desk_.values();
+    if (v.rows[0].total.isEmpty())
+        focusBox(BoxId::d(0));
+    else if (TxExp[1]->isVisible() && v.rows[1].d.isEmpty())
+        focusBox(BoxId::d(1));
+    else
+        focusNumberBox();
+}
+
+void EntryPanel::showExtraApparatus(bool shown)
+{
+    SpApaAfe->setVisible(shown);
+    if (shown) {
+        readExtraApparatus();
+        TxApaAfaD->setFocus(Qt::OtherFocusReason);
+    } else {
+        focusNumberBox();
+    }
+}
+
+void EntryPanel::readExtraApparatus()
+{
+    if (!SpApaAfe->isVisible())
+        return;
+    const QString number = desk_.shownNumber();
+    QStringList values{QString(), QString(), QString(), QString()};
+    QString name;
+    try {
+        const std::vector<Row> rows = db_.select(
+            QStringLiteral("SELECT ApaAfaD, ApaAfaE, ApaAfaP, ApaAfaT FROM gim WHERE Dorsal = ? LIMIT 1"), {number});
+        if (!rows.empty())
+            for (int i = 0; i < 4; ++i)
+                values[i] = rows.front()[i].toString();
+        name = db_.scalar(QStringLiteral("SELECT NomApaAfa FROM Dades LIMIT 1")).toString();
+    } catch (const DbError&) {
+    }
+    TxApaAfaD->setText(values[0]);
+    TxApaAfaE->setText(values[1]);
+    TxApaAfaP->setText(values[2]);
+    TxApaAfaT->setText(values[3]);
+    if (auto* l = SpApaAfe->findChild<QLabel*>(QStringLiteral("LbNomApaAfe")))
+        l->setText(name);
+}
+
+void EntryPanel::extraBoxChecked(QLineEdit* b, bool store)
+{
+    const ScoringOptions& o = desk_.scoring();
+    BoxCheck c;
+    if (b == TxApaAfaD)
+        c = checkApaAfaD(b->text(), o.codi2005);
+    else if (b == TxApaAfaE)
+        c = checkApaAfaE(b->text(), o, extraCanviE_);
+    else if (b == TxApaAfaP)
+        c = checkApaAfaP(b->text(), o.codi2005);
+    if (b != TxApaAfaT) {
+        if (!c.skipped) {
+            b->setText(c.text);
+            if (b == TxApaAfaE)
+                extraCanviE_ = false;
+        }
+        tellRefusal(b, c);
+        const CheckedScore t = CalcularNotaApaAfa(TxApaAfaD->text(), TxApaAfaE->text(), TxApaAfaP->text(), o);
+        TxApaAfaT->setText(t.text);
+    }
+    if (store) {
+        extraMark_.remove(b);
+        storeExtraApparatus();
+    }
+}
+
+void EntryPanel::storeExtraApparatus()
+{
+    bool isNumber = false;
+    const qint64 num = desk_.shownNumber().toLongLong(&isNumber);
+    if (!isNumber)
+        return;
+    if (const auto r = desk_.storeExtraApparatus(num, TxApaAfaD->text(), TxApaAfaE->text(), TxApaAfaP->text())) {
+        TxApaAfaT->setText(r->total);
+        showStrip();
+        emit scoreStored(num, desk_.gymnast().categoria);
+    }
+}
+
+} // namespace kta

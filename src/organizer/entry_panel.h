@@ -1,0 +1,178 @@
+#pragma once
+// The organizer's score entry: the locator band PnLocal (number box TxNum, its go button
+// BtNum, the apparatus buttons TbAparells, the gymnast's picture, name and result), the entry
+// panel FrNotes (D, E judges, penalty and total of the exercise or first vault, the second
+// vault's row, the element counter FrND, the added apparatus SpApaAfe, the rotation progress)
+// and the navigation band PnNavegar with its toolbar TbAceptar. The window is thin: the
+// scoring table ScoreDesk decides, this shows and forwards keys.
+
+#include "common/program_state.h"
+#include "scoring/entry_layout.h"
+#include "scoring/score_desk.h"
+
+#include <QFrame>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolBar;
+class QToolButton;
+
+namespace kta {
+
+class Database;
+class ElementCounterFrame;
+
+class EntryPanel : public QWidget {
+    Q_OBJECT
+public:
+    EntryPanel(Database& competition, ProgramState& state, QWidget* parent = nullptr);
+    ~EntryPanel() override;
+
+    ScoreDesk& desk() { return desk_; }
+    EntryFocus& entryFocus() { return focus_; }
+
+    // This computer's options, read at each activation of the organizer.
+    void setStation(const StationOptions& station);
+    void setHasClone(bool hiHaClon) { desk_.setHasClone(hiHaClon); }
+    // Whether the second vault may be switched here (the organizer's selection command is
+    // available); asked before "Nº 2" acts.
+    std::function<bool()> selectionCommandEnabled;
+
+    // The call of a gymnast by number (as the number box's Enter and the go button do).
+    void callNumber(const QString& number, int columnaAparell = 0);
+    QString numberText() const;
+    void focusNumberBox();
+    // A score typed and not validated while the validate command is available.
+    bool hasPendingScore() const;
+    // Validates it (menus, list toolbar, the list taking the focus); holdPass keeps the
+    // automatic pass to the next performance back for this validation.
+    void validatePending(bool holdPass);
+    // The next performance of the order of passage is called (activation, options closed).
+    void callNextPerformance();
+    // The panels of the entry shown (normal layout) or the number band alone (locator).
+    void showEntry(bool panels);
+
+    // The captions in the current language.
+    void applyCaptions();
+
+    // Controls by their names, for the window and the tests.
+    QLineEdit* TxNum = nullptr;
+    QPushButton* BtNum = nullptr;
+    QToolBar* TbAparells = nullptr;
+    QLabel* ImApa = nullptr;
+    QLabel* LbNom = nullptr;
+    QLabel* LbPunts = nullptr;
+    QFrame* FrNotes = nullptr;
+    std::array<QLineEdit*, 2> TxExp{};
+    std::array<QLineEdit*, 6> TxJutges{};
+    std::array<QLineEdit*, 6> TxJutges2{};
+    std::array<QLineEdit*, 2> TxPenal{};
+    std::array<QLineEdit*, 2> TxNota{};
+    std::array<QLabel*, 2> LbNE{};
+    std::array<QLabel*, 2> LbCtC{};
+    std::array<QLabel*, 2> LbSalt{};
+    QLabel* LbExp = nullptr;
+    std::array<QLabel*, 6> LbJutges{};
+    QLabel* LbPen = nullptr;
+    QLabel* LbTotal = nullptr;
+    QLabel* LbSub = nullptr;
+    QLabel* LbRot = nullptr;
+    QLabel* LbPortemRot = nullptr;
+    QFrame* PnNavegar = nullptr;
+    QToolBar* TbAceptar = nullptr;
+    QFrame* SpApaAfe = nullptr;
+    QLineEdit* TxApaAfaD = nullptr;
+    QLineEdit* TxApaAfaE = nullptr;
+    QLineEdit* TxApaAfaP = nullptr;
+    QLineEdit* TxApaAfaT = nullptr;
+    ElementCounterFrame* FrND = nullptr;
+    // TbAceptar's buttons by their index (1 first, 3 previous, 5 previous apparatus,
+    // 7 validate, 9 next apparatus, 11 next, 13 last, 17 no score, 19 added apparatus).
+    QAction* aceptarButton(int index) const { return aceptar_.value(index); }
+    QAction* apparatusButton(int aparell) const { return aparells_.value(aparell); }
+    // The box of an identifier, nullptr for none.
+    QLineEdit* box(const BoxId& id) const;
+    const PanelLayout& layout() const { return layout_; }
+
+signals:
+    // A gymnast was called: the list follows her (listColumn -1 keeps its column) and, when
+    // focusList, takes the focus (she is scored in the list's cells).
+    void gymnastCalled(const QString& number, int listColumn, bool focusList);
+    // A score was stored (validated, removed, or the added apparatus): the classifications
+    // follow the gymnast.
+    void scoreStored(qint64 number, const QString& categoria);
+    // The performance goes to the public display.
+    void displayRequested(int number, int aparell);
+    // The list's second-vault column is shown or hidden.
+    void secondVaultColumn(bool shown);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildLocatorBand(QWidget* band);
+    void buildNotes();
+    void buildNavigation(QWidget* band);
+    QLineEdit* makeBox(QWidget* parent, const BoxId& id, int left, int top, int width);
+    QLabel* makeLabel(QWidget* parent, const QString& text, int left, int top, int width, int height);
+
+    void afterCall(const CallResult& result);
+    void applyLayout();
+    void showValues();
+    void showStrip();
+    void showProgress();
+    void showNoScoreButton();
+    void placeFocus(bool afterCall);
+    void focusBox(const std::optional<BoxId>& id);
+    void handleValidation(const ValidationResult& result);
+    void afterMove(const MoveResult& move);
+    void aceptarClicked(int index);
+    void passStep(ModePas mode);
+    PanelContent content() const;
+    ApparatusJury juryOf(int aparell) const;
+
+    bool scoreBoxKey(QLineEdit* box, const BoxId& id, QKeyEvent* key);
+    bool numberKey(QKeyEvent* key);
+    void scoreBoxFocusIn(const BoxId& id);
+    void runCheck(const BoxId& id);
+    // Runs the check of the box being typed, before anything validates or moves.
+    void finishEditing();
+    void boxEdited(const BoxId& id, const QString& text);
+    QLabel* captionOf(const BoxId& id) const;
+    void highlight(QLabel* caption, bool on);
+
+    void openCounter();
+    void counterClosed(std::optional<QString> d);
+    void toggleSecondVault();
+    void showExtraApparatus(bool shown);
+    void readExtraApparatus();
+    void extraBoxChecked(QLineEdit* box, bool store);
+    void storeExtraApparatus();
+
+    Database& db_;
+    ProgramState& state_;
+    ScoreDesk desk_;
+    EntryFocus focus_;
+    PanelLayout layout_;
+    QHash<QObject*, BoxId> boxes_;
+    QHash<int, QAction*> aceptar_;
+    QHash<int, QAction*> aparells_;
+    QWidget* locator_ = nullptr;
+    bool editing_ = false; // a D, E or penalty box got the focus and was not checked yet
+    BoxId editingBox_;
+    bool canviD_ = false;
+    bool canviE_ = false;
+    bool busy_ = false; // a call or a validation is under way
+    int columnaAparell_ = 0;
+    QHash<QObject*, bool> extraMark_; // an added-apparatus box left with "+"
+    bool extraCanviE_ = false;
+};
+
+} // namespace kta
