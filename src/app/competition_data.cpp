@@ -1,8 +1,9 @@
 #include "app/competition_data.h"
 
+#include "app/app_texts.h"
 #include "app/image_picker.h"
-#include "app/window_place.h"
 #include "app/own_club.h"
+#include "app/window_place.h"
 #include "common/database.h"
 #include "common/prompter.h"
 #include "common/settings.h"
@@ -86,7 +87,10 @@ SaveStatus saveCompetitionData(const CompetitionData& data, ProgramState& st, QS
     return SaveStatus::Saved;
 }
 
-QString competitionDataCaption(bool isQuery) { return Texts::get(isQuery ? 134 : 21).mid(1); }
+QString competitionDataCaption(bool isQuery)
+{
+    return Texts::get(isQuery ? appText::QueryData : appText::CompetitionData).mid(1);
+}
 
 // --- Form15 ---
 
@@ -178,16 +182,16 @@ Form15::Form15(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
 
 void Form15::Strings()
 {
-    const QString menu = Texts::get(st_.EsFitxerConsulta == 1 ? 134 : 21);
+    const QString menu = Texts::get(st_.EsFitxerConsulta == 1 ? appText::QueryData : appText::CompetitionData);
     setWindowTitle(menu.mid(1));
     const int blank = menu.indexOf(QLatin1Char(' '));
-    LbTitol->setText(Texts::get(135) + (blank >= 0 ? menu.mid(blank) : QString()));
-    LbPave->setText(Texts::get(137));
-    LbDate->setText(Texts::get(138));
-    ChAny->setText(Texts::get(831));
-    BtFoto->setText(Texts::get(136));
-    BtSortir->setText(Texts::get(70));
-    BtAnular->setText(Texts::get(71));
+    LbTitol->setText(Texts::get(appText::Name) + (blank >= 0 ? menu.mid(blank) : QString()));
+    LbPave->setText(Texts::get(appText::PlaceCompetition));
+    LbDate->setText(Texts::get(appText::DatesCompetition));
+    ChAny->setText(Texts::get(appText::OlderCodePoints));
+    BtFoto->setText(Texts::get(appText::Logo));
+    BtSortir->setText(Texts::get(appText::OkButton));
+    BtAnular->setText(Texts::get(appText::CancelButton));
 }
 
 void Form15::setLogo(const QByteArray& picture)
@@ -224,7 +228,8 @@ void Form15::BtSortir_Click()
         return;
     case SaveStatus::Failed:
         // Nothing typed is lost: the dialog stays open.
-        Prompter::current().error(Texts::get(236), Texts::join({Texts::get(9407), error}));
+        Prompter::current().error(Texts::get(appText::ControlData),
+                                  Texts::join({Texts::get(appText::DataNotSaved), error}));
         return;
     case SaveStatus::Saved:
         accept();

@@ -1,5 +1,6 @@
 #include "copy_options_dialog.h"
 
+#include "app/app_texts.h"
 #include "app/window_place.h"
 #include "common/texts.h"
 
@@ -22,26 +23,28 @@ Form20::Form20(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form20"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowTitle(withoutFirst(Texts::get(22)));
+    setWindowTitle(withoutFirst(Texts::get(appText::Options)));
 
     auto* layout = new QVBoxLayout(this);
     auto* upper = new QFrame(this);
     upper->setFrameShape(QFrame::StyledPanel);
     auto* upperLayout = new QVBoxLayout(upper);
-    ChClas = new QCheckBox(Texts::get(1028) + QStringLiteral(" :"), upper);
+    ChClas = new QCheckBox(Texts::get(appText::Qualify) + QStringLiteral(" :"), upper);
     ChClas->setObjectName(QStringLiteral("ChClas"));
     upperLayout->addWidget(ChClas);
     auto* group = new QButtonGroup(this);
     const QString suffixes[] = {QString(), QStringLiteral(" - II"), QStringLiteral(" - III"), QStringLiteral(" - IV")};
     for (int i = 0; i < 4; ++i) {
         OpClas[static_cast<size_t>(i)] =
-            new QRadioButton(i == 0 ? Texts::get(1035) : Texts::get(1033) + suffixes[i], upper);
+            new QRadioButton(i == 0 ? Texts::get(appText::AllGymnastsClassified)
+                                    : Texts::get(appText::GymnastsQualifiedCompetition) + suffixes[i],
+                             upper);
         OpClas[static_cast<size_t>(i)]->setObjectName(QStringLiteral("OpClas%1").arg(i));
         group->addButton(OpClas[static_cast<size_t>(i)], i);
         upperLayout->addWidget(OpClas[static_cast<size_t>(i)]);
     }
     OpClas[1]->setChecked(true);
-    ChReser = new QCheckBox(Texts::get(1034), upper);
+    ChReser = new QCheckBox(Texts::get(appText::IncludeSubstituteGymnast), upper);
     ChReser->setObjectName(QStringLiteral("ChReser"));
     ChReser->setChecked(true);
     upperLayout->addWidget(ChReser);
@@ -55,14 +58,14 @@ Form20::Form20(QWidget* parent) : QDialog(parent)
         b->setObjectName(QLatin1String(name));
         lowerLayout->addWidget(b);
     };
-    box(ChResul, "ChResul", 150);
-    box(ChJutges, "ChJutges", 151);
-    box(ChEntrena, "ChEntrena", 152);
-    box(ChRotacio, "ChRotacio", 153);
-    box(ChGrup, "ChGrup", 154);
+    box(ChResul, "ChResul", appText::CopyResults);
+    box(ChJutges, "ChJutges", appText::CopyJudges);
+    box(ChEntrena, "ChEntrena", appText::CopyCoaches);
+    box(ChRotacio, "ChRotacio", appText::CopyOrderOfPassage);
+    box(ChGrup, "ChGrup", appText::CopyGroups);
     layout->addWidget(lower);
 
-    BtAceptar = new QPushButton(Texts::get(70), this);
+    BtAceptar = new QPushButton(Texts::get(appText::OkButton), this);
     BtAceptar->setObjectName(QStringLiteral("BtAceptar"));
     BtAceptar->setDefault(true);
     layout->addWidget(BtAceptar, 0, Qt::AlignRight);

@@ -1,5 +1,6 @@
 #include "create_competition.h"
 
+#include "app/app_texts.h"
 #include "app/open_file.h"
 #include "app/upgrade.h"
 #include "common/apparatus.h"
@@ -191,7 +192,7 @@ void removeBuiltFile(const QString& path)
 void copySource(const NewCompetitionRequest& r, const QString& from, const QString& to, const ProgramState& s)
 {
     if (!QFileInfo::exists(from)) {
-        Prompter::current().error(Texts::get(34), Texts::get(41));
+        Prompter::current().error(Texts::get(appText::FileName), Texts::get(appText::ErrorFileName));
         throw Told{CreationResult::Failed};
     }
     const QString shown = r.sourceName.isEmpty() ? QFileInfo(r.target).fileName().toUpper() : r.sourceName;
@@ -207,7 +208,7 @@ void copySource(const NewCompetitionRequest& r, const QString& from, const QStri
             } catch (const DbError& e) {
                 if (e.kind() == DbErrorKind::NotADatabase) {
                     removeBuiltFile(to);
-                    Prompter::current().error(Texts::get(34), Texts::get(42));
+                    Prompter::current().error(Texts::get(appText::FileName), Texts::get(appText::NotOurFile));
                     throw Told{CreationResult::Failed};
                 }
             }
@@ -215,8 +216,9 @@ void copySource(const NewCompetitionRequest& r, const QString& from, const QStri
         if (copied)
             break;
         removeBuiltFile(to);
-        const Answer a = Prompter::current().retryCancel(
-            Texts::get(50), shown + QStringLiteral("\t\t\n") + Texts::get(840));
+        const Answer a =
+            Prompter::current().retryCancel(Texts::get(appText::TitleOpenFile),
+                                            shown + QStringLiteral("\t\t\n") + Texts::get(appText::CompetitionOpen));
         if (a != Answer::Retry)
             throw Told{CreationResult::Cancelled};
     }
@@ -233,7 +235,7 @@ std::unique_ptr<Database> openBuilt(const QString& path, const ProgramState& s)
         return db;
     } catch (const DbError& e) {
         if (e.kind() == DbErrorKind::NotADatabase || e.kind() == DbErrorKind::NotFound) {
-            Prompter::current().error(Texts::get(34), Texts::get(42));
+            Prompter::current().error(Texts::get(appText::FileName), Texts::get(appText::NotOurFile));
             throw Told{CreationResult::Failed};
         }
         throw;
@@ -329,11 +331,13 @@ bool buildFromCopy(Database& db, const NewCompetitionRequest& r, ProgramState& o
     }
     bool clearResults = !r.copy.results;
     if (r.copy.results && classified) {
-        const Answer a = Prompter::current().yesNo(
-            Texts::get(96), Texts::get(346) + QLatin1Char(' ') + Texts::get(347), Answer::No);
+        const Answer a = Prompter::current().yesNo(Texts::get(appText::ControlDelete),
+                                                   Texts::get(appText::AttentionThereAre) + QLatin1Char(' ') +
+                                                       Texts::get(appText::GymnastsWithResultsErase),
+                                                   Answer::No);
         clearResults = a == Answer::Yes;
     }
-    clearNotCopied(db, r.copy, clearResults, Texts::get(8));
+    clearNotCopied(db, r.copy, clearResults, Texts::get(appText::NoneEntry));
 
     auto fields = identityFields(r);
     fields.emplace_back(QStringLiteral("Id_Compe"), competitionIdentifier());
@@ -369,11 +373,11 @@ std::vector<JudgeSeat> defaultJudgesPanel(int dJudges, int eJudges, bool lineJud
     std::vector<JudgeSeat> panel;
     if (dJudges <= 0)
         return panel;
-    static const int names[] = {68, 67, 66, 65};
+    static const int names[] = {appText::Vault, appText::Bars, appText::Beam, appText::Floor};
     int n = 0;
     auto add = [&](const QString& seat, int apparatus) {
         ++n;
-        panel.push_back({Texts::get(144) + QLatin1Char(' ') + QString::number(n), seat, apparatus,
+        panel.push_back({Texts::get(appText::Judge) + QLatin1Char(' ') + QString::number(n), seat, apparatus,
                          Texts::get(names[apparatus - 1])});
     };
     for (int a = 1; a <= 4; ++a) {
@@ -511,7 +515,9 @@ CreationResult DESARCOMPETICIO(const NewCompetitionRequest& r, ProgramState& s, 
     const QString source = fromTemplate ? Paths::inProgram(QStringLiteral("Gim~¬.mdb")) : r.source;
     const QString targetName = QFileInfo(r.target).fileName().toUpper();
     if (QFileInfo::exists(r.target)) {
-        Prompter::current().error(Texts::get(48), Texts::get(49) + QLatin1Char(' ') + targetName + Texts::get(35));
+        Prompter::current().error(Texts::get(appText::ControlCreateCompetition),
+                                  Texts::get(appText::TheCompetition) + QLatin1Char(' ') + targetName +
+                                      Texts::get(appText::AlreadyExists));
         return CreationResult::Failed;
     }
     removeStaleWorkFiles(QFileInfo(r.target).absolutePath());
@@ -538,7 +544,9 @@ CreationResult DESARCOMPETICIO(const NewCompetitionRequest& r, ProgramState& s, 
         db.reset();
         if (!QFile::rename(work, r.target)) {
             removeBuiltFile(work);
-            Prompter::current().error(Texts::get(48), Texts::get(49) + QLatin1Char(' ') + targetName + Texts::get(35));
+            Prompter::current().error(Texts::get(appText::ControlCreateCompetition),
+                                      Texts::get(appText::TheCompetition) + QLatin1Char(' ') + targetName +
+                                          Texts::get(appText::AlreadyExists));
             return CreationResult::Failed;
         }
     } catch (const Told& told) {
@@ -546,8 +554,9 @@ CreationResult DESARCOMPETICIO(const NewCompetitionRequest& r, ProgramState& s, 
         return told.result;
     } catch (const std::exception& e) {
         removeBuiltFile(work);
-        Prompter::current().error(Texts::get(48),
-                                  Texts::join({Texts::get(9810), QString::fromUtf8(e.what())}));
+        Prompter::current().error(
+            Texts::get(appText::ControlCreateCompetition),
+            Texts::join({Texts::get(appText::CompetitionNotCreated), QString::fromUtf8(e.what())}));
         return CreationResult::Failed;
     }
 

@@ -1,9 +1,10 @@
 #include "folder_picker.h"
 
+#include "app/app_texts.h"
+#include "app/window_place.h"
 #include "common/paths.h"
 #include "common/prompter.h"
 #include "common/texts.h"
-#include "app/window_place.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -85,11 +86,11 @@ PrefeDir::PrefeDir(QWidget* parent)
 
 void PrefeDir::Strings()
 {
-    setWindowTitle(Texts::get(110));
-    LbCar_->setText(Texts::get(111));
-    LbUni_->setText(Texts::get(112));
-    BtContinuar_->setText(Texts::get(70));
-    BtCancelar_->setText(Texts::get(71));
+    setWindowTitle(Texts::get(appText::LocationFiles));
+    LbCar_->setText(Texts::get(appText::Folders));
+    LbUni_->setText(Texts::get(appText::Drives));
+    BtContinuar_->setText(Texts::get(appText::OkButton));
+    BtCancelar_->setText(Texts::get(appText::CancelButton));
 }
 
 int PrefeDir::driveOf(const QString& path) const
@@ -158,7 +159,8 @@ void PrefeDir::chooseDrive(int index)
     // A drive that cannot be read: Retry tries again, Cancel goes back to the program's drive.
     while (!QDir(root).isReadable()) {
         const Answer a = Prompter::current().retryCancel(
-            Texts::get(9604), Texts::get(9605) + root + QStringLiteral("/\t\n") + Texts::get(9606));
+            Texts::get(appText::AddFile), Texts::get(appText::UnitNotReadable) + root + QStringLiteral("/\t\n") +
+                                              Texts::get(appText::UnitDoorClosed));
         if (a != Answer::Retry) {
             const int program = driveOf(Paths::programFolder());
             Drive1_->setCurrentIndex(std::max(program, 0));

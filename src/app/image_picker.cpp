@@ -1,5 +1,6 @@
 #include "app/image_picker.h"
 
+#include "app/app_texts.h"
 #include "app/window_place.h"
 #include "common/paths.h"
 #include "common/program_state.h"
@@ -83,38 +84,38 @@ QString pickerCaption(PickerCaller caller, bool isQuery)
     int text = 0;
     switch (caller) {
     case PickerCaller::Gymnast:
-        text = 143;
+        text = appText::GymnastWord;
         break;
     case PickerCaller::Club:
-        text = 117;
+        text = appText::TeamWord;
         break;
     case PickerCaller::Judge:
-        text = 144;
+        text = appText::Judge;
         break;
     case PickerCaller::Coach:
-        text = 145;
+        text = appText::Coach;
         break;
     case PickerCaller::OwnClub:
-        text = 146;
+        text = appText::MyTeam;
         break;
     case PickerCaller::PrintFormat:
-        text = 147;
+        text = appText::PrintFormat;
         break;
     case PickerCaller::CompetitionData:
-        text = isQuery ? 64 : 63;
+        text = isQuery ? appText::QueryWord : appText::CompetitionWord;
         break;
     case PickerCaller::RankingOptions:
-        text = 753;
+        text = appText::ApparatusWord;
         break;
     case PickerCaller::Other:
         return {};
     }
-    return Texts::get(109) + QLatin1Char(' ') + Texts::get(text);
+    return Texts::get(appText::Picture) + QLatin1Char(' ') + Texts::get(text);
 }
 
 QString fileListLabel(int language)
 {
-    QString word = Texts::get(4, language);
+    QString word = Texts::get(appText::FileMenu, language);
     if (language == 2 || language == 4) {
         word.remove(QLatin1Char('&'));
         if (!word.isEmpty())
@@ -173,12 +174,12 @@ Form23::Form23(PickerCaller caller, bool isQuery, QWidget* parent) : QDialog(par
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setScaledContents(true);
 
-    LbCar->setText(Texts::get(111));
-    LbUni->setText(Texts::get(112));
+    LbCar->setText(Texts::get(appText::Folders));
+    LbUni->setText(Texts::get(appText::Drives));
     LbFit->setText(fileListLabel(Texts::language()));
-    BtAcord->setText(Texts::get(70));
-    BtAnular->setText(Texts::get(71));
-    ChGrafic->setText(Texts::get(139));
+    BtAcord->setText(Texts::get(appText::OkButton));
+    BtAnular->setText(Texts::get(appText::CancelButton));
+    ChGrafic->setText(Texts::get(appText::WithoutImage));
     LbCar->setBuddy(Dir1);
     LbUni->setBuddy(Drive1);
     LbFit->setBuddy(File1);
@@ -282,9 +283,9 @@ void Form23::driveChanged(int index)
             showFolder(drive);
             return;
         }
-        const QString text = Texts::get(140) + QLatin1Char(' ') + Drive1->itemText(index) + QStringLiteral("\t\n") +
-                             Texts::get(141);
-        if (Prompter::current().retryCancel(Texts::get(142), text) != Answer::Retry) {
+        const QString text = Texts::get(appText::DriveNotReadable) + QLatin1Char(' ') + Drive1->itemText(index) +
+                             QStringLiteral("\t\n") + Texts::get(appText::DriveDoorClosed);
+        if (Prompter::current().retryCancel(Texts::get(appText::DriveControl), text) != Answer::Retry) {
             showFolder(pickerStartFolder());
             return;
         }

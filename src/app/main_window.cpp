@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/app_texts.h"
 #include "app/census.h"
 #include "app/open_file.h"
 #include "app/open_windows.h"
@@ -265,7 +266,7 @@ void MDIForm1::load()
 
     const QString failure = upgradeAtStartup(s);
     if (!failure.isEmpty())
-        Prompter::current().warning(Texts::get(103), failure);
+        Prompter::current().warning(Texts::get(appText::ControlTitle), failure);
 
     recent_ = RecentFiles::load();
     s.NombreFitxersRecents = static_cast<qint16>(recent_.count());
@@ -364,37 +365,58 @@ void MDIForm1::closeEvent(QCloseEvent* event)
 void MDIForm1::MDIStrings()
 {
     ProgramState& s = state();
-    s.TextCap = Texts::get(8);
-    if (s.ClubSeleccionat.isEmpty() || s.ClubSeleccionat == Texts::get(10, 1) || s.ClubSeleccionat == Texts::get(10, 2) ||
-        s.ClubSeleccionat == Texts::get(10, 3))
-        s.ClubSeleccionat = Texts::get(10);
+    s.TextCap = Texts::get(appText::NoneEntry);
+    if (s.ClubSeleccionat.isEmpty() || s.ClubSeleccionat == Texts::get(appText::AllClubs, 1) ||
+        s.ClubSeleccionat == Texts::get(appText::AllClubs, 2) || s.ClubSeleccionat == Texts::get(appText::AllClubs, 3))
+        s.ClubSeleccionat = Texts::get(appText::AllClubs);
 
-    const QList<std::pair<const char*, int>> menuTexts = {
-        {"MnuFitxer", 4}, {"MnuEditar", 19}, {"MnuResultat", 11}, {"MnuOpcions", 22}};
+    const QList<std::pair<const char*, int>> menuTexts = {{"MnuFitxer", appText::FileMenu},
+                                                          {"MnuEditar", appText::CompetitionMenu},
+                                                          {"MnuResultat", appText::ClassificationMenu},
+                                                          {"MnuOpcions", appText::Options}};
     for (const auto& [name, text] : menuTexts)
         menus_.value(QString::fromLatin1(name))->setTitle(Texts::get(text));
-    const QList<std::pair<const char*, int>> itemTexts = {
-        {"MnuFitxerCrear", 1},          {"MnuFitxerObrir", 2},         {"MnuFitxerFitxer", 3},
-        {"MnuFitxerPrefe", 5},          {"MnuFitxerImprimir", 6},      {"MnuFitxerSortir", 7},
-        {"MnuEditarDades", 20},         {"MnuClassificacioSalt", 12},  {"MnuClassificacioParal", 13},
-        {"MnuClassificacioBarra", 14},  {"MnuClassificacioTerra", 15}, {"MnuClassificacioRanquin", 16},
-        {"MnuClassificacioClubs", 17},  {"MnuClassificacioConsul", 18}, {"MnuOpcionsCascada", 23},
-        {"MnuOpcionsIcono", 24},        {"MnuOpcionsClassi", 25}};
+    const QList<std::pair<const char*, int>> itemTexts = {{"MnuFitxerCrear", appText::NewCompetition},
+                                                          {"MnuFitxerObrir", appText::OpenCompetitionMenu},
+                                                          {"MnuFitxerFitxer", appText::GeneralListings},
+                                                          {"MnuFitxerPrefe", appText::Preferences},
+                                                          {"MnuFitxerImprimir", appText::PrintMenu},
+                                                          {"MnuFitxerSortir", appText::ExitMenu},
+                                                          {"MnuEditarDades", appText::OrganizerCompetition},
+                                                          {"MnuClassificacioSalt", appText::VaultRanking},
+                                                          {"MnuClassificacioParal", appText::BarsRanking},
+                                                          {"MnuClassificacioBarra", appText::BeamRanking},
+                                                          {"MnuClassificacioTerra", appText::FloorRanking},
+                                                          {"MnuClassificacioRanquin", appText::AllAroundRanking},
+                                                          {"MnuClassificacioClubs", appText::TeamRanking},
+                                                          {"MnuClassificacioConsul", appText::QueriesMenu},
+                                                          {"MnuOpcionsCascada", appText::Cascade},
+                                                          {"MnuOpcionsIcono", appText::ArrangeIcons},
+                                                          {"MnuOpcionsClassi", appText::OptionsClassification}};
     for (const auto& [name, text] : itemTexts)
         items_.value(QString::fromLatin1(name))->setText(Texts::get(text));
-    items_.value(QStringLiteral("MnuFitxerExportar"))->setText(QStringLiteral("&") + Texts::get(466));
-    items_.value(QStringLiteral("MnuFitxerVeri"))->setText(QStringLiteral("&") + Texts::get(825));
-    items_.value(QStringLiteral("MnuFitxerPenal"))->setText(Texts::get(197));
-    items_.value(QStringLiteral("MnuEditar2Salts"))->setText(Texts::get(1037));
-    items_.value(QStringLiteral("MnuEditarNoEquip"))->setText(Texts::get(1038));
+    items_.value(QStringLiteral("MnuFitxerExportar"))->setText(QStringLiteral("&") + Texts::get(appText::Export));
+    items_.value(QStringLiteral("MnuFitxerVeri"))->setText(QStringLiteral("&") + Texts::get(appText::VerifyResults));
+    items_.value(QStringLiteral("MnuFitxerPenal"))->setText(Texts::get(appText::PenaliseTeams));
+    items_.value(QStringLiteral("MnuEditar2Salts"))->setText(Texts::get(appText::TwoVaultGymnasts));
+    items_.value(QStringLiteral("MnuEditarNoEquip"))->setText(Texts::get(appText::OutOfTeamGymnasts));
     if (items_.value(QStringLiteral("MnuEditarTitol"))->text().isEmpty())
-        items_.value(QStringLiteral("MnuEditarTitol"))->setText(Texts::get(21));
+        items_.value(QStringLiteral("MnuEditarTitol"))->setText(Texts::get(appText::CompetitionData));
 
-    const QList<std::pair<int, int>> tips = {{BtnNew, 1},      {BtnOpen, 2},       {BtnMasterLists, 3},
-                                             {BtnOrganizer, 20}, {BtnVault, 12},   {BtnBars, 13},
-                                             {BtnBeam, 14},    {BtnFloor, 15},     {BtnIndividual, 16},
-                                             {BtnTeams, 17},   {BtnQueries, 18},   {BtnRankingOptions, 25},
-                                             {BtnPrint, 6},    {BtnExit, 7}};
+    const QList<std::pair<int, int>> tips = {{BtnNew, appText::NewCompetition},
+                                             {BtnOpen, appText::OpenCompetitionMenu},
+                                             {BtnMasterLists, appText::GeneralListings},
+                                             {BtnOrganizer, appText::OrganizerCompetition},
+                                             {BtnVault, appText::VaultRanking},
+                                             {BtnBars, appText::BarsRanking},
+                                             {BtnBeam, appText::BeamRanking},
+                                             {BtnFloor, appText::FloorRanking},
+                                             {BtnIndividual, appText::AllAroundRanking},
+                                             {BtnTeams, appText::TeamRanking},
+                                             {BtnQueries, appText::QueriesMenu},
+                                             {BtnRankingOptions, appText::OptionsClassification},
+                                             {BtnPrint, appText::PrintMenu},
+                                             {BtnExit, appText::ExitMenu}};
     for (const auto& [button, text] : tips) {
         QAction* b = buttons_.value(button);
         b->setText(withoutAccessKey(Texts::get(text)));
@@ -569,7 +591,7 @@ void MDIForm1::fillCategories()
     ProgramState& s = state();
     filling_ = true;
     CbCateg_->clear();
-    QStringList entries{Texts::get(9)};
+    QStringList entries{Texts::get(appText::AllCategories)};
     try {
         auto competition =
             Database::open(s.FitxerCompeticio, s.ContrasenyaBDCompeticio, Database::Mode::ReadOnly);
@@ -633,7 +655,7 @@ GymnastCount MDIForm1::countSelection()
         };
         QString club;
         const GymnastCount c = countSelectedGymnasts(*competition, condition, s.CategoriaSeleccionada,
-                                                     s.ClubSeleccionat, Texts::get(10), &club);
+                                                     s.ClubSeleccionat, Texts::get(appText::AllClubs), &club);
         s.ClubSeleccionat = club;
         const SelectionCondition used = condition(club);
         s.SeleccioEsGrup = used.isGroup;

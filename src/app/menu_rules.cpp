@@ -1,5 +1,6 @@
 #include "menu_rules.h"
 
+#include "app/app_texts.h"
 #include "common/database.h"
 
 #include <QSet>
@@ -53,7 +54,7 @@ void enableForResults(MenuState& s, bool isQuery)
 MenuState menuStateFor(const MenuInputs& in)
 {
     MenuState s;
-    s.titolText = in.fileOpen && in.isQuery ? 134 : 21;
+    s.titolText = in.fileOpen && in.isQuery ? appText::QueryData : appText::CompetitionData;
     if (!in.fileOpen) {
         s.resultFlag = true;
         disableFileCommands(s, in.isQuery, 0);

@@ -2,6 +2,7 @@
 // Which commands of the main window are available, as a function of the program's state
 // (the menu refresh), and the category chooser's entries, selection and gymnast count.
 
+#include "app/app_texts.h"
 #include "shell_hooks.h"
 
 #include <QString>
@@ -65,7 +66,7 @@ struct MenuState {
     // 12 and 13 by their RankingField (FieldTotal for 12) and [RankingFieldCount] for 13.
     std::array<bool, RankingFieldCount + 1> release{};
 
-    int titolText = 21;      // caption of MnuEditarTitol: text 21, or 134 for a query
+    int titolText = appText::CompetitionData;      // caption of MnuEditarTitol: text 21, or 134 for a query
     bool chooserEnabled = false;
     bool resultFlag = false; // at least one selected gymnast has a result
 };

@@ -1,12 +1,13 @@
 #include "new_competition_wizard.h"
 
+#include "app/app_texts.h"
 #include "app/census.h"
 #include "app/copy_options_dialog.h"
-#include "app/window_place.h"
-#include "app/open_dialog.h"
 #include "app/main_window.h"
+#include "app/open_dialog.h"
 #include "app/open_file.h"
 #include "app/shell_hooks.h"
+#include "app/window_place.h"
 #include "common/database.h"
 #include "common/paths.h"
 #include "common/prompter.h"
@@ -94,13 +95,13 @@ std::optional<QString> refusedLocation(const QString& path, QString* title)
     const QString name = QFileInfo(path).fileName().toUpper();
     if (isReservedName(path)) {
         if (title)
-            *title = Texts::get(48);
-        return name + QStringLiteral(" : ") + Texts::get(29);
+            *title = Texts::get(appText::ControlCreateCompetition);
+        return name + QStringLiteral(" : ") + Texts::get(appText::ReservedName);
     }
     if (QFileInfo::exists(path)) {
         if (title)
-            *title = Texts::get(48);
-        return Texts::get(49) + QLatin1Char(' ') + name + Texts::get(35);
+            *title = Texts::get(appText::ControlCreateCompetition);
+        return Texts::get(appText::TheCompetition) + QLatin1Char(' ') + name + Texts::get(appText::AlreadyExists);
     }
     return std::nullopt;
 }
@@ -130,9 +131,9 @@ QStringList contestNames(const QString& password)
     }
     if (names.size() >= 6)
         return names.mid(0, 6);
-    const QString b1 = Texts::get(478);
-    const QString b2 = Texts::language() == 3 ? Texts::get(597) + QLatin1Char(' ') + b1
-                                              : b1 + QLatin1Char(' ') + Texts::get(597);
+    const QString b1 = Texts::get(appText::Contest);
+    const QString b2 = Texts::language() == 3 ? Texts::get(appText::Modified) + QLatin1Char(' ') + b1
+                                              : b1 + QLatin1Char(' ') + Texts::get(appText::Modified);
     return {b1 + QStringLiteral(" I"), b1 + QStringLiteral(" II"), b1 + QStringLiteral(" III"),
             b1 + QStringLiteral(" IV"), b2 + QStringLiteral(" I"), b2 + QStringLiteral(" II")};
 }
@@ -193,8 +194,8 @@ Form5::Form5(ProgramState& s, QWidget* parent) : QDialog(parent), s_(s)
     if (dialogFolder.isEmpty())
         dialogFolder = Paths::programFolder();
     chooseLocation = [this](QWidget* parent, const QString& proposed) {
-        const QString chosen = chooseSaveFile(parent, Texts::get(47), dialogFolder, proposed, openDialogFilter(),
-                                              QStringLiteral(".mdb"));
+        const QString chosen = chooseSaveFile(parent, Texts::get(appText::SaveCompetition), dialogFolder, proposed,
+                                              openDialogFilter(), QStringLiteral(".mdb"));
         if (!chosen.isEmpty())
             dialogFolder = chosen;
         return chosen;
@@ -481,52 +482,59 @@ void Form5::build()
 
 void Form5::Strings()
 {
-    setWindowTitle(withoutFirst(Texts::get(1)));
-    BtOpcions->setText(QLatin1Char('&') + Texts::get(525));
-    BtAceptar->setText(FrSig->currentIndex() == 5 ? Texts::get(964) : QLatin1Char('&') + Texts::get(526));
-    BtCancelar->setText(Texts::get(71));
-    const QString competitionData = Texts::get(21);
+    setWindowTitle(withoutFirst(Texts::get(appText::NewCompetition)));
+    BtOpcions->setText(QLatin1Char('&') + Texts::get(appText::Previous));
+    BtAceptar->setText(FrSig->currentIndex() == 5 ? Texts::get(appText::Finish)
+                                                  : QLatin1Char('&') + Texts::get(appText::Next));
+    BtCancelar->setText(Texts::get(appText::CancelButton));
+    const QString competitionData = Texts::get(appText::CompetitionData);
     const qsizetype blank = competitionData.indexOf(QLatin1Char(' '));
     auto caption = [this](const char* name, const QString& text) {
         if (QLabel* l = findChild<QLabel*>(QLatin1String(name)))
             l->setText(text);
     };
-    caption("LbCom", Texts::get(135) + (blank >= 0 ? competitionData.mid(blank) : QString()));
-    caption("LbLloc", Texts::get(137));
-    caption("LbData", Texts::get(138));
-    caption("LbUbicacio", Texts::get(966));
-    caption("LbRelacio", Texts::get(149));
-    BtRelacio->setText(Texts::get(22));
-    caption("LbGeneral", withoutFirst(Texts::get(73)));
-    ChCate->setText(Texts::get(69) + QLatin1Char(' ') + Texts::get(354) + QLatin1Char(' ') + Texts::get(93));
-    ChDesempat->setText(Texts::get(1026) + QStringLiteral(" (") + Texts::get(1027) + QLatin1Char(')'));
-    ChAge->setText(Texts::get(9812));
-    ChDeduccio->setText(Texts::get(1093));
-    caption("LbIndividual", Texts::get(9811));
-    ChSelNotesIndividual->setText(Texts::get(1089));
-    caption("LbD", Texts::get(1091));
-    caption("LbE", Texts::get(1092));
-    caption("LbEquips", Texts::get(353));
-    caption("LbEquip0", Texts::get(81));
-    caption("LbEquip1", Texts::get(82));
-    caption("LbEquip2", Texts::get(83));
-    ChSelNotesEquip->setText(Texts::get(1089));
-    LbConcurs->setText(withoutFirst(Texts::get(74)));
+    caption("LbCom", Texts::get(appText::Name) + (blank >= 0 ? competitionData.mid(blank) : QString()));
+    caption("LbLloc", Texts::get(appText::PlaceCompetition));
+    caption("LbData", Texts::get(appText::DatesCompetition));
+    caption("LbUbicacio", Texts::get(appText::SaveCompetitionFolder));
+    caption("LbRelacio", Texts::get(appText::CopyOf));
+    BtRelacio->setText(Texts::get(appText::Options));
+    caption("LbGeneral", withoutFirst(Texts::get(appText::General)));
+    ChCate->setText(Texts::get(appText::Classification) + QLatin1Char(' ') + Texts::get(appText::ForWord) +
+                    QLatin1Char(' ') + Texts::get(appText::CategoryWord));
+    ChDesempat->setText(Texts::get(appText::BreakTiesClassifications) + QStringLiteral(" (") +
+                        Texts::get(appText::FigRules) + QLatin1Char(')'));
+    ChAge->setText(Texts::get(appText::AgeGroupFig));
+    ChDeduccio->setText(Texts::get(appText::ShowEDeduction));
+    caption("LbIndividual", Texts::get(appText::Individual));
+    ChSelNotesIndividual->setText(Texts::get(appText::SelectBestValues));
+    caption("LbD", Texts::get(appText::MaximumValueDScore));
+    caption("LbE", Texts::get(appText::MaximumValueEScore));
+    caption("LbEquips", Texts::get(appText::Teams));
+    caption("LbEquip0", Texts::get(appText::GymnastsPerTeam));
+    caption("LbEquip1", Texts::get(appText::Compete));
+    caption("LbEquip2", Texts::get(appText::ScoreCount));
+    ChSelNotesEquip->setText(Texts::get(appText::SelectBestValues));
+    LbConcurs->setText(withoutFirst(Texts::get(appText::SelectCompetition)));
     const QStringList names = contestNames(s_.ContrasenyaBD);
     for (int i = 0; i < 6; ++i)
         Concurs[static_cast<size_t>(i)]->setText(names.value(i));
-    Concurs[4]->setText(names.value(4) + QStringLiteral("   (") + Texts::get(1039) + QLatin1Char(')'));
-    Concurs[5]->setText(names.value(5) + QStringLiteral("  (") + Texts::get(68) + Texts::get(9813));
+    Concurs[4]->setText(names.value(4) + QStringLiteral("   (") + Texts::get(appText::BestOfTwoVaults) +
+                        QLatin1Char(')'));
+    Concurs[5]->setText(names.value(5) + QStringLiteral("  (") + Texts::get(appText::Vault) +
+                        Texts::get(appText::FigFormula));
     Concurs[0]->setChecked(true);
     contest_ = 1;
-    ChConcurs->setText(Texts::get(1006));
-    caption("LbExp", Texts::get(194) + QStringLiteral(" D"));
-    caption("LbJut", Texts::get(194) + QStringLiteral(" E"));
-    ChLin->setText(Texts::get(967));
-    ChTem->setText(Texts::get(968));
-    OpFi[0]->setText(Texts::get(971) + QLatin1Char(' ') + withoutFirst(Texts::get(20)));
-    OpFi[1]->setText(Texts::get(971) + QLatin1Char(' ') + withoutFirst(Texts::get(3)));
-    OpFi[2]->setText(Texts::get(972));
+    ChConcurs->setText(Texts::get(appText::CalculateClassifications));
+    caption("LbExp", Texts::get(appText::Judges) + QStringLiteral(" D"));
+    caption("LbJut", Texts::get(appText::Judges) + QStringLiteral(" E"));
+    ChLin->setText(Texts::get(appText::LineJudge));
+    ChTem->setText(Texts::get(appText::TimeJudge));
+    OpFi[0]->setText(Texts::get(appText::FinishAndStart) + QLatin1Char(' ') +
+                     withoutFirst(Texts::get(appText::OrganizerCompetition)));
+    OpFi[1]->setText(Texts::get(appText::FinishAndStart) + QLatin1Char(' ') +
+                     withoutFirst(Texts::get(appText::GeneralListings)));
+    OpFi[2]->setText(Texts::get(appText::FinishAndReturn));
 }
 
 void Form5::loadDefaults()
@@ -561,7 +569,7 @@ void Form5::loadDefaults()
     ChSelNotesEquip->setChecked(best);
     CbNotesEquip->setEnabled(best);
 
-    CbD->addItem(Texts::get(8));
+    CbD->addItem(Texts::get(appText::NoneEntry));
     for (int i = 5; i <= 25; ++i) {
         CbD->addItem(QString::number(i));
         CbE->addItem(QString::number(i));
@@ -676,31 +684,31 @@ void Form5::showPage(int page)
     FrSig->setCurrentIndex(page);
     switch (page) {
     case 0:
-        LbSig->setText(withoutFirst(Texts::get(21)));
+        LbSig->setText(withoutFirst(Texts::get(appText::CompetitionData)));
         TxTitol->setFocus();
         break;
     case 1:
-        LbSig->setText(Texts::get(965));
+        LbSig->setText(Texts::get(appText::NameLocationCompetition));
         BtUbicacio->setFocus();
         break;
     case 2:
-        LbSig->setText(withoutFirst(Texts::get(25)));
+        LbSig->setText(withoutFirst(Texts::get(appText::OptionsClassification)));
         ChCate->setFocus();
         break;
     case 3:
         break; // the heading of the options stays
     case 4:
-        LbSig->setText(Texts::get(969));
+        LbSig->setText(Texts::get(appText::JurysComposition));
         CbExp->setFocus();
         break;
     case 5:
-        LbSig->setText(Texts::get(970));
+        LbSig->setText(Texts::get(appText::FinishNewCompetition));
         break;
     default:
         break;
     }
     BtOpcions->setVisible(page != 0);
-    BtAceptar->setText(page == 5 ? Texts::get(964) : QLatin1Char('&') + Texts::get(526));
+    BtAceptar->setText(page == 5 ? Texts::get(appText::Finish) : QLatin1Char('&') + Texts::get(appText::Next));
     updateNext();
 }
 

@@ -1,5 +1,6 @@
 #include "app/open_file.h"
 
+#include "app/app_texts.h"
 #include "common/database.h"
 #include "common/databases.h"
 #include "common/errorlog.h"
@@ -24,21 +25,6 @@ namespace {
 constexpr int EngineError = 1;    // a statement failed: a table or field the file lacks
 constexpr int EngineCorrupt = 11; // the file is damaged
 constexpr int EngineNotADb = 26;  // the file is no database at all
-
-constexpr int TitleOpenFile = 50; // "Control Obrir Fitxer"
-constexpr int TextNotOurs = 42;        // "This file is not QUORIX or is faulty."
-constexpr int TextUnknownVersion = 9302; // "The database %1 has structure version %2, which this program does not know; ..."
-constexpr int TextNotRepaired = 9402;  // "The file could not be repaired. The original file is kept as it was."
-constexpr int TextInUse = 9403;        // "This file is in use on another computer. ..."
-constexpr int TextRepaired = 9404;     // "The file has been repaired. The previous copy is kept in:"
-constexpr int TextRepairQuestion = 9405; // "La Competición puede esta deñada ¿Quieres que Quorix intente reparla?"
-constexpr int TitleRepair = 9406;      // "Control Competición"
-constexpr int TextNotWhole = 9408;     // "These tables could not be recovered whole:"
-constexpr int TextDamaged = 9420;      // "This file is damaged."
-constexpr int TextNothingReadable = 9421; // "No table of the file could be read."
-constexpr int TextCopyNotWritten = 9422;  // "The repaired copy could not be written in the file's folder."
-constexpr int TextCopyNotPlaced = 9423;   // "The repaired copy could not take the place of the file."
-constexpr int TextRowsKept = 9424;     // "Rows kept per table :"
 
 enum class Fault { Missing, NotOurs, Busy, Damaged };
 
@@ -95,21 +81,21 @@ int refusalFor(const QString& model, OpenMode mode)
 {
     if (model.startsWith(QLatin1Char('A'))) {
         if (model == QLatin1String("AMAS"))
-            return 54;
+            return appText::MaleCompetition;
         if (model == QLatin1String("ARIT"))
-            return 55;
+            return appText::RhythmicCompetition;
         if (model == QLatin1String("ATRA"))
-            return 56;
+            return appText::TrampolineCompetition;
         return 0;
     }
     if (model == QLatin1String("CFEM"))
-        return mode == OpenMode::Normal ? 0 : 57;
+        return mode == OpenMode::Normal ? 0 : appText::WomenQuery;
     if (model == QLatin1String("CMAS"))
-        return 37;
+        return appText::MaleQuery;
     if (model == QLatin1String("CRIT"))
-        return 38;
+        return appText::RhythmicQuery;
     if (model == QLatin1String("CTRA"))
-        return 39;
+        return appText::TrampolineQuery;
     return 0;
 }
 
@@ -142,15 +128,15 @@ void requireCompetitionObjects(Database& db)
 // that could not be read whole.
 QString repairReport(const RepairResult& r)
 {
-    QStringList parts{Texts::get(TextRepaired) + QLatin1Char('\n') + r.backupPath};
+    QStringList parts{Texts::get(appText::Repaired) + QLatin1Char('\n') + r.backupPath};
     if (!r.tables.empty()) {
-        QString kept = Texts::get(TextRowsKept);
+        QString kept = Texts::get(appText::RowsKept);
         for (const RepairedTable& t : r.tables)
             kept += QLatin1Char('\n') + t.name + QStringLiteral(" : ") + QString::number(t.rows);
         parts << kept;
     }
     if (!r.incompleteTables.isEmpty())
-        parts << Texts::get(TextNotWhole) + QLatin1Char(' ') + r.incompleteTables.join(QStringLiteral(", "));
+        parts << Texts::get(appText::NotWhole) + QLatin1Char(' ') + r.incompleteTables.join(QStringLiteral(", "));
     return Texts::join(parts);
 }
 
@@ -202,18 +188,20 @@ CheckedRead readChecked(const QString& path, Origin origin, ProgramState& st, co
             const Fault fault = classify(e);
             if (fault == Fault::Missing) {
                 if (origin == Origin::Recent) {
-                    errorMessage(46, Texts::get(44) + QStringLiteral("\n\n") + Texts::get(31) + QLatin1Char(' ') +
-                                         path.toUpper() + Texts::get(45));
+                    errorMessage(appText::ControlOpenCompetition,
+                                 Texts::get(appText::CannotOpenCompetition) + QStringLiteral("\n\n") +
+                                     Texts::get(appText::TheFile) + QLatin1Char(' ') + path.toUpper() +
+                                     Texts::get(appText::FaultyOrMissing));
                     if (hooks.dropTopRecentEntry)
                         hooks.dropTopRecentEntry();
                 } else {
-                    errorMessage(TitleOpenFile, Texts::get(61).toUpper());
+                    errorMessage(appText::TitleOpenFile, Texts::get(appText::FileDoesNotExist).toUpper());
                 }
                 return result;
             }
             if (fault == Fault::Busy) {
                 logEngineError(path, e.engineCode(), e.message());
-                errorMessage(TitleOpenFile, Texts::get(TextInUse));
+                errorMessage(appText::TitleOpenFile, Texts::get(appText::InUse));
                 return result;
             }
             const bool offerRepair =
@@ -221,12 +209,13 @@ CheckedRead readChecked(const QString& path, Origin origin, ProgramState& st, co
                                                               e.engineCode() != EngineNotADb));
             if (!offerRepair) {
                 logEngineError(path, e.engineCode(), e.message());
-                errorMessage(TitleOpenFile, Texts::get(TextNotOurs).toUpper());
+                errorMessage(appText::TitleOpenFile, Texts::get(appText::NotOurFile).toUpper());
                 return result;
             }
-            const QString reason = fault == Fault::Damaged ? Texts::get(TextDamaged) : Texts::get(TextNotOurs);
-            const QString question = reason + QStringLiteral("\t\n") + Texts::get(TextRepairQuestion);
-            if (Prompter::current().okCancel(Texts::get(TitleRepair), question, Answer::Ok) != Answer::Ok) {
+            const QString reason =
+                fault == Fault::Damaged ? Texts::get(appText::Damaged) : Texts::get(appText::NotOurFile);
+            const QString question = reason + QStringLiteral("\t\n") + Texts::get(appText::RepairQuestion);
+            if (Prompter::current().okCancel(Texts::get(appText::TitleRepair), question, Answer::Ok) != Answer::Ok) {
                 logEngineError(path, e.engineCode(), e.message());
                 return result;
             }
@@ -235,10 +224,10 @@ CheckedRead readChecked(const QString& path, Origin origin, ProgramState& st, co
             logEngineError(path, e.engineCode(),
                            r.detail.isEmpty() ? e.message() : e.message() + QStringLiteral(" | ") + r.detail);
             if (!r.ok) {
-                errorMessage(TitleOpenFile, Texts::join({Texts::get(TextNotRepaired), r.error}));
+                errorMessage(appText::TitleOpenFile, Texts::join({Texts::get(appText::NotRepaired), r.error}));
                 return result;
             }
-            Prompter::current().information(Texts::get(TitleRepair), repairReport(r));
+            Prompter::current().information(Texts::get(appText::TitleRepair), repairReport(r));
             result.repaired = true;
             result.backupPath = r.backupPath;
         }
@@ -250,7 +239,8 @@ bool refuseReservedName(const QString& path)
 {
     if (!isReservedName(path))
         return false;
-    errorMessage(TitleOpenFile, fileNameOf(path).toUpper() + QStringLiteral(" : ") + Texts::get(29));
+    errorMessage(appText::TitleOpenFile,
+                 fileNameOf(path).toUpper() + QStringLiteral(" : ") + Texts::get(appText::ReservedName));
     return true;
 }
 
@@ -259,8 +249,8 @@ bool refuseOtherDiscipline(const DadesOptions& o, OpenMode mode)
     const int reason = refusalFor(o.model, mode);
     if (reason == 0)
         return false;
-    errorMessage(TitleOpenFile,
-                 Texts::get(58).toUpper() + QLatin1Char(' ') + Texts::get(reason).toUpper() + QLatin1Char('.'));
+    errorMessage(appText::TitleOpenFile, Texts::get(appText::ThisFile).toUpper() + QLatin1Char(' ') +
+                                             Texts::get(reason).toUpper() + QLatin1Char('.'));
     return true;
 }
 
@@ -288,7 +278,8 @@ std::optional<DadesOptions> readAndCheck(const QString& path, Origin origin, Ope
     // A file of a newer program is left as it is: nothing is written to it, not even the
     // clean-up of its rows.
     if (hooks.newestVersion && read->versio > hooks.newestVersion(read->isQuery)) {
-        errorMessage(TitleOpenFile, Texts::get(TextUnknownVersion).arg(fileNameOf(path)).arg(read->versio));
+        errorMessage(appText::TitleOpenFile,
+                     Texts::get(appText::UnknownVersion).arg(fileNameOf(path)).arg(read->versio));
         out.status = OpenStatus::Refused;
         return std::nullopt;
     }
@@ -334,7 +325,7 @@ void resetPositions(ProgramState& st)
 // A category chooser that shows "all" starts on its first category when ranks are per category.
 void leaveAllCategories(ProgramState& st)
 {
-    if (st.OpcioRanquinCat && st.CategoriaSeleccionada == Texts::get(9))
+    if (st.OpcioRanquinCat && st.CategoriaSeleccionada == Texts::get(appText::AllCategories))
         st.CategoriaSeleccionada.clear();
 }
 
@@ -374,10 +365,10 @@ bool upgradeOpenFile(const QString& path, const DadesOptions& before, ProgramSta
         }
         return true;
     }
-    QString message = Texts::get(9401).arg(r.version);
+    QString message = Texts::get(appText::FileStructureNotUpgraded).arg(r.version);
     if (!r.error.isEmpty())
         message = Texts::join({message, r.error});
-    errorMessage(TitleOpenFile, message);
+    errorMessage(appText::TitleOpenFile, message);
     st.FitxerCompeticio.clear();
     st.TitolCompeticio.clear();
     st.EsFitxerConsulta = 0;
@@ -414,16 +405,19 @@ QString openDialogTitle(OpenMode mode)
 {
     switch (mode) {
     case OpenMode::Copy:
-        return Texts::get(51);
+        return Texts::get(appText::CopyCompetition);
     case OpenMode::Inscription:
-        return Texts::get(52);
+        return Texts::get(appText::OpenCompetition);
     case OpenMode::Normal:
         break;
     }
-    return Texts::get(53);
+    return Texts::get(appText::OpenCompetitionQuery);
 }
 
-QString openDialogFilter() { return Texts::get(27) + QStringLiteral(" Quorix (*.mdb)"); }
+QString openDialogFilter()
+{
+    return Texts::get(appText::Files) + QStringLiteral(" Quorix (*.mdb)");
+}
 
 OpenMode openModeFor(const ProgramState& st, bool inscriptionWindowActive)
 {
@@ -458,13 +452,13 @@ OpenOutcome OBRIRCOMPETICIO(const QString& chosenPath, OpenMode mode, ProgramSta
         return out; // the file already open, or nothing chosen with no file open
     if (path.isEmpty()) {
         if (!st.hasOpenFile()) {
-            errorMessage(TitleOpenFile, Texts::get(62).toUpper());
+            errorMessage(appText::TitleOpenFile, Texts::get(appText::NoFileSelected).toUpper());
             out.status = OpenStatus::Refused;
         }
         return out;
     }
     if (!QFileInfo(path).isFile()) {
-        errorMessage(TitleOpenFile, Texts::get(61).toUpper());
+        errorMessage(appText::TitleOpenFile, Texts::get(appText::FileDoesNotExist).toUpper());
         out.status = OpenStatus::Failed;
         return out;
     }
@@ -484,7 +478,8 @@ OpenOutcome OBRIRCOMPETICIO(const QString& chosenPath, OpenMode mode, ProgramSta
         out.status = OpenStatus::Chosen;
         if (samePath(path, st.FitxerCompeticio))
             return out;
-        if (Prompter::current().yesNo(Texts::get(60), Texts::get(59), Answer::Yes) != Answer::Yes)
+        if (Prompter::current().yesNo(Texts::get(appText::ControlInscriptionGymnasts),
+                                      Texts::get(appText::LeaveCompetitionOpen), Answer::Yes) != Answer::Yes)
             return out;
     }
     st.PosicioLlistat = 0;
@@ -566,7 +561,7 @@ void TraduirGrupsCompeticio(const ProgramState& st)
         return;
     const int language = (st.IdiomaActual >= 1 && st.IdiomaActual <= Texts::Languages) ? st.IdiomaActual
                                                                                         : Texts::language();
-    const QString none = Texts::get(8, language);
+    const QString none = Texts::get(appText::NoneEntry, language);
     std::unique_ptr<Database> db;
     try {
         db = Database::open(st.FitxerCompeticio, st.ContrasenyaBDCompeticio, Database::Mode::ReadWrite);
@@ -578,7 +573,8 @@ void TraduirGrupsCompeticio(const ProgramState& st)
         if (other == language)
             continue;
         try {
-            db->exec(QStringLiteral("UPDATE Grups SET Grup = ? WHERE Grup = ?"), {none, Texts::get(8, other)});
+            db->exec(QStringLiteral("UPDATE Grups SET Grup = ? WHERE Grup = ?"),
+                     {none, Texts::get(appText::NoneEntry, other)});
         } catch (const DbError& e) {
             qWarning() << "No-group row not translated:" << e.message();
         }
@@ -681,13 +677,13 @@ RepairResult repairDatabaseFile(const QString& path, const QString& password)
         case SalvageFailure::None:
             break;
         case SalvageFailure::Unreadable:
-            r.error = Texts::get(TextNothingReadable);
+            r.error = Texts::get(appText::NothingReadable);
             return r;
         case SalvageFailure::Busy:
-            r.error = Texts::get(TextInUse);
+            r.error = Texts::get(appText::InUse);
             return r;
         case SalvageFailure::CannotWrite:
-            r.error = Texts::get(TextCopyNotWritten);
+            r.error = Texts::get(appText::CopyNotWritten);
             return r;
         }
         for (const SalvagedTable& t : salvaged.tables) {
@@ -707,21 +703,21 @@ RepairResult repairDatabaseFile(const QString& path, const QString& password)
         const QString earlier = freeName(backup);
         if (!QFile::rename(backup, earlier)) {
             removeWithJournal(compacted);
-            r.error = Texts::get(TextCopyNotPlaced);
+            r.error = Texts::get(appText::CopyNotPlaced);
             r.detail += QStringLiteral("; cannot keep the earlier copy %1").arg(backup);
             return r;
         }
     }
     if (!QFile::rename(path, backup)) {
         removeWithJournal(compacted);
-        r.error = Texts::get(TextCopyNotPlaced);
+        r.error = Texts::get(appText::CopyNotPlaced);
         r.detail += QStringLiteral("; cannot move %1 to %2").arg(path, backup);
         return r;
     }
     if (!QFile::rename(compacted, path)) {
         if (QFile::rename(backup, path))
             removeWithJournal(compacted);
-        r.error = Texts::get(TextCopyNotPlaced);
+        r.error = Texts::get(appText::CopyNotPlaced);
         r.detail += QStringLiteral("; cannot move %1 to %2").arg(compacted, path);
         return r;
     }

@@ -1,5 +1,6 @@
 #include "app/own_club.h"
 
+#include "app/app_texts.h"
 #include "app/image_picker.h"
 #include "app/window_place.h"
 #include "common/database.h"
@@ -54,18 +55,18 @@ constexpr quint32 LightBlue = 0xFF0000; // colour 9 of the 16-colour palette
 const std::array<OwnClubField, OwnClubFieldCount>& ownClubFields()
 {
     static const std::array<OwnClubField, OwnClubFieldCount> fields = {{
-        {"licencia", 419, 8},
-        {"club", 117, 60},
-        {"fed", 268, 4},
-        {"Nif", 428, 20},
-        {"Ciutat", 422, 60},
-        {"CodiPostal", 423, 10},
-        {"direccio", 421, 200},
+        {"licencia", appText::LicenceCode, 8},
+        {"club", appText::TeamWord, 60},
+        {"fed", appText::Federation, 4},
+        {"Nif", appText::TaxNumber, 20},
+        {"Ciutat", appText::City, 60},
+        {"CodiPostal", appText::PostCode, 10},
+        {"direccio", appText::Address, 200},
         {"1Telefon", 0, 20},
         {"2Telefon", 0, 20},
-        {"Fax", 429, 20},
-        {"Email", 426, 250},
-        {"Web", 427, 250},
+        {"Fax", appText::Fax, 20},
+        {"Email", appText::Email, 250},
+        {"Web", appText::Web, 250},
     }};
     return fields;
 }
@@ -73,9 +74,9 @@ const std::array<OwnClubField, OwnClubFieldCount>& ownClubFields()
 QString ownClubLabel(int index)
 {
     if (index == 7)
-        return Texts::get(431) + QLatin1Char(' ') + Texts::get(425);
+        return Texts::get(appText::First) + QLatin1Char(' ') + Texts::get(appText::Telephone);
     if (index == 8)
-        return Texts::get(432) + QLatin1Char(' ') + Texts::get(425);
+        return Texts::get(appText::Second) + QLatin1Char(' ') + Texts::get(appText::Telephone);
     return Texts::get(ownClubFields().at(static_cast<size_t>(index)).label);
 }
 
@@ -158,7 +159,7 @@ MeuEquip::MeuEquip(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("MeuEquip"));
     setModal(true);
-    setWindowTitle(Texts::get(146));
+    setWindowTitle(Texts::get(appText::MyTeam));
 
     PnFoto = new QFrame(this);
     PnFoto->setObjectName(QStringLiteral("PnFoto"));
@@ -170,9 +171,9 @@ MeuEquip::MeuEquip(QWidget* parent) : QDialog(parent)
     LbAtencio = new QLabel(this);
     LbAtencio->setObjectName(QStringLiteral("LbAtencio"));
     LbAtencio->setWordWrap(true);
-    BtFoto = new QPushButton(Texts::get(136), this);
+    BtFoto = new QPushButton(Texts::get(appText::Logo), this);
     BtFoto->setObjectName(QStringLiteral("BtFoto"));
-    BtDire = new QPushButton(Texts::get(94), this);
+    BtDire = new QPushButton(Texts::get(appText::CloseButton), this);
     BtDire->setObjectName(QStringLiteral("BtDire"));
     BtFoto->installEventFilter(this);
     BtDire->installEventFilter(this);
@@ -258,7 +259,7 @@ void MeuEquip::setLogo(const QByteArray& picture)
 
 void MeuEquip::refreshWarning()
 {
-    LbAtencio->setText(record_.logo.isEmpty() ? Texts::get(43) : QString());
+    LbAtencio->setText(record_.logo.isEmpty() ? Texts::get(appText::DefineOwnClubLogo) : QString());
 }
 
 void MeuEquip::chooseLogo()
@@ -281,7 +282,8 @@ bool MeuEquip::save()
         record_.stored = true;
         return true;
     } catch (const DbError& e) {
-        Prompter::current().error(Texts::get(146), Texts::join({Texts::get(9407), e.message()}));
+        Prompter::current().error(Texts::get(appText::MyTeam),
+                                  Texts::join({Texts::get(appText::DataNotSaved), e.message()}));
         return false;
     }
 }

@@ -1,5 +1,6 @@
 #include "preferences_dialog.h"
 
+#include "app/app_texts.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/paths.h"
@@ -247,20 +248,21 @@ QWidget* Preferencies::buildTeamPage()
 
 void Preferencies::Strings()
 {
-    setWindowTitle(withoutAccessKey(Texts::get(5)));
-    BtAcord_->setText(Texts::get(70));
-    BtCancelar_->setText(Texts::get(71));
-    BtAplica_->setText(Texts::get(72));
-    TbOpcions_->setTabText(0, Texts::get(73));
-    TbOpcions_->setTabText(1, Texts::get(107));
-    TbOpcions_->setTabText(2, Texts::get(75));
-    const int kinds[3] = {63, 64, 109};
+    setWindowTitle(withoutAccessKey(Texts::get(appText::Preferences)));
+    BtAcord_->setText(Texts::get(appText::OkButton));
+    BtCancelar_->setText(Texts::get(appText::CancelButton));
+    BtAplica_->setText(Texts::get(appText::ApplyButton));
+    TbOpcions_->setTabText(0, Texts::get(appText::General));
+    TbOpcions_->setTabText(1, Texts::get(appText::Language));
+    TbOpcions_->setTabText(2, Texts::get(appText::OptionsTeam));
+    const int kinds[3] = {appText::CompetitionWord, appText::QueryWord, appText::Picture};
     for (size_t row = 0; row < 3; ++row)
-        LbFolder_[row]->setText(Texts::get(108) + QLatin1Char(' ') + Texts::get(kinds[row]).toLower());
-    LbTeam_[0]->setText(Texts::get(81));
-    LbTeam_[1]->setText(Texts::get(82));
-    LbTeam_[2]->setText(Texts::get(83));
-    ChSelNotesEquip_->setText(Texts::get(1089));
+        LbFolder_[row]->setText(Texts::get(appText::PredeterminedLocationFiles) + QLatin1Char(' ') +
+                                Texts::get(kinds[row]).toLower());
+    LbTeam_[0]->setText(Texts::get(appText::GymnastsPerTeam));
+    LbTeam_[1]->setText(Texts::get(appText::Compete));
+    LbTeam_[2]->setText(Texts::get(appText::ScoreCount));
+    ChSelNotesEquip_->setText(Texts::get(appText::SelectBestValues));
 }
 
 void Preferencies::showTeamLists()
@@ -353,7 +355,8 @@ bool Preferencies::BtAplica_Click()
             writeTeamValues(*templ, team_.values());
             team_.markStored();
         } catch (const DbError& e) {
-            Prompter::current().error(Texts::get(103), Texts::join({Texts::get(9603), e.message()}));
+            Prompter::current().error(Texts::get(appText::ControlTitle),
+                                      Texts::join({Texts::get(appText::PreferencesNotSaved), e.message()}));
             ok = false;
         }
     }
@@ -383,7 +386,8 @@ bool Preferencies::BtAplica_Click()
     try {
         switchLanguage(files, language_, chosen, shellHooks().ModificarIdiomaFormats);
     } catch (const DbError& e) {
-        Prompter::current().error(Texts::get(103), Texts::join({Texts::get(9601), e.message()}));
+        Prompter::current().error(Texts::get(appText::ControlTitle),
+                                  Texts::join({Texts::get(appText::LanguageNotChanged), e.message()}));
         return false;
     }
     s.setLanguage(chosen);

@@ -1,5 +1,6 @@
 #include "preferences_logic.h"
 
+#include "app/app_texts.h"
 #include "common/database.h"
 #include "common/score.h"
 #include "common/texts.h"
@@ -108,7 +109,10 @@ bool TeamOptionsModel::teamListsChanged() const
 
 // --- Language-dependent stored texts ---
 
-QString noValueText(int language) { return Texts::get(8, language); }
+QString noValueText(int language)
+{
+    return Texts::get(appText::NoneEntry, language);
+}
 
 std::optional<QString> relabelNameFormat(const QString& format, int language)
 {
@@ -116,14 +120,14 @@ std::optional<QString> relabelNameFormat(const QString& format, int language)
     if (code < 1 || code > 11)
         return std::nullopt;
     // Codes 1 to 11 carry texts 561 to 571.
-    constexpr int FirstLabel = 561;
+    constexpr int FirstLabel = appText::FullNameFormat;
     return QStringLiteral("%1 - ").arg(code, 2) + Texts::get(FirstLabel + code - 1, language);
 }
 
 QList<QString> contestNames(int language)
 {
-    const QString b1 = Texts::get(478, language);
-    const QString modified = Texts::get(597, language);
+    const QString b1 = Texts::get(appText::Contest, language);
+    const QString modified = Texts::get(appText::Modified, language);
     const QString b2 = language == 3 ? modified + QLatin1Char(' ') + b1 : b1 + QLatin1Char(' ') + modified;
     return {b1 + QStringLiteral(" I"), b1 + QStringLiteral(" II"), b1 + QStringLiteral(" III"),
             b1 + QStringLiteral(" IV"), b2 + QStringLiteral(" I"), b2 + QStringLiteral(" II")};

@@ -1,5 +1,6 @@
 #include "shipped_files.h"
 
+#include "app/app_texts.h"
 #include "common/database.h"
 #include "common/databases.h"
 #include "common/texts.h"
@@ -29,16 +30,16 @@ void buildCompetitionTemplate(const QString& path)
     fresh(DatabaseKind::Competition, path);
     auto db = Database::open(path);
     Transaction t(*db);
-    db->exec(QStringLiteral("INSERT INTO \"Grups\" (\"Grup\") VALUES (?)"), {Texts::get(8, Catalan)});
+    db->exec(QStringLiteral("INSERT INTO \"Grups\" (\"Grup\") VALUES (?)"), {Texts::get(appText::NoneEntry, Catalan)});
     t.commit();
 }
 
 // The own contests of the master lists, as the preferences write them per language.
 QStringList contestNames(int language)
 {
-    const QString b1 = Texts::get(478, language);
-    const QString b2 = language == 3 ? Texts::get(597, language) + QLatin1Char(' ') + b1
-                                     : b1 + QLatin1Char(' ') + Texts::get(597, language);
+    const QString b1 = Texts::get(appText::Contest, language);
+    const QString b2 = language == 3 ? Texts::get(appText::Modified, language) + QLatin1Char(' ') + b1
+                                     : b1 + QLatin1Char(' ') + Texts::get(appText::Modified, language);
     return {b1 + QStringLiteral(" I"), b1 + QStringLiteral(" II"), b1 + QStringLiteral(" III"),
             b1 + QStringLiteral(" IV"), b2 + QStringLiteral(" I"), b2 + QStringLiteral(" II")};
 }
@@ -48,7 +49,7 @@ void buildMasterLists(const QString& path)
     fresh(DatabaseKind::MasterLists, path);
     auto db = Database::open(path);
     Transaction t(*db);
-    const QString none = Texts::get(8, Catalan);
+    const QString none = Texts::get(appText::NoneEntry, Catalan);
     db->exec(QStringLiteral("INSERT INTO \"Categoria\" (\"Categoria\", \"Fem\", \"Mas\", \"Rit\", \"Air\", \"Tra\") "
                             "VALUES (?, 1, 1, 1, 1, 1)"),
              {none});
@@ -68,7 +69,7 @@ void buildMasterLists(const QString& path)
                  {QStringLiteral("(Quorix)"), ++position, p});
     // The name-format recipe: the full name as the master list keeps it.
     db->exec(QStringLiteral("INSERT INTO \"FormatCognoms\" (\"Format\") VALUES (?)"),
-             {QStringLiteral(" 1 - ") + Texts::get(561, Catalan)});
+             {QStringLiteral(" 1 - ") + Texts::get(appText::FullNameFormat, Catalan)});
     t.commit();
 }
 
@@ -120,13 +121,14 @@ void buildPrintFormats(const QString& path, int language)
     fresh(DatabaseKind::PrintFormats, path);
     auto db = Database::open(path);
     Transaction t(*db);
-    const QString portrait = Texts::get(614, language);
-    db->exec(QStringLiteral("INSERT INTO \"FormatCap\" (\"Id\", \"Nom\", \"PosicioPaper\", \"Predeterminat\", \"EsConsulta\") "
-                            "VALUES (0, ?, ?, 0, 0)"),
-             {Texts::get(1044, language), portrait});
+    const QString portrait = Texts::get(appText::Vertical, language);
+    db->exec(QStringLiteral(
+                 "INSERT INTO \"FormatCap\" (\"Id\", \"Nom\", \"PosicioPaper\", \"Predeterminat\", \"EsConsulta\") "
+                 "VALUES (0, ?, ?, 0, 0)"),
+             {Texts::get(appText::NoHeader, language), portrait});
     db->exec(QStringLiteral("INSERT INTO \"FormatPeu\" (\"Id\", \"Nom\", \"PosicioPaper\", \"Predeterminat\") "
                             "VALUES (0, ?, ?, 0)"),
-             {Texts::get(1046, language), portrait});
+             {Texts::get(appText::NoFooter, language), portrait});
     t.commit();
 }
 

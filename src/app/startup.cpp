@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "app/app_texts.h"
 #include "common/database.h"
 #include "common/paths.h"
 #include "common/program_state.h"
@@ -125,7 +126,9 @@ void askNetworkRefresh(Prompter& prompter)
 {
     if (Settings::getInt(QStringLiteral("LlistatCompe"), QStringLiteral("Actualitzar")) != 1)
         return;
-    const Answer a = prompter.okCancel(Texts::get(103), Texts::joined({791, 792}), Answer::Cancel);
+    const Answer a = prompter.okCancel(Texts::get(appText::ControlTitle),
+                                       Texts::joined({appText::AutomaticUpdateListing, appText::OptionWillBeActivated}),
+                                       Answer::Cancel);
     if (a == Answer::Ok)
         return;
     Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Actualitzar"), QStringLiteral("0"));

@@ -1,5 +1,6 @@
 #include "upgrade.h"
 
+#include "app/app_texts.h"
 #include "app/create_competition.h"
 #include "common/database.h"
 #include "common/paths.h"
@@ -560,7 +561,7 @@ std::map<int, Step> printFormatsLadder()
     };
     l[4] = [](Context& c, Defaults&) {
         // A blank after the prefix of the system formats' names.
-        const QString prefix = c.text(658).trimmed();
+        const QString prefix = c.text(appText::QuorixFormat).trimmed();
         for (const QString& t : formatTablesIn(c.db, true, false)) {
             for (const Row& r : c.db.select(QStringLiteral("SELECT \"Nom\" FROM %1 GROUP BY \"Nom\"").arg(q(t)))) {
                 const QString name = r[0].toString();
@@ -635,15 +636,16 @@ std::map<int, Step> printFormatsLadder()
             QStringLiteral("FormatLlistatTiming")};
         const QString sep = QStringLiteral(" ");
         const QStringList headerItems{QStringLiteral("Quorix.jpg"),
-                                      c.text(109).toUpper() + sep + c.text(63).toUpper(),
-                                      c.text(109).toUpper() + sep + c.text(64).toUpper(),
-                                      c.text(683),
-                                      c.text(682),
-                                      c.text(692),
-                                      c.text(693),
-                                      c.text(694),
-                                      c.text(63),
-                                      c.text(562) + sep + c.text(64)};
+                                      c.text(appText::Picture).toUpper() + sep +
+                                          c.text(appText::CompetitionWord).toUpper(),
+                                      c.text(appText::Picture).toUpper() + sep + c.text(appText::QueryWord).toUpper(),
+                                      c.text(appText::CompetitionPlace),
+                                      c.text(appText::DateCompetition),
+                                      c.text(appText::ListingCompetitionsQuery),
+                                      c.text(appText::ListingSitesCompetitionsQuery),
+                                      c.text(appText::ListingDatesCompetitionsQuery),
+                                      c.text(appText::CompetitionWord),
+                                      c.text(appText::NameWord) + sep + c.text(appText::QueryWord)};
         for (const QString& t : order) {
             if (t == QLatin1String("FormatCap") || t == QLatin1String("FormatPeu")) {
                 createTableLike(c.db, t, t == QLatin1String("FormatCap") ? QStringLiteral("FormatIndividual")
@@ -839,8 +841,8 @@ QString upgradeFailureMessage(const UpgradeResult& result, int language)
     const int l = language > 0 ? language : Texts::language();
     const QString name = QFileInfo(result.path).fileName();
     if (result.refused)
-        return Texts::get(9302, l).arg(name).arg(result.fromVersion);
-    return Texts::join({Texts::get(9301, l).arg(name).arg(result.version), result.error});
+        return Texts::get(appText::UnknownVersion, l).arg(name).arg(result.fromVersion);
+    return Texts::join({Texts::get(appText::StructureNotUpgraded, l).arg(name).arg(result.version), result.error});
 }
 
 void createOlderDatabase(DatabaseKind kind, const QString& path, int version)

@@ -54,28 +54,46 @@ DbErrorKind kindOfEngineCode(int code)
     }
 }
 
+// Null and numbers are their own value for the number readers below; true when passed on.
+bool passedOn(sqlite3_context* ctx, sqlite3_value* value)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        sqlite3_result_null(ctx);
+        return true;
+    case SQLITE_INTEGER:
+        sqlite3_result_int64(ctx, sqlite3_value_int64(value));
+        return true;
+    case SQLITE_FLOAT:
+        sqlite3_result_double(ctx, sqlite3_value_double(value));
+        return true;
+    default:
+        return false;
+    }
+}
+
 // val(x): the leading number of a text, as the old platform's Val read it.
 void sqlVal(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    switch (sqlite3_value_type(argv[0])) {
-    case SQLITE_NULL:
-        sqlite3_result_null(ctx);
+    if (passedOn(ctx, argv[0]))
         return;
-    case SQLITE_INTEGER:
-        sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
-        return;
-    case SQLITE_FLOAT:
-        sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
-        return;
-    default:
-        break;
-    }
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
     const double v = valOf(QString::fromUtf8(text ? text : ""));
     if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 9.0e15)
         sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(v));
     else
         sqlite3_result_double(ctx, v);
+}
+
+// storednum(x): a stored number text read as every stored value is read (either decimal
+// separator, as far as the number goes), in thousandths; 0 for a text that is no number.
+void sqlStoredNumber(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (passedOn(ctx, argv[0]))
+        return;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const ReadNumber n = ReadNumber::read(QString::fromUtf8(text ? text : ""));
+    sqlite3_result_double(ctx, n.isNumber() ? fromMilli(n.rounded()) : 0.0);
 }
 
 // len(x): the number of characters of the value's text.
@@ -113,6 +131,8 @@ void registerEngineFunctions(sqlite3* h)
 {
     sqlite3_create_function_v2(h, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlVal, nullptr, nullptr,
                                nullptr);
+    sqlite3_create_function_v2(h, "storednum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlStoredNumber, nullptr,
+                               nullptr, nullptr);
     sqlite3_create_function_v2(h, "len", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlLen, nullptr, nullptr,
                                nullptr);
     sqlite3_create_collation_v2(h, "UNOCASE", SQLITE_UTF8, nullptr, unoCase, nullptr);
@@ -196,6 +216,11 @@ DbError Database::errorFrom(const QSqlError& error, const QString& context)
     if (!ok && error.type() == QSqlError::ConnectionError)
         kind = DbErrorKind::NotFound;
     return DbError(kind, text, ok ? code : 0);
+}
+
+QString Database::storedNumber(const QString& field)
+{
+    return QStringLiteral("storednum(") + quoted(field) + QLatin1Char(')');
 }
 
 QString Database::quoted(const QString& identifier)

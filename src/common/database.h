@@ -130,6 +130,9 @@ public:
 
     // Quotes an identifier taken from a fixed list in the code.
     static QString quoted(const QString& identifier);
+    // The SQL of a stored number text (a field from a fixed list in the code) read as every
+    // stored value is read: either decimal separator, 0 for a text that is no number.
+    static QString storedNumber(const QString& field);
     // Turns the last error of a Qt SQL object into a typed error.
     static DbError errorFrom(const QSqlError& error, const QString& context);
 

@@ -3,6 +3,7 @@
 #include "common/database.h"
 #include "common/program_state.h"
 #include "common/texts.h"
+#include "ranking/ranking_texts.h"
 
 #include <stdexcept>
 
@@ -28,7 +29,7 @@ QString checkedField(const SelectionBase& base)
 }
 
 // A team value other than zero; either decimal separator is read.
-const char* const teamValueNotZero = "val(replace(ClasMillor, ',', '.')) <> 0";
+QString teamValueNotZero() { return Database::storedNumber(QStringLiteral("ClasMillor")) + QStringLiteral(" <> 0"); }
 
 } // namespace
 
@@ -75,10 +76,10 @@ QString baseSql(const SelectionBase& base)
     case BaseCondition::Teams:
     case BaseCondition::TeamsPrint:
         return QStringLiteral("ClasMillor IS NOT NULL AND ") + notTeamless + QStringLiteral(" AND ") +
-               QLatin1String(teamValueNotZero);
+               teamValueNotZero();
     case BaseCondition::QueryTeams:
     case BaseCondition::QueryTeamsPrint:
-        return QStringLiteral("ClasMillor IS NOT NULL AND ") + QLatin1String(teamValueNotZero);
+        return QStringLiteral("ClasMillor IS NOT NULL AND ") + teamValueNotZero();
     case BaseCondition::TeamComputation:
         return QStringLiteral("cognoms <> '' AND ") + notTeamless;
     case BaseCondition::QueryTeamComputation:
@@ -163,12 +164,12 @@ Selection CrearFiltreSeleccio(const QString& category, const QString& club, cons
     Selection s;
     s.base = base;
     s.category = category;
-    if (club != Texts::get(10, language))
+    if (club != Texts::get(rankingText::AllClubs, language))
         s.club = club;
     if (!groupMembers.isEmpty()) {
         s.categories = Selection::Categories::Group;
         s.members = groupMembers;
-    } else if (category == Texts::get(9, language)) {
+    } else if (category == Texts::get(rankingText::AllCategories, language)) {
         s.categories = Selection::Categories::All;
     } else {
         s.categories = Selection::Categories::One;

@@ -630,11 +630,12 @@ RankingResult CreraMillorEquipPunts(Database& db, qint16 numNt, const Selection&
             cPoints[a] = t.column(QLatin1String(points[a]));
             cTeam[a] = t.column(QLatin1String(teamPoints[a]));
         }
+        // A points value, read as every stored value is; a text that is no number counts 0.
         auto number = [&](int r, int col) -> std::optional<double> {
             const QVariant v = t.value(r, col);
             if (v.isNull() || v.toString().trimmed().isEmpty())
                 return std::nullopt;
-            return v.toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+            return fromMilli(storedValueOrZero(v));
         };
         for (int a = 0; a < 4; ++a) {
             std::vector<int> order = allRows(t);

@@ -4,6 +4,7 @@
 #include "common/texts.h"
 #include "ranking/sorts.h"
 #include "scoring/score_math.h"
+#include "scoring/scoring_texts.h"
 
 #include <array>
 #include <vector>
@@ -27,8 +28,8 @@ ScoreMessage noContestWarning(const QString& categoria)
 {
     ScoreMessage m;
     m.number = 240;
-    m.text = Texts::get(240) + QLatin1Char(' ') + categoria.toUpper() + Texts::get(241);
-    m.title = 239;
+    m.text = Texts::get(text::TheCategory) + QLatin1Char(' ') + categoria.toUpper() + Texts::get(text::HasNoContest);
+    m.title = text::ControlCompetition;
     m.kind = PromptKind::Warning;
     return m;
 }

@@ -1,6 +1,7 @@
 #include "scoring/score_checks.h"
 
 #include "common/texts.h"
+#include "scoring/scoring_texts.h"
 
 namespace kta {
 
@@ -19,8 +20,8 @@ ScoreMessage superiorA10Message(const QString& ending)
 {
     ScoreMessage m;
     m.number = 238;
-    m.text = Texts::get(238) + ending;
-    m.title = 236;
+    m.text = Texts::get(text::ResultAbove10) + ending;
+    m.title = text::ControlData;
     m.kind = PromptKind::Error;
     return m;
 }

@@ -42,6 +42,32 @@ TEST_F(DatabaseTest, ValLenAndUnocaseWorkInSql)
     EXPECT_EQ(rows[2][0].toString(), QStringLiteral("10"));
 }
 
+TEST_F(DatabaseTest, StoredNumbersReadEitherSeparatorInSql)
+{
+    auto db = create();
+    db->exec(QStringLiteral("CREATE TABLE t (v TEXT)"));
+    struct Case {
+        QVariant stored;
+        QVariant read; // invalid: Null
+    };
+    for (const Case& c : std::vector<Case>{{QStringLiteral("12,5"), 12.5},
+                                           {QStringLiteral(" 012.250"), 12.25},
+                                           {QStringLiteral("000,000"), 0.0},
+                                           {QStringLiteral("abc"), 0.0},
+                                           {QStringLiteral("-1,5x"), -1.5},
+                                           {QVariant(), QVariant()}}) {
+        db->exec(QStringLiteral("DELETE FROM t"));
+        db->exec(QStringLiteral("INSERT INTO t (v) VALUES (?)"), {c.stored});
+        const QVariant got =
+            db->scalar(QStringLiteral("SELECT ") + Database::storedNumber(QStringLiteral("v")) + QStringLiteral(" FROM t"));
+        if (!c.read.isValid()) {
+            EXPECT_TRUE(got.isNull()) << c.stored.toString().toStdString();
+        } else {
+            EXPECT_DOUBLE_EQ(got.toDouble(), c.read.toDouble()) << c.stored.toString().toStdString();
+        }
+    }
+}
+
 TEST_F(DatabaseTest, BoundValuesAreNeverSql)
 {
     auto db = create();

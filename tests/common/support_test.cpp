@@ -71,8 +71,13 @@ TEST(TextsTest, EveryNumberTheCodeUsesExists)
 {
     const QRegularExpression call(QStringLiteral(R"(Texts::(?:get|has)\(\s*(\d+))"));
     const QRegularExpression list(QStringLiteral(R"(Texts::joined\(\{([0-9,\s]+)\}\))"));
-    QDirIterator it(QStringLiteral(QUORIX_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                    QDir::Files, QDirIterator::Subdirectories);
+    // The named numbers of each library's texts header ("constexpr int Name = 44; // ...").
+    const QRegularExpression named(QStringLiteral(R"(constexpr int \w+ = (\d+);)"));
+    // The libraries that name every text number they use.
+    const QStringList namedOnly = {QStringLiteral("common"), QStringLiteral("app"), QStringLiteral("ranking"),
+                                   QStringLiteral("scoring")};
+    const QString src = QStringLiteral(QUORIX_SOURCE_DIR "/src");
+    QDirIterator it(src, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
     int seen = 0;
     while (it.hasNext()) {
         const QString file = it.next();
@@ -82,6 +87,13 @@ TEST(TextsTest, EveryNumberTheCodeUsesExists)
         QStringList found;
         for (auto m = call.globalMatch(code); m.hasNext();)
             found << m.next().captured(1);
+        const QString folder = QDir(src).relativeFilePath(file).section(QLatin1Char('/'), 0, 0);
+        if (namedOnly.contains(folder)) {
+            EXPECT_TRUE(found.isEmpty()) << file.toStdString() << " reads a text by a bare number";
+        }
+        if (file.endsWith(QLatin1String("_texts.h")))
+            for (auto m = named.globalMatch(code); m.hasNext();)
+                found << m.next().captured(1);
         for (auto m = list.globalMatch(code); m.hasNext();)
             for (const QString& n : m.next().captured(1).split(QLatin1Char(','), Qt::SkipEmptyParts))
                 found << n.trimmed();
