@@ -30,6 +30,7 @@
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -170,6 +171,15 @@ void showNewCompetitionWizard(QWidget* parent)
         main->Tag = MDIForm1::TagWord::Organitzador;
     else if (wizard.afterCreation() == AfterCreation::LlistatsGenerals)
         main->Tag = MDIForm1::TagWord::LlistatsGenerals;
+    // The word is obeyed by the main window's next activation; a desktop that does not
+    // activate it again when the wizard closes must not lose it.
+    if (main->Tag != MDIForm1::TagWord::None) {
+        QPointer<MDIForm1> window(main);
+        QTimer::singleShot(0, main, [window] {
+            if (window && window->Tag != MDIForm1::TagWord::None)
+                window->activate();
+        });
+    }
 }
 
 Form5::Form5(ProgramState& s, QWidget* parent) : QDialog(parent), s_(s)

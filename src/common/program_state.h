@@ -87,10 +87,11 @@ struct ProgramState {
     qint16 SeguentDorsal = 0;
     QString SeleccioCamp;
     QString SeleccioValor;
+    QString SeleccioResultat;         // the value last accepted in the criterion dialog
     qint16 SeleccioOperador = 0;      // 0 "=", 1 "<>", 2 ">=", 3 "<="
     qint16 SeleccioColumna = 0;
     qint16 SeleccioIndexCamp = 0;
-    QList<qint32> SeleccioFiles;
+    QList<qint64> SeleccioFiles;      // gim rowids of the rows marked by the criterion
     qint32 SeleccioNombreFiles = 0;
     qint16 SeleccioPosicio = 0;
     qint16 SeleccioCanviada = 0;

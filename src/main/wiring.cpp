@@ -8,6 +8,7 @@
 #include "main/opening_hooks.h"
 #include "main/passage_wiring.h"
 #include "main/rankviews_wiring.h"
+#include "main/organizer_wiring.h"
 #include "main/shell_wiring.h"
 
 namespace kta {
@@ -23,6 +24,7 @@ void wireProgram()
     wirePassage(organizerHooks());
     wireRankViews(shellHooks(), organizerHooks());
     wireInscription(masterListsHooks(), inscriptionHooks());
+    wireOrganizer(shellHooks());
 }
 
 } // namespace kta

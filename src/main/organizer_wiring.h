@@ -1,0 +1,26 @@
+#pragma once
+// Wires the organizer into the main window (wiring.h says who installs what): its menu entry,
+// its toolbar button and the command word "10" open it; the main window's activation closes
+// it while it is not the active window.
+
+#include "app/shell_hooks.h"
+#include "organizer/organizer_window.h"
+
+namespace kta {
+
+inline void wireOrganizer(ShellHooks& hooks)
+{
+    hooks.organizer = [](QWidget* parent) { Form2::open(parent); };
+    hooks.organizerIsActive = [] {
+        Form2* w = Form2::instance();
+        return w && w->isActiveWindow();
+    };
+    auto previous = hooks.closeTransientWindows;
+    hooks.closeTransientWindows = [previous] {
+        Form2::closeIfOpen();
+        if (previous)
+            previous();
+    };
+}
+
+} // namespace kta

@@ -1,0 +1,175 @@
+#include "organizer/organizer_captions.h"
+
+#include "common/texts.h"
+#include "organizer/organizer_texts.h"
+
+namespace kta {
+
+using namespace otext;
+
+namespace {
+
+QString t(int n) { return Texts::get(n); }
+QString sp() { return QStringLiteral(" "); }
+
+QString padded(const QString& s, int width) { return s.leftJustified(width, QLatin1Char(' ')); }
+
+} // namespace
+
+QString withoutAccessKey(const QString& caption)
+{
+    const qsizetype at = caption.indexOf(QLatin1Char('&'));
+    if (at < 0)
+        return caption;
+    if (at == 0)
+        return caption.mid(1);
+    return caption.left(at) + caption.mid(at + 1);
+}
+
+QString orderMenuCaption(int key) { return t(OrderedByName + key - 1); }
+
+OrganizerCaptions OrganizerCaptions::build(const QString& competitionTitle, const QString& fileCaption,
+                                           const QString& printCaption)
+{
+    OrganizerCaptions c;
+    const int language = Texts::language();
+
+    // The organizer's own name: the menu caption's first word without its access key.
+    const QString organizer = t(OrganizerMenu).mid(1).section(QLatin1Char(' '), 0, 0);
+    c.window = QStringLiteral("Quorix KTA - [") + organizer + QStringLiteral("] - [") + competitionTitle +
+               QStringLiteral("]");
+
+    const QString gymnastLower = t(Gymnast).toLower();
+    const int apparatusText[4] = {Vault, Bars, Beam, Floor};
+    for (int b = 2; b <= 5; ++b)
+        c.apparatusTips.insert(b, t(Next) + sp() + gymnastLower + QStringLiteral(" : ") + t(apparatusText[b - 2]));
+
+    // Network toolbar.
+    const QString service = t(WebService);
+    const QString password = language == 3 ? service + QStringLiteral(" Password") : QStringLiteral("Password ") + service;
+    QHash<QString, QString> raw{
+        {QStringLiteral("PC"), t(LocalNetwork).mid(1) + QStringLiteral(" : Off")},
+        {QStringLiteral("Op"), t(NetworkConfiguration)},
+        {QStringLiteral("Us"), t(ConnectedUsers)},
+        {QStringLiteral("SW"), service + QStringLiteral(" : Off")},
+        {QStringLiteral("Key"), password},
+        {QStringLiteral("Exp"), t(Export) + sp() + service},
+        {QStringLiteral("Imp"), t(Import) + sp() + service},
+        {QStringLiteral("Des"), t(Disconnect) + sp() + t(Mobiles)},
+        {QStringLiteral("Kil"), t(DeleteWord) + sp() + service},
+    };
+    for (auto it = raw.cbegin(); it != raw.cend(); ++it)
+        c.networkWidth = std::max(c.networkWidth, static_cast<int>(it.value().size()));
+    for (auto it = raw.cbegin(); it != raw.cend(); ++it)
+        c.network.insert(it.key(), padded(it.value(), c.networkWidth));
+
+    // Menus.
+    const QString import = t(Import);
+    c.menus = {
+        {QStringLiteral("MnuFitxer"), fileCaption},
+        {QStringLiteral("MnuFitxerEntrena"), t(Trainers)},
+        {QStringLiteral("MnuFitxerJutges"), QStringLiteral("&") + t(Judges)},
+        {QStringLiteral("MnuFitxerRotacio"), t(WorkingOrder)},
+        {QStringLiteral("MnuFitxerGrups"), t(Groups)},
+        {QStringLiteral("MnuFitxerPenal"), t(PenalizeTeams)},
+        {QStringLiteral("MnuFitxerVeri"), QStringLiteral("&") + t(VerifyResults)},
+        {QStringLiteral("MnuFitxerImprimir"), printCaption},
+        {QStringLiteral("MnuFitxerImportar"), import.left(1) + QStringLiteral("&") + import.mid(1) + sp() + t(Gymnasts)},
+        {QStringLiteral("MnuFitxerSortir"), t(Exit)},
+        {QStringLiteral("MnuEditar"), t(Edit)},
+        {QStringLiteral("MnuEditarAfegir"), t(NewGymnast)},
+        {QStringLiteral("MnuEditarEditar"), QStringLiteral("&") + t(Modify) + sp() + t(Gymnast)},
+        {QStringLiteral("MnuEditarEsborrar"), t(DeleteGymnast)},
+        {QStringLiteral("MnuEditarRenumerar"), t(Renumber)},
+        {QStringLiteral("MnuEditarNoEquip"), t(LeftOutOfTeam)},
+        {QStringLiteral("MnuEditar2Salts"), t(TwoVaultGymnasts)},
+        {QStringLiteral("MnuOpcions"), t(View)},
+        {QStringLiteral("MnuOpcionsCol"), t(Columns)},
+        {QStringLiteral("MnuOpcionsSeleccio"), t(SelectionByCriterion)},
+        {QStringLiteral("MnuOpcionsLlistat"), t(MaximizeListing)},
+        {QStringLiteral("MnuOpcionsNum"), t(Locator)},
+        {QStringLiteral("MnuOpcionsOcultar"), t(Options)},
+        {QStringLiteral("MnuOpcionsMarcador"), t(ElectronicPanel)},
+        {QStringLiteral("MnuOpcionsRot"), QStringLiteral("&") + t(Registration) + sp() + t(Of) + sp() + t(Results)},
+        {QStringLiteral("MnuOpcionsClas"), QStringLiteral("&") + t(ClassificationWord)},
+        {QStringLiteral("MnuOpcionsTasques"), t(TasksControl)},
+        {QStringLiteral("MnuOpcionsEditor"), t(PanelEditor)},
+        {QStringLiteral("MnuBloc"), t(Outside)},
+        {QStringLiteral("MnuBlocAfegir"), t(GiveOutside)},
+        {QStringLiteral("MnuBlocVisual"), t(GymnastsOutside)},
+    };
+    for (int i = 1; i <= 6; ++i)
+        c.menus.insert(QStringLiteral("MnuOpcionsOrdre%1").arg(i), orderMenuCaption(i));
+
+    c.tabs = {t(Classification).mid(1), t(Tasks), t(Panel)};
+
+    const QString keyWord = t(Key);
+    c.entryTips = {
+        {1, t(First) + sp() + t(Gymnast)},
+        {3, t(Previous) + sp() + t(Gymnast) + QStringLiteral(" {") + keyWord + QStringLiteral(" * }")},
+        {5, t(Previous) + sp() + t(Apparatus)},
+        {7, t(Validate).mid(1) + sp() + t(ValueWord) + QStringLiteral(" {") + keyWord + QStringLiteral(" + }")},
+        {9, t(Next) + sp() + t(Apparatus) + QStringLiteral(" {") + keyWord + QStringLiteral(" / }")},
+        {11, t(Next) + sp() + t(Gymnast) + QStringLiteral(" {") + keyWord + QStringLiteral(" - }")},
+        {13, t(Last) + sp() + t(Gymnast)},
+    };
+
+    QString ok = withoutAccessKey(t(Ok));
+    if (ok.size() < 18) {
+        const QString blanks((18 - ok.size()) / 2, QLatin1Char(' '));
+        ok = blanks + ok + blanks;
+    }
+    c.validateCaption = ok;
+    c.penaltyLabel = t(Deduction);
+    c.totalLabel = t(Total);
+
+    const QString birth = language == 3 ? t(DateOfBirth) : t(DateOfBirth).left(10) + QStringLiteral(".");
+    const QString bars = language == 1 ? t(Bars).section(QLatin1Char('-'), 0, 0) + QStringLiteral(".") : t(Bars);
+    c.listHeadings = {t(NameOfGymnast), t(NumberShort), t(Category), birth, t(Team), t(Group),
+                      t(Vault) + QStringLiteral(" nº1"), t(Vault) + QStringLiteral(" nº2"), bars, t(Beam),
+                      t(Floor), t(Total)};
+
+    const QString apparatus = language == 3 ? t(Apparatus).left(5) + QStringLiteral(". :") : t(Apparatus) + QStringLiteral(":");
+    c.logHeadings = {t(Registration), QStringLiteral("Sub."), QStringLiteral("Rot."), t(Control), t(NumberShort),
+                     t(NameOfGymnast), t(Category), t(Team), apparatus, QString(), QString()};
+
+    c.dropCategories = t(Categories);
+    c.dropTeams = t(Teams);
+    c.dropGroups = t(GroupsWord);
+
+    c.mantenTips = {
+        {1, t(NewGymnast)},
+        {2, t(Modify) + sp() + t(Gymnast).toLower()},
+        {3, t(DeleteGymnast)},
+        {5, t(Trainers)},
+        {6, t(Judges)},
+        {7, t(WorkingOrder)},
+        {8, t(Groups)},
+        {9, t(PenalizeTeams)},
+        {11, t(MaximizeListing)},
+        {13, t(SelectionByCriterion)},
+        {14, t(Columns)},
+        {23, t(GiveOutside)},
+        {24, t(GymnastsOutside)},
+        {26, printCaption},
+        {27, t(TasksControl)},
+        {29, t(Exit)},
+        {34, t(Search) + QStringLiteral(" Quorix")},
+    };
+    for (int i = 1; i <= 6; ++i)
+        c.mantenTips.insert(15 + i, orderMenuCaption(i));
+    return c;
+}
+
+QString OrganizerCaptions::localCaption(bool on) const
+{
+    return padded(Texts::get(LocalNetwork).mid(1) + (on ? QStringLiteral(" : On") : QStringLiteral(" : Off")),
+                  networkWidth);
+}
+
+QString OrganizerCaptions::webCaption(bool on) const
+{
+    return padded(Texts::get(WebService) + (on ? QStringLiteral(" : On") : QStringLiteral(" : Off")), networkWidth);
+}
+
+} // namespace kta

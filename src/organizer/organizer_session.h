@@ -1,0 +1,46 @@
+#pragma once
+// What the organizer reads from the competition file when it opens, and the ranking work of
+// its closing. No widget here.
+
+#include "ranking/individual_ranks.h"
+
+#include <QString>
+#include <functional>
+
+namespace kta {
+
+class Database;
+struct ProgramState;
+
+struct OpeningData {
+    int seguentDorsal = 10;    // the number proposed for the next new gymnast
+    bool renumberAll = false;  // gymnasts without any number: they are numbered at once
+    bool twoVaults = false;    // some gymnast does two vaults ("ColSa2")
+    bool hasDades = false;
+    double xarxaMobil = 0;
+    QString idCompeticio;
+    QString clau;              // the web-service password, empty when Null
+    QString nomApaAfa;
+};
+
+// Reads the numbers, the two-vault gymnasts and the Dades row. Throws DbError.
+OpeningData readOpeningData(Database& db);
+// A clone file lies beside the competition: its name with " CLON.mdb" in place of its last
+// four characters, found whatever the letter case.
+bool cloneFileExists(const QString& competitionPath);
+
+// The closing's ranking work. CanviResultats follows the role and the lock (roles 1 and 2:
+// 1 unless locked; role 3 or locked: 0; role 0 keeps it); when it is 1 the team penalties
+// are rewritten (when that service is installed), every rank is recomputed and, when the
+// competition designates finalists, the finalists and reserves. A failing step is skipped
+// and leaves what it would have written as it was.
+struct ClosingRanking {
+    bool recomputed = false;
+    RankingResult ranks;
+    RankingResult finalists;
+};
+ClosingRanking rankAtClosing(ProgramState& s, int role, bool bloqueigNotes,
+                             const std::function<void(Database&)>& rewriteTeamPenalties,
+                             const Progress& progress = {});
+
+} // namespace kta

@@ -1,0 +1,1175 @@
+#include "organizer/organizer_window.h"
+
+#include "app/census.h"
+#include "app/shell_hooks.h"
+#include "common/errorlog.h"
+#include "common/program_state.h"
+#include "common/prompter.h"
+#include "common/row_table_model.h"
+#include "common/score.h"
+#include "common/settings.h"
+#include "common/table_changes.h"
+#include "common/texts.h"
+#include "common/units.h"
+#include "organizer/organizer_session.h"
+#include "organizer/organizer_texts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kta {
+
+namespace {
+
+QPointer<Form2>& openOrganizer()
+{
+    static QPointer<Form2> window;
+    return window;
+}
+
+const QString List = QStringLiteral("LlistatCompe");
+
+// Order buttons 16 to 21 by key.
+const char* const OrderButtonKeys[6] = {"Nom", "Dorsal", "Categoria", "Equip", "Grup", "Total"};
+
+int px(int twips) { return twipsToPixels(twips); }
+
+} // namespace
+
+OrganizerPanels& organizerPanels()
+{
+    static OrganizerPanels panels;
+    return panels;
+}
+
+Form2* Form2::instance() { return openOrganizer().data(); }
+
+void Form2::closeIfOpen()
+{
+    if (Form2* w = instance())
+        w->close();
+}
+
+Form2* Form2::open(QWidget* mainWindow)
+{
+    if (Form2* w = instance()) {
+        w->show();
+        w->raise();
+        w->activateWindow();
+        return w;
+    }
+    if (!state().hasOpenFile())
+        return nullptr;
+    auto* w = new Form2(mainWindow);
+    openOrganizer() = w;
+    if (!w->load()) {
+        w->closing_ = true;
+        w->close();
+        return nullptr;
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
+Form2::Form2(QWidget* mainWindow) : QMainWindow(mainWindow, Qt::Window), mainWindow_(mainWindow)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // A fixed border without minimise or maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    const OrganizerHooks& h = organizerHooks();
+    display_ = h.createPublicDisplay ? h.createPublicDisplay(this) : nullptr;
+    if (!display_)
+        display_ = std::make_unique<PublicDisplay>();
+    network_ = h.createNetworkLink ? h.createNetworkLink(this) : nullptr;
+    if (!network_)
+        network_ = std::make_unique<NetworkLink>();
+
+    Timer3 = new QTimer(this);
+    TmMobil = new QTimer(this);
+    TmFun = new QTimer(this);
+    connect(Timer3, &QTimer::timeout, this, [this] {
+        Timer3->stop();
+        try {
+            if (isActiveWindow())
+                network_->changeDetectorTick();
+        } catch (...) {
+        }
+        if (Timer3->interval() > 0 && !closing_ && isActiveWindow())
+            Timer3->start();
+    });
+    connect(TmMobil, &QTimer::timeout, this, [this] {
+        try {
+            network_->tabletsTick();
+        } catch (...) {
+        }
+    });
+    connect(TmFun, &QTimer::timeout, this, [this] {
+        TmFun->stop();
+        try {
+            network_->juryFunctionsTick();
+        } catch (...) {
+        }
+        if (TmFun->interval() > 0 && !closing_ && isActiveWindow())
+            TmFun->start();
+    });
+}
+
+Form2::~Form2()
+{
+    if (openOrganizer() == this)
+        openOrganizer() = nullptr;
+}
+
+// --- Opening ---
+
+bool Form2::load()
+{
+    ProgramState& s = state();
+    bool abort = false;
+    // Each step runs under the error trap: a database error is logged and offers Abort, Retry
+    // and Ignore; any other failure is skipped.
+    auto step = [&](const std::function<void()>& work) {
+        for (;;) {
+            if (abort)
+                return;
+            try {
+                work();
+                return;
+            } catch (const DbError& e) {
+                writeErrorLog(QDateTime::currentDateTime(), entry_ ? entry_->numberText() : QString(),
+                              QStringLiteral("MANTEN_LOAD:"), e.engineCode(), e.message());
+                const Answer a = Prompter::current().abortRetryIgnore(
+                    Texts::get(otext::Control),
+                    QStringLiteral("MANTEN_LOAD") + QString::number(e.engineCode()) + QStringLiteral(" ") + e.message());
+                if (a == Answer::Abort) {
+                    abort = true;
+                    return;
+                }
+                if (a == Answer::Ignore)
+                    return;
+            } catch (...) {
+                return;
+            }
+        }
+    };
+
+    step([&] { HiHaClon = cloneFileExists(s.FitxerCompeticio); });
+    step([&] { db_ = Database::open(s.FitxerCompeticio, s.ContrasenyaBDCompeticio); });
+    if (!db_ || abort)
+        return false;
+
+    step([&] { writeMissingDefaults(); });
+    step([&] {
+        QString fileCaption = Texts::get(otext::File);
+        QString printCaption = Texts::get(otext::Print);
+        captions_ = OrganizerCaptions::build(s.TitolCompeticio, fileCaption, printCaption);
+    });
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    step([&] {
+        model_ = new RowTableModel(*db_, QStringLiteral("gim"), gymnastListColumns(), this);
+        model_->setFilter(listedGymnasts());
+        defineListStyles(model_->styles());
+        model_->styles().setStyler([this](int row, int column) {
+            const ProgramState& st = state();
+            if (st.SeleccioColumna == 0 || st.SeleccioIndexCamp <= 0 || st.SeleccioIndexCamp >= ListColumnCount)
+                return QStringLiteral("NoNagreta");
+            return highlightStyle(st, model_->value(row, st.SeleccioIndexCamp).toString(), column);
+        });
+    });
+    buildRegions();
+    buildMenus();
+    buildToolbars();
+    step([&] { placeOverMainWindow(); });
+    applyCaptions();
+
+    // Window state.
+    s.ActivacioOrganitzador = 1;
+
+    step([&] {
+        const OpeningData d = readOpeningData(*db_);
+        s.SeguentDorsal = static_cast<qint16>(d.seguentDorsal);
+        Settings::set(List, QStringLiteral("ColSa2"), d.twoVaults ? QStringLiteral("1") : QStringLiteral("0"));
+        if (d.hasDades) {
+            s.OpcioXarxaMobil = static_cast<float>(d.xarxaMobil);
+            IdCompeticio = d.idCompeticio;
+            s.ContrasenyaServeiWeb = d.clau;
+        }
+        if (d.renumberAll)
+            MnuEditarRenumerar_Click(false);
+        if (QAction* extra = items_.value(QStringLiteral("MnuEditarApaAfa"))) {
+            extra->setVisible(s.OpcioValorApaAfa > 0);
+            extra->setText(d.nomApaAfa);
+        }
+    });
+    step([&] {
+        geometry_ = ListGeometry::read();
+        for (int c = 0; c < ListGeometry::Columns; ++c)
+            list_->setColumnWidth(c, px(geometry_.widths[static_cast<size_t>(c)]));
+    });
+    step([&] {
+        columns_.load();
+        applyColumnChoice();
+    });
+    step([&] {
+        if (entry_)
+            entry_->findNextPerformance();
+    });
+    step([&] {
+        s.OrdreLlistat = cleanedOrder(s.OrdreLlistat);
+        ActualitzarOrdreLlistat();
+    });
+    step([&] { ComptarJutgesses(s); });
+    // Until the first activation, commands follow the settings as an activation would set them.
+    step([&] { OCULTARLLISTAT(); });
+    QApplication::restoreOverrideCursor();
+    loaded_ = !abort;
+    return loaded_;
+}
+
+void Form2::buildRegions()
+{
+    auto* central = new QWidget(this);
+    auto* v = new QVBoxLayout(central);
+    v->setContentsMargins(4, 2, 4, 2);
+    v->setSpacing(2);
+
+    // The entry area: the number band, the entry panel and the navigation band.
+    entryHost_ = new QWidget(central);
+    entryHost_->setObjectName(QStringLiteral("PnLocal"));
+    auto* entryLayout = new QVBoxLayout(entryHost_);
+    entryLayout->setContentsMargins(0, 0, 0, 0);
+    if (organizerPanels().createEntryArea)
+        entry_ = organizerPanels().createEntryArea(*this);
+    if (entry_ && entry_->widget())
+        entryLayout->addWidget(entry_->widget());
+    entryHost_->setVisible(false);
+    v->addWidget(entryHost_);
+
+    auto* middle = new QHBoxLayout;
+    list_ = new QTableView(central);
+    list_->setObjectName(QStringLiteral("SgGim"));
+    list_->setModel(model_);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_->setAlternatingRowColors(false);
+    list_->verticalHeader()->setDefaultSectionSize(px(255));
+    list_->installEventFilter(this);
+    middle->addWidget(list_, 1);
+
+    sideHost_ = new QWidget(central);
+    sideHost_->setObjectName(QStringLiteral("PnClas"));
+    auto* sideLayout = new QVBoxLayout(sideHost_);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    if (organizerPanels().createSidePanel)
+        side_ = organizerPanels().createSidePanel(*this);
+    if (side_ && side_->widget())
+        sideLayout->addWidget(side_->widget());
+    sideHost_->setFixedWidth(px(4785));
+    sideHost_->setVisible(false);
+    middle->addWidget(sideHost_);
+    v->addLayout(middle, 1);
+    setCentralWidget(central);
+
+    PnTotal = new QLabel(this);
+    PnOrdre = new QLabel(this);
+    PnNumSel = new QLabel(this);
+    PnSelec = new QLabel(this);
+    PnTotal->setObjectName(QStringLiteral("PnTotal"));
+    PnOrdre->setObjectName(QStringLiteral("PnOrdre"));
+    PnNumSel->setObjectName(QStringLiteral("PnNumSel"));
+    PnSelec->setObjectName(QStringLiteral("PnSelec"));
+    for (QLabel* l : {PnTotal, PnOrdre, PnNumSel, PnSelec}) {
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        statusBar()->addWidget(l, l == PnSelec ? 2 : 1);
+    }
+
+    if (model_) {
+        connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, &Form2::rowChanged);
+        connect(model_, &RowTableModel::refreshed, this, [this] { updateListStatus(); });
+        connect(model_, &QAbstractItemModel::modelReset, this, [this] { updateListStatus(); });
+        connect(model_, &RowTableModel::rowNotPosted, this, [](int, const GridResult& r) {
+            if (!r.message.isEmpty())
+                Prompter::current().warning(Texts::get(otext::Control), r.message);
+        });
+    }
+}
+
+void Form2::buildMenus()
+{
+    auto add = [this](QMenu* menu, const QString& name, const QKeySequence& key, std::function<void()> action) {
+        QAction* a = menu->addAction(name);
+        a->setObjectName(name);
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        connect(a, &QAction::triggered, this, [this, action] {
+            try {
+                action();
+            } catch (...) {
+            }
+        });
+        items_.insert(name, a);
+        return a;
+    };
+    auto menu = [this](const QString& name) {
+        QMenu* m = menuBar()->addMenu(name);
+        m->setObjectName(name);
+        // A typed score not yet validated is validated before the menu opens; in automatic
+        // passage this one validation does not move on.
+        connect(m, &QMenu::aboutToShow, this, [this] { pendingScoreFirst(false); });
+        menus_ << m;
+        return m;
+    };
+    const OrganizerHooks& h = organizerHooks();
+
+    QMenu* file = menu(QStringLiteral("MnuFitxer"));
+    add(file, QStringLiteral("MnuFitxerEntrena"), {}, [this] { TbManten_ButtonClick(5); });
+    add(file, QStringLiteral("MnuFitxerJutges"), {}, [this] { TbManten_ButtonClick(6); });
+    add(file, QStringLiteral("MnuFitxerRotacio"), {}, [this] { TbManten_ButtonClick(7); });
+    add(file, QStringLiteral("MnuFitxerGrups"), {}, [this] { TbManten_ButtonClick(8); });
+    add(file, QStringLiteral("MnuFitxerPenal"), {}, [this] { TbManten_ButtonClick(9); });
+    file->addSeparator();
+    add(file, QStringLiteral("MnuFitxerVeri"), QKeySequence(Qt::CTRL | Qt::Key_V), [this, &h] {
+        if (settings_.role == 3)
+            TimerRefresh();
+        openWindow(h.resultCheck);
+    });
+    add(file, QStringLiteral("MnuFitxerImprimir"), {}, [this] { TbManten_ButtonClick(26); });
+    add(file, QStringLiteral("MnuFitxerImportar"), {}, [this, &h] {
+        if (!h.importGymnasts)
+            return;
+        const ImportOutcome out = h.importGymnasts(this);
+        if (out.added) {
+            MnuEditarRenumerar_Click(false);
+            for (const QString& key : out.orderKeys)
+                pressOrderButton(key, true);
+            reloadList();
+        }
+    });
+    file->addSeparator();
+    add(file, QStringLiteral("MnuFitxerSortir"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { close(); });
+
+    QMenu* edit = menu(QStringLiteral("MnuEditar"));
+    add(edit, QStringLiteral("MnuEditarAfegir"), QKeySequence(Qt::CTRL | Qt::Key_A), [this] { TbManten_ButtonClick(1); });
+    add(edit, QStringLiteral("MnuEditarEditar"), QKeySequence(Qt::CTRL | Qt::Key_M), [this] { TbManten_ButtonClick(2); });
+    add(edit, QStringLiteral("MnuEditarEsborrar"), QKeySequence(Qt::CTRL | Qt::Key_E), [this] { TbManten_ButtonClick(3); });
+    add(edit, QStringLiteral("MnuEditarRenumerar"), QKeySequence(Qt::CTRL | Qt::Key_R), [this] { MnuEditarRenumerar_Click(); });
+    edit->addSeparator();
+    add(edit, QStringLiteral("MnuEditarNoEquip"), {}, [this, &h] { openWindow(h.leftOutOfTeams); });
+    add(edit, QStringLiteral("MnuEditar2Salts"), {}, [this, &h] {
+        openWindow(h.twoVaults);
+        columns_.load();
+        applyColumnChoice();
+    });
+    QAction* extraSeparator = edit->addSeparator();
+    extraSeparator->setVisible(false);
+    add(edit, QStringLiteral("MnuEditarApaAfa"), QKeySequence(Qt::Key_F2), [] {})->setVisible(false);
+
+    QMenu* view = menu(QStringLiteral("MnuOpcions"));
+    add(view, QStringLiteral("MnuOpcionsCol"), QKeySequence(Qt::CTRL | Qt::Key_C), [this] { TbManten_ButtonClick(14); });
+    view->addSeparator();
+    const Qt::Key orderKeys[6] = {Qt::Key_N, Qt::Key_D, Qt::Key_G, Qt::Key_Q, Qt::Key_P, Qt::Key_T};
+    for (int i = 1; i <= 6; ++i) {
+        QAction* a = add(view, QStringLiteral("MnuOpcionsOrdre%1").arg(i), QKeySequence(Qt::CTRL | orderKeys[i - 1]), [this, i] {
+            // A pending edit of the list's row is saved first; then the button is toggled.
+            model_->submit();
+            QAction* b = manten_.value(15 + i);
+            if (!b)
+                return;
+            b->setChecked(!b->isChecked());
+            orderButtonClicked(i, b->isChecked());
+        });
+        a->setCheckable(true);
+    }
+    view->addSeparator();
+    add(view, QStringLiteral("MnuOpcionsSeleccio"), QKeySequence(Qt::Key_F7), [this] { TbManten_ButtonClick(13); });
+    add(view, QStringLiteral("MnuOpcionsLlistat"), QKeySequence(Qt::Key_F5), [this] {
+        QAction* b = manten_.value(11);
+        if (!b || !b->isEnabled())
+            return;
+        b->setChecked(!b->isChecked());
+        TbManten_ButtonClick(11);
+    });
+    QAction* locator = add(view, QStringLiteral("MnuOpcionsNum"), QKeySequence(Qt::Key_F9), [this] {
+        const ProgramState& st = state();
+        if (!locator_)
+            locator_ = true;
+        else if (!(st.HiHaOrdrePas.value_or(0) == 1 && st.HiHaJurat == 1))
+            locator_ = false;
+        if (QAction* a = items_.value(QStringLiteral("MnuOpcionsNum")))
+            a->setChecked(locator_);
+        Settings::setBool(List, QStringLiteral("Localitzar"), locator_);
+        if (!normalLayout_)
+            MaximitzarLlistat();
+    });
+    locator->setCheckable(true);
+    view->addSeparator();
+    add(view, QStringLiteral("MnuOpcionsClas"), {}, [] {})->setCheckable(true);
+    add(view, QStringLiteral("MnuOpcionsTasques"), {}, [] {})->setCheckable(true);
+    add(view, QStringLiteral("MnuOpcionsEditor"), {}, [] {})->setCheckable(true);
+    add(view, QStringLiteral("MnuOpcionsMarcador"), QKeySequence(Qt::Key_F11), [this] { display_->show(); });
+    add(view, QStringLiteral("MnuOpcionsRot"), {}, [] {})->setCheckable(true);
+    view->addSeparator();
+    add(view, QStringLiteral("MnuOpcionsOcultar"), QKeySequence(Qt::Key_F12), [this, &h] {
+        if (h.organizerOptions && h.organizerOptions(this, 0)) {
+            columns_.load();
+            applyColumnChoice();
+            state().ActivacioOrganitzador = 1;
+            Tag = QStringLiteral("VincOpcions");
+        }
+    });
+
+    QMenu* out = menu(QStringLiteral("MnuBloc"));
+    add(out, QStringLiteral("MnuBlocAfegir"), QKeySequence(Qt::Key_F8), [this] { TbManten_ButtonClick(23); });
+    add(out, QStringLiteral("MnuBlocVisual"), {}, [this] { TbManten_ButtonClick(24); });
+}
+
+void Form2::buildToolbars()
+{
+    manten_bar_ = addToolBar(QStringLiteral("TbManten"));
+    manten_bar_->setObjectName(QStringLiteral("TbManten"));
+    manten_bar_->setMovable(false);
+    manten_bar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QStyle* st = style();
+    struct Button {
+        int index;
+        QStyle::StandardPixmap icon;
+        const char* text;
+    };
+    // Buttons by index; the gaps are separators. Order buttons show their key's initial.
+    const Button buttons[] = {
+        {1, QStyle::SP_FileIcon, nullptr},          {2, QStyle::SP_FileDialogDetailedView, nullptr},
+        {3, QStyle::SP_TrashIcon, nullptr},         {0, QStyle::SP_CustomBase, nullptr},
+        {5, QStyle::SP_DirHomeIcon, nullptr},       {6, QStyle::SP_FileDialogInfoView, nullptr},
+        {7, QStyle::SP_FileDialogListView, nullptr}, {8, QStyle::SP_DirIcon, nullptr},
+        {9, QStyle::SP_MessageBoxWarning, nullptr}, {0, QStyle::SP_CustomBase, nullptr},
+        {11, QStyle::SP_TitleBarMaxButton, nullptr}, {0, QStyle::SP_CustomBase, nullptr},
+        {13, QStyle::SP_FileDialogContentsView, nullptr}, {14, QStyle::SP_FileDialogDetailedView, nullptr},
+        {0, QStyle::SP_CustomBase, nullptr},
+        {16, QStyle::SP_CustomBase, "N"}, {17, QStyle::SP_CustomBase, "#"}, {18, QStyle::SP_CustomBase, "C"},
+        {19, QStyle::SP_CustomBase, "E"}, {20, QStyle::SP_CustomBase, "G"}, {21, QStyle::SP_CustomBase, "T"},
+        {0, QStyle::SP_CustomBase, nullptr},
+        {23, QStyle::SP_ArrowDown, nullptr}, {24, QStyle::SP_DialogOpenButton, nullptr},
+        {0, QStyle::SP_CustomBase, nullptr},
+        {26, QStyle::SP_DialogSaveButton, nullptr}, {27, QStyle::SP_DialogApplyButton, nullptr},
+        {0, QStyle::SP_CustomBase, nullptr},
+        {29, QStyle::SP_DialogCloseButton, nullptr},
+    };
+    for (const Button& b : buttons) {
+        if (b.index == 0) {
+            manten_bar_->addSeparator();
+            continue;
+        }
+        QAction* a = b.text ? manten_bar_->addAction(QString::fromLatin1(b.text))
+                            : manten_bar_->addAction(st->standardIcon(b.icon), QString());
+        a->setObjectName(QStringLiteral("TbManten%1").arg(b.index));
+        if (b.text) {
+            a->setCheckable(true);
+            a->setData(QString::fromLatin1(OrderButtonKeys[b.index - 16]));
+            QFont f = a->font();
+            f.setBold(true);
+            a->setFont(f);
+        }
+        if (b.index == 11 || b.index == 27)
+            a->setCheckable(true);
+        manten_.insert(b.index, a);
+        const int index = b.index;
+        connect(a, &QAction::triggered, this, [this, index] {
+            try {
+                if (pendingScoreFirst(true))
+                    return;
+                TbManten_ButtonClick(index);
+            } catch (...) {
+            }
+        });
+    }
+    manten_bar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (int i = 16; i <= 21; ++i)
+        if (QWidget* w = manten_bar_->widgetForAction(manten_.value(i)))
+            if (auto* tb = qobject_cast<QToolButton*>(w))
+                tb->setToolButtonStyle(Qt::ToolButtonTextOnly);
+
+    // The results-publishing toolbar: one button, enabled only when results are published.
+    auto* web = addToolBar(QStringLiteral("TbSWResult"));
+    web->setObjectName(QStringLiteral("TbSWResult"));
+    web->setMovable(false);
+    sendResults_ = web->addAction(QStringLiteral("   Enviar Resultats   "));
+    const QString send = Settings::get(List, QStringLiteral("EnviarResultWeb"));
+    sendResults_->setEnabled(!send.isEmpty() && valOf(send) != 0.0);
+
+    // The network toolbar: its captions are padded to one width; the activation sets which
+    // buttons show.
+    xarxa_ = new QToolBar(QStringLiteral("TbXarxa"), this);
+    xarxa_->setObjectName(QStringLiteral("TbXarxa"));
+    xarxa_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const char* key : {"PC", "SW", "Op", "Us", "Key", "Exp", "Imp", "Kil", "Des"}) {
+        QAction* a = xarxa_->addAction(QString());
+        a->setObjectName(QStringLiteral("TbXarxa") + QString::fromLatin1(key));
+        if (QByteArray(key) == "PC" || QByteArray(key) == "SW" || QByteArray(key) == "Exp" ||
+            QByteArray(key) == "Key" || QByteArray(key) == "Des")
+            a->setCheckable(true);
+        xarxaButtons_.insert(QString::fromLatin1(key), a);
+    }
+    addToolBar(Qt::TopToolBarArea, xarxa_);
+    xarxa_->setMovable(false);
+    connect(xarxaButtons_.value(QStringLiteral("Us")), &QAction::triggered, this, [this] {
+        if (organizerHooks().connectedUsers) {
+            Tag = QStringLiteral("Usuaris");
+            organizerHooks().connectedUsers(this);
+        }
+    });
+    connect(xarxaButtons_.value(QStringLiteral("Op")), &QAction::triggered, this,
+            [this] { items_.value(QStringLiteral("MnuOpcionsOcultar"))->trigger(); });
+}
+
+void Form2::applyCaptions()
+{
+    setWindowTitle(captions_.window);
+    for (auto it = items_.cbegin(); it != items_.cend(); ++it)
+        if (captions_.menus.contains(it.key()))
+            it.value()->setText(captions_.menus.value(it.key()));
+    for (QMenu* m : menus_)
+        m->setTitle(captions_.menus.value(m->objectName()));
+    for (auto it = manten_.cbegin(); it != manten_.cend(); ++it)
+        it.value()->setToolTip(withoutAccessKey(captions_.mantenTips.value(it.key())));
+    for (auto it = xarxaButtons_.cbegin(); it != xarxaButtons_.cend(); ++it)
+        it.value()->setText(captions_.network.value(it.key()));
+    if (model_)
+        for (int c = 0; c < captions_.listHeadings.size(); ++c)
+            model_->setColumnCaption(c, captions_.listHeadings.at(c));
+}
+
+void Form2::placeOverMainWindow()
+{
+    QWidget* main = mainWindow_.data();
+    QRect r;
+    if (main && !(main->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
+        r = main->frameGeometry();
+    } else {
+        const QScreen* screen = main ? main->screen() : QGuiApplication::primaryScreen();
+        const int width = screen ? screen->geometry().width() : 1024;
+        const int height = (main ? main->frameGeometry().height() : 700) - px(120);
+        r = QRect(0, 0, width, height);
+    }
+    if (r.width() < 640 || r.height() < 400)
+        r.setSize(QSize(std::max(r.width(), 1024), std::max(r.height(), 700)));
+    move(r.topLeft());
+    setFixedSize(r.size());
+}
+
+// --- Activation ---
+
+bool Form2::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate && loaded_ && !closing_ && !activationQueued_) {
+        // Qt activates a window again whenever a message box over it closes: the activation
+        // runs once per queue turn and never inside itself.
+        activationQueued_ = true;
+        QTimer::singleShot(0, this, [this] {
+            activationQueued_ = false;
+            activate();
+        });
+    } else if (e->type() == QEvent::WindowDeactivate && loaded_ && !closing_) {
+        deactivate();
+    }
+    return QMainWindow::event(e);
+}
+
+void Form2::activate()
+{
+    if (activating_ || closing_ || !loaded_)
+        return;
+    activating_ = true;
+    ProgramState& s = state();
+    for (QTimer* t : {Timer3, TmMobil, TmFun})
+        if (t->interval() > 0)
+            t->start();
+    const QString tag = Tag;
+    if (tag == QLatin1String("Usuaris")) {
+        Tag.clear();
+        activating_ = false;
+        return;
+    }
+    settings_ = OrganizerSettings::read(s.OpcioCodi2005, s.OpcioXarxaMobil);
+    if (tag != QLatin1String("1")) {
+        TmFun->stop();
+        TmFun->setInterval(0);
+        applyNetworkPlan();
+        // The apparatus handled here, the locator and the row height.
+        const QString localitzar = Settings::get(List, QStringLiteral("Localitzar"));
+        locator_ = localitzar.isEmpty() ? true : boolFromText(localitzar);
+        if (QAction* a = items_.value(QStringLiteral("MnuOpcionsNum")))
+            a->setChecked(locator_);
+        if (const int rowHeight = ListGeometry::readRowHeight())
+            list_->verticalHeader()->setDefaultSectionSize(px(rowHeight));
+        updateSelectionCaption();
+        if (side_)
+            side_->activate(tag);
+        sideHost_->setVisible(side_ && side_->isWanted());
+
+        // List and entry layout.
+        const bool scoring = s.HiHaOrdrePas.value_or(0) == 1 && s.HiHaJurat == 1;
+        QAction* toggle = manten_.value(11);
+        if (scoring && model_->rowCount() > 0) {
+            toggle->setEnabled(true);
+            items_.value(QStringLiteral("MnuOpcionsLlistat"))->setEnabled(true);
+            if (s.ActivacioOrganitzador == 1 && !toggle->isChecked()) {
+                toggle->setChecked(true);
+                TbManten_ButtonClick(11);
+            }
+        } else {
+            toggle->setChecked(false);
+            MaximitzarLlistat();
+            toggle->setEnabled(false);
+            items_.value(QStringLiteral("MnuOpcionsLlistat"))->setEnabled(false);
+        }
+        if (s.SeleccioCanviada == 1) {
+            try {
+                markSelection(*db_, s);
+            } catch (...) {
+            }
+            model_->refresh();
+            s.SeleccioCanviada = 0;
+            updateListStatus();
+        }
+        if (entry_)
+            entry_->activate(tag);
+        OCULTARLLISTAT();
+        if (entry_ && entry_->numberBoxShown())
+            entry_->focusNumberBox();
+        else
+            list_->setFocus();
+    } else if (entry_) {
+        entry_->activate(tag);
+    }
+    if (Tag != QLatin1String("BTNUM"))
+        Tag.clear();
+    activating_ = false;
+    emit activated();
+}
+
+void Form2::applyNetworkPlan()
+{
+    const ProgramState& s = state();
+    const NetworkPlan plan = networkPlan(settings_.role, s.OpcioXarxaMobil, settings_.jury.mode, settings_.intervalMs());
+    if (plan.keepPrevious)
+        return;
+    Timer3->setInterval(plan.timer3Ms);
+    TmMobil->setInterval(plan.tabletsMs);
+    if (plan.juryTimer) {
+        TmFun->setInterval(settings_.intervalMs());
+        TmFun->start();
+    }
+    if (plan.forgetPending)
+        network_->forgetPending();
+    if (plan.refreshAndRemember) {
+        TimerRefresh();
+        network_->rememberPending();
+    }
+    bool webOn = false;
+    if (plan.startWebService) {
+        // The service is asked once for a password and network type; a refusal is shown by
+        // that first request and not again at every activation.
+        const QString attempt = s.ContrasenyaServeiWeb + QLatin1Char('\t') + QString::number(s.OpcioXarxaMobil);
+        static bool lastAnswer = false;
+        if (!s.ContrasenyaServeiWeb.isEmpty()) {
+            if (attempt != webServiceTried_) {
+                webServiceTried_ = attempt;
+                lastAnswer = network_->openWebService();
+            }
+            webOn = lastAnswer;
+        }
+        TmMobil->setInterval(webOn ? settings_.intervalMs() : 0);
+    }
+    xarxa_->setVisible(false);
+    auto button = [this](const char* key) { return xarxaButtons_.value(QString::fromLatin1(key)); };
+    button("PC")->setChecked(plan.localOn);
+    button("PC")->setText(captions_.localCaption(plan.localOn));
+    button("Op")->setVisible(plan.optionButtons);
+    button("Us")->setVisible(plan.optionButtons);
+    button("SW")->setVisible(plan.webButtons);
+    button("SW")->setChecked(webOn);
+    button("SW")->setText(captions_.webCaption(webOn));
+    for (const char* key : {"Key", "Exp", "Imp", "Kil", "Des"}) {
+        button(key)->setVisible(plan.webButtons);
+        button(key)->setEnabled(plan.startWebService ? webOn : false);
+    }
+    button("Key")->setEnabled(true);
+    xarxa_->setVisible(true);
+    if (settings_.role >= 0) {
+        for (QTimer* t : {Timer3, TmMobil}) {
+            if (t->interval() > 0)
+                t->start();
+            else
+                t->stop();
+        }
+    }
+}
+
+void Form2::deactivate()
+{
+    for (const char* key : {"Exp", "Key", "Des"})
+        if (QAction* a = xarxaButtons_.value(QString::fromLatin1(key)))
+            a->setChecked(false);
+    if (side_)
+        Settings::set(List, QStringLiteral("PnClasTab"), side_->currentTabSetting());
+    Timer3->stop();
+    TmMobil->stop();
+    TmFun->stop();
+}
+
+void Form2::updateSelectionCaption()
+{
+    const ProgramState& s = state();
+    static const char* const ops[4] = {" = ", " <> ", " >= ", " <= "};
+    if (s.SeleccioColumna != 0 && s.SeleccioColumna < captions_.listHeadings.size())
+        PnSelec->setText(captions_.listHeadings.at(s.SeleccioColumna) +
+                         QString::fromLatin1(ops[std::clamp<int>(s.SeleccioOperador, 0, 3)]) + s.SeleccioResultat.left(20));
+    else
+        PnSelec->setText(Texts::get(otext::NoSelectedValue));
+    PnNumSel->setText(Texts::get(otext::SelectedCount) + QString::number(s.SeleccioNombreFiles));
+}
+
+// --- Commands ---
+
+bool Form2::pendingScoreFirst(bool fromToolbar)
+{
+    (void)fromToolbar;
+    if (!entry_ || !entry_->hasPendingScore())
+        return false;
+    entry_->validatePending(true);
+    return true;
+}
+
+void Form2::openWindow(const std::function<void(QWidget*)>& window)
+{
+    if (window)
+        window(this);
+}
+
+void Form2::TbManten_ButtonClick(int button)
+{
+    const OrganizerHooks& h = organizerHooks();
+    ProgramState& s = state();
+    switch (button) {
+    case 2:
+        if (h.gymnastDialog) {
+            GymnastDialogRequest request;
+            const QModelIndex current = list_->currentIndex();
+            if (current.isValid() && !model_->isNewRow(current.row()) &&
+                !model_->value(current.row(), ColName).toString().isEmpty())
+                request.rowid = model_->rowKey(current.row());
+            request.entryPanelShown = entry_ && entry_->numberBoxShown();
+            const GymnastDialogResult r = h.gymnastDialog(this, request);
+            if (r.changed)
+                reloadList();
+            if (r.callPlacedGymnast)
+                Tag = QStringLiteral("BTNUM");
+        }
+        break;
+    case 6: openWindow(h.judgesPanel); break;
+    case 7:
+        model_->submit();
+        if (OrdrePasAlterat)
+            RecalcularOrdredePas();
+        openWindow(h.orderOfPassage);
+        break;
+    case 9: openWindow(h.teamPenalties); break;
+    case 11:
+        if (manten_.value(11)->isChecked()) {
+            if (s.HiHaOrdrePas.value_or(0) == 1 && s.HiHaJurat == 1)
+                MinimitzarLlistat();
+            const QString number = currentNumber();
+            if (entry_ && !entry_->numberText().isEmpty() && entry_->numberText() != number)
+                entry_->callNumber(number, list_->currentIndex().column());
+        } else {
+            MaximitzarLlistat();
+        }
+        break;
+    case 16: case 17: case 18: case 19: case 20: case 21:
+        orderButtonClicked(button - 15, manten_.value(button)->isChecked());
+        break;
+    case 26:
+        model_->submit();
+        if (OrdrePasAlterat)
+            RecalcularOrdredePas();
+        openWindow(h.print);
+        break;
+    case 29: close(); break;
+    default: break;
+    }
+}
+
+void Form2::pressOrderButton(const QString& key, bool pressed)
+{
+    for (int i = 0; i < 6; ++i)
+        if (key.compare(QString::fromLatin1(OrderButtonKeys[i]), Qt::CaseInsensitive) == 0) {
+            QAction* b = manten_.value(16 + i);
+            b->setChecked(pressed);
+            orderButtonClicked(i + 1, pressed);
+        }
+}
+
+void Form2::orderButtonClicked(int key, bool pressed)
+{
+    ProgramState& s = state();
+    if (pressed) {
+        if (!pressOrderKey(s.OrdreLlistat, key)) {
+            manten_.value(15 + key)->setChecked(false);
+            return;
+        }
+    } else {
+        releaseOrderKey(s.OrdreLlistat, key);
+    }
+    ActualitzarOrdreLlistat();
+}
+
+void Form2::markOrderMenu()
+{
+    const QString& order = state().OrdreLlistat;
+    for (int i = 1; i <= 6; ++i) {
+        const bool on = order.contains(QChar(u'0' + i));
+        if (QAction* m = items_.value(QStringLiteral("MnuOpcionsOrdre%1").arg(i)))
+            if (!order.isEmpty() || !on)
+                m->setChecked(on);
+        if (QAction* b = manten_.value(15 + i))
+            b->setChecked(on);
+    }
+}
+
+void Form2::ActualitzarOrdreLlistat()
+{
+    ProgramState& s = state();
+    s.OrdreLlistatSQL = orderSql(s.OrdreLlistat);
+    markOrderMenu();
+    const qint64 key = list_->currentIndex().isValid() ? model_->rowKey(list_->currentIndex().row()) : 0;
+    model_->submit();
+    model_->setOrder(s.OrdreLlistatSQL);
+    model_->select();
+    PnOrdre->setText(orderCaption(s.OrdreLlistat));
+    try {
+        markSelection(*db_, s);
+    } catch (...) {
+    }
+    previousRow_ = -1;
+    if (key != 0) {
+        if (const int row = model_->rowOfKey(key); row >= 0)
+            list_->setCurrentIndex(model_->index(row, 0));
+    }
+    updateListStatus();
+}
+
+void Form2::updateListStatus()
+{
+    if (!model_)
+        return;
+    PnTotal->setText(Texts::get(otext::GymnastCount) + QString::number(model_->rowCount()));
+    updateSelectionCaption();
+}
+
+void Form2::ActualitzarNombreGimnastes()
+{
+    updateListStatus();
+    ProgramState& s = state();
+    const bool any = model_->rowCount() > 0;
+    const bool orderAllowed = any && !switchedOff(QStringLiteral("OcultarRotacio"));
+    setCommand(QStringLiteral("MnuFitxerRotacio"), 7, orderAllowed && organizerHooks().orderOfPassage);
+    if (!any) {
+        s.HiHaOrdrePas = 0;
+        if (QAction* b = manten_.value(11)) {
+            b->setChecked(false);
+            b->setEnabled(false);
+        }
+        MaximitzarLlistat();
+        items_.value(QStringLiteral("MnuOpcionsLlistat"))->setEnabled(false);
+    }
+}
+
+void Form2::applyColumnChoice()
+{
+    for (int c = ColCategory; c <= ColTotal; ++c)
+        list_->setColumnHidden(c, !columns_.shows(c));
+    for (int c = ColTotalSalt; c < ListColumnCount; ++c)
+        list_->setColumnHidden(c, true);
+}
+
+void Form2::MaximitzarLlistat()
+{
+    normalLayout_ = false;
+    if (entry_)
+        entry_->showMaximisedLayout(locator_);
+    entryHost_->setVisible(entry_ && locator_ && entry_->numberBoxShown());
+    ProgramState& s = state();
+    if (s.ActivacioOrganitzador != 2)
+        s.ActivacioOrganitzador = 0;
+    const QString caption = captions_.menus.isEmpty() ? QString() : Texts::get(otext::MinimizeListing);
+    if (QAction* m = items_.value(QStringLiteral("MnuOpcionsLlistat")))
+        m->setText(caption);
+    if (QAction* b = manten_.value(11))
+        b->setToolTip(withoutAccessKey(caption));
+}
+
+void Form2::MinimitzarLlistat()
+{
+    normalLayout_ = true;
+    if (entry_)
+        entry_->showNormalLayout();
+    entryHost_->setVisible(entry_ != nullptr);
+    const QString caption = Texts::get(otext::MaximizeListing);
+    if (QAction* m = items_.value(QStringLiteral("MnuOpcionsLlistat")))
+        m->setText(caption);
+    if (QAction* b = manten_.value(11))
+        b->setToolTip(withoutAccessKey(caption));
+    if (entry_ && entry_->numberBoxShown())
+        entry_->focusNumberBox();
+}
+
+void Form2::setCommand(const QString& menuItem, int button, bool enabled)
+{
+    if (QAction* m = items_.value(menuItem))
+        m->setEnabled(enabled);
+    if (button > 0)
+        if (QAction* b = manten_.value(button))
+            b->setEnabled(enabled);
+}
+
+void Form2::OCULTARLLISTAT()
+{
+    // Commands whose window is not part of this program yet stay off.
+    const OrganizerHooks& h = organizerHooks();
+    setCommand(QStringLiteral("MnuFitxerJutges"), 6, h.judgesPanel != nullptr && !switchedOff(QStringLiteral("OcultarJut")));
+    setCommand(QStringLiteral("MnuFitxerPenal"), 9, h.teamPenalties != nullptr && !switchedOff(QStringLiteral("OcultarPenal")));
+    setCommand(QStringLiteral("MnuFitxerVeri"), 0, h.resultCheck != nullptr && settings_.role != 2);
+    setCommand(QStringLiteral("MnuFitxerImprimir"), 26, h.print != nullptr);
+    setCommand(QStringLiteral("MnuFitxerImportar"), 0, h.importGymnasts != nullptr && settings_.role != 2 && settings_.role != 3);
+    setCommand(QStringLiteral("MnuFitxerSortir"), 29, !switchedOff(QStringLiteral("OcultarSortir")));
+    setCommand(QStringLiteral("MnuEditarNoEquip"), 0, h.leftOutOfTeams != nullptr && settings_.role <= 1);
+    setCommand(QStringLiteral("MnuEditar2Salts"), 0, h.twoVaults != nullptr && settings_.role <= 1);
+    setCommand(QStringLiteral("MnuOpcionsOcultar"), 0, h.organizerOptions != nullptr);
+    setCommand(QStringLiteral("MnuOpcionsMarcador"), 0, h.createPublicDisplay != nullptr);
+    for (const char* item : {"MnuOpcionsClas", "MnuOpcionsTasques", "MnuOpcionsEditor", "MnuOpcionsRot"})
+        setCommand(QString::fromLatin1(item), 0, side_ != nullptr);
+    setCommand(QString(), 27, side_ != nullptr);
+    ActualitzarNombreGimnastes();
+    if (valOf(Settings::get(List, QStringLiteral("Actualitzar"))) == 1.0)
+        EditarOcultar();
+    else
+        EditarMostrar();
+}
+
+void Form2::EditarOcultar()
+{
+    editingAllowed_ = false;
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (const auto& [item, button] : {std::pair{"MnuEditarAfegir", 1}, {"MnuEditarEditar", 2}, {"MnuEditarEsborrar", 3},
+                                       {"MnuEditarRenumerar", 0}, {"MnuBlocAfegir", 23}, {"MnuBlocVisual", 24}})
+        setCommand(QString::fromLatin1(item), button, false);
+}
+
+void Form2::EditarMostrar()
+{
+    editingAllowed_ = true;
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    const OrganizerHooks& h = organizerHooks();
+    setCommand(QStringLiteral("MnuEditarAfegir"), 1, true);
+    setCommand(QStringLiteral("MnuEditarEditar"), 2, h.gymnastDialog != nullptr);
+    setCommand(QStringLiteral("MnuEditarEsborrar"), 3, true);
+    setCommand(QStringLiteral("MnuEditarRenumerar"), 0, true);
+    setCommand(QStringLiteral("MnuBlocAfegir"), 23, true);
+    setCommand(QStringLiteral("MnuBlocVisual"), 24, true);
+}
+
+void Form2::TimerRefresh()
+{
+    const int column = list_->currentIndex().column();
+    model_->submit();
+    const ProgramState& s = state();
+    if (entry_ && s.HiHaOrdrePas.value_or(0) == 1 && s.HiHaJurat == 1)
+        entry_->refreshFromFile();
+    model_->refresh();
+    if (QApplication::focusWidget() == list_ && list_->currentIndex().isValid() && column >= 0)
+        list_->setCurrentIndex(model_->index(list_->currentIndex().row(), column));
+}
+
+void Form2::reloadList()
+{
+    model_->refresh();
+    updateListStatus();
+}
+
+QString Form2::currentNumber() const
+{
+    const QModelIndex current = list_->currentIndex();
+    if (!current.isValid())
+        return {};
+    return model_->value(current.row(), ColNumber).toString();
+}
+
+bool Form2::selectNumber(const QString& number)
+{
+    const int row = model_->findRow(ColNumber, QVariant(valWhole<qint64>(number)));
+    if (row < 0)
+        return false;
+    list_->setCurrentIndex(model_->index(row, std::max(0, list_->currentIndex().column())));
+    return true;
+}
+
+void Form2::rowChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    (void)previous;
+    if (!current.isValid() || activating_)
+        return;
+    ProgramState& s = state();
+    const int row = current.row();
+    const bool onlyColumn = previousRow_ == row && (current.column() < ColVault1 || current.column() > ColFloor);
+    if (onlyColumn) {
+        ColumnaAparell = 0;
+    } else if (entry_ && entryHost_->isVisible() && !model_->value(row, ColName).toString().isEmpty()) {
+        if (entry_->hasPendingScore()) {
+            // A typed score is not validated: the list goes back to the called gymnast.
+            if (s.PosicioLlistat >= 0 && s.PosicioLlistat < model_->rowCount() && s.PosicioLlistat != row) {
+                list_->setCurrentIndex(model_->index(s.PosicioLlistat, 0));
+                return;
+            }
+        } else {
+            ColumnaAparell = current.column();
+            entry_->callNumber(model_->value(row, ColNumber).toString(), current.column());
+        }
+    }
+    previousRow_ = row;
+    s.PosicioLlistat = row;
+    updateListStatus();
+}
+
+bool Form2::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == list_ && e->type() == QEvent::FocusIn) {
+        applyColumnChoice();
+        if (entry_ && entry_->hasPendingScore())
+            entry_->validatePending(false);
+    }
+    if (watched == list_ && e->type() == QEvent::KeyPress) {
+        bool handled = false;
+        onListKey(static_cast<QKeyEvent*>(e), handled);
+        if (handled)
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void Form2::onListKey(QKeyEvent* key, bool& handled)
+{
+    ProgramState& s = state();
+    // Enter walks the rows marked by the criterion (Shift+Enter backwards).
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !normalLayout_ && s.SeleccioNombreFiles > 0 &&
+        list_->currentIndex().column() <= ColTotal && (list_->currentIndex().column() < ColVault1)) {
+        const int count = static_cast<int>(s.SeleccioFiles.size());
+        if (count == 0)
+            return;
+        int p = s.SeleccioPosicio + ((key->modifiers() & Qt::ShiftModifier) ? -1 : 1);
+        if (p >= count)
+            p = 0;
+        if (p < 0)
+            p = count - 1;
+        s.SeleccioPosicio = static_cast<qint16>(p);
+        const int row = model_->rowOfKey(s.SeleccioFiles.at(p));
+        if (row >= 0)
+            list_->setCurrentIndex(model_->index(row, 0));
+        handled = true;
+    }
+}
+
+// --- Renumbering ---
+
+void Form2::MnuEditarRenumerar_Click(bool ask)
+{
+    (void)ask;
+}
+
+void Form2::RecalcularOrdredePas()
+{
+    OrdrePasAlterat = false;
+}
+
+// --- Closing ---
+
+void Form2::closeEvent(QCloseEvent* e)
+{
+    if (closing_ && !loaded_) {
+        e->accept();
+        return;
+    }
+    QAction* exit = items_.value(QStringLiteral("MnuFitxerSortir"));
+    if (exit && !exit->isEnabled()) {
+        // Leaving the organizer is forbidden here: the display closes, the window stays.
+        display_->close();
+        Tag.clear();
+        e->ignore();
+        return;
+    }
+    closing_ = true;
+    for (QTimer* t : {Timer3, TmMobil, TmFun})
+        t->stop();
+    try {
+        model_->submit();
+    } catch (...) {
+    }
+    if (OrdrePasAlterat) {
+        try {
+            RecalcularOrdredePas();
+        } catch (...) {
+        }
+    }
+    ProgramState& s = state();
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        rankAtClosing(s, settings_.role, settings_.bloqueigNotes, organizerHooks().rewriteTeamPenalties,
+                      [this](int percent) { PnSelec->setText(QString::number(percent) + QStringLiteral(" %")); });
+        QApplication::restoreOverrideCursor();
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+    }
+    if (list_->currentIndex().isValid())
+        s.PosicioLlistat = list_->currentIndex().row();
+    saveLayout();
+    if (entry_)
+        entry_->closing();
+    if (side_)
+        side_->closing();
+    display_->close();
+    Tag.clear();
+    emit closingDown();
+    e->accept();
+}
+
+void Form2::saveLayout()
+{
+    std::array<double, ListGeometry::Columns> widths{};
+    for (int c = 0; c < ListGeometry::Columns; ++c) {
+        const int w = list_->isColumnHidden(c) ? 0 : list_->columnWidth(c);
+        widths[static_cast<size_t>(c)] =
+            w > 0 ? static_cast<double>(pixelsToTwips(w, logicalDpiX())) : geometry_.widths[static_cast<size_t>(c)];
+    }
+    ListGeometry::write(widths, static_cast<double>(pixelsToTwips(list_->verticalHeader()->defaultSectionSize(), logicalDpiY())));
+    Settings::set(List, QStringLiteral("PnClasTab"), side_ ? side_->currentTabSetting() : QString());
+}
+
+} // namespace kta

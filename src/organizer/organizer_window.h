@@ -1,0 +1,162 @@
+#pragma once
+// Form2: the organizer, the top-level window that runs the open competition: the command band
+// with the list toolbar TbManten, the entry area, the gymnast list SgGim, the side panel and
+// the status panels; its activation applies this computer's role and settings, its closing
+// recomputes the ranks.
+
+#include "common/database.h"
+#include "organizer/gymnast_list.h"
+#include "organizer/organizer_captions.h"
+#include "organizer/organizer_hooks.h"
+#include "organizer/organizer_panels.h"
+#include "organizer/organizer_settings.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTableView;
+class QTimer;
+class QToolBar;
+class QHBoxLayout;
+
+namespace kta {
+
+class RowTableModel;
+class Form8;
+
+class Form2 : public QMainWindow {
+    Q_OBJECT
+public:
+    // Opens the organizer on the open competition (or brings the open one to the front).
+    static Form2* open(QWidget* mainWindow);
+    // The open organizer, or nullptr.
+    static Form2* instance();
+    // Closes the open organizer (its closing runs; it may refuse).
+    static void closeIfOpen();
+
+    ~Form2() override;
+
+    // --- What the panels and the other windows use ---
+    Database& competition() { return *db_; }
+    RowTableModel& gymnasts() { return *model_; }
+    QTableView* SgGim() const { return list_; }
+    const OrganizerSettings& settings() const { return settings_; }
+    const OrganizerCaptions& captions() const { return captions_; }
+    PublicDisplay& display() { return *display_; }
+    NetworkLink& network() { return *network_; }
+    QAction* mantenButton(int index) const { return manten_.value(index); }
+    QAction* menuItem(const QString& name) const { return items_.value(name); }
+    QToolBar* networkToolbar() const { return xarxa_; }
+    QAction* networkButton(const QString& key) const { return xarxaButtons_.value(key); }
+
+    // The word other windows leave for the next activation ("Usuaris", "1", "VincOpcions",
+    // "BTNUM"); cleared at the end of every activation.
+    QString Tag;
+    bool OrdrePasAlterat = false;
+    bool HiHaClon = false;
+    int ColumnaAparell = 0;
+    QString IdCompeticio;
+
+    // The list toolbar's command by button index (also the menus' and other windows' way in).
+    void TbManten_ButtonClick(int button);
+    // Presses or releases an order button by its key ("Nom", "Dorsal", "Categoria", "Equip",
+    // "Grup", "Total"), as the import window does.
+    void pressOrderButton(const QString& key, bool pressed);
+    void ActualitzarOrdreLlistat();
+    void ActualitzarNombreGimnastes();
+    void MaximitzarLlistat();
+    void MinimitzarLlistat();
+    void TimerRefresh();
+    void EditarOcultar();
+    void EditarMostrar();
+    // Sets which commands are available (commands whose window is not installed stay off).
+    void OCULTARLLISTAT();
+    void MnuEditarRenumerar_Click(bool ask = true);
+    void RecalcularOrdredePas();
+    // The list's current row's gymnast number ("" on the new-gymnast line).
+    QString currentNumber() const;
+    // Puts the list on the gymnast with that number (the first found); false when none.
+    bool selectNumber(const QString& number);
+    // The list shows the gim rows again (another window wrote them).
+    void reloadList();
+    // The columns shown follow the column choice.
+    void applyColumnChoice();
+
+signals:
+    // Emitted at the end of every activation, after the panels took their part.
+    void activated();
+    void closingDown();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit Form2(QWidget* mainWindow);
+    bool load();
+    void buildMenus();
+    void buildToolbars();
+    void buildRegions();
+    void applyCaptions();
+    void placeOverMainWindow();
+    void activate();
+    void deactivate();
+    void applyNetworkPlan();
+    void updateSelectionCaption();
+    void updateListStatus();
+    void orderButtonClicked(int key, bool pressed);
+    void markOrderMenu();
+    // Validates a pending score before a command; true when the command must stop there.
+    bool pendingScoreFirst(bool fromToolbar);
+    void saveLayout();
+    void setCommand(const QString& menuItem, int button, bool enabled);
+    void openWindow(const std::function<void(QWidget*)>& window);
+    void rowChanged(const QModelIndex& current, const QModelIndex& previous);
+    void onListKey(QKeyEvent* key, bool& handled);
+
+    QPointer<QWidget> mainWindow_;
+    std::unique_ptr<Database> db_;
+    RowTableModel* model_ = nullptr;
+    QTableView* list_ = nullptr;
+    std::unique_ptr<EntryArea> entry_;
+    std::unique_ptr<SidePanel> side_;
+    std::unique_ptr<PublicDisplay> display_;
+    std::unique_ptr<NetworkLink> network_;
+    OrganizerCaptions captions_;
+    OrganizerSettings settings_;
+    ColumnChoice columns_;
+    ListGeometry geometry_;
+    QWidget* entryHost_ = nullptr;
+    QWidget* sideHost_ = nullptr;
+    QToolBar* manten_bar_ = nullptr;
+    QToolBar* xarxa_ = nullptr;
+    QAction* sendResults_ = nullptr;
+    QHash<int, QAction*> manten_;
+    QHash<QString, QAction*> items_;
+    QHash<QString, QAction*> xarxaButtons_;
+    QList<QMenu*> menus_;
+    QLabel* PnTotal = nullptr;
+    QLabel* PnOrdre = nullptr;
+    QLabel* PnNumSel = nullptr;
+    QLabel* PnSelec = nullptr;
+    QTimer* Timer3 = nullptr;
+    QTimer* TmMobil = nullptr;
+    QTimer* TmFun = nullptr;
+    bool normalLayout_ = false;   // TbManten button 11 pressed
+    bool locator_ = true;
+    bool loaded_ = false;
+    bool activating_ = false;
+    bool activationQueued_ = false;
+    bool closing_ = false;
+    bool editingAllowed_ = true;  // EditarMostrar / EditarOcultar
+    QString webServiceTried_;     // the password and network type the web service was last tried with
+    int previousRow_ = -1;        // PosicioAnterior
+};
+
+} // namespace kta

@@ -1,0 +1,118 @@
+#pragma once
+// A small competition built in the test's folder for the organizer's tests, opened as the
+// program opens it, with helpers that insert gymnasts and performances and read values back.
+
+#include "app/main_window.h"
+#include "app/open_file.h"
+#include "app/shell_hooks.h"
+#include "common/database.h"
+#include "common/databases.h"
+#include "common/program_state.h"
+#include "common/settings.h"
+#include "common/texts.h"
+#include "organizer/organizer_hooks.h"
+#include "organizer/organizer_panels.h"
+#include "test_support.h"
+
+#include <QStringList>
+#include <QVariant>
+#include <initializer_list>
+#include <memory>
+#include <ostream>
+#include <utility>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace kta::test {
+
+using Fields = std::initializer_list<std::pair<const char*, QVariant>>;
+
+class OrganizerFixture : public IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        resetState();
+        shellHooks() = ShellHooks{};
+        organizerHooks() = OrganizerHooks{};
+        organizerPanels() = OrganizerPanels{};
+        Texts::setLanguage(1);
+        state().setLanguage(1);
+        file = path(QStringLiteral("Copa.mdb"));
+        createDatabase(DatabaseKind::Competition, file);
+        db = Database::open(file);
+        db->exec(QStringLiteral("UPDATE Dades SET Titol = 'Copa Catalana'"));
+        ProgramState& s = state();
+        s.FitxerCompeticio = file;
+        s.TitolCompeticio = QStringLiteral("Copa Catalana");
+        s.TextCap = Texts::get(8);
+    }
+    void TearDown() override
+    {
+        db.reset();
+        organizerHooks() = OrganizerHooks{};
+        organizerPanels() = OrganizerPanels{};
+        shellHooks() = ShellHooks{};
+        resetState();
+        Texts::setLanguage(1);
+        IsolatedTest::TearDown();
+    }
+
+    void insert(const QString& table, Fields fields)
+    {
+        QStringList names, marks;
+        QVariantList values;
+        for (const auto& [name, value] : fields) {
+            names << Database::quoted(QString::fromLatin1(name));
+            marks << QStringLiteral("?");
+            values << value;
+        }
+        db->exec(QStringLiteral("INSERT INTO ") + Database::quoted(table) + QStringLiteral(" (") +
+                     names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) +
+                     QStringLiteral(")"),
+                 values);
+    }
+    void gymnast(int dorsal, const QString& name, Fields more = {})
+    {
+        QStringList names{QStringLiteral("\"Dorsal\""), QStringLiteral("\"cognoms\"")};
+        QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
+        QVariantList values{dorsal == 0 ? QVariant() : QVariant(dorsal), name};
+        for (const auto& [field, value] : more) {
+            names << Database::quoted(QString::fromLatin1(field));
+            marks << QStringLiteral("?");
+            values << value;
+        }
+        db->exec(QStringLiteral("INSERT INTO gim (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                     marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                 values);
+    }
+    void rot(int num, const QString& name, int apparatus, int order, Fields more = {})
+    {
+        QStringList names{QStringLiteral("\"Num\""), QStringLiteral("\"Nom\""), QStringLiteral("\"Aparell\""),
+                          QStringLiteral("\"OrdrePas\""), QStringLiteral("\"Subdivisio\""), QStringLiteral("\"Rotacio\"")};
+        QStringList marks{QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?"),
+                          QStringLiteral("?"), QStringLiteral("?")};
+        QVariantList values{num, name, apparatus, order, 0, QStringLiteral("1")};
+        for (const auto& [field, value] : more) {
+            names << Database::quoted(QString::fromLatin1(field));
+            marks << QStringLiteral("?");
+            values << value;
+        }
+        db->exec(QStringLiteral("INSERT INTO Rot (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                     marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                 values);
+    }
+    QVariant value(const QString& sql, const QVariantList& values = {}) { return db->scalar(sql, values); }
+    QString text(const QString& sql, const QVariantList& values = {}) { return value(sql, values).toString(); }
+
+    static void setting(const char* key, const QString& value)
+    {
+        Settings::set(QStringLiteral("LlistatCompe"), QString::fromLatin1(key), value);
+    }
+    static QString setting(const char* key) { return Settings::get(QStringLiteral("LlistatCompe"), QString::fromLatin1(key)); }
+
+    QString file;
+    std::unique_ptr<Database> db;
+};
+
+} // namespace kta::test

@@ -1,0 +1,134 @@
+// The organizer window: its captions in two languages, its opening from the main window's
+// command on a small competition, the list it shows and its closing.
+#include "main/organizer_wiring.h"
+#include "organizer/organizer_captions.h"
+#include "organizer/organizer_window.h"
+#include "organizer_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QTableView>
+
+using namespace kta;
+using namespace kta::test;
+
+namespace {
+
+class OrganizerWindowTest : public OrganizerFixture {
+protected:
+    void TearDown() override
+    {
+        if (Form2* w = Form2::instance()) {
+            w->close();
+            QApplication::processEvents();
+        }
+        QApplication::processEvents();
+        OrganizerFixture::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(OrganizerWindowTest, CaptionsInCatalanAndEnglish)
+{
+    struct Case {
+        int language;
+        const char* window;
+        const char* bars;
+        const char* birth;
+        const char* key;
+        const char* validate;
+        const char* import;
+        const char* log;
+    };
+    const Case cases[] = {
+        {1, "Quorix KTA - [Organitzador] - [Copa]", "Paral.", "Data naixe.", "Password Servei Web", "     D'acord     ",
+         "I&mportar Gimnastes", "&Registre de Notes"},
+        {3, "Quorix KTA - [Organizer] - [Copa]", "Bars", "Date of birth", "Web Service Password", "        Ok        ",
+         "I&mport Gymnasts", "&Registration of Results"},
+        {2, "Quorix KTA - [Organizador] - [Copa]", "Paralelas", "Fecha naci.", "Password Servicio Web",
+         "     Aceptar     ", "I&mportar Gimnastas", "&Registro de Notas"},
+    };
+    for (const Case& c : cases) {
+        Texts::setLanguage(c.language);
+        const OrganizerCaptions cap = OrganizerCaptions::build(QStringLiteral("Copa"), QStringLiteral("&File"), QStringLiteral("&Print"));
+        EXPECT_EQ(cap.window, QString::fromUtf8(c.window));
+        EXPECT_EQ(cap.listHeadings.at(8), QString::fromUtf8(c.bars));
+        EXPECT_EQ(cap.listHeadings.at(3), QString::fromUtf8(c.birth));
+        EXPECT_EQ(cap.network.value(QStringLiteral("Key")).trimmed(), QString::fromUtf8(c.key));
+        EXPECT_EQ(cap.validateCaption, QString::fromUtf8(c.validate));
+        EXPECT_EQ(cap.menus.value(QStringLiteral("MnuFitxerImportar")), QString::fromUtf8(c.import));
+        EXPECT_EQ(cap.menus.value(QStringLiteral("MnuOpcionsRot")), QString::fromUtf8(c.log));
+        // Every network caption is padded to the longest one.
+        for (const QString& caption : cap.network)
+            EXPECT_EQ(caption.size(), cap.networkWidth);
+        EXPECT_EQ(cap.localCaption(true).size(), cap.networkWidth);
+        EXPECT_TRUE(cap.localCaption(true).trimmed().endsWith(QStringLiteral(" : On")));
+    }
+    Texts::setLanguage(3);
+    const OrganizerCaptions en = OrganizerCaptions::build(QStringLiteral("Copa"), QStringLiteral("&File"), QStringLiteral("&Print"));
+    EXPECT_EQ(en.apparatusTips.value(2), QStringLiteral("Next gymnast : Vault"));
+    EXPECT_EQ(en.entryTips.value(7), QStringLiteral("Validate Value {Key + }"));
+    EXPECT_EQ(en.tabs, (QStringList{QStringLiteral("Classification"), QStringLiteral("Tasks"), QStringLiteral("Panel")}));
+}
+
+TEST_F(OrganizerWindowTest, TheMainWindowsCommandOpensTheOrganizerAndClosingRanks)
+{
+    gymnast(10, QStringLiteral("Puig, Anna"), {{"Total", QStringLiteral(" 40.000")}, {"Categoria", QStringLiteral("Benjamí")}});
+    gymnast(11, QStringLiteral("Roca, Berta"), {{"Total", QStringLiteral(" 45.500")}, {"Categoria", QStringLiteral("Aleví")}});
+    gymnast(12, QString()); // a row without a name is not listed
+    copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
+    Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
+    wireOrganizer(shellHooks());
+    MDIForm1 main;
+    main.load();
+    main.activate(); // the first activation's start-up work
+    main.Tag = MDIForm1::TagWord::Organitzador;
+    main.activate();
+
+    Form2* w = Form2::instance();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Quorix KTA - [Organitzador] - [Copa Catalana]"));
+    EXPECT_EQ(w->SgGim()->model()->rowCount(), 2);
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("PnTotal"))->text(), QStringLiteral("Nº Gimnastes : 2"));
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("PnOrdre"))->text(), QStringLiteral("Ordre del Llistat : Nom"));
+    EXPECT_EQ(state().SeguentDorsal, 13);
+    EXPECT_EQ(setting("ColSa2"), QStringLiteral("0"));
+    EXPECT_EQ(setting("Ocultar"), QStringLiteral("1"));
+    // Commands whose windows this program does not hold yet stay off.
+    EXPECT_FALSE(w->menuItem(QStringLiteral("MnuFitxerJutges"))->isEnabled());
+
+    // Results changed on this computer: the closing ranks the competition.
+    state().CanviResultats = 1;
+    w->close();
+    QApplication::processEvents();
+    EXPECT_EQ(Form2::instance(), nullptr);
+    EXPECT_EQ(text(QStringLiteral("SELECT RanTot FROM gim WHERE Dorsal = 11")), QStringLiteral("1"));
+    EXPECT_EQ(state().CanviResultats, 0);
+    EXPECT_FALSE(setting("WNom").isEmpty());
+}
+
+TEST_F(OrganizerWindowTest, ExitForbiddenKeepsTheOrganizerOpen)
+{
+    setting("OcultarSortir", QStringLiteral("0"));
+    Form2* w = Form2::open(nullptr);
+    ASSERT_NE(w, nullptr);
+    w->OCULTARLLISTAT();
+    EXPECT_FALSE(w->menuItem(QStringLiteral("MnuFitxerSortir"))->isEnabled());
+    EXPECT_FALSE(w->close());
+    QApplication::processEvents();
+    EXPECT_EQ(Form2::instance(), w);
+    setting("OcultarSortir", QStringLiteral("1"));
+    w->OCULTARLLISTAT();
+    EXPECT_TRUE(w->close());
+}
+
+TEST_F(OrganizerWindowTest, AnEmptyCompetitionProposesNumberTen)
+{
+    Form2* w = Form2::open(nullptr);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(state().SeguentDorsal, 10);
+    EXPECT_EQ(w->SgGim()->model()->rowCount(), 0);
+    EXPECT_EQ(setting("ColSa2"), QStringLiteral("0"));
+}
