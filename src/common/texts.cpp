@@ -212,4 +212,12 @@ int Texts::toolkitLanguage() { return toolkit().installed; }
 
 bool Texts::loadFrom(const QString& path) { return load(path, table()); }
 
+QString Texts::withoutAccessKey(const QString& caption)
+{
+    const qsizetype at = caption.indexOf(QLatin1Char('&'));
+    if (at < 0)
+        return caption;
+    return caption.left(at) + caption.mid(at + 1);
+}
+
 } // namespace kta

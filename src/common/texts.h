@@ -18,6 +18,9 @@ public:
     static QString joined(const QList<int>& numbers);
     static QString join(const QStringList& parts, const QString& joint = QStringLiteral("\t\n\n"));
     static bool has(int number, int language);
+    // A caption without its access-key mark, as titles and tooltips show it: "&D'acord" gives
+    // "D'acord", "O&k" gives "Ok".
+    static QString withoutAccessKey(const QString& caption);
     static QList<int> numbers();
 
     static int language();

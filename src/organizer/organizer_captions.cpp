@@ -16,16 +16,6 @@ QString padded(const QString& s, int width) { return s.leftJustified(width, QLat
 
 } // namespace
 
-QString withoutAccessKey(const QString& caption)
-{
-    const qsizetype at = caption.indexOf(QLatin1Char('&'));
-    if (at < 0)
-        return caption;
-    if (at == 0)
-        return caption.mid(1);
-    return caption.left(at) + caption.mid(at + 1);
-}
-
 QString orderMenuCaption(int key) { return t(OrderedByName + key - 1); }
 
 OrganizerCaptions OrganizerCaptions::build(const QString& competitionTitle, const QString& fileCaption,
@@ -114,7 +104,7 @@ OrganizerCaptions OrganizerCaptions::build(const QString& competitionTitle, cons
         {13, t(Last) + sp() + t(Gymnast)},
     };
 
-    QString ok = withoutAccessKey(t(Ok));
+    QString ok = Texts::withoutAccessKey(t(Ok));
     if (ok.size() < 18) {
         const QString blanks((18 - ok.size()) / 2, QLatin1Char(' '));
         ok = blanks + ok + blanks;

@@ -8,9 +8,6 @@
 
 namespace kta {
 
-// A caption without its access-key mark: "&D'acord" gives "D'acord", "O&k" gives "Ok".
-QString withoutAccessKey(const QString& caption);
-
 struct OrganizerCaptions {
     QString window;                    // "Quorix KTA - [Organizer] - [title]"
     QHash<QString, QString> menus;     // by menu item name ("MnuFitxerEntrena", ...)

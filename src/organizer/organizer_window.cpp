@@ -549,7 +549,7 @@ void Form2::applyCaptions()
     for (QMenu* m : menus_)
         m->setTitle(captions_.menus.value(m->objectName()));
     for (auto it = manten_.cbegin(); it != manten_.cend(); ++it)
-        it.value()->setToolTip(withoutAccessKey(captions_.mantenTips.value(it.key())));
+        it.value()->setToolTip(Texts::withoutAccessKey(captions_.mantenTips.value(it.key())));
     for (auto it = xarxaButtons_.cbegin(); it != xarxaButtons_.cend(); ++it)
         it.value()->setText(captions_.network.value(it.key()));
     if (model_)
@@ -924,7 +924,7 @@ void Form2::MaximitzarLlistat()
     if (QAction* m = items_.value(QStringLiteral("MnuOpcionsLlistat")))
         m->setText(caption);
     if (QAction* b = manten_.value(11))
-        b->setToolTip(withoutAccessKey(caption));
+        b->setToolTip(Texts::withoutAccessKey(caption));
 }
 
 void Form2::MinimitzarLlistat()
@@ -937,7 +937,7 @@ void Form2::MinimitzarLlistat()
     if (QAction* m = items_.value(QStringLiteral("MnuOpcionsLlistat")))
         m->setText(caption);
     if (QAction* b = manten_.value(11))
-        b->setToolTip(withoutAccessKey(caption));
+        b->setToolTip(Texts::withoutAccessKey(caption));
     if (entry_ && entry_->numberBoxShown())
         entry_->focusNumberBox();
 }
