@@ -294,6 +294,14 @@ QStringList Database::columns(const QString& table)
     return out;
 }
 
+QStringList Database::columnTypes(const QString& table)
+{
+    QStringList out;
+    for (const Row& r : select(QStringLiteral("SELECT type FROM pragma_table_info(?) ORDER BY cid"), {table}))
+        out << r[0].toString();
+    return out;
+}
+
 bool Database::hasColumn(const QString& table, const QString& column)
 {
     return columns(table).contains(column, Qt::CaseInsensitive);

@@ -117,6 +117,8 @@ public:
     bool hasTable(const QString& table);
     QStringList tables();
     QStringList columns(const QString& table);
+    // The declared type of each column, in the order of columns() (empty for none).
+    QStringList columnTypes(const QString& table);
     bool hasColumn(const QString& table, const QString& column);
 
     bool inTransaction() const { return transactionDepth_ > 0; }

@@ -1,0 +1,500 @@
+// Import of gymnasts from another database file: the source and its tables, the mapping and
+// its remembered choices, the run with its duplicates, and the resolution against the master
+// list with each of its options.
+#include "inscription/import_run.h"
+#include "inscription/import_source.h"
+
+#include "common/settings.h"
+#include "inscription_fixture.h"
+
+#include <QDir>
+#include <deque>
+#include <functional>
+
+using namespace kta;
+using namespace kta::test;
+
+namespace {
+
+// Answers the resolution dialog and the gymnast card from a script, and records what they showed.
+class ScriptedImport : public ImportInteraction {
+public:
+    using Step = std::function<void(ResolutionView&)>;
+
+    void resolve(ResolutionView& view) override
+    {
+        seen.push_back(view);
+        if (!steps.empty()) {
+            steps.front()(view);
+            steps.pop_front();
+        }
+    }
+    bool hasGymnastCard() const override { return cardInstalled; }
+    std::optional<GymnastCardResult> gymnastCard(const GymnastCardRequest& request) override
+    {
+        cards.push_back(request);
+        if (saved.empty())
+            return std::nullopt;
+        auto r = saved.front();
+        saved.pop_front();
+        return r;
+    }
+    QString chooseSurname(bool, const QStringList& candidates) override
+    {
+        ++surnameQuestions;
+        return candidates.last();
+    }
+
+    std::deque<Step> steps;
+    std::vector<ResolutionView> seen;
+    bool cardInstalled = false;
+    std::deque<std::optional<GymnastCardResult>> saved;
+    std::vector<GymnastCardRequest> cards;
+    int surnameQuestions = 0;
+};
+
+ScriptedImport::Step pick(int option, bool repeat = false, int candidate = 0)
+{
+    return [=](ResolutionView& v) {
+        v.choice.option = option;
+        v.choice.repeat = repeat;
+        v.candidate = candidate;
+    };
+}
+
+class ImportTest : public InscriptionFixture {
+protected:
+    void SetUp() override
+    {
+        InscriptionFixture::SetUp();
+        sourceFile = path(QStringLiteral("source.mdb"));
+        source = Database::open(sourceFile, {}, Database::Mode::Create);
+    }
+    void TearDown() override
+    {
+        importSource.close();
+        source.reset();
+        InscriptionFixture::TearDown();
+    }
+
+    // A source table "Llista d'inscrites" with typed columns.
+    void listTable()
+    {
+        source->execScript(QStringLiteral(
+            "CREATE TABLE \"Llista d'inscrites\" (Codi INTEGER, Nom TEXT, Cognoms TEXT, Equip TEXT, Club TEXT, "
+            "Federacio TEXT, Categoria TEXT, Naixement DATE, Fora BOOLEAN, free1 TEXT, Foto BLOB);"
+            "CREATE TABLE MSysObjects (Id INTEGER)"));
+    }
+    void row(Fields fields) { insert(*source, QStringLiteral("Llista d'inscrites"), fields); }
+
+    // Opens the source and maps the list table column by column.
+    void openList()
+    {
+        ASSERT_EQ(importSource.open(sourceFile, competitionFile, {}), SourceStatus::Opened);
+        const int t = static_cast<int>(importSource.tables().tables.indexOf(QStringLiteral("Llista d'inscrites")));
+        ASSERT_GE(t, 0);
+        ASSERT_TRUE(importSource.chooseTable(t));
+        const char* columns[ImportFieldCount] = {"Codi", "Nom", "Cognoms", "Equip", "Club", "Federacio",
+                                                 "Categoria", "Naixement", "Fora"};
+        for (int f = 0; f < ImportFieldCount; ++f) {
+            MappingRow& m = importSource.mapping()[static_cast<size_t>(f)];
+            m.selected = static_cast<int>(m.entries.indexOf(QString::fromLatin1(columns[f])));
+            ASSERT_GE(m.selected, 0) << f;
+        }
+    }
+
+    ImportRunResult run()
+    {
+        competition.reset();
+        ImportRunRequest r;
+        r.competition = competitionFile;
+        r.order = 2;
+        const ImportRunResult out = runImport(importSource, *general, r, ui);
+        competition = Database::open(competitionFile);
+        return out;
+    }
+
+    QStringList gim(const QString& expression)
+    {
+        return column(*competition, QStringLiteral("SELECT ") + expression + QStringLiteral(" FROM gim ORDER BY Dorsal"));
+    }
+    QStringList asked(PromptKind kind) const
+    {
+        QStringList out;
+        for (const auto& a : prompter.asked())
+            if (a.kind == kind)
+                out << a.text;
+        return out;
+    }
+
+    QString sourceFile;
+    std::unique_ptr<Database> source;
+    ImportSource importSource;
+    ScriptedImport ui;
+};
+
+} // namespace
+
+TEST_F(ImportTest, SourcesThatAreRefused)
+{
+    // A reserved name is refused by its name alone, in any folder and any letter case.
+    QDir().mkpath(path(QStringLiteral("elsewhere")));
+    const QString reserved = path(QStringLiteral("elsewhere/GENERAL.mdb"));
+    createDatabase(DatabaseKind::MasterLists, reserved);
+    EXPECT_EQ(importSource.open(reserved, competitionFile, {}), SourceStatus::Refused);
+    EXPECT_FALSE(importSource.isOpen());
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].text,
+              QStringLiteral("ÉS UNA PARAULA CLAU DEL SISTEMA I NO ES POT UTILITZAR. : GENERAL.MDB"));
+    EXPECT_EQ(prompter.asked()[0].title, QStringLiteral("Control Obrir Fitxer"));
+
+    // The open competition: nothing, without a message.
+    EXPECT_EQ(importSource.open(competitionFile, competitionFile, {}), SourceStatus::Unchanged);
+    EXPECT_EQ(importSource.open(path(QStringLiteral("gone.mdb")), competitionFile, {}), SourceStatus::Missing);
+    writeFile(path(QStringLiteral("text.mdb")), "no database here, only some text that is long enough");
+    EXPECT_EQ(importSource.open(path(QStringLiteral("text.mdb")), competitionFile, {}), SourceStatus::NotReadable);
+    EXPECT_FALSE(importSource.isOpen());
+    ASSERT_EQ(prompter.asked().size(), 3);
+    EXPECT_EQ(prompter.asked()[1].text, QStringLiteral("AQUEST FITXER NO EXISTEIX"));
+    EXPECT_EQ(prompter.asked()[2].text, QStringLiteral("AQUEST FITXER NO ÉS QUORIX O BÉ ESTÀ DEFECTUOS."));
+
+    // The run on a source that cannot be read writes nothing.
+    const ImportRunResult r = run();
+    EXPECT_FALSE(r.ran);
+    EXPECT_TRUE(gim(QStringLiteral("Dorsal")).isEmpty());
+}
+
+TEST_F(ImportTest, AnotherCompetitionOffersOnlyItsGymnastsAsTheyStand)
+{
+    const QString other = path(QStringLiteral("other.mdb"));
+    createDatabase(DatabaseKind::Competition, other);
+    {
+        auto db = Database::open(other);
+        insert(*db, QStringLiteral("gim"), {{"Dorsal", 10}, {"cognoms", "PUIG, Anna"}, {"Licencia", 5}, {"Club", "Egara B"},
+                                           {"Institucio", "Egara"}, {"Fed", "FCG"}, {"Categoria", "Cadet"}, {"NoEquip", 1}});
+        insert(*db, QStringLiteral("gim"), {{"Dorsal", 11}, {"cognoms", "D'ARC, Joana"}, {"Club", "Sant Boi"}});
+    }
+    setRecipe({2, 11, 7});
+    ASSERT_EQ(importSource.open(other, competitionFile, {}), SourceStatus::Opened);
+    EXPECT_EQ(importSource.tables().tables, QStringList{"gim"});
+    EXPECT_TRUE(importSource.tables().locked);
+    EXPECT_FALSE(importSource.namesByRecipe());
+    EXPECT_EQ(importSource.column(FieldName), QStringLiteral("cognoms"));
+    EXPECT_EQ(importSource.column(FieldSurnames), QString());
+    for (const MappingRow& m : importSource.mapping())
+        EXPECT_FALSE(m.enabled);
+
+    // The master list knows Joana by her whole name: she is found (and the dialog offers the
+    // master code); Anna is found by her code, and differs (no surnames column), so the dialog
+    // proposes the imported data.
+    gymnast(5, QStringLiteral("Anna"), QStringLiteral("PUIG"), {{"club", "Egara"}});
+    master(QStringLiteral("Gimnasta"), {{"Gimnasta", "D´ARC, Joana"}, {"Nom", "Joana"}, {"Cognom1", "D´ARC"},
+                                        {"licencia", 77}, {"Fem", 1}});
+    ui.steps = {[](ResolutionView&) {}, pick(TakeMasterCode)};
+    const ImportRunResult r = run();
+    EXPECT_EQ(r.inscribed, 2);
+    ASSERT_EQ(ui.seen.size(), 2u);
+    EXPECT_EQ(ui.seen[0].choice.option, TakeImported);
+    EXPECT_FALSE(ui.seen[0].choice.enabled[TakeMasterCode]);
+    EXPECT_EQ(ui.seen[0].imported, QStringLiteral("5 / PUIG, ANNA / EGARA / FCG / CADET / "));
+    EXPECT_TRUE(ui.seen[1].choice.enabled[TakeMasterCode]);
+    EXPECT_EQ(ui.seen[1].candidates.size(), 1);
+    EXPECT_EQ(ui.seen[1].candidates[0].line(), QStringLiteral("77 / JOANA / D´ARC /  /  /  /  / "));
+    EXPECT_EQ(ui.surnameQuestions, 0);
+    // Names as they stand (the apostrophe as stored names have it), numbers after the highest.
+    EXPECT_EQ(gim(QStringLiteral("Dorsal || '|' || cognoms || '|' || coalesce(Licencia, '-') || '|' || coalesce(Club, '-') "
+                                 "|| '|' || coalesce(Institucio, '-') || '|' || NoEquip")),
+              (QStringList{"10|PUIG, Anna|5|Egara B|Egara|1", "11|D´ARC, Joana|77|Sant Boi|-|0"}));
+    EXPECT_EQ(r.orderKey, QStringLiteral("Equip"));
+}
+
+TEST_F(ImportTest, TablesColumnsAndRememberedMapping)
+{
+    listTable();
+    source->execScript(QStringLiteral("CREATE TABLE Buida (Nom TEXT); CREATE TABLE Numeros (N INTEGER, D REAL)"));
+    row({{"Codi", 1}, {"Nom", "Anna"}});
+    insert(*source, QStringLiteral("Numeros"), {{"N", 1}});
+    ASSERT_EQ(importSource.open(sourceFile, competitionFile, {}), SourceStatus::Opened);
+    EXPECT_FALSE(importSource.tables().tables.contains(QStringLiteral("MSysObjects")));
+    EXPECT_TRUE(importSource.tables().tables.contains(QStringLiteral("Llista d'inscrites")));
+    EXPECT_FALSE(importSource.tables().locked);
+
+    // Any table: each row offers the columns of its kind, the none entry first (not for the name).
+    ASSERT_TRUE(importSource.chooseTable(static_cast<int>(importSource.tables().tables.indexOf("Llista d'inscrites"))));
+    const Mapping& m = importSource.mapping();
+    const QStringList texts = {"Nom", "Cognoms", "Equip", "Club", "Federacio", "Categoria", "free1"};
+    EXPECT_EQ(m[FieldName].entries, texts);
+    EXPECT_EQ(m[FieldSurnames].entries, QStringList{"(Cap)"} + texts);
+    EXPECT_EQ(m[FieldCode].text(), QStringLiteral("Codi"));
+    EXPECT_EQ(m[FieldBirthDate].text(), QStringLiteral("Naixement"));
+    EXPECT_EQ(m[FieldNoTeam].text(), QStringLiteral("Fora"));
+    EXPECT_TRUE(m[FieldBirthDate].entries.contains(QStringLiteral("Nom"))); // texts are offered, not proposed
+    for (const MappingRow& r : m)
+        EXPECT_TRUE(r.enabled);
+
+    // The choices are remembered by name and restored when the table is mapped again.
+    importSource.mapping()[FieldSurnames].selected = 2;       // Cognoms
+    importSource.mapping()[FieldInstitution].selected = 0;    // (Cap)
+    importSource.rememberChoices();
+    EXPECT_EQ(Settings::get(QStringLiteral("Preferencies"), QStringLiteral("FitxerInscriureTaula")),
+              QStringLiteral("Llista d'inscrites"));
+    ImportSource again;
+    ASSERT_EQ(again.open(sourceFile, competitionFile, {}), SourceStatus::Opened);
+    EXPECT_EQ(again.table(), QStringLiteral("Llista d'inscrites"));
+    EXPECT_EQ(again.column(FieldSurnames), QStringLiteral("Cognoms"));
+    EXPECT_EQ(again.column(FieldInstitution), QString());
+    EXPECT_EQ(again.mapping()[FieldInstitution].text(), QStringLiteral("(Cap)"));
+
+    // A table without rows maps nothing; one without any text leaves the names empty.
+    ASSERT_TRUE(again.chooseTable(static_cast<int>(again.tables().tables.indexOf("Buida"))));
+    EXPECT_TRUE(again.isEmptyTable());
+    for (const MappingRow& r : again.mapping()) {
+        EXPECT_EQ(r.entries, QStringList{"(Cap)"});
+        EXPECT_FALSE(r.enabled);
+    }
+    ASSERT_TRUE(again.chooseTable(static_cast<int>(again.tables().tables.indexOf("Numeros"))));
+    EXPECT_TRUE(again.mapping()[FieldName].entries.isEmpty());
+    EXPECT_TRUE(again.mapping()[FieldSurnames].entries.isEmpty());
+    EXPECT_FALSE(again.mapping()[FieldName].enabled);
+    EXPECT_EQ(again.mapping()[FieldCode].text(), QStringLiteral("N"));
+}
+
+TEST_F(ImportTest, AnImportTableHasFixedColumnsButTheSurnames)
+{
+    source->execScript(QStringLiteral(
+        "CREATE TABLE Import (\"Code Quorix\" INTEGER, Name TEXT, Surnames TEXT, Team TEXT, Institution TEXT, "
+        "Federation TEXT, Category TEXT, Date TEXT, \"No Team\" INTEGER)"));
+    insert(*source, QStringLiteral("Import"), {{"Code Quorix", 3}, {"Name", "anna"}, {"Surnames", "PUIG FERRER"},
+                                               {"Federation", "Federació Catalana"}, {"No Team", -1}});
+    Settings::set(QStringLiteral("Preferencies"), QStringLiteral("FitxerInscriureTaulaCamp2"), QStringLiteral("(None)"));
+    ASSERT_EQ(importSource.open(sourceFile, competitionFile, {}), SourceStatus::Opened);
+    EXPECT_TRUE(importSource.tables().locked);
+    EXPECT_EQ(importSource.mapping()[FieldSurnames].entries, (QStringList{"(Cap)", "Surnames"}));
+    EXPECT_EQ(importSource.mapping()[FieldSurnames].selected, 0); // the stored none, in another language
+    EXPECT_TRUE(importSource.mapping()[FieldSurnames].enabled);
+    EXPECT_FALSE(importSource.mapping()[FieldName].enabled);
+    importSource.mapping()[FieldSurnames].selected = 1;
+
+    setRecipe({7, 12, 11, 2});
+    ASSERT_EQ(run().inscribed, 1);
+    // A federation longer than four characters: its first four in upper case.
+    EXPECT_EQ(gim(QStringLiteral("cognoms || '|' || Fed || '|' || NoEquip")), QStringList{"PUIG, Anna|FEDE|1"});
+}
+
+TEST_F(ImportTest, RunWithAwkwardNamesDuplicatesAndSummary)
+{
+    listTable();
+    compe(QStringLiteral("gim"), {{"Dorsal", 12}, {"cognoms", "VIDAL, Clara"}, {"Licencia", 7}, {"Categoria", "Cadet"},
+                                  {"Institucio", "Egara"}});
+    row({{"Codi", 20}, {"Nom", "joana"}, {"Cognoms", "D'ARC"}, {"Equip", "Sant Boi 'A'"}, {"Club", "C.G. l'Hospitalet"},
+         {"Federacio", "FCG"}, {"Categoria", "Aleví"}, {"Naixement", "2014-05-02"}, {"Fora", 1}, {"free1", "x"}});
+    row({{"Codi", 7}, {"Nom", "Clara"}, {"Cognoms", "VIDAL"}, {"Club", "Egara"}, {"Categoria", "Cadet"}});
+    row({{"Codi", 7}, {"Nom", "Clara"}, {"Cognoms", "VIDAL"}});
+    row({{"Nom", ""}, {"Cognoms", "NOBODY"}});
+    row({{"Codi", 20}, {"Nom", "Joana"}, {"Cognoms", "D'Arc"}});
+    row({{"Nom", "clara"}, {"Cognoms", "vidal"}});
+    row({{"Nom", "Clara"}, {"Cognoms", "VIDAL"}});
+    setRecipe({7, 12, 11, 2});
+    openList();
+    // The code messages are shown once; the name duplicate is confirmed once (Yes) and refused once (No).
+    prompter.script({Answer::No, Answer::Yes, Answer::No});
+    const ImportRunResult r = run();
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.inscribed, 2);
+    EXPECT_EQ(r.refused, 4);
+    EXPECT_EQ(gim(QStringLiteral("Dorsal || '|' || cognoms || '|' || coalesce(Licencia, '-') || '|' || coalesce(Club, '-') || "
+                                 "'|' || coalesce(Institucio, '-') || '|' || coalesce(Categoria, '-') || '|' || "
+                                 "coalesce(Dataneix, '-') || '|' || NoEquip || '|' || coalesce(free1, '-')")),
+              (QStringList{"12|VIDAL, Clara|7|-|Egara|Cadet|-|0|-",
+                           "13|D´ARC, Joana|20|Sant Boi ´A´|C.G. l´Hospitalet|Aleví|2014-05-02|1|x",
+                           "14|VIDAL, Clara|-|-|-|-|-|0|-"}));
+    EXPECT_EQ(asked(PromptKind::Error).size(), 1); // the code message, then none any more
+    EXPECT_EQ(asked(PromptKind::Error)[0],
+              QStringLiteral("La gimnasta amb el número de codi:\t\n\n7 CLARA EGARA CADET,\t\n\nja està a la competició."));
+    const QStringList questions = asked(PromptKind::YesNo);
+    ASSERT_EQ(questions.size(), 3);
+    EXPECT_EQ(questions[0], QStringLiteral("Vols seguir mostrant els números de Codi duplicats?"));
+    EXPECT_TRUE(questions[1].startsWith(QStringLiteral("ATENCIÓ POSSIBLE DUPLICITAT\t\n\nVIDAL, Clara Cadet Egara\t\n")));
+    EXPECT_EQ(asked(PromptKind::Information),
+              QStringList{"S'han inscrit 2 gimnastes.\t\nNo s'han inscrit 4 gimnastes perquè ja estàn presents en "
+                          "aquesta competició; o hi ha números de codi duplicats."});
+    // No gymnast was in the master list and no card is installed: nothing more was asked.
+    EXPECT_TRUE(ui.seen.empty());
+}
+
+TEST_F(ImportTest, NothingIsStoredWhenTheCompetitionRefusesTheRows)
+{
+    listTable();
+    row({{"Nom", "Anna"}, {"Cognoms", "PUIG"}});
+    row({{"Nom", "Berta"}, {"Cognoms", "ROCA"}});
+    openList();
+    competition->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON gim WHEN NEW.Dorsal = 11 "
+                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    const ImportRunResult r = run();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.inscribed, 0);
+    EXPECT_TRUE(gim(QStringLiteral("Dorsal")).isEmpty());
+    ASSERT_EQ(asked(PromptKind::Error).size(), 1);
+    EXPECT_TRUE(asked(PromptKind::Error)[0].startsWith(Texts::get(71000)));
+}
+
+TEST_F(ImportTest, FoundByCodeWithADifferenceCorrectsTheMasterRecord)
+{
+    listTable();
+    const qint64 anna = gymnast(5, QStringLiteral("Anna"), QStringLiteral("PUIG"),
+                                {{"club", "Egara"}, {"fed", "FCG"}, {"categoria", "Aleví"}, {"categoria2", "Base"},
+                                 {"Dataneix", "2013-01-01"}});
+    gymnast(6, QStringLiteral("Berta"), QStringLiteral("ROCA"), {{"club", "Egara"}, {"categoria", "Infantil"}});
+    row({{"Codi", 5}, {"Nom", "Anna"}, {"Cognoms", "PUIG"}, {"Club", "Sant Boi"}, {"Federacio", "FCG"}, {"Categoria", "Infantil"},
+         {"Naixement", "2013-01-01"}});
+    row({{"Codi", 6}, {"Nom", "Berta"}, {"Cognoms", "ROCA"}, {"Club", "Egara"}, {"Categoria", "infantil"}});
+    openList();
+    // Anna: option 3 corrects her master record; the category question answers "second".
+    ui.steps = {pick(TakeImportedAndCorrect)};
+    prompter.script({Answer::No});
+    const ImportRunResult r = run();
+    EXPECT_EQ(r.inscribed, 2);
+    ASSERT_EQ(ui.seen.size(), 1u); // Berta has no difference: nothing is shown
+    const ResolutionView& v = ui.seen[0];
+    EXPECT_EQ(v.choice.option, TakeImported);
+    EXPECT_FALSE(v.choice.enabled[TakeMasterCode]);
+    EXPECT_FALSE(v.choice.enabled[TakeMasterCodeAndCorrect]);
+    EXPECT_TRUE(v.choice.enabled[TakeImportedAndCorrect]);
+    EXPECT_EQ(v.imported, QStringLiteral("5 / ANNA / PUIG / SANT BOI / FCG / INFANTIL / 2013-01-01"));
+    EXPECT_EQ(column(*general, QStringLiteral("SELECT club || '|' || categoria || '|' || categoria2 FROM Gimnasta WHERE rowid = ?"),
+                     {anna}),
+              QStringList{"Sant Boi|Aleví|Infantil"});
+    ASSERT_EQ(asked(PromptKind::YesNoCancel).size(), 1);
+    EXPECT_EQ(prompter.asked()[0].title, QStringLiteral("Control Categoria"));
+    // Berta kept option 3, the one then selected: her master record is rewritten as imported.
+    EXPECT_EQ(gim(QStringLiteral("cognoms || '|' || Licencia || '|' || Categoria")),
+              (QStringList{"PUIG, Anna|5|Infantil", "ROCA, Berta|6|infantil"}));
+}
+
+TEST_F(ImportTest, FoundByNameOffersTheMasterCodeAndTheMasterData)
+{
+    listTable();
+    gymnast(31, QStringLiteral("Anna"), QStringLiteral("PUIG"), {{"club", "Egara"}, {"categoria", "Cadet"}});
+    gymnast(32, QStringLiteral("anna"), QStringLiteral("puig"),
+            {{"club", "Sant Boi"}, {"fed", "FCG"}, {"categoria", ""}, {"categoria2", "Base"}, {"Dataneix", "2012-02-02"}});
+    row({{"Nom", "ANNA"}, {"Cognoms", "Puig"}, {"Equip", "Equip X"}, {"Club", "Egara"}, {"Categoria", "Cadet"}});
+    row({{"Nom", "Anna"}, {"Cognoms", "PUIG"}, {"Equip", "Equip Y"}, {"Club", "Egara"}, {"Categoria", "Cadet"}});
+    row({{"Nom", "Anna"}, {"Cognoms", "PUIG"}, {"Club", "Egara"}, {"Categoria", "Cadet"}});
+    openList();
+    // Anna 1: the master code; Anna 2: the second candidate's data with her second category;
+    // Anna 3: not inscribed.
+    ui.steps = {pick(TakeMasterCode), pick(MasterSecondCategory, false, 1), pick(DoNotInscribe)};
+    prompter.script({Answer::Yes, Answer::Yes});
+    const ImportRunResult r = run();
+    ASSERT_EQ(ui.seen.size(), 3u);
+    const ResolutionView& first = ui.seen[0];
+    EXPECT_EQ(first.candidates.size(), 2);
+    EXPECT_TRUE(first.choice.enabled[TakeMasterCode]);
+    // The first candidate has no difference: no correction is offered.
+    EXPECT_FALSE(first.choice.enabled[TakeMasterCodeAndCorrect]);
+    EXPECT_FALSE(first.choice.enabled[TakeImportedAndCorrect]);
+    EXPECT_TRUE(first.choice.enabled[MasterFirstCategory]);
+    EXPECT_EQ(first.imported, QStringLiteral(" / ANNA / PUIG / EGARA /  / CADET / "));
+    EXPECT_EQ(r.inscribed, 2);
+    EXPECT_EQ(gim(QStringLiteral("coalesce(Licencia, '-') || '|' || coalesce(Club, '-') || '|' || coalesce(Institucio, '-') || "
+                                 "'|' || coalesce(Fed, '-') || '|' || coalesce(Categoria, '-') || '|' || "
+                                 "coalesce(Dataneix, '-')")),
+              (QStringList{"31|Equip X|Egara|-|Cadet|-", "32|Sant Boi|Sant Boi|FCG|Base|2012-02-02"}));
+}
+
+TEST_F(ImportTest, CandidateRuleAndTheRepeatedOption)
+{
+    // Options 5 and 6 follow the selected candidate's categories.
+    ResolutionChoice c;
+    c.option = MasterFirstCategory;
+    c.repeat = true;
+    MasterCandidate m;
+    m.categoria2 = QStringLiteral("Base");
+    applyCandidateRule(c, m);
+    EXPECT_FALSE(c.enabled[MasterFirstCategory]);
+    EXPECT_TRUE(c.enabled[MasterSecondCategory]);
+    EXPECT_EQ(c.option, MasterSecondCategory);
+    EXPECT_FALSE(c.repeat);
+    m.categoria2 = QVariant();
+    applyCandidateRule(c, m);
+    EXPECT_EQ(c.option, TakeImported);
+
+    // Option 0 repeated without asking, until a gymnast found by code differs.
+    listTable();
+    gymnast(31, QStringLiteral("Anna"), QStringLiteral("PUIG"), {{"club", "Egara"}});
+    gymnast(32, QStringLiteral("Berta"), QStringLiteral("ROCA"), {{"club", "Egara"}});
+    gymnast(33, QStringLiteral("Carla"), QStringLiteral("SOLER"), {{"club", "Egara"}});
+    row({{"Nom", "Anna"}, {"Cognoms", "PUIG"}, {"Club", "Egara"}});
+    row({{"Nom", "Berta"}, {"Cognoms", "ROCA"}, {"Club", "Egara"}});
+    row({{"Codi", 33}, {"Nom", "Carla"}, {"Cognoms", "SOLER"}, {"Club", "Sant Boi"}});
+    openList();
+    importSource.mapping()[FieldCategory].selected = 0;
+    importSource.mapping()[FieldBirthDate].selected = 0;
+    ui.steps = {pick(TakeMasterCode, true), pick(TakeImported)};
+    run();
+    ASSERT_EQ(ui.seen.size(), 2u); // Anna asks (and ticks the box), Berta is silent, Carla asks again
+    EXPECT_EQ(ui.seen[1].choice.option, TakeImported);
+    EXPECT_FALSE(ui.seen[1].choice.repeat);
+    EXPECT_EQ(gim(QStringLiteral("Licencia")), (QStringList{"31", "32", "33"}));
+}
+
+TEST_F(ImportTest, TheGymnastCardAddsToTheMasterList)
+{
+    listTable();
+    master(QStringLiteral("Club"), {{"Club", "Egara"}, {"Fed", "FCG"}});
+    gymnast(40, QStringLiteral("Zoe"), QStringLiteral("ZETA"));
+    row({{"Nom", "PUIG FERRER; Anna"}, {"Club", "Egara"}, {"Categoria", "Cadet"}, {"Equip", "Egara A"}});
+    row({{"Codi", 90}, {"Nom", "Berta ROCA PI"}, {"Federacio", "Federació Catalana"}});
+    row({{"Nom", "Carla"}});
+    openList();
+    importSource.mapping()[FieldSurnames].selected = 0; // names in one column
+    setRecipe({7, 12, 11, 2});
+    ui.cardInstalled = true;
+    GymnastCardResult saved;
+    saved.code = 41;
+    saved.given = QStringLiteral("Anna");
+    saved.surnames = QStringLiteral("PUIG FERRER");
+    saved.club = QStringLiteral("Egara");
+    saved.fedAbbr = QStringLiteral("FCG");
+    saved.category = QStringLiteral("Cadet");
+    ui.saved = {saved, std::nullopt};
+    prompter.script({Answer::Yes});
+    const ImportRunResult r = run();
+    EXPECT_EQ(r.inscribed, 3);
+    ASSERT_EQ(ui.cards.size(), 3u);
+    // The card is filled from the source row, the code proposed after the highest.
+    EXPECT_EQ(ui.cards[0].code, 41);
+    EXPECT_EQ(ui.cards[0].given, QStringLiteral("Anna"));
+    EXPECT_EQ(ui.cards[0].surnames, QStringLiteral("PUIG FERRER"));
+    EXPECT_EQ(ui.cards[0].fedAbbr, QStringLiteral("FCG")); // the club's
+    EXPECT_EQ(ui.cards[1].code, 90);
+    EXPECT_EQ(ui.cards[1].given, QStringLiteral("Berta"));
+    EXPECT_EQ(ui.cards[1].surnames, QStringLiteral("ROCA PI"));
+    EXPECT_EQ(ui.cards[1].fedAbbr, QStringLiteral("Fede"));
+    EXPECT_EQ(ui.cards[2].surnames, QStringLiteral("Carla"));
+    // Saved: the card's data and the name rebuilt from it; not saved: the imported data.
+    EXPECT_EQ(gim(QStringLiteral("cognoms || '|' || coalesce(Licencia, '-') || '|' || coalesce(Club, '-') || '|' || "
+                                 "coalesce(Fed, '-')")),
+              (QStringList{"PUIG, Anna|41|Egara A|FCG", "Berta Roca Pi|90|-|FEDE", "Carla|-|-|-"}));
+    ASSERT_EQ(asked(PromptKind::YesNo).size(), 1); // the master-list question, once
+    EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("Vols donar de alta aquets participants al Llistat de Gimnastes?"));
+}
+
+TEST_F(ImportTest, SplitOfAWholeNameForTheCard)
+{
+    const struct {
+        const char* name;
+        const char* given;
+        const char* surnames;
+    } cases[] = {
+        {"PUIG FERRER, Anna", "Anna", "PUIG FERRER"},
+        {"PUIG; Anna Maria", "Anna Maria", "PUIG"},
+        {"Anna PUIG FERRER", "Anna", "PUIG FERRER"},
+        {"PUIG", "", "PUIG"},
+    };
+    for (const auto& c : cases) {
+        const auto [given, surnames] = splitWholeName(QString::fromUtf8(c.name));
+        EXPECT_EQ(given, QString::fromUtf8(c.given)) << c.name;
+        EXPECT_EQ(surnames, QString::fromUtf8(c.surnames)) << c.name;
+    }
+}
