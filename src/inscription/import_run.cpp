@@ -97,6 +97,10 @@ private:
     QList<MasterCandidate> lookUp(const SqlCondition& condition);
     bool differs(const SourceRow& r, const MasterCandidate& m) const;
     bool askMasterList();
+    // Shows the resolution dialog unless the option is repeated without asking.
+    void show(const SourceRow& r, const QList<MasterCandidate>& found, ResolutionView& view);
+    // A gymnast not in the master list: to the card (true) or with her imported data.
+    bool notFound();
     void useCard(const SourceRow& r, QString& name, Values& v, bool& fromCard);
     void correctMaster(const SourceRow& r, int candidate, int option);
     QString competitionName(const QString& given, const QString& surnames, bool afterCard);
@@ -330,6 +334,25 @@ void Run::correctMaster(const SourceRow& r, int candidate, int option)
     }
 }
 
+void Run::show(const SourceRow& r, const QList<MasterCandidate>& found, ResolutionView& view)
+{
+    if (choice_.repeat)
+        return;
+    view.imported = importedLine(r);
+    view.candidates = found;
+    view.choice = choice_;
+    ui_.resolve(view);
+    choice_ = view.choice;
+}
+
+bool Run::notFound()
+{
+    if (askMasterList())
+        return true;
+    choice_.option = TakeImported;
+    return false;
+}
+
 bool Run::resolve(const SourceRow& r, QString& name, Values& v)
 {
     notedOption_.reset();
@@ -352,17 +375,10 @@ bool Run::resolve(const SourceRow& r, QString& name, Values& v)
                 }
             }
             applyCandidateRule(choice_, found.first());
-            if (difference && !choice_.repeat) {
-                view.imported = importedLine(r);
-                view.candidates = found;
-                view.choice = choice_;
-                ui_.resolve(view);
-                choice_ = view.choice;
-            }
-        } else if (askMasterList()) {
-            card = true;
+            if (difference)
+                show(r, found, view);
         } else {
-            choice_.option = TakeImported;
+            card = notFound();
         }
     } else {
         // By name: the whole name when no surnames column is mapped (another competition's gim).
@@ -385,17 +401,9 @@ bool Run::resolve(const SourceRow& r, QString& name, Values& v)
                 }
             }
             applyCandidateRule(choice_, found.first());
-            if (!choice_.repeat) {
-                view.imported = importedLine(r);
-                view.candidates = found;
-                view.choice = choice_;
-                ui_.resolve(view);
-                choice_ = view.choice;
-            }
-        } else if (askMasterList()) {
-            card = true;
+            show(r, found, view);
         } else {
-            choice_.option = TakeImported;
+            card = notFound();
         }
     }
 

@@ -4,6 +4,8 @@
 // installed when the program starts (src/main/wiring.cpp); a button whose entry is not
 // installed stays disabled.
 
+#include "inscription/import_run.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -19,6 +21,9 @@ struct InscriptionHooks {
     std::function<std::optional<QString>(QWidget* parent)> chooseCompetition;
     // "Equips": the sub-teams of the club with this code and name, modal.
     std::function<void(QWidget* parent, qint32 clubCode, const QString& club)> subTeams;
+    // The import's new gymnast: the gymnast card of the master lists in new-record mode,
+    // filled from the request, modal; what it stored, or nothing when it was closed unsaved.
+    std::function<std::optional<GymnastCardResult>(QWidget* parent, const GymnastCardRequest& request)> gymnastCard;
 };
 
 // The one set of hooks of the inscription.

@@ -1,15 +1,17 @@
 #pragma once
-// Wires the inscription into the master-lists window, and the shell's opening into the
-// inscription's "Examinar" (wiring.h says who installs what).
+// Wires the inscription into the master-lists window, the import into the organizer, and the
+// shell's opening into the inscription's "Examinar" (wiring.h says who installs what).
 
 #include "app/main_window.h"
 #include "app/open_dialog.h"
 #include "app/open_file.h"
 #include "common/program_state.h"
+#include "inscription/import_window.h"
 #include "inscription/inscription_hooks.h"
 #include "inscription/inscription_window.h"
 #include "main/opening_hooks.h"
 #include "masterlists/masterlists_hooks.h"
+#include "organizer/organizer_hooks.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -31,8 +33,17 @@ inline MDIForm1* mainWindow(QWidget* from)
 
 } // namespace inscriptionwiring
 
-inline void wireInscription(MasterListsHooks& masterLists, InscriptionHooks& inscription)
+inline void wireInscription(MasterListsHooks& masterLists, InscriptionHooks& inscription, OrganizerHooks& organizer)
 {
+    organizer.importGymnasts = [](QWidget* parent) {
+        Importar window(parent);
+        window.exec();
+        ImportOutcome out;
+        out.added = window.added();
+        if (!window.orderKey().isEmpty())
+            out.orderKeys = QStringList{window.orderKey()};
+        return out;
+    };
     masterLists.inscribe = [](QWidget* parent, const InscriptionRequest& request) {
         IncriureGim window(request, parent);
         window.exec();

@@ -23,7 +23,7 @@ void wireProgram()
     installOpeningHooks();
     wirePassage(organizerHooks());
     wireRankViews(shellHooks(), organizerHooks());
-    wireInscription(masterListsHooks(), inscriptionHooks());
+    wireInscription(masterListsHooks(), inscriptionHooks(), organizerHooks());
     wireOrganizer(shellHooks());
 }
 

@@ -16,7 +16,8 @@
 //   the wiring header of the library that owns it;
 // - the master lists' hooks (masterlists/masterlists_hooks.h, masterListsHooks()): the
 //   inscription window (inscription_wiring.h), which in turn gets the shell's opening for its
-//   choice of another competition (inscription/inscription_hooks.h).
+//   choice of another competition (inscription/inscription_hooks.h); the organizer's import
+//   is installed there too.
 // A library that comes later adds its windows and services to these hooks here, in a wiring
 // header of its own beside these, never in the library it fills.
 

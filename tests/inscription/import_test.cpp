@@ -3,11 +3,19 @@
 // list with each of its options.
 #include "inscription/import_run.h"
 #include "inscription/import_source.h"
+#include "inscription/import_window.h"
 
 #include "common/settings.h"
 #include "inscription_fixture.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <deque>
 #include <functional>
 
@@ -497,4 +505,82 @@ TEST_F(ImportTest, SplitOfAWholeNameForTheCard)
         EXPECT_EQ(given, QString::fromUtf8(c.given)) << c.name;
         EXPECT_EQ(surnames, QString::fromUtf8(c.surnames)) << c.name;
     }
+}
+
+TEST_F(ImportTest, ImportWindowOverAnotherCompetition)
+{
+    const QString other = path(QStringLiteral("other.mdb"));
+    createDatabase(DatabaseKind::Competition, other);
+    {
+        auto db = Database::open(other);
+        insert(*db, QStringLiteral("gim"), {{"Dorsal", 30}, {"cognoms", "PUIG, Anna"}, {"Club", "Egara"}});
+        insert(*db, QStringLiteral("gim"), {{"Dorsal", 31}, {"cognoms", "ROCA, Berta"}, {"Club", "Egara"}});
+    }
+    state().FitxerCompeticio = competitionFile;
+    state().TitolCompeticio = QStringLiteral("Trofeu");
+    Importar window;
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Importar Gimnastes - [TROFEU]"));
+    EXPECT_EQ(window.LbFitxer->text(), QStringLiteral("NO HI HA CAP BASE DE DADES SELECCIONADA."));
+    EXPECT_FALSE(window.BtImportar->isEnabled());
+    EXPECT_TRUE(window.OpOrdre[0]->isChecked());
+    EXPECT_EQ(window.LbCamp[FieldTeam]->text(), QStringLiteral("[EQUI&P]"));
+    EXPECT_EQ(window.LbCamp[FieldFederation]->text(), QStringLiteral("[SIGLES &FEDERACIÓ]"));
+
+    window.openSource(other);
+    EXPECT_EQ(window.LbFitxer->text(), QStringLiteral("OTHER.MDB"));
+    EXPECT_EQ(window.Label1->text(), other);
+    EXPECT_FALSE(window.CbTaula->isEnabled());
+    EXPECT_EQ(window.CbTaula->currentText(), QStringLiteral("gim"));
+    EXPECT_EQ(window.CbCamp[FieldName]->currentText(), QStringLiteral("cognoms"));
+    EXPECT_FALSE(window.CbCamp[FieldName]->isEnabled());
+    EXPECT_FALSE(window.BtOpcions->isEnabled());
+    ASSERT_TRUE(window.BtImportar->isEnabled());
+
+    const ImportRunResult r = window.importNow();
+    EXPECT_EQ(r.inscribed, 2);
+    EXPECT_TRUE(window.added());
+    EXPECT_EQ(window.orderKey(), QStringLiteral("Dorsal"));
+    EXPECT_FALSE(window.BtImportar->isEnabled());
+    EXPECT_EQ(gim(QStringLiteral("Dorsal || cognoms")), (QStringList{"10PUIG, Anna", "11ROCA, Berta"}));
+
+    window.OpOrdre[3]->setChecked(true);
+    window.accept();
+    EXPECT_EQ(Settings::get(QStringLiteral("Preferencies"), QStringLiteral("OdreInscriure")), QStringLiteral("3"));
+    EXPECT_EQ(Settings::get(QStringLiteral("Preferencies"), QStringLiteral("FitxerInscriure")), QFileInfo(other).absolutePath());
+}
+
+TEST_F(ImportTest, MappingLabelsCarryTheirAccessKeys)
+{
+    EXPECT_EQ(mappingLabel(FieldCode, 1), QStringLiteral("[&CODI]"));
+    EXPECT_EQ(mappingLabel(FieldCategory, 3), QStringLiteral("[CATEGOR&Y]"));
+    EXPECT_EQ(mappingLabel(FieldFederation, 3), QStringLiteral("[INITIALS &FEDERATION]"));
+    EXPECT_EQ(mappingLabel(FieldFederation, 2), QStringLiteral("[SI&GLAS FEDERACIÓN]"));
+    EXPECT_EQ(mappingLabel(FieldNoTeam, 1), QStringLiteral("[E&XCLOURE DEL EQUIP]"));
+}
+
+TEST_F(ImportTest, ResolutionDialogFollowsTheSelectedCandidate)
+{
+    ResolutionView view;
+    view.imported = QStringLiteral(" / ANNA / PUIG");
+    MasterCandidate a, b;
+    a.licencia = 1;
+    a.categoria = QStringLiteral("Cadet");
+    b.licencia = 2;
+    b.categoria2 = QStringLiteral("Base");
+    view.candidates = {a, b};
+    view.choice.option = MasterFirstCategory;
+    ImportarBus dialog(view);
+    EXPECT_EQ(dialog.LsGim->count(), 2);
+    EXPECT_EQ(dialog.LbBus->text(), QStringLiteral(" / ANNA / PUIG"));
+    EXPECT_TRUE(dialog.OpBus[MasterFirstCategory]->isChecked());
+    EXPECT_FALSE(dialog.OpBus[MasterSecondCategory]->isEnabled());
+    dialog.LsGim->setCurrentRow(1);
+    EXPECT_EQ(view.candidate, 1);
+    EXPECT_TRUE(dialog.OpBus[MasterSecondCategory]->isChecked());
+    EXPECT_FALSE(dialog.OpBus[MasterFirstCategory]->isEnabled());
+    dialog.OpBus[DoNotInscribe]->setChecked(true);
+    dialog.ChBus->setChecked(true);
+    dialog.BtAceptar->click();
+    EXPECT_EQ(view.choice.option, DoNotInscribe);
+    EXPECT_TRUE(view.choice.repeat);
 }
