@@ -11,6 +11,7 @@
 #include "common/table_changes.h"
 #include "common/texts.h"
 #include "common/units.h"
+#include "organizer/list_dialogs.h"
 #include "organizer/organizer_session.h"
 #include "organizer/organizer_texts.h"
 
@@ -641,15 +642,8 @@ void Form2::activate()
             toggle->setEnabled(false);
             items_.value(QStringLiteral("MnuOpcionsLlistat"))->setEnabled(false);
         }
-        if (s.SeleccioCanviada == 1) {
-            try {
-                markSelection(*db_, s);
-            } catch (...) {
-            }
-            model_->refresh();
-            s.SeleccioCanviada = 0;
-            updateListStatus();
-        }
+        if (s.SeleccioCanviada == 1)
+            applySelectionChange();
         if (entry_)
             entry_->activate(tag);
         OCULTARLLISTAT();
@@ -793,6 +787,19 @@ void Form2::TbManten_ButtonClick(int button)
         openWindow(h.orderOfPassage);
         break;
     case 9: openWindow(h.teamPenalties); break;
+    case 13: {
+        Form9 dialog(*db_, captions_.menus.value(QStringLiteral("MnuOpcionsSeleccio")), this);
+        if (dialog.exec() == QDialog::Accepted)
+            applySelectionChange();
+        break;
+    }
+    case 14:
+        list_->setFocus();
+        if (!form8_)
+            form8_ = new Form8(columns_, captions_.menus.value(QStringLiteral("MnuOpcionsCol")), this);
+        form8_->exec();
+        applyColumnChoice();
+        break;
     case 11:
         if (manten_.value(11)->isChecked()) {
             if (s.HiHaOrdrePas.value_or(0) == 1 && s.HiHaJurat == 1)
@@ -874,6 +881,22 @@ void Form2::ActualitzarOrdreLlistat()
         if (const int row = model_->rowOfKey(key); row >= 0)
             list_->setCurrentIndex(model_->index(row, 0));
     }
+    updateListStatus();
+}
+
+void Form2::applySelectionChange()
+{
+    ProgramState& s = state();
+    try {
+        markSelection(*db_, s);
+    } catch (...) {
+    }
+    // The criterion column's style, then the rows painted again.
+    for (int c = 0; c <= ColTotal; ++c)
+        model_->styles().setColumn(c, c == s.SeleccioColumna && c != 0 ? QStringLiteral("Seleccio") : QStringLiteral("NoSeleccio"));
+    model_->refresh();
+    list_->viewport()->update();
+    s.SeleccioCanviada = 0;
     updateListStatus();
 }
 

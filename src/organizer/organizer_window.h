@@ -86,6 +86,7 @@ public:
     void reloadList();
     // The columns shown follow the column choice.
     void applyColumnChoice();
+    ColumnChoice& columnChoice() { return columns_; }
 
 signals:
     // Emitted at the end of every activation, after the panels took their part.
@@ -109,6 +110,7 @@ private:
     void deactivate();
     void applyNetworkPlan();
     void updateSelectionCaption();
+    void applySelectionChange();
     void updateListStatus();
     void orderButtonClicked(int key, bool pressed);
     void markOrderMenu();
@@ -131,6 +133,7 @@ private:
     OrganizerCaptions captions_;
     OrganizerSettings settings_;
     ColumnChoice columns_;
+    Form8* form8_ = nullptr;
     ListGeometry geometry_;
     QWidget* entryHost_ = nullptr;
     QWidget* sideHost_ = nullptr;

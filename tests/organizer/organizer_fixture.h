@@ -15,6 +15,7 @@
 #include "test_support.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <QVariant>
 #include <initializer_list>
 #include <memory>
@@ -88,15 +89,23 @@ protected:
     }
     void rot(int num, const QString& name, int apparatus, int order, Fields more = {})
     {
-        QStringList names{QStringLiteral("\"Num\""), QStringLiteral("\"Nom\""), QStringLiteral("\"Aparell\""),
-                          QStringLiteral("\"OrdrePas\""), QStringLiteral("\"Subdivisio\""), QStringLiteral("\"Rotacio\"")};
-        QStringList marks{QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?"),
-                          QStringLiteral("?"), QStringLiteral("?")};
-        QVariantList values{num, name, apparatus, order, 0, QStringLiteral("1")};
-        for (const auto& [field, value] : more) {
-            names << Database::quoted(QString::fromLatin1(field));
+        QList<std::pair<QString, QVariant>> fields{{QStringLiteral("Num"), num},        {QStringLiteral("Nom"), name},
+                                                   {QStringLiteral("Aparell"), apparatus}, {QStringLiteral("OrdrePas"), order},
+                                                   {QStringLiteral("Subdivisio"), 0},     {QStringLiteral("Rotacio"), QStringLiteral("1")}};
+        for (const auto& [field, v] : more) {
+            const QString f = QString::fromLatin1(field);
+            auto it = std::find_if(fields.begin(), fields.end(), [&](const auto& p) { return p.first == f; });
+            if (it != fields.end())
+                it->second = v;
+            else
+                fields.append({f, v});
+        }
+        QStringList names, marks;
+        QVariantList values;
+        for (const auto& [f, v] : fields) {
+            names << Database::quoted(f);
             marks << QStringLiteral("?");
-            values << value;
+            values << v;
         }
         db->exec(QStringLiteral("INSERT INTO Rot (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
                      marks.join(QStringLiteral(", ")) + QStringLiteral(")"),

@@ -1,0 +1,260 @@
+#include "organizer/list_dialogs.h"
+
+#include "app/window_place.h"
+#include "common/database.h"
+#include "common/program_state.h"
+#include "common/prompter.h"
+#include "common/score.h"
+#include "common/texts.h"
+#include "organizer/organizer_texts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace kta {
+
+using namespace otext;
+
+// --- Form8 ---
+
+Form8::Form8(ColumnChoice& choice, const QString& caption, QWidget* parent) : QDialog(parent), choice_(choice)
+{
+    setObjectName(QStringLiteral("Form8"));
+    setWindowTitle(Texts::withoutAccessKey(caption));
+    auto* v = new QVBoxLayout(this);
+    const QString vault = Texts::get(Vault);
+    const QString captions[10] = {Texts::get(Category), Texts::get(DateOfBirth), Texts::get(Team), Texts::get(Group),
+                                  vault + QStringLiteral(" nº1"), vault + QStringLiteral(" nº2"), Texts::get(Bars),
+                                  Texts::get(Beam), Texts::get(Floor), Texts::get(Total)};
+    for (int i = 0; i < 10; ++i) {
+        boxes_[i] = new QCheckBox(captions[i], this);
+        boxes_[i]->setObjectName(QStringLiteral("ChGim%1").arg(i));
+        v->addWidget(boxes_[i]);
+    }
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(Texts::get(Ok), this);
+    auto* cancel = new QPushButton(Texts::get(Cancel), this);
+    auto* byDefault = new QPushButton(Texts::get(Default), this);
+    ok->setObjectName(QStringLiteral("BtSortir"));
+    cancel->setObjectName(QStringLiteral("BtCancelar"));
+    byDefault->setObjectName(QStringLiteral("BtDefecte"));
+    ok->setDefault(true);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(byDefault);
+    v->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &Form8::BtSortir_Click);
+    connect(cancel, &QPushButton::clicked, this, &Form8::BtCancelar_Click);
+    connect(byDefault, &QPushButton::clicked, this, &Form8::BtDefecte_Click);
+    showChoice();
+    fixDialogSize(this);
+    placeDialog(this);
+}
+
+void Form8::showChoice()
+{
+    for (int i = 0; i < 10; ++i)
+        boxes_[i]->setChecked(choice_.boxes[static_cast<size_t>(i)]);
+}
+
+void Form8::BtSortir_Click()
+{
+    for (int i = 0; i < 10; ++i)
+        choice_.boxes[static_cast<size_t>(i)] = boxes_[i]->isChecked();
+    choice_.save();
+    accept();
+}
+
+void Form8::BtCancelar_Click()
+{
+    choice_.load();
+    showChoice();
+    reject();
+}
+
+void Form8::BtDefecte_Click()
+{
+    for (int i = 0; i < 10; ++i)
+        boxes_[i]->setChecked(ColumnChoice::defaults[static_cast<size_t>(i)]);
+}
+
+// --- Form9 ---
+
+Form9::Form9(Database& db, const QString& caption, QWidget* parent) : QDialog(parent), db_(db)
+{
+    setObjectName(QStringLiteral("Form9"));
+    setWindowTitle(Texts::withoutAccessKey(caption));
+    ProgramState& s = state();
+    previousField_ = s.SeleccioCamp;
+    previousOperator_ = s.SeleccioOperador;
+
+    CbCamp = new QComboBox(this);
+    CbOpera = new QComboBox(this);
+    CbCate = new QComboBox(this);
+    TxResultat = new QLineEdit(this);
+    CbCamp->setObjectName(QStringLiteral("CbCamp"));
+    CbOpera->setObjectName(QStringLiteral("CbOpera"));
+    CbCate->setObjectName(QStringLiteral("CbCate"));
+    TxResultat->setObjectName(QStringLiteral("TxResultat"));
+    // Digits, "." and "/" only; a comma becomes a point.
+    TxResultat->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9./]*")), TxResultat));
+    connect(TxResultat, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t.contains(QLatin1Char(',')))
+            TxResultat->setText(QString(t).replace(QLatin1Char(','), QLatin1Char('.')));
+    });
+    connect(TxResultat, &QLineEdit::editingFinished, this, [this] {
+        TxResultat->setText(normalisedCriterionValue(TxResultat->text(), state().SeleccioCamp));
+    });
+
+    QString columnLabel = Texts::get(Column);
+    columnLabel.insert(std::min<qsizetype>(4, columnLabel.size()), QLatin1Char('&'));
+    auto* form = new QFormLayout;
+    auto* l1 = new QLabel(columnLabel, this);
+    auto* l2 = new QLabel(QStringLiteral("&") + Texts::get(Operator), this);
+    auto* l3 = new QLabel(QStringLiteral("&") + Texts::get(Value), this);
+    l1->setBuddy(CbCamp);
+    l2->setBuddy(CbOpera);
+    l3->setBuddy(TxResultat);
+    auto* valueBox = new QHBoxLayout;
+    valueBox->addWidget(CbCate);
+    valueBox->addWidget(TxResultat);
+    form->addRow(l1, CbCamp);
+    form->addRow(l2, CbOpera);
+    form->addRow(l3, valueBox);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(Texts::get(Ok), this);
+    auto* cancel = new QPushButton(Texts::get(Cancel), this);
+    auto* deselect = new QPushButton(QStringLiteral("&") + Texts::get(Deselect), this);
+    ok->setObjectName(QStringLiteral("BtAcord"));
+    cancel->setObjectName(QStringLiteral("BtAnular"));
+    deselect->setObjectName(QStringLiteral("BtDessel"));
+    ok->setDefault(true);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(deselect);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(form);
+    v->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, [this] { BtAcord_Click(); });
+    connect(cancel, &QPushButton::clicked, this, &Form9::BtAnular_Click);
+    connect(deselect, &QPushButton::clicked, this, &Form9::BtDessel_Click);
+    connect(CbOpera, &QComboBox::activated, this, [](int i) { state().SeleccioOperador = static_cast<qint16>(i); });
+
+    columns_ = criterionColumns(db_, s.TextCap);
+    int selected = 0;
+    for (int i = 0; i < columns_.size(); ++i) {
+        CbCamp->addItem(columns_[i].label);
+        if (columns_[i].listColumn == s.SeleccioIndexCamp)
+            selected = i;
+    }
+    if (selected == 0)
+        s.SeleccioIndexCamp = 0;
+    connect(CbCamp, &QComboBox::currentIndexChanged, this, &Form9::columnChosen);
+    CbCamp->setCurrentIndex(selected);
+    columnChosen(selected);
+    fixDialogSize(this);
+    placeDialog(this);
+}
+
+void Form9::columnChosen(int index)
+{
+    if (filling_ || index < 0 || index >= columns_.size())
+        return;
+    filling_ = true;
+    ProgramState& s = state();
+    const CriterionColumn& c = columns_[index];
+    s.SeleccioCamp = c.field;
+    CbOpera->clear();
+    const QStringList ops{QStringLiteral("="), QStringLiteral("<>"), QStringLiteral(">="), QStringLiteral("<=")};
+    CbOpera->addItems(c.fourOperators ? ops : ops.mid(0, 2));
+    if (s.SeleccioOperador >= CbOpera->count())
+        s.SeleccioOperador = 0;
+    CbOpera->setCurrentIndex(s.SeleccioOperador);
+    CbCate->setVisible(c.fromList);
+    TxResultat->setVisible(!c.fromList);
+    if (c.fromList) {
+        CbCate->clear();
+        const QStringList values = criterionValues(db_, c.field, s.TextCap);
+        if (values.isEmpty()) {
+            const int message = c.field == QLatin1String("Categoria") ? NoCategoryHere
+                                : c.field == QLatin1String("Club")    ? NoTeamHere
+                                                                       : NoGroupDefined;
+            Prompter::current().error(Texts::get(ControlOfSelection), Texts::get(message));
+            filling_ = false;
+            // The column choice moves to another entry that always exists (the birth date).
+            for (int i = 0; i < columns_.size(); ++i)
+                if (!columns_[i].fromList) {
+                    CbCamp->setCurrentIndex(i);
+                    return;
+                }
+            return;
+        }
+        CbCate->addItems(values);
+        const int at = s.SeleccioResultat.isEmpty() ? 0 : values.indexOf(s.SeleccioResultat);
+        CbCate->setCurrentIndex(at);
+    } else {
+        TxResultat->setText(criterionValueFits(s.SeleccioResultat, c.field) ? s.SeleccioResultat : QString());
+    }
+    filling_ = false;
+}
+
+bool Form9::BtAcord_Click()
+{
+    ProgramState& s = state();
+    const int index = CbCamp->currentIndex();
+    if (index < 0 || index >= columns_.size())
+        return false;
+    const CriterionColumn& c = columns_[index];
+    s.SeleccioOperador = static_cast<qint16>(std::max(0, CbOpera->currentIndex()));
+    if (!c.fromList) {
+        TxResultat->setText(normalisedCriterionValue(TxResultat->text(), c.field));
+        const QString typed = TxResultat->text();
+        if (typed.trimmed().isEmpty() || (c.listColumn != ColBirth && valOf(typed) == 0.0)) {
+            Prompter::current().error(Texts::get(ControlOfSelection), Texts::get(NoValueToSelect));
+            TxResultat->setFocus();
+            return false;
+        }
+    }
+    s.SeleccioResultat = c.fromList ? CbCate->currentText() : TxResultat->text();
+    s.SeleccioValor = s.SeleccioResultat;
+    s.SeleccioCamp = c.field;
+    markSelection(db_, s);
+    s.SeleccioColumna = static_cast<qint16>(c.listColumn);
+    s.SeleccioIndexCamp = static_cast<qint16>(c.listColumn);
+    s.SeleccioCanviada = 1;
+    accept();
+    return true;
+}
+
+void Form9::BtDessel_Click()
+{
+    ProgramState& s = state();
+    s.SeleccioResultat.clear();
+    s.SeleccioValor.clear();
+    s.SeleccioOperador = 0;
+    s.SeleccioColumna = 0;
+    s.SeleccioIndexCamp = 0;
+    s.SeleccioNombreFiles = 0;
+    s.SeleccioFiles.clear();
+    s.SeleccioCanviada = 1;
+    accept();
+}
+
+void Form9::BtAnular_Click() { reject(); }
+
+void Form9::reject()
+{
+    ProgramState& s = state();
+    s.SeleccioCamp = previousField_;
+    s.SeleccioOperador = static_cast<qint16>(previousOperator_);
+    QDialog::reject();
+}
+
+} // namespace kta

@@ -1,0 +1,59 @@
+#pragma once
+// The gymnast list's two dialogs: Form8 chooses the columns shown (it is kept loaded and
+// hidden, its boxes being the live choice), Form9 marks the rows by one criterion.
+
+#include "organizer/gymnast_list.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace kta {
+
+class Database;
+
+class Form8 : public QDialog {
+    Q_OBJECT
+public:
+    Form8(ColumnChoice& choice, const QString& caption, QWidget* parent);
+    // OK: stores the boxes (all but the second vault's) and hides the dialog.
+    void BtSortir_Click();
+    void BtCancelar_Click();
+    void BtDefecte_Click();
+    QCheckBox* box(int i) const { return boxes_[i]; }
+
+private:
+    void showChoice();
+    ColumnChoice& choice_;
+    QCheckBox* boxes_[10] = {};
+};
+
+class Form9 : public QDialog {
+    Q_OBJECT
+public:
+    Form9(Database& db, const QString& caption, QWidget* parent);
+    // OK: refused (text 0399) without a value on a typed column; otherwise the criterion is
+    // kept and the rows marked.
+    bool BtAcord_Click();
+    void BtDessel_Click();
+    void BtAnular_Click();
+    // Cancel, Escape and the close box: the operator and the tested field come back.
+    void reject() override;
+    QComboBox* CbCamp = nullptr;
+    QComboBox* CbOpera = nullptr;
+    QComboBox* CbCate = nullptr;
+    QLineEdit* TxResultat = nullptr;
+
+private:
+    void columnChosen(int index);
+    Database& db_;
+    QList<CriterionColumn> columns_;
+    QString previousField_;
+    int previousOperator_ = 0;
+    bool filling_ = false;
+};
+
+} // namespace kta

@@ -1,0 +1,297 @@
+// The gymnast list without its window: order keys and the ORDER BY they build, the rows
+// marked by a criterion (kept by key), the column choice and the subdivision and rotation
+// choices; and the list dialogs over a small competition.
+#include "common/row_table_model.h"
+#include "common/score.h"
+#include "organizer/gymnast_list.h"
+#include "organizer/list_dialogs.h"
+#include "organizer/organizer_window.h"
+#include "organizer/passage_filters.h"
+#include "organizer_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+using namespace kta;
+using namespace kta::test;
+
+namespace {
+
+class GymnastListTest : public OrganizerFixture {
+protected:
+    void TearDown() override
+    {
+        if (Form2* w = Form2::instance()) {
+            w->close();
+            QApplication::processEvents();
+        }
+        OrganizerFixture::TearDown();
+    }
+    void fourGymnasts()
+    {
+        gymnast(10, QStringLiteral("Puig, Anna"), {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("CG Terrassa")},
+                                                  {"Barra", QStringLiteral("12.500")}, {"Dataneix", QStringLiteral("03/04/2012")}});
+        gymnast(11, QStringLiteral("roca, Berta"), {{"Categoria", QStringLiteral("Benjamí")}, {"Club", QStringLiteral("CG Sabadell")},
+                                                   {"Barra", QStringLiteral("11.900")}, {"Dataneix", QStringLiteral("20/11/2014")}});
+        gymnast(12, QStringLiteral("Serra, Carla"), {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("CG Sabadell")},
+                                                    {"Barra", QStringLiteral("13.100")}, {"Dataneix", QStringLiteral("01/01/2013")}});
+        gymnast(13, QStringLiteral("Vila, Dolors"), {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("CG Terrassa")}});
+    }
+    QStringList namesOf(const QList<qint64>& keys)
+    {
+        QStringList names;
+        for (qint64 k : keys)
+            names << text(QStringLiteral("SELECT cognoms FROM gim WHERE rowid = ?"), {k});
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(GymnastListTest, OrderKeysInSequence)
+{
+    Texts::setLanguage(3);
+    struct Step {
+        int key;
+        bool press;
+        bool accepted;
+        const char* order;
+    };
+    struct Case {
+        const char* start;
+        QList<Step> steps;
+        const char* caption;
+        const char* sql;
+    };
+    const QList<Case> cases = {
+        {"", {{3, true, true, "3"}, {1, true, true, "31"}}, "Order of Listing : Category+Name",
+         "\"Categoria\" COLLATE UNOCASE,\"cognoms\" COLLATE UNOCASE ASC"},
+        {"1", {{2, true, false, "1"}, {3, true, false, "1"}, {6, true, false, "1"}}, "Order of Listing : Name",
+         "\"cognoms\" COLLATE UNOCASE ASC"},
+        {"2", {{1, true, false, "2"}, {6, true, false, "2"}}, "Order of Listing : Number", "\"Dorsal\""},
+        {"6", {{2, true, false, "6"}, {4, true, false, "6"}}, "Order of Listing : Total", "\"Total\" DESC"},
+        {"35", {{3, false, true, "5"}}, "Order of Listing : Group", "\"Grup\" COLLATE UNOCASE"},
+        {"1", {{1, false, true, ""}}, "Unspecified order", "\"cognoms\" COLLATE UNOCASE ASC"},
+        {"4", {{5, true, true, "45"}, {5, true, true, "45"}, {6, true, true, "456"}}, "Order of Listing : Team+Group+Total",
+         "\"Club\" COLLATE UNOCASE ASC,\"Grup\" COLLATE UNOCASE,\"Total\" DESC"},
+    };
+    for (const Case& c : cases) {
+        QString order = QString::fromLatin1(c.start);
+        for (const Step& s : c.steps) {
+            if (s.press)
+                EXPECT_EQ(pressOrderKey(order, s.key), s.accepted) << c.start << " key " << s.key;
+            else
+                releaseOrderKey(order, s.key);
+            EXPECT_EQ(order, QString::fromLatin1(s.order)) << c.start << " key " << s.key;
+        }
+        EXPECT_EQ(orderCaption(order), QString::fromLatin1(c.caption)) << c.start;
+        EXPECT_EQ(orderSql(order), QString::fromLatin1(c.sql)) << c.start;
+    }
+    for (const char* stored : {"", "0", "abc"})
+        EXPECT_EQ(cleanedOrder(QString::fromLatin1(stored)), QString()) << stored;
+    EXPECT_EQ(cleanedOrder(QStringLiteral("31")), QStringLiteral("31"));
+}
+
+TEST_F(GymnastListTest, TheListFollowsTheOrderButtons)
+{
+    fourGymnasts();
+    state().OrdreLlistat = QStringLiteral("1");
+    Form2* w = Form2::open(nullptr);
+    ASSERT_NE(w, nullptr);
+    auto names = [&] {
+        QStringList n;
+        for (int r = 0; r < w->gymnasts().rowCount(); ++r)
+            n << w->gymnasts().value(r, ColName).toString();
+        return n;
+    };
+    // Names compare without regard to case.
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Puig, Anna"), QStringLiteral("roca, Berta"), QStringLiteral("Serra, Carla"),
+                                    QStringLiteral("Vila, Dolors")}));
+    w->pressOrderButton(QStringLiteral("Categoria"), true); // refused after the name
+    EXPECT_EQ(state().OrdreLlistat, QStringLiteral("1"));
+    EXPECT_FALSE(w->mantenButton(18)->isChecked());
+    w->pressOrderButton(QStringLiteral("Nom"), false);
+    w->pressOrderButton(QStringLiteral("Categoria"), true);
+    w->pressOrderButton(QStringLiteral("Nom"), true);
+    EXPECT_EQ(state().OrdreLlistat, QStringLiteral("31"));
+    EXPECT_TRUE(w->menuItem(QStringLiteral("MnuOpcionsOrdre3"))->isChecked());
+    EXPECT_TRUE(w->menuItem(QStringLiteral("MnuOpcionsOrdre1"))->isChecked());
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Puig, Anna"), QStringLiteral("Serra, Carla"), QStringLiteral("Vila, Dolors"),
+                                    QStringLiteral("roca, Berta")}));
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("PnOrdre"))->text(), QStringLiteral("Ordre del Llistat : Categoria+Nom"));
+}
+
+TEST_F(GymnastListTest, CriterionMarksRowsAndKeepsThemByKey)
+{
+    fourGymnasts();
+    struct Case {
+        const char* field;
+        int op;
+        const char* value;
+        QStringList names;
+    };
+    const QList<Case> cases = {
+        {"Barra", 2, "12.500", {QStringLiteral("Puig, Anna"), QStringLiteral("Serra, Carla")}},
+        // A gymnast without a beam score satisfies no operator.
+        {"Barra", 1, "12.500", {QStringLiteral("roca, Berta"), QStringLiteral("Serra, Carla")}},
+        {"Categoria", 0, "aleví", {QStringLiteral("Puig, Anna"), QStringLiteral("Serra, Carla"), QStringLiteral("Vila, Dolors")}},
+        {"Club", 1, "CG Terrassa", {QStringLiteral("roca, Berta"), QStringLiteral("Serra, Carla")}},
+        // The birth date compares as a date, not as text.
+        {"Dataneix", 3, "31/12/2012", {QStringLiteral("Puig, Anna")}},
+        {"Dataneix", 2, "02/01/2013", {QStringLiteral("roca, Berta")}},
+    };
+    const QString order = orderSql(QStringLiteral("1"));
+    for (const Case& c : cases)
+        EXPECT_EQ(namesOf(SeleccionarFiles(*db, order, {QString::fromLatin1(c.field), c.op, QString::fromUtf8(c.value)})), c.names)
+            << c.field << " " << c.op << " " << c.value;
+
+    // The marks stay on the same gymnasts when a row is added before them.
+    ProgramState& s = state();
+    s.OrdreLlistat = QStringLiteral("1");
+    s.SeleccioCamp = QStringLiteral("Categoria");
+    s.SeleccioValor = QStringLiteral("Benjamí");
+    s.SeleccioColumna = ColCategory;
+    markSelection(*db, s);
+    ASSERT_EQ(s.SeleccioNombreFiles, 1);
+    gymnast(14, QStringLiteral("Abad, Eva"), {{"Categoria", QStringLiteral("Aleví")}});
+    EXPECT_EQ(namesOf(s.SeleccioFiles), QStringList{QStringLiteral("roca, Berta")});
+    // Re-testing an edited row adds or removes its key; a deleted row leaves.
+    const qint64 eva = value(QStringLiteral("SELECT rowid FROM gim WHERE Dorsal = 14")).toLongLong();
+    EXPECT_TRUE(updateSelectionRow(s, eva, QStringLiteral("Benjamí"), false));
+    EXPECT_EQ(s.SeleccioNombreFiles, 2);
+    EXPECT_FALSE(updateSelectionRow(s, eva, QStringLiteral("Benjamí"), false));
+    EXPECT_TRUE(updateSelectionRow(s, eva, QStringLiteral("Benjamí"), true));
+    EXPECT_EQ(namesOf(s.SeleccioFiles), QStringList{QStringLiteral("roca, Berta")});
+}
+
+TEST_F(GymnastListTest, TypedCriterionValues)
+{
+    struct Case {
+        const char* typed;
+        const char* field;
+        const char* value;
+    };
+    const Case cases[] = {{"9.5", "Parale", "09.500"}, {"105.5", "Total", "105.500"}, {"45.25", "Total", " 45.250"},
+                          {"0", "Barra", "0"},          {"3/4/2012", "Dataneix", "03/04/2012"}, {"12.3456", "salt1", "12.346"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(normalisedCriterionValue(QString::fromLatin1(c.typed), QString::fromLatin1(c.field)), QString::fromLatin1(c.value))
+            << c.typed;
+    EXPECT_TRUE(criterionValueFits(QStringLiteral("03/04/2012"), QStringLiteral("Dataneix")));
+    EXPECT_FALSE(criterionValueFits(QStringLiteral("03/04/2012"), QStringLiteral("Barra")));
+    EXPECT_FALSE(criterionValueFits(QStringLiteral("Aleví"), QStringLiteral("Barra")));
+    EXPECT_TRUE(criterionValueFits(QStringLiteral("12.500"), QStringLiteral("Barra")));
+}
+
+TEST_F(GymnastListTest, CriterionDialogRefusesAnEmptyValueAndCancelRestores)
+{
+    fourGymnasts();
+    ProgramState& s = state();
+    s.SeleccioCamp = QStringLiteral("Club");
+    s.SeleccioOperador = 1;
+    {
+        Form9 dialog(*db, QStringLiteral("&Selecció segons critèri"), nullptr);
+        // Category, birth date, team, then the scores (no group in gim).
+        EXPECT_EQ(dialog.CbCamp->count(), 9);
+        dialog.CbCamp->setCurrentIndex(4); // bars
+        dialog.TxResultat->setText(QStringLiteral("0"));
+        EXPECT_FALSE(dialog.BtAcord_Click());
+        ASSERT_FALSE(prompter.asked().isEmpty());
+        EXPECT_EQ(prompter.asked().last().text, Texts::get(399));
+        dialog.BtAnular_Click();
+    }
+    EXPECT_EQ(s.SeleccioCamp, QStringLiteral("Club"));
+    EXPECT_EQ(s.SeleccioOperador, 1);
+    EXPECT_EQ(s.SeleccioColumna, 0);
+    {
+        Form9 dialog(*db, QStringLiteral("&Selecció segons critèri"), nullptr);
+        dialog.CbCamp->setCurrentIndex(6); // beam
+        dialog.CbOpera->setCurrentIndex(2);
+        dialog.TxResultat->setText(QStringLiteral("12,5"));
+        EXPECT_TRUE(dialog.BtAcord_Click());
+    }
+    EXPECT_EQ(s.SeleccioResultat, QStringLiteral("12.500"));
+    EXPECT_EQ(s.SeleccioColumna, ColBeam);
+    EXPECT_EQ(s.SeleccioNombreFiles, 2);
+    EXPECT_EQ(s.SeleccioCanviada, 1);
+}
+
+TEST_F(GymnastListTest, ColumnChoiceWithItsDefaultsAndTheSecondVault)
+{
+    struct Case {
+        const char* colSa2;
+        const char* ocultarSalt;
+        bool box5;
+    };
+    const Case cases[] = {{"1", nullptr, false}, {"1", "0", false}, {"1", "1", true}, {"0", "1", false}};
+    for (const Case& c : cases) {
+        setting("ColSa2", QString::fromLatin1(c.colSa2));
+        if (c.ocultarSalt)
+            setting("OcultarSalt", QString::fromLatin1(c.ocultarSalt));
+        else
+            Settings::remove(QStringLiteral("LlistatCompe"), QStringLiteral("OcultarSalt"));
+        ColumnChoice choice;
+        choice.load();
+        EXPECT_EQ(choice.boxes[5], c.box5) << c.colSa2 << " " << (c.ocultarSalt ? c.ocultarSalt : "missing");
+    }
+    ColumnChoice choice;
+    EXPECT_FALSE(choice.shows(ColBirth));
+    EXPECT_TRUE(choice.shows(ColName));
+    Form8 dialog(choice, QStringLiteral("&Columnes"), nullptr);
+    dialog.box(1)->setChecked(true);
+    dialog.box(9)->setChecked(false);
+    dialog.BtSortir_Click();
+    EXPECT_EQ(setting("ColDat"), QStringLiteral("1"));
+    EXPECT_EQ(setting("ColTot"), QStringLiteral("0"));
+    EXPECT_EQ(setting("ColSa2"), QStringLiteral("0")); // never written by the dialog
+    // Default then Cancel leaves the stored choice.
+    dialog.BtDefecte_Click();
+    EXPECT_FALSE(dialog.box(1)->isChecked());
+    dialog.BtCancelar_Click();
+    EXPECT_TRUE(dialog.box(1)->isChecked());
+    EXPECT_TRUE(choice.shows(ColBirth));
+    EXPECT_FALSE(choice.shows(ColTotal));
+}
+
+TEST_F(GymnastListTest, StoredWidthsAreRestoredWhenTheListOpens)
+{
+    fourGymnasts();
+    setting("WNom", QStringLiteral("4000"));
+    setting("WNum", QStringLiteral("100"));
+    Form2* w = Form2::open(nullptr);
+    ASSERT_NE(w, nullptr);
+    const int name = w->SgGim()->columnWidth(ColName);
+    const int number = w->SgGim()->columnWidth(ColNumber);
+    EXPECT_NEAR(name, 4000 * w->logicalDpiX() / 1440, 2);
+    EXPECT_NEAR(number, 380 * w->logicalDpiX() / 1440, 2);
+    w->SgGim()->setColumnWidth(ColName, name + 20);
+    w->close();
+    QApplication::processEvents();
+    EXPECT_GT(valOf(setting("WNom")), 4000);
+}
+
+TEST_F(GymnastListTest, SubdivisionAndRotationChoices)
+{
+    EXPECT_FALSE(subdivisionEntries(*db).hasRows);
+    rot(10, QStringLiteral("A"), 1, 1, {{"Subdivisio", 0}, {"Rotacio", QStringLiteral("2")}});
+    rot(11, QStringLiteral("B"), 2, 2, {{"Subdivisio", 0}, {"Rotacio", QStringLiteral("10")}});
+    SubdivisionChoice c = subdivisionEntries(*db);
+    EXPECT_FALSE(c.enabled);
+    EXPECT_TRUE(c.entries.isEmpty());
+    EXPECT_EQ(rotationEntries(*db, std::nullopt), (QStringList{QStringLiteral("10 Rotació"), QStringLiteral("2 Rotació")}));
+
+    // Rows of subdivision 0 beside others: the others are listed but the list stays off.
+    rot(12, QStringLiteral("C"), 3, 3, {{"Subdivisio", 2}, {"Rotacio", QStringLiteral("1")}});
+    c = subdivisionEntries(*db);
+    EXPECT_FALSE(c.enabled);
+    EXPECT_EQ(c.entries, QStringList{QStringLiteral("2 Subdivisió")});
+
+    db->exec(QStringLiteral("DELETE FROM Rot WHERE Subdivisio = 0"));
+    c = subdivisionEntries(*db);
+    EXPECT_TRUE(c.enabled);
+    EXPECT_EQ(entryNumber(c.entries.first()), 2);
+    EXPECT_EQ(rotationEntries(*db, 2), QStringList{QStringLiteral("1 Rotació")});
+}
