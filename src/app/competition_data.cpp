@@ -33,10 +33,10 @@ std::optional<CompetitionData> loadCompetitionData(const ProgramState& st)
 {
     try {
         auto db = Database::open(st.FitxerCompeticio, st.ContrasenyaBDCompeticio, Database::Mode::ReadOnly);
-        const auto rows = db->select(QStringLiteral("SELECT * FROM Dades ORDER BY rowid LIMIT 1"));
-        if (rows.empty())
+        const std::optional<Row> first = db->firstRow(QStringLiteral("Dades"));
+        if (!first)
             return std::nullopt;
-        const Row& r = rows.front();
+        const Row& r = *first;
         CompetitionData d;
         d.titol = r.text(QStringLiteral("Titol"));
         d.lloc = r.text(QStringLiteral("Lloc"));
@@ -58,24 +58,21 @@ SaveStatus saveCompetitionData(const CompetitionData& data, ProgramState& st, QS
     const QString title = withoutApostrophes(data.titol).left(CompetitionTextLength);
     try {
         auto db = Database::open(st.FitxerCompeticio, st.ContrasenyaBDCompeticio);
-        QStringList sets = {QStringLiteral("Titol = ?")};
+        QStringList fields = {QStringLiteral("Titol")};
         QVariantList values = {title};
         if (!query) {
-            sets << QStringLiteral("Lloc = ?") << QStringLiteral("Data = ?");
+            fields << QStringLiteral("Lloc") << QStringLiteral("Data");
             values << data.lloc.left(CompetitionTextLength) << data.data.left(CompetitionTextLength);
             if (db->hasColumn(QStringLiteral("Dades"), Codi2005)) {
-                sets << Database::quoted(Codi2005) + QStringLiteral(" = ?");
+                fields << Codi2005;
                 values << data.codi2005;
             }
         }
-        sets << Database::quoted(Logo) + QStringLiteral(" = ?");
+        fields << Logo;
         values << (data.logo.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(data.logo));
         Transaction t(*db);
-        const QVariant first = db->scalar(QStringLiteral("SELECT rowid FROM Dades ORDER BY rowid LIMIT 1"));
-        if (!first.isValid())
+        if (db->updateFirstRow(QStringLiteral("Dades"), fields, values) == 0)
             throw DbError(DbErrorKind::Other, QStringLiteral("Dades has no row"));
-        values << first;
-        db->exec(QStringLiteral("UPDATE Dades SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))), values);
         t.commit();
     } catch (const DbError& e) {
         if (error)

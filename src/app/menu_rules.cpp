@@ -151,8 +151,9 @@ QStringList competitionCategories(Database& competition)
 QList<std::pair<QString, QString>> categoryGroupMembers(Database& general)
 {
     QList<std::pair<QString, QString>> out;
-    for (const Row& r : general.select(QStringLiteral(
-             "SELECT Grup, Categoria FROM CategoriaGrup ORDER BY Categoria COLLATE UNOCASE, rowid")))
+    for (const Row& r : general.select(
+             QStringLiteral("SELECT Grup, Categoria FROM CategoriaGrup ORDER BY Categoria COLLATE UNOCASE, ") +
+             Database::storedOrder()))
         out.append({r.text(QStringLiteral("Grup")), r.text(QStringLiteral("Categoria"))});
     return out;
 }

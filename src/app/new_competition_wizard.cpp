@@ -124,7 +124,7 @@ QStringList contestNames(const QString& password)
         try {
             auto db = Database::open(general, password, Database::Mode::ReadOnly);
             if (db->hasTable(QStringLiteral("Concurs")))
-                for (const Row& row : db->select(QStringLiteral("SELECT * FROM Concurs ORDER BY rowid")))
+                for (const Row& row : db->select(QStringLiteral("SELECT * FROM Concurs ORDER BY ") + Database::storedOrder()))
                     names << row.text(QStringLiteral("Concurs"));
         } catch (const DbError&) {
             names.clear();

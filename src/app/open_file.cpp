@@ -626,9 +626,7 @@ QString standInStructure(const QStringList& found)
 std::vector<RepairedTable> rowsPerTable(Database& db)
 {
     std::vector<RepairedTable> tables;
-    for (const Row& t : db.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
-                                                 "name NOT LIKE 'sqlite%' ORDER BY rowid"))) {
-        const QString name = t[0].toString();
+    for (const QString& name : db.tablesInSchemaOrder()) {
         const qint64 rows =
             db.scalar(QStringLiteral("SELECT count(*) FROM ") + Database::quoted(name)).toLongLong();
         tables.push_back({name, rows, true});
@@ -732,10 +730,10 @@ DadesOptions readDadesOptions(Database& db)
 {
     if (!db.hasTable(QStringLiteral("Dades")))
         throw DbError(DbErrorKind::Other, QStringLiteral("no such table: Dades"), EngineError);
-    const auto rows = db.select(QStringLiteral("SELECT * FROM Dades ORDER BY rowid LIMIT 1"));
-    if (rows.empty())
+    const std::optional<Row> first = db.firstRow(QStringLiteral("Dades"));
+    if (!first)
         throw DbError(DbErrorKind::Other, QStringLiteral("Dades has no row"), EngineError);
-    const Row& d = rows.front();
+    const Row& d = *first;
     if (!d.has(QStringLiteral("Model")))
         throw DbError(DbErrorKind::Other, QStringLiteral("no such column: Model"), EngineError);
 

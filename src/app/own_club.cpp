@@ -90,11 +90,10 @@ QString withoutApostrophes(const QString& text)
 OwnClubRecord loadOwnClub(Database& db)
 {
     OwnClubRecord r;
-    const auto rows =
-        db.select(QStringLiteral("SELECT * FROM %1 ORDER BY rowid LIMIT 1").arg(Database::quoted(OwnClubTable)));
-    if (rows.empty())
+    const std::optional<Row> first = db.firstRow(OwnClubTable);
+    if (!first)
         return r;
-    const Row& row = rows.front();
+    const Row& row = *first;
     r.stored = true;
     for (size_t i = 0; i < OwnClubFieldCount; ++i)
         r.values[i] = row.text(QString::fromLatin1(ownClubFields()[i].field));
@@ -107,29 +106,21 @@ void saveOwnClub(Database& db, const OwnClubRecord& record)
     QStringList names;
     QVariantList values;
     for (size_t i = 0; i < OwnClubFieldCount; ++i) {
-        names << Database::quoted(QString::fromLatin1(ownClubFields()[i].field));
+        names << QString::fromLatin1(ownClubFields()[i].field);
         values << withoutApostrophes(record.values[i]).left(ownClubFields()[i].maxLength);
     }
-    names << Database::quoted(QStringLiteral("Fotos"));
+    names << QStringLiteral("Fotos");
     values << (record.logo.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(record.logo));
 
     Transaction t(db);
-    const QVariant first = db.scalar(
-        QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1").arg(Database::quoted(OwnClubTable)));
-    if (first.isValid()) {
-        QStringList sets;
-        for (const QString& n : names)
-            sets << n + QStringLiteral(" = ?");
-        values << first;
-        db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                    .arg(Database::quoted(OwnClubTable), sets.join(QStringLiteral(", "))),
-                values);
-    } else {
-        QStringList marks;
-        for (int i = 0; i < names.size(); ++i)
+    if (db.updateFirstRow(OwnClubTable, names, values) == 0) {
+        QStringList quotedNames, marks;
+        for (const QString& n : names) {
+            quotedNames << Database::quoted(n);
             marks << QStringLiteral("?");
+        }
         db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(Database::quoted(OwnClubTable), names.join(QStringLiteral(", ")),
+                    .arg(Database::quoted(OwnClubTable), quotedNames.join(QStringLiteral(", ")),
                          marks.join(QStringLiteral(", "))),
                 values);
     }

@@ -15,10 +15,9 @@ QByteArray firstRowPicture(const QString& path, const QString& password, const c
         return {};
     try {
         auto db = Database::open(path, password, Database::Mode::ReadOnly);
-        return db
-            ->scalar(QStringLiteral("SELECT ") + Database::quoted(QString::fromLatin1(field)) + QStringLiteral(" FROM ") +
-                     Database::quoted(QString::fromLatin1(table)) + QStringLiteral(" ORDER BY rowid LIMIT 1"))
-            .toByteArray();
+        const std::optional<Row> first =
+            db->firstRow(QString::fromLatin1(table), {QString::fromLatin1(field)});
+        return first ? (*first)[0].toByteArray() : QByteArray();
     } catch (const DbError&) {
         return {};
     }

@@ -2,6 +2,7 @@
 
 #include "app/app_texts.h"
 #include "common/database.h"
+#include "common/row_table.h"
 #include "common/score.h"
 #include "common/texts.h"
 
@@ -16,11 +17,12 @@ namespace kta {
 TeamValues readTeamValues(Database& templ)
 {
     TeamValues v;
-    const auto rows = templ.select(QStringLiteral(
-        "SELECT NumGm, NumPar, NumNt, SelNotesEquips, NumNotesEquips FROM Dades ORDER BY rowid LIMIT 1"));
-    if (rows.empty())
+    const std::optional<Row> first =
+        templ.firstRow(QStringLiteral("Dades"), {QStringLiteral("NumGm"), QStringLiteral("NumPar"), QStringLiteral("NumNt"),
+                                                 QStringLiteral("SelNotesEquips"), QStringLiteral("NumNotesEquips")});
+    if (!first)
         return v;
-    const Row& r = rows.front();
+    const Row& r = *first;
     v.NumGm = r.value(QStringLiteral("NumGm")).toInt();
     v.NumPar = r.value(QStringLiteral("NumPar")).toInt();
     v.NumNt = r.value(QStringLiteral("NumNt")).toInt();
@@ -32,9 +34,10 @@ TeamValues readTeamValues(Database& templ)
 void writeTeamValues(Database& templ, const TeamValues& v)
 {
     Transaction t(templ);
-    templ.exec(QStringLiteral("UPDATE Dades SET NumGm = ?, NumPar = ?, NumNt = ?, NumNotesEquips = ?, "
-                              "SelNotesEquips = ? WHERE rowid = (SELECT min(rowid) FROM Dades)"),
-               {v.NumGm, v.NumPar, v.NumNt, v.NumNotesEquips, v.SelNotesEquips ? 1 : 0});
+    templ.updateFirstRow(QStringLiteral("Dades"),
+                         {QStringLiteral("NumGm"), QStringLiteral("NumPar"), QStringLiteral("NumNt"),
+                          QStringLiteral("NumNotesEquips"), QStringLiteral("SelNotesEquips")},
+                         {v.NumGm, v.NumPar, v.NumNt, v.NumNotesEquips, v.SelNotesEquips ? 1 : 0});
     t.commit();
 }
 
@@ -175,12 +178,11 @@ const QList<MasterTable>& masterTables()
 void translateMasterLists(Database& general, int language)
 {
     // The name-format recipe.
-    for (const Row& r : general.select(QStringLiteral("SELECT rowid AS id, Format FROM FormatCognoms ORDER BY rowid"))) {
-        const auto relabelled = relabelNameFormat(r.text(QStringLiteral("Format")), language);
-        if (relabelled && *relabelled != r.text(QStringLiteral("Format")))
-            general.exec(QStringLiteral("UPDATE FormatCognoms SET Format = ? WHERE rowid = ?"),
-                         {*relabelled, r.value(QStringLiteral("id"))});
-    }
+    RowTable formats = RowTable::read(general, QStringLiteral("FormatCognoms"), {QStringLiteral("Format")});
+    for (int row = 0; row < formats.size(); ++row)
+        if (const auto relabelled = relabelNameFormat(formats.text(row, 0), language))
+            formats.set(row, 0, *relabelled);
+    formats.save(general);
 
     // The no-value rows.
     const QString target = noValueText(language);
@@ -216,14 +218,10 @@ void translateMasterLists(Database& general, int language)
 
     // The six contest names; rows after the sixth stay.
     const QList<QString> names = contestNames(language);
-    const auto rows = general.select(QStringLiteral("SELECT rowid AS id FROM Concurs ORDER BY rowid"));
-    for (int i = 0; i < names.size(); ++i) {
-        if (i < static_cast<int>(rows.size()))
-            general.exec(QStringLiteral("UPDATE Concurs SET Concurs = ? WHERE rowid = ?"),
-                         {names[i], rows[static_cast<size_t>(i)].value(QStringLiteral("id"))});
-        else
-            general.exec(QStringLiteral("INSERT INTO Concurs (Concurs) VALUES (?)"), {names[i]});
-    }
+    RowTable contests = RowTable::read(general, QStringLiteral("Concurs"), {QStringLiteral("Concurs")});
+    for (int i = 0; i < names.size(); ++i)
+        contests.set(i < contests.size() ? i : contests.append(), 0, names[i]);
+    contests.save(general);
 }
 
 void switchLanguage(const LanguageSwitchFiles& files, int oldLanguage, int newLanguage,

@@ -4,6 +4,7 @@
 #include "app/create_competition.h"
 #include "common/database.h"
 #include "common/paths.h"
+#include "common/row_table.h"
 #include "common/score.h"
 #include "common/texts.h"
 
@@ -88,9 +89,7 @@ void createTable(Database& db, const QString& table, const Fields& fields)
 void createTableLike(Database& db, const QString& table, const QString& model)
 {
     if (!db.hasTable(table)) {
-        const QString sql = db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name = ?"),
-                                      {model})
-                                .toString();
+        const QString sql = db.tableDefinition(model);
         const int open = sql.indexOf(QLatin1Char('('));
         if (sql.isEmpty() || open < 0)
             throw missing(QStringLiteral("Table %1").arg(model), db.path());
@@ -129,11 +128,6 @@ VersionHolder holderOf(DatabaseKind kind)
         break;
     }
     return {QStringLiteral("Dades"), QStringLiteral("Versio")};
-}
-
-QString firstRow(const QString& table)
-{
-    return QStringLiteral("rowid = (SELECT min(rowid) FROM %1)").arg(q(table));
 }
 
 // ============================== Competition ==============================
@@ -425,13 +419,14 @@ std::map<int, Step> masterListsLadder()
     l[11] = [](Context& c, Defaults&) {
         // The modified contest splits in two: its name + " I", and a new last row + " II".
         // An empty contest list has nothing to split.
-        const auto last = c.db.select(QStringLiteral("SELECT rowid, \"Concurs\" FROM \"Concurs\" ORDER BY rowid DESC LIMIT 1"));
-        if (last.empty())
+        RowTable contests = RowTable::read(c.db, QStringLiteral("Concurs"), {QStringLiteral("Concurs")});
+        if (contests.size() == 0)
             return;
-        const QString name = last.front()[1].toString();
-        c.db.exec(QStringLiteral("UPDATE \"Concurs\" SET \"Concurs\" = ? WHERE rowid = ?"),
-                  {name + QStringLiteral(" I"), last.front()[0]});
-        c.db.exec(QStringLiteral("INSERT INTO \"Concurs\" (\"Concurs\") VALUES (?)"), {name + QStringLiteral(" II")});
+        const int last = contests.size() - 1;
+        const QString name = contests.text(last, 0);
+        contests.set(last, 0, name + QStringLiteral(" I"));
+        contests.set(contests.append(), 0, name + QStringLiteral(" II"));
+        contests.save(c.db);
     };
     l[12] = fieldsStep({{QStringLiteral("El Meu Equip"), {{QStringLiteral("LogoApaAfa"), F::Blob}}}});
     return l;
@@ -725,7 +720,7 @@ void ensureVersionHolder(Database& db, DatabaseKind kind)
     if (!db.hasColumn(h.table, h.field)) {
         Transaction t(db);
         db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER").arg(q(h.table), q(h.field)));
-        db.exec(QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3").arg(q(h.table), q(h.field), firstRow(h.table)));
+        db.updateFirstRow(h.table, {h.field}, {1});
         t.commit();
     }
 }
@@ -733,7 +728,8 @@ void ensureVersionHolder(Database& db, DatabaseKind kind)
 std::optional<int> readVersion(Database& db, DatabaseKind kind)
 {
     const VersionHolder h = holderOf(kind);
-    const QVariant v = db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(q(h.field), q(h.table), firstRow(h.table)));
+    const std::optional<Row> first = db.firstRow(h.table, {h.field});
+    const QVariant v = first ? (*first)[0] : QVariant();
     if (v.isNull())
         return std::nullopt;
     bool ok = false;
@@ -747,16 +743,15 @@ std::optional<int> readVersion(Database& db, DatabaseKind kind)
 void writeVersionRow(Database& db, DatabaseKind kind, const Defaults& defaults, int version)
 {
     const VersionHolder h = holderOf(kind);
-    QStringList sets;
+    QStringList fields;
     QVariantList values;
     for (const auto& [field, value] : defaults) {
-        sets << q(field) + QStringLiteral(" = ?");
+        fields << field;
         values << value;
     }
-    sets << q(h.field) + QStringLiteral(" = ?");
+    fields << h.field;
     values << version;
-    db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(q(h.table), sets.join(QStringLiteral(", ")), firstRow(h.table)),
-            values);
+    db.updateFirstRow(h.table, fields, values);
 }
 
 } // namespace

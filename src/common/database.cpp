@@ -260,6 +260,30 @@ std::vector<Row> Database::select(const QString& sql, const QVariantList& values
     return st.rows();
 }
 
+std::optional<Row> Database::firstRow(const QString& table, const QStringList& fields)
+{
+    QStringList quotedFields;
+    for (const QString& f : fields)
+        quotedFields << quoted(f);
+    const QString list = fields.isEmpty() ? QStringLiteral("*") : quotedFields.join(QStringLiteral(", "));
+    auto rows = select(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1").arg(list, quoted(table)));
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
+}
+
+int Database::updateFirstRow(const QString& table, const QStringList& fields, const QVariantList& values)
+{
+    QStringList sets;
+    for (const QString& f : fields)
+        sets << quoted(f) + QStringLiteral(" = ?");
+    return exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = (SELECT min(rowid) FROM %1)")
+                    .arg(quoted(table), sets.join(QStringLiteral(", "))),
+                values);
+}
+
+QString Database::storedOrder() { return QStringLiteral("rowid"); }
+
 QVariant Database::scalar(const QString& sql, const QVariantList& values)
 {
     Statement st(*this, sql);
@@ -284,6 +308,20 @@ QStringList Database::tables()
              "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name")))
         out << r[0].toString();
     return out;
+}
+
+QStringList Database::tablesInSchemaOrder()
+{
+    QStringList out;
+    for (const Row& r : select(QStringLiteral(
+             "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%' ORDER BY rowid")))
+        out << r[0].toString();
+    return out;
+}
+
+QString Database::tableDefinition(const QString& table)
+{
+    return scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name = ?"), {table}).toString();
 }
 
 QStringList Database::columns(const QString& table)

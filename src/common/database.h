@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -111,11 +112,22 @@ public:
     // Runs a script of statements separated by ";" (schema text; no bound values).
     void execScript(const QString& script);
     std::vector<Row> select(const QString& sql, const QVariantList& values = {});
+    // The first row of a table in stored order (the one-row tables such as Dades): the fields
+    // given (from a fixed list in the code), or all; none when the table has no row.
+    std::optional<Row> firstRow(const QString& table, const QStringList& fields = {});
+    // Writes fields of a table's first row in stored order; returns the rows written (0 when
+    // the table has no row).
+    int updateFirstRow(const QString& table, const QStringList& fields, const QVariantList& values);
+    // The order in which rows were stored, for the end of an ORDER BY.
+    static QString storedOrder();
     // The first column of the first row; an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& values = {});
 
     bool hasTable(const QString& table);
-    QStringList tables();
+    QStringList tables(); // by name
+    QStringList tablesInSchemaOrder();
+    // The statement that created a table, as the file keeps it; empty when there is no such table.
+    QString tableDefinition(const QString& table);
     QStringList columns(const QString& table);
     // The declared type of each column, in the order of columns() (empty for none).
     QStringList columnTypes(const QString& table);

@@ -45,10 +45,10 @@ std::vector<std::vector<int>> unitsOf(const RowTable& t, int categoryCol, bool p
 QualificationOptions QualificationOptions::read(Database& db)
 {
     QualificationOptions o;
-    const auto rows = db.select(QStringLiteral("SELECT * FROM Dades ORDER BY rowid LIMIT 1"));
-    if (rows.empty())
+    const std::optional<Row> first = db.firstRow(QStringLiteral("Dades"));
+    if (!first)
         return o;
-    const Row& r = rows.front();
+    const Row& r = *first;
     auto number = [&](const char* name, int& target) {
         if (r.has(QLatin1String(name)) && !r[QLatin1String(name)].isNull())
             target = r[QLatin1String(name)].toInt();

@@ -49,7 +49,7 @@ RotSnapshot RotSnapshot::read(Database& db, const std::vector<qint64>* nums)
     }
     const auto rows = db.select(QStringLiteral(
         "SELECT Num, Aparell, Categoria, Subdivisio, Rotacio, EXPEXE, TOTALEXE, TOTAL, EXPEXE2, TOTALEXE2, TOTAL2 "
-        "FROM Rot WHERE ") + condition + QStringLiteral(" ORDER BY Num, Aparell, rowid"), values);
+        "FROM Rot WHERE ") + condition + QStringLiteral(" ORDER BY Num, Aparell, ") + Database::storedOrder(), values);
     s.rows_.reserve(rows.size());
     for (const Row& r : rows) {
         RotRow f;

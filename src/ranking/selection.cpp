@@ -182,7 +182,7 @@ QStringList groupMembers(Database& masterLists, const QString& group)
     QStringList members;
     const auto rows = masterLists.select(
         QStringLiteral("SELECT Categoria FROM CategoriaGrup WHERE Grup = ? COLLATE UNOCASE AND COALESCE(Fem, 0) <> 0 "
-                       "ORDER BY rowid"),
+                       "ORDER BY ") + Database::storedOrder(),
         {group});
     for (const Row& r : rows)
         members << r[0].toString();

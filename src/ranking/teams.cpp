@@ -444,9 +444,8 @@ int rankSelection(Database& db, const TeamOptions& o, const Selection& s)
 bool dadesFlag(Database& db, const char* field)
 {
     try {
-        const QVariant v = db.scalar(QStringLiteral("SELECT ") + Database::quoted(QLatin1String(field)) +
-                                     QStringLiteral(" FROM Dades ORDER BY rowid LIMIT 1"));
-        return !v.isNull() && v.toInt() != 0;
+        const std::optional<Row> first = db.firstRow(QStringLiteral("Dades"), {QLatin1String(field)});
+        return first && !(*first)[0].isNull() && (*first)[0].toInt() != 0;
     } catch (const DbError&) {
         return false; // a field that cannot be read counts as false
     }
@@ -540,8 +539,8 @@ RankingResult CalcularNotesEquips(Database& db)
 {
     return runInTransaction(db, [&]() {
         TeamOptions o;
-        o.numNt = valWhole<qint16>(
-            db.scalar(QStringLiteral("SELECT NumNt FROM Dades ORDER BY rowid LIMIT 1")).toString());
+        const std::optional<Row> dades = db.firstRow(QStringLiteral("Dades"), {QStringLiteral("NumNt")});
+        o.numNt = dades ? valWhole<qint16>((*dades)[0].toString()) : qint16(0);
         const bool perCategory = dadesFlag(db, "RanquinCat");
         const QStringList categories = perCategory ? categoriesOf(db) : QStringList();
         int written = 0;

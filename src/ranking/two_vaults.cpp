@@ -75,7 +75,7 @@ std::optional<QString> twoVaultScoreOfGymnast(Database& db, const QString& num)
     try {
         const auto rows = db.select(QStringLiteral(
             "SELECT Num, EXPEXE, EXPEXE2, TOTALEXE, TOTALEXE2, PANAL, PANAL2, TOTAL, TOTAL2 "
-            "FROM Rot WHERE Aparell = 1 ORDER BY rowid"));
+            "FROM Rot WHERE Aparell = 1 ORDER BY ") + Database::storedOrder());
         bool isNumber = false;
         const double wanted = num.trimmed().toDouble(&isNumber);
         if (!isNumber)

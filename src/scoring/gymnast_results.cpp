@@ -17,7 +17,8 @@ std::optional<int> contestOfCategory(Database& db, const QString& categoria)
 {
     const std::vector<Row> rows =
         db.select(QStringLiteral("SELECT \"Opti\" FROM \"Concurs\" WHERE \"NomConcurs\" <> '' "
-                                 "AND \"Categoria\" = ? COLLATE UNOCASE ORDER BY rowid LIMIT 1"),
+                                 "AND \"Categoria\" = ? COLLATE UNOCASE ORDER BY %1 LIMIT 1")
+                      .arg(Database::storedOrder()),
                   {categoria});
     if (rows.empty())
         return std::nullopt;

@@ -68,6 +68,33 @@ TEST_F(DatabaseTest, StoredNumbersReadEitherSeparatorInSql)
     }
 }
 
+TEST_F(DatabaseTest, FirstRowOfOneRowTablesInStoredOrder)
+{
+    auto db = create();
+    db->exec(QStringLiteral("CREATE TABLE Dades (Titol TEXT, Versio INTEGER)"));
+    EXPECT_FALSE(db->firstRow(QStringLiteral("Dades")).has_value());
+    EXPECT_EQ(db->updateFirstRow(QStringLiteral("Dades"), {QStringLiteral("Versio")}, {3}), 0);
+    for (const char* title : {"B", "A"})
+        db->exec(QStringLiteral("INSERT INTO Dades (Titol, Versio) VALUES (?, 1)"), {QLatin1String(title)});
+    // The first row as stored, whatever its values sort as.
+    const auto first = db->firstRow(QStringLiteral("Dades"), {QStringLiteral("Titol")});
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->size(), 1);
+    EXPECT_EQ(first->text(QStringLiteral("Titol")), QStringLiteral("B"));
+    EXPECT_EQ(db->updateFirstRow(QStringLiteral("Dades"), {QStringLiteral("Titol"), QStringLiteral("Versio")},
+                                 {QStringLiteral("C"), 36}),
+              1);
+    const auto rows = db->select(QStringLiteral("SELECT Titol, Versio FROM Dades ORDER BY ") + Database::storedOrder());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].text(QStringLiteral("Titol")), QStringLiteral("C"));
+    EXPECT_EQ(rows[0][1].toInt(), 36);
+    EXPECT_EQ(rows[1].text(QStringLiteral("Titol")), QStringLiteral("A"));
+    EXPECT_EQ(rows[1][1].toInt(), 1);
+    EXPECT_TRUE(db->tableDefinition(QStringLiteral("Dades")).startsWith(QLatin1String("CREATE TABLE Dades")));
+    EXPECT_TRUE(db->tableDefinition(QStringLiteral("Nothing")).isEmpty());
+    EXPECT_EQ(db->tablesInSchemaOrder(), (QStringList{QStringLiteral("gim"), QStringLiteral("Dades")}));
+}
+
 TEST_F(DatabaseTest, BoundValuesAreNeverSql)
 {
     auto db = create();

@@ -123,6 +123,10 @@ TEST(CodeShapeTest, NoLibraryIncludesOneBuiltAfterIt)
     const QRegularExpression widget(
         QStringLiteral(R"(^\s*#\s*include\s+<(QtWidgets/|QWidget|QApplication|QMessageBox|QDialog|QMainWindow))"),
         QRegularExpression::MultilineOption);
+    const QStringList engineFree = {QStringLiteral("app"), QStringLiteral("ranking"), QStringLiteral("scoring")};
+    const QRegularExpression engineWords(
+        QStringLiteral(R"(\browid\b|(?<!#)\bPRAGMA\b|sqlite_master|\bATTACH DATABASE\b|"[^"\n]*\b(val|len)\([^"\n]*")"),
+        QRegularExpression::CaseInsensitiveOption);
     const QString src = QStringLiteral(QUORIX_SOURCE_DIR "/src");
     QDirIterator it(src, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
     int files = 0;
@@ -142,6 +146,11 @@ TEST(CodeShapeTest, NoLibraryIncludesOneBuiltAfterIt)
         }
         if (withoutWidgets.contains(folder)) {
             EXPECT_FALSE(widget.match(code).hasMatch()) << file.toStdString() << " includes a widget header";
+        }
+        // What only the engine understands stays with the database layer of common.
+        if (engineFree.contains(folder)) {
+            EXPECT_FALSE(engineWords.match(code).hasMatch())
+                << file.toStdString() << " writes " << engineWords.match(code).captured(0).toStdString();
         }
     }
     EXPECT_GT(files, 0);
