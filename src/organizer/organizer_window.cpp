@@ -187,6 +187,7 @@ bool Form2::load()
     step([&] {
         model_ = new RowTableModel(*db_, QStringLiteral("gim"), gymnastListColumns(), this);
         model_->setFilter(listedGymnasts());
+        model_->setCellCheck([this](CellEdit& e) { checkCell(e); });
         defineListStyles(model_->styles());
         model_->styles().setStyler([this](int row, int column) {
             const ProgramState& st = state();
@@ -764,6 +765,10 @@ void Form2::TbManten_ButtonClick(int button)
     const OrganizerHooks& h = organizerHooks();
     ProgramState& s = state();
     switch (button) {
+    case 1: addGymnast(); break;
+    case 3: deleteSelected(); break;
+    case 5: case 8: case 24: openListWindow(button); break;
+    case 23: withdrawSelected(); break;
     case 2:
         if (h.gymnastDialog) {
             GymnastDialogRequest request;
@@ -1118,18 +1123,6 @@ void Form2::onListKey(QKeyEvent* key, bool& handled)
             list_->setCurrentIndex(model_->index(row, 0));
         handled = true;
     }
-}
-
-// --- Renumbering ---
-
-void Form2::MnuEditarRenumerar_Click(bool ask)
-{
-    (void)ask;
-}
-
-void Form2::RecalcularOrdredePas()
-{
-    OrdrePasAlterat = false;
 }
 
 // --- Closing ---

@@ -27,6 +27,7 @@ class QHBoxLayout;
 namespace kta {
 
 class RowTableModel;
+struct CellEdit;
 class Form8;
 
 class Form2 : public QMainWindow {
@@ -120,6 +121,15 @@ private:
     void setCommand(const QString& menuItem, int button, bool enabled);
     void openWindow(const std::function<void(QWidget*)>& window);
     void rowChanged(const QModelIndex& current, const QModelIndex& previous);
+    // Editing the list (list_editing.cpp).
+    QList<int> selectedRows() const;
+    void announce();
+    void addGymnast();
+    void deleteSelected();
+    void withdrawSelected();
+    void checkCell(CellEdit& edit);
+    void recomputeRowResults(int row, int column, const QString& newValue);
+    void openListWindow(int which);
     void onListKey(QKeyEvent* key, bool& handled);
 
     QPointer<QWidget> mainWindow_;
@@ -160,6 +170,7 @@ private:
     bool editingAllowed_ = true;  // EditarMostrar / EditarOcultar
     QString webServiceTried_;     // the password and network type the web service was last tried with
     int previousRow_ = -1;        // PosicioAnterior
+    bool withdrawing_ = false;    // BaixaEnCurs
 };
 
 } // namespace kta

@@ -1,0 +1,352 @@
+// The organizer's gymnast list as an editor: adding, the checks of a changed cell with the
+// copies kept in the order of passage, deleting, renumbering, withdrawals, and the scores
+// typed in the result cells.
+#include "common/program_state.h"
+#include "common/prompter.h"
+#include "common/row_table_model.h"
+#include "common/settings.h"
+#include "common/table_changes.h"
+#include "common/texts.h"
+#include "organizer/gymnast_editing.h"
+#include "organizer/organizer_texts.h"
+#include "organizer/organizer_window.h"
+#include "organizer/list_windows.h"
+#include "scoring/gymnast_results.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+namespace kta {
+
+using namespace otext;
+
+namespace {
+
+QString t(int n) { return Texts::get(n); }
+Prompter& ask() { return Prompter::current(); }
+
+} // namespace
+
+QList<int> Form2::selectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex& i : list_->selectionModel()->selectedRows())
+        if (!model_->isNewRow(i.row()))
+            rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    if (rows.isEmpty() && list_->currentIndex().isValid() && !model_->isNewRow(list_->currentIndex().row()))
+        rows << list_->currentIndex().row();
+    return rows;
+}
+
+void Form2::announce()
+{
+    TableChanges::notify(*db_, QStringLiteral("gim"), nullptr);
+    TableChanges::notify(*db_, QStringLiteral("Rot"), nullptr);
+}
+
+void Form2::addGymnast()
+{
+    ProgramState& s = state();
+    s.PosicioLlistat = 0;
+    model_->submit();
+    const QString alta = Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("AltaFormulari"));
+    if ((alta.isEmpty() || valOf(alta) == 1.0) && organizerHooks().gymnastDialog) {
+        GymnastDialogRequest request;
+        request.entryPanelShown = entry_ && entry_->numberBoxShown();
+        const GymnastDialogResult r = organizerHooks().gymnastDialog(this, request);
+        if (r.changed)
+            reloadList();
+        if (r.lastAdded)
+            selectNumber(QString::number(*r.lastAdded));
+        return;
+    }
+    const int row = model_->appendRow();
+    list_->setFocus();
+    list_->setCurrentIndex(model_->index(row, ColName));
+    list_->edit(list_->currentIndex());
+}
+
+void Form2::checkCell(CellEdit& e)
+{
+    ProgramState& s = state();
+    const int row = e.row;
+    QString v = e.value.toString();
+    // A typed apostrophe becomes "´", as the names of the master lists and of every other
+    // list of the competition are kept.
+    if (e.column <= ColGroup && v.contains(QLatin1Char('\''))) {
+        v.replace(QLatin1Char('\''), QChar(0x00B4));
+        e.value = v;
+    }
+    if (v == s.TextCap) {
+        v.clear();
+        e.value = QString();
+    }
+    const QString old = e.oldValue.toString();
+    const bool stored = !model_->isNewRow(row);
+    const qint64 key = model_->rowKey(row);
+    const int number = model_->value(row, ColNumber).toInt();
+    const bool passage = s.HiHaOrdrePas.value_or(0) == 1;
+    try {
+        switch (e.column) {
+        case ColName:
+            if (v.trimmed().isEmpty()) {
+                e.cancel = true;
+                return;
+            }
+            if (v != old && nameTaken(*db_, v, stored ? key : -1)) {
+                ask().error(t(ControlOfName), t(TheGymnast) + QLatin1Char(' ') + v + QLatin1Char(' ') + t(AlreadyInCompetition));
+                e.cancel = true;
+                return;
+            }
+            if (stored && !old.isEmpty() && v != old) {
+                if (ask().okCancel(t(ControlModify), t(NameModified) + QLatin1Char(' ') + old + QLatin1Char('.')) != Answer::Ok) {
+                    e.cancel = true;
+                    return;
+                }
+                if (passage && number != 0)
+                    copyIdentityToPassage(*db_, number, QStringLiteral("Nom"), v);
+            }
+            if (model_->value(row, ColNumber).isNull() || number == 0) {
+                const int n = nextFreeNumber(*db_, s.SeguentDorsal);
+                model_->setValue(row, ColNumber, n);
+                s.SeguentDorsal = static_cast<qint16>(n + 1);
+            }
+            break;
+        case ColNumber: {
+            const int n = valWhole<int>(v);
+            if (n == 0) {
+                const int next = nextFreeNumber(*db_, s.SeguentDorsal);
+                e.value = next;
+                s.SeguentDorsal = static_cast<qint16>(next + 1);
+            } else {
+                e.value = n;
+            }
+            const int wanted = e.value.toInt();
+            if (stored) {
+                // The gymnast and her rows of the order of passage move together.
+                const EditOutcome out = changeNumber(*db_, key, wanted);
+                if (out == EditOutcome::Duplicate) {
+                    ask().error(t(ControlOfNumber),
+                                t(TheNumber) + QLatin1Char(' ') + QString::number(wanted) + QLatin1Char(' ') + t(AlreadyInCompetition));
+                    e.cancel = true;
+                    return;
+                }
+                announce();
+            } else if (numberTaken(*db_, wanted, -1)) {
+                ask().error(t(ControlOfNumber),
+                            t(TheNumber) + QLatin1Char(' ') + QString::number(wanted) + QLatin1Char(' ') + t(AlreadyInCompetition));
+                e.cancel = true;
+                return;
+            }
+            break;
+        }
+        case ColCategory:
+        case ColClub:
+        case ColGroup: {
+            if (v == old)
+                break;
+            const bool question = e.column != ColGroup && !old.isEmpty() && stored;
+            if (question) {
+                const int text = e.column == ColCategory ? CategoryModified : TeamModified;
+                const QString name = model_->value(row, ColName).toString();
+                if (ask().okCancel(t(ControlModify), t(text) + QLatin1Char(' ') + name + QLatin1Char('.')) != Answer::Ok) {
+                    e.cancel = true;
+                    return;
+                }
+            }
+            if (stored && passage && number != 0)
+                copyIdentityToPassage(*db_, number, listField(e.column), v);
+            if (e.column == ColClub && v.isEmpty())
+                model_->setValue(row, ColFed, QVariant());
+            break;
+        }
+        case ColVault1: case ColVault2: case ColBars: case ColBeam: case ColFloor: {
+            const CellScore c = normaliseCellScore(v);
+            if (c.wrongFormat)
+                ask().error(t(ControlOfData), t(WrongFormat));
+            e.value = c.value.isEmpty() ? QVariant() : QVariant(c.value);
+            if (!c.dropped)
+                s.CanviResultats = 1;
+            recomputeRowResults(row, e.column, c.value);
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (const DbError& err) {
+        ask().error(t(Control), err.message());
+        e.cancel = true;
+    }
+}
+
+void Form2::recomputeRowResults(int row, int column, const QString& newValue)
+{
+    const ProgramState& s = state();
+    ScoringOptions options = ScoringOptions::fromState(s);
+    auto cell = [&](int c) { return c == column ? newValue : model_->value(row, c).toString(); };
+    if (column == ColVault1 || column == ColVault2) {
+        try {
+            const ContestChoice contest = vaultContest(*db_, s.ModeSalt, model_->value(row, ColCategory).toString());
+            const VaultResult vr = CalcularNotaSalt(cell(ColVault1), cell(ColVault2), contest.contest, s.OpcioGlobalConcurs != 0);
+            model_->setValue(row, ColTotalSalt, vr.totalSalt.isEmpty() ? QVariant() : QVariant(vr.totalSalt));
+            if (vr.totalSalt2)
+                model_->setValue(row, ColTotalSalt2, vr.totalSalt2->isEmpty() ? QVariant() : QVariant(*vr.totalSalt2));
+        } catch (...) {
+        }
+    }
+    AllAroundInput in;
+    in.totalSalt = model_->value(row, ColTotalSalt).toString();
+    in.parale = cell(ColBars);
+    in.barra = cell(ColBeam);
+    in.terra = cell(ColFloor);
+    in.apaAfaT = model_->value(row, QStringLiteral("ApaAfaT")).toString();
+    in.currentTotal = model_->value(row, ColTotal).toString();
+    const AllAroundResult total = CalcularTotalGimnasta(in, options);
+    if (total.changed)
+        model_->setValue(row, ColTotal, total.total.isEmpty() ? QVariant() : QVariant(total.total));
+}
+
+void Form2::deleteSelected()
+{
+    ProgramState& s = state();
+    list_->setFocus();
+    if (model_->rowCount() == 0)
+        return;
+    const QModelIndex current = list_->currentIndex();
+    if (current.isValid() && model_->isNewRow(current.row())) {
+        model_->revertRow(current.row());
+        return;
+    }
+    if (current.isValid() && model_->isRowDirty(current.row()))
+        model_->submit();
+    const QList<int> rows = selectedRows();
+    if (rows.isEmpty())
+        return;
+    if (!withdrawing_) {
+        QString question;
+        if (rows.size() == 1)
+            question = t(SureToDeleteGymnast) + QLatin1Char(' ') + model_->value(rows.first(), ColName).toString().toUpper() +
+                       QStringLiteral(" ?.");
+        else
+            question = t(SureToDelete) + QLatin1Char(' ') + QString::number(rows.size()) + QLatin1Char(' ') +
+                       t(Gymnasts).toLower() + QStringLiteral(" ?.");
+        if (ask().yesNo(t(ControlDelete), question, Answer::No) != Answer::Yes) {
+            list_->clearSelection();
+            return;
+        }
+    }
+    withdrawing_ = false;
+    QList<qint64> keys;
+    for (int r : rows) {
+        keys << model_->rowKey(r);
+        updateSelectionRow(s, model_->rowKey(r), QString(), true);
+    }
+    try {
+        if (deleteGymnasts(*db_, keys))
+            OrdrePasAlterat = true;
+        s.CanviResultats = 1;
+    } catch (const DbError& e) {
+        ask().error(t(Control), e.message());
+    }
+    announce();
+    reloadList();
+    if (model_->rowCount() == 0) {
+        s.SeguentDorsal = 10;
+        ActualitzarNombreGimnastes();
+    }
+    if (side_)
+        side_->resultsChanged();
+}
+
+void Form2::withdrawSelected()
+{
+    const QModelIndex current = list_->currentIndex();
+    if (!current.isValid() || model_->value(current.row(), ColName).toString().isEmpty())
+        return;
+    model_->submit();
+    QList<int> rows = selectedRows();
+    bool refused = false;
+    for (qsizetype i = rows.size() - 1; i >= 0; --i)
+        if (!model_->value(rows[i], ColTotal).toString().isEmpty()) {
+            rows.removeAt(i);
+            refused = true;
+        }
+    if (refused)
+        ask().information(t(Control), Texts::join({t(GymnastWithResults), t(CannotGiveOutside)}));
+    if (rows.isEmpty())
+        return;
+    const QString question =
+        rows.size() == 1 ? t(SureToGiveOutsideGymnast) + QLatin1Char(' ') + model_->value(rows.first(), ColName).toString().toUpper() +
+                               QStringLiteral(" ?.")
+                         : t(SureToGiveOutside) + QLatin1Char(' ') + QString::number(rows.size()) + QLatin1Char(' ') +
+                               t(Gymnasts).toLower() + QStringLiteral(" ?.");
+    if (ask().yesNo(t(Control), question, Answer::No) != Answer::Yes) {
+        list_->clearSelection();
+        return;
+    }
+    QList<qint64> keys;
+    for (int r : rows)
+        keys << model_->rowKey(r);
+    try {
+        const WithdrawOutcome out = withdrawGymnasts(*db_, keys);
+        if (out.passageChanged)
+            OrdrePasAlterat = true;
+        for (qint64 k : out.withdrawn)
+            updateSelectionRow(state(), k, QString(), true);
+    } catch (const DbError& e) {
+        ask().error(t(Control), e.message());
+    }
+    announce();
+    reloadList();
+}
+
+void Form2::MnuEditarRenumerar_Click(bool askFirst)
+{
+    if (askFirst && ask().yesNo(t(ControlOfNumber), Texts::join({t(RenumberWarning), t(RenumberQuestion)}), Answer::No) != Answer::Yes)
+        return;
+    model_->submit();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        renumberGymnasts(*db_, state().OrdreLlistatSQL.isEmpty() ? orderSql(state().OrdreLlistat) : state().OrdreLlistatSQL);
+    } catch (const DbError& e) {
+        QApplication::restoreOverrideCursor();
+        ask().error(t(ControlOfNumber), e.message());
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    announce();
+    reloadList();
+}
+
+void Form2::RecalcularOrdredePas()
+{
+    try {
+        kta::RecalcularOrdredePas(*db_);
+        TableChanges::notify(*db_, QStringLiteral("Rot"), nullptr);
+        OrdrePasAlterat = false;
+    } catch (const DbError&) {
+        // the sequence keeps its gaps; it is tried again at the next print or closing
+    }
+}
+
+void Form2::openListWindow(int which)
+{
+    model_->submit();
+    if (which == 5) {
+        Entrena w(*db_, captions_.menus.value(QStringLiteral("MnuFitxerEntrena")), this);
+        w.exec();
+    } else if (which == 8) {
+        Form12 w(*db_, captions_.menus.value(QStringLiteral("MnuFitxerGrups")), this);
+        w.exec();
+    } else if (which == 24) {
+        Baixes w(*db_, captions_.menus.value(QStringLiteral("MnuBlocVisual")), this);
+        w.exec();
+        if (w.putBack())
+            reloadList();
+    }
+}
+
+} // namespace kta

@@ -1,0 +1,330 @@
+#include "organizer/list_windows.h"
+
+#include "app/window_place.h"
+#include "common/database.h"
+#include "common/databases.h"
+#include "common/paths.h"
+#include "common/program_state.h"
+#include "common/prompter.h"
+#include "common/row_table_model.h"
+#include "common/score.h"
+#include "common/texts.h"
+#include "organizer/gymnast_editing.h"
+#include "organizer/organizer_texts.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace kta {
+
+using namespace otext;
+
+namespace {
+
+QString t(int n) { return Texts::get(n); }
+
+GridColumn column(const char* field, int caption, int widthTwips, bool visible = true)
+{
+    GridColumn c;
+    c.field = QString::fromLatin1(field);
+    c.caption = caption ? t(caption) : QString();
+    c.width = widthTwips * 96 / 1440;
+    c.visible = visible;
+    return c;
+}
+
+} // namespace
+
+TableWindow::TableWindow(Database& db, const QString& table, const QString& caption, QWidget* parent)
+    : QDialog(parent), db_(db)
+{
+    setWindowTitle(Texts::withoutAccessKey(caption));
+    (void)table;
+}
+
+void TableWindow::finish(int nameColumn)
+{
+    nameColumn_ = nameColumn;
+    auto* v = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("TbEntrena"));
+    const struct {
+        int button;
+        QStyle::StandardPixmap icon;
+    } buttons[] = {{1, QStyle::SP_FileIcon}, {2, QStyle::SP_TrashIcon}, {4, QStyle::SP_DialogCloseButton}};
+    for (const auto& b : buttons) {
+        QAction* a = bar->addAction(style()->standardIcon(b.icon), QString());
+        a->setObjectName(QStringLiteral("Tb%1").arg(b.button));
+        const int index = b.button;
+        connect(a, &QAction::triggered, this, [this, index] { toolbarClicked(index); });
+        if (b.button == 2)
+            bar->addSeparator();
+    }
+    v->addWidget(bar);
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("SgPen"));
+    grid_->setModel(model_);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid_->installEventFilter(this);
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        grid_->setColumnHidden(c, !model_->gridColumn(c).visible);
+        if (model_->gridColumn(c).width > 0)
+            grid_->setColumnWidth(c, model_->gridColumn(c).width);
+    }
+    v->addWidget(grid_);
+    model_->setCellCheck([this](CellEdit& e) { checkCell(e); });
+    model_->setDeleteCheck([this](const RowTableModel&, const QList<int>&) -> std::optional<QString> { return std::nullopt; });
+    connect(model_, &RowTableModel::rowNotPosted, this, [](int, const GridResult& r) {
+        if (!r.message.isEmpty())
+            Prompter::current().warning(t(Control), r.message);
+    });
+    model_->select();
+    resize(620, 420);
+    placeDialog(this);
+    if (model_->rowCount() > 0)
+        grid_->setCurrentIndex(model_->index(0, nameColumn_));
+}
+
+void TableWindow::checkCell(CellEdit& e)
+{
+    QString v = e.value.toString();
+    v.replace(QLatin1Char('\''), QChar(0x00B4));
+    e.value = v;
+    if (e.column == nameColumn_ && v.trimmed().isEmpty())
+        e.cancel = true; // an emptied name is undone
+}
+
+QList<int> TableWindow::chosenRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex& i : grid_->selectionModel()->selectedRows())
+        if (!model_->isNewRow(i.row()))
+            rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    if (rows.isEmpty() && grid_->currentIndex().isValid() && !model_->isNewRow(grid_->currentIndex().row()))
+        rows << grid_->currentIndex().row();
+    return rows;
+}
+
+void TableWindow::deleteChosen(bool askFirst)
+{
+    const QModelIndex current = grid_->currentIndex();
+    if (current.isValid() && model_->isNewRow(current.row())) {
+        model_->revertRow(current.row());
+        return;
+    }
+    const QList<int> rows = chosenRows();
+    if (rows.isEmpty())
+        return;
+    if (askFirst && Prompter::current().yesNo(t(ControlDelete), deleteQuestion(rows), Answer::No) != Answer::Yes) {
+        grid_->clearSelection();
+        return;
+    }
+    const GridResult r = model_->deleteRows(rows);
+    if (!r.ok() && !r.message.isEmpty())
+        Prompter::current().error(t(Control), r.message);
+    if (model_->rowCount() > 0)
+        grid_->setCurrentIndex(model_->index(std::min(rows.first(), model_->rowCount() - 1), nameColumn_));
+}
+
+void TableWindow::toolbarClicked(int button)
+{
+    switch (button) {
+    case 1: {
+        const QModelIndex current = grid_->currentIndex();
+        if (current.isValid() && model_->isNewRow(current.row()) && model_->isBlankRow(current.row()))
+            return; // New on an empty new row starts no other one
+        model_->submit();
+        const int row = model_->appendRow();
+        grid_->setCurrentIndex(model_->index(row, nameColumn_));
+        grid_->setFocus();
+        break;
+    }
+    case 2:
+        grid_->setFocus();
+        deleteChosen(true);
+        break;
+    case 4:
+        model_->submit();
+        accept();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TableWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->modifiers() & Qt::ControlModifier) {
+            const int button = k->key() == Qt::Key_A ? 1 : k->key() == Qt::Key_E ? 2 : k->key() == Qt::Key_S ? 4 : 0;
+            if (button) {
+                toolbarClicked(button);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- Entrena ---
+
+Entrena::Entrena(Database& db, const QString& caption, QWidget* parent)
+    : TableWindow(db, QStringLiteral("Entrenador"), caption, parent)
+{
+    setObjectName(QStringLiteral("Entrena"));
+    model_ = new RowTableModel(db, QStringLiteral("Entrenador"),
+                               {column("Entrenador", Trainer, 2500), column("Equip", Team, 2000),
+                                column("Federacio", Federation, 2000), column("Fed", Initials, 800),
+                                column("Licencia", 0, 900)},
+                               this);
+    model_->setOrder(QStringLiteral("\"Equip\" COLLATE UNOCASE"));
+    finish(0);
+}
+
+QString Entrena::deleteQuestion(const QList<int>& rows) const
+{
+    if (rows.size() < 2)
+        return t(SureToDeleteTrainer) + QLatin1Char(' ') + model_->value(rows.first(), 0).toString().toUpper() + QStringLiteral(" ?.");
+    return t(SureToDelete) + QLatin1Char(' ') + QString::number(rows.size()) + QLatin1Char(' ') + t(TrainersWord).toLower() +
+           QStringLiteral(" ?.");
+}
+
+bool Entrena::lookUpLicence(int row, const QString& typed)
+{
+    bool isNumber = false;
+    const qint64 licence = typed.trimmed().toLongLong(&isNumber);
+    if (!isNumber)
+        return false;
+    try {
+        auto general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD);
+        const auto rows = general->select(QStringLiteral("SELECT \"Entrenador\", \"Club\", \"Fed\", \"Licencia\" FROM Entrenador "
+                                                         "WHERE \"Licencia\" = ? AND \"Fem\" <> 0"),
+                                          {licence});
+        if (rows.empty()) {
+            Prompter::current().warning(t(ControlCodes), t(NoTrainerWithCode));
+            model_->revertRow(row);
+            return false;
+        }
+        if (model_->value(row, 4).toLongLong() == licence) {
+            model_->revertRow(row);
+            return false;
+        }
+        const Row& m = rows.front();
+        const QString fed = m[2].toString();
+        QString federation;
+        if (!fed.isEmpty()) {
+            const QVariant f = general->scalar(QStringLiteral("SELECT \"Federacio\" FROM Federacio WHERE \"abre\" = ? ORDER BY rowid LIMIT 1"), {fed});
+            federation = f.toString();
+        }
+        model_->setValue(row, 0, m[0].toString());
+        model_->setValue(row, 1, m[1].toString());
+        model_->setValue(row, 2, federation);
+        model_->setValue(row, 3, fed);
+        model_->setValue(row, 4, m[3]);
+        model_->postRow(row);
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+void Entrena::checkCell(CellEdit& e)
+{
+    TableWindow::checkCell(e);
+    // A number typed as the name is a licence: the coach comes from the master lists.
+    bool isNumber = false;
+    const QString typed = e.value.toString().trimmed();
+    typed.toLongLong(&isNumber);
+    if (e.column == 0 && isNumber && !e.cancel) {
+        e.cancel = true;
+        const int row = e.row;
+        QTimer::singleShot(0, this, [this, row, typed] { lookUpLicence(row, typed); });
+    }
+}
+
+// --- Form12 ---
+
+Form12::Form12(Database& db, const QString& caption, QWidget* parent)
+    : TableWindow(db, QStringLiteral("Grups"), caption, parent)
+{
+    setObjectName(QStringLiteral("Form12"));
+    model_ = new RowTableModel(db, QStringLiteral("Grups"), {column("Grup", GroupsWord, 3000)}, this);
+    model_->setFilter({QStringLiteral("\"Grup\" IS NULL OR \"Grup\" <> ?"), {state().TextCap}});
+    model_->setOrder(QStringLiteral("\"Grup\" COLLATE UNOCASE"));
+    finish(0);
+}
+
+QString Form12::deleteQuestion(const QList<int>& rows) const
+{
+    if (rows.size() < 2)
+        return t(SureToDelete) + QLatin1Char(' ') + t(GroupLower) + QLatin1Char(' ') +
+               model_->value(rows.first(), 0).toString().toUpper() + QStringLiteral(" ?.");
+    return t(SureToDelete) + QLatin1Char(' ') + QString::number(rows.size()) + QLatin1Char(' ') + t(GroupsWord).toLower() +
+           QStringLiteral(" ?.");
+}
+
+void Form12::checkCell(CellEdit& e)
+{
+    TableWindow::checkCell(e);
+    const QString upper = e.value.toString().toUpper();
+    if (upper == QLatin1String("(CAP)") || upper == QLatin1String("(NINGUNO)") || upper == QLatin1String("(NONE)"))
+        e.cancel = true;
+}
+
+// --- Baixes ---
+
+Baixes::Baixes(Database& db, const QString& caption, QWidget* parent)
+    : TableWindow(db, QStringLiteral("Baixes"), caption, parent)
+{
+    setObjectName(QStringLiteral("Baixes"));
+    model_ = new RowTableModel(db, QStringLiteral("Baixes"),
+                               {column("cognoms", NameOfGymnast, 2500), column("dorsal", NumberShort, 600),
+                                column("categoria", Category, 1500), column("dataneix", 0, 0, false),
+                                column("club", Team, 2000), column("grup", Group, 1200), column("licencia", 0, 0, false),
+                                column("Fed", 0, 0, false), column("NoEquip", 0, 0, false), column("Institucio", 0, 0, false)},
+                               this);
+    model_->setOrder(QStringLiteral("\"club\" COLLATE UNOCASE"));
+    finish(0);
+}
+
+QString Baixes::deleteQuestion(const QList<int>& rows) const
+{
+    if (rows.size() < 2)
+        return t(SureToDeleteGymnast) + QLatin1Char(' ') + model_->value(rows.first(), 0).toString().toUpper() + QStringLiteral(" ?.");
+    return t(SureToDelete) + QLatin1Char(' ') + QString::number(rows.size()) + QLatin1Char(' ') + t(Gymnasts).toLower() +
+           QStringLiteral(" ?.");
+}
+
+void Baixes::toolbarClicked(int button)
+{
+    if (button != 1) {
+        TableWindow::toolbarClicked(button);
+        return;
+    }
+    // New: the chosen gymnasts go back into the competition, then leave this list unasked.
+    const QList<int> rows = chosenRows();
+    if (rows.isEmpty())
+        return;
+    QList<qint64> keys;
+    for (int r : rows)
+        keys << model_->rowKey(r);
+    try {
+        putBackGymnasts(db_, keys);
+        putBack_ = true;
+    } catch (const DbError& e) {
+        Prompter::current().error(t(Control), e.message());
+    }
+    model_->select();
+}
+
+} // namespace kta

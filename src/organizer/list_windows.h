@@ -1,0 +1,80 @@
+#pragma once
+// The organizer's list windows over one table of the competition: the coaches (Entrena), the
+// groups (Form12) and the withdrawn gymnasts (Baixes). Each is a grid with a toolbar of New,
+// Delete and Exit (Ctrl+A, Ctrl+E, Ctrl+S); deletions ask first, typed apostrophes become "´".
+
+#include <QDialog>
+
+class QTableView;
+
+namespace kta {
+
+class Database;
+class RowTableModel;
+struct CellEdit;
+
+class TableWindow : public QDialog {
+    Q_OBJECT
+public:
+    RowTableModel& model() { return *model_; }
+    QTableView* grid() const { return grid_; }
+    // Toolbar buttons 1 New, 2 Delete, 4 Exit.
+    virtual void toolbarClicked(int button);
+
+protected:
+    TableWindow(Database& db, const QString& table, const QString& caption, QWidget* parent);
+    void finish(int nameColumn);
+    // The question before deleting rows (title 0096, No the default).
+    virtual QString deleteQuestion(const QList<int>& rows) const = 0;
+    virtual void checkCell(CellEdit& edit);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    QList<int> chosenRows() const;
+    void deleteChosen(bool askFirst);
+
+    Database& db_;
+    RowTableModel* model_ = nullptr;
+    QTableView* grid_ = nullptr;
+    int nameColumn_ = 0;
+};
+
+// Coaches of the competition; a licence typed in the name cell brings the coach from the
+// master lists.
+class Entrena : public TableWindow {
+    Q_OBJECT
+public:
+    Entrena(Database& db, const QString& caption, QWidget* parent);
+    // Enter on a licence number in the name cell; false when nothing was taken.
+    bool lookUpLicence(int row, const QString& typed);
+
+protected:
+    QString deleteQuestion(const QList<int>& rows) const override;
+    void checkCell(CellEdit& edit) override;
+};
+
+// Groups of the competition; the reserved "none" row is hidden and its names refused.
+class Form12 : public TableWindow {
+    Q_OBJECT
+public:
+    Form12(Database& db, const QString& caption, QWidget* parent);
+
+protected:
+    QString deleteQuestion(const QList<int>& rows) const override;
+    void checkCell(CellEdit& edit) override;
+};
+
+// Withdrawn gymnasts; New puts the chosen ones back into the competition.
+class Baixes : public TableWindow {
+    Q_OBJECT
+public:
+    Baixes(Database& db, const QString& caption, QWidget* parent);
+    void toolbarClicked(int button) override;
+    bool putBack() const { return putBack_; }
+
+protected:
+    QString deleteQuestion(const QList<int>& rows) const override;
+
+private:
+    bool putBack_ = false;
+};
+
+} // namespace kta

@@ -1,0 +1,219 @@
+// Editing the competition's gymnasts: numbers and the order of passage that follows them,
+// deletions, withdrawals and back, scores typed in the list, and the list windows.
+#include "common/row_table_model.h"
+#include "organizer/gymnast_editing.h"
+#include "organizer/gymnast_list.h"
+#include "organizer/list_windows.h"
+#include "organizer/organizer_window.h"
+#include "organizer_fixture.h"
+
+#include <QApplication>
+#include <QTableView>
+
+using namespace kta;
+using namespace kta::test;
+
+namespace {
+
+class GymnastEditingTest : public OrganizerFixture {
+protected:
+    void TearDown() override
+    {
+        if (Form2* w = Form2::instance()) {
+            w->close();
+            QApplication::processEvents();
+        }
+        OrganizerFixture::TearDown();
+    }
+    QString rotScore(int num, int apparatus)
+    {
+        return text(QStringLiteral("SELECT TOTAL FROM Rot WHERE Num = ? AND Aparell = ?"), {num, apparatus});
+    }
+};
+
+} // namespace
+
+TEST_F(GymnastEditingTest, TwoGymnastsWithOneNameKeepTheirOwnScoresWhenRenumbered)
+{
+    gymnast(31, QStringLiteral("Puig, Anna"), {{"Categoria", QStringLiteral("B")}});
+    gymnast(20, QStringLiteral("Puig, Anna"), {{"Categoria", QStringLiteral("A")}});
+    gymnast(12, QStringLiteral("Abad, Eva"), {{"Categoria", QStringLiteral("C")}});
+    rot(31, QStringLiteral("Puig, Anna"), 2, 1, {{"TOTAL", QStringLiteral("11.000")}});
+    rot(20, QStringLiteral("Puig, Anna"), 2, 2, {{"TOTAL", QStringLiteral("13.500")}});
+    rot(12, QStringLiteral("Abad, Eva"), 2, 3, {{"TOTAL", QStringLiteral("09.000")}});
+
+    // Category order: A (20), B (31), C (12).
+    const auto map = renumberGymnasts(*db, orderSql(QStringLiteral("3")));
+    EXPECT_EQ(map.value(20), 10);
+    EXPECT_EQ(map.value(31), 11);
+    EXPECT_EQ(map.value(12), 12);
+    EXPECT_EQ(rotScore(10, 2), QStringLiteral("13.500"));
+    EXPECT_EQ(rotScore(11, 2), QStringLiteral("11.000"));
+    EXPECT_EQ(rotScore(12, 2), QStringLiteral("09.000"));
+    EXPECT_EQ(text(QStringLiteral("SELECT Categoria FROM gim WHERE Dorsal = 10")), QStringLiteral("A"));
+}
+
+TEST_F(GymnastEditingTest, ChangingANumberMovesOnlyThatGymnastsRows)
+{
+    gymnast(10, QStringLiteral("Puig, Anna"));
+    gymnast(11, QStringLiteral("Puig, Anna"));
+    rot(10, QStringLiteral("Puig, Anna"), 1, 1, {{"TOTAL", QStringLiteral("12.000")}});
+    rot(11, QStringLiteral("Puig, Anna"), 1, 2, {{"TOTAL", QStringLiteral("10.000")}});
+    const qint64 second = value(QStringLiteral("SELECT rowid FROM gim WHERE Dorsal = 11")).toLongLong();
+    EXPECT_EQ(changeNumber(*db, second, 10), EditOutcome::Duplicate);
+    EXPECT_EQ(rotScore(11, 1), QStringLiteral("10.000"));
+    EXPECT_EQ(changeNumber(*db, second, 25), EditOutcome::Done);
+    EXPECT_EQ(rotScore(25, 1), QStringLiteral("10.000"));
+    EXPECT_EQ(rotScore(10, 1), QStringLiteral("12.000"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Num = 11")).toInt(), 0);
+}
+
+TEST_F(GymnastEditingTest, NewGymnastsTakeTheNextFreeNumbers)
+{
+    EXPECT_EQ(nextFreeNumber(*db, 10), 10);
+    gymnast(10, QStringLiteral("A"));
+    gymnast(12, QStringLiteral("B"));
+    EXPECT_EQ(nextFreeNumber(*db, 10), 11);
+    EXPECT_EQ(nextFreeNumber(*db, 12), 13);
+
+    // Names typed into the list's new line get 10, then 11, skipping a number taken by hand.
+    db->exec(QStringLiteral("DELETE FROM gim"));
+    gymnast(11, QStringLiteral("Mas, Clara"));
+    Form2* w = Form2::open(nullptr);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(state().SeguentDorsal, 12);
+    state().SeguentDorsal = 10;
+    RowTableModel& m = w->gymnasts();
+    for (const char* name : {"Nou, Anna", "D'Amico, Berta"}) {
+        const int row = m.appendRow();
+        ASSERT_TRUE(m.setData(m.index(row, ColName), QString::fromUtf8(name)));
+        EXPECT_TRUE(m.postRow(row).ok());
+    }
+    EXPECT_EQ(text(QStringLiteral("SELECT cognoms FROM gim WHERE Dorsal = 10")), QStringLiteral("Nou, Anna"));
+    // The apostrophe is kept as the lists keep it, whole and bound.
+    EXPECT_EQ(text(QStringLiteral("SELECT cognoms FROM gim WHERE Dorsal = 12")), QString::fromUtf8("D´Amico, Berta"));
+    // A name already in the competition is refused, whatever its case.
+    const int row = m.appendRow();
+    EXPECT_FALSE(m.setData(m.index(row, ColName), QStringLiteral("nou, anna")));
+}
+
+TEST_F(GymnastEditingTest, DeletionsTakeTheOrderOfPassageAndItsSequenceIsClosedLater)
+{
+    gymnast(10, QStringLiteral("A"));
+    gymnast(11, QStringLiteral("B"));
+    gymnast(12, QStringLiteral("C"));
+    rot(10, QStringLiteral("A"), 1, 1);
+    rot(11, QStringLiteral("B"), 1, 2);
+    rot(12, QStringLiteral("C"), 1, 3);
+    rot(11, QStringLiteral("B"), 2, 4);
+    const qint64 b = value(QStringLiteral("SELECT rowid FROM gim WHERE Dorsal = 11")).toLongLong();
+    EXPECT_TRUE(deleteGymnasts(*db, {b}));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Rot")).toInt(), 2);
+    EXPECT_EQ(RecalcularOrdredePas(*db), 1); // only the row after the gap moves
+    EXPECT_EQ(value(QStringLiteral("SELECT OrdrePas FROM Rot WHERE Num = 12")).toInt(), 2);
+    EXPECT_EQ(RecalcularOrdredePas(*db), 0); // a sequence without gaps is not rewritten
+}
+
+TEST_F(GymnastEditingTest, WithdrawAndPutBackRoundTrip)
+{
+    gymnast(10, QStringLiteral("O´Neill, Anna"), {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("CG")},
+                                                  {"Licencia", 555}, {"Institucio", QStringLiteral("Escola")}});
+    gymnast(11, QStringLiteral("Roca, Berta"), {{"Total", QStringLiteral(" 40.000")}});
+    gymnast(12, QStringLiteral("Serra, Carla"), {{"Dataneix", QStringLiteral("01/01/2012")}});
+    rot(10, QStringLiteral("O´Neill, Anna"), 1, 1);
+    auto id = [&](int n) { return value(QStringLiteral("SELECT rowid FROM gim WHERE Dorsal = ?"), {n}).toLongLong(); };
+
+    const WithdrawOutcome out = withdrawGymnasts(*db, {id(10), id(11), id(12)});
+    EXPECT_EQ(out.withdrawn.size(), 2);
+    EXPECT_EQ(out.refused, QList<qint64>{id(11)}); // a gymnast with results stays
+    EXPECT_TRUE(out.passageChanged);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Baixes")).toInt(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Rot")).toInt(), 0);
+    EXPECT_EQ(text(QStringLiteral("SELECT Institucio FROM Baixes WHERE licencia = 555")), QStringLiteral("Escola"));
+
+    // Someone else took number 10 meanwhile: she comes back with the highest number + 1 (12),
+    // which was Carla's: Carla, put back next, gets the highest + 1 in her turn.
+    gymnast(10, QStringLiteral("Nova, Dana"));
+    const QList<qint64> baixes{value(QStringLiteral("SELECT rowid FROM Baixes WHERE licencia = 555")).toLongLong(),
+                               value(QStringLiteral("SELECT rowid FROM Baixes WHERE cognoms = 'Serra, Carla'")).toLongLong()};
+    const PutBackOutcome back = putBackGymnasts(*db, baixes);
+    EXPECT_EQ(back.added.size(), 2);
+    EXPECT_EQ(text(QStringLiteral("SELECT Dorsal FROM gim WHERE Licencia = 555")), QStringLiteral("12"));
+    EXPECT_EQ(text(QStringLiteral("SELECT cognoms FROM gim WHERE Licencia = 555")), QString::fromUtf8("O´Neill, Anna"));
+    EXPECT_EQ(text(QStringLiteral("SELECT Dorsal FROM gim WHERE cognoms = 'Serra, Carla'")), QStringLiteral("13"));
+    EXPECT_EQ(text(QStringLiteral("SELECT Dataneix FROM gim WHERE cognoms = 'Serra, Carla'")), QStringLiteral("01/01/2012"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Baixes")).toInt(), 0);
+}
+
+TEST_F(GymnastEditingTest, WithdrawingTwiceKeepsOneRowAndNamesAloneDoNotMatch)
+{
+    insert(QStringLiteral("Baixes"), {{"cognoms", QStringLiteral("Puig, Anna")}, {"licencia", 77}});
+    insert(QStringLiteral("Baixes"), {{"cognoms", QStringLiteral("Vila, Eva")}, {"dataneix", QStringLiteral("02/02/2011")}});
+    gymnast(10, QStringLiteral("Puig, Anna"), {{"Licencia", 77}});
+    gymnast(11, QStringLiteral("Vila, Eva"), {{"Dataneix", QStringLiteral("03/03/2012")}});
+    const QList<qint64> ids{value(QStringLiteral("SELECT rowid FROM gim WHERE Dorsal = 10")).toLongLong(),
+                            value(QStringLiteral("SELECT rowid FROM gim WHERE Dorsal = 11")).toLongLong()};
+    EXPECT_EQ(withdrawGymnasts(*db, ids).withdrawn.size(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Baixes WHERE licencia = 77")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Baixes WHERE cognoms = 'Vila, Eva'")).toInt(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gim")).toInt(), 0);
+}
+
+TEST_F(GymnastEditingTest, ScoresTypedInACell)
+{
+    struct Case {
+        const char* typed;
+        const char* value;
+        bool dropped;
+        bool wrong;
+    };
+    const Case cases[] = {
+        {"9", "09.000", false, false},     {"9.5", "09.500", false, false},   {"12", "12.000", false, false},
+        {"12.3456", "12.345", false, false}, {"12,5", "12.500", false, false}, {"99.999", "99.999", false, false},
+        {"100", "", true, false},         {"0", "0", false, false},          {"", "", false, false},
+        {".5", "", false, true},          {"abc", "0", false, false},        {"1e400", "", true, false},
+    };
+    for (const Case& c : cases) {
+        const CellScore s = normaliseCellScore(QString::fromLatin1(c.typed));
+        EXPECT_EQ(s.value, QString::fromLatin1(c.value)) << c.typed;
+        EXPECT_EQ(s.dropped, c.dropped) << c.typed;
+        EXPECT_EQ(s.wrongFormat, c.wrong) << c.typed;
+    }
+
+    // In the list: the total follows and results are marked as changed.
+    gymnast(10, QStringLiteral("Puig, Anna"), {{"Barra", QStringLiteral("12.000")}});
+    Form2* w = Form2::open(nullptr);
+    ASSERT_NE(w, nullptr);
+    RowTableModel& m = w->gymnasts();
+    state().CanviResultats = 0;
+    ASSERT_TRUE(m.setData(m.index(0, ColFloor), QStringLiteral("9,5")));
+    EXPECT_TRUE(m.postRow(0).ok());
+    EXPECT_EQ(text(QStringLiteral("SELECT Terra FROM gim WHERE Dorsal = 10")), QStringLiteral("09.500"));
+    EXPECT_EQ(text(QStringLiteral("SELECT Total FROM gim WHERE Dorsal = 10")), QStringLiteral(" 21.500"));
+    EXPECT_EQ(state().CanviResultats, 1);
+}
+
+TEST_F(GymnastEditingTest, GroupsWindowHidesTheReservedRowAndRefusesItsNames)
+{
+    insert(QStringLiteral("Grups"), {{"Grup", QStringLiteral("(Cap)")}});
+    insert(QStringLiteral("Grups"), {{"Grup", QStringLiteral("G1")}});
+    Form12 w(*db, QStringLiteral("&Grups"), nullptr);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Grups"));
+    EXPECT_EQ(w.model().rowCount(), 1);
+    for (const char* reserved : {"(none)", "(NINGUNO)", "(Cap)"}) {
+        const int row = w.model().appendRow();
+        EXPECT_FALSE(w.model().setData(w.model().index(row, 0), QString::fromLatin1(reserved))) << reserved;
+        w.model().revertRow(row);
+    }
+    const int row = w.model().appendRow();
+    EXPECT_TRUE(w.model().setData(w.model().index(row, 0), QStringLiteral("(Nenhum)")));
+    EXPECT_TRUE(w.model().postRow(row).ok());
+    // Delete asks, No keeps every row.
+    prompter.script({Answer::No});
+    w.grid()->setCurrentIndex(w.model().index(0, 0));
+    w.toolbarClicked(2);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Grups")).toInt(), 3);
+    prompter.script({Answer::Yes});
+    w.toolbarClicked(2);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Grups")).toInt(), 2);
+}
