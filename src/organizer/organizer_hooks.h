@@ -33,8 +33,9 @@ struct GymnastDialogResult {
                                       // the organizer calls her number (the "BTNUM" hand-back)
 };
 
-// What the import of gymnasts did: after adding gymnasts the organizer renumbers without
-// asking and reorders its list by these order keys ("Nom", "Equip", "Categoria", "Dorsal").
+// What the import of gymnasts did: the organizer adds these order keys ("Nom", "Equip",
+// "Categoria", "Dorsal") to its list order, then, after gymnasts were added, renumbers without
+// asking, so that the new numbers follow the order chosen in the import.
 struct ImportOutcome {
     bool added = false;
     QStringList orderKeys;

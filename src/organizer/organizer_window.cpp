@@ -359,12 +359,13 @@ void Form2::buildMenus()
         if (!h.importGymnasts)
             return;
         const ImportOutcome out = h.importGymnasts(this);
-        if (out.added) {
+        // The list takes the import's order first, so that the new numbers follow it.
+        for (const QString& key : out.orderKeys)
+            pressOrderButton(key, true);
+        if (out.added)
             MnuEditarRenumerar_Click(false);
-            for (const QString& key : out.orderKeys)
-                pressOrderButton(key, true);
+        if (out.added || !out.orderKeys.isEmpty())
             reloadList();
-        }
     });
     file->addSeparator();
     add(file, QStringLiteral("MnuFitxerSortir"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { close(); });
