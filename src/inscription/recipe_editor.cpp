@@ -9,6 +9,7 @@
 #include "common/table_changes.h"
 #include "common/texts.h"
 #include "inscription/inscription_texts.h"
+#include "inscription/choice_delegate.h"
 #include "inscription/name_recipe.h"
 
 #include <QComboBox>
@@ -27,34 +28,6 @@ namespace {
 
 constexpr int ElementCount = 18;
 
-// The drop-down of the recipe elements (SdCate).
-class ElementDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
-    {
-        auto* box = new QComboBox(parent);
-        box->setObjectName(QStringLiteral("SdCate"));
-        box->setToolTip(Texts::get(ins::Select));
-        box->addItems(InscriureOpcions::elementTexts());
-        return box;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        auto* box = static_cast<QComboBox*>(editor);
-        const int code = recipeCode(index.data(Qt::EditRole).toString());
-        box->setCurrentIndex(code >= 1 && code <= ElementCount ? code - 1 : -1);
-        box->showPopup();
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
-    {
-        auto* box = static_cast<QComboBox*>(editor);
-        if (box->currentIndex() >= 0 && box->currentText() != index.data(Qt::EditRole).toString())
-            model->setData(index, box->currentText(), Qt::EditRole);
-    }
-};
-
 } // namespace
 
 InscriureOpcions::InscriureOpcions(QWidget* parent) : QDialog(parent)
@@ -70,7 +43,7 @@ InscriureOpcions::InscriureOpcions(QWidget* parent) : QDialog(parent)
     SgFormat->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                               QAbstractItemView::EditKeyPressed);
     SgFormat->horizontalHeader()->setStretchLastSection(true);
-    SgFormat->setItemDelegate(new ElementDelegate(SgFormat));
+    SgFormat->setItemDelegate(new ChoiceDelegate(elementTexts(), SgFormat));
     SgFormat->installEventFilter(this);
 
     BtAceptar = new QPushButton(Texts::get(ins::Ok), this);

@@ -1,11 +1,13 @@
 #pragma once
-// Wires the inscription into the master-lists window, the import into the organizer, and the
-// shell's opening into the inscription's "Examinar" (wiring.h says who installs what).
+// Wires the inscription and the category tools into the master-lists window, the import into
+// the organizer, and the shell's opening into the inscription's "Examinar" (wiring.h says who
+// installs what).
 
 #include "app/main_window.h"
 #include "app/open_dialog.h"
 #include "app/open_file.h"
 #include "common/program_state.h"
+#include "inscription/category_windows.h"
 #include "inscription/import_window.h"
 #include "inscription/inscription_hooks.h"
 #include "inscription/inscription_window.h"
@@ -47,6 +49,19 @@ inline void wireInscription(MasterListsHooks& masterLists, InscriptionHooks& ins
     masterLists.inscribe = [](QWidget* parent, const InscriptionRequest& request) {
         IncriureGim window(request, parent);
         window.exec();
+    };
+    masterLists.ageRules = [](QWidget* parent, const QString& caption) {
+        CateAuto window(caption, parent);
+        window.exec();
+    };
+    masterLists.substitution = [](QWidget* parent, int list, const QString& caption, const QStringList& sortEntries) {
+        CateSubs window(list, caption, sortEntries, parent);
+        window.exec();
+    };
+    masterLists.groupEditor = [](QWidget* parent, const QString& group) {
+        Form29 window(group, parent);
+        window.exec();
+        return window.hasMembers();
     };
     inscription.chooseCompetition = [](QWidget* parent) -> std::optional<QString> {
         MDIForm1* main = inscriptionwiring::mainWindow(parent);

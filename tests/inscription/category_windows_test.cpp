@@ -1,0 +1,234 @@
+// The category windows as the user drives them: the rule grid and its questions, the control's
+// report, the completion grid with its date keys, the substitution and the group members.
+#include "inscription/category_windows.h"
+
+#include "common/row_cursor.h"
+#include "common/row_table_model.h"
+#include "inscription_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace kta;
+using namespace kta::test;
+
+namespace {
+
+class CategoryWindowsTest : public InscriptionFixture {
+protected:
+    void SetUp() override
+    {
+        InscriptionFixture::SetUp();
+        for (const char* c : {"Aleví", "Infantil", "Cadet"})
+            master(QStringLiteral("Categoria"), {{"Categoria", c}, {"Fem", 1}});
+        master(QStringLiteral("Categoria"), {{"Categoria", "Grup A"}, {"Grup", 1}, {"Fem", 1}});
+        master(QStringLiteral("Categoria"), {{"Categoria", "(Cap)"}, {"Fem", 1}});
+    }
+
+    // Types into the editor of a cell and returns the editor's text.
+    static QString typeInto(QTableView* view, const QModelIndex& index, const QString& keys)
+    {
+        view->setCurrentIndex(index);
+        view->edit(index);
+        auto* editor = view->findChild<QLineEdit*>();
+        if (!editor)
+            return QStringLiteral("<no editor>");
+        editor->clear();
+        QTest::keyClicks(editor, keys);
+        return editor->text();
+    }
+
+    QStringList rules()
+    {
+        return column(*general, QStringLiteral("SELECT Categoria1 || '|' || coalesce(De, '-') || '|' || coalesce(A, '-') || '|' "
+                                               "|| coalesce(Categoria2, '-') FROM CategoriaAuto ORDER BY Categoria1"));
+    }
+};
+
+} // namespace
+
+TEST_F(CategoryWindowsTest, RuleGridCreatesRulesAndRefusesHalfRules)
+{
+    CateAuto window(QStringLiteral("Control automàtic de categories"));
+    RowTableModel* m = window.model();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(rules(), (QStringList{"Aleví|-|-|-", "Cadet|-|-|-", "Infantil|-|-|-"}));
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("De l'actual ..."));
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("DE ..."));
+    EXPECT_EQ(m->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Passa a ..."));
+    EXPECT_EQ(window.BtControl->text(), QStringLiteral("C&ontrol"));
+    EXPECT_EQ(window.Categ(), QStringLiteral("Categoria"));
+    window.OpCate[1]->setChecked(true);
+    EXPECT_EQ(window.Categ(), QStringLiteral("Categoria2"));
+    window.OpCate[0]->setChecked(true);
+
+    // Ages take digits only, three at most; a first age alone makes a one-year rule.
+    EXPECT_EQ(typeInto(window.SgAuto, m->index(0, 1), QStringLiteral("1x2345")), QStringLiteral("123"));
+    window.SgAuto->setCurrentIndex(m->index(0, 1));
+    m->setData(m->index(0, 1), 9);
+    EXPECT_EQ(m->value(0, 2).toInt(), 9);
+
+    // Leaving a rule filled in part asks: Yes stays on it, No empties it.
+    prompter.script({Answer::Yes, Answer::No});
+    EXPECT_FALSE(window.cursor()->setCurrent(1, 1));
+    EXPECT_EQ(window.cursor()->row(), 0);
+    EXPECT_TRUE(window.cursor()->setCurrent(1, 1));
+    EXPECT_EQ(rules(), (QStringList{"Aleví|-|-|-", "Cadet|-|-|-", "Infantil|-|-|-"}));
+    ASSERT_EQ(prompter.asked().size(), 2);
+    EXPECT_EQ(prompter.asked()[0].title, QStringLiteral("Control automàtic"));
+
+    // A complete rule is stored as the row is left.
+    m->setData(m->index(1, 1), 13);
+    m->setData(m->index(1, 2), 14);
+    m->setData(m->index(1, 3), QStringLiteral("Infantil"));
+    EXPECT_TRUE(window.cursor()->setCurrent(2, 1));
+    EXPECT_EQ(rules(), (QStringList{"Aleví|-|-|-", "Cadet|13|14|Infantil", "Infantil|-|-|-"}));
+
+    // Esborrar asks, then clears the rule.
+    prompter.clear();
+    prompter.script({Answer::Yes});
+    window.cursor()->setCurrent(1, 1);
+    window.cursor()->clearSelection();
+    window.clearSelected();
+    EXPECT_EQ(rules(), (QStringList{"Aleví|-|-|-", "Cadet|-|-|", "Infantil|-|-|-"}));
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("Segur que vols netejar la categoria CADET ?."));
+}
+
+TEST_F(CategoryWindowsTest, ControlReportsAndLeavesNoMarks)
+{
+    general->exec(QStringLiteral("INSERT INTO CategoriaAuto (Categoria1, De, A, Categoria2, Fem) VALUES "
+                                 "('Aleví', 9, 10, 'Infantil', 1), ('Infantil', 11, 12, 'Cadet', 1)"));
+    master(QStringLiteral("Gimnasta"), {{"Gimnasta", "PUIG, Anna"}, {"categoria", "Aleví"}, {"Dataneix", "01/01/2014"}, {"Fem", 1}});
+    master(QStringLiteral("Gimnasta"), {{"Gimnasta", "ROCA, Berta"}, {"categoria", "Aleví"}, {"Dataneix", "01/01/2000"}, {"Fem", 1}});
+    master(QStringLiteral("Gimnasta"), {{"Gimnasta", "SOLER, Carla"}, {"Fem", 1}});
+    CateAuto window(QStringLiteral("Control"));
+    prompter.script({Answer::No, Answer::No});
+    window.control(QDate(2025, 6, 1));
+    ASSERT_EQ(prompter.asked().size(), 2);
+    EXPECT_EQ(prompter.asked()[0].text,
+              QStringLiteral("Hi han 1 gimnastes sense categoria o data de naixement. Vols entrar ara les dades ?."));
+    EXPECT_EQ(prompter.asked()[1].kind, PromptKind::YesNo);
+    EXPECT_TRUE(prompter.asked()[1].text.startsWith(QStringLiteral("S'han modificat : 1 categories.")));
+    EXPECT_EQ(column(*general, QStringLiteral("SELECT Gimnasta || '|' || coalesce(categoria, '-') FROM Gimnasta ORDER BY rowid")),
+              (QStringList{"PUIG, Anna|Infantil", "ROCA, Berta|Aleví", "SOLER, Carla|-"}));
+}
+
+TEST_F(CategoryWindowsTest, CompletionAndCorrectionGrids)
+{
+    const qint64 a = master(QStringLiteral("Gimnasta"), {{"Gimnasta", "PUIG, Anna"}, {"Fem", 1}});
+    master(QStringLiteral("Gimnasta"), {{"Gimnasta", "ROCA, Berta"}, {"categoria", "Cadet"}, {"Dataneix", "01/01/2012"}, {"Fem", 1}});
+    const qint64 c = master(QStringLiteral("Gimnasta"), {{"Gimnasta", "SOLER, Carla"}, {"categoria", "Cadet"},
+                                                         {"Dataneix", "01/01/2000"}, {"Fem", 1}});
+
+    // Completion: the gymnast lacking both is listed once; dates are checked and stored day/month/year.
+    CateControl completion(*general, CategoryField::First, {});
+    EXPECT_FALSE(completion.isCorrection());
+    EXPECT_EQ(completion.windowTitle(), QStringLiteral("Completar Dades"));
+    ASSERT_EQ(completion.shownRows(), 1);
+    EXPECT_TRUE(completion.SgAuto->isColumnHidden(3));
+    EXPECT_FALSE(completion.SgAuto->isColumnHidden(2));
+    EXPECT_TRUE(completion.edit(0, QStringLiteral("Categoria"), QStringLiteral("Infantil")));
+    EXPECT_FALSE(completion.edit(0, QStringLiteral("Dataneix"), QStringLiteral("31/02/2012")));
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("La data 31/02/2012 no és vàlida."));
+    EXPECT_TRUE(completion.edit(0, QStringLiteral("Dataneix"), QStringLiteral("3/4/2012")));
+    EXPECT_EQ(column(*general, QStringLiteral("SELECT categoria || '|' || Dataneix FROM Gimnasta WHERE rowid = ?"), {a}),
+              QStringList{"Infantil|03/04/2012"});
+
+    // Date keys: digits pass, any other character becomes "/", never first nor twice.
+    const QModelIndex date = completion.SgAuto->model()->index(0, 4);
+    EXPECT_EQ(typeInto(completion.SgAuto, date, QStringLiteral("-3-.4.2012")), QStringLiteral("3/4/2012"));
+
+    // Correction: only the gymnasts set apart, the second category shown.
+    CateControl correction(*general, CategoryField::Second, {c});
+    EXPECT_EQ(correction.windowTitle(), QStringLiteral("Corretgir Dades"));
+    EXPECT_EQ(correction.shownRows(), 1);
+    EXPECT_FALSE(correction.SgAuto->isColumnHidden(3));
+    EXPECT_TRUE(correction.edit(0, QStringLiteral("Categoria2"), QStringLiteral("Aleví")));
+    EXPECT_EQ(column(*general, QStringLiteral("SELECT coalesce(categoria2, '-') FROM Gimnasta WHERE rowid = ?"), {c}),
+              QStringList{"Aleví"});
+}
+
+TEST_F(CategoryWindowsTest, SubstitutionAsksAndWrites)
+{
+    master(QStringLiteral("Gimnasta"), {{"Gimnasta", "A"}, {"categoria", "Aleví"}, {"Provincia", "Lleida"}, {"Fem", 1}});
+    master(QStringLiteral("Gimnasta"), {{"Gimnasta", "B"}, {"categoria", "Aleví"}, {"Fem", 1}});
+    const QStringList entries = {"Gimnasta", "Codi", "Llicència", "D.N.I.", "Data naixement", "Primera Categoria",
+                                 "Segona Categoria", "Equip", "Direcció", "Localitat", "Codi Postal", "Provincia"};
+    CateSubs window(0, QStringLiteral("Substituïr valors del Llistat Gimnastes"), entries);
+    EXPECT_EQ(window.CbCamp->count(), 7);
+    EXPECT_EQ(window.Lb1->text(), QStringLiteral("Primera Categoria Original"));
+    EXPECT_EQ(window.CbCate1->currentText(), QStringLiteral("Aleví"));
+    EXPECT_EQ(window.CbCate2->count(), 3); // no group, no none entry
+
+    // No: nothing changes; Yes: both gymnasts move.
+    window.CbCate2->setCurrentText(QStringLiteral("Cadet"));
+    prompter.script({Answer::No, Answer::Yes});
+    EXPECT_FALSE(window.substituteNow());
+    EXPECT_TRUE(window.substituteNow());
+    EXPECT_EQ(column(*general, QStringLiteral("SELECT categoria FROM Gimnasta ORDER BY rowid")), (QStringList{"Cadet", "Cadet"}));
+    EXPECT_EQ(prompter.asked()[1].text,
+              QStringLiteral("Hi han 2 Primera Categoria amb el nom ALEVÍ\r\nEstas segur que vols substituïr aquest "
+                             "Primera Categoria."));
+
+    // A text field emptied asks a second time; the typed apostrophe becomes "´".
+    window.CbCamp->setCurrentIndex(6);
+    EXPECT_TRUE(window.TxOriginal->isVisibleTo(&window));
+    QTest::keyClicks(window.TxOriginal, QStringLiteral("Lleida'"));
+    EXPECT_EQ(window.TxOriginal->text(), QStringLiteral("Lleida´"));
+    window.TxOriginal->setText(QStringLiteral("Lleida"));
+    window.TxCanvi->clear();
+    prompter.clear();
+    prompter.script({Answer::Yes, Answer::No, Answer::Yes, Answer::Yes});
+    EXPECT_FALSE(window.substituteNow());
+    EXPECT_TRUE(window.substituteNow());
+    EXPECT_EQ(column(*general, QStringLiteral("SELECT coalesce(Provincia, '<null>') FROM Gimnasta ORDER BY rowid")),
+              (QStringList{"<null>", "<null>"}));
+    EXPECT_EQ(prompter.asked()[1].text,
+              QStringLiteral("La Provincia a substituïr es NUL\r\nSegur que vols realitzar la modificació ?."));
+}
+
+TEST_F(CategoryWindowsTest, GroupMembersWindow)
+{
+    {
+        Form29 window(QStringLiteral("Grup A"));
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("GRUP A"));
+        EXPECT_EQ(window.LsImSeleccio->count(), 3);
+        window.reject();
+        EXPECT_FALSE(window.hasMembers()); // a new group cancelled is no group
+    }
+    {
+        Form29 window(QStringLiteral("Grup A"));
+        window.LsImSeleccio->setCurrentRow(2);
+        QTest::keyClick(window.LsImSeleccio, Qt::Key_Return);
+        window.LsImSeleccio->item(0)->setCheckState(Qt::Checked);
+        EXPECT_TRUE(window.store());
+        EXPECT_TRUE(window.hasMembers());
+    }
+    EXPECT_EQ(column(*general, QStringLiteral("SELECT categoria FROM CategoriaGrup ORDER BY categoria")),
+              (QStringList{"Aleví", "Infantil"}));
+    {
+        Form29 window(QStringLiteral("Grup A"));
+        EXPECT_EQ(window.LsImSeleccio->item(0)->text(), QStringLiteral("Aleví"));
+        EXPECT_EQ(window.LsImSeleccio->item(0)->checkState(), Qt::Checked);
+        window.reject();
+        EXPECT_TRUE(window.hasMembers()); // an existing group cancelled keeps its members
+    }
+    {
+        Form29 window(QStringLiteral("Grup A"));
+        for (int i = 0; i < window.LsImSeleccio->count(); ++i)
+            window.LsImSeleccio->item(i)->setCheckState(Qt::Unchecked);
+        EXPECT_TRUE(window.store());
+        EXPECT_FALSE(window.hasMembers());
+    }
+    EXPECT_TRUE(column(*general, QStringLiteral("SELECT categoria FROM CategoriaGrup")).isEmpty());
+}
