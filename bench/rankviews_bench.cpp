@@ -7,7 +7,10 @@
 #include "common/databases.h"
 #include "common/score.h"
 #include "ranking/individual_ranks.h"
+#include "common/program_state.h"
+#include "common/texts.h"
 #include "rankviews/ranking_options.h"
+#include "rankviews/ranking_windows.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -147,6 +150,30 @@ void BM_ApplyEveryRecomputation(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ApplyEveryRecomputation)->Unit(benchmark::kMillisecond);
+
+// Opening the all-around window on the whole file: the rows read, ordered, walked and shown.
+void BM_OpenAllAroundWindow(benchmark::State& state)
+{
+    Database& db = *competition().db;
+    RankingOptions o;
+    o.perCategory = true;
+    o.tieBreak = true;
+    CrearRanquinIndividual(db, o);
+    ProgramState& s = kta::state();
+    s.setLanguage(1);
+    s.FitxerCompeticio = competition().file;
+    s.CategoriaSeleccionada = Texts::get(9);
+    s.ClubSeleccionat = Texts::get(10);
+    s.NombreRanquin = Gymnasts;
+    s.OpcioRanquinCat = true;
+    s.OpcioDesempat = true;
+    for (auto _ : state) {
+        Form4 window;
+        if (window.model()->rowCount() != Gymnasts)
+            state.SkipWithError("the window does not list every gymnast");
+    }
+}
+BENCHMARK(BM_OpenAllAroundWindow)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

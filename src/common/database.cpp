@@ -345,6 +345,11 @@ bool Database::hasColumn(const QString& table, const QString& column)
     return columns(table).contains(column, Qt::CaseInsensitive);
 }
 
+qint64 Database::dataVersion()
+{
+    return scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+}
+
 bool Database::integrityOk()
 {
     try {

@@ -134,6 +134,10 @@ public:
     bool hasColumn(const QString& table, const QString& column);
 
     bool inTransaction() const { return transactionDepth_ > 0; }
+    // A number that changes when another connection (another window, another computer) has
+    // written to the file since this connection last looked; this connection's own writes leave
+    // it as it is.
+    qint64 dataVersion();
     // Integrity check of the whole file; true when the engine finds it sound.
     bool integrityOk();
     // The same, as a NotADatabase error (with the engine's code of a damaged file) when it fails.

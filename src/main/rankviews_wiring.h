@@ -7,6 +7,7 @@
 #include "organizer/organizer_hooks.h"
 #include "rankviews/check_commands.h"
 #include "rankviews/options_window.h"
+#include "rankviews/ranking_windows.h"
 #include "rankviews/team_penalties.h"
 
 namespace kta {
@@ -18,6 +19,7 @@ inline void wireRankViews(ShellHooks& shell, OrganizerHooks& organizer)
     shell.teamPenalties = showTeamPenalties;
     shell.twoVaultList = showTwoVaultList;
     shell.leftOutList = showLeftOutList;
+    shell.createRankingWindow = createRankingWindow;
     shell.rankingOptions = showRankingOptions;
     shell.rankingOptionsLoaded = rankingOptionsLoaded;
     shell.rankingOptionsReload = reloadRankingOptions;

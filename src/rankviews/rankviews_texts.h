@@ -8,6 +8,7 @@ namespace kta::rankText {
 constexpr int None = 8;                 // (None)
 constexpr int AllCategories = 9;        // (All) categories
 constexpr int AllClubs = 10;            // (All) clubs
+constexpr int Print = 6;                // &Print
 constexpr int IndividualRanking = 16;   // Classification &Individual
 constexpr int TeamRanking = 17;         // Classification for &Teams
 constexpr int RankingOptions = 25;      // &Options of Classification
@@ -88,6 +89,7 @@ constexpr int Federation = 268;         // Federation
 constexpr int ApparatusPlural = 278;    // Apparatuses
 constexpr int NewFeminine = 279;        // New
 constexpr int Description = 307;        // Description
+constexpr int Gymnast = 143;           // Gymnast
 constexpr int Number = 233;            // Nº
 constexpr int Penalties = 308;          // penalties
 constexpr int PenaltyOf = 309;          // the penalty of

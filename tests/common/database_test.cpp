@@ -174,3 +174,16 @@ TEST_F(DatabaseTest, TwoConnectionsToOneFileAreIndependent)
     a.reset();
     EXPECT_EQ(b->scalar(QStringLiteral("SELECT count(*) FROM gim")).toInt(), 1);
 }
+
+TEST_F(DatabaseTest, DataVersionChangesWithAnotherConnectionsWritesOnly)
+{
+    auto mine = create();
+    auto other = Database::open(path(QStringLiteral("t.mdb")));
+    const qint64 before = mine->dataVersion();
+    mine->exec(QStringLiteral("INSERT INTO gim (Dorsal, cognoms) VALUES (1, 'a')"));
+    EXPECT_EQ(mine->dataVersion(), before); // its own write
+    other->exec(QStringLiteral("UPDATE gim SET Total = '1'"));
+    const qint64 after = mine->dataVersion();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(mine->dataVersion(), after); // nothing new since
+}

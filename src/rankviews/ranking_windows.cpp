@@ -1,0 +1,940 @@
+#include "rankviews/ranking_windows.h"
+
+#include "app/menu_rules.h"
+#include "app/toolbar_pictures.h"
+#include "common/database.h"
+#include "common/paths.h"
+#include "common/program_state.h"
+#include "common/row_list_model.h"
+#include "common/settings.h"
+#include "common/texts.h"
+#include "common/units.h"
+#include "rankviews/grid_view.h"
+#include "rankviews/rankviews_texts.h"
+#include "ranking/values.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace kta {
+
+// --- The grid model ---
+
+RankingTableModel::RankingTableModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    defineRankingStyles(styles_);
+    styles_.setStyler([this](int row, int column) { return list_ ? list_->style(row, column) : QString(); });
+}
+
+void RankingTableModel::setList(const RankingList* list)
+{
+    beginResetModel();
+    list_ = list;
+    endResetModel();
+}
+
+void RankingTableModel::reset()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+int RankingTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !list_ ? 0 : list_->rowCount();
+}
+
+int RankingTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !list_ ? 0 : list_->columnCount();
+}
+
+QVariant RankingTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!list_ || !index.isValid())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole: return list_->text(index.row(), index.column());
+    case Qt::TextAlignmentRole: return QVariant::fromValue(list_->column(index.column()).alignment);
+    default: return styles_.data(index.row(), index.column(), role);
+    }
+}
+
+QVariant RankingTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (!list_ || orientation != Qt::Horizontal || section < 0 || section >= list_->columnCount())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const RankingColumn c = list_->column(section);
+    switch (role) {
+    case Qt::DisplayRole: return c.caption;
+    case WidthRole: return twipsToPixels(c.widthTwips);
+    case VisibleRole: return c.visible;
+    default: return {};
+    }
+}
+
+// --- Clicks on the grid ---
+
+GridCommand apparatusClick(FileKind kind, bool pointsOrder, int column)
+{
+    if (column == 6)
+        return GridCommand::Difference;
+    if (kind != FileKind::Competition && column == 2)
+        return GridCommand::History;
+    if (kind == FileKind::QueryWithPoints && ((pointsOrder && column == 5) || (!pointsOrder && column == 7)))
+        return GridCommand::Order; // the value column the list is not ordered by
+    return GridCommand::None;
+}
+
+GridCommand allAroundClick(FileKind kind, bool pointsOrder, int column)
+{
+    if (column == 9)
+        return GridCommand::Difference;
+    if (column >= 4 && column <= 7)
+        return GridCommand::ValueMode;
+    if (kind != FileKind::Competition && column == 2)
+        return GridCommand::History;
+    if (kind == FileKind::QueryWithPoints && ((pointsOrder && column == 8) || (!pointsOrder && column == 10)))
+        return GridCommand::Order;
+    return GridCommand::None;
+}
+
+GridCommand teamClick(FileKind kind, int orderMode, int column)
+{
+    if (kind == FileKind::Competition) {
+        if (column >= 2 && column <= 5)
+            return GridCommand::ValueMode;
+        if (column == 7)
+            return GridCommand::Penalties;
+        if (column == 8)
+            return GridCommand::Difference;
+        return GridCommand::None;
+    }
+    if (column == 2)
+        return GridCommand::History;
+    if (column >= 3 && column <= 6)
+        return GridCommand::ValueMode;
+    if (column == 8)
+        return GridCommand::Difference;
+    if (kind == FileKind::QueryWithPoints && ((orderMode == 2 && column == 7) || (orderMode == 1 && column == 9)))
+        return GridCommand::Order;
+    return GridCommand::None;
+}
+
+// --- What the windows share ---
+
+RankingWindow::RankingWindow(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("FrPanel"));
+    header->setAutoFillBackground(true);
+    QPalette band = header->palette();
+    band.setColor(QPalette::Window, palette().color(QPalette::Highlight));
+    band.setColor(QPalette::WindowText, palette().color(QPalette::HighlightedText));
+    header->setPalette(band);
+    auto* headerLayout = new QHBoxLayout(header);
+    auto* labels = new QVBoxLayout;
+    LbCate = new QLabel(header);
+    LbClub = new QLabel(header);
+    LbNum = new QLabel(header);
+    for (QLabel* l : {LbCate, LbClub, LbNum}) {
+        QFont f = l->font();
+        f.setPointSizeF(7.5);
+        l->setFont(f);
+        labels->addWidget(l);
+    }
+    headerLayout->addLayout(labels);
+    headerLayout->addStretch();
+    pictureLabel_ = new QLabel(header);
+    headerLayout->addWidget(pictureLabel_);
+    layout->addWidget(header);
+
+    auto* bar = new QHBoxLayout;
+    StFormat = new QToolBar(this);
+    StFormat->setObjectName(QStringLiteral("StFormat"));
+    StFormat->setIconSize(QSize(20, 20));
+    bar->addWidget(StFormat);
+    bar->addStretch();
+    LbValor = new QLabel(this);
+    LbValor->hide();
+    LbClas = new QLabel(this);
+    QFont title = LbClas->font();
+    title.setPointSizeF(14.25);
+    title.setBold(true);
+    LbClas->setFont(title);
+    bar->addWidget(LbClas);
+    layout->addLayout(bar);
+
+    grid_ = new QTableView(this);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->horizontalHeader()->setStretchLastSection(false);
+    layout->addWidget(grid_);
+    model_ = new RankingTableModel(this);
+    grid_->setModel(model_);
+    connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& index) { clicked(index.column()); });
+
+    SgPen = new QTableView(this);
+    SgPen->setObjectName(QStringLiteral("SgPen"));
+    SgPen->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SgPen->verticalHeader()->hide();
+    SgPen->hide();
+    SgPen->installEventFilter(this);
+    subModel_ = new RowListModel({}, this);
+    SgPen->setModel(subModel_);
+
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    connect(Timer, &QTimer::timeout, this, [this] { tick(); });
+}
+
+RankingWindow::~RankingWindow() = default;
+
+Selection RankingWindow::selection(const SelectionBase& base) const
+{
+    const ProgramState& s = state();
+    try {
+        auto general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), s.ContrasenyaBD,
+                                      Database::Mode::ReadOnly);
+        return CrearFiltreSeleccio(*general, s.CategoriaSeleccionada, s.ClubSeleccionat, base, s.IdiomaActual);
+    } catch (const DbError&) {
+        return CrearFiltreSeleccio(s.CategoriaSeleccionada, s.ClubSeleccionat, {}, base, s.IdiomaActual);
+    }
+}
+
+void RankingWindow::openFile()
+{
+    const ProgramState& s = state();
+    if (db_ && db_->path() == s.FitxerCompeticio)
+        return;
+    db_.reset();
+    try {
+        db_ = Database::open(s.FitxerCompeticio, s.ContrasenyaBDCompeticio);
+    } catch (const DbError&) {
+        db_.reset(); // the window stays empty
+    }
+}
+
+void RankingWindow::Strings()
+{
+    const ProgramState& s = state();
+    LbCate->setText(s.CategoriaSeleccionada == Texts::get(rankText::AllCategories)
+                        ? Texts::get(rankText::EveryCategory)
+                        : Texts::get(rankText::CategoryLabel) + QStringLiteral(" : ") + s.CategoriaSeleccionada);
+    LbClub->setText(s.ClubSeleccionat == Texts::get(rankText::AllClubs)
+                        ? Texts::get(rankText::EveryTeam)
+                        : Texts::get(rankText::Team) + QStringLiteral(" : ") + s.ClubSeleccionat);
+    LbNum->setText(Texts::get(rankText::TotalGymnasts) + QString::number(s.NombreRanquin));
+    if (printAction) {
+        printAction->setToolTip(withoutAccessKey(Texts::get(rankText::Print)));
+        printAction->setEnabled(static_cast<bool>(shellHooks().printRanking));
+    }
+}
+
+void RankingWindow::present()
+{
+    BusyPointer busy;
+    model_->setList(&list());
+    const ProgramState& s = state();
+    kind_ = fileKindOf(s);
+    openFile();
+    const int interval = refreshIntervalMs(Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("Actualitzar")),
+                                           Settings::get(QStringLiteral("LlistatCompe"),
+                                                         QStringLiteral("ActualitzarIntervar")));
+    if (interval > 0)
+        Timer->start(interval);
+    else
+        Timer->stop();
+    hideSubGrid();
+    try {
+        if (db_)
+            setUp(*db_);
+    } catch (const DbError&) {
+        // the list shows what can be read
+    }
+    Strings();
+    selectRecords();
+}
+
+void RankingWindow::selectRecords()
+{
+    if (!db_)
+        openFile();
+    try {
+        if (db_)
+            load(*db_);
+    } catch (const DbError&) {
+        // a list that cannot be read stays as it was
+    }
+    refreshGrid();
+}
+
+void RankingWindow::refreshGrid()
+{
+    const int row = grid_->currentIndex().row();
+    model_->reset();
+    applyGridColumns(grid_);
+    // The widths in twips are the least; a column widens to show its texts whole.
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        if (grid_->isColumnHidden(c))
+            continue;
+        const int least = grid_->columnWidth(c);
+        grid_->resizeColumnToContents(c);
+        grid_->setColumnWidth(c, std::max(least, grid_->columnWidth(c)));
+    }
+    if (model_->rowCount() > 0)
+        grid_->setCurrentIndex(model_->index(std::clamp(row, 0, model_->rowCount() - 1), 1));
+}
+
+bool RankingWindow::isActiveRankingWindow() const
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        QMdiArea* area = sub->mdiArea();
+        return area && area->activeSubWindow() == sub && QApplication::activeWindow() == window();
+    }
+    return isActiveWindow();
+}
+
+bool RankingWindow::tick()
+{
+    if (!isActiveRankingWindow())
+        return false; // an inactive window keeps its list
+    refreshOnTick();
+    return true;
+}
+
+QAction* RankingWindow::button(QStyle::StandardPixmap picture, const char* name)
+{
+    QAction* a = StFormat->addAction(style()->standardIcon(picture), QString());
+    a->setObjectName(QLatin1String(name));
+    return a;
+}
+
+QAction* RankingWindow::addDifferenceButton()
+{
+    QAction* diff = button(QStyle::SP_ArrowRight, "Diferencial");
+    diff->setToolTip(withoutAccessKey(Texts::get(rankText::Differential)));
+    connect(diff, &QAction::triggered, this, [this] { difference(); });
+    return diff;
+}
+
+void RankingWindow::addPrintAndCloseButtons()
+{
+    StFormat->addSeparator();
+    printAction = StFormat->addAction(toolbarPicture(BtnPrint), QString());
+    connect(printAction, &QAction::triggered, this, [this] { print(); });
+    StFormat->addSeparator();
+    QAction* close = button(QStyle::SP_DialogCloseButton, "Tancar");
+    close->setToolTip(withoutAccessKey(Texts::get(rankText::Close)));
+    connect(close, &QAction::triggered, this, [this] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+        else
+            this->close();
+    });
+}
+
+int RankingWindow::nextValueMode(int mode) const
+{
+    // Scores and ranks alternate; a query ranked by points shows points too.
+    return kind_ == FileKind::QueryWithPoints ? (mode + 1) % 3 : (mode == 0 ? 1 : 0);
+}
+
+void RankingWindow::captionValueMode(int mode, QAction* button)
+{
+    static const std::array<int, 3> names{rankText::Results, rankText::Ranking, rankText::Points};
+    LbValor->setText(Texts::get(names[static_cast<size_t>(mode)]));
+    button->setToolTip(Texts::get(names[static_cast<size_t>(nextValueMode(mode))]));
+}
+
+ListOptions RankingWindow::listOptions() const
+{
+    const ProgramState& s = state();
+    ListOptions o;
+    o.kind = kind_;
+    o.pointsOrder = pointsOrder_;
+    o.tieBreak = s.OpcioDesempat;
+    o.marks = kind_ == FileKind::Competition && s.OpcioQualificacio;
+    o.limit = s.NombreRanquin;
+    return o;
+}
+
+void RankingWindow::showHistory(int row, int nameColumn, int licenceColumn, int valueMode)
+{
+    if (SgPen->isVisible()) {
+        hideSubGrid();
+        return;
+    }
+    if (row < 0 || kind_ == FileKind::Competition)
+        return;
+    const QStringList values = valueMode == 1 ? QStringList{QStringLiteral("RanSal"), QStringLiteral("RanPar"),
+                                                            QStringLiteral("RanBar"), QStringLiteral("RanTer")}
+                               : valueMode == 2 ? QStringList{QStringLiteral("PuntSal"), QStringLiteral("PuntPar"),
+                                                              QStringLiteral("PuntBar"), QStringLiteral("PuntTer")}
+                                                : QStringList{QStringLiteral("Salt"), QStringLiteral("Parale"),
+                                                              QStringLiteral("Barra"), QStringLiteral("Terra")};
+    QStringList fields{QStringLiteral("Competicio"), QStringLiteral("Concurs")};
+    fields += values;
+    fields << QStringLiteral("RanTot") << QStringLiteral("Total");
+    QStringList captions{Texts::get(rankText::CompetitionsOf) + QLatin1Char(' ') + list().text(row, nameColumn).trimmed(),
+                         Texts::get(rankText::ContestShort), Texts::get(rankText::Vault),
+                         Texts::get(rankText::Bars).left(5), Texts::get(rankText::Beam), Texts::get(rankText::Floor),
+                         Texts::get(rankText::Ranking).left(3), Texts::get(rankText::Total)};
+    if (kind_ == FileKind::QueryWithPoints) {
+        fields << QStringLiteral("PuntTot");
+        captions << Texts::get(rankText::Points);
+    }
+    showHistoryOf(fields, captions, row, nameColumn, licenceColumn);
+}
+
+void RankingWindow::showHistoryOf(const QStringList& fields, const QStringList& captions, int row, int nameColumn,
+                                  int licenceColumn)
+{
+    QStringList quoted;
+    for (const QString& x : fields)
+        quoted << Database::quoted(x);
+    const QString list = quoted.join(QStringLiteral(", "));
+    // Her competitions, by licence when she has one, else by name.
+    const qint64 licence = valWhole<qint64>(this->list().text(row, licenceColumn));
+    if (licence != 0)
+        showSubGrid(QStringLiteral("SELECT ") + list +
+                        QStringLiteral(" FROM Notes WHERE Licencia = ? AND COALESCE(Exclou, 0) = 0 ORDER BY Competicio"),
+                    {licence}, fields, captions);
+    else
+        showSubGrid(QStringLiteral("SELECT ") + list +
+                        QStringLiteral(" FROM Notes WHERE cognoms = ? AND COALESCE(Exclou, 0) = 0 ORDER BY Competicio"),
+                    {this->list().text(row, nameColumn).trimmed()}, fields, captions);
+}
+
+void RankingWindow::difference()
+{
+    const int row = grid_->currentIndex().row();
+    if (editableList().chooseReference(row))
+        refreshGrid();
+    grid_->setFocus();
+}
+
+void RankingWindow::print()
+{
+    const ShellHooks& h = shellHooks();
+    if (!h.printRanking)
+        return; // no print window in this program yet
+    h.printRanking(this, printRequest());
+}
+
+void RankingWindow::showSubGrid(const QString& sql, const QVariantList& values, const QStringList& fields,
+                                const QStringList& captions)
+{
+    if (!db_)
+        return;
+    QList<GridColumn> columns;
+    for (int i = 0; i < fields.size(); ++i)
+        columns << GridColumn{fields[i], captions.value(i), 0, !captions.value(i).isEmpty()};
+    delete subModel_;
+    subModel_ = new RowListModel(columns, this);
+    SgPen->setModel(subModel_);
+    subModel_->load(*db_, sql, values);
+    applyGridColumns(SgPen);
+    SgPen->horizontalHeader()->setVisible(captions.size() > 1);
+    // Just under the current row, or above it when there is no room below.
+    const int rows = std::min(subModel_->rowCount(), 5);
+    const int height = SgPen->horizontalHeader()->sizeHint().height() + rows * SgPen->verticalHeader()->defaultSectionSize() + 6;
+    const QRect cell = grid_->visualRect(grid_->currentIndex());
+    int top = grid_->geometry().top() + grid_->horizontalHeader()->height() + cell.bottom() + 2;
+    if (top + height > height + this->height() - 4 || top + height > this->height())
+        top = grid_->geometry().top() + grid_->horizontalHeader()->height() + cell.top() - height - 2;
+    SgPen->setGeometry(grid_->geometry().left() + 8, std::max(0, top), grid_->width() - 16, height);
+    SgPen->show();
+    SgPen->raise();
+    SgPen->setFocus();
+}
+
+void RankingWindow::hideSubGrid()
+{
+    if (SgPen->isVisible()) {
+        SgPen->hide();
+        grid_->setFocus();
+    }
+}
+
+bool RankingWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == SgPen) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            hideSubGrid();
+            return true;
+        }
+        if (event->type() == QEvent::FocusOut)
+            QTimer::singleShot(0, this, [this] {
+                if (!SgPen->hasFocus())
+                    SgPen->hide();
+            });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RankingWindow::placeFromSettings()
+{
+    QWidget* placed = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+    const QString top = Settings::get(QStringLiteral("ClasCompe"), topKey());
+    const QString left = Settings::get(QStringLiteral("ClasCompe"), leftKey());
+    if (top.isEmpty() && left.isEmpty())
+        return;
+    placed->move(left.isEmpty() ? placed->x() : twipsToPixels(valWhole<int>(left)),
+                 top.isEmpty() ? placed->y() : twipsToPixels(valWhole<int>(top)));
+}
+
+void RankingWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!placed_) {
+        placed_ = true;
+        placeFromSettings();
+    }
+}
+
+void RankingWindow::closeEvent(QCloseEvent* event)
+{
+    if (!closed_) {
+        closed_ = true;
+        Timer->stop();
+        const QWidget* placed = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+        Settings::set(QStringLiteral("ClasCompe"), topKey(),
+                      QString::number(pixelsToTwips(placed->y(), placed->logicalDpiY())));
+        Settings::set(QStringLiteral("ClasCompe"), leftKey(),
+                      QString::number(pixelsToTwips(placed->x(), placed->logicalDpiX())));
+        db_.reset();
+    }
+    event->accept();
+}
+
+namespace {
+
+QString fileWord(FileKind kind)
+{
+    return Texts::get(kind == FileKind::Competition ? rankText::Competition : rankText::Query);
+}
+
+} // namespace
+
+// --- Form3 ---
+
+Form3::Form3(int windowIndex, QWidget* parent) : RankingWindow(parent), list_(windowIndex)
+{
+    setObjectName(QStringLiteral("Form3"));
+    grid()->setObjectName(QStringLiteral("GdApa"));
+    addDifferenceButton();
+    orderAction = button(QStyle::SP_ArrowDown, "Ordre");
+    connect(orderAction, &QAction::triggered, this, [this] { toggleOrder(); });
+    historyAction = button(QStyle::SP_FileDialogDetailedView, "Historial");
+    connect(historyAction, &QAction::triggered, this, [this] { history(); });
+    StFormat->addSeparator();
+    vaultResultAction = StFormat->addAction(toolbarPicture(BtnVault), QStringLiteral("1"));
+    vaultResultAction->setCheckable(true);
+    vaultResultAction->setChecked(true);
+    vaultFinalAction = StFormat->addAction(toolbarPicture(BtnVault), QStringLiteral("2"));
+    vaultFinalAction->setCheckable(true);
+    connect(vaultResultAction, &QAction::triggered, this, [this] { rankVaultFinal(false); });
+    connect(vaultFinalAction, &QAction::triggered, this, [this] { rankVaultFinal(true); });
+    addPrintAndCloseButtons();
+    resize(twipsToPixels(8400), twipsToPixels(5600));
+    present();
+}
+
+QString Form3::topKey() const { return QStringLiteral("Top") + list_.fieldSet().score; }
+QString Form3::leftKey() const { return QStringLiteral("Left") + list_.fieldSet().score; }
+
+void Form3::Strings()
+{
+    RankingWindow::Strings();
+    const ApparatusFields& f = list_.fieldSet();
+    setWindowTitle(Texts::get(f.caption));
+    LbClas->setText(fileWord(kind()) + QStringLiteral(" - ") + Texts::get(f.caption));
+    const int picture = list_.windowIndex() == 1 ? BtnFloor : list_.windowIndex() == 2 ? BtnBeam
+                                                            : list_.windowIndex() == 3 ? BtnBars
+                                                                                        : BtnVault;
+    pictureLabel_->setPixmap(toolbarPicture(picture).pixmap(32, 32));
+    orderAction->setToolTip(withoutAccessKey(Texts::get(pointsOrder() ? rankText::OrderByResults : rankText::OrderByPoints)));
+    orderAction->setVisible(kind() == FileKind::QueryWithPoints);
+    historyAction->setVisible(kind() != FileKind::Competition);
+    historyAction->setToolTip(Texts::get(rankText::Competition));
+}
+
+void Form3::ConfigurarSalt(Database& db)
+{
+    const bool vaultWindow = list_.windowIndex() == 4 && kind() == FileKind::Competition;
+    vaultResultAction->setVisible(vaultWindow);
+    vaultFinalAction->setVisible(vaultWindow);
+    bool finals = false;
+    if (vaultWindow && state().OpcioGlobalConcurs == 1) {
+        const SqlCondition c = selection({BaseCondition::Names, {}}).sql();
+        finals = valWhole<int>(db.scalar(QStringLiteral("SELECT COUNT(*) FROM gim WHERE trim(TotalSalt2) <> '' AND ") +
+                                             c.sql,
+                                         c.values)
+                                   .toString()) > 0;
+    }
+    vaultFinalAction->setEnabled(finals);
+    if (!finals && list_.secondVault())
+        rankVaultFinal(false);
+}
+
+void Form3::setUp(Database& db)
+{
+    setPointsOrder(kind() == FileKind::QueryWithPoints);
+    ConfigurarSalt(db);
+}
+
+void Form3::load(Database& db)
+{
+    list_.load(db, selection({BaseCondition::Apparatus, list_.fieldSet().score}), listOptions());
+}
+
+void Form3::rankVaultFinal(bool on)
+{
+    vaultResultAction->setChecked(!on);
+    vaultFinalAction->setChecked(on);
+    if (list_.secondVault() == on)
+        return;
+    list_.setSecondVault(on);
+    Strings();
+    selectRecords();
+}
+
+void Form3::toggleOrder()
+{
+    setPointsOrder(!pointsOrder());
+    Strings();
+    selectRecords();
+    grid()->setFocus();
+}
+
+void Form3::history()
+{
+    if (SgPen->isVisible()) {
+        hideSubGrid();
+        return;
+    }
+    const int row = grid()->currentIndex().row();
+    if (row < 0 || kind() == FileKind::Competition)
+        return;
+    const ApparatusFields& f = list_.fieldSet();
+    QStringList fields{QStringLiteral("Competicio"), QStringLiteral("Concurs"), f.rank, f.historyScore};
+    QStringList captions{Texts::get(rankText::CompetitionsOf) + QLatin1Char(' ') + list_.text(row, 1).trimmed(),
+                         Texts::get(rankText::ContestShort), Texts::get(rankText::Ranking).left(3),
+                         Texts::get(rankText::Results)};
+    if (kind() == FileKind::QueryWithPoints) {
+        fields << f.points;
+        captions << Texts::get(rankText::Points);
+    }
+    showHistoryOf(fields, captions, row, 1, 8);
+}
+
+void Form3::clicked(int column)
+{
+    switch (apparatusClick(kind(), pointsOrder(), column)) {
+    case GridCommand::Difference: difference(); break;
+    case GridCommand::History: history(); break;
+    case GridCommand::Order: toggleOrder(); break;
+    default: break;
+    }
+}
+
+RankingPrintRequest Form3::printRequest() const
+{
+    RankingPrintRequest r;
+    r.kind = RankingPrintRequest::Apparatus;
+    // Floor 5, beam 4, bars 3, vault 1 (the vault final 2).
+    const int index = list_.windowIndex();
+    r.apparatusButton = index == 4 ? (list_.secondVault() ? 2 : 1) : (4 - index) + 2;
+    r.order = pointsOrder() ? 1 : 0;
+    r.reference = list_.referenceName();
+    return r;
+}
+
+// --- Form4 ---
+
+Form4::Form4(QWidget* parent) : RankingWindow(parent)
+{
+    setObjectName(QStringLiteral("Form4"));
+    grid()->setObjectName(QStringLiteral("GdRan"));
+    addDifferenceButton();
+    valueModeAction = button(QStyle::SP_BrowserReload, "Valor");
+    connect(valueModeAction, &QAction::triggered, this, [this] { nextValueMode(); });
+    orderAction = button(QStyle::SP_ArrowDown, "Ordre");
+    connect(orderAction, &QAction::triggered, this, [this] { toggleOrder(); });
+    historyAction = button(QStyle::SP_FileDialogDetailedView, "Historial");
+    connect(historyAction, &QAction::triggered, this, [this] { history(); });
+    addPrintAndCloseButtons();
+    resize(twipsToPixels(9300), twipsToPixels(5600));
+    present();
+}
+
+void Form4::Strings()
+{
+    RankingWindow::Strings();
+    setWindowTitle(withoutAccessKey(Texts::get(rankText::IndividualRanking)));
+    captionValueMode(static_cast<int>(list_.valueMode()), valueModeAction);
+    const QString t = fileWord(kind()), i = Texts::get(rankText::Individual);
+    LbClas->setText(state().IdiomaActual == 3 ? i + QLatin1Char(' ') + t + QStringLiteral("  - ") + LbValor->text()
+                                              : t + QStringLiteral("  ") + i + QStringLiteral(" - ") + LbValor->text());
+    orderAction->setToolTip(withoutAccessKey(Texts::get(pointsOrder() ? rankText::OrderByResults : rankText::OrderByPoints)));
+    orderAction->setVisible(kind() == FileKind::QueryWithPoints);
+    historyAction->setVisible(kind() != FileKind::Competition);
+    historyAction->setToolTip(Texts::get(rankText::Competition));
+}
+
+void Form4::setUp(Database&)
+{
+    // Every set-up drops the reference and returns to the scores and the file's first order.
+    list_.clearReference();
+    list_.setValueMode(AllAroundRankingList::ValueMode::Scores);
+    setPointsOrder(kind() == FileKind::QueryWithPoints);
+}
+
+void Form4::load(Database& db)
+{
+    list_.load(db, selection({BaseCondition::Total, {}}), listOptions());
+}
+
+void Form4::nextValueMode()
+{
+    list_.setValueMode(static_cast<AllAroundRankingList::ValueMode>(RankingWindow::nextValueMode(static_cast<int>(list_.valueMode()))));
+    Strings();
+    refreshGrid();
+    grid()->setFocus();
+}
+
+void Form4::toggleOrder()
+{
+    setPointsOrder(!pointsOrder());
+    Strings();
+    selectRecords();
+}
+
+void Form4::history()
+{
+    showHistory(grid()->currentIndex().row(), 1, 11, static_cast<int>(list_.valueMode()));
+}
+
+void Form4::clicked(int column)
+{
+    switch (allAroundClick(kind(), pointsOrder(), column)) {
+    case GridCommand::Difference: difference(); break;
+    case GridCommand::ValueMode: nextValueMode(); break;
+    case GridCommand::History: history(); break;
+    case GridCommand::Order: toggleOrder(); break;
+    default: break;
+    }
+}
+
+RankingPrintRequest Form4::printRequest() const
+{
+    RankingPrintRequest r;
+    r.kind = RankingPrintRequest::Individual; // the window's own printout
+    r.value = static_cast<int>(list_.valueMode());
+    r.order = pointsOrder() ? 1 : 0;
+    r.reference = list_.referenceName();
+    return r;
+}
+
+// --- Form16 ---
+
+Form16::Form16(QWidget* parent) : RankingWindow(parent)
+{
+    setObjectName(QStringLiteral("Form16"));
+    grid()->setObjectName(QStringLiteral("GdClub"));
+    LbMGim = new QLabel(this);
+    LbParti = new QLabel(this);
+    LbMNota = new QLabel(this);
+    auto* composition = new QVBoxLayout;
+    for (QLabel* l : {LbMGim, LbParti, LbMNota}) {
+        QFont f = l->font();
+        f.setPointSizeF(7.5);
+        l->setFont(f);
+        composition->addWidget(l);
+    }
+    if (auto* header = findChild<QWidget*>(QStringLiteral("FrPanel")))
+        static_cast<QHBoxLayout*>(header->layout())->insertLayout(2, composition);
+    addDifferenceButton();
+    valueModeAction = button(QStyle::SP_BrowserReload, "Valor");
+    connect(valueModeAction, &QAction::triggered, this, [this] { nextValueMode(); });
+    penaltyAction = button(QStyle::SP_MessageBoxWarning, "Penalitzacio");
+    connect(penaltyAction, &QAction::triggered, this, [this] { penalties(); });
+    orderAction = button(QStyle::SP_ArrowDown, "Ordre");
+    connect(orderAction, &QAction::triggered, this, [this] { toggleOrder(); });
+    historyAction = button(QStyle::SP_FileDialogDetailedView, "Historial");
+    connect(historyAction, &QAction::triggered, this, [this] { history(); });
+    addPrintAndCloseButtons();
+    connect(grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { currentRowChanged(); });
+    resize(twipsToPixels(9270), twipsToPixels(5505));
+    present();
+}
+
+void Form16::Strings()
+{
+    RankingWindow::Strings();
+    const ProgramState& s = state();
+    setWindowTitle(withoutAccessKey(Texts::get(rankText::TeamRanking)));
+    const bool competition = kind() == FileKind::Competition;
+    for (QLabel* l : {LbMGim, LbParti, LbMNota})
+        l->setVisible(competition);
+    LbMGim->setText(Texts::get(rankText::TeamsAreOf) + QLatin1Char(' ') + QString::number(s.OpcioNumGm) +
+                    QLatin1Char(' ') + Texts::get(rankText::Gymnasts).left(3).toLower() + QLatin1Char('.'));
+    LbParti->setText(Texts::get(rankText::CompetingCount) + QLatin1Char(' ') + QString::number(s.OpcioNumPar));
+    LbMNota->setText(Texts::get(rankText::BestCount) + QLatin1Char(' ') + QString::number(s.OpcioNumNt) +
+                     QLatin1Char(' ') + Texts::get(rankText::BestScores));
+    captionValueMode(static_cast<int>(list_.valueMode()), valueModeAction);
+    const QString t = fileWord(kind()), teams = Texts::get(rankText::Teams);
+    LbClas->setText(s.IdiomaActual == 3 ? teams + QStringLiteral("  ") + t + QStringLiteral(" - ") + LbValor->text()
+                                        : QLatin1Char(' ') + t + QLatin1Char(' ') + teams + QStringLiteral(" - ") +
+                                              LbValor->text());
+    penaltyAction->setToolTip(withoutAccessKey(Texts::get(rankText::Penalty)));
+    penaltyAction->setVisible(competition);
+    orderAction->setVisible(kind() == FileKind::QueryWithPoints);
+    orderAction->setToolTip(withoutAccessKey(
+        Texts::get(list_.orderMode() == 2 ? rankText::OrderByResults : rankText::OrderByPoints)));
+    historyAction->setVisible(!competition);
+    historyAction->setToolTip(Texts::get(rankText::Competition));
+    currentRowChanged();
+}
+
+void Form16::setUp(Database& db)
+{
+    const ProgramState& s = state();
+    list_.clearReference();
+    list_.setValueMode(TeamRankingList::ValueMode::Results);
+    list_.setOrderMode(kind() == FileKind::Competition ? 0 : kind() == FileKind::Query ? 1 : 2);
+    // The team results of the selection, computed here before they are listed.
+    computeTeamResults(db, s, selection({BaseCondition::TeamComputation, {}}));
+    ++computations_;
+    seenVersion_ = db.dataVersion();
+}
+
+void Form16::load(Database& db)
+{
+    const ProgramState& s = state();
+    list_.load(db,
+               selection({kind() == FileKind::Competition ? BaseCondition::Teams : BaseCondition::QueryTeams, {}}),
+               kind(), s.OpcioDesempat, s.OpcioQualificacio, std::max<int>(s.OpcioNumGm, 1));
+    // In a query ranked by points where no team has points, the list goes by results.
+    if (list_.orderMode() == 2 && list_.rowCount() > 0 && storedValueOrZero(list_.line(0).cells[3]) == 0) {
+        list_.setOrderMode(1);
+        orderAction->setEnabled(false);
+        list_.load(db,
+                   selection({BaseCondition::QueryTeams, {}}), kind(), s.OpcioDesempat, false,
+                   std::max<int>(s.OpcioNumGm, 1));
+    }
+}
+
+void Form16::refreshOnTick()
+{
+    // The team results are computed again only after another writer changed the file.
+    if (db_ && db_->dataVersion() == seenVersion_)
+        return;
+    present();
+}
+
+void Form16::currentRowChanged()
+{
+    const int row = grid()->currentIndex().row();
+    const bool team = row >= 0 && row < list_.rowCount() && list_.line(row).team;
+    if (kind() == FileKind::Competition) {
+        StFormat->actions().first()->setEnabled(team);
+        penaltyAction->setEnabled(team && !list_.text(row, 7).isEmpty());
+    } else {
+        StFormat->actions().first()->setEnabled(team);
+        historyAction->setEnabled(!team && row >= 0);
+    }
+}
+
+void Form16::nextValueMode()
+{
+    list_.setValueMode(static_cast<TeamRankingList::ValueMode>(RankingWindow::nextValueMode(static_cast<int>(list_.valueMode()))));
+    Strings();
+    refreshGrid();
+    grid()->setFocus();
+}
+
+void Form16::toggleOrder()
+{
+    BusyPointer busy;
+    list_.setOrderMode(list_.orderMode() == 2 ? 1 : 2);
+    Strings();
+    selectRecords();
+    grid()->setFocus();
+}
+
+void Form16::penalties()
+{
+    if (SgPen->isVisible()) {
+        hideSubGrid();
+        return;
+    }
+    const int row = grid()->currentIndex().row();
+    if (row < 0 || !penaltyAction->isEnabled())
+        return;
+    showSubGrid(QStringLiteral("SELECT VarPen, descripcio FROM PenEquip WHERE Club = ? COLLATE UNOCASE ORDER BY NumPen"),
+                {list_.text(row, 1).trimmed()}, {QStringLiteral("VarPen"), QStringLiteral("descripcio")},
+                {Texts::get(rankText::TeamPenalty) + QLatin1Char(' ') + list_.text(row, 1).trimmed(), QString()});
+}
+
+void Form16::history()
+{
+    const int row = grid()->currentIndex().row();
+    if (!SgPen->isVisible() && row >= 0 && list_.line(row).team)
+        return; // a team has no history of its own
+    showHistory(row, 1, 11, 0);
+}
+
+void Form16::clicked(int column)
+{
+    switch (teamClick(kind(), list_.orderMode(), column)) {
+    case GridCommand::Difference: difference(); break;
+    case GridCommand::ValueMode: nextValueMode(); break;
+    case GridCommand::Penalties: penalties(); break;
+    case GridCommand::History: history(); break;
+    case GridCommand::Order: toggleOrder(); break;
+    default: break;
+    }
+}
+
+RankingPrintRequest Form16::printRequest() const
+{
+    RankingPrintRequest r;
+    r.kind = RankingPrintRequest::Teams;
+    r.value = static_cast<int>(list_.valueMode());
+    r.order = list_.orderMode() == 2 ? 1 : 0;
+    r.reference = list_.referenceName();
+    return r;
+}
+
+// --- The main window's hook ---
+
+QWidget* createRankingWindow(RankingKind kind, int index, QWidget* parent)
+{
+    (void)parent; // the main window puts it in its area
+    switch (kind) {
+    case RankingKind::Apparatus: return new Form3(index);
+    case RankingKind::Individual: return new Form4;
+    case RankingKind::Team: return new Form16;
+    }
+    return nullptr;
+}
+
+} // namespace kta

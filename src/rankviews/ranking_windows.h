@@ -1,0 +1,243 @@
+#pragma once
+// The ranking windows, child windows of the main window: Form3 (one per apparatus), Form4 (the
+// all-around ranking) and Form16 (the teams). Each is a thin view over a ranking list: a header
+// with the selection, a toolbar, the grid, and a sub-grid (the history of a gymnast in a query,
+// the penalties of a team). They read what the ranking engine stored; the team window runs the
+// team computation itself when it sets itself up and when another writer changed the file.
+
+#include "app/shell_hooks.h"
+#include "rankviews/ranking_lists.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QStyle>
+#include <QWidget>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QTableView;
+class QTimer;
+class QToolBar;
+
+namespace kta {
+
+class Database;
+class RowListModel;
+
+// The grid model over a ranking list: its texts, alignments, widths and style sets.
+class RankingTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit RankingTableModel(QObject* parent = nullptr);
+    void setList(const RankingList* list);
+    // The list changed (new rows, a new reference or value mode): every cell is read again.
+    void reset();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    const RankingList* list_ = nullptr;
+    GridStyles styles_;
+};
+
+// The command a click on a column of the ranking grid gives (each column gives one at most).
+enum class GridCommand { None, Difference, ValueMode, History, Order, Penalties };
+GridCommand apparatusClick(FileKind kind, bool pointsOrder, int column);
+GridCommand allAroundClick(FileKind kind, bool pointsOrder, int column);
+GridCommand teamClick(FileKind kind, int orderMode, int column);
+
+// What the three windows share.
+class RankingWindow : public QWidget, public RankingView {
+    Q_OBJECT
+public:
+    ~RankingWindow() override;
+
+    // RankingView: set up for the open file and the selection, and list it.
+    void present() override;
+    void selectRecords() override;
+    void refreshGrid() override;
+
+    // What a tick of the refresh timer does: nothing unless this window is the active one.
+    // Returns whether the list was refreshed.
+    bool tick();
+    // The window is the active child of the main window (or the active window).
+    bool isActiveRankingWindow() const;
+
+    // The difference command on the current row.
+    void difference();
+    // The print command, enabled while the program has a print window.
+    void print();
+    virtual RankingPrintRequest printRequest() const = 0;
+
+    QTableView* grid() const { return grid_; }
+    RankingTableModel* model() const { return model_; }
+    virtual const RankingList& list() const = 0;
+    QToolBar* StFormat = nullptr;
+    QLabel* LbCate = nullptr;
+    QLabel* LbClub = nullptr;
+    QLabel* LbNum = nullptr;
+    QLabel* LbClas = nullptr;
+    QLabel* LbValor = nullptr;
+    QTimer* Timer = nullptr;
+    QAction* printAction = nullptr;
+    QTableView* SgPen = nullptr;
+
+protected:
+    explicit RankingWindow(QWidget* parent);
+    // The window's own captions, its set-up for the open file (the team window computes the team
+    // results here) and the rows of its list.
+    virtual void Strings();
+    virtual void setUp(Database& db) { (void)db; }
+    virtual void load(Database& db) = 0;
+    // What a timer tick does while the window is active: the list read again.
+    virtual void refreshOnTick() { selectRecords(); }
+    virtual RankingList& editableList() = 0;
+    // The keys of its place under "ClasCompe".
+    virtual QString topKey() const = 0;
+    virtual QString leftKey() const = 0;
+    virtual void clicked(int column) = 0;
+    // A selection of the program-wide choice with the window's base condition.
+    Selection selection(const SelectionBase& base) const;
+    FileKind kind() const { return kind_; }
+    bool pointsOrder() const { return pointsOrder_; }
+    void setPointsOrder(bool on) { pointsOrder_ = on; }
+    void showSubGrid(const QString& sql, const QVariantList& values, const QStringList& fields,
+                     const QStringList& captions);
+    // The history of the gymnast of a row in a query (value mode 0 scores, 1 ranks, 2 points);
+    // the same button hides it again.
+    void showHistory(int row, int nameColumn, int licenceColumn, int valueMode);
+    void showHistoryOf(const QStringList& fields, const QStringList& captions, int row, int nameColumn,
+                       int licenceColumn);
+    QAction* button(QStyle::StandardPixmap picture, const char* name);
+    QAction* addDifferenceButton();
+    void addPrintAndCloseButtons();
+    int nextValueMode(int mode) const;
+    // LbValor names the value mode and the button the one its next press gives.
+    void captionValueMode(int mode, QAction* button);
+    ListOptions listOptions() const;
+    void hideSubGrid();
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    std::unique_ptr<Database> db_;
+    QLabel* pictureLabel_ = nullptr;
+
+private:
+    void openFile();
+    void placeFromSettings();
+
+    QTableView* grid_ = nullptr;
+    RankingTableModel* model_ = nullptr;
+    RowListModel* subModel_ = nullptr;
+    FileKind kind_ = FileKind::Competition;
+    bool pointsOrder_ = false;
+    bool placed_ = false;
+    bool closed_ = false;
+};
+
+// Form3: the ranking of one apparatus (window number 1 floor, 2 beam, 3 bars, 4 vault).
+class Form3 : public RankingWindow {
+    Q_OBJECT
+public:
+    Form3(int windowIndex, QWidget* parent = nullptr);
+    const RankingList& list() const override { return list_; }
+    const ApparatusRankingList& apparatusList() const { return list_; }
+    RankingPrintRequest printRequest() const override;
+    // The vault window's buttons: rank the vault result or the vault final (TotalSalt2).
+    void rankVaultFinal(bool on);
+    QAction* vaultResultAction = nullptr;
+    QAction* vaultFinalAction = nullptr;
+    QAction* orderAction = nullptr;
+    QAction* historyAction = nullptr;
+    void toggleOrder();
+    void history();
+
+protected:
+    void Strings() override;
+    void setUp(Database& db) override;
+    void load(Database& db) override;
+    RankingList& editableList() override { return list_; }
+    QString topKey() const override;
+    QString leftKey() const override;
+    void clicked(int column) override;
+
+private:
+    void ConfigurarSalt(Database& db);
+    ApparatusRankingList list_;
+};
+
+// Form4: the all-around ranking.
+class Form4 : public RankingWindow {
+    Q_OBJECT
+public:
+    explicit Form4(QWidget* parent = nullptr);
+    const RankingList& list() const override { return list_; }
+    const AllAroundRankingList& allAroundList() const { return list_; }
+    RankingPrintRequest printRequest() const override;
+    void nextValueMode();
+    void toggleOrder();
+    void history();
+    QAction* valueModeAction = nullptr;
+    QAction* orderAction = nullptr;
+    QAction* historyAction = nullptr;
+
+protected:
+    void Strings() override;
+    void setUp(Database& db) override;
+    void load(Database& db) override;
+    RankingList& editableList() override { return list_; }
+    QString topKey() const override { return QStringLiteral("ClasIndiTop"); }
+    QString leftKey() const override { return QStringLiteral("ClasIndiLeft"); }
+    void clicked(int column) override;
+
+private:
+    AllAroundRankingList list_;
+};
+
+// Form16: the team ranking.
+class Form16 : public RankingWindow {
+    Q_OBJECT
+public:
+    explicit Form16(QWidget* parent = nullptr);
+    const RankingList& list() const override { return list_; }
+    const TeamRankingList& teamList() const { return list_; }
+    RankingPrintRequest printRequest() const override;
+    void nextValueMode();
+    void toggleOrder();
+    void penalties();
+    void history();
+    // How many times the team results were computed since the window opened.
+    int computations() const { return computations_; }
+    QLabel* LbMGim = nullptr;
+    QLabel* LbParti = nullptr;
+    QLabel* LbMNota = nullptr;
+    QAction* valueModeAction = nullptr;
+    QAction* penaltyAction = nullptr;
+    QAction* orderAction = nullptr;
+    QAction* historyAction = nullptr;
+
+protected:
+    void Strings() override;
+    void setUp(Database& db) override;
+    void load(Database& db) override;
+    void refreshOnTick() override;
+    RankingList& editableList() override { return list_; }
+    QString topKey() const override { return QStringLiteral("ClasClubTop"); }
+    QString leftKey() const override { return QStringLiteral("ClasClubLeft"); }
+    void clicked(int column) override;
+
+private:
+    void currentRowChanged();
+    TeamRankingList list_;
+    qint64 seenVersion_ = -1;
+    int computations_ = 0;
+};
+
+// The main window's hook: the window of a kind (apparatus windows by number 1 floor ... 4 vault).
+QWidget* createRankingWindow(RankingKind kind, int index, QWidget* parent);
+
+} // namespace kta

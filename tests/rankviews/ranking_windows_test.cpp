@@ -1,0 +1,183 @@
+// The ranking windows over a small ranked competition built in the test's folder: opened from
+// the main window, following its category chooser, refreshing on their timer, and the team
+// window computing its results only when they changed.
+
+#include "../ranking/ranking_fixture.h"
+#include "app/main_window.h"
+#include "common/program_state.h"
+#include "common/settings.h"
+#include "common/texts.h"
+#include "main/shell_wiring.h"
+#include "ranking/individual_ranks.h"
+#include "rankviews/ranking_windows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QLabel>
+#include <QTableView>
+#include <QTimer>
+
+using namespace kta;
+using kta::test::L;
+
+namespace {
+
+class RankingWindows : public test::RankingFixture {
+protected:
+    void SetUp() override
+    {
+        RankingFixture::SetUp();
+        copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
+        resetState();
+        shellHooks() = ShellHooks{};
+        wireShell(shellHooks());
+        shellHooks().createRankingWindow = createRankingWindow;
+        Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
+        openCompetition();
+        gim(1, {{"cognoms", "Puig, Anna"}, {"Categoria", "Aleví"}, {"Club", "GAM"}, {"TotalSalt", "12.500"},
+                {"Terra", "12.000"}, {"Total", " 24.500"}});
+        gim(2, {{"cognoms", "Roca, Berta"}, {"Categoria", "Aleví"}, {"Club", "Egara"}, {"TotalSalt", "12.800"},
+                {"Terra", "12.500"}, {"Total", " 25.300"}});
+        gim(3, {{"cognoms", "Serra, Carla"}, {"Categoria", "Aleví"}, {"Club", "GAM"}, {"TotalSalt", "12.500"},
+                {"Terra", "11.000"}, {"Total", " 23.500"}});
+        gim(4, {{"cognoms", "Vidal, Dolors"}, {"Categoria", "Infantil"}, {"Club", "Egara"}, {"TotalSalt", "13.000"},
+                {"Terra", "13.100"}, {"Total", " 26.100"}});
+        ASSERT_TRUE(CrearRanquinIndividual(*db, RankingOptions::from(state())).ok);
+    }
+    // The program-wide state of an open competition (the main window's loading resets it).
+    void openCompetition()
+    {
+        ProgramState& s = state();
+        s.setLanguage(1);
+        s.FitxerCompeticio = file;
+        s.TitolCompeticio = QStringLiteral("Campionat");
+        s.OpcioRanquinCat = true;
+        s.OpcioNumGm = 5;
+        s.OpcioNumPar = 4;
+        s.OpcioNumNt = 3;
+        s.CategoriaSeleccionada = QStringLiteral("(Totes)");
+        s.ClubSeleccionat = QStringLiteral("(Tots)");
+    }
+    void TearDown() override
+    {
+        shellHooks() = ShellHooks{};
+        resetState();
+        Texts::setLanguage(1);
+        RankingFixture::TearDown();
+    }
+    static QStringList column(const RankingWindow* w, int c, int rows = 3)
+    {
+        QStringList out;
+        for (int r = 0; r < rows && r < w->model()->rowCount(); ++r)
+            out << w->model()->index(r, c).data().toString();
+        return out;
+    }
+};
+
+TEST_F(RankingWindows, OpenedFromTheMainWindowTheyFollowItsCategoryChooser)
+{
+    MDIForm1 main;
+    main.load();
+    openCompetition();
+    main.ControlRegistresBtnMnuInsert();
+    main.menuItem(QStringLiteral("MnuClassificacioRanquin"))->trigger();
+    main.menuItem(QStringLiteral("MnuClassificacioSalt"))->trigger();
+    main.menuItem(QStringLiteral("MnuClassificacioClubs"))->trigger();
+    auto* individual = main.findChild<Form4*>();
+    auto* vault = main.findChild<Form3*>();
+    auto* teams = main.findChild<Form16*>();
+    ASSERT_TRUE(individual && vault && teams);
+    ASSERT_TRUE(qobject_cast<QMdiSubWindow*>(individual->parentWidget()));
+
+    EXPECT_EQ(column(individual, 1), L({"Vidal, Dolors", "Roca, Berta", "Puig, Anna"}));
+    EXPECT_EQ(column(individual, 0), L({" 1.-", " 2.-", " 3.-"}));
+    EXPECT_EQ(column(individual, 8), L({" 26.100", " 25.300", " 24.500"})); // a total below 100 keeps its blank
+    EXPECT_EQ(column(individual, 9), L({"0", "-0.800", "-1.600"}));
+    EXPECT_EQ(column(vault, 1), L({"Vidal, Dolors", "Roca, Berta", "Puig, Anna"}));
+    EXPECT_EQ(column(vault, 0), L({" 1.-", " 2.-", " 3.-"}));
+    EXPECT_EQ(column(teams, 1), L({"Egara", "        Vidal, Dolors", "        Roca, Berta"}));
+    EXPECT_EQ(teams->computations(), 1);
+
+    // The chooser picks Infantil: every open window lists it alone.
+    const int infantil = main.categoryChooser()->findText(QStringLiteral("Infantil"));
+    ASSERT_GE(infantil, 0);
+    main.categoryChooser()->setCurrentIndex(infantil);
+    emit main.categoryChooser()->activated(infantil);
+    EXPECT_EQ(individual->model()->rowCount(), 1);
+    EXPECT_EQ(column(vault, 1), L({"Vidal, Dolors"}));
+    EXPECT_EQ(column(teams, 1, 2), L({"Egara", "        Vidal, Dolors"}));
+    EXPECT_EQ(teams->computations(), 2);
+    EXPECT_EQ(individual->LbCate->text(), QStringLiteral("Categoria : Infantil"));
+
+    // Closing a window unchecks its command and stores its place.
+    main.menuItem(QStringLiteral("MnuClassificacioRanquin"))->trigger();
+    EXPECT_FALSE(main.menuItem(QStringLiteral("MnuClassificacioRanquin"))->isChecked());
+    EXPECT_FALSE(Settings::get(QStringLiteral("ClasCompe"), QStringLiteral("ClasIndiTop")).isEmpty());
+}
+
+TEST_F(RankingWindows, TheTeamWindowComputesOnATickOnlyAfterAChange)
+{
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Actualitzar"), QStringLiteral("1"));
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("ActualitzarIntervar"), QStringLiteral("0"));
+    Form16 window;
+    EXPECT_TRUE(window.Timer->isActive());
+    EXPECT_EQ(window.Timer->interval(), 5000);
+    EXPECT_EQ(window.computations(), 1);
+    // Not the active window: a tick does nothing.
+    EXPECT_FALSE(window.tick());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(window.isActiveRankingWindow());
+    const qint64 before = db->dataVersion();
+    EXPECT_TRUE(window.tick());
+    EXPECT_EQ(window.computations(), 1);
+    EXPECT_EQ(db->dataVersion(), before); // nothing written
+    // Another writer changes a result: the next tick computes the teams again.
+    db->exec(QStringLiteral("UPDATE gim SET TotalSalt = '13.500' WHERE Dorsal = 3"));
+    EXPECT_TRUE(window.tick());
+    EXPECT_EQ(window.computations(), 2);
+    window.close();
+}
+
+TEST_F(RankingWindows, PrintHandsTheWindowsOwnPrintoutToThePrintWindow)
+{
+    Form4 individual;
+    Form3 vault(4);
+    Form16 teams;
+    EXPECT_FALSE(individual.printAction->isEnabled()); // no print window in the program
+    std::vector<RankingPrintRequest> asked;
+    shellHooks().printRanking = [&](QWidget*, const RankingPrintRequest& r) { asked.push_back(r); };
+    individual.present();
+    EXPECT_TRUE(individual.printAction->isEnabled());
+    individual.print();
+    vault.print();
+    Form3 floor(1);
+    floor.print();
+    teams.print();
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked[0].kind, RankingPrintRequest::Individual);
+    EXPECT_EQ(asked[1].kind, RankingPrintRequest::Apparatus);
+    EXPECT_EQ(asked[1].apparatusButton, 1);
+    EXPECT_EQ(asked[2].apparatusButton, 5);
+    EXPECT_EQ(asked[3].kind, RankingPrintRequest::Teams);
+}
+
+TEST(GridClicks, EachColumnGivesOneCommand)
+{
+    // The team grid of a competition: penalties and the difference are neighbouring columns.
+    EXPECT_EQ(teamClick(FileKind::Competition, 0, 7), GridCommand::Penalties);
+    EXPECT_EQ(teamClick(FileKind::Competition, 0, 8), GridCommand::Difference);
+    EXPECT_EQ(teamClick(FileKind::Competition, 0, 3), GridCommand::ValueMode);
+    EXPECT_EQ(teamClick(FileKind::QueryWithPoints, 2, 7), GridCommand::Order);
+    EXPECT_EQ(teamClick(FileKind::QueryWithPoints, 1, 7), GridCommand::None);
+    EXPECT_EQ(apparatusClick(FileKind::Competition, false, 6), GridCommand::Difference);
+    EXPECT_EQ(apparatusClick(FileKind::Competition, false, 2), GridCommand::None);
+    EXPECT_EQ(apparatusClick(FileKind::Query, false, 2), GridCommand::History);
+    EXPECT_EQ(allAroundClick(FileKind::Competition, false, 5), GridCommand::ValueMode);
+    EXPECT_EQ(allAroundClick(FileKind::QueryWithPoints, true, 8), GridCommand::Order);
+}
+
+} // namespace
