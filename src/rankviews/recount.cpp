@@ -133,6 +133,10 @@ VaultRecount recountVault(const RecountInput& gymnast, const RecountOptions& opt
                                            rule == static_cast<int>(VaultContest::Formula) ? formula : std::nullopt);
     VaultRecount r;
     r.totalSalt = nullWhenEmpty(v.totalSalt);
+    // Without any vault score there is nothing to recount from: a vault result entered
+    // directly stays as it is.
+    if (textOf(gymnast.salt1).isEmpty() && textOf(gymnast.salt2).isEmpty())
+        r.totalSalt = gymnast.totalSalt;
     if (options.globalConcurs) {
         r.writesTotalSalt2 = true;
         r.totalSalt2 = nullWhenEmpty(v.totalSalt2.value_or(QString()));

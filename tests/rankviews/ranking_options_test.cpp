@@ -150,10 +150,12 @@ TEST_F(ApplyOptions, ContestOneToFiveTakesTheBetterVaultAndRanksOnce)
 {
     gim(1, {{"Categoria", "A"}, {"Salt1", "09.000"}, {"Salt2", "09.800"}, {"TotalSalt", "09.400"}, {"Total", " 09.400"}});
     gim(2, {{"Categoria", "A"}, {"Salt1", "09.600"}, {"Salt2", "09.500"}, {"TotalSalt", "09.550"}, {"Total", " 09.550"}});
+    // A vault result entered without the two vault scores is not lost.
+    gim(3, {{"Categoria", "A"}, {"TotalSalt", "09.100"}, {"Total", " 09.100"}});
     RankingOptionValues f = base(), c = f;
     c.contest = 5;
     apply(f, c);
-    EXPECT_EQ(values("TotalSalt", {1, 2}), L({"09.800", "09.600"}));
+    EXPECT_EQ(values("TotalSalt", {1, 2, 3}), L({"09.800", "09.600", "09.100"}));
     EXPECT_EQ(values("Total", {1, 2}), L({" 09.800", " 09.600"}));
     EXPECT_EQ(values("RanSal", {1, 2}) + values("RanTot", {1, 2}), L({"1", "2", "1", "2"}));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT Concurs FROM Dades")).toInt(), 5);

@@ -9,11 +9,14 @@
 #include "common/texts.h"
 #include "main/shell_wiring.h"
 #include "ranking/individual_ranks.h"
+#include "rankviews/options_window.h"
 #include "rankviews/ranking_windows.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QLabel>
@@ -116,6 +119,34 @@ TEST_F(RankingWindows, OpenedFromTheMainWindowTheyFollowItsCategoryChooser)
     main.menuItem(QStringLiteral("MnuClassificacioRanquin"))->trigger();
     EXPECT_FALSE(main.menuItem(QStringLiteral("MnuClassificacioRanquin"))->isChecked());
     EXPECT_FALSE(Settings::get(QStringLiteral("ClasCompe"), QStringLiteral("ClasIndiTop")).isEmpty());
+}
+
+TEST_F(RankingWindows, AnApplyOfTheOptionsWindowReRunsTheOpenRankingWindows)
+{
+    shellHooks().rankingOptions = showRankingOptions;
+    shellHooks().rankingOptionsLoaded = rankingOptionsLoaded;
+    shellHooks().rankingOptionsReload = reloadRankingOptions;
+    shellHooks().closeRankingOptions = closeRankingOptions;
+    db->exec(QStringLiteral("UPDATE gim SET Salt1 = TotalSalt"));
+    db->exec(QStringLiteral("UPDATE gim SET Salt2 = '13.900' WHERE Dorsal = 3"));
+    MDIForm1 main;
+    main.load();
+    openCompetition();
+    main.ControlRegistresBtnMnuInsert();
+    main.menuItem(QStringLiteral("MnuClassificacioRanquin"))->trigger();
+    auto* individual = main.findChild<Form4*>();
+    ASSERT_TRUE(individual);
+    EXPECT_EQ(column(individual, 1, 4).last(), QStringLiteral("Serra, Carla"));
+    main.menuItem(QStringLiteral("MnuOpcionsClassi"))->trigger();
+    Form10* options = Form10::instance();
+    ASSERT_TRUE(options);
+    ASSERT_TRUE(qobject_cast<QMdiSubWindow*>(options->parentWidget()));
+    options->pages()->Concurs[4]->click(); // the better vault: Serra's 13.900 counts
+    options->pages()->BtAplica->click();
+    EXPECT_EQ(column(individual, 1, 4), L({"Vidal, Dolors", "Roca, Berta", "Serra, Carla", "Puig, Anna"}));
+    EXPECT_EQ(column(individual, 8, 4).at(2), QStringLiteral(" 24.900"));
+    main.TancarFormularis();
+    EXPECT_FALSE(Form10::instance());
 }
 
 TEST_F(RankingWindows, TheTeamWindowComputesOnATickOnlyAfterAChange)

@@ -27,7 +27,7 @@ TEST(Recount, VaultResultByRule)
     const VaultCase cases[] = {
         {"global, both vaults", true, 1, "09.500", "09.000", nullptr, "09.500", "09.250"},
         {"global, only the second", true, 1, nullptr, "08.700", nullptr, "08.700", "<null>"},
-        {"global, none", true, 1, nullptr, nullptr, nullptr, "<null>", "<null>"},
+        {"global, none: the stored result stays", true, 1, nullptr, nullptr, nullptr, "09.000", "<null>"},
         {"better vault", false, 2, "09.100", "09.300", nullptr, "09.300", nullptr},
         {"better vault, equal", false, 2, "09.100", "09.100", nullptr, "09.100", nullptr},
         {"mean, one vault", false, 1, "09.000", nullptr, nullptr, "09.000", nullptr},
@@ -36,7 +36,7 @@ TEST(Recount, VaultResultByRule)
         {"only the second vault", false, 2, nullptr, "08.700", nullptr, "08.700", nullptr},
         {"formula", false, 3, "09.000", "09.500", "9.85", "09.850", nullptr},
         {"formula answers NO", false, 3, "09.000", "09.500", nullptr, "09.250", nullptr},
-        {"no vault score", false, 1, nullptr, nullptr, nullptr, "<null>", nullptr},
+        {"no vault score: the stored result stays", false, 1, nullptr, nullptr, nullptr, "09.000", nullptr},
         {"zero with a score", false, 1, "0", nullptr, nullptr, "0", nullptr},
     };
     for (const VaultCase& c : cases) {
