@@ -13,6 +13,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -135,6 +136,8 @@ Form9::Form9(Database& db, const QString& caption, QWidget* parent) : QDialog(pa
     ok->setObjectName(QStringLiteral("BtAcord"));
     cancel->setObjectName(QStringLiteral("BtAnular"));
     deselect->setObjectName(QStringLiteral("BtDessel"));
+    for (QPushButton* b : {ok, cancel, deselect})
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(Texts::withoutAccessKey(b->text())) + 24);
     ok->setDefault(true);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
@@ -159,7 +162,8 @@ Form9::Form9(Database& db, const QString& caption, QWidget* parent) : QDialog(pa
     connect(CbCamp, &QComboBox::currentIndexChanged, this, &Form9::columnChosen);
     CbCamp->setCurrentIndex(selected);
     columnChosen(selected);
-    fixDialogSize(this);
+    layout()->activate();
+    fixDialogSize(this, sizeHint().expandedTo(minimumSizeHint()));
     placeDialog(this);
 }
 

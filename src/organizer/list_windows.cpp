@@ -62,6 +62,7 @@ void TableWindow::finish(int nameColumn)
     for (const auto& b : buttons) {
         QAction* a = bar->addAction(style()->standardIcon(b.icon), QString());
         a->setObjectName(QStringLiteral("Tb%1").arg(b.button));
+        a->setToolTip(tooltip(b.button));
         const int index = b.button;
         connect(a, &QAction::triggered, this, [this, index] { toolbarClicked(index); });
         if (b.button == 2)
@@ -191,6 +192,15 @@ Entrena::Entrena(Database& db, const QString& caption, QWidget* parent)
     finish(0);
 }
 
+QString Entrena::tooltip(int button) const
+{
+    if (button == 1)
+        return t(NewWord) + QLatin1Char(' ') + t(Trainer);
+    if (button == 2)
+        return Texts::withoutAccessKey(t(Delete)) + QLatin1Char(' ') + t(Trainer);
+    return Texts::withoutAccessKey(t(Exit));
+}
+
 QString Entrena::deleteQuestion(const QList<int>& rows) const
 {
     if (rows.size() < 2)
@@ -264,6 +274,15 @@ Form12::Form12(Database& db, const QString& caption, QWidget* parent)
     finish(0);
 }
 
+QString Form12::tooltip(int button) const
+{
+    if (button == 1)
+        return t(NewWord) + QLatin1Char(' ') + t(Group);
+    if (button == 2)
+        return Texts::withoutAccessKey(t(Delete)) + QLatin1Char(' ') + t(Group);
+    return Texts::withoutAccessKey(t(Exit));
+}
+
 QString Form12::deleteQuestion(const QList<int>& rows) const
 {
     if (rows.size() < 2)
@@ -295,6 +314,15 @@ Baixes::Baixes(Database& db, const QString& caption, QWidget* parent)
                                this);
     model_->setOrder(QStringLiteral("\"club\" COLLATE UNOCASE"));
     finish(0);
+}
+
+QString Baixes::tooltip(int button) const
+{
+    if (button == 1)
+        return t(Add).mid(1);
+    if (button == 2)
+        return Texts::withoutAccessKey(t(DeleteGymnast));
+    return Texts::withoutAccessKey(t(Exit));
 }
 
 QString Baixes::deleteQuestion(const QList<int>& rows) const

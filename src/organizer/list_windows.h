@@ -24,6 +24,8 @@ public:
 protected:
     TableWindow(Database& db, const QString& table, const QString& caption, QWidget* parent);
     void finish(int nameColumn);
+    // The toolbar tooltips of buttons 1 New, 2 Delete and 4 Exit.
+    virtual QString tooltip(int button) const = 0;
     // The question before deleting rows (title 0096, No the default).
     virtual QString deleteQuestion(const QList<int>& rows) const = 0;
     virtual void checkCell(CellEdit& edit);
@@ -47,6 +49,7 @@ public:
     bool lookUpLicence(int row, const QString& typed);
 
 protected:
+    QString tooltip(int button) const override;
     QString deleteQuestion(const QList<int>& rows) const override;
     void checkCell(CellEdit& edit) override;
 };
@@ -58,6 +61,7 @@ public:
     Form12(Database& db, const QString& caption, QWidget* parent);
 
 protected:
+    QString tooltip(int button) const override;
     QString deleteQuestion(const QList<int>& rows) const override;
     void checkCell(CellEdit& edit) override;
 };
@@ -71,6 +75,7 @@ public:
     bool putBack() const { return putBack_; }
 
 protected:
+    QString tooltip(int button) const override;
     QString deleteQuestion(const QList<int>& rows) const override;
 
 private:
