@@ -932,6 +932,12 @@ void Form2::ActualitzarNombreGimnastes()
     }
 }
 
+void Form2::reloadColumnChoice()
+{
+    columns_.load();
+    applyColumnChoice();
+}
+
 void Form2::applyColumnChoice()
 {
     for (int c = ColCategory; c <= ColTotal; ++c)

@@ -88,6 +88,8 @@ public:
     // The columns shown follow the column choice.
     void applyColumnChoice();
     ColumnChoice& columnChoice() { return columns_; }
+    // The column choice is read again from the settings (another window changed it) and applied.
+    void reloadColumnChoice();
 
 signals:
     // Emitted at the end of every activation, after the panels took their part.

@@ -1,0 +1,128 @@
+#include "organizer/entry_area.h"
+
+#include "common/program_state.h"
+#include "organizer/entry_panel.h"
+#include "organizer/organizer_window.h"
+
+#include <QLineEdit>
+#include <QTableView>
+
+namespace kta {
+
+OrganizerEntry::OrganizerEntry(Form2& window) : window_(window)
+{
+    panel_ = new EntryPanel(window.competition(), state());
+    connect(panel_, &EntryPanel::gymnastCalled, this,
+            [this](const QString& number, int column, bool focusList) { followInList(number, column, focusList); });
+    connect(panel_, &EntryPanel::displayRequested, this, [this](int number, int aparell) {
+        window_.display().showPerformance(number, aparell);
+        window_.display().show();
+    });
+    // The list reads its rows again after a store: it goes back to the gymnast.
+    connect(panel_, &EntryPanel::scoreStored, this, [this](qint64 number, const QString&) {
+        const int column = panel_->desk().hasPerformance() ? listColumnOf(panel_->desk().performance().aparell) : -1;
+        followInList(QString::number(number), column, false);
+    });
+    connect(panel_, &EntryPanel::secondVaultColumn, this, [this](bool) { window_.reloadColumnChoice(); });
+    panel_->selectionCommandEnabled = [this] {
+        QAction* item = window_.menuItem(QStringLiteral("MnuOpcionsSeleccio"));
+        return !item || item->isEnabled();
+    };
+}
+
+OrganizerEntry::~OrganizerEntry() = default;
+
+QWidget* OrganizerEntry::widget() { return panel_; }
+
+bool OrganizerEntry::hasPendingScore() const { return panel_->hasPendingScore(); }
+
+void OrganizerEntry::validatePending(bool holdPass) { panel_->validatePending(holdPass); }
+
+void OrganizerEntry::callNumber(const QString& number, int column)
+{
+    if (followingList_)
+        return; // the list follows a call of the panel's own
+    panel_->entryFocus().listRowChanged(column);
+    panel_->callNumber(number, column >= 6 && column <= 10 ? column : 0);
+}
+
+QString OrganizerEntry::numberText() const { return panel_->numberText(); }
+
+bool OrganizerEntry::numberBoxShown() const { return panel_->TxNum->isVisibleTo(&window_); }
+
+void OrganizerEntry::focusNumberBox() { panel_->focusNumberBox(); }
+
+void OrganizerEntry::showNormalLayout() { panel_->showEntry(true); }
+
+void OrganizerEntry::showMaximisedLayout(bool locator)
+{
+    (void)locator; // the window shows or hides the number band
+    panel_->showEntry(false);
+}
+
+void OrganizerEntry::activate(const QString& tagWord)
+{
+    ProgramState& s = state();
+    panel_->setStation(StationOptions::fromSettings(s));
+    panel_->setHasClone(window_.HiHaClon);
+    if (tagWord == QLatin1String("1")) {
+        // Back from the display: the focus where the typing stands.
+        panel_->focusNumberBox();
+        return;
+    }
+    if (tagWord == QLatin1String("BTNUM")) {
+        if (!panel_->TxNum->text().isEmpty())
+            panel_->callNumber(panel_->TxNum->text());
+        return;
+    }
+    if (s.ActivacioOrganitzador == 1) {
+        s.ActivacioOrganitzador = 0;
+        if (s.HiHaOrdrePas.value_or(0) == 1 && s.HiHaJurat == 1)
+            panel_->callNextPerformance();
+    } else if (s.ActivacioOrganitzador == 2) {
+        s.ActivacioOrganitzador = 0;
+        panel_->entryFocus().setState(EstatEntrada::Activation);
+    }
+}
+
+void OrganizerEntry::refreshFromFile()
+{
+    // A performance validated elsewhere shows as it is stored, unless a score is being typed.
+    if (!panel_->desk().notaModificada() && panel_->desk().hasPerformance())
+        panel_->callNumber(QString::number(panel_->desk().performance().num),
+                           listColumnOf(panel_->desk().performance().aparell));
+}
+
+void OrganizerEntry::findNextPerformance()
+{
+    BuscarSeguentOrdrePas(window_.competition(), StationOptions::fromSettings(state()), state());
+    if (state().SeguentNum)
+        panel_->TxNum->setText(QString::number(*state().SeguentNum));
+}
+
+void OrganizerEntry::closing() { panel_->validatePending(true); }
+
+void OrganizerEntry::followInList(const QString& number, int listColumn, bool focusList)
+{
+    followingList_ = true;
+    if (window_.selectNumber(number) && listColumn >= 0) {
+        QTableView* list = window_.SgGim();
+        const QModelIndex current = list->currentIndex();
+        if (current.isValid())
+            list->setCurrentIndex(list->model()->index(current.row(), listColumn));
+    }
+    followingList_ = false;
+    if (QTableView* list = window_.SgGim(); list && list->currentIndex().isValid())
+        state().PosicioLlistat = list->currentIndex().row();
+    if (focusList)
+        window_.SgGim()->setFocus();
+}
+
+void installOrganizerEntry(OrganizerPanels& panels)
+{
+    panels.createEntryArea = [](Form2& window) -> std::unique_ptr<EntryArea> {
+        return std::make_unique<OrganizerEntry>(window);
+    };
+}
+
+} // namespace kta

@@ -1,0 +1,49 @@
+#pragma once
+// The score entry in its place in the organizer: the entry panel as the window's entry area,
+// kept in step with the gymnast list (a call moves the list to the gymnast, a row chosen in
+// the list calls her), with the window's activation, refresh and display.
+
+#include "organizer/organizer_panels.h"
+
+#include <QObject>
+#include <memory>
+
+namespace kta {
+
+class EntryPanel;
+class Form2;
+
+class OrganizerEntry : public QObject, public EntryArea {
+    Q_OBJECT
+public:
+    explicit OrganizerEntry(Form2& window);
+    ~OrganizerEntry() override;
+
+    EntryPanel& panel() { return *panel_; }
+
+    QWidget* widget() override;
+    bool hasPendingScore() const override;
+    void validatePending(bool holdPass) override;
+    void callNumber(const QString& number, int column) override;
+    QString numberText() const override;
+    bool numberBoxShown() const override;
+    void focusNumberBox() override;
+    void showNormalLayout() override;
+    void showMaximisedLayout(bool locator) override;
+    void activate(const QString& tagWord) override;
+    void refreshFromFile() override;
+    void findNextPerformance() override;
+    void closing() override;
+
+private:
+    void followInList(const QString& number, int listColumn, bool focusList);
+
+    Form2& window_;
+    EntryPanel* panel_ = nullptr;
+    bool followingList_ = false; // the list is being moved to the called gymnast
+};
+
+// Installs the entry area into the organizer's factories.
+void installOrganizerEntry(OrganizerPanels& panels);
+
+} // namespace kta

@@ -1,0 +1,116 @@
+// A score typed through the organizer window itself: the number, the judges' values and Enter
+// go through its entry area, and the result is found stored and followed by the list.
+#include "main/organizer_wiring.h"
+#include "organizer/entry_area.h"
+#include "organizer/entry_panel.h"
+#include "organizer/organizer_window.h"
+#include "organizer_fixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+using namespace kta;
+using namespace kta::test;
+
+namespace {
+
+class OrganizerEntryTest : public OrganizerFixture {
+protected:
+    void SetUp() override
+    {
+        OrganizerFixture::SetUp();
+        // Two gymnasts on beam and floor, a jury of a D-1 judge and two E judges on each.
+        gymnast(10, QStringLiteral("Puig, Anna"), {{"Categoria", QStringLiteral("Aleví")}});
+        gymnast(11, QStringLiteral("Roca, Berta"), {{"Categoria", QStringLiteral("Aleví")}});
+        rot(10, QStringLiteral("Puig, Anna"), 3, 1, {{"Control", 0}});
+        rot(11, QStringLiteral("Roca, Berta"), 3, 2, {{"Control", 0}});
+        rot(10, QStringLiteral("Puig, Anna"), 4, 3, {{"Control", 0}});
+        rot(11, QStringLiteral("Roca, Berta"), 4, 4, {{"Control", 0}});
+        for (int a : {3, 4})
+            for (const char* role : {"D-1", "E-1", "E-2"})
+                insert(QStringLiteral("Jutges"), {{"Nom", QStringLiteral("Jutgessa %1").arg(QLatin1String(role))},
+                                                  {"NumJut", QString::fromLatin1(role)},
+                                                  {"NumAparell", a}});
+        wireOrganizer(shellHooks());
+    }
+    void TearDown() override
+    {
+        if (Form2* w = Form2::instance()) {
+            w->close();
+            QApplication::processEvents();
+        }
+        QApplication::processEvents();
+        OrganizerFixture::TearDown();
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 4; ++i)
+            QApplication::processEvents();
+    }
+    static void typeText(const QString& text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        settle();
+    }
+    static void enter()
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+    }
+};
+
+} // namespace
+
+TEST_F(OrganizerEntryTest, AScoreTypedInTheOrganizerIsStoredAndTheListFollows)
+{
+    Form2* w = Form2::open(nullptr);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+    auto* panel = w->findChild<EntryPanel*>();
+    ASSERT_NE(panel, nullptr);
+    // The activation called the next performance of the order of passage.
+    EXPECT_EQ(panel->TxNum->text(), QStringLiteral("10"));
+    ASSERT_TRUE(panel->FrNotes->isVisible());
+
+    panel->TxNum->setFocus();
+    settle();
+    QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
+    typeText(QStringLiteral("11"));
+    enter();
+    EXPECT_EQ(panel->LbNom->text(), QStringLiteral("11   Roca, Berta"));
+    EXPECT_EQ(w->currentNumber(), QStringLiteral("11")); // the list follows the call
+    ASSERT_EQ(QApplication::focusWidget(), panel->TxExp[0]);
+
+    typeText(QStringLiteral("4,5"));
+    enter();
+    typeText(QStringLiteral("1.2")); // deductions of the E judges
+    enter();
+    typeText(QStringLiteral("1"));
+    enter();
+    ASSERT_EQ(QApplication::focusWidget(), panel->TxPenal[0]);
+    enter();
+    ASSERT_EQ(QApplication::focusWidget(), panel->TxNota[0]);
+    EXPECT_EQ(panel->TxNota[0]->text(), QStringLiteral("13.400"));
+    enter();
+
+    EXPECT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE OrdrePas = 2")).toInt(), 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT TOTAL FROM Rot WHERE OrdrePas = 2")), QStringLiteral("13.400"));
+    EXPECT_EQ(text(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")), QStringLiteral("13.400"));
+    EXPECT_EQ(text(QStringLiteral("SELECT Total FROM gim WHERE Dorsal = 11")), QStringLiteral(" 13.400"));
+    EXPECT_EQ(state().CanviResultats, 1);
+    // The list shows the stored result.
+    QAbstractItemModel* list = w->SgGim()->model();
+    int row = -1;
+    for (int r = 0; r < list->rowCount(); ++r)
+        if (list->index(r, 1).data().toString() == QLatin1String("11"))
+            row = r;
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(w->currentNumber(), QStringLiteral("11")) << "the list keeps its place after the store";
+    EXPECT_EQ(list->index(row, 9).data().toString(), QStringLiteral("13.400"));
+    EXPECT_EQ(panel->LbPunts->text(), QStringLiteral("13.400"));
+}
