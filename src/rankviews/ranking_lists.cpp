@@ -3,6 +3,7 @@
 #include "common/database.h"
 #include "common/program_state.h"
 #include "common/texts.h"
+#include "common/units.h"
 #include "rankviews/grid_view.h"
 #include "rankviews/rankviews_texts.h"
 #include "ranking/teams.h"
@@ -207,6 +208,120 @@ ApparatusFields apparatusFields(int windowIndex, bool secondVault)
     return f;
 }
 
+// --- The history sub-grid ---
+
+namespace {
+
+HistoryColumn historyColumn(const QString& field, const QString& caption, int width, Qt::Alignment alignment,
+                            HistoryColumn::Role role, bool bold = false, const QString& flag = {})
+{
+    return {field, caption, width, alignment | Qt::AlignVCenter, role, bold, flag};
+}
+
+HistoryColumn flagColumn(const QString& field)
+{
+    return historyColumn(field, {}, 0, Qt::AlignLeft, HistoryColumn::Role::Flag);
+}
+
+QString competitionsOf(const QString& name)
+{
+    return Texts::get(rankText::CompetitionsOf) + QLatin1Char(' ') + name.trimmed();
+}
+
+} // namespace
+
+HistoryLayout apparatusHistory(const ApparatusFields& f, bool points, bool pointsOrder, const QString& name)
+{
+    using Role = HistoryColumn::Role;
+    HistoryLayout l;
+    l << historyColumn(QStringLiteral("Competicio"), competitionsOf(name), points ? 5200 : 5930, Qt::AlignLeft,
+                       Role::Competition)
+      << historyColumn(QStringLiteral("Concurs"), Texts::get(rankText::ContestShort), 500, Qt::AlignLeft, Role::Plain)
+      << historyColumn(f.rank, Texts::get(rankText::Ranking).left(3), 500, Qt::AlignHCenter, Role::Rank)
+      << historyColumn(f.historyScore, Texts::get(rankText::Results), points ? 865 : 965, Qt::AlignRight, Role::Value,
+                       !(points && pointsOrder), f.countedFlag);
+    if (points)
+        l << historyColumn(f.points, Texts::get(rankText::Points), 815, Qt::AlignRight, Role::Value, pointsOrder,
+                           f.pointsFlag);
+    l << flagColumn(f.countedFlag);
+    if (points)
+        l << flagColumn(f.pointsFlag);
+    return l;
+}
+
+HistoryLayout allAroundHistory(int valueMode, bool points, bool pointsOrder, const QString& name)
+{
+    using Role = HistoryColumn::Role;
+    static const QStringList scores{QStringLiteral("Salt"), QStringLiteral("Parale"), QStringLiteral("Barra"),
+                                    QStringLiteral("Terra")};
+    static const QStringList ranks{QStringLiteral("RanSal"), QStringLiteral("RanPar"), QStringLiteral("RanBar"),
+                                   QStringLiteral("RanTer")};
+    static const QStringList pointFields{QStringLiteral("PuntSal"), QStringLiteral("PuntPar"),
+                                         QStringLiteral("PuntBar"), QStringLiteral("PuntTer")};
+    static const QStringList suffixes{QStringLiteral("Sal"), QStringLiteral("Par"), QStringLiteral("Bar"),
+                                      QStringLiteral("Ter")};
+    const QStringList captions{Texts::get(rankText::Vault), Texts::get(rankText::Bars).left(5),
+                               Texts::get(rankText::Beam), Texts::get(rankText::Floor)};
+    const QStringList& values = valueMode == 1 ? ranks : valueMode == 2 ? pointFields : scores;
+    HistoryLayout l;
+    l << historyColumn(QStringLiteral("Competicio"), competitionsOf(name), points ? 3835 : 4545, Qt::AlignLeft,
+                       Role::Competition)
+      << historyColumn(QStringLiteral("Concurs"), Texts::get(rankText::ContestShort), 460, Qt::AlignLeft, Role::Plain);
+    for (int a = 0; a < 4; ++a)
+        l << historyColumn(values[a], captions[a], 600, Qt::AlignHCenter, Role::Value, false,
+                           (valueMode == 2 ? QStringLiteral("SiNoPunts") : QStringLiteral("SiNoNota")) + suffixes[a]);
+    l << historyColumn(QStringLiteral("RanTot"), Texts::get(rankText::Ranking).left(3), 500, Qt::AlignHCenter,
+                       Role::Rank)
+      << historyColumn(QStringLiteral("Total"), Texts::get(rankText::Total), 800, Qt::AlignRight, Role::Value,
+                       !(points && pointsOrder), QStringLiteral("SiNoNotaTotal"));
+    if (points)
+        l << historyColumn(QStringLiteral("PuntTot"), Texts::get(rankText::Points), 700, Qt::AlignRight, Role::Value,
+                           pointsOrder, QStringLiteral("SiNoPuntsTotal"));
+    for (const QString& prefix : {QStringLiteral("SiNoNota"), QStringLiteral("SiNoPunts")}) {
+        if (prefix == QStringLiteral("SiNoPunts") && !points)
+            break;
+        for (const QString& suffix : suffixes)
+            l << flagColumn(prefix + suffix);
+        l << flagColumn(prefix + QStringLiteral("Total"));
+    }
+    return l;
+}
+
+QString historyCellStyle(const HistoryLayout& layout, const Row& row, int column)
+{
+    if (column < 0 || column >= layout.size())
+        return {};
+    const HistoryColumn& c = layout[column];
+    switch (c.role) {
+    case HistoryColumn::Role::Competition: return QStringLiteral("Competicio");
+    case HistoryColumn::Role::Plain: return QStringLiteral("NoNagreta");
+    case HistoryColumn::Role::Rank: {
+        const QString medal = medalStyle(valWhole<int>(row.text(c.field)));
+        return medal.isEmpty() ? QStringLiteral("NoNagreta") : medal;
+    }
+    case HistoryColumn::Role::Value: {
+        const bool counted = c.flag.isEmpty() || row.text(c.flag).trimmed() != QStringLiteral("0");
+        if (!counted)
+            return c.bold ? QStringLiteral("NoNotaBold") : QStringLiteral("NoNota");
+        return c.bold ? QStringLiteral("SiNagreta") : QStringLiteral("NoNagreta");
+    }
+    case HistoryColumn::Role::Flag: break;
+    }
+    return {};
+}
+
+QList<GridColumn> historyGridColumns(const HistoryLayout& layout)
+{
+    QList<GridColumn> columns;
+    for (const HistoryColumn& c : layout) {
+        GridColumn g{c.field, c.caption, twipsToPixels(c.widthTwips), c.role != HistoryColumn::Role::Flag};
+        g.alignment = c.alignment;
+        g.readOnly = true;
+        columns << g;
+    }
+    return columns;
+}
+
 // --- Lists of gymnasts ---
 
 namespace {
@@ -308,6 +423,14 @@ QString GymnastRankingList::difference(int row) const
     if (options_.pointsOrder)
         return pointsDifferenceText(fromMilli(*referenceValue_), fromMilli(v));
     return differenceText(*referenceValue_, v);
+}
+
+QStringList RankingList::rowTexts(int row) const
+{
+    QStringList texts;
+    for (int c = 0; c < columnCount(); ++c)
+        texts << text(row, c);
+    return texts;
 }
 
 bool GymnastRankingList::chooseReference(int row)

@@ -88,6 +88,8 @@ public:
     virtual RankingColumn column(int c) const = 0;
     virtual QString text(int row, int column) const = 0;
     virtual QString style(int row, int column) const = 0;
+    // The texts of a row as the grid shows them, hidden columns included.
+    QStringList rowTexts(int row) const;
     // The difference command on a row: that row becomes the reference; false when its
     // difference is already "0" (nothing changes).
     virtual bool chooseReference(int row) = 0;
@@ -122,6 +124,33 @@ struct ApparatusFields {
 };
 // windowIndex 1 floor, 2 beam, 3 bars, 4 vault (the second-vault set for the vault final).
 ApparatusFields apparatusFields(int windowIndex, bool secondVault = false);
+
+// --- The history sub-grid of a query ---
+
+// One column of a gymnast's history over the query's Notes: what it shows and how it is drawn.
+struct HistoryColumn {
+    enum class Role { Competition, Plain, Rank, Value, Flag };
+    QString field;
+    QString caption;
+    int widthTwips = 0;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    Role role = Role::Plain;
+    bool bold = false; // the value column the ranking is ordered by
+    QString flag;      // the counted flag whose "0" greys this value
+};
+using HistoryLayout = QList<HistoryColumn>;
+
+// The history of an apparatus window: competition, contest, rank, score, (points), and the
+// counted flags loaded but hidden. name: the gymnast's name shown in the ranking.
+HistoryLayout apparatusHistory(const ApparatusFields& f, bool points, bool pointsOrder, const QString& name);
+// The history of the all-around and team windows: the four apparatus values of the value mode
+// (0 scores, 1 ranks, 2 points), the all-around rank, the total, (points), the counted flags.
+HistoryLayout allAroundHistory(int valueMode, bool points, bool pointsOrder, const QString& name);
+// The style set of a cell of a history row: the competition colour, a medal for a rank of 1 to
+// 3, bold for the ordering value, grey for a value that did not count.
+QString historyCellStyle(const HistoryLayout& layout, const Row& row, int column);
+// The grid columns of a layout (the flags hidden).
+QList<GridColumn> historyGridColumns(const HistoryLayout& layout);
 
 // A list of gymnasts ranked on one value (the apparatus and all-around windows).
 class GymnastRankingList : public RankingList {

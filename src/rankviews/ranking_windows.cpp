@@ -349,17 +349,69 @@ void RankingWindow::addPrintAndCloseButtons()
     });
 }
 
-int RankingWindow::nextValueMode(int mode) const
+QAction* RankingWindow::addValueModeButton()
+{
+    valueModeAction = button(QStyle::SP_BrowserReload, "Valor");
+    connect(valueModeAction, &QAction::triggered, this, [this] { nextValueMode(); });
+    return valueModeAction;
+}
+
+void RankingWindow::addOrderAndHistoryButtons()
+{
+    orderAction = button(QStyle::SP_ArrowDown, "Ordre");
+    connect(orderAction, &QAction::triggered, this, [this] { toggleOrder(); });
+    historyAction = button(QStyle::SP_FileDialogDetailedView, "Historial");
+    connect(historyAction, &QAction::triggered, this, [this] { history(); });
+}
+
+int RankingWindow::followingValueMode(int mode) const
 {
     // Scores and ranks alternate; a query ranked by points shows points too.
     return kind_ == FileKind::QueryWithPoints ? (mode + 1) % 3 : (mode == 0 ? 1 : 0);
 }
 
-void RankingWindow::captionValueMode(int mode, QAction* button)
+void RankingWindow::captionValueMode()
 {
     static const std::array<int, 3> names{rankText::Results, rankText::Ranking, rankText::Points};
+    const int mode = std::clamp(valueMode(), 0, 2);
     LbValor->setText(Texts::get(names[static_cast<size_t>(mode)]));
-    button->setToolTip(Texts::get(names[static_cast<size_t>(nextValueMode(mode))]));
+    if (valueModeAction)
+        valueModeAction->setToolTip(Texts::get(names[static_cast<size_t>(followingValueMode(mode))]));
+}
+
+void RankingWindow::captionOrderAndHistory()
+{
+    orderAction->setToolTip(
+        withoutAccessKey(Texts::get(ordersByPoints() ? rankText::OrderByResults : rankText::OrderByPoints)));
+    orderAction->setVisible(kind_ == FileKind::QueryWithPoints);
+    historyAction->setVisible(kind_ != FileKind::Competition);
+    historyAction->setToolTip(Texts::get(rankText::Competition));
+}
+
+void RankingWindow::nextValueMode()
+{
+    setValueMode(followingValueMode(valueMode()));
+    Strings();
+    refreshGrid();
+    grid_->setFocus();
+}
+
+void RankingWindow::toggleOrder()
+{
+    BusyPointer busy;
+    switchOrder();
+    Strings();
+    selectRecords();
+    grid_->setFocus();
+}
+
+QList<QStringList> RankingWindow::rows(int count) const
+{
+    const RankingList& l = list();
+    QList<QStringList> out;
+    for (int r = 0; r < l.rowCount() && (count < 0 || r < count); ++r)
+        out << l.rowTexts(r);
+    return out;
 }
 
 ListOptions RankingWindow::listOptions() const
@@ -374,51 +426,48 @@ ListOptions RankingWindow::listOptions() const
     return o;
 }
 
-void RankingWindow::showHistory(int row, int nameColumn, int licenceColumn, int valueMode)
+HistoryLayout RankingWindow::historyLayout(int row) const
+{
+    return allAroundHistory(valueMode(), kind_ == FileKind::QueryWithPoints, ordersByPoints(), list().text(row, 1));
+}
+
+void RankingWindow::history()
 {
     if (SgPen->isVisible()) {
         hideSubGrid();
         return;
     }
-    if (row < 0 || kind_ == FileKind::Competition)
+    const int row = grid_->currentIndex().row();
+    if (row < 0 || row >= list().rowCount() || kind_ == FileKind::Competition || !hasHistory(row))
         return;
-    const QStringList values = valueMode == 1 ? QStringList{QStringLiteral("RanSal"), QStringLiteral("RanPar"),
-                                                            QStringLiteral("RanBar"), QStringLiteral("RanTer")}
-                               : valueMode == 2 ? QStringList{QStringLiteral("PuntSal"), QStringLiteral("PuntPar"),
-                                                              QStringLiteral("PuntBar"), QStringLiteral("PuntTer")}
-                                                : QStringList{QStringLiteral("Salt"), QStringLiteral("Parale"),
-                                                              QStringLiteral("Barra"), QStringLiteral("Terra")};
-    QStringList fields{QStringLiteral("Competicio"), QStringLiteral("Concurs")};
-    fields += values;
-    fields << QStringLiteral("RanTot") << QStringLiteral("Total");
-    QStringList captions{Texts::get(rankText::CompetitionsOf) + QLatin1Char(' ') + list().text(row, nameColumn).trimmed(),
-                         Texts::get(rankText::ContestShort), Texts::get(rankText::Vault),
-                         Texts::get(rankText::Bars).left(5), Texts::get(rankText::Beam), Texts::get(rankText::Floor),
-                         Texts::get(rankText::Ranking).left(3), Texts::get(rankText::Total)};
-    if (kind_ == FileKind::QueryWithPoints) {
-        fields << QStringLiteral("PuntTot");
-        captions << Texts::get(rankText::Points);
-    }
-    showHistoryOf(fields, captions, row, nameColumn, licenceColumn);
+    const HistoryLayout layout = historyLayout(row);
+    QStringList quoted;
+    for (const HistoryColumn& c : layout)
+        quoted << Database::quoted(c.field);
+    const QString select = QStringLiteral("SELECT ") + quoted.join(QStringLiteral(", ")) + QStringLiteral(" FROM Notes WHERE ");
+    const QString tail = QStringLiteral(" = ? AND COALESCE(Exclou, 0) = 0 ORDER BY Competicio");
+    auto styler = [this, layout](int r, int c) {
+        return r < subModel_->rowCount() ? historyCellStyle(layout, subModel_->row(r), c) : QString();
+    };
+    // Her competitions, by licence when she has one, else by name.
+    const qint64 licence = valWhole<qint64>(list().text(row, licenceColumn()));
+    if (licence != 0)
+        showSubGrid(select + QStringLiteral("Licencia") + tail, {licence}, historyGridColumns(layout), styler);
+    else
+        showSubGrid(select + QStringLiteral("cognoms") + tail, {list().text(row, 1).trimmed()},
+                    historyGridColumns(layout), styler);
 }
 
-void RankingWindow::showHistoryOf(const QStringList& fields, const QStringList& captions, int row, int nameColumn,
-                                  int licenceColumn)
+void RankingWindow::clicked(int column)
 {
-    QStringList quoted;
-    for (const QString& x : fields)
-        quoted << Database::quoted(x);
-    const QString list = quoted.join(QStringLiteral(", "));
-    // Her competitions, by licence when she has one, else by name.
-    const qint64 licence = valWhole<qint64>(this->list().text(row, licenceColumn));
-    if (licence != 0)
-        showSubGrid(QStringLiteral("SELECT ") + list +
-                        QStringLiteral(" FROM Notes WHERE Licencia = ? AND COALESCE(Exclou, 0) = 0 ORDER BY Competicio"),
-                    {licence}, fields, captions);
-    else
-        showSubGrid(QStringLiteral("SELECT ") + list +
-                        QStringLiteral(" FROM Notes WHERE cognoms = ? AND COALESCE(Exclou, 0) = 0 ORDER BY Competicio"),
-                    {this->list().text(row, nameColumn).trimmed()}, fields, captions);
+    switch (commandAt(column)) {
+    case GridCommand::Difference: difference(); break;
+    case GridCommand::ValueMode: nextValueMode(); break;
+    case GridCommand::Penalties: showPenalties(); break;
+    case GridCommand::History: history(); break;
+    case GridCommand::Order: toggleOrder(); break;
+    case GridCommand::None: break;
+    }
 }
 
 void RankingWindow::difference()
@@ -437,20 +486,22 @@ void RankingWindow::print()
     h.printRanking(this, printRequest());
 }
 
-void RankingWindow::showSubGrid(const QString& sql, const QVariantList& values, const QStringList& fields,
-                                const QStringList& captions)
+void RankingWindow::showSubGrid(const QString& sql, const QVariantList& values, const QList<GridColumn>& columns,
+                                GridStyles::Styler styler)
 {
     if (!db_)
         return;
-    QList<GridColumn> columns;
-    for (int i = 0; i < fields.size(); ++i)
-        columns << GridColumn{fields[i], captions.value(i), 0, !captions.value(i).isEmpty()};
     delete subModel_;
     subModel_ = new RowListModel(columns, this);
+    defineRankingStyles(subModel_->styles());
+    subModel_->styles().setStyler(std::move(styler));
     SgPen->setModel(subModel_);
     subModel_->load(*db_, sql, values);
     applyGridColumns(SgPen);
-    SgPen->horizontalHeader()->setVisible(captions.size() > 1);
+    int shown = 0;
+    for (const GridColumn& c : columns)
+        shown += c.visible ? 1 : 0;
+    SgPen->horizontalHeader()->setVisible(shown > 1 && columns.size() > 2);
     // Just under the current row, or above it when there is no room below.
     const int rows = std::min(subModel_->rowCount(), 5);
     const int height = SgPen->horizontalHeader()->sizeHint().height() + rows * SgPen->verticalHeader()->defaultSectionSize() + 6;
@@ -539,10 +590,7 @@ Form3::Form3(int windowIndex, QWidget* parent) : RankingWindow(parent), list_(wi
     setObjectName(QStringLiteral("Form3"));
     grid()->setObjectName(QStringLiteral("GdApa"));
     addDifferenceButton();
-    orderAction = button(QStyle::SP_ArrowDown, "Ordre");
-    connect(orderAction, &QAction::triggered, this, [this] { toggleOrder(); });
-    historyAction = button(QStyle::SP_FileDialogDetailedView, "Historial");
-    connect(historyAction, &QAction::triggered, this, [this] { history(); });
+    addOrderAndHistoryButtons();
     StFormat->addSeparator();
     vaultResultAction = StFormat->addAction(toolbarPicture(BtnVault), QStringLiteral("1"));
     vaultResultAction->setCheckable(true);
@@ -569,10 +617,7 @@ void Form3::Strings()
                                                             : list_.windowIndex() == 3 ? BtnBars
                                                                                         : BtnVault;
     pictureLabel_->setPixmap(toolbarPicture(picture).pixmap(32, 32));
-    orderAction->setToolTip(withoutAccessKey(Texts::get(pointsOrder() ? rankText::OrderByResults : rankText::OrderByPoints)));
-    orderAction->setVisible(kind() == FileKind::QueryWithPoints);
-    historyAction->setVisible(kind() != FileKind::Competition);
-    historyAction->setToolTip(Texts::get(rankText::Competition));
+    captionOrderAndHistory();
 }
 
 void Form3::ConfigurarSalt(Database& db)
@@ -615,44 +660,12 @@ void Form3::rankVaultFinal(bool on)
     selectRecords();
 }
 
-void Form3::toggleOrder()
+HistoryLayout Form3::historyLayout(int row) const
 {
-    setPointsOrder(!pointsOrder());
-    Strings();
-    selectRecords();
-    grid()->setFocus();
+    return apparatusHistory(list_.fieldSet(), kind() == FileKind::QueryWithPoints, pointsOrder(), list_.text(row, 1));
 }
 
-void Form3::history()
-{
-    if (SgPen->isVisible()) {
-        hideSubGrid();
-        return;
-    }
-    const int row = grid()->currentIndex().row();
-    if (row < 0 || kind() == FileKind::Competition)
-        return;
-    const ApparatusFields& f = list_.fieldSet();
-    QStringList fields{QStringLiteral("Competicio"), QStringLiteral("Concurs"), f.rank, f.historyScore};
-    QStringList captions{Texts::get(rankText::CompetitionsOf) + QLatin1Char(' ') + list_.text(row, 1).trimmed(),
-                         Texts::get(rankText::ContestShort), Texts::get(rankText::Ranking).left(3),
-                         Texts::get(rankText::Results)};
-    if (kind() == FileKind::QueryWithPoints) {
-        fields << f.points;
-        captions << Texts::get(rankText::Points);
-    }
-    showHistoryOf(fields, captions, row, 1, 8);
-}
-
-void Form3::clicked(int column)
-{
-    switch (apparatusClick(kind(), pointsOrder(), column)) {
-    case GridCommand::Difference: difference(); break;
-    case GridCommand::History: history(); break;
-    case GridCommand::Order: toggleOrder(); break;
-    default: break;
-    }
-}
+GridCommand Form3::commandAt(int column) const { return apparatusClick(kind(), pointsOrder(), column); }
 
 RankingPrintRequest Form3::printRequest() const
 {
@@ -673,12 +686,8 @@ Form4::Form4(QWidget* parent) : RankingWindow(parent)
     setObjectName(QStringLiteral("Form4"));
     grid()->setObjectName(QStringLiteral("GdRan"));
     addDifferenceButton();
-    valueModeAction = button(QStyle::SP_BrowserReload, "Valor");
-    connect(valueModeAction, &QAction::triggered, this, [this] { nextValueMode(); });
-    orderAction = button(QStyle::SP_ArrowDown, "Ordre");
-    connect(orderAction, &QAction::triggered, this, [this] { toggleOrder(); });
-    historyAction = button(QStyle::SP_FileDialogDetailedView, "Historial");
-    connect(historyAction, &QAction::triggered, this, [this] { history(); });
+    addValueModeButton();
+    addOrderAndHistoryButtons();
     addPrintAndCloseButtons();
     resize(twipsToPixels(9300), twipsToPixels(5600));
     present();
@@ -688,14 +697,11 @@ void Form4::Strings()
 {
     RankingWindow::Strings();
     setWindowTitle(withoutAccessKey(Texts::get(rankText::IndividualRanking)));
-    captionValueMode(static_cast<int>(list_.valueMode()), valueModeAction);
+    captionValueMode();
     const QString t = fileWord(kind()), i = Texts::get(rankText::Individual);
     LbClas->setText(state().IdiomaActual == 3 ? i + QLatin1Char(' ') + t + QStringLiteral("  - ") + LbValor->text()
                                               : t + QStringLiteral("  ") + i + QStringLiteral(" - ") + LbValor->text());
-    orderAction->setToolTip(withoutAccessKey(Texts::get(pointsOrder() ? rankText::OrderByResults : rankText::OrderByPoints)));
-    orderAction->setVisible(kind() == FileKind::QueryWithPoints);
-    historyAction->setVisible(kind() != FileKind::Competition);
-    historyAction->setToolTip(Texts::get(rankText::Competition));
+    captionOrderAndHistory();
 }
 
 void Form4::setUp(Database&)
@@ -711,36 +717,7 @@ void Form4::load(Database& db)
     list_.load(db, selection({BaseCondition::Total, {}}), listOptions());
 }
 
-void Form4::nextValueMode()
-{
-    list_.setValueMode(static_cast<AllAroundRankingList::ValueMode>(RankingWindow::nextValueMode(static_cast<int>(list_.valueMode()))));
-    Strings();
-    refreshGrid();
-    grid()->setFocus();
-}
-
-void Form4::toggleOrder()
-{
-    setPointsOrder(!pointsOrder());
-    Strings();
-    selectRecords();
-}
-
-void Form4::history()
-{
-    showHistory(grid()->currentIndex().row(), 1, 11, static_cast<int>(list_.valueMode()));
-}
-
-void Form4::clicked(int column)
-{
-    switch (allAroundClick(kind(), pointsOrder(), column)) {
-    case GridCommand::Difference: difference(); break;
-    case GridCommand::ValueMode: nextValueMode(); break;
-    case GridCommand::History: history(); break;
-    case GridCommand::Order: toggleOrder(); break;
-    default: break;
-    }
-}
+GridCommand Form4::commandAt(int column) const { return allAroundClick(kind(), pointsOrder(), column); }
 
 RankingPrintRequest Form4::printRequest() const
 {
@@ -771,14 +748,10 @@ Form16::Form16(QWidget* parent) : RankingWindow(parent)
     if (auto* header = findChild<QWidget*>(QStringLiteral("FrPanel")))
         static_cast<QHBoxLayout*>(header->layout())->insertLayout(2, composition);
     addDifferenceButton();
-    valueModeAction = button(QStyle::SP_BrowserReload, "Valor");
-    connect(valueModeAction, &QAction::triggered, this, [this] { nextValueMode(); });
+    addValueModeButton();
     penaltyAction = button(QStyle::SP_MessageBoxWarning, "Penalitzacio");
     connect(penaltyAction, &QAction::triggered, this, [this] { penalties(); });
-    orderAction = button(QStyle::SP_ArrowDown, "Ordre");
-    connect(orderAction, &QAction::triggered, this, [this] { toggleOrder(); });
-    historyAction = button(QStyle::SP_FileDialogDetailedView, "Historial");
-    connect(historyAction, &QAction::triggered, this, [this] { history(); });
+    addOrderAndHistoryButtons();
     addPrintAndCloseButtons();
     connect(grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { currentRowChanged(); });
@@ -799,18 +772,14 @@ void Form16::Strings()
     LbParti->setText(Texts::get(rankText::CompetingCount) + QLatin1Char(' ') + QString::number(s.OpcioNumPar));
     LbMNota->setText(Texts::get(rankText::BestCount) + QLatin1Char(' ') + QString::number(s.OpcioNumNt) +
                      QLatin1Char(' ') + Texts::get(rankText::BestScores));
-    captionValueMode(static_cast<int>(list_.valueMode()), valueModeAction);
+    captionValueMode();
     const QString t = fileWord(kind()), teams = Texts::get(rankText::Teams);
     LbClas->setText(s.IdiomaActual == 3 ? teams + QStringLiteral("  ") + t + QStringLiteral(" - ") + LbValor->text()
                                         : QLatin1Char(' ') + t + QLatin1Char(' ') + teams + QStringLiteral(" - ") +
                                               LbValor->text());
     penaltyAction->setToolTip(withoutAccessKey(Texts::get(rankText::Penalty)));
     penaltyAction->setVisible(competition);
-    orderAction->setVisible(kind() == FileKind::QueryWithPoints);
-    orderAction->setToolTip(withoutAccessKey(
-        Texts::get(list_.orderMode() == 2 ? rankText::OrderByResults : rankText::OrderByPoints)));
-    historyAction->setVisible(!competition);
-    historyAction->setToolTip(Texts::get(rankText::Competition));
+    captionOrderAndHistory();
     currentRowChanged();
 }
 
@@ -863,23 +832,6 @@ void Form16::currentRowChanged()
     }
 }
 
-void Form16::nextValueMode()
-{
-    list_.setValueMode(static_cast<TeamRankingList::ValueMode>(RankingWindow::nextValueMode(static_cast<int>(list_.valueMode()))));
-    Strings();
-    refreshGrid();
-    grid()->setFocus();
-}
-
-void Form16::toggleOrder()
-{
-    BusyPointer busy;
-    list_.setOrderMode(list_.orderMode() == 2 ? 1 : 2);
-    Strings();
-    selectRecords();
-    grid()->setFocus();
-}
-
 void Form16::penalties()
 {
     if (SgPen->isVisible()) {
@@ -889,30 +841,18 @@ void Form16::penalties()
     const int row = grid()->currentIndex().row();
     if (row < 0 || !penaltyAction->isEnabled())
         return;
+    const QString club = list_.text(row, 1).trimmed();
+    GridColumn amount{QStringLiteral("VarPen"), Texts::get(rankText::TeamPenalty) + QLatin1Char(' ') + club,
+                      twipsToPixels(970)};
+    amount.alignment = Qt::AlignCenter;
+    GridColumn description{QStringLiteral("descripcio"), QString(), twipsToPixels(5250)};
     showSubGrid(QStringLiteral("SELECT VarPen, descripcio FROM PenEquip WHERE Club = ? COLLATE UNOCASE ORDER BY NumPen"),
-                {list_.text(row, 1).trimmed()}, {QStringLiteral("VarPen"), QStringLiteral("descripcio")},
-                {Texts::get(rankText::TeamPenalty) + QLatin1Char(' ') + list_.text(row, 1).trimmed(), QString()});
+                {club}, {amount, description}, [](int, int column) {
+                    return column == 0 ? QStringLiteral("RanTercerF") : QStringLiteral("NoNagreta");
+                });
 }
 
-void Form16::history()
-{
-    const int row = grid()->currentIndex().row();
-    if (!SgPen->isVisible() && row >= 0 && list_.line(row).team)
-        return; // a team has no history of its own
-    showHistory(row, 1, 11, 0);
-}
-
-void Form16::clicked(int column)
-{
-    switch (teamClick(kind(), list_.orderMode(), column)) {
-    case GridCommand::Difference: difference(); break;
-    case GridCommand::ValueMode: nextValueMode(); break;
-    case GridCommand::Penalties: penalties(); break;
-    case GridCommand::History: history(); break;
-    case GridCommand::Order: toggleOrder(); break;
-    default: break;
-    }
-}
+GridCommand Form16::commandAt(int column) const { return teamClick(kind(), list_.orderMode(), column); }
 
 RankingPrintRequest Form16::printRequest() const
 {

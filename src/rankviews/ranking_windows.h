@@ -71,6 +71,15 @@ public:
     void difference();
     // The print command, enabled while the program has a print window.
     void print();
+    // The order command (a query ranked by points): by results or by points.
+    void toggleOrder();
+    // The value-mode command: scores and ranks, and points in a query ranked by points.
+    void nextValueMode();
+    // The history of the current row's gymnast in a query; the same command hides it again.
+    void history();
+    // The rows shown, each with the texts of its cells as the grid shows them (hidden columns
+    // included); at most count rows, every row for -1.
+    QList<QStringList> rows(int count = -1) const;
     virtual RankingPrintRequest printRequest() const = 0;
 
     QTableView* grid() const { return grid_; }
@@ -84,6 +93,9 @@ public:
     QLabel* LbValor = nullptr;
     QTimer* Timer = nullptr;
     QAction* printAction = nullptr;
+    QAction* valueModeAction = nullptr; // none in an apparatus window
+    QAction* orderAction = nullptr;
+    QAction* historyAction = nullptr;
     QTableView* SgPen = nullptr;
 
 protected:
@@ -99,25 +111,40 @@ protected:
     // The keys of its place under "ClasCompe".
     virtual QString topKey() const = 0;
     virtual QString leftKey() const = 0;
-    virtual void clicked(int column) = 0;
+    // The command a click on a column of the grid gives.
+    virtual GridCommand commandAt(int column) const = 0;
+    // The team window's penalty sub-grid; the other windows have none.
+    virtual void showPenalties() {}
     // A selection of the program-wide choice with the window's base condition.
     Selection selection(const SelectionBase& base) const;
     FileKind kind() const { return kind_; }
     bool pointsOrder() const { return pointsOrder_; }
     void setPointsOrder(bool on) { pointsOrder_ = on; }
-    void showSubGrid(const QString& sql, const QVariantList& values, const QStringList& fields,
-                     const QStringList& captions);
-    // The history of the gymnast of a row in a query (value mode 0 scores, 1 ranks, 2 points);
-    // the same button hides it again.
-    void showHistory(int row, int nameColumn, int licenceColumn, int valueMode);
-    void showHistoryOf(const QStringList& fields, const QStringList& captions, int row, int nameColumn,
-                       int licenceColumn);
+    // Shows the sub-grid under the current row with the rows of a query.
+    void showSubGrid(const QString& sql, const QVariantList& values, const QList<GridColumn>& columns,
+                     GridStyles::Styler styler);
+    // The value mode of the list (0 scores or results, 1 ranks, 2 points); windows without
+    // value modes keep 0.
+    virtual int valueMode() const { return 0; }
+    virtual void setValueMode(int mode) { (void)mode; }
+    // The list is ordered by points (a query ranked by points).
+    virtual bool ordersByPoints() const { return pointsOrder_; }
+    virtual void switchOrder() { pointsOrder_ = !pointsOrder_; }
+    // The columns of the history of a row's gymnast (by default the all-around values of the
+    // value mode), the column of her licence and whether the row has a history.
+    virtual HistoryLayout historyLayout(int row) const;
+    virtual int licenceColumn() const { return 11; }
+    virtual bool hasHistory(int row) const { (void)row; return true; }
     QAction* button(QStyle::StandardPixmap picture, const char* name);
     QAction* addDifferenceButton();
+    QAction* addValueModeButton();
+    void addOrderAndHistoryButtons();
     void addPrintAndCloseButtons();
-    int nextValueMode(int mode) const;
+    int followingValueMode(int mode) const;
     // LbValor names the value mode and the button the one its next press gives.
-    void captionValueMode(int mode, QAction* button);
+    void captionValueMode();
+    // The order and history buttons as the file kind and the order want them.
+    void captionOrderAndHistory();
     ListOptions listOptions() const;
     void hideSubGrid();
     void closeEvent(QCloseEvent* event) override;
@@ -127,6 +154,7 @@ protected:
     QLabel* pictureLabel_ = nullptr;
 
 private:
+    void clicked(int column);
     void openFile();
     void placeFromSettings();
 
@@ -151,10 +179,6 @@ public:
     void rankVaultFinal(bool on);
     QAction* vaultResultAction = nullptr;
     QAction* vaultFinalAction = nullptr;
-    QAction* orderAction = nullptr;
-    QAction* historyAction = nullptr;
-    void toggleOrder();
-    void history();
 
 protected:
     void Strings() override;
@@ -163,7 +187,9 @@ protected:
     RankingList& editableList() override { return list_; }
     QString topKey() const override;
     QString leftKey() const override;
-    void clicked(int column) override;
+    GridCommand commandAt(int column) const override;
+    HistoryLayout historyLayout(int row) const override;
+    int licenceColumn() const override { return 8; }
 
 private:
     void ConfigurarSalt(Database& db);
@@ -178,12 +204,6 @@ public:
     const RankingList& list() const override { return list_; }
     const AllAroundRankingList& allAroundList() const { return list_; }
     RankingPrintRequest printRequest() const override;
-    void nextValueMode();
-    void toggleOrder();
-    void history();
-    QAction* valueModeAction = nullptr;
-    QAction* orderAction = nullptr;
-    QAction* historyAction = nullptr;
 
 protected:
     void Strings() override;
@@ -192,7 +212,9 @@ protected:
     RankingList& editableList() override { return list_; }
     QString topKey() const override { return QStringLiteral("ClasIndiTop"); }
     QString leftKey() const override { return QStringLiteral("ClasIndiLeft"); }
-    void clicked(int column) override;
+    GridCommand commandAt(int column) const override;
+    int valueMode() const override { return static_cast<int>(list_.valueMode()); }
+    void setValueMode(int mode) override { list_.setValueMode(static_cast<AllAroundRankingList::ValueMode>(mode)); }
 
 private:
     AllAroundRankingList list_;
@@ -206,19 +228,14 @@ public:
     const RankingList& list() const override { return list_; }
     const TeamRankingList& teamList() const { return list_; }
     RankingPrintRequest printRequest() const override;
-    void nextValueMode();
-    void toggleOrder();
     void penalties();
-    void history();
+    void showPenalties() override { penalties(); }
     // How many times the team results were computed since the window opened.
     int computations() const { return computations_; }
     QLabel* LbMGim = nullptr;
     QLabel* LbParti = nullptr;
     QLabel* LbMNota = nullptr;
-    QAction* valueModeAction = nullptr;
     QAction* penaltyAction = nullptr;
-    QAction* orderAction = nullptr;
-    QAction* historyAction = nullptr;
 
 protected:
     void Strings() override;
@@ -228,7 +245,12 @@ protected:
     RankingList& editableList() override { return list_; }
     QString topKey() const override { return QStringLiteral("ClasClubTop"); }
     QString leftKey() const override { return QStringLiteral("ClasClubLeft"); }
-    void clicked(int column) override;
+    GridCommand commandAt(int column) const override;
+    int valueMode() const override { return static_cast<int>(list_.valueMode()); }
+    void setValueMode(int mode) override { list_.setValueMode(static_cast<TeamRankingList::ValueMode>(mode)); }
+    bool ordersByPoints() const override { return list_.orderMode() == 2; }
+    void switchOrder() override { list_.setOrderMode(list_.orderMode() == 2 ? 1 : 2); }
+    bool hasHistory(int row) const override { return !list_.line(row).team; } // a team has none of its own
 
 private:
     void currentRowChanged();

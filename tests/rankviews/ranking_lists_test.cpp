@@ -5,6 +5,7 @@
 #include "common/program_state.h"
 #include "common/texts.h"
 #include "rankviews/ranking_lists.h"
+#include "rankviews/rankviews_texts.h"
 
 using namespace kta;
 using kta::test::L;
@@ -98,6 +99,68 @@ TEST(ApparatusFields, TheVaultFinalOnlyWhenAskedAndTheVaultOtherwise)
     EXPECT_EQ(apparatusFields(4, true).rank, QStringLiteral("RanSal2"));
     // A window number that cannot be read ranks the vault result, not the vault final.
     EXPECT_EQ(apparatusFields(0, true).score, QStringLiteral("TotalSalt"));
+}
+
+TEST(HistorySubGrid, CountedFlagsGreyTheValuesAndTheOrderIsBold)
+{
+    Texts::setLanguage(1);
+    const QStringList names{QStringLiteral("Competicio"), QStringLiteral("RanTer"), QStringLiteral("Terra"),
+                            QStringLiteral("PuntTer"), QStringLiteral("SiNoNotaTer"), QStringLiteral("SiNoPuntsTer"),
+                            QStringLiteral("RanTot"), QStringLiteral("Total"), QStringLiteral("PuntTot"),
+                            QStringLiteral("SiNoNotaTotal"), QStringLiteral("SiNoPuntsTotal"),
+                            QStringLiteral("Salt"), QStringLiteral("SiNoNotaSal"), QStringLiteral("PuntSal"),
+                            QStringLiteral("SiNoPuntsSal")};
+    // Second on floor, her floor score not counted, her floor points counted; first all-around,
+    // total counted and points not; her vault counted by score, not by points.
+    const Row row(names, {QStringLiteral("Copa"), QStringLiteral("2"), QStringLiteral("11.500"), 8, 0, 1,
+                          QStringLiteral("1"), QStringLiteral(" 45.000"), 30, 1, 0, QStringLiteral("12.000"), 1, 9, 0});
+    const ApparatusFields floor = apparatusFields(1);
+    const struct {
+        const char* what;
+        HistoryLayout layout;
+        QString field;
+        QString style;
+    } cases[] = {
+        {"the competition column", apparatusHistory(floor, true, false, QStringLiteral("Abad")),
+         QStringLiteral("Competicio"), QStringLiteral("Competicio")},
+        {"a rank of 2 is silver", apparatusHistory(floor, true, false, {}), QStringLiteral("RanTer"),
+         QStringLiteral("RanSegon")},
+        {"ordered by results: the uncounted score grey and bold", apparatusHistory(floor, true, false, {}),
+         QStringLiteral("Terra"), QStringLiteral("NoNotaBold")},
+        {"ordered by points: the uncounted score grey", apparatusHistory(floor, true, true, {}),
+         QStringLiteral("Terra"), QStringLiteral("NoNota")},
+        {"ordered by points: counted points bold", apparatusHistory(floor, true, true, {}),
+         QStringLiteral("PuntTer"), QStringLiteral("SiNagreta")},
+        {"ordered by results: counted points plain", apparatusHistory(floor, true, false, {}),
+         QStringLiteral("PuntTer"), QStringLiteral("NoNagreta")},
+        {"all-around rank 1 is gold", allAroundHistory(0, true, false, {}), QStringLiteral("RanTot"),
+         QStringLiteral("RanPrimer")},
+        {"a counted total in results order", allAroundHistory(0, true, false, {}), QStringLiteral("Total"),
+         QStringLiteral("SiNagreta")},
+        {"uncounted points in points order", allAroundHistory(0, true, true, {}), QStringLiteral("PuntTot"),
+         QStringLiteral("NoNotaBold")},
+        {"scores: the vault counted by score", allAroundHistory(0, true, false, {}), QStringLiteral("Salt"),
+         QStringLiteral("NoNagreta")},
+        {"points: the vault not counted by points", allAroundHistory(2, true, false, {}), QStringLiteral("PuntSal"),
+         QStringLiteral("NoNota")},
+    };
+    for (const auto& c : cases) {
+        int column = -1;
+        for (int i = 0; i < c.layout.size(); ++i)
+            if (c.layout[i].field == c.field)
+                column = i;
+        ASSERT_GE(column, 0) << c.what;
+        EXPECT_EQ(historyCellStyle(c.layout, row, column), c.style) << c.what;
+    }
+    // The counted flags are loaded but hidden; without points there is no points column.
+    const QList<GridColumn> columns = historyGridColumns(allAroundHistory(1, false, false, QStringLiteral("Abad")));
+    QStringList shown;
+    for (const GridColumn& c : columns)
+        if (c.visible)
+            shown << c.field;
+    EXPECT_EQ(shown, L({"Competicio", "Concurs", "RanSal", "RanPar", "RanBar", "RanTer", "RanTot", "Total"}));
+    EXPECT_EQ(columns.last().field, QStringLiteral("SiNoNotaTotal"));
+    EXPECT_EQ(columns.first().caption, Texts::get(rankText::CompetitionsOf) + QStringLiteral(" Abad"));
 }
 
 class RankingLists : public test::RankingFixture {

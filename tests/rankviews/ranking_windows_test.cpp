@@ -5,6 +5,7 @@
 #include "../ranking/ranking_fixture.h"
 #include "app/main_window.h"
 #include "common/program_state.h"
+#include "common/row_list_model.h"
 #include "common/settings.h"
 #include "common/texts.h"
 #include "main/shell_wiring.h"
@@ -13,6 +14,9 @@
 #include "rankviews/ranking_windows.h"
 
 #include <QAction>
+#include <QBrush>
+#include <functional>
+#include <memory>
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
@@ -194,6 +198,71 @@ TEST_F(RankingWindows, PrintHandsTheWindowsOwnPrintoutToThePrintWindow)
     EXPECT_EQ(asked[1].apparatusButton, 1);
     EXPECT_EQ(asked[2].apparatusButton, 5);
     EXPECT_EQ(asked[3].kind, RankingPrintRequest::Teams);
+}
+
+TEST_F(RankingWindows, AQueryShowsAGymnastsHistoryWithTheUncountedScoresGrey)
+{
+    open(DatabaseKind::Query);
+    insert(QStringLiteral("Gim"), {{"cognoms", "Puig, Anna"}, {"Licencia", 77}, {"Categoria", "Aleví"},
+                                   {"NumCom", 2}, {"Terra", "12.000"}, {"Total", " 24.500"}, {"RanTot", "1"}});
+    insert(QStringLiteral("Gim"), {{"cognoms", "Roca, Berta"}, {"Licencia", 0}, {"Categoria", "Aleví"},
+                                   {"NumCom", 1}, {"Terra", "11.000"}, {"Total", " 22.000"}, {"RanTot", "2"}});
+    insert(QStringLiteral("Notes"), {{"cognoms", "Puig, Anna"}, {"Licencia", 77}, {"Competicio", "Copa"},
+                                     {"Terra", "12.000"}, {"Total", " 24.500"}, {"RanTot", "1"},
+                                     {"SiNoNotaTer", 1}, {"SiNoNotaTotal", 1}});
+    insert(QStringLiteral("Notes"), {{"cognoms", "Puig, Anna"}, {"Licencia", 77}, {"Competicio", "Lliga"},
+                                     {"Terra", "10.000"}, {"Total", " 20.000"}, {"RanTot", "4"},
+                                     {"SiNoNotaTer", 0}, {"SiNoNotaTotal", 0}});
+    insert(QStringLiteral("Notes"), {{"cognoms", "Puig, Anna"}, {"Licencia", 77}, {"Competicio", "Trofeu"},
+                                     {"Exclou", 1}});
+    insert(QStringLiteral("Notes"), {{"cognoms", "Roca, Berta"}, {"Licencia", 0}, {"Competicio", "Copa"},
+                                     {"Total", " 22.000"}, {"RanTot", "2"}, {"SiNoNotaTotal", 1}});
+    ProgramState& s = state();
+    s.FitxerCompeticio = file;
+    s.EsFitxerConsulta = 1;
+    s.OpcioSiNoPunts = 0;
+    s.NombreRanquin = 10;
+    const struct {
+        const char* what;
+        std::function<RankingWindow*()> make;
+        QString floorField;
+    } cases[] = {
+        {"all-around", [] { return new Form4; }, QStringLiteral("Terra")},
+        {"floor", [] { return new Form3(1); }, QStringLiteral("Terra")},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<RankingWindow> window(c.make());
+        ASSERT_EQ(window->rows(2).size(), 2) << c.what;
+        EXPECT_EQ(window->rows().first().at(1).trimmed(), QStringLiteral("Puig, Anna")) << c.what;
+        window->show();
+        EXPECT_TRUE(window->historyAction->isVisible()) << c.what;
+        // By licence: her two counted competitions, the excluded one left out.
+        window->grid()->setCurrentIndex(window->model()->index(0, 1));
+        window->history();
+        auto* history = qobject_cast<RowListModel*>(window->SgPen->model());
+        ASSERT_TRUE(history && window->SgPen->isVisible()) << c.what;
+        ASSERT_EQ(history->rowCount(), 2) << c.what;
+        EXPECT_EQ(history->value(1, QStringLiteral("Competicio")).toString(), QStringLiteral("Lliga")) << c.what;
+        const int floor = history->columnOf(c.floorField);
+        const int total = history->columnOf(QStringLiteral("Total"));
+        const QColor grey(128, 128, 128);
+        if (floor >= 0) {
+            EXPECT_EQ(history->index(1, floor).data(Qt::ForegroundRole).value<QBrush>().color(), grey) << c.what;
+            EXPECT_NE(history->index(0, floor).data(Qt::ForegroundRole).value<QBrush>().color(), grey) << c.what;
+        }
+        if (total >= 0) {
+            EXPECT_EQ(history->index(1, total).data(Qt::ForegroundRole).value<QBrush>().color(), grey) << c.what;
+        }
+        // The same command hides it; by name for a gymnast without a licence.
+        window->history();
+        EXPECT_FALSE(window->SgPen->isVisible()) << c.what;
+        window->grid()->setCurrentIndex(window->model()->index(1, 1));
+        window->history();
+        history = qobject_cast<RowListModel*>(window->SgPen->model());
+        ASSERT_TRUE(history) << c.what;
+        ASSERT_EQ(history->rowCount(), 1) << c.what;
+        EXPECT_EQ(history->value(0, QStringLiteral("Competicio")).toString(), QStringLiteral("Copa")) << c.what;
+    }
 }
 
 TEST(GridClicks, EachColumnGivesOneCommand)
