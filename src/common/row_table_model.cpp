@@ -178,8 +178,11 @@ GridResult RowTableModel::postRow(int row)
                 return result;
             }
         }
+        QStringList others;
         try {
             Transaction t(db_);
+            if (postWrites_)
+                others = postWrites_(db_, *this, row);
             rows_.saveRow(db_, row);
             t.commit();
         } catch (const DbError& e) {
@@ -187,6 +190,8 @@ GridResult RowTableModel::postRow(int row)
             emit rowNotPosted(row, result);
             return result;
         }
+        for (const QString& other : others)
+            TableChanges::notify(db_, other, nullptr);
         result.status = GridResult::Status::Done;
         if (editingRow_ == row)
             editingRow_ = -1;
@@ -254,13 +259,18 @@ GridResult RowTableModel::deleteRows(QList<int> rows)
         for (int r : rows)
             if (!rows_.isNew(r))
                 keys << rows_.key(r);
+        QStringList others;
         try {
             Transaction t(db_);
+            if (deleteWrites_)
+                others = deleteWrites_(db_, *this, rows);
             rows_.deleteStored(db_, rows);
             t.commit();
         } catch (const DbError& e) {
             return failure(e);
         }
+        for (const QString& other : others)
+            TableChanges::notify(db_, other, nullptr);
         for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
             beginRemoveRows({}, *it, *it);
             rows_.drop(*it);

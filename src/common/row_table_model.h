@@ -43,6 +43,11 @@ public:
     using RowCheck = std::function<std::optional<QString>(const RowTableModel& model, int row)>;
     using DeleteCheck = std::function<std::optional<QString>(const RowTableModel& model, const QList<int>& rows)>;
     using NewRowSetup = std::function<void(RowTableModel& model, int row)>;
+    // Writes to other tables that belong with a post (or a deletion): run inside the same
+    // transaction, before the row's own write; a DbError thrown there fails the post and undoes
+    // them. Returns the other tables written, announced after the commit.
+    using PostWrites = std::function<QStringList(Database& db, const RowTableModel& model, int row)>;
+    using DeleteWrites = std::function<QStringList(Database& db, const RowTableModel& model, const QList<int>& rows)>;
 
     // The database must outlive the model. No rows are read until select().
     RowTableModel(Database& db, const QString& table, QList<GridColumn> columns, QObject* parent = nullptr);
@@ -97,6 +102,8 @@ public:
     void setRowCheck(RowCheck check) { rowCheck_ = std::move(check); }
     void setDeleteCheck(DeleteCheck check) { deleteCheck_ = std::move(check); }
     void setNewRowSetup(NewRowSetup setup) { newRowSetup_ = std::move(setup); }
+    void setPostWrites(PostWrites writes) { postWrites_ = std::move(writes); }
+    void setDeleteWrites(DeleteWrites writes) { deleteWrites_ = std::move(writes); }
     void setPostPolicy(PostPolicy policy) { policy_ = policy; }
     PostPolicy postPolicy() const { return policy_; }
 
@@ -162,6 +169,8 @@ private:
     RowCheck rowCheck_;
     DeleteCheck deleteCheck_;
     NewRowSetup newRowSetup_;
+    PostWrites postWrites_;
+    DeleteWrites deleteWrites_;
     PostPolicy policy_ = PostPolicy::OnRowChange;
     bool readOnly_ = false;
     int editingRow_ = -1; // the row the last edit from a view went to

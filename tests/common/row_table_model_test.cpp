@@ -344,6 +344,51 @@ TEST_F(RowTableTest, DeletionCanBeRefusedAndIsAllOrNothing)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM gim")).toInt(), 2);
 }
 
+// Writes to other tables that go with a post or a deletion share its transaction: when the
+// row's own write fails, they are undone; when it succeeds, a model of the other table hears.
+TEST_F(RowTableTest, WritesThatGoWithAPostOrADeletionShareItsTransaction)
+{
+    db->exec(QStringLiteral("INSERT INTO Rot (Num, Nom) VALUES (10, 'Anna')"));
+    auto m = model(*db);
+    RowTableModel rot(*db, QStringLiteral("Rot"), {{QStringLiteral("Nom"), QStringLiteral("Nom")}});
+    ASSERT_TRUE(rot.select().ok());
+    m->setPostWrites([](Database& on, const RowTableModel& model, int row) {
+        on.exec(QStringLiteral("UPDATE Rot SET Nom = ? WHERE Num = ?"),
+                {model.value(row, Name), model.value(row, Number)});
+        return QStringList{QStringLiteral("Rot")};
+    });
+    ASSERT_TRUE(m->setData(m->index(0, Name), QStringLiteral("Anna Puig")));
+    EXPECT_TRUE(m->postRow(0).ok());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Nom FROM Rot")).toString(), QStringLiteral("Anna Puig"));
+    EXPECT_EQ(rot.value(0, 0).toString(), QStringLiteral("Anna Puig")); // the other grid heard
+
+    // The row's own write fails (a number already used): the other table keeps its value.
+    ASSERT_TRUE(m->setData(m->index(0, Number), 11));
+    ASSERT_TRUE(m->setData(m->index(0, Name), QStringLiteral("Anna Mas")));
+    EXPECT_EQ(m->postRow(0).status, GridResult::Status::Failed);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Nom FROM Rot")).toString(), QStringLiteral("Anna Puig"));
+    m->revertRow(0);
+
+    // A write that fails keeps the row from being posted.
+    m->setPostWrites([](Database&, const RowTableModel&, int) -> QStringList {
+        throw DbError(DbErrorKind::Other, QStringLiteral("refused"));
+    });
+    ASSERT_TRUE(m->setData(m->index(1, Name), QStringLiteral("Berta Roig")));
+    EXPECT_EQ(m->postRow(1).status, GridResult::Status::Failed);
+    EXPECT_EQ(stored(QStringLiteral("cognoms"), 11).toString(), QStringLiteral("Berta"));
+
+    // Deletion: the writes run before the rows go, in the same transaction.
+    m->revertRow(1);
+    m->setDeleteWrites([](Database& on, const RowTableModel& model, const QList<int>& rows) {
+        for (int r : rows)
+            on.exec(QStringLiteral("DELETE FROM Rot WHERE Num = ?"), {model.value(r, Number)});
+        return QStringList{QStringLiteral("Rot")};
+    });
+    EXPECT_EQ(m->deleteRows({0}).status, GridResult::Status::Done);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Rot")).toInt(), 0);
+    EXPECT_EQ(rot.rowCount(), 0);
+}
+
 TEST_F(RowTableTest, ChangeNotifierRefreshesOtherModelsOfTheSameTable)
 {
     auto other = Database::open(file);
