@@ -110,9 +110,8 @@ void sqlLen(sqlite3_context* ctx, int, sqlite3_value** argv)
 // UNOCASE: texts compared without regard to letter case, over all of Unicode.
 int unoCase(void*, int n1, const void* s1, int n2, const void* s2)
 {
-    const QString a = QString::fromUtf8(static_cast<const char*>(s1), n1);
-    const QString b = QString::fromUtf8(static_cast<const char*>(s2), n2);
-    return a.compare(b, Qt::CaseInsensitive);
+    return compareWithoutCase(QString::fromUtf8(static_cast<const char*>(s1), n1),
+                              QString::fromUtf8(static_cast<const char*>(s2), n2));
 }
 
 sqlite3* nativeHandle(const QSqlDatabase& db)
@@ -136,6 +135,26 @@ void registerEngineFunctions(sqlite3* h)
     sqlite3_create_function_v2(h, "len", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlLen, nullptr, nullptr,
                                nullptr);
     sqlite3_create_collation_v2(h, "UNOCASE", SQLITE_UTF8, nullptr, unoCase, nullptr);
+}
+
+QString baseLetters(const QString& text)
+{
+    const QString decomposed = text.toCaseFolded().normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(decomposed.size());
+    for (const QChar c : decomposed)
+        if (c.category() != QChar::Mark_NonSpacing)
+            out += c;
+    return out;
+}
+
+int compareWithoutCase(const QString& a, const QString& b)
+{
+    const int equal = a.compare(b, Qt::CaseInsensitive);
+    if (equal == 0)
+        return 0;
+    const int base = baseLetters(a).compare(baseLetters(b));
+    return base != 0 ? base : equal;
 }
 
 Database::Database(QString path, QString password, QString name)

@@ -87,6 +87,13 @@ private:
 
 class Transaction;
 
+// The order of the UNOCASE collation: texts equal without regard to letter case are equal;
+// others are ordered by their letters without accents (Àlvarez beside Alba, not after Zoe),
+// and then as written.
+int compareWithoutCase(const QString& a, const QString& b);
+// A text folded to its letters: without letter case and without accents.
+QString baseLetters(const QString& text);
+
 class Database {
 public:
     enum class Mode { ReadWrite, ReadOnly, Create };

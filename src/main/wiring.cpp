@@ -5,6 +5,7 @@
 #include "app/shell_hooks.h"
 #include "main/creation_wiring.h"
 #include "main/inscription_wiring.h"
+#include "main/masterlists_wiring.h"
 #include "main/opening_hooks.h"
 #include "main/passage_wiring.h"
 #include "main/rankviews_wiring.h"
@@ -25,6 +26,7 @@ void wireProgram()
     wireRankViews(shellHooks(), organizerHooks());
     wireInscription(masterListsHooks(), inscriptionHooks(), organizerHooks());
     wireOrganizer(shellHooks());
+    wireMasterLists(shellHooks());
 }
 
 } // namespace kta

@@ -32,6 +32,16 @@ TEST_F(DatabaseTest, ValLenAndUnocaseWorkInSql)
                   .toInt(),
               0);
 
+    // Accented names sort beside their letters; texts equal but for case stay equal.
+    db->exec(QStringLiteral("CREATE TABLE names (n TEXT)"));
+    for (const char* n : {"Roca", "Àlvarez", "alba", "Zoe", "Éric", "Alvarez"})
+        db->exec(QStringLiteral("INSERT INTO names (n) VALUES (?)"), {QString::fromUtf8(n)});
+    QStringList order;
+    for (const Row& r : db->select(QStringLiteral("SELECT n FROM names ORDER BY n COLLATE UNOCASE")))
+        order << r[0].toString();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("alba"), QStringLiteral("Alvarez"), QStringLiteral("Àlvarez"),
+                                  QStringLiteral("Éric"), QStringLiteral("Roca"), QStringLiteral("Zoe")}));
+
     // Ranks stored as text order numerically through val.
     for (const char* r : {"10", "2", "1"})
         db->exec(QStringLiteral("INSERT INTO gim (Dorsal, cognoms, Total) VALUES (?, ?, ?)"),

@@ -1,0 +1,107 @@
+#include "masterlists/grid_delegate.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+
+namespace kta {
+
+MasterGridDelegate::MasterGridDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+GridTypedKey MasterGridDelegate::filter(const QModelIndex& index, const QString& cellText, const QString& typed,
+                                    int key) const
+{
+    if (!keyFilter_)
+        return {GridTypedKey::Pass, typed};
+    return keyFilter_(index, cellText, typed, key);
+}
+
+QRect MasterGridDelegate::buttonRect(const QRect& cell)
+{
+    const int side = std::min(cell.height(), 18);
+    return QRect(cell.right() - side + 1, cell.top() + (cell.height() - side) / 2, side, side);
+}
+
+QWidget* MasterGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                          const QModelIndex& index) const
+{
+    if (noEditor_ && noEditor_(index))
+        return nullptr;
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        if (length_) {
+            const int n = length_(index);
+            if (n > 0)
+                line->setMaxLength(n);
+        }
+        line->setProperty("cellRow", index.row());
+        line->setProperty("cellColumn", index.column());
+        line->installEventFilter(const_cast<MasterGridDelegate*>(this));
+    }
+    return editor;
+}
+
+bool MasterGridDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* line = qobject_cast<QLineEdit*>(watched);
+    if (line && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QAbstractItemView* view = qobject_cast<const QAbstractItemView*>(line->parentWidget()
+                                                                                   ? line->parentWidget()->parentWidget()
+                                                                                   : nullptr);
+        if (view && view->model()) {
+            const QModelIndex index = view->model()->index(line->property("cellRow").toInt(),
+                                                           line->property("cellColumn").toInt());
+            const bool control = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Escape ||
+                                 key->key() == Qt::Key_Delete || key->key() == Qt::Key_Return ||
+                                 key->key() == Qt::Key_Enter;
+            if (!key->text().isEmpty() || control) {
+                const GridTypedKey r = filter(index, line->text(), key->text(), key->key());
+                if (r.verdict == GridTypedKey::Beep) {
+                    QApplication::beep();
+                    return true;
+                }
+                if (r.verdict == GridTypedKey::Discard)
+                    return true;
+                if (!control && r.text != key->text()) {
+                    line->insert(r.text);
+                    return true;
+                }
+            }
+        }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+void MasterGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::paint(painter, option, index);
+    if (!hasButton(index))
+        return;
+    QStyleOptionButton button;
+    button.rect = buttonRect(option.rect);
+    button.text = QStringLiteral("…");
+    button.state = QStyle::State_Enabled | QStyle::State_Raised;
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_PushButton, &button, painter, widget);
+}
+
+bool MasterGridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index)
+{
+    if (event->type() == QEvent::MouseButtonRelease && hasButton(index)) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && buttonRect(option.rect).contains(mouse->position().toPoint())) {
+            emit buttonClicked(index);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+} // namespace kta

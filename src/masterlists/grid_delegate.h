@@ -1,0 +1,60 @@
+#pragma once
+// The cells of the master-list grids: typed keys pass a filter before they reach a cell,
+// a cell may carry a small button, a selection mark opens no editor, and a cell keeps to its
+// column's length.
+
+#include <QStyledItemDelegate>
+#include <functional>
+
+class QKeyEvent;
+
+namespace kta {
+
+// What becomes of a key typed into a cell.
+struct GridTypedKey {
+    enum Verdict { Pass, Discard, Beep };
+    Verdict verdict = Pass;
+    QString text; // what is typed in its place (when passing)
+};
+
+class MasterGridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    // index, the cell's text before the key, the key's text and code.
+    using KeyFilter = std::function<GridTypedKey(const QModelIndex& index, const QString& cellText, const QString& typed, int key)>;
+    using ButtonRule = std::function<bool(const QModelIndex& index)>;
+    using Length = std::function<int(const QModelIndex& index)>;
+    using NoEditor = std::function<bool(const QModelIndex& index)>;
+
+    explicit MasterGridDelegate(QObject* parent = nullptr);
+
+    void setKeyFilter(KeyFilter f) { keyFilter_ = std::move(f); }
+    void setButtonRule(ButtonRule r) { buttonRule_ = std::move(r); }
+    void setLength(Length l) { length_ = std::move(l); }
+    void setNoEditor(NoEditor n) { noEditor_ = std::move(n); }
+
+    // The key as the filter lets it through, for an editor of that cell.
+    GridTypedKey filter(const QModelIndex& index, const QString& cellText, const QString& typed, int key) const;
+    bool hasButton(const QModelIndex& index) const { return buttonRule_ && buttonRule_(index); }
+    // Where the button of a cell stands.
+    static QRect buttonRect(const QRect& cell);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+signals:
+    void buttonClicked(const QModelIndex& index);
+
+protected:
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+private:
+    KeyFilter keyFilter_;
+    ButtonRule buttonRule_;
+    Length length_;
+    NoEditor noEditor_;
+};
+
+} // namespace kta

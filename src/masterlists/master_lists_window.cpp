@@ -1,0 +1,1263 @@
+#include "masterlists/master_lists_window.h"
+
+#include "app/shell_hooks.h"
+#include "common/paths.h"
+#include "common/program_state.h"
+#include "common/prompter.h"
+#include "common/row_cursor.h"
+#include "common/settings.h"
+#include "common/table_changes.h"
+#include "common/texts.h"
+#include "common/units.h"
+#include "masterlists/grid_delegate.h"
+#include "masterlists/grid_editing.h"
+#include "masterlists/master_texts.h"
+#include "masterlists/masterlists_hooks.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QDrag>
+#include <QFile>
+#include <QDragEnterEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QScreen>
+#include <QStyle>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace kta {
+
+namespace {
+
+const QString Section = QStringLiteral("LlistatGeneral");
+const QString DragFormat = QStringLiteral("application/x-quorix-master-rows");
+constexpr int DefaultWidth = 9285;  // twips
+constexpr int DefaultHeight = 7080; // twips
+constexpr int DragThreshold = 75;   // twips, vertically
+
+double screenDpi()
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->logicalDotsPerInch() : 96.0;
+}
+
+int toTwips(int pixels) { return pixelsToTwips(pixels, screenDpi()); }
+
+QString noKey(QString caption) { return caption.remove(QLatin1Char('&')); }
+
+// Reads a number stored as text; nothing when the text is no number.
+std::optional<double> storedNumber(const QString& key)
+{
+    bool ok = false;
+    const double v = Settings::get(Section, key).trimmed().toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+QString noneName() { return state().TextCap.isEmpty() ? Texts::get(mltext::None) : state().TextCap; }
+
+// The pictures of the toolbar's buttons, by button number.
+QIcon buttonPicture(int button)
+{
+    const QString picture = QStringLiteral(":/masterlists/button%1.png").arg(button);
+    if (QFile::exists(picture))
+        return QIcon(picture);
+    QStyle* style = QApplication::style();
+    switch (button) {
+    case 10: return style->standardIcon(QStyle::SP_FileDialogNewFolder);
+    case 11: return style->standardIcon(QStyle::SP_FileDialogDetailedView);
+    case 12: return style->standardIcon(QStyle::SP_TrashIcon);
+    case 14: return style->standardIcon(QStyle::SP_BrowserReload);
+    case 16: return style->standardIcon(QStyle::SP_DialogResetButton);
+    case 17: return style->standardIcon(QStyle::SP_DialogApplyButton);
+    case 19: return style->standardIcon(QStyle::SP_ArrowRight);
+    case 20: return style->standardIcon(QStyle::SP_FileDialogListView);
+    case 22: return style->standardIcon(QStyle::SP_FileIcon);
+    case 24: return style->standardIcon(QStyle::SP_DialogCloseButton);
+    default: return style->standardIcon(QStyle::SP_DirIcon);
+    }
+}
+
+} // namespace
+
+Form7::Form7(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form7"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+    try {
+        db_ = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD);
+    } catch (const DbError&) {
+        db_.reset();
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    flags_.load(Paths::parentFolder() + QStringLiteral("/Flags"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 0, 4, 4);
+    buildMenus();
+    layout->setMenuBar(menus);
+    buildToolbar();
+    layout->addWidget(TbLlistat);
+    SgLlistat = new QTableView(this);
+    SgLlistat->setObjectName(QStringLiteral("SgLlistat"));
+    SgLlistat->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SgLlistat->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    SgLlistat->setAlternatingRowColors(false);
+    SgLlistat->installEventFilter(this);
+    SgLlistat->viewport()->installEventFilter(this);
+    delegate_ = new MasterGridDelegate(this);
+    SgLlistat->setItemDelegate(delegate_);
+    connect(delegate_, &MasterGridDelegate::buttonClicked, this, &Form7::cellButton);
+    connect(SgLlistat, &QTableView::clicked, this, [this](const QModelIndex& i) { federationClicked(i, false); });
+    connect(SgLlistat, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { federationClicked(i, true); });
+    connect(SgLlistat->verticalHeader(), &QHeaderView::sectionResized, this, [this](int, int, int size) {
+        // One row's height is the grid's row height.
+        if (SgLlistat->verticalHeader()->defaultSectionSize() != size)
+            SgLlistat->verticalHeader()->setDefaultSectionSize(size);
+    });
+    layout->addWidget(SgLlistat, 1);
+    buildPanel();
+    delegate_->setKeyFilter([this](const QModelIndex& index, const QString& cell, const QString& typed, int key) {
+        if (!model_)
+            return GridTypedKey{GridTypedKey::Discard, {}};
+        return gridKey(list(), model_->definition().columns.value(index.column()).field, model_->isGroup(index.row()),
+                       cell, typed, key);
+    });
+    delegate_->setLength([this](const QModelIndex& index) {
+        return model_ ? model_->definition().columns.value(index.column()).maxLength : 0;
+    });
+    delegate_->setNoEditor([this](const QModelIndex& index) {
+        return !model_ || model_->definition().columns.value(index.column()).kind != MasterColumnKind::Text;
+    });
+    delegate_->setButtonRule([this](const QModelIndex& index) {
+        if (!model_)
+            return false;
+        const QString& f = model_->definition().columns.value(index.column()).field;
+        if (list() == ListCategories)
+            return f.compare(QLatin1String("Categoria"), Qt::CaseInsensitive) == 0 && model_->isGroup(index.row());
+        return list() == ListFederations && f == QLatin1String("abre");
+    });
+    state().LlistatGeneralActual = ListNone;
+    Strings();
+    placeFromSettings();
+    QApplication::restoreOverrideCursor();
+}
+
+Form7::~Form7() = default;
+
+void Form7::run(QWidget* parent)
+{
+    Form7 window(parent);
+    if (!window.isOpen()) {
+        Prompter::current().error(Texts::get(mltext::ListTitle), Texts::get(mltext::ListsNotOpened));
+        state().LlistatGeneralActual = ListNone;
+        return;
+    }
+    window.exec();
+}
+
+int Form7::list() const { return state().LlistatGeneralActual; }
+
+QString Form7::filter() const
+{
+    if (!CbSelec || CbSelec->currentIndex() <= 0)
+        return {};
+    return CbSelec->currentText();
+}
+
+// --- Building ---
+
+void Form7::buildMenus()
+{
+    menus = new QMenuBar(this);
+    auto entry = [this](QMenu* menu, const char* name, const QKeySequence& keys, auto slot) {
+        QAction* a = menu->addAction(QString());
+        a->setObjectName(QString::fromLatin1(name));
+        if (!keys.isEmpty())
+            a->setShortcut(keys);
+        connect(a, &QAction::triggered, this, slot);
+        menuEntries.insert(QString::fromLatin1(name), a);
+        return a;
+    };
+    QMenu* file = menus->addMenu(QString());
+    file->setObjectName(QStringLiteral("MnuLlistats"));
+    listGroup_ = new QActionGroup(this);
+    listGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    const int order[] = {ListGymnasts, ListClubs, ListJudges, ListCoaches, -1, ListCategories, ListFederations,
+                         ListJudgeCategories, ListCoachCategories};
+    for (int l : order) {
+        if (l < 0) {
+            file->addSeparator();
+            continue;
+        }
+        const ListDefinition& def = listDefinition(l);
+        QAction* a = file->addAction(QString());
+        a->setObjectName(def.menuEntry);
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, l] { showList(l); });
+        menuEntries.insert(def.menuEntry, a);
+    }
+    file->addSeparator();
+    entry(file, "MnuLlistatsMeu", {}, &Form7::MnuLlistatsMeu_Click);
+    file->addSeparator();
+    entry(file, "MnuLlistatsImprimir", {}, &Form7::MnuLlistatsImprimir_Click);
+    file->addSeparator();
+    entry(file, "MnuLlistatsTancar", QKeySequence(Qt::CTRL | Qt::Key_S), &QDialog::reject);
+    menuEntries.insert(QStringLiteral("MnuLlistats"), file->menuAction());
+
+    QMenu* edit = menus->addMenu(QString());
+    entry(edit, "MnuEditarAfegir", QKeySequence(Qt::CTRL | Qt::Key_A), &Form7::MnuEditarAfegir_Click);
+    entry(edit, "MnuEditarModificar", {}, &Form7::MnuEditarModificar_Click);
+    entry(edit, "MnuEditarEsborrar", QKeySequence(Qt::CTRL | Qt::Key_E), &Form7::MnuEditarEsborrar_Click);
+    edit->addSeparator();
+    entry(edit, "MnuEditarOrder", QKeySequence(Qt::Key_F5), &Form7::MnuEditarOrder_Click);
+    edit->addSeparator();
+    entry(edit, "MnuEditarSelect", {}, &Form7::MnuEditarSelect_Click);
+    entry(edit, "MnuEditarDeselect", {}, &Form7::MnuEditarDeselect_Click);
+    menuEntries.insert(QStringLiteral("MnuEditar"), edit->menuAction());
+
+    QMenu* tools = menus->addMenu(QString());
+    entry(tools, "MnuEinesGim", {}, &Form7::MnuEinesGim_Click);
+    entry(tools, "MnuEinesCrear", {}, &Form7::MnuEinesCrear_Click);
+    entry(tools, "MnuEinesCanvi", {}, &Form7::MnuEinesCanvi_Click);
+    entry(tools, "MnuEinesSubs", {}, &Form7::MnuEinesSubs_Click);
+    menuEntries.insert(QStringLiteral("MnuEines"), tools->menuAction());
+}
+
+void Form7::buildToolbar()
+{
+    TbLlistat = new QToolBar(this);
+    TbLlistat->setObjectName(QStringLiteral("TbLlistat"));
+    TbLlistat->setIconSize(QSize(18, 18));
+    TbLlistat->setAcceptDrops(true);
+    TbLlistat->installEventFilter(this);
+    auto* group = new QActionGroup(this);
+    group->setExclusive(true);
+    for (int b = 1; b <= 24; ++b) {
+        if (b == 9 || b == 13 || b == 15 || b == 18 || b == 21 || b == 23) {
+            TbLlistat->addSeparator();
+            continue;
+        }
+        QAction* a = TbLlistat->addAction(buttonPicture(b), QString());
+        a->setObjectName(QStringLiteral("TbLlistat%1").arg(b));
+        if (b <= 8) {
+            a->setCheckable(true);
+            group->addAction(a);
+        }
+        connect(a, &QAction::triggered, this, [this, b] { TbLlistat_ButtonClick(b); });
+        buttons.insert(b, a);
+    }
+}
+
+void Form7::buildPanel()
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("PnAjuda"));
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 4, 0, 0);
+    LbBus = new QLabel(panel);
+    TxBus = new QLineEdit(panel);
+    TxBus->setObjectName(QStringLiteral("TxBus"));
+    TxBus->installEventFilter(this);
+    LbBus->setBuddy(TxBus);
+    LbOrdre = new QLabel(panel);
+    CbOrdre = new QComboBox(panel);
+    CbOrdre->setObjectName(QStringLiteral("CbOrdre"));
+    LbOrdre->setBuddy(CbOrdre);
+    LbOrdreNum = new QLabel(panel);
+    LbOrdreNum->setObjectName(QStringLiteral("LbOrdreNum"));
+    LbSelec = new QLabel(panel);
+    CbSelec = new QComboBox(panel);
+    CbSelec->setObjectName(QStringLiteral("CbSelec"));
+    LbSelec->setBuddy(CbSelec);
+    LbSelecNum = new QLabel(panel);
+    LbSelecNum->setObjectName(QStringLiteral("LbSelecNum"));
+    for (QLabel* n : {LbOrdreNum, LbSelecNum}) {
+        n->setFrameShape(QFrame::Panel);
+        n->setFrameShadow(QFrame::Sunken);
+        n->setMinimumWidth(50);
+        n->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    grid->addWidget(LbBus, 0, 0);
+    grid->addWidget(TxBus, 1, 0);
+    grid->addWidget(LbOrdre, 0, 1);
+    grid->addWidget(CbOrdre, 1, 1);
+    grid->addWidget(LbOrdreNum, 1, 2);
+    grid->addWidget(LbSelec, 0, 3);
+    grid->addWidget(CbSelec, 1, 3);
+    grid->addWidget(LbSelecNum, 1, 4);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(3, 2);
+    connect(TxBus, &QLineEdit::textChanged, this, [this] { TxBus_Change(); });
+    connect(CbOrdre, &QComboBox::currentIndexChanged, this, [this] { CbOrdre_Click(); });
+    connect(CbSelec, &QComboBox::currentIndexChanged, this, [this] { CbSelec_Click(); });
+    layout()->addWidget(panel);
+}
+
+void Form7::Strings()
+{
+    auto set = [this](const char* name, const QString& caption) {
+        if (QAction* a = menuEntries.value(QString::fromLatin1(name)))
+            a->setText(caption);
+    };
+    const QString t130 = Texts::get(mltext::Gymnasts);
+    const QString t194 = Texts::get(mltext::Judges);
+    const QString t270 = Texts::get(mltext::Coaches);
+    set("MnuLlistats", Texts::get(mltext::FileMenu));
+    set("MnuLlistatsGim", QStringLiteral("&") + t130);
+    set("MnuLlistatsEquips", QStringLiteral("&") + Texts::get(mltext::Teams));
+    set("MnuLlistatsJut", QStringLiteral("&") + t194);
+    set("MnuLlistatsEntrena", QStringLiteral("&") + t270);
+    set("MnuLlistatsCategories", Texts::get(mltext::Categories) + QLatin1Char(' ') + t130.toLower());
+    set("MnuLlistatsFed", QStringLiteral("&") + Texts::get(mltext::Federations));
+    set("MnuLlistatsCategoriaJutges", Texts::get(mltext::Categories) + QLatin1Char(' ') + t194.toLower());
+    set("MnuLlistatsCategoriaEntrena", Texts::get(mltext::Categories) + QLatin1Char(' ') + t270.toLower());
+    set("MnuLlistatsMeu", Texts::get(mltext::OwnClub));
+    set("MnuLlistatsImprimir", Texts::get(mltext::Print));
+    set("MnuLlistatsTancar", Texts::get(mltext::Close));
+    set("MnuEditar", Texts::get(mltext::EditMenu));
+    set("MnuEditarAfegir", QStringLiteral("&") + Texts::get(mltext::New));
+    set("MnuEditarModificar", QStringLiteral("&") + Texts::get(mltext::Modify));
+    set("MnuEditarEsborrar", Texts::get(mltext::Delete));
+    set("MnuEditarOrder", QStringLiteral("&") + Texts::get(mltext::SortListing));
+    set("MnuEditarSelect", QStringLiteral("&") + Texts::get(mltext::Select));
+    set("MnuEditarDeselect", QStringLiteral("&") + Texts::get(mltext::RemoveSelection));
+    set("MnuEines", Texts::get(mltext::ToolsMenu));
+    set("MnuEinesGim", inscriptionCaption(ListGymnasts));
+    set("MnuEinesCrear", Texts::get(mltext::CategoryGroups));
+    set("MnuEinesCanvi", Texts::get(mltext::AutomaticCategories));
+    set("MnuEinesSubs", substitutionCaption(ListGymnasts));
+    for (auto it = buttons.cbegin(); it != buttons.cend(); ++it)
+        it.value()->setToolTip(noKey(toolbarTooltip(it.key(), list())));
+    LbBus->setText(Texts::get(mltext::SearchLabel));
+    LbOrdre->setText(Texts::get(mltext::FileOrder));
+    LbSelec->setText(Texts::get(mltext::Selection));
+    // The access keys of the menus: the lists' entries carry theirs in the captions above.
+    if (model_)
+        model_->applyCaptions();
+}
+
+// --- Placement and row heights ---
+
+void Form7::placeFromSettings()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    if (Settings::get(Section, QStringLiteral("WindowState")).trimmed() == QLatin1String("2")) {
+        resize(twipsToPixels(DefaultWidth), twipsToPixels(DefaultHeight));
+        setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
+    int h = twipsToPixels(DefaultHeight);
+    int w = twipsToPixels(DefaultWidth);
+    if (Settings::contains(Section, QStringLiteral("Height")))
+        if (const auto v = storedNumber(QStringLiteral("Height")))
+            h = twipsToPixels(static_cast<int>(*v));
+    if (Settings::contains(Section, QStringLiteral("Width")))
+        if (const auto v = storedNumber(QStringLiteral("Width")))
+            w = twipsToPixels(static_cast<int>(*v));
+    resize(w, h);
+    int left = (area.width() - width()) / 2;
+    int top = (area.height() - height()) / 3;
+    if (const auto v = storedNumber(QStringLiteral("Left")))
+        left = twipsToPixels(static_cast<int>(*v));
+    if (const auto v = storedNumber(QStringLiteral("Top")))
+        top = twipsToPixels(static_cast<int>(*v));
+    move(left, top);
+}
+
+void Form7::saveGeometrySettings()
+{
+    const bool maximised = isMaximized();
+    const QRect r = maximised ? normalGeometry() : geometry();
+    auto number = [](int pixels) { return QString::number(static_cast<float>(toTwips(pixels))); };
+    Settings::set(Section, QStringLiteral("Height"), number(r.height()));
+    Settings::set(Section, QStringLiteral("Width"), number(r.width()));
+    Settings::set(Section, QStringLiteral("Left"), number(r.left()));
+    Settings::set(Section, QStringLiteral("Top"), number(r.top()));
+    Settings::set(Section, QStringLiteral("WindowState"), maximised ? QStringLiteral("2") : QStringLiteral("0"));
+}
+
+void Form7::saveRowHeight()
+{
+    if (!isListNumber(list()))
+        return;
+    const int h = SgLlistat->verticalHeader()->defaultSectionSize();
+    Settings::set(Section, QStringLiteral("RowHeight%1").arg(list()), QString::number(toTwips(h)));
+}
+
+void Form7::applyRowHeight()
+{
+    const ListDefinition& def = listDefinition(list());
+    double twips = def.defaultRowHeight;
+    const QString stored = Settings::get(Section, QStringLiteral("RowHeight%1").arg(list())).trimmed();
+    if (!stored.isEmpty()) {
+        const auto v = storedNumber(QStringLiteral("RowHeight%1").arg(list()));
+        if (!v || *v <= 0)
+            return; // a height that is no number leaves the grid's own
+        twips = *v;
+    }
+    const int px = std::max(8, twipsToPixels(static_cast<int>(std::lround(twips))));
+    SgLlistat->verticalHeader()->setMinimumSectionSize(std::min(px, 8));
+    SgLlistat->verticalHeader()->setDefaultSectionSize(px);
+}
+
+// --- Activation ---
+
+void Form7::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!activated_) {
+        activated_ = true;
+        reactivate();
+    }
+}
+
+void Form7::reactivate()
+{
+    if (!isOpen())
+        return;
+    switch (list()) {
+    case ListNone:
+    case ListGymnasts:
+        showList(ListGymnasts);
+        setCurrentColumn(0);
+        break;
+    case ListClubs:
+    case ListCategories:
+        setCurrentColumn(columnOfField(listDefinition(list()), listDefinition(list()).nameField));
+        break;
+    case ListJudges:
+    case ListCoaches:
+        setCurrentColumn(0);
+        break;
+    default:
+        return; // federations and the judges' and coaches' categories: nothing, not even the focus
+    }
+    SgLlistat->setFocus();
+}
+
+// --- Lists ---
+
+void Form7::showList(int l)
+{
+    QAction* entry = menuEntries.value(listDefinition(l).menuEntry);
+    if (model_ && model_->list() == l && list() == l) {
+        if (entry)
+            entry->setChecked(true);
+        return; // the entry of the list shown does nothing
+    }
+    if (QAction* b = buttons.value(listDefinition(l).toolbarButton))
+        b->setChecked(true);
+    TbLlistat_ButtonClick(listDefinition(l).toolbarButton);
+}
+
+void Form7::TbLlistat_ButtonClick(int button)
+{
+    if (list() == ListNone)
+        state().LlistatGeneralActual = ListGymnasts;
+    else
+        saveRowHeight();
+    if (button >= 1 && button <= 8) {
+        const int l = listOfButton(button);
+        if (!model_ || model_->list() != l)
+            loadList(l);
+        else if (QAction* entry = menuEntries.value(listDefinition(l).menuEntry))
+            entry->setChecked(true);
+        return;
+    }
+    switch (button) {
+    case 10: MnuEditarAfegir_Click(); break;
+    case 11: MnuEditarModificar_Click(); break;
+    case 12: MnuEditarEsborrar_Click(); break;
+    case 14: MnuEditarOrder_Click(); break;
+    case 16: MnuEditarDeselect_Click(); break;
+    case 17: MnuEditarSelect_Click(); break;
+    case 19: MnuEinesGim_Click(); break;
+    case 20: MnuEinesCrear_Click(); break;
+    case 22: MnuLlistatsImprimir_Click(); break;
+    case 24: reject(); break;
+    default: break;
+    }
+}
+
+void Form7::loadList(int l)
+{
+    if (!isOpen())
+        return;
+    const ListDefinition& def = listDefinition(l);
+    ++busy_;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SgLlistat->hide();
+    for (int other = ListGymnasts; other <= ListCoachCategories; ++other)
+        if (QAction* a = menuEntries.value(listDefinition(other).menuEntry))
+            a->setChecked(other == l);
+    if (QAction* b = buttons.value(def.toolbarButton))
+        b->setChecked(true);
+    SgLlistat->setModel(nullptr);
+    cursor_.reset();
+    model_ = std::make_unique<MasterListModel>(*db_, def);
+    model_->setFlags(&flags_);
+    if (!def.cards) {
+        // Each cell edit is stored at once, with the references that follow it.
+        model_->setPostPolicy(RowTableModel::PostPolicy::OnCellChange);
+        model_->setNewRowSetup([l](RowTableModel& m, int row) {
+            if (l == ListCategories)
+                m.setValue(row, m.columnOf(QStringLiteral("Fem")), 1);
+            else
+                m.setValue(row, m.columnOf(listDefinition(l).selecField), 1);
+        });
+        model_->setCellCheck([this, l](CellEdit& edit) {
+            if (edit.value.typeId() == QMetaType::QString) {
+                QString v = withoutApostrophe(edit.value.toString());
+                if (l == ListCategories && edit.field.compare(QLatin1String("Categoria"), Qt::CaseInsensitive) == 0)
+                    v = v.trimmed();
+                if (l == ListCategories && isDValueField(edit.field))
+                    v = normalisedDValue(v);
+                edit.value = v.isEmpty() ? emptyText() : QVariant(v);
+            }
+            if (edit.field == listDefinition(l).nameField && isNoValueName(edit.value.toString())) {
+                Prompter::current().error(Texts::get(mltext::ListTitle), Texts::get(mltext::ReservedName));
+                edit.cancel = true;
+            }
+        });
+    }
+    state().LlistatGeneralActual = static_cast<qint16>(l);
+    query_ = masterListQuery(l, 0, {}, noneName());
+    model_->setFilter(query_.condition);
+    model_->setOrder(query_.orderBy);
+    model_->select();
+    cursor_ = std::make_unique<RowCursor>(*model_);
+    SgLlistat->setModel(model_.get());
+    SgLlistat->setSelectionModel(cursor_->selectionModel());
+    SgLlistat->setEditTriggers(def.cards ? QAbstractItemView::NoEditTriggers
+                                         : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                               QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    connect(model_.get(), &RowTableModel::rowNotPosted, this, [this](int, const GridResult& r) {
+        if (r.status == GridResult::Status::Failed)
+            Prompter::current().error(Texts::get(mltext::ListTitle), Texts::get(mltext::NotSaved));
+        else if (!r.message.isEmpty())
+            Prompter::current().error(Texts::get(mltext::ListTitle), r.message);
+    });
+    connect(model_.get(), &RowTableModel::modelReset, this, [this] { CarregarBuscador(); });
+    if (def.cards) {
+        countRows();
+    } else {
+        LbOrdreNum->clear();
+        LbSelecNum->clear();
+    }
+    applyLayout(true);
+    CarregarBuscador();
+    SgLlistat->show();
+    QApplication::restoreOverrideCursor();
+    --busy_;
+}
+
+void Form7::countRows()
+{
+    if (!model_ || !model_->definition().cards)
+        return;
+    try {
+        LbOrdreNum->setText(QString::number(countListRows(*db_, list(), noneName())));
+        state().SeguentLlicencia = static_cast<qint32>(highestMasterCode(*db_, model_->definition().table));
+    } catch (const DbError&) {
+        LbOrdreNum->setText(QStringLiteral("0"));
+    }
+}
+
+void Form7::applyLayout(bool refillCombos)
+{
+    const int l = list();
+    const ListDefinition& def = listDefinition(l);
+    ++busy_;
+    const QString caption = listWindowCaption(l);
+    if (refillCombos || windowTitle() != caption) {
+        setWindowTitle(caption);
+        if (def.cards) {
+            if (QAction* subs = menuEntries.value(QStringLiteral("MnuEinesSubs")))
+                subs->setText(substitutionCaption(l));
+            for (QWidget* w : {static_cast<QWidget*>(CbOrdre), static_cast<QWidget*>(CbSelec),
+                               static_cast<QWidget*>(LbOrdre), static_cast<QWidget*>(LbSelec),
+                               static_cast<QWidget*>(LbOrdreNum), static_cast<QWidget*>(LbSelecNum)})
+                w->setVisible(true);
+            CbOrdre->clear();
+            CbSelec->clear();
+            CbOrdre->addItems(sortEntryCaptions(l));
+            CbOrdre->setCurrentIndex(0);
+            OmplirSeleccio();
+        } else {
+            CbOrdre->clear();
+            CbSelec->clear();
+            for (QWidget* w : {static_cast<QWidget*>(CbOrdre), static_cast<QWidget*>(CbSelec),
+                               static_cast<QWidget*>(LbOrdre), static_cast<QWidget*>(LbSelec),
+                               static_cast<QWidget*>(LbOrdreNum), static_cast<QWidget*>(LbSelecNum)})
+                w->setVisible(false);
+        }
+    }
+    applyCommandStates();
+    if (def.inscribe) {
+        const QString gim = inscriptionCaption(l);
+        if (QAction* a = menuEntries.value(QStringLiteral("MnuEinesGim")))
+            a->setText(gim);
+        if (QAction* b = buttons.value(19))
+            b->setToolTip(noKey(gim));
+    }
+    if (model_) {
+        model_->applyCaptions();
+        for (int c = 0; c < def.columns.size(); ++c) {
+            const MasterColumn& col = def.columns[c];
+            SgLlistat->setColumnHidden(c, !col.visible);
+            // A column without a width of its own: wider for the name.
+            const int twips = col.width > 0 ? col.width : col.field == def.nameField ? 2800 : 1400;
+            if (col.visible)
+                SgLlistat->setColumnWidth(c, twipsToPixels(twips));
+        }
+    }
+    applyRowHeight();
+    if (def.currentColumnField >= 0)
+        setCurrentColumn(def.currentColumnField);
+    --busy_;
+}
+
+void Form7::applyCommandStates()
+{
+    const ListDefinition& def = listDefinition(list());
+    const MasterListsHooks& hooks = masterListsHooks();
+    auto enable = [this](const char* name, int button, bool on) {
+        if (QAction* a = menuEntries.value(QString::fromLatin1(name)))
+            a->setEnabled(on);
+        if (QAction* b = buttons.value(button))
+            b->setEnabled(on);
+    };
+    enable("MnuEditarModificar", 11, def.modify);
+    enable("MnuEditarSelect", 17, def.selectCommands);
+    enable("MnuEditarDeselect", 16, def.selectCommands);
+    enable("MnuEinesGim", 19, def.inscribe && static_cast<bool>(hooks.inscribe));
+    enable("MnuEinesCrear", 20, def.groups);
+    enable("MnuEinesCanvi", 0, def.ageRules && static_cast<bool>(hooks.ageRules));
+    enable("MnuEinesSubs", 0, def.substitution && static_cast<bool>(hooks.substitution));
+    enable("MnuLlistatsImprimir", 22, static_cast<bool>(hooks.print));
+    enable("MnuLlistatsMeu", 0, static_cast<bool>(shellHooks().ownClub));
+}
+
+void Form7::setCurrentColumn(int column)
+{
+    if (!cursor_ || column < 0)
+        return;
+    const int row = cursor_->row() >= 0 ? cursor_->row() : (model_->rowCount() > 0 ? 0 : -1);
+    if (row < 0)
+        return;
+    cursor_->setCurrent(row, column);
+}
+
+int Form7::nameColumn() const
+{
+    if (!model_)
+        return 0;
+    const ListDefinition& def = model_->definition();
+    if (def.cards && list() != ListClubs)
+        return 0; // the person lists search from their code column
+    return columnOfField(def, def.nameField);
+}
+
+void Form7::moveTo(int row, int column)
+{
+    if (!cursor_ || row < 0 || row >= model_->rowCount())
+        return;
+    cursor_->setCurrent(row, column >= 0 ? column : std::max(0, cursor_->column()));
+    SgLlistat->scrollTo(model_->index(row, std::max(0, cursor_->column())));
+}
+
+// --- Sort, filter and search ---
+
+void Form7::readRows()
+{
+    query_ = masterListQuery(list(), CbOrdre->currentIndex(), filter(), noneName());
+    model_->setFilter(query_.condition);
+    model_->setOrder(query_.orderBy);
+    model_->select();
+}
+
+void Form7::CbOrdre_Click()
+{
+    if (busy_ > 0 || !model_ || !model_->definition().cards)
+        return;
+    SgLlistat->hide();
+    readRows();
+    applyLayout(false);
+    SgLlistat->show();
+}
+
+void Form7::CbSelec_Click()
+{
+    if (busy_ > 0 || !model_)
+        return;
+    if (model_->definition().cards) {
+        SgLlistat->hide();
+        readRows();
+        applyLayout(false);
+        SgLlistat->show();
+    }
+    if (!filter().isEmpty()) {
+        LbSelecNum->setText(QString::number(model_->rowCount()));
+        if (model_->rowCount() == 0)
+            return;
+        moveTo(0);
+    } else {
+        LbSelecNum->clear();
+    }
+    setCurrentColumn(list() == ListClubs ? columnOfField(model_->definition(), QStringLiteral("Club")) : 0);
+}
+
+void Form7::OmplirSeleccio()
+{
+    if (!model_ || !model_->definition().cards)
+        return;
+    ++busy_;
+    const QString remembered = CbSelec->count() > 0 ? CbSelec->currentText() : QString();
+    CbSelec->clear();
+    QStringList entries{noFilterEntry(list())};
+    try {
+        entries += masterFilterValues(*db_, list());
+    } catch (const DbError&) {
+        // the filter offers no value
+    }
+    CbSelec->addItems(entries);
+    const int kept = remembered.isEmpty() ? -1 : static_cast<int>(entries.indexOf(remembered));
+    if (kept > 0) {
+        CbSelec->setCurrentIndex(kept);
+        --busy_;
+        return;
+    }
+    LbSelecNum->clear();
+    if (!remembered.isEmpty() && remembered != entries.first()) {
+        // The value chosen is gone: the list is read again without a filter.
+        --busy_;
+        CbSelec->setCurrentIndex(-1);
+        CbSelec->setCurrentIndex(0);
+        return;
+    }
+    CbSelec->setCurrentIndex(0);
+    --busy_;
+}
+
+void Form7::CarregarBuscador()
+{
+    if (!model_)
+        return;
+    std::vector<MasterListSearch::Entry> entries;
+    const int nameCol = model_->columnOf(model_->definition().nameField);
+    const int codeCol = model_->columnOf(QStringLiteral("licencia"));
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        if (model_->isNewRow(r))
+            continue;
+        MasterListSearch::Entry e;
+        e.name = model_->value(r, nameCol).toString();
+        e.row = r;
+        if (codeCol >= 0 && !model_->isNull(r, codeCol)) {
+            e.code = model_->value(r, codeCol).toLongLong();
+            e.hasCode = true;
+        }
+        entries.push_back(e);
+    }
+    search_.load(std::move(entries), model_->definition().hasCode);
+}
+
+void Form7::TxBus_Change()
+{
+    const int row = search_.find(TxBus->text());
+    if (row >= 0)
+        moveTo(row);
+}
+
+void Form7::MnuEditarOrder_Click()
+{
+    if (!model_)
+        return;
+    const qint64 key = cursor_ ? cursor_->bookmark() : 0;
+    SgLlistat->hide();
+    if (model_->definition().cards) {
+        OmplirSeleccio();
+        readRows();
+        countRows();
+        if (!filter().isEmpty())
+            LbSelecNum->setText(QString::number(model_->rowCount()));
+    } else {
+        cursor_->commit();
+        model_->select();
+    }
+    applyLayout(false);
+    SgLlistat->show();
+    if (key)
+        cursor_->moveToBookmark(key);
+}
+
+void Form7::rereadList()
+{
+    if (!model_)
+        return;
+    const qint64 key = cursor_ ? cursor_->bookmark() : 0;
+    model_->refresh();
+    if (model_->definition().cards) {
+        countRows();
+        if (!filter().isEmpty())
+            LbSelecNum->setText(QString::number(model_->rowCount()));
+    }
+    if (key)
+        cursor_->moveToBookmark(key);
+}
+
+// --- Selection and hand-off ---
+
+QList<int> Form7::selectionOrCurrent() const
+{
+    if (!cursor_)
+        return {};
+    QList<int> rows;
+    for (int r : cursor_->selectedRows())
+        if (!model_->isNewRow(r))
+            rows << r;
+    if (rows.isEmpty() && cursor_->row() >= 0 && !model_->isNewRow(cursor_->row()))
+        rows << cursor_->row();
+    return rows;
+}
+
+void Form7::toggleMark(int row)
+{
+    const ListDefinition& def = model_->definition();
+    const int c = model_->columnOf(def.selecField);
+    if (c < 0 || row < 0)
+        return;
+    model_->setValue(row, c, model_->value(row, c).toInt() != 0 ? 0 : 1);
+    model_->postRow(row);
+}
+
+void Form7::MnuEditarSelect_Click()
+{
+    if (!model_ || !listDefinition(list()).selectCommands)
+        return;
+    const int row = cursor_->row();
+    if (row >= 0) {
+        const bool refused = list() == ListCategories && (model_->name(row).trimmed().isEmpty() || model_->isGroup(row));
+        if (!refused)
+            toggleMark(row);
+    }
+    setCurrentColumn(0);
+}
+
+void Form7::MnuEditarDeselect_Click()
+{
+    if (!model_ || !listDefinition(list()).selectCommands)
+        return;
+    cursor_->commit();
+    try {
+        const int count = countSelected(*db_, list());
+        const bool deselect = offersDeselectAll(list(), count);
+        const Answer a = Prompter::current().yesNo(
+            Texts::get(mltext::ListTitle),
+            Texts::get(deselect ? mltext::ConfirmDeselectAll : mltext::ConfirmSelectAll), Answer::Yes);
+        if (a == Answer::Yes) {
+            setAllSelected(*db_, list(), !deselect, noneName());
+            TableChanges::notify(*db_, model_->definition().table);
+        }
+    } catch (const DbError&) {
+        Prompter::current().error(Texts::get(mltext::ListTitle), Texts::get(mltext::NotSaved));
+    }
+    SgLlistat->setFocus();
+    setCurrentColumn(0);
+}
+
+void Form7::MnuEditarAfegir_Click()
+{
+    if (!model_)
+        return;
+    if (model_->definition().cards) {
+        state().ModeFitxa = 1;
+        if (openCard)
+            openCard(*this, 1);
+        reactivate();
+        return;
+    }
+    const int row = cursor_->addNew();
+    if (row < 0)
+        return;
+    SgLlistat->setFocus();
+    cursor_->setCurrent(row, columnOfField(model_->definition(), model_->definition().nameField));
+    SgLlistat->scrollTo(model_->index(row, 0));
+}
+
+void Form7::MnuEditarModificar_Click()
+{
+    if (!model_)
+        return;
+    if (!model_->definition().cards) {
+        setCurrentColumn(1);
+        return;
+    }
+    if (model_->rowCount() == 0)
+        return;
+    state().ModeFitxa = 0;
+    if (openCard)
+        openCard(*this, 0);
+    reactivate();
+}
+
+void Form7::MnuEditarEsborrar_Click()
+{
+    if (!model_)
+        return;
+    if (!model_->definition().cards) {
+        deleteGridRows();
+        return;
+    }
+    const int row = cursor_->row();
+    if (row < 0)
+        return;
+    // The row deleted is the current one, marked in the selection.
+    if (cursor_->selectedCount() == 1)
+        cursor_->clearSelection();
+    cursor_->selectRow(row);
+    state().ModeFitxa = 2;
+    if (openCard)
+        openCard(*this, 2);
+    const QList<int> selected = cursor_->selectedRows();
+    if (!selected.isEmpty())
+        cursor_->deselectRow(selected.first());
+    setCurrentColumn(1);
+}
+
+void Form7::deleteGridRows()
+{
+    SgLlistat->setFocus();
+    const int row = cursor_->row();
+    if (row >= 0 && model_->isNewRow(row)) {
+        // The row being typed is abandoned.
+        model_->revertRow(row);
+        setCurrentColumn(columnOfField(model_->definition(), model_->definition().nameField));
+        return;
+    }
+    QList<int> rows = cursor_->selectedRows();
+    if (rows.isEmpty() && row >= 0)
+        rows << row;
+    if (rows.isEmpty())
+        return;
+    const Answer a = Prompter::current().yesNo(
+        Texts::get(mltext::DeleteTitle),
+        Texts::get(mltext::SureDelete) + QLatin1Char(' ') + QString::number(rows.size()) + QLatin1Char(' ') +
+            Texts::get(mltext::Records).toLower() + QStringLiteral(" ?."),
+        Answer::No);
+    if (a != Answer::Yes) {
+        if (rows.size() == 1)
+            cursor_->deselectRow(rows.first());
+        return;
+    }
+    const GridResult r = model_->deleteRows(rows);
+    if (r.status == GridResult::Status::Failed)
+        Prompter::current().error(Texts::get(mltext::DeleteTitle), Texts::get(mltext::NotDeleted));
+    setCurrentColumn(columnOfField(model_->definition(), model_->definition().nameField));
+}
+
+void Form7::MnuEinesGim_Click()
+{
+    if (!model_ || !listDefinition(list()).inscribe)
+        return;
+    inscribe();
+}
+
+void Form7::inscribe()
+{
+    const MasterListsHooks& hooks = masterListsHooks();
+    if (!hooks.inscribe)
+        return;
+    const QList<int> rows = selectionOrCurrent();
+    if (cursor_->selectedCount() == 0 && !rows.isEmpty())
+        cursor_->selectRow(rows.first());
+    InscriptionRequest request;
+    request.list = list();
+    request.table = model_->definition().table;
+    QString caption = menuEntries.value(QStringLiteral("MnuEinesGim"))->text();
+    request.caption = caption.mid(1);
+    for (int r : rows) {
+        request.codes << model_->code(r);
+        request.rows.push_back(model_->rowValues(r));
+    }
+    hooks.inscribe(this, request);
+    cursor_->clearSelection();
+    setCurrentColumn(1);
+}
+
+void Form7::MnuEinesCrear_Click()
+{
+    if (!model_ || list() != ListCategories)
+        return;
+    const int row = cursor_->row();
+    const QString name = model_->name(row).trimmed();
+    if (row < 0 || name.isEmpty())
+        return;
+    const MasterListsHooks& hooks = masterListsHooks();
+    const int grup = model_->columnOf(QStringLiteral("Grup"));
+    if (model_->isGroup(row)) {
+        if (hooks.groupEditor && !hooks.groupEditor(this, name)) {
+            model_->setValue(row, grup, 0);
+            model_->postRow(row);
+        }
+        return;
+    }
+    if (model_->isNewRow(row)) {
+        const QVariant taken = db_->scalar(QStringLiteral("SELECT count(*) FROM \"Categoria\" WHERE \"Categoria\" = ? "
+                                                          "COLLATE UNOCASE AND \"Fem\" <> 0"),
+                                           {name});
+        if (taken.toInt() > 0) {
+            Prompter::current().error(Texts::get(mltext::ListTitle),
+                                      Texts::get(mltext::TheFeminine) + QLatin1Char(' ') +
+                                          Texts::get(mltext::Category) + QLatin1Char(' ') + name.toUpper() +
+                                          Texts::get(mltext::AlreadyExists));
+            return;
+        }
+    }
+    model_->setValue(row, grup, 1);
+    const bool members = hooks.groupEditor ? hooks.groupEditor(this, name) : true;
+    if (!members)
+        model_->setValue(row, grup, 0);
+    model_->postRow(row);
+    MnuEditarOrder_Click();
+}
+
+void Form7::MnuEinesCanvi_Click()
+{
+    const MasterListsHooks& hooks = masterListsHooks();
+    if (list() != ListGymnasts || !hooks.ageRules)
+        return;
+    hooks.ageRules(this, menuEntries.value(QStringLiteral("MnuEinesCanvi"))->text().mid(1));
+    rereadList();
+    reactivate();
+}
+
+void Form7::MnuEinesSubs_Click()
+{
+    const MasterListsHooks& hooks = masterListsHooks();
+    if (!model_ || !model_->definition().cards || !hooks.substitution)
+        return;
+    hooks.substitution(this, list(), menuEntries.value(QStringLiteral("MnuEinesSubs"))->text().mid(1),
+                       sortEntryCaptions(list()));
+    rereadList();
+    reactivate();
+}
+
+void Form7::MnuLlistatsImprimir_Click()
+{
+    const MasterListsHooks& hooks = masterListsHooks();
+    if (!model_ || !hooks.print)
+        return;
+    MasterListPrint print;
+    print.list = list();
+    QList<int> rows = model_->definition().cards ? cursor_->selectedRows() : QList<int>();
+    print.selectedOnly = !rows.isEmpty();
+    if (rows.isEmpty())
+        for (int r = 0; r < model_->rowCount(); ++r)
+            rows << r;
+    for (int r : rows)
+        if (!model_->isNewRow(r))
+            print.rows.push_back(model_->rowValues(r));
+    print.shownCount = static_cast<int>(print.rows.size());
+    hooks.print(this, print);
+}
+
+void Form7::MnuLlistatsMeu_Click()
+{
+    if (shellHooks().ownClub)
+        shellHooks().ownClub(this);
+}
+
+void Form7::federationClicked(const QModelIndex& index, bool doubleClick)
+{
+    if (!model_ || list() != ListFederations || !index.isValid())
+        return;
+    const ListDefinition& def = model_->definition();
+    const QString& field = def.columns.value(index.column()).field;
+    const int nameCol = columnOfField(def, QStringLiteral("Federacio"));
+    const QString abre = model_->value(index.row(), model_->columnOf(QStringLiteral("abre"))).toString().trimmed();
+    const bool logo = field == QLatin1String("Logo");
+    if (logo)
+        cursor_->setCurrent(index.row(), nameCol);
+    if (!doubleClick && !logo)
+        return;
+    if (doubleClick && !logo && field != QLatin1String("Federacio") && field != QLatin1String("abre"))
+        return;
+    if (abre.isEmpty() || model_->isNewRow(index.row()) || !openTerritorial)
+        return;
+    openTerritorial(*this, model_->name(index.row()), abre);
+    reactivate();
+}
+
+void Form7::cellButton(const QModelIndex& index)
+{
+    if (!model_)
+        return;
+    if (list() == ListCategories) {
+        cursor_->setCurrent(index.row(), index.column());
+        const QString name = model_->name(index.row()).trimmed();
+        if (name.isEmpty() || !masterListsHooks().groupEditor)
+            return;
+        if (!masterListsHooks().groupEditor(this, name)) {
+            model_->setValue(index.row(), model_->columnOf(QStringLiteral("Grup")), 0);
+            model_->postRow(index.row());
+        }
+    } else if (list() == ListFederations) {
+        const QString abre = model_->value(index.row(), model_->columnOf(QStringLiteral("abre"))).toString().trimmed();
+        if (!abre.isEmpty() && !model_->isNewRow(index.row()) && openTerritorial) {
+            openTerritorial(*this, model_->name(index.row()), abre);
+            reactivate();
+        }
+    }
+}
+
+// --- Keys, mouse, drag ---
+
+bool Form7::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!SgLlistat || !TxBus)
+        return QDialog::eventFilter(watched, event); // still being built
+    if (watched == TxBus) {
+        if (event->type() == QEvent::FocusIn) {
+            QMetaObject::invokeMethod(TxBus, &QLineEdit::selectAll, Qt::QueuedConnection);
+        } else if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                TxBus_Change();
+                setCurrentColumn(nameColumn());
+                return true;
+            }
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+    if (watched == SgLlistat && event->type() == QEvent::KeyPress && model_) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool cards = model_->definition().cards;
+        const bool people = list() == ListGymnasts || list() == ListJudges || list() == ListCoaches;
+        switch (key->key()) {
+        case Qt::Key_Space:
+            if (people) {
+                if (cursor_->row() >= 0)
+                    cursor_->selectRow(cursor_->row());
+                return true;
+            }
+            break;
+        case Qt::Key_Tab:
+            setCurrentColumn(0);
+            TxBus->setFocus();
+            TxBus->selectAll();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (cards)
+                MnuEditarModificar_Click();
+            else
+                MnuEditarSelect_Click();
+            return true;
+        case Qt::Key_Backspace:
+            if (cards)
+                return true;
+            break;
+        case Qt::Key_Delete:
+            MnuEditarEsborrar_Click();
+            return true;
+        case Qt::Key_Insert:
+            if (cards) {
+                MnuEditarAfegir_Click();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+    if (watched == SgLlistat->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            pressed_ = static_cast<QMouseEvent*>(event)->position().toPoint();
+            pressedInGrid_ = true;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            pressedInGrid_ = false;
+        } else if (event->type() == QEvent::MouseMove && pressedInGrid_) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const bool people = list() == ListGymnasts || list() == ListJudges || list() == ListCoaches;
+            const int moved = std::abs(toTwips(mouse->position().toPoint().y() - pressed_.y()));
+            if ((mouse->buttons() & Qt::LeftButton) && people && moved >= DragThreshold && cursor_ &&
+                cursor_->selectedCount() > 0) {
+                pressedInGrid_ = false;
+                startDrag();
+                return true;
+            }
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+    if (watched == TbLlistat) {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (drag->mimeData()->hasFormat(DragFormat)) {
+                drag->acceptProposedAction();
+                return true;
+            }
+        } else if (event->type() == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (drop->mimeData()->hasFormat(DragFormat)) {
+                drop->acceptProposedAction();
+                QMetaObject::invokeMethod(this, [this] { MnuEinesGim_Click(); }, Qt::QueuedConnection);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Form7::startDrag()
+{
+    auto* drag = new QDrag(SgLlistat);
+    auto* data = new QMimeData;
+    data->setData(DragFormat, QByteArray::number(list()));
+    drag->setMimeData(data);
+    drag->setPixmap(QApplication::style()->standardIcon(QStyle::SP_FileIcon).pixmap(24, 24));
+    drag->exec(Qt::CopyAction);
+}
+
+// --- Closing ---
+
+void Form7::done(int result)
+{
+    if (!closing_) {
+        closing_ = true;
+        if (cursor_)
+            cursor_->commit();
+        if (isListNumber(list()))
+            saveRowHeight();
+        if (db_) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            try {
+                cleanUpOnClose(*db_);
+            } catch (const DbError&) {
+                // the left-overs stay until the next closing
+            }
+            QApplication::restoreOverrideCursor();
+        }
+        saveGeometrySettings();
+        state().LlistatGeneralActual = ListNone;
+    }
+    QDialog::done(result);
+}
+
+} // namespace kta

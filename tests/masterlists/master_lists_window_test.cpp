@@ -1,0 +1,301 @@
+// The master-lists window: opening and placement, switching lists, sort, filter and search,
+// the selection marks, the in-grid rows of the category lists and the hand-offs.
+
+#include "common/row_cursor.h"
+#include "common/settings.h"
+#include "common/units.h"
+#include "masterlists/master_lists_window.h"
+#include "masterlists/masterlists_hooks.h"
+#include "master_fixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+using namespace kta;
+using namespace kta::test;
+
+class MasterListsWindowTest : public MasterFixture {
+protected:
+    void SetUp() override
+    {
+        MasterFixture::SetUp();
+        masterListsHooks() = {};
+    }
+    void TearDown() override
+    {
+        masterListsHooks() = {};
+        MasterFixture::TearDown();
+    }
+
+    // The window as the main window opens it, shown (its first activation shows the gymnasts).
+    std::unique_ptr<Form7> open()
+    {
+        auto w = std::make_unique<Form7>();
+        EXPECT_TRUE(w->isOpen());
+        w->show();
+        return w;
+    }
+
+    void gymnasts()
+    {
+        addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"), QStringLiteral("Egara"));
+        addGymnast(12, QStringLiteral("Puig"), QStringLiteral("Berta"), QStringLiteral("Sabadell"));
+        addGymnast(25, QStringLiteral("Mas"), QStringLiteral("Clara"), QStringLiteral("Egara"));
+        addGymnast(120, QStringLiteral("Vila"), QStringLiteral("Dana"), QStringLiteral("Sabadell"));
+        addGymnast(1205, QStringLiteral("Bosch"), QStringLiteral("Eva"), QStringLiteral("Egara"));
+    }
+
+    static QString currentName(Form7& w) { return w.model()->name(w.cursor()->row()); }
+};
+
+TEST_F(MasterListsWindowTest, OpensOnTheGymnastsListWhereTheSettingsPutIt)
+{
+    gymnasts();
+    auto w = open();
+    EXPECT_EQ(w->list(), ListGymnasts);
+    EXPECT_EQ(state().LlistatGeneralActual, ListGymnasts);
+    EXPECT_EQ(w->model()->rowCount(), 5);
+    EXPECT_TRUE(w->menuEntries.value(QStringLiteral("MnuLlistatsGim"))->isChecked());
+    EXPECT_TRUE(w->buttons.value(1)->isChecked());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Llistat de gimnastes"));
+    EXPECT_EQ(w->LbOrdreNum->text(), QStringLiteral("5"));
+    EXPECT_EQ(state().SeguentLlicencia, 1205);
+    // Without settings: 9285 by 7080 twips.
+    EXPECT_EQ(w->width(), twipsToPixels(9285));
+    EXPECT_EQ(w->height(), twipsToPixels(7080));
+
+    // Closed maximised, it opens maximised.
+    w->showMaximized();
+    w->reject();
+    EXPECT_EQ(state().LlistatGeneralActual, ListNone);
+    EXPECT_EQ(Settings::get(QStringLiteral("LlistatGeneral"), QStringLiteral("WindowState")), QStringLiteral("2"));
+    Form7 again;
+    EXPECT_TRUE(again.windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(MasterListsWindowTest, RowHeightIsSavedByEveryClickButTheFirst)
+{
+    auto w = open();
+    const QString section = QStringLiteral("LlistatGeneral");
+    EXPECT_FALSE(Settings::contains(section, QStringLiteral("RowHeight0")));
+    w->SgLlistat->verticalHeader()->setDefaultSectionSize(30);
+    w->TbLlistat_ButtonClick(2);
+    EXPECT_EQ(w->list(), ListClubs);
+    EXPECT_EQ(Settings::getInt(section, QStringLiteral("RowHeight0")), pixelsToTwips(30, w->logicalDpiY()));
+    EXPECT_FALSE(Settings::contains(section, QStringLiteral("RowHeight1")));
+    // Back on the gymnasts, their height comes back.
+    w->TbLlistat_ButtonClick(1);
+    EXPECT_NEAR(w->SgLlistat->verticalHeader()->defaultSectionSize(), 30, 1);
+    // The entry of the list shown does nothing.
+    const MasterListModel* before = w->model();
+    w->showList(ListGymnasts);
+    EXPECT_EQ(w->model(), before);
+}
+
+TEST_F(MasterListsWindowTest, SortKeepsTheFilterAndTheFilterKeepsTheSort)
+{
+    gymnasts();
+    auto w = open();
+    ASSERT_EQ(w->CbSelec->count(), 3); // "(Tots)", Egara, Sabadell
+    EXPECT_EQ(w->CbSelec->itemText(0), QStringLiteral("(Tots)"));
+    w->CbSelec->setCurrentIndex(1);
+    EXPECT_EQ(w->model()->rowCount(), 3);
+    EXPECT_EQ(w->LbSelecNum->text(), QStringLiteral("3"));
+    EXPECT_EQ(currentName(*w), QStringLiteral("Bosch, Eva"));
+    w->CbOrdre->setCurrentIndex(1); // by code
+    EXPECT_EQ(w->CbSelec->currentText(), QStringLiteral("Egara"));
+    EXPECT_EQ(w->model()->name(0), QStringLiteral("Roca, Anna"));
+    EXPECT_EQ(w->model()->name(2), QStringLiteral("Bosch, Eva"));
+    EXPECT_EQ(w->SQLImprimir().condition.values.last().toString(), QStringLiteral("Egara"));
+
+    // The club chosen loses its gymnasts: F5 falls back to all of them.
+    db->exec(QStringLiteral("UPDATE Gimnasta SET club = 'Terrassa' WHERE club = 'Egara'"));
+    w->MnuEditarOrder_Click();
+    EXPECT_EQ(w->CbSelec->currentIndex(), 0);
+    EXPECT_EQ(w->model()->rowCount(), 5);
+    EXPECT_TRUE(w->LbSelecNum->text().isEmpty());
+    EXPECT_EQ(w->CbOrdre->currentIndex(), 1);
+}
+
+TEST_F(MasterListsWindowTest, SearchMovesToRowsTheListShows)
+{
+    gymnasts();
+    auto w = open();
+    w->TxBus->setText(QStringLiteral("12"));
+    EXPECT_EQ(currentName(*w), QStringLiteral("Puig, Berta"));
+    w->TxBus->setText(QStringLiteral("ro"));
+    EXPECT_EQ(currentName(*w), QStringLiteral("Roca, Anna"));
+    w->TxBus->setText(QStringLiteral("9"));
+    EXPECT_EQ(currentName(*w), QStringLiteral("Roca, Anna")); // nothing matches: the row stays
+
+    // Under a filter only the rows shown are searched: 12 belongs to another club, and the
+    // first code of the list beginning with 1 is taken.
+    w->CbSelec->setCurrentIndex(1); // Egara
+    w->TxBus->setText(QStringLiteral("12"));
+    EXPECT_EQ(currentName(*w), QStringLiteral("Bosch, Eva"));
+    w->TxBus->setText(QStringLiteral("1"));
+    EXPECT_EQ(currentName(*w), QStringLiteral("Bosch, Eva"));
+    w->TxBus->setText(QStringLiteral("v"));
+    EXPECT_EQ(currentName(*w), QStringLiteral("Bosch, Eva"));
+
+    // The no-value row of a list is never a search's answer.
+    addClub(5, QStringLiteral("Sabadell"));
+    w->showList(ListClubs);
+    w->TxBus->setText(QStringLiteral("("));
+    EXPECT_EQ(currentName(*w), QStringLiteral("Sabadell"));
+}
+
+TEST_F(MasterListsWindowTest, SelectionMarksAreKeptInTheFile)
+{
+    db->exec(QStringLiteral("INSERT INTO CategoriaJut (CategoriaJut, selec) VALUES ('Nacional', 0)"));
+    {
+        auto w = open();
+        w->showList(ListJudgeCategories);
+        ASSERT_EQ(w->model()->rowCount(), 1);
+        // A new row starts marked; naming it stores it.
+        w->MnuEditarAfegir_Click();
+        const int row = w->cursor()->row();
+        ASSERT_EQ(row, 1);
+        ASSERT_TRUE(w->model()->setData(w->model()->index(row, 1), QStringLiteral("Regional d'Osona")));
+        // Enter toggles the mark of the current row.
+        w->cursor()->setCurrent(0, 1);
+        pressKey(w->SgLlistat, Qt::Key_Return);
+        w->reject();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT selec FROM CategoriaJut WHERE CategoriaJut = 'Nacional'")).toInt(), 1);
+    // A typed apostrophe is kept as "´".
+    EXPECT_EQ(scalar(QStringLiteral("SELECT selec FROM CategoriaJut WHERE CategoriaJut = 'Regional d´Osona'")).toInt(), 1);
+    auto w = open();
+    w->showList(ListJudgeCategories);
+    EXPECT_EQ(w->model()->value(0, 0).toInt(), 1);
+    EXPECT_EQ(w->model()->data(w->model()->index(0, 0), Qt::CheckStateRole).toInt(), Qt::Checked);
+}
+
+TEST_F(MasterListsWindowTest, CategoryCellsAreNormalisedAndReservedNamesRefused)
+{
+    addCategory(QStringLiteral("Infantil"));
+    addCategory(QStringLiteral("Base"), true);
+    auto w = open();
+    w->showList(ListCategories);
+    MasterListModel* m = w->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->name(0), QStringLiteral("Base")); // groups first
+    EXPECT_EQ(m->data(m->index(0, 1), StyleRole).toString(), GroupStyle);
+    EXPECT_TRUE(m->data(m->index(1, 1), StyleRole).toString().isEmpty());
+    const int dSalt = m->columnOf(QStringLiteral("DSalt"));
+    struct Case {
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {{"5.5", "5.5"}, {"55", ""}, {"7", "7"}, {"5..", ""}, {".55", ""}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(m->setData(m->index(1, dSalt), QString::fromLatin1(c.typed)));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT DSalt FROM Categoria WHERE Categoria = 'Infantil'")).toString(),
+                  QString::fromLatin1(c.kept))
+            << c.typed;
+    }
+    // The name is trimmed; a no-value name of any language is refused.
+    ASSERT_TRUE(m->setData(m->index(1, 1), QStringLiteral("  Infantil A ")));
+    EXPECT_EQ(m->name(1), QStringLiteral("Infantil A"));
+    EXPECT_FALSE(m->setData(m->index(1, 1), QStringLiteral("(none)")));
+    EXPECT_EQ(m->name(1), QStringLiteral("Infantil A"));
+    ASSERT_FALSE(prompter.asked().isEmpty());
+    EXPECT_EQ(prompter.asked().last().text, Texts::get(61001));
+}
+
+TEST_F(MasterListsWindowTest, InscriptionReceivesTheSelectedPeopleOrTheCurrentOne)
+{
+    gymnasts();
+    QList<InscriptionRequest> requests;
+    masterListsHooks().inscribe = [&](QWidget*, const InscriptionRequest& r) { requests << r; };
+    auto w = open();
+    EXPECT_TRUE(w->buttons.value(19)->isEnabled());
+    w->moveTo(2);
+    w->MnuEinesGim_Click();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].list, ListGymnasts);
+    EXPECT_EQ(requests[0].table, QStringLiteral("Gimnasta"));
+    EXPECT_EQ(requests[0].caption, QStringLiteral("Inscripció gimnastes competició"));
+    ASSERT_EQ(requests[0].codes.size(), 1);
+    EXPECT_EQ(requests[0].rows[0].text(QStringLiteral("Gimnasta")), w->model()->name(2));
+    EXPECT_EQ(requests[0].codes[0], w->model()->code(2));
+    EXPECT_EQ(w->cursor()->selectedCount(), 0); // the selection is emptied afterwards
+
+    w->cursor()->selectRow(0);
+    w->cursor()->selectRow(4);
+    w->MnuEinesGim_Click();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[1].codes.size(), 2);
+    EXPECT_EQ(requests[1].rows[1].text(QStringLiteral("Cognom1")), QStringLiteral("Vila"));
+
+    // Not offered where nothing is inscribed, nor without the inscription installed.
+    w->showList(ListClubs);
+    EXPECT_FALSE(w->buttons.value(19)->isEnabled());
+    masterListsHooks().inscribe = nullptr;
+    w->showList(ListJudges);
+    EXPECT_FALSE(w->buttons.value(19)->isEnabled());
+}
+
+TEST_F(MasterListsWindowTest, CardsAreOpenedInTheirModes)
+{
+    gymnasts();
+    auto w = open();
+    QList<int> modes;
+    w->openCard = [&](Form7&, int mode) {
+        modes << mode;
+        EXPECT_EQ(state().ModeFitxa, mode);
+    };
+    w->MnuEditarAfegir_Click();
+    w->MnuEditarModificar_Click();
+    w->MnuEditarEsborrar_Click();
+    EXPECT_EQ(modes, (QList<int>{1, 0, 2}));
+    // An empty list opens no card to browse, but adds.
+    w->showList(ListCoaches);
+    modes.clear();
+    w->MnuEditarModificar_Click();
+    w->MnuEditarAfegir_Click();
+    EXPECT_EQ(modes, (QList<int>{1}));
+}
+
+TEST_F(MasterListsWindowTest, FederationOpensItsTerritorialFederationsOnlyWithAnAbbreviation)
+{
+    addFederation(QStringLiteral("Federació Catalana"), QStringLiteral("FCG"));
+    addFederation(QStringLiteral("Sense sigles"), QString());
+    auto w = open();
+    QStringList opened;
+    w->openTerritorial = [&](Form7&, const QString& name, const QString& abbreviation) {
+        opened << name + QLatin1Char('/') + abbreviation;
+    };
+    w->showList(ListFederations);
+    MasterListModel* m = w->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    const int logo = m->columnOf(QStringLiteral("Logo"));
+    const int name = m->columnOf(QStringLiteral("Federacio"));
+    w->federationClicked(m->index(0, name), false); // a single click on the name: nothing
+    EXPECT_TRUE(opened.isEmpty());
+    w->federationClicked(m->index(0, logo), false);
+    EXPECT_EQ(w->cursor()->column(), name);
+    w->federationClicked(m->index(1, name), true); // no abbreviation
+    w->federationClicked(m->index(0, name), true);
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("Federació Catalana/FCG"), QStringLiteral("Federació Catalana/FCG")}));
+}
+
+TEST_F(MasterListsWindowTest, ClosingRemovesRowsLeftWithoutAName)
+{
+    addFederation(QStringLiteral("Federació Catalana"), QStringLiteral("FCG"));
+    {
+        auto w = open();
+        w->showList(ListFederations);
+        w->MnuEditarAfegir_Click();
+        const int row = w->cursor()->row();
+        ASSERT_TRUE(w->model()->setData(w->model()->index(row, w->model()->columnOf(QStringLiteral("abre"))),
+                                        QStringLiteral("FX")));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Federacio")).toInt(), 3);
+        w->reject();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Federacio")).toInt(), 2);
+}
