@@ -211,7 +211,7 @@ TEST_F(EntryPanelTest, AValidatedRowIsLockedWhereScoresMayNotChange)
     ASSERT_EQ(focused(), panel->TxExp[0]);
     typeText(QStringLiteral("5"));
     ASSERT_EQ(prompter.asked().size(), 1);
-    EXPECT_EQ(prompter.asked()[0].title, QStringLiteral("Control of permissions"));
+    EXPECT_EQ(prompter.asked()[0].title, QStringLiteral("Control Modify"));
     EXPECT_TRUE(prompter.asked()[0].text.startsWith(QStringLiteral("IT DOESN'T HAVE PERMISSION")));
     EXPECT_EQ(panel->TxExp[0]->text(), QStringLiteral("05.000"));
     // Enter still walks the boxes.
