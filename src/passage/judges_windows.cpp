@@ -1,5 +1,7 @@
 #include "passage/judges_windows.h"
 
+#include "app/toolbar_pictures.h"
+
 #include "app/census.h"
 #include "app/window_place.h"
 #include "common/database.h"
@@ -144,17 +146,23 @@ Form14::Form14(const QString& caption, QWidget* parent) : QDialog(parent)
     }
     auto* layout = new QVBoxLayout(this);
     auto* StJutges = new QToolBar(this);
-    StJutges->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const QList<QPair<int, QString>> tools = {
-        {1, t(ptx::NewWord) + QLatin1Char(' ') + t(ptx::Judge)},
-        {2, t(ptx::Delete) + QLatin1Char(' ') + t(ptx::Judge)},
-        {4, t(ptx::SortListing)},
-        {6, t(ptx::DrawWord) + QLatin1Char(' ') + t(ptx::Judges)},
-        {8, t(ptx::Exit)}};
-    for (const auto& [button, text] : tools) {
+    StJutges->setObjectName(QStringLiteral("StJutges"));
+    StJutges->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    StJutges->setIconSize(QSize(24, 24));
+    struct Tool {
+        int button;
+        QString text;
+        const char* picture;
+    };
+    const QList<Tool> tools = {{1, t(ptx::NewWord) + QLatin1Char(' ') + t(ptx::Judge), "newjudge"},
+                               {2, t(ptx::Delete) + QLatin1Char(' ') + t(ptx::Judge), "deletejudge"},
+                               {4, t(ptx::SortListing), "order"},
+                               {6, t(ptx::DrawWord) + QLatin1Char(' ') + t(ptx::Judges), "draw"},
+                               {8, t(ptx::Exit), "exit"}};
+    for (const auto& [button, text, name] : tools) {
         if (button > 1)
             StJutges->addSeparator();
-        QAction* a = StJutges->addAction(withoutAccessKey(text));
+        QAction* a = StJutges->addAction(picture(QLatin1String(name)), withoutAccessKey(text));
         a->setToolTip(withoutAccessKey(text));
         connect(a, &QAction::triggered, this, [this, b = button] { StJutges_ButtonClick(b); });
         buttons_.insert(button, a);

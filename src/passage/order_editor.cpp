@@ -651,6 +651,12 @@ void OrderEditor::insertCarried(const CarriedEntry& e)
     }
 }
 
+void OrderEditor::reportProgress(qint64 done, qint64 total) const
+{
+    if (progress && total > 0)
+        progress(static_cast<int>(std::clamp<qint64>(done * 100 / total, 0, 100)));
+}
+
 void OrderEditor::RotarInsertar()
 {
     appendRow(OrderRow::rotation(RotacioActual));
@@ -682,8 +688,21 @@ void OrderEditor::runCompletion()
             start = i;
         }
     }
+    // The rows the completion will write, for the share done: per block with H lists and
+    // G gymnasts, G x H + H + H x H + 1.
+    qint64 expected = 0;
+    for (const auto& [from, to] : blocks) {
+        qint64 headers = 0, gymnasts = 0;
+        for (size_t i = from; i < to; ++i) {
+            headers += work[i].kind == OrderRowKind::List ? 1 : 0;
+            gymnasts += work[i].kind == OrderRowKind::Gymnast ? 1 : 0;
+        }
+        if (headers > 0)
+            expected += gymnasts * headers + headers + headers * headers + 1;
+    }
     clear();
     for (const auto& [from, to] : blocks) {
+        reportProgress(rowCount(), expected);
         LlistaAparells.clear();
         GrupAparell.clear();
         if (work[from].kind != OrderRowKind::Subdivision)
@@ -731,8 +750,10 @@ void OrderEditor::runCompletion()
             RotarComrovarDescans();
             RotarGrids();
             RotarInsertar();
+            reportProgress(rowCount(), expected);
         }
     }
+    reportProgress(1, 1);
     current_ = rows_.empty() ? -1 : 0;
     ControlGravar = 1;
 }
@@ -863,7 +884,9 @@ bool OrderEditor::GravarOrdreDePas()
                                             .arg(quotedColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
         int order = 0, subdivision = 0, list = 10;
         QString rotation;
+        qint64 walked = 0;
         for (const OrderRow& r : rows_) {
+            reportProgress(walked++, rowCount());
             switch (r.kind) {
             case OrderRowKind::Subdivision:
                 if (r.number >= 1 && r.number <= 20)
@@ -923,6 +946,7 @@ bool OrderEditor::GravarOrdreDePas()
             keptRows.set(k, cOrder, ++order);
         }
         keptRows.save(*db_);
+        reportProgress(1, 1);
 
         Statement marks2 = db_->prepare(QStringLiteral(
             "UPDATE Rot SET DosSalts = 1 WHERE Aparell = 1 AND Num = ? AND OrdrePas = "

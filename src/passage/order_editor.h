@@ -80,6 +80,10 @@ public:
     // leaves only her club, category and group: a place for a gymnast of her club.
     bool insertTeamSlots = false;
 
+    // Told the share done (0 to 100) while a save or an automatic completion runs, so that a
+    // window can show it; a callback must not change the editor.
+    std::function<void(int percent)> progress;
+
     // The subdivisions the grid does not use yet, in numeric order (the subdivision chooser).
     const QList<int>& freeSubdivisions() const { return freeSubdivisions_; }
     bool teamMode() const { return teamMode_; }
@@ -157,6 +161,7 @@ private:
     void RotarGrids();
     void RotarInsertar();
     void insertCarried(const CarriedEntry& e);
+    void reportProgress(qint64 done, qint64 total) const;
 
     Database* db_ = nullptr;
     OrderRows rows_;

@@ -1,5 +1,6 @@
 #include "passage/order_editor_window.h"
 
+#include "app/toolbar_pictures.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_state.h"
@@ -25,8 +26,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -59,7 +62,10 @@ Form21::Form21(const QString& caption, QWidget* parent) : QDialog(parent)
     QApplication::restoreOverrideCursor();
 }
 
-Form21::~Form21() = default;
+Form21::~Form21()
+{
+    editor_.progress = {};
+}
 
 void Form21::build(const QString& caption)
 {
@@ -70,14 +76,21 @@ void Form21::build(const QString& caption)
     auto* layout = new QVBoxLayout(this);
     StFormat = new QToolBar(this);
     StFormat->setObjectName(QStringLiteral("StFormat"));
-    StFormat->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const QList<QPair<int, int>> format = {{1, ptx::SaveCommand}, {2, ptx::ClearCommand}, {3, ptx::Delete},
-                                           {5, ptx::AutomaticCommand}, {7, ptx::DrawWord}, {8, ptx::Schedule},
-                                           {9, ptx::ControlWord}, {11, ptx::Close}};
-    for (const auto& [button, text] : format) {
+    StFormat->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    StFormat->setIconSize(QSize(24, 24));
+    struct Command {
+        int button;
+        int text;
+        const char* picture;
+    };
+    const QList<Command> format = {{1, ptx::SaveCommand, "save"},       {2, ptx::ClearCommand, "clear"},
+                                   {3, ptx::Delete, "delete"},          {5, ptx::AutomaticCommand, "automatic"},
+                                   {7, ptx::DrawWord, "draw"},          {8, ptx::Schedule, "schedule"},
+                                   {9, ptx::ControlWord, "check"},      {11, ptx::Close, "exit"}};
+    for (const auto& [button, text, name] : format) {
         if (button == 5 || button == 7 || button == 11)
             StFormat->addSeparator();
-        QAction* a = StFormat->addAction(t(text));
+        QAction* a = StFormat->addAction(picture(QLatin1String(name)), withoutAccessKey(t(text)));
         a->setToolTip(withoutAccessKey(t(text)));
         connect(a, &QAction::triggered, this, [this, b = button] { StFormat_ButtonClick(b); });
         formatButtons_.insert(button, a);
@@ -94,29 +107,92 @@ void Form21::build(const QString& caption)
     Lab4->setBuddy(TxNum);
     numberBox->addWidget(Lab4);
     numberBox->addWidget(TxNum);
+    numberBox->insertStretch(0);
     line->addLayout(numberBox);
+
+    BtNum = new QToolBar(this);
+    BtNum->setObjectName(QStringLiteral("BtNum"));
+    BtNum->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    BtNum->setIconSize(QSize(20, 20));
+    struct Insert {
+        int button;
+        QString text;
+        QString tip;
+        const char* picture;
+    };
+    const QList<Insert> inserts = {
+        {1, t(ptx::InsertWord), t(ptx::InsertWord) + QLatin1Char(' ') + t(ptx::Gymnast) + QStringLiteral(" Key: {Intro}"), "insert"},
+        {3, t(ptx::SearchWord), t(ptx::SearchWord) + QLatin1Char(' ') + t(ptx::Gymnast) + QStringLiteral(" Key: {+}"), "search"},
+        {4, QStringLiteral("Timing"), QStringLiteral("Timing"), "timing"},
+        {6, order_titles::listTitle(1), order_titles::listTitle(1).toUpper() + QStringLiteral(" Key: {q}"), "vault"},
+        {7, order_titles::listTitle(2), order_titles::listTitle(2).toUpper() + QStringLiteral(" Key: {w}"), "bars"},
+        {8, order_titles::listTitle(3), order_titles::listTitle(3).toUpper() + QStringLiteral(" Key: {a}"), "beam"},
+        {9, order_titles::listTitle(4), order_titles::listTitle(4).toUpper() + QStringLiteral(" Key: {s}"), "floor"},
+        {11, order_titles::listTitle(5), order_titles::listTitle(5).toUpper() + QStringLiteral(" Key: {z}"), "rest1"},
+        {12, order_titles::listTitle(6), order_titles::listTitle(6).toUpper() + QStringLiteral(" Key: {x}"), "rest2"},
+    };
+    for (const Insert& i : inserts) {
+        if (i.button == 6 || i.button == 11)
+            BtNum->addSeparator();
+        QAction* a = BtNum->addAction(picture(QLatin1String(i.picture)), i.text);
+        a->setToolTip(i.tip);
+        connect(a, &QAction::triggered, this, [this, b = i.button] { BtNum_ButtonClick(b); });
+        numberButtons_.insert(i.button, a);
+    }
+    // The captions "Apparatus" and "Rests" stand over their buttons.
+    auto* insertBox = new QVBoxLayout;
+    auto* insertLabels = new QHBoxLayout;
+    insertLabels->setSpacing(0);
+    auto buttonsWidth = [this](int from, int to) {
+        int w = 0;
+        for (auto it = numberButtons_.cbegin(); it != numberButtons_.cend(); ++it)
+            if (it.key() >= from && it.key() <= to)
+                if (QWidget* b = BtNum->widgetForAction(it.value()))
+                    w += b->sizeHint().width();
+        return w;
+    };
+    const int separator = BtNum->style()->pixelMetric(QStyle::PM_ToolBarSeparatorExtent, nullptr, BtNum);
+    auto* Lab3 = new QLabel(t(ptx::Apparatuses), this);
+    auto* Lab2 = new QLabel(t(ptx::RestsWord), this);
+    insertLabels->addSpacing(buttonsWidth(1, 4) + separator + BtNum->style()->pixelMetric(QStyle::PM_ToolBarItemMargin));
+    Lab3->setFixedWidth(buttonsWidth(6, 9) + separator);
+    insertLabels->addWidget(Lab3);
+    insertLabels->addWidget(Lab2);
+    insertLabels->addStretch();
+    insertBox->addLayout(insertLabels);
+    insertBox->addWidget(BtNum);
+    insertBox->insertStretch(0);
+    line->addLayout(insertBox);
 
     auto* subBox = new QVBoxLayout;
     auto* Lab5 = new QLabel(t(ptx::SubdivisionsWord), this);
     CbSub = new QComboBox(this);
     CbSub->setObjectName(QStringLiteral("CbSub"));
+    CbSub->setMinimumContentsLength(9);
+    CbSub->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     Lab5->setBuddy(CbSub);
     subBox->addWidget(Lab5);
     subBox->addWidget(CbSub);
+    subBox->insertStretch(0);
     line->addLayout(subBox);
     auto* rotBox = new QVBoxLayout;
     auto* Lab1 = new QLabel(t(ptx::RotationsWord), this);
     CbRot = new QComboBox(this);
     CbRot->setObjectName(QStringLiteral("CbRot"));
+    CbRot->setMinimumContentsLength(7);
+    CbRot->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     for (int r = 1; r <= 6; ++r)
         CbRot->addItem(order_titles::rotationEntry(r), r);
     Lab1->setBuddy(CbRot);
     rotBox->addWidget(Lab1);
     rotBox->addWidget(CbRot);
+    rotBox->insertStretch(0);
     line->addLayout(rotBox);
 
     auto* type = new QGroupBox(t(ptx::Competition), this);
-    auto* typeLayout = new QHBoxLayout(type);
+    auto* typeLayout = new QVBoxLayout(type);
+    typeLayout->setContentsMargins(6, 2, 6, 2);
+    typeLayout->setSpacing(0);
     OpTipus[0] = new QRadioButton(t(ptx::IndividualWord), type);
     OpTipus[1] = new QRadioButton(t(ptx::Team), type);
     typeLayout->addWidget(OpTipus[0]);
@@ -124,43 +200,6 @@ void Form21::build(const QString& caption)
     OpTipus[editor_.teamMode() ? 1 : 0]->setChecked(true);
     line->addWidget(type);
     layout->addLayout(line);
-    auto* insertBox = new QVBoxLayout;
-    auto* insertLabels = new QHBoxLayout;
-    insertLabels->addSpacing(twipsToPixels(2200));
-    insertLabels->addWidget(new QLabel(t(ptx::Apparatuses), this));
-    insertLabels->addStretch();
-    insertLabels->addWidget(new QLabel(t(ptx::RestsWord), this));
-    insertBox->addLayout(insertLabels);
-    BtNum = new QToolBar(this);
-    BtNum->setObjectName(QStringLiteral("BtNum"));
-    BtNum->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    struct Insert {
-        int button;
-        QString text;
-        QString tip;
-    };
-    const QList<Insert> inserts = {
-        {1, t(ptx::InsertWord), t(ptx::InsertWord) + QLatin1Char(' ') + t(ptx::Gymnast) + QStringLiteral(" Key: {Intro}")},
-        {3, t(ptx::SearchWord), t(ptx::SearchWord) + QLatin1Char(' ') + t(ptx::Gymnast) + QStringLiteral(" Key: {+}")},
-        {4, QStringLiteral("Timing"), QStringLiteral("Timing")},
-        {6, order_titles::listTitle(1), order_titles::listTitle(1).toUpper() + QStringLiteral(" Key: {q}")},
-        {7, order_titles::listTitle(2), order_titles::listTitle(2).toUpper() + QStringLiteral(" Key: {w}")},
-        {8, order_titles::listTitle(3), order_titles::listTitle(3).toUpper() + QStringLiteral(" Key: {a}")},
-        {9, order_titles::listTitle(4), order_titles::listTitle(4).toUpper() + QStringLiteral(" Key: {s}")},
-        {11, order_titles::listTitle(5), order_titles::listTitle(5).toUpper() + QStringLiteral(" Key: {z}")},
-        {12, order_titles::listTitle(6), order_titles::listTitle(6).toUpper() + QStringLiteral(" Key: {x}")},
-    };
-    for (const Insert& i : inserts) {
-        if (i.button == 6 || i.button == 11)
-            BtNum->addSeparator();
-        QAction* a = BtNum->addAction(i.text);
-        a->setToolTip(i.tip);
-        connect(a, &QAction::triggered, this, [this, b = i.button] { BtNum_ButtonClick(b); });
-        numberButtons_.insert(i.button, a);
-    }
-    insertBox->addWidget(BtNum);
-
-    layout->addLayout(insertBox);
 
     model_ = new OrderGridModel(editor_, this);
     GdRot = new QTableView(this);
@@ -187,6 +226,24 @@ void Form21::build(const QString& caption)
     GdRot->setColumnWidth(0, std::max(GdRot->columnWidth(0), first + 12));
     GdRot->setColumnWidth(1, std::max(GdRot->columnWidth(1), second + 12));
     layout->addWidget(GdRot, 1);
+    PnCent = new QProgressBar(this);
+    PnCent->setObjectName(QStringLiteral("PnCent"));
+    PnCent->setRange(0, 100);
+    PnCent->setTextVisible(false);
+    PnCent->setFixedHeight(PnCent->sizeHint().height() * 2 / 3);
+    // The bar keeps its room while hidden, so that the grid does not jump.
+    QSizePolicy keep = PnCent->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    PnCent->setSizePolicy(keep);
+    PnCent->hide();
+    layout->addWidget(PnCent);
+    editor_.progress = [this](int percent) {
+        if (!isVisible())
+            return;
+        PnCent->show();
+        PnCent->setValue(percent);
+        PnCent->repaint();
+    };
 
     setFixedSize(twipsToPixels(11025), twipsToPixels(7725));
     placeDialog(this);
@@ -270,6 +327,7 @@ void Form21::showCurrent()
 
 void Form21::refresh()
 {
+    PnCent->hide();
     filling_ = true;
     model_->refresh();
     filling_ = false;

@@ -11,6 +11,7 @@
 class QAction;
 class QComboBox;
 class QLineEdit;
+class QProgressBar;
 class QRadioButton;
 class QTableView;
 class QToolBar;
@@ -60,6 +61,7 @@ private:
     QRadioButton* OpTipus[2] = {nullptr, nullptr};
     QToolBar* StFormat = nullptr;
     QToolBar* BtNum = nullptr;
+    QProgressBar* PnCent = nullptr;
     QMap<int, QAction*> formatButtons_;
     QMap<int, QAction*> numberButtons_;
     QString caption_;

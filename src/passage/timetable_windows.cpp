@@ -1,5 +1,7 @@
 #include "passage/timetable_windows.h"
 
+#include "app/toolbar_pictures.h"
+
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/prompter.h"
@@ -7,6 +9,7 @@
 #include "common/texts.h"
 #include "common/units.h"
 #include "passage/order_editor.h"
+#include "passage/captions.h"
 #include "passage/passage_texts.h"
 
 #include <QComboBox>
@@ -14,8 +17,10 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableView>
@@ -206,17 +211,47 @@ void Horari::showEvent(QShowEvent* event)
 
 // --- InfoOrdre ---
 
+namespace {
+
+constexpr int nodePictureSize = 16;
+
+// The picture of a node of the timing tree: the parade, warm-up and awards nodes have their
+// own, a list node the picture of its apparatus or rest, the others a blank one so that the
+// columns of the node texts stay in line.
+QIcon nodePicture(const TimingNode& n)
+{
+    static const char* const lists[] = {"vault", "bars", "beam", "floor", "rest1", "rest2"};
+    const QChar kind = n.key.isEmpty() ? QChar() : n.key.at(0);
+    if (n.key.size() > 1 && n.key.at(1).isDigit()) {
+        if (kind == QLatin1Char('D'))
+            return picture(QStringLiteral("parade"));
+        if (kind == QLatin1Char('E'))
+            return picture(QStringLiteral("warmup"));
+        if (kind == QLatin1Char('P'))
+            return picture(QStringLiteral("awards"));
+        if (kind == QLatin1Char('A') && n.list >= 1 && n.list <= 6)
+            return picture(QLatin1String(lists[n.list - 1]));
+    }
+    QPixmap blank(nodePictureSize, nodePictureSize);
+    blank.fill(Qt::transparent);
+    return QIcon(blank);
+}
+
+} // namespace
+
 InfoOrdre::InfoOrdre(OrderEditor& editor, QWidget* parent) : QDialog(parent), editor_(editor)
 {
     setObjectName(QStringLiteral("InfoOrdre"));
     setWindowTitle(QStringLiteral("Timing"));
     auto* layout = new QVBoxLayout(this);
     auto* TbGrup = new QToolBar(this);
-    TbGrup->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    QAction* go = TbGrup->addAction(t(ptx::GoTo));
-    QAction* schedule = TbGrup->addAction(t(ptx::Schedule));
+    TbGrup->setObjectName(QStringLiteral("TbGrup"));
+    TbGrup->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    TbGrup->setIconSize(QSize(24, 24));
+    QAction* go = TbGrup->addAction(picture(QStringLiteral("goto")), t(ptx::GoTo));
+    QAction* schedule = TbGrup->addAction(picture(QStringLiteral("schedule")), t(ptx::Schedule));
     TbGrup->addSeparator();
-    QAction* exit = TbGrup->addAction(t(ptx::Exit));
+    QAction* exit = TbGrup->addAction(picture(QStringLiteral("exit")), withoutAccessKey(t(ptx::Exit)));
     go->setToolTip(t(ptx::GoTo));
     schedule->setToolTip(t(ptx::Schedule));
     exit->setToolTip(t(ptx::Exit));
@@ -239,11 +274,13 @@ InfoOrdre::InfoOrdre(OrderEditor& editor, QWidget* parent) : QDialog(parent), ed
     auto* header = new QWidget(this);
     header->setFixedHeight(QFontMetrics(font()).height() * 2 + 4);
     const int columns[] = {32, 40, 48, 59, 72};
-    const int left = pitch * 5 + 8;
+    // Every node line begins with its picture (a blank one where the node has none).
+    const int left = pitch * 5 + 8 + nodePictureSize + 4;
     for (int i = 0; i < 5; ++i) {
         auto* l = new QLabel(heads[i], header);
         l->setWordWrap(true);
-        l->setGeometry(left + pitch * columns[i] - pitch, 0, pitch * 8, header->height());
+        const int width = i + 1 < 5 ? columns[i + 1] - columns[i] : 14;
+        l->setGeometry(left + pitch * columns[i] - pitch, 0, pitch * width, header->height());
     }
     layout->addWidget(header);
 
@@ -251,6 +288,7 @@ InfoOrdre::InfoOrdre(OrderEditor& editor, QWidget* parent) : QDialog(parent), ed
     TrInfo->setHeaderHidden(true);
     TrInfo->setFont(fixed);
     TrInfo->setIndentation(pitch * 5);
+    TrInfo->setIconSize(QSize(nodePictureSize, nodePictureSize));
     layout->addWidget(TrInfo);
     connect(go, &QAction::triggered, this, [this] { goTo(); });
     connect(exit, &QAction::triggered, this, &QDialog::accept);
@@ -292,6 +330,7 @@ void InfoOrdre::OmpliArbre()
         QTreeWidgetItem* item = n.parent < 0 ? new QTreeWidgetItem(TrInfo)
                                              : new QTreeWidgetItem(items[static_cast<size_t>(n.parent)]);
         item->setText(0, n.text);
+        item->setIcon(0, nodePicture(n));
         item->setData(0, Qt::UserRole, static_cast<int>(items.size()));
         items.push_back(item);
     }

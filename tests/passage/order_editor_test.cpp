@@ -7,6 +7,8 @@
 #include "passage_fixture.h"
 #include "test_support.h"
 
+#include <algorithm>
+
 using namespace kta;
 using test::lists;
 using test::rowsOf;
@@ -76,6 +78,25 @@ TEST_F(OrderEditorTest, CompletesTheRotationsFromTheFirstOne)
     }
     // The names come from gim.
     EXPECT_EQ(e.row(3).name, "G11");
+}
+
+TEST_F(OrderEditorTest, CompletionAndSaveReportTheirShareDone)
+{
+    addNumbered({11, 12, 13, 21, 22, 31, 32, 41, 51, 52});
+    OrderEditor e = opened();
+    e.setRows(rowsOf({"S1", "R1", "L1", "11", "12", "L2", "21", "22", "S2", "R1", "L3", "31", "32", "L4", "41", "L5", "51", "52"}));
+    for (bool save : {false, true}) {
+        QList<int> told;
+        e.progress = [&](int percent) { told << percent; };
+        if (save)
+            ASSERT_TRUE(e.GravarOrdreDePas());
+        else
+            e.RotarNouAutomatic();
+        ASSERT_FALSE(told.isEmpty()) << save;
+        EXPECT_TRUE(std::is_sorted(told.begin(), told.end())) << save;
+        EXPECT_GE(told.front(), 0) << save;
+        EXPECT_EQ(told.back(), 100) << save;
+    }
 }
 
 TEST_F(OrderEditorTest, CompletionRulesByCase)

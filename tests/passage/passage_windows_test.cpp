@@ -7,6 +7,7 @@
 #include "passage/judges_windows.h"
 #include "passage/order_draw_window.h"
 #include "passage/order_editor_window.h"
+#include "passage/timetable_windows.h"
 #include "passage/passage_texts.h"
 #include "passage_fixture.h"
 #include "test_support.h"
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QTableView>
 #include <QTest>
+#include <QToolBar>
 
 using namespace kta;
 using test::lists;
@@ -84,6 +86,24 @@ TEST_F(PassageWindowsTest, TheEditorIsDrivenFromTheNumberBoxAndTheGrid)
     window.close();
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Rot").toInt(), 1);
     EXPECT_EQ(state().ActivacioOrganitzador, 1);
+}
+
+TEST_F(PassageWindowsTest, EveryToolbarButtonHasItsPictureAndTip)
+{
+    Form21 editor;
+    Form14 judges;
+    InfoOrdre timing(editor.editor());
+    for (QWidget* w : std::initializer_list<QWidget*>{&editor, &judges, &timing}) {
+        const QList<QToolBar*> bars = w->findChildren<QToolBar*>();
+        ASSERT_FALSE(bars.isEmpty()) << w->objectName().toStdString();
+        for (QToolBar* bar : bars)
+            for (QAction* a : bar->actions()) {
+                if (a->isSeparator())
+                    continue;
+                EXPECT_FALSE(a->icon().isNull()) << bar->objectName().toStdString() << " " << a->toolTip().toStdString();
+                EXPECT_FALSE(a->toolTip().isEmpty()) << bar->objectName().toStdString();
+            }
+    }
 }
 
 TEST_F(PassageWindowsTest, TheGymnastDialogStoresAndPlaces)
