@@ -252,24 +252,19 @@ HistoryLayout apparatusHistory(const ApparatusFields& f, bool points, bool point
 HistoryLayout allAroundHistory(int valueMode, bool points, bool pointsOrder, const QString& name)
 {
     using Role = HistoryColumn::Role;
-    static const QStringList scores{QStringLiteral("Salt"), QStringLiteral("Parale"), QStringLiteral("Barra"),
-                                    QStringLiteral("Terra")};
-    static const QStringList ranks{QStringLiteral("RanSal"), QStringLiteral("RanPar"), QStringLiteral("RanBar"),
-                                   QStringLiteral("RanTer")};
-    static const QStringList pointFields{QStringLiteral("PuntSal"), QStringLiteral("PuntPar"),
-                                         QStringLiteral("PuntBar"), QStringLiteral("PuntTer")};
-    static const QStringList suffixes{QStringLiteral("Sal"), QStringLiteral("Par"), QStringLiteral("Bar"),
-                                      QStringLiteral("Ter")};
-    const QStringList captions{Texts::get(rankText::Vault), Texts::get(rankText::Bars).left(5),
-                               Texts::get(rankText::Beam), Texts::get(rankText::Floor)};
-    const QStringList& values = valueMode == 1 ? ranks : valueMode == 2 ? pointFields : scores;
+    std::vector<ApparatusFields> apparatus; // vault, bars, beam, floor
+    for (int window = 4; window >= 1; --window)
+        apparatus.push_back(apparatusFields(window));
     HistoryLayout l;
     l << historyColumn(QStringLiteral("Competicio"), competitionsOf(name), points ? 3835 : 4545, Qt::AlignLeft,
                        Role::Competition)
       << historyColumn(QStringLiteral("Concurs"), Texts::get(rankText::ContestShort), 460, Qt::AlignLeft, Role::Plain);
-    for (int a = 0; a < 4; ++a)
-        l << historyColumn(values[a], captions[a], 600, Qt::AlignHCenter, Role::Value, false,
-                           (valueMode == 2 ? QStringLiteral("SiNoPunts") : QStringLiteral("SiNoNota")) + suffixes[a]);
+    for (const ApparatusFields& f : apparatus) {
+        const QString field = valueMode == 1 ? f.rank : valueMode == 2 ? f.points : f.historyScore;
+        const QString caption = f.caption == rankText::Bars ? Texts::get(f.caption).left(5) : Texts::get(f.caption);
+        l << historyColumn(field, caption, 600, Qt::AlignHCenter, Role::Value, false,
+                           valueMode == 2 ? f.pointsFlag : f.countedFlag);
+    }
     l << historyColumn(QStringLiteral("RanTot"), Texts::get(rankText::Ranking).left(3), 500, Qt::AlignHCenter,
                        Role::Rank)
       << historyColumn(QStringLiteral("Total"), Texts::get(rankText::Total), 800, Qt::AlignRight, Role::Value,
@@ -277,12 +272,13 @@ HistoryLayout allAroundHistory(int valueMode, bool points, bool pointsOrder, con
     if (points)
         l << historyColumn(QStringLiteral("PuntTot"), Texts::get(rankText::Points), 700, Qt::AlignRight, Role::Value,
                            pointsOrder, QStringLiteral("SiNoPuntsTotal"));
-    for (const QString& prefix : {QStringLiteral("SiNoNota"), QStringLiteral("SiNoPunts")}) {
-        if (prefix == QStringLiteral("SiNoPunts") && !points)
-            break;
-        for (const QString& suffix : suffixes)
-            l << flagColumn(prefix + suffix);
-        l << flagColumn(prefix + QStringLiteral("Total"));
+    for (const ApparatusFields& f : apparatus)
+        l << flagColumn(f.countedFlag);
+    l << flagColumn(QStringLiteral("SiNoNotaTotal"));
+    if (points) {
+        for (const ApparatusFields& f : apparatus)
+            l << flagColumn(f.pointsFlag);
+        l << flagColumn(QStringLiteral("SiNoPuntsTotal"));
     }
     return l;
 }
@@ -362,6 +358,19 @@ bool queryKind(FileKind k) { return k != FileKind::Competition; }
 
 } // namespace
 
+std::vector<Row> selectRows(Database& db, const QString& table, const QStringList& fields, const SqlCondition& where,
+                            const QString& orderBy)
+{
+    QStringList quoted;
+    for (const QString& f : fields)
+        quoted << Database::quoted(f);
+    QString sql = QStringLiteral("SELECT ") + quoted.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                  Database::quoted(table) + QStringLiteral(" WHERE ") + where.sql;
+    if (!orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + Database::quoted(orderBy);
+    return db.select(sql, where.values);
+}
+
 QVariant GymnastRankingList::value(int row, const QString& field) const
 {
     return rows_[static_cast<size_t>(row)].value(field);
@@ -370,13 +379,7 @@ QVariant GymnastRankingList::value(int row, const QString& field) const
 void GymnastRankingList::load(Database& db, const Selection& selection, const ListOptions& options)
 {
     options_ = options;
-    QStringList quoted;
-    for (const QString& f : fields())
-        quoted << Database::quoted(f);
-    const SqlCondition c = selection.sql();
-    rows_ = db.select(QStringLiteral("SELECT ") + quoted.join(QStringLiteral(", ")) + QStringLiteral(" FROM gim WHERE ") +
-                          c.sql,
-                      c.values);
+    rows_ = selectRows(db, QStringLiteral("gim"), fields(), selection.sql());
     sortRows();
 
     std::vector<WalkEntry> walk;
@@ -736,11 +739,12 @@ void computeTeamResults(Database& db, const ProgramState& s, const Selection& se
         throw DbError(DbErrorKind::Other, r.error);
 }
 
-void TeamRankingList::load(Database& db, const Selection& selection, FileKind kind, bool tieBreak, bool marks,
-                           int numGm)
+void TeamRankingList::load(Database& db, const Selection& selection, const ListOptions& options, int numGm)
 {
+    const FileKind kind = options.kind;
+    const bool tieBreak = options.tieBreak;
     kind_ = kind;
-    marks_ = marks && kind == FileKind::Competition;
+    marks_ = options.marks && kind == FileKind::Competition;
     const bool query = kind != FileKind::Competition;
     const bool pointsOrder = kind == FileKind::QueryWithPoints && orderMode_ == 2;
     QStringList fields{QStringLiteral("cognoms"), QStringLiteral("Club")};
@@ -758,13 +762,7 @@ void TeamRankingList::load(Database& db, const Selection& selection, FileKind ki
     } else {
         fields << QStringLiteral("PenEquip") << QStringLiteral("RanEquip") << QStringLiteral("QEquip");
     }
-    QStringList quoted;
-    for (const QString& f : fields)
-        quoted << Database::quoted(f);
-    const SqlCondition c = selection.sql();
-    std::vector<Row> rows = db.select(
-        QStringLiteral("SELECT ") + quoted.join(QStringLiteral(", ")) + QStringLiteral(" FROM gim WHERE ") + c.sql,
-        c.values);
+    std::vector<Row> rows = selectRows(db, QStringLiteral("gim"), fields, selection.sql());
     std::vector<SortKey> keys;
     if (pointsOrder)
         keys.push_back({SortKey::Kind::ValueDown, QStringLiteral("PuntEquipTotal")});

@@ -72,6 +72,11 @@ void defineRankingStyles(GridStyles& styles);
 
 // --- Lists ---
 
+// The fields of the rows of a table that meet a condition, read into memory (the fields from a
+// fixed list in the code). Throws DbError.
+std::vector<Row> selectRows(Database& db, const QString& table, const QStringList& fields, const SqlCondition& where,
+                            const QString& orderBy = {});
+
 struct RankingColumn {
     QString caption;
     int widthTwips = 0;
@@ -252,8 +257,9 @@ public:
     void setOrderMode(int mode) { orderMode_ = mode; }
 
     // Reads the rows of the teams of the selection (the team values already computed) and builds
-    // the lines. numGm: members shown per team. Throws DbError.
-    void load(Database& db, const Selection& selection, FileKind kind, bool tieBreak, bool marks, int numGm);
+    // the lines; of the options the file kind, the tie-breaks and the qualification marks count
+    // (the order is the list's own). numGm: members shown per team. Throws DbError.
+    void load(Database& db, const Selection& selection, const ListOptions& options, int numGm);
 
     int rowCount() const override { return static_cast<int>(lines_.size()); }
     int columnCount() const override { return 12; }

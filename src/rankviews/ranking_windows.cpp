@@ -441,21 +441,19 @@ void RankingWindow::history()
     if (row < 0 || row >= list().rowCount() || kind_ == FileKind::Competition || !hasHistory(row))
         return;
     const HistoryLayout layout = historyLayout(row);
-    QStringList quoted;
-    for (const HistoryColumn& c : layout)
-        quoted << Database::quoted(c.field);
-    const QString select = QStringLiteral("SELECT ") + quoted.join(QStringLiteral(", ")) + QStringLiteral(" FROM Notes WHERE ");
-    const QString tail = QStringLiteral(" = ? AND COALESCE(Exclou, 0) = 0 ORDER BY Competicio");
-    auto styler = [this, layout](int r, int c) {
-        return r < subModel_->rowCount() ? historyCellStyle(layout, subModel_->row(r), c) : QString();
-    };
     // Her competitions, by licence when she has one, else by name.
     const qint64 licence = valWhole<qint64>(list().text(row, licenceColumn()));
-    if (licence != 0)
-        showSubGrid(select + QStringLiteral("Licencia") + tail, {licence}, historyGridColumns(layout), styler);
-    else
-        showSubGrid(select + QStringLiteral("cognoms") + tail, {list().text(row, 1).trimmed()},
-                    historyGridColumns(layout), styler);
+    const SqlCondition her = licence != 0
+                                 ? SqlCondition{QStringLiteral("Licencia = ? AND COALESCE(Exclou, 0) = 0"), {licence}}
+                                 : SqlCondition{QStringLiteral("cognoms = ? AND COALESCE(Exclou, 0) = 0"),
+                                                {list().text(row, 1).trimmed()}};
+    QStringList fields;
+    for (const HistoryColumn& c : layout)
+        fields << c.field;
+    showSubGrid(QStringLiteral("Notes"), fields, her, QStringLiteral("Competicio"), historyGridColumns(layout),
+                [this, layout](int r, int c) {
+                    return r < subModel_->rowCount() ? historyCellStyle(layout, subModel_->row(r), c) : QString();
+                });
 }
 
 void RankingWindow::clicked(int column)
@@ -486,8 +484,8 @@ void RankingWindow::print()
     h.printRanking(this, printRequest());
 }
 
-void RankingWindow::showSubGrid(const QString& sql, const QVariantList& values, const QList<GridColumn>& columns,
-                                GridStyles::Styler styler)
+void RankingWindow::showSubGrid(const QString& table, const QStringList& fields, const SqlCondition& where,
+                                const QString& orderBy, const QList<GridColumn>& columns, GridStyles::Styler styler)
 {
     if (!db_)
         return;
@@ -496,7 +494,11 @@ void RankingWindow::showSubGrid(const QString& sql, const QVariantList& values, 
     defineRankingStyles(subModel_->styles());
     subModel_->styles().setStyler(std::move(styler));
     SgPen->setModel(subModel_);
-    subModel_->load(*db_, sql, values);
+    try {
+        subModel_->setRows(selectRows(*db_, table, fields, where, orderBy));
+    } catch (const DbError&) {
+        // an unreadable history shows empty
+    }
     applyGridColumns(SgPen);
     int shown = 0;
     for (const GridColumn& c : columns)
@@ -797,17 +799,15 @@ void Form16::setUp(Database& db)
 
 void Form16::load(Database& db)
 {
-    const ProgramState& s = state();
-    list_.load(db,
-               selection({kind() == FileKind::Competition ? BaseCondition::Teams : BaseCondition::QueryTeams, {}}),
-               kind(), s.OpcioDesempat, s.OpcioQualificacio, std::max<int>(s.OpcioNumGm, 1));
+    const int members = std::max<int>(state().OpcioNumGm, 1);
+    const Selection teams =
+        selection({kind() == FileKind::Competition ? BaseCondition::Teams : BaseCondition::QueryTeams, {}});
+    list_.load(db, teams, listOptions(), members);
     // In a query ranked by points where no team has points, the list goes by results.
     if (list_.orderMode() == 2 && list_.rowCount() > 0 && storedValueOrZero(list_.line(0).cells[3]) == 0) {
         list_.setOrderMode(1);
         orderAction->setEnabled(false);
-        list_.load(db,
-                   selection({BaseCondition::QueryTeams, {}}), kind(), s.OpcioDesempat, false,
-                   std::max<int>(s.OpcioNumGm, 1));
+        list_.load(db, teams, listOptions(), members);
     }
 }
 
@@ -846,8 +846,9 @@ void Form16::penalties()
                       twipsToPixels(970)};
     amount.alignment = Qt::AlignCenter;
     GridColumn description{QStringLiteral("descripcio"), QString(), twipsToPixels(5250)};
-    showSubGrid(QStringLiteral("SELECT VarPen, descripcio FROM PenEquip WHERE Club = ? COLLATE UNOCASE ORDER BY NumPen"),
-                {club}, {amount, description}, [](int, int column) {
+    showSubGrid(QStringLiteral("PenEquip"), {QStringLiteral("VarPen"), QStringLiteral("descripcio")},
+                {QStringLiteral("Club = ? COLLATE UNOCASE"), {club}}, QStringLiteral("NumPen"), {amount, description},
+                [](int, int column) {
                     return column == 0 ? QStringLiteral("RanTercerF") : QStringLiteral("NoNagreta");
                 });
 }

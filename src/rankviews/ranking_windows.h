@@ -120,9 +120,9 @@ protected:
     FileKind kind() const { return kind_; }
     bool pointsOrder() const { return pointsOrder_; }
     void setPointsOrder(bool on) { pointsOrder_ = on; }
-    // Shows the sub-grid under the current row with the rows of a query.
-    void showSubGrid(const QString& sql, const QVariantList& values, const QList<GridColumn>& columns,
-                     GridStyles::Styler styler);
+    // Shows the sub-grid under the current row with the rows of a table that meet a condition.
+    void showSubGrid(const QString& table, const QStringList& fields, const SqlCondition& where,
+                     const QString& orderBy, const QList<GridColumn>& columns, GridStyles::Styler styler);
     // The value mode of the list (0 scores or results, 1 ranks, 2 points); windows without
     // value modes keep 0.
     virtual int valueMode() const { return 0; }

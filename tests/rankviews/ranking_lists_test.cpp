@@ -233,7 +233,7 @@ TEST_F(RankingLists, TeamsSharePlacesShowTheirBestMembersAndTheirDifferences)
     gim(11, {{"cognoms", "Aula 1"}, {"Club", "Aula"}, {"ClasMillor", "028.750"}, {"EquipTot", "28.750"}});
     gim(12, {{"cognoms", "Zero 1"}, {"Club", "Zero"}, {"ClasMillor", "000.000"}});
     TeamRankingList list;
-    list.load(*db, all(BaseCondition::Teams), FileKind::Competition, false, false, 5);
+    list.load(*db, all(BaseCondition::Teams), {FileKind::Competition, false, false, false, 0}, 5);
     QStringList teams, labels;
     for (int r = 0; r < list.rowCount(); ++r)
         if (list.line(r).team) {
@@ -257,7 +257,7 @@ TEST_F(RankingLists, TeamsSharePlacesShowTheirBestMembersAndTheirDifferences)
     EXPECT_TRUE(list.chooseReference(aula));
     EXPECT_EQ(list.text(0, 8), QStringLiteral("+1.250"));
     // With tie-breaks on every team has its own place.
-    list.load(*db, all(BaseCondition::Teams), FileKind::Competition, true, false, 5);
+    list.load(*db, all(BaseCondition::Teams), {FileKind::Competition, false, true, false, 0}, 5);
     EXPECT_EQ(list.text(2, 0), QStringLiteral(" 2.-"));
 }
 

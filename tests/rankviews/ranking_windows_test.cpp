@@ -265,6 +265,41 @@ TEST_F(RankingWindows, AQueryShowsAGymnastsHistoryWithTheUncountedScoresGrey)
     }
 }
 
+TEST_F(RankingWindows, ATeamsPenaltiesOpenUnderItsRowAndOnlyWhereItHasSome)
+{
+    db->exec(QStringLiteral("UPDATE gim SET PenEquip = '00.500' WHERE Club = 'GAM'"));
+    insert(QStringLiteral("PenEquip"), {{"NumPen", "1"}, {"Club", "gam"}, {"VarPen", "00.300"}, {"descripcio", "Mallot"}});
+    insert(QStringLiteral("PenEquip"), {{"NumPen", "2"}, {"Club", "GAM"}, {"VarPen", "00.200"}, {"descripcio", "Retard"}});
+    insert(QStringLiteral("PenEquip"), {{"NumPen", "1"}, {"Club", "Egara"}, {"VarPen", "01.000"}, {"descripcio", "Altre"}});
+    Form16 window;
+    window.show();
+    int gam = -1, egara = -1;
+    const QList<QStringList> rows = window.rows();
+    for (int r = 0; r < rows.size(); ++r) {
+        if (rows[r].at(1) == QStringLiteral("GAM"))
+            gam = r;
+        if (rows[r].at(1) == QStringLiteral("Egara"))
+            egara = r;
+    }
+    ASSERT_GE(gam, 0);
+    ASSERT_GE(egara, 0);
+    EXPECT_EQ(rows[gam].at(7), QStringLiteral("0.500"));
+    // Egara has no deduction in its results: no penalty command on its row.
+    window.grid()->setCurrentIndex(window.model()->index(egara, 1));
+    EXPECT_FALSE(window.penaltyAction->isEnabled());
+    window.grid()->setCurrentIndex(window.model()->index(gam, 1));
+    ASSERT_TRUE(window.penaltyAction->isEnabled());
+    window.penalties();
+    ASSERT_TRUE(window.SgPen->isVisible());
+    auto* penalties = qobject_cast<RowListModel*>(window.SgPen->model());
+    ASSERT_TRUE(penalties);
+    ASSERT_EQ(penalties->rowCount(), 2);
+    EXPECT_EQ(penalties->value(0, QStringLiteral("descripcio")).toString(), QStringLiteral("Mallot"));
+    EXPECT_EQ(penalties->index(1, 0).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+    window.penalties();
+    EXPECT_FALSE(window.SgPen->isVisible());
+}
+
 TEST(GridClicks, EachColumnGivesOneCommand)
 {
     // The team grid of a competition: penalties and the difference are neighbouring columns.
