@@ -791,6 +791,10 @@ void Form2::TbManten_ButtonClick(int button)
         if (OrdrePasAlterat)
             RecalcularOrdredePas();
         openWindow(h.orderOfPassage);
+        // The order may have changed: the next performance is searched again, so that the
+        // next activation brings the entry to it.
+        if (h.orderOfPassage && entry_)
+            entry_->findNextPerformance();
         break;
     case 9: openWindow(h.teamPenalties); break;
     case 13: {

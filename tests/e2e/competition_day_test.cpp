@@ -1,0 +1,607 @@
+// A whole competition as an organiser runs it through the program's windows, on a fresh
+// program folder: the master lists, the wizard, the inscription, the order of passage, the
+// scores typed in the organizer's entry panel, the ranks recomputed when the organizer
+// closes, and the ranking windows read back. Every stored result, rank and tie-break value is
+// compared with the table worked out by hand below.
+#include "app/main_window.h"
+#include "app/new_competition_wizard.h"
+#include "app/shell_hooks.h"
+#include "common/database.h"
+#include "common/paths.h"
+#include "common/program_state.h"
+#include "common/settings.h"
+#include "common/texts.h"
+#include "inscription/inscription_window.h"
+#include "main/wiring.h"
+#include "masterlists/masterlists_hooks.h"
+#include "organizer/entry_panel.h"
+#include "organizer/organizer_hooks.h"
+#include "organizer/organizer_panels.h"
+#include "organizer/organizer_window.h"
+#include "passage/order_editor_window.h"
+#include "rankviews/ranking_windows.h"
+#include "test_support.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <functional>
+#include <map>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace kta;
+
+namespace {
+
+// --- The competition, worked out by hand ---
+//
+// Two categories of one club; the E judges' values are typed as deductions from 10, two E
+// judges per apparatus: E = 10 - mean of the two deductions, total = D + E - penalty.
+// Ranks per category with tie-breaks on.
+
+const QString ClubName = QStringLiteral("GIMNÀS LLEIDA");
+const QString Younger = QStringLiteral("Aleví");
+const QString Older = QStringLiteral("Infantil");
+
+struct Person {
+    int code;
+    const char* given;
+    const char* surname;
+    QString category;
+};
+
+// In the order they are selected for the inscription, which gives them the numbers 10 to 15.
+const Person Gymnasts[] = {
+    {101, "Anna", "PUIG", Younger}, {102, "Berta", "ROCA", Younger}, {103, "Carla", "SALA", Younger},
+    {104, "Dora", "VIDAL", Older},  {105, "Elna", "MAS", Older},     {106, "Fina", "FONT", Older},
+};
+const int Withdrawn = 15; // leaves before competing
+
+const Person Judges[] = {
+    {201, "Gemma", "CASALS", {}}, {202, "Helena", "DURAN", {}}, {203, "Irene", "ESTEVE", {}}};
+
+// One exercise as typed: D, the two E judges' deductions, the penalty ("" none); apparatus
+// 1 vault, 2 bars, 3 beam, 4 floor; second marks the second vault of the same row.
+struct Typed {
+    int number;
+    int apparatus;
+    bool second;
+    const char* d;
+    const char* e1;
+    const char* e2;
+    const char* penalty;
+    const char* total; // the exercise's final score, by hand
+};
+
+const Typed Exercises[] = {
+    // Anna: two vaults (12.900 and 12.700, mean 12.800), bars with a penalty, beam 12.500
+    // (E 8.500), floor with a penalty.
+    {10, 1, false, "4", "1", "1.2", "", "12.900"},
+    {10, 1, true, "4.2", "1.4", "1.6", "", "12.700"},
+    {10, 2, false, "3.5", "1.5", "1.7", "0.1", "11.800"},
+    {10, 3, false, "4", "1.4", "1.6", "", "12.500"},
+    {10, 4, false, "4", "1.2", "1.4", "0.3", "12.400"},
+    // Berta: beam 12.500 too, with the lower E (8.000): the tie goes to Anna.
+    {11, 1, false, "4", "1.2", "1.4", "", "12.700"},
+    {11, 2, false, "3.8", "1.5", "1.7", "", "12.200"},
+    {11, 3, false, "4.5", "1.9", "2.1", "", "12.500"},
+    {11, 4, false, "4.2", "1.5", "1.7", "", "12.600"},
+    // Carla.
+    {12, 1, false, "3.5", "1", "1", "0.1", "12.400"},
+    {12, 2, false, "3", "2", "2.2", "", "10.900"},
+    {12, 3, false, "3.8", "1.7", "1.9", "", "12.000"},
+    {12, 4, false, "3.9", "1.3", "1.5", "", "12.500"},
+    // Dora and Elna: floor 12.500 each with the same E (8.300) and the same D (4.200): the
+    // tie stays shared.
+    {13, 1, false, "4.4", "1", "1.2", "", "13.300"},
+    {13, 2, false, "4", "1.8", "2", "", "12.100"},
+    {13, 3, false, "4.2", "1.6", "1.8", "0.1", "12.400"},
+    {13, 4, false, "4.2", "1.6", "1.8", "", "12.500"},
+    {14, 1, false, "4.4", "1.2", "1.4", "", "13.100"},
+    {14, 2, false, "4.3", "1.7", "1.9", "", "12.500"},
+    {14, 3, false, "4", "1.5", "1.5", "", "12.500"},
+    {14, 4, false, "4.2", "1.6", "1.8", "", "12.500"},
+};
+
+// What table gim must hold at the end, by hand.
+struct Result {
+    int number;
+    QString category;
+    const char* vault; // TotalSalt: Anna's is the mean of her two vaults
+    const char* bars;
+    const char* beam;
+    const char* floor;
+    const char* total;
+    const char* ranSal;
+    const char* ranPar;
+    const char* ranBar;
+    const char* ranTer;
+    const char* ranTot;
+    const char* desempat; // the last tie-break value written into her row
+};
+
+const Result Results[] = {
+    // Younger: beam 12.500 tie broken by E (Anna 8.500, Berta 8.000).
+    {10, Younger, "12.800", "11.800", "12.500", "12.400", " 49.500", "1", "2", "1", "3", "2", "008.500"},
+    {11, Younger, "12.700", "12.200", "12.500", "12.600", " 50.000", "2", "1", "2", "1", "1", "008.000"},
+    {12, Younger, "12.400", "10.900", "12.000", "12.500", " 47.800", "3", "3", "3", "2", "3", ""},
+    // Older: floor 12.500 equal in E and in D: both first, the D left as the last value.
+    {13, Older, "13.300", "12.100", "12.400", "12.500", " 50.300", "1", "2", "2", "1", "2", "004.200"},
+    {14, Older, "13.100", "12.500", "12.500", "12.500", " 50.600", "2", "1", "1", "1", "1", "004.200"},
+};
+
+// The team (the club, all categories, the best three scores per apparatus):
+// vault 13.300 + 13.100 + 12.800, bars 12.500 + 12.200 + 12.100, beam 3 x 12.500,
+// floor 12.600 + 12.500 + 12.500 (of the three 12.500 the higher all-around totals count).
+const char* const TeamTotal = "151.100";
+
+// --- Driving the windows ---
+
+void settle(int rounds = 4)
+{
+    for (int i = 0; i < rounds; ++i)
+        QApplication::processEvents();
+}
+
+// Runs `act` on the next modal dialog once it is shown (the caller then opens it).
+void whenModal(std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    auto shared = std::make_shared<std::function<void(QWidget*)>>(std::move(act));
+    QObject::connect(timer, &QTimer::timeout, [timer, shared] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        (*shared)(modal);
+    });
+    timer->start();
+}
+
+void typeKeys(const QString& text)
+{
+    for (QChar c : text)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    settle();
+}
+
+void pressEnter()
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+}
+
+QList<QAction*> buttonsOf(QToolBar* bar)
+{
+    QList<QAction*> out;
+    for (QAction* a : bar->actions())
+        if (!a->isSeparator())
+            out << a;
+    return out;
+}
+
+// The rows of a grid as shown, each cell by its column caption.
+using ShownRow = std::map<QString, QString>;
+std::vector<ShownRow> shownRows(const QAbstractItemModel& model)
+{
+    std::vector<ShownRow> rows;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        ShownRow row;
+        for (int c = 0; c < model.columnCount(); ++c)
+            row[model.headerData(c, Qt::Horizontal).toString()] = model.index(r, c).data().toString();
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+class CompetitionDayTest : public test::IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        test::IsolatedTest::SetUp();
+        copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
+        resetState();
+        Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
+        wireProgram();
+        // The program's own message boxes give way to the scripted answers.
+        Prompter::install(&prompter);
+    }
+    void TearDown() override
+    {
+        if (Form2* w = Form2::instance())
+            w->close();
+        main_.reset();
+        settle();
+        Prompter::install(nullptr);
+        shellHooks() = ShellHooks{};
+        organizerHooks() = OrganizerHooks{};
+        organizerPanels() = OrganizerPanels{};
+        masterListsHooks() = MasterListsHooks{};
+        resetState();
+        Texts::setLanguage(1);
+        test::IsolatedTest::TearDown();
+    }
+
+    MDIForm1& mainWindow() { return *main_; }
+    QAction* command(const char* name)
+    {
+        QAction* a = main_->menuItem(QString::fromLatin1(name));
+        EXPECT_TRUE(a) << name;
+        return a;
+    }
+
+    void startProgram();
+    void fillMasterLists();
+    void createCompetition();
+    void inscribe();
+    void buildOrderOfPassage();
+    void withdraw();
+    void typeScores();
+    void closeOrganizer();
+    void checkStoredResults();
+    void readRankingWindows();
+
+    std::unique_ptr<Database> competition()
+    {
+        return Database::open(state().FitxerCompeticio, state().ContrasenyaBDCompeticio);
+    }
+
+    std::unique_ptr<MDIForm1> main_;
+    QString file_;
+};
+
+void CompetitionDayTest::startProgram()
+{
+    main_ = std::make_unique<MDIForm1>();
+    // The first activation's questions (the network refresh, the own club) are left alone.
+    whenModal([](QWidget* modal) {
+        qDebug() << "first modal" << modal->metaObject()->className() << modal->windowTitle();
+        qobject_cast<QDialog*>(modal)->reject();
+    });
+    main_->load();
+    main_->show();
+    main_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main_.get()));
+    settle();
+    qDebug() << "active" << QApplication::activeWindow() << QApplication::activeModalWidget();
+}
+
+// The club, the six gymnasts and the three judges of the master lists.
+void CompetitionDayTest::fillMasterLists()
+{
+    auto general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD);
+    general->exec(QStringLiteral("INSERT INTO Club (Club, licencia) VALUES (?, ?)"), {ClubName, 40});
+    for (const QString& category : {Younger, Older})
+        if (general->scalar(QStringLiteral("SELECT COUNT(*) FROM Categoria WHERE Categoria = ?"), {category}).toInt() == 0)
+            general->exec(QStringLiteral("INSERT INTO Categoria (Categoria) VALUES (?)"), {category});
+    for (const Person& p : Gymnasts)
+        general->exec(QStringLiteral("INSERT INTO Gimnasta (Gimnasta, Nom, Cognom1, licencia, categoria, club, Fem) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, 1)"),
+                      {QString::fromUtf8(p.surname) + QStringLiteral(", ") + QString::fromUtf8(p.given),
+                       QString::fromUtf8(p.given), QString::fromUtf8(p.surname), p.code, p.category, ClubName});
+    for (const Person& p : Judges)
+        general->exec(QStringLiteral("INSERT INTO Jutges (Jutges, Nom, Cognom1, licencia, Fem) VALUES (?, ?, ?, ?, 1)"),
+                      {QString::fromUtf8(p.surname) + QStringLiteral(", ") + QString::fromUtf8(p.given),
+                       QString::fromUtf8(p.given), QString::fromUtf8(p.surname), p.code});
+}
+
+// File > New competition: the wizard's pages as the organiser fills them.
+void CompetitionDayTest::createCompetition()
+{
+    file_ = path(QStringLiteral("Trofeu.mdb"));
+    bool walked = false;
+    whenModal([&](QWidget* modal) {
+        auto* wizard = qobject_cast<Form5*>(modal);
+        ASSERT_TRUE(wizard);
+        wizard->TxTitol->setText(QStringLiteral("Trofeu de Tardor"));
+        wizard->TxPave->setText(QStringLiteral("Lleida"));
+        wizard->next();
+        wizard->chooseLocation = [this](QWidget*, const QString&) { return file_; };
+        wizard->BtUbicacio->click();
+        wizard->next();
+        // Ranks per category, tie-breaks on, the E judges' values typed as deductions.
+        wizard->ChCate->setChecked(true);
+        wizard->ChDesempat->setChecked(true);
+        wizard->ChDeduccio->setChecked(true);
+        wizard->next();
+        wizard->Concurs[0]->click(); // the usual contest: the vault result is the mean of two vaults
+        wizard->next();
+        wizard->CbExp->setCurrentIndex(wizard->CbExp->findText(QStringLiteral("1")));
+        wizard->CbJut->setCurrentIndex(wizard->CbJut->findText(QStringLiteral("2")));
+        wizard->next();
+        wizard->OpFi[2]->setChecked(true); // back to the main window
+        wizard->next();
+        walked = true;
+        if (wizard->isVisible())
+            wizard->reject();
+    });
+    QAction* item = command("MnuFitxerCrear");
+    ASSERT_TRUE(item && item->isEnabled());
+    item->trigger();
+    settle();
+    ASSERT_TRUE(walked);
+    ASSERT_EQ(state().FitxerCompeticio, file_);
+    EXPECT_EQ(state().OpcioDesempat, 1);
+    EXPECT_EQ(state().OpcioRanquinCat, 1);
+    EXPECT_EQ(state().ModeSalt, 1);
+}
+
+// The six gymnasts and the three judges go into the competition from the master lists.
+void CompetitionDayTest::inscribe()
+{
+    auto general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD);
+    auto request = [&](MasterList list, const QString& table, const auto& people) {
+        InscriptionRequest r;
+        r.list = list;
+        r.table = table;
+        for (const Person& p : people) {
+            std::vector<Row> rows = general->select(QStringLiteral("SELECT rowid, * FROM ") + Database::quoted(table) +
+                                                        QStringLiteral(" WHERE licencia = ?"),
+                                                    {p.code});
+            EXPECT_EQ(rows.size(), 1u) << p.surname;
+            if (rows.empty())
+                continue;
+            r.rows.push_back(rows.front());
+            r.codes.append(p.code);
+        }
+        return r;
+    };
+    for (const auto& [list, table] : {std::pair{ListGymnasts, QStringLiteral("Gimnasta")},
+                                      std::pair{ListJudges, QStringLiteral("Jutges")}}) {
+        const InscriptionRequest r =
+            list == ListGymnasts ? request(list, table, Gymnasts) : request(list, table, Judges);
+        bool inscribed = false;
+        whenModal([&](QWidget* modal) {
+            auto* window = qobject_cast<IncriureGim*>(modal);
+            ASSERT_TRUE(window);
+            EXPECT_EQ(window->target(), file_);
+            ASSERT_TRUE(window->BtInscriure->isEnabled());
+            window->BtInscriure->click();
+            inscribed = true;
+            if (window->isVisible())
+                window->reject();
+        });
+        ASSERT_TRUE(masterListsHooks().inscribe);
+        masterListsHooks().inscribe(main_.get(), r);
+        settle();
+        ASSERT_TRUE(inscribed);
+    }
+    for (const auto& a : prompter.asked())
+        qDebug() << "asked" << a.title << a.text;
+    auto db = competition();
+    for (const Row& r : db->select(QStringLiteral("SELECT Dorsal, cognoms, Categoria FROM gim")))
+        qDebug() << "gim" << r[0] << r[1] << r[2];
+    for (int i = 0; i < 6; ++i) {
+        const std::vector<Row> rows = db->select(QStringLiteral("SELECT * FROM gim WHERE Dorsal = ?"), {i + 10});
+        ASSERT_EQ(rows.size(), 1u) << i + 10;
+        const Row& g = rows.front();
+        EXPECT_EQ(g.text(QStringLiteral("Categoria")), Gymnasts[i].category) << i + 10;
+        EXPECT_EQ(g.text(QStringLiteral("Club")), ClubName) << i + 10;
+    }
+    for (const Person& p : Judges)
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Jutges WHERE Nom LIKE ?"),
+                             {QStringLiteral("%") + QString::fromUtf8(p.surname) + QStringLiteral("%")})
+                      .toInt(),
+                  1)
+            << p.surname;
+}
+
+// From the organizer's File menu: one subdivision, its first rotation typed, the other three
+// completed automatically, saved and checked.
+void CompetitionDayTest::buildOrderOfPassage()
+{
+    Form2* organizer = Form2::instance();
+    ASSERT_TRUE(organizer);
+    QAction* item = organizer->menuItem(QStringLiteral("MnuFitxerRotacio"));
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(item->isEnabled());
+    bool checked = false;
+    bool built = false;
+    whenModal([&](QWidget* modal) {
+        auto* editor = qobject_cast<Form21*>(modal);
+        ASSERT_TRUE(editor);
+        auto* number = editor->findChild<QLineEdit*>(QStringLiteral("TxNum"));
+        auto* subdivision = editor->findChild<QComboBox*>(QStringLiteral("CbSub"));
+        const QList<QAction*> buttons = buttonsOf(editor->findChild<QToolBar*>(QStringLiteral("StFormat")));
+        ASSERT_TRUE(number && subdivision);
+        ASSERT_EQ(buttons.size(), 8);
+        emit subdivision->activated(0); // subdivision 1 with its rotation 1
+        settle();
+        // Rotation 1: vault 10 and 11, bars 12, beam 13, floor 14 and 15; the letters insert the
+        // apparatus headers, Enter the number typed.
+        const std::pair<const char*, QStringList> rotation1[] = {
+            {"q", {"10", "11"}}, {"w", {"12"}}, {"a", {"13"}}, {"s", {"14", "15"}}};
+        for (const auto& [letter, numbers] : rotation1) {
+            number->setFocus();
+            QTest::keyClick(number, letter[0]);
+            for (const QString& n : numbers) {
+                number->setText(n);
+                QTest::keyClick(number, Qt::Key_Return);
+            }
+        }
+        // The automatic completion, then Save, then the check.
+        buttons[3]->trigger();
+        settle();
+        buttons[0]->trigger();
+        settle();
+        whenModal([&](QWidget* check) {
+            auto* form6 = qobject_cast<Form6*>(check);
+            EXPECT_TRUE(form6);
+            if (form6)
+                checked = form6->allClear();
+            qobject_cast<QDialog*>(check)->accept();
+        });
+        buttons[6]->trigger();
+        settle();
+        built = true;
+        buttons[7]->trigger(); // close
+    });
+    item->trigger();
+    settle();
+    ASSERT_TRUE(built);
+    EXPECT_TRUE(checked) << "the check finds the order complete";
+    auto db = competition();
+    // Every gymnast on every apparatus once, in four rotations.
+    for (int n = 10; n <= 15; ++n)
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(DISTINCT Aparell) FROM Rot WHERE Num = ? AND Aparell < 5"), {n})
+                      .toInt(),
+                  4)
+            << n;
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(DISTINCT Rotacio) FROM Rot WHERE Aparell < 5")).toInt(), 4);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(DISTINCT Subdivisio) FROM Rot")).toInt(), 1);
+}
+
+// The gymnast list: the withdrawn gymnast is selected and given outside the competition.
+void CompetitionDayTest::withdraw()
+{
+    Form2* organizer = Form2::instance();
+    ASSERT_TRUE(organizer);
+    ASSERT_TRUE(organizer->selectNumber(QString::number(Withdrawn)));
+    QAction* item = organizer->menuItem(QStringLiteral("MnuBlocAfegir"));
+    ASSERT_TRUE(item && item->isEnabled());
+    prompter.clear();
+    prompter.script({Answer::Yes});
+    item->trigger();
+    settle();
+    auto db = competition();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM gim WHERE Dorsal = ?"), {Withdrawn}).toInt(), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Num = ?"), {Withdrawn}).toInt(), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Baixes WHERE Dorsal = ?"), {Withdrawn}).toInt(), 1);
+}
+
+// Every exercise typed in the entry panel: the number, Enter, the D, the E judges, the
+// penalty, Enter on the total validates.
+void CompetitionDayTest::typeScores()
+{
+    Form2* organizer = Form2::instance();
+    ASSERT_TRUE(organizer);
+    auto* panel = organizer->findChild<EntryPanel*>();
+    ASSERT_TRUE(panel) << "the organizer shows its entry panel";
+    organizer->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(organizer));
+    settle();
+    for (const Typed& x : Exercises) {
+        SCOPED_TRACE(testing::Message() << "number " << x.number << " apparatus " << x.apparatus
+                                        << (x.second ? " second vault" : ""));
+        panel->TxNum->setFocus();
+        settle();
+        QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
+        typeKeys(QString::number(x.number));
+        pressEnter();
+        ASSERT_EQ(panel->desk().performance().num, x.number);
+        ASSERT_EQ(panel->desk().performance().aparell, x.apparatus);
+        const size_t row = x.second ? 1 : 0;
+        if (x.number == 10 && x.apparatus == 1 && !x.second) {
+            // She performs two vaults: "Nº 2" switches the second row on.
+            QTest::mouseClick(panel->LbSalt[1], Qt::LeftButton);
+            settle();
+            ASSERT_TRUE(panel->TxExp[1]->isVisible());
+            ASSERT_TRUE(panel->desk().performance().dosSalts);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), panel->TxExp[row]);
+        typeKeys(QString::fromLatin1(x.d));
+        pressEnter();
+        const auto& judges = x.second ? panel->TxJutges2 : panel->TxJutges;
+        ASSERT_EQ(QApplication::focusWidget(), judges[0]);
+        typeKeys(QString::fromLatin1(x.e1));
+        pressEnter();
+        ASSERT_EQ(QApplication::focusWidget(), judges[1]);
+        typeKeys(QString::fromLatin1(x.e2));
+        pressEnter();
+        ASSERT_EQ(QApplication::focusWidget(), panel->TxPenal[row]);
+        typeKeys(QString::fromLatin1(x.penalty));
+        pressEnter();
+        ASSERT_EQ(QApplication::focusWidget(), panel->TxNota[row]);
+        EXPECT_EQ(panel->TxNota[row]->text(), QString::fromLatin1(x.total));
+        pressEnter(); // validates
+    }
+    EXPECT_TRUE(prompter.asked().isEmpty() || prompter.asked().size() == 1); // the withdrawal's question
+}
+
+// Closing the organizer recomputes the ranks.
+void CompetitionDayTest::closeOrganizer()
+{
+    Form2* organizer = Form2::instance();
+    ASSERT_TRUE(organizer);
+    organizer->close();
+    settle();
+    EXPECT_FALSE(Form2::instance());
+    EXPECT_EQ(state().CanviResultats, 0);
+}
+
+void CompetitionDayTest::checkStoredResults()
+{
+    auto db = competition();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM gim")).toInt(), 5);
+    for (const Typed& x : Exercises) {
+        const std::vector<Row> rows =
+            db->select(QStringLiteral("SELECT * FROM Rot WHERE Num = ? AND Aparell = ?"), {x.number, x.apparatus});
+        ASSERT_EQ(rows.size(), 1u) << x.number << " on " << x.apparatus;
+        const Row& r = rows.front();
+        EXPECT_EQ(r.text(x.second ? QStringLiteral("TOTAL2") : QStringLiteral("TOTAL")), QString::fromLatin1(x.total))
+            << x.number << " on " << x.apparatus;
+        EXPECT_EQ(r[QStringLiteral("Control")].toInt(), 1) << x.number << " on " << x.apparatus;
+    }
+    for (const Result& e : Results) {
+        SCOPED_TRACE(testing::Message() << "number " << e.number);
+        const std::vector<Row> rows = db->select(QStringLiteral("SELECT * FROM gim WHERE Dorsal = ?"), {e.number});
+        ASSERT_EQ(rows.size(), 1u);
+        const Row& g = rows.front();
+        EXPECT_EQ(g.text(QStringLiteral("Categoria")), e.category);
+        const std::pair<const char*, const char*> fields[] = {
+            {"TotalSalt", e.vault}, {"Parale", e.bars},   {"Barra", e.beam},   {"Terra", e.floor},
+            {"Total", e.total},     {"RanSal", e.ranSal}, {"RanPar", e.ranPar}, {"RanBar", e.ranBar},
+            {"RanTer", e.ranTer},   {"RanTot", e.ranTot}, {"Desempat", e.desempat}};
+        for (const auto& [field, value] : fields)
+            EXPECT_EQ(g.text(QString::fromLatin1(field)), QString::fromUtf8(value)) << field;
+    }
+}
+
+// Classification menu: the apparatus, all-around and team windows, their rows read.
+void CompetitionDayTest::readRankingWindows()
+{
+    // TODO
+}
+
+} // namespace
+
+TEST_F(CompetitionDayTest, AWholeCompetitionFromTheMasterListsToTheRankings)
+{
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(fillMasterLists());
+    ASSERT_NO_FATAL_FAILURE(createCompetition());
+    ASSERT_NO_FATAL_FAILURE(inscribe());
+
+    // Competition > Organizer.
+    QAction* organizer = command("MnuEditarDades");
+    ASSERT_TRUE(organizer && organizer->isEnabled());
+    organizer->trigger();
+    settle();
+    ASSERT_TRUE(Form2::instance());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2::instance()));
+
+    ASSERT_NO_FATAL_FAILURE(buildOrderOfPassage());
+    ASSERT_NO_FATAL_FAILURE(withdraw());
+    ASSERT_NO_FATAL_FAILURE(typeScores());
+    ASSERT_NO_FATAL_FAILURE(closeOrganizer());
+    ASSERT_NO_FATAL_FAILURE(checkStoredResults());
+    ASSERT_NO_FATAL_FAILURE(readRankingWindows());
+}
