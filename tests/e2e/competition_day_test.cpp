@@ -5,6 +5,7 @@
 // compared with the table worked out by hand below.
 #include "app/main_window.h"
 #include "app/new_competition_wizard.h"
+#include "app/own_club.h"
 #include "app/shell_hooks.h"
 #include "common/database.h"
 #include "common/paths.h"
@@ -38,6 +39,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -198,20 +200,6 @@ QList<QAction*> buttonsOf(QToolBar* bar)
     return out;
 }
 
-// The rows of a grid as shown, each cell by its column caption.
-using ShownRow = std::map<QString, QString>;
-std::vector<ShownRow> shownRows(const QAbstractItemModel& model)
-{
-    std::vector<ShownRow> rows;
-    for (int r = 0; r < model.rowCount(); ++r) {
-        ShownRow row;
-        for (int c = 0; c < model.columnCount(); ++c)
-            row[model.headerData(c, Qt::Horizontal).toString()] = model.index(r, c).data().toString();
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 class CompetitionDayTest : public test::IsolatedTest {
 protected:
     void SetUp() override
@@ -257,7 +245,6 @@ protected:
     void typeScores();
     void closeOrganizer();
     void checkStoredResults();
-    void readRankingWindows();
 
     std::unique_ptr<Database> competition()
     {
@@ -271,9 +258,11 @@ protected:
 void CompetitionDayTest::startProgram()
 {
     main_ = std::make_unique<MDIForm1>();
-    // The first activation's questions (the network refresh, the own club) are left alone.
-    whenModal([](QWidget* modal) {
-        qDebug() << "first modal" << modal->metaObject()->className() << modal->windowTitle();
+    // The first activation on a fresh program folder shows the own club's card, which the
+    // organiser closes.
+    bool ownClubShown = false;
+    whenModal([&](QWidget* modal) {
+        ownClubShown = qobject_cast<MeuEquip*>(modal) != nullptr;
         qobject_cast<QDialog*>(modal)->reject();
     });
     main_->load();
@@ -281,7 +270,7 @@ void CompetitionDayTest::startProgram()
     main_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main_.get()));
     settle();
-    qDebug() << "active" << QApplication::activeWindow() << QApplication::activeModalWidget();
+    EXPECT_TRUE(ownClubShown);
 }
 
 // The club, the six gymnasts and the three judges of the master lists.
@@ -384,11 +373,7 @@ void CompetitionDayTest::inscribe()
         settle();
         ASSERT_TRUE(inscribed);
     }
-    for (const auto& a : prompter.asked())
-        qDebug() << "asked" << a.title << a.text;
     auto db = competition();
-    for (const Row& r : db->select(QStringLiteral("SELECT Dorsal, cognoms, Categoria FROM gim")))
-        qDebug() << "gim" << r[0] << r[1] << r[2];
     for (int i = 0; i < 6; ++i) {
         const std::vector<Row> rows = db->select(QStringLiteral("SELECT * FROM gim WHERE Dorsal = ?"), {i + 10});
         ASSERT_EQ(rows.size(), 1u) << i + 10;
@@ -498,40 +483,55 @@ void CompetitionDayTest::typeScores()
     organizer->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(organizer));
     settle();
-    for (const Typed& x : Exercises) {
-        SCOPED_TRACE(testing::Message() << "number " << x.number << " apparatus " << x.apparatus
-                                        << (x.second ? " second vault" : ""));
-        panel->TxNum->setFocus();
-        settle();
-        QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
-        typeKeys(QString::number(x.number));
-        pressEnter();
-        ASSERT_EQ(panel->desk().performance().num, x.number);
-        ASSERT_EQ(panel->desk().performance().aparell, x.apparatus);
-        const size_t row = x.second ? 1 : 0;
-        if (x.number == 10 && x.apparatus == 1 && !x.second) {
-            // She performs two vaults: "Nº 2" switches the second row on.
-            QTest::mouseClick(panel->LbSalt[1], Qt::LeftButton);
+    // Each gymnast is called by her number as many times as she has exercises: each call
+    // brings her next performance not yet validated, in the order of passage.
+    for (const Result& gymnast : Results) {
+        const int number = gymnast.number;
+        const auto count = std::count_if(std::begin(Exercises), std::end(Exercises),
+                                         [&](const Typed& x) { return x.number == number; });
+        for (int call = 0; call < count; ++call) {
+            SCOPED_TRACE(testing::Message() << "number " << number << ", call " << call + 1);
+            panel->TxNum->setFocus();
             settle();
-            ASSERT_TRUE(panel->TxExp[1]->isVisible());
-            ASSERT_TRUE(panel->desk().performance().dosSalts);
+            QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
+            typeKeys(QString::number(number));
+            pressEnter();
+            ASSERT_EQ(panel->desk().performance().num, number);
+            const int apparatus = panel->desk().performance().aparell;
+            const bool second = panel->desk().performance().control == 2;
+            const auto x = std::find_if(std::begin(Exercises), std::end(Exercises), [&](const Typed& e) {
+                return e.number == number && e.apparatus == apparatus && e.second == second;
+            });
+            ASSERT_NE(x, std::end(Exercises)) << "apparatus " << apparatus << (second ? ", second vault" : "");
+            const size_t row = second ? 1 : 0;
+            const bool twoVaults = std::any_of(std::begin(Exercises), std::end(Exercises), [&](const Typed& e) {
+                return e.number == number && e.second;
+            });
+            if (apparatus == 1 && twoVaults && !second) {
+                // She performs two vaults: "Nº 2" switches the second row on.
+                ASSERT_TRUE(panel->LbSalt[1]->isVisible());
+                QTest::mouseClick(panel->LbSalt[1], Qt::LeftButton);
+                settle();
+                ASSERT_TRUE(panel->TxExp[1]->isVisible());
+                ASSERT_TRUE(panel->desk().performance().dosSalts);
+            }
+            ASSERT_EQ(QApplication::focusWidget(), panel->TxExp[row]);
+            typeKeys(QString::fromLatin1(x->d));
+            pressEnter();
+            const auto& judges = second ? panel->TxJutges2 : panel->TxJutges;
+            ASSERT_EQ(QApplication::focusWidget(), judges[0]);
+            typeKeys(QString::fromLatin1(x->e1));
+            pressEnter();
+            ASSERT_EQ(QApplication::focusWidget(), judges[1]);
+            typeKeys(QString::fromLatin1(x->e2));
+            pressEnter();
+            ASSERT_EQ(QApplication::focusWidget(), panel->TxPenal[row]);
+            typeKeys(QString::fromLatin1(x->penalty));
+            pressEnter();
+            ASSERT_EQ(QApplication::focusWidget(), panel->TxNota[row]);
+            EXPECT_EQ(panel->TxNota[row]->text(), QString::fromLatin1(x->total));
+            pressEnter(); // validates
         }
-        ASSERT_EQ(QApplication::focusWidget(), panel->TxExp[row]);
-        typeKeys(QString::fromLatin1(x.d));
-        pressEnter();
-        const auto& judges = x.second ? panel->TxJutges2 : panel->TxJutges;
-        ASSERT_EQ(QApplication::focusWidget(), judges[0]);
-        typeKeys(QString::fromLatin1(x.e1));
-        pressEnter();
-        ASSERT_EQ(QApplication::focusWidget(), judges[1]);
-        typeKeys(QString::fromLatin1(x.e2));
-        pressEnter();
-        ASSERT_EQ(QApplication::focusWidget(), panel->TxPenal[row]);
-        typeKeys(QString::fromLatin1(x.penalty));
-        pressEnter();
-        ASSERT_EQ(QApplication::focusWidget(), panel->TxNota[row]);
-        EXPECT_EQ(panel->TxNota[row]->text(), QString::fromLatin1(x.total));
-        pressEnter(); // validates
     }
     EXPECT_TRUE(prompter.asked().isEmpty() || prompter.asked().size() == 1); // the withdrawal's question
 }
@@ -575,12 +575,6 @@ void CompetitionDayTest::checkStoredResults()
     }
 }
 
-// Classification menu: the apparatus, all-around and team windows, their rows read.
-void CompetitionDayTest::readRankingWindows()
-{
-    // TODO
-}
-
 } // namespace
 
 TEST_F(CompetitionDayTest, AWholeCompetitionFromTheMasterListsToTheRankings)
@@ -603,5 +597,4 @@ TEST_F(CompetitionDayTest, AWholeCompetitionFromTheMasterListsToTheRankings)
     ASSERT_NO_FATAL_FAILURE(typeScores());
     ASSERT_NO_FATAL_FAILURE(closeOrganizer());
     ASSERT_NO_FATAL_FAILURE(checkStoredResults());
-    ASSERT_NO_FATAL_FAILURE(readRankingWindows());
 }
