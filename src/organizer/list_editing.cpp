@@ -1,6 +1,7 @@
 // The organizer's gymnast list as an editor: adding, the checks of a changed cell with the
 // copies kept in the order of passage, deleting, renumbering, withdrawals, and the scores
 // typed in the result cells.
+#include "common/paths.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/row_table_model.h"
@@ -13,6 +14,7 @@
 #include "organizer/list_windows.h"
 #include "scoring/gymnast_results.h"
 
+#include <QAction>
 #include <QApplication>
 #include <algorithm>
 #include <QItemSelectionModel>
@@ -330,6 +332,124 @@ void Form2::RecalcularOrdredePas()
     } catch (const DbError&) {
         // the sequence keeps its gaps; it is tried again at the next print or closing
     }
+}
+
+ListEditContext Form2::editContext() const
+{
+    ListEditContext c;
+    c.role = settings_.role;
+    c.scoresLocked = settings_.bloqueigNotes;
+    const QAction* add = items_.value(QStringLiteral("MnuEditarAfegir"));
+    c.addEnabled = add == nullptr || add->isEnabled();
+    if (const QAction* toggle = manten_.value(11)) {
+        c.entryTogglePressed = toggle->isChecked();
+        c.entryToggleEnabled = toggle->isEnabled();
+    }
+    return c;
+}
+
+void Form2::cellRefused(const QModelIndex& index, CellAccess access)
+{
+    if (access == CellAccess::LockedScore) {
+        ask().error(t(ControlModify), Texts::join({t(NoPermission).toUpper(), t(AskControl)}));
+    } else if (access == CellAccess::OpenEntryPanel) {
+        // A result typed with the list maximised: the entry panel opens on the row's gymnast.
+        QAction* toggle = manten_.value(11);
+        if (toggle && toggle->isEnabled() && !toggle->isChecked()) {
+            list_->setCurrentIndex(index);
+            toggle->setChecked(true);
+            TbManten_ButtonClick(11);
+        }
+    }
+}
+
+void Form2::moveToNextResult(int row, int column)
+{
+    int next = column;
+    for (int i = 0; i < 5; ++i) {
+        next = nextResultColumn(next);
+        if (!list_->isColumnHidden(next))
+            break;
+    }
+    list_->setCurrentIndex(model_->index(row, next));
+}
+
+bool Form2::takeFromMasterList(int row, const QString& licence)
+{
+    ProgramState& s = state();
+    MasterGymnast g;
+    LicenceLookup found = LicenceLookup::NotInMasterLists;
+    try {
+        auto general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), s.ContrasenyaBD, Database::Mode::ReadOnly);
+        found = lookUpLicence(*general, *db_, licence.toLongLong(), model_->value(row, ColLicence).toLongLong(), &g);
+    } catch (const DbError& e) {
+        ask().error(t(ControlCodes), e.message());
+        return true;
+    }
+    // The typing of the row is abandoned unless the gymnast is taken.
+    auto abandon = [&] {
+        if (model_->isNewRow(row) || model_->isRowDirty(row))
+            model_->revertRow(row);
+    };
+    switch (found) {
+    case LicenceLookup::NotInMasterLists:
+        ask().warning(t(ControlCodes), t(NoGymnastWithCode));
+        abandon();
+        return true;
+    case LicenceLookup::SameLicence:
+        abandon();
+        return true;
+    case LicenceLookup::AlreadyHere:
+        ask().error(t(ControlCodes), t(CodeAlreadyHere));
+        abandon();
+        return true;
+    case LicenceLookup::Found:
+        break;
+    }
+    try {
+        const qint64 key = model_->isNewRow(row) ? -1 : model_->rowKey(row);
+        if (nameTaken(*db_, g.name, key)) {
+            ask().error(t(ControlOfName), t(TheGymnast) + QLatin1Char(' ') + g.name + QLatin1Char(' ') + t(AlreadyInCompetition));
+            abandon();
+            return true;
+        }
+        auto text = [](const QString& v) { return v.isEmpty() ? QVariant() : QVariant(v); };
+        model_->setValue(row, ColName, g.name);
+        model_->setValue(row, ColCategory, text(g.category));
+        model_->setValue(row, ColBirth, text(g.birthDate));
+        model_->setValue(row, ColClub, text(g.club));
+        model_->setValue(row, ColFed, text(g.fed));
+        model_->setValue(row, ColLicence, g.licence);
+        if (model_->value(row, ColNumber).toInt() == 0) {
+            const int n = nextFreeNumber(*db_, s.SeguentDorsal);
+            model_->setValue(row, ColNumber, n);
+            s.SeguentDorsal = static_cast<qint16>(n + 1);
+        }
+    } catch (const DbError& e) {
+        ask().error(t(ControlCodes), e.message());
+        abandon();
+        return true;
+    }
+    // As the Down key does: the row is written and the list moves on.
+    model_->submit();
+    const int next = std::min(row + 1, model_->rowCount() - 1);
+    if (next >= 0)
+        list_->setCurrentIndex(model_->index(next, ColName));
+    return true;
+}
+
+void Form2::readPickLists()
+{
+    const ProgramState& s = state();
+    // Only where the gymnasts' identity may be typed do the three cells offer their lists.
+    const QAction* add = items_.value(QStringLiteral("MnuEditarAfegir"));
+    pickListsOn_ = settings_.role < 3 && !settings_.bloqueigNotes && (add == nullptr || add->isEnabled());
+    std::unique_ptr<Database> general;
+    try {
+        general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), s.ContrasenyaBD, Database::Mode::ReadOnly);
+    } catch (const DbError&) {
+    }
+    picks_ = PickLists::read(general.get(), *db_, s.TextCap);
 }
 
 void Form2::openListWindow(int which)

@@ -13,6 +13,8 @@
 #include "organizer/organizer_texts.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -39,6 +41,55 @@ GridColumn column(const char* field, int caption, int widthTwips, bool visible =
     c.visible = visible;
     return c;
 }
+
+// The team and federation cells of the coaches window are chosen from lists; the initials
+// and the licence are never typed.
+class CoachCells : public QStyledItemDelegate {
+public:
+    CoachCells(QStringList clubs, QList<QPair<QString, QString>> federations, QObject* parent)
+        : QStyledItemDelegate(parent), clubs_(std::move(clubs)), federations_(std::move(federations))
+    {
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (index.column() == 0)
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        if (index.column() != 1 && index.column() != 2)
+            return nullptr;
+        auto* box = new QComboBox(parent);
+        if (index.column() == 1)
+            box->addItems(clubs_);
+        else
+            for (const auto& [name, initials] : federations_)
+                box->addItem(name, initials);
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* box = qobject_cast<QComboBox*>(editor))
+            box->setCurrentIndex(box->findText(index.data(Qt::EditRole).toString()));
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        auto* box = qobject_cast<QComboBox*>(editor);
+        if (!box) {
+            QStyledItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        if (box->currentIndex() < 0 || box->currentText() == index.data(Qt::EditRole).toString())
+            return;
+        model->setData(index, box->currentText(), Qt::EditRole);
+        // A federation picked brings its initials.
+        if (index.column() == 2)
+            model->setData(index.siblingAtColumn(3), box->currentData(), Qt::EditRole);
+    }
+
+private:
+    QStringList clubs_;
+    QList<QPair<QString, QString>> federations_;
+};
 
 } // namespace
 
@@ -190,6 +241,37 @@ Entrena::Entrena(Database& db, const QString& caption, QWidget* parent)
                                this);
     model_->setOrder(QStringLiteral("\"Equip\" COLLATE UNOCASE"));
     finish(0);
+    // The teams of the competition's gymnasts and the marked federations of the master lists.
+    QStringList clubs;
+    QList<QPair<QString, QString>> federations;
+    try {
+        for (const Row& r : db.select(QStringLiteral("SELECT \"Club\" FROM gim WHERE \"Club\" <> '' GROUP BY \"Club\" ORDER BY \"Club\"")))
+            clubs << r[0].toString();
+        auto general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD, Database::Mode::ReadOnly);
+        for (const Row& r : general->select(QStringLiteral("SELECT \"Federacio\", \"abre\" FROM Federacio WHERE \"Federacio\" <> '' "
+                                                          "AND \"selec\" <> 0 AND \"Federacio\" <> ? ORDER BY \"Federacio\""),
+                                            {state().TextCap}))
+            federations << qMakePair(r[0].toString(), r[1].toString());
+    } catch (const DbError&) {
+        // the lists stay as far as they were read
+    }
+    grid_->setItemDelegate(new CoachCells(clubs, federations, grid_));
+}
+
+bool Entrena::eventFilter(QObject* watched, QEvent* event)
+{
+    // Delete or Backspace empties a team or federation cell (the federation with its initials).
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        const QModelIndex at = grid_->currentIndex();
+        if ((k->key() == Qt::Key_Delete || k->key() == Qt::Key_Backspace) && at.isValid() && at.column() >= 1 && at.column() <= 3) {
+            model_->setValue(at.row(), at.column(), QVariant());
+            if (at.column() == 2)
+                model_->setValue(at.row(), 3, QVariant());
+            return true;
+        }
+    }
+    return TableWindow::eventFilter(watched, event);
 }
 
 QString Entrena::tooltip(int button) const

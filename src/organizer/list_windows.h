@@ -52,6 +52,7 @@ protected:
     QString tooltip(int button) const override;
     QString deleteQuestion(const QList<int>& rows) const override;
     void checkCell(CellEdit& edit) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // Groups of the competition; the reserved "none" row is hidden and its names refused.

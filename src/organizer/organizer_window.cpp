@@ -274,6 +274,26 @@ void Form2::buildRegions()
     list_->setAlternatingRowColors(false);
     list_->verticalHeader()->setDefaultSectionSize(px(255));
     list_->installEventFilter(this);
+    cells_ = new ListCellDelegate(list_);
+    cells_->access = [this](const QModelIndex& i) {
+        return cellAccess(i.column(), editContext(), !model_->value(i.row(), i.column()).toString().trimmed().isEmpty());
+    };
+    cells_->refused = [this](const QModelIndex& i, CellAccess a) { cellRefused(i, a); };
+    cells_->pickList = [this](int column) -> QStringList {
+        if (!pickListsOn_)
+            return {};
+        if (column == ColCategory)
+            return picks_.categories;
+        if (column == ColClub)
+            return picks_.clubs;
+        if (column == ColGroup)
+            return picks_.groups;
+        return {};
+    };
+    cells_->numberInNameCell = [this](const QModelIndex& i, const QString& n) { return takeFromMasterList(i.row(), n); };
+    cells_->resultEntered = [this](const QModelIndex& i) { moveToNextResult(i.row(), i.column()); };
+    cells_->clubFed = [this](const QString& club) { return picks_.clubFed.value(club); };
+    list_->setItemDelegate(cells_);
     middle->addWidget(list_, 1);
 
     sideHost_ = new QWidget(central);
@@ -649,6 +669,7 @@ void Form2::activate()
         if (entry_)
             entry_->activate(tag);
         OCULTARLLISTAT();
+        readPickLists();
         if (entry_ && entry_->numberBoxShown())
             entry_->focusNumberBox();
         else
@@ -1132,6 +1153,14 @@ void Form2::onListKey(QKeyEvent* key, bool& handled)
         const int row = model_->rowOfKey(s.SeleccioFiles.at(p));
         if (row >= 0)
             list_->setCurrentIndex(model_->index(row, 0));
+        handled = true;
+        return;
+    }
+    // Enter in a result cell moves to the next result cell.
+    const QModelIndex current = list_->currentIndex();
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && current.isValid() &&
+        current.column() >= ColVault1 && current.column() <= ColFloor) {
+        moveToNextResult(current.row(), current.column());
         handled = true;
     }
 }

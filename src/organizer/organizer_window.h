@@ -6,6 +6,7 @@
 
 #include "common/database.h"
 #include "organizer/gymnast_list.h"
+#include "organizer/list_cells.h"
 #include "organizer/organizer_captions.h"
 #include "organizer/organizer_hooks.h"
 #include "organizer/organizer_panels.h"
@@ -133,6 +134,12 @@ private:
     void recomputeRowResults(int row, int column, const QString& newValue);
     void openListWindow(int which);
     void onListKey(QKeyEvent* key, bool& handled);
+    // Typing in the list's cells (list_editing.cpp).
+    ListEditContext editContext() const;
+    void cellRefused(const QModelIndex& index, CellAccess access);
+    bool takeFromMasterList(int row, const QString& licence);
+    void moveToNextResult(int row, int column);
+    void readPickLists();
 
     QPointer<QWidget> mainWindow_;
     std::unique_ptr<Database> db_;
@@ -173,6 +180,9 @@ private:
     QString webServiceTried_;     // the password and network type the web service was last tried with
     int previousRow_ = -1;        // PosicioAnterior
     bool withdrawing_ = false;    // BaixaEnCurs
+    ListCellDelegate* cells_ = nullptr;
+    PickLists picks_;
+    bool pickListsOn_ = false;    // the category, team and group cells offer their lists
 };
 
 } // namespace kta

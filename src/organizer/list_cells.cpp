@@ -1,0 +1,227 @@
+#include "organizer/list_cells.h"
+
+#include "common/database.h"
+#include "organizer/gymnast_list.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPersistentModelIndex>
+
+namespace kta {
+
+namespace {
+
+bool isResultColumn(int column) { return column >= ColVault1 && column <= ColFloor; }
+
+const char* const IndexProperty = "listIndex";
+
+QPersistentModelIndex editorIndex(const QObject* editor)
+{
+    return editor->property(IndexProperty).value<QPersistentModelIndex>();
+}
+
+bool isNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+} // namespace
+
+CellAccess cellAccess(int column, const ListEditContext& c, bool cellHasValue)
+{
+    if (column == ColTotal)
+        return CellAccess::Refused;
+    if (isResultColumn(column)) {
+        if (c.entryTogglePressed)
+            return CellAccess::Refused;
+        if (c.scoresLocked && cellHasValue)
+            return CellAccess::LockedScore;
+        if (c.entryToggleEnabled)
+            return CellAccess::OpenEntryPanel;
+        return CellAccess::Edit;
+    }
+    if (column > ColTotal)
+        return CellAccess::Edit;
+    if (c.role > 2 || c.scoresLocked || !c.addEnabled || c.entryTogglePressed)
+        return CellAccess::Refused;
+    return CellAccess::Edit;
+}
+
+std::optional<QChar> typedInCell(int column, const QString& text, QChar typed)
+{
+    if (typed == QLatin1Char('\'') && column != ColNumber && column != ColBirth && !isResultColumn(column) && column != ColTotal)
+        return QChar(0x00B4);
+    if (column == ColNumber) {
+        if (typed.isDigit() && text.size() < 4)
+            return typed;
+        return std::nullopt;
+    }
+    if (column == ColBirth) {
+        if (typed.isDigit())
+            return typed;
+        if (!text.isEmpty() && !text.endsWith(QLatin1Char('/')))
+            return QLatin1Char('/');
+        return std::nullopt;
+    }
+    if (isResultColumn(column)) {
+        if (typed.isDigit())
+            return typed;
+        if (typed == QLatin1Char(',') || typed == QLatin1Char('.')) {
+            if (text.isEmpty() || text.contains(QLatin1Char('.')))
+                return std::nullopt;
+            return QLatin1Char('.');
+        }
+        return std::nullopt;
+    }
+    if (column == ColTotal)
+        return std::nullopt;
+    return typed;
+}
+
+int nextResultColumn(int column)
+{
+    return column >= ColFloor || column < ColVault1 ? ColVault1 : column + 1;
+}
+
+PickLists PickLists::read(Database* masterLists, Database& competition, const QString& textCap)
+{
+    PickLists p;
+    if (masterLists) {
+        try {
+            for (const auto& r : masterLists->select(QStringLiteral("SELECT \"Categoria\" FROM Categoria WHERE \"Selec\" <> 0 AND \"Fem\" <> 0 "
+                                                                   "AND \"Categoria\" <> ? ORDER BY \"Categoria\""),
+                                                    {textCap}))
+                if (!r[0].toString().isEmpty())
+                    p.categories << r[0].toString();
+            for (const auto& r : masterLists->select(QStringLiteral("SELECT \"Club\", \"Fed\" FROM Club WHERE \"selec\" <> 0 AND \"Fem\" <> 0 "
+                                                                   "AND \"Club\" <> ? ORDER BY \"Club\""),
+                                                    {textCap})) {
+                const QString club = r[0].toString();
+                if (club.isEmpty())
+                    continue;
+                p.clubs << club;
+                p.clubFed.insert(club, r[1].toString());
+            }
+        } catch (const DbError&) {
+            // without the master lists the cells are typed
+        }
+    }
+    try {
+        for (const auto& r : competition.select(QStringLiteral("SELECT \"Grup\" FROM Grups WHERE \"Grup\" <> '' AND \"Grup\" <> ? "
+                                                               "ORDER BY \"Grup\""),
+                                                {textCap}))
+            p.groups << r[0].toString();
+    } catch (const DbError&) {
+    }
+    return p;
+}
+
+QWidget* ListCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    const CellAccess a = access ? access(index) : CellAccess::Edit;
+    if (a != CellAccess::Edit) {
+        if (refused) {
+            // Shown once the view is done with the key or click that asked for the editor.
+            const QPersistentModelIndex at(index);
+            auto call = refused;
+            QMetaObject::invokeMethod(const_cast<ListCellDelegate*>(this), [call, at, a] { call(at, a); }, Qt::QueuedConnection);
+        }
+        return nullptr;
+    }
+    const QStringList picks = pickList ? pickList(index.column()) : QStringList();
+    QWidget* editor = nullptr;
+    if (!picks.isEmpty()) {
+        auto* box = new QComboBox(parent);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->addItems(picks);
+        editor = box;
+    } else {
+        auto* line = new QLineEdit(parent);
+        line->setFrame(false);
+        line->installEventFilter(const_cast<ListCellDelegate*>(this));
+        editor = line;
+    }
+    editor->setProperty(IndexProperty, QVariant::fromValue(QPersistentModelIndex(index)));
+    return editor;
+}
+
+void ListCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    const QString value = index.data(Qt::EditRole).toString();
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+        const int at = box->findText(value);
+        box->setCurrentIndex(at);
+        box->setEditText(value);
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        line->setText(value);
+    }
+}
+
+void ListCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    QString text;
+    if (auto* box = qobject_cast<QComboBox*>(editor))
+        text = box->currentText();
+    else if (auto* line = qobject_cast<QLineEdit*>(editor))
+        text = line->text();
+    if (text == index.data(Qt::EditRole).toString())
+        return;
+    model->setData(index, text, Qt::EditRole);
+    // A team picked brings its federation along (when the change was taken).
+    if (index.column() == ColClub && clubFed && index.data(Qt::EditRole).toString() == text) {
+        const QString fed = clubFed(text);
+        if (!fed.isEmpty())
+            model->setData(index.siblingAtColumn(ColFed), fed, Qt::EditRole);
+    }
+}
+
+bool ListCellDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* line = qobject_cast<QLineEdit*>(watched);
+    if (!line || event->type() != QEvent::KeyPress)
+        return QStyledItemDelegate::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QPersistentModelIndex index = editorIndex(line);
+    const int column = index.column();
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (column == ColName && isNumber(line->text()) && numberInNameCell && numberInNameCell(index, line->text().trimmed())) {
+            emit closeEditor(line, QAbstractItemDelegate::RevertModelCache);
+            return true;
+        }
+        if (isResultColumn(column)) {
+            emit commitData(line);
+            emit closeEditor(line, QAbstractItemDelegate::NoHint);
+            if (resultEntered && index.isValid())
+                resultEntered(index);
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+    const QString typed = key->text();
+    if (typed.size() != 1 || !typed.at(0).isPrint() || (key->modifiers() & Qt::ControlModifier))
+        return QStyledItemDelegate::eventFilter(watched, event);
+    QString text = line->text();
+    if (line->hasSelectedText())
+        text.remove(line->selectionStart(), line->selectedText().size());
+    const std::optional<QChar> put = typedInCell(column, text, typed.at(0));
+    if (!put) {
+        QApplication::beep();
+        return true;
+    }
+    if (*put != typed.at(0)) {
+        line->insert(QString(*put));
+        return true;
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+} // namespace kta

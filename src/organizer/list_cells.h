@@ -1,0 +1,81 @@
+#pragma once
+// Typing in the cells of the organizer's gymnast list: which cells may be typed into on this
+// computer, which characters each column takes, the pick lists of the category, team and
+// group columns, and the cell editor that applies all of it.
+
+#include <QHash>
+#include <QStringList>
+#include <QStyledItemDelegate>
+#include <functional>
+#include <optional>
+
+namespace kta {
+
+class Database;
+
+// What the list may do on this computer right now.
+struct ListEditContext {
+    int role = 0;                  // 3: apparatus computer
+    bool scoresLocked = false;     // validated scores may not be changed
+    bool addEnabled = true;        // the new-gymnast command is available
+    bool entryTogglePressed = false;  // the entry panel is shown beside the list
+    bool entryToggleEnabled = false;  // a performance can be scored in the entry panel
+};
+
+enum class CellAccess {
+    Edit,            // the cell is typed into
+    Refused,         // nothing happens
+    LockedScore,     // a validated score under the lock: the lock message is shown
+    OpenEntryPanel,  // a result typed with the list maximised goes to the entry panel
+};
+
+// Whether a cell of the list may be typed into (cellHasValue: the cell holds a text).
+CellAccess cellAccess(int column, const ListEditContext& context, bool cellHasValue);
+
+// A character typed into a cell whose text (without the selected part) is `text`: the
+// character that goes in, or nothing (a beep). The number takes at most four digits; the birth
+// date takes digits and "/" (any other key becomes "/", never first nor after another "/");
+// a result takes digits and one point ("," becomes "."), never first; the total takes nothing;
+// an apostrophe becomes "´" elsewhere.
+std::optional<QChar> typedInCell(int column, const QString& text, QChar typed);
+
+// The next result column after Enter in a result cell: 6 to 7, ... 10 back to 6.
+int nextResultColumn(int column);
+
+// The pick lists of the list's category, team and group columns: categories and teams of the
+// master lists (marked and for women, without the "none" entry), the teams' federation
+// initials, and the competition's groups.
+struct PickLists {
+    QStringList categories, clubs, groups;
+    QHash<QString, QString> clubFed;
+    static PickLists read(Database* masterLists, Database& competition, const QString& textCap);
+};
+
+// The editor of the list's cells.
+class ListCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit ListCellDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+    std::function<CellAccess(const QModelIndex&)> access;
+    // A refused cell (LockedScore shows the lock message).
+    std::function<void(const QModelIndex&, CellAccess)> refused;
+    // The pick list of a column (empty: typed).
+    std::function<QStringList(int column)> pickList;
+    // Enter in the name cell holding a number: true when the row was taken care of (the
+    // typed number is then dropped).
+    std::function<bool(const QModelIndex&, const QString&)> numberInNameCell;
+    // Enter in a result cell, after its commit.
+    std::function<void(const QModelIndex&)> resultEntered;
+    // A team picked: its federation initials (empty when none).
+    std::function<QString(const QString&)> clubFed;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+} // namespace kta

@@ -1,0 +1,166 @@
+// Typing in the gymnast list's cells: which cells this computer may type into, the characters
+// each column takes, the pick lists, and a licence typed in the name cell.
+#include "common/paths.h"
+#include "common/row_table_model.h"
+#include "organizer/gymnast_list.h"
+#include "organizer/list_cells.h"
+#include "organizer/organizer_texts.h"
+#include "organizer/organizer_window.h"
+#include "organizer_fixture.h"
+
+#include <QApplication>
+#include <QTableView>
+
+using namespace kta;
+using namespace kta::test;
+
+namespace {
+
+class ListCellsTest : public OrganizerFixture {
+protected:
+    void TearDown() override
+    {
+        if (Form2* w = Form2::instance()) {
+            w->close();
+            QApplication::processEvents();
+        }
+        OrganizerFixture::TearDown();
+    }
+    // The master lists of the test's program folder.
+    std::unique_ptr<Database> masterLists()
+    {
+        copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
+        const QString general = Paths::inProgram(QStringLiteral("General.mdb"));
+        EXPECT_TRUE(general.startsWith(programFolder()));
+        return Database::open(general);
+    }
+};
+
+} // namespace
+
+TEST(ListCells, WhoMayTypeIntoWhichCell)
+{
+    const ListEditContext plain;
+    ListEditContext apparatus;
+    apparatus.role = 3;
+    ListEditContext locked;
+    locked.scoresLocked = true;
+    ListEditContext noAdding;
+    noAdding.addEnabled = false;
+    ListEditContext entryShown;
+    entryShown.entryTogglePressed = true;
+    entryShown.entryToggleEnabled = true;
+    ListEditContext maximised;
+    maximised.entryToggleEnabled = true;
+
+    const struct {
+        const char* what;
+        int column;
+        ListEditContext context;
+        bool hasValue;
+        CellAccess expected;
+    } cases[] = {
+        {"name, plain", ColName, plain, true, CellAccess::Edit},
+        {"name on an apparatus computer", ColName, apparatus, true, CellAccess::Refused},
+        {"category under the score lock", ColCategory, locked, true, CellAccess::Refused},
+        {"group without the add command", ColGroup, noAdding, false, CellAccess::Refused},
+        {"number beside the entry panel", ColNumber, entryShown, true, CellAccess::Refused},
+        {"bars, direct entry", ColBars, plain, false, CellAccess::Edit},
+        {"bars on an apparatus computer", ColBars, apparatus, true, CellAccess::Edit},
+        {"beam holding a locked score", ColBeam, locked, true, CellAccess::LockedScore},
+        {"empty beam under the lock", ColBeam, locked, false, CellAccess::Edit},
+        {"floor beside the entry panel", ColFloor, entryShown, false, CellAccess::Refused},
+        {"vault with the list maximised", ColVault1, maximised, false, CellAccess::OpenEntryPanel},
+        {"total", ColTotal, plain, false, CellAccess::Refused},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cellAccess(c.column, c.context, c.hasValue), c.expected) << c.what;
+}
+
+TEST(ListCells, CharactersEachColumnTakes)
+{
+    const QChar none(0);
+    const struct {
+        int column;
+        const char* text;
+        char typed;
+        QChar expected; // 0: refused
+    } cases[] = {
+        {ColNumber, "123", '4', QLatin1Char('4')},
+        {ColNumber, "1234", '5', none},
+        {ColNumber, "12", 'a', none},
+        {ColBirth, "", '1', QLatin1Char('1')},
+        {ColBirth, "12", '-', QLatin1Char('/')},
+        {ColBirth, "", '-', none},
+        {ColBirth, "12/", '/', none},
+        {ColBars, "", ',', none},
+        {ColBars, "12", ',', QLatin1Char('.')},
+        {ColBars, "12.5", '.', none},
+        {ColBars, "9", 'x', none},
+        {ColTotal, "", '1', none},
+        {ColName, "O", '\'', QChar(0x00B4)},
+        {ColName, "Pu", 'i', QLatin1Char('i')},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QChar> got = typedInCell(c.column, QString::fromLatin1(c.text), QLatin1Char(c.typed));
+        if (c.expected == none)
+            EXPECT_FALSE(got.has_value()) << c.column << " " << c.text << " " << c.typed;
+        else
+            EXPECT_EQ(got.value_or(none), c.expected) << c.column << " " << c.text << " " << c.typed;
+    }
+    EXPECT_EQ(nextResultColumn(ColVault1), ColVault2);
+    EXPECT_EQ(nextResultColumn(ColFloor), ColVault1);
+}
+
+TEST_F(ListCellsTest, PickListsLeaveOutTheNoneEntryAndBringTheFederation)
+{
+    auto general = masterLists();
+    general->exec(QStringLiteral("INSERT INTO Categoria (Categoria, Selec, Fem) VALUES ('Aleví', 1, 1), ('Base', 0, 1), "
+                                 "('Sènior', 1, 0), (?, 1, 1)"),
+                  {state().TextCap});
+    general->exec(QStringLiteral("INSERT INTO Club (Club, Fed, selec, Fem) VALUES ('CG Sabadell', 'FCG', 1, 1), "
+                                 "('CG Vic', NULL, 1, 1), ('CE Reus', 'FCG', 0, 1)"));
+    db->exec(QStringLiteral("INSERT INTO Grups (Grup) VALUES ('A'), ('B'), (?)"), {state().TextCap});
+
+    const PickLists p = PickLists::read(general.get(), *db, state().TextCap);
+    EXPECT_EQ(p.categories, QStringList{QStringLiteral("Aleví")});
+    EXPECT_EQ(p.clubs, (QStringList{QStringLiteral("CG Sabadell"), QStringLiteral("CG Vic")}));
+    EXPECT_EQ(p.clubFed.value(QStringLiteral("CG Sabadell")), QStringLiteral("FCG"));
+    EXPECT_EQ(p.groups, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    // Without the master lists only the groups are offered.
+    EXPECT_TRUE(PickLists::read(nullptr, *db, state().TextCap).categories.isEmpty());
+}
+
+TEST_F(ListCellsTest, ALicenceTypedInTheNameCellBringsTheGymnastFromTheMasterLists)
+{
+    auto general = masterLists();
+    general->exec(QStringLiteral("INSERT INTO Gimnasta (Gimnasta, categoria, Dataneix, club, fed, licencia, fem) VALUES "
+                                 "('ROCA, Berta', 'Aleví', '02/03/2014', 'CG Vic', 'FCG', 4711, 1), "
+                                 "('SOLER, Pau', 'Aleví', '02/03/2014', 'CG Vic', 'FCG', 4712, 0)"));
+    gymnast(10, QStringLiteral("PUIG, Anna"), {{"Licencia", 900}});
+    Form2* w = Form2::open(nullptr);
+    ASSERT_NE(w, nullptr);
+    auto* cells = qobject_cast<ListCellDelegate*>(w->SgGim()->itemDelegate());
+    ASSERT_NE(cells, nullptr);
+    RowTableModel& m = w->gymnasts();
+
+    // Not in the master lists (a man's licence does not count): the typing is abandoned.
+    int row = m.appendRow();
+    EXPECT_TRUE(cells->numberInNameCell(m.index(row, ColName), QStringLiteral("4712")));
+    ASSERT_FALSE(prompter.asked().isEmpty());
+    EXPECT_EQ(prompter.asked().last().text, Texts::get(otext::NoGymnastWithCode));
+    EXPECT_EQ(m.rowCount(), 1);
+    // Already in the competition.
+    row = m.appendRow();
+    general->exec(QStringLiteral("INSERT INTO Gimnasta (Gimnasta, licencia, fem) VALUES ('PUIG, Anna', 900, 1)"));
+    EXPECT_TRUE(cells->numberInNameCell(m.index(row, ColName), QStringLiteral("900")));
+    EXPECT_EQ(prompter.asked().last().text, Texts::get(otext::CodeAlreadyHere));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gim")).toInt(), 1);
+
+    // Found: she is written with the next free number.
+    row = m.appendRow();
+    EXPECT_TRUE(cells->numberInNameCell(m.index(row, ColName), QStringLiteral("4711")));
+    EXPECT_EQ(text(QStringLiteral("SELECT cognoms FROM gim WHERE Licencia = 4711")), QStringLiteral("ROCA, Berta"));
+    EXPECT_EQ(text(QStringLiteral("SELECT Dorsal FROM gim WHERE Licencia = 4711")), QStringLiteral("11"));
+    EXPECT_EQ(text(QStringLiteral("SELECT Fed FROM gim WHERE Licencia = 4711")), QStringLiteral("FCG"));
+}
