@@ -13,6 +13,8 @@
 #include "inscription/inscription_window.h"
 #include "main/opening_hooks.h"
 #include "masterlists/masterlists_hooks.h"
+#include "masterlists/record_card_window.h"
+#include "masterlists/sub_teams.h"
 #include "organizer/organizer_hooks.h"
 
 #include <QApplication>
@@ -62,6 +64,31 @@ inline void wireInscription(MasterListsHooks& masterLists, InscriptionHooks& ins
         Form29 window(group, parent);
         window.exec();
         return window.hasMembers();
+    };
+    inscription.subTeams = [](QWidget* parent, qint32 clubCode, const QString& club) {
+        openSubTeams(parent, clubCode, club);
+    };
+    inscription.gymnastCard = [](QWidget* parent, const GymnastCardRequest& request) -> std::optional<GymnastCardResult> {
+        ImportedGymnast gymnast;
+        gymnast.code = request.code;
+        gymnast.firstName = request.given;
+        gymnast.surnames = request.surnames;
+        gymnast.category = request.category;
+        gymnast.club = request.club;
+        gymnast.federation = request.fedAbbr;
+        gymnast.birthDate = request.birthDate;
+        const std::optional<GymnastReport> report = addImportedGymnast(parent, gymnast);
+        if (!report)
+            return std::nullopt;
+        GymnastCardResult out;
+        out.code = static_cast<qint32>(report->InsCodi);
+        out.given = report->NomGim;
+        out.surnames = report->CogGim;
+        out.club = report->InsInst;
+        out.fedAbbr = report->InsFed;
+        out.category = report->InsCat;
+        out.birthDate = report->InsDat;
+        return out;
     };
     inscription.chooseCompetition = [](QWidget* parent) -> std::optional<QString> {
         MDIForm1* main = inscriptionwiring::mainWindow(parent);

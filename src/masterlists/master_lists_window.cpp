@@ -13,6 +13,7 @@
 #include "masterlists/grid_editing.h"
 #include "masterlists/master_texts.h"
 #include "masterlists/masterlists_hooks.h"
+#include "masterlists/record_card_window.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -96,6 +97,7 @@ QIcon buttonPicture(int button)
 Form7::Form7(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form7"));
+    openCard = openRecordCard;
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
     try {
@@ -723,6 +725,28 @@ void Form7::CbSelec_Click()
     setCurrentColumn(list() == ListClubs ? columnOfField(model_->definition(), QStringLiteral("Club")) : 0);
 }
 
+int Form7::sortEntry() const { return CbOrdre ? std::max(0, static_cast<int>(CbOrdre->currentIndex())) : 0; }
+
+void Form7::cardClosed(bool filterDropped, bool listChanged, qint64 rowKey)
+{
+    if (!model_)
+        return;
+    if (listChanged) {
+        // A card may have added or taken away a value of the filter.
+        OmplirSeleccio();
+    }
+    if (filterDropped && CbSelec->currentIndex() > 0) {
+        CbSelec->setCurrentIndex(0); // the card showed the whole list; so does the list
+    } else if (listChanged) {
+        rereadList();
+        if (!filter().isEmpty())
+            LbSelecNum->setText(QString::number(model_->rowCount()));
+    }
+    const int row = rowKey ? model_->rowOfKey(rowKey) : -1;
+    if (row >= 0)
+        moveTo(row);
+}
+
 void Form7::OmplirSeleccio()
 {
     if (!model_ || !model_->definition().cards)
@@ -993,7 +1017,13 @@ void Form7::inscribe()
     request.caption = caption.mid(1);
     for (int r : rows) {
         request.codes << model_->code(r);
-        request.rows.push_back(model_->rowValues(r));
+        // Each row goes with its key, which finds it again in the master list whatever its name.
+        const Row values = model_->rowValues(r);
+        QStringList names = values.names();
+        QVariantList cells = values.values();
+        names << QStringLiteral("rowid");
+        cells << model_->rowKey(r);
+        request.rows.push_back(Row(names, cells));
     }
     hooks.inscribe(this, request);
     cursor_->clearSelection();

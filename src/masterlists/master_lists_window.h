@@ -49,6 +49,11 @@ public:
     const MasterListQuery& SQLImprimir() const { return query_; }
     // The filter chosen, empty for none.
     QString filter() const;
+    // The position of the sort chosen among the list's sort entries.
+    int sortEntry() const;
+    // A record card closed: the list drops its filter when the card had to, is read again
+    // when the card wrote, and stands on the card's row (by its key).
+    void cardClosed(bool filterDropped, bool listChanged, qint64 rowKey);
 
     void Strings();
     // What activation does: shows the gymnasts list the first time, and afterwards gives the

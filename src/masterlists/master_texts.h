@@ -22,6 +22,7 @@ constexpr int Close = 94;               // "&Close"
 constexpr int Delete = 95;              // "&Delete"
 constexpr int DeleteTitle = 96;         // "Control Delete"
 constexpr int Categories = 99;          // "Categories"
+constexpr int ControlTitle = 103;       // "Control"
 constexpr int ThereAreMany = 104;       // "There are"
 constexpr int Team = 117;               // "Team"
 constexpr int Gymnasts = 130;           // "Gymnasts"
@@ -140,5 +141,12 @@ constexpr int ReservedName = 61001;     // "This name is kept for the entry with
 constexpr int NotSaved = 61002;         // "The changes could not be saved."
 constexpr int ListsNotOpened = 61003;   // "The file of the general listings could not be opened."
 constexpr int NotDeleted = 61004;       // "It could not be deleted."
+// The take-over of a person of another discipline: the same words in every language.
+constexpr int TakeOverTitle = 61005;    // "Control gravar fitxa"
+constexpr int TakeOverQuestion = 61006; // "La fitxa %1 està associada a altres disciplines (%2). ..."
+constexpr int MenDiscipline = 61007;    // "Masculina"
+constexpr int RhythmicDiscipline = 61008; // "Rítmica"
+constexpr int AerobicDiscipline = 61009;  // "Aeròbic"
+constexpr int TrampolineDiscipline = 61010; // "Trampolí"
 
 } // namespace kta::mltext

@@ -36,7 +36,7 @@ struct InscriptionRequest {
     QString table;            // "Gimnasta", "Jutges" or "Entrenador" of "General.mdb"
     QString caption;          // the inscription menu entry's caption without its access key
     QList<qint64> codes;      // each row's code (`Licencia`), 0 when it has none
-    std::vector<Row> rows;    // each row as read, every field of the table by its name
+    std::vector<Row> rows;    // each row as read, every field of the list by its name, and its key as "rowid"
 };
 
 // What the print window prints of a master list: the rows shown (or only the selected ones),

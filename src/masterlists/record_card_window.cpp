@@ -1,0 +1,699 @@
+#include "masterlists/record_card_window.h"
+
+#include "app/image_picker.h"
+#include "app/window_place.h"
+#include "common/paths.h"
+#include "common/program_state.h"
+#include "common/prompter.h"
+#include "common/row_cursor.h"
+#include "common/texts.h"
+#include "masterlists/grid_editing.h"
+#include "masterlists/master_lists_window.h"
+#include "masterlists/master_texts.h"
+#include "masterlists/masterlists_hooks.h"
+#include "masterlists/sub_teams.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace kta {
+
+namespace {
+
+const QDate NoDateBefore1899(1898, 12, 31);
+
+QString t(int number) { return Texts::get(number); }
+
+bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// The label of a field of a card.
+QString fieldCaption(CardKind kind, const QString& f)
+{
+    auto is = [&](const char* name) { return same(f, QLatin1String(name)); };
+    if (is("licencia")) return t(mltext::Code);
+    if (is("Nom") || is("Club")) return t(mltext::NameCaption).mid(1);
+    if (is("Cognom1")) return t(mltext::Surnames);
+    if (is("LicenciaFed")) return t(mltext::Licence);
+    if (is("DNI") || (is("Nif") && kind == CardKind::Judge)) return t(mltext::IdNumber);
+    if (is("NIF")) return t(mltext::TaxNumber);
+    if (is("Dataneix")) return t(mltext::BirthDate);
+    if (is("categoria2")) return t(mltext::SecondFeminine) + QLatin1Char(' ') + t(mltext::Category);
+    if (is("categoria"))
+        return kind == CardKind::Gymnast ? t(mltext::FirstFeminine) + QLatin1Char(' ') + t(mltext::Category)
+                                         : t(mltext::Category);
+    if (is("club")) return t(mltext::Team);
+    if (is("Federacio")) return t(mltext::Federation);
+    if (is("Territorial")) return t(mltext::Territorial);
+    if (is("fed") || is("ter"))
+        return kind == CardKind::Gymnast || kind == CardKind::Coach ? t(mltext::Federation) : QString();
+    if (is("Direccio")) return t(mltext::Address);
+    if (is("ciutat")) return t(mltext::Town);
+    if (is("CodiPostal")) return t(mltext::PostalCode);
+    if (is("Provincia")) return t(mltext::Province);
+    if (is("telefon")) return t(mltext::Telephone);
+    if (is("telefon1")) return t(mltext::FirstMasculine) + QLatin1Char(' ') + t(mltext::Telephone);
+    if (is("telefon2")) return t(mltext::SecondMasculine) + QLatin1Char(' ') + t(mltext::Telephone);
+    if (is("Fax")) return t(mltext::Fax);
+    if (is("email")) return t(mltext::Email);
+    if (is("web")) return t(mltext::Web);
+    return {};
+}
+
+int windowCaption(CardKind kind)
+{
+    switch (kind) {
+    case CardKind::Gymnast: return mltext::Gymnasts;
+    case CardKind::Judge: return mltext::Judges;
+    case CardKind::Coach: return mltext::Coaches;
+    case CardKind::Club: return mltext::Teams;
+    }
+    return mltext::Gymnasts;
+}
+
+PickerCaller pickerCaller(CardKind kind)
+{
+    switch (kind) {
+    case CardKind::Gymnast: return PickerCaller::Gymnast;
+    case CardKind::Judge: return PickerCaller::Judge;
+    case CardKind::Coach: return PickerCaller::Coach;
+    case CardKind::Club: return PickerCaller::Club;
+    }
+    return PickerCaller::Other;
+}
+
+// "&" before the first letter, or in English before the last one (Previou&s, Nex&t).
+QString withKeyAtEnd(const QString& text)
+{
+    if (Texts::language() != 3 || text.isEmpty())
+        return QStringLiteral("&") + text;
+    return text.left(text.size() - 1) + QLatin1Char('&') + text.right(1);
+}
+
+QString noneName() { return state().TextCap.isEmpty() ? t(mltext::None) : state().TextCap; }
+
+} // namespace
+
+RecordCardWindow::RecordCardWindow(Database& general, CardKind kind, QWidget* parent)
+    : QDialog(parent), db_(general), card_(std::make_unique<RecordCard>(general, kind, noneName()))
+{
+    setObjectName(kind == CardKind::Gymnast ? QStringLiteral("FitxesGim")
+                  : kind == CardKind::Judge ? QStringLiteral("FitxesJut")
+                  : kind == CardKind::Coach ? QStringLiteral("FitxesEnt")
+                                            : QStringLiteral("FitxesClub"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    build();
+    Strings();
+    fillLists();
+    fixDialogSize(this);
+    placeDialog(this);
+}
+
+RecordCardWindow::~RecordCardWindow() = default;
+
+void RecordCardWindow::build()
+{
+    const CardDefinition& def = card_->definition();
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    outer->addLayout(top);
+    auto* form = new QGridLayout;
+    top->addLayout(form, 1);
+    // The fields fill two columns: the person's own on the left, address and contact on the right.
+    int leftRows = 0;
+    for (const CardField& f : def.fields) {
+        if (f.field == QLatin1String("Direccio"))
+            break;
+        ++leftRows;
+    }
+    int row = 0;
+    int column = 0;
+    for (const CardField& f : def.fields) {
+        if (row == leftRows && column == 0) {
+            row = 0;
+            column = 2;
+        }
+        QWidget* w = nullptr;
+        switch (f.kind) {
+        case CardField::Text:
+        case CardField::Code:
+        case CardField::Abbreviation: {
+            auto* box = new QLineEdit(this);
+            box->setObjectName(QStringLiteral("TxFitxa%1").arg(f.index));
+            if (f.maxLength > 0)
+                box->setMaxLength(f.maxLength);
+            if (f.kind == CardField::Code)
+                box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,8}")), box));
+            if (f.kind == CardField::Abbreviation) {
+                // Filled from the list beside it, never typed: grey with white letters.
+                box->setReadOnly(true);
+                box->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(128,128,128); color: white; }"));
+                box->setMaximumWidth(70);
+            }
+            const QString field = f.field;
+            const bool apostrophe = f.apostrophe;
+            connect(box, &QLineEdit::textEdited, this, [this, box, field, apostrophe](const QString& typed) {
+                if (loading_)
+                    return;
+                QString v = typed;
+                if (apostrophe && v.contains(QLatin1Char('\''))) {
+                    const int at = box->cursorPosition();
+                    v = withoutApostrophe(v);
+                    box->setText(v);
+                    box->setCursorPosition(at);
+                }
+                card_->setValue(field, v);
+                showState();
+            });
+            TxFitxa.insert(f.index, box);
+            w = box;
+            break;
+        }
+        case CardField::Date: {
+            auto* date = new QDateEdit(this);
+            date->setObjectName(QStringLiteral("ScDataNeix"));
+            date->setCalendarPopup(true);
+            date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+            const bool gymnast = def.kind == CardKind::Gymnast;
+            const QDate first = gymnast ? QDate(1899, 1, 1) : QDate(100, 1, 1);
+            // The day before the first is "no date" and shows nothing.
+            date->setMinimumDate(first.addDays(-1));
+            date->setMaximumDate(gymnast ? QDate(2100, 12, 31) : QDate(9999, 12, 31));
+            date->setSpecialValueText(QStringLiteral(" "));
+            connect(date, &QDateEdit::dateChanged, this, [this, date](const QDate& d) {
+                if (loading_)
+                    return;
+                card_->setValue(QStringLiteral("Dataneix"),
+                                d == date->minimumDate() ? QString() : d.toString(Qt::ISODate));
+                showState();
+            });
+            ScDataNeix = date;
+            w = date;
+            break;
+        }
+        case CardField::Choice: {
+            auto* box = new QComboBox(this);
+            box->setEditable(true);
+            box->setInsertPolicy(QComboBox::NoInsert);
+            box->setMinimumWidth(180);
+            const QString field = f.field;
+            if (same(field, QStringLiteral("categoria")))
+                CbCate = box;
+            else if (same(field, QStringLiteral("categoria2")))
+                CbCate2 = box;
+            else if (same(field, def.choiceField))
+                CbClub = box;
+            else
+                CbClub2 = box;
+            box->setObjectName(box == CbCate    ? QStringLiteral("CbCate")
+                               : box == CbCate2 ? QStringLiteral("CbCate2")
+                               : box == CbClub  ? QStringLiteral("CbClub")
+                                                : QStringLiteral("CbClub2"));
+            connect(box, &QComboBox::textActivated, this, [this, box] {
+                if (!loading_)
+                    listPicked(box);
+            });
+            connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, box, field](const QString& typed) {
+                if (loading_)
+                    return;
+                // A name typed that is an entry of the list takes its abbreviation too.
+                const int at = box->findText(typed, Qt::MatchFixedString);
+                if (at >= 0)
+                    card_->pick(field, CardChoice{box->itemText(at), box->itemData(at).toString()});
+                else
+                    card_->setValue(field, typed);
+                showState();
+            });
+            w = box;
+            break;
+        }
+        }
+        auto* label = new QLabel(fieldCaption(def.kind, f.field), this);
+        if (f.index >= 0) {
+            label->setObjectName(QStringLiteral("LbFitxa%1").arg(f.index));
+            LbFitxa.insert(f.index, label);
+        }
+        label->installEventFilter(this);
+        label->setBuddy(w);
+        labels_.insert(w, label);
+        widgets_.insert(f.field, w);
+        w->installEventFilter(this);
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            combo->lineEdit()->installEventFilter(this);
+        form->addWidget(label, row, column);
+        form->addWidget(w, row, column + 1);
+        ++row;
+    }
+    auto* photoFrame = new QFrame(this);
+    photoFrame->setObjectName(QStringLiteral("PnFoto"));
+    photoFrame->setFrameShape(QFrame::Box);
+    photoFrame->setFixedSize(120, 150);
+    auto* photoLayout = new QVBoxLayout(photoFrame);
+    photoLayout->setContentsMargins(1, 1, 1, 1);
+    ImFoto = new QLabel(photoFrame);
+    ImFoto->setObjectName(QStringLiteral("ImFoto"));
+    ImFoto->setAlignment(Qt::AlignCenter);
+    photoLayout->addWidget(ImFoto);
+    auto* side = new QVBoxLayout;
+    side->addWidget(photoFrame);
+    BtFoto = new QPushButton(this);
+    BtFoto->setObjectName(QStringLiteral("BtFoto"));
+    side->addWidget(BtFoto);
+    if (def.kind == CardKind::Club) {
+        BtEquips = new QPushButton(this);
+        BtEquips->setObjectName(QStringLiteral("BtEquips"));
+        side->addWidget(BtEquips);
+        connect(BtEquips, &QPushButton::clicked, this, &RecordCardWindow::BtEquips_Click);
+    }
+    side->addStretch(1);
+    top->addLayout(side);
+
+    auto* buttons = new QHBoxLayout;
+    outer->addLayout(buttons);
+    BtNou = new QPushButton(this);
+    BtGravar = new QPushButton(this);
+    BtBorrar = new QPushButton(this);
+    BtNou->setObjectName(QStringLiteral("BtNou"));
+    BtGravar->setObjectName(QStringLiteral("BtGravar"));
+    BtBorrar->setObjectName(QStringLiteral("BtBorrar"));
+    for (QPushButton* b : {BtNou, BtGravar, BtBorrar}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    buttons->addSpacing(20);
+    for (int i = 0; i < 5; ++i) {
+        BtDire[static_cast<size_t>(i)] = new QPushButton(this);
+        BtDire[static_cast<size_t>(i)]->setObjectName(QStringLiteral("BtDire%1").arg(i));
+        BtDire[static_cast<size_t>(i)]->setAutoDefault(false);
+        buttons->addWidget(BtDire[static_cast<size_t>(i)]);
+        connect(BtDire[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { BtDire_Click(i); });
+    }
+    BtFoto->setAutoDefault(false);
+    connect(BtNou, &QPushButton::clicked, this, &RecordCardWindow::BtNou_Click);
+    connect(BtGravar, &QPushButton::clicked, this, &RecordCardWindow::BtGravar_Click);
+    connect(BtBorrar, &QPushButton::clicked, this, &RecordCardWindow::BtBorrar_Click);
+    connect(BtFoto, &QPushButton::clicked, this, &RecordCardWindow::BtFoto_Click);
+}
+
+void RecordCardWindow::Strings()
+{
+    const CardKind kind = card_->kind();
+    setWindowTitle(t(windowCaption(kind)));
+    for (const CardField& f : card_->definition().fields)
+        if (QLabel* l = labels_.value(widgets_.value(f.field)))
+            l->setText(fieldCaption(kind, f.field));
+    BtFoto->setText(kind == CardKind::Club ? t(mltext::LogoButton) : QStringLiteral("&") + t(mltext::Photograph));
+    if (BtEquips)
+        BtEquips->setText(t(mltext::Teams));
+    BtNou->setText(QStringLiteral("&") + t(mltext::New));
+    BtGravar->setText(QStringLiteral("&") + t(mltext::Save));
+    BtDire[0]->setText(QStringLiteral("&") + t(mltext::FirstButton));
+    BtDire[1]->setText(withKeyAtEnd(t(mltext::Previous)));
+    BtDire[2]->setText(withKeyAtEnd(t(mltext::Next)));
+    BtDire[3]->setText(QStringLiteral("&") + t(mltext::LastButton));
+    BtDire[4]->setText(t(mltext::Close));
+    showState();
+}
+
+void RecordCardWindow::fillLists()
+{
+    ++loading_;
+    for (QComboBox* box : {CbCate, CbCate2, CbClub, CbClub2}) {
+        if (!box)
+            continue;
+        const QString field = widgets_.key(box);
+        box->clear();
+        for (const CardChoice& c : card_->choices(field))
+            box->addItem(c.name, c.abbreviation);
+    }
+    --loading_;
+}
+
+QWidget* RecordCardWindow::fieldWidget(const QString& field) const
+{
+    for (auto it = widgets_.cbegin(); it != widgets_.cend(); ++it)
+        if (same(it.key(), field))
+            return it.value();
+    return nullptr;
+}
+
+QComboBox* RecordCardWindow::listOf(const QString& field) const { return qobject_cast<QComboBox*>(fieldWidget(field)); }
+
+// --- Opening ---
+
+void RecordCardWindow::openOver(const CardOpening& opening, int mode)
+{
+    card_->open(opening);
+    if (mode == 1 || (mode == 0 && card_->rowCount() == 0))
+        card_->startNew();
+    showValues();
+}
+
+void RecordCardWindow::openForImport(const ImportedGymnast& g)
+{
+    card_->openForImport();
+    card_->startNew();
+    card_->setReady(false);
+    if (g.code > 0)
+        card_->setValue(QStringLiteral("licencia"), QString::number(g.code));
+    card_->setValue(QStringLiteral("Nom"), g.firstName);
+    card_->setValue(QStringLiteral("Cognom1"), g.surnames);
+    card_->setValue(QStringLiteral("categoria"), g.category);
+    card_->setValue(QStringLiteral("club"), g.club);
+    card_->setValue(QStringLiteral("fed"), g.federation);
+    card_->setValue(QStringLiteral("Dataneix"), g.birthDate);
+    card_->setReady(true);
+    showValues();
+}
+
+void RecordCardWindow::deleteCurrent()
+{
+    card_->remove();
+    closed_ = true;
+}
+
+// --- Showing ---
+
+void RecordCardWindow::showValues()
+{
+    ++loading_;
+    for (const CardField& f : card_->definition().fields) {
+        QWidget* w = widgets_.value(f.field);
+        const QString v = card_->text(f.field);
+        if (auto* box = qobject_cast<QLineEdit*>(w)) {
+            box->setText(v);
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            combo->setCurrentIndex(combo->findText(v, Qt::MatchFixedString));
+            combo->setEditText(v);
+        } else if (auto* date = qobject_cast<QDateEdit*>(w)) {
+            const QDate d = QDate::fromString(v.left(10), Qt::ISODate);
+            date->setDate(d.isValid() ? d : date->minimumDate());
+        }
+    }
+    const QImage photo = pictureFromBytes(card_->picture());
+    if (photo.isNull())
+        ImFoto->clear();
+    else
+        ImFoto->setPixmap(QPixmap::fromImage(photo.scaled(ImFoto->parentWidget()->size() - QSize(2, 2),
+                                                          Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    --loading_;
+    showState();
+}
+
+void RecordCardWindow::showState()
+{
+    const bool editing = card_->isEditing();
+    BtGravar->setEnabled(editing);
+    BtNou->setEnabled(!editing);
+    BtBorrar->setText(editing ? t(mltext::Cancel) : t(mltext::Delete));
+    BtBorrar->setEnabled(card_->hasRow());
+    for (QPushButton* b : BtDire)
+        b->setEnabled(!editing);
+}
+
+void RecordCardWindow::focusField(const QString& field)
+{
+    QWidget* w = fieldWidget(field);
+    if (!w)
+        return;
+    w->setFocus();
+    if (auto* box = qobject_cast<QLineEdit*>(w))
+        box->selectAll();
+}
+
+// --- Buttons ---
+
+void RecordCardWindow::BtNou_Click()
+{
+    card_->startNew();
+    showValues();
+    focusField(QStringLiteral("Nom"));
+    if (card_->kind() == CardKind::Club)
+        focusField(QStringLiteral("Club"));
+}
+
+void RecordCardWindow::BtGravar_Click()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const RecordCard::SaveResult r = card_->save();
+    QApplication::restoreOverrideCursor();
+    showValues();
+    if (r.written && card_->openedForImport()) {
+        closeCard();
+        return;
+    }
+    if (!r.focus.isEmpty())
+        focusField(r.focus);
+    else if (r.written)
+        BtDire[4]->setFocus();
+}
+
+void RecordCardWindow::BtBorrar_Click()
+{
+    const bool closes = card_->isEditing() ? card_->cancel() : card_->remove();
+    if (closes) {
+        closeCard();
+        return;
+    }
+    showValues();
+    BtDire[4]->setFocus();
+}
+
+void RecordCardWindow::BtFoto_Click()
+{
+    const auto choice = Form23::pick(pickerCaller(card_->kind()), false, this);
+    if (!choice)
+        return;
+    card_->setPicture(choice->noImage || choice->picture.isNull() ? QByteArray() : pictureBytes(choice->picture));
+    showValues();
+    if (BtGravar->isEnabled())
+        BtGravar->setFocus();
+}
+
+void RecordCardWindow::BtDire_Click(int index)
+{
+    if (card_->isEditing())
+        return;
+    bool moved = true;
+    switch (index) {
+    case 0: moved = card_->first(); break;
+    case 1: moved = card_->previous(); break;
+    case 2: moved = card_->next(); break;
+    case 3: moved = card_->last(); break;
+    default: closeCard(); return;
+    }
+    if (!moved && (index == 1 || index == 2))
+        QApplication::beep();
+    showValues();
+}
+
+void RecordCardWindow::BtEquips_Click()
+{
+    if (card_->kind() != CardKind::Club || card_->keyName().isEmpty() || card_->code() == 0)
+        return;
+    if (card_->isEditing()) {
+        BtGravar_Click();
+        if (card_->isEditing())
+            return;
+    }
+    FitxesEquips subTeams(db_, card_->code(), card_->keyName(), this);
+    subTeams.exec();
+}
+
+void RecordCardWindow::closeCard()
+{
+    closed_ = true;
+    if (isVisible())
+        accept();
+    else
+        setResult(QDialog::Accepted);
+}
+
+void RecordCardWindow::reject()
+{
+    // The card has no close box: it is left through its close button, and not while editing.
+    if (card_->isEditing())
+        return;
+    closeCard();
+}
+
+void RecordCardWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    card_->takeBookmark();
+    if (card_->isEditing() && card_->isNewRow())
+        focusField(card_->kind() == CardKind::Club ? QStringLiteral("Club") : QStringLiteral("Nom"));
+    else if (BtDire[4]->isEnabled())
+        BtDire[4]->setFocus();
+}
+
+void RecordCardWindow::listPicked(QComboBox* box)
+{
+    const QString field = widgets_.key(box);
+    const int at = box->currentIndex();
+    if (at < 0)
+        return;
+    card_->pick(field, CardChoice{box->itemText(at), box->itemData(at).toString()});
+    showValues();
+}
+
+// --- Keys and focus ---
+
+QList<QWidget*> RecordCardWindow::focusOrder() const
+{
+    QList<QWidget*> order;
+    for (const CardField& f : card_->definition().fields)
+        if (f.kind != CardField::Abbreviation)
+            order << widgets_.value(f.field);
+    return order;
+}
+
+void RecordCardWindow::moveFocus(QWidget* from, bool forward)
+{
+    const QList<QWidget*> order = focusOrder();
+    const int at = static_cast<int>(order.indexOf(from));
+    if (at < 0)
+        return;
+    if (forward) {
+        if (at + 1 < order.size()) {
+            order[at + 1]->setFocus();
+            if (auto* box = qobject_cast<QLineEdit*>(order[at + 1]))
+                box->selectAll();
+        } else {
+            (BtDire[4]->isEnabled() ? BtDire[4] : BtGravar)->setFocus();
+        }
+    } else if (at > 0) {
+        order[at - 1]->setFocus();
+    }
+}
+
+void RecordCardWindow::highlightLabel(QWidget* focused)
+{
+    for (auto it = labels_.cbegin(); it != labels_.cend(); ++it) {
+        const bool on = it.key() == focused;
+        it.value()->setStyleSheet(on ? QStringLiteral("QLabel { color: rgb(0,0,255); text-decoration: underline; }")
+                                     : QString());
+    }
+}
+
+bool RecordCardWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* label = qobject_cast<QLabel*>(watched);
+    if (label && event->type() == QEvent::MouseButtonPress) {
+        if (QWidget* w = labels_.key(label))
+            w->setFocus();
+        return false;
+    }
+    QWidget* w = qobject_cast<QWidget*>(watched);
+    if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && qobject_cast<QComboBox*>(edit->parentWidget()))
+        w = edit->parentWidget(); // the line of an editable list stands for the list
+    if (!w || !labels_.contains(w))
+        return QDialog::eventFilter(watched, event);
+    auto* box = qobject_cast<QLineEdit*>(w);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (box && box->isReadOnly()) {
+            // The abbreviation passes the focus to its list.
+            const QString field = widgets_.key(w);
+            const CardDefinition& def = card_->definition();
+            QWidget* list = same(field, def.secondChoiceAbbreviation) ? fieldWidget(def.secondChoiceField)
+                                                                      : fieldWidget(def.choiceField);
+            if (list)
+                QMetaObject::invokeMethod(list, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+            return false;
+        }
+        highlightLabel(w);
+        if (box)
+            QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
+        break;
+    case QEvent::FocusOut:
+        highlightLabel(nullptr);
+        if (box && !box->isReadOnly() && !loading_) {
+            const QString trimmed = box->text().trimmed();
+            if (trimmed != box->text()) {
+                box->setText(trimmed);
+                card_->setValue(widgets_.key(w), trimmed);
+            }
+        }
+        if (auto* combo = qobject_cast<QComboBox*>(w); combo && !loading_ && isNoValueName(combo->currentText())) {
+            // Leaving a list on its no-value entry empties it.
+            combo->setEditText(QString());
+            card_->pick(widgets_.key(w), CardChoice{});
+            showValues();
+        }
+        break;
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter) {
+            moveFocus(w, true);
+            return true;
+        }
+        if (box && key->key() == Qt::Key_Right && box->cursorPosition() == box->text().size() &&
+            w != focusOrder().last()) {
+            moveFocus(w, true);
+            return true;
+        }
+        if (box && key->key() == Qt::Key_Left && box->cursorPosition() == 0 && !box->hasSelectedText() &&
+            w != focusOrder().first()) {
+            moveFocus(w, false);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- From the master lists and the import ---
+
+void openRecordCard(Form7& lists, int mode)
+{
+    const auto kind = cardOfList(lists.list());
+    if (!kind || !lists.database())
+        return;
+    CardOpening opening;
+    const int row = lists.cursor() ? lists.cursor()->row() : -1;
+    if (row >= 0 && lists.model() && !lists.model()->isNewRow(row)) {
+        opening.rowKey = lists.model()->rowKey(row);
+        opening.currentCode = lists.model()->code(row);
+        opening.currentKey = lists.model()->name(row);
+    }
+    opening.sortEntry = lists.sortEntry();
+    opening.filter = lists.filter();
+    RecordCardWindow card(*lists.database(), *kind, &lists);
+    card.openOver(opening, mode);
+    if (mode == 2)
+        card.deleteCurrent();
+    else
+        card.exec();
+    lists.cardClosed(card.card().filterDropped(), card.card().listChanged(), card.card().rowKey());
+}
+
+std::optional<GymnastReport> addImportedGymnast(QWidget* parent, const ImportedGymnast& gymnast)
+{
+    std::unique_ptr<Database> db;
+    try {
+        db = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD);
+    } catch (const DbError&) {
+        Prompter::current().error(t(mltext::ListTitle), t(mltext::ListsNotOpened));
+        return std::nullopt;
+    }
+    FitxesGim card(*db, parent);
+    card.openForImport(gymnast);
+    card.exec();
+    return card.card().report();
+}
+
+} // namespace kta

@@ -1,0 +1,233 @@
+#include "masterlists/sub_teams.h"
+
+#include "app/window_place.h"
+#include "common/database.h"
+#include "common/paths.h"
+#include "common/program_state.h"
+#include "common/prompter.h"
+#include "common/row_cursor.h"
+#include "common/texts.h"
+#include "common/units.h"
+#include "masterlists/grid_editing.h"
+#include "masterlists/master_texts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace kta {
+
+namespace {
+
+QString t(int number) { return Texts::get(number); }
+
+// The default mark drawn as a tick.
+class SubTeamModel : public RowTableModel {
+public:
+    using RowTableModel::RowTableModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (index.column() == 1) {
+            if (role == Qt::CheckStateRole)
+                return value(index.row(), 1).toInt() != 0 ? Qt::Checked : Qt::Unchecked;
+            if (role == Qt::DisplayRole || role == Qt::EditRole)
+                return {};
+        }
+        return RowTableModel::data(index, role);
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        Qt::ItemFlags f = RowTableModel::flags(index);
+        if (index.column() == 1)
+            f &= ~(Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
+        return f;
+    }
+};
+
+} // namespace
+
+SubTeams::SubTeams(Database& general, qint64 clubCode) : db_(general), code_(clubCode)
+{
+    model_ = std::make_unique<SubTeamModel>(
+        general, QStringLiteral("Equips"),
+        QList<GridColumn>{{QStringLiteral("Id"), QString(), 0, false},
+                          {QStringLiteral("Prefe"), QString(), twipsToPixels(688)},
+                          {QStringLiteral("Equip"), t(mltext::TeamsListing), 250}});
+    model_->setFilter({QStringLiteral("\"Id\" = ? AND \"Equip\" <> ''"), {clubCode}});
+    model_->setOrder(QStringLiteral("\"Equip\" COLLATE UNOCASE"));
+    model_->setNewRowSetup([clubCode](RowTableModel& m, int row) { m.setValue(row, 0, clubCode); });
+    model_->setCellCheck([](CellEdit& edit) {
+        if (edit.column == 2)
+            edit.value = withoutApostrophe(edit.value.toString().trimmed());
+    });
+    // A sub-team has a name (and, from its setup, the club's code).
+    model_->setRowCheck([](const RowTableModel& m, int row) -> std::optional<QString> {
+        if (m.value(row, 2).toString().trimmed().isEmpty())
+            return QString();
+        return std::nullopt;
+    });
+    // One default per club: marking a row clears the club's other marks in the same write.
+    model_->setPostWrites([this](Database& db, const RowTableModel& m, int row) -> QStringList {
+        if (m.value(row, 1).toInt() != 0 && m.originalValue(row, 1).toInt() == 0) {
+            db.exec(QStringLiteral("UPDATE \"Equips\" SET \"Prefe\" = 0 WHERE \"Id\" = ?"), {code_});
+            return {QStringLiteral("Equips")};
+        }
+        return {};
+    });
+    model_->select();
+}
+
+int SubTeams::addRow() { return model_->appendRow(); }
+
+bool SubTeams::toggleDefault(int row)
+{
+    if (row < 0 || row >= model_->rowCount())
+        return false;
+    if (model_->value(row, 2).toString().trimmed().isEmpty()) {
+        model_->revertRow(row); // a row without a name is abandoned
+        return false;
+    }
+    if (model_->value(row, 1).toInt() != 0) {
+        model_->setValue(row, 1, 0);
+    } else {
+        if (Prompter::current().okCancel(t(mltext::ControlTitle), t(mltext::DefaultSubTeam), Answer::Cancel) != Answer::Ok)
+            return false;
+        model_->setValue(row, 1, 1);
+    }
+    const GridResult r = model_->postRow(row);
+    if (!r.ok()) {
+        model_->revertRow(row);
+        return false;
+    }
+    model_->refresh();
+    return true;
+}
+
+bool SubTeams::deleteRows(const QList<int>& rows)
+{
+    if (rows.isEmpty())
+        return false;
+    QString question = t(mltext::SureDelete) + QLatin1Char(' ');
+    if (rows.size() == 1)
+        question += model_->value(rows.first(), 2).toString().toUpper() + QStringLiteral(" ?.");
+    else
+        question += QString::number(rows.size()) + QLatin1Char(' ') + t(mltext::Teams).toLower() + QStringLiteral(" ?.");
+    if (Prompter::current().yesNo(t(mltext::DeleteTitle), question, Answer::No) != Answer::Yes)
+        return false;
+    const GridResult r = model_->deleteRows(rows);
+    if (r.status == GridResult::Status::Failed)
+        Prompter::current().error(t(mltext::DeleteTitle), t(mltext::NotDeleted));
+    return r.status == GridResult::Status::Done;
+}
+
+FitxesEquips::FitxesEquips(Database& general, qint64 clubCode, const QString& clubName, QWidget* parent)
+    : QDialog(parent), teams_(std::make_unique<SubTeams>(general, clubCode))
+{
+    setObjectName(QStringLiteral("FitxesEquips"));
+    setWindowTitle(clubName.toUpper());
+    auto* layout = new QVBoxLayout(this);
+    TbGrup = new QToolBar(this);
+    TbGrup->setObjectName(QStringLiteral("TbGrup"));
+    QStyle* style = QApplication::style();
+    auto add = [this](const QIcon& icon, const QString& tip, int button) {
+        QAction* a = TbGrup->addAction(icon, QString());
+        a->setToolTip(tip);
+        connect(a, &QAction::triggered, this, [this, button] { TbGrup_ButtonClick(button); });
+    };
+    add(QIcon(QStringLiteral(":/masterlists/button10.png")), t(mltext::New) + QLatin1Char(' ') + t(mltext::Team), 1);
+    add(QIcon(QStringLiteral(":/masterlists/button12.png")),
+        QString(t(mltext::Delete)).remove(QLatin1Char('&')) + QLatin1Char(' ') + t(mltext::Team), 2);
+    TbGrup->addSeparator();
+    add(style->standardIcon(QStyle::SP_DialogCloseButton), QString(t(mltext::Exit)).remove(QLatin1Char('&')), 4);
+    layout->addWidget(TbGrup);
+    SgGrup = new QTableView(this);
+    SgGrup->setObjectName(QStringLiteral("SgGrup"));
+    SgGrup->setModel(&teams_->model());
+    cursor_ = std::make_unique<RowCursor>(teams_->model());
+    SgGrup->setSelectionModel(cursor_->selectionModel());
+    SgGrup->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SgGrup->setColumnHidden(0, true);
+    SgGrup->setColumnWidth(1, twipsToPixels(688));
+    SgGrup->horizontalHeader()->setStretchLastSection(true);
+    SgGrup->installEventFilter(this);
+    connect(SgGrup, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        if (i.column() == 1) {
+            cursor_->setCurrent(i.row(), 1);
+            Predefinit();
+        }
+    });
+    layout->addWidget(SgGrup);
+    resize(360, 280);
+    placeDialog(this);
+    if (teams_->model().rowCount() > 0)
+        cursor_->setCurrent(0, 1);
+}
+
+FitxesEquips::~FitxesEquips() = default;
+
+void FitxesEquips::TbGrup_ButtonClick(int button)
+{
+    switch (button) {
+    case 1: {
+        const int row = cursor_->row();
+        int target = row;
+        if (row < 0 || !teams_->model().isNewRow(row))
+            target = cursor_->addNew();
+        if (target >= 0)
+            cursor_->setCurrent(target, teams_->nameColumn());
+        SgGrup->setFocus();
+        break;
+    }
+    case 2: {
+        SgGrup->setFocus();
+        const int row = cursor_->row();
+        if (row >= 0 && teams_->model().isRowDirty(row)) {
+            teams_->model().revertRow(row); // the change being typed is abandoned
+            break;
+        }
+        QList<int> rows = cursor_->selectedRows();
+        if (rows.isEmpty() && row >= 0)
+            rows << row;
+        if (!teams_->deleteRows(rows))
+            cursor_->clearSelection();
+        cursor_->setColumn(0);
+        break;
+    }
+    case 4: accept(); break;
+    default: break;
+    }
+}
+
+void FitxesEquips::Predefinit() { teams_->toggleDefault(cursor_->row()); }
+
+bool FitxesEquips::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == SgGrup && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && cursor_->column() == 1) {
+            Predefinit();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void openSubTeams(QWidget* parent, qint64 clubCode, const QString& clubName)
+{
+    std::unique_ptr<Database> db;
+    try {
+        db = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD);
+    } catch (const DbError&) {
+        Prompter::current().error(t(mltext::ListTitle), t(mltext::ListsNotOpened));
+        return;
+    }
+    FitxesEquips window(*db, clubCode, clubName, parent);
+    window.exec();
+}
+
+} // namespace kta

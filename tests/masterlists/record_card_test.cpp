@@ -1,0 +1,411 @@
+// The record cards without their windows: saving with its refusals and questions, the
+// take-over of a person of another discipline, cancel and delete, the club card's rename and
+// delete carried into the gymnasts, the sub-teams' default, and the report to the import.
+
+#include "common/program_state.h"
+#include "common/texts.h"
+#include "masterlists/master_texts.h"
+#include "masterlists/record_card.h"
+#include "masterlists/sub_teams.h"
+#include "master_fixture.h"
+
+using namespace kta;
+using namespace kta::test;
+
+class RecordCardTest : public MasterFixture {
+protected:
+    void SetUp() override
+    {
+        MasterFixture::SetUp();
+        state().ModeFitxa = 0;
+        state().SeguentLlicencia = 0;
+    }
+
+    // A card over its whole list, standing on the row with that code.
+    std::unique_ptr<RecordCard> cardOn(CardKind kind, qint64 code)
+    {
+        auto card = std::make_unique<RecordCard>(*db, kind, QStringLiteral("(Cap)"));
+        CardOpening o;
+        o.currentCode = code;
+        card->open(o);
+        return card;
+    }
+    std::unique_ptr<RecordCard> newCard(CardKind kind, qint64 onCode = 0)
+    {
+        auto card = cardOn(kind, onCode);
+        card->startNew();
+        return card;
+    }
+    int count(const QString& table, const QString& where = QStringLiteral("1 = 1"), const QVariantList& values = {})
+    {
+        return scalar(QStringLiteral("SELECT count(*) FROM \"%1\" WHERE %2").arg(table, where), values).toInt();
+    }
+    QString lastText() const { return prompter.asked().isEmpty() ? QString() : prompter.asked().last().text; }
+};
+
+TEST_F(RecordCardTest, ASaveWithAMissingOrTakenValueIsRefusedAndWritesNothing)
+{
+    addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"));
+    // A code held by a row of another discipline only is taken too.
+    addPerson(QStringLiteral("Gimnasta"), {7, QStringLiteral("Serra"), QStringLiteral("Laia"), {}, {}, false, QStringLiteral("Rit")});
+    struct Case {
+        const char* what;
+        const char* code;
+        const char* name;
+        const char* surnames;
+        QString message;
+        const char* focus;
+    };
+    const QList<Case> cases = {
+        {"no code", "", "Berta", "Puig", Texts::get(mltext::NoCode), "licencia"},
+        {"no first name", "20", "", "Puig", Texts::get(mltext::NoName), "Nom"},
+        {"no surnames", "20", "Berta", " ", Texts::get(mltext::NoSurnames), "Cognom1"},
+        {"code of a women's row", "3", "Berta", "Puig", QStringLiteral("EL NÚMERO DE CODI 3 JA EXISTEIX."), "licencia"},
+        {"code of another discipline's row", "7", "Berta", "Puig", QStringLiteral("EL NÚMERO DE CODI 7 JA EXISTEIX."),
+         "licencia"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.clear();
+        auto card = newCard(CardKind::Gymnast, 3);
+        const QString proposed = card->text(QStringLiteral("licencia"));
+        EXPECT_EQ(proposed, QStringLiteral("8")); // one above every code of the table
+        card->setValue(QStringLiteral("licencia"), QString::fromUtf8(c.code));
+        card->setValue(QStringLiteral("Nom"), QString::fromUtf8(c.name));
+        card->setValue(QStringLiteral("Cognom1"), QString::fromUtf8(c.surnames));
+        const RecordCard::SaveResult r = card->save();
+        EXPECT_FALSE(r.written);
+        EXPECT_EQ(r.focus, QString::fromUtf8(c.focus));
+        EXPECT_EQ(lastText(), c.message);
+        EXPECT_TRUE(card->isEditing());
+        EXPECT_EQ(count(QStringLiteral("Gimnasta")), 2);
+        if (QByteArray(c.what).startsWith("code of")) {
+            EXPECT_EQ(card->text(QStringLiteral("licencia")), proposed); // the proposed code comes back
+        }
+    }
+}
+
+TEST_F(RecordCardTest, AnExistingPersonGivenATakenCodeKeepsHersAndHerOtherChangesAreWritten)
+{
+    addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"));
+    addGymnast(12, QStringLiteral("Puig"), QStringLiteral("Berta"));
+    auto card = cardOn(CardKind::Gymnast, 3);
+    ASSERT_EQ(card->text(QStringLiteral("Nom")), QStringLiteral("Anna"));
+    card->setValue(QStringLiteral("licencia"), QStringLiteral("12"));
+    card->setValue(QStringLiteral("telefon"), QStringLiteral("555 12 12"));
+    card->save();
+    EXPECT_EQ(lastText(), QStringLiteral("EL NÚMERO DE CODI 12 JA EXISTEIX."));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT telefon FROM Gimnasta WHERE licencia = 3")).toString(), QStringLiteral("555 12 12"));
+    EXPECT_EQ(count(QStringLiteral("Gimnasta"), QStringLiteral("licencia = 12")), 1);
+    EXPECT_EQ(card->text(QStringLiteral("licencia")), QStringLiteral("3"));
+}
+
+TEST_F(RecordCardTest, OnlyATelephoneChangedIsWrittenWithoutAQuestion)
+{
+    addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"));
+    auto card = cardOn(CardKind::Gymnast, 3);
+    card->setValue(QStringLiteral("telefon"), QStringLiteral("93 000"));
+    EXPECT_TRUE(card->save().written);
+    EXPECT_TRUE(prompter.asked().isEmpty());
+    EXPECT_FALSE(card->isEditing());
+    EXPECT_TRUE(card->listChanged());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT telefon FROM Gimnasta WHERE licencia = 3")).toString(), QStringLiteral("93 000"));
+}
+
+TEST_F(RecordCardTest, ARepeatedFederationLicenceIsANoticeAndTheRowIsSaved)
+{
+    addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"));
+    db->exec(QStringLiteral("UPDATE Gimnasta SET LicenciaFed = 'B-77' WHERE licencia = 3"));
+    auto card = newCard(CardKind::Gymnast, 3);
+    card->setValue(QStringLiteral("Nom"), QStringLiteral("Berta"));
+    card->setValue(QStringLiteral("Cognom1"), QStringLiteral("Puig"));
+    card->setValue(QStringLiteral("LicenciaFed"), QStringLiteral("B-77"));
+    EXPECT_TRUE(card->save().written);
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Information);
+    EXPECT_EQ(lastText(), QStringLiteral("EL NÚMERO DE LLICÈNCIA B-77 JA EXISTEIX."));
+    EXPECT_EQ(count(QStringLiteral("Gimnasta"), QStringLiteral("LicenciaFed = 'B-77'")), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Gimnasta FROM Gimnasta WHERE licencia = 4")).toString(), QStringLiteral("Puig, Berta"));
+}
+
+TEST_F(RecordCardTest, AKeyNameOfAnotherWomansRowIsAskedForGymnastsAndRefusedForJudges)
+{
+    struct Case {
+        CardKind kind;
+        QString table;
+        Answer answer;
+        int rowsWithTheName;
+        bool asked;
+    };
+    const QList<Case> cases = {
+        {CardKind::Gymnast, QStringLiteral("Gimnasta"), Answer::Yes, 2, true},
+        {CardKind::Gymnast, QStringLiteral("Gimnasta"), Answer::No, 1, true},
+        {CardKind::Judge, QStringLiteral("Jutges"), Answer::Yes, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table.toStdString() + (c.answer == Answer::Yes ? " yes" : " no"));
+        db->exec(QStringLiteral("DELETE FROM \"%1\"").arg(c.table));
+        addPerson(c.table, {3, QStringLiteral("Roca"), QStringLiteral("Anna"), {}, {}, true, {}});
+        addPerson(c.table, {12, QStringLiteral("Puig"), QStringLiteral("Berta"), {}, {}, true, {}});
+        prompter.clear();
+        prompter.script({c.answer});
+        auto card = cardOn(c.kind, 12);
+        card->setValue(QStringLiteral("Cognom1"), QStringLiteral("Roca"));
+        card->setValue(QStringLiteral("Nom"), QStringLiteral("Anna"));
+        const RecordCard::SaveResult r = card->save();
+        EXPECT_EQ(r.written, c.rowsWithTheName == 2);
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].kind == PromptKind::YesNo, c.asked);
+        EXPECT_TRUE(prompter.asked()[0].text.contains(QStringLiteral("ROCA, ANNA")));
+        EXPECT_EQ(count(c.table, QStringLiteral("\"%1\" = 'Roca, Anna'").arg(c.table)), c.rowsWithTheName);
+    }
+}
+
+TEST_F(RecordCardTest, APersonOfAnotherDisciplineIsTakenIntoThisOneInsteadOfANewRow)
+{
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "yes" : "no");
+        db->exec(QStringLiteral("DELETE FROM Gimnasta"));
+        addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"));
+        addPerson(QStringLiteral("Gimnasta"), {40, QStringLiteral("Serra"), QStringLiteral("Laia"), {}, {}, false, QStringLiteral("Mas")});
+        db->exec(QStringLiteral("UPDATE Gimnasta SET Rit = 1 WHERE licencia = 40"));
+        prompter.clear();
+        prompter.script({answer});
+        auto card = newCard(CardKind::Gymnast, 3);
+        card->setValue(QStringLiteral("Cognom1"), QStringLiteral("Serra"));
+        card->setValue(QStringLiteral("Nom"), QStringLiteral("Laia"));
+        const RecordCard::SaveResult r = card->save();
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].text,
+                  QStringLiteral("La fitxa SERRA, LAIA està associada a altres disciplines (MASCULINA, RÍTMICA). La vols "
+                                 "incloure a la disciplina d'artística femenina ?."));
+        EXPECT_EQ(count(QStringLiteral("Gimnasta")), 2); // never a second row of her
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Fem FROM Gimnasta WHERE licencia = 40")).toInt(), answer == Answer::Yes ? 1 : 0);
+        EXPECT_EQ(r.written, answer == Answer::Yes);
+        if (answer == Answer::Yes) {
+            EXPECT_EQ(card->text(QStringLiteral("licencia")), QStringLiteral("40"));
+            EXPECT_FALSE(card->isEditing());
+        }
+    }
+}
+
+TEST_F(RecordCardTest, DeletingAPersonOfTwoDisciplinesOnlyTakesHerOutOfThisOne)
+{
+    struct Case {
+        const char* what;
+        QString otherFlag;
+        Answer answer;
+        int rowsLeft;
+        int womenLeft;
+    };
+    const QList<Case> cases = {
+        {"only ours, yes", {}, Answer::Yes, 1, 1},
+        {"also rhythmic, yes", QStringLiteral("Rit"), Answer::Yes, 2, 1},
+        {"only ours, no", {}, Answer::No, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("DELETE FROM Gimnasta"));
+        addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"));
+        addPerson(QStringLiteral("Gimnasta"), {12, QStringLiteral("Puig"), QStringLiteral("Berta"), {}, {}, true, c.otherFlag});
+        prompter.clear();
+        prompter.script({c.answer});
+        auto card = cardOn(CardKind::Gymnast, 12);
+        EXPECT_FALSE(card->remove());
+        EXPECT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(count(QStringLiteral("Gimnasta")), c.rowsLeft);
+        EXPECT_EQ(count(QStringLiteral("Gimnasta"), QStringLiteral("Fem <> 0")), c.womenLeft);
+        EXPECT_EQ(card->rowCount(), c.womenLeft);
+    }
+    // The last person of the list: the card closes.
+    db->exec(QStringLiteral("DELETE FROM Gimnasta WHERE licencia = 12"));
+    prompter.script({Answer::Yes});
+    auto card = cardOn(CardKind::Gymnast, 3);
+    EXPECT_TRUE(card->remove());
+    EXPECT_EQ(count(QStringLiteral("Gimnasta"), QStringLiteral("Fem <> 0")), 0);
+}
+
+TEST_F(RecordCardTest, ANewRowTakesOverTheRowOnScreenAndItsCancelGoesBackToIt)
+{
+    addClub(5, QStringLiteral("Egara"), QStringLiteral("Catalana"));
+    addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"), QStringLiteral("Egara"), QStringLiteral("Benjamí"));
+    db->exec(QStringLiteral("UPDATE Gimnasta SET fed = 'FCG', ciutat = 'Terrassa', CodiPostal = '08221', telefon = '93' "
+                            "WHERE licencia = 3"));
+    auto card = newCard(CardKind::Gymnast, 3);
+    EXPECT_TRUE(card->isEditing());
+    EXPECT_TRUE(card->isNewRow());
+    EXPECT_EQ(card->text(QStringLiteral("licencia")), QStringLiteral("4"));
+    for (const auto& [field, value] : std::vector<std::pair<const char*, const char*>>{
+             {"club", "Egara"}, {"fed", "FCG"}, {"categoria", "Benjamí"}, {"ciutat", "Terrassa"}, {"CodiPostal", "08221"},
+             {"telefon", ""}, {"Nom", ""}})
+        EXPECT_EQ(card->text(QString::fromLatin1(field)), QString::fromUtf8(value)) << field;
+    EXPECT_FALSE(card->cancel());
+    EXPECT_EQ(card->text(QStringLiteral("Nom")), QStringLiteral("Anna"));
+    EXPECT_FALSE(card->isEditing());
+    EXPECT_EQ(count(QStringLiteral("Gimnasta")), 1);
+    // Opened to add a person: its cancel closes the card.
+    state().ModeFitxa = 1;
+    auto adding = newCard(CardKind::Gymnast, 3);
+    EXPECT_TRUE(adding->cancel());
+}
+
+TEST_F(RecordCardTest, TheGymnastCardOfTheImportReportsOnlyARowItWrote)
+{
+    addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"));
+    for (const bool complete : {false, true}) {
+        SCOPED_TRACE(complete ? "complete" : "without surnames");
+        RecordCard card(*db, CardKind::Gymnast, QStringLiteral("(Cap)"));
+        card.openForImport();
+        card.startNew();
+        card.setReady(false);
+        card.setValue(QStringLiteral("licencia"), QStringLiteral("77"));
+        card.setValue(QStringLiteral("Nom"), QStringLiteral("Clara"));
+        card.setValue(QStringLiteral("Cognom1"), complete ? QStringLiteral("Mas") : QString());
+        card.setValue(QStringLiteral("club"), QStringLiteral("Egara"));
+        card.setReady(true);
+        card.save();
+        EXPECT_EQ(card.report().has_value(), complete);
+        if (complete) {
+            EXPECT_EQ(card.report()->InsCodi, 77);
+            EXPECT_EQ(card.report()->CogGim, QStringLiteral("Mas"));
+            EXPECT_EQ(card.report()->InsInst, QStringLiteral("Egara"));
+        }
+        EXPECT_EQ(count(QStringLiteral("Gimnasta"), QStringLiteral("licencia = 77")), complete ? 1 : 0);
+    }
+}
+
+// --- The club card ---
+
+TEST_F(RecordCardTest, AClubRenamedCarriesItsNameIntoItsGymnastsWhenAsked)
+{
+    struct Case {
+        Answer answer;
+        const char* gymnastsClub;
+        const char* clubRow;
+        bool written;
+    };
+    const QList<Case> cases = {
+        {Answer::Yes, "Egara Nou", "Egara Nou", true},
+        {Answer::No, "Egara", "Egara Nou", true},
+        {Answer::Cancel, "Egara", "Egara", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gymnastsClub);
+        db->exec(QStringLiteral("DELETE FROM Club WHERE licencia <> 0"));
+        db->exec(QStringLiteral("DELETE FROM Gimnasta"));
+        addClub(5, QStringLiteral("Egara"));
+        addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"), QStringLiteral("Egara"));
+        addGymnast(4, QStringLiteral("Puig"), QStringLiteral("Berta"), QStringLiteral("Egara"));
+        prompter.clear();
+        prompter.script({c.answer});
+        auto card = cardOn(CardKind::Club, 5);
+        card->setValue(QStringLiteral("Club"), QStringLiteral("Egara Nou"));
+        EXPECT_EQ(card->save().written, c.written);
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_TRUE(prompter.asked()[0].text.startsWith(QStringLiteral("Hi ha 2 gimnastes amb aquest Equip. : EGARA")));
+        EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT club FROM Gimnasta")), QStringList{QString::fromUtf8(c.gymnastsClub)});
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Club FROM Club WHERE licencia = 5")).toString(), QString::fromUtf8(c.clubRow));
+    }
+}
+
+TEST_F(RecordCardTest, AClubRenamedOnlyInLetterCaseIsNoDuplicateOfItself)
+{
+    addClub(5, QStringLiteral("egara"));
+    addClub(6, QStringLiteral("Sabadell"));
+    auto card = cardOn(CardKind::Club, 5);
+    card->setValue(QStringLiteral("Club"), QStringLiteral("Egara"));
+    EXPECT_TRUE(card->save().written);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Club FROM Club WHERE licencia = 5")).toString(), QStringLiteral("Egara"));
+    // Another club's name is refused, in any letter case.
+    card->setValue(QStringLiteral("Club"), QStringLiteral("SABADELL"));
+    EXPECT_FALSE(card->save().written);
+    EXPECT_EQ(lastText(), QStringLiteral("El equip  SABADELL  ja existeix."));
+    EXPECT_EQ(card->text(QStringLiteral("Club")), QStringLiteral("Egara"));
+}
+
+TEST_F(RecordCardTest, AClubsNewAbbreviationFollowsItsGymnastsWithoutAQuestion)
+{
+    addFederation(QStringLiteral("Catalana"), QStringLiteral("FCG"), {}, true);
+    addFederation(QStringLiteral("Madrileña"), QStringLiteral("FMG"), {}, true);
+    addClub(5, QStringLiteral("Egara"), QStringLiteral("Catalana"));
+    addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"), QStringLiteral("Egara"));
+    addGymnast(4, QStringLiteral("Puig"), QStringLiteral("Berta"), QStringLiteral("Sabadell"));
+    auto card = cardOn(CardKind::Club, 5);
+    card->pick(QStringLiteral("Federacio"), CardChoice{QStringLiteral("Madrileña"), QStringLiteral("FMG")});
+    EXPECT_TRUE(card->save().written);
+    EXPECT_TRUE(prompter.asked().isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT fed FROM Gimnasta WHERE licencia = 3")).toString(), QStringLiteral("FMG"));
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT fed FROM Gimnasta WHERE licencia = 4")).isNull());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Fed FROM Club WHERE licencia = 5")).toString(), QStringLiteral("FMG"));
+}
+
+TEST_F(RecordCardTest, ANewClubNeverKeepsACodeAnotherRowHolds)
+{
+    addClub(5, QStringLiteral("Egara"));
+    auto card = newCard(CardKind::Club, 5);
+    EXPECT_EQ(card->text(QStringLiteral("licencia")), QStringLiteral("6"));
+    // Another writer takes the proposed code meanwhile.
+    addClub(6, QStringLiteral("Sabadell"));
+    card->setValue(QStringLiteral("Club"), QStringLiteral("Terrassa"));
+    EXPECT_FALSE(card->save().written);
+    EXPECT_EQ(lastText(), QStringLiteral("EL NÚMERO DE CODI 6 JA EXISTEIX."));
+    EXPECT_EQ(count(QStringLiteral("Club"), QStringLiteral("Club = 'Terrassa'")), 0);
+}
+
+TEST_F(RecordCardTest, DeletingAClubMakesOnlyItsWomensGymnastsIndependent)
+{
+    addClub(5, QStringLiteral("Egara"));
+    addClub(6, QStringLiteral("Sabadell"));
+    addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"), QStringLiteral("Egara"));
+    addPerson(QStringLiteral("Gimnasta"), {4, QStringLiteral("Puig"), QStringLiteral("Jordi"), QStringLiteral("Egara"), {}, false, QStringLiteral("Mas")});
+    db->exec(QStringLiteral("INSERT INTO Equips (Id, Prefe, Equip) VALUES (5, 1, 'Egara A'), (6, 0, 'Sabadell A')"));
+    prompter.script({Answer::Yes, Answer::Yes});
+    auto card = cardOn(CardKind::Club, 5);
+    EXPECT_FALSE(card->remove());
+    ASSERT_EQ(prompter.asked().size(), 2);
+    EXPECT_TRUE(prompter.asked()[1].text.startsWith(QStringLiteral("Hi ha 1 gimnastes amb aquest Equip.")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT club FROM Gimnasta WHERE licencia = 3")).toString(), QStringLiteral("Independent"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT club FROM Gimnasta WHERE licencia = 4")).toString(), QStringLiteral("Egara"));
+    EXPECT_EQ(count(QStringLiteral("Club"), QStringLiteral("Club = 'Egara'")), 0);
+    EXPECT_EQ(count(QStringLiteral("Club"), QStringLiteral("Club = 'Independent' AND Fem <> 0")), 1);
+    EXPECT_EQ(column(QStringLiteral("SELECT Equip FROM Equips")), QStringList{QStringLiteral("Sabadell A")});
+}
+
+// --- Sub-teams ---
+
+TEST_F(RecordCardTest, AClubHasAtMostOneDefaultSubTeam)
+{
+    db->exec(QStringLiteral("INSERT INTO Equips (Id, Prefe, Equip) VALUES (5, 0, 'Egara B'), (5, 0, 'Egara A'), "
+                            "(6, 1, 'Sabadell A'), (5, 0, '')"));
+    SubTeams teams(*db, 5);
+    ASSERT_EQ(teams.model().rowCount(), 2); // by name, the nameless row left out
+    EXPECT_EQ(teams.model().value(0, 2).toString(), QStringLiteral("Egara A"));
+    prompter.script({Answer::Ok, Answer::Ok});
+    EXPECT_TRUE(teams.toggleDefault(0));
+    EXPECT_TRUE(teams.toggleDefault(1));
+    EXPECT_EQ(column(QStringLiteral("SELECT Equip FROM Equips WHERE Prefe <> 0 ORDER BY Equip")),
+              (QStringList{QStringLiteral("Egara B"), QStringLiteral("Sabadell A")}));
+    EXPECT_EQ(teams.model().value(0, 1).toInt(), 0);
+    // The default's mark comes off without a question.
+    prompter.clear();
+    EXPECT_TRUE(teams.toggleDefault(1));
+    EXPECT_TRUE(prompter.asked().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("Equips"), QStringLiteral("Id = 5 AND Prefe <> 0")), 0);
+    // Cancel leaves the mark off.
+    prompter.script({Answer::Cancel});
+    EXPECT_FALSE(teams.toggleDefault(0));
+    EXPECT_EQ(count(QStringLiteral("Equips"), QStringLiteral("Id = 5 AND Prefe <> 0")), 0);
+}
+
+TEST_F(RecordCardTest, DeletingSeveralSubTeamsAsksOnceWithTheirNumber)
+{
+    db->exec(QStringLiteral("INSERT INTO Equips (Id, Prefe, Equip) VALUES (5, 0, 'A'), (5, 0, 'B'), (5, 0, 'C'), (5, 0, 'D')"));
+    SubTeams teams(*db, 5);
+    prompter.script({Answer::No, Answer::Yes});
+    EXPECT_FALSE(teams.deleteRows({0, 1, 2}));
+    EXPECT_EQ(count(QStringLiteral("Equips")), 4);
+    EXPECT_TRUE(teams.deleteRows({0, 1, 2}));
+    ASSERT_EQ(prompter.asked().size(), 2);
+    EXPECT_EQ(prompter.asked()[1].text, QStringLiteral("Segur que vols esborrar 3 equips ?."));
+    EXPECT_EQ(column(QStringLiteral("SELECT Equip FROM Equips")), QStringList{QStringLiteral("D")});
+}

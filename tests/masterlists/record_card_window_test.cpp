@@ -1,0 +1,115 @@
+// The record-card windows over the master-lists window: a person added through the card
+// stands in the list, the keys the boxes take, and the browse and edit states of the buttons.
+
+#include "common/row_cursor.h"
+#include "masterlists/master_lists_window.h"
+#include "masterlists/masterlists_hooks.h"
+#include "masterlists/record_card_window.h"
+#include "master_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+using namespace kta;
+using namespace kta::test;
+
+class RecordCardWindowTest : public MasterFixture {
+protected:
+    void SetUp() override
+    {
+        MasterFixture::SetUp();
+        masterListsHooks() = {};
+    }
+    void TearDown() override
+    {
+        masterListsHooks() = {};
+        MasterFixture::TearDown();
+    }
+
+    // Runs `act` on the card as soon as it is shown modally.
+    static void onCard(std::function<void(RecordCardWindow&)> act)
+    {
+        QTimer::singleShot(0, [act] {
+            auto* card = qobject_cast<RecordCardWindow*>(QApplication::activeModalWidget());
+            ASSERT_NE(card, nullptr);
+            act(*card);
+            if (card->isVisible())
+                card->BtDire_Click(4);
+        });
+    }
+    static void type(QWidget* w, const QString& text)
+    {
+        w->setFocus();
+        for (const QChar c : text)
+            pressKey(w, 0, QString(c));
+    }
+};
+
+TEST_F(RecordCardWindowTest, PeopleAddedThroughTheCardsStandInTheirLists)
+{
+    addClub(5, QStringLiteral("Egara"));
+    db->exec(QStringLiteral("UPDATE Club SET selec = 1, Fed = 'FCG'"));
+    addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"), QStringLiteral("Egara"));
+    db->exec(QStringLiteral("UPDATE Gimnasta SET fed = 'FCG'"));
+    Form7 lists;
+    ASSERT_TRUE(lists.isOpen());
+    lists.show();
+    ASSERT_EQ(lists.list(), ListGymnasts);
+
+    onCard([](RecordCardWindow& card) {
+        EXPECT_EQ(card.objectName(), QStringLiteral("FitxesGim"));
+        EXPECT_EQ(card.TxFitxa.value(0)->text(), QStringLiteral("4"));
+        EXPECT_FALSE(card.BtDire[4]->isEnabled()); // editing
+        type(card.TxFitxa.value(1), QStringLiteral("Berta"));
+        type(card.TxFitxa.value(2), QStringLiteral("D'Or"));
+        card.BtGravar_Click();
+        EXPECT_TRUE(card.BtDire[4]->isEnabled());
+        EXPECT_EQ(card.BtBorrar->text(), Texts::get(95));
+    });
+    lists.MnuEditarAfegir_Click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Gimnasta FROM Gimnasta WHERE licencia = 4")).toString(), QStringLiteral("D´Or, Berta"));
+    // The club and the federation came with the new row from the gymnast on screen.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT club || '/' || fed FROM Gimnasta WHERE licencia = 4")).toString(),
+              QStringLiteral("Egara/FCG"));
+    EXPECT_EQ(lists.model()->rowCount(), 2);
+    EXPECT_EQ(lists.model()->code(lists.cursor()->row()), 4);
+    EXPECT_EQ(lists.LbOrdreNum->text(), QStringLiteral("2"));
+
+    // The judges' list and its card: a new judge in a list that had none.
+    lists.showList(ListJudges);
+    onCard([](RecordCardWindow& card) {
+        EXPECT_EQ(card.objectName(), QStringLiteral("FitxesJut"));
+        type(card.TxFitxa.value(0), QStringLiteral("x"));
+        EXPECT_EQ(card.TxFitxa.value(0)->text(), QStringLiteral("1")); // a letter is no digit
+        type(card.TxFitxa.value(1), QStringLiteral("Carla"));
+        type(card.TxFitxa.value(2), QStringLiteral("Vidal"));
+        card.BtGravar_Click();
+    });
+    lists.MnuEditarAfegir_Click();
+    EXPECT_EQ(column(QStringLiteral("SELECT Jutges FROM Jutges WHERE Fem <> 0")), QStringList{QStringLiteral("Vidal, Carla")});
+    EXPECT_EQ(lists.model()->rowCount(), 1);
+}
+
+TEST_F(RecordCardWindowTest, ACardOpenedOverAFilterThatLeavesNoRowShowsTheWholeList)
+{
+    addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"), QStringLiteral("Egara"));
+    addGymnast(4, QStringLiteral("Puig"), QStringLiteral("Berta"), QStringLiteral("Sabadell"));
+    Form7 lists;
+    lists.show();
+    lists.CbSelec->setCurrentIndex(lists.CbSelec->findText(QStringLiteral("Egara")));
+    ASSERT_EQ(lists.model()->rowCount(), 1);
+    // Another writer moves the only gymnast of the filter away.
+    db->exec(QStringLiteral("UPDATE Gimnasta SET club = 'Sabadell'"));
+    onCard([](RecordCardWindow& card) {
+        EXPECT_EQ(card.card().rowCount(), 2);
+        EXPECT_EQ(card.TxFitxa.value(1)->text(), QStringLiteral("Anna"));
+    });
+    lists.MnuEditarModificar_Click();
+    EXPECT_EQ(lists.CbSelec->currentIndex(), 0);
+    EXPECT_EQ(lists.model()->rowCount(), 2);
+}
