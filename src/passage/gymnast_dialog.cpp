@@ -9,6 +9,7 @@
 #include "common/texts.h"
 #include "common/units.h"
 #include "passage/captions.h"
+#include "passage/date_chooser.h"
 #include "passage/order_editor.h"
 #include "passage/passage_texts.h"
 
@@ -18,6 +19,7 @@
 #include <QDebug>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -108,7 +110,8 @@ Dades::Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* paren
     TxLicence->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), TxLicence));
     TxName = new QLineEdit(personal);
     TxName->setMaxLength(250);
-    TxBirth = new QLineEdit(personal);
+    ScDataNeix = new DateChooser(personal);
+    ScDataNeix->setObjectName(QStringLiteral("ScDataNeix"));
     TxCategory = new QLineEdit(personal);
     TxCategory->setMaxLength(100);
     TxClub = new QLineEdit(personal);
@@ -123,7 +126,11 @@ Dades::Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* paren
     ImBan->setScaledContents(true);
     form->addRow(t(ptx::CodeWord) + QLatin1Char(' ') + t(ptx::SearchMasterList), TxLicence);
     form->addRow(t(ptx::GymnastName), TxName);
-    form->addRow(t(ptx::BirthDate), TxBirth);
+    auto* birthLine = new QHBoxLayout;
+    birthLine->addWidget(ScDataNeix);
+    birthLine->addStretch();
+    ScDataNeix->setFixedWidth(twipsToPixels(1700));
+    form->addRow(t(ptx::BirthDate), birthLine);
     form->addRow(t(ptx::CategoryWord), TxCategory);
     form->addRow(t(ptx::Team), TxClub);
     form->addRow(QString(), ChEquip);
@@ -170,7 +177,7 @@ Dades::Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* paren
     layout->addWidget(ChAlta);
     auto* buttons = new QHBoxLayout;
     BtAfegir = new QPushButton(QLatin1Char('&') + t(ptx::NewGymnastWord), this);
-    auto* BtSortir = new QPushButton(newMode_ ? QLatin1Char('&') + t(ptx::SaveWord) : t(ptx::Ok), this);
+    BtSortir = new QPushButton(newMode_ ? QLatin1Char('&') + t(ptx::SaveWord) : t(ptx::Ok), this);
     auto* BtCancelar = new QPushButton(newMode_ ? t(ptx::Exit) : t(ptx::Cancel), this);
     BtSortir->setDefault(true);
     buttons->addWidget(BtAfegir);
@@ -207,6 +214,9 @@ Dades::Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* paren
         fillFields(stored->fields);
     acceptedLicence_ = TxLicence->text();
     showFlag();
+    for (QWidget* w : std::initializer_list<QWidget*>{TxLicence, TxName, ScDataNeix->editor(), TxCategory, TxClub, ChEquip,
+                                                      TxInstitution, TxFed})
+        w->installEventFilter(this);
     connect(TxFed, &QLineEdit::editingFinished, this, [this] { showFlag(); });
     connect(TxLicence, &QLineEdit::editingFinished, this, [this] { licenceLeft(); });
 
@@ -255,11 +265,31 @@ Dades::Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* paren
 
 Dades::~Dades() = default;
 
+bool Dades::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Enter moves on through the personal data, down to the OK button.
+            const QList<QPair<QObject*, QWidget*>> next = {
+                {TxLicence, TxName},   {TxName, ScDataNeix},        {ScDataNeix->editor(), TxCategory},
+                {TxCategory, TxClub},  {TxClub, ChEquip},           {ChEquip, TxInstitution},
+                {TxInstitution, TxFed}, {TxFed, BtSortir}};
+            for (const auto& [from, to] : next)
+                if (from == watched) {
+                    to->setFocus();
+                    return true;
+                }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void Dades::fillFields(const GymnastFields& f)
 {
     TxLicence->setText(f.licence);
     TxName->setText(f.name);
-    TxBirth->setText(f.birth);
+    ScDataNeix->setText(f.birth);
     TxCategory->setText(f.category);
     TxClub->setText(f.club);
     ChEquip->setChecked(f.noEquip);
@@ -272,7 +302,7 @@ GymnastFields Dades::fields() const
     GymnastFields f;
     f.licence = TxLicence->text();
     f.name = TxName->text();
-    f.birth = TxBirth->text();
+    f.birth = ScDataNeix->text();
     f.category = TxCategory->text();
     f.club = TxClub->text();
     f.noEquip = ChEquip->isChecked();
@@ -430,6 +460,12 @@ void Dades::accept()
             box->setFocus();
             return;
         }
+    if (!ScDataNeix->isValid()) {
+        Prompter::current().warning(withoutAccessKey(t(ptx::BirthDate)), t(ptx::BirthDateNotADate));
+        TbOpcions->setCurrentIndex(0);
+        ScDataNeix->setFocus();
+        return;
+    }
     if (!db_)
         return;
     const GymnastSave saved = saveGymnast(*db_, key_, fields(), std::max<int>(state().SeguentDorsal, 10));

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QCheckBox;
+class QEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -18,6 +19,7 @@ class QTabWidget;
 namespace kta {
 
 class Database;
+class DateChooser;
 class OrderEditor;
 
 class Dades : public QDialog {
@@ -39,6 +41,7 @@ public:
 
 protected:
     void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fillFields(const GymnastFields& f);
@@ -70,7 +73,7 @@ private:
     QTabWidget* TbOpcions = nullptr;
     QLineEdit* TxLicence = nullptr;
     QLineEdit* TxName = nullptr;
-    QLineEdit* TxBirth = nullptr;
+    DateChooser* ScDataNeix = nullptr;
     QLineEdit* TxCategory = nullptr;
     QLineEdit* TxClub = nullptr;
     QCheckBox* ChEquip = nullptr;
@@ -85,6 +88,7 @@ private:
     QListWidget* LsPos = nullptr;
     QCheckBox* ChAlta = nullptr;
     QPushButton* BtAfegir = nullptr;
+    QPushButton* BtSortir = nullptr;
 };
 
 } // namespace kta

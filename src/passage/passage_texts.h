@@ -186,11 +186,12 @@ constexpr int DuplicatedInRotation = 1080; // Duplicated in the rotation
 // Texts of this program's own.
 constexpr int OrderNotSaved = 51000;    // The Working Order could not be saved; nothing was changed.
 constexpr int ResultsOutsideOrder = 51001; // RESULTS OUTSIDE THE WORKING ORDER
-constexpr int AutomaticStopped = 51002;
+constexpr int AutomaticStopped = 51002; // Serious error in the automatic process. It has stopped ...
 constexpr int NoGymnastToDraw = 51003;  // There is no gymnast to draw.
 constexpr int ScheduleNeedsSave = 51004; // The schedule is computed from the saved Working Order ...
 constexpr int FormatLabel = 51005;      // Format :
 constexpr int NumberShort = 51006;      // Nº
-constexpr int PlaceNotFound = 51007;    // The place of the gymnast was not found; the Working Order has not changed. // Serious error in the automatic process. It has stopped ...
+constexpr int PlaceNotFound = 51007;    // The place of the gymnast was not found; the Working Order has not changed.
+constexpr int BirthDateNotADate = 51008; // The date of birth is not a date. Write it as day/month/year, for example 24/05/2012.
 
 } // namespace kta::ptx

@@ -3,6 +3,7 @@
 #include "common/database.h"
 #include "common/program_state.h"
 #include "common/texts.h"
+#include "passage/date_chooser.h"
 #include "passage/gymnast_dialog.h"
 #include "passage/judges_windows.h"
 #include "passage/order_draw_window.h"
@@ -139,6 +140,60 @@ TEST_F(PassageWindowsTest, TheGymnastDialogStoresAndPlaces)
     for (const Row& r : db->select("SELECT Rotacio, Aparell, Num FROM Rot ORDER BY OrdrePas"))
         rows << r[0].toString() + "/" + r[1].toString() + "/" + r[2].toString();
     EXPECT_EQ(rows, (QStringList{"1/1/11", "1/1/12", "1/1/10", "2/2/12", "2/2/10", "2/2/11"}));
+}
+
+TEST_F(PassageWindowsTest, TheBirthDateChooserKeepsWhatItCannotReadAndStoresDays)
+{
+    struct Case {
+        const char* stored;
+        const char* typed; // nullptr: left as shown
+        const char* shown;
+        const char* result;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"12/03/2012", nullptr, "12/03/2012", "12/03/2012", true},
+        {"2012-03-12", nullptr, "12/03/2012", "2012-03-12", true}, // untouched: kept as stored
+        {"sense data", nullptr, "sense data", "sense data", true},
+        {"", nullptr, "", "", true},
+        {"12/03/2012", "1/2/2010", "", "01/02/2010", true},
+        {"12/03/2012", "1/2/10", "", "01/02/2010", true},
+        {"12/03/2012", "", "", "", true},
+        {"", "31/02/2010", "", "31/02/2010", false},
+        {"", "2010", "", "2010", false},
+    };
+    for (const Case& c : cases) {
+        DateChooser box;
+        box.setText(QString::fromUtf8(c.stored));
+        if (!c.typed)
+            EXPECT_EQ(box.editor()->text(), QString::fromUtf8(c.shown)) << c.stored;
+        else
+            box.editor()->setText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(box.text(), QString::fromUtf8(c.result)) << c.stored << " " << (c.typed ? c.typed : "-");
+        EXPECT_EQ(box.isValid(), c.valid) << c.stored << " " << (c.typed ? c.typed : "-");
+    }
+}
+
+TEST_F(PassageWindowsTest, TheGymnastDialogStoresTheBirthDateAndRefusesOneThatIsNoDate)
+{
+    db->exec("UPDATE gim SET Dataneix = '05/06/2011' WHERE Dorsal = 11");
+    const qint64 key = db->scalar("SELECT rowid FROM gim WHERE Dorsal = 11").toLongLong();
+    {
+        Dades dialog(key, true);
+        auto* birth = dialog.findChild<DateChooser*>("ScDataNeix");
+        ASSERT_TRUE(birth);
+        EXPECT_EQ(birth->editor()->text(), "05/06/2011");
+        birth->editor()->setText("30/02/2011");
+        dialog.accept();
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].text, Texts::get(ptx::BirthDateNotADate));
+        EXPECT_FALSE(dialog.changed());
+        EXPECT_EQ(db->scalar("SELECT Dataneix FROM gim WHERE Dorsal = 11").toString(), "05/06/2011");
+        birth->editor()->setText("7/3/2011");
+        dialog.accept();
+        EXPECT_TRUE(dialog.changed());
+    }
+    EXPECT_EQ(db->scalar("SELECT Dataneix FROM gim WHERE Dorsal = 11").toString(), "07/03/2011");
 }
 
 TEST_F(PassageWindowsTest, ClosingTheJudgesPanelNamesTheApparatusWithoutAnExpert)
