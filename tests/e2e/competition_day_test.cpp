@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <string>
 #include <memory>
 #include <ostream>
 
@@ -245,6 +246,7 @@ protected:
     void typeScores();
     void closeOrganizer();
     void checkStoredResults();
+    void readRankingWindows();
 
     std::unique_ptr<Database> competition()
     {
@@ -575,6 +577,85 @@ void CompetitionDayTest::checkStoredResults()
     }
 }
 
+// Classification menu: the apparatus, all-around and team windows, their rows read for the
+// whole club (the team ranking) and for each category chosen in the main window's chooser.
+void CompetitionDayTest::readRankingWindows()
+{
+    // Back in the main window, whose menus follow the results just ranked.
+    main_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
+    settle();
+    std::map<std::string, RankingWindow*> windows;
+    for (const char* name : {"MnuClassificacioTerra", "MnuClassificacioBarra", "MnuClassificacioParal",
+                             "MnuClassificacioSalt", "MnuClassificacioRanquin", "MnuClassificacioClubs"}) {
+        QAction* item = command(name);
+        ASSERT_TRUE(item);
+        ASSERT_TRUE(item->isEnabled()) << name;
+        const int before = static_cast<int>(main_->mdiArea()->subWindowList().size());
+        item->trigger();
+        settle();
+        const QList<QMdiSubWindow*> subs = main_->mdiArea()->subWindowList();
+        ASSERT_EQ(static_cast<int>(subs.size()), before + 1) << name;
+        windows[name] = qobject_cast<RankingWindow*>(subs.back()->widget());
+        ASSERT_TRUE(windows[name]) << name;
+    }
+    // Each row as "label|number|value|difference" (apparatus and all-around windows).
+    auto rowsOf = [](RankingWindow* w, int valueColumn, int differenceColumn) {
+        QStringList rows;
+        const QAbstractItemModel& m = *w->model();
+        for (int r = 0; r < m.rowCount(); ++r)
+            rows << QStringList{m.index(r, 0).data().toString(), m.index(r, 2).data().toString(),
+                                m.index(r, valueColumn).data().toString(),
+                                m.index(r, differenceColumn).data().toString()}
+                        .join(QLatin1Char('|'));
+        return rows;
+    };
+
+    // The team of the club over both categories, with each member's counted total.
+    QStringList team;
+    const QAbstractItemModel& t = *windows["MnuClassificacioClubs"]->model();
+    for (int r = 0; r < t.rowCount(); ++r)
+        team << t.index(r, 0).data().toString() + QLatin1Char('|') + t.index(r, 1).data().toString().trimmed() +
+                    QLatin1Char('|') + t.index(r, 6).data().toString();
+    EXPECT_EQ(team, (QStringList{QStringLiteral(" 1.-|") + ClubName + QStringLiteral("|") + QLatin1String(TeamTotal),
+                                 "|MAS, Elna|50.600", "|VIDAL, Dora|37.900", "|ROCA, Berta|37.300",
+                                 "|PUIG, Anna|25.300", "|SALA, Carla|0"}));
+
+    // Per category: the stored ranks give the labels; equal scores separated by the tie-break
+    // are numbered, equal scores still tied share the first one's place (no label).
+    struct Shown {
+        QString category;
+        const char* window;
+        QStringList rows;
+    };
+    const Shown expected[] = {
+        {Younger, "MnuClassificacioTerra", {" 1.-|11|12.600|0", " 2.-|12|12.500|-0.100", " 3.-|10|12.400|-0.200"}},
+        {Younger, "MnuClassificacioBarra", {" 1.-|10|12.500|0", " 2.-|11|12.500|0", " 3.-|12|12.000|-0.500"}},
+        {Younger, "MnuClassificacioParal", {" 1.-|11|12.200|0", " 2.-|10|11.800|-0.400", " 3.-|12|10.900|-1.300"}},
+        {Younger, "MnuClassificacioSalt", {" 1.-|10|12.800|0", " 2.-|11|12.700|-0.100", " 3.-|12|12.400|-0.400"}},
+        {Younger, "MnuClassificacioRanquin", {" 1.-|11| 50.000|0", " 2.-|10| 49.500|-0.500", " 3.-|12| 47.800|-2.200"}},
+        {Older, "MnuClassificacioTerra", {" 1.-|14|12.500|0", "|13|12.500|0"}},
+        {Older, "MnuClassificacioBarra", {" 1.-|14|12.500|0", " 2.-|13|12.400|-0.100"}},
+        {Older, "MnuClassificacioParal", {" 1.-|14|12.500|0", " 2.-|13|12.100|-0.400"}},
+        {Older, "MnuClassificacioSalt", {" 1.-|13|13.300|0", " 2.-|14|13.100|-0.200"}},
+        {Older, "MnuClassificacioRanquin", {" 1.-|14| 50.600|0", " 2.-|13| 50.300|-0.300"}},
+    };
+    QComboBox* chooser = main_->categoryChooser();
+    for (const Shown& e : expected) {
+        SCOPED_TRACE(testing::Message() << e.window << " " << e.category.toStdString());
+        if (chooser->currentText() != e.category) {
+            const int index = chooser->findText(e.category);
+            ASSERT_GE(index, 0);
+            chooser->setCurrentIndex(index);
+            emit chooser->activated(index);
+            settle();
+        }
+        RankingWindow* w = windows[e.window];
+        const bool allAround = qobject_cast<Form4*>(w) != nullptr;
+        EXPECT_EQ(rowsOf(w, allAround ? 8 : 5, allAround ? 9 : 6), e.rows);
+    }
+}
+
 } // namespace
 
 TEST_F(CompetitionDayTest, AWholeCompetitionFromTheMasterListsToTheRankings)
@@ -597,4 +678,5 @@ TEST_F(CompetitionDayTest, AWholeCompetitionFromTheMasterListsToTheRankings)
     ASSERT_NO_FATAL_FAILURE(typeScores());
     ASSERT_NO_FATAL_FAILURE(closeOrganizer());
     ASSERT_NO_FATAL_FAILURE(checkStoredResults());
+    ASSERT_NO_FATAL_FAILURE(readRankingWindows());
 }
