@@ -190,6 +190,9 @@ QLineEdit* EntryPanel::makeBox(QWidget* parent, const BoxId& id, int left, int t
     auto* box = new QLineEdit(parent);
     box->setMaxLength(6);
     box->setAlignment(Qt::AlignCenter);
+    // The boxes are narrow: the whole value fits without the frame's inner margins.
+    box->setTextMargins(-2, 0, -2, 0);
+    box->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; }"));
     place(box, left, top + 60, width, BoxHeight);
     box->installEventFilter(this);
     boxes_.insert(box, id);
@@ -346,8 +349,12 @@ void EntryPanel::applyCaptions()
         LbJutges[static_cast<size_t>(i)]->setText(QStringLiteral("E - &%1").arg(i + 1));
     LbPen->setText(Texts::get(text::PenaltyCaption));
     LbTotal->setText(Texts::get(text::TotalCaption));
-    for (QLabel* l : {LbExp, LbPen, LbTotal})
-        l->setTextFormat(Qt::PlainText);
+    // The access keys of the captions lead to their boxes.
+    LbExp->setBuddy(TxExp[0]);
+    for (size_t i = 0; i < 6; ++i)
+        LbJutges[i]->setBuddy(TxJutges[i]);
+    LbPen->setBuddy(TxPenal[0]);
+    LbTotal->setTextFormat(Qt::PlainText);
 
     const QString gymnast = Texts::get(text::Gymnast);
     const QString apparatus = Texts::get(text::ApparatusCaption);

@@ -61,6 +61,8 @@ constexpr int HelpSharedFile = 922;         // "Physically alone a competition .
 constexpr int HelpApparatusComputers = 923; // "In the computers dedicated to the Apparatuses ..."
 constexpr int HelpLockScores = 924;         // "To avoid errors it enables the stall ..."
 constexpr int HelpDisplay = 925;            // "In the General Lash it can enable the Marker (F11). ..."
+constexpr int IndividualWord = 113;         // "Individual"
+constexpr int TeamsWord = 353;              // "Teams"
 constexpr int TasksTab = 935;               // "Tasks"
 constexpr int PanelTab = 936;               // "Panel"
 // "On this screen the program cannot bring another program's window to the front."

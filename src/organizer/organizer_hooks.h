@@ -4,6 +4,8 @@
 // src/main/wiring.h); a command whose entry is not installed stays disabled in the organizer's
 // menus and toolbar, and a service that is not installed does nothing.
 
+#include "organizer/exercise_timing.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -56,6 +58,13 @@ public:
     virtual void showPerformance(int number, int apparatus) { (void)number; (void)apparatus; }
     // Hides the display's score labels.
     virtual void hideScores() {}
+    // What the exercise timing reads of the display; nothing when it has no display to read,
+    // and the timing then follows the entry panel's performance.
+    virtual std::optional<DisplayTiming> timing() const { return std::nullopt; }
+    // The clocks the organizer ticks: the time-go count or exercise clock, and the
+    // training-time countdown.
+    virtual void showClock(const ClockFace& face) { (void)face; }
+    virtual void showCountdown(const CountdownFace& face) { (void)face; }
     // The picture of the whole display window for the organizer's thumbnail.
     virtual QImage capture() const { return {}; }
     virtual void close() {}

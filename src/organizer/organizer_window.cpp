@@ -1,5 +1,7 @@
 #include "organizer/organizer_window.h"
 
+#include "organizer/menu_permissions.h"
+
 #include "app/census.h"
 #include "app/shell_hooks.h"
 #include "common/errorlog.h"
@@ -1013,26 +1015,64 @@ void Form2::setCommand(const QString& menuItem, int button, bool enabled)
 
 void Form2::OCULTARLLISTAT()
 {
+    // What this computer offers by its restricted mode, role and switches.
+    const ProgramState& s = state();
+    const Permissions p = kta::OCULTARLLISTAT(PermissionInputs::fromSettings(
+        settings_.role, s.HiHaOrdrePas.value_or(0) == 1, s.HiHaJurat == 1, model_->rowCount() > 0));
+    for (auto it = p.items.constBegin(); it != p.items.constEnd(); ++it)
+        setCommand(it.key(), 0, it.value());
+    for (auto it = p.buttons.constBegin(); it != p.buttons.constEnd(); ++it)
+        if (QAction* b = manten_.value(it.key()))
+            b->setEnabled(it.value());
+    // The score log and the classifications are switched off through their own items.
+    auto switchOff = [this](const char* item) {
+        QAction* a = items_.value(QString::fromLatin1(item));
+        if (a && a->isChecked()) {
+            a->setChecked(false);
+            emit a->triggered(false);
+        }
+    };
+    if (p.switchOffLog)
+        switchOff("MnuOpcionsRot");
+    if (p.switchOffClassifications)
+        switchOff("MnuOpcionsClas");
+
     // Commands whose window is not part of this program yet stay off.
     const OrganizerHooks& h = organizerHooks();
-    setCommand(QStringLiteral("MnuFitxerJutges"), 6, h.judgesPanel != nullptr && !switchedOff(QStringLiteral("OcultarJut")));
-    setCommand(QStringLiteral("MnuFitxerPenal"), 9, h.teamPenalties != nullptr && !switchedOff(QStringLiteral("OcultarPenal")));
-    setCommand(QStringLiteral("MnuFitxerVeri"), 0, h.resultCheck != nullptr && settings_.role != 2);
-    setCommand(QStringLiteral("MnuFitxerImprimir"), 26, h.print != nullptr);
-    setCommand(QStringLiteral("MnuFitxerImportar"), 0, h.importGymnasts != nullptr && settings_.role != 2 && settings_.role != 3);
-    setCommand(QStringLiteral("MnuFitxerSortir"), 29, !switchedOff(QStringLiteral("OcultarSortir")));
-    setCommand(QStringLiteral("MnuEditarNoEquip"), 0, h.leftOutOfTeams != nullptr && settings_.role <= 1);
-    setCommand(QStringLiteral("MnuEditar2Salts"), 0, h.twoVaults != nullptr && settings_.role <= 1);
-    setCommand(QStringLiteral("MnuOpcionsOcultar"), 0, h.organizerOptions != nullptr);
-    setCommand(QStringLiteral("MnuOpcionsMarcador"), 0, h.createPublicDisplay != nullptr);
+    auto offWithout = [this](const char* item, int button, bool installed) {
+        if (!installed)
+            setCommand(QString::fromLatin1(item), button, false);
+    };
+    offWithout("MnuFitxerJutges", 6, h.judgesPanel != nullptr);
+    offWithout("MnuFitxerRotacio", 7, h.orderOfPassage != nullptr);
+    offWithout("MnuFitxerPenal", 9, h.teamPenalties != nullptr);
+    offWithout("MnuFitxerVeri", 0, h.resultCheck != nullptr);
+    offWithout("MnuFitxerImprimir", 26, h.print != nullptr);
+    offWithout("MnuFitxerImportar", 0, h.importGymnasts != nullptr);
+    offWithout("MnuEditarNoEquip", 0, h.leftOutOfTeams != nullptr);
+    offWithout("MnuEditar2Salts", 0, h.twoVaults != nullptr);
+    offWithout("MnuOpcionsOcultar", 0, h.organizerOptions != nullptr);
+    offWithout("MnuOpcionsMarcador", 0, h.createPublicDisplay != nullptr);
     for (const char* item : {"MnuOpcionsClas", "MnuOpcionsTasques", "MnuOpcionsEditor", "MnuOpcionsRot"})
-        setCommand(QString::fromLatin1(item), 0, side_ != nullptr);
-    setCommand(QString(), 27, side_ != nullptr);
+        offWithout(item, 0, side_ != nullptr);
+    offWithout(nullptr, 27, side_ != nullptr);
     ActualitzarNombreGimnastes();
-    if (valOf(Settings::get(List, QStringLiteral("Actualitzar"))) == 1.0)
-        EditarOcultar();
-    else
-        EditarMostrar();
+    if (p.editing) {
+        if (p.editingOff)
+            EditarOcultar();
+        else
+            EditarMostrar();
+    }
+    // Without the exit the main window is out of reach too, until the switch is turned back on.
+    if (mainWindow_ && !p.mainWindowShown) {
+        mainWindow_->setEnabled(false);
+        mainWindow_->hide();
+    } else if (mainWindow_ && !mainWindow_->isEnabled()) {
+        mainWindow_->setEnabled(true);
+        mainWindow_->show();
+    }
+    if (p.focusNumberBox && entry_ && entry_->numberBoxShown())
+        entry_->focusNumberBox();
 }
 
 void Form2::EditarOcultar()

@@ -4,7 +4,7 @@
 #include "organizer/entry_area.h"
 #include "organizer/entry_panel.h"
 #include "organizer/organizer_window.h"
-#include "organizer_fixture.h"
+#include "scoring_window_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -17,51 +17,7 @@ using namespace kta::test;
 
 namespace {
 
-class OrganizerEntryTest : public OrganizerFixture {
-protected:
-    void SetUp() override
-    {
-        OrganizerFixture::SetUp();
-        // Two gymnasts on beam and floor, a jury of a D-1 judge and two E judges on each.
-        gymnast(10, QStringLiteral("Puig, Anna"), {{"Categoria", QStringLiteral("Aleví")}});
-        gymnast(11, QStringLiteral("Roca, Berta"), {{"Categoria", QStringLiteral("Aleví")}});
-        rot(10, QStringLiteral("Puig, Anna"), 3, 1, {{"Control", 0}});
-        rot(11, QStringLiteral("Roca, Berta"), 3, 2, {{"Control", 0}});
-        rot(10, QStringLiteral("Puig, Anna"), 4, 3, {{"Control", 0}});
-        rot(11, QStringLiteral("Roca, Berta"), 4, 4, {{"Control", 0}});
-        for (int a : {3, 4})
-            for (const char* role : {"D-1", "E-1", "E-2"})
-                insert(QStringLiteral("Jutges"), {{"Nom", QStringLiteral("Jutgessa %1").arg(QLatin1String(role))},
-                                                  {"NumJut", QString::fromLatin1(role)},
-                                                  {"NumAparell", a}});
-        wireOrganizer(shellHooks());
-    }
-    void TearDown() override
-    {
-        if (Form2* w = Form2::instance()) {
-            w->close();
-            QApplication::processEvents();
-        }
-        QApplication::processEvents();
-        OrganizerFixture::TearDown();
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 4; ++i)
-            QApplication::processEvents();
-    }
-    static void typeText(const QString& text)
-    {
-        for (QChar c : text)
-            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-        settle();
-    }
-    static void enter()
-    {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        settle();
-    }
-};
+using OrganizerEntryTest = ScoringWindowFixture;
 
 } // namespace
 

@@ -1,0 +1,245 @@
+#include "organizer/score_log_view.h"
+
+#include "common/program_state.h"
+#include "common/row_list_model.h"
+#include "common/settings.h"
+#include "common/texts.h"
+#include "organizer/entry_panel.h"
+#include "organizer/entry_texts.h"
+#include "organizer/organizer_window.h"
+#include "scoring/score_desk.h"
+#include "scoring/score_log.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+
+namespace kta {
+
+namespace {
+
+const QString List = QStringLiteral("LlistatCompe");
+
+enum LogColumn { LNumCon, LSub, LRot, LVeri, LNum, LNom, LCategoria, LClub, LAparell, LTotal, LTotal2, LControl };
+
+QList<GridColumn> logColumns()
+{
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    auto col = [](const char* field, const QString& caption, int width, Qt::Alignment a) {
+        GridColumn c;
+        c.field = QString::fromLatin1(field);
+        c.caption = caption;
+        c.width = width;
+        c.alignment = a;
+        c.readOnly = true;
+        return c;
+    };
+    QList<GridColumn> cols{
+        col("NumCon", Texts::get(text::Registration), 70, right),
+        col("Subdivisio", QStringLiteral("Sub."), 40, centre),
+        col("Rotacio", QStringLiteral("Rot."), 40, centre),
+        col("Veri", Texts::get(text::ControlTitle), 60, centre),
+        col("Num", Texts::get(text::NumberCaption), 50, right),
+        col("Nom", Texts::get(text::GymnastName), 220, left),
+        col("Categoria", Texts::get(text::Category), 120, left),
+        col("Club", Texts::get(text::Team), 140, left),
+        col("Aparell", scoreLogApparatusCaption(state().IdiomaActual), 70, centre),
+        col("TOTAL", QString(), 80, right),
+        col("TOTAL2", QString(), 80, right),
+        col("Control", QString(), 0, right),
+    };
+    cols[LControl].visible = false;
+    return cols;
+}
+
+} // namespace
+
+ScoreLogView::ScoreLogView(Form2& window) : QObject(&window), window_(window)
+{
+    dock_ = new QDockWidget(&window);
+    dock_->setObjectName(QStringLiteral("DtRot"));
+    dock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    dock_->setTitleBarWidget(new QWidget(dock_));
+    view_ = new QTableView(dock_);
+    view_->setObjectName(QStringLiteral("SgRot"));
+    model_ = new RowListModel(logColumns(), view_);
+    view_->setModel(model_);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->verticalHeader()->hide();
+    view_->verticalHeader()->setDefaultSectionSize(20);
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const GridColumn& g = model_->gridColumns().at(c);
+        view_->setColumnHidden(c, !g.visible);
+        if (g.width > 0)
+            view_->setColumnWidth(c, g.width);
+    }
+    view_->setMinimumHeight(120);
+    view_->installEventFilter(this);
+    connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { toggleCheck(i.row()); });
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { styleCurrentRow(); });
+    GridStyles& st = model_->styles();
+    const QColor grey(192, 192, 192);
+    st.define(QStringLiteral("ColBlau"), {QColor(0, 0, 255), grey, true, {}});
+    st.define(QStringLiteral("ColVermell"), {QColor(255, 0, 0), grey, true, {}});
+    st.define(QStringLiteral("ColGrisNegreta"), {{}, grey, true, {}});
+    st.define(QStringLiteral("ColGrisNoNegreta"), {{}, grey, false, {}});
+    st.define(QStringLiteral("ColNegra"), {QColor(Qt::black), QColor(Qt::white), false, {}});
+    dock_->setWidget(view_);
+    window.addDockWidget(Qt::BottomDockWidgetArea, dock_);
+    dock_->hide();
+}
+
+void ScoreLogView::refresh()
+{
+    if (!shown_)
+        return;
+    const int row = view_->currentIndex().isValid() ? view_->currentIndex().row() : 0;
+    model_->load(window_.competition(), scoreLogQuery());
+    if (model_->rowCount() > 0)
+        view_->setCurrentIndex(model_->index(std::min(row, model_->rowCount() - 1), LNum));
+    styleCurrentRow();
+}
+
+void ScoreLogView::setShown(bool shown)
+{
+    shown_ = shown;
+    if (QAction* a = window_.menuItem(QStringLiteral("MnuOpcionsRot")))
+        a->setChecked(shown);
+    Settings::setBool(List, QStringLiteral("RegistreNotes"), shown);
+    if (shown) {
+        // Performances validated while the log was hidden get their numbers now.
+        try {
+            ActualitzarRegistreNotes(window_.competition());
+        } catch (const DbError&) {
+            // shown without their numbers; the next time tries again
+        }
+        refresh();
+        if (model_->rowCount() > 0)
+            view_->setCurrentIndex(model_->index(0, LNum));
+    }
+    dock_->setVisible(shown);
+    // The entry panel reads the log's choice: a validation numbers its performance while shown.
+    if (auto* entry = window_.findChild<EntryPanel*>())
+        entry->setStation(StationOptions::fromSettings(state()));
+}
+
+void ScoreLogView::activate(bool orderAndJury)
+{
+    QAction* item = window_.menuItem(QStringLiteral("MnuOpcionsRot"));
+    const QString stored = Settings::get(List, QStringLiteral("RegistreNotes"));
+    if (!orderAndJury) {
+        shown_ = false;
+        dock_->hide();
+        if (item) {
+            item->setChecked(false);
+            item->setEnabled(false);
+        }
+        return;
+    }
+    if (stored.isEmpty())
+        return;
+    if (item)
+        item->setEnabled(true);
+    const bool on = boolFromText(stored);
+    if (on != shown_ || on)
+        setShown(on);
+}
+
+void ScoreLogView::scoreValidated()
+{
+    if (!shown_)
+        return;
+    refresh();
+    if (model_->rowCount() > 0)
+        view_->setCurrentIndex(model_->index(0, LNum));
+    styleCurrentRow();
+}
+
+void ScoreLogView::toggleCheck(int row)
+{
+    if (row < 0 || row >= model_->rowCount())
+        return;
+    try {
+        toggleVeri(window_.competition(), model_->value(row, LNum).toLongLong(), model_->value(row, LAparell).toInt(),
+                   model_->value(row, QStringLiteral("OrdrePas")).toLongLong());
+    } catch (const DbError&) {
+        return; // the mark stays as it was
+    }
+    refresh();
+}
+
+void ScoreLogView::callBack(int row)
+{
+    if (row < 0 || row >= model_->rowCount())
+        return;
+    const QString number = model_->value(row, LNum).toString();
+    const int column = listColumnOf(model_->value(row, LAparell).toInt());
+    window_.ColumnaAparell = column;
+    if (auto* entry = window_.findChild<EntryPanel*>()) {
+        entry->TxNum->setText(number);
+        entry->callNumber(number, column);
+        if (entry->TxNum->isVisibleTo(&window_))
+            entry->focusNumberBox();
+    }
+    view_->setFocus();
+}
+
+bool ScoreLogView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int row = view_->currentIndex().row();
+        auto* entry = window_.findChild<EntryPanel*>();
+        if (key->key() == Qt::Key_Insert && entry) {
+            entry->TxExp[0]->setFocus();
+            return true;
+        }
+        if (key->key() == Qt::Key_Space) {
+            toggleCheck(row);
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            callBack(row);
+            return true;
+        }
+        if (key->text() == QLatin1String("+") && entry) {
+            entry->focusNumberBox();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ScoreLogView::styleCurrentRow()
+{
+    GridStyles& st = model_->styles();
+    st.clearRowsAndCells();
+    const int current = view_->currentIndex().row();
+    for (int r = 0; r < model_->rowCount(); ++r)
+        st.setRow(r, QStringLiteral("ColNegra"));
+    if (current >= 0 && current < model_->rowCount()) {
+        for (int c = 0; c < model_->columnCount(); ++c) {
+            QString name = QStringLiteral("ColGrisNoNegreta");
+            if (c == LNumCon)
+                name = QStringLiteral("ColBlau");
+            else if (c == LNum || c == LNom)
+                name = QStringLiteral("ColGrisNegreta");
+            else if (c == LTotal || c == LTotal2)
+                name = QStringLiteral("ColVermell");
+            st.setCell(current, c, name);
+        }
+        const auto [first, second] = scoreLogCaptions(model_->value(current, LAparell).toString());
+        model_->setColumnCaption(LTotal, first);
+        model_->setColumnCaption(LTotal2, second);
+    }
+    if (model_->rowCount() > 0)
+        emit model_->dataChanged(model_->index(0, 0), model_->index(model_->rowCount() - 1, model_->columnCount() - 1));
+}
+
+} // namespace kta

@@ -1,0 +1,927 @@
+#include "organizer/side_panel.h"
+
+#include "app/census.h"
+#include "app/shell_hooks.h"
+#include "app/toolbar_pictures.h"
+#include "common/paths.h"
+#include "common/program_state.h"
+#include "common/prompter.h"
+#include "common/row_table_model.h"
+#include "common/settings.h"
+#include "common/texts.h"
+#include "organizer/entry_panel.h"
+#include "organizer/entry_texts.h"
+#include "organizer/organizer_session.h"
+#include "organizer/organizer_window.h"
+#include "organizer/score_log_view.h"
+#include "organizer/tasks_checklist.h"
+#include "organizer/window_activation.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kta {
+
+namespace {
+
+const QString List = QStringLiteral("LlistatCompe");
+const QString Screen = QStringLiteral("Pantalla");
+const char* const CompanionTitles[2] = {"Quorix PLV", "Quorix NX"};
+
+int twips(int t) { return t * 96 / 1440; }
+
+std::unique_ptr<Database> openMasterLists()
+{
+    try {
+        return Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD,
+                              Database::Mode::ReadOnly);
+    } catch (const DbError&) {
+        return nullptr; // without master lists no category groups
+    }
+}
+
+// A setting read as "True" when it is missing.
+bool settingOn(const QString& key, bool missing)
+{
+    const QString v = Settings::get(List, key);
+    return v.isEmpty() ? missing : boolFromText(v);
+}
+
+} // namespace
+
+OrganizerSide::OrganizerSide(Form2& window) : QObject(&window), window_(window)
+{
+    auto* frame = new QWidget;
+    frame_ = frame;
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PnClas = new QTabWidget(frame);
+    PnClas->setObjectName(QStringLiteral("PnClas"));
+    PnClas->setTabsClosable(true); // the close marks LbTancar
+    layout->addWidget(PnClas);
+    auto* classTab = new QWidget;
+    auto* tasksTab = new QWidget;
+    auto* displayTab = new QWidget;
+    PnClas->addTab(classTab, Texts::get(text::ClassificationTab).mid(1));
+    PnClas->addTab(tasksTab, Texts::get(text::TasksTab));
+    PnClas->addTab(displayTab, Texts::get(text::PanelTab));
+    buildClassifications(classTab);
+    buildTasks(tasksTab);
+    buildDisplay(displayTab);
+    for (int i = 0; i < 3; ++i)
+        PnClas->setTabVisible(i, false);
+    connect(PnClas, &QTabWidget::tabCloseRequested, this, [this](int tab) {
+        if (tab == 0)
+            setClassificationsShown(false);
+        else if (tab == 1)
+            setTasksShown(false);
+        else {
+            setDisplayTabShown(false);
+            if (tabShown(1))
+                PnClas->setCurrentIndex(1);
+        }
+    });
+    connect(PnClas, &QTabWidget::currentChanged, this, [this] {
+        LsDosSalts->hide();
+        focusNumberBox();
+    });
+
+    // The companion programs on the window's button bar.
+    TbGO = new QToolBar(QStringLiteral("TbGO"), &window_);
+    TbGO->setObjectName(QStringLiteral("TbGO"));
+    TbGO->setMovable(false);
+    const QString captions[2] = {QStringLiteral("PLV      "), QStringLiteral("NX       ")};
+    for (int i = 0; i < 2; ++i) {
+        companion_[i] = TbGO->addAction(captions[i]);
+        companion_[i]->setObjectName(QStringLiteral("TbGO%1").arg(i + 1));
+        connect(companion_[i], &QAction::triggered, this, [this, i] { companionClicked(i + 1); });
+    }
+
+    // The score log below the list.
+    log_ = new ScoreLogView(window_);
+
+    // The classifications follow every stored score.
+    if (auto* entry = window_.findChild<EntryPanel*>())
+        connect(entry, &EntryPanel::scoreStored, this, &OrganizerSide::followScore);
+    fillCategories();
+    OMPLIRLLISTATTASQUES();
+    refreshCompanions();
+}
+
+OrganizerSide::~OrganizerSide()
+{
+    if (frame_ && !frame_->parent())
+        delete frame_.data();
+}
+
+QWidget* OrganizerSide::widget() { return frame_; }
+
+// --- Classifications ---
+
+void OrganizerSide::buildClassifications(QWidget* tab)
+{
+    auto* v = new QVBoxLayout(tab);
+    v->setContentsMargins(2, 2, 2, 2);
+    TbClas = new QToolBar(tab);
+    TbClas->setObjectName(QStringLiteral("TbClas"));
+    TbClas->setIconSize(QSize(24, 24));
+    kinds_ = new QActionGroup(this);
+    kinds_->setExclusive(true);
+    struct Kind {
+        const char* picture;
+        int caption;
+    };
+    const Kind kinds[6] = {{"individual", text::IndividualWord}, {"teams", text::TeamsWord}, {"vault", text::Vault},
+                           {"bars", text::Bars},                 {"beam", text::Beam},       {"floor", text::Floor}};
+    for (int i = 0; i < 6; ++i) {
+        QAction* a = TbClas->addAction(picture(QString::fromLatin1(kinds[i].picture)), Texts::get(kinds[i].caption));
+        a->setObjectName(QStringLiteral("TbClas%1").arg(i + 1));
+        a->setCheckable(true);
+        a->setData(i + 1);
+        kinds_->addAction(a);
+        connect(a, &QAction::triggered, this, [this, i] { kindChosen(i + 1); });
+    }
+    kinds_->actions().constFirst()->setChecked(true);
+    v->addWidget(TbClas);
+    CbCateg = new QComboBox(tab);
+    CbCateg->setObjectName(QStringLiteral("CbCateg"));
+    connect(CbCateg, &QComboBox::activated, this, [this] { categoryChosen(); });
+    v->addWidget(CbCateg);
+    LsDosSalts = new QListWidget(tab);
+    LsDosSalts->setObjectName(QStringLiteral("LsDosSalts"));
+    LsDosSalts->addItem(Texts::get(text::Vault) + QStringLiteral(" nº1"));
+    LsDosSalts->addItem(Texts::get(text::Vault) + QStringLiteral(" nº2"));
+    LsDosSalts->setCurrentRow(0);
+    LsDosSalts->setMaximumHeight(twips(600));
+    LsDosSalts->hide();
+    connect(LsDosSalts, &QListWidget::itemClicked, this, [this] {
+        LsDosSalts->hide();
+        ACTUALITZARLLISTATSCOMPETICIONS();
+        focusNumberBox();
+    });
+    v->addWidget(LsDosSalts);
+    SgClas = new QTableWidget(0, 6, tab);
+    SgClas->setObjectName(QStringLiteral("SgClas"));
+    SgClas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SgClas->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The gymnast's row shows on its own background, not as a selection over the podium colours.
+    SgClas->setSelectionMode(QAbstractItemView::NoSelection);
+    SgClas->setFocusPolicy(Qt::NoFocus);
+    SgClas->setWordWrap(false);
+    SgClas->setTextElideMode(Qt::ElideNone);
+    QFont small = SgClas->font();
+    small.setPointSize(8);
+    SgClas->setFont(small);
+    SgClas->verticalHeader()->hide();
+    SgClas->horizontalHeader()->hide();
+    SgClas->verticalHeader()->setDefaultSectionSize(twips(255));
+    SgClas->installEventFilter(this);
+    v->addWidget(SgClas, 1);
+}
+
+QAction* OrganizerSide::kindButton(int kind) const
+{
+    const QList<QAction*> all = kinds_->actions();
+    return kind >= 1 && kind <= all.size() ? all.at(kind - 1) : nullptr;
+}
+
+int OrganizerSide::kind() const
+{
+    QAction* a = kinds_->checkedAction();
+    return a ? a->data().toInt() : 1;
+}
+
+void OrganizerSide::setKind(int kind)
+{
+    if (QAction* a = kindButton(kind)) {
+        a->setChecked(true);
+        kindChosen(kind);
+    }
+}
+
+void OrganizerSide::fillCategories()
+{
+    QStringList entries;
+    try {
+        auto general = openMasterLists();
+        entries = classificationEntries(window_.competition(), general.get(), state().IdiomaActual);
+    } catch (const DbError&) {
+        entries = QStringList{Texts::get(text::AllCategories)};
+    }
+    CbCateg->clear();
+    CbCateg->addItems(entries);
+    if (CbCatePanel) {
+        CbCatePanel->clear();
+        CbCatePanel->addItems(entries);
+    }
+}
+
+void OrganizerSide::ACTUALITZARLLISTATSCOMPETICIONS()
+{
+    SgClas->setRowCount(0);
+    const int k = kind();
+    const bool teams = k == 2;
+    const bool secondVault = k == 3 && LsDosSalts->currentRow() == 1;
+    try {
+        auto general = openMasterLists();
+        list_ = kta::ACTUALITZARLLISTATSCOMPETICIONS(window_.competition(), general.get(), state(), CbCateg->currentText(),
+                                                     static_cast<ClassificationKind>(k), secondVault);
+    } catch (const DbError&) {
+        list_ = Classification{};
+        return; // the grid stays empty; the next score tries again
+    }
+    // Columns: rank label, then number, surnames, club, category and score (teams: club and
+    // team score).
+    const int widths[6] = {550, 400, 1300, 700, 700, 700};
+    const int teamWidths[3] = {550, 2700, 1100};
+    for (int c = 0; c < 6; ++c) {
+        SgClas->setColumnHidden(c, teams && c >= 3);
+        SgClas->setColumnWidth(c, twips(teams && c < 3 ? teamWidths[c] : widths[c]));
+    }
+    SgClas->setRowCount(static_cast<int>(list_.rows.size()));
+    for (int r = 0; r < static_cast<int>(list_.rows.size()); ++r) {
+        const Row& row = list_.rows[static_cast<size_t>(r)];
+        QStringList cells;
+        if (teams)
+            cells = {row.text(QStringLiteral("Label")), row.text(QStringLiteral("Club")), row.text(QStringLiteral("Score"))};
+        else
+            cells = {row.text(QStringLiteral("Label")),     row.text(QStringLiteral("Dorsal")),
+                     row.text(QStringLiteral("cognoms")),   row.text(QStringLiteral("Club")),
+                     row.text(QStringLiteral("Categoria")), row.text(QStringLiteral("Score"))};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells.at(c));
+            const bool right = c == 0 || (teams ? c == 2 : (c == 1 || c == 5));
+            item->setTextAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+            SgClas->setItem(r, c, item);
+        }
+    }
+    styleClassificationRows();
+}
+
+void OrganizerSide::styleClassificationRows()
+{
+    // The podium's labels in their colours; the gymnast of the list's current row (her club in
+    // the teams list) on the button-shadow background.
+    const QString number = window_.currentNumber();
+    QString club;
+    if (const QModelIndex i = window_.SgGim()->currentIndex(); i.isValid())
+        club = window_.SgGim()->model()->index(i.row(), 4).data().toString();
+    const int current = classificationRowOf(list_, number, club);
+    const QColor podium[3] = {QColor(255, 255, 0), QColor(128, 128, 128), QColor(255, 0, 0)};
+    const QBrush shadow = SgClas->palette().brush(QPalette::Dark);
+    for (int r = 0; r < SgClas->rowCount(); ++r) {
+        for (int c = 0; c < SgClas->columnCount(); ++c) {
+            QTableWidgetItem* item = SgClas->item(r, c);
+            if (!item)
+                continue;
+            item->setBackground(r == current ? shadow : QBrush());
+            item->setForeground(QBrush());
+            if (c == 0) {
+                const int rank = labelRank(item->text());
+                if (rank >= 1 && rank <= 3)
+                    item->setForeground(podium[rank - 1]);
+            }
+        }
+    }
+}
+
+void OrganizerSide::ACTUALITZARLLISTATSCOMPEBUSCARREGISTRE(const QString& number)
+{
+    QString club;
+    if (const QModelIndex i = window_.SgGim()->currentIndex(); i.isValid())
+        club = window_.SgGim()->model()->index(i.row(), 4).data().toString();
+    int row = classificationRowOf(list_, number, club);
+    if (row < 0)
+        row = SgClas->rowCount() - 1;
+    if (row >= 0) {
+        SgClas->setCurrentCell(row, 0);
+        SgClas->scrollToItem(SgClas->item(row, 0));
+    }
+    styleClassificationRows();
+}
+
+void OrganizerSide::kindChosen(int k)
+{
+    const ProgramState& s = state();
+    if (k == 3 && s.OpcioGlobalConcurs == 1 && !categoryTag_) {
+        LsDosSalts->show();
+        LsDosSalts->setFocus();
+        return;
+    }
+    categoryTag_ = false;
+    LsDosSalts->hide();
+    if (CbCateg->currentIndex() >= 0)
+        ACTUALITZARLLISTATSCOMPETICIONS();
+    focusNumberBox();
+}
+
+void OrganizerSide::categoryChosen()
+{
+    // The vault chosen before stays in force for a change of category.
+    if (state().OpcioGlobalConcurs == 1 && kind() == 3)
+        categoryTag_ = true;
+    kindChosen(kind());
+}
+
+void OrganizerSide::followScore(qint64 number, const QString& categoria)
+{
+    log_->scoreValidated();
+    if (!tabShown(0))
+        return;
+    const QString entry = CbCateg->currentText();
+    if (CbCateg->currentIndex() <= 0 || entry == categoria) {
+        ACTUALITZARLLISTATSCOMPETICIONS();
+    } else {
+        // A category group holding her category is ranked again; else her own category.
+        ProgramState& s = state();
+        const QString groupBefore = s.GrupComprovar;
+        s.GrupComprovar = entry;
+        s.CondicioBase = categoria;
+        try {
+            ComprovarCategoriaGrup(s);
+        } catch (...) {
+            s.CondicioBase.clear();
+        }
+        const bool inGroup = !s.CondicioBase.isEmpty();
+        s.GrupComprovar = groupBefore;
+        s.CondicioBase.clear();
+        if (inGroup) {
+            ACTUALITZARLLISTATSCOMPETICIONS();
+        } else if (const int i = CbCateg->findText(categoria, Qt::MatchExactly); i >= 0) {
+            CbCateg->setCurrentIndex(i);
+            categoryChosen();
+        }
+    }
+    ACTUALITZARLLISTATSCOMPEBUSCARREGISTRE(QString::number(number));
+}
+
+bool OrganizerSide::eventFilter(QObject* watched, QEvent* event)
+{
+    // "+" in the classification grid goes back to the number box.
+    if (watched == SgClas && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->text() == QLatin1String("+")) {
+        focusNumberBox();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// --- Tasks ---
+
+void OrganizerSide::buildTasks(QWidget* tab)
+{
+    auto* v = new QVBoxLayout(tab);
+    v->setContentsMargins(2, 2, 2, 2);
+    LsTareas = new QListWidget(tab);
+    LsTareas->setObjectName(QStringLiteral("LsTareas"));
+    QFont f(QStringLiteral("Verdana"), 9);
+    LsTareas->setFont(f);
+    LsTareas->setWordWrap(true);
+    LsTareas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    LsTareas->setStyleSheet(QStringLiteral("QListWidget { background: rgb(255,255,192); color: rgb(0,0,192); }"));
+    connect(LsTareas, &QListWidget::itemChanged, this, &OrganizerSide::taskChanged);
+    connect(LsTareas, &QListWidget::currentRowChanged, this, [this] { showTaskHelp(); });
+    connect(LsTareas, &QListWidget::itemDoubleClicked, this, &OrganizerSide::taskDoubleClicked);
+    v->addWidget(LsTareas, 3);
+    SpTareas = new QLabel(tab);
+    SpTareas->setObjectName(QStringLiteral("SpTareas"));
+    SpTareas->setWordWrap(true);
+    SpTareas->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    SpTareas->setFrameShape(QFrame::Panel);
+    SpTareas->setFrameShadow(QFrame::Sunken);
+    v->addWidget(SpTareas, 2);
+}
+
+void OrganizerSide::OMPLIRLLISTATTASQUES()
+{
+    fillingTasks_ = true;
+    const int row = LsTareas->currentRow();
+    LsTareas->clear();
+    for (const TaskEntry& e : kta::OMPLIRLLISTATTASQUES(window_.competition())) {
+        // Sub-entries are indented; the list wraps the long ones.
+        QString shown = e.text;
+        if (shown.startsWith(QLatin1Char('\t')))
+            shown = QStringLiteral("    ") + shown.mid(1);
+        auto* item = new QListWidgetItem(shown, LsTareas);
+        item->setData(Qt::UserRole, e.task);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(e.done ? Qt::Checked : Qt::Unchecked);
+        if (e.title) {
+            QFont bold = item->font();
+            bold.setBold(true);
+            item->setFont(bold);
+        }
+    }
+    if (row >= 0 && row < LsTareas->count())
+        LsTareas->setCurrentRow(row);
+    fillingTasks_ = false;
+}
+
+void OrganizerSide::taskChanged(QListWidgetItem* item)
+{
+    if (fillingTasks_ || !item)
+        return;
+    // Only the check box changes the tick; it is stored at once.
+    const int task = item->data(Qt::UserRole).toInt();
+    if (!storeTaskDone(window_.competition(), task, item->checkState() == Qt::Checked)) {
+        fillingTasks_ = true;
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        fillingTasks_ = false;
+    }
+}
+
+void OrganizerSide::showTaskHelp()
+{
+    QListWidgetItem* item = LsTareas->currentItem();
+    if (!item)
+        return;
+    const int task = item->data(Qt::UserRole).toInt();
+    if (task >= 1 && task <= 22)
+        SpTareas->setText(taskHelp(task));
+}
+
+void OrganizerSide::taskDoubleClicked(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    openTask(item->data(Qt::UserRole).toInt());
+}
+
+void OrganizerSide::openTask(int task)
+{
+    if (isSectionTitle(task)) {
+        const int row = LsTareas->currentRow();
+        toggleSection(task);
+        OMPLIRLLISTATTASQUES();
+        if (row >= 0 && row < LsTareas->count())
+            LsTareas->setCurrentRow(row);
+        return;
+    }
+    auto enabled = [this](const char* item) {
+        QAction* a = window_.menuItem(QString::fromLatin1(item));
+        return a && a->isEnabled();
+    };
+    ProgramState& s = state();
+    s.TascaActual = static_cast<qint16>(task);
+    const OrganizerHooks& h = organizerHooks();
+    switch (taskWindow(task)) {
+    case TaskWindow::CompetitionData:
+        if (enabled("MnuOpcionsSeleccio") && shellHooks().competitionData)
+            shellHooks().competitionData(&window_);
+        break;
+    case TaskWindow::RankingOptions:
+        if (enabled("MnuOpcionsSeleccio") && h.rankingOptions)
+            h.rankingOptions(&window_, task);
+        break;
+    case TaskWindow::MasterLists:
+        if (enabled("MnuOpcionsSeleccio") && shellHooks().masterLists) {
+            shellHooks().masterLists(&window_);
+            window_.reloadList();
+        }
+        break;
+    case TaskWindow::Judges:
+        if (enabled("MnuFitxerJutges"))
+            window_.TbManten_ButtonClick(6);
+        break;
+    case TaskWindow::Coaches:
+        if (enabled("MnuFitxerEntrena"))
+            window_.TbManten_ButtonClick(5);
+        break;
+    case TaskWindow::OrderOfPassage:
+        if (enabled("MnuFitxerRotacio"))
+            window_.TbManten_ButtonClick(7);
+        break;
+    case TaskWindow::Print:
+        if (enabled("MnuFitxerImprimir")) {
+            if (task == 15) {
+                // The ranks brought up to date first, unless the scores are locked here.
+                const int role = window_.settings().role;
+                if ((s.CanviResultats == 1 || role == 1 || role == 2) && !window_.settings().bloqueigNotes) {
+                    QApplication::setOverrideCursor(Qt::WaitCursor);
+                    s.CanviResultats = 1;
+                    rankAtClosing(s, 0, false, h.rewriteTeamPenalties);
+                    QApplication::restoreOverrideCursor();
+                }
+            }
+            window_.TbManten_ButtonClick(26);
+        }
+        break;
+    case TaskWindow::ResultCheck:
+        if (QAction* a = window_.menuItem(QStringLiteral("MnuFitxerVeri")))
+            a->trigger();
+        break;
+    case TaskWindow::OrganizerOptions:
+        if (h.organizerOptions)
+            h.organizerOptions(&window_, task);
+        break;
+    default:
+        break;
+    }
+    s.TascaActual = 0;
+}
+
+// --- Display tab: the exercise timing ---
+
+void OrganizerSide::buildDisplay(QWidget* tab)
+{
+    auto* v = new QVBoxLayout(tab);
+    v->setContentsMargins(2, 2, 2, 2);
+    CbCatePanel = new QComboBox(tab);
+    CbCatePanel->setObjectName(QStringLiteral("CbCatePanel"));
+    v->addWidget(CbCatePanel);
+    TbSec = new QToolBar(tab);
+    TbSec->setObjectName(QStringLiteral("TbSec"));
+    TbSec->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    stepButton_ = new QToolButton(TbSec);
+    stepButton_->setObjectName(QStringLiteral("TbSec1"));
+    stepButton_->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* menu = new QMenu(stepButton_);
+    const std::pair<const char*, TimingMenu> entries[5] = {{"Stop", TimingMenu::Stop},
+                                                           {"Go", TimingMenu::Go},
+                                                           {"Go exercise", TimingMenu::GoExercise},
+                                                           {"End exercise", TimingMenu::EndExercise},
+                                                           {"Reset", TimingMenu::Reset}};
+    for (const auto& [caption, entry] : entries) {
+        const TimingMenu e = entry;
+        menu->addAction(QString::fromLatin1(caption), this, [this, e] { timingMenu(e); });
+    }
+    stepButton_->setMenu(menu);
+    connect(stepButton_, &QToolButton::clicked, this, [this] { timingButton(1); });
+    TbSec->addWidget(stepButton_);
+    pauseAction_ = TbSec->addAction(pauseCaption(false), this, [this] { timingButton(2); });
+    pauseAction_->setObjectName(QStringLiteral("TbSec2"));
+    trainingAction_ = TbSec->addAction(trainingCaption(), this, [this] { timingButton(3); });
+    trainingAction_->setObjectName(QStringLiteral("TbSec3"));
+    v->addWidget(TbSec);
+    LbClock = new QLabel(tab);
+    LbClock->setObjectName(QStringLiteral("LbClock"));
+    LbClock->setAlignment(Qt::AlignCenter);
+    QFont big = LbClock->font();
+    big.setPointSize(28);
+    big.setBold(true);
+    LbClock->setFont(big);
+    LbClock->setAutoFillBackground(true);
+    QPalette p = LbClock->palette();
+    p.setColor(QPalette::Window, Qt::black);
+    p.setColor(QPalette::WindowText, Qt::white);
+    LbClock->setPalette(p);
+    v->addWidget(LbClock);
+    v->addStretch(1);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &OrganizerSide::timingTick);
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(1000);
+    connect(Timer2, &QTimer::timeout, this, &OrganizerSide::countdownTick);
+    showTimingCaptions();
+}
+
+QAction* OrganizerSide::timingAction(int index) const
+{
+    return index == 2 ? pauseAction_ : index == 3 ? trainingAction_ : nullptr;
+}
+
+DisplayTiming OrganizerSide::displayTiming() const
+{
+    if (std::optional<DisplayTiming> d = window_.display().timing())
+        return *d;
+    // Without a display the timing follows the performance in the entry panel.
+    DisplayTiming d;
+    if (auto* entry = window_.findChild<EntryPanel*>(); entry && entry->desk().hasPerformance()) {
+        d.number = static_cast<int>(entry->desk().performance().num);
+        d.aparell = entry->desk().performance().aparell;
+        d.control = entry->desk().performance().control;
+    }
+    d.timeGoVisible = true;
+    d.exerciseClockVisible = true;
+    d.timeGoDigitsShown = timeGoShown_;
+    return d;
+}
+
+void OrganizerSide::sendTimingWord(const TimingCommand& c)
+{
+    if (!c.taken)
+        return;
+    if (c.hideScores)
+        window_.display().hideScores();
+    if (!c.word.isEmpty()) {
+        timeGoShown_ = c.word == QLatin1String("Go");
+        if (c.word == QLatin1String("Time")) {
+            timing_.startCountdown();
+            Timer2->start();
+        }
+        if (c.word != QLatin1String("Go") && c.word != QLatin1String("GoExercici"))
+            LbClock->clear();
+        else if (c.word == QLatin1String("Go"))
+            LbClock->setText(QStringLiteral("0"));
+        else
+            LbClock->setText(displayTiming().aparell == 1 ? QString() : QStringLiteral("0:00"));
+        window_.display().command(c.word);
+    }
+    if (timing_.running())
+        Timer1->start();
+    else
+        Timer1->stop();
+    showTimingCaptions();
+    focusNumberBox();
+}
+
+void OrganizerSide::showTimingCaptions()
+{
+    stepButton_->setText(timingStepCaption(timing_.step()));
+    pauseAction_->setText(pauseCaption(timing_.paused()));
+}
+
+void OrganizerSide::timingButton(int index)
+{
+    LsDosSalts->hide();
+    const ProgramState& s = state();
+    const bool jury = s.HiHaJurat == 1;
+    const bool order = s.HiHaOrdrePas.value_or(0) == 1;
+    const DisplayTiming d = displayTiming();
+    TimingCommand c;
+    if (index == 1)
+        c = timing_.pressStep(d, jury, order);
+    else if (index == 2)
+        c = timing_.pressPause(d, jury, order);
+    else
+        c = timing_.pressTraining(d);
+    sendTimingWord(c);
+}
+
+void OrganizerSide::timingMenu(TimingMenu entry)
+{
+    LsDosSalts->hide();
+    const ProgramState& s = state();
+    sendTimingWord(timing_.menu(entry, displayTiming(), s.HiHaJurat == 1, s.HiHaOrdrePas.value_or(0) == 1));
+}
+
+void OrganizerSide::timingTick()
+{
+    const ClockFace f = timing_.tick(displayTiming());
+    if (f.kind == ClockFace::Kind::TimeGo) {
+        LbClock->setText(f.goTens + f.goUnits);
+        QPalette p = LbClock->palette();
+        p.setColor(QPalette::WindowText, f.colour.isValid() ? f.colour : QColor(Qt::white));
+        LbClock->setPalette(p);
+    } else if (f.kind == ClockFace::Kind::Exercise) {
+        LbClock->setText(f.minutes + QLatin1Char(':') + f.tens + f.units);
+    }
+    if (f.kind != ClockFace::Kind::None)
+        window_.display().showClock(f);
+    if (!timing_.running())
+        Timer1->stop();
+}
+
+void OrganizerSide::countdownTick()
+{
+    if (!timing_.countdownRunning()) {
+        Timer2->stop();
+        return;
+    }
+    const CountdownFace f = timing_.countdownTick();
+    LbClock->setText(f.first + f.second);
+    QPalette p = LbClock->palette();
+    p.setColor(QPalette::WindowText, f.colour.isValid() ? f.colour : QColor(Qt::white));
+    LbClock->setPalette(p);
+    window_.display().showCountdown(f);
+}
+
+// --- Companion programs ---
+
+void OrganizerSide::refreshCompanions()
+{
+    for (int i = 0; i < 2; ++i)
+        companion_[i]->setEnabled(windowWithTitleExists(QString::fromLatin1(CompanionTitles[i])));
+}
+
+void OrganizerSide::companionClicked(int button)
+{
+    const int i = button == 1 ? 0 : 1;
+    switch (activateWindowByTitle(QString::fromLatin1(CompanionTitles[i]))) {
+    case ActivationResult::NoWindow:
+        companion_[i]->setEnabled(false);
+        break;
+    case ActivationResult::Unsupported:
+        Prompter::current().information(window_.windowTitle(), Texts::get(text::CompanionUnavailable));
+        break;
+    case ActivationResult::Activated:
+        break;
+    }
+}
+
+// --- Tabs, menus and activation ---
+
+void OrganizerSide::wireMenus()
+{
+    if (QAction* a = window_.menuItem(QStringLiteral("MnuOpcionsClas")))
+        connect(a, &QAction::triggered, this, [this](bool checked) { setClassificationsShown(checked); });
+    if (QAction* a = window_.menuItem(QStringLiteral("MnuOpcionsTasques")))
+        connect(a, &QAction::triggered, this, [this](bool checked) { setTasksShown(checked); });
+    if (QAction* b = window_.mantenButton(27))
+        connect(b, &QAction::triggered, this, [this](bool checked) { setTasksShown(checked); });
+    if (QAction* a = window_.menuItem(QStringLiteral("MnuOpcionsEditor")))
+        connect(a, &QAction::triggered, this, [this](bool checked) { setDisplayTabShown(checked); });
+    if (QAction* a = window_.menuItem(QStringLiteral("MnuOpcionsRot")))
+        connect(a, &QAction::triggered, this, [this](bool checked) { log_->setShown(checked); });
+    // The results check and the restricted mode switch the log and the classifications off.
+    if (QAction* a = window_.menuItem(QStringLiteral("MnuFitxerVeri")))
+        connect(a, &QAction::triggered, this, [this] {
+            log_->setShown(false);
+            setClassificationsShown(false);
+        });
+}
+
+bool OrganizerSide::tabShown(int tab) const { return PnClas->isTabVisible(tab); }
+
+void OrganizerSide::updateFrame()
+{
+    QWidget* host = frame_ ? frame_->parentWidget() : nullptr;
+    if (host)
+        host->setVisible(isWanted());
+}
+
+void OrganizerSide::relayout()
+{
+    QAction* toggle = window_.mantenButton(11);
+    if (toggle && toggle->isChecked())
+        window_.MinimitzarLlistat();
+    else
+        window_.MaximitzarLlistat();
+    focusNumberBox();
+}
+
+void OrganizerSide::setClassificationsShown(bool shown)
+{
+    if (QAction* a = window_.menuItem(QStringLiteral("MnuOpcionsClas")))
+        a->setChecked(shown);
+    Settings::setBool(List, QStringLiteral("Classificacions"), shown);
+    PnClas->setTabVisible(0, shown);
+    if (shown) {
+        PnClas->setCurrentIndex(0);
+        if (QAction* a = kindButton(1))
+            a->setChecked(true);
+        const QString chosen = state().CategoriaSeleccionada;
+        int index = 0;
+        for (int i = 1; i < CbCateg->count(); ++i)
+            if (CbCateg->itemText(i) == chosen) {
+                index = i;
+                break;
+            }
+        CbCateg->setCurrentIndex(CbCateg->count() > 0 ? index : -1);
+        kindChosen(1);
+    }
+    updateFrame();
+    relayout();
+}
+
+void OrganizerSide::setTasksShown(bool shown)
+{
+    if (QAction* a = window_.menuItem(QStringLiteral("MnuOpcionsTasques")))
+        a->setChecked(shown);
+    if (QAction* b = window_.mantenButton(27))
+        b->setChecked(shown);
+    Settings::setBool(List, QStringLiteral("ControlTareas"), shown);
+    PnClas->setTabVisible(1, shown);
+    if (shown)
+        PnClas->setCurrentIndex(1);
+    updateFrame();
+    relayout();
+    showTaskHelp();
+}
+
+void OrganizerSide::setDisplayTabShown(bool shown)
+{
+    if (QAction* a = window_.menuItem(QStringLiteral("MnuOpcionsEditor")))
+        a->setChecked(shown);
+    Settings::setBool(List, QStringLiteral("Editor"), shown);
+    PnClas->setTabVisible(2, shown);
+    if (shown)
+        PnClas->setCurrentIndex(2);
+    updateFrame();
+    relayout();
+}
+
+void OrganizerSide::activate(const QString& tagWord)
+{
+    (void)tagWord;
+    if (!wired_) {
+        // The window's menus and toolbars exist from its first activation on.
+        wired_ = true;
+        window_.addToolBar(TbGO);
+        wireMenus();
+    }
+    const ProgramState& s = state();
+    timing_.setLimits(Settings::getInt(Screen, QStringLiteral("IntervalTimeGo")),
+                      Settings::getInt(Screen, QStringLiteral("IntervalCrono")));
+    const QString tab = Settings::get(List, QStringLiteral("PnClasTab"));
+    auto item = [this](const char* name) { return window_.menuItem(QString::fromLatin1(name)); };
+
+    // Classifications.
+    const QString clas = Settings::get(List, QStringLiteral("Classificacions"));
+    if (!clas.isEmpty()) {
+        const bool on = boolFromText(clas);
+        PnClas->setTabVisible(0, on);
+        if (QAction* a = item("MnuOpcionsClas"))
+            a->setChecked(on);
+        if (on && (tab.isEmpty() || tab == QLatin1String("0")))
+            PnClas->setCurrentIndex(0);
+        if (on && CbCateg->currentIndex() < 0 && CbCateg->count() > 0)
+            CbCateg->setCurrentIndex(0);
+        if (on)
+            ACTUALITZARLLISTATSCOMPETICIONS();
+    }
+
+    // Tasks: offered only in full mode.
+    const bool full = !settingSwitchedOff(Settings::get(List, QStringLiteral("Ocultar")));
+    const bool tasks = settingOn(QStringLiteral("ControlTareas"), false);
+    if (full && tasks) {
+        PnClas->setTabVisible(1, true);
+        if (QAction* a = item("MnuOpcionsTasques"))
+            a->setChecked(true);
+        if (QAction* b = window_.mantenButton(27))
+            b->setChecked(true);
+        if (tab == QLatin1String("1")) {
+            PnClas->setCurrentIndex(1);
+            showTaskHelp();
+        }
+    } else {
+        PnClas->setTabVisible(1, false);
+        if (QAction* a = item("MnuOpcionsTasques"))
+            a->setChecked(false);
+        if (QAction* b = window_.mantenButton(27))
+            b->setChecked(false);
+        if (!full && tasks)
+            Settings::setBool(List, QStringLiteral("ControlTareas"), false);
+    }
+
+    // The display tab, while the list has gymnasts.
+    const bool rows = window_.gymnasts().rowCount() > 0;
+    const bool editor = settingOn(QStringLiteral("Editor"), true);
+    PnClas->setTabVisible(2, rows && editor);
+    if (QAction* a = item("MnuOpcionsEditor")) {
+        a->setChecked(rows && editor);
+        a->setEnabled(rows);
+    }
+    if (rows && editor && tab == QLatin1String("2"))
+        PnClas->setCurrentIndex(2);
+
+    // The score log, with an order of passage and a jury.
+    log_->activate(s.HiHaOrdrePas.value_or(0) == 1 && s.HiHaJurat == 1);
+    refreshCompanions();
+}
+
+bool OrganizerSide::isWanted() const
+{
+    return tabShown(0) || tabShown(1) || tabShown(2);
+}
+
+QString OrganizerSide::currentTabSetting() const
+{
+    if (!isWanted())
+        return {};
+    return QString::number(PnClas->currentIndex());
+}
+
+void OrganizerSide::resultsChanged()
+{
+    if (tabShown(0))
+        ACTUALITZARLLISTATSCOMPETICIONS();
+    log_->refresh();
+}
+
+void OrganizerSide::closing()
+{
+    Timer1->stop();
+    Timer2->stop();
+}
+
+void OrganizerSide::focusNumberBox()
+{
+    if (auto* entry = window_.findChild<EntryPanel*>(); entry && entry->TxNum->isVisibleTo(&window_))
+        entry->focusNumberBox();
+}
+
+void installOrganizerSide(OrganizerPanels& panels)
+{
+    panels.createSidePanel = [](Form2& window) -> std::unique_ptr<SidePanel> {
+        return std::make_unique<OrganizerSide>(window);
+    };
+}
+
+} // namespace kta

@@ -1,0 +1,136 @@
+#pragma once
+// The organizer's side panel beside the gymnast list: a tab frame with the live
+// classifications, the tasks checklist and the display tab with the exercise timing; with it
+// the companion-program buttons of the window's button bar and the view menu's items that show
+// and hide the tabs. The decisions live in classifications.h, tasks_checklist.h,
+// exercise_timing.h and window_activation.h; this is the window over them.
+
+#include "organizer/classifications.h"
+#include "organizer/exercise_timing.h"
+#include "organizer/organizer_panels.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QTabWidget;
+class QTableWidget;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+namespace kta {
+
+class Form2;
+class ScoreLogView;
+
+class OrganizerSide : public QObject, public SidePanel {
+    Q_OBJECT
+public:
+    explicit OrganizerSide(Form2& window);
+    ~OrganizerSide() override;
+
+    QWidget* widget() override;
+    void activate(const QString& tagWord) override;
+    bool isWanted() const override;
+    QString currentTabSetting() const override;
+    void resultsChanged() override;
+    void closing() override;
+
+    // The classifications: the kind pressed (1 all-around ... 6 floor), the entry of the
+    // category box, the rebuild and the move to a gymnast's row.
+    void setKind(int kind);
+    int kind() const;
+    void ACTUALITZARLLISTATSCOMPETICIONS();
+    void ACTUALITZARLLISTATSCOMPEBUSCARREGISTRE(const QString& number);
+    // After a score was stored for a gymnast of that category.
+    void followScore(qint64 number, const QString& categoria);
+
+    // Tabs shown or hidden (with their menu items and settings).
+    void setClassificationsShown(bool shown);
+    void setTasksShown(bool shown);
+    void setDisplayTabShown(bool shown);
+    bool tabShown(int tab) const;
+
+    // The tasks list.
+    void OMPLIRLLISTATTASQUES();
+    void openTask(int task);
+
+    // The timing buttons (1 step, 2 pause, 3 training time) and menu entries.
+    void timingButton(int index);
+    void timingMenu(TimingMenu entry);
+    void timingTick();
+    void countdownTick();
+    ExerciseTiming& timing() { return timing_; }
+
+    // The companion programs' buttons (1 the artistic men's program, 2 the rhythmic one).
+    void refreshCompanions();
+    void companionClicked(int button);
+
+    // Controls by their names, for the window and the tests.
+    QTabWidget* PnClas = nullptr;
+    QToolBar* TbClas = nullptr;
+    QComboBox* CbCateg = nullptr;
+    QListWidget* LsDosSalts = nullptr;
+    QTableWidget* SgClas = nullptr;
+    QListWidget* LsTareas = nullptr;
+    QLabel* SpTareas = nullptr;
+    QToolBar* TbSec = nullptr;
+    QComboBox* CbCatePanel = nullptr;
+    QLabel* LbClock = nullptr;
+    QToolBar* TbGO = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+    ScoreLogView* log() const { return log_; }
+    QAction* kindButton(int kind) const;
+    QAction* timingAction(int index) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildClassifications(QWidget* tab);
+    void buildTasks(QWidget* tab);
+    void buildDisplay(QWidget* tab);
+    void wireMenus();
+    void fillCategories();
+    void kindChosen(int kind);
+    void categoryChosen();
+    void showTaskHelp();
+    void taskChanged(QListWidgetItem* item);
+    void taskDoubleClicked(QListWidgetItem* item);
+    void updateFrame();
+    void relayout();
+    void focusNumberBox();
+    void sendTimingWord(const TimingCommand& command);
+    void showTimingCaptions();
+    DisplayTiming displayTiming() const;
+    void styleClassificationRows();
+
+    Form2& window_;
+    QPointer<QWidget> frame_;
+    ScoreLogView* log_ = nullptr;
+    QActionGroup* kinds_ = nullptr;
+    QToolButton* stepButton_ = nullptr;
+    QAction* pauseAction_ = nullptr;
+    QAction* trainingAction_ = nullptr;
+    QAction* companion_[2] = {nullptr, nullptr};
+    Classification list_;
+    bool fillingTasks_ = false;
+    bool wired_ = false;
+    bool categoryTag_ = false; // one refresh that keeps the vault chosen before
+    bool timeGoShown_ = false; // the time-go digits are shown (last word "Go")
+    SteadyClock clock_;
+    ExerciseTiming timing_{clock_};
+};
+
+// Installs the side panel into the organizer's factories.
+void installOrganizerSide(OrganizerPanels& panels);
+
+} // namespace kta

@@ -1,0 +1,61 @@
+#pragma once
+// Two gymnasts on beam and floor with a jury of a D-1 judge and two E judges on each, the
+// organizer wired as the program wires it, and keys typed where the focus stands.
+
+#include "main/organizer_wiring.h"
+#include "organizer/organizer_window.h"
+#include "organizer_fixture.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace kta::test {
+
+class ScoringWindowFixture : public OrganizerFixture {
+protected:
+    void SetUp() override
+    {
+        OrganizerFixture::SetUp();
+        gymnast(10, QStringLiteral("Puig, Anna"), {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("CG Vic")}});
+        gymnast(11, QStringLiteral("Roca, Berta"), {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("CG Reus")}});
+        rot(10, QStringLiteral("Puig, Anna"), 3, 1, {{"Control", 0}});
+        rot(11, QStringLiteral("Roca, Berta"), 3, 2, {{"Control", 0}});
+        rot(10, QStringLiteral("Puig, Anna"), 4, 3, {{"Control", 0}});
+        rot(11, QStringLiteral("Roca, Berta"), 4, 4, {{"Control", 0}});
+        for (int a : {3, 4})
+            for (const char* role : {"D-1", "E-1", "E-2"})
+                insert(QStringLiteral("Jutges"), {{"Nom", QStringLiteral("Jutgessa %1").arg(QLatin1String(role))},
+                                                  {"NumJut", QString::fromLatin1(role)},
+                                                  {"NumAparell", a}});
+        wireOrganizer(shellHooks());
+    }
+    void TearDown() override
+    {
+        if (Form2* w = Form2::instance()) {
+            w->close();
+            QApplication::processEvents();
+        }
+        settle();
+        OrganizerFixture::TearDown();
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 4; ++i)
+            QApplication::processEvents();
+        // A closed organizer is gone before the next one opens.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void typeText(const QString& text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        settle();
+    }
+    static void enter()
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+    }
+};
+
+} // namespace kta::test

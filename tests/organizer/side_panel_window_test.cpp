@@ -1,0 +1,232 @@
+// The organizer's side panel, score log and menus in the running window: a score typed through
+// the window reaches the classifications and the log; the tasks list stores its ticks; the
+// restricted mode and the switches take commands away; the timing buttons walk their steps.
+#include "main/organizer_wiring.h"
+#include "organizer/entry_panel.h"
+#include "organizer/organizer_window.h"
+#include "organizer/score_log_view.h"
+#include "organizer/side_panel.h"
+#include "scoring_window_fixture.h"
+#include "common/row_list_model.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace kta;
+using namespace kta::test;
+
+namespace {
+
+class SidePanelWindowTest : public ScoringWindowFixture {
+protected:
+    Form2* openOrganizer()
+    {
+        Form2* w = Form2::open(nullptr);
+        if (w) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+            settle();
+        }
+        return w;
+    }
+    // Calls a gymnast and types D, two E deductions, no penalty, and validates with Enter.
+    void score(EntryPanel* panel, const QString& number, const QString& d, const QString& e1, const QString& e2)
+    {
+        panel->TxNum->setFocus();
+        settle();
+        QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
+        typeText(number);
+        enter();
+        typeText(d);
+        enter();
+        typeText(e1);
+        enter();
+        typeText(e2);
+        enter();
+        enter(); // the penalty left empty
+        enter(); // the total: validated
+    }
+};
+
+} // namespace
+
+TEST_F(SidePanelWindowTest, ScoresTypedInTheWindowReachTheClassificationsAndTheLog)
+{
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Classificacions"), QStringLiteral("True"));
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("RegistreNotes"), QStringLiteral("True"));
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    auto* panel = w->findChild<EntryPanel*>();
+    auto* side = w->findChild<QTableWidget*>(QStringLiteral("SgClas"));
+    auto* log = w->findChild<QTableView*>(QStringLiteral("SgRot"));
+    ASSERT_TRUE(panel && side && log);
+    ASSERT_TRUE(side->isVisible()) << "the classifications tab is shown by its setting";
+    ASSERT_TRUE(log->isVisible()) << "the score log is shown by its setting";
+
+    // Her beam score: 4.5 + (10 - 1.1 mean deduction) = 13.400; then the other gymnast's 14.000.
+    score(panel, QStringLiteral("11"), QStringLiteral("4,5"), QStringLiteral("1.2"), QStringLiteral("1"));
+    ASSERT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE OrdrePas = 2")).toInt(), 1);
+    // The all-around list of "(All)" shows her first with her score.
+    ASSERT_EQ(side->rowCount(), 1);
+    EXPECT_EQ(side->item(0, 0)->text(), QStringLiteral(" 1.-"));
+    EXPECT_EQ(side->item(0, 1)->text(), QStringLiteral("11"));
+    EXPECT_EQ(side->item(0, 5)->text().trimmed(), QStringLiteral("13.400"));
+    EXPECT_EQ(log->model()->rowCount(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT NumCon FROM Rot WHERE OrdrePas = 2")).toInt(), 1);
+
+    score(panel, QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("1"));
+    EXPECT_EQ(value(QStringLiteral("SELECT NumCon FROM Rot WHERE OrdrePas = 1")).toInt(), 2);
+    ASSERT_EQ(side->rowCount(), 2);
+    EXPECT_EQ(side->item(0, 1)->text(), QStringLiteral("10")) << "14.000 ranks above 13.400";
+    EXPECT_EQ(side->item(1, 0)->text(), QStringLiteral(" 2.-"));
+    // The log: the latest validation first.
+    ASSERT_EQ(log->model()->rowCount(), 2);
+    EXPECT_EQ(log->model()->index(0, 4).data().toString(), QStringLiteral("10"));
+    EXPECT_EQ(log->model()->index(1, 4).data().toString(), QStringLiteral("11"));
+
+    // Space in the log ticks the performance's check mark; Enter calls her back.
+    log->setFocus();
+    log->setCurrentIndex(log->model()->index(1, 4));
+    QTest::keyClick(log, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(value(QStringLiteral("SELECT Veri FROM Rot WHERE OrdrePas = 2")).toInt(), 1);
+    log->setCurrentIndex(log->model()->index(1, 4));
+    QTest::keyClick(log, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(panel->TxNum->text(), QStringLiteral("11"));
+    EXPECT_EQ(w->currentNumber(), QStringLiteral("11"));
+
+    // Hiding the log from its menu item stores the choice; a validation while hidden gets no
+    // number until it is shown again.
+    w->menuItem(QStringLiteral("MnuOpcionsRot"))->trigger();
+    settle();
+    EXPECT_FALSE(log->isVisible());
+    EXPECT_EQ(Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("RegistreNotes")), QStringLiteral("False"));
+    panel->aceptarButton(9)->trigger(); // the next apparatus: floor
+    settle();
+    score(panel, QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("1"));
+    const QString unnumbered = QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Control = 1 AND NumCon IS NULL");
+    ASSERT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Control = 1")).toInt(), 3);
+    EXPECT_EQ(value(unnumbered).toInt(), 1);
+    w->menuItem(QStringLiteral("MnuOpcionsRot"))->trigger();
+    settle();
+    EXPECT_TRUE(log->isVisible());
+    EXPECT_EQ(value(unnumbered).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT MAX(NumCon) FROM Rot")).toInt(), 3);
+}
+
+TEST_F(SidePanelWindowTest, TheTasksListStoresItsTicksAndFoldsItsSections)
+{
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("ControlTareas"), QStringLiteral("True"));
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    auto* tasks = w->findChild<QListWidget*>(QStringLiteral("LsTareas"));
+    ASSERT_NE(tasks, nullptr);
+    ASSERT_TRUE(tasks->isVisible());
+    EXPECT_TRUE(w->mantenButton(27)->isChecked());
+    ASSERT_EQ(tasks->count(), 22);
+    // The check box of task 8 (the order of passage) is ticked and stored at once.
+    tasks->item(7)->setCheckState(Qt::Checked);
+    settle();
+    EXPECT_EQ(value(QStringLiteral("SELECT \"8\" FROM Tasques")).toInt(), 1);
+    // Folding the section before the competition leaves its title and the other sections.
+    OrganizerSide* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    side->openTask(1);
+    settle();
+    EXPECT_EQ(tasks->count(), 11);
+    EXPECT_EQ(tasks->item(1)->data(Qt::UserRole).toInt(), 13);
+    // The list toolbar's tasks button hides the tab and remembers it.
+    w->mantenButton(27)->trigger();
+    settle();
+    EXPECT_FALSE(tasks->isVisible());
+    EXPECT_EQ(Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("ControlTareas")), QStringLiteral("False"));
+}
+
+TEST_F(SidePanelWindowTest, TheRestrictedModeAndTheSwitchesTakeCommandsAway)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> settings;
+        std::vector<std::pair<const char*, bool>> items;
+    };
+    const Case cases[] = {
+        {"full mode",
+         {},
+         {{"MnuEditarAfegir", true}, {"MnuOpcionsCol", true}, {"MnuOpcionsTasques", true}, {"MnuOpcionsOrdre1", true},
+          {"MnuFitxerSortir", true}, {"MnuOpcionsRot", true}}},
+        {"restricted mode",
+         {{"Ocultar", "0"}},
+         {{"MnuEditarAfegir", false}, {"MnuEditarEsborrar", false}, {"MnuOpcionsCol", false},
+          {"MnuOpcionsSeleccio", false}, {"MnuOpcionsTasques", false}, {"MnuOpcionsOrdre1", false},
+          {"MnuOpcionsRot", false}, {"MnuBlocAfegir", false}, {"MnuFitxerSortir", true}}},
+        {"exit and coaches switched off",
+         {{"OcultarSortir", "0"}, {"OcultarEntrena", "0"}},
+         {{"MnuFitxerSortir", false}, {"MnuFitxerEntrena", false}, {"MnuEditarAfegir", true}}},
+    };
+    for (const Case& c : cases) {
+        for (const char* key : {"Ocultar", "OcultarSortir", "OcultarEntrena"})
+            Settings::remove(QStringLiteral("LlistatCompe"), QString::fromLatin1(key));
+        for (const auto& [key, v] : c.settings)
+            Settings::set(QStringLiteral("LlistatCompe"), QString::fromLatin1(key), QString::fromLatin1(v));
+        Form2* w = openOrganizer();
+        ASSERT_NE(w, nullptr) << c.name;
+        for (const auto& [item, enabled] : c.items) {
+            QAction* a = w->menuItem(QString::fromLatin1(item));
+            ASSERT_NE(a, nullptr) << item;
+            EXPECT_EQ(a->isEnabled(), enabled) << c.name << ": " << item;
+        }
+        if (QString::fromLatin1(c.name) == QLatin1String("restricted mode")) {
+            EXPECT_FALSE(w->mantenButton(1)->isEnabled());
+            EXPECT_FALSE(w->mantenButton(27)->isEnabled());
+        }
+        // With the exit switched off the window refuses to close; the switch is lifted first.
+        Settings::remove(QStringLiteral("LlistatCompe"), QStringLiteral("OcultarSortir"));
+        w->close();
+        settle();
+        if (Form2::instance()) {
+            EXPECT_EQ(QString::fromLatin1(c.name), QStringLiteral("exit and coaches switched off"));
+            w->menuItem(QStringLiteral("MnuFitxerSortir"))->setEnabled(true);
+            w->close();
+        }
+        settle();
+    }
+}
+
+TEST_F(SidePanelWindowTest, TheTimingButtonsWalkTheirStepsForTheCalledGymnast)
+{
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    OrganizerSide* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    // The display tab is there while the list has gymnasts; the activation called number 10 on beam.
+    side->setDisplayTabShown(true);
+    settle();
+    auto* step = w->findChild<QToolButton*>(QStringLiteral("TbSec1"));
+    ASSERT_NE(step, nullptr);
+    const QStringList captions{QStringLiteral("Go"), QStringLiteral("Go exercise"), QStringLiteral("End exercise"),
+                               QStringLiteral("Stop")};
+    EXPECT_EQ(step->text(), QStringLiteral("Stop"));
+    for (int i = 0; i < captions.size(); ++i) {
+        side->timingButton(1);
+        EXPECT_EQ(step->text(), captions.at(i)) << "press " << i + 1;
+        if (i == 1 || i == 2) {
+            // The time-go count, then the exercise clock (off vault), tick.
+            EXPECT_TRUE(side->Timer1->isActive()) << "press " << i + 1;
+        }
+    }
+    EXPECT_FALSE(side->Timer1->isActive());
+    EXPECT_EQ(side->timing().sequenciaNum(), 10);
+    side->timingMenu(TimingMenu::Reset);
+    EXPECT_EQ(side->timing().sequenciaNum(), 0);
+    EXPECT_EQ(step->text(), QStringLiteral("Stop"));
+}
