@@ -2,6 +2,7 @@
 
 #include "common/database.h"
 #include "common/score.h"
+#include "organizer/gymnast_list.h"
 
 namespace kta {
 
@@ -268,6 +269,44 @@ LicenceLookup lookUpLicence(Database& general, Database& competition, qint64 lic
         found->licence = r[5].toLongLong();
     }
     return LicenceLookup::Found;
+}
+
+QString masterField(int listColumn)
+{
+    switch (listColumn) {
+    case ColCategory:
+        return QStringLiteral("categoria");
+    case ColBirth:
+        return QStringLiteral("Dataneix");
+    case ColClub:
+        return QStringLiteral("club");
+    default:
+        return {};
+    }
+}
+
+std::optional<bool> masterDiffers(Database& general, qint64 licence, int listColumn, const QString& value)
+{
+    const QString field = masterField(listColumn);
+    if (field.isEmpty())
+        return std::nullopt;
+    const auto rows = general.select(QStringLiteral("SELECT ") + Database::quoted(field) +
+                                         QStringLiteral(" FROM Gimnasta WHERE \"licencia\" = ? AND \"fem\" <> 0 LIMIT 1"),
+                                     {licence});
+    if (rows.empty())
+        return std::nullopt;
+    const QVariant stored = rows.front()[0];
+    return stored.isNull() || stored.toString() != value;
+}
+
+void writeMasterField(Database& general, qint64 licence, int listColumn, const QString& value)
+{
+    const QString field = masterField(listColumn);
+    if (field.isEmpty())
+        return;
+    general.exec(QStringLiteral("UPDATE Gimnasta SET ") + Database::quoted(field) +
+                     QStringLiteral(" = ? WHERE \"licencia\" = ? AND \"fem\" <> 0"),
+                 {value, licence});
 }
 
 } // namespace kta

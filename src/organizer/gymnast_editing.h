@@ -94,4 +94,14 @@ enum class LicenceLookup { Found, NotInMasterLists, SameLicence, AlreadyHere };
 LicenceLookup lookUpLicence(Database& general, Database& competition, qint64 licence, qint64 rowLicence,
                             MasterGymnast* found);
 
+// --- The master lists follow a correction ---
+
+// The master-list field behind a list column: category, birth date or team ("" for others).
+QString masterField(int listColumn);
+// Whether the master list's gymnast with that licence (fem) holds another value in the field
+// of the list column (a missing value counts as another); nothing when she is not there.
+std::optional<bool> masterDiffers(Database& general, qint64 licence, int listColumn, const QString& value);
+// Writes the value into the master list's gymnast with that licence. Throws DbError.
+void writeMasterField(Database& general, qint64 licence, int listColumn, const QString& value);
+
 } // namespace kta

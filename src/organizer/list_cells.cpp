@@ -1,7 +1,9 @@
 #include "organizer/list_cells.h"
 
 #include "common/database.h"
+#include "common/texts.h"
 #include "organizer/gymnast_list.h"
+#include "organizer/organizer_texts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -93,19 +95,24 @@ int nextResultColumn(int column)
 
 PickLists PickLists::read(Database* masterLists, Database& competition, const QString& textCap)
 {
+    // The "none" entry is left out in whichever language the file was made.
+    QStringList none{textCap};
+    for (int language = 1; language <= Texts::Languages; ++language)
+        none << Texts::get(otext::None, language);
+    auto wanted = [&](const QString& v) { return !v.isEmpty() && !none.contains(v); };
     PickLists p;
     if (masterLists) {
         try {
             for (const auto& r : masterLists->select(QStringLiteral("SELECT \"Categoria\" FROM Categoria WHERE \"Selec\" <> 0 AND \"Fem\" <> 0 "
                                                                    "AND \"Categoria\" <> ? ORDER BY \"Categoria\""),
                                                     {textCap}))
-                if (!r[0].toString().isEmpty())
+                if (wanted(r[0].toString()))
                     p.categories << r[0].toString();
             for (const auto& r : masterLists->select(QStringLiteral("SELECT \"Club\", \"Fed\" FROM Club WHERE \"selec\" <> 0 AND \"Fem\" <> 0 "
                                                                    "AND \"Club\" <> ? ORDER BY \"Club\""),
                                                     {textCap})) {
                 const QString club = r[0].toString();
-                if (club.isEmpty())
+                if (!wanted(club))
                     continue;
                 p.clubs << club;
                 p.clubFed.insert(club, r[1].toString());
@@ -118,7 +125,8 @@ PickLists PickLists::read(Database* masterLists, Database& competition, const QS
         for (const auto& r : competition.select(QStringLiteral("SELECT \"Grup\" FROM Grups WHERE \"Grup\" <> '' AND \"Grup\" <> ? "
                                                                "ORDER BY \"Grup\""),
                                                 {textCap}))
-            p.groups << r[0].toString();
+            if (wanted(r[0].toString()))
+                p.groups << r[0].toString();
     } catch (const DbError&) {
     }
     return p;

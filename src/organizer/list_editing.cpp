@@ -145,12 +145,13 @@ void Form2::checkCell(CellEdit& e)
             }
             break;
         }
+        case ColBirth:
         case ColCategory:
         case ColClub:
         case ColGroup: {
             if (v == old)
                 break;
-            const bool question = e.column != ColGroup && !old.isEmpty() && stored;
+            const bool question = (e.column == ColCategory || e.column == ColClub) && !old.isEmpty() && stored;
             if (question) {
                 const int text = e.column == ColCategory ? CategoryModified : TeamModified;
                 const QString name = model_->value(row, ColName).toString();
@@ -159,7 +160,13 @@ void Form2::checkCell(CellEdit& e)
                     return;
                 }
             }
-            if (stored && passage && number != 0)
+            // Asked before anything is written: a Cancel leaves the gymnast, her order of
+            // passage and the master lists as they were.
+            if (!askMasterCorrection(row, e.column, v)) {
+                e.cancel = true;
+                return;
+            }
+            if (e.column != ColBirth && stored && passage && number != 0)
                 copyIdentityToPassage(*db_, number, listField(e.column), v);
             if (e.column == ColClub && v.isEmpty())
                 model_->setValue(row, ColFed, QVariant());
@@ -435,6 +442,38 @@ bool Form2::takeFromMasterList(int row, const QString& licence)
     const int next = std::min(row + 1, model_->rowCount() - 1);
     if (next >= 0)
         list_->setCurrentIndex(model_->index(next, ColName));
+    return true;
+}
+
+bool Form2::askMasterCorrection(int row, int column, const QString& value)
+{
+    const qint64 licence = model_->value(row, ColLicence).toLongLong();
+    const QString name = model_->value(row, ColName).toString();
+    if (masterField(column).isEmpty() || value.isEmpty() || licence == 0 || name.isEmpty())
+        return true;
+    std::unique_ptr<Database> general;
+    std::optional<bool> differs;
+    try {
+        general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD);
+        differs = masterDiffers(*general, licence, column, value);
+    } catch (const DbError&) {
+        return true; // without the master lists there is nothing to correct
+    }
+    if (!differs || !*differs)
+        return true;
+    const int text = column == ColCategory ? CategoryModified : column == ColBirth ? BirthDateModified : TeamModified;
+    const Answer answer =
+        ask().yesNoCancel(t(ControlGeneralFiles), t(text) + QLatin1Char(' ') + name + t(ChangeGeneralFile), Answer::Cancel);
+    if (answer == Answer::Cancel)
+        return false;
+    if (answer == Answer::Yes) {
+        try {
+            writeMasterField(*general, licence, column, value);
+        } catch (const DbError&) {
+            ask().error(t(ControlGeneralFiles), t(GeneralFileDuplicate));
+            return false;
+        }
+    }
     return true;
 }
 

@@ -140,6 +140,9 @@ private:
     bool takeFromMasterList(int row, const QString& licence);
     void moveToNextResult(int row, int column);
     void readPickLists();
+    // The master lists' question after a category, birth date or team change of a gymnast
+    // with a licence; false when it was cancelled (nothing is written then).
+    bool askMasterCorrection(int row, int column, const QString& value);
 
     QPointer<QWidget> mainWindow_;
     std::unique_ptr<Database> db_;

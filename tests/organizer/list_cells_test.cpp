@@ -116,8 +116,8 @@ TEST_F(ListCellsTest, PickListsLeaveOutTheNoneEntryAndBringTheFederation)
 {
     auto general = masterLists();
     general->exec(QStringLiteral("INSERT INTO Categoria (Categoria, Selec, Fem) VALUES ('Aleví', 1, 1), ('Base', 0, 1), "
-                                 "('Sènior', 1, 0), (?, 1, 1)"),
-                  {state().TextCap});
+                                 "('Sènior', 1, 0), (?, 1, 1), (?, 1, 1)"),
+                  {state().TextCap, Texts::get(otext::None, 3)});
     general->exec(QStringLiteral("INSERT INTO Club (Club, Fed, selec, Fem) VALUES ('CG Sabadell', 'FCG', 1, 1), "
                                  "('CG Vic', NULL, 1, 1), ('CE Reus', 'FCG', 0, 1)"));
     db->exec(QStringLiteral("INSERT INTO Grups (Grup) VALUES ('A'), ('B'), (?)"), {state().TextCap});
@@ -163,4 +163,57 @@ TEST_F(ListCellsTest, ALicenceTypedInTheNameCellBringsTheGymnastFromTheMasterLis
     EXPECT_EQ(text(QStringLiteral("SELECT cognoms FROM gim WHERE Licencia = 4711")), QStringLiteral("ROCA, Berta"));
     EXPECT_EQ(text(QStringLiteral("SELECT Dorsal FROM gim WHERE Licencia = 4711")), QStringLiteral("11"));
     EXPECT_EQ(text(QStringLiteral("SELECT Fed FROM gim WHERE Licencia = 4711")), QStringLiteral("FCG"));
+}
+
+TEST_F(ListCellsTest, TheMasterListsQuestionComesBeforeAnythingIsWritten)
+{
+    auto general = masterLists();
+    general->exec(QStringLiteral("INSERT INTO Gimnasta (Gimnasta, categoria, licencia, fem) VALUES ('PUIG, Anna', 'Aleví', 500, 1)"));
+    gymnast(10, QStringLiteral("PUIG, Anna"), {{"Licencia", 500}, {"Categoria", QStringLiteral("Aleví")}});
+    gymnast(11, QStringLiteral("ROCA, Berta"), {{"Categoria", QStringLiteral("Aleví")}});
+    rot(10, QStringLiteral("PUIG, Anna"), 1, 1, {{"Categoria", QStringLiteral("Aleví")}});
+    state().HiHaOrdrePas = 1;
+    Form2* w = Form2::open(nullptr);
+    ASSERT_NE(w, nullptr);
+    RowTableModel& m = w->gymnasts();
+    auto rowOf = [&](const QString& name) {
+        for (int r = 0; r < m.rowCount(); ++r)
+            if (m.value(r, ColName).toString() == name)
+                return r;
+        return -1;
+    };
+
+    const struct {
+        const char* category;
+        Answer master;
+        const char* inList;
+        const char* inPassage;
+        const char* inMasterLists;
+    } cases[] = {
+        {"Infantil", Answer::Cancel, "Aleví", "Aleví", "Aleví"},
+        {"Infantil", Answer::No, "Infantil", "Infantil", "Aleví"},
+        {"Júnior", Answer::Yes, "Júnior", "Júnior", "Júnior"},
+    };
+    for (const auto& c : cases) {
+        prompter.clear();
+        prompter.script({Answer::Ok, c.master});
+        const int row = rowOf(QStringLiteral("PUIG, Anna"));
+        m.setData(m.index(row, ColCategory), QString::fromUtf8(c.category));
+        m.submit();
+        EXPECT_EQ(prompter.asked().size(), 2) << c.category;
+        EXPECT_EQ(text(QStringLiteral("SELECT Categoria FROM gim WHERE Dorsal = 10")), QString::fromUtf8(c.inList)) << c.category;
+        EXPECT_EQ(text(QStringLiteral("SELECT Categoria FROM Rot WHERE Num = 10")), QString::fromUtf8(c.inPassage)) << c.category;
+        EXPECT_EQ(general->scalar(QStringLiteral("SELECT categoria FROM Gimnasta WHERE licencia = 500")).toString(),
+                  QString::fromUtf8(c.inMasterLists))
+            << c.category;
+    }
+
+    // A gymnast without a licence is never asked about the master lists.
+    prompter.clear();
+    prompter.script({Answer::Ok});
+    const int row = rowOf(QStringLiteral("ROCA, Berta"));
+    m.setData(m.index(row, ColCategory), QStringLiteral("Infantil"));
+    m.submit();
+    EXPECT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT Categoria FROM gim WHERE Dorsal = 11")), QStringLiteral("Infantil"));
 }
