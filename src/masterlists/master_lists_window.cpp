@@ -9,11 +9,13 @@
 #include "common/table_changes.h"
 #include "common/texts.h"
 #include "common/units.h"
+#include "masterlists/grid_cascades.h"
 #include "masterlists/grid_delegate.h"
 #include "masterlists/grid_editing.h"
 #include "masterlists/master_texts.h"
 #include "masterlists/masterlists_hooks.h"
 #include "masterlists/record_card_window.h"
+#include "masterlists/territorial_window.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -98,6 +100,7 @@ Form7::Form7(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form7"));
     openCard = openRecordCard;
+    openTerritorial = openTerritorialFederations;
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
     try {
@@ -511,6 +514,7 @@ void Form7::loadList(int l)
     if (QAction* b = buttons.value(def.toolbarButton))
         b->setChecked(true);
     SgLlistat->setModel(nullptr);
+    cascades_.reset();
     cursor_.reset();
     model_ = std::make_unique<MasterListModel>(*db_, def);
     model_->setFlags(&flags_);
@@ -536,7 +540,11 @@ void Form7::loadList(int l)
                 Prompter::current().error(Texts::get(mltext::ListTitle), Texts::get(mltext::ReservedName));
                 edit.cancel = true;
             }
+            if (cascades_)
+                cascades_->checkCell(edit);
         });
+        cascades_ = std::make_unique<GridCascades>(*model_, l, false, def.nameField,
+                                                   l == ListFederations ? QStringLiteral("abre") : QString());
     }
     state().LlistatGeneralActual = static_cast<qint16>(l);
     query_ = masterListQuery(l, 0, {}, noneName());
@@ -967,32 +975,30 @@ void Form7::MnuEditarEsborrar_Click()
 void Form7::deleteGridRows()
 {
     SgLlistat->setFocus();
+    const int nameColumn = columnOfField(model_->definition(), model_->definition().nameField);
     const int row = cursor_->row();
     if (row >= 0 && model_->isNewRow(row)) {
         // The row being typed is abandoned.
         model_->revertRow(row);
-        setCurrentColumn(columnOfField(model_->definition(), model_->definition().nameField));
+        setCurrentColumn(nameColumn);
         return;
     }
     QList<int> rows = cursor_->selectedRows();
     if (rows.isEmpty() && row >= 0)
         rows << row;
-    if (rows.isEmpty())
+    if (rows.isEmpty() || !cascades_)
         return;
-    const Answer a = Prompter::current().yesNo(
-        Texts::get(mltext::DeleteTitle),
-        Texts::get(mltext::SureDelete) + QLatin1Char(' ') + QString::number(rows.size()) + QLatin1Char(' ') +
-            Texts::get(mltext::Records).toLower() + QStringLiteral(" ?."),
-        Answer::No);
-    if (a != Answer::Yes) {
+    const GridCascades::DeleteOutcome out = cascades_->deleteRows(rows);
+    if (!out.confirmed) {
         if (rows.size() == 1)
             cursor_->deselectRow(rows.first());
         return;
     }
-    const GridResult r = model_->deleteRows(rows);
-    if (r.status == GridResult::Status::Failed)
+    if (out.result.status == GridResult::Status::Failed)
         Prompter::current().error(Texts::get(mltext::DeleteTitle), Texts::get(mltext::NotDeleted));
-    setCurrentColumn(columnOfField(model_->definition(), model_->definition().nameField));
+    if (!out.kept.isEmpty())
+        cursor_->clearSelection();
+    setCurrentColumn(nameColumn);
 }
 
 void Form7::MnuEinesGim_Click()

@@ -26,6 +26,7 @@ class QToolBar;
 
 namespace kta {
 
+class GridCascades;
 class MasterGridDelegate;
 class RowCursor;
 
@@ -144,6 +145,7 @@ private:
     std::unique_ptr<Database> db_;
     std::unique_ptr<MasterListModel> model_;
     std::unique_ptr<RowCursor> cursor_;
+    std::unique_ptr<GridCascades> cascades_; // renames and deletions of the lists edited in the grid
     MasterGridDelegate* delegate_ = nullptr;
     QActionGroup* listGroup_ = nullptr;
     FlagPictures flags_;

@@ -41,6 +41,7 @@ QString fieldCaption(CardKind kind, const QString& f)
 {
     auto is = [&](const char* name) { return same(f, QLatin1String(name)); };
     if (is("licencia")) return t(mltext::Code);
+    if (is("club") && kind != CardKind::Club) return t(mltext::Team);
     if (is("Nom") || is("Club")) return t(mltext::NameCaption).mid(1);
     if (is("Cognom1")) return t(mltext::Surnames);
     if (is("LicenciaFed")) return t(mltext::Licence);
@@ -115,6 +116,7 @@ RecordCardWindow::RecordCardWindow(Database& general, CardKind kind, QWidget* pa
     Strings();
     fillLists();
     fixDialogSize(this);
+    adjustSize(); // the size the layout fixes, before the card is placed by it
     placeDialog(this);
 }
 

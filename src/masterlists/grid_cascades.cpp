@@ -1,0 +1,134 @@
+#include "masterlists/grid_cascades.h"
+
+#include "common/prompter.h"
+#include "common/texts.h"
+#include "masterlists/master_texts.h"
+#include "masterlists/masterlists_hooks.h"
+
+namespace kta {
+
+GridCascades::GridCascades(RowTableModel& model, int list, bool territorial, const QString& nameField,
+                           const QString& abbreviationField)
+    : model_(model), list_(list), territorial_(territorial), nameField_(nameField), abbreviationField_(abbreviationField)
+{
+    model_.setPostWrites([this](Database& db, const RowTableModel&, int row) -> QStringList {
+        if (!pending_ || pendingRow_ != row)
+            return {};
+        const RenameCascade cascade = *pending_;
+        pending_.reset();
+        pendingRow_ = -1;
+        return applyRename(db, cascade);
+    });
+    model_.setDeleteWrites([this](Database& db, const RowTableModel& m, const QList<int>& rows) -> QStringList {
+        QStringList tables;
+        for (int r : rows) {
+            const auto it = deleting_.constFind(m.rowKey(r));
+            if (it != deleting_.constEnd())
+                tables += applyDelete(db, it.value());
+        }
+        tables.removeDuplicates();
+        return tables;
+    });
+}
+
+QString GridCascades::name(int row) const { return model_.value(row, nameField_).toString(); }
+
+QString GridCascades::abbreviation(int row) const
+{
+    return abbreviationField_.isEmpty() ? QString() : model_.value(row, abbreviationField_).toString();
+}
+
+bool GridCascades::isGroup(int row) const
+{
+    return list_ == ListCategories && model_.value(row, QStringLiteral("Grup")).toInt() != 0;
+}
+
+void GridCascades::checkCell(CellEdit& edit)
+{
+    pending_.reset();
+    pendingRow_ = -1;
+    if (edit.cancel)
+        return;
+    // A category group never stays selected.
+    if (isGroup(edit.row) && edit.field.compare(QLatin1String("Selec"), Qt::CaseInsensitive) == 0) {
+        edit.value = 0;
+        return;
+    }
+    RenamedValue what;
+    if (edit.field.compare(nameField_, Qt::CaseInsensitive) == 0)
+        what = RenamedValue::Name;
+    else if (!abbreviationField_.isEmpty() && edit.field.compare(abbreviationField_, Qt::CaseInsensitive) == 0)
+        what = RenamedValue::Abbreviation;
+    else
+        return;
+    const int list = territorial_ ? ListFederations : list_;
+    const QString oldValue = isNullValue(edit.oldValue) ? QString() : edit.oldValue.toString();
+    const QString newValue = isNullValue(edit.value) ? QString() : edit.value.toString();
+    const qint64 key = model_.isNewRow(edit.row) ? 0 : model_.rowKey(edit.row);
+    try {
+        if (const auto refusal = renameRefusal(model_.database(), list, what, oldValue, newValue, key)) {
+            Prompter::current().error(Texts::get(mltext::ListTitle), *refusal);
+            edit.cancel = true;
+            return;
+        }
+        const std::optional<RenameCascade> cascade = planRename(model_.database(), list, what, oldValue, newValue);
+        if (!cascade)
+            return;
+        if (cascade->asks() &&
+            Prompter::current().okCancel(Texts::get(RenameCascade::questionTitle()), cascade->question(), Answer::Ok) !=
+                Answer::Ok) {
+            edit.cancel = true; // the old value stays, and nothing else changes
+            return;
+        }
+        pending_ = cascade;
+        pendingRow_ = edit.row;
+    } catch (const DbError&) {
+        // The references cannot be read: the row's own edit goes on alone.
+    }
+}
+
+GridCascades::DeleteOutcome GridCascades::deleteRows(const QList<int>& rows)
+{
+    DeleteOutcome out;
+    if (rows.isEmpty())
+        return out;
+    const int first = rows.first();
+    const Answer sure = Prompter::current().yesNo(Texts::get(deleteTitle()),
+                                                  deleteConfirmation(territorial_ ? ListFederations : list_,
+                                                                     static_cast<int>(rows.size()), name(first),
+                                                                     isGroup(first)),
+                                                  Answer::No);
+    if (sure != Answer::Yes)
+        return out;
+    out.confirmed = true;
+    // Every question first; then each row answered yes goes, with what it clears, in one write.
+    QList<int> going;
+    deleting_.clear();
+    for (int r : rows) {
+        if (model_.isNewRow(r)) {
+            going << r;
+            continue;
+        }
+        DeleteCascade cascade;
+        try {
+            cascade = planDelete(model_.database(), territorial_ ? ListFederations : list_, name(r).trimmed(),
+                                 abbreviation(r), isGroup(r), territorial_);
+        } catch (const DbError&) {
+            out.result = GridResult{GridResult::Status::Failed, {}, DbErrorKind::Other};
+            return out;
+        }
+        if (cascade.asks() &&
+            Prompter::current().yesNo(Texts::get(deleteTitle()), cascade.question(), Answer::No) != Answer::Yes) {
+            out.kept << r;
+            continue;
+        }
+        deleting_.insert(model_.rowKey(r), cascade);
+        going << r;
+    }
+    if (!going.isEmpty())
+        out.result = model_.deleteRows(going);
+    deleting_.clear();
+    return out;
+}
+
+} // namespace kta

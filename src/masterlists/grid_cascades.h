@@ -1,0 +1,51 @@
+#pragma once
+// The renames and deletions of a grid over a list edited in place (gymnast categories,
+// federations, judge and coach categories, territorial federations): a new value another row
+// holds is refused before anything moves, a rename that other tables follow is asked and its
+// writes go with the row's own write, and a deletion asks its questions first and then deletes,
+// with what each row clears, only the rows answered yes. Used by the master-lists window and
+// the territorial federations window.
+
+#include "common/row_table_model.h"
+#include "masterlists/master_cascades.h"
+
+#include <QHash>
+#include <QList>
+#include <optional>
+
+namespace kta {
+
+class GridCascades {
+public:
+    // `nameField` and `abbreviationField` (empty when the list has none) are the model's fields.
+    GridCascades(RowTableModel& model, int list, bool territorial, const QString& nameField,
+                 const QString& abbreviationField);
+
+    // Part of the model's cell check, after the typed value has its final form: may refuse the
+    // edit (edit.cancel) after a message or a Cancel.
+    void checkCell(CellEdit& edit);
+
+    struct DeleteOutcome {
+        bool confirmed = false;  // the first question was answered yes
+        QList<int> kept;         // rows answered no to their own question, not deleted
+        GridResult result;       // the deletion of the others
+    };
+    // The delete command over `rows` (in selection order).
+    DeleteOutcome deleteRows(const QList<int>& rows);
+
+private:
+    QString name(int row) const;
+    QString abbreviation(int row) const;
+    bool isGroup(int row) const;
+
+    RowTableModel& model_;
+    int list_;
+    bool territorial_;
+    QString nameField_;
+    QString abbreviationField_;
+    std::optional<RenameCascade> pending_; // what follows the edit being written
+    int pendingRow_ = -1;
+    QHash<qint64, DeleteCascade> deleting_; // by row key, while a deletion runs
+};
+
+} // namespace kta

@@ -1,0 +1,299 @@
+// Renames and deletions in the lists edited in the grid (categories, federations, judge and
+// coach categories) and in the territorial federations window: every table that names the
+// value follows, or is cleared, and a refusal or a Cancel changes nothing anywhere.
+
+#include "common/row_cursor.h"
+#include "masterlists/list_definitions.h"
+#include "masterlists/master_lists_window.h"
+#include "masterlists/masterlists_hooks.h"
+#include "masterlists/territorial_window.h"
+#include "master_fixture.h"
+
+#include <QTableView>
+
+using namespace kta;
+using namespace kta::test;
+
+class MasterCascadesTest : public MasterFixture {
+protected:
+    void SetUp() override
+    {
+        MasterFixture::SetUp();
+        masterListsHooks() = {};
+    }
+    void TearDown() override
+    {
+        masterListsHooks() = {};
+        MasterFixture::TearDown();
+    }
+
+    std::unique_ptr<Form7> openList(int list)
+    {
+        auto w = std::make_unique<Form7>();
+        w->show();
+        w->showList(list);
+        return w;
+    }
+    // Types a value into the cell of the row named `row` (by the list's name field).
+    static bool edit(RowTableModel& model, const QString& nameField, const QString& row, const QString& field,
+                     const QString& value)
+    {
+        const int r = model.findRow(model.columnOf(nameField), row);
+        EXPECT_GE(r, 0) << row.toStdString();
+        return model.setData(model.index(r, model.columnOf(field)), value);
+    }
+    QString text(const QString& sql) { return scalar(sql).toString(); }
+
+    void categories()
+    {
+        addCategory(QStringLiteral("Infantil"));
+        addCategory(QStringLiteral("Aleví"));
+        addCategory(QStringLiteral("Base"), true);
+        addGymnast(1, QStringLiteral("Roca"), QStringLiteral("Anna"), {}, QStringLiteral("Infantil"));
+        addGymnast(2, QStringLiteral("Puig"), QStringLiteral("Berta"), {}, QStringLiteral("Aleví"));
+        db->exec(QStringLiteral("UPDATE Gimnasta SET categoria2 = 'Infantil' WHERE licencia = 2"));
+        addPerson(QStringLiteral("Gimnasta"), {3, QStringLiteral("Mas"), QStringLiteral("Joan"), {}, QStringLiteral("Infantil"), false, QStringLiteral("Mas")});
+        db->exec(QStringLiteral("INSERT INTO CategoriaGrup (Grup, categoria, Fem) VALUES ('Base', 'Infantil', 1), ('Base', 'Aleví', 1)"));
+        db->exec(QStringLiteral("INSERT INTO CategoriaAuto (Categoria1, De, A, Categoria2, Fem) VALUES ('Infantil', 2012, 2013, 'Aleví', 1), "
+                                "('Aleví', 2014, 2015, 'Infantil', 1)"));
+    }
+    void federations()
+    {
+        addFederation(QStringLiteral("Catalana"), QStringLiteral("FCG"));
+        addFederation(QStringLiteral("Girona"), QStringLiteral("FGI"), QStringLiteral("FCG"));
+        addFederation(QStringLiteral("Madrileña"), QStringLiteral("FMG"));
+        db->exec(QStringLiteral("INSERT INTO Club (Club, licencia, Federacio, Fed, Territorial, ter, Fem) VALUES "
+                                "('Egara', 5, 'Catalana', 'FCG', 'Girona', 'FGI', 1), ('Sabadell', 6, 'Catalana', 'FCG', NULL, NULL, 1)"));
+        db->exec(QStringLiteral("INSERT INTO Jutges (Jutges, licencia, Federacio, fed, categoria, Fem) VALUES "
+                                "('Vidal, Carla', 1, 'Catalana', 'FCG', 'Nacional', 1), ('Soler, Pau', 2, 'Girona', 'FGI', 'Nacional', 0)"));
+        db->exec(QStringLiteral("UPDATE Jutges SET Mas = 1 WHERE licencia = 2"));
+        addGymnast(1, QStringLiteral("Roca"), QStringLiteral("Anna"), QStringLiteral("Egara"));
+        db->exec(QStringLiteral("UPDATE Gimnasta SET fed = 'FCG'"));
+    }
+};
+
+TEST_F(MasterCascadesTest, ACategoryRenamedIsFollowedWhereverWomenNameIt)
+{
+    categories();
+    prompter.script({Answer::Ok});
+    auto w = openList(ListCategories);
+    EXPECT_TRUE(edit(*w->model(), QStringLiteral("Categoria"), QStringLiteral("Infantil"), QStringLiteral("Categoria"),
+                     QStringLiteral("Infantil A ")));
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("Hi ha 2 gimnastes amb la categoria INFANTIL.\r\n") + Texts::get(444));
+    EXPECT_EQ(text(QStringLiteral("SELECT categoria FROM Gimnasta WHERE licencia = 1")), QStringLiteral("Infantil A"));
+    EXPECT_EQ(text(QStringLiteral("SELECT categoria2 FROM Gimnasta WHERE licencia = 2")), QStringLiteral("Infantil A"));
+    EXPECT_EQ(text(QStringLiteral("SELECT categoria FROM Gimnasta WHERE licencia = 3")), QStringLiteral("Infantil")); // men's
+    EXPECT_EQ(column(QStringLiteral("SELECT categoria FROM CategoriaGrup ORDER BY categoria")),
+              (QStringList{QStringLiteral("Aleví"), QStringLiteral("Infantil A")}));
+    EXPECT_EQ(column(QStringLiteral("SELECT Categoria1 || '>' || Categoria2 FROM CategoriaAuto ORDER BY De")),
+              (QStringList{QStringLiteral("Infantil A>Aleví"), QStringLiteral("Aleví>Infantil A")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Categoria WHERE Categoria = 'Infantil A'")).toInt(), 1);
+}
+
+TEST_F(MasterCascadesTest, ARenameRefusedOrCancelledChangesNothingAnywhere)
+{
+    categories();
+    struct Case {
+        const char* what;
+        QString newName;
+        Answer answer;
+        QString message; // the error shown; empty when a question is asked instead
+    };
+    const QList<Case> cases = {
+        {"cancelled", QStringLiteral("Juvenil"), Answer::Cancel, {}},
+        {"the name of another category", QStringLiteral("ALEVÍ"), Answer::Ok, QStringLiteral("La Categoria ALEVÍ ja existeix.")},
+    };
+    auto w = openList(ListCategories);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.clear();
+        prompter.script({c.answer});
+        EXPECT_FALSE(edit(*w->model(), QStringLiteral("Categoria"), QStringLiteral("Infantil"), QStringLiteral("Categoria"),
+                          c.newName));
+        ASSERT_EQ(prompter.asked().size(), 1);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+            EXPECT_EQ(prompter.asked()[0].text, c.message);
+        }
+        EXPECT_EQ(column(QStringLiteral("SELECT count(*) FROM Gimnasta WHERE categoria = 'Infantil' OR categoria2 = 'Infantil'")),
+                  QStringList{QStringLiteral("3")});
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Categoria WHERE Categoria = 'Infantil'")).toInt(), 1);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM CategoriaAuto WHERE Categoria1 = 'Infantil'")).toInt(), 1);
+    }
+    // A category nobody uses is renamed without a question.
+    prompter.clear();
+    addCategory(QStringLiteral("Sènior"));
+    w->rereadList();
+    EXPECT_TRUE(edit(*w->model(), QStringLiteral("Categoria"), QStringLiteral("Sènior"), QStringLiteral("Categoria"),
+                     QStringLiteral("Absoluta")));
+    EXPECT_TRUE(prompter.asked().isEmpty());
+}
+
+TEST_F(MasterCascadesTest, AJudgeOrCoachCategoryRenamedReachesEveryDiscipline)
+{
+    db->exec(QStringLiteral("INSERT INTO CategoriaJut (CategoriaJut, selec) VALUES ('Nacional', 1)"));
+    db->exec(QStringLiteral("INSERT INTO CategoriaEntrena (CategoriaEntrena, selec) VALUES ('Nivell 1', 1)"));
+    db->exec(QStringLiteral("INSERT INTO Jutges (Jutges, licencia, categoria, Fem, Mas) VALUES ('A, B', 1, 'Nacional', 1, 0), "
+                            "('C, D', 2, 'Nacional', 0, 1)"));
+    db->exec(QStringLiteral("INSERT INTO Entrenador (Entrenador, licencia, categoria, Fem, Mas) VALUES ('E, F', 1, 'Nivell 1', 0, 1)"));
+    struct Case {
+        int list;
+        const char* field;
+        const char* from;
+        const char* to;
+        const char* check;
+        const char* question;
+    };
+    const QList<Case> cases = {
+        {ListJudgeCategories, "CategoriaJut", "Nacional", "Internacional", "SELECT count(*) FROM Jutges WHERE categoria = 'Internacional'",
+         "Hi ha 2 jutgesses amb la categoria NACIONAL."},
+        {ListCoachCategories, "CategoriaEntrena", "Nivell 1", "Nivell 2", "SELECT count(*) FROM Entrenador WHERE categoria = 'Nivell 2'",
+         "Hi ha 1 entrenadors amb la categoria NIVELL 1."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        prompter.clear();
+        prompter.script({Answer::Ok});
+        auto w = openList(c.list);
+        EXPECT_TRUE(edit(*w->model(), QString::fromLatin1(c.field), QString::fromUtf8(c.from), QString::fromLatin1(c.field),
+                         QString::fromUtf8(c.to)));
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_TRUE(prompter.asked()[0].text.startsWith(QString::fromUtf8(c.question)));
+        EXPECT_EQ(scalar(QString::fromUtf8(c.check)).toInt(), c.list == ListJudgeCategories ? 2 : 1);
+    }
+}
+
+TEST_F(MasterCascadesTest, AFederationsNameAndAbbreviationFollowIntoItsClubsJudgesAndTerritorialFederations)
+{
+    federations();
+    prompter.script({Answer::Ok, Answer::Ok});
+    auto w = openList(ListFederations);
+    EXPECT_EQ(w->model()->rowCount(), 2); // national federations only
+    EXPECT_TRUE(edit(*w->model(), QStringLiteral("Federacio"), QStringLiteral("Catalana"), QStringLiteral("Federacio"),
+                     QStringLiteral("Federació Catalana")));
+    EXPECT_TRUE(edit(*w->model(), QStringLiteral("Federacio"), QStringLiteral("Federació Catalana"), QStringLiteral("abre"),
+                     QStringLiteral("FCAT")));
+    ASSERT_EQ(prompter.asked().size(), 2);
+    EXPECT_EQ(prompter.asked()[0].text,
+              QStringLiteral("Hi ha 2 equips i 1 jutgesses amb la federació CATALANA.\r\n") + Texts::get(447));
+    EXPECT_TRUE(prompter.asked()[1].text.startsWith(QStringLiteral("Hi ha 2 equips i 1 jutgesses amb la sigla federativa FCG.")));
+    EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT Federacio || '/' || Fed FROM Club WHERE licencia <> 0")),
+              QStringList{QStringLiteral("Federació Catalana/FCAT")});
+    EXPECT_EQ(text(QStringLiteral("SELECT Federacio || '/' || fed FROM Jutges WHERE licencia = 1")),
+              QStringLiteral("Federació Catalana/FCAT"));
+    EXPECT_EQ(text(QStringLiteral("SELECT fed FROM Gimnasta")), QStringLiteral("FCAT"));
+    EXPECT_EQ(text(QStringLiteral("SELECT Ter FROM Federacio WHERE abre = 'FGI'")), QStringLiteral("FCAT"));
+}
+
+TEST_F(MasterCascadesTest, AnAbbreviationAnotherFederationHoldsIsRefused)
+{
+    federations();
+    auto w = openList(ListFederations);
+    for (const char* taken : {"FGI", "fmg"}) {
+        SCOPED_TRACE(taken);
+        prompter.clear();
+        EXPECT_FALSE(edit(*w->model(), QStringLiteral("Federacio"), QStringLiteral("Catalana"), QStringLiteral("abre"),
+                          QString::fromLatin1(taken)));
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].text,
+                  QStringLiteral("Hi ha 1 Federació amb la sigla federativa %1.").arg(QString::fromLatin1(taken).toUpper()));
+        EXPECT_EQ(text(QStringLiteral("SELECT abre FROM Federacio WHERE Federacio = 'Catalana'")), QStringLiteral("FCG"));
+    }
+    // Its own abbreviation in other letters is no other federation's.
+    prompter.clear();
+    prompter.script({Answer::Cancel});
+    edit(*w->model(), QStringLiteral("Federacio"), QStringLiteral("Catalana"), QStringLiteral("abre"), QStringLiteral("fcg"));
+    for (const auto& a : prompter.asked())
+        EXPECT_NE(a.kind, PromptKind::Error);
+}
+
+TEST_F(MasterCascadesTest, DeletingRowsClearsWhatNamesThemAndKeepsTheRowsAnsweredNo)
+{
+    categories();
+    addGymnast(4, QStringLiteral("Vila"), QStringLiteral("Dana"), {}, QStringLiteral("Aleví"));
+    auto w = openList(ListCategories);
+    const int nameColumn = w->model()->columnOf(QStringLiteral("Categoria"));
+    const int infantil = w->model()->findRow(nameColumn, QStringLiteral("Infantil"));
+    const int alevi = w->model()->findRow(nameColumn, QStringLiteral("Aleví"));
+    const int base = w->model()->findRow(nameColumn, QStringLiteral("Base"));
+    w->cursor()->selectRow(infantil);
+    w->cursor()->selectRow(alevi);
+    w->cursor()->selectRow(base);
+    // Yes to the deletion; then, in the grid's order, Yes for Aleví's gymnasts (the group asks
+    // nothing) and No for Infantil's.
+    prompter.script({Answer::Yes, Answer::Yes, Answer::No});
+    w->MnuEditarEsborrar_Click();
+    ASSERT_EQ(prompter.asked().size(), 3);
+    EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("Segur que vols esborrar 3 registres ?."));
+    EXPECT_TRUE(prompter.asked()[1].text.startsWith(QStringLiteral("Hi han 2 gimnastes amb aquesta categoria.")));
+    EXPECT_EQ(column(QStringLiteral("SELECT Categoria FROM Categoria WHERE Categoria <> '(Cap)' ORDER BY Categoria")),
+              QStringList{QStringLiteral("Infantil")});
+    // Aleví is gone from the women's gymnasts and its age rule with it; Infantil is untouched.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Gimnasta WHERE categoria = 'Aleví' OR categoria2 = 'Aleví'")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Gimnasta WHERE categoria = 'Infantil' OR categoria2 = 'Infantil'")).toInt(),
+              3);
+    EXPECT_EQ(column(QStringLiteral("SELECT Categoria1 FROM CategoriaAuto")), QStringList{QStringLiteral("Infantil")});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM CategoriaGrup")).toInt(), 0);
+    EXPECT_EQ(w->model()->rowCount(), 1);
+}
+
+TEST_F(MasterCascadesTest, DeletingAFederationClearsItsWomensClubsAndJudgesAndTakesItsTerritorialOnes)
+{
+    federations();
+    // A federation without an abbreviation names no territorial federation.
+    addFederation(QStringLiteral("Sense sigla"), QString());
+    db->exec(QStringLiteral("UPDATE Federacio SET Ter = '' WHERE Federacio = 'Madrileña'"));
+    auto w = openList(ListFederations);
+    for (const char* name : {"Sense sigla", "Catalana"}) {
+        SCOPED_TRACE(name);
+        prompter.clear();
+        prompter.script({Answer::Yes, Answer::Yes});
+        w->cursor()->clearSelection();
+        w->moveTo(w->model()->findRow(w->model()->columnOf(QStringLiteral("Federacio")), QString::fromUtf8(name)));
+        w->MnuEditarEsborrar_Click();
+        EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("Segur que vols esborrar el registre de %1 ?.")
+                                                .arg(QString::fromUtf8(name).toUpper()));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Federacio WHERE Federacio = ?"), {QString::fromUtf8(name)}).toInt(), 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Federacio WHERE Federacio = 'Madrileña'")).toInt(), 1);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Federacio WHERE abre = 'FGI'")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Club WHERE Federacio IS NOT NULL OR Fed IS NOT NULL")).toInt(), 0);
+    // Egara keeps its territorial federation, which was not deleted by name.
+    EXPECT_EQ(text(QStringLiteral("SELECT Territorial FROM Club WHERE licencia = 5")), QStringLiteral("Girona"));
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT Federacio FROM Jutges WHERE licencia = 1")).isNull());
+    EXPECT_EQ(text(QStringLiteral("SELECT fed FROM Gimnasta")), QStringLiteral("FCG")); // gymnasts keep it
+}
+
+TEST_F(MasterCascadesTest, TerritorialFederationsAreAddedRenamedAndDeletedWithTheirLinks)
+{
+    federations();
+    db->exec(QStringLiteral("UPDATE Jutges SET Fem = 1 WHERE licencia = 2"));
+    Territorial w(*db, QStringLiteral("Catalana"), QStringLiteral("FCG"));
+    ASSERT_EQ(w.model().rowCount(), 1);
+    // A new one belongs to the federation, is offered, and takes a name with an apostrophe.
+    w.TbEntrena_ButtonClick(1);
+    const int row = w.cursor().row();
+    EXPECT_TRUE(w.model().setData(w.model().index(row, 2), QStringLiteral("Federació d'Osona")));
+    EXPECT_EQ(text(QStringLiteral("SELECT Ter || '/' || selec FROM Federacio WHERE Federacio = 'Federació d''Osona'")),
+              QStringLiteral("FCG/1"));
+    // Renamed: one question names the clubs and the judges.
+    prompter.script({Answer::Ok});
+    const int girona = w.model().findRow(2, QStringLiteral("Girona"));
+    EXPECT_TRUE(w.model().setData(w.model().index(girona, 2), QStringLiteral("Girona i Pirineu")));
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_TRUE(prompter.asked()[0].text.startsWith(QStringLiteral("Hi ha 1 equips i 1 jutgesses amb la federació GIRONA.")));
+    EXPECT_EQ(text(QStringLiteral("SELECT Territorial FROM Club WHERE licencia = 5")), QStringLiteral("Girona i Pirineu"));
+    EXPECT_EQ(text(QStringLiteral("SELECT Federacio FROM Jutges WHERE licencia = 2")), QStringLiteral("Girona i Pirineu"));
+    // Deleted: its clubs lose it, then the row goes.
+    prompter.clear();
+    prompter.script({Answer::Yes, Answer::Yes});
+    w.cursor().clearSelection();
+    w.cursor().setCurrent(w.model().findRow(2, QStringLiteral("Girona i Pirineu")), 2);
+    w.TbEntrena_ButtonClick(2);
+    ASSERT_EQ(prompter.asked().size(), 2);
+    EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("Segur que vols esborrar el registre de GIRONA I PIRINEU ?."));
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT coalesce(Territorial, ter) FROM Club WHERE licencia = 5")).isNull());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Federacio WHERE Ter = 'FCG'")).toInt(), 1);
+    EXPECT_EQ(w.model().rowCount(), 1);
+}
