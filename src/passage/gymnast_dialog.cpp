@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
@@ -168,6 +169,15 @@ Dades::Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* paren
     orderForm->addRow(ChDes);
     orderForm->addRow(t(ptx::StartsOn), CbApa);
     orderForm->addRow(t(ptx::CompetesBefore), LsPos);
+    PnCent = new QProgressBar(order);
+    PnCent->setObjectName(QStringLiteral("PnCent"));
+    PnCent->setRange(0, 100);
+    PnCent->setTextVisible(false);
+    QSizePolicy keep = PnCent->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    PnCent->setSizePolicy(keep);
+    PnCent->hide();
+    orderForm->addRow(PnCent);
     TbOpcions->addTab(order, t(ptx::WorkingOrder));
     layout->addWidget(TbOpcions);
 
@@ -430,6 +440,11 @@ bool Dades::place(const QString& number)
     if (!editor_) {
         editor_ = std::make_unique<OrderEditor>();
         editor_->open(*db_);
+        editor_->progress = [this](int percent) {
+            PnCent->show();
+            PnCent->setValue(percent);
+            PnCent->repaint();
+        };
     }
     Placement p;
     p.subdivision = subdivisionChosen();
@@ -448,7 +463,9 @@ bool Dades::place(const QString& number)
         Prompter::current().warning(t(ptx::WorkingOrder), t(ptx::PlaceNotFound));
         return false;
     }
-    return editor_->GravarOrdreDePas();
+    const bool saved = editor_->GravarOrdreDePas();
+    PnCent->hide();
+    return saved;
 }
 
 void Dades::accept()

@@ -13,6 +13,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
 
@@ -86,6 +87,7 @@ private:
     QCheckBox* ChDes = nullptr;
     QComboBox* CbApa = nullptr;
     QListWidget* LsPos = nullptr;
+    QProgressBar* PnCent = nullptr;
     QCheckBox* ChAlta = nullptr;
     QPushButton* BtAfegir = nullptr;
     QPushButton* BtSortir = nullptr;

@@ -74,8 +74,22 @@ void nextSubdivision(OrderEditor& editor)
     editor.insertListHeader(1);
 }
 
-void place(OrderEditor& editor, const QVariant& dorsal)
+// The share of the gymnasts placed, told through the editor's progress callback.
+struct DrawProgress {
+    const OrderEditor& editor;
+    int total = 0;
+    int done = 0;
+    void step()
+    {
+        ++done;
+        if (editor.progress && total > 0)
+            editor.progress(std::min(100, done * 100 / total));
+    }
+};
+
+void place(OrderEditor& editor, const QVariant& dorsal, DrawProgress& progress)
 {
+    progress.step();
     if (isNullValue(dorsal) || dorsal.toString().trimmed().isEmpty())
         return;
     editor.TxNum = QString::number(dorsal.toLongLong());
@@ -336,6 +350,7 @@ void SortejarSenseAgrupar(OrderEditor& editor, Database& db, const DrawOptions& 
     int P = (Q + X) / L;
     int e = (Q + X) - L * P;
     start(editor, S);
+    DrawProgress progress{editor, N};
     int k = 1, d = 0, Y = e > 0 ? 1 : 0, I = 0, c = 0, n = 0, r = e;
     for (int v : drawOrder(N, random)) {
         ++d;
@@ -362,7 +377,7 @@ void SortejarSenseAgrupar(OrderEditor& editor, Database& db, const DrawOptions& 
             c = 1;
             --r;
         }
-        place(editor, gymnasts.value(v - 1, 0));
+        place(editor, gymnasts.value(v - 1, 0), progress);
     }
     finish(editor);
 }
@@ -393,6 +408,7 @@ void SortejarPerGrups(OrderEditor& editor, Database& db, const DrawOptions& o, D
     int longer = z - (4 + rests) * gpl;
     editor.insertTeamSlots = o.teamCompetition && !o.automaticTeamOrder;
     start(editor, S);
+    DrawProgress progress{editor, T};
     int p = 1, n = 0, inSub = 0, inList = 0, inBlock = 0;
     auto appendList = [&] {
         const int button = listButton(p, n, rests, o.interleaveRests);
@@ -432,7 +448,7 @@ void SortejarPerGrups(OrderEditor& editor, Database& db, const DrawOptions& o, D
                 ++inSub;
                 ++inList;
             }
-            place(editor, rows.value(order[static_cast<size_t>(i)] - 1, 0));
+            place(editor, rows.value(order[static_cast<size_t>(i)] - 1, 0), progress);
         }
         if (!whole || gi == groupCount - 1)
             continue;

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -127,6 +128,15 @@ Form25::Form25(OrderEditor& editor, Database& db, QWidget* parent) : QDialog(par
     TxPanel->setFrameShape(QFrame::NoFrame);
     TxPanel->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(TxPanel);
+    PnCent = new QProgressBar(this);
+    PnCent->setObjectName(QStringLiteral("PnCent"));
+    PnCent->setRange(0, 100);
+    PnCent->setTextVisible(false);
+    QSizePolicy keep = PnCent->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    PnCent->setSizePolicy(keep);
+    PnCent->hide();
+    layout->addWidget(PnCent);
 
     auto* buttons = new QHBoxLayout;
     BtTest = new QPushButton(t(ptx::TestCommand), this);
@@ -280,12 +290,21 @@ void Form25::draw()
         editor_.clearResultsOnSave = true;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The bar follows the gymnasts placed; the editor's own bar is covered by this dialog.
+    const auto editorProgress = editor_.progress;
+    editor_.progress = [this](int percent) {
+        PnCent->show();
+        PnCent->setValue(percent);
+        PnCent->repaint();
+    };
     try {
         const std::unique_ptr<RandomSource> random = clockRandom();
         runDraw(editor_, db_, options(), plan_, *random);
     } catch (const DbError& e) {
         qWarning() << "draw:" << e.message();
     }
+    editor_.progress = editorProgress;
+    PnCent->hide();
     QApplication::restoreOverrideCursor();
     dropPredefined();
     accept();

@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -64,6 +65,7 @@ private:
     QLabel* LbTxGrup = nullptr;
     QComboBox* CbGrup = nullptr;
     QPlainTextEdit* TxPanel = nullptr;
+    QProgressBar* PnCent = nullptr;
     QPushButton* BtAcord = nullptr;
     QPushButton* BtAnular = nullptr;
     QPushButton* BtTest = nullptr;

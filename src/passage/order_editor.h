@@ -80,8 +80,8 @@ public:
     // leaves only her club, category and group: a place for a gymnast of her club.
     bool insertTeamSlots = false;
 
-    // Told the share done (0 to 100) while a save or an automatic completion runs, so that a
-    // window can show it; a callback must not change the editor.
+    // Told the share done (0 to 100) while a save, an automatic completion or a draw runs, so
+    // that a window can show it; a callback must not change the editor.
     std::function<void(int percent)> progress;
 
     // The subdivisions the grid does not use yet, in numeric order (the subdivision chooser).

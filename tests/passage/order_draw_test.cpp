@@ -8,6 +8,8 @@
 #include "passage_fixture.h"
 #include "test_support.h"
 
+#include <algorithm>
+
 #include <QSet>
 
 using namespace kta;
@@ -259,8 +261,14 @@ TEST_F(OrderDrawTest, DrawByClubKeepsEachClubTogether)
     const DrawPlan plan = SortejarOrdreDePas(*db, o, random);
     ASSERT_FALSE(plan.refused);
     ASSERT_EQ(plan.groups.size(), 3u);
+    QList<int> told;
+    e.progress = [&](int percent) { told << percent; };
     runDraw(e, *db, o, plan, random);
     EXPECT_EQ(sizes(e.rows()), (QStringList{"S1: 3 2 2 2", "S2: 3 2 2 2"}));
+    // The share placed is told as the draw goes, up to the whole.
+    ASSERT_EQ(told.size(), 18);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_EQ(told.back(), 100);
     // The clubs follow one another in the plan's order.
     QStringList clubs;
     for (const OrderRow& r : e.rows())
