@@ -552,12 +552,41 @@ void RankingWindow::placeFromSettings()
                  top.isEmpty() ? placed->y() : twipsToPixels(valWhole<int>(top)));
 }
 
+void RankingWindow::fitToGrid()
+{
+    // Wide enough for every shown column of the grid, within the main window's area.
+    int columns = 0;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (!grid_->isColumnHidden(c))
+            columns += grid_->columnWidth(c);
+    const QMargins margins = layout()->contentsMargins();
+    const int wanted = columns + grid_->verticalHeader()->width() + 2 * grid_->frameWidth() +
+                       style()->pixelMetric(QStyle::PM_ScrollBarExtent) + margins.left() + margins.right();
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QWidget* framed = sub ? static_cast<QWidget*>(sub) : this;
+    const int frame = sub ? sub->width() - width() : 0;
+    int width = std::max(wanted, this->width()) + frame;
+    int height = framed->height();
+    if (sub && sub->mdiArea()) {
+        width = std::min(width, sub->mdiArea()->viewport()->width());
+        height = std::max(height, std::min(sizeHint().height(), sub->mdiArea()->viewport()->height()));
+    }
+    framed->resize(width, height);
+}
+
 void RankingWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!placed_) {
         placed_ = true;
+        fitToGrid();
         placeFromSettings();
+        // Whole inside the main window's area where it fits.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea()) {
+            const QSize area = sub->mdiArea()->viewport()->size();
+            sub->move(std::max(0, std::min(sub->x(), area.width() - sub->width())),
+                      std::max(0, std::min(sub->y(), area.height() - sub->height())));
+        }
     }
 }
 

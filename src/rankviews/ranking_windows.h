@@ -157,6 +157,8 @@ private:
     void clicked(int column);
     void openFile();
     void placeFromSettings();
+    // Sizes the window (or its frame in the main window) to show the grid's columns whole.
+    void fitToGrid();
 
     QTableView* grid_ = nullptr;
     RankingTableModel* model_ = nullptr;
