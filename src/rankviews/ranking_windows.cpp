@@ -203,7 +203,17 @@ RankingWindow::RankingWindow(QWidget* parent) : QWidget(parent)
     connect(Timer, &QTimer::timeout, this, [this] { tick(); });
 }
 
-RankingWindow::~RankingWindow() = default;
+RankingWindow::~RankingWindow()
+{
+    // The list of the derived window is gone by now: nothing the grids do while they are taken
+    // down may reach it.
+    Timer->stop();
+    SgPen->removeEventFilter(this);
+    if (QItemSelectionModel* selection = grid_->selectionModel())
+        selection->disconnect(this);
+    grid_->disconnect(this);
+    model_->setList(nullptr);
+}
 
 Selection RankingWindow::selection(const SelectionBase& base) const
 {
