@@ -4,6 +4,7 @@
 #include "organizer/entry_panel.h"
 #include "organizer/organizer_window.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -63,6 +64,29 @@ void OrganizerEntry::showMaximisedLayout(bool locator)
 void OrganizerEntry::activate(const QString& tagWord)
 {
     ProgramState& s = state();
+    if (!menuWired_) {
+        // The window's menus exist from its first activation on. F2 opens the added
+        // apparatus's boxes, or goes to them when they are open.
+        menuWired_ = true;
+        if (QAction* extra = window_.menuItem(QStringLiteral("MnuEditarApaAfa")))
+            connect(extra, &QAction::triggered, this, [this] {
+                if (panel_->SpApaAfe->isVisible()) {
+                    panel_->TxApaAfaD->setFocus();
+                } else if (QAction* b = panel_->aceptarButton(19); b && b->isVisible() && b->isEnabled()) {
+                    if (!b->isChecked())
+                        b->trigger();
+                    panel_->TxApaAfaD->setFocus();
+                }
+            });
+        // F11 hands the performance in the entry panel to the public display.
+        if (QAction* display = window_.menuItem(QStringLiteral("MnuOpcionsMarcador")))
+            connect(display, &QAction::triggered, this, [this] {
+                if (!panel_->FrNotes->isVisible() || !panel_->desk().hasPerformance())
+                    return;
+                window_.display().showPerformance(panel_->TxNum->text().toInt(), panel_->desk().performance().aparell);
+                window_.display().show();
+            });
+    }
     panel_->setStation(StationOptions::fromSettings(s));
     panel_->setHasClone(window_.HiHaClon);
     if (tagWord == QLatin1String("1")) {

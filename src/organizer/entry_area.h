@@ -41,6 +41,7 @@ private:
     Form2& window_;
     EntryPanel* panel_ = nullptr;
     bool followingList_ = false; // the list is being moved to the called gymnast
+    bool menuWired_ = false;
 };
 
 // Installs the entry area into the organizer's factories.

@@ -6,6 +6,7 @@
 #include "organizer/organizer_window.h"
 #include "scoring_window_fixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,4 +70,28 @@ TEST_F(OrganizerEntryTest, AScoreTypedInTheOrganizerIsStoredAndTheListFollows)
     EXPECT_EQ(w->currentNumber(), QStringLiteral("11")) << "the list keeps its place after the store";
     EXPECT_EQ(list->index(row, 9).data().toString(), QStringLiteral("13.400"));
     EXPECT_EQ(panel->LbPunts->text(), QStringLiteral("13.400"));
+}
+
+TEST_F(OrganizerEntryTest, F2OpensTheAddedApparatusBoxesOfTheCalledGymnast)
+{
+    state().OpcioValorApaAfa = 1;
+    Form2* w = Form2::open(nullptr);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+    auto* panel = w->findChild<EntryPanel*>();
+    ASSERT_NE(panel, nullptr);
+    QAction* f2 = w->menuItem(QStringLiteral("MnuEditarApaAfa"));
+    ASSERT_NE(f2, nullptr);
+    ASSERT_TRUE(f2->isVisible());
+    EXPECT_FALSE(panel->SpApaAfe->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    settle();
+    EXPECT_TRUE(panel->SpApaAfe->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), panel->TxApaAfaD);
+    // Pressed again with the boxes open, it goes back to the first of them.
+    panel->TxNum->setFocus();
+    QTest::keyClick(panel->TxNum, Qt::Key_F2);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), panel->TxApaAfaD);
 }
