@@ -84,6 +84,16 @@ QList<int> RowCursor::selectedRows() const
     return rows;
 }
 
+QList<int> RowCursor::selectionOrder() const
+{
+    QList<int> rows;
+    for (const QItemSelectionRange& range : selection_.selection())
+        for (int r = range.top(); r <= range.bottom(); ++r)
+            if (!rows.contains(r))
+                rows << r;
+    return rows;
+}
+
 bool RowCursor::isSelected(int row) const { return selection_.rowIntersectsSelection(row, {}); }
 
 void RowCursor::selectRow(int row)

@@ -45,6 +45,9 @@ public:
 
     // The selected rows, in order.
     QList<int> selectedRows() const;
+    // The selected rows in the order the user selected them (a block selected at once from
+    // its top row down).
+    QList<int> selectionOrder() const;
     int selectedCount() const { return static_cast<int>(selectedRows().size()); }
     bool isSelected(int row) const;
     void selectRow(int row);

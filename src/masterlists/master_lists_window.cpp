@@ -860,7 +860,7 @@ QList<int> Form7::selectionOrCurrent() const
     if (!cursor_)
         return {};
     QList<int> rows;
-    for (int r : cursor_->selectedRows())
+    for (int r : cursor_->selectionOrder())
         if (!model_->isNewRow(r))
             rows << r;
     if (rows.isEmpty() && cursor_->row() >= 0 && !model_->isNewRow(cursor_->row()))

@@ -103,7 +103,8 @@ public:
     QLabel* LbOrdreNum = nullptr;
     QLabel* LbSelecNum = nullptr;
 
-    // The rows selected in the grid, or the current row when none is (the people handed over).
+    // The rows selected in the grid in the order they were selected, or the current row when
+    // none is (the people handed over).
     QList<int> selectionOrCurrent() const;
     // The search's row for a typed text, -1 when none.
     int searchRow(const QString& typed) const { return search_.find(typed); }

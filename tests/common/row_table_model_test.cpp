@@ -470,10 +470,13 @@ TEST_F(RowTableTest, CursorKeepsARefusedRowAndFollowsItsRowThroughARefresh)
     EXPECT_EQ(cursor.addNew(), 4);
     EXPECT_EQ(m->rowCount(), 5);
 
-    // Deleting the selection.
+    // Deleting the selection, made from the lower row up: listed in row order, and in the
+    // order the user selected them.
     cursor.clearSelection();
-    cursor.selectRow(0);
     cursor.selectRow(1);
+    cursor.selectRow(0);
+    EXPECT_EQ(cursor.selectedRows(), (QList<int>{0, 1}));
+    EXPECT_EQ(cursor.selectionOrder(), (QList<int>{1, 0}));
     EXPECT_EQ(cursor.deleteSelected().status, GridResult::Status::Done);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT group_concat(Dorsal) FROM (SELECT Dorsal FROM gim ORDER BY Dorsal)"))
                   .toString(),
