@@ -10,11 +10,15 @@
 #include "common/database.h"
 #include "common/paths.h"
 #include "common/program_state.h"
+#include "common/row_cursor.h"
 #include "common/settings.h"
 #include "common/texts.h"
 #include "inscription/inscription_window.h"
 #include "main/wiring.h"
+#include "masterlists/master_list_model.h"
+#include "masterlists/master_lists_window.h"
 #include "masterlists/masterlists_hooks.h"
+#include "masterlists/record_card_window.h"
 #include "organizer/entry_panel.h"
 #include "organizer/organizer_hooks.h"
 #include "organizer/organizer_panels.h"
@@ -28,11 +32,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -63,7 +68,6 @@ const QString Younger = QStringLiteral("Aleví");
 const QString Older = QStringLiteral("Infantil");
 
 struct Person {
-    int code;
     const char* given;
     const char* surname;
     QString category;
@@ -71,13 +75,13 @@ struct Person {
 
 // In the order they are selected for the inscription, which gives them the numbers 10 to 15.
 const Person Gymnasts[] = {
-    {101, "Anna", "PUIG", Younger}, {102, "Berta", "ROCA", Younger}, {103, "Carla", "SALA", Younger},
-    {104, "Dora", "VIDAL", Older},  {105, "Elna", "MAS", Older},     {106, "Fina", "FONT", Older},
+    {"Anna", "PUIG", Younger}, {"Berta", "ROCA", Younger}, {"Carla", "SALA", Younger},
+    {"Dora", "VIDAL", Older},  {"Elna", "MAS", Older},     {"Fina", "FONT", Older},
 };
 const int Withdrawn = 15; // leaves before competing
 
 const Person Judges[] = {
-    {201, "Gemma", "CASALS", {}}, {202, "Helena", "DURAN", {}}, {203, "Irene", "ESTEVE", {}}};
+    {"Gemma", "CASALS", {}}, {"Helena", "DURAN", {}}, {"Irene", "ESTEVE", {}}};
 
 // One exercise as typed: D, the two E judges' deductions, the penalty ("" none); apparatus
 // 1 vault, 2 bars, 3 beam, 4 floor; second marks the second vault of the same row.
@@ -168,9 +172,10 @@ void whenModal(std::function<void(QWidget*)> act)
     auto* timer = new QTimer;
     timer->setInterval(5);
     auto shared = std::make_shared<std::function<void(QWidget*)>>(std::move(act));
-    QObject::connect(timer, &QTimer::timeout, [timer, shared] {
+    QPointer<QWidget> before = QApplication::activeModalWidget();
+    QObject::connect(timer, &QTimer::timeout, [timer, shared, before] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
+        if (!modal || !modal->isVisible() || modal == before)
             return;
         timer->stop();
         timer->deleteLater();
@@ -238,6 +243,7 @@ protected:
     }
 
     void startProgram();
+    void withMasterLists(const std::function<void(Form7&)>& act);
     void fillMasterLists();
     void createCompetition();
     void inscribe();
@@ -275,23 +281,107 @@ void CompetitionDayTest::startProgram()
     EXPECT_TRUE(ownClubShown);
 }
 
-// The club, the six gymnasts and the three judges of the master lists.
+// Types into a box as the keyboard does.
+void typeInto(QWidget* box, const QString& text)
+{
+    box->setFocus();
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+    }
+}
+
+// Picks an entry of a drop-down list of a card as the user does.
+void pick(QComboBox* box, const QString& entry)
+{
+    ASSERT_TRUE(box);
+    const int index = box->findText(entry);
+    ASSERT_GE(index, 0) << entry.toStdString();
+    box->setCurrentIndex(index);
+    emit box->textActivated(entry);
+}
+
+// The Add button of the list shown opens its record card: `fill` types the person, Save
+// stores her and the card is closed.
+void addThroughCard(Form7& lists, const std::function<void(RecordCardWindow&)>& fill)
+{
+    bool saved = false;
+    whenModal([&](QWidget* modal) {
+        auto* card = qobject_cast<RecordCardWindow*>(modal);
+        ASSERT_TRUE(card);
+        fill(*card);
+        card->BtGravar->click();
+        saved = card->BtDire[4]->isEnabled(); // browsing again: the row is stored
+        card->BtDire[4]->click();             // close
+    });
+    lists.buttons.value(10)->trigger();
+    settle();
+    EXPECT_TRUE(saved);
+}
+
+// File > General listings: the master-lists window, modal, driven by `act`.
+void CompetitionDayTest::withMasterLists(const std::function<void(Form7&)>& act)
+{
+    bool shown = false;
+    whenModal([&](QWidget* modal) {
+        auto* lists = qobject_cast<Form7*>(modal);
+        ASSERT_TRUE(lists);
+        shown = true;
+        settle();
+        act(*lists);
+        if (lists->isVisible())
+            lists->buttons.value(24)->trigger(); // close
+    });
+    QAction* item = command("MnuFitxerFitxer");
+    ASSERT_TRUE(item && item->isEnabled());
+    item->trigger();
+    settle();
+    ASSERT_TRUE(shown);
+}
+
+// The two categories typed in the categories list, the club, the six gymnasts and the three
+// judges added through their record cards.
 void CompetitionDayTest::fillMasterLists()
 {
+    withMasterLists([&](Form7& lists) {
+        lists.menuEntries.value(QStringLiteral("MnuLlistatsCategories"))->trigger();
+        ASSERT_EQ(lists.list(), ListCategories);
+        for (const QString& category : {Younger, Older}) {
+            lists.buttons.value(10)->trigger(); // a new row of the grid
+            const int row = lists.cursor()->row();
+            ASSERT_TRUE(lists.model()->setData(lists.model()->index(row, 1), category));
+            // Enter ticks its mark: the cards offer it.
+            lists.SgLlistat->setFocus();
+            QTest::keyClick(lists.SgLlistat, Qt::Key_Return);
+        }
+        lists.menuEntries.value(QStringLiteral("MnuLlistatsEquips"))->trigger();
+        ASSERT_EQ(lists.list(), ListClubs);
+        addThroughCard(lists, [](RecordCardWindow& card) { typeInto(card.TxFitxa.value(1), ClubName); });
+        lists.menuEntries.value(QStringLiteral("MnuLlistatsGim"))->trigger();
+        ASSERT_EQ(lists.list(), ListGymnasts);
+        for (const Person& p : Gymnasts)
+            addThroughCard(lists, [&](RecordCardWindow& card) {
+                typeInto(card.TxFitxa.value(1), QString::fromUtf8(p.given));
+                typeInto(card.TxFitxa.value(2), QString::fromUtf8(p.surname));
+                pick(card.CbCate, p.category);
+                pick(card.CbClub, ClubName);
+            });
+        lists.menuEntries.value(QStringLiteral("MnuLlistatsJut"))->trigger();
+        ASSERT_EQ(lists.list(), ListJudges);
+        for (const Person& p : Judges)
+            addThroughCard(lists, [&](RecordCardWindow& card) {
+                typeInto(card.TxFitxa.value(1), QString::fromUtf8(p.given));
+                typeInto(card.TxFitxa.value(2), QString::fromUtf8(p.surname));
+            });
+    });
     auto general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD);
-    general->exec(QStringLiteral("INSERT INTO Club (Club, licencia) VALUES (?, ?)"), {ClubName, 40});
-    for (const QString& category : {Younger, Older})
-        if (general->scalar(QStringLiteral("SELECT COUNT(*) FROM Categoria WHERE Categoria = ?"), {category}).toInt() == 0)
-            general->exec(QStringLiteral("INSERT INTO Categoria (Categoria) VALUES (?)"), {category});
     for (const Person& p : Gymnasts)
-        general->exec(QStringLiteral("INSERT INTO Gimnasta (Gimnasta, Nom, Cognom1, licencia, categoria, club, Fem) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, 1)"),
-                      {QString::fromUtf8(p.surname) + QStringLiteral(", ") + QString::fromUtf8(p.given),
-                       QString::fromUtf8(p.given), QString::fromUtf8(p.surname), p.code, p.category, ClubName});
-    for (const Person& p : Judges)
-        general->exec(QStringLiteral("INSERT INTO Jutges (Jutges, Nom, Cognom1, licencia, Fem) VALUES (?, ?, ?, ?, 1)"),
-                      {QString::fromUtf8(p.surname) + QStringLiteral(", ") + QString::fromUtf8(p.given),
-                       QString::fromUtf8(p.given), QString::fromUtf8(p.surname), p.code});
+        EXPECT_EQ(general->scalar(QStringLiteral("SELECT categoria || '|' || club FROM Gimnasta WHERE Cognom1 = ?"),
+                                  {QString::fromUtf8(p.surname)})
+                      .toString(),
+                  p.category + QStringLiteral("|") + ClubName)
+            << p.surname;
+    EXPECT_EQ(general->scalar(QStringLiteral("SELECT COUNT(*) FROM Jutges")).toInt(), 3);
 }
 
 // File > New competition: the wizard's pages as the organiser fills them.
@@ -335,46 +425,42 @@ void CompetitionDayTest::createCompetition()
     EXPECT_EQ(state().ModeSalt, 1);
 }
 
-// The six gymnasts and the three judges go into the competition from the master lists.
+// The six gymnasts and the three judges go into the competition from the master lists: their
+// rows selected in the list, in order, and the inscription command.
 void CompetitionDayTest::inscribe()
 {
-    auto general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD);
-    auto request = [&](MasterList list, const QString& table, const auto& people) {
-        InscriptionRequest r;
-        r.list = list;
-        r.table = table;
-        for (const Person& p : people) {
-            std::vector<Row> rows = general->select(QStringLiteral("SELECT rowid, * FROM ") + Database::quoted(table) +
-                                                        QStringLiteral(" WHERE licencia = ?"),
-                                                    {p.code});
-            EXPECT_EQ(rows.size(), 1u) << p.surname;
-            if (rows.empty())
-                continue;
-            r.rows.push_back(rows.front());
-            r.codes.append(p.code);
-        }
-        return r;
-    };
-    for (const auto& [list, table] : {std::pair{ListGymnasts, QStringLiteral("Gimnasta")},
-                                      std::pair{ListJudges, QStringLiteral("Jutges")}}) {
-        const InscriptionRequest r =
-            list == ListGymnasts ? request(list, table, Gymnasts) : request(list, table, Judges);
-        bool inscribed = false;
-        whenModal([&](QWidget* modal) {
-            auto* window = qobject_cast<IncriureGim*>(modal);
-            ASSERT_TRUE(window);
-            EXPECT_EQ(window->target(), file_);
-            ASSERT_TRUE(window->BtInscriure->isEnabled());
-            window->BtInscriure->click();
-            inscribed = true;
-            if (window->isVisible())
-                window->reject();
-        });
-        ASSERT_TRUE(masterListsHooks().inscribe);
-        masterListsHooks().inscribe(main_.get(), r);
-        settle();
-        ASSERT_TRUE(inscribed);
-    }
+    withMasterLists([&](Form7& lists) {
+        auto selectAndInscribe = [&](const char* listEntry, MasterList list, const auto& people) {
+            lists.menuEntries.value(QString::fromLatin1(listEntry))->trigger();
+            ASSERT_EQ(lists.list(), list);
+            for (const Person& p : people) {
+                int row = -1;
+                for (int r = 0; r < lists.model()->rowCount(); ++r)
+                    if (lists.model()->name(r).contains(QString::fromUtf8(p.surname), Qt::CaseInsensitive))
+                        row = r;
+                ASSERT_GE(row, 0) << p.surname;
+                lists.cursor()->selectRow(row);
+            }
+            bool inscribed = false;
+            whenModal([&](QWidget* modal) {
+                auto* window = qobject_cast<IncriureGim*>(modal);
+                ASSERT_TRUE(window);
+                EXPECT_EQ(window->target(), file_);
+                ASSERT_TRUE(window->BtInscriure->isEnabled());
+                window->BtInscriure->click();
+                inscribed = true;
+                if (window->isVisible())
+                    window->reject();
+            });
+            QAction* inscribe = lists.buttons.value(19);
+            ASSERT_TRUE(inscribe && inscribe->isEnabled());
+            inscribe->trigger();
+            settle();
+            ASSERT_TRUE(inscribed);
+        };
+        selectAndInscribe("MnuLlistatsGim", ListGymnasts, Gymnasts);
+        selectAndInscribe("MnuLlistatsJut", ListJudges, Judges);
+    });
     auto db = competition();
     for (int i = 0; i < 6; ++i) {
         const std::vector<Row> rows = db->select(QStringLiteral("SELECT * FROM gim WHERE Dorsal = ?"), {i + 10});
