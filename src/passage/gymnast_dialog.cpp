@@ -12,6 +12,7 @@
 #include "passage/date_chooser.h"
 #include "passage/order_editor.h"
 #include "passage/passage_texts.h"
+#include "passage/progress_bar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
@@ -169,14 +169,7 @@ Dades::Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* paren
     orderForm->addRow(ChDes);
     orderForm->addRow(t(ptx::StartsOn), CbApa);
     orderForm->addRow(t(ptx::CompetesBefore), LsPos);
-    PnCent = new QProgressBar(order);
-    PnCent->setObjectName(QStringLiteral("PnCent"));
-    PnCent->setRange(0, 100);
-    PnCent->setTextVisible(false);
-    QSizePolicy keep = PnCent->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    PnCent->setSizePolicy(keep);
-    PnCent->hide();
+    PnCent = hiddenProgressBar(order);
     orderForm->addRow(PnCent);
     TbOpcions->addTab(order, t(ptx::WorkingOrder));
     layout->addWidget(TbOpcions);
@@ -441,9 +434,7 @@ bool Dades::place(const QString& number)
         editor_ = std::make_unique<OrderEditor>();
         editor_->open(*db_);
         editor_->progress = [this](int percent) {
-            PnCent->show();
-            PnCent->setValue(percent);
-            PnCent->repaint();
+            showProgress(PnCent, percent);
         };
     }
     Placement p;

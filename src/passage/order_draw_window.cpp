@@ -9,6 +9,7 @@
 #include "passage/order_editor.h"
 #include "passage/captions.h"
 #include "passage/passage_texts.h"
+#include "passage/progress_bar.h"
 #include "passage/random_source.h"
 
 #include <QApplication>
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -128,14 +128,7 @@ Form25::Form25(OrderEditor& editor, Database& db, QWidget* parent) : QDialog(par
     TxPanel->setFrameShape(QFrame::NoFrame);
     TxPanel->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(TxPanel);
-    PnCent = new QProgressBar(this);
-    PnCent->setObjectName(QStringLiteral("PnCent"));
-    PnCent->setRange(0, 100);
-    PnCent->setTextVisible(false);
-    QSizePolicy keep = PnCent->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    PnCent->setSizePolicy(keep);
-    PnCent->hide();
+    PnCent = hiddenProgressBar(this);
     layout->addWidget(PnCent);
 
     auto* buttons = new QHBoxLayout;
@@ -293,9 +286,7 @@ void Form25::draw()
     // The bar follows the gymnasts placed; the editor's own bar is covered by this dialog.
     const auto editorProgress = editor_.progress;
     editor_.progress = [this](int percent) {
-        PnCent->show();
-        PnCent->setValue(percent);
-        PnCent->repaint();
+        showProgress(PnCent, percent);
     };
     try {
         const std::unique_ptr<RandomSource> random = clockRandom();

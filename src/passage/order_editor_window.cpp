@@ -12,6 +12,7 @@
 #include "passage/order_grid_model.h"
 #include "passage/captions.h"
 #include "passage/passage_texts.h"
+#include "passage/progress_bar.h"
 #include "passage/timetable_windows.h"
 
 #include <QAction>
@@ -26,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -226,23 +226,13 @@ void Form21::build(const QString& caption)
     GdRot->setColumnWidth(0, std::max(GdRot->columnWidth(0), first + 12));
     GdRot->setColumnWidth(1, std::max(GdRot->columnWidth(1), second + 12));
     layout->addWidget(GdRot, 1);
-    PnCent = new QProgressBar(this);
-    PnCent->setObjectName(QStringLiteral("PnCent"));
-    PnCent->setRange(0, 100);
-    PnCent->setTextVisible(false);
+    PnCent = hiddenProgressBar(this);
     PnCent->setFixedHeight(PnCent->sizeHint().height() * 2 / 3);
-    // The bar keeps its room while hidden, so that the grid does not jump.
-    QSizePolicy keep = PnCent->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    PnCent->setSizePolicy(keep);
-    PnCent->hide();
     layout->addWidget(PnCent);
     editor_.progress = [this](int percent) {
         if (!isVisible())
             return;
-        PnCent->show();
-        PnCent->setValue(percent);
-        PnCent->repaint();
+        showProgress(PnCent, percent);
     };
 
     setFixedSize(twipsToPixels(11025), twipsToPixels(7725));
