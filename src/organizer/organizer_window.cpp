@@ -240,6 +240,19 @@ bool Form2::load()
         s.OrdreLlistat = cleanedOrder(s.OrdreLlistat);
         ActualitzarOrdreLlistat();
     });
+    step([&] {
+        filters_ = new PassageFilterBar(*db_, this);
+        filters_->hide();
+        filters_->afterChoice = [this] {
+            if (entry_ && entry_->numberBoxShown()) {
+                entry_->focusNumberBox();
+            } else {
+                const int row = std::max(0, list_->currentIndex().row());
+                list_->setCurrentIndex(model_->index(row, 0));
+            }
+        };
+        filters_->BuscarSubdivisions();
+    });
     step([&] { ComptarJutgesses(s); });
     // Until the first activation, commands follow the settings as an activation would set them.
     step([&] { OCULTARLLISTAT(); });
@@ -818,6 +831,8 @@ void Form2::TbManten_ButtonClick(int button)
         // next activation brings the entry to it.
         if (h.orderOfPassage && entry_)
             entry_->findNextPerformance();
+        if (h.orderOfPassage && filters_)
+            filters_->BuscarSubdivisions();
         break;
     case 9: openWindow(h.teamPenalties); break;
     case 13: {

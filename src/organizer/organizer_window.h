@@ -11,6 +11,7 @@
 #include "organizer/organizer_hooks.h"
 #include "organizer/organizer_panels.h"
 #include "organizer/organizer_settings.h"
+#include "organizer/passage_filters.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -89,6 +90,9 @@ public:
     // The columns shown follow the column choice.
     void applyColumnChoice();
     ColumnChoice& columnChoice() { return columns_; }
+    // The subdivision and rotation choices of the display's start lists (the display tab
+    // places the toolbar).
+    PassageFilterBar* passageFilters() const { return filters_; }
     // The column choice is read again from the settings (another window changed it) and applied.
     void reloadColumnChoice();
 
@@ -184,6 +188,7 @@ private:
     int previousRow_ = -1;        // PosicioAnterior
     bool withdrawing_ = false;    // BaixaEnCurs
     ListCellDelegate* cells_ = nullptr;
+    PassageFilterBar* filters_ = nullptr;
     PickLists picks_;
     bool pickListsOn_ = false;    // the category, team and group cells offer their lists
 };

@@ -5,6 +5,8 @@
 #include "common/texts.h"
 #include "organizer/organizer_texts.h"
 
+#include <QComboBox>
+
 namespace kta {
 
 SubdivisionChoice subdivisionEntries(Database& db)
@@ -41,6 +43,78 @@ QStringList rotationEntries(Database& db, std::optional<int> subdivision)
 int entryNumber(const QString& entry)
 {
     return valWhole<int>(entry.section(QLatin1Char(' '), 0, 0).trimmed());
+}
+
+PassageFilterBar::PassageFilterBar(Database& db, QWidget* parent) : QToolBar(parent), db_(db)
+{
+    setObjectName(QStringLiteral("Tbrdre"));
+    CbSubdi = new QComboBox(this);
+    CbSubdi->setObjectName(QStringLiteral("CbSubdi"));
+    CbRota = new QComboBox(this);
+    CbRota->setObjectName(QStringLiteral("CbRota"));
+    for (QComboBox* box : {CbSubdi, CbRota}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        addWidget(box);
+    }
+    connect(CbSubdi, &QComboBox::currentIndexChanged, this, [this] {
+        if (filling_)
+            return;
+        BuscarRotacions();
+        if (afterChoice)
+            afterChoice();
+    });
+    connect(CbRota, &QComboBox::activated, this, [this] {
+        if (afterChoice)
+            afterChoice();
+    });
+}
+
+void PassageFilterBar::BuscarSubdivisions()
+{
+    filling_ = true;
+    CbSubdi->clear();
+    SubdivisionChoice choice;
+    try {
+        choice = subdivisionEntries(db_);
+    } catch (const DbError&) {
+        // a failing read leaves the lists as far as they were filled
+    }
+    if (!choice.hasRows) {
+        CbSubdi->setEnabled(false);
+        CbRota->setEnabled(false);
+        filling_ = false;
+        return;
+    }
+    CbSubdi->addItems(choice.entries);
+    CbSubdi->setEnabled(choice.enabled);
+    if (choice.enabled)
+        CbSubdi->setCurrentIndex(0);
+    filling_ = false;
+    BuscarRotacions();
+}
+
+void PassageFilterBar::BuscarRotacions()
+{
+    CbRota->clear();
+    QStringList entries;
+    try {
+        entries = rotationEntries(db_, CbSubdi->isEnabled() ? std::optional<int>(subdivision()) : std::nullopt);
+    } catch (const DbError&) {
+    }
+    CbRota->addItems(entries);
+    CbRota->setEnabled(!entries.isEmpty());
+    if (!entries.isEmpty())
+        CbRota->setCurrentIndex(0);
+}
+
+int PassageFilterBar::subdivision() const
+{
+    return CbSubdi->isEnabled() ? entryNumber(CbSubdi->currentText()) : 0;
+}
+
+QString PassageFilterBar::rotation() const
+{
+    return CbRota->currentText();
 }
 
 } // namespace kta

@@ -5,7 +5,11 @@
 // the first blank.
 
 #include <QStringList>
+#include <QToolBar>
+#include <functional>
 #include <optional>
+
+class QComboBox;
 
 namespace kta {
 
@@ -23,5 +27,30 @@ SubdivisionChoice subdivisionEntries(Database& db);
 QStringList rotationEntries(Database& db, std::optional<int> subdivision);
 // The number an entry stands for: the text before its first blank; 0 when unreadable.
 int entryNumber(const QString& entry);
+
+// The toolbar of the subdivision and rotation choices (Tbrdre with CbSubdi and CbRota) by which
+// the public display's apparatus screens choose the start lists they show. Filled when the
+// organizer loads and again when the order-of-passage editor closes; nothing is sent to the
+// display when an entry is chosen: it reads the choice the next time it draws a start list.
+class PassageFilterBar : public QToolBar {
+    Q_OBJECT
+public:
+    PassageFilterBar(Database& db, QWidget* parent);
+
+    void BuscarSubdivisions();
+    void BuscarRotacions();
+    // The chosen subdivision (0 when the list is off or unreadable) and rotation entry.
+    int subdivision() const;
+    QString rotation() const;
+
+    QComboBox* CbSubdi = nullptr;
+    QComboBox* CbRota = nullptr;
+    // Where the focus goes after a choice (the organizer's focus rule).
+    std::function<void()> afterChoice;
+
+private:
+    Database& db_;
+    bool filling_ = false; // the lists are being filled by code: their handlers wait
+};
 
 } // namespace kta

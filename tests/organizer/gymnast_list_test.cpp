@@ -295,3 +295,32 @@ TEST_F(GymnastListTest, SubdivisionAndRotationChoices)
     EXPECT_EQ(entryNumber(c.entries.first()), 2);
     EXPECT_EQ(rotationEntries(*db, 2), QStringList{QStringLiteral("1 Rotació")});
 }
+
+TEST_F(GymnastListTest, TheSubdivisionToolbarFollowsTheOrderOfPassage)
+{
+    rot(10, QStringLiteral("A"), 1, 1, {{"Subdivisio", 1}, {"Rotacio", QStringLiteral("1")}});
+    rot(11, QStringLiteral("B"), 2, 2, {{"Subdivisio", 1}, {"Rotacio", QStringLiteral("2")}});
+    rot(12, QStringLiteral("C"), 3, 3, {{"Subdivisio", 2}, {"Rotacio", QStringLiteral("3")}});
+    PassageFilterBar bar(*db, nullptr);
+    bar.BuscarSubdivisions();
+    EXPECT_TRUE(bar.CbSubdi->isEnabled());
+    EXPECT_EQ(bar.CbSubdi->count(), 2);
+    EXPECT_EQ(bar.subdivision(), 1);
+    EXPECT_EQ(bar.CbRota->count(), 2);
+    EXPECT_EQ(bar.rotation(), QStringLiteral("1 Rotació"));
+
+    // Choosing the second subdivision lists its rotations and applies the focus rule.
+    int focused = 0;
+    bar.afterChoice = [&] { ++focused; };
+    bar.CbSubdi->setCurrentIndex(1);
+    EXPECT_EQ(bar.subdivision(), 2);
+    EXPECT_EQ(bar.CbRota->count(), 1);
+    EXPECT_EQ(bar.rotation(), QStringLiteral("3 Rotació"));
+    EXPECT_EQ(focused, 1);
+
+    // Without any row of the order of passage both lists are off.
+    db->exec(QStringLiteral("DELETE FROM Rot"));
+    bar.BuscarSubdivisions();
+    EXPECT_FALSE(bar.CbSubdi->isEnabled());
+    EXPECT_FALSE(bar.CbRota->isEnabled());
+}
