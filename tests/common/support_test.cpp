@@ -73,9 +73,6 @@ TEST(TextsTest, EveryNumberTheCodeUsesExists)
     const QRegularExpression list(QStringLiteral(R"(Texts::joined\(\{([0-9,\s]+)\}\))"));
     // The named numbers of each library's texts header ("constexpr int Name = 44; // ...").
     const QRegularExpression named(QStringLiteral(R"(constexpr int \w+ = (\d+);)"));
-    // The libraries that name every text number they use.
-    const QStringList namedOnly = {QStringLiteral("common"), QStringLiteral("app"), QStringLiteral("ranking"),
-                                   QStringLiteral("scoring")};
     const QString src = QStringLiteral(QUORIX_SOURCE_DIR "/src");
     QDirIterator it(src, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
     int seen = 0;
@@ -87,10 +84,8 @@ TEST(TextsTest, EveryNumberTheCodeUsesExists)
         QStringList found;
         for (auto m = call.globalMatch(code); m.hasNext();)
             found << m.next().captured(1);
-        const QString folder = QDir(src).relativeFilePath(file).section(QLatin1Char('/'), 0, 0);
-        if (namedOnly.contains(folder)) {
-            EXPECT_TRUE(found.isEmpty()) << file.toStdString() << " reads a text by a bare number";
-        }
+        // Every library names the text numbers it uses, in its texts header.
+        EXPECT_TRUE(found.isEmpty()) << file.toStdString() << " reads a text by a bare number";
         if (file.endsWith(QLatin1String("_texts.h")))
             for (auto m = named.globalMatch(code); m.hasNext();)
                 found << m.next().captured(1);
