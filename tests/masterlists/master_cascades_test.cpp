@@ -3,6 +3,7 @@
 // value follows, or is cleared, and a refusal or a Cancel changes nothing anywhere.
 
 #include "common/row_cursor.h"
+#include "masterlists/grid_editing.h"
 #include "masterlists/list_definitions.h"
 #include "masterlists/master_lists_window.h"
 #include "masterlists/masterlists_hooks.h"
@@ -296,4 +297,43 @@ TEST_F(MasterCascadesTest, TerritorialFederationsAreAddedRenamedAndDeletedWithTh
     EXPECT_TRUE(scalar(QStringLiteral("SELECT coalesce(Territorial, ter) FROM Club WHERE licencia = 5")).isNull());
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Federacio WHERE Ter = 'FCG'")).toInt(), 1);
     EXPECT_EQ(w.model().rowCount(), 1);
+}
+
+TEST_F(MasterCascadesTest, TheGridCellsTakeOnlyTheKeysTheirListAllows)
+{
+    using V = GridTypedKey::Verdict;
+    struct Case {
+        int list;
+        const char* field;
+        bool group;
+        const char* cell;
+        const char* typed;
+        int key;
+        V verdict;
+        const char* text;
+    };
+    const QList<Case> cases = {
+        {ListGymnasts, "Gimnasta", false, "", "a", Qt::Key_A, V::Discard, ""},
+        {ListFederations, "Federacio", false, "Federaci", "'", Qt::Key_Apostrophe, V::Pass, "´"},
+        {ListCategories, "DSalt", false, "5", ",", Qt::Key_Comma, V::Pass, "."},
+        {ListCategories, "DSalt", false, "5.", "5", Qt::Key_5, V::Pass, "5"},
+        {ListCategories, "DBarra", false, "5.5", "1", Qt::Key_1, V::Discard, ""},
+        {ListCategories, "DTerra", false, "5", "x", Qt::Key_X, V::Beep, ""},
+        {ListCategories, "DTerra", true, "5", "\b", Qt::Key_Backspace, V::Discard, ""},
+        {ListCategories, "DTerra", false, "5.5", "\b", Qt::Key_Backspace, V::Pass, "\b"},
+        {ListCategories, "Categoria", false, "Infanti", "l", Qt::Key_L, V::Pass, "l"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        const GridTypedKey k = gridKey(c.list, QString::fromLatin1(c.field), c.group, QString::fromUtf8(c.cell),
+                                       QString::fromUtf8(c.typed), c.key);
+        EXPECT_EQ(k.verdict, c.verdict);
+        if (c.verdict == V::Pass) {
+            EXPECT_EQ(k.text, QString::fromUtf8(c.text));
+        }
+    }
+    // A reference D value reads digit, point, digit once the cell is left.
+    for (const auto& [typed, kept] : std::vector<std::pair<const char*, const char*>>{
+             {"5.5", "5.5"}, {"55", ""}, {"7", "7"}, {"5..", ""}, {".55", ""}, {"555", ""}, {"5.55", "5.55"}, {"", ""}})
+        EXPECT_EQ(normalisedDValue(QString::fromLatin1(typed)), QString::fromLatin1(kept)) << typed;
 }

@@ -113,3 +113,38 @@ TEST_F(RecordCardWindowTest, ACardOpenedOverAFilterThatLeavesNoRowShowsTheWholeL
     EXPECT_EQ(lists.CbSelec->currentIndex(), 0);
     EXPECT_EQ(lists.model()->rowCount(), 2);
 }
+
+TEST_F(RecordCardWindowTest, TheListDeletesItsCurrentPersonThroughTheHiddenCard)
+{
+    addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"), QStringLiteral("Egara"));
+    addGymnast(4, QStringLiteral("Puig"), QStringLiteral("Berta"), QStringLiteral("Egara"));
+    addPerson(QStringLiteral("Gimnasta"), {5, QStringLiteral("Vila"), QStringLiteral("Clara"), QStringLiteral("Egara"), {}, true,
+                                           QStringLiteral("Rit")});
+    Form7 lists;
+    lists.show();
+    const auto rowOf = [&](qint64 code) {
+        for (int r = 0; r < lists.model()->rowCount(); ++r)
+            if (lists.model()->code(r) == code)
+                return r;
+        return -1;
+    };
+    struct Case {
+        qint64 code;
+        Answer answer;
+        int womenLeft;
+        int rowsLeft;
+    };
+    for (const Case& c : {Case{4, Answer::No, 3, 3}, Case{4, Answer::Yes, 2, 2}, Case{5, Answer::Yes, 1, 2}}) {
+        SCOPED_TRACE(c.code);
+        prompter.clear();
+        prompter.script({c.answer});
+        lists.moveTo(rowOf(c.code));
+        lists.MnuEditarEsborrar_Click();
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].text, Texts::get(528));
+        EXPECT_EQ(lists.model()->rowCount(), c.womenLeft);
+        EXPECT_EQ(lists.LbOrdreNum->text(), QString::number(c.womenLeft));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Gimnasta")).toInt(), c.rowsLeft);
+        EXPECT_EQ(lists.cursor()->selectedCount(), 0);
+    }
+}
