@@ -163,8 +163,9 @@ void RecordCardWindow::build()
             }
             const QString field = f.field;
             const bool apostrophe = f.apostrophe;
-            connect(box, &QLineEdit::textEdited, this, [this, box, field, apostrophe](const QString& typed) {
-                if (loading_)
+            // Every change of the text, typed or set, reaches the card (not the card's own loads).
+            connect(box, &QLineEdit::textChanged, this, [this, box, field, apostrophe](const QString& typed) {
+                if (loading_ || box->isReadOnly())
                     return;
                 QString v = typed;
                 if (apostrophe && v.contains(QLatin1Char('\''))) {
@@ -224,7 +225,11 @@ void RecordCardWindow::build()
                 if (!loading_)
                     listPicked(box);
             });
-            connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, box, field](const QString& typed) {
+            connect(box, &QComboBox::currentIndexChanged, this, [this, box] {
+                if (!loading_)
+                    listPicked(box);
+            });
+            connect(box->lineEdit(), &QLineEdit::textChanged, this, [this, box, field](const QString& typed) {
                 if (loading_)
                     return;
                 // A name typed that is an entry of the list takes its abbreviation too.

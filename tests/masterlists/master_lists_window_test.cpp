@@ -223,6 +223,8 @@ TEST_F(MasterListsWindowTest, InscriptionReceivesTheSelectedPeopleOrTheCurrentOn
     ASSERT_EQ(requests[0].codes.size(), 1);
     EXPECT_EQ(requests[0].rows[0].text(QStringLiteral("Gimnasta")), w->model()->name(2));
     EXPECT_EQ(requests[0].codes[0], w->model()->code(2));
+    // Each row goes with its key, which finds it whatever its name.
+    EXPECT_EQ(requests[0].rows[0].value(QStringLiteral("rowid")).toLongLong(), w->model()->rowKey(2));
     EXPECT_EQ(w->cursor()->selectedCount(), 0); // the selection is emptied afterwards
 
     w->cursor()->selectRow(0);

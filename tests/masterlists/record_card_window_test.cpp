@@ -42,6 +42,7 @@ protected:
                 card->BtDire_Click(4);
         });
     }
+    QString text(const QString& sql) { return scalar(sql).toString(); }
     static void type(QWidget* w, const QString& text)
     {
         w->setFocus();
@@ -147,4 +148,24 @@ TEST_F(RecordCardWindowTest, TheListDeletesItsCurrentPersonThroughTheHiddenCard)
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Gimnasta")).toInt(), c.rowsLeft);
         EXPECT_EQ(lists.cursor()->selectedCount(), 0);
     }
+}
+
+TEST_F(RecordCardWindowTest, ValuesSetInTheBoxesAndListsReachTheCard)
+{
+    addClub(5, QStringLiteral("Egara"));
+    addClub(6, QStringLiteral("Sabadell"));
+    db->exec(QStringLiteral("UPDATE Club SET selec = 1, Fed = CASE licencia WHEN 6 THEN 'FCG' ELSE 'FXX' END WHERE licencia > 0"));
+    addCategory(QStringLiteral("Aleví"), false, true);
+    addCategory(QStringLiteral("Infantil"), false, true);
+    RecordCardWindow card(*db, CardKind::Gymnast);
+    card.openOver(CardOpening{}, 1);
+    card.TxFitxa.value(1)->setText(QStringLiteral("Berta"));
+    card.TxFitxa.value(2)->setText(QStringLiteral("Puig"));
+    card.CbCate->setCurrentIndex(card.CbCate->findText(QStringLiteral("Infantil")));
+    card.CbClub->setCurrentIndex(card.CbClub->findText(QStringLiteral("Sabadell")));
+    EXPECT_EQ(card.TxFitxa.value(8)->text(), QStringLiteral("FCG")); // the club's federation
+    card.BtGravar_Click();
+    EXPECT_TRUE(prompter.asked().isEmpty());
+    EXPECT_EQ(text(QStringLiteral("SELECT Gimnasta || '/' || categoria || '/' || club || '/' || fed FROM Gimnasta")),
+              QStringLiteral("Puig, Berta/Infantil/Sabadell/FCG"));
 }
