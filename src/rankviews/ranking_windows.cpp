@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -188,6 +190,13 @@ RankingWindow::RankingWindow(QWidget* parent) : QWidget(parent)
     model_ = new RankingTableModel(this);
     grid_->setModel(model_);
     connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& index) { clicked(index.column()); });
+    // The pointer tells where a click gives a command; a scroll of the list closes its history.
+    grid_->viewport()->setMouseTracking(true);
+    grid_->viewport()->installEventFilter(this);
+    connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (subGridFollowsScroll_ && SgPen->isVisible())
+            hideSubGrid();
+    });
 
     SgPen = new QTableView(this);
     SgPen->setObjectName(QStringLiteral("SgPen"));
@@ -209,6 +218,8 @@ RankingWindow::~RankingWindow()
     // down may reach it.
     Timer->stop();
     SgPen->removeEventFilter(this);
+    grid_->viewport()->removeEventFilter(this);
+    grid_->verticalScrollBar()->disconnect(this);
     if (QItemSelectionModel* selection = grid_->selectionModel())
         selection->disconnect(this);
     grid_->disconnect(this);
@@ -537,6 +548,13 @@ void RankingWindow::hideSubGrid()
 
 bool RankingWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == grid_->viewport() && event->type() == QEvent::MouseMove) {
+        const int column = grid_->columnAt(static_cast<QMouseEvent*>(event)->position().toPoint().x());
+        if (column >= 0 && commandAt(column) != GridCommand::None)
+            grid_->viewport()->setCursor(Qt::PointingHandCursor);
+        else
+            grid_->viewport()->unsetCursor();
+    }
     if (watched == SgPen) {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             hideSubGrid();
@@ -775,6 +793,7 @@ RankingPrintRequest Form4::printRequest() const
 Form16::Form16(QWidget* parent) : RankingWindow(parent)
 {
     setObjectName(QStringLiteral("Form16"));
+    subGridFollowsScroll_ = false; // its penalties and histories stay while the teams scroll
     grid()->setObjectName(QStringLiteral("GdClub"));
     LbMGim = new QLabel(this);
     LbParti = new QLabel(this);

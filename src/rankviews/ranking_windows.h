@@ -152,6 +152,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     std::unique_ptr<Database> db_;
     QLabel* pictureLabel_ = nullptr;
+    bool subGridFollowsScroll_ = true; // a scroll of the grid hides the sub-grid
 
 private:
     void clicked(int column);

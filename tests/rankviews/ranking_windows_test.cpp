@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QLabel>
@@ -253,7 +254,12 @@ TEST_F(RankingWindows, AQueryShowsAGymnastsHistoryWithTheUncountedScoresGrey)
         if (total >= 0) {
             EXPECT_EQ(history->index(1, total).data(Qt::ForegroundRole).value<QBrush>().color(), grey) << c.what;
         }
-        // The same command hides it; by name for a gymnast without a licence.
+        // A scroll of the list hides it, and so does the same command; by name for a gymnast
+        // without a licence.
+        emit window->grid()->verticalScrollBar()->valueChanged(1);
+        EXPECT_FALSE(window->SgPen->isVisible()) << c.what;
+        window->history();
+        EXPECT_TRUE(window->SgPen->isVisible()) << c.what;
         window->history();
         EXPECT_FALSE(window->SgPen->isVisible()) << c.what;
         window->grid()->setCurrentIndex(window->model()->index(1, 1));
