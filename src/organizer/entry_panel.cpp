@@ -117,6 +117,11 @@ EntryPanel::EntryPanel(Database& competition, ProgramState& state, QWidget* pare
     buildNavigation(PnNavegar);
     column->addWidget(PnNavegar);
 
+    // A click on an empty part of the panels (or on the progress labels) gives the focus back
+    // to the typing.
+    for (QWidget* w : std::initializer_list<QWidget*>{locator_, FrNotes, PnNavegar, LbSub, LbRot, LbPortemRot})
+        w->installEventFilter(this);
+
     applyCaptions();
     setStation(StationOptions::fromSettings(state));
     FrNotes->hide();
@@ -630,6 +635,36 @@ QLineEdit* EntryPanel::box(const BoxId& id) const
     }
 }
 
+void EntryPanel::panelClicked()
+{
+    if (desk_.notaModificada()) {
+        // Back to the first empty box of the score being typed.
+        std::vector<QLineEdit*> order{TxExp[0]};
+        order.insert(order.end(), TxJutges.begin(), TxJutges.end());
+        order.push_back(TxPenal[0]);
+        order.push_back(TxExp[1]);
+        order.insert(order.end(), TxJutges2.begin(), TxJutges2.end());
+        order.push_back(TxPenal[1]);
+        for (QLineEdit* b : order)
+            if (b->isVisible() && b->isEnabled() && !b->isReadOnly() && b->text().isEmpty()) {
+                b->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        if (TxNota[0]->isVisible())
+            TxNota[0]->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (TxExp[0]->isVisible()) {
+        if (LbPunts->isVisible() && !LbPunts->text().isEmpty())
+            focusNumberBox();
+        else
+            TxExp[0]->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (TxNum->isVisible())
+        focusNumberBox();
+}
+
 void EntryPanel::focusBox(const std::optional<BoxId>& id)
 {
     if (!id)
@@ -1005,6 +1040,12 @@ bool EntryPanel::eventFilter(QObject* watched, QEvent* event)
     if (watched == LbSalt[1] && event->type() == QEvent::MouseButtonPress) {
         toggleSecondVault();
         return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress &&
+        (watched == locator_ || watched == FrNotes || watched == PnNavegar || watched == LbSub || watched == LbRot ||
+         watched == LbPortemRot)) {
+        panelClicked();
+        return false;
     }
     if (watched == TxApaAfaD || watched == TxApaAfaE || watched == TxApaAfaP || watched == TxApaAfaT) {
         auto* b = static_cast<QLineEdit*>(watched);

@@ -131,6 +131,7 @@ private:
     void showNoScoreButton();
     void placeFocus(bool afterCall);
     void focusBox(const std::optional<BoxId>& id);
+    void panelClicked();
     void handleValidation(const ValidationResult& result);
     void afterMove(const MoveResult& move);
     void aceptarClicked(int index);

@@ -95,3 +95,34 @@ TEST_F(OrganizerEntryTest, F2OpensTheAddedApparatusBoxesOfTheCalledGymnast)
     settle();
     EXPECT_EQ(QApplication::focusWidget(), panel->TxApaAfaD);
 }
+
+TEST_F(OrganizerEntryTest, AClickOnThePanelsGivesTheFocusBackToTheTyping)
+{
+    Form2* w = Form2::open(nullptr);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+    auto* panel = w->findChild<EntryPanel*>();
+    ASSERT_NE(panel, nullptr);
+    panel->TxNum->setFocus();
+    settle();
+    QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
+    typeText(QStringLiteral("11"));
+    enter();
+    ASSERT_EQ(QApplication::focusWidget(), panel->TxExp[0]);
+    // Nothing typed and no result yet: the D box.
+    panel->TxNum->setFocus();
+    settle();
+    QTest::mouseClick(panel->PnNavegar, Qt::LeftButton, {}, QPoint(panel->PnNavegar->width() - 3, 3));
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), panel->TxExp[0]);
+    // A score half typed: the first box still empty.
+    typeText(QStringLiteral("4,5"));
+    enter();
+    typeText(QStringLiteral("1.2"));
+    panel->TxExp[0]->setFocus();
+    settle();
+    QTest::mouseClick(panel->LbSub, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), panel->TxJutges[1]);
+}
