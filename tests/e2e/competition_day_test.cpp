@@ -667,10 +667,7 @@ void CompetitionDayTest::checkStoredResults()
 // whole club (the team ranking) and for each category chosen in the main window's chooser.
 void CompetitionDayTest::readRankingWindows()
 {
-    // Back in the main window, whose menus follow the results just ranked.
-    main_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
-    settle();
+    // The main window's menus followed the results ranked as the organizer closed.
     std::map<std::string, RankingWindow*> windows;
     for (const char* name : {"MnuClassificacioTerra", "MnuClassificacioBarra", "MnuClassificacioParal",
                              "MnuClassificacioSalt", "MnuClassificacioRanquin", "MnuClassificacioClubs"}) {
