@@ -182,7 +182,7 @@ Form25::Form25(OrderEditor& editor, Database& db, QWidget* parent) : QDialog(par
     }
     LbTxGrup->setEnabled(ChExacte->isChecked());
     CbGrup->setEnabled(ChExacte->isChecked());
-    resize(twipsToPixels(7000), twipsToPixels(8000));
+    resize(twipsToPixels(8800), twipsToPixels(8000));
     placeDialog(this);
 }
 
