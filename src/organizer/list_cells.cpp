@@ -93,6 +93,39 @@ int nextResultColumn(int column)
     return column >= ColFloor || column < ColVault1 ? ColVault1 : column + 1;
 }
 
+int skipHiddenApparatus(int column, bool leftArrow, const std::array<bool, 4>& hidden, const std::function<bool(int)>& shown)
+{
+    auto isHidden = [&](int c) {
+        if (c == ColVault1 || c == ColVault2)
+            return hidden[0];
+        if (c >= ColBars && c <= ColFloor)
+            return hidden[static_cast<size_t>(c - ColBars + 1)];
+        return false;
+    };
+    int rounds = 0;
+    while (isHidden(column)) {
+        if (leftArrow) {
+            if (column == ColVault1 || column == ColVault2) {
+                column = ColNumber;
+                for (int c = ColGroup; c > ColNumber; --c)
+                    if (!shown || shown(c)) {
+                        column = c;
+                        break;
+                    }
+            } else {
+                --column;
+            }
+        } else if (column == ColVault1 || column == ColVault2) {
+            column = ColBars;
+        } else if (column == ColFloor) {
+            column = ++rounds >= 10 ? ColTotal : ColVault1;
+        } else {
+            ++column;
+        }
+    }
+    return column;
+}
+
 PickLists PickLists::read(Database* masterLists, Database& competition, const QString& textCap)
 {
     // The "none" entry is left out in whichever language the file was made.

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QStringList>
 #include <QStyledItemDelegate>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -41,6 +42,13 @@ std::optional<QChar> typedInCell(int column, const QString& text, QChar typed);
 
 // The next result column after Enter in a result cell: 6 to 7, ... 10 back to 6.
 int nextResultColumn(int column);
+
+// Where the cursor lands when it reaches a column of an apparatus hidden on this computer
+// (hidden: vault, bars, beam, floor): with the Left arrow it goes back (from a vault column to
+// the nearest shown column from 5 down to 1), otherwise on to the next apparatus, from the
+// floor back to the first vault and, when every apparatus is hidden, to the total. `shown`
+// tells which of the columns 2 to 5 the list shows. A column of a shown apparatus is kept.
+int skipHiddenApparatus(int column, bool leftArrow, const std::array<bool, 4>& hidden, const std::function<bool(int)>& shown);
 
 // The pick lists of the list's category, team and group columns: categories and teams of the
 // master lists (marked and for women, without the "none" entry), the teams' federation

@@ -289,6 +289,7 @@ void Form2::buildRegions()
     list_->setAlternatingRowColors(false);
     list_->verticalHeader()->setDefaultSectionSize(px(255));
     list_->installEventFilter(this);
+    list_->viewport()->installEventFilter(this);
     cells_ = new ListCellDelegate(list_);
     cells_->access = [this](const QModelIndex& i) {
         return cellAccess(i.column(), editContext(), !model_->value(i.row(), i.column()).toString().trimmed().isEmpty());
@@ -1154,6 +1155,13 @@ void Form2::rowChanged(const QModelIndex& current, const QModelIndex& previous)
         return;
     ProgramState& s = state();
     const int row = current.row();
+    // The columns of an apparatus hidden on this computer are stepped over.
+    const int landing = skipHiddenApparatus(current.column(), lastListKey_ == Qt::Key_Left, settings_.hidden,
+                                            [this](int c) { return !list_->isColumnHidden(c); });
+    if (landing != current.column()) {
+        list_->setCurrentIndex(model_->index(row, landing));
+        return;
+    }
     const bool onlyColumn = previousRow_ == row && (current.column() < ColVault1 || current.column() > ColFloor);
     if (onlyColumn) {
         ColumnaAparell = 0;
@@ -1181,7 +1189,10 @@ bool Form2::eventFilter(QObject* watched, QEvent* e)
         if (entry_ && entry_->hasPendingScore())
             entry_->validatePending(false);
     }
+    if (watched == list_->viewport() && e->type() == QEvent::MouseButtonPress)
+        lastListKey_ = 0;
     if (watched == list_ && e->type() == QEvent::KeyPress) {
+        lastListKey_ = static_cast<QKeyEvent*>(e)->key();
         bool handled = false;
         onListKey(static_cast<QKeyEvent*>(e), handled);
         if (handled)

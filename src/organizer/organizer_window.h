@@ -189,6 +189,7 @@ private:
     bool withdrawing_ = false;    // BaixaEnCurs
     ListCellDelegate* cells_ = nullptr;
     PassageFilterBar* filters_ = nullptr;
+    int lastListKey_ = 0;         // DarreraTecla
     PickLists picks_;
     bool pickListsOn_ = false;    // the category, team and group cells offer their lists
 };

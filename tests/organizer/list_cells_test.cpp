@@ -217,3 +217,31 @@ TEST_F(ListCellsTest, TheMasterListsQuestionComesBeforeAnythingIsWritten)
     EXPECT_EQ(prompter.asked().size(), 1);
     EXPECT_EQ(text(QStringLiteral("SELECT Categoria FROM gim WHERE Dorsal = 11")), QStringLiteral("Infantil"));
 }
+
+TEST(ListCells, TheCursorStepsOverHiddenApparatus)
+{
+    const std::array<bool, 4> vault{true, false, false, false};
+    const std::array<bool, 4> barsAndBeam{false, true, true, false};
+    const std::array<bool, 4> all{true, true, true, true};
+    const auto everyColumn = [](int) { return true; };
+    const auto numberOnly = [](int) { return false; };
+    const struct {
+        const char* what;
+        int column;
+        bool left;
+        std::array<bool, 4> hidden;
+        std::function<bool(int)> shown;
+        int expected;
+    } cases[] = {
+        {"shown apparatus kept", ColBars, false, vault, everyColumn, ColBars},
+        {"right onto the vault", ColVault1, false, vault, everyColumn, ColBars},
+        {"left from the bars over the vault", ColVault2, true, vault, everyColumn, ColGroup},
+        {"left over the vault, columns 2 to 5 not shown", ColVault2, true, vault, numberOnly, ColNumber},
+        {"right over bars and beam", ColBars, false, barsAndBeam, everyColumn, ColFloor},
+        {"left from the floor over beam and bars", ColBeam, true, barsAndBeam, everyColumn, ColVault2},
+        {"everything hidden ends on the total", ColVault1, false, all, everyColumn, ColTotal},
+        {"not an apparatus column", ColClub, false, all, everyColumn, ColClub},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(skipHiddenApparatus(c.column, c.left, c.hidden, c.shown), c.expected) << c.what;
+}
