@@ -687,10 +687,14 @@ void Form3::ConfigurarSalt(Database& db)
     bool finals = false;
     if (vaultWindow && state().OpcioGlobalConcurs == 1) {
         const SqlCondition c = selection({BaseCondition::Names, {}}).sql();
-        finals = valWhole<int>(db.scalar(QStringLiteral("SELECT COUNT(*) FROM gim WHERE trim(TotalSalt2) <> '' AND ") +
-                                             c.sql,
-                                         c.values)
-                                   .toString()) > 0;
+        try {
+            finals = valWhole<int>(db.scalar(QStringLiteral("SELECT COUNT(*) FROM gim WHERE trim(TotalSalt2) <> '' AND ") +
+                                                 c.sql,
+                                             c.values)
+                                       .toString()) > 0;
+        } catch (const DbError&) {
+            finals = false; // what cannot be read ranks the vault result
+        }
     }
     vaultFinalAction->setEnabled(finals);
     if (!finals && list_.secondVault())

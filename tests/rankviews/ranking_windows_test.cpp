@@ -306,6 +306,27 @@ TEST_F(RankingWindows, ATeamsPenaltiesOpenUnderItsRowAndOnlyWhereItHasSome)
     EXPECT_FALSE(window.SgPen->isVisible());
 }
 
+TEST_F(RankingWindows, TheVaultWindowRanksTheVaultFinalOnlyWhileItCanBeRead)
+{
+    state().OpcioGlobalConcurs = 1;
+    db->exec(QStringLiteral("UPDATE gim SET TotalSalt2 = '14.000' WHERE Dorsal = 1"));
+    db->exec(QStringLiteral("UPDATE gim SET TotalSalt2 = '13.100' WHERE Dorsal = 4"));
+    Form3 vault(4);
+    ASSERT_TRUE(vault.vaultFinalAction->isEnabled());
+    vault.rankVaultFinal(true);
+    const QList<QStringList> finals = vault.rows();
+    ASSERT_EQ(finals.size(), 2); // only those with a vault final
+    EXPECT_EQ(finals[0].at(1), QStringLiteral("Puig, Anna"));
+    EXPECT_EQ(finals[0].at(5), QStringLiteral("14.000"));
+    // The vault final can no longer be read: the window goes back to the vault result.
+    db->exec(QStringLiteral("ALTER TABLE gim RENAME COLUMN TotalSalt2 TO TotalSaltFinal"));
+    vault.present();
+    EXPECT_FALSE(vault.vaultFinalAction->isEnabled());
+    EXPECT_FALSE(vault.apparatusList().secondVault());
+    ASSERT_EQ(vault.rows().size(), 4);
+    EXPECT_EQ(vault.rows(1).first().at(1), QStringLiteral("Vidal, Dolors"));
+}
+
 TEST(GridClicks, EachColumnGivesOneCommand)
 {
     // The team grid of a competition: penalties and the difference are neighbouring columns.
