@@ -966,7 +966,7 @@ void Form7::MnuEditarEsborrar_Click()
     state().ModeFitxa = 2;
     if (openCard)
         openCard(*this, 2);
-    const QList<int> selected = cursor_->selectedRows();
+    const QList<int> selected = cursor_->selectionOrder();
     if (!selected.isEmpty())
         cursor_->deselectRow(selected.first());
     setCurrentColumn(1);
@@ -983,7 +983,7 @@ void Form7::deleteGridRows()
         setCurrentColumn(nameColumn);
         return;
     }
-    QList<int> rows = cursor_->selectedRows();
+    QList<int> rows = cursor_->selectionOrder();
     if (rows.isEmpty() && row >= 0)
         rows << row;
     if (rows.isEmpty() || !cascades_)

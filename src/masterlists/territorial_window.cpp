@@ -193,7 +193,7 @@ void Territorial::deleteRows()
         cursor_->setColumn(NameColumn);
         return;
     }
-    QList<int> rows = cursor_->selectedRows();
+    QList<int> rows = cursor_->selectionOrder();
     if (rows.isEmpty() && row >= 0)
         rows << row;
     if (rows.isEmpty())

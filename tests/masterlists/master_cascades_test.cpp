@@ -221,20 +221,23 @@ TEST_F(MasterCascadesTest, DeletingRowsClearsWhatNamesThemAndKeepsTheRowsAnswere
     w->cursor()->selectRow(infantil);
     w->cursor()->selectRow(alevi);
     w->cursor()->selectRow(base);
-    // Yes to the deletion; then, in the grid's order, Yes for Aleví's gymnasts (the group asks
-    // nothing) and No for Infantil's.
+    // Yes to the deletion; then, in the order of selection, Yes for Infantil's gymnasts and No
+    // for Aleví's; the group asks nothing.
     prompter.script({Answer::Yes, Answer::Yes, Answer::No});
     w->MnuEditarEsborrar_Click();
     ASSERT_EQ(prompter.asked().size(), 3);
     EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("Segur que vols esborrar 3 registres ?."));
     EXPECT_TRUE(prompter.asked()[1].text.startsWith(QStringLiteral("Hi han 2 gimnastes amb aquesta categoria.")));
     EXPECT_EQ(column(QStringLiteral("SELECT Categoria FROM Categoria WHERE Categoria <> '(Cap)' ORDER BY Categoria")),
-              QStringList{QStringLiteral("Infantil")});
-    // Aleví is gone from the women's gymnasts and its age rule with it; Infantil is untouched.
-    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Gimnasta WHERE categoria = 'Aleví' OR categoria2 = 'Aleví'")).toInt(), 0);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Gimnasta WHERE categoria = 'Infantil' OR categoria2 = 'Infantil'")).toInt(),
-              3);
-    EXPECT_EQ(column(QStringLiteral("SELECT Categoria1 FROM CategoriaAuto")), QStringList{QStringLiteral("Infantil")});
+              QStringList{QStringLiteral("Aleví")});
+    // Infantil is gone from the women's gymnasts and its age rule with it; Aleví is untouched.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Gimnasta WHERE (categoria = 'Infantil' OR categoria2 = 'Infantil') "
+                                    "AND Fem <> 0"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(text(QStringLiteral("SELECT categoria FROM Gimnasta WHERE licencia = 3")), QStringLiteral("Infantil")); // men's
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Gimnasta WHERE categoria = 'Aleví'")).toInt(), 2);
+    EXPECT_EQ(column(QStringLiteral("SELECT Categoria1 FROM CategoriaAuto")), QStringList{QStringLiteral("Aleví")});
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM CategoriaGrup")).toInt(), 0);
     EXPECT_EQ(w->model()->rowCount(), 1);
 }
