@@ -624,6 +624,10 @@ void OrganizerSide::sendTimingWord(const TimingCommand& c)
         if (c.word == QLatin1String("Time")) {
             timing_.startCountdown();
             Timer2->start();
+        } else {
+            // Any other screen word ends the training countdown.
+            timing_.stopCountdown();
+            Timer2->stop();
         }
         if (c.word != QLatin1String("Go") && c.word != QLatin1String("GoExercici"))
             LbClock->clear();

@@ -229,4 +229,13 @@ TEST_F(SidePanelWindowTest, TheTimingButtonsWalkTheirStepsForTheCalledGymnast)
     side->timingMenu(TimingMenu::Reset);
     EXPECT_EQ(side->timing().sequenciaNum(), 0);
     EXPECT_EQ(step->text(), QStringLiteral("Stop"));
+    // The training countdown runs until another screen word: the steps wait for it.
+    side->timingButton(3);
+    EXPECT_TRUE(side->Timer2->isActive());
+    side->timingButton(1);
+    EXPECT_EQ(step->text(), QStringLiteral("Stop"));
+    side->timingMenu(TimingMenu::Reset);
+    EXPECT_FALSE(side->Timer2->isActive());
+    side->timingButton(1);
+    EXPECT_EQ(step->text(), QStringLiteral("Go"));
 }
