@@ -105,7 +105,7 @@ Form9::Form9(Database& db, const QString& caption, QWidget* parent) : QDialog(pa
     CbCate->setObjectName(QStringLiteral("CbCate"));
     TxResultat->setObjectName(QStringLiteral("TxResultat"));
     // Digits, "." and "/" only; a comma becomes a point.
-    TxResultat->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9./]*")), TxResultat));
+    TxResultat->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,/]*")), TxResultat));
     connect(TxResultat, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (t.contains(QLatin1Char(',')))
             TxResultat->setText(QString(t).replace(QLatin1Char(','), QLatin1Char('.')));

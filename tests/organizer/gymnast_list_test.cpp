@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 
 using namespace kta;
 using namespace kta::test;
@@ -210,7 +211,9 @@ TEST_F(GymnastListTest, CriterionDialogRefusesAnEmptyValueAndCancelRestores)
         Form9 dialog(*db, QStringLiteral("&Selecció segons critèri"), nullptr);
         dialog.CbCamp->setCurrentIndex(6); // beam
         dialog.CbOpera->setCurrentIndex(2);
-        dialog.TxResultat->setText(QStringLiteral("12,5"));
+        // Typed as an operator types it: the comma becomes a point, a letter is refused.
+        QTest::keyClicks(dialog.TxResultat, QStringLiteral("12,5x"));
+        EXPECT_EQ(dialog.TxResultat->text(), QStringLiteral("12.5"));
         EXPECT_TRUE(dialog.BtAcord_Click());
     }
     EXPECT_EQ(s.SeleccioResultat, QStringLiteral("12.500"));
