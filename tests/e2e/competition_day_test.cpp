@@ -249,10 +249,12 @@ protected:
     void inscribe();
     void buildOrderOfPassage();
     void withdraw();
-    void typeScores();
+    void openOrganizer();
+    void typeScores(const QString& category);
     void closeOrganizer();
     void checkStoredResults();
-    void readRankingWindows();
+    void openRankingWindows();
+    void checkRankingWindows(const QStringList& categories, const QStringList& team);
 
     std::unique_ptr<Database> competition()
     {
@@ -260,6 +262,7 @@ protected:
     }
 
     std::unique_ptr<MDIForm1> main_;
+    std::map<std::string, RankingWindow*> windows_; // by the main window's command
     QString file_;
 };
 
@@ -562,7 +565,7 @@ void CompetitionDayTest::withdraw()
 
 // Every exercise typed in the entry panel: the number, Enter, the D, the E judges, the
 // penalty, Enter on the total validates.
-void CompetitionDayTest::typeScores()
+void CompetitionDayTest::typeScores(const QString& category)
 {
     Form2* organizer = Form2::instance();
     ASSERT_TRUE(organizer);
@@ -574,6 +577,8 @@ void CompetitionDayTest::typeScores()
     // Each gymnast is called by her number as many times as she has exercises: each call
     // brings her next performance not yet validated, in the order of passage.
     for (const Result& gymnast : Results) {
+        if (gymnast.category != category)
+            continue;
         const int number = gymnast.number;
         const auto count = std::count_if(std::begin(Exercises), std::end(Exercises),
                                          [&](const Typed& x) { return x.number == number; });
@@ -663,12 +668,10 @@ void CompetitionDayTest::checkStoredResults()
     }
 }
 
-// Classification menu: the apparatus, all-around and team windows, their rows read for the
-// whole club (the team ranking) and for each category chosen in the main window's chooser.
-void CompetitionDayTest::readRankingWindows()
+// Classification menu: the apparatus, all-around and team windows, opened once; they follow
+// the results as the organizer closes and as categories are chosen.
+void CompetitionDayTest::openRankingWindows()
 {
-    // The main window's menus followed the results ranked as the organizer closed.
-    std::map<std::string, RankingWindow*> windows;
     for (const char* name : {"MnuClassificacioTerra", "MnuClassificacioBarra", "MnuClassificacioParal",
                              "MnuClassificacioSalt", "MnuClassificacioRanquin", "MnuClassificacioClubs"}) {
         QAction* item = command(name);
@@ -679,10 +682,16 @@ void CompetitionDayTest::readRankingWindows()
         settle();
         const QList<QMdiSubWindow*> subs = main_->mdiArea()->subWindowList();
         ASSERT_EQ(static_cast<int>(subs.size()), before + 1) << name;
-        windows[name] = qobject_cast<RankingWindow*>(subs.back()->widget());
-        ASSERT_TRUE(windows[name]) << name;
+        windows_[name] = qobject_cast<RankingWindow*>(subs.back()->widget());
+        ASSERT_TRUE(windows_[name]) << name;
     }
-    // Each row as "label|number|value|difference" (apparatus and all-around windows).
+}
+
+// The rows of the open ranking windows: the team of the club over all categories (as the
+// chooser shows them, without choosing again), then each category chosen in turn; each row
+// as "label|number|value|difference" (a team row as "label|name|total").
+void CompetitionDayTest::checkRankingWindows(const QStringList& categories, const QStringList& team)
+{
     auto rowsOf = [](RankingWindow* w, int valueColumn, int differenceColumn) {
         QStringList rows;
         const QAbstractItemModel& m = *w->model();
@@ -693,17 +702,6 @@ void CompetitionDayTest::readRankingWindows()
                         .join(QLatin1Char('|'));
         return rows;
     };
-
-    // The team of the club over both categories, with each member's counted total.
-    QStringList team;
-    const QAbstractItemModel& t = *windows["MnuClassificacioClubs"]->model();
-    for (int r = 0; r < t.rowCount(); ++r)
-        team << t.index(r, 0).data().toString() + QLatin1Char('|') + t.index(r, 1).data().toString().trimmed() +
-                    QLatin1Char('|') + t.index(r, 6).data().toString();
-    EXPECT_EQ(team, (QStringList{QStringLiteral(" 1.-|") + ClubName + QStringLiteral("|") + QLatin1String(TeamTotal),
-                                 "|MAS, Elna|50.600", "|VIDAL, Dora|37.900", "|ROCA, Berta|37.300",
-                                 "|PUIG, Anna|25.300", "|SALA, Carla|0"}));
-
     // Per category: the stored ranks give the labels; equal scores separated by the tie-break
     // are numbered, equal scores still tied share the first one's place (no label).
     struct Shown {
@@ -724,19 +722,46 @@ void CompetitionDayTest::readRankingWindows()
         {Older, "MnuClassificacioRanquin", {" 1.-|14| 50.600|0", " 2.-|13| 50.300|-0.300"}},
     };
     QComboBox* chooser = main_->categoryChooser();
-    for (const Shown& e : expected) {
-        SCOPED_TRACE(testing::Message() << e.window << " " << e.category.toStdString());
-        if (chooser->currentText() != e.category) {
-            const int index = chooser->findText(e.category);
+    auto choose = [&](int index) {
+        chooser->setCurrentIndex(index);
+        emit chooser->activated(index);
+        settle();
+    };
+    // The team of the club over all categories, with each member's counted total.
+    if (chooser->currentIndex() != 0)
+        choose(0);
+    QStringList shown;
+    const QAbstractItemModel& t = *windows_["MnuClassificacioClubs"]->model();
+    for (int r = 0; r < t.rowCount(); ++r)
+        shown << t.index(r, 0).data().toString() + QLatin1Char('|') + t.index(r, 1).data().toString().trimmed() +
+                     QLatin1Char('|') + t.index(r, 6).data().toString();
+    EXPECT_EQ(shown, team);
+    for (const QString& category : categories) {
+        if (chooser->currentText() != category) {
+            const int index = chooser->findText(category);
             ASSERT_GE(index, 0);
-            chooser->setCurrentIndex(index);
-            emit chooser->activated(index);
-            settle();
+            choose(index);
         }
-        RankingWindow* w = windows[e.window];
-        const bool allAround = qobject_cast<Form4*>(w) != nullptr;
-        EXPECT_EQ(rowsOf(w, allAround ? 8 : 5, allAround ? 9 : 6), e.rows);
+        for (const Shown& e : expected) {
+            if (e.category != category)
+                continue;
+            SCOPED_TRACE(testing::Message() << e.window << " " << e.category.toStdString());
+            RankingWindow* w = windows_[e.window];
+            const bool allAround = qobject_cast<Form4*>(w) != nullptr;
+            EXPECT_EQ(rowsOf(w, allAround ? 8 : 5, allAround ? 9 : 6), e.rows);
+        }
     }
+}
+
+// Competition > Organizer.
+void CompetitionDayTest::openOrganizer()
+{
+    QAction* organizer = command("MnuEditarDades");
+    ASSERT_TRUE(organizer && organizer->isEnabled());
+    organizer->trigger();
+    settle();
+    ASSERT_TRUE(Form2::instance());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2::instance()));
 }
 
 } // namespace
@@ -747,19 +772,32 @@ TEST_F(CompetitionDayTest, AWholeCompetitionFromTheMasterListsToTheRankings)
     ASSERT_NO_FATAL_FAILURE(fillMasterLists());
     ASSERT_NO_FATAL_FAILURE(createCompetition());
     ASSERT_NO_FATAL_FAILURE(inscribe());
-
-    // Competition > Organizer.
-    QAction* organizer = command("MnuEditarDades");
-    ASSERT_TRUE(organizer && organizer->isEnabled());
-    organizer->trigger();
-    settle();
-    ASSERT_TRUE(Form2::instance());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2::instance()));
-
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
     ASSERT_NO_FATAL_FAILURE(buildOrderOfPassage());
     ASSERT_NO_FATAL_FAILURE(withdraw());
-    ASSERT_NO_FATAL_FAILURE(typeScores());
+
+    // The younger category competes first; its rankings are shown between the two sessions,
+    // the team counting only its three members' scores so far.
+    ASSERT_NO_FATAL_FAILURE(typeScores(Younger));
     ASSERT_NO_FATAL_FAILURE(closeOrganizer());
+    ASSERT_NO_FATAL_FAILURE(openRankingWindows());
+    ASSERT_NO_FATAL_FAILURE(checkRankingWindows(
+        {Younger}, {QStringLiteral(" 1.-|") + ClubName + QStringLiteral("|147.300"), "|ROCA, Berta|50.000",
+                    "|PUIG, Anna|49.500", "|SALA, Carla|47.800", "|MAS, Elna|", "|VIDAL, Dora|"}));
+
+    // The older category in a second session: the windows left open over all categories
+    // follow its results when the organizer closes, the team first.
+    QComboBox* chooser = main_->categoryChooser();
+    chooser->setCurrentIndex(0);
+    emit chooser->activated(0);
+    settle();
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
+    ASSERT_NO_FATAL_FAILURE(typeScores(Older));
+    ASSERT_NO_FATAL_FAILURE(closeOrganizer());
+    EXPECT_EQ(chooser->currentIndex(), 0);
     ASSERT_NO_FATAL_FAILURE(checkStoredResults());
-    ASSERT_NO_FATAL_FAILURE(readRankingWindows());
+    ASSERT_NO_FATAL_FAILURE(checkRankingWindows(
+        {Older, Younger}, {QStringLiteral(" 1.-|") + ClubName + QStringLiteral("|") + QLatin1String(TeamTotal),
+                           "|MAS, Elna|50.600", "|VIDAL, Dora|37.900", "|ROCA, Berta|37.300", "|PUIG, Anna|25.300",
+                           "|SALA, Carla|0"}));
 }
