@@ -205,9 +205,9 @@ TEST_F(RankingWindows, AQueryShowsAGymnastsHistoryWithTheUncountedScoresGrey)
 {
     open(DatabaseKind::Query);
     insert(QStringLiteral("Gim"), {{"cognoms", "Puig, Anna"}, {"Licencia", 77}, {"Categoria", "Aleví"},
-                                   {"NumCom", 2}, {"Terra", "12.000"}, {"Total", " 24.500"}, {"RanTot", "1"}});
+                                   {"Club", "GAM"}, {"NumCom", 2}, {"Terra", "12.000"}, {"Total", " 24.500"}, {"RanTot", "1"}});
     insert(QStringLiteral("Gim"), {{"cognoms", "Roca, Berta"}, {"Licencia", 0}, {"Categoria", "Aleví"},
-                                   {"NumCom", 1}, {"Terra", "11.000"}, {"Total", " 22.000"}, {"RanTot", "2"}});
+                                   {"Club", "GAM"}, {"NumCom", 1}, {"Terra", "11.000"}, {"Total", " 22.000"}, {"RanTot", "2"}});
     insert(QStringLiteral("Notes"), {{"cognoms", "Puig, Anna"}, {"Licencia", 77}, {"Competicio", "Copa"},
                                      {"Terra", "12.000"}, {"Total", " 24.500"}, {"RanTot", "1"},
                                      {"SiNoNotaTer", 1}, {"SiNoNotaTotal", 1}});
@@ -269,6 +269,23 @@ TEST_F(RankingWindows, AQueryShowsAGymnastsHistoryWithTheUncountedScoresGrey)
         ASSERT_EQ(history->rowCount(), 1) << c.what;
         EXPECT_EQ(history->value(0, QStringLiteral("Competicio")).toString(), QStringLiteral("Copa")) << c.what;
     }
+    // The team window: a team has no history, a member's follows the value mode.
+    Form16 teams;
+    teams.show();
+    const QList<QStringList> rows = teams.rows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].at(1), QStringLiteral("GAM"));
+    teams.grid()->setCurrentIndex(teams.model()->index(0, 1));
+    teams.history();
+    EXPECT_FALSE(teams.SgPen->isVisible());
+    teams.nextValueMode(); // ranks
+    teams.grid()->setCurrentIndex(teams.model()->index(1, 1));
+    teams.history();
+    auto* history = qobject_cast<RowListModel*>(teams.SgPen->model());
+    ASSERT_TRUE(history && teams.SgPen->isVisible());
+    EXPECT_EQ(history->rowCount(), 2);
+    EXPECT_GE(history->columnOf(QStringLiteral("RanTer")), 0);
+    EXPECT_LT(history->columnOf(QStringLiteral("Terra")), 0);
 }
 
 TEST_F(RankingWindows, ATeamsPenaltiesOpenUnderItsRowAndOnlyWhereItHasSome)
