@@ -753,9 +753,9 @@ void OrderEditor::runCompletion()
             reportProgress(rowCount(), expected);
         }
     }
-    reportProgress(1, 1);
     current_ = rows_.empty() ? -1 : 0;
     ControlGravar = 1;
+    reportProgress(1, 1);
 }
 
 void OrderEditor::RotarNouAutomatic()

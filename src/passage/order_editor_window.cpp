@@ -95,7 +95,11 @@ void Form21::build(const QString& caption)
         connect(a, &QAction::triggered, this, [this, b = button] { StFormat_ButtonClick(b); });
         formatButtons_.insert(button, a);
     }
-    layout->addWidget(StFormat);
+    // The competition type stands at the right of the command band, leaving the line below
+    // to the number box, the insert buttons and the choosers.
+    auto* band = new QHBoxLayout;
+    band->addWidget(StFormat, 1);
+    layout->addLayout(band);
 
     auto* line = new QHBoxLayout;
     auto* numberBox = new QVBoxLayout;
@@ -139,6 +143,8 @@ void Form21::build(const QString& caption)
         connect(a, &QAction::triggered, this, [this, b = i.button] { BtNum_ButtonClick(b); });
         numberButtons_.insert(i.button, a);
     }
+    // Every insert button stays in sight: the choosers give way first.
+    BtNum->setMinimumWidth(BtNum->sizeHint().width());
     // The captions "Apparatus" and "Rests" stand over their buttons.
     auto* insertBox = new QVBoxLayout;
     auto* insertLabels = new QHBoxLayout;
@@ -190,7 +196,7 @@ void Form21::build(const QString& caption)
     line->addLayout(rotBox);
 
     auto* type = new QGroupBox(t(ptx::Competition), this);
-    auto* typeLayout = new QVBoxLayout(type);
+    auto* typeLayout = new QHBoxLayout(type);
     typeLayout->setContentsMargins(6, 2, 6, 2);
     typeLayout->setSpacing(0);
     OpTipus[0] = new QRadioButton(t(ptx::IndividualWord), type);
@@ -198,7 +204,7 @@ void Form21::build(const QString& caption)
     typeLayout->addWidget(OpTipus[0]);
     typeLayout->addWidget(OpTipus[1]);
     OpTipus[editor_.teamMode() ? 1 : 0]->setChecked(true);
-    line->addWidget(type);
+    band->addWidget(type);
     layout->addLayout(line);
 
     model_ = new OrderGridModel(editor_, this);
@@ -229,10 +235,15 @@ void Form21::build(const QString& caption)
     PnCent = hiddenProgressBar(this);
     PnCent->setFixedHeight(PnCent->sizeHint().height() * 2 / 3);
     layout->addWidget(PnCent);
+    // When the work is done the grid shows its result at once, before any question that
+    // follows it (such as whether to save the completed rotations).
     editor_.progress = [this](int percent) {
         if (!isVisible())
             return;
-        showProgress(PnCent, percent);
+        if (percent >= 100)
+            refresh();
+        else
+            showProgress(PnCent, percent);
     };
 
     setFixedSize(twipsToPixels(11025), twipsToPixels(7725));

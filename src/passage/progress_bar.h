@@ -20,9 +20,13 @@ inline QProgressBar* hiddenProgressBar(QWidget* parent)
     return bar;
 }
 
-// Shows the share done at once, while the command still runs.
+// Shows the share done at once, while the command still runs; the whole hides the bar.
 inline void showProgress(QProgressBar* bar, int percent)
 {
+    if (percent >= 100) {
+        bar->hide();
+        return;
+    }
     bar->show();
     bar->setValue(percent);
     bar->repaint();
