@@ -225,7 +225,8 @@ void EntryPanel::buildNotes()
         LbJutges[static_cast<size_t>(i)]->setObjectName(QStringLiteral("LbJutges_%1").arg(i));
         LbJutges[static_cast<size_t>(i)]->setAlignment(Qt::AlignCenter);
     }
-    LbPen = makeLabel(f, QString(), 7800, 120, 1095, 255);
+    // Wider than its box, centred over it: the longest translations of its caption fit.
+    LbPen = makeLabel(f, QString(), 7650, 120, 1395, 255);
     LbPen->setObjectName(QStringLiteral("LbPen"));
     LbPen->setAlignment(Qt::AlignCenter);
     LbTotal = makeLabel(f, QString(), 8895, 120, 1110, 255);
@@ -554,7 +555,7 @@ void EntryPanel::applyLayout()
         TxPenal[rr]->setVisible(row.shown && row.penalty);
         TxPenal[rr]->move(px(row.penaltyLeft + 150), TxPenal[rr]->y());
         if (r == 0)
-            LbPen->move(px(row.penaltyLeft), LbPen->y());
+            LbPen->move(px(row.penaltyLeft - 150), LbPen->y());
         TxNota[rr]->setVisible(row.shown && row.total);
     }
     if (layout_.picture > 0)

@@ -79,7 +79,9 @@ ScoreLogView::ScoreLogView(Form2& window) : QObject(&window), window_(window)
         if (g.width > 0)
             view_->setColumnWidth(c, g.width);
     }
+    // Room for a few rows below the list.
     view_->setMinimumHeight(120);
+    view_->setMaximumHeight(200);
     view_->installEventFilter(this);
     connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { toggleCheck(i.row()); });
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { styleCurrentRow(); });

@@ -71,6 +71,9 @@ TEST_F(SidePanelWindowTest, ScoresTypedInTheWindowReachTheClassificationsAndTheL
     ASSERT_TRUE(panel && side && log);
     ASSERT_TRUE(side->isVisible()) << "the classifications tab is shown by its setting";
     ASSERT_TRUE(log->isVisible()) << "the score log is shown by its setting";
+    auto* categories = w->findChild<QComboBox*>(QStringLiteral("CbCateg"));
+    ASSERT_NE(categories, nullptr);
+    EXPECT_EQ(categories->count(), 2) << "(All) and the competition's one category";
 
     // Her beam score: 4.5 + (10 - 1.1 mean deduction) = 13.400; then the other gymnast's 14.000.
     score(panel, QStringLiteral("11"), QStringLiteral("4,5"), QStringLiteral("1.2"), QStringLiteral("1"));
