@@ -169,3 +169,39 @@ TEST_F(RecordCardWindowTest, ValuesSetInTheBoxesAndListsReachTheCard)
     EXPECT_EQ(text(QStringLiteral("SELECT Gimnasta || '/' || categoria || '/' || club || '/' || fed FROM Gimnasta")),
               QStringLiteral("Puig, Berta/Infantil/Sabadell/FCG"));
 }
+
+TEST_F(RecordCardWindowTest, EnterWalksTheFieldsInTheirOrderAndEndsOnTheButtons)
+{
+    addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"));
+    RecordCardWindow card(*db, CardKind::Gymnast);
+    CardOpening o;
+    o.currentCode = 3;
+    card.openOver(o, 0);
+    card.show();
+    QApplication::setActiveWindow(&card);
+    card.TxFitxa.value(0)->setFocus();
+    QStringList visited;
+    for (int step = 0; step < 17; ++step) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        // The line of an editable list stands for the list.
+        if (qobject_cast<QComboBox*>(focused->parentWidget()))
+            focused = focused->parentWidget();
+        visited << focused->objectName();
+        pressKey(focused, Qt::Key_Return, QStringLiteral("\r"));
+    }
+    EXPECT_EQ(visited, (QStringList{QStringLiteral("TxFitxa0"), QStringLiteral("TxFitxa1"), QStringLiteral("TxFitxa2"),
+                                    QStringLiteral("TxFitxa3"), QStringLiteral("TxFitxa4"), QStringLiteral("ScDataNeix"),
+                                    QStringLiteral("CbCate"), QStringLiteral("CbCate2"), QStringLiteral("CbClub"),
+                                    QStringLiteral("TxFitxa10"), QStringLiteral("TxFitxa11"), QStringLiteral("TxFitxa12"),
+                                    QStringLiteral("TxFitxa13"), QStringLiteral("TxFitxa14"), QStringLiteral("TxFitxa15"),
+                                    QStringLiteral("TxFitxa16"), QStringLiteral("BtDire4")}));
+    // A typed apostrophe in the surnames is kept as the program keeps it.
+    card.TxFitxa.value(2)->setFocus();
+    card.TxFitxa.value(2)->selectAll();
+    pressKey(card.TxFitxa.value(2), Qt::Key_D, QStringLiteral("D"));
+    pressKey(card.TxFitxa.value(2), Qt::Key_Apostrophe, QStringLiteral("'"));
+    EXPECT_EQ(card.TxFitxa.value(2)->text(), QStringLiteral("D´"));
+    EXPECT_EQ(card.BtBorrar->text(), Texts::get(71)); // editing: the delete button cancels
+    EXPECT_FALSE(card.BtDire[4]->isEnabled());
+}
