@@ -52,8 +52,11 @@ public:
     }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        if (index.column() == 0)
-            return QStyledItemDelegate::createEditor(parent, option, index);
+        if (index.column() == 0) {
+            QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+            editor->setProperty("nameCell", true);
+            return editor;
+        }
         if (index.column() != 1 && index.column() != 2)
             return nullptr;
         auto* box = new QComboBox(parent);
@@ -84,6 +87,25 @@ public:
         // A federation picked brings its initials.
         if (index.column() == 2)
             model->setData(index.siblingAtColumn(3), box->currentData(), Qt::EditRole);
+    }
+
+protected:
+    // Enter on a typed name goes on to the team (a number is a licence: the lookup takes it).
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(watched);
+        if (editor && editor->property("nameCell").toBool() && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            const QString typed = editor->property("text").toString().trimmed();
+            bool isNumber = false;
+            typed.toLongLong(&isNumber);
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !typed.isEmpty() && !isNumber) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
     }
 
 private:
