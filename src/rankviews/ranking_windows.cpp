@@ -28,6 +28,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kta {
@@ -656,6 +657,10 @@ Form3::Form3(int windowIndex, QWidget* parent) : RankingWindow(parent), list_(wi
     vaultResultAction->setChecked(true);
     vaultFinalAction = StFormat->addAction(toolbarPicture(BtnVault), QStringLiteral("2"));
     vaultFinalAction->setCheckable(true);
+    // The same picture twice: the number beside it tells the first vault from the final.
+    for (QAction* a : {vaultResultAction, vaultFinalAction})
+        if (auto* b = qobject_cast<QToolButton*>(StFormat->widgetForAction(a)))
+            b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(vaultResultAction, &QAction::triggered, this, [this] { rankVaultFinal(false); });
     connect(vaultFinalAction, &QAction::triggered, this, [this] { rankVaultFinal(true); });
     addPrintAndCloseButtons();
