@@ -254,7 +254,9 @@ protected:
     void closeOrganizer();
     void checkStoredResults();
     void openRankingWindows();
-    void checkRankingWindows(const QStringList& categories, const QStringList& team);
+    void checkRankingWindows(const QStringList& categories, const QStringList& team,
+                             const std::function<void()>& afterTeam = {});
+    void checkStoredTeam();
 
     std::unique_ptr<Database> competition()
     {
@@ -689,8 +691,10 @@ void CompetitionDayTest::openRankingWindows()
 
 // The rows of the open ranking windows: the team of the club over all categories (as the
 // chooser shows them, without choosing again), then each category chosen in turn; each row
-// as "label|number|value|difference" (a team row as "label|name|total").
-void CompetitionDayTest::checkRankingWindows(const QStringList& categories, const QStringList& team)
+// as "label|number|value|difference" (a team row as "label|name|total"). afterTeam runs while
+// the team of the whole club is the one computed last.
+void CompetitionDayTest::checkRankingWindows(const QStringList& categories, const QStringList& team,
+                                             const std::function<void()>& afterTeam)
 {
     auto rowsOf = [](RankingWindow* w, int valueColumn, int differenceColumn) {
         QStringList rows;
@@ -736,6 +740,8 @@ void CompetitionDayTest::checkRankingWindows(const QStringList& categories, cons
         shown << t.index(r, 0).data().toString() + QLatin1Char('|') + t.index(r, 1).data().toString().trimmed() +
                      QLatin1Char('|') + t.index(r, 6).data().toString();
     EXPECT_EQ(shown, team);
+    if (afterTeam)
+        afterTeam();
     for (const QString& category : categories) {
         if (chooser->currentText() != category) {
             const int index = chooser->findText(category);
@@ -750,6 +756,24 @@ void CompetitionDayTest::checkRankingWindows(const QStringList& categories, cons
             const bool allAround = qobject_cast<Form4*>(w) != nullptr;
             EXPECT_EQ(rowsOf(w, allAround ? 8 : 5, allAround ? 9 : 6), e.rows);
         }
+    }
+}
+
+// What the team window stored in every member's row for the whole club: her counted total,
+// the club's total and value (no team penalty) and the team's rank.
+void CompetitionDayTest::checkStoredTeam()
+{
+    auto db = competition();
+    const std::pair<int, const char*> counted[] = {
+        {10, "25.300"}, {11, "37.300"}, {12, "0"}, {13, "37.900"}, {14, "50.600"}};
+    for (const auto& [number, total] : counted) {
+        const std::vector<Row> rows = db->select(QStringLiteral("SELECT * FROM gim WHERE Dorsal = ?"), {number});
+        ASSERT_EQ(rows.size(), 1u) << number;
+        const Row& g = rows.front();
+        EXPECT_EQ(g.text(QStringLiteral("EquipTot")), QString::fromLatin1(total)) << number;
+        EXPECT_EQ(g.text(QStringLiteral("EquipTotal")), QString::fromLatin1(TeamTotal)) << number;
+        EXPECT_EQ(g.text(QStringLiteral("ClasMillor")), QString::fromLatin1(TeamTotal)) << number;
+        EXPECT_EQ(g.text(QStringLiteral("RanEquip")), QStringLiteral("1")) << number;
     }
 }
 
@@ -799,5 +823,6 @@ TEST_F(CompetitionDayTest, AWholeCompetitionFromTheMasterListsToTheRankings)
     ASSERT_NO_FATAL_FAILURE(checkRankingWindows(
         {Older, Younger}, {QStringLiteral(" 1.-|") + ClubName + QStringLiteral("|") + QLatin1String(TeamTotal),
                            "|MAS, Elna|50.600", "|VIDAL, Dora|37.900", "|ROCA, Berta|37.300", "|PUIG, Anna|25.300",
-                           "|SALA, Carla|0"}));
+                           "|SALA, Carla|0"},
+        [this] { checkStoredTeam(); }));
 }
