@@ -386,6 +386,9 @@ void Form2::buildMenus()
     add(file, QStringLiteral("MnuFitxerPenal"), {}, [this] { TbManten_ButtonClick(9); });
     file->addSeparator();
     add(file, QStringLiteral("MnuFitxerVeri"), QKeySequence(Qt::CTRL | Qt::Key_V), [this, &h] {
+        // The check works on the results alone: the score log and the classifications go off.
+        switchOffItem("MnuOpcionsRot");
+        switchOffItem("MnuOpcionsClas");
         if (settings_.role == 3)
             TimerRefresh();
         openWindow(h.resultCheck);
@@ -1029,6 +1032,15 @@ void Form2::setCommand(const QString& menuItem, int button, bool enabled)
             b->setEnabled(enabled);
 }
 
+void Form2::switchOffItem(const char* item)
+{
+    QAction* a = items_.value(QString::fromLatin1(item));
+    if (a && a->isChecked()) {
+        a->setChecked(false);
+        emit a->triggered(false);
+    }
+}
+
 void Form2::OCULTARLLISTAT()
 {
     // What this computer offers by its restricted mode, role and switches.
@@ -1041,17 +1053,10 @@ void Form2::OCULTARLLISTAT()
         if (QAction* b = manten_.value(it.key()))
             b->setEnabled(it.value());
     // The score log and the classifications are switched off through their own items.
-    auto switchOff = [this](const char* item) {
-        QAction* a = items_.value(QString::fromLatin1(item));
-        if (a && a->isChecked()) {
-            a->setChecked(false);
-            emit a->triggered(false);
-        }
-    };
     if (p.switchOffLog)
-        switchOff("MnuOpcionsRot");
+        switchOffItem("MnuOpcionsRot");
     if (p.switchOffClassifications)
-        switchOff("MnuOpcionsClas");
+        switchOffItem("MnuOpcionsClas");
 
     // Commands whose window is not part of this program yet stay off.
     const OrganizerHooks& h = organizerHooks();

@@ -126,6 +126,8 @@ private:
     bool pendingScoreFirst(bool fromToolbar);
     void saveLayout();
     void setCommand(const QString& menuItem, int button, bool enabled);
+    // Turns a ticked view item off as its own click does (the score log, the classifications).
+    void switchOffItem(const char* item);
     void openWindow(const std::function<void(QWidget*)>& window);
     void rowChanged(const QModelIndex& current, const QModelIndex& previous);
     // Editing the list (list_editing.cpp).

@@ -743,12 +743,6 @@ void OrganizerSide::wireMenus()
         connect(a, &QAction::triggered, this, [this](bool checked) { setDisplayTabShown(checked); });
     if (QAction* a = window_.menuItem(QStringLiteral("MnuOpcionsRot")))
         connect(a, &QAction::triggered, this, [this](bool checked) { log_->setShown(checked); });
-    // The results check and the restricted mode switch the log and the classifications off.
-    if (QAction* a = window_.menuItem(QStringLiteral("MnuFitxerVeri")))
-        connect(a, &QAction::triggered, this, [this] {
-            log_->setShown(false);
-            setClassificationsShown(false);
-        });
 }
 
 bool OrganizerSide::tabShown(int tab) const { return PnClas->isTabVisible(tab); }

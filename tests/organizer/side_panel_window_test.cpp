@@ -242,3 +242,24 @@ TEST_F(SidePanelWindowTest, TheTimingButtonsWalkTheirStepsForTheCalledGymnast)
     side->timingButton(1);
     EXPECT_EQ(step->text(), QStringLiteral("Go"));
 }
+
+TEST_F(SidePanelWindowTest, TheResultCheckOpensWithTheLogAndTheClassificationsOff)
+{
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Classificacions"), QStringLiteral("True"));
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("RegistreNotes"), QStringLiteral("True"));
+    bool logShown = true, classificationsShown = true, opened = false;
+    organizerHooks().resultCheck = [&](QWidget* parent) {
+        opened = true;
+        logShown = parent->findChild<QTableView*>(QStringLiteral("SgRot"))->isVisible();
+        classificationsShown = parent->findChild<QTableWidget*>(QStringLiteral("SgClas"))->isVisible();
+    };
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->findChild<QTableView*>(QStringLiteral("SgRot"))->isVisible());
+    w->menuItem(QStringLiteral("MnuFitxerVeri"))->trigger();
+    settle();
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(logShown);
+    EXPECT_FALSE(classificationsShown);
+    EXPECT_EQ(Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("RegistreNotes")), QStringLiteral("False"));
+}
