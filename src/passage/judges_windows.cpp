@@ -182,7 +182,7 @@ Form14::Form14(const QString& caption, QWidget* parent) : QDialog(parent)
         };
         columns << column(QStringLiteral("Nom"), t(ptx::Judge), 3150) << column(QStringLiteral("Fed"), t(ptx::Federation), 1545)
                 << column(QStringLiteral("Aparell"), t(ptx::Apparatuses), 1320)
-                << column(QStringLiteral("NumJut"), t(ptx::KeyboardFunctions).section(QLatin1Char(' '), 0, 0), 1140)
+                << column(QStringLiteral("NumJut"), t(ptx::RoleColumn), 1140)
                 << column(QStringLiteral("NumAparell"), {}, 0, false) << column(QStringLiteral("TipusCom"), {}, 0, false)
                 << column(QStringLiteral("SiNoRes"), {}, 0, false) << column(QStringLiteral("Club"), {}, 0, false);
         columns[ColApparatus].readOnly = false;

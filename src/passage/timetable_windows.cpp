@@ -334,10 +334,10 @@ void InfoOrdre::OmpliArbre()
         item->setData(0, Qt::UserRole, static_cast<int>(items.size()));
         items.push_back(item);
     }
-    if (!items.empty()) {
+    // The whole day is shown at once: every subdivision and rotation open.
+    TrInfo->expandAll();
+    if (!items.empty())
         TrInfo->setCurrentItem(items.front());
-        items.front()->setExpanded(true);
-    }
 }
 
 void InfoOrdre::goTo()
