@@ -5,6 +5,8 @@
 #include "masterlists/master_lists_window.h"
 #include "masterlists/masterlists_hooks.h"
 #include "masterlists/record_card_window.h"
+#include "masterlists/sub_teams.h"
+#include "common/row_table_model.h"
 #include "master_fixture.h"
 
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <functional>
 
@@ -204,4 +207,25 @@ TEST_F(RecordCardWindowTest, EnterWalksTheFieldsInTheirOrderAndEndsOnTheButtons)
     EXPECT_EQ(card.TxFitxa.value(2)->text(), QStringLiteral("D´"));
     EXPECT_EQ(card.BtBorrar->text(), Texts::get(71)); // editing: the delete button cancels
     EXPECT_FALSE(card.BtDire[4]->isEnabled());
+}
+
+TEST_F(RecordCardWindowTest, TheSubTeamsWindowAddsNamedTeamsAndMarksTheDefaultWithSpace)
+{
+    db->exec(QStringLiteral("INSERT INTO Equips (Id, Prefe, Equip) VALUES (5, 1, 'Egara A')"));
+    FitxesEquips w(*db, 5, QStringLiteral("Egara"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("EGARA"));
+    // New: a row that is stored once it has a name, for this club.
+    w.TbGrup_ButtonClick(1);
+    const int row = w.cursor().row();
+    EXPECT_EQ(w.cursor().column(), w.subTeams().nameColumn());
+    EXPECT_TRUE(w.subTeams().model().setData(w.subTeams().model().index(row, 2), QStringLiteral("Egara B")));
+    w.subTeams().model().postRow(row);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Id FROM Equips WHERE Equip = 'Egara B'")).toInt(), 5);
+    // Space on the mark makes it the default after the question; the other loses it.
+    prompter.script({Answer::Ok});
+    w.cursor().setCurrent(w.subTeams().model().findRow(2, QStringLiteral("Egara B")), 1);
+    pressKey(w.SgGrup, Qt::Key_Space, QStringLiteral(" "));
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].text, Texts::get(947));
+    EXPECT_EQ(column(QStringLiteral("SELECT Equip FROM Equips WHERE Prefe <> 0")), QStringList{QStringLiteral("Egara B")});
 }
