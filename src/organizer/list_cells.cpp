@@ -250,6 +250,13 @@ bool ListCellDelegate::eventFilter(QObject* watched, QEvent* event)
     const QString typed = key->text();
     if (typed.size() != 1 || !typed.at(0).isPrint() || (key->modifiers() & Qt::ControlModifier))
         return QStyledItemDelegate::eventFilter(watched, event);
+    if (typed.at(0) == QLatin1Char('+')) {
+        emit commitData(line);
+        emit closeEditor(line, QAbstractItemDelegate::NoHint);
+        if (plusKey)
+            plusKey();
+        return true;
+    }
     QString text = line->text();
     if (line->hasSelectedText())
         text.remove(line->selectionStart(), line->selectedText().size());

@@ -75,6 +75,8 @@ public:
     std::function<bool(const QModelIndex&, const QString&)> numberInNameCell;
     // Enter in a result cell, after its commit.
     std::function<void(const QModelIndex&)> resultEntered;
+    // "+" typed in a cell: the row is written and the number box takes the focus.
+    std::function<void()> plusKey;
     // A team picked: its federation initials (empty when none).
     std::function<QString(const QString&)> clubFed;
 

@@ -381,6 +381,13 @@ void Form2::moveToNextResult(int row, int column)
     list_->setCurrentIndex(model_->index(row, next));
 }
 
+void Form2::plusInList()
+{
+    model_->submit();
+    if (entry_ && entry_->numberBoxShown())
+        entry_->focusNumberBox();
+}
+
 bool Form2::takeFromMasterList(int row, const QString& licence)
 {
     ProgramState& s = state();

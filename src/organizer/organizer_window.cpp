@@ -309,6 +309,7 @@ void Form2::buildRegions()
     cells_->numberInNameCell = [this](const QModelIndex& i, const QString& n) { return takeFromMasterList(i.row(), n); };
     cells_->resultEntered = [this](const QModelIndex& i) { moveToNextResult(i.row(), i.column()); };
     cells_->clubFed = [this](const QString& club) { return picks_.clubFed.value(club); };
+    cells_->plusKey = [this] { plusInList(); };
     list_->setItemDelegate(cells_);
     middle->addWidget(list_, 1);
 
@@ -1224,6 +1225,11 @@ void Form2::onListKey(QKeyEvent* key, bool& handled)
         const int row = model_->rowOfKey(s.SeleccioFiles.at(p));
         if (row >= 0)
             list_->setCurrentIndex(model_->index(row, 0));
+        handled = true;
+        return;
+    }
+    if (key->text() == QLatin1String("+")) {
+        plusInList();
         handled = true;
         return;
     }

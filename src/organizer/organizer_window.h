@@ -145,6 +145,8 @@ private:
     void cellRefused(const QModelIndex& index, CellAccess access);
     bool takeFromMasterList(int row, const QString& licence);
     void moveToNextResult(int row, int column);
+    // "+" in the list: the row is written and the number box takes the focus.
+    void plusInList();
     void readPickLists();
     // The master lists' question after a category, birth date or team change of a gymnast
     // with a licence; false when it was cancelled (nothing is written then).

@@ -9,7 +9,9 @@
 #include "organizer_fixture.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 
 using namespace kta;
 using namespace kta::test;
@@ -244,4 +246,33 @@ TEST(ListCells, TheCursorStepsOverHiddenApparatus)
     };
     for (const auto& c : cases)
         EXPECT_EQ(skipHiddenApparatus(c.column, c.left, c.hidden, c.shown), c.expected) << c.what;
+}
+
+TEST_F(ListCellsTest, KeysTypedInTheListsCellEditor)
+{
+    gymnast(10, QStringLiteral("PUIG, Anna"));
+    Form2* w = Form2::open(nullptr);
+    ASSERT_NE(w, nullptr);
+    QTableView* list = w->SgGim();
+    auto typeInto = [&](int column, const QString& keys) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // editors closed before
+        const QModelIndex at = w->gymnasts().index(0, column);
+        list->setCurrentIndex(at);
+        list->edit(at);
+        const auto editors = list->viewport()->findChildren<QLineEdit*>();
+        if (editors.isEmpty())
+            return false;
+        QTest::keyClicks(editors.first(), keys);
+        return true;
+    };
+    // The birth date takes "/" for any other key; "+" writes the row.
+    ASSERT_TRUE(typeInto(ColBirth, QStringLiteral("01-02x2014+")));
+    QApplication::processEvents();
+    EXPECT_EQ(text(QStringLiteral("SELECT Dataneix FROM gim WHERE Dorsal = 10")), QStringLiteral("01/02/2014"));
+    // The number takes four digits at most.
+    ASSERT_TRUE(typeInto(ColNumber, QStringLiteral("12345+")));
+    QApplication::processEvents();
+    EXPECT_EQ(text(QStringLiteral("SELECT Dorsal FROM gim WHERE cognoms = 'PUIG, Anna'")), QStringLiteral("1234"));
+    // The total is never typed into.
+    EXPECT_FALSE(typeInto(ColTotal, QStringLiteral("9")));
 }
