@@ -165,6 +165,10 @@ RankingWindow::RankingWindow(QWidget* parent) : QWidget(parent)
     pictureLabel_ = new QLabel(header);
     headerLayout->addWidget(pictureLabel_);
     layout->addWidget(header);
+    // The band and its labels drag the window.
+    band_ = header;
+    for (QWidget* w : std::initializer_list<QWidget*>{header, LbCate, LbClub, LbNum, pictureLabel_})
+        w->installEventFilter(this);
 
     auto* bar = new QHBoxLayout;
     StFormat = new QToolBar(this);
@@ -547,8 +551,33 @@ void RankingWindow::hideSubGrid()
     }
 }
 
+bool RankingWindow::dragByBand(QObject* watched, QEvent* event)
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || !band_ || (w != band_ && w->parentWidget() != band_))
+        return false;
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseMove)
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint at = mouse->globalPosition().toPoint();
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        dragFrom_ = at;
+        return true;
+    }
+    if (!(mouse->buttons() & Qt::LeftButton) || !dragFrom_)
+        return false;
+    QWidget* framed = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+    framed->move(framed->pos() + (at - *dragFrom_));
+    dragFrom_ = at;
+    return true;
+}
+
 bool RankingWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (dragByBand(watched, event))
+        return true;
     if (watched == grid_->viewport() && event->type() == QEvent::MouseMove) {
         const int column = grid_->columnAt(static_cast<QMouseEvent*>(event)->position().toPoint().x());
         if (column >= 0 && commandAt(column) != GridCommand::None)

@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -160,6 +161,10 @@ private:
     void placeFromSettings();
     // Sizes the window (or its frame in the main window) to show the grid's columns whole.
     void fitToGrid();
+    // A press and a move with the left button on the header band move the window.
+    bool dragByBand(QObject* watched, QEvent* event);
+    QWidget* band_ = nullptr;
+    std::optional<QPoint> dragFrom_;
 
     QTableView* grid_ = nullptr;
     RankingTableModel* model_ = nullptr;

@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QTableView>
 #include <QTimer>
@@ -342,6 +343,34 @@ TEST_F(RankingWindows, TheVaultWindowRanksTheVaultFinalOnlyWhileItCanBeRead)
     EXPECT_FALSE(vault.apparatusList().secondVault());
     ASSERT_EQ(vault.rows().size(), 4);
     EXPECT_EQ(vault.rows(1).first().at(1), QStringLiteral("Vidal, Dolors"));
+}
+
+TEST_F(RankingWindows, TheHeaderBandDragsTheWindow)
+{
+    Form4 window;
+    window.move(100, 100);
+    window.show();
+    const QPoint before = window.pos();
+    auto* band = window.findChild<QWidget*>(QStringLiteral("FrPanel"));
+    ASSERT_TRUE(band);
+    for (QWidget* on : {band, static_cast<QWidget*>(window.LbCate)}) {
+        const QPoint start = window.pos();
+        const QPointF local(5, 5);
+        const QPointF global = on->mapToGlobal(local);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(on, &press);
+        QMouseEvent move(QEvent::MouseMove, local + QPointF(30, 20), global + QPointF(30, 20), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(on, &move);
+        EXPECT_EQ(window.pos(), start + QPoint(30, 20));
+    }
+    EXPECT_NE(window.pos(), before);
+    // A move without the button held leaves it where it is.
+    const QPoint still = window.pos();
+    QMouseEvent hover(QEvent::MouseMove, QPointF(40, 40), band->mapToGlobal(QPointF(40, 40)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(band, &hover);
+    EXPECT_EQ(window.pos(), still);
 }
 
 TEST(GridClicks, EachColumnGivesOneCommand)
