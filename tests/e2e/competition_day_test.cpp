@@ -289,7 +289,8 @@ void CompetitionDayTest::startProgram()
 // Types into a box as the keyboard does.
 void typeInto(QWidget* box, const QString& text)
 {
-    box->setFocus();
+    if (!box->hasFocus())
+        box->setFocus();
     for (QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(box, &press);
@@ -352,10 +353,18 @@ void CompetitionDayTest::fillMasterLists()
         lists.menuEntries.value(QStringLiteral("MnuLlistatsCategories"))->trigger();
         ASSERT_EQ(lists.list(), ListCategories);
         for (const QString& category : {Younger, Older}) {
-            lists.buttons.value(10)->trigger(); // a new row of the grid
+            lists.buttons.value(10)->trigger(); // a new row of the grid, on its name
             const int row = lists.cursor()->row();
-            ASSERT_TRUE(lists.model()->setData(lists.model()->index(row, 1), category));
-            // Enter ticks its mark: the cards offer it.
+            // Typing opens the cell's editor; Enter writes the name.
+            lists.SgLlistat->setFocus();
+            typeInto(lists.SgLlistat, category.left(1));
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_TRUE(editor) << "the cell's editor is open";
+            typeInto(editor, category.mid(1));
+            QTest::keyClick(editor, Qt::Key_Return);
+            settle();
+            EXPECT_EQ(lists.model()->name(row), category);
+            // Enter on the row ticks its mark: the cards offer it.
             lists.SgLlistat->setFocus();
             QTest::keyClick(lists.SgLlistat, Qt::Key_Return);
         }
@@ -444,7 +453,11 @@ void CompetitionDayTest::inscribe()
                     if (lists.model()->name(r).contains(QString::fromUtf8(p.surname), Qt::CaseInsensitive))
                         row = r;
                 ASSERT_GE(row, 0) << p.surname;
-                lists.cursor()->selectRow(row);
+                // Ctrl and a click on her row adds her to the selection.
+                lists.SgLlistat->scrollTo(lists.model()->index(row, 1));
+                const QPoint at = lists.SgLlistat->visualRect(lists.model()->index(row, 1)).center();
+                QTest::mouseClick(lists.SgLlistat->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+                ASSERT_TRUE(lists.cursor()->isSelected(row)) << p.surname;
             }
             bool inscribed = false;
             whenModal([&](QWidget* modal) {
