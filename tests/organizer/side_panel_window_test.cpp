@@ -263,3 +263,35 @@ TEST_F(SidePanelWindowTest, TheResultCheckOpensWithTheLogAndTheClassificationsOf
     EXPECT_FALSE(classificationsShown);
     EXPECT_EQ(Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("RegistreNotes")), QStringLiteral("False"));
 }
+
+TEST_F(SidePanelWindowTest, ATaskOpensItsWindowWithItsNumberKnown)
+{
+    QStringList opened;
+    auto note = [&opened](const QString& what) { opened << what + QLatin1Char(' ') + QString::number(state().TascaActual); };
+    organizerHooks().rankingOptions = [&](QWidget*, int task) { note(QStringLiteral("ranking options %1").arg(task)); };
+    organizerHooks().organizerOptions = [&](QWidget*, int task) {
+        note(QStringLiteral("organizer options %1").arg(task));
+        return false;
+    };
+    organizerHooks().resultCheck = [&](QWidget*) { note(QStringLiteral("result check")); };
+    organizerHooks().orderOfPassage = [&](QWidget*) { note(QStringLiteral("order of passage")); };
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    OrganizerSide* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    const std::pair<int, const char*> cases[] = {
+        {3, "ranking options 3 3"}, {4, "ranking options 4 4"}, {8, "order of passage 8"}, {11, "order of passage 11"},
+        {14, "result check 14"},    {17, "organizer options 17 17"}, {22, "organizer options 22 22"},
+        {9, nullptr},               {10, nullptr},
+    };
+    for (const auto& [task, expected] : cases) {
+        opened.clear();
+        side->openTask(task);
+        settle();
+        if (expected)
+            EXPECT_EQ(opened, QStringList{QString::fromLatin1(expected)}) << "task " << task;
+        else
+            EXPECT_TRUE(opened.isEmpty()) << "task " << task;
+        EXPECT_EQ(state().TascaActual, 0) << "task " << task;
+    }
+}
