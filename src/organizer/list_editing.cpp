@@ -510,8 +510,14 @@ void Form2::openListWindow(int which)
     } else if (which == 24) {
         Baixes w(*db_, captions_.menus.value(QStringLiteral("MnuBlocVisual")), this);
         w.exec();
-        if (w.putBack())
+        if (w.putBack()) {
+            announce();
             reloadList();
+            // The list stands on the last gymnast put back.
+            const int row = w.lastPutBack() ? model_->rowOfKey(w.lastPutBack()) : -1;
+            if (row >= 0)
+                list_->setCurrentIndex(model_->index(row, ColName));
+        }
     }
 }
 

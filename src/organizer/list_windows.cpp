@@ -451,8 +451,10 @@ void Baixes::toolbarClicked(int button)
     for (int r : rows)
         keys << model_->rowKey(r);
     try {
-        putBackGymnasts(db_, keys);
+        const PutBackOutcome out = putBackGymnasts(db_, keys);
         putBack_ = true;
+        if (!out.added.isEmpty())
+            lastPutBack_ = out.added.last();
     } catch (const DbError& e) {
         Prompter::current().error(t(Control), e.message());
     }

@@ -74,6 +74,8 @@ public:
     Baixes(Database& db, const QString& caption, QWidget* parent);
     void toolbarClicked(int button) override;
     bool putBack() const { return putBack_; }
+    // The gim row of the last gymnast put back (0 when none).
+    qint64 lastPutBack() const { return lastPutBack_; }
 
 protected:
     QString tooltip(int button) const override;
@@ -81,6 +83,7 @@ protected:
 
 private:
     bool putBack_ = false;
+    qint64 lastPutBack_ = 0;
 };
 
 } // namespace kta
