@@ -74,6 +74,7 @@ public:
         if (index.column() != ColFed && index.column() != ColApparatus && index.column() != ColSeat)
             return QStyledItemDelegate::createEditor(parent, option, index);
         auto* box = new QComboBox(parent);
+        box->installEventFilter(const_cast<JudgeDelegate*>(this));
         if (index.column() == ColFed) {
             for (int i = 0; i < feds_.size(); ++i)
                 box->addItem(feds_[i] + QStringLiteral(" - ") + names_[i], feds_[i]);
@@ -122,6 +123,32 @@ public:
             const auto type = static_cast<JudgeType>(box->currentData().toInt());
             QMetaObject::invokeMethod(panel_, [p = panel_, row, type] { p->chooseType(row, type); }, Qt::QueuedConnection);
         }
+    }
+
+protected:
+    // In the apparatus and role drop-downs the letter in an entry's parentheses picks that
+    // entry at once, as it does in the grid.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QComboBox*>(watched);
+        if (box && event->type() == QEvent::KeyPress) {
+            const QString typed = static_cast<QKeyEvent*>(event)->text().toLower();
+            if (typed.size() == 1 && typed.at(0).isLetter()) {
+                for (int i = 0; i < box->count(); ++i) {
+                    const QString entry = box->itemText(i);
+                    if (!entry.startsWith(QLatin1Char('(')))
+                        break;
+                    const QStringList letters = entry.mid(1, entry.indexOf(QLatin1Char(')')) - 1).split(QLatin1Char(','));
+                    if (letters.contains(typed)) {
+                        box->setCurrentIndex(i);
+                        emit commitData(box);
+                        emit closeEditor(box, QAbstractItemDelegate::NoHint);
+                        return true;
+                    }
+                }
+            }
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
     }
 
 private:
@@ -250,8 +277,18 @@ Form14::~Form14() = default;
 
 void Form14::reread()
 {
-    if (model_)
-        model_->select();
+    if (!model_)
+        return;
+    // The judge stays the current row (the order may have moved her), in the same column, so
+    // that the next key typed reaches the cell the user is on.
+    const QModelIndex was = SgJut ? SgJut->currentIndex() : QModelIndex();
+    const qint64 key = was.isValid() && was.row() < model_->rowCount() ? model_->rowKey(was.row()) : 0;
+    model_->select();
+    if (!SgJut || !was.isValid())
+        return;
+    const int row = key ? model_->rowOfKey(key) : -1;
+    if (row >= 0)
+        SgJut->setCurrentIndex(model_->index(row, was.column()));
 }
 
 qint64 Form14::postedKey(int row)

@@ -206,6 +206,39 @@ TEST_F(PassageWindowsTest, ClosingTheJudgesPanelNamesTheApparatusWithoutAnExpert
     EXPECT_EQ(state().CensJutges[1][0], 1);
 }
 
+TEST_F(PassageWindowsTest, TheJudgesGridTakesApparatusAndFunctionByTheirLetters)
+{
+    Form14 panel;
+    panel.QWidget::show();
+    auto* grid = panel.findChild<QTableView*>("SgJut");
+    ASSERT_TRUE(grid);
+    auto* model = grid->model();
+    panel.StJutges_ButtonClick(1); // a new judge
+    const int row = model->rowCount() - 1;
+    ASSERT_GE(row, 0);
+    model->setData(model->index(row, 0), "Puig, Rosa");
+    // The apparatus drop-down open on her row: "s" picks vault (Catalan letters).
+    grid->setCurrentIndex(model->index(row, 2));
+    grid->edit(model->index(row, 2));
+    auto* box = grid->viewport()->findChild<QComboBox*>();
+    ASSERT_TRUE(box);
+    key(box, Qt::Key_S, "s");
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(db->scalar("SELECT NumAparell FROM Jutges WHERE Nom = 'Puig, Rosa'").toInt(), 1);
+    // The grid stays on her apparatus cell after the table is read again, so the next key
+    // reaches her row: to the function column, then "d" seats her as D-1.
+    ASSERT_TRUE(grid->currentIndex().isValid());
+    EXPECT_EQ(model->index(grid->currentIndex().row(), 0).data().toString(), "Puig, Rosa");
+    EXPECT_EQ(grid->currentIndex().column(), 2);
+    key(grid, Qt::Key_Right);
+    key(grid, Qt::Key_D, "d");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(db->scalar("SELECT NumJut FROM Jutges WHERE Nom = 'Puig, Rosa'").toString(), "D-1");
+    prompter.script({Answer::Ok});
+    panel.close();
+}
+
 TEST_F(PassageWindowsTest, ThePredefinedOrderAsksAboutTheValuesLeftOut)
 {
     EXPECT_EQ(Form28::leftOutQuestion("grup", 3), "T'has deixat de seleccionar 3 grups. Els vols incloure al llistat ?");
