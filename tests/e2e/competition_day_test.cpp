@@ -234,7 +234,6 @@ protected:
         test::IsolatedTest::TearDown();
     }
 
-    MDIForm1& mainWindow() { return *main_; }
     QAction* command(const char* name)
     {
         QAction* a = main_->menuItem(QString::fromLatin1(name));
@@ -524,7 +523,8 @@ void CompetitionDayTest::buildOrderOfPassage()
             number->setFocus();
             QTest::keyClick(number, letter[0]);
             for (const QString& n : numbers) {
-                number->setText(n);
+                number->selectAll();
+                QTest::keyClicks(number, n);
                 QTest::keyClick(number, Qt::Key_Return);
             }
         }
@@ -572,6 +572,9 @@ void CompetitionDayTest::withdraw()
     prompter.script({Answer::Yes});
     item->trigger();
     settle();
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].kind, PromptKind::YesNo);
+    EXPECT_TRUE(prompter.asked()[0].text.contains(QStringLiteral("FONT, FINA"))) << prompter.asked()[0].text.toStdString();
     auto db = competition();
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM gim WHERE Dorsal = ?"), {Withdrawn}).toInt(), 0);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Num = ?"), {Withdrawn}).toInt(), 0);
@@ -589,6 +592,7 @@ void CompetitionDayTest::typeScores(const QString& category)
     organizer->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(organizer));
     settle();
+    prompter.clear();
     // Each gymnast is called by her number as many times as she has exercises: each call
     // brings her next performance not yet validated, in the order of passage.
     for (const Result& gymnast : Results) {
@@ -641,7 +645,9 @@ void CompetitionDayTest::typeScores(const QString& category)
             pressEnter(); // validates
         }
     }
-    EXPECT_TRUE(prompter.asked().isEmpty() || prompter.asked().size() == 1); // the withdrawal's question
+    // Every value was taken as typed: no message, no question.
+    for (const auto& asked : prompter.asked())
+        ADD_FAILURE() << asked.title.toStdString() << ": " << asked.text.toStdString();
 }
 
 // Closing the organizer recomputes the ranks.
