@@ -295,3 +295,34 @@ TEST_F(SidePanelWindowTest, ATaskOpensItsWindowWithItsNumberKnown)
         EXPECT_EQ(state().TascaActual, 0) << "task " << task;
     }
 }
+
+TEST_F(SidePanelWindowTest, TheVaultListAsksWhichVaultWhenTheContestRanksTwo)
+{
+    db->exec(QStringLiteral("UPDATE gim SET TotalSalt = '13.000', TotalSalt2 = '12.000' WHERE Dorsal = 10"));
+    db->exec(QStringLiteral("UPDATE gim SET TotalSalt = '12.500', TotalSalt2 = '12.800' WHERE Dorsal = 11"));
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Classificacions"), QStringLiteral("True"));
+    state().OpcioGlobalConcurs = 1;
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    OrganizerSide* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    side->kindButton(3)->trigger();
+    settle();
+    ASSERT_TRUE(side->LsDosSalts->isVisible()) << "which vault is asked";
+    QListWidgetItem* second = side->LsDosSalts->item(1);
+    side->LsDosSalts->setCurrentItem(second);
+    QTest::mouseClick(side->LsDosSalts->viewport(), Qt::LeftButton, {},
+                      side->LsDosSalts->visualItemRect(second).center());
+    settle();
+    EXPECT_FALSE(side->LsDosSalts->isVisible());
+    ASSERT_EQ(side->SgClas->rowCount(), 2);
+    EXPECT_EQ(side->SgClas->item(0, 1)->text(), QStringLiteral("11")) << "ranked on the second vault";
+    EXPECT_EQ(side->SgClas->item(0, 5)->text(), QStringLiteral("12.800"));
+    // Another category entry keeps the vault chosen without asking again.
+    side->CbCateg->setCurrentIndex(1);
+    emit side->CbCateg->activated(1);
+    settle();
+    EXPECT_FALSE(side->LsDosSalts->isVisible());
+    ASSERT_EQ(side->SgClas->rowCount(), 2);
+    EXPECT_EQ(side->SgClas->item(0, 1)->text(), QStringLiteral("11"));
+}
