@@ -23,6 +23,7 @@
 #include "organizer/organizer_hooks.h"
 #include "organizer/organizer_panels.h"
 #include "organizer/organizer_window.h"
+#include "passage/judges_windows.h"
 #include "passage/order_editor_window.h"
 #include "rankviews/ranking_windows.h"
 #include "test_support.h"
@@ -248,6 +249,7 @@ protected:
     void inscribe();
     void buildOrderOfPassage();
     void withdraw();
+    void lookAtJudgesPanel();
     void openOrganizer();
     void typeScores(const QString& category);
     void closeOrganizer();
@@ -560,6 +562,31 @@ void CompetitionDayTest::buildOrderOfPassage()
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(DISTINCT Subdivisio) FROM Rot")).toInt(), 1);
 }
 
+// File > Judges panel of the organizer: the judges inscribed from the master lists stand in
+// it beside the seats of the default panel, to be seated there.
+void CompetitionDayTest::lookAtJudgesPanel()
+{
+    Form2* organizer = Form2::instance();
+    ASSERT_TRUE(organizer);
+    QAction* item = organizer->menuItem(QStringLiteral("MnuFitxerJutges"));
+    ASSERT_TRUE(item && item->isEnabled());
+    QStringList names;
+    whenModal([&](QWidget* modal) {
+        auto* panel = qobject_cast<Form14*>(modal);
+        ASSERT_TRUE(panel && panel->model());
+        for (int r = 0; r < panel->model()->rowCount(); ++r)
+            names << panel->model()->index(r, 0).data().toString();
+        panel->StJutges_ButtonClick(8); // close
+    });
+    prompter.clear();
+    item->trigger();
+    settle();
+    for (const Person& p : Judges)
+        EXPECT_TRUE(names.contains(QString::fromUtf8(p.surname) + QStringLiteral(", ") + QString::fromUtf8(p.given),
+                                   Qt::CaseInsensitive))
+            << p.surname << " in " << names.join(QStringLiteral("; ")).toStdString();
+}
+
 // The gymnast list: the withdrawn gymnast is selected and given outside the competition.
 void CompetitionDayTest::withdraw()
 {
@@ -818,6 +845,7 @@ TEST_F(CompetitionDayTest, AWholeCompetitionFromTheMasterListsToTheRankings)
     ASSERT_NO_FATAL_FAILURE(openOrganizer());
     ASSERT_NO_FATAL_FAILURE(buildOrderOfPassage());
     ASSERT_NO_FATAL_FAILURE(withdraw());
+    ASSERT_NO_FATAL_FAILURE(lookAtJudgesPanel());
 
     // The younger category competes first; its rankings are shown between the two sessions,
     // the team counting only its three members' scores so far.
