@@ -337,13 +337,19 @@ Form28::Form28(Database& db, const QString& field, const QString& caption, QWidg
     auto* LbSeleccio = new QLabel(right, this);
     LsImLlistat = new QListWidget(this);
     LsImSeleccio = new QListWidget(this);
-    for (QListWidget* l : {LsImLlistat, LsImSeleccio})
+    LsImLlistat->setObjectName(QStringLiteral("LsImLlistat"));
+    LsImSeleccio->setObjectName(QStringLiteral("LsImSeleccio"));
+    for (QListWidget* l : {LsImLlistat, LsImSeleccio}) {
         l->setSelectionMode(QAbstractItemView::MultiSelection);
+        l->installEventFilter(this);
+    }
     LsImLlistat->setStyleSheet(QStringLiteral("QListWidget { background: #c0c0c0; }"));
     LbLlistat->setBuddy(LsImLlistat);
     LbSeleccio->setBuddy(LsImSeleccio);
     auto* BtDeLlistat = new QPushButton(QStringLiteral(">"), this);
     auto* BtDeSeleccio = new QPushButton(QStringLiteral("<"), this);
+    BtDeLlistat->setObjectName(QStringLiteral("BtDeLlistat"));
+    BtDeSeleccio->setObjectName(QStringLiteral("BtDeSeleccio"));
     auto* BtImSortir = new QPushButton(t(ptx::Ok), this);
     layout->addWidget(LbLlistat, 0, 0);
     layout->addWidget(LbSeleccio, 0, 2);
@@ -384,6 +390,20 @@ void Form28::move(QListWidget* from, QListWidget* to)
     for (int i = static_cast<int>(marked.size()) - 1; i >= 0; --i)
         delete from->takeItem(marked[i]);
     from->setFocus();
+}
+
+bool Form28::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter marks or unmarks the current value of either list.
+    auto* list = qobject_cast<QListWidget*>(watched);
+    if (list && event->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(event)->key();
+        if ((k == Qt::Key_Return || k == Qt::Key_Enter) && list->currentItem()) {
+            list->currentItem()->setSelected(!list->currentItem()->isSelected());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QStringList Form28::chosen() const

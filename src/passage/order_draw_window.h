@@ -85,6 +85,9 @@ public:
     // The question about values left out, in the current language.
     static QString leftOutQuestion(const QString& field, int count);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void move(QListWidget* from, QListWidget* to);
     QString field_;

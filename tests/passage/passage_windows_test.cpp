@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableView>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 
@@ -237,6 +238,49 @@ TEST_F(PassageWindowsTest, TheJudgesGridTakesApparatusAndFunctionByTheirLetters)
     EXPECT_EQ(db->scalar("SELECT NumJut FROM Jutges WHERE Nom = 'Puig, Rosa'").toString(), "D-1");
     prompter.script({Answer::Ok});
     panel.close();
+}
+
+TEST_F(PassageWindowsTest, ThePredefinedOrderIsTheOrderOfChoosing)
+{
+    for (auto [n, category] : {std::pair{14, "Benjamí"}, std::pair{15, "Infantil"}, std::pair{16, "Júnior"}})
+        test::addPassageGymnast(*db, n, QStringLiteral("G%1").arg(n), "B", category);
+    Form28 window(*db, "categoria", "Seleccionar Ordre");
+    auto* listed = window.findChild<QListWidget*>("LsImLlistat");
+    auto* chosen = window.findChild<QListWidget*>("LsImSeleccio");
+    auto* toChosen = window.findChild<QPushButton*>("BtDeLlistat");
+    auto* back = window.findChild<QPushButton*>("BtDeSeleccio");
+    ASSERT_TRUE(listed && chosen && toChosen && back);
+    auto values = [](QListWidget* l) {
+        QStringList out;
+        for (int i = 0; i < l->count(); ++i)
+            out << l->item(i)->text();
+        return out;
+    };
+    EXPECT_EQ(values(listed), (QStringList{"Aleví", "Benjamí", "Infantil", "Júnior"}));
+    // One at a time: the order of moving is the order chosen.
+    for (const char* c : {"Júnior", "Aleví"}) {
+        listed->setCurrentItem(listed->findItems(c, Qt::MatchExactly).front());
+        toChosen->click();
+    }
+    EXPECT_EQ(values(chosen), (QStringList{"Júnior", "Aleví"}));
+    // Two marked (Enter marks the current value) move together in list order.
+    listed->clearSelection();
+    listed->setCurrentRow(1, QItemSelectionModel::NoUpdate);
+    key(listed, Qt::Key_Return);
+    listed->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    key(listed, Qt::Key_Return);
+    ASSERT_EQ(listed->selectedItems().size(), 2);
+    toChosen->click();
+    EXPECT_EQ(values(chosen), (QStringList{"Júnior", "Aleví", "Benjamí", "Infantil"}));
+    EXPECT_EQ(listed->count(), 0);
+    // A value sent back goes to the end of the list; confirming then asks about it.
+    chosen->clearSelection();
+    chosen->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    back->click();
+    EXPECT_EQ(values(listed), (QStringList{"Júnior"}));
+    prompter.script({Answer::No});
+    EXPECT_TRUE(window.confirm());
+    EXPECT_EQ(window.chosen(), (QStringList{"Aleví", "Benjamí", "Infantil"}));
 }
 
 TEST_F(PassageWindowsTest, ThePredefinedOrderAsksAboutTheValuesLeftOut)
