@@ -3,9 +3,11 @@
 // restricted mode and the switches take commands away; the timing buttons walk their steps.
 #include "main/organizer_wiring.h"
 #include "organizer/entry_panel.h"
+#include "organizer/entry_texts.h"
 #include "organizer/organizer_window.h"
 #include "organizer/score_log_view.h"
 #include "organizer/side_panel.h"
+#include "organizer/window_activation.h"
 #include "scoring_window_fixture.h"
 #include "common/row_list_model.h"
 
@@ -325,4 +327,27 @@ TEST_F(SidePanelWindowTest, TheVaultListAsksWhichVaultWhenTheContestRanksTwo)
     EXPECT_FALSE(side->LsDosSalts->isVisible());
     ASSERT_EQ(side->SgClas->rowCount(), 2);
     EXPECT_EQ(side->SgClas->item(0, 1)->text(), QStringLiteral("11"));
+}
+
+TEST_F(SidePanelWindowTest, CompanionProgramsThatCannotBeReachedAreOffOrExplained)
+{
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    OrganizerSide* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    // No companion program runs here: both buttons are off.
+    for (const char* name : {"TbGO1", "TbGO2"}) {
+        QAction* b = w->findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_FALSE(b->isEnabled()) << name;
+    }
+    // Where windows of other programs cannot be reached at all the user is told so.
+    prompter.clear();
+    side->companionClicked(1);
+    if (!windowActivationSupported()) {
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked().constFirst().text, Texts::get(text::CompanionUnavailable));
+    } else {
+        EXPECT_TRUE(prompter.asked().isEmpty());
+    }
 }
