@@ -132,3 +132,23 @@ TEST_F(OrganizerWindowTest, AnEmptyCompetitionProposesNumberTen)
     EXPECT_EQ(w->SgGim()->model()->rowCount(), 0);
     EXPECT_EQ(setting("ColSa2"), QStringLiteral("0"));
 }
+
+TEST_F(OrganizerWindowTest, EditingCommandsSwitchedOffAndOnAgain)
+{
+    gymnast(10, QStringLiteral("Puig, Anna"));
+    Form2* w = Form2::open(nullptr);
+    ASSERT_NE(w, nullptr);
+    const char* const items[] = {"MnuEditarAfegir", "MnuEditarEsborrar", "MnuEditarRenumerar", "MnuBlocAfegir", "MnuBlocVisual"};
+    // Whatever state they had, off then on gives them all back.
+    w->menuItem(QStringLiteral("MnuBlocVisual"))->setEnabled(false);
+    w->EditarOcultar();
+    for (const char* item : items)
+        EXPECT_FALSE(w->menuItem(QString::fromLatin1(item))->isEnabled()) << item;
+    EXPECT_FALSE(w->mantenButton(1)->isEnabled());
+    EXPECT_EQ(w->SgGim()->selectionMode(), QAbstractItemView::SingleSelection);
+    w->EditarMostrar();
+    for (const char* item : items)
+        EXPECT_TRUE(w->menuItem(QString::fromLatin1(item))->isEnabled()) << item;
+    EXPECT_TRUE(w->mantenButton(23)->isEnabled());
+    EXPECT_EQ(w->SgGim()->selectionMode(), QAbstractItemView::ExtendedSelection);
+}
