@@ -407,8 +407,9 @@ void CompetitionDayTest::createCompetition()
     whenModal([&](QWidget* modal) {
         auto* wizard = qobject_cast<Form5*>(modal);
         ASSERT_TRUE(wizard);
-        wizard->TxTitol->setText(QStringLiteral("Trofeu de Tardor"));
-        wizard->TxPave->setText(QStringLiteral("Lleida"));
+        typeInto(wizard->TxTitol, QStringLiteral("Trofeu de Tardor"));
+        typeInto(wizard->TxPave, QStringLiteral("Lleida"));
+        ASSERT_TRUE(wizard->BtAceptar->isEnabled());
         wizard->next();
         wizard->chooseLocation = [this](QWidget*, const QString&) { return file_; };
         wizard->BtUbicacio->click();
@@ -435,6 +436,7 @@ void CompetitionDayTest::createCompetition()
     settle();
     ASSERT_TRUE(walked);
     ASSERT_EQ(state().FitxerCompeticio, file_);
+    EXPECT_EQ(state().TitolCompeticio, QStringLiteral("TROFEU DE TARDOR"));
     EXPECT_EQ(state().OpcioDesempat, 1);
     EXPECT_EQ(state().OpcioRanquinCat, 1);
     EXPECT_EQ(state().ModeSalt, 1);
