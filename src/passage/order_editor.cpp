@@ -653,8 +653,14 @@ void OrderEditor::insertCarried(const CarriedEntry& e)
 
 void OrderEditor::reportProgress(qint64 done, qint64 total) const
 {
-    if (progress && total > 0)
-        progress(static_cast<int>(std::clamp<qint64>(done * 100 / total, 0, 100)));
+    if (!progress || total <= 0)
+        return;
+    // Told once per step of the share, however many rows a step takes.
+    const int percent = static_cast<int>(std::clamp<qint64>(done * 100 / total, 0, 100));
+    if (percent == lastPercent_ && percent != 100)
+        return;
+    lastPercent_ = percent;
+    progress(percent);
 }
 
 void OrderEditor::RotarInsertar()
@@ -701,6 +707,7 @@ void OrderEditor::runCompletion()
             expected += gymnasts * headers + headers + headers * headers + 1;
     }
     clear();
+    lastPercent_ = -1;
     for (const auto& [from, to] : blocks) {
         reportProgress(rowCount(), expected);
         LlistaAparells.clear();
@@ -885,6 +892,7 @@ bool OrderEditor::GravarOrdreDePas()
         int order = 0, subdivision = 0, list = 10;
         QString rotation;
         qint64 walked = 0;
+        lastPercent_ = -1;
         for (const OrderRow& r : rows_) {
             reportProgress(walked++, rowCount());
             switch (r.kind) {

@@ -178,6 +178,7 @@ private:
     int LlistaDescans1 = 0;
     int LlistaDescans2 = 0;
     int RotacioActual = 0;
+    mutable int lastPercent_ = -1;
 };
 
 // The results columns of a Rot row that the save carries over (the second-vault ones only
