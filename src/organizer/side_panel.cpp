@@ -1,6 +1,7 @@
 #include "organizer/side_panel.h"
 
 #include "app/census.h"
+#include "app/main_window.h"
 #include "app/shell_hooks.h"
 #include "app/toolbar_pictures.h"
 #include "common/paths.h"
@@ -225,6 +226,7 @@ void OrganizerSide::fillCategories()
     }
     CbCateg->clear();
     CbCateg->addItems(entries);
+    CbCateg->setCurrentIndex(-1); // chosen at the first showing of the tab
     if (CbCatePanel) {
         CbCatePanel->clear();
         CbCatePanel->addItems(entries);
@@ -234,6 +236,8 @@ void OrganizerSide::fillCategories()
 void OrganizerSide::ACTUALITZARLLISTATSCOMPETICIONS()
 {
     SgClas->setRowCount(0);
+    if (CbCateg->currentIndex() < 0)
+        return;
     const int k = kind();
     const bool teams = k == 2;
     const bool secondVault = k == 3 && LsDosSalts->currentRow() == 1;
@@ -839,8 +843,13 @@ void OrganizerSide::activate(const QString& tagWord)
             a->setChecked(on);
         if (on && (tab.isEmpty() || tab == QLatin1String("0")))
             PnClas->setCurrentIndex(0);
-        if (on && CbCateg->currentIndex() < 0 && CbCateg->count() > 0)
-            CbCateg->setCurrentIndex(0);
+        if (on && CbCateg->currentIndex() < 0 && CbCateg->count() > 0) {
+            // The category chosen in the main window, when the list offers it.
+            int index = 0;
+            if (auto* main = qobject_cast<MDIForm1*>(window_.parentWidget()); main && main->categoryChooser())
+                index = std::max(0, CbCateg->findText(main->categoryChooser()->currentText(), Qt::MatchExactly));
+            CbCateg->setCurrentIndex(index);
+        }
         if (on)
             ACTUALITZARLLISTATSCOMPETICIONS();
     }
