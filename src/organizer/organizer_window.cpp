@@ -1233,6 +1233,15 @@ void Form2::onListKey(QKeyEvent* key, bool& handled)
         handled = true;
         return;
     }
+    // Delete on a validated score under the lock is answered with the lock message.
+    const QModelIndex at = list_->currentIndex();
+    if (key->key() == Qt::Key_Delete && at.isValid() && at.column() >= ColVault1 && at.column() <= ColFloor &&
+        cellAccess(at.column(), editContext(), !model_->value(at.row(), at.column()).toString().trimmed().isEmpty()) ==
+            CellAccess::LockedScore) {
+        cellRefused(at, CellAccess::LockedScore);
+        handled = true;
+        return;
+    }
     // Enter in a result cell moves to the next result cell.
     const QModelIndex current = list_->currentIndex();
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && current.isValid() &&
