@@ -60,7 +60,7 @@ void DateChooser::setText(const QString& stored)
 QString DateChooser::text() const
 {
     const QString typed = edit_->text().trimmed();
-    if (typed == shown_.trimmed())
+    if (typed == shown_.trimmed() && !dateOfText(stored_))
         return stored_;
     if (typed.isEmpty())
         return QString();

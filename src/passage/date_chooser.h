@@ -1,7 +1,8 @@
 #pragma once
 // A date chooser that may stay empty: the date as typed (day/month/year) or picked from a
-// calendar, stored as the text "dd/MM/yyyy". A stored text that is not a date is kept as it
-// stands until the user changes it, so that opening and closing loses nothing.
+// calendar, stored as the text "dd/MM/yyyy" (also a date given in another form, such as a
+// master list's "yyyy-mm-dd"). A stored text that is not a date is kept as it stands until the
+// user changes it, so that opening and closing loses nothing.
 
 #include <QDate>
 #include <QWidget>
@@ -23,8 +24,8 @@ public:
 
     // The stored text: shown as a date when it is one, kept as it stands otherwise.
     void setText(const QString& stored);
-    // The text to store: the text given to setText while the user changed nothing, the empty
-    // text, or the date as "dd/MM/yyyy". A typed text that is no date comes back as typed.
+    // The text to store: the date as "dd/MM/yyyy", the empty text, or, while the user changed
+    // nothing, a stored text that is no date. A typed text that is no date comes back as typed.
     QString text() const;
     // The box holds no text or a date.
     bool isValid() const;

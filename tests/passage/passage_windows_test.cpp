@@ -154,7 +154,8 @@ TEST_F(PassageWindowsTest, TheBirthDateChooserKeepsWhatItCannotReadAndStoresDays
     };
     const Case cases[] = {
         {"12/03/2012", nullptr, "12/03/2012", "12/03/2012", true},
-        {"2012-03-12", nullptr, "12/03/2012", "2012-03-12", true}, // untouched: kept as stored
+        {"2012-03-12", nullptr, "12/03/2012", "12/03/2012", true}, // a master list's form
+        {"1/2/2010", nullptr, "01/02/2010", "01/02/2010", true},
         {"sense data", nullptr, "sense data", "sense data", true},
         {"", nullptr, "", "", true},
         {"12/03/2012", "1/2/2010", "", "01/02/2010", true},
