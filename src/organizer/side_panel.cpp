@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -74,6 +75,12 @@ OrganizerSide::OrganizerSide(Form2& window) : QObject(&window), window_(window)
     PnClas = new QTabWidget(frame);
     PnClas->setObjectName(QStringLiteral("PnClas"));
     PnClas->setTabsClosable(true); // the close marks LbTancar
+    // The three tabs fit the panel's width in every language.
+    PnClas->setUsesScrollButtons(false);
+    PnClas->setElideMode(Qt::ElideRight);
+    QFont tabs = PnClas->tabBar()->font();
+    tabs.setPointSize(8);
+    PnClas->tabBar()->setFont(tabs);
     layout->addWidget(PnClas);
     auto* classTab = new QWidget;
     auto* tasksTab = new QWidget;
