@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
@@ -101,6 +102,74 @@ QString withKeyAtEnd(const QString& text)
 }
 
 QString noneName() { return state().TextCap.isEmpty() ? t(mltext::None) : state().TextCap; }
+
+// A date written whole: day, month and a four-digit year, apart by "/", "." or "-", or eight
+// digits in a row (ddMMyyyy). Anything else gives an invalid date.
+QDate typedDate(const QString& typed)
+{
+    static const QRegularExpression apart(QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{4})$"));
+    static const QRegularExpression together(QStringLiteral("^(\\d{2})(\\d{2})(\\d{4})$"));
+    const QString t = typed.trimmed();
+    QRegularExpressionMatch m = apart.match(t);
+    if (!m.hasMatch())
+        m = together.match(t);
+    if (!m.hasMatch())
+        return {};
+    return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+}
+
+// The birth-date box. While it shows "no date" its text is a blank, and the plain date box
+// padded and moved the figures typed over it and swallowed the separators: a date could not be
+// typed in. Here, while there is no date, the figures and separators go in as typed and the
+// date is taken once it is whole; with a date shown the box edits it as any date box does.
+class BirthDateEdit : public QDateEdit {
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool noDate() const { return date() == minimumDate(); }
+
+    bool takes(const QDate& d) const { return d.isValid() && d > minimumDate() && d <= maximumDate(); }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        static const QString separators = QStringLiteral("/.-");
+        if (noDate() && event->text().size() == 1 && separators.contains(event->text()) &&
+            !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+            lineEdit()->insert(event->text());
+            event->accept();
+            return;
+        }
+        QDateEdit::keyPressEvent(event);
+    }
+
+    QValidator::State validate(QString& input, int& pos) const override
+    {
+        if (!noDate())
+            return QDateEdit::validate(input, pos);
+        const QString typed = input.trimmed();
+        if (typed.isEmpty())
+            return QDateEdit::validate(input, pos);
+        static const QRegularExpression onTheWay(QStringLiteral("^[0-9/.-]{1,10}$"));
+        if (!onTheWay.match(typed).hasMatch())
+            return QValidator::Invalid;
+        const QDate d = typedDate(typed);
+        if (!takes(d))
+            return QValidator::Intermediate;
+        input = d.toString(displayFormat());
+        pos = int(input.size());
+        return QValidator::Acceptable;
+    }
+
+    void fixup(QString& input) const override
+    {
+        const QDate d = typedDate(input);
+        if (noDate() && takes(d))
+            input = d.toString(displayFormat());
+        else
+            QDateEdit::fixup(input);
+    }
+};
 
 } // namespace
 
@@ -182,7 +251,7 @@ void RecordCardWindow::build()
             break;
         }
         case CardField::Date: {
-            auto* date = new QDateEdit(this);
+            auto* date = new BirthDateEdit(this);
             date->setObjectName(QStringLiteral("ScDataNeix"));
             date->setCalendarPopup(true);
             date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

@@ -173,6 +173,44 @@ TEST_F(RecordCardWindowTest, ValuesSetInTheBoxesAndListsReachTheCard)
               QStringLiteral("Puig, Berta/Infantil/Sabadell/FCG"));
 }
 
+TEST_F(RecordCardWindowTest, ABirthDateTypedIntoAnEmptyDateBoxIsKept)
+{
+    struct Case {
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"12/03/2012", "2012-03-12"}, // with the separators
+        {"12032012", "2012-03-12"},   // digits only
+        {"1/3/2012", "2012-03-01"},   // one-digit day and month
+    };
+    int code = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ++code;
+        RecordCardWindow card(*db, CardKind::Gymnast);
+        card.openOver(CardOpening{}, 1);
+        card.show();
+        QApplication::setActiveWindow(&card);
+        card.TxFitxa.value(1)->setText(QStringLiteral("Anna"));
+        card.TxFitxa.value(2)->setText(QStringLiteral("Puig %1").arg(code));
+        QWidget* date = card.findChild<QWidget*>(QStringLiteral("ScDataNeix"));
+        ASSERT_NE(date, nullptr);
+        date->setFocus();
+        for (const QChar ch : QString::fromLatin1(c.typed)) {
+            const int key = ch == QLatin1Char('/') ? int(Qt::Key_Slash) : int(Qt::Key_0) + ch.digitValue();
+            pressKey(date, key, QString(ch));
+        }
+        pressKey(date, Qt::Key_Return, QStringLiteral("\r")); // Enter goes on to the next field
+        card.BtGravar_Click();
+        EXPECT_TRUE(prompter.asked().isEmpty());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Dataneix FROM Gimnasta WHERE Cognom1 = ?"),
+                         {QStringLiteral("Puig %1").arg(code)})
+                      .toString(),
+                  QString::fromLatin1(c.stored));
+    }
+}
+
 TEST_F(RecordCardWindowTest, EnterWalksTheFieldsInTheirOrderAndEndsOnTheButtons)
 {
     addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"));
