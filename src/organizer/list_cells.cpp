@@ -165,6 +165,11 @@ PickLists PickLists::read(Database* masterLists, Database& competition, const QS
     return p;
 }
 
+QModelIndex ListCellDelegate::cellOf(const QWidget* editor)
+{
+    return editor ? QModelIndex(editorIndex(editor)) : QModelIndex();
+}
+
 QWidget* ListCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     const CellAccess a = access ? access(index) : CellAccess::Edit;

@@ -80,6 +80,9 @@ public:
     // A team picked: its federation initials (empty when none).
     std::function<QString(const QString&)> clubFed;
 
+    // The cell an editor of this delegate edits (invalid for another widget).
+    static QModelIndex cellOf(const QWidget* editor);
+
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;

@@ -311,6 +311,13 @@ void Form2::buildRegions()
     cells_->clubFed = [this](const QString& club) { return picks_.clubFed.value(club); };
     cells_->plusKey = [this] { plusInList(); };
     list_->setItemDelegate(cells_);
+    // A result typed in a cell is written at once, not only when the cursor leaves the row.
+    connect(cells_, &QAbstractItemDelegate::closeEditor, this, [this](QWidget* editor) {
+        const QModelIndex at = ListCellDelegate::cellOf(editor);
+        if (at.isValid() && at.column() >= ColVault1 && at.column() <= ColFloor &&
+            !model_->value(at.row(), ColName).toString().isEmpty())
+            model_->submit();
+    });
     middle->addWidget(list_, 1);
 
     sideHost_ = new QWidget(central);

@@ -275,4 +275,11 @@ TEST_F(ListCellsTest, KeysTypedInTheListsCellEditor)
     EXPECT_EQ(text(QStringLiteral("SELECT Dorsal FROM gim WHERE cognoms = 'PUIG, Anna'")), QStringLiteral("1234"));
     // The total is never typed into.
     EXPECT_FALSE(typeInto(ColTotal, QStringLiteral("9")));
+    // A result is written at once by Enter, which moves on to the next result cell.
+    ASSERT_TRUE(typeInto(ColBars, QStringLiteral("9,5")));
+    QTest::keyClick(list->viewport()->findChildren<QLineEdit*>().last(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(text(QStringLiteral("SELECT Parale FROM gim WHERE cognoms = 'PUIG, Anna'")), QStringLiteral("09.500"));
+    EXPECT_EQ(text(QStringLiteral("SELECT Total FROM gim WHERE cognoms = 'PUIG, Anna'")), QStringLiteral(" 09.500"));
+    EXPECT_EQ(list->currentIndex().column(), ColBeam);
 }
