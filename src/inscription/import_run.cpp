@@ -102,7 +102,7 @@ private:
     // A gymnast not in the master list: to the card (true) or with her imported data.
     bool notFound();
     void useCard(const SourceRow& r, QString& name, Values& v, bool& fromCard);
-    void correctMaster(const SourceRow& r, int candidate, int option);
+    void correctMaster(const SourceRow& r, int candidate);
     QString competitionName(const QString& given, const QString& surnames, bool afterCard);
     QString importedLine(const SourceRow& r) const;
     void store(ImportRunResult& out);
@@ -296,7 +296,7 @@ void Run::useCard(const SourceRow& r, QString& name, Values& v, bool& fromCard)
     notedOption_ = noted;
 }
 
-void Run::correctMaster(const SourceRow& r, int candidate, int option)
+void Run::correctMaster(const SourceRow& r, int candidate)
 {
     if (candidate < 0 || candidate >= candidates_.size())
         return;
@@ -311,14 +311,12 @@ void Run::correctMaster(const SourceRow& r, int candidate, int option)
         const QString category = SubstituirApostrof(r.text(FieldCategory));
         int target = CCategoria;
         if (!candidates_.text(candidate, CCategoria2).isEmpty()) {
-            const bool english = option == TakeMasterCodeAndCorrect;
-            const QString text =
-                english ? QStringLiteral("ATTENTION CATEGORY CHANGE\t\n\nYES: Change the first category of the "
-                                         "gymnast's List\t\nNO: Change the second category of the gymnast's List")
-                        : QStringLiteral("ATENCIÓ CAMBI DE CATEGORIA\t\n\nSI: Cambia la Primera Categoria de la "
-                                         "Gimnasta del Llistat\t\nNO: Cambia la Segona Categoria de la Gimnasta del Llistat");
+            // The same question for options 1 and 3, in the user's language.
+            const QString text = Texts::get(ins::CategoryChangeWarning) + QStringLiteral("\t\n\n") +
+                                 Texts::get(ins::CategoryChangeFirst) + QStringLiteral("\t\n") +
+                                 Texts::get(ins::CategoryChangeSecond);
             const Answer a = Prompter::current().yesNoCancel(
-                english ? QStringLiteral("Control Category") : QStringLiteral("Control Categoria"), text, Answer::Yes);
+                Texts::get(ins::Control) + QLatin1Char(' ') + Texts::get(ins::CategoryCaption), text, Answer::Yes);
             target = a == Answer::Yes ? CCategoria : a == Answer::No ? CCategoria2 : -1;
         }
         if (target >= 0)
@@ -440,7 +438,7 @@ bool Run::resolve(const SourceRow& r, QString& name, Values& v)
             break;
         }
         if ((option == TakeMasterCodeAndCorrect || option == TakeImportedAndCorrect) && !found.isEmpty())
-            correctMaster(r, candidate, option);
+            correctMaster(r, candidate);
     }
     v.club = SubstituirApostrof(v.club);
     v.institution = SubstituirApostrof(v.institution);

@@ -77,6 +77,9 @@ constexpr int Institution = 950;           // "Institució"
 constexpr int RegisterInMasterList = 1036; // "Vols donar de alta aquets participants al Llistat de Gimnastes?"
 constexpr int ImportedFileOrder = 1088;    // "Ordre fitxer importat"
 constexpr int MasterNotCorrected = 71002;  // "No s'ha pogut corregir la gimnasta al Llistat General."
+constexpr int CategoryChangeWarning = 71003; // "ATENCIÓ: CANVI DE CATEGORIA"
+constexpr int CategoryChangeFirst = 71004;   // "SÍ: canvia la primera categoria de la gimnasta al Llistat"
+constexpr int CategoryChangeSecond = 71005;  // "NO: canvia la segona categoria de la gimnasta al Llistat"
 
 // Name-format recipe.
 constexpr int SeveralSurnameOptions = 557; // "S'han trobat diverses opcions que podrien configurar el"

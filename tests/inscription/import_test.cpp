@@ -379,6 +379,32 @@ TEST_F(ImportTest, FoundByCodeWithADifferenceCorrectsTheMasterRecord)
               (QStringList{"PUIG, Anna|5|Infantil", "ROCA, Berta|6|infantil"}));
 }
 
+TEST_F(ImportTest, TheCategoryQuestionOfACorrectionIsTheSameForBothOptionsInTheUsersLanguage)
+{
+    listTable();
+    gymnast(5, QStringLiteral("Anna"), QStringLiteral("PUIG"), {{"club", "Egara"}, {"categoria", "Aleví"}, {"categoria2", "Base"}});
+    gymnast(6, QStringLiteral("Berta"), QStringLiteral("ROCA"), {{"club", "Egara"}, {"categoria", "Aleví"}, {"categoria2", "Base"}});
+    // Anna is found by name and corrected with the master code (option 1), Berta by her code and
+    // corrected with the imported data (option 3); both come from another club.
+    row({{"Nom", "Anna"}, {"Cognoms", "PUIG"}, {"Club", "Sant Boi"}, {"Categoria", "Infantil"}});
+    row({{"Codi", 6}, {"Nom", "Berta"}, {"Cognoms", "ROCA"}, {"Club", "Sant Boi"}, {"Categoria", "Infantil"}});
+    openList();
+    Texts::setLanguage(3);
+    ui.steps = {pick(TakeMasterCodeAndCorrect), pick(TakeImportedAndCorrect)};
+    prompter.script({Answer::Yes, Answer::No});
+    EXPECT_EQ(run().inscribed, 2);
+    const QString question = QStringLiteral("ATTENTION: CATEGORY CHANGE\t\n\nYES: change the gymnast's first category in "
+                                            "the Listing\t\nNO: change the gymnast's second category in the Listing");
+    EXPECT_EQ(asked(PromptKind::YesNoCancel), (QStringList{question, question}));
+    for (const auto& a : prompter.asked())
+        if (a.kind == PromptKind::YesNoCancel)
+            EXPECT_EQ(a.title, QStringLiteral("Control Category"));
+    // Yes corrects the first category, No the second.
+    EXPECT_EQ(column(*general, QStringLiteral("SELECT club || '|' || categoria || '|' || categoria2 FROM Gimnasta "
+                                              "ORDER BY licencia")),
+              (QStringList{"Sant Boi|Infantil|Base", "Sant Boi|Aleví|Infantil"}));
+}
+
 TEST_F(ImportTest, FoundByNameOffersTheMasterCodeAndTheMasterData)
 {
     listTable();
