@@ -397,8 +397,9 @@ TEST_F(ImportTest, TheCategoryQuestionOfACorrectionIsTheSameForBothOptionsInTheU
                                             "the Listing\t\nNO: change the gymnast's second category in the Listing");
     EXPECT_EQ(asked(PromptKind::YesNoCancel), (QStringList{question, question}));
     for (const auto& a : prompter.asked()) {
-        if (a.kind == PromptKind::YesNoCancel)
+        if (a.kind == PromptKind::YesNoCancel) {
             EXPECT_EQ(a.title, QStringLiteral("Control Category"));
+        }
     }
     // Yes corrects the first category, No the second.
     EXPECT_EQ(column(*general, QStringLiteral("SELECT club || '|' || categoria || '|' || categoria2 FROM Gimnasta "
