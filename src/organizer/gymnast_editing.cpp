@@ -4,6 +4,8 @@
 #include "common/score.h"
 #include "organizer/gymnast_list.h"
 
+#include <QDate>
+
 namespace kta {
 
 namespace {
@@ -263,12 +265,31 @@ LicenceLookup lookUpLicence(Database& general, Database& competition, qint64 lic
         const Row& r = rows.front();
         found->name = r[0].toString();
         found->category = r[1].toString();
-        found->birthDate = r[2].toString();
+        found->birthDate = listDateOfMaster(r[2].toString());
         found->club = r[3].toString();
         found->fed = r[4].toString();
         found->licence = r[5].toLongLong();
     }
     return LicenceLookup::Found;
+}
+
+namespace {
+
+// The master lists keep dates as "yyyy-MM-dd", the competition's list as "dd/MM/yyyy".
+std::optional<QDate> masterDate(const QString& stored)
+{
+    const QDate d = QDate::fromString(stored.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+    if (d.isValid())
+        return d;
+    return dateFromText(stored);
+}
+
+} // namespace
+
+QString listDateOfMaster(const QString& stored)
+{
+    const std::optional<QDate> d = masterDate(stored);
+    return d ? d->toString(QStringLiteral("dd/MM/yyyy")) : stored;
 }
 
 QString masterField(int listColumn)
@@ -296,7 +317,15 @@ std::optional<bool> masterDiffers(Database& general, qint64 licence, int listCol
     if (rows.empty())
         return std::nullopt;
     const QVariant stored = rows.front()[0];
-    return stored.isNull() || stored.toString() != value;
+    if (stored.isNull())
+        return true;
+    if (listColumn == ColBirth) {
+        const std::optional<QDate> a = masterDate(stored.toString());
+        const std::optional<QDate> b = dateFromText(value);
+        if (a && b)
+            return *a != *b;
+    }
+    return stored.toString() != value;
 }
 
 void writeMasterField(Database& general, qint64 licence, int listColumn, const QString& value)
@@ -304,9 +333,13 @@ void writeMasterField(Database& general, qint64 licence, int listColumn, const Q
     const QString field = masterField(listColumn);
     if (field.isEmpty())
         return;
+    QString stored = value;
+    if (listColumn == ColBirth)
+        if (const std::optional<QDate> d = dateFromText(value))
+            stored = d->toString(QStringLiteral("yyyy-MM-dd"));
     general.exec(QStringLiteral("UPDATE Gimnasta SET ") + Database::quoted(field) +
                      QStringLiteral(" = ? WHERE \"licencia\" = ? AND \"fem\" <> 0"),
-                 {value, licence});
+                 {stored, licence});
 }
 
 } // namespace kta

@@ -96,6 +96,8 @@ LicenceLookup lookUpLicence(Database& general, Database& competition, qint64 lic
 
 // --- The master lists follow a correction ---
 
+// A master-list date ("yyyy-MM-dd") in the list's form "dd/MM/yyyy"; other texts as they are.
+QString listDateOfMaster(const QString& stored);
 // The master-list field behind a list column: category, birth date or team ("" for others).
 QString masterField(int listColumn);
 // Whether the master list's gymnast with that licence (fem) holds another value in the field

@@ -2,6 +2,7 @@
 // each column takes, the pick lists, and a licence typed in the name cell.
 #include "common/paths.h"
 #include "common/row_table_model.h"
+#include "organizer/gymnast_editing.h"
 #include "organizer/gymnast_list.h"
 #include "organizer/list_cells.h"
 #include "organizer/organizer_texts.h"
@@ -282,4 +283,19 @@ TEST_F(ListCellsTest, KeysTypedInTheListsCellEditor)
     EXPECT_EQ(text(QStringLiteral("SELECT Parale FROM gim WHERE cognoms = 'PUIG, Anna'")), QStringLiteral("09.500"));
     EXPECT_EQ(text(QStringLiteral("SELECT Total FROM gim WHERE cognoms = 'PUIG, Anna'")), QStringLiteral(" 09.500"));
     EXPECT_EQ(list->currentIndex().column(), ColBeam);
+}
+
+TEST_F(ListCellsTest, MasterListDatesTravelInTheirOwnForm)
+{
+    auto general = masterLists();
+    general->exec(QStringLiteral("INSERT INTO Gimnasta (Gimnasta, Dataneix, licencia, fem) VALUES ('ROCA, Berta', '2014-03-02', 4711, 1)"));
+    MasterGymnast g;
+    ASSERT_EQ(lookUpLicence(*general, *db, 4711, 0, &g), LicenceLookup::Found);
+    EXPECT_EQ(g.birthDate, QStringLiteral("02/03/2014"));
+    EXPECT_EQ(masterDiffers(*general, 4711, ColBirth, QStringLiteral("02/03/2014")), std::optional<bool>(false));
+    EXPECT_EQ(masterDiffers(*general, 4711, ColBirth, QStringLiteral("03/02/2014")), std::optional<bool>(true));
+    writeMasterField(*general, 4711, ColBirth, QStringLiteral("05/06/2014"));
+    EXPECT_EQ(general->scalar(QStringLiteral("SELECT Dataneix FROM Gimnasta WHERE licencia = 4711")).toString(),
+              QStringLiteral("2014-06-05"));
+    EXPECT_EQ(listDateOfMaster(QStringLiteral("no date")), QStringLiteral("no date"));
 }
