@@ -4,7 +4,9 @@
 #include "common/database.h"
 #include "common/paths.h"
 #include "common/program_state.h"
+#include "common/prompter.h"
 #include "common/texts.h"
+#include "inscription/inscription.h"
 #include "inscription/inscription_hooks.h"
 #include "inscription/inscription_texts.h"
 #include "inscription/recipe_editor.h"
@@ -312,6 +314,8 @@ ImportRunResult Importar::importNow()
         qWarning() << "Master lists not opened for the import:" << e.message();
         result.ok = false;
         result.error = e.message();
+        Prompter::current().error(inscriptionTitle(),
+                                  Texts::get(ins::ListsNotOpened));
     }
     if (result.inscribed > 0)
         added_ = true;

@@ -231,8 +231,14 @@ void IncriureGim::openSubTeams()
 
 bool IncriureGim::inscribeNow()
 {
-    if (people_.isEmpty() || targetPath_.isEmpty() || !general_)
+    if (people_.isEmpty() || targetPath_.isEmpty())
         return false;
+    if (!general_) {
+        // The names are built from the master rows: without them nothing is written.
+        Prompter::current().error(inscriptionTitle(),
+                                  Texts::get(ins::ListsNotOpened));
+        return false;
+    }
     const ProgramState& st = state();
     InscriptionOrder order;
     order.list = list_;

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -575,6 +576,34 @@ TEST_F(ImportTest, ImportWindowOverAnotherCompetition)
     window.accept();
     EXPECT_EQ(Settings::get(QStringLiteral("Preferencies"), QStringLiteral("OdreInscriure")), QStringLiteral("3"));
     EXPECT_EQ(Settings::get(QStringLiteral("Preferencies"), QStringLiteral("FitxerInscriure")), QFileInfo(other).absolutePath());
+}
+
+TEST_F(ImportTest, MasterListsThatCannotBeOpenedAreReportedAndNothingIsWritten)
+{
+    const QString other = path(QStringLiteral("other.mdb"));
+    createDatabase(DatabaseKind::Competition, other);
+    {
+        auto db = Database::open(other);
+        insert(*db, QStringLiteral("gim"), {{"Dorsal", 30}, {"cognoms", "PUIG, Anna"}, {"Club", "Egara"}});
+    }
+    state().FitxerCompeticio = competitionFile;
+    Importar window;
+    window.openSource(other);
+    ASSERT_TRUE(window.BtImportar->isEnabled());
+    prompter.clear();
+    general.reset();
+    ASSERT_TRUE(QFile::remove(generalFile));
+    ASSERT_TRUE(writeFile(generalFile, "no database here, only some text that is long enough"));
+
+    const ImportRunResult r = window.importNow();
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(window.added());
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+    EXPECT_EQ(prompter.asked()[0].text, Texts::get(61003));
+    competition.reset();
+    competition = Database::open(competitionFile);
+    EXPECT_TRUE(gim(QStringLiteral("cognoms")).isEmpty());
 }
 
 TEST_F(ImportTest, MappingLabelsCarryTheirAccessKeys)

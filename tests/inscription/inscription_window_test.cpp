@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -151,6 +152,23 @@ TEST_F(InscriptionWindowTest, AFailedInscriptionKeepsTheWindowOpen)
     EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
     EXPECT_TRUE(prompter.asked()[0].text.startsWith(Texts::get(71000)));
     EXPECT_EQ(window.result().inscribed, 0);
+}
+
+TEST_F(InscriptionWindowTest, MasterListsThatCannotBeOpenedAreReportedAndNothingIsWritten)
+{
+    const qint64 a = gymnast(1, QStringLiteral("Anna"), QStringLiteral("PUIG"));
+    const InscriptionRequest request = handed(ListGymnasts, QStringLiteral("Gimnasta"), {a});
+    general.reset();
+    ASSERT_TRUE(QFile::remove(generalFile));
+    ASSERT_TRUE(writeFile(generalFile, "no database here, only some text that is long enough"));
+
+    IncriureGim window(request);
+    window.setTarget(competitionFile, QStringLiteral("COMPE.MDB"));
+    EXPECT_FALSE(window.inscribeNow());
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+    EXPECT_EQ(prompter.asked()[0].text, Texts::get(61003));
+    EXPECT_TRUE(gimColumn(QStringLiteral("cognoms")).isEmpty());
 }
 
 TEST_F(InscriptionWindowTest, RecipeEditorAppendsDeletesAndClears)
