@@ -8,7 +8,7 @@ namespace kta {
 
 CategoryKey categoryKey(const QVariant& category)
 {
-    if (category.isNull())
+    if (category.isNull() || category.toString().trimmed().isEmpty())
         return std::nullopt;
     return category.toString().toCaseFolded();
 }

@@ -13,7 +13,8 @@ namespace kta {
 
 class Database;
 
-// A category as the ranking groups compare it: without case; none for a null category.
+// A category as the ranking groups compare it: without case; none for a null or blank category
+// (the gymnast list may hold Null where her performances hold an empty text).
 using CategoryKey = std::optional<QString>;
 CategoryKey categoryKey(const QVariant& category);
 

@@ -240,6 +240,38 @@ TEST_F(IndividualRanks, TieBreaksWithinTheCategoryOnly)
     EXPECT_EQ(values("RanTer", {1, 2, 3}), L({"3", "2", "1"}));
 }
 
+TEST_F(IndividualRanks, NoCategoryMeetsItsPerformancesWhetherEmptyOrNull)
+{
+    // The inscription leaves a gymnast's category Null while the order of passage writes an
+    // empty text into her performances, and the other way round: both are "no category",
+    // so the tie-breaks per category still find the E and D parts.
+    struct Case {
+        const char* name;
+        QVariant gimCategory;
+        QVariant rotCategory;
+    };
+    const Case cases[] = {
+        {"Null in the list, empty in the performances", QVariant(), QStringLiteral("")},
+        {"empty in the list, Null in the performances", QStringLiteral(""), QVariant()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(QStringLiteral("DELETE FROM gim"));
+        db->exec(QStringLiteral("DELETE FROM Rot"));
+        gim(1, {{"Categoria", c.gimCategory}, {"TotalSalt", "13.500"}, {"Total", " 13.500"}});
+        gim(2, {{"Categoria", c.gimCategory}, {"Parale", "13.500"}, {"Total", " 13.500"}});
+        gim(3, {{"Categoria", c.gimCategory}, {"Terra", "12.000"}, {"Total", " 12.000"}});
+        gim(4, {{"Categoria", c.gimCategory}, {"Terra", "12.000"}, {"Total", " 12.000"}});
+        rot(1, 1, {{"Categoria", c.rotCategory}, {"EXPEXE", "5.000"}, {"TOTALEXE", "13.500"}}); // E 8.5
+        rot(2, 2, {{"Categoria", c.rotCategory}, {"EXPEXE", "4.800"}, {"TOTALEXE", "13.800"}}); // E 9.0
+        rot(3, 4, {{"Categoria", c.rotCategory}, {"EXPEXE", "4.000"}, {"TOTALEXE", "12.000"}}); // E 8.0
+        rot(4, 4, {{"Categoria", c.rotCategory}, {"EXPEXE", "3.500"}, {"TOTALEXE", "12.000"}}); // E 8.5
+        rank(withTieBreaks(true));
+        EXPECT_EQ(values("RanTot", {1, 2}), L({"2", "1"}));
+        EXPECT_EQ(values("RanTer", {3, 4}), L({"2", "1"}));
+    }
+}
+
 TEST_F(IndividualRanks, AddedApparatusRankedOnlyWhenInUseAndItsTiesShare)
 {
     gim(1, {{"ApaAfaT", "11.000"}});
