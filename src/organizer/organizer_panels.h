@@ -69,6 +69,9 @@ public:
     virtual QString currentTabSetting() const { return {}; }
     // The list's results changed (a score typed in a cell, a deletion).
     virtual void resultsChanged() {}
+    // Takes the subdivision and rotation choosers of the display's start lists onto the
+    // display tab.
+    virtual void placePassageFilters(QWidget* bar) { (void)bar; }
     virtual void closing() {}
 };
 

@@ -252,6 +252,8 @@ bool Form2::load()
             }
         };
         filters_->BuscarSubdivisions();
+        if (side_)
+            side_->placePassageFilters(filters_);
     });
     step([&] { ComptarJutgesses(s); });
     // Until the first activation, commands follow the settings as an activation would set them.

@@ -192,7 +192,7 @@ private:
     int previousRow_ = -1;        // PosicioAnterior
     bool withdrawing_ = false;    // BaixaEnCurs
     ListCellDelegate* cells_ = nullptr;
-    PassageFilterBar* filters_ = nullptr;
+    QPointer<PassageFilterBar> filters_;
     int lastListKey_ = 0;         // DarreraTecla
     PickLists picks_;
     bool pickListsOn_ = false;    // the category, team and group cells offer their lists

@@ -139,6 +139,14 @@ OrganizerSide::~OrganizerSide()
 
 QWidget* OrganizerSide::widget() { return frame_; }
 
+void OrganizerSide::placePassageFilters(QWidget* bar)
+{
+    if (!bar || !displayLayout_)
+        return;
+    displayLayout_->insertWidget(1, bar); // under the category of the display's lists
+    bar->show();
+}
+
 // --- Classifications ---
 
 void OrganizerSide::buildClassifications(QWidget* tab)
@@ -552,6 +560,7 @@ void OrganizerSide::buildDisplay(QWidget* tab)
 {
     auto* v = new QVBoxLayout(tab);
     v->setContentsMargins(2, 2, 2, 2);
+    displayLayout_ = v;
     CbCatePanel = new QComboBox(tab);
     CbCatePanel->setObjectName(QStringLiteral("CbCatePanel"));
     v->addWidget(CbCatePanel);

@@ -22,6 +22,7 @@ class QListWidgetItem;
 class QTabWidget;
 class QTableWidget;
 class QTimer;
+class QVBoxLayout;
 class QToolBar;
 class QToolButton;
 
@@ -37,6 +38,7 @@ public:
     ~OrganizerSide() override;
 
     QWidget* widget() override;
+    void placePassageFilters(QWidget* bar) override;
     void activate(const QString& tagWord) override;
     bool isWanted() const override;
     QString currentTabSetting() const override;
@@ -115,6 +117,7 @@ private:
 
     Form2& window_;
     QPointer<QWidget> frame_;
+    QVBoxLayout* displayLayout_ = nullptr; // the display tab's column
     ScoreLogView* log_ = nullptr;
     QActionGroup* kinds_ = nullptr;
     QToolButton* stepButton_ = nullptr;

@@ -5,6 +5,7 @@
 #include "organizer/entry_panel.h"
 #include "organizer/entry_texts.h"
 #include "organizer/organizer_window.h"
+#include "organizer/passage_filters.h"
 #include "organizer/score_log_view.h"
 #include "organizer/side_panel.h"
 #include "organizer/window_activation.h"
@@ -243,6 +244,24 @@ TEST_F(SidePanelWindowTest, TheTimingButtonsWalkTheirStepsForTheCalledGymnast)
     EXPECT_FALSE(side->Timer2->isActive());
     side->timingButton(1);
     EXPECT_EQ(step->text(), QStringLiteral("Go"));
+}
+
+// The start lists' subdivision and rotation choosers sit on the display tab, filled from the
+// order of passage, so that the operator can reach them.
+TEST_F(SidePanelWindowTest, TheDisplayTabCarriesTheSubdivisionAndRotationChoosers)
+{
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    OrganizerSide* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    side->setDisplayTabShown(true);
+    settle();
+    PassageFilterBar* bar = w->passageFilters();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(side->widget()->isAncestorOf(bar));
+    EXPECT_TRUE(bar->isVisibleTo(side->widget()));
+    EXPECT_GT(bar->CbRota->count(), 0);
+    EXPECT_TRUE(bar->CbRota->isEnabled());
 }
 
 TEST_F(SidePanelWindowTest, TheResultCheckOpensWithTheLogAndTheClassificationsOff)
