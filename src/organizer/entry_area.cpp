@@ -124,6 +124,13 @@ void OrganizerEntry::findNextPerformance()
         panel_->TxNum->setText(QString::number(*state().SeguentNum));
 }
 
+void OrganizerEntry::gymnastsLeft(const QList<qint64>& numbers)
+{
+    if (!panel_->desk().hasPerformance() || !numbers.contains(panel_->desk().performance().num))
+        return;
+    panel_->callNextPerformance();
+}
+
 void OrganizerEntry::closing() { panel_->validatePending(true); }
 
 void OrganizerEntry::followInList(const QString& number, int listColumn, bool focusList)

@@ -33,6 +33,7 @@ public:
     void activate(const QString& tagWord) override;
     void refreshFromFile() override;
     void findNextPerformance() override;
+    void gymnastsLeft(const QList<qint64>& numbers) override;
     void closing() override;
 
 private:

@@ -249,8 +249,10 @@ void Form2::deleteSelected()
     }
     withdrawing_ = false;
     QList<qint64> keys;
+    QList<qint64> numbers;
     for (int r : rows) {
         keys << model_->rowKey(r);
+        numbers << model_->value(r, ColNumber).toLongLong();
         updateSelectionRow(s, model_->rowKey(r), QString(), true);
     }
     try {
@@ -266,6 +268,8 @@ void Form2::deleteSelected()
         s.SeguentDorsal = 10;
         ActualitzarNombreGimnastes();
     }
+    if (entry_)
+        entry_->gymnastsLeft(numbers);
     if (side_)
         side_->resultsChanged();
 }
@@ -297,8 +301,11 @@ void Form2::withdrawSelected()
         return;
     }
     QList<qint64> keys;
-    for (int r : rows)
+    QList<qint64> numbers;
+    for (int r : rows) {
         keys << model_->rowKey(r);
+        numbers << model_->value(r, ColNumber).toLongLong();
+    }
     try {
         const WithdrawOutcome out = withdrawGymnasts(*db_, keys);
         if (out.passageChanged)
@@ -310,6 +317,8 @@ void Form2::withdrawSelected()
     }
     announce();
     reloadList();
+    if (entry_)
+        entry_->gymnastsLeft(numbers);
 }
 
 void Form2::MnuEditarRenumerar_Click(bool askFirst)

@@ -52,6 +52,9 @@ public:
     virtual void refreshFromFile() {}
     // The search of the next performance of the order of passage (at opening).
     virtual void findNextPerformance() {}
+    // Gymnasts left the competition (withdrawn or deleted): when the entry holds one of them,
+    // it moves on to the next performance of the order of passage.
+    virtual void gymnastsLeft(const QList<qint64>& numbers) { (void)numbers; }
     // The window is closing.
     virtual void closing() {}
 };

@@ -126,3 +126,31 @@ TEST_F(OrganizerEntryTest, AClickOnThePanelsGivesTheFocusBackToTheTyping)
     settle();
     EXPECT_EQ(QApplication::focusWidget(), panel->TxJutges[1]);
 }
+
+// A gymnast withdrawn while the entry holds her leaves the entry to the next performance,
+// rather than a call that now answers "does not exist".
+TEST_F(OrganizerEntryTest, AWithdrawnGymnastLeavesTheEntryToTheNextPerformance)
+{
+    Form2* w = Form2::open(nullptr);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+    auto* panel = w->findChild<EntryPanel*>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->TxNum->text(), QStringLiteral("10"));
+    ASSERT_TRUE(panel->desk().hasPerformance());
+    ASSERT_EQ(panel->desk().performance().num, 10);
+
+    ASSERT_TRUE(w->selectNumber(QStringLiteral("10")));
+    QAction* item = w->menuItem(QStringLiteral("MnuBlocAfegir"));
+    ASSERT_TRUE(item && item->isEnabled());
+    prompter.clear();
+    prompter.script({Answer::Yes});
+    item->trigger();
+    settle();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Num = 10")).toInt(), 0);
+    ASSERT_TRUE(panel->desk().hasPerformance());
+    EXPECT_EQ(panel->desk().performance().num, 11);
+    EXPECT_EQ(panel->TxNum->text(), QStringLiteral("11"));
+    EXPECT_TRUE(prompter.asked().size() == 1) << "only the withdrawal's question";
+}
