@@ -11,6 +11,7 @@
 #include "common/settings.h"
 #include "common/texts.h"
 #include "common/units.h"
+#include "rankviews/contest_table.h"
 #include "rankviews/contest_window.h"
 #include "rankviews/grid_view.h"
 #include "rankviews/gymnast_lists_window.h"
@@ -58,8 +59,7 @@ QStringList contestCaptions()
     try {
         auto general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD,
                                       Database::Mode::ReadOnly);
-        for (const Row& r : general->select(QStringLiteral("SELECT Concurs FROM Concurs ORDER BY rowid")))
-            names << r[0].toString();
+        names = contestNames(*general);
     } catch (const DbError&) {
     }
     for (int i = names.size(); i < 6; ++i)
