@@ -1,7 +1,7 @@
 // Ranking of a generated competition: 2,000 gymnasts in 20 categories and 40 clubs, four
 // apparatus with D and E scores in steps of a tenth (so that many scores tie), tie-breaks on.
 
-#include "common/databases.h"
+#include "bench_competition.h"
 #include "common/database.h"
 #include "common/score.h"
 #include "ranking/individual_ranks.h"
@@ -9,29 +9,18 @@
 #include "ranking/teams.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <memory>
 #include <random>
 
 using namespace kta;
 
 namespace {
 
-constexpr int Gymnasts = 2000;
-constexpr int Categories = 20;
-constexpr int Clubs = 40;
+using namespace kta::bench;
 
-struct Competition {
-    QTemporaryDir dir;
-    QString file;
-    std::unique_ptr<Database> db;
-
+struct Competition : CompetitionFile {
     Competition()
     {
-        file = dir.path() + QStringLiteral("/bench.mdb");
-        createDatabase(DatabaseKind::Competition, file);
-        db = Database::open(file);
         std::mt19937 random(20260101);
         std::uniform_int_distribution<int> difficulty(40, 55), execution(75, 88), penalty(0, 9);
         Transaction tx(*db);
@@ -41,8 +30,8 @@ struct Competition {
                                           "TOTALEXE, PANAL, TOTAL, Control) VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, 1)"));
         for (int g = 0; g < Gymnasts; ++g) {
             const int dorsal = 10 + g;
-            const QString category = QStringLiteral("Categoria %1").arg(g % Categories, 2, 10, QLatin1Char('0'));
-            const QString club = QStringLiteral("Club %1").arg((g / 3) % Clubs, 2, 10, QLatin1Char('0'));
+            const QString category = categoryOf(g);
+            const QString club = clubOf(g);
             Milli results[4];
             Milli total = 0;
             for (int a = 0; a < 4; ++a) {
@@ -60,7 +49,7 @@ struct Competition {
                 rot.bindAt(7, formatResult(results[a]));
                 rot.exec();
             }
-            const QVariantList values{dorsal, QStringLiteral("Gimnasta %1").arg(g, 4, 10, QLatin1Char('0')), category,
+            const QVariantList values{dorsal, gymnastName(g), category,
                                       club, formatResult(results[0]), formatResult(results[1]),
                                       formatResult(results[2]), formatResult(results[3]), formatTotal(total),
                                       g % 7 == 0 ? QVariant(QStringLiteral("00.500")) : QVariant()};

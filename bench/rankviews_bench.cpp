@@ -3,8 +3,8 @@
 // tie-breaks. An apply that runs every recomputation (E judge values turned, vault results and
 // totals recounted, ranks, finalists) against the full re-rank alone.
 
+#include "bench_competition.h"
 #include "common/database.h"
-#include "common/databases.h"
 #include "common/score.h"
 #include "ranking/individual_ranks.h"
 #include "common/program_state.h"
@@ -13,29 +13,18 @@
 #include "rankviews/ranking_windows.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <memory>
 #include <random>
 
 using namespace kta;
 
 namespace {
 
-constexpr int Gymnasts = 2000;
-constexpr int Categories = 20;
-constexpr int Clubs = 40;
+using namespace kta::bench;
 
-struct Competition {
-    QTemporaryDir dir;
-    QString file;
-    std::unique_ptr<Database> db;
-
+struct Competition : CompetitionFile {
     Competition()
     {
-        file = dir.path() + QStringLiteral("/bench.mdb");
-        createDatabase(DatabaseKind::Competition, file);
-        db = Database::open(file);
         std::mt19937 random(20260101);
         std::uniform_int_distribution<int> difficulty(40, 55), execution(75, 88), penalty(0, 9);
         Transaction tx(*db);
@@ -46,8 +35,8 @@ struct Competition {
                                           "VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"));
         for (int g = 0; g < Gymnasts; ++g) {
             const int dorsal = 10 + g;
-            const QString category = QStringLiteral("Categoria %1").arg(g % Categories, 2, 10, QLatin1Char('0'));
-            const QString club = QStringLiteral("Club %1").arg((g / 3) % Clubs, 2, 10, QLatin1Char('0'));
+            const QString category = categoryOf(g);
+            const QString club = clubOf(g);
             Milli results[5];
             for (int a = 0; a < 5; ++a) { // two vaults, bars, beam, floor
                 const Milli d = difficulty(random) * 100, e = execution(random) * 100;
@@ -67,7 +56,7 @@ struct Competition {
             const Milli vault = meanOfTwoVaults(results[0], results[1]);
             const Milli total = vault + results[2] + results[3] + results[4];
             gim.reset();
-            gim.bindAll({dorsal, QStringLiteral("Gimnasta %1").arg(g, 4, 10, QLatin1Char('0')), category, club,
+            gim.bindAll({dorsal, gymnastName(g), category, club,
                          formatResult(results[0]), formatResult(results[1]), formatResult(vault),
                          formatResult(results[2]), formatResult(results[3]), formatResult(results[4]),
                          formatTotal(total)});
