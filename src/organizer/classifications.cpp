@@ -1,5 +1,6 @@
 #include "organizer/classifications.h"
 
+#include "common/apparatus.h"
 #include "common/program_state.h"
 #include "common/score.h"
 #include "common/texts.h"
@@ -26,13 +27,16 @@ Fields fieldsOf(ClassificationKind kind, bool secondVault)
     case ClassificationKind::Teams:
         return {"ClasMillor", "RanEquip"};
     case ClassificationKind::Vault:
-        return secondVault ? Fields{"TotalSalt2", "RanSal2"} : Fields{"TotalSalt", "RanSal"};
+        if (secondVault)
+            return {SecondVaultResultField, SecondVaultRankField};
+        [[fallthrough]];
     case ClassificationKind::Bars:
-        return {"Parale", "RanPar"};
     case ClassificationKind::Beam:
-        return {"Barra", "RanBar"};
-    case ClassificationKind::Floor:
-        return {"Terra", "RanTer"};
+    case ClassificationKind::Floor: {
+        // The apparatus kinds follow the stored apparatus numbers, vault (3) being apparatus 1.
+        const ApparatusInfo a = *apparatusByNumber(static_cast<int>(kind) - 2);
+        return {a.resultField, a.rankField};
+    }
     default:
         return {"Total", "RanTot"};
     }
