@@ -64,6 +64,14 @@ bool settingOn(const QString& key, bool missing)
     return v.isEmpty() ? missing : boolFromText(v);
 }
 
+// The clock's figures in the colour of the moment, white when it has none.
+void paintClock(QLabel* clock, const QColor& colour)
+{
+    QPalette p = clock->palette();
+    p.setColor(QPalette::WindowText, colour.isValid() ? colour : QColor(Qt::white));
+    clock->setPalette(p);
+}
+
 } // namespace
 
 OrganizerSide::OrganizerSide(Form2& window) : QObject(&window), window_(window)
@@ -700,9 +708,7 @@ void OrganizerSide::timingTick()
     const ClockFace f = timing_.tick(displayTiming());
     if (f.kind == ClockFace::Kind::TimeGo) {
         LbClock->setText(f.goTens + f.goUnits);
-        QPalette p = LbClock->palette();
-        p.setColor(QPalette::WindowText, f.colour.isValid() ? f.colour : QColor(Qt::white));
-        LbClock->setPalette(p);
+        paintClock(LbClock, f.colour);
     } else if (f.kind == ClockFace::Kind::Exercise) {
         LbClock->setText(f.minutes + QLatin1Char(':') + f.tens + f.units);
     }
@@ -720,9 +726,7 @@ void OrganizerSide::countdownTick()
     }
     const CountdownFace f = timing_.countdownTick();
     LbClock->setText(f.first + f.second);
-    QPalette p = LbClock->palette();
-    p.setColor(QPalette::WindowText, f.colour.isValid() ? f.colour : QColor(Qt::white));
-    LbClock->setPalette(p);
+    paintClock(LbClock, f.colour);
     window_.display().showCountdown(f);
 }
 
