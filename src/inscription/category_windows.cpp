@@ -10,6 +10,7 @@
 #include "common/table_changes.h"
 #include "common/texts.h"
 #include "common/units.h"
+#include "masterlists/master_file.h"
 #include "inscription/category_groups.h"
 #include "inscription/choice_delegate.h"
 #include "inscription/inscription_texts.h"
@@ -38,11 +39,6 @@ namespace kta {
 namespace {
 
 const QString Row1 = QStringLiteral("Row1");
-
-std::unique_ptr<Database> openGeneral()
-{
-    return Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD);
-}
 
 void defineRow1(GridStyles& styles)
 {
@@ -196,7 +192,7 @@ CateAuto::CateAuto(const QString& caption, QWidget* parent) : QDialog(parent)
     const QString noneEntry = state().TextCap;
     QStringList categories;
     try {
-        db_ = openGeneral();
+        db_ = openMasterListsFile();
         syncAgeRules(*db_, noneEntry);
         categories = ruleCategories(*db_, noneEntry);
     } catch (const DbError& e) {
@@ -551,7 +547,7 @@ CateSubs::CateSubs(int list, const QString& caption, const QStringList& sortEntr
     TxCanvi->installEventFilter(this);
 
     try {
-        db_ = openGeneral();
+        db_ = openMasterListsFile();
     } catch (const DbError& e) {
         qWarning() << "Master lists not opened:" << e.message();
         BtControl->setEnabled(false);
@@ -663,7 +659,7 @@ Form29::Form29(const QString& group, QWidget* parent) : QDialog(parent), group_(
     layout->addLayout(buttons);
 
     try {
-        db_ = openGeneral();
+        db_ = openMasterListsFile();
         const GroupMembers g = readGroupMembers(*db_, group, state().TextCap);
         isNew_ = g.isNew;
         hasMembers_ = !g.isNew;

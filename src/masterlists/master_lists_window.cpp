@@ -12,6 +12,7 @@
 #include "masterlists/grid_cascades.h"
 #include "masterlists/grid_delegate.h"
 #include "masterlists/grid_editing.h"
+#include "masterlists/master_file.h"
 #include "masterlists/master_texts.h"
 #include "masterlists/masterlists_hooks.h"
 #include "masterlists/record_card_window.h"
@@ -104,7 +105,7 @@ Form7::Form7(QWidget* parent) : QDialog(parent)
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
     try {
-        db_ = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD);
+        db_ = openMasterListsFile();
     } catch (const DbError&) {
         db_.reset();
     }
