@@ -15,19 +15,8 @@
 using namespace kta;
 using namespace kta::test;
 
-class MasterCascadesTest : public MasterFixture {
+class MasterCascadesTest : public MasterWindowFixture {
 protected:
-    void SetUp() override
-    {
-        MasterFixture::SetUp();
-        masterListsHooks() = {};
-    }
-    void TearDown() override
-    {
-        masterListsHooks() = {};
-        MasterFixture::TearDown();
-    }
-
     std::unique_ptr<Form7> openList(int list)
     {
         auto w = std::make_unique<Form7>();

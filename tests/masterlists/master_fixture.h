@@ -6,6 +6,7 @@
 #include "common/paths.h"
 #include "common/program_state.h"
 #include "common/texts.h"
+#include "masterlists/masterlists_hooks.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -103,6 +104,21 @@ protected:
 
     QString general;
     std::unique_ptr<Database> db;
+};
+
+// The same over the windows: no window of a later part of the program is installed.
+class MasterWindowFixture : public MasterFixture {
+protected:
+    void SetUp() override
+    {
+        MasterFixture::SetUp();
+        masterListsHooks() = {};
+    }
+    void TearDown() override
+    {
+        masterListsHooks() = {};
+        MasterFixture::TearDown();
+    }
 };
 
 } // namespace kta::test

@@ -18,19 +18,8 @@
 using namespace kta;
 using namespace kta::test;
 
-class MasterListsWindowTest : public MasterFixture {
+class MasterListsWindowTest : public MasterWindowFixture {
 protected:
-    void SetUp() override
-    {
-        MasterFixture::SetUp();
-        masterListsHooks() = {};
-    }
-    void TearDown() override
-    {
-        masterListsHooks() = {};
-        MasterFixture::TearDown();
-    }
-
     // The window as the main window opens it, shown (its first activation shows the gymnasts).
     std::unique_ptr<Form7> open()
     {

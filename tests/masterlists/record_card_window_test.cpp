@@ -21,19 +21,8 @@
 using namespace kta;
 using namespace kta::test;
 
-class RecordCardWindowTest : public MasterFixture {
+class RecordCardWindowTest : public MasterWindowFixture {
 protected:
-    void SetUp() override
-    {
-        MasterFixture::SetUp();
-        masterListsHooks() = {};
-    }
-    void TearDown() override
-    {
-        masterListsHooks() = {};
-        MasterFixture::TearDown();
-    }
-
     // Runs `act` on the card as soon as it is shown modally.
     static void onCard(std::function<void(RecordCardWindow&)> act)
     {
