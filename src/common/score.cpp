@@ -286,7 +286,8 @@ QString formatTotal(std::optional<Milli> value)
 
 QString displayWithLocaleSeparator(const QString& stored)
 {
-    const QString separator = QLocale::system().decimalPoint();
+    // The platform's locale (what a test sets as the default stands for it).
+    const QString separator = QLocale().decimalPoint();
     QString out = stored;
     out.replace(QLatin1Char('.'), separator);
     return out;

@@ -694,8 +694,14 @@ QString oneZeroLess(const QString& stored)
     return displayWithLocaleSeparator(t);
 }
 
-// A score or points cell: "" when empty, "0" for zero, else without a leading zero.
-QString cellNumber(const QString& stored) { return apparatusCellText(stored); }
+// A score or points cell: "" when empty, "0" for zero, else without a leading zero, with
+// the platform's separator.
+QString cellNumber(const QString& stored)
+{
+    QString t = apparatusCellText(stored);
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return displayWithLocaleSeparator(t);
+}
 
 QString sumText(const std::optional<Milli>& sum, bool points)
 {
@@ -868,8 +874,13 @@ void TeamRankingList::load(Database& db, const Selection& selection, const ListO
                 m.cells[16] = QStringLiteral("0");
             else if (pointsOrder)
                 m.cells[16] = QStringLiteral("-") + numberText(fromMilli(d));
-            else
-                m.cells[16] = QStringLiteral("-") + displayWithLocaleSeparator(formatResult(d).mid(1));
+            else {
+                // "00.000" less one leading "0" or blank: a gap of ten or more keeps its tens.
+                QString gap = formatResult(d);
+                if (gap.startsWith(QLatin1Char('0')) || gap.startsWith(QLatin1Char(' ')))
+                    gap = gap.mid(1);
+                m.cells[16] = QStringLiteral("-") + displayWithLocaleSeparator(gap);
+            }
         }
         if (query) {
             m.cells[17] = r.text(QStringLiteral("NumCom"));

@@ -2,6 +2,7 @@
 // competition built in the test's folder.
 
 #include "../ranking/ranking_fixture.h"
+#include <QLocale>
 #include "common/program_state.h"
 #include "common/texts.h"
 #include "rankviews/ranking_lists.h"
@@ -259,6 +260,47 @@ TEST_F(RankingLists, TeamsSharePlacesShowTheirBestMembersAndTheirDifferences)
     // With tie-breaks on every team has its own place.
     list.load(*db, all(BaseCondition::Teams), {FileKind::Competition, false, true, false, 0}, 5);
     EXPECT_EQ(list.text(2, 0), QStringLiteral(" 2.-"));
+}
+
+TEST_F(RankingLists, AMembersGapToHerTeamsFirstKeepsEveryDigit)
+{
+    struct Case {
+        const char* second;
+        const char* gap;
+    } cases[] = {
+        {"44.700", "-0.300"}, {"35.001", "-9.999"}, {"35.000", "-10.000"}, {"33.000", "-12.000"}, {"19.550", "-25.450"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second);
+        db->exec(QStringLiteral("DELETE FROM gim"));
+        gim(1, {{"cognoms", "GAM 1"}, {"Club", "GAM"}, {"ClasMillor", "080.000"}, {"EquipTot", "45.000"}});
+        gim(2, {{"cognoms", "GAM 2"}, {"Club", "GAM"}, {"ClasMillor", "080.000"}, {"EquipTot", c.second}});
+        TeamRankingList list;
+        list.load(*db, all(BaseCondition::Teams), {FileKind::Competition, false, false, false, 0}, 5);
+        ASSERT_EQ(list.rowCount(), 3);
+        EXPECT_EQ(list.text(1, 8), QStringLiteral("0"));
+        EXPECT_EQ(list.text(2, 8), QString::fromLatin1(c.gap));
+    }
+}
+
+TEST_F(RankingLists, EveryNumberOfATeamRowTakesThePlatformsSeparator)
+{
+    struct LocaleGuard {
+        LocaleGuard() { QLocale::setDefault(QLocale(QStringLiteral("ca_ES"))); }
+        ~LocaleGuard() { QLocale::setDefault(QLocale::system()); }
+    } comma;
+    gim(1, {{"cognoms", "GAM 1"}, {"Club", "GAM"}, {"ClasMillor", "120.300"}, {"EquipTot", "45.000"},
+            {"EquipSal", "12.850"}, {"PenEquip", "00.500"}});
+    gim(2, {{"cognoms", "GAM 2"}, {"Club", "GAM"}, {"ClasMillor", "120.300"}, {"EquipTot", "44.000"},
+            {"EquipSal", "20.000"}});
+    TeamRankingList list;
+    list.load(*db, all(BaseCondition::Teams), {FileKind::Competition, false, false, false, 0}, 5);
+    ASSERT_EQ(list.rowCount(), 3);
+    EXPECT_EQ(list.text(0, 2), QStringLiteral("32,850"));
+    EXPECT_EQ(list.text(0, 6), QStringLiteral("120,300"));
+    EXPECT_EQ(list.text(0, 7), QStringLiteral("0,500"));
+    EXPECT_EQ(list.text(1, 2), QStringLiteral("12,850"));
+    EXPECT_EQ(list.text(2, 8), QStringLiteral("-1,000"));
 }
 
 } // namespace
