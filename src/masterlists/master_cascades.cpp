@@ -185,6 +185,9 @@ QStringList applyRename(Database& db, const RenameCascade& c)
                                   {"Gimnasta", "fed", "fed", false},
                                   {"Entrenador", "fed", "fed", false}},
                                  nv, c.oldValue);
+            else // no club or judge to ask about: the gymnasts and coaches still follow
+                tables += runAll(db, {{"Gimnasta", "fed", "fed", false}, {"Entrenador", "fed", "fed", false}}, nv,
+                                 c.oldValue);
             // The territorial federations name their federation by its abbreviation.
             if (!c.newValue.isEmpty())
                 tables += runAll(db, {{"Federacio", "Ter", "Ter", false}}, nv, c.oldValue);

@@ -603,15 +603,15 @@ RecordCard::SaveResult RecordCard::saveClub()
     const qint64 c = code();
     const bool abbreviationChanged = abbreviation != previousAbbreviation_;
     // The club's gymnasts follow its abbreviation and, when asked, its name; with the row's
-    // own write, one transaction.
-    auto write = [&](bool rename) {
+    // own write, one transaction. A rename answered No leaves the gymnasts as they are.
+    auto write = [&](bool rename, bool carry) {
         try {
             Transaction tr(db_);
             const QString club = rename ? name : previousKey_;
             if (rename && !previousKey_.isEmpty())
                 db_.exec(QStringLiteral("UPDATE \"Gimnasta\" SET \"club\" = ? WHERE \"club\" = ? COLLATE UNOCASE"),
                          {name, previousKey_});
-            if (abbreviationChanged && !club.isEmpty())
+            if (carry && abbreviationChanged && !club.isEmpty())
                 db_.exec(QStringLiteral("UPDATE \"Gimnasta\" SET \"fed\" = ? WHERE \"club\" = ? COLLATE UNOCASE"),
                          {abbreviation.isEmpty() ? QVariant() : QVariant(abbreviation), club});
             if (!writeRow(name))
@@ -621,13 +621,13 @@ RecordCard::SaveResult RecordCard::saveClub()
             Prompter::current().error(title, t(mltext::NotSaved));
             return false;
         }
-        if (rename || abbreviationChanged)
+        if (rename || (carry && abbreviationChanged))
             TableChanges::notify(db_, QStringLiteral("Gimnasta"));
         finishSave();
         return true;
     };
     if (name == previousKey_ && c != 0 && c == previousCode_ && !name.isEmpty() && licence == previousLicence_)
-        return {write(false), {}};
+        return {write(false, true), {}};
     if (c == 0) {
         Prompter::current().error(title, t(mltext::NoCode));
         return {false, QStringLiteral("licencia")};
@@ -667,12 +667,12 @@ RecordCard::SaveResult RecordCard::saveClub()
         }
         licenceNotice();
         if (!renamed || previousKey_.isEmpty())
-            return {write(false), focus};
+            return {write(false, true), focus};
         const int gymnasts = db_.scalar(QStringLiteral("SELECT count(*) FROM \"Gimnasta\" WHERE \"club\" = ? COLLATE UNOCASE"),
                                         {previousKey_})
                                  .toInt();
         if (gymnasts == 0)
-            return {write(false), focus};
+            return {write(false, true), focus};
         const Answer a = Prompter::current().yesNoCancel(
             t(mltext::ModifyTitle),
             t(mltext::ThereAre) + QLatin1Char(' ') + QString::number(gymnasts) + QLatin1Char(' ') +
@@ -683,7 +683,7 @@ RecordCard::SaveResult RecordCard::saveClub()
             values_.insert(QStringLiteral("Club"), previousKey_);
             return {false, QStringLiteral("Club")};
         }
-        return {write(a == Answer::Yes), focus};
+        return {write(a == Answer::Yes, a == Answer::Yes), focus};
     } catch (const DbError&) {
         Prompter::current().error(title, t(mltext::NotSaved));
         return {false, {}};

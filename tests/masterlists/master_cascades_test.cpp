@@ -176,6 +176,23 @@ TEST_F(MasterCascadesTest, AFederationsNameAndAbbreviationFollowIntoItsClubsJudg
     EXPECT_EQ(text(QStringLiteral("SELECT Ter FROM Federacio WHERE abre = 'FGI'")), QStringLiteral("FCAT"));
 }
 
+TEST_F(MasterCascadesTest, AnAbbreviationNoClubOrJudgeUsesStillCarriesItsGymnastsAndCoaches)
+{
+    addFederation(QStringLiteral("Madrileña"), QStringLiteral("FMG"));
+    addGymnast(1, QStringLiteral("Roca"), QStringLiteral("Anna"));
+    addGymnast(2, QStringLiteral("Puig"), QStringLiteral("Berta"));
+    db->exec(QStringLiteral("UPDATE Gimnasta SET fed = 'FMG' WHERE licencia = 1"));
+    db->exec(QStringLiteral("UPDATE Gimnasta SET fed = 'FCG' WHERE licencia = 2"));
+    db->exec(QStringLiteral("INSERT INTO Entrenador (Entrenador, licencia, fed) VALUES ('Mas, Joan', 1, 'FMG')"));
+    auto w = openList(ListFederations);
+    EXPECT_TRUE(edit(*w->model(), QStringLiteral("Federacio"), QStringLiteral("Madrileña"), QStringLiteral("abre"),
+                     QStringLiteral("FMAD")));
+    EXPECT_TRUE(prompter.asked().isEmpty());
+    EXPECT_EQ(text(QStringLiteral("SELECT fed FROM Gimnasta WHERE licencia = 1")), QStringLiteral("FMAD"));
+    EXPECT_EQ(text(QStringLiteral("SELECT fed FROM Gimnasta WHERE licencia = 2")), QStringLiteral("FCG"));
+    EXPECT_EQ(text(QStringLiteral("SELECT fed FROM Entrenador")), QStringLiteral("FMAD"));
+}
+
 TEST_F(MasterCascadesTest, AnAbbreviationAnotherFederationHoldsIsRefused)
 {
     federations();

@@ -339,6 +339,40 @@ TEST_F(RecordCardTest, AClubsNewAbbreviationFollowsItsGymnastsWithoutAQuestion)
     EXPECT_EQ(scalar(QStringLiteral("SELECT Fed FROM Club WHERE licencia = 5")).toString(), QStringLiteral("FMG"));
 }
 
+TEST_F(RecordCardTest, AClubRenamedWithANewFederationChangesItsGymnastsOnlyWhenAsked)
+{
+    struct Case {
+        Answer answer;
+        const char* club;
+        const char* fed;
+    };
+    const QList<Case> cases = {
+        {Answer::Yes, "Egara Nou", "FMG"},
+        {Answer::No, "Egara", "FCG"},
+        {Answer::Cancel, "Egara", "FCG"},
+    };
+    addFederation(QStringLiteral("Catalana"), QStringLiteral("FCG"), {}, true);
+    addFederation(QStringLiteral("Madrileña"), QStringLiteral("FMG"), {}, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        db->exec(QStringLiteral("DELETE FROM Club WHERE licencia <> 0"));
+        db->exec(QStringLiteral("DELETE FROM Gimnasta"));
+        addClub(5, QStringLiteral("Egara"), QStringLiteral("Catalana"));
+        db->exec(QStringLiteral("UPDATE Club SET Fed = 'FCG' WHERE licencia = 5"));
+        addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"), QStringLiteral("Egara"));
+        addPerson(QStringLiteral("Gimnasta"), {4, QStringLiteral("Puig"), QStringLiteral("Pau"), QStringLiteral("Egara"), {}, false, QStringLiteral("Mas")});
+        db->exec(QStringLiteral("UPDATE Gimnasta SET fed = 'FCG'"));
+        prompter.clear();
+        prompter.script({c.answer});
+        auto card = cardOn(CardKind::Club, 5);
+        card->setValue(QStringLiteral("Club"), QStringLiteral("Egara Nou"));
+        card->pick(QStringLiteral("Federacio"), CardChoice{QStringLiteral("Madrileña"), QStringLiteral("FMG")});
+        card->save();
+        EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT club FROM Gimnasta")), QStringList{QString::fromUtf8(c.club)});
+        EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT fed FROM Gimnasta")), QStringList{QString::fromUtf8(c.fed)});
+    }
+}
+
 TEST_F(RecordCardTest, ANewClubNeverKeepsACodeAnotherRowHolds)
 {
     addClub(5, QStringLiteral("Egara"));
