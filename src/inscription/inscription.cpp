@@ -305,13 +305,14 @@ QList<MasterPerson> readMasterPeople(Database& general, MasterList list, const Q
 
 std::optional<QString> commonClub(const QList<MasterPerson>& people)
 {
-    QString club;
-    for (const MasterPerson& p : people) {
-        if (club.isEmpty())
-            club = p.club;
-        else if (p.club != club)
+    // An empty club is a club of its own: a gymnast without one never joins another's team,
+    // whatever the order of the selection.
+    if (people.isEmpty())
+        return QString();
+    const QString club = people.first().club;
+    for (const MasterPerson& p : people)
+        if (p.club != club)
             return std::nullopt;
-    }
     return club;
 }
 

@@ -42,9 +42,9 @@ QList<MasterPerson> readMasterPeople(Database& general, MasterList list, const Q
 // The people of the rows the master-lists window hands over, in their order.
 QList<MasterPerson> peopleOf(const InscriptionRequest& request);
 
-// The club common to the selected gymnasts: visiting them in order, the first club met is
-// taken while none is held; once one is held, a gymnast of another club (or without one)
-// makes the selection mixed. Nothing when mixed; an empty text when no gymnast has a club.
+// The club common to the selected gymnasts: every one has the same club, an empty club
+// counting as a club of its own, so the order of the selection never matters. Nothing when
+// mixed; an empty text when no gymnast has a club.
 std::optional<QString> commonClub(const QList<MasterPerson>& people);
 
 // The team list offered for a common club: the club itself, then, when the club has

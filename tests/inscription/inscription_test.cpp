@@ -226,7 +226,9 @@ TEST_F(InscriptionTest, CommonClubOfTheSelection)
         return out;
     };
     EXPECT_EQ(commonClub(people({"A", "A"})), std::optional<QString>(QStringLiteral("A")));
-    EXPECT_EQ(commonClub(people({"", "", "A", "A"})), std::optional<QString>(QStringLiteral("A")));
+    // A gymnast without a club mixes the selection in any order.
+    EXPECT_EQ(commonClub(people({"", "", "A", "A"})), std::nullopt);
+    EXPECT_EQ(commonClub(people({"", "A"})), std::nullopt);
     EXPECT_EQ(commonClub(people({"A", ""})), std::nullopt);
     EXPECT_EQ(commonClub(people({"A", "B"})), std::nullopt);
     EXPECT_EQ(commonClub(people({"", ""})), std::optional<QString>(QString()));
