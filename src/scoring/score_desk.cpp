@@ -772,6 +772,15 @@ bool ScoreDesk::rankSharedResults(const QString& categoria)
 
 ValidationResult ScoreDesk::validate()
 {
+    // A pass held by an opened menu ends with the validation, whichever way it ends.
+    struct EndHold {
+        ModePas& mode;
+        ~EndHold()
+        {
+            if (mode == ModePas::Held)
+                mode = ModePas::Automatic;
+        }
+    } endHold{modePas_};
     ValidationResult out;
     if (!hasPerformance())
         return out;
@@ -871,8 +880,9 @@ ValidationResult ScoreDesk::validate()
             return out;
     } else if (vault && control != 1 && !r0.total.isEmpty() && r1.total.isEmpty() && total1Shown) {
         if (control != 2) {
-            // The first of two vaults: stored, the gymnast stays for the second.
-            if (!storeValidation(2, noPuntuar, true, out)) {
+            // The first of two vaults: stored with Control 2, the gymnast stays for the second.
+            // Her results wait for the vault result of both.
+            if (!storeValidation(2, noPuntuar, false, out)) {
                 out.focus = BoxId::d(0);
                 return out;
             }
@@ -880,14 +890,12 @@ ValidationResult ScoreDesk::validate()
             out.aturarPas = true;
             controlActual_ = 0;
             notaModificada_ = false;
+            out.focus = BoxId::d(1);
             if (station_.mostrarPanel) {
                 out.showOnDisplay = true;
                 out.passNext = modePas_ == ModePas::Previous || modePas_ == ModePas::Next;
-                if (modePas_ == ModePas::Held)
-                    modePas_ = ModePas::Automatic;
-                out.focus = BoxId::number();
-            } else {
-                out.focus = BoxId::d(1);
+                if (out.passNext)
+                    out.focus = BoxId::number();
             }
             return out;
         }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace kta;
 using namespace kta::test;
 
@@ -229,8 +231,11 @@ TEST_F(DeskFixture, TwoVaultsGoFromPendingToFirstVaultToValidated)
     EXPECT_TRUE(v.aturarPas);
     EXPECT_EQ(v.focus, BoxId::d(1));
     EXPECT_EQ(rotValue(1, "Control").toInt(), 2);
-    EXPECT_EQ(gimText(10, "Salt1"), QStringLiteral("14.000"));
-    EXPECT_EQ(gimText(10, "TotalSalt"), QStringLiteral("14.000"));
+    EXPECT_EQ(rotText(1, "TOTAL"), QStringLiteral("14.000"));
+    // Her results wait for the vault result of both vaults.
+    EXPECT_EQ(gimText(10, "Salt1"), QStringLiteral("<null>"));
+    EXPECT_EQ(gimText(10, "TotalSalt"), QStringLiteral("<null>"));
+    EXPECT_EQ(gimText(10, "Total"), QStringLiteral("<null>"));
 
     // Called again, she stays on her vault row for the second vault.
     ASSERT_EQ(desk->call({QStringLiteral("10")}).kind, CallResult::Kind::Loaded);
@@ -243,6 +248,72 @@ TEST_F(DeskFixture, TwoVaultsGoFromPendingToFirstVaultToValidated)
     EXPECT_EQ(gimText(10, "Salt2"), QStringLiteral("13.833"));
     EXPECT_EQ(gimText(10, "TotalSalt"), QStringLiteral("13.916")); // the mean, cut
     EXPECT_EQ(gimText(10, "Total"), QStringLiteral(" 13.916"));
+}
+
+TEST_F(DeskFixture, AFirstVaultShownOnTheDisplayStillWaitsForTheSecondInHerResults)
+{
+    StationOptions s;
+    s.mostrarPanel = true;
+    useStation(s);
+    db->exec(QStringLiteral("UPDATE Rot SET DosSalts = 1 WHERE OrdrePas = 1"));
+    ASSERT_EQ(desk->call({QStringLiteral("10")}).kind, CallResult::Kind::Loaded);
+    type(0, QStringLiteral("05.000"), {"09.000"});
+    const ValidationResult v = desk->validate();
+    EXPECT_EQ(v.kind, ValidationResult::Kind::FirstVault);
+    EXPECT_TRUE(v.showOnDisplay);
+    EXPECT_EQ(v.focus, BoxId::d(1));
+    EXPECT_EQ(rotValue(1, "Control").toInt(), 2);
+    EXPECT_EQ(gimText(10, "Salt1"), QStringLiteral("<null>"));
+    EXPECT_EQ(gimText(10, "Total"), QStringLiteral("<null>"));
+}
+
+TEST_F(DeskFixture, EveryWayOutOfAValidationEndsAHeldPass)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+    };
+    const Case cases[] = {
+        {"cancel at the confirmation",
+         [&] {
+             StationOptions s;
+             s.solicitarVerificar = true;
+             useStation(s);
+             ASSERT_EQ(desk->call({QStringLiteral("12")}).kind, CallResult::Kind::Loaded);
+             type(0, QStringLiteral("05.000"), {"08.250"});
+             prompter.script({Answer::Cancel});
+         }},
+        {"yes at the missing D",
+         [&] {
+             ASSERT_EQ(desk->call({QStringLiteral("12")}).kind, CallResult::Kind::Loaded);
+             type(0, QString(), {"08.500"});
+             prompter.script({Answer::Yes});
+         }},
+        {"a first vault with the display off",
+         [&] {
+             db->exec(QStringLiteral("UPDATE Rot SET DosSalts = 1 WHERE OrdrePas = 1"));
+             ASSERT_EQ(desk->call({QStringLiteral("10")}).kind, CallResult::Kind::Loaded);
+             type(0, QStringLiteral("05.000"), {"09.000"});
+         }},
+        {"a computer entering part of the jury",
+         [&] {
+             StationOptions s;
+             s.modeJurat = 2;
+             useStation(s);
+             ASSERT_EQ(desk->call({QStringLiteral("12")}).kind, CallResult::Kind::Loaded);
+             type(0, QStringLiteral("05.000"), {"08.250"});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        useStation({});
+        prompter.clear();
+        c.prepare();
+        desk->setModePas(ModePas::Held);
+        const ValidationResult v = desk->validate();
+        EXPECT_FALSE(v.passNext);
+        EXPECT_EQ(desk->modePas(), ModePas::Automatic);
+    }
 }
 
 TEST_F(DeskFixture, AnnouncedSecondVaultNotDoneIsValidatedOnTheSecondPress)
