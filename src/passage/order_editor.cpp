@@ -129,10 +129,9 @@ void turnCarriedList(std::vector<CarriedEntry>& list, bool teamMode)
     if (n == 0)
         return;
     if (!teamMode) {
-        const QString first = list.front().num;
-        for (size_t i = 0; i + 1 < n; ++i)
-            list[i].num = list[i + 1].num;
-        list.back().num = first;
+        // Whole entries: a place without a number keeps its own club, category and group and
+        // never takes those of the gymnast whose place it lands in.
+        std::rotate(list.begin(), list.begin() + 1, list.end());
         return;
     }
     for (size_t moves = 1;; ++moves) {
@@ -736,6 +735,11 @@ void OrderEditor::runCompletion()
                     e.noEquip = g && g->noEquip;
                     e.category = g ? g->category : r.category;
                     e.group = g ? g->group : r.group;
+                } else if (e.num.isEmpty()) {
+                    // A place without a number is carried as it is, in every rotation.
+                    e.club = r.club;
+                    e.category = r.category;
+                    e.group = r.group;
                 }
                 if (listNumber >= 1 && listNumber <= 6)
                     GrupAparell[listNumber].push_back(e);

@@ -44,9 +44,9 @@ struct CarriedEntry {
     QString category, group;
 };
 
-// Turns a carried list by one place: individual mode moves the numbers (the first goes last),
-// team mode moves whole entries until a whole team (or one gymnast out of team results) went
-// to the end.
+// Turns a carried list by one place: individual mode moves each entry up one place (the first
+// goes last), team mode moves whole entries until a whole team (or one gymnast out of team
+// results) went to the end. An entry moves with its own club, category and group.
 void turnCarriedList(std::vector<CarriedEntry>& list, bool teamMode);
 
 class OrderEditor {

@@ -112,6 +112,20 @@ TEST_F(PlacementTest, TakingHerOutRebuildsEveryLaterList)
     }
 }
 
+TEST_F(PlacementTest, APlaceKeptForAClubKeepsItsOwnClubWhenItsListIsCarried)
+{
+    OrderRows grid = rowsOf({"R1", "L1", "11:A", "-X", "12:A", "L2", "21:A", "R2", "L1", "21:A", "L2", "-X", "12:A", "11:A"});
+    grid[3].category = QStringLiteral("Cat X");
+    grid[3].group = QStringLiteral("G X");
+    editor.setRows(grid);
+    GymnastPlacement placement(editor);
+    placement.remove(QStringLiteral("11"));
+    EXPECT_EQ(shape(editor.rows()), (QStringList{"R1", "L1", "-X", "12", "L2", "21", "R2", "L1", "21", "L2", "12", "-X"}));
+    const OrderRow& kept = editor.row(editor.rowCount() - 1);
+    EXPECT_EQ(kept.category, QStringLiteral("Cat X"));
+    EXPECT_EQ(kept.group, QStringLiteral("G X"));
+}
+
 TEST_F(PlacementTest, PlacedInANewList)
 {
     struct Case {

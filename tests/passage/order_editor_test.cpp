@@ -142,6 +142,23 @@ TEST_F(OrderEditorTest, CompletionRulesByCase)
     }
 }
 
+TEST_F(OrderEditorTest, APlaceKeptForAClubIsCompletedTheSameInEveryRotation)
+{
+    addNumbered({11, 12, 21});
+    OrderEditor e = opened();
+    OrderRows first = rowsOf({"R1", "L1", "11", "-X", "12", "L2", "21"});
+    first[3].category = QStringLiteral("Cat X");
+    first[3].group = QStringLiteral("G X");
+    e.setRows(first);
+    e.RotarNouAutomatic();
+    EXPECT_EQ(shape(e.rows()), (QStringList{"R1", "L1", "11", "-X", "12", "L2", "21", "R2", "L1", "21", "L2", "-X", "12", "11"}));
+    for (int r = 0; r < e.rowCount(); ++r)
+        if (e.row(r).isGymnast() && e.row(r).num.isEmpty()) {
+            EXPECT_EQ(e.row(r).category, QStringLiteral("Cat X")) << r;
+            EXPECT_EQ(e.row(r).group, QStringLiteral("G X")) << r;
+        }
+}
+
 TEST_F(OrderEditorTest, CompletionAsksBeforeDroppingLaterRotationsAndRefusesWithoutAFirstOne)
 {
     addNumbered({11, 12, 21});
