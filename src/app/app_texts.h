@@ -194,5 +194,6 @@ constexpr int CompetitionNotCreated = 9810;        // "The competition could not
 constexpr int Individual = 9811;                   // "Individual"
 constexpr int AgeGroupFig = 9812;                  // "Age Group FIG (D-E-Dn)"
 constexpr int FigFormula = 9813;                   // " : FIG Formula)"
+constexpr int VersionFromStructure = 90000;        // "The file %1 had no structure version: its tables and fields ..."
 
 } // namespace kta::appText

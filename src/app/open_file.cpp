@@ -1,6 +1,7 @@
 #include "app/open_file.h"
 
 #include "app/app_texts.h"
+#include "app/upgrade.h"
 #include "common/database.h"
 #include "common/databases.h"
 #include "common/errorlog.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <filesystem>
 
 namespace kta {
 
@@ -176,12 +178,26 @@ CheckedRead readChecked(const QString& path, Origin origin, ProgramState& st, co
     CheckedRead result;
     for (;;) {
         try {
-            auto db = Database::open(path, st.ContrasenyaBDCompeticio, Database::Mode::ReadWrite);
+            // Read only: the checks change nothing, so that a file found damaged is kept for
+            // the repair exactly as it was (its journal mode included).
+            auto db = Database::open(path, st.ContrasenyaBDCompeticio, Database::Mode::ReadOnly);
             db->checkIntegrity();
             DadesOptions o = readDadesOptions(*db);
             if (!o.isQuery && refusalFor(o.model, OpenMode::Normal) == 0)
                 requireCompetitionObjects(*db);
+            // Every table and column of the file's structure version: a file that lacks one
+            // would seem to work while what goes there is lost.
+            const QStringList lacking =
+                refusalFor(o.model, OpenMode::Normal) == 0
+                    ? missingStructure(*db, o.isQuery ? DatabaseKind::Query : DatabaseKind::Competition, o.versio)
+                    : QStringList();
             db->close();
+            if (!lacking.isEmpty()) {
+                logEngineError(path, EngineError, QStringLiteral("missing: ") + lacking.join(QStringLiteral(", ")));
+                errorMessage(appText::TitleOpenFile,
+                             Texts::join({Texts::get(appText::NotOurFile).toUpper(), lacking.join(QStringLiteral(", "))}));
+                return result;
+            }
             result.options = o;
             return result;
         } catch (const DbError& e) {
@@ -343,6 +359,11 @@ bool upgradeOpenFile(const QString& path, const DadesOptions& before, ProgramSta
         qWarning() << "Upgrade failed:" << e.message();
     }
     if (r.ok) {
+        if (r.inferredVersion > 0)
+            Prompter::current().information(Texts::get(appText::TitleOpenFile),
+                                            Texts::get(appText::VersionFromStructure)
+                                                .arg(fileNameOf(path))
+                                                .arg(r.inferredVersion));
         // Options that the file's old version did not hold yet take the values the upgrade gave them.
         try {
             auto db = Database::open(path, st.ContrasenyaBDCompeticio, Database::Mode::ReadOnly);
@@ -646,6 +667,27 @@ RepairResult repairDatabaseFile(const QString& path, const QString& password)
 {
     RepairResult r;
     QStringList detail;
+    // The damaged file is kept as it is, byte for byte, before any statement runs on it (opening
+    // it changes its journal mode, a compaction may checkpoint it).
+    const QString kept = freeName(Paths::companionPath(path, QStringLiteral("Kept.mdb")));
+    if (!QFile::copy(path, kept)) {
+        QFile::remove(kept);
+        r.error = Texts::get(appText::CopyNotWritten);
+        r.detail = QStringLiteral("cannot copy %1 to %2").arg(path, kept);
+        return r;
+    }
+    const QString wal = path + QStringLiteral("-wal");
+    const bool hasWal = QFileInfo(wal).size() > 0;
+    if (hasWal && !QFile::copy(wal, kept + QStringLiteral("-wal"))) {
+        removeWithJournal(kept);
+        r.error = Texts::get(appText::CopyNotWritten);
+        r.detail = QStringLiteral("cannot copy %1").arg(wal);
+        return r;
+    }
+    const auto dropKept = [&] {
+        removeWithJournal(kept);
+        QFile::remove(kept + QStringLiteral("-wal"));
+    };
     const QString compacted = freeName(Paths::companionPath(path, QStringLiteral("New.mdb")));
     bool sound = false;
     try {
@@ -675,12 +717,15 @@ RepairResult repairDatabaseFile(const QString& path, const QString& password)
         case SalvageFailure::None:
             break;
         case SalvageFailure::Unreadable:
+            dropKept();
             r.error = Texts::get(appText::NothingReadable);
             return r;
         case SalvageFailure::Busy:
+            dropKept();
             r.error = Texts::get(appText::InUse);
             return r;
         case SalvageFailure::CannotWrite:
+            dropKept();
             r.error = Texts::get(appText::CopyNotWritten);
             return r;
         }
@@ -701,24 +746,34 @@ RepairResult repairDatabaseFile(const QString& path, const QString& password)
         const QString earlier = freeName(backup);
         if (!QFile::rename(backup, earlier)) {
             removeWithJournal(compacted);
+            dropKept();
             r.error = Texts::get(appText::CopyNotPlaced);
             r.detail += QStringLiteral("; cannot keep the earlier copy %1").arg(backup);
             return r;
         }
     }
-    if (!QFile::rename(path, backup)) {
+    if (!QFile::rename(kept, backup)) {
         removeWithJournal(compacted);
+        dropKept();
         r.error = Texts::get(appText::CopyNotPlaced);
-        r.detail += QStringLiteral("; cannot move %1 to %2").arg(path, backup);
+        r.detail += QStringLiteral("; cannot move %1 to %2").arg(kept, backup);
         return r;
     }
-    if (!QFile::rename(compacted, path)) {
-        if (QFile::rename(backup, path))
-            removeWithJournal(compacted);
+    QFile::remove(backup + QStringLiteral("-wal"));
+    if (hasWal)
+        QFile::rename(kept + QStringLiteral("-wal"), backup + QStringLiteral("-wal"));
+    // The fresh copy takes the file's place in one rename; the old file's journals go with it.
+    std::error_code failed;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(compacted).toStdString()),
+                            std::filesystem::path(QFile::encodeName(path).toStdString()), failed);
+    if (failed) {
+        removeWithJournal(compacted);
         r.error = Texts::get(appText::CopyNotPlaced);
         r.detail += QStringLiteral("; cannot move %1 to %2").arg(compacted, path);
         return r;
     }
+    for (const char* companion : {"-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(companion));
     r.ok = true;
     r.backupPath = backup;
     return r;
@@ -740,8 +795,14 @@ DadesOptions readDadesOptions(Database& db)
     DadesOptions o;
     o.model = d.text(QStringLiteral("Model"));
     o.titol = d.text(QStringLiteral("Titol"));
-    o.versio = valWhole<int>(d.text(QStringLiteral("Versio")));
     o.isQuery = o.model.startsWith(QLatin1Char('C'));
+    if (d.has(QStringLiteral("Versio"))) {
+        o.versio = valWhole<int>(d.text(QStringLiteral("Versio")));
+    } else {
+        // No version field: the version its tables and columns show, never the oldest by default.
+        o.versio = structureVersionOf(db, o.isQuery ? DatabaseKind::Query : DatabaseKind::Competition);
+        o.versionInferred = true;
+    }
     const int v = o.versio;
 
     switch (number16(d[QStringLiteral("Concurs")])) {

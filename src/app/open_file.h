@@ -136,6 +136,7 @@ struct DadesOptions {
     QString model;
     QString titol;
     int versio = 0;
+    bool versionInferred = false; // no Versio field: versio is what the file's structure shows
     bool isQuery = false;
     qint16 modeSalt = 1;
     qint16 globalConcurs = 0;

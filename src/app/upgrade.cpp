@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -703,7 +704,11 @@ const std::map<int, Step>& ladderOf(DatabaseKind kind)
 
 // Gives a file without its version holder one at version 1: the field in its table, or (for
 // the print formats) the table with one row. A table without a row is left as it is.
-void ensureVersionHolder(Database& db, DatabaseKind kind)
+int inferredVersion(Database& db, DatabaseKind kind);
+
+// Gives a file without its version holder one: a competition or query file the version its
+// tables and columns show (returned; 0 when none), any other the version 1.
+int ensureVersionHolder(Database& db, DatabaseKind kind)
 {
     const VersionHolder h = holderOf(kind);
     if (!db.hasTable(h.table)) {
@@ -713,16 +718,24 @@ void ensureVersionHolder(Database& db, DatabaseKind kind)
         db.exec(QStringLiteral("CREATE TABLE \"Versio\" (\"Versio\" INTEGER)"));
         db.exec(QStringLiteral("INSERT INTO \"Versio\" (\"Versio\") VALUES (1)"));
         t.commit();
-        return;
+        return 0;
     }
     if (db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(q(h.table))).toInt() == 0)
         throw DbError(DbErrorKind::Other, QStringLiteral("Table %1 has no row [%2]").arg(h.table, db.path()));
-    if (!db.hasColumn(h.table, h.field)) {
-        Transaction t(db);
-        db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER").arg(q(h.table), q(h.field)));
-        db.updateFirstRow(h.table, {h.field}, {1});
-        t.commit();
-    }
+    if (db.hasColumn(h.table, h.field))
+        return 0;
+    // Never the oldest version by default: its steps would be replayed over data that already
+    // has them (the judges' seats renamed twice).
+    const bool byStructure = kind == DatabaseKind::Competition || kind == DatabaseKind::Query;
+    const int version = byStructure ? inferredVersion(db, kind) : 1;
+    if (version == 0)
+        throw DbError(DbErrorKind::Other,
+                      QStringLiteral("The file has no structure version and lacks the oldest structure [%1]").arg(db.path()));
+    Transaction t(db);
+    db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER").arg(q(h.table), q(h.field)));
+    db.updateFirstRow(h.table, {h.field}, {version});
+    t.commit();
+    return byStructure ? version : 0;
 }
 
 std::optional<int> readVersion(Database& db, DatabaseKind kind)
@@ -754,7 +767,124 @@ void writeVersionRow(Database& db, DatabaseKind kind, const Defaults& defaults, 
     db.updateFirstRow(h.table, fields, values);
 }
 
+// --- The structure of every version ---
+
+// Tables and their columns by their names in small letters (the engine compares names without
+// case), each with its name as written.
+struct TableStructure {
+    QString name;
+    std::map<QString, QString> columns;
+};
+using Structure = std::map<QString, TableStructure>;
+
+Structure structureOf(Database& db)
+{
+    Structure out;
+    for (const QString& table : db.tables()) {
+        TableStructure& t = out[table.toLower()];
+        t.name = table;
+        for (const QString& column : db.columns(table))
+            t.columns.emplace(column.toLower(), column);
+    }
+    return out;
+}
+
+// Competition and query files keep their version in Dades; theirs are the structures known here.
+bool knowsStructures(DatabaseKind kind) { return kind == DatabaseKind::Competition || kind == DatabaseKind::Query; }
+
+// The structure of each version of the kind, indexed by version: the oldest and the current one
+// from the built-in schemas, those between them as the upgrade ladder makes them. Made once.
+const std::vector<Structure>& structuresOf(DatabaseKind kind)
+{
+    static std::map<DatabaseKind, std::vector<Structure>> made;
+    const auto found = made.find(kind);
+    if (found != made.end())
+        return found->second;
+    std::vector<Structure> out(static_cast<size_t>(currentVersion(kind)) + 1);
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        throw DbError(DbErrorKind::Other, QStringLiteral("No temporary folder for the structures"));
+    {
+        const QString path = folder.filePath(QStringLiteral("ladder.mdb"));
+        createDatabase(kind, path, oldestVersion(kind));
+        auto db = Database::open(path);
+        out[static_cast<size_t>(oldestVersion(kind))] = structureOf(*db);
+        UpgradeOptions options;
+        options.now = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
+        UpgradeResult result;
+        Context context{*db, options, result};
+        const auto& ladder = ladderOf(kind);
+        for (int from = oldestVersion(kind); from < currentVersion(kind) - 1; ++from) {
+            Transaction t(*db);
+            Defaults defaults;
+            const auto step = ladder.find(from);
+            if (step != ladder.end())
+                step->second(context, defaults);
+            writeVersionRow(*db, kind, defaults, from + 1);
+            t.commit();
+            out[static_cast<size_t>(from + 1)] = structureOf(*db);
+        }
+        db->close();
+    }
+    {
+        const QString path = folder.filePath(QStringLiteral("current.mdb"));
+        createDatabase(kind, path);
+        auto db = Database::open(path);
+        out[static_cast<size_t>(currentVersion(kind))] = structureOf(*db);
+        db->close();
+    }
+    return made.emplace(kind, std::move(out)).first->second;
+}
+
+QStringList lacking(const Structure& file, const Structure& wanted)
+{
+    QStringList out;
+    for (const auto& [key, table] : wanted) {
+        const auto have = file.find(key);
+        if (have == file.end()) {
+            out << table.name;
+            continue;
+        }
+        for (const auto& [column, name] : table.columns)
+            if (have->second.columns.find(column) == have->second.columns.end())
+                out << table.name + QLatin1Char('.') + name;
+    }
+    return out;
+}
+
+// The version of a file whose version field is missing: see structureVersionOf.
+int inferredVersion(Database& db, DatabaseKind kind)
+{
+    const std::vector<Structure>& structures = structuresOf(kind);
+    Structure file = structureOf(db);
+    // The version field itself is what the file lacks.
+    const VersionHolder h = holderOf(kind);
+    file[h.table.toLower()].columns.emplace(h.field.toLower(), h.field);
+    for (int v = currentVersion(kind); v >= oldestVersion(kind); --v)
+        if (lacking(file, structures[static_cast<size_t>(v)]).isEmpty())
+            return v;
+    return 0;
+}
+
 } // namespace
+
+int structureVersionOf(Database& db, DatabaseKind kind)
+{
+    if (!knowsStructures(kind))
+        return oldestVersion(kind);
+    return inferredVersion(db, kind);
+}
+
+QStringList missingStructure(Database& db, DatabaseKind kind, int version)
+{
+    if (!knowsStructures(kind) || version < oldestVersion(kind) || version > currentVersion(kind))
+        return {};
+    // A missing version field is no fault: the version is then read from the structure.
+    Structure file = structureOf(db);
+    const VersionHolder h = holderOf(kind);
+    file[h.table.toLower()].columns.emplace(h.field.toLower(), h.field);
+    return lacking(file, structuresOf(kind)[static_cast<size_t>(version)]);
+}
 
 UpgradeResult upgradeDatabase(DatabaseKind kind, const QString& path, const UpgradeOptions& options)
 {
@@ -763,7 +893,7 @@ UpgradeResult upgradeDatabase(DatabaseKind kind, const QString& path, const Upgr
     std::unique_ptr<Database> db;
     try {
         db = Database::open(path, options.password);
-        ensureVersionHolder(*db, kind);
+        result.inferredVersion = ensureVersionHolder(*db, kind);
         const std::optional<int> stored = readVersion(*db, kind);
         const int current = currentVersion(kind);
         if (!stored || *stored < oldestVersion(kind) || *stored > current) {

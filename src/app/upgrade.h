@@ -10,6 +10,8 @@
 
 namespace kta {
 
+class Database;
+
 struct UpgradeOptions {
     QString password;      // the file's database password
     int language = 1;      // the print-format steps take the template "NewFor<language>.mdb"
@@ -26,6 +28,7 @@ struct UpgradeResult {
     bool codi2005Set = false; // competition step 6 ran: the older code of points is on
     QString path{};
     QString error{};       // the failure, for the log and the message
+    int inferredVersion = 0; // the file had no version field: the version its structure showed
 };
 
 // Brings the file at path to the current structure of its kind (or to options.stopAt).
@@ -33,6 +36,15 @@ struct UpgradeResult {
 // or with a version below 1 is refused untouched; a failing step leaves the file at the
 // version of that step and the error in the result.
 UpgradeResult upgradeDatabase(DatabaseKind kind, const QString& path, const UpgradeOptions& options);
+
+// The version of a competition or query file read from its structure: the newest version
+// whose every table and column the file holds (0 when it does not hold even the oldest).
+// Other kinds give their oldest version. Throws kta::DbError.
+int structureVersionOf(Database& db, DatabaseKind kind);
+// The tables ("Grups") and columns ("Rot.Control") of the structure of that version of a
+// competition or query file that the file lacks, as the program writes them; empty for
+// the other kinds and for a version this program does not know. Throws kta::DbError.
+QStringList missingStructure(Database& db, DatabaseKind kind, int version);
 
 // Creates an empty database file of that kind at any structure version from the oldest to the
 // current one: a built-in structure as it is, another one as the oldest taken up the upgrade

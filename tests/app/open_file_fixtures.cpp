@@ -1,6 +1,11 @@
 #include "open_file_fixtures.h"
 
+#include "app/upgrade.h"
+#include "common/databases.h"
+
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <utility>
 #include <vector>
 
@@ -48,13 +53,28 @@ std::vector<Field> dadesFields(const DadesFixture& fixture)
     };
 }
 
+// An empty file of the kind at that structure version, made once per test program and copied.
+void copyOfStructure(DatabaseKind kind, int version, const QString& path)
+{
+    static QTemporaryDir made;
+    const QString source = made.filePath(QStringLiteral("%1-%2.mdb").arg(int(kind)).arg(version));
+    if (!QFileInfo::exists(source))
+        createOlderDatabase(kind, source, version);
+    QFile::copy(source, path);
+    QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 } // namespace
 
 void writeCompetitionFile(const QString& path, const DadesFixture& fixture)
 {
     QFile::remove(path);
-    auto db = Database::open(path, {}, Database::Mode::Create);
-    QStringList columns;
+    // The whole structure of its version (the current one for a version this program does not
+    // know), with the Dades values of the fixture.
+    const DatabaseKind kind = fixture.model.startsWith(QLatin1Char('C')) ? DatabaseKind::Query : DatabaseKind::Competition;
+    const bool known = fixture.versio >= oldestVersion(kind) && fixture.versio <= currentVersion(kind);
+    copyOfStructure(kind, known ? fixture.versio : currentVersion(kind), path);
+    auto db = Database::open(path);
     QStringList names;
     QVariantList values;
     QVariantMap rest = fixture.values;
@@ -62,30 +82,30 @@ void writeCompetitionFile(const QString& path, const DadesFixture& fixture)
         const QString name = QString::fromLatin1(f.name);
         if (fixture.versio <= f.above && !rest.contains(name))
             continue;
-        columns << Database::quoted(name) + QLatin1Char(' ') + QString::fromLatin1(f.type);
-        names << Database::quoted(name);
+        if (!db->hasColumn(QStringLiteral("Dades"), name))
+            db->exec(QStringLiteral("ALTER TABLE Dades ADD COLUMN %1 %2").arg(Database::quoted(name), QString::fromLatin1(f.type)));
+        names << Database::quoted(name) + QStringLiteral(" = ?");
         values << (rest.contains(name) ? rest.take(name) : f.value);
     }
     for (auto it = rest.cbegin(); it != rest.cend(); ++it) {
-        columns << Database::quoted(it.key());
-        names << Database::quoted(it.key());
+        if (!db->hasColumn(QStringLiteral("Dades"), it.key()))
+            db->exec(QStringLiteral("ALTER TABLE Dades ADD COLUMN %1").arg(Database::quoted(it.key())));
+        names << Database::quoted(it.key()) + QStringLiteral(" = ?");
         values << it.value();
     }
-    db->exec(QStringLiteral("CREATE TABLE Dades (%1)").arg(columns.join(QStringLiteral(", "))));
-    QStringList marks;
-    for (int i = 0; i < names.size(); ++i)
-        marks << QStringLiteral("?");
-    db->exec(QStringLiteral("INSERT INTO Dades (%1) VALUES (%2)")
-                 .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-             values);
+    db->exec(QStringLiteral("UPDATE Dades SET %1").arg(names.join(QStringLiteral(", "))), values);
+    // A query's Gim lacks some of the fields the opening tests write.
+    if (db->hasTable(QStringLiteral("gim")))
+        for (const char* field : {"Dorsal", "cognoms", "Categoria", "Club", "Fed", "Grup", "Total"})
+            if (!db->hasColumn(QStringLiteral("gim"), QLatin1String(field)))
+                db->exec(QStringLiteral("ALTER TABLE gim ADD COLUMN %1").arg(QLatin1String(field)));
     db->execScript(QStringLiteral(
-        "CREATE TABLE gim (Dorsal INTEGER, cognoms TEXT, Categoria TEXT, Club TEXT, Fed TEXT, Grup TEXT, "
+        "CREATE TABLE IF NOT EXISTS gim (Dorsal INTEGER, cognoms TEXT, Categoria TEXT, Club TEXT, Fed TEXT, Grup TEXT, "
         "Total TEXT);"
-        "CREATE INDEX gim_Dorsal ON gim (Dorsal);"
-        "CREATE INDEX gim_cognoms ON gim (cognoms);"
-        "CREATE TABLE Grups (Grup TEXT);"
-        "CREATE TABLE Jutges (NumAparell INTEGER, NumJut TEXT, Nom TEXT);"
-        "CREATE TABLE Rot (Num INTEGER, Aparell INTEGER, Ordre INTEGER);"));
+        "CREATE INDEX IF NOT EXISTS gim_cognoms ON gim (cognoms);"
+        "CREATE TABLE IF NOT EXISTS Grups (Grup TEXT);"
+        "CREATE TABLE IF NOT EXISTS Jutges (NumAparell INTEGER, NumJut TEXT, Nom TEXT);"
+        "CREATE TABLE IF NOT EXISTS Rot (Num INTEGER, Aparell INTEGER, Ordre INTEGER);"));
 }
 
 void addGymnast(const QString& path, const QVariant& dorsal, const QVariant& cognoms)

@@ -364,17 +364,39 @@ TEST_F(OpenFileTest, ARepairedFileNamedLikeItsBackupKeepsItsOwnName)
     EXPECT_EQ(bak.readAll(), damaged);
 }
 
+TEST_F(OpenFileTest, TheRepairKeepsAWriteAheadFileByteForByte)
+{
+    const QString p = competition(QStringLiteral("Copa.mdb"));
+    for (int i = 0; i < 400; ++i)
+        addGymnast(p, 10 + i, QStringLiteral("Gimnasta %1").arg(i));
+    ASSERT_TRUE(damageIndex(p, QStringLiteral("gim_cognoms")));
+    // The file says it is in write-ahead mode (its read and write versions 2).
+    ASSERT_TRUE(overwrite(p, 18, QByteArray("\x02\x02", 2)));
+    const QByteArray damaged = contents(p);
+
+    prompter.script({Answer::Ok});
+    const OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Normal, state());
+    EXPECT_EQ(out.status, OpenStatus::Opened);
+    ASSERT_TRUE(out.repaired);
+    EXPECT_EQ(contents(out.backupPath), damaged);
+    EXPECT_EQ(Database::open(p)->scalar(QStringLiteral("SELECT count(*) FROM gim")).toInt(), 400);
+    const QStringList left = QDir(QFileInfo(p).absolutePath()).entryList({QStringLiteral("Copa*")}, QDir::Files, QDir::Name);
+    EXPECT_EQ(left, (QStringList{QStringLiteral("Copa.bak"), QStringLiteral("Copa.mdb")}));
+}
+
 TEST_F(OpenFileTest, ARepairThatCannotReadTheFileLeavesItAlone)
 {
     const QString p = competition(QStringLiteral("Lliga.mdb"));
     // The compacted copy's usual name is taken by a file that must survive.
     ASSERT_TRUE(writeFile(path(QStringLiteral("LligaNew.mdb")), "somebody's file"));
-    // The schema page is destroyed after the file header: nothing can be read.
+    // Everything after the file header is destroyed (the schema spans several pages): nothing
+    // can be read.
     {
         QFile f(p);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 size = f.size();
         f.seek(100);
-        f.write(QByteArray(3996, '\xff'));
+        f.write(QByteArray(size - 100, '\xff'));
     }
     const QByteArray before = [&] {
         QFile f(p);
@@ -608,6 +630,66 @@ TEST_F(DamagedFileTest, CompanionFilesOfAShortNameStayInItsFolder)
                            QStringLiteral("ab.bak"), QStringLiteral("abcd"), QStringLiteral("abcd.bak")}));
 }
 
+TEST_F(OpenFileTest, AFileLackingATableOrFieldOfItsStructureIsRefusedNamingIt)
+{
+    struct Case {
+        const char* change;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"DROP TABLE Grups", "Grups"},
+        {"DROP TABLE Horari", "Horari"},
+        {"DROP TABLE Tasques", "Tasques"},
+        {"DROP TABLE Baixes", "Baixes"},
+        {"DROP TABLE PenEquip", "PenEquip"},
+        {"DROP TABLE Entrenador", "Entrenador"},
+        {"ALTER TABLE Rot DROP COLUMN Control", "Rot.Control"},
+        {"ALTER TABLE gim DROP COLUMN Categoria", "gim.Categoria"},
+        {"ALTER TABLE gim DROP COLUMN Total", "gim.Total"},
+        {"ALTER TABLE Dades DROP COLUMN Titol", "Dades.Titol"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        resetState();
+        prompter.clear();
+        const QString p = competition(QStringLiteral("Falta.mdb"));
+        Database::open(p)->exec(QString::fromLatin1(c.change));
+        const OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Normal, state(), standardOpenHooks(state()));
+        EXPECT_EQ(out.status, OpenStatus::Failed);
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+        EXPECT_EQ(lastMessage(), Texts::join({Texts::get(42).toUpper(), QString::fromLatin1(c.named)}));
+        EXPECT_FALSE(state().hasOpenFile());
+    }
+    // What an older version did not have yet is no fault: the upgrade adds it.
+    DadesFixture old;
+    old.versio = 20;
+    const QString p = competition(QStringLiteral("Antiga.mdb"), old);
+    resetState();
+    prompter.clear();
+    EXPECT_EQ(OBRIRCOMPETICIO(p, OpenMode::Normal, state(), standardOpenHooks(state())).status, OpenStatus::Opened);
+    EXPECT_TRUE(Database::open(p)->hasColumn(QStringLiteral("gim"), QStringLiteral("QAfa")));
+}
+
+TEST_F(OpenFileTest, AFileWithoutItsVersionTakesTheVersionItsStructureShows)
+{
+    const QString p = competition(QStringLiteral("SenseVersio.mdb"));
+    {
+        auto db = Database::open(p);
+        db->exec(QStringLiteral("INSERT INTO Jutges (Nom, NumJut, NumAparell) VALUES ('Vidal', 'E-1', 1)"));
+        db->exec(QStringLiteral("ALTER TABLE Dades DROP COLUMN Versio"));
+    }
+    const OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Normal, state(), standardOpenHooks(state()));
+    EXPECT_EQ(out.status, OpenStatus::Opened);
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Information);
+    EXPECT_EQ(lastMessage(), Texts::get(90000).arg(QStringLiteral("SenseVersio.mdb")).arg(36));
+    auto db = Database::open(p);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Versio FROM Dades")).toInt(), 36);
+    // The seats of a file already at the newest structure are not renamed again.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT NumJut FROM Jutges WHERE Nom = 'Vidal'")).toString(), QStringLiteral("E-1"));
+}
+
 TEST_F(OpenFileTest, AFileOfANewerProgramIsLeftByteForByte)
 {
     struct Case {
@@ -688,7 +770,7 @@ TEST_F(OpenFileTest, ACompetitionWithoutTheObjectsOpeningWorksOnIsRefused)
 TEST_F(OpenFileTest, ARepairThatFailsSaysWhyInTheUsersLanguage)
 {
     const QString p = competition(QStringLiteral("Lliga.mdb"));
-    ASSERT_TRUE(overwrite(p, 100, QByteArray(3996, '\xff')));
+    ASSERT_TRUE(overwrite(p, 100, QByteArray(contents(p).size() - 100, '\xff')));
     for (int language = 1; language <= Texts::Languages; ++language) {
         SCOPED_TRACE(language);
         state().setLanguage(language);

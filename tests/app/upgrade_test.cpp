@@ -228,6 +228,41 @@ TEST_F(UpgradeTest, FileWithoutItsVersionHolderClimbsTheWholeLadder)
     EXPECT_EQ(storedVersion(DatabaseKind::PrintFormats, formats), 16);
 }
 
+TEST_F(UpgradeTest, AFileWithoutItsVersionTakesTheNewestVersionItsStructureHolds)
+{
+    struct Case {
+        DatabaseKind kind;
+        int built;
+        int inferred;
+    };
+    // Versions 28 and 29 differ only by data: a file of that shape is taken as 29, so that the
+    // seats are never renamed over a file that may already have them.
+    const Case cases[] = {{DatabaseKind::Competition, 36, 36}, {DatabaseKind::Competition, 21, 21},
+                          {DatabaseKind::Competition, 28, 29}, {DatabaseKind::Query, 10, 10},
+                          {DatabaseKind::Query, 4, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.built);
+        const QString file = path(QStringLiteral("v%1-%2.mdb").arg(int(c.kind)).arg(c.built));
+        createOlderDatabase(c.kind, file, c.built);
+        {
+            auto db = Database::open(file);
+            if (c.kind == DatabaseKind::Competition)
+                db->exec(QStringLiteral("INSERT INTO Jutges (Nom, NumJut, NumAparell) VALUES ('Vidal', 'E-1', 1)"));
+            db->exec(QStringLiteral("ALTER TABLE Dades DROP COLUMN Versio"));
+            EXPECT_EQ(structureVersionOf(*db, c.kind), c.inferred);
+        }
+        const UpgradeResult r = upgradeDatabase(c.kind, file, options);
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(r.inferredVersion, c.inferred);
+        EXPECT_EQ(r.fromVersion, c.inferred);
+        EXPECT_EQ(storedVersion(c.kind, file), currentVersion(c.kind));
+        if (c.kind == DatabaseKind::Competition && c.inferred > 28) {
+            EXPECT_EQ(Database::open(file)->scalar(QStringLiteral("SELECT NumJut FROM Jutges")).toString(),
+                      QStringLiteral("E-1"));
+        }
+    }
+}
+
 TEST_F(UpgradeTest, CompetitionWithoutADadesRowIsLeftUnchanged)
 {
     const QString file = path(QStringLiteral("e.mdb"));
