@@ -11,6 +11,7 @@
 #include "main/rankviews_wiring.h"
 #include "main/organizer_wiring.h"
 #include "main/shell_wiring.h"
+#include "main/translation_wiring.h"
 
 namespace kta {
 
@@ -27,6 +28,7 @@ void wireProgram()
     wireInscription(masterListsHooks(), inscriptionHooks(), organizerHooks());
     wireOrganizer(shellHooks());
     wireMasterLists(shellHooks());
+    wireTranslation(shellHooks());
 }
 
 } // namespace kta
