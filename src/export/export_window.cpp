@@ -89,7 +89,7 @@ Exportar::Exportar(ProgramState& state, QWidget* parent, const std::function<voi
         ChExel_[static_cast<size_t>(i)] = box;
         connect(box, &QCheckBox::clicked, this, [this] { updateButtons(); });
     }
-    for (int i = 0; i < ListIndividual; ++i)
+    for (int i = 0; i < ExportIndividual; ++i)
         lists->addWidget(ChExel_[static_cast<size_t>(i)], i % 3, i / 3);
     layout->addLayout(lists);
     auto* line = new QFrame(this);
@@ -97,9 +97,9 @@ Exportar::Exportar(ProgramState& state, QWidget* parent, const std::function<voi
     layout->addWidget(line);
     Label1_[1] = heading(QStringLiteral("Label1_1"), T(Classification).toUpper());
     layout->addWidget(Label1_[1]);
-    layout->addWidget(ChExel_[ListIndividual]);
-    layout->addWidget(ChExel_[ListTeams]);
-    layout->addWidget(ChExel_[ListApparatus]);
+    layout->addWidget(ChExel_[ExportIndividual]);
+    layout->addWidget(ChExel_[ExportTeams]);
+    layout->addWidget(ChExel_[ExportApparatus]);
     ChDosSalts_ = new QCheckBox(plain(T(Vault) + QStringLiteral(" nº 2")), this);
     ChDosSalts_->setObjectName(QStringLiteral("ChDosSalts"));
     auto* indented = new QHBoxLayout;

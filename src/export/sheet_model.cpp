@@ -34,9 +34,8 @@ const QRegularExpression& referencePattern()
     return re;
 }
 
-} // namespace
-
-QDate dateOfText(const QString& text)
+// A date of the file: "12/03/2010" (day first) or "2010-03-12"; invalid when it is neither.
+QDate storedDate(const QString& text)
 {
     const QString t = text.trimmed();
     for (const char* format : {"d/M/yyyy", "d-M-yyyy", "d.M.yyyy", "yyyy-MM-dd", "yyyy/MM/dd"}) {
@@ -46,6 +45,8 @@ QDate dateOfText(const QString& text)
     }
     return {};
 }
+
+} // namespace
 
 void SheetModel::setColumn(int column, std::optional<double> width, Align align, const QString& format)
 {
@@ -135,7 +136,7 @@ void SheetModel::setNumberText(int row, int column, const QString& text, bool bo
 
 void SheetModel::setDateText(int row, int column, const QString& text, const QString& format)
 {
-    const QDate d = dateOfText(text);
+    const QDate d = storedDate(text);
     if (d.isValid())
         setDate(row, column, d, format);
     else

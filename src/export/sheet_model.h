@@ -77,7 +77,5 @@ private:
 
 // Column letters: 1 is "A", 27 is "AA".
 QString columnLetters(int column);
-// A date of the file: "12/03/2010" (day first) or "2010-03-12"; invalid when it is neither.
-QDate dateOfText(const QString& text);
 
 } // namespace kta

@@ -71,11 +71,11 @@ std::vector<SheetModel> planSheets(Database& db, const ExportRequest& request, c
         if (!request.lists[static_cast<size_t>(i)])
             continue;
         // The six lists exist only for a competition.
-        if (request.sheets.isQuery && i < ListIndividual)
+        if (request.sheets.isQuery && i < ExportIndividual)
             continue;
         if (progress)
             progress(static_cast<ExportList>(i));
-        if (i == ListTeams)
+        if (i == ExportTeams)
             teamResultsForExport(db, request.team, request.sheets);
         out.push_back(writers[i](db, request.sheets));
     }
@@ -158,7 +158,7 @@ ExportBoxes exportBoxesOnLoad(bool isQuery, int globalConcurs, int siNoPunts)
     b.ticked.fill(true);
     b.enabled.fill(true);
     if (isQuery)
-        for (int i = 0; i < ListIndividual; ++i) {
+        for (int i = 0; i < ExportIndividual; ++i) {
             b.ticked[static_cast<size_t>(i)] = false;
             b.enabled[static_cast<size_t>(i)] = false;
         }

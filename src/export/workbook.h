@@ -21,8 +21,8 @@ class Database;
 
 // The nine lists of the export window, in their order.
 enum ExportList {
-    ListGymnasts, ListWithdrawals, ListCoaches, ListJudges, ListWorkingOrder, ListTimetable,
-    ListIndividual, ListTeams, ListApparatus, ExportListCount
+    ExportGymnasts, ExportWithdrawals, ExportCoaches, ExportJudges, ExportWorkingOrder, ExportTimetable,
+    ExportIndividual, ExportTeams, ExportApparatus, ExportListCount
 };
 
 struct ExportRequest {

@@ -56,7 +56,7 @@ TEST_F(Workbook, TheOpenFileStaysByteIdenticalAfterAnExportWithTheTeamRanking)
     ASSERT_EQ(plan.sheets.size(), 9u);
     EXPECT_EQ(hashOf(file), before);
     // The team values were computed on the copy: the team row sums its counted scores.
-    const SheetModel& teams = plan.sheets[ListTeams];
+    const SheetModel& teams = plan.sheets[ExportTeams];
     EXPECT_EQ(shown(teams, 6, 2), QStringLiteral("t:=1+1"));
     EXPECT_DOUBLE_EQ(*teams.valueAt(6, 5), 25.5);
     EXPECT_DOUBLE_EQ(*teams.valueAt(6, 10), 25.5 + 12 - 0.5);
@@ -65,8 +65,8 @@ TEST_F(Workbook, TheOpenFileStaysByteIdenticalAfterAnExportWithTheTeamRanking)
 TEST_F(Workbook, AWrittenWorkbookHoldsOneSheetPerListWithTypedCells)
 {
     request.lists.fill(false);
-    request.lists[ListGymnasts] = true;
-    request.lists[ListTeams] = true;
+    request.lists[ExportGymnasts] = true;
+    request.lists[ExportTeams] = true;
     const WorkbookPlan plan = planWorkbook(request);
     const QString out = path(QStringLiteral("results.xlsx"));
     ASSERT_EQ(writeXlsx(plan.sheets, out), QString());
@@ -145,8 +145,8 @@ TEST(ExportBoxes, LoadRulesOfACompetitionAndAQuery)
 
     const ExportBoxes query = exportBoxesOnLoad(true, 0, 1);
     for (int i = 0; i < ExportListCount; ++i) {
-        EXPECT_EQ(query.ticked[static_cast<size_t>(i)], i >= ListIndividual) << i;
-        EXPECT_EQ(query.enabled[static_cast<size_t>(i)], i >= ListIndividual) << i;
+        EXPECT_EQ(query.ticked[static_cast<size_t>(i)], i >= ExportIndividual) << i;
+        EXPECT_EQ(query.enabled[static_cast<size_t>(i)], i >= ExportIndividual) << i;
     }
     EXPECT_TRUE(query.pointsOrderTicked);
     EXPECT_TRUE(query.pointsOrderEnabled);
@@ -154,7 +154,7 @@ TEST(ExportBoxes, LoadRulesOfACompetitionAndAQuery)
 
     std::array<bool, ExportListCount> none{};
     EXPECT_FALSE(exportButtonsEnabled(none));
-    none[ListApparatus] = true;
+    none[ExportApparatus] = true;
     EXPECT_TRUE(exportButtonsEnabled(none));
 }
 
@@ -172,13 +172,13 @@ TEST_F(Workbook, TheWindowEnablesItsButtonsAndExportsTheTickedLists)
     EXPECT_FALSE(window.ChDosSalts()->isVisibleTo(&window));
     EXPECT_FALSE(window.ChOrdre()->isEnabled());
     for (int i = 0; i < ExportListCount; ++i)
-        if (i != ListTimetable)
+        if (i != ExportTimetable)
             window.ChExel(i)->click();
     EXPECT_TRUE(window.BtExel()->isEnabled());
-    window.ChExel(ListTimetable)->click();
+    window.ChExel(ExportTimetable)->click();
     EXPECT_FALSE(window.BtExel()->isEnabled());
     EXPECT_FALSE(window.BtAcces()->isEnabled());
-    window.ChExel(ListTimetable)->click();
+    window.ChExel(ExportTimetable)->click();
     EXPECT_TRUE(window.BtAcces()->isEnabled());
 
     const QByteArray before = hashOf(file);
