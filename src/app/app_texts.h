@@ -195,5 +195,6 @@ constexpr int Individual = 9811;                   // "Individual"
 constexpr int AgeGroupFig = 9812;                  // "Age Group FIG (D-E-Dn)"
 constexpr int FigFormula = 9813;                   // " : FIG Formula)"
 constexpr int VersionFromStructure = 90000;        // "The file %1 had no structure version: its tables and fields ..."
+constexpr int ControlCharacterInName = 90001;      // "The name %1 holds a control character: choose another one."
 
 } // namespace kta::appText

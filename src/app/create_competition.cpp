@@ -18,6 +18,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSysInfo>
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -167,7 +168,8 @@ constexpr qint64 StaleWorkFileSeconds = 10 * 60;
 // of the creation's own pattern are touched.
 void removeStaleWorkFiles(const QString& folder)
 {
-    static const QRegularExpression own(QStringLiteral("^~.*-[0-9a-f]{1,8}\\.tmp(-journal)?$"));
+    static const QRegularExpression own(QStringLiteral("^~.*-[0-9a-f]{1,8}\\.tmp(-journal)?$"),
+                                        QRegularExpression::DotMatchesEverythingOption);
     const QDateTime now = QDateTime::currentDateTime();
     const QFileInfoList files =
         QDir(folder).entryInfoList({QStringLiteral("~*.tmp"), QStringLiteral("~*.tmp-journal")},
@@ -514,6 +516,17 @@ CreationResult DESARCOMPETICIO(const NewCompetitionRequest& r, ProgramState& s, 
     const bool fromTemplate = r.source.isEmpty();
     const QString source = fromTemplate ? Paths::inProgram(QStringLiteral("Gim~¬.mdb")) : r.source;
     const QString targetName = QFileInfo(r.target).fileName().toUpper();
+    // A name holding a control character is refused before anything is written.
+    const QString fileName = QFileInfo(r.target).fileName();
+    if (std::any_of(fileName.begin(), fileName.end(), [](QChar c) { return c.category() == QChar::Other_Control; })) {
+        QString shown = fileName;
+        for (QChar& c : shown)
+            if (c.category() == QChar::Other_Control)
+                c = QChar(0xFFFD);
+        Prompter::current().error(Texts::get(appText::ControlCreateCompetition),
+                                  Texts::get(appText::ControlCharacterInName).arg(shown));
+        return CreationResult::Failed;
+    }
     if (QFileInfo::exists(r.target)) {
         Prompter::current().error(Texts::get(appText::ControlCreateCompetition),
                                   Texts::get(appText::TheCompetition) + QLatin1Char(' ') + targetName +

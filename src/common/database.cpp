@@ -322,9 +322,10 @@ bool Database::hasTable(const QString& table)
 
 QStringList Database::tables()
 {
+    // The engine's own tables go, by their exact prefix: a table named "SQLiteExport" stays.
     QStringList out;
     for (const Row& r : select(QStringLiteral(
-             "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name")))
+             "SELECT name FROM sqlite_master WHERE type='table' AND name NOT GLOB 'sqlite_*' ORDER BY name")))
         out << r[0].toString();
     return out;
 }
@@ -333,7 +334,7 @@ QStringList Database::tablesInSchemaOrder()
 {
     QStringList out;
     for (const Row& r : select(QStringLiteral(
-             "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%' ORDER BY rowid")))
+             "SELECT name FROM sqlite_master WHERE type='table' AND name NOT GLOB 'sqlite_*' ORDER BY rowid")))
         out << r[0].toString();
     return out;
 }

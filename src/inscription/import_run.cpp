@@ -8,6 +8,7 @@
 #include "common/settings.h"
 #include "common/table_changes.h"
 #include "common/texts.h"
+#include "inscription/age_rules.h"
 #include "inscription/inscription.h"
 #include "inscription/inscription_texts.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int FirstNumber = 10;
 constexpr int HighestNumber = 32767;
+constexpr int NameLimit = 60; // the longest competition name, as the inscription stores it
 
 QString upper(const QVariant& v) { return v.toString().toUpper(); }
 
@@ -120,6 +122,9 @@ private:
     QList<KnownGymnast> known_;
     QList<NewGymnast> pending_;
     int refused_ = 0;
+    int withoutName_ = 0;     // rows whose name is Null or no text
+    int impossibleDates_ = 0; // rows whose birth date is no date
+    int namesCut_ = 0;        // names cut at the longest name a competition keeps
     std::optional<int> notedOption_; // the option selected before the card, selected again after it
 };
 
@@ -452,9 +457,26 @@ bool Run::resolve(const SourceRow& r, QString& name, Values& v)
 void Run::importRow(const Row& row)
 {
     const SourceRow r(row, source_);
+    // A name that is Null or no text at all (a number, a picture) is no gymnast: counted, with
+    // its reason, among those not inscribed.
+    const QVariant given = r.value(FieldName);
+    if (r.mapped(FieldName) && (isNullValue(given) || given.typeId() != QMetaType::QString)) {
+        ++withoutName_;
+        return;
+    }
     if (r.text(FieldName).isEmpty())
-        return; // counted nowhere
+        return;
+    // A birth date is a date, as the gymnast card and the inscription take it.
+    if (r.mapped(FieldBirthDate) && !r.text(FieldBirthDate).trimmed().isEmpty() &&
+        !birthDateOf(r.text(FieldBirthDate))) {
+        ++impossibleDates_;
+        return;
+    }
     QString name = SubstituirApostrof(competitionName(r.text(FieldName), r.text(FieldSurnames), false));
+    if (name.size() > NameLimit) {
+        name = name.left(NameLimit);
+        ++namesCut_;
+    }
     if (isDuplicate(r, name)) {
         ++refused_;
         return;
@@ -567,15 +589,27 @@ ImportRunResult Run::run()
         importRow(row);
     store(out);
     out.refused = refused_;
+    out.withoutName = withoutName_;
+    out.impossibleDates = impossibleDates_;
+    out.namesCut = namesCut_;
     InscriptionResult summary;
     summary.ok = out.ok;
     summary.inscribed = out.inscribed;
     summary.notInscribed = out.refused;
     summary.error = out.error;
+    QStringList parts{inscriptionMessage(summary, ListGymnasts)};
+    if (out.ok) {
+        if (withoutName_ > 0)
+            parts << Texts::get(ins::RowsWithoutName).arg(withoutName_);
+        if (impossibleDates_ > 0)
+            parts << Texts::get(ins::RowsWithImpossibleDate).arg(impossibleDates_);
+        if (namesCut_ > 0)
+            parts << Texts::get(ins::NamesCut).arg(namesCut_).arg(NameLimit);
+    }
     if (out.ok)
-        Prompter::current().information(inscriptionTitle(), inscriptionMessage(summary, ListGymnasts));
+        Prompter::current().information(inscriptionTitle(), Texts::join(parts));
     else
-        Prompter::current().error(inscriptionTitle(), inscriptionMessage(summary, ListGymnasts));
+        Prompter::current().error(inscriptionTitle(), Texts::join(parts));
     return out;
 }
 

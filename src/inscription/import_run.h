@@ -98,7 +98,10 @@ struct ImportRunResult {
     bool ran = false;        // the source had rows
     bool ok = true;          // the new rows were stored (or there were none)
     int inscribed = 0;
-    int refused = 0;
+    int refused = 0;         // already in the competition
+    int withoutName = 0;     // rows whose name is Null or no text, not inscribed
+    int impossibleDates = 0; // rows whose birth date is no date, not inscribed
+    int namesCut = 0;        // inscribed with their name cut at the longest a competition keeps
     QString error;
     // The organizer's order key of the order option ("Dorsal", "Nom", "Equip", "Categoria").
     QString orderKey;

@@ -119,5 +119,8 @@ constexpr int CompleteData = 581;          // "Completar Dades"
 constexpr int CorrectData = 582;           // "Corretgir Dades"
 constexpr int DataNotSaved = 9407;         // "No s'han pogut desar les dades."
 constexpr int InvalidDate = 71010;         // "La data %1 no és vàlida."
+constexpr int RowsWithoutName = 90003;     // "%1 rows were not inscribed: their name is empty or is not text."
+constexpr int RowsWithImpossibleDate = 90004; // "%1 rows were not inscribed: their date of birth is not a date."
+constexpr int NamesCut = 90005;            // "%1 names were cut to %2 characters, the longest a competition keeps."
 
 } // namespace kta::ins

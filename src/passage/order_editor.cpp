@@ -856,6 +856,8 @@ bool OrderEditor::GravarOrdreDePas()
     static const QString withResults = QStringLiteral(
         "((TOTAL IS NOT NULL AND TRIM(TOTAL) <> '') OR (TOTAL2 IS NOT NULL AND TRIM(TOTAL2) <> ''))");
     bool wipe = false;
+    int withoutPlace = 0;
+    resultsWithoutPlace_ = 0;
     try {
         const int kept = db_->scalar(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE ") + withResults).toInt();
         if (kept > 0
@@ -956,6 +958,7 @@ bool OrderEditor::GravarOrdreDePas()
             if (carried.contains(k))
                 continue;
             keptRows.set(k, cOrder, ++order);
+            ++withoutPlace;
         }
         keptRows.save(*db_);
         reportProgress(1, 1);
@@ -982,6 +985,10 @@ bool OrderEditor::GravarOrdreDePas()
     TableChanges::notify(*db_, QStringLiteral("Rot"));
     ControlGravar = 0;
     OmplirSubdivisions();
+    // Performances with results whose gymnast has no place any more are kept at the end.
+    resultsWithoutPlace_ = withoutPlace;
+    if (withoutPlace > 0)
+        p.information(title(), t(ptx::ResultsWithoutPlace).arg(withoutPlace));
     return true;
 }
 

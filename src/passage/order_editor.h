@@ -112,8 +112,12 @@ public:
     void clear();
     // Completes every subdivision's rotations from its first rotation.
     void RotarNouAutomatic();
-    // Writes the grid into Rot, as one transaction; false when refused or failed.
+    // Writes the grid into Rot, as one transaction; false when refused or failed. Performances
+    // with results whose gymnast has no place in the grid are kept after the others, and
+    // their number is told after the save.
     bool GravarOrdreDePas();
+    // How many performances with results the last save kept without a place.
+    int resultsWithoutPlace() const { return resultsWithoutPlace_; }
     // The save button: saves when the grid changed.
     bool saveIfChanged();
 
@@ -179,6 +183,7 @@ private:
     int LlistaDescans2 = 0;
     int RotacioActual = 0;
     mutable int lastPercent_ = -1;
+    int resultsWithoutPlace_ = 0;
 };
 
 // The results columns of a Rot row that the save carries over (the second-vault ones only

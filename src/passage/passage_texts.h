@@ -194,5 +194,6 @@ constexpr int NumberShort = 51006;      // Nº
 constexpr int PlaceNotFound = 51007;    // The place of the gymnast was not found; the Working Order has not changed.
 constexpr int RoleColumn = 51009;       // Function (the judge's seat on her apparatus)
 constexpr int BirthDateNotADate = 51008; // The date of birth is not a date. Write it as day/month/year, for example 24/05/2012.
+constexpr int ResultsWithoutPlace = 90002; // "%1 performances with results have no place in the order ..."
 
 } // namespace kta::ptx

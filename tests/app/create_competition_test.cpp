@@ -594,6 +594,21 @@ TEST_F(CreateCompetitionTest, WorkFilesOfACreationCutShortAreRemovedByTheNextOne
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Nova.mdb"))));
 }
 
+TEST_F(CreateCompetitionTest, ANameHoldingAControlCharacterIsRefusedBeforeAnyFileIsWritten)
+{
+    for (const char* name : {"No\nva.mdb", "Nova\t.mdb", "Nova\x01.mdb", "Nova\x7f.mdb"}) {
+        SCOPED_TRACE(QString::fromLatin1(name).toHtmlEscaped().toStdString());
+        prompter.clear();
+        const QStringList before = QDir(path(QString())).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(DESARCOMPETICIO(request(QString::fromLatin1(name)), s_), CreationResult::Failed);
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+        EXPECT_TRUE(prompter.asked()[0].text.startsWith(Texts::get(90001).section(QLatin1Char('%'), 0, 0)));
+        EXPECT_EQ(QDir(path(QString())).entryList(QDir::Files | QDir::Hidden), before);
+        EXPECT_EQ(s_.FitxerCompeticio, old_.FitxerCompeticio);
+    }
+}
+
 TEST_F(CreateCompetitionTest, MissingTemplateIsReported)
 {
     QFile::remove(Paths::inProgram(QStringLiteral("Gim~¬.mdb")));

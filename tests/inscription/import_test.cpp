@@ -1,7 +1,9 @@
 // Import of gymnasts from another database file: the source and its tables, the mapping and
 // its remembered choices, the run with its duplicates, and the resolution against the master
 // list with each of its options.
+#include "common/texts.h"
 #include "inscription/import_run.h"
+#include "inscription/inscription.h"
 #include "inscription/import_source.h"
 #include "inscription/import_window.h"
 
@@ -329,6 +331,38 @@ TEST_F(ImportTest, RunWithAwkwardNamesDuplicatesAndSummary)
                           "aquesta competició; o hi ha números de codi duplicats."});
     // No gymnast was in the master list and no card is installed: nothing more was asked.
     EXPECT_TRUE(ui.seen.empty());
+}
+
+TEST_F(ImportTest, BadRowsAreCountedWithTheirReasonAndLongNamesCut)
+{
+    listTable();
+    source->execScript(QStringLiteral("CREATE TABLE SQLiteExport (Nom TEXT)"));
+    row({{"Codi", 30}, {"Cognoms", "SENSE NOM"}});
+    source->exec(QStringLiteral("INSERT INTO \"Llista d'inscrites\" (Codi, Nom, Cognoms) VALUES (31, x'414243', 'BLOB')"));
+    row({{"Nom", "Anna"}, {"Cognoms", "Roca"}, {"Naixement", "31/02/2010"}});
+    row({{"Nom", "Berta"}, {"Cognoms", "Puig"}, {"Naixement", "dimecres"}});
+    row({{"Nom", QString(20000, QLatin1Char('x'))}, {"Cognoms", "Llarg"}});
+    row({{"Nom", "Carla"}, {"Cognoms", "Soler"}, {"Naixement", "28/02/2010"}});
+    openList();
+    // A table whose name only begins with the engine's letters is the user's own.
+    EXPECT_TRUE(importSource.tables().tables.contains(QStringLiteral("SQLiteExport")));
+    const ImportRunResult r = run();
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.inscribed, 2);
+    EXPECT_EQ(r.withoutName, 2);
+    EXPECT_EQ(r.impossibleDates, 2);
+    EXPECT_EQ(r.namesCut, 1);
+    const QStringList names = gim(QStringLiteral("cognoms"));
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_EQ(names[0].size(), 60);
+    EXPECT_TRUE(names[0].startsWith(QStringLiteral("Llarg, xxx")));
+    EXPECT_EQ(gim(QStringLiteral("coalesce(Dataneix, '-')")), (QStringList{"-", "28/02/2010"}));
+    InscriptionResult summary;
+    summary.ok = true;
+    summary.inscribed = 2;
+    EXPECT_EQ(asked(PromptKind::Information),
+              QStringList{Texts::join({inscriptionMessage(summary, ListGymnasts), Texts::get(90003).arg(2),
+                                       Texts::get(90004).arg(2), Texts::get(90005).arg(1).arg(60)})});
 }
 
 TEST_F(ImportTest, NothingIsStoredWhenTheCompetitionRefusesTheRows)

@@ -451,8 +451,12 @@ TEST_F(OrderEditorTest, ResultsStayWithAGymnastWhoKeepsHerApparatus)
     e.setRows(rowsOf({"R1", "L1", "12", "11", "L3", "13", "R2", "L3", "12"}));
     prompter.script({Answer::No});
     ASSERT_TRUE(e.GravarOrdreDePas());
-    ASSERT_EQ(prompter.asked().size(), 1);
+    // The question, then the report of the performance with results that has no place now.
+    ASSERT_EQ(prompter.asked().size(), 2);
     EXPECT_TRUE(prompter.asked()[0].text.contains(" 2 "));
+    EXPECT_EQ(prompter.asked()[1].kind, PromptKind::Information);
+    EXPECT_EQ(prompter.asked()[1].text, Texts::get(90002).arg(1));
+    EXPECT_EQ(e.resultsWithoutPlace(), 1);
     const auto stored = rot("OrdrePas, Aparell, Num, TOTAL, Control, EXPEXE, TOTAL2");
     ASSERT_EQ(stored.size(), 5);
     EXPECT_EQ(stored[0], "1|1|12|13.500|2|5.0|13.200");
