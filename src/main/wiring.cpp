@@ -4,6 +4,7 @@
 #include "app/new_competition_wizard.h"
 #include "app/shell_hooks.h"
 #include "main/creation_wiring.h"
+#include "main/export_wiring.h"
 #include "main/inscription_wiring.h"
 #include "main/masterlists_wiring.h"
 #include "main/opening_hooks.h"
@@ -11,6 +12,7 @@
 #include "main/rankviews_wiring.h"
 #include "main/organizer_wiring.h"
 #include "main/shell_wiring.h"
+#include "main/translation_wiring.h"
 
 namespace kta {
 
@@ -27,6 +29,8 @@ void wireProgram()
     wireInscription(masterListsHooks(), inscriptionHooks(), organizerHooks());
     wireOrganizer(shellHooks());
     wireMasterLists(shellHooks());
+    wireExport(shellHooks());
+    wireTranslation(shellHooks());
 }
 
 } // namespace kta
