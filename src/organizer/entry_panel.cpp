@@ -1180,6 +1180,9 @@ bool EntryPanel::eventFilter(QObject* watched, QEvent* event)
     if (watched == TxNum) {
         if (event->type() == QEvent::KeyPress)
             return numberKey(static_cast<QKeyEvent*>(event));
+        // A click asks for a new number: the one there is replaced by what is typed.
+        if (event->type() == QEvent::MouseButtonRelease)
+            QTimer::singleShot(0, TxNum, [this] { TxNum->selectAll(); });
         if (event->type() == QEvent::FocusIn) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             numberClicked_ = reason == Qt::MouseFocusReason;
