@@ -505,7 +505,13 @@ void Form5::Strings()
     };
     caption("LbCom", Texts::get(appText::Name) + (blank >= 0 ? competitionData.mid(blank) : QString()));
     caption("LbLloc", Texts::get(appText::PlaceCompetition));
-    caption("LbData", Texts::get(appText::DatesCompetition));
+    {
+        // The dates' key keeps off the keys of the buttons below.
+        QString taken;
+        for (int button : {appText::Next, appText::Previous})
+            Texts::withFreeAccessKey(QLatin1Char('&') + Texts::get(button), taken);
+        caption("LbData", Texts::withFreeAccessKey(Texts::get(appText::DatesCompetition), taken));
+    }
     caption("LbUbicacio", Texts::get(appText::SaveCompetitionFolder));
     caption("LbRelacio", Texts::get(appText::CopyOf));
     BtRelacio->setText(Texts::get(appText::Options));

@@ -185,7 +185,7 @@ QWidget* Preferencies::buildGeneralPage()
 
 QWidget* Preferencies::buildLanguagePage()
 {
-    static const char* const names[4] = {"Català", "Español", "English", "Portugues"};
+    static const char* const names[4] = {"Català", "Español", "English", "Português"};
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     for (int i = 0; i < 4; ++i) {

@@ -212,6 +212,27 @@ int Texts::toolkitLanguage() { return toolkit().installed; }
 
 bool Texts::loadFrom(const QString& path) { return load(path, table()); }
 
+QString Texts::withFreeAccessKey(const QString& caption, QString& taken)
+{
+    const qsizetype at = caption.indexOf(QLatin1Char('&'));
+    if (at < 0 || at + 1 >= caption.size())
+        return caption;
+    const QChar key = caption.at(at + 1).toLower();
+    if (!taken.contains(key)) {
+        taken += key;
+        return caption;
+    }
+    const QString plain = withoutAccessKey(caption);
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        const QChar c = plain.at(i).toLower();
+        if (c.isLetter() && !taken.contains(c)) {
+            taken += c;
+            return plain.left(i) + QLatin1Char('&') + plain.mid(i);
+        }
+    }
+    return caption;
+}
+
 QString Texts::withoutAccessKey(const QString& caption)
 {
     const qsizetype at = caption.indexOf(QLatin1Char('&'));

@@ -21,6 +21,11 @@ public:
     // A caption without its access-key mark, as titles and tooltips show it: "&D'acord" gives
     // "D'acord", "O&k" gives "Ok".
     static QString withoutAccessKey(const QString& caption);
+    // The caption with its access key moved, when another caption of the same menu or dialog
+    // already took its letter, to the first letter of the caption still free ("Date&s" with
+    // "s" taken gives "&Dates"); the key it ends with joins `taken` (lower case). A caption
+    // without a key, or with no free letter, is left as it is.
+    static QString withFreeAccessKey(const QString& caption, QString& taken);
     static QList<int> numbers();
 
     static int language();

@@ -75,8 +75,10 @@ void installOpeningHooks()
                 window->ControlRegistresBtnMnuInsert();
     };
     h.ownClubIncomplete = [] {
+        // Only while the club has no name yet (the first start): a club without a logo is
+        // not asked for one at every start.
         const auto record = readOwnClub();
-        return record && ownClubIncomplete(*record);
+        return record && record->values[1].isEmpty();
     };
     h.ownClub = [](QWidget* parent) {
         MeuEquip window(parent);

@@ -274,6 +274,14 @@ void EntryPanel::buildNotes()
     LbSalt[1] = makeLabel(f, QString(), 130, RowTop[1] + 60, 520, BoxHeight);
     LbSalt[1]->setObjectName(QStringLiteral("LbSalt_1"));
     LbSalt[1]->setCursor(Qt::PointingHandCursor);
+    // "Nº 2" switches the second vault: it looks like the button it is.
+    LbSalt[1]->setFrameShape(QFrame::Panel);
+    LbSalt[1]->setFrameShadow(QFrame::Raised);
+    LbSalt[1]->setLineWidth(2);
+    LbSalt[1]->setAlignment(Qt::AlignCenter);
+    LbSalt[1]->setAutoFillBackground(true);
+    LbSalt[1]->setBackgroundRole(QPalette::Button);
+    LbSalt[1]->setForegroundRole(QPalette::ButtonText);
     LbSalt[1]->installEventFilter(this);
 
     LbSub = makeLabel(f, QString(), 120, 1790, 2900, 220);

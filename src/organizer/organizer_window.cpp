@@ -598,8 +598,14 @@ void Form2::applyCaptions()
     for (auto it = items_.cbegin(); it != items_.cend(); ++it)
         if (captions_.menus.contains(it.key()))
             it.value()->setText(captions_.menus.value(it.key()));
-    for (QMenu* m : menus_)
+    for (QMenu* m : menus_) {
         m->setTitle(captions_.menus.value(m->objectName()));
+        // Two items of one menu never share an access key.
+        QString taken;
+        for (QAction* a : m->actions())
+            if (!a->isSeparator() && a->isVisible())
+                a->setText(Texts::withFreeAccessKey(a->text(), taken));
+    }
     for (auto it = manten_.cbegin(); it != manten_.cend(); ++it)
         it.value()->setToolTip(Texts::withoutAccessKey(captions_.mantenTips.value(it.key())));
     for (auto it = xarxaButtons_.cbegin(); it != xarxaButtons_.cend(); ++it)

@@ -113,6 +113,20 @@ bool JudgesPanel::open()
             for (int a = 1; a <= 4; ++a)
                 db_.exec(QStringLiteral("UPDATE Jutges SET Aparell = ? WHERE NumAparell = ?"), {apparatusName(a), a});
     }
+    // The wizard's stand-in judges are named in the current language too ("Jutgessa 3" is
+    // "Judge 3" in English).
+    {
+        const QString word = Texts::get(ptx::Judge) + QLatin1Char(' ');
+        RowTable names = RowTable::read(db_, QStringLiteral("Jutges"), {"Nom", "Club"}, {QStringLiteral("Nom IS NOT NULL"), {}},
+                                        QStringLiteral("Nom"));
+        for (int r = 0; r < names.size(); ++r) {
+            const QString name = names.text(r, 0).trimmed();
+            if (!names.text(r, 1).trimmed().isEmpty() || !isPlaceholderJudge(name) || name.startsWith(word))
+                continue;
+            names.set(r, 0, word + name.section(QLatin1Char(' '), -1));
+        }
+        names.save(db_);
+    }
     // Who has given scores.
     drawAllowed_ = true;
     const bool totals = db_.scalar(QStringLiteral("SELECT COUNT(*) FROM gim WHERE Total IS NOT NULL AND TRIM(Total) <> ''")).toInt() > 0;

@@ -312,7 +312,9 @@ GroupingAvailability groupingAvailability(Database& db)
     const Field fields[] = {{"Club", ptx::Teams, &GroupingAvailability::club},
                             {"categoria", ptx::Categories, &GroupingAvailability::category},
                             {"grup", ptx::Groups, &GroupingAvailability::group}};
+    size_t which = 0;
     for (const Field& f : fields) {
+        QString& own = a.warnings[which++];
         const int missing = db.scalar(QStringLiteral("SELECT COUNT(*) FROM gim WHERE %1 IS NULL AND cognoms IS NOT NULL")
                                           .arg(Database::quoted(QString::fromLatin1(f.name))))
                                 .toInt();
@@ -320,9 +322,9 @@ GroupingAvailability groupingAvailability(Database& db)
             a.*(f.flag) = false;
             if (!a.warning.isEmpty())
                 a.warning += QLatin1Char('\n');
-            a.warning += t(ptx::NoGroupedDraw) + QLatin1Char(' ') + t(f.kind).toUpper() + QStringLiteral(". ")
-                         + t(ptx::ThereAre) + QLatin1Char(' ') + QString::number(missing) + QLatin1Char(' ')
-                         + t(ptx::WithoutIt);
+            own = t(ptx::NoGroupedDraw) + QLatin1Char(' ') + t(f.kind).toUpper() + QStringLiteral(". ") + t(ptx::ThereAre)
+                  + QLatin1Char(' ') + QString::number(missing) + QLatin1Char(' ') + t(ptx::WithoutIt);
+            a.warning += own;
         }
     }
     return a;

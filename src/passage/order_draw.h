@@ -4,6 +4,7 @@
 // without grouping, and by groups (clubs, categories or groups of gymnasts, or teams).
 
 #include <QString>
+#include <array>
 #include <QStringList>
 #include <vector>
 
@@ -64,6 +65,8 @@ DrawPlan SortejarOrdreDePas(Database& db, const DrawOptions& options, RandomSour
 struct GroupingAvailability {
     bool club = true, category = true, group = true;
     QString warning;
+    // The warning of each grouping alone (club, categoria, grup); empty when it can be used.
+    std::array<QString, 3> warnings;
 };
 GroupingAvailability groupingAvailability(Database& db);
 

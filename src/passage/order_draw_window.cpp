@@ -173,7 +173,10 @@ Form25::Form25(OrderEditor& editor, Database& db, QWidget* parent) : QDialog(par
             OpSorteig[1]->setEnabled(a.club);
             OpSorteig[2]->setEnabled(a.category);
             OpSorteig[3]->setEnabled(a.group);
-            AvisAgrupaments = a.warning;
+            // A grouping some gymnasts lack cannot be chosen; it says why where it stands,
+            // rather than a warning at opening while the draw without grouping is chosen.
+            for (size_t i = 0; i < 3; ++i)
+                OpSorteig[i + 1]->setToolTip(a.warnings[i]);
         } catch (const DbError& e) {
             qWarning() << "draw:" << e.message();
         }

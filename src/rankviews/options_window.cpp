@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace kta {
@@ -632,6 +633,9 @@ Form10::Form10(QWidget* parent) : QWidget(parent), pages_(new OptionsPages(Optio
         else
             close();
     });
+    // Escape leaves the window as its close button does, without applying.
+    new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] { emit pages_->closeRequested(false); },
+                  Qt::WidgetWithChildrenShortcut);
     pages_->TbOpcions->setCurrentIndex(0);
     pages_->LoadOpcions();
 }

@@ -194,3 +194,25 @@ TEST(StoredTextsTest, ToolkitTextsFollowTheLanguage)
             << "language " << c.language;
     }
 }
+
+TEST(AccessKeys, ACaptionWhoseKeyIsTakenMovesItToItsFirstFreeLetter)
+{
+    struct Case {
+        const char* taken;
+        const char* caption;
+        const char* shown;
+        const char* takenAfter;
+    };
+    const Case cases[] = {
+        {"", "&Columnas", "&Columnas", "c"},
+        {"c", "&Clasificación", "C&lasificación", "cl"},
+        {"sa", "Date&s de la competició", "&Dates de la competició", "sad"},
+        {"", "Sense clau", "Sense clau", ""},
+        {"abc", "&Cab", "&Cab", "abc"}, // no letter left free: as it was
+    };
+    for (const Case& c : cases) {
+        QString taken = QString::fromUtf8(c.taken);
+        EXPECT_EQ(Texts::withFreeAccessKey(QString::fromUtf8(c.caption), taken), QString::fromUtf8(c.shown)) << c.caption;
+        EXPECT_EQ(taken, QString::fromUtf8(c.takenAfter)) << c.caption;
+    }
+}

@@ -335,3 +335,13 @@ TEST_F(JudgesTest, DrawnJudgesTakeTheSeatsOfTheWizardsJuryAndNoneBeyond)
               Texts::get(ptx::TooManyJudges) + " 5 " + Texts::get(ptx::JudgesInList));
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Jutges WHERE Nom LIKE 'Jutgessa %'").toInt(), 7);
 }
+
+TEST_F(JudgesTest, TheWizardsStandInJudgesTakeTheNameOfTheCurrentLanguage)
+{
+    judge("Judge 1", 1, "D-1");
+    judge("Juez 2", 1, "E-1");
+    judge("Jutgessa 3", 1, "E-2");
+    judge("Judge Dredd", 1, "E-3"); // a name, not a stand-in
+    open();
+    EXPECT_EQ(seats(), (QStringList{"Judge Dredd=1/E-3", "Jutgessa 1=1/D-1", "Jutgessa 2=1/E-1", "Jutgessa 3=1/E-2"}));
+}
