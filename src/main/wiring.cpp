@@ -4,6 +4,7 @@
 #include "app/new_competition_wizard.h"
 #include "app/shell_hooks.h"
 #include "main/creation_wiring.h"
+#include "main/export_wiring.h"
 #include "main/inscription_wiring.h"
 #include "main/masterlists_wiring.h"
 #include "main/opening_hooks.h"
@@ -12,6 +13,7 @@
 #include "main/rankviews_wiring.h"
 #include "main/organizer_wiring.h"
 #include "main/shell_wiring.h"
+#include "main/translation_wiring.h"
 
 namespace kta {
 
@@ -29,6 +31,8 @@ void wireProgram()
     wireOrganizer(shellHooks());
     wireMasterLists(shellHooks());
     wirePrinting(shellHooks(), organizerHooks());
+    wireExport(shellHooks());
+    wireTranslation(shellHooks());
 }
 
 } // namespace kta
