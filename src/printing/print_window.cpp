@@ -528,7 +528,7 @@ void Form19::Strings()
     if (auto* lb = label(CbValor))
         lb->setText(t(printText::ApparatusValuesBy) + QStringLiteral(" :"));
     if (auto* lb = label(CbDif))
-        lb->setText(tail(Texts::get(120, l)));
+        lb->setText(tail(Texts::get(printText::Difference, l)));
     if (auto* lb = label(CbOrdre))
         lb->setText(t(printText::SortList) + QStringLiteral(" :"));
     if (auto* lb = label(CbOrdreCom))

@@ -50,6 +50,7 @@ constexpr int Close = 94;               // &Close
 constexpr int Categories = 99;          // Categories
 constexpr int Scores = 118;             // Results
 constexpr int Ranks = 119;              // Ranking
+constexpr int Difference = 120;         // &Differential
 constexpr int Points = 123;             // Points
 constexpr int Total = 125;              // Total
 constexpr int PrintFormat = 147;        // Format of Impression
