@@ -36,17 +36,6 @@ struct SelectionCondition {
     QString text;         // the condition's text form, kept in FiltreSeleccio
 };
 
-// What a ranking window hands to the print window: the printout kind of the window and its
-// presets, for the current selection.
-struct RankingPrintRequest {
-    enum Kind { Individual = 0, Apparatus = 1, Teams = 2, JudgesScores = 3 };
-    int kind = Individual;
-    int apparatusButton = 0; // apparatus printouts: 1 vault, 2 vault final, 3 bars, 4 beam, 5 floor
-    int order = 0;           // 0 by results, 1 by points
-    int value = 0;           // 0 scores, 1 ranks, 2 points
-    QString reference;       // the reference gymnast or team; empty for none
-};
-
 struct ShellHooks {
     // File menu.
     std::function<void(QWidget* parent)> newCompetition;    // the new-competition wizard, modal
@@ -54,8 +43,6 @@ struct ShellHooks {
     std::function<void(QWidget* parent, int entry)> reopenRecent; // reopen recent entry 0 to 3
     std::function<void(QWidget* parent)> masterLists;       // the master lists, modal
     std::function<void(QWidget* parent)> print;             // the print window, modal
-    // The print window, modal, preset for the printout of a ranking window.
-    std::function<void(QWidget* parent, const RankingPrintRequest& request)> printRanking;
     std::function<void(QWidget* parent)> exportData;        // the export window, modal
 
     // Competition menu.

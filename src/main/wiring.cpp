@@ -9,6 +9,7 @@
 #include "main/masterlists_wiring.h"
 #include "main/opening_hooks.h"
 #include "main/passage_wiring.h"
+#include "main/printing_wiring.h"
 #include "main/rankviews_wiring.h"
 #include "main/organizer_wiring.h"
 #include "main/shell_wiring.h"
@@ -29,6 +30,7 @@ void wireProgram()
     wireInscription(masterListsHooks(), inscriptionHooks(), organizerHooks());
     wireOrganizer(shellHooks());
     wireMasterLists(shellHooks());
+    wirePrinting(shellHooks(), organizerHooks());
     wireExport(shellHooks());
     wireTranslation(shellHooks());
 }

@@ -16,6 +16,9 @@
 //   services of the libraries built after the organizer (order of passage, judges, gymnast
 //   dialog, ranking options and checks, printing, import, display, network), each installed by
 //   the wiring header of the library that owns it;
+// - the print window (printing_wiring.h): the shell's File > Print, the organizer's print
+//   command, and the answer to the print request of common (common/print_request.h) through
+//   which the master lists, the territorial federations and the ranking windows ask for it;
 // - the master lists' hooks (masterlists/masterlists_hooks.h, masterListsHooks()): the
 //   inscription window (inscription_wiring.h), which in turn gets the shell's opening for its
 //   choice of another competition (inscription/inscription_hooks.h); the organizer's import

@@ -2,6 +2,7 @@
 
 #include "app/shell_hooks.h"
 #include "common/paths.h"
+#include "common/print_request.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/row_cursor.h"
@@ -661,7 +662,7 @@ void Form7::applyCommandStates()
     enable("MnuEinesCrear", 20, def.groups);
     enable("MnuEinesCanvi", 0, def.ageRules && static_cast<bool>(hooks.ageRules));
     enable("MnuEinesSubs", 0, def.substitution && static_cast<bool>(hooks.substitution));
-    enable("MnuLlistatsImprimir", 22, static_cast<bool>(hooks.print));
+    enable("MnuLlistatsImprimir", 22, printRequestAvailable());
     enable("MnuLlistatsMeu", 0, static_cast<bool>(shellHooks().ownClub));
 }
 
@@ -1097,13 +1098,13 @@ void Form7::MnuEinesSubs_Click()
 
 void Form7::MnuLlistatsImprimir_Click()
 {
-    const MasterListsHooks& hooks = masterListsHooks();
-    if (!model_ || !hooks.print)
+    if (!model_ || !printRequestAvailable())
         return;
     MasterListPrint print;
     print.list = list();
     QList<int> rows = model_->definition().cards ? cursor_->selectedRows() : QList<int>();
     print.selectedOnly = !rows.isEmpty();
+    print.selectedCount = static_cast<int>(rows.size());
     if (rows.isEmpty())
         for (int r = 0; r < model_->rowCount(); ++r)
             rows << r;
@@ -1111,7 +1112,13 @@ void Form7::MnuLlistatsImprimir_Click()
         if (!model_->isNewRow(r))
             print.rows.push_back(model_->rowValues(r));
     print.shownCount = static_cast<int>(print.rows.size());
-    hooks.print(this, print);
+    print.title = windowTitle();
+    print.orderText = CbOrdre ? CbOrdre->currentText() : QString();
+    print.selectionText = CbSelec ? CbSelec->currentText() : QString();
+    PrintRequest request;
+    request.from = PrintRequest::From::MasterLists;
+    request.masterList = print;
+    requestPrint(this, request);
 }
 
 void Form7::MnuLlistatsMeu_Click()

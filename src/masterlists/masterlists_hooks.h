@@ -1,7 +1,8 @@
 #pragma once
 // The windows of later parts of the program that the master-lists window opens: the
 // inscription of the selected people into a competition, the category tools (age rules,
-// bulk substitution, category groups) and the print window. Each is installed when the
+// bulk substitution, category groups). The print window is asked for through the print
+// request of common (common/print_request.h). Each is installed when the
 // program starts (src/main/wiring.cpp); an entry that is not installed leaves its menu entry
 // and toolbar button disabled.
 
@@ -39,16 +40,6 @@ struct InscriptionRequest {
     std::vector<Row> rows;    // each row as read, every field of the list by its name, and its key as "rowid"
 };
 
-// What the print window prints of a master list: the rows shown (or only the selected ones),
-// in the order shown.
-struct MasterListPrint {
-    int list = ListGymnasts;  // the list shown; ListFederations for a territorial list too
-    bool territorial = false; // the territorial federations of one federation
-    bool selectedOnly = false;
-    int shownCount = 0;       // the rows of the list (or under its filter) as the counters show them
-    std::vector<Row> rows;
-};
-
 struct MasterListsHooks {
     // IncriureGim over the request, modal. The master list clears its selection afterwards.
     std::function<void(QWidget* parent, const InscriptionRequest& request)> inscribe;
@@ -61,8 +52,6 @@ struct MasterListsHooks {
     // Form29 over one category group of "General.mdb", modal. Returns whether the group has
     // members when it closes: false takes the group mark off the category.
     std::function<bool(QWidget* parent, const QString& group)> groupEditor;
-    // Form19 over a master list, modal.
-    std::function<void(QWidget* parent, const MasterListPrint& print)> print;
 };
 
 // The one set of hooks of the master lists.

@@ -2,6 +2,7 @@
 
 #include "app/window_place.h"
 #include "common/paths.h"
+#include "common/print_request.h"
 #include "common/prompter.h"
 #include "common/row_cursor.h"
 #include "common/settings.h"
@@ -73,7 +74,7 @@ Territorial::Territorial(Database& general, const QString& federation, const QSt
     add(QIcon(QStringLiteral(":/masterlists/button12.png")), noKey(t(mltext::Delete)) + QLatin1Char(' ') + t(mltext::Federation), 2);
     TbEntrena->addSeparator();
     add(style->standardIcon(QStyle::SP_FileDialogDetailedView), noKey(t(mltext::Print)), 4);
-    buttons.value(4)->setEnabled(static_cast<bool>(masterListsHooks().print));
+    buttons.value(4)->setEnabled(printRequestAvailable());
     TbEntrena->addSeparator();
     add(style->standardIcon(QStyle::SP_DialogCloseButton), noKey(t(mltext::Exit)), 6);
     layout->addWidget(TbEntrena);
@@ -213,17 +214,20 @@ void Territorial::deleteRows()
 
 void Territorial::print()
 {
-    const MasterListsHooks& hooks = masterListsHooks();
-    if (!hooks.print)
+    if (!printRequestAvailable())
         return;
-    MasterListPrint request;
-    request.list = ListFederations;
-    request.territorial = true;
+    MasterListPrint list;
+    list.list = ListFederations;
+    list.territorial = true;
     for (int r = 0; r < model_->rowCount(); ++r)
         if (!model_->isNewRow(r))
-            request.rows.push_back(model_->rowValues(r));
-    request.shownCount = static_cast<int>(request.rows.size());
-    hooks.print(this, request);
+            list.rows.push_back(model_->rowValues(r));
+    list.shownCount = static_cast<int>(list.rows.size());
+    list.title = windowTitle();
+    PrintRequest request;
+    request.from = PrintRequest::From::Territorial;
+    request.masterList = list;
+    requestPrint(this, request);
 }
 
 bool Territorial::eventFilter(QObject* watched, QEvent* event)

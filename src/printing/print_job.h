@@ -7,6 +7,7 @@
 #include "printing/canvas.h"
 #include "printing/print_format.h"
 #include "printing/primitives.h"
+#include "ranking/selection.h"
 
 #include <QDateTime>
 #include <QString>
@@ -27,8 +28,16 @@ struct PrintChoices {
     QString footer;
     // The option summary labels: LbCate, LbClub, LbNum, LbMGim, LbPorta, LbMNota.
     std::array<QString, 6> labels;
-    QString ordre;                  // the ranking sort choice's text
+    QString ordre;                  // the sort choice's text (rankings or competition lists)
     QString valor;                  // the value choice's text
+    int ordreIndex = 0;             // the sort choice's position
+    int valorIndex = 0;             // the value choice's position: 0 scores, 1 ranks, 2 points
+    QString dif;                    // the reference choice's text (first entry: none)
+    bool difChosen = false;         // a reference other than the first entry is chosen
+    bool ChQ = true;                // print the qualification marks
+    bool ChTop = false;             // print only the first TxTop
+    int top = 10;
+    std::array<bool, 6> apparatus{}; // the apparatus buttons down (vault, vault final, bars, beam, floor, added)
     QString subdivisio;             // the subdivision choice ("(...)" when there are none)
     QString rotacio;                // the rotation choice
     QStringList selectionEntries;   // the entries of the selection list
@@ -61,7 +70,6 @@ struct PrintJobState {
     bool HiHaPagines = false;
     bool DocumentComencat = false;
     int ModeSaltImprimir = 1;
-    QString CondicioLlistat;
     bool VincDeTerritorial = false;
     double AlcadaFila = 0;
     double DaltCos = 0;
@@ -88,6 +96,8 @@ struct PrintJob {
     PrintChoices choices;
     PrintSources sources;
     PrintJobState state;
+    Selection selection;           // the gymnasts of the run being printed (rankings)
+    SqlCondition listCondition;    // the rows of the run (gymnast and withdrawal lists)
     // Called after each page part with the pages drawn so far (the progress dialog).
     std::function<void(int pages)> onPage;
 

@@ -268,7 +268,7 @@ void RankingWindow::Strings()
     LbNum->setText(Texts::get(rankText::TotalGymnasts) + QString::number(s.NombreRanquin));
     if (printAction) {
         printAction->setToolTip(withoutAccessKey(Texts::get(rankText::Print)));
-        printAction->setEnabled(static_cast<bool>(shellHooks().printRanking));
+        printAction->setEnabled(printRequestAvailable());
     }
 }
 
@@ -504,10 +504,12 @@ void RankingWindow::difference()
 
 void RankingWindow::print()
 {
-    const ShellHooks& h = shellHooks();
-    if (!h.printRanking)
-        return; // no print window in this program yet
-    h.printRanking(this, printRequest());
+    if (!printRequestAvailable())
+        return; // no print window in this program
+    PrintRequest request;
+    request.from = PrintRequest::From::RankingWindow;
+    request.ranking = printRequest();
+    requestPrint(this, request);
 }
 
 void RankingWindow::showSubGrid(const QString& table, const QStringList& fields, const SqlCondition& where,

@@ -6,6 +6,7 @@
 // team computation itself when it sets itself up and when another writer changed the file.
 
 #include "app/shell_hooks.h"
+#include "common/print_request.h"
 #include "rankviews/ranking_lists.h"
 
 #include <QAbstractTableModel>

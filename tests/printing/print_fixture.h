@@ -90,7 +90,7 @@ protected:
     print::PrintJob job(print::Canvas& canvas, const QString& page, const QString& body, int format = 1,
                         int header = 0, int footer = 0, print::PrintTab tab = print::PrintTab::CompetitionLists)
     {
-        print::PrintJob j{canvas, *book, {}, {}, {}, {}};
+        print::PrintJob j{canvas, *book, {}, {}, {}, {}, {}, {}};
         j.choices.tab = tab;
         j.choices.TipusFormat = page;
         j.choices.TipusCos = body;

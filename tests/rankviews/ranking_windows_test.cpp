@@ -42,6 +42,7 @@ protected:
         copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
         resetState();
         shellHooks() = ShellHooks{};
+        setPrintRequestHandler({});
         wireShell(shellHooks());
         shellHooks().createRankingWindow = createRankingWindow;
         Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
@@ -73,6 +74,7 @@ protected:
     void TearDown() override
     {
         shellHooks() = ShellHooks{};
+        setPrintRequestHandler({});
         resetState();
         Texts::setLanguage(1);
         RankingFixture::TearDown();
@@ -186,7 +188,11 @@ TEST_F(RankingWindows, PrintHandsTheWindowsOwnPrintoutToThePrintWindow)
     Form16 teams;
     EXPECT_FALSE(individual.printAction->isEnabled()); // no print window in the program
     std::vector<RankingPrintRequest> asked;
-    shellHooks().printRanking = [&](QWidget*, const RankingPrintRequest& r) { asked.push_back(r); };
+    setPrintRequestHandler([&](QWidget*, const PrintRequest& r) {
+        EXPECT_EQ(r.from, PrintRequest::From::RankingWindow);
+        ASSERT_TRUE(r.ranking.has_value());
+        asked.push_back(*r.ranking);
+    });
     individual.present();
     EXPECT_TRUE(individual.printAction->isEnabled());
     individual.print();

@@ -1,0 +1,89 @@
+#include "printing/print_targets.h"
+
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrinter>
+
+namespace kta::print {
+
+PrinterTarget::PrinterTarget(QString printerName) : name_(std::move(printerName)) {}
+PrinterTarget::~PrinterTarget() = default;
+
+Canvas* PrinterTarget::begin(bool landscape)
+{
+    canvas_.reset();
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer_->setPrinterName(name_);
+    if (!printer_->isValid())
+        return nullptr;
+    printer_->setCopyCount(1);
+    printer_->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    canvas_ = std::make_unique<PainterCanvas>(printer_.get());
+    return canvas_.get();
+}
+
+bool PrinterTarget::end()
+{
+    const bool ok = canvas_ && canvas_->finish();
+    canvas_.reset();
+    printer_.reset();
+    return ok;
+}
+
+PdfTarget::PdfTarget(QString path) : path_(std::move(path)) {}
+PdfTarget::~PdfTarget() = default;
+
+QString PdfTarget::fileOf(int copy) const
+{
+    if (copy <= 1)
+        return path_;
+    const QFileInfo f(path_);
+    const QString base = f.path() + QLatin1Char('/') + f.completeBaseName();
+    const QString suffix = f.suffix().isEmpty() ? QString() : QLatin1Char('.') + f.suffix();
+    return base + QStringLiteral(" (%1)").arg(copy) + suffix;
+}
+
+Canvas* PdfTarget::begin(bool landscape)
+{
+    canvas_.reset();
+    writer_ = std::make_unique<QPdfWriter>(fileOf(++copy_));
+    writer_->setResolution(600);
+    writer_->setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                       QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
+    canvas_ = std::make_unique<PainterCanvas>(writer_.get());
+    return canvas_.get();
+}
+
+bool PdfTarget::end()
+{
+    const bool ok = canvas_ && canvas_->finish();
+    canvas_.reset();
+    writer_.reset();
+    // A document that drew nothing leaves no file behind.
+    return ok;
+}
+
+PreviewTarget::PreviewTarget(QPrinter* printer) : printer_(printer) {}
+PreviewTarget::~PreviewTarget()
+{
+    if (canvas_)
+        canvas_->finish();
+}
+
+Canvas* PreviewTarget::begin(bool landscape)
+{
+    if (!canvas_) {
+        printer_->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        canvas_ = std::make_unique<PainterCanvas>(printer_);
+    } else if (canvas_->pageCount() > 0) {
+        canvas_->newPage();
+    }
+    return canvas_.get();
+}
+
+bool PreviewTarget::end() { return canvas_ && !canvas_->failed(); }
+
+} // namespace kta::print

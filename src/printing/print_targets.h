@@ -1,0 +1,58 @@
+#pragma once
+// The devices a print job goes to: an installed printer (one print job per copy), a PDF file
+// (the first copy under the chosen name, the next ones beside it as "name (2).pdf" ...), or the
+// printer of a preview (every copy one after the other).
+
+#include "printing/print_plan.h"
+
+#include <QString>
+#include <memory>
+
+class QPrinter;
+class QPdfWriter;
+
+namespace kta::print {
+
+class PrinterTarget : public DocumentTarget {
+public:
+    explicit PrinterTarget(QString printerName);
+    ~PrinterTarget() override;
+    Canvas* begin(bool landscape) override;
+    bool end() override;
+
+private:
+    QString name_;
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<PainterCanvas> canvas_;
+};
+
+class PdfTarget : public DocumentTarget {
+public:
+    explicit PdfTarget(QString path);
+    ~PdfTarget() override;
+    Canvas* begin(bool landscape) override;
+    bool end() override;
+    // The file of copy n (from 1).
+    QString fileOf(int copy) const;
+
+private:
+    QString path_;
+    int copy_ = 0;
+    std::unique_ptr<QPdfWriter> writer_;
+    std::unique_ptr<PainterCanvas> canvas_;
+};
+
+// Draws every document on one printer that someone else owns (the preview's).
+class PreviewTarget : public DocumentTarget {
+public:
+    explicit PreviewTarget(QPrinter* printer);
+    ~PreviewTarget() override;
+    Canvas* begin(bool landscape) override;
+    bool end() override;
+
+private:
+    QPrinter* printer_;
+    std::unique_ptr<PainterCanvas> canvas_;
+};
+
+} // namespace kta::print

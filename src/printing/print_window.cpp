@@ -1,0 +1,847 @@
+// Form19, the print window.
+
+#include "printing/print_window.h"
+
+#include "app/picture_holder.h"
+#include "app/window_place.h"
+#include "common/paths.h"
+#include "common/program_state.h"
+#include "common/prompter.h"
+#include "common/settings.h"
+#include "common/texts.h"
+#include "passage/timetable_windows.h"
+#include "printing/print_members.h"
+#include "printing/print_targets.h"
+#include "printing/printing_texts.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kta::print {
+
+namespace {
+
+QString t(int n) { return Texts::get(n); }
+QString tail(const QString& s) { return s.mid(1); }
+
+std::unique_ptr<Database> openQuietly(const QString& path, const QString& password)
+{
+    if (path.isEmpty())
+        return nullptr;
+    try {
+        return Database::open(path, password);
+    } catch (const DbError&) {
+        return nullptr;
+    }
+}
+
+void fillCombo(QComboBox* box, const QStringList& items, int current)
+{
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItems(items);
+    box->setCurrentIndex(current);
+}
+
+void fillFormatCombo(QComboBox* box, const FormatChoice& choice)
+{
+    const QSignalBlocker block(box);
+    box->clear();
+    for (const auto& [id, name] : choice.rows)
+        box->addItem(QString::number(id) + QStringLiteral(" - ") + name, id);
+    const int at = box->findData(choiceId(choice.value));
+    box->setCurrentIndex(choice.value.isEmpty() ? -1 : at);
+}
+
+QString comboValue(const QComboBox* box)
+{
+    return box->currentIndex() < 0 ? QString() : QString::number(box->currentData().toInt());
+}
+
+void fillChecks(QListWidget* list, const QStringList& texts, const std::vector<bool>& checked)
+{
+    const QSignalBlocker block(list);
+    list->clear();
+    for (int i = 0; i < texts.size(); ++i) {
+        auto* item = new QListWidgetItem(texts[i], list);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        item->setCheckState(checked[static_cast<size_t>(i)] ? Qt::Checked : Qt::Unchecked);
+    }
+    if (list->count() > 0)
+        list->setCurrentRow(0);
+}
+
+} // namespace
+
+Form19::Form19(const PrintRequest& request, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form19"));
+    setModal(true);
+    territorial_ = request.from == PrintRequest::From::Territorial;
+    ProgramState& st = state();
+    formats_ = openQuietly(Paths::inProgram(QStringLiteral("format.mdb")), st.ContrasenyaBD);
+    competition_ = openQuietly(st.FitxerCompeticio, st.ContrasenyaBDCompeticio);
+    general_ = openQuietly(Paths::inProgram(QStringLiteral("General.mdb")), st.ContrasenyaBD);
+    PrintWindowModel::Opening o;
+    o.request = request;
+    o.state = &st;
+    o.formats = formats_.get();
+    o.competition = competition_.get();
+    o.general = general_.get();
+    for (const QPrinterInfo& p : QPrinterInfo::availablePrinters())
+        o.printers << p.printerName();
+    o.currentPrinter = QPrinterInfo::defaultPrinterName();
+    model_ = std::make_unique<PrintWindowModel>(o);
+    // The pictures the page part draws: the competition's logos, or the own club's on the
+    // master lists.
+    int mode = model_->tab() == PrintTab::MasterLists ? 2 : 0;
+    const HeldPictures held = loadPictureHolder(mode, st);
+    heldCompe_ = held.PicCompe;
+    heldFoto_ = held.PicFoto;
+
+    TbImprimir = new QTabWidget(this);
+    TbImprimir->setObjectName(QStringLiteral("TbImprimir"));
+    TbImprimir->addTab(buildRankings(), QString());
+    TbImprimir->addTab(buildCompetition(), QString());
+    TbImprimir->addTab(buildMasterLists(), QString());
+    TbImprimir->addTab(buildPrinter(), QString());
+    const int shown = static_cast<int>(model_->tab());
+    for (int i = 0; i < 3; ++i) {
+        TbImprimir->setTabVisible(i, i == shown);
+        TbImprimir->widget(i)->setEnabled(i == shown);
+    }
+    TbImprimir->setCurrentIndex(shown);
+
+    TxCopia = new QLineEdit(this);
+    TxCopia->setObjectName(QStringLiteral("TxCopia"));
+    TxCopia->setAlignment(Qt::AlignCenter);
+    TxCopia->setMaxLength(2);
+    TxCopia->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), TxCopia));
+    TxCopia->setText(model_->TxCopia);
+    connect(TxCopia, &QLineEdit::textEdited, this, [this](const QString& s) {
+        model_->TxCopia = copiesTyped(s);
+        if (TxCopia->text() != model_->TxCopia)
+            TxCopia->setText(model_->TxCopia);
+    });
+    connect(TxCopia, &QLineEdit::editingFinished, this, [this] {
+        model_->TxCopia = copiesLeft(TxCopia->text());
+        TxCopia->setText(model_->TxCopia);
+    });
+    BtImprimir = new QPushButton(this);
+    BtImprimir->setObjectName(QStringLiteral("BtImprimir"));
+    BtImprimir->setDefault(true);
+    BtAnular = new QPushButton(this);
+    BtAnular->setObjectName(QStringLiteral("BtAnular"));
+    connect(BtImprimir, &QPushButton::clicked, this, &Form19::print);
+    connect(BtAnular, &QPushButton::clicked, this, &QDialog::close);
+
+    auto* copies = new QLabel(this);
+    copies->setObjectName(QStringLiteral("LbCopia"));
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(copies);
+    bottom->addWidget(TxCopia);
+    bottom->addStretch();
+    bottom->addWidget(BtImprimir);
+    bottom->addWidget(BtAnular);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(TbImprimir);
+    layout->addLayout(bottom);
+    Strings();
+    showModel();
+    fixDialogSize(this, QSize(640, 520));
+    placeDialog(this);
+}
+
+Form19::~Form19() = default;
+
+QWidget* Form19::buildRankings()
+{
+    auto* page = new QWidget;
+    PnClas = new QTabWidget(page);
+    PnClas->setObjectName(QStringLiteral("PnClas"));
+    // Kinds.
+    auto* kinds = new QWidget;
+    auto* kl = new QVBoxLayout(kinds);
+    auto* group = new QButtonGroup(kinds);
+    for (int i = 0; i < 4; ++i) {
+        auto* r = new QRadioButton(kinds);
+        r->setObjectName(QStringLiteral("OpClas%1").arg(i));
+        group->addButton(r, i);
+        OpClas.push_back(r);
+        kl->addWidget(r);
+    }
+    connect(group, &QButtonGroup::idClicked, this, [this](int id) {
+        model_->setRankingKind(id);
+        showModel();
+    });
+    ChCate = new QCheckBox(kinds);
+    ChCate->setObjectName(QStringLiteral("ChCate"));
+    connect(ChCate, &QCheckBox::toggled, this, [this](bool on) {
+        if (updating_)
+            return;
+        model_->setChCate(on);
+        showModel();
+    });
+    kl->addWidget(ChCate);
+    auto* gim = new QHBoxLayout;
+    for (int i = 0; i < 6; ++i) {
+        auto* b = new QToolButton(kinds);
+        b->setObjectName(QStringLiteral("TbGim%1").arg(i + 1));
+        b->setCheckable(true);
+        connect(b, &QToolButton::clicked, this, [this, i] {
+            model_->TbGim.toggle(i + 1);
+            showModel();
+        });
+        TbGim.push_back(b);
+        gim->addWidget(b);
+    }
+    gim->addStretch();
+    kl->addLayout(gim);
+    kl->addStretch();
+    PnClas->addTab(kinds, QString());
+    // Categories.
+    auto* cats = new QWidget;
+    auto* cl = new QVBoxLayout(cats);
+    LsImSeleccio = new QListWidget(cats);
+    LsImSeleccio->setObjectName(QStringLiteral("LsImSeleccio"));
+    connect(LsImSeleccio, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        if (updating_)
+            return;
+        model_->setCategorySelected(LsImSeleccio->row(item), item->checkState() == Qt::Checked);
+        showModel();
+    });
+    BtSelec = new QPushButton(cats);
+    BtSelec->setObjectName(QStringLiteral("BtSelec"));
+    connect(BtSelec, &QPushButton::clicked, this, [this] {
+        bool any = false;
+        for (const auto& e : model_->categories)
+            any = any || !e.selected;
+        for (int i = 0; i < static_cast<int>(model_->categories.size()); ++i)
+            model_->setCategorySelected(i, any);
+        showModel();
+    });
+    cl->addWidget(LsImSeleccio);
+    cl->addWidget(BtSelec);
+    PnClas->addTab(cats, QString());
+    // Options.
+    auto* opts = new QWidget;
+    auto* ol = new QFormLayout(opts);
+    CbSub = new QComboBox(opts);
+    CbRot = new QComboBox(opts);
+    CbValor = new QComboBox(opts);
+    CbDif = new QComboBox(opts);
+    CbOrdre = new QComboBox(opts);
+    for (auto [box, name] : {std::pair{CbSub, "CbSub"}, std::pair{CbRot, "CbRot"}, std::pair{CbValor, "CbValor"},
+                             std::pair{CbDif, "CbDif"}, std::pair{CbOrdre, "CbOrdre"}}) {
+        box->setObjectName(QString::fromLatin1(name));
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        ol->addRow(new QLabel(opts), box);
+    }
+    connect(CbSub, &QComboBox::currentIndexChanged, this, [this](int i) {
+        model_->setSubdivision(i);
+        showRankingOptions();
+    });
+    connect(CbRot, &QComboBox::currentIndexChanged, this, [this](int i) {
+        model_->setRotation(i);
+        showRankingOptions();
+    });
+    connect(CbValor, &QComboBox::currentIndexChanged, this, [this](int i) { model_->valor = std::max(0, i); });
+    connect(CbDif, &QComboBox::currentIndexChanged, this, [this](int i) { model_->dif = std::max(0, i); });
+    connect(CbOrdre, &QComboBox::currentIndexChanged, this, [this](int i) { model_->ordre = std::max(0, i); });
+    ChQ = new QCheckBox(opts);
+    ChQ->setObjectName(QStringLiteral("ChQ"));
+    connect(ChQ, &QCheckBox::toggled, this, [this](bool on) { model_->ChQ = on; });
+    ChTop = new QCheckBox(opts);
+    ChTop->setObjectName(QStringLiteral("ChTop"));
+    TxTop = new QLineEdit(opts);
+    TxTop->setObjectName(QStringLiteral("TxTop"));
+    TxTop->setMaxLength(3);
+    TxTop->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), TxTop));
+    connect(ChTop, &QCheckBox::toggled, this, [this](bool on) {
+        model_->ChTop = on;
+        TxTop->setEnabled(on && model_->topEnabled);
+        if (on && !updating_)
+            TxTop->setFocus();
+    });
+    connect(TxTop, &QLineEdit::textEdited, this, [this](const QString& s) {
+        model_->TxTop = topTyped(s);
+        if (TxTop->text() != model_->TxTop)
+            TxTop->setText(model_->TxTop);
+    });
+    connect(TxTop, &QLineEdit::editingFinished, this, [this] {
+        model_->TxTop = topLeft(TxTop->text());
+        TxTop->setText(model_->TxTop);
+    });
+    ol->addRow(ChQ);
+    auto* top = new QHBoxLayout;
+    top->addWidget(ChTop);
+    top->addWidget(TxTop);
+    ol->addRow(top);
+    PnClas->addTab(opts, QString());
+
+    SdFormat0 = new QComboBox(page);
+    SdFormat = new QComboBox(page);
+    SdFormat2 = new QComboBox(page);
+    ChPre = new QCheckBox(page);
+    auto* l = new QVBoxLayout(page);
+    l->addWidget(PnClas);
+    auto* f = new QFormLayout;
+    for (auto [box, name] : {std::pair{SdFormat0, "SdFormat0"}, std::pair{SdFormat, "SdFormat"},
+                             std::pair{SdFormat2, "SdFormat2"}}) {
+        box->setObjectName(QString::fromLatin1(name));
+        f->addRow(new QLabel(page), box);
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { readFormats(); });
+    }
+    l->addLayout(f);
+    ChPre->setObjectName(QStringLiteral("ChPre"));
+    connect(ChPre, &QCheckBox::toggled, this, [this](bool on) { model_->preview = on; });
+    l->addWidget(ChPre);
+    return page;
+}
+
+QWidget* Form19::buildCompetition()
+{
+    auto* page = new QWidget;
+    TbClas = new QTabWidget(page);
+    TbClas->setObjectName(QStringLiteral("TbClas"));
+    auto* kinds = new QWidget;
+    auto* kl = new QGridLayout(kinds);
+    auto* group = new QButtonGroup(kinds);
+    for (int i = 0; i < 10; ++i) {
+        auto* r = new QRadioButton(kinds);
+        r->setObjectName(QStringLiteral("OpCom%1").arg(i));
+        group->addButton(r, i);
+        OpCom.push_back(r);
+        kl->addWidget(r, i % 5, i / 5);
+    }
+    connect(group, &QButtonGroup::idClicked, this, [this](int id) {
+        model_->setListKind(id);
+        showModel();
+    });
+    TbClas->addTab(kinds, QString());
+    auto* rots = new QWidget;
+    auto* rl = new QVBoxLayout(rots);
+    LsSeleccioClas = new QListWidget(rots);
+    LsSeleccioClas->setObjectName(QStringLiteral("LsSeleccioClas"));
+    connect(LsSeleccioClas, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        const int r = LsSeleccioClas->row(item);
+        if (!updating_ && r >= 0 && r < static_cast<int>(model_->rotations.size()))
+            model_->rotations[static_cast<size_t>(r)].selected = item->checkState() == Qt::Checked;
+    });
+    BtSelecClas = new QPushButton(rots);
+    BtSelecClas->setObjectName(QStringLiteral("BtSelecClas"));
+    connect(BtSelecClas, &QPushButton::clicked, this, [this] {
+        bool any = false;
+        for (const auto& e : model_->rotations)
+            any = any || !e.selected;
+        for (auto& e : model_->rotations)
+            e.selected = any;
+        showListOptions();
+    });
+    rl->addWidget(LsSeleccioClas);
+    rl->addWidget(BtSelecClas);
+    TbClas->addTab(rots, QString());
+    auto* opts = new QWidget;
+    auto* ol = new QFormLayout(opts);
+    CbOrdreCom = new QComboBox(opts);
+    CbOrdreCom->setObjectName(QStringLiteral("CbOrdreCom"));
+    ol->addRow(new QLabel(opts), CbOrdreCom);
+    connect(CbOrdreCom, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (updating_)
+            return;
+        model_->setSortEntry(std::max(0, i));
+        showListOptions();
+    });
+    ChGrup = new QCheckBox(opts);
+    ChGrup->setObjectName(QStringLiteral("ChGrup"));
+    connect(ChGrup, &QCheckBox::toggled, this, [this](bool on) {
+        if (updating_)
+            return;
+        model_->setChGrup(on);
+        if (on)
+            pickGroups();
+        showListOptions();
+    });
+    ol->addRow(ChGrup);
+    auto* sel = new QButtonGroup(opts);
+    for (int i = 0; i < 2; ++i) {
+        OpSelec1[i] = new QRadioButton(opts);
+        OpSelec1[i]->setObjectName(QStringLiteral("OpSelec1%1").arg(i));
+        sel->addButton(OpSelec1[i], i);
+        ol->addRow(OpSelec1[i]);
+    }
+    // The organizer's grid selection does not reach this window: all gymnasts are printed.
+    OpSelec1[0]->setEnabled(false);
+    connect(sel, &QButtonGroup::idClicked, this, [this](int id) { model_->allGymnasts = id == 1; });
+    TbClas->addTab(opts, QString());
+
+    SdFormatCom0 = new QComboBox(page);
+    SdFormatCom = new QComboBox(page);
+    SdFormatCom2 = new QComboBox(page);
+    ChPreCom = new QCheckBox(page);
+    ChPreCom->setObjectName(QStringLiteral("ChPreCom"));
+    connect(ChPreCom, &QCheckBox::toggled, this, [this](bool on) { model_->preview = on; });
+    auto* l = new QVBoxLayout(page);
+    l->addWidget(TbClas);
+    auto* f = new QFormLayout;
+    for (auto [box, name] : {std::pair{SdFormatCom0, "SdFormatCom0"}, std::pair{SdFormatCom, "SdFormatCom"},
+                             std::pair{SdFormatCom2, "SdFormatCom2"}}) {
+        box->setObjectName(QString::fromLatin1(name));
+        f->addRow(new QLabel(page), box);
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { readFormats(); });
+    }
+    l->addLayout(f);
+    l->addWidget(ChPreCom);
+    return page;
+}
+
+QWidget* Form19::buildMasterLists()
+{
+    auto* page = new QWidget;
+    auto* l = new QVBoxLayout(page);
+    auto* sel = new QButtonGroup(page);
+    for (int i = 0; i < 2; ++i) {
+        OpSelec[i] = new QRadioButton(page);
+        OpSelec[i]->setObjectName(QStringLiteral("OpSelec%1").arg(i));
+        sel->addButton(OpSelec[i], i);
+        l->addWidget(OpSelec[i]);
+    }
+    connect(sel, &QButtonGroup::idClicked, this, [this](int id) {
+        model_->selectedOnly = id == 0;
+        LbOpTotal->setText(model_->masterTotalLabel());
+    });
+    LbOpOrdre = new QLabel(page);
+    LbOpSelec = new QLabel(page);
+    LbOpTotal = new QLabel(page);
+    l->addWidget(LbOpOrdre);
+    l->addWidget(LbOpSelec);
+    l->addWidget(LbOpTotal);
+    SdFormatLlist = new QComboBox(page);
+    SdFormatLlist->setObjectName(QStringLiteral("SdFormatLlist"));
+    connect(SdFormatLlist, &QComboBox::currentIndexChanged, this, [this] { readFormats(); });
+    auto* f = new QFormLayout;
+    f->addRow(new QLabel(page), SdFormatLlist);
+    l->addLayout(f);
+    ChPreLlist = new QCheckBox(page);
+    ChPreLlist->setObjectName(QStringLiteral("ChPreLlist"));
+    connect(ChPreLlist, &QCheckBox::toggled, this, [this](bool on) { model_->preview = on; });
+    l->addWidget(ChPreLlist);
+    l->addStretch();
+    return page;
+}
+
+QWidget* Form19::buildPrinter()
+{
+    auto* page = new QWidget;
+    auto* l = new QFormLayout(page);
+    LbPrede = new QLabel(page);
+    LbPrede->setObjectName(QStringLiteral("LbPrede"));
+    CbImpresora = new QComboBox(page);
+    CbImpresora->setObjectName(QStringLiteral("CbImpresora"));
+    BtPrede = new QPushButton(page);
+    BtPrede->setObjectName(QStringLiteral("BtPrede"));
+    ChCentrar = new QCheckBox(page);
+    ChCentrar->setObjectName(QStringLiteral("ChCentrar"));
+    l->addRow(new QLabel(page), LbPrede);
+    l->addRow(new QLabel(page), CbImpresora);
+    l->addRow(BtPrede);
+    l->addRow(ChCentrar);
+    connect(CbImpresora, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (updating_ || i < 0)
+            return;
+        model_->choosePrinterAt(i);
+        LbPrede->setText(model_->LbPrede);
+    });
+    connect(BtPrede, &QPushButton::clicked, this, [this] {
+        model_->storeDefaultPrinter();
+        LbPrede->setText(model_->LbPrede);
+    });
+    connect(ChCentrar, &QCheckBox::toggled, this, [this](bool on) {
+        model_->ChCentrar = on;
+        if (!updating_)
+            Settings::set(QStringLiteral("Preferencies"), QStringLiteral("CentrarDocument"),
+                          on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+    return page;
+}
+
+void Form19::Strings()
+{
+    const int l = model_->language();
+    setWindowTitle(model_->caption());
+    BtImprimir->setText(t(printText::PrintCommand));
+    BtAnular->setText(t(printText::Close));
+    findChild<QLabel*>(QStringLiteral("LbCopia"))->setText(t(printText::Copies));
+    TbImprimir->setTabText(0, t(model_->query() ? printText::QueryWord : printText::Classification));
+    TbImprimir->setTabText(1, t(printText::CompetitionWord));
+    TbImprimir->setTabText(2, model_->tab() == PrintTab::MasterLists ? model_->printChoices().masterTitle : QString());
+    TbImprimir->setTabText(3, t(printText::SelectPrinter));
+    PnClas->setTabText(0, TbImprimir->tabText(0));
+    PnClas->setTabText(1, t(printText::Categories));
+    PnClas->setTabText(2, tail(t(printText::Options)));
+    TbClas->setTabText(0, t(printText::CompetitionWord));
+    TbClas->setTabText(1, t(printText::AvailableRotations));
+    TbClas->setTabText(2, tail(t(printText::Options)));
+    for (int i = 0; i < 4; ++i)
+        OpClas[static_cast<size_t>(i)]->setText(model_->rankingKindCaption(i));
+    for (int i = 0; i < 10; ++i)
+        OpCom[static_cast<size_t>(i)]->setText(model_->listKindCaption(i));
+    ChCate->setText(t(printText::Classification) + QLatin1Char(' ') + t(printText::Per) + QLatin1Char(' ') +
+                    t(printText::Category));
+    static const int gim[] = {printText::Vault, printText::Vault, printText::Bars, printText::Beam, printText::Floor};
+    for (int i = 0; i < 5; ++i)
+        TbGim[static_cast<size_t>(i)]->setText(t(gim[i]) + (i == 1 ? QStringLiteral(" 2") : QString()));
+    TbGim[5]->setText(QStringLiteral("+"));
+    const QString print = tail(t(printText::PrintCommand));
+    ChTop->setText(print + QStringLiteral(" Top"));
+    ChQ->setText(print + QLatin1Char(' ') + t(printText::Qualify) + QStringLiteral(" (Q - R)"));
+    auto label = [](QWidget* field) { return qobject_cast<QLabel*>(
+                                          static_cast<QFormLayout*>(field->parentWidget()->layout())->labelForField(field)); };
+    auto labelIn = [](QFormLayout* layout, QWidget* field) { return qobject_cast<QLabel*>(layout->labelForField(field)); };
+    (void)labelIn;
+    if (auto* lb = label(CbSub))
+        lb->setText(t(printText::Subdivision));
+    if (auto* lb = label(CbRot))
+        lb->setText(t(printText::Rotation));
+    if (auto* lb = label(CbValor))
+        lb->setText(t(printText::ApparatusValuesBy) + QStringLiteral(" :"));
+    if (auto* lb = label(CbDif))
+        lb->setText(tail(Texts::get(printText::Difference, l)));
+    if (auto* lb = label(CbOrdre))
+        lb->setText(t(printText::SortList) + QStringLiteral(" :"));
+    if (auto* lb = label(CbOrdreCom))
+        lb->setText(t(printText::ListSortedBy));
+    const QString select = t(printText::Select) + QLatin1Char(' ');
+    auto formatLabel = [&](QComboBox* box, int word) {
+        auto* layout = qobject_cast<QFormLayout*>(box->parentWidget()->layout()->itemAt(1)->layout());
+        if (!layout)
+            return;
+        if (auto* lb = qobject_cast<QLabel*>(layout->labelForField(box)))
+            lb->setText(select + t(word).toLower() + QStringLiteral(" :"));
+    };
+    formatLabel(SdFormat0, printText::Header);
+    formatLabel(SdFormat, printText::PrintFormat);
+    formatLabel(SdFormat2, printText::Footer);
+    formatLabel(SdFormatCom0, printText::Header);
+    formatLabel(SdFormatCom, printText::PrintFormat);
+    formatLabel(SdFormatCom2, printText::Footer);
+    for (QCheckBox* b : {ChPre, ChPreCom, ChPreLlist})
+        b->setText(t(printText::Preview));
+    BtSelec->setText(t(printText::NoneWord) + QStringLiteral(" &") + t(printText::SelectedWord));
+    BtSelecClas->setText(BtSelec->text());
+    ChGrup->setText(t(printText::PageBreak));
+    OpSelec1[0]->setText(t(printText::Selection));
+    OpSelec1[1]->setText(t(printText::All));
+    OpSelec[0]->setText(t(printText::Selection));
+    OpSelec[1]->setText(t(printText::All));
+    BtPrede->setText(t(printText::DefaultPrinter));
+    ChCentrar->setText(t(printText::CentreDocument));
+    auto* pl = static_cast<QFormLayout*>(LbPrede->parentWidget()->layout());
+    if (auto* lb = qobject_cast<QLabel*>(pl->labelForField(LbPrede)))
+        lb->setText(t(printText::ProgramPrinter));
+    if (auto* lb = qobject_cast<QLabel*>(pl->labelForField(CbImpresora)))
+        lb->setText(t(printText::AvailablePrinters));
+    if (auto* ml = qobject_cast<QFormLayout*>(SdFormatLlist->parentWidget()->layout()->itemAt(5)->layout()))
+        if (auto* lb = qobject_cast<QLabel*>(ml->labelForField(SdFormatLlist)))
+            lb->setText(select + t(printText::PrintFormat).toLower() + QStringLiteral(" :"));
+}
+
+void Form19::showModel()
+{
+    updating_ = true;
+    PrintWindowModel& m = *model_;
+    if (m.tab() == PrintTab::Rankings)
+        OpClas[static_cast<size_t>(m.rankingKind())]->setChecked(true);
+    if (m.tab() == PrintTab::CompetitionLists)
+        OpCom[static_cast<size_t>(m.listKind())]->setChecked(true);
+    ChCate->setChecked(m.ChCate);
+    ChCate->setEnabled(m.ChCateEnabled);
+    PnClas->setTabEnabled(1, m.ChCate);
+    for (size_t i = 0; i < 6; ++i) {
+        TbGim[i]->setChecked(m.TbGim.down[i]);
+        TbGim[i]->setEnabled(m.TbGimEnabled && m.TbGim.enabled[i]);
+        TbGim[i]->setVisible(m.TbGim.visible[i]);
+    }
+    QStringList cats;
+    std::vector<bool> ticked;
+    for (const auto& e : m.categories) {
+        cats << e.text;
+        ticked.push_back(e.selected);
+    }
+    fillChecks(LsImSeleccio, cats, ticked);
+    showRankingOptions();
+    showListOptions();
+    OpSelec[0]->setChecked(m.selectedOnly);
+    OpSelec[1]->setChecked(!m.selectedOnly);
+    OpSelec[0]->setEnabled(m.selectedOnly);
+    LbOpTotal->setText(m.masterTotalLabel());
+    const PrintChoices c = m.printChoices();
+    LbOpOrdre->setText(c.masterOrder.isEmpty() ? QString() : t(printText::ListSortedBy) + QStringLiteral(" : ") + c.masterOrder);
+    LbOpSelec->setText(c.masterSelection.isEmpty() ? QString() : t(printText::Filter) + QStringLiteral(" : ") + c.masterSelection);
+    {
+        const QSignalBlocker block(CbImpresora);
+        CbImpresora->clear();
+        CbImpresora->addItems(m.printers);
+        CbImpresora->addItem(t(printText::PdfFile));
+        CbImpresora->setCurrentIndex(m.printer);
+    }
+    LbPrede->setText(m.LbPrede);
+    ChCentrar->setChecked(m.ChCentrar);
+    for (QCheckBox* b : {ChPre, ChPreCom, ChPreLlist})
+        b->setChecked(m.preview);
+    showFormats();
+    updating_ = false;
+}
+
+void Form19::showRankingOptions()
+{
+    const bool was = updating_;
+    updating_ = true;
+    PrintWindowModel& m = *model_;
+    fillCombo(CbSub, m.subRot.CbSub, m.sub);
+    fillCombo(CbRot, m.subRot.CbRot, m.rot);
+    fillCombo(CbValor, m.CbValor, m.valor);
+    fillCombo(CbDif, m.CbDif, m.dif);
+    fillCombo(CbOrdre, m.CbOrdre, m.ordre);
+    CbSub->setEnabled(m.subRotEnabled);
+    CbRot->setEnabled(m.subRotEnabled);
+    CbValor->setEnabled(m.valorEnabled);
+    CbDif->setEnabled(m.difEnabled);
+    ChQ->setVisible(m.ChQVisible);
+    ChQ->setEnabled(m.ChQEnabled);
+    ChQ->setChecked(m.ChQ);
+    ChTop->setEnabled(m.topEnabled);
+    ChTop->setChecked(m.ChTop);
+    TxTop->setEnabled(m.topEnabled && m.ChTop);
+    TxTop->setText(m.TxTop);
+    updating_ = was;
+}
+
+void Form19::showListOptions()
+{
+    const bool was = updating_;
+    updating_ = true;
+    PrintWindowModel& m = *model_;
+    fillCombo(CbOrdreCom, m.CbOrdreCom, m.ordreCom);
+    ChGrup->setEnabled(m.ChGrupEnabled);
+    ChGrup->setChecked(m.ChGrup);
+    OpSelec1[1]->setChecked(true);
+    QStringList texts;
+    std::vector<bool> ticked;
+    for (const auto& e : m.rotations) {
+        texts << e.text;
+        ticked.push_back(e.selected);
+    }
+    fillChecks(LsSeleccioClas, texts, ticked);
+    const bool rotations = m.listKind() == ListOrder || m.listKind() == ListScoreSheets || m.listKind() == ListTiming;
+    TbClas->setTabEnabled(1, rotations);
+    updating_ = was;
+}
+
+void Form19::showFormats()
+{
+    PrintWindowModel& m = *model_;
+    switch (m.tab()) {
+    case PrintTab::Rankings:
+        fillFormatCombo(SdFormat0, m.header);
+        fillFormatCombo(SdFormat, m.body);
+        fillFormatCombo(SdFormat2, m.footer);
+        break;
+    case PrintTab::CompetitionLists:
+        fillFormatCombo(SdFormatCom0, m.header);
+        fillFormatCombo(SdFormatCom, m.body);
+        fillFormatCombo(SdFormatCom2, m.footer);
+        break;
+    case PrintTab::MasterLists: fillFormatCombo(SdFormatLlist, m.body); break;
+    }
+}
+
+void Form19::readFormats()
+{
+    if (updating_)
+        return;
+    PrintWindowModel& m = *model_;
+    switch (m.tab()) {
+    case PrintTab::Rankings:
+        m.header.value = comboValue(SdFormat0);
+        m.body.value = comboValue(SdFormat);
+        m.footer.value = comboValue(SdFormat2);
+        break;
+    case PrintTab::CompetitionLists:
+        m.header.value = comboValue(SdFormatCom0);
+        m.body.value = comboValue(SdFormatCom);
+        m.footer.value = comboValue(SdFormatCom2);
+        break;
+    case PrintTab::MasterLists: m.body.value = comboValue(SdFormatLlist); break;
+    }
+    // The format picked last is the one offered next time.
+    m.keepDefaults();
+}
+
+void Form19::pickGroups()
+{
+    // ImCate, the group picker: which values of the sort get pages of their own.
+    QDialog picker(this);
+    picker.setObjectName(QStringLiteral("ImCate"));
+    picker.setWindowTitle(t(printText::PageBreak));
+    auto* list = new QListWidget(&picker);
+    std::vector<bool> all(static_cast<size_t>(model_->picker.size()), true);
+    fillChecks(list, model_->picker, all);
+    auto* buttons = new QDialogButtonBox(&picker);
+    buttons->addButton(t(printText::Ok), QDialogButtonBox::AcceptRole);
+    buttons->addButton(t(printText::Cancel), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, &picker, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &picker, &QDialog::reject);
+    auto* l = new QVBoxLayout(&picker);
+    l->addWidget(new QLabel(CbOrdreCom->currentText() + QStringLiteral(" :"), &picker));
+    l->addWidget(list);
+    l->addWidget(buttons);
+    placeDialog(&picker);
+    if (picker.exec() != QDialog::Accepted) {
+        model_->setChGrup(false);
+        return;
+    }
+    QStringList chosen;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked)
+            chosen << list->item(i)->text();
+    if (chosen.isEmpty())
+        model_->setChGrup(false);
+    else
+        model_->pickerSelected = chosen;
+    BtImprimir->setFocus();
+}
+
+bool Form19::runJob(DocumentTarget& target, bool withProgress)
+{
+    PrintWindowModel& m = *model_;
+    FormatBook book(formats_.get());
+    const PrintChoices choices = m.printChoices();
+    const PlanChoices planChoices = m.planChoices();
+    const PrintPlan plan = planPrint(planChoices, book, choices, competition_.get());
+    PrintSources sources = m.sources();
+    sources.pictures = {heldCompe_, heldFoto_};
+    RunContext context{&state(), general_.get(), rankingBase(m.rankingKind(), m.query())};
+    const PrintMember member = memberFor(m.tab(), m.rankingKind(), m.listKind(), m.query(), territorial_);
+    std::unique_ptr<QProgressDialog> progress;
+    if (withProgress) {
+        progress = std::make_unique<QProgressDialog>(t(printText::Printing), QString(), 0, 0, this);
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setMinimumDuration(500);
+    }
+    const PrintOutcome out = executePlan(plan, choices, sources, book, target, member, context, [&](int pages) {
+        if (progress) {
+            progress->setLabelText(t(printText::Printing) + QLatin1Char(' ') + QString::number(pages));
+            QApplication::processEvents();
+        }
+    });
+    progress.reset();
+    if (plan.clearChCate)
+        m.setChCate(false);
+    if (plan.clearChGrup)
+        m.setChGrup(false);
+    showModel();
+    if (out.failed) {
+        Prompter::current().error(t(printText::PrinterTitle), t(printText::PrinterError));
+        return false;
+    }
+    if (plan.rankings && !out.HiHaPagines) {
+        Prompter::current().information(t(printText::ControlTitle), t(printText::NothingToPrint));
+        return false;
+    }
+    if (!plan.rankings && out.pages == 0) {
+        Prompter::current().information(t(printText::ControlTitle), t(printText::ListPrintedNothing));
+        return false;
+    }
+    return true;
+}
+
+void Form19::print()
+{
+    if (printing_)
+        return;
+    printing_ = true;
+    PrintWindowModel& m = *model_;
+    if (TbImprimir->currentIndex() == 3)
+        TbImprimir->setCurrentIndex(static_cast<int>(m.tab()));
+    m.TxCopia = copiesLeft(TxCopia->text());
+    TxCopia->setText(m.TxCopia);
+    // The timetable printout needs every competition time: the timetable comes first.
+    if (m.tab() == PrintTab::CompetitionLists && m.listKind() == ListTiming && competition_) {
+        FormatBook book(formats_.get());
+        if (planPrint(m.planChoices(), book, m.printChoices(), competition_.get()).timetableCheck) {
+            Horari timetable(*competition_, {}, this);
+            timetable.exec();
+        }
+    }
+    if (m.preview) {
+        QPrinter printer(QPrinter::HighResolution);
+        if (!m.pdfChosen())
+            printer.setPrinterName(m.printers.at(m.printer));
+        QPrintPreviewDialog preview(&printer, this);
+        connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
+            PreviewTarget target(p);
+            runJob(target, false);
+        });
+        preview.exec();
+    } else if (m.pdfChosen()) {
+        QString file = QFileDialog::getSaveFileName(this, t(printText::SavePdf),
+                                                    Settings::get(QStringLiteral("Preferencies"), QStringLiteral("Competicio")),
+                                                    t(printText::PdfFiles));
+        file = Paths::withDefaultEnding(file, QStringLiteral(".pdf"));
+        if (!file.isEmpty()) {
+            PdfTarget target(file);
+            runJob(target, true);
+        }
+    } else {
+        PrinterTarget target(m.printers.at(m.printer));
+        runJob(target, true);
+    }
+    printing_ = false;
+}
+
+bool Form19::event(QEvent* event)
+{
+    // Each activation keeps the formats shown as the defaults of their tables (not while the
+    // printer tab shows, and not while printing).
+    if (event->type() == QEvent::WindowActivate && model_ && !printing_ && TbImprimir &&
+        TbImprimir->currentIndex() != 3)
+        model_->keepDefaults();
+    return QDialog::event(event);
+}
+
+void Form19::closeEvent(QCloseEvent* event)
+{
+    QDialog::closeEvent(event);
+}
+
+void showPrintWindow(QWidget* parent, const PrintRequest& request)
+{
+    Form19 window(request, parent);
+    window.exec();
+    window.model().closing(window.TbImprimir->currentIndex() == 3);
+}
+
+} // namespace kta::print

@@ -1,0 +1,113 @@
+#pragma once
+// Form19, the print window: the printout kind, its formats and options, the printer (or a PDF
+// file), the copies and centring; Print runs the job. A thin view over PrintWindowModel.
+
+#include "common/database.h"
+#include "common/print_request.h"
+#include "printing/print_window_model.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+class QPrinter;
+
+namespace kta::print {
+
+class Form19 : public QDialog {
+    Q_OBJECT
+public:
+    Form19(const PrintRequest& request, QWidget* parent = nullptr);
+    ~Form19() override;
+
+    PrintWindowModel& model() { return *model_; }
+    // BtImprimir_Click.
+    void print();
+
+    QTabWidget* TbImprimir = nullptr;
+    QTabWidget* PnClas = nullptr;
+    QTabWidget* TbClas = nullptr;
+    std::vector<QRadioButton*> OpClas;
+    std::vector<QRadioButton*> OpCom;
+    QCheckBox* ChCate = nullptr;
+    std::vector<QToolButton*> TbGim;
+    QListWidget* LsImSeleccio = nullptr;
+    QPushButton* BtSelec = nullptr;
+    QComboBox* CbSub = nullptr;
+    QComboBox* CbRot = nullptr;
+    QComboBox* CbValor = nullptr;
+    QComboBox* CbDif = nullptr;
+    QComboBox* CbOrdre = nullptr;
+    QCheckBox* ChQ = nullptr;
+    QCheckBox* ChTop = nullptr;
+    QLineEdit* TxTop = nullptr;
+    QComboBox* SdFormat0 = nullptr;
+    QComboBox* SdFormat = nullptr;
+    QComboBox* SdFormat2 = nullptr;
+    QCheckBox* ChPre = nullptr;
+    QListWidget* LsSeleccioClas = nullptr;
+    QPushButton* BtSelecClas = nullptr;
+    QComboBox* CbOrdreCom = nullptr;
+    QCheckBox* ChGrup = nullptr;
+    QRadioButton* OpSelec1[2] = {nullptr, nullptr};
+    QComboBox* SdFormatCom0 = nullptr;
+    QComboBox* SdFormatCom = nullptr;
+    QComboBox* SdFormatCom2 = nullptr;
+    QCheckBox* ChPreCom = nullptr;
+    QRadioButton* OpSelec[2] = {nullptr, nullptr};
+    QComboBox* SdFormatLlist = nullptr;
+    QCheckBox* ChPreLlist = nullptr;
+    QLabel* LbOpOrdre = nullptr;
+    QLabel* LbOpSelec = nullptr;
+    QLabel* LbOpTotal = nullptr;
+    QLabel* LbPrede = nullptr;
+    QCheckBox* ChCentrar = nullptr;
+    QComboBox* CbImpresora = nullptr;
+    QPushButton* BtPrede = nullptr;
+    QLineEdit* TxCopia = nullptr;
+    QPushButton* BtImprimir = nullptr;
+    QPushButton* BtAnular = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    QWidget* buildRankings();
+    QWidget* buildCompetition();
+    QWidget* buildMasterLists();
+    QWidget* buildPrinter();
+    void Strings();
+    void showModel();
+    void showFormats();
+    void showRankingOptions();
+    void showListOptions();
+    void readFormats();
+    void pickGroups();
+    bool runJob(class DocumentTarget& target, bool withProgress);
+
+    std::unique_ptr<Database> formats_;
+    std::unique_ptr<Database> competition_;
+    std::unique_ptr<Database> general_;
+    std::unique_ptr<PrintWindowModel> model_;
+    QByteArray heldCompe_;
+    QByteArray heldFoto_;
+    bool updating_ = false;
+    bool printing_ = false;
+    bool territorial_ = false;
+};
+
+// Opens the print window modally for the request.
+void showPrintWindow(QWidget* parent, const PrintRequest& request);
+
+} // namespace kta::print
