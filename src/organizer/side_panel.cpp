@@ -612,14 +612,15 @@ void OrganizerSide::buildDisplay(QWidget* tab)
     v->addWidget(LbClock);
     ImPanel = new QLabel(tab);
     ImPanel->setObjectName(QStringLiteral("ImPanel"));
-    ImPanel->setAlignment(Qt::AlignCenter);
-    ImPanel->setMinimumHeight(twips(1800));
-    ImPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    ImPanel->setScaledContents(true); // the whole display, stretched into the thumbnail
+    ImPanel->setFixedHeight(twips(2600));
+    ImPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     ImPanel->setAutoFillBackground(true);
     QPalette thumb = ImPanel->palette();
     thumb.setColor(QPalette::Window, Qt::black);
     ImPanel->setPalette(thumb);
-    v->addWidget(ImPanel, 1);
+    v->addWidget(ImPanel);
+    v->addStretch(1);
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &OrganizerSide::timingTick);
@@ -787,9 +788,9 @@ bool OrganizerSide::selectionEnabled() const
 
 void OrganizerSide::showThumbnail(const QImage& picture)
 {
-    // The whole display scaled into the thumbnail, its proportions kept.
-    const QSize room = ImPanel->size().isEmpty() ? QSize(twips(2400), twips(1800)) : ImPanel->size();
-    ImPanel->setPixmap(QPixmap::fromImage(picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    // A smaller copy keeps the thumbnail's drawing light; the label stretches it to its size.
+    ImPanel->setPixmap(QPixmap::fromImage(picture.width() > 640 ? picture.scaledToWidth(640, Qt::SmoothTransformation)
+                                                                : picture));
 }
 
 // --- Companion programs ---
