@@ -5,6 +5,7 @@
 #include "app/shell_hooks.h"
 #include "main/creation_wiring.h"
 #include "main/display_wiring.h"
+#include "main/export_wiring.h"
 #include "main/inscription_wiring.h"
 #include "main/masterlists_wiring.h"
 #include "main/opening_hooks.h"
@@ -30,6 +31,7 @@ void wireProgram()
     wireDisplay(organizerHooks());
     wireOrganizer(shellHooks());
     wireMasterLists(shellHooks());
+    wireExport(shellHooks());
     wireTranslation(shellHooks());
 }
 
