@@ -4,6 +4,7 @@
 #include "app/new_competition_wizard.h"
 #include "app/shell_hooks.h"
 #include "main/creation_wiring.h"
+#include "main/display_wiring.h"
 #include "main/export_wiring.h"
 #include "main/inscription_wiring.h"
 #include "main/masterlists_wiring.h"
@@ -28,6 +29,7 @@ void wireProgram()
     wirePassage(organizerHooks());
     wireRankViews(shellHooks(), organizerHooks());
     wireInscription(masterListsHooks(), inscriptionHooks(), organizerHooks());
+    wireDisplay(organizerHooks());
     wireOrganizer(shellHooks());
     wireMasterLists(shellHooks());
     wirePrinting(shellHooks(), organizerHooks());

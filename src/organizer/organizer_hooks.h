@@ -43,10 +43,42 @@ struct ImportOutcome {
     QStringList orderKeys;
 };
 
+// What the public display reads of the organizer and asks of it: the remote control on the
+// side panel's display tab. The defaults are those of a display without organizer.
+class DisplayRemote {
+public:
+    virtual ~DisplayRemote() = default;
+    // The exercise timing (the gymnast timed, the step of its first button, its clock).
+    virtual const ExerciseTiming* timing() const { return nullptr; }
+    // The training-time countdown: started by the display's clock key, stopped by its other keys.
+    virtual void startCountdown() {}
+    virtual void stopCountdown() {}
+    // The countdown's length in seconds.
+    virtual int tempsCrono() const { return 30; }
+    // The category entries of the display's lists ("(All)" first), and the one chosen.
+    virtual QStringList categories() const { return {}; }
+    virtual void setCategoryIndex(int index) { (void)index; }
+    // The organizer takes the focus back.
+    virtual void focusBack() {}
+    // The podium and automatic paging buttons are pressed.
+    virtual bool podium() const { return false; }
+    virtual bool autoPaging() const { return false; }
+    // The selection commands are enabled (an apparatus computer's display obeys its first
+    // two ranking keys only then).
+    virtual bool selectionEnabled() const { return true; }
+    // The caption of the button that names the gymnast on the display.
+    virtual QString activeCaption() const { return {}; }
+    virtual void setActiveCaption(const QString& caption) { (void)caption; }
+    // The thumbnail of the display.
+    virtual void showThumbnail(const QImage& picture) { (void)picture; }
+};
+
 // The public results display as the organizer drives it. The default does nothing.
 class PublicDisplay {
 public:
     virtual ~PublicDisplay() = default;
+    // The remote control the display reads and answers (nullptr: none).
+    virtual void setRemote(DisplayRemote* remote) { (void)remote; }
     virtual bool isOpen() const { return false; }
     // Shows the display (modal or not) or hides it.
     virtual void show() {}

@@ -137,6 +137,7 @@ OrganizerSide::OrganizerSide(Form2& window) : QObject(&window), window_(window)
     fillCategories();
     OMPLIRLLISTATTASQUES();
     refreshCompanions();
+    window_.display().setRemote(this);
 }
 
 OrganizerSide::~OrganizerSide()
@@ -609,6 +610,16 @@ void OrganizerSide::buildDisplay(QWidget* tab)
     p.setColor(QPalette::WindowText, Qt::white);
     LbClock->setPalette(p);
     v->addWidget(LbClock);
+    ImPanel = new QLabel(tab);
+    ImPanel->setObjectName(QStringLiteral("ImPanel"));
+    ImPanel->setScaledContents(true); // the whole display, stretched into the thumbnail
+    ImPanel->setFixedHeight(twips(2600));
+    ImPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    ImPanel->setAutoFillBackground(true);
+    QPalette thumb = ImPanel->palette();
+    thumb.setColor(QPalette::Window, Qt::black);
+    ImPanel->setPalette(thumb);
+    v->addWidget(ImPanel);
     v->addStretch(1);
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
@@ -728,6 +739,58 @@ void OrganizerSide::countdownTick()
     LbClock->setText(f.first + f.second);
     paintClock(LbClock, f.colour);
     window_.display().showCountdown(f);
+}
+
+// --- What the public display asks of the display tab ---
+
+void OrganizerSide::startCountdown()
+{
+    timing_.startCountdown();
+    Timer2->start();
+}
+
+void OrganizerSide::stopCountdown()
+{
+    timing_.stopCountdown();
+    Timer2->stop();
+}
+
+int OrganizerSide::tempsCrono() const
+{
+    return window_.settings().tempsCrono;
+}
+
+QStringList OrganizerSide::categories() const
+{
+    QStringList entries;
+    for (int i = 0; i < CbCatePanel->count(); ++i)
+        entries << CbCatePanel->itemText(i);
+    return entries;
+}
+
+void OrganizerSide::setCategoryIndex(int index)
+{
+    if (index >= 0 && index < CbCatePanel->count())
+        CbCatePanel->setCurrentIndex(index);
+}
+
+void OrganizerSide::focusBack()
+{
+    window_.activateWindow();
+    focusNumberBox();
+}
+
+bool OrganizerSide::selectionEnabled() const
+{
+    QAction* item = window_.menuItem(QStringLiteral("MnuOpcionsSeleccio"));
+    return !item || item->isEnabled();
+}
+
+void OrganizerSide::showThumbnail(const QImage& picture)
+{
+    // A smaller copy keeps the thumbnail's drawing light; the label stretches it to its size.
+    ImPanel->setPixmap(QPixmap::fromImage(picture.width() > 640 ? picture.scaledToWidth(640, Qt::SmoothTransformation)
+                                                                : picture));
 }
 
 // --- Companion programs ---
@@ -934,6 +997,7 @@ void OrganizerSide::resultsChanged()
 
 void OrganizerSide::closing()
 {
+    window_.display().setRemote(nullptr); // the display goes with the organizer
     Timer1->stop();
     Timer2->stop();
 }

@@ -7,6 +7,7 @@
 
 #include "organizer/classifications.h"
 #include "organizer/exercise_timing.h"
+#include "organizer/organizer_hooks.h"
 #include "organizer/organizer_panels.h"
 
 #include <QObject>
@@ -31,7 +32,7 @@ namespace kta {
 class Form2;
 class ScoreLogView;
 
-class OrganizerSide : public QObject, public SidePanel {
+class OrganizerSide : public QObject, public SidePanel, public DisplayRemote {
     Q_OBJECT
 public:
     explicit OrganizerSide(Form2& window);
@@ -44,6 +45,17 @@ public:
     QString currentTabSetting() const override;
     void resultsChanged() override;
     void closing() override;
+
+    // What the public display reads of the display tab and asks of it.
+    const ExerciseTiming* timing() const override { return &timing_; }
+    void startCountdown() override;
+    void stopCountdown() override;
+    int tempsCrono() const override;
+    QStringList categories() const override;
+    void setCategoryIndex(int index) override;
+    void focusBack() override;
+    bool selectionEnabled() const override;
+    void showThumbnail(const QImage& picture) override;
 
     // The classifications: the kind pressed (1 all-around ... 6 floor), the entry of the
     // category box, the rebuild and the move to a gymnast's row.
@@ -86,6 +98,7 @@ public:
     QToolBar* TbSec = nullptr;
     QComboBox* CbCatePanel = nullptr;
     QLabel* LbClock = nullptr;
+    QLabel* ImPanel = nullptr; // the thumbnail of the public display
     QToolBar* TbGO = nullptr;
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;

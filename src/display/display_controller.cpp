@@ -1,0 +1,837 @@
+#include "display/display_controller.h"
+
+#include "app/census.h"
+#include "common/database.h"
+#include "common/program_state.h"
+#include "common/score.h"
+#include "common/settings.h"
+#include "common/texts.h"
+#include "common/units.h"
+#include "display/display_texts.h"
+#include "display/performance_source.h"
+#include "masterlists/master_file.h"
+
+namespace kta {
+
+namespace {
+
+const QString Pantalla = QStringLiteral("Pantalla");
+const QString LlistatCompe = QStringLiteral("LlistatCompe");
+
+struct WordName {
+    const char* name;
+    CommandWord word;
+};
+constexpr WordName Words[] = {
+    {"", CommandWord::Empty},
+    {"0", CommandWord::Zero},
+    {"Time", CommandWord::Time},
+    {"Black", CommandWord::Black},
+    {"Go", CommandWord::Go},
+    {"GoExercici", CommandWord::GoExercici},
+    {"Stop", CommandWord::Stop},
+    {"Imatges", CommandWord::Imatges},
+    {"VincOpcions", CommandWord::VincOpcions},
+    {"VincOpcionsLlistat", CommandWord::VincOpcionsLlistat},
+    {"VincOpcionsLlistat2", CommandWord::VincOpcionsLlistat2},
+    {"VincOpcionsAnular", CommandWord::VincOpcionsAnular},
+    {"2", CommandWord::Two},
+    {"3", CommandWord::Three},
+    {"4", CommandWord::Four},
+    {"5", CommandWord::Five},
+    {"6", CommandWord::Six},
+    {"7", CommandWord::Seven},
+    {"8", CommandWord::Eight},
+    {"Opcions", CommandWord::Opcions},
+    {"Cate", CommandWord::Cate},
+    {"+", CommandWord::Plus},
+    {"-", CommandWord::Minus},
+};
+
+// A step that fails is skipped and the display goes on; the reason goes to the log.
+void skipped(const DbError& e)
+{
+    qWarning("Display: %s", qPrintable(e.message()));
+}
+
+bool isRankingWord(CommandWord w)
+{
+    return w >= CommandWord::Two && w <= CommandWord::Seven;
+}
+
+void hideLabel(LabelState& l)
+{
+    l.visible = false;
+}
+
+void apply(Show show, bool& visible)
+{
+    if (show == Show::Shown)
+        visible = true;
+    else if (show == Show::Hidden)
+        visible = false;
+}
+
+} // namespace
+
+CommandWord commandWord(const QString& tag)
+{
+    for (const WordName& w : Words)
+        if (tag == QLatin1String(w.name))
+            return w.word;
+    return CommandWord::Unknown;
+}
+
+DisplayController::DisplayController(DisplaySurface& surface, DisplayRemote& remote) : surface_(surface), port_(remote) {}
+
+DisplayController::~DisplayController() = default;
+
+void DisplayController::load()
+{
+    modePodi_ = false;
+    mostrarCategoria_ = true;
+    primeraActivacio_ = true;
+    // The category entries of the organizer's remote control, entry 0 first, then the
+    // gymnast's own category.
+    categories_ = port_.categories();
+    categoryIndex_ = categories_.isEmpty() ? -1 : 0;
+    view_.txCompe = state().TitolCompeticio;
+    // The live refresh is off on this display: it follows the organizer's validations.
+    rolTerminal_ = 0;
+}
+
+void DisplayController::setLayoutValues(const ScoreboardLayoutValues& board, quint32 colorCrono)
+{
+    layout_ = board;
+    colorCrono_ = colorFromOle(colorCrono);
+}
+
+void DisplayController::readSettings()
+{
+    const char* keys[4] = {"OcultarSalt", "OcultarParale", "OcultarBarra", "OcultarTerra"};
+    for (int a = 1; a <= 4; ++a) {
+        const QString v = Settings::get(LlistatCompe, QString::fromLatin1(keys[a - 1]));
+        aparellOcult_[static_cast<std::size_t>(a)] = !v.isEmpty() && valOf(v) == 0;
+    }
+    const QString interval = Settings::get(Pantalla, QStringLiteral("IntervalAuto"));
+    intervalPaginacio_ = interval.isEmpty() ? 10000 : valWhole(interval + QStringLiteral("000"));
+    const QString pass = Settings::get(Pantalla, QStringLiteral("SiPassarCate"));
+    passarCategoria_ = pass.isEmpty() || boolFromText(pass);
+    const QString centre = Settings::get(Pantalla, QStringLiteral("CentrarElements"));
+    centrarElements_ = centre.isEmpty() || boolFromText(centre);
+}
+
+std::optional<PerformanceRow> DisplayController::currentRow() const
+{
+    if (current_ < 0 || current_ >= static_cast<int>(rows_.size()))
+        return std::nullopt;
+    return rows_[static_cast<std::size_t>(current_)];
+}
+
+// --- Activation and the command words ---
+
+void DisplayController::activate()
+{
+    const CommandWord word = commandWord(tag_);
+    if (primeraActivacio_ || word == CommandWord::VincOpcions || word == CommandWord::VincOpcionsLlistat ||
+        word == CommandWord::VincOpcionsLlistat2) {
+        readSettings();
+        surface_.relayout();
+    }
+    ressaltarActual_ = false;
+    if (surface_.onSecondMonitor()) {
+        modePodi_ = port_.podium();
+        if (port_.autoPaging() && (isRankingWord(word) || word == CommandWord::Cate)) {
+            paginacioAutomatica_ = true;
+            paginacioActiva_ = true;
+            writeCategoryTitle();
+        } else {
+            paginacioAutomatica_ = false;
+            paginacioActiva_ = false;
+        }
+    }
+
+    switch (word) {
+    case CommandWord::Empty:
+    case CommandWord::Zero:
+        if (primeraActivacio_) {
+            queue(QueuedKey::F2);
+            primeraActivacio_ = false;
+            COMENCARCOMPETICIO();
+            const ProgramState& s = state();
+            if (!(s.HiHaJurat == 1 && s.HiHaOrdrePas.value_or(0) == 1)) {
+                // Without a judges census or a performance to go to, the rankings.
+                categoryIndex_ = categories_.size() < 2 ? (categories_.isEmpty() ? -1 : 0) : 1;
+                port_.setCategoryIndex(categoryIndex_);
+                writeCategoryTitle();
+                drain();
+                queue(QueuedKey::F3);
+                drain();
+                surface_.capture();
+            }
+        } else if (scoreboardVisible() || word == CommandWord::Zero || !listsVisible()) {
+            tag_.clear();
+            queue(QueuedKey::F2);
+            BtNum_Click();
+        } else {
+            // The lists stay; they follow the gymnast.
+            BtNum_Click();
+            drain();
+            surface_.capture();
+            port_.focusBack();
+        }
+        break;
+    case CommandWord::Time:
+        queue(QueuedKey::CtrlT);
+        tag_.clear();
+        break;
+    case CommandWord::Black:
+        view_.goPicture = GoPicture::None;
+        view_.goVisible = false;
+        for (auto& l : view_.time)
+            hideLabel(l);
+        for (auto& l : view_.time2)
+            hideLabel(l);
+        tag_.clear();
+        break;
+    case CommandWord::Go:
+        view_.goPicture = GoPicture::Go;
+        view_.goVisible = true;
+        view_.time2[0].text.clear();
+        view_.time2[1].text = QStringLiteral("0");
+        for (auto& l : view_.time)
+            hideLabel(l);
+        view_.time2[0].visible = view_.time2[1].visible = true;
+        tag_.clear();
+        break;
+    case CommandWord::GoExercici: {
+        view_.goPicture = GoPicture::Go;
+        view_.goVisible = true;
+        for (auto& l : view_.time2)
+            hideLabel(l);
+        const auto row = currentRow();
+        if (row && row->aparell != 1 && layout_.timeExerciciVisible) {
+            view_.time[0].text = view_.time[2].text = view_.time[3].text = QStringLiteral("0");
+            view_.time[1].text = QStringLiteral(":");
+            for (auto& l : view_.time)
+                l.visible = true;
+        }
+        tag_.clear();
+        break;
+    }
+    case CommandWord::Stop:
+        view_.goPicture = GoPicture::Stop;
+        view_.goVisible = true;
+        for (auto& l : view_.time)
+            hideLabel(l);
+        for (auto& l : view_.time2)
+            hideLabel(l);
+        tag_.clear();
+        break;
+    case CommandWord::Imatges:
+    case CommandWord::VincOpcions:
+    case CommandWord::VincOpcionsAnular:
+    case CommandWord::Opcions:
+        // Pictures and the layout editor come with their own windows; the word is done.
+        tag_.clear();
+        break;
+    case CommandWord::VincOpcionsLlistat:
+    case CommandWord::VincOpcionsLlistat2:
+        if (view_.listKind != 0)
+            TbClas_ButtonClick(view_.listKind);
+        drain();
+        surface_.capture();
+        tag_.clear();
+        break;
+    case CommandWord::Two:
+    case CommandWord::Three:
+    case CommandWord::Four:
+    case CommandWord::Five:
+    case CommandWord::Six:
+    case CommandWord::Seven:
+        tag_.clear();
+        writeCategoryTitle();
+        queue(static_cast<QueuedKey>(static_cast<int>(QueuedKey::F3) + static_cast<int>(word) -
+                                     static_cast<int>(CommandWord::Two)));
+        break;
+    case CommandWord::Eight:
+        queue(QueuedKey::F11); // the word stays until F11 is released on a second monitor
+        break;
+    case CommandWord::Cate:
+        tag_.clear();
+        writeCategoryTitle();
+        break;
+    case CommandWord::Plus:
+        tag_.clear();
+        if (listsVisible())
+            queue(QueuedKey::PgDn);
+        else if (scoreboardVisible())
+            queue(QueuedKey::Plus);
+        break;
+    case CommandWord::Minus:
+        tag_.clear();
+        if (listsVisible())
+            queue(QueuedKey::PgUp);
+        else if (scoreboardVisible())
+            queue(QueuedKey::Minus);
+        break;
+    case CommandWord::Unknown:
+        break; // the word stays
+    }
+    drain();
+}
+
+void DisplayController::drain()
+{
+    if (draining_)
+        return;
+    draining_ = true;
+    while (!queue_.empty()) {
+        const QueuedKey k = queue_.front();
+        queue_.pop_front();
+        press(k);
+    }
+    draining_ = false;
+}
+
+void DisplayController::press(QueuedKey key)
+{
+    switch (key) {
+    case QueuedKey::F2:
+    case QueuedKey::F3:
+    case QueuedKey::F4:
+    case QueuedKey::F5:
+    case QueuedKey::F6:
+    case QueuedKey::F7:
+    case QueuedKey::F8: {
+        const int code = vk::F2 + static_cast<int>(key) - static_cast<int>(QueuedKey::F2);
+        keyDown(code);
+        keyUp(code);
+        break;
+    }
+    case QueuedKey::F11:
+        keyDown(vk::F11);
+        keyUp(vk::F11);
+        break;
+    case QueuedKey::CtrlT:
+        character(vk::CtrlT);
+        break;
+    case QueuedKey::Plus:
+        character('+');
+        break;
+    case QueuedKey::Minus:
+        character('-');
+        break;
+    case QueuedKey::PgUp:
+        keyUp(vk::PgUp);
+        break;
+    case QueuedKey::PgDn:
+        keyUp(vk::PgDn);
+        break;
+    }
+}
+
+void DisplayController::writeCategoryTitle()
+{
+    if (!mostrarCategoria_)
+        return;
+    const QString text = categoryIndex_ >= 0 && categoryIndex_ < categories_.size() ? categories_.at(categoryIndex_) : QString();
+    view_.lbCate = text == Texts::get(dtext::AllCategories) ? QString() : text;
+}
+
+void DisplayController::showScreen(Screen screen)
+{
+    view_.screen = screen;
+}
+
+// --- Keys ---
+
+void DisplayController::keyDown(int code)
+{
+    switch (code) {
+    case vk::F11:
+        OcultarNotes();
+        showScreen(Screen::Pictures);
+        break;
+    case vk::Ctrl:
+        paginacioAutomatica_ = true;
+        break;
+    case vk::Alt:
+        modePodi_ = !modePodi_;
+        if (view_.listKind != 0)
+            TbClas_ButtonClick(view_.listKind);
+        break;
+    default:
+        break;
+    }
+}
+
+void DisplayController::keyUp(int code)
+{
+    // A display on a second monitor obeys only the keys its organizer queues.
+    if (surface_.onSecondMonitor()) {
+        const bool passes = code == vk::PgUp || code == vk::PgDn || (code >= vk::F2 && code <= 121) || code == vk::F12;
+        if (code == vk::F11 && tag_ == QLatin1String("8")) {
+            tag_.clear();
+        } else if (!passes) {
+            code = 0;
+        }
+    }
+    if (code != vk::Esc) {
+        escPremut_ = false;
+        // A picture on show goes (the pictures screen stays, black).
+    }
+    if (rolTerminal_ == 3) {
+        if ((code == vk::F3 || code == vk::F3 + 1) && !port_.selectionEnabled())
+            code = 0;
+        if (code >= vk::F3 + 2 && code <= vk::F8 && aparellOcult_[static_cast<std::size_t>(code - vk::F3 - 1)])
+            code = 0;
+    }
+    switch (code) {
+    case vk::Esc:
+        if (escPremut_) {
+            surface_.closeDisplay();
+            return;
+        }
+        escPremut_ = true;
+        break;
+    case vk::F1:
+        code = 0; // the keyboard help comes with its own window
+        break;
+    case vk::F2:
+        showScreen(Screen::Scoreboard);
+        paginacioActiva_ = false;
+        break;
+    case vk::F12:
+        code = 0; // the layout editor comes with its own window
+        break;
+    default:
+        break;
+    }
+    if (code >= vk::F3 && code <= vk::F8) {
+        showScreen(Screen::Lists);
+        OcultarNotes();
+        hideLabel(view_.ent[0]);
+        hideLabel(view_.ent[1]);
+        view_.listShown = true;
+        view_.titlesShown = true;
+        view_.compeShown = true;
+        if (paginacioAutomatica_) {
+            paginacioActiva_ = true;
+            writeCategoryTitle();
+        } else {
+            paginacioActiva_ = false;
+        }
+        TbClas_ButtonClick(code - vk::F3 + 1);
+    }
+    if (code == vk::Ctrl)
+        paginacioAutomatica_ = false;
+    if (code == 0)
+        return;
+    // The released key passes on to the character handler by its code: PgUp, PgDn, Home and
+    // End act only so. Letters, digits and Enter act from their characters alone, once.
+    beforeCharacter(code);
+    if ((code == vk::PgUp || code == vk::PgDn || code == vk::End || code == vk::Home) && listsVisible())
+        listKey(code);
+}
+
+void DisplayController::beforeCharacter(int code)
+{
+    if (code != vk::CtrlT && !view_.ent[1].visible)
+        port_.stopCountdown();
+    ressaltarActual_ = false;
+    modeNavegacio_ = 1;
+}
+
+void DisplayController::character(int code)
+{
+    beforeCharacter(code);
+    if (code == vk::CtrlT) {
+        trainingClock();
+        return;
+    }
+    if ((code >= '0' && code <= '9') || code == vk::Backspace) {
+        if (!scoreboardVisible())
+            return;
+        if (code == vk::Backspace) {
+            if (txNumSelected_)
+                txNum_.clear();
+            else
+                txNum_.chop(1);
+        } else {
+            if (txNumSelected_)
+                txNum_.clear();
+            if (txNum_.size() < 4)
+                txNum_ += QChar(code);
+        }
+        txNumSelected_ = false;
+        return;
+    }
+    switch (code) {
+    case vk::Enter:
+        if ((scoreboardVisible() || listsVisible()) && !txNum_.isEmpty()) {
+            BtNum_Click();
+            txNumSelected_ = true;
+        }
+        return;
+    case '+':
+    case '-':
+        if (scoreboardVisible()) {
+            direccioPas_ = code == '+' ? 3 : 2;
+            PasarGimnastaOrdrePas();
+        }
+        return;
+    case '/':
+        if (scoreboardVisible() && !rows_.empty()) {
+            current_ = (current_ + 1) % static_cast<int>(rows_.size());
+            state().SeguentOrdrePas = rows_[static_cast<std::size_t>(current_)].ordrepas;
+            modeNavegacio_ = 2;
+            std::vector<std::pair<int, int>> ac;
+            for (const auto& r : rows_)
+                ac.emplace_back(r.aparell, r.control);
+            current_ = MirarSiUsuariTeAccesAparell(ac, current_, modeNavegacio_, aparellOcult_).index;
+            modeNavegacio_ = 1;
+            PresentarActuacio();
+        }
+        return;
+    case '<':
+        if (listsVisible() && categoryIndex_ > 0) {
+            mostrarCategoria_ = !mostrarCategoria_;
+            if (mostrarCategoria_)
+                writeCategoryTitle();
+            else
+                view_.lbCate.clear();
+        }
+        return;
+    default:
+        break;
+    }
+    const QChar c(code);
+    if (c.isLetter() && c.toUpper() >= QLatin1Char('A') && c.toUpper() <= QLatin1Char('Z')) {
+        teclaRecurs_ = c.toUpper();
+        return; // the resource bound to the key comes with the pictures
+    }
+    // Anything else is consumed.
+}
+
+void DisplayController::trainingClock()
+{
+    if (view_.screen != Screen::Clock)
+        showScreen(Screen::Clock);
+    OcultarNotes();
+    const bool anyHidden = aparellOcult_[1] || aparellOcult_[2] || aparellOcult_[3] || aparellOcult_[4];
+    view_.cronoIcon = 0;
+    if (anyHidden) {
+        for (int a = 1; a <= 4; ++a)
+            if (!aparellOcult_[static_cast<std::size_t>(a)])
+                view_.cronoIcon = a;
+    } else if (view_.listKind >= 3 && view_.listKind <= 6) {
+        view_.cronoIcon = view_.listKind - 2;
+    }
+    view_.listShown = false;
+    view_.compeShown = false;
+    view_.titlesShown = false;
+    paginacioActiva_ = false;
+    view_.entColour = colorCrono_;
+    port_.startCountdown();
+    const QString digits = QString::number(port_.tempsCrono());
+    if (digits.size() >= 2) {
+        view_.ent[0] = LabelState{digits.left(1), true};
+        view_.ent[1].text = digits.mid(1, 1);
+        view_.entCentred = false;
+    } else {
+        view_.ent[0] = LabelState{QString(), false};
+        view_.ent[1].text = digits;
+        view_.entCentred = true;
+    }
+    view_.ent[1].visible = true;
+}
+
+void DisplayController::listKey(int code)
+{
+    const int last = static_cast<int>(categories_.size()) - 1;
+    if (code == vk::End || code == vk::Home) {
+        const int target = code == vk::End ? last : std::min(1, last);
+        if (categoryIndex_ <= 0) {
+            if (view_.listKind != 0)
+                TbClas_ButtonClick(view_.listKind);
+            view_.lbCate.clear();
+        } else if (categoryIndex_ == target) {
+            if (view_.listKind != 0)
+                TbClas_ButtonClick(view_.listKind);
+        } else {
+            categoryIndex_ = target;
+            port_.setCategoryIndex(categoryIndex_);
+            if (view_.listKind != 0)
+                TbClas_ButtonClick(view_.listKind);
+            writeCategoryTitle();
+        }
+    }
+    // Paging a list waits for the lists themselves.
+}
+
+void DisplayController::TbClas_ButtonClick(int button)
+{
+    view_.listKind = button;
+}
+
+void DisplayController::OcultarNotes()
+{
+    Scoreboard& b = view_.board;
+    for (LabelState* l : {&b.exe, &b.jut, &b.penal, &b.ele, &b.punts, &b.ran, &b.salt})
+        l->visible = false;
+}
+
+void DisplayController::showClock(const ClockFace& face)
+{
+    if (face.kind == ClockFace::Kind::TimeGo) {
+        if (face.goTensChanged || !face.goTens.isEmpty())
+            view_.time2[0].text = face.goTens;
+        view_.time2[1].text = face.goUnits;
+        view_.time2Colour = face.colour;
+    } else if (face.kind == ClockFace::Kind::Exercise) {
+        view_.time[0].text = face.minutes;
+        view_.time[1].text = QStringLiteral(":");
+        view_.time[2].text = face.tens;
+        view_.time[3].text = face.units;
+    }
+}
+
+void DisplayController::showCountdown(const CountdownFace& face)
+{
+    view_.ent[0].text = face.first;
+    view_.ent[0].visible = face.firstShown;
+    view_.ent[1].text = face.second;
+    view_.entColour = face.colour;
+}
+
+DisplayTiming DisplayController::timing() const
+{
+    DisplayTiming t;
+    t.scoreboard = scoreboardVisible();
+    t.scoreShown = view_.board.punts.visible;
+    t.number = numActual_;
+    if (const auto row = currentRow()) {
+        t.aparell = row->aparell;
+        t.control = row->control;
+    }
+    t.timeGoVisible = layout_.timeGoVisible;
+    t.exerciseClockVisible = layout_.timeExerciciVisible;
+    t.timeGoDigitsShown = view_.time2[1].visible;
+    t.lastClockLabelVisible = view_.time[3].visible;
+    return t;
+}
+
+// --- The performance on show ---
+
+bool DisplayController::ensureDatabase()
+{
+    if (db_)
+        return true;
+    const ProgramState& s = state();
+    if (s.FitxerCompeticio.isEmpty())
+        return false;
+    try {
+        db_ = Database::open(s.FitxerCompeticio, s.ContrasenyaBDCompeticio);
+    } catch (const DbError& e) {
+        skipped(e);
+        return false;
+    }
+    return true;
+}
+
+void DisplayController::COMENCARCOMPETICIO()
+{
+    db_.reset();
+    ensureDatabase();
+    if (txNum_.isEmpty() && state().SeguentNum)
+        txNum_ = QString::number(*state().SeguentNum);
+    BtNum_Click();
+    if (port_.activeCaption().isEmpty())
+        port_.setActiveCaption(view_.board.nom);
+    txNumSelected_ = true;
+}
+
+void DisplayController::TimerRefresh()
+{
+    if (!ensureDatabase() || !currentRow())
+        return;
+    try {
+        PerformanceSource source(*db_);
+        const int order = currentRow()->ordrepas;
+        rows_ = source.rowsOf(numActual_);
+        current_ = -1;
+        for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
+            if (rows_[static_cast<std::size_t>(i)].ordrepas == order)
+                current_ = i;
+    } catch (const DbError& e) {
+        skipped(e);
+    }
+    CONTROLROTACIO();
+}
+
+void DisplayController::BtNum_Click()
+{
+    if (txNum_.trimmed().isEmpty())
+        return;
+    if (!ensureDatabase())
+        return;
+    std::vector<PerformanceRow> rows;
+    try {
+        rows = PerformanceSource(*db_).rowsOf(valWhole(txNum_));
+    } catch (const DbError& e) {
+        skipped(e);
+        return;
+    }
+    if (rows.empty())
+        return; // the scoreboard keeps what it shows
+    ProgramState& s = state();
+    s.SeguentNum = rows.front().num;
+
+    RowChoiceInput in;
+    for (const auto& r : rows) {
+        in.rows.emplace_back(r.aparell, r.control);
+        in.ordrepas.push_back(r.ordrepas);
+    }
+    in.btNumTag = btNumTag_;
+    in.aparellActualitzat = aparellActualitzat_;
+    in.txNumTag = txNumTag_;
+    in.modeNavegacio = modeNavegacio_;
+    in.hidden = aparellOcult_;
+    const RowChoice choice = chooseRow(in);
+    btNumTag_.clear();
+    if (choice.clearTxNumTag)
+        txNumTag_.clear();
+    if (choice.index < 0)
+        return; // the apparatus asked for is not among her rows
+    rows_ = std::move(rows);
+    current_ = choice.index;
+    if (choice.setSeguentOrdrePas)
+        s.SeguentOrdrePas = rows_[static_cast<std::size_t>(current_)].ordrepas;
+    if (choice.gaveUp)
+        modeNavegacio_ = 4;
+
+    aparellActualitzat_ = 0;
+    const PerformanceRow& row = rows_[static_cast<std::size_t>(current_)];
+    numActual_ = row.num;
+    nomActual_ = row.nom;
+    clubActual_ = row.club.toString();
+    PresentarActuacio();
+    CONTROLROTACIO();
+
+    // TrobarCategoriaGimnasta: the lists follow her category.
+    if (!s.OpcioRanquinCat) {
+        view_.lbCate.clear();
+    } else {
+        const QString category = row.categoria;
+        bool inGroup = false;
+        if (categoryIndex_ > 0 && categoryIndex_ < categories_.size()) {
+            try {
+                auto general = openMasterListsFile();
+                inGroup = isCategoryInGroup(*general, categories_.at(categoryIndex_), category);
+            } catch (const DbError&) {
+                inGroup = false;
+            }
+        }
+        if (!inGroup) {
+            const int found = static_cast<int>(categories_.indexOf(category));
+            if (found >= 0) {
+                categoryIndex_ = found;
+                port_.setCategoryIndex(found);
+                if (view_.listKind != 0)
+                    TbClas_ButtonClick(view_.listKind);
+                writeCategoryTitle();
+            }
+        }
+    }
+
+    if (surface_.onSecondMonitor()) {
+        drain();
+        if (scoreboardVisible()) {
+            surface_.capture();
+            port_.focusBack();
+        }
+    }
+    txNumSelected_ = true;
+}
+
+void DisplayController::PresentarActuacio()
+{
+    const auto row = currentRow();
+    if (!row || !ensureDatabase())
+        return;
+    const ProgramState& s = state();
+    ScoreboardInput in;
+    in.row = *row;
+    in.globalConcurs = s.OpcioGlobalConcurs == 1;
+    in.flags = ElementFlags{layout_.np, layout_.penal, layout_.elem, layout_.nf, layout_.dnotes, layout_.ranq, layout_.nsalt};
+    if (const ExerciseTiming* t = port_.timing())
+        in.timing = TimingState{t->sequenciaNum(), t->step(), t->running(), t->paused()};
+    in.txNum = valWhole(txNum_);
+    in.clockNonZero = valWhole(view_.time[0].text) + valWhole(view_.time[2].text) + valWhole(view_.time[3].text) != 0;
+    try {
+        PerformanceSource source(*db_);
+        in.gymnast = source.gymnast(row->num);
+        if (row->aparell == 1 && row->control == 1) {
+            in.vaultContest = source.vaultContest(s.ModeSalt, row->categoria);
+            if (in.vaultContest == 3)
+                in.formula = source.twoVaultFormula(row->num);
+        }
+    } catch (const DbError& e) {
+        skipped(e);
+    }
+    const Scoreboard b = fillScoreboard(in);
+    view_.board = b;
+    apply(b.go, view_.goVisible);
+    for (auto& l : view_.time2)
+        apply(b.time2, l.visible);
+    for (auto& l : view_.time)
+        apply(b.time, l.visible);
+}
+
+void DisplayController::CONTROLROTACIO()
+{
+    const auto row = currentRow();
+    if (!row || !ensureDatabase())
+        return;
+    bool pending = true;
+    try {
+        pending = PerformanceSource(*db_).anyPending();
+    } catch (const DbError& e) {
+        skipped(e);
+        return;
+    }
+    const RotationCaptions c = rotationCaptions(row->rotacio, row->subdivisio, pending, state().IdiomaActual);
+    view_.lbSub = c.sub;
+    if (c.rot)
+        view_.lbRot = *c.rot;
+}
+
+void DisplayController::PasarGimnastaOrdrePas()
+{
+    const auto row = currentRow();
+    if (!row || !ensureDatabase())
+        return;
+    std::optional<PerformanceSource::Step> step;
+    try {
+        step = PerformanceSource(*db_).neighbour(row->ordrepas, direccioPas_ == 3, aparellOcult_);
+    } catch (const DbError& e) {
+        skipped(e);
+    }
+    if (step) {
+        txNum_ = QString::number(step->num);
+        txNumTag_ = QString::number(step->ordrepas);
+        modeNavegacio_ = 1;
+        BtNum_Click();
+    }
+    txNumSelected_ = true;
+}
+
+void DisplayController::unload()
+{
+    Settings::set(Pantalla, QStringLiteral("PosRestringW"), QString());
+    Settings::set(Pantalla, QStringLiteral("PosRestringH"), QString());
+    db_.reset();
+}
+
+} // namespace kta

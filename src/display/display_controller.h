@@ -1,0 +1,198 @@
+#pragma once
+// The public display without its window: which screen shows, what the scoreboard and the
+// clocks hold, the command words other windows leave for it, its keys and the keys it queues
+// for itself. The window (panel.h) draws the view after each call and hands over what the
+// controller asks of it (a capture into the organizer's thumbnail, closing) through
+// DisplaySurface; the organizer is reached through its remote control (DisplayRemote).
+
+#include "display/layout.h"
+#include "display/scoreboard.h"
+#include "organizer/exercise_timing.h"
+#include "organizer/organizer_hooks.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kta {
+
+class Database;
+
+// The command words, keeping their names.
+enum class CommandWord {
+    Empty, Zero, Time, Black, Go, GoExercici, Stop, Imatges, VincOpcions, VincOpcionsLlistat,
+    VincOpcionsLlistat2, VincOpcionsAnular, Two, Three, Four, Five, Six, Seven, Eight, Opcions,
+    Cate, Plus, Minus, Unknown
+};
+CommandWord commandWord(const QString& tag);
+
+enum class Screen { Scoreboard, Lists, Clock, Pictures };
+
+// Keys the display queues for itself; they act as if typed, after the step that queued them.
+enum class QueuedKey { F2, F3, F4, F5, F6, F7, F8, F11, CtrlT, Plus, Minus, PgUp, PgDn };
+
+// The old platform's key codes the handlers act on.
+namespace vk {
+constexpr int Backspace = 8, Enter = 13, Ctrl = 17, Alt = 18, Esc = 27, PgUp = 33, PgDn = 34, End = 35,
+              Home = 36, F1 = 112, F2 = 113, F3 = 114, F8 = 119, F11 = 122, F12 = 123;
+constexpr int CtrlT = 20; // the character of Ctrl+T
+} // namespace vk
+
+enum class GoPicture { None, Go, Stop };
+
+// Everything the window draws.
+struct DisplayView {
+    Screen screen = Screen::Scoreboard;
+    Scoreboard board;                  // LbNom ... LbSalt, ImFlag, ImApa
+    GoPicture goPicture = GoPicture::None;
+    bool goVisible = false;            // ImGo
+    std::array<LabelState, 4> time;    // LbTime(0..3): m : s s
+    std::array<LabelState, 2> time2;   // LbTime2(0..1): the time-go count
+    QColor time2Colour = Qt::white;
+    std::array<LabelState, 2> ent;     // LbEnt(0..1): the training clock
+    bool entCentred = false;           // one digit: LbEnt(1) centred under LbEnt(0)
+    QColor entColour = Qt::white;
+    int cronoIcon = 0;                 // ImCrono: apparatus 1 to 4, 0 none
+    QString lbSub, lbRot, lbCate;      // the titles above the lists
+    bool titlesShown = true;
+    bool listShown = false;            // SgClas
+    bool compeShown = true;            // TxCompe
+    QString txCompe;
+    int listKind = 0;                  // the ranking screen pressed (TbClas 1 to 6), 0 none
+};
+
+// What the display asks of its window.
+class DisplaySurface {
+public:
+    virtual ~DisplaySurface() = default;
+    // Reads the layout again (re-layout) and gives the values back to the controller.
+    virtual void relayout() {}
+    // Draws the view, lets pending events run and puts a picture of the window into the
+    // organizer's thumbnail.
+    virtual void capture() {}
+    virtual void closeDisplay() {}
+    // The window lies on a screen other than the organizer's.
+    virtual bool onSecondMonitor() const { return false; }
+};
+
+class DisplayController {
+public:
+    DisplayController(DisplaySurface& surface, DisplayRemote& remote);
+    ~DisplayController();
+
+    // The window's load.
+    void load();
+    // The layout values of the scoreboard and the clock (from the re-layout).
+    void setLayoutValues(const ScoreboardLayoutValues& board, quint32 colorCrono);
+    // The settings read at every re-layout.
+    void readSettings();
+
+    // A command word left for the next activation, and the activation that carries it out.
+    void setTag(const QString& word) { tag_ = word; }
+    const QString& tag() const { return tag_; }
+    void activate();
+    void deactivate() {}
+
+    // What the organizer writes before it shows the display: the number and the apparatus.
+    void setNumber(const QString& number) { txNum_ = number; }
+    void setApparatus(const QString& aparell) { btNumTag_ = aparell; }
+
+    // The three key handlers: key down and key up with the old platform's key codes (0 for a
+    // key that acts only through its character), and a typed character.
+    void keyDown(int code);
+    void keyUp(int code);
+    void character(int code);
+    // A queued key, carried out at once (as the queue does).
+    void press(QueuedKey key);
+
+    // The organizer's calls.
+    void OcultarNotes();
+    void showClock(const ClockFace& face);
+    void showCountdown(const CountdownFace& face);
+    DisplayTiming timing() const;
+
+    // The click of the hidden bib button: presents the gymnast of the bib box.
+    void BtNum_Click();
+    void PasarGimnastaOrdrePas();
+    void COMENCARCOMPETICIO();
+    void TimerRefresh();
+
+    const DisplayView& view() const { return view_; }
+    const QString& txNum() const { return txNum_; }
+    bool txNumSelected() const { return txNumSelected_; }
+    bool escPremut() const { return escPremut_; }
+    bool paginacioAutomatica() const { return paginacioAutomatica_; }
+    bool paginacioActiva() const { return paginacioActiva_; }
+    bool primeraActivacio() const { return primeraActivacio_; }
+    int modeNavegacio() const { return modeNavegacio_; }
+    int categoryIndex() const { return categoryIndex_; }
+    const std::array<bool, 5>& hiddenApparatus() const { return aparellOcult_; }
+    // The row on show, if any.
+    std::optional<PerformanceRow> currentRow() const;
+    // Closes the competition (unload).
+    void unload();
+
+private:
+    void drain();
+    void beforeCharacter(int code);
+    void queue(QueuedKey key) { queue_.push_back(key); }
+    void showScreen(Screen screen);
+    void writeCategoryTitle();
+    void PresentarActuacio();
+    void CONTROLROTACIO();
+    void trainingClock();
+    void listKey(int code);
+    void TbClas_ButtonClick(int button);
+    bool ensureDatabase();
+    bool scoreboardVisible() const { return view_.screen == Screen::Scoreboard; }
+    bool listsVisible() const { return view_.screen == Screen::Lists; }
+
+    DisplaySurface& surface_;
+    DisplayRemote& port_;
+    DisplayView view_;
+    std::deque<QueuedKey> queue_;
+    bool draining_ = false;
+    std::unique_ptr<Database> db_;
+
+    QString tag_;
+    QString txNum_;
+    bool txNumSelected_ = false;
+    QString txNumTag_; // an Ordrepas to position on
+    QString btNumTag_; // the apparatus the organizer chose
+
+    bool primeraActivacio_ = true;
+    bool modePodi_ = false;
+    bool mostrarCategoria_ = true;
+    bool paginacioAutomatica_ = false;
+    bool paginacioActiva_ = false;
+    bool escPremut_ = false;
+    std::array<bool, 5> aparellOcult_{};
+    int intervalPaginacio_ = 10000;
+    bool passarCategoria_ = true;
+    bool centrarElements_ = true;
+    int rolTerminal_ = 0;
+    bool ressaltarActual_ = false;
+    QString teclaRecurs_;
+
+    std::vector<PerformanceRow> rows_; // DtNum: the gymnast's rows
+    int current_ = -1;
+    int numActual_ = 0;
+    QString nomActual_;
+    QString clubActual_;
+    int modeNavegacio_ = 1;
+    int direccioPas_ = 3;
+    int aparellActualitzat_ = 0;
+
+    QStringList categories_; // CbCateg
+    int categoryIndex_ = -1;
+
+    ScoreboardLayoutValues layout_;
+    QColor colorCrono_ = Qt::white;
+};
+
+} // namespace kta

@@ -1,0 +1,597 @@
+#include "display/panel.h"
+
+#include "app/toolbar_pictures.h"
+#include "common/paths.h"
+#include "common/units.h"
+#include "display/performance_source.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QHeaderView>
+
+namespace kta {
+
+namespace {
+
+QWidget* screenPanel(QWidget* parent, const char* name)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, Qt::black);
+    w->setPalette(p);
+    return w;
+}
+
+QLabel* label(QWidget* parent, const QString& name)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    l->hide();
+    return l;
+}
+
+QLabel* pictureBox(QWidget* parent, const char* name)
+{
+    auto* l = label(parent, QString::fromLatin1(name));
+    l->setScaledContents(true);
+    return l;
+}
+
+QFrame* lineOf(QWidget* parent, const char* name)
+{
+    auto* f = new QFrame(parent);
+    f->setObjectName(QString::fromLatin1(name));
+    f->setAutoFillBackground(true);
+    return f;
+}
+
+void paint(QWidget* w, QPalette::ColorRole role, const std::optional<quint32>& ole)
+{
+    if (!ole)
+        return;
+    QPalette p = w->palette();
+    p.setColor(role, colorFromOle(*ole));
+    w->setPalette(p);
+}
+
+// The background picture: the stored path, or the same relative to the folder above the
+// program folder; "(none)" and a missing file give none.
+QString backgroundFile(const QString& stored)
+{
+    if (stored.isEmpty() || stored == QLatin1String("(none)"))
+        return {};
+    const QString path = Paths::fromStoredPath(stored);
+    if (QFileInfo(path).isAbsolute() && QFileInfo::exists(path))
+        return path;
+    const QDir parent(Paths::parentFolder());
+    const QString inParent = QDir::cleanPath(parent.filePath(path));
+    if (inParent.startsWith(QDir::cleanPath(parent.absolutePath()) + QLatin1Char('/')) && QFileInfo::exists(inParent))
+        return inParent;
+    return {};
+}
+
+} // namespace
+
+Panel::Panel(DisplayRemote& remote, QWidget* organizer)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), organizer_(organizer), remote_(remote),
+      controller_(*this, remote)
+{
+    setObjectName(QStringLiteral("Panel"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::black);
+    setPalette(p);
+    QFont f(QStringLiteral("Sans Serif"));
+    f.setPointSizeF(8.25);
+    f.setBold(true);
+    setFont(f);
+    build();
+    controller_.load();
+}
+
+Panel::~Panel() = default;
+
+int Panel::px(int twips) const
+{
+    const QScreen* s = screen();
+    return twipsToPixels(twips, s ? s->logicalDotsPerInch() : 96.0);
+}
+
+void Panel::build()
+{
+    PnLocal = screenPanel(this, "PnLocal");
+    FrNotes = screenPanel(this, "FrNotes");
+    PnCrono = screenPanel(this, "PnCrono");
+    PnVideo = screenPanel(this, "PnVideo");
+
+    ImFons = pictureBox(PnLocal, "ImFons");
+    ImApa = pictureBox(PnLocal, "ImApa");
+    LbNom = label(PnLocal, QStringLiteral("LbNom"));
+    LbEquip = label(PnLocal, QStringLiteral("LbEquip"));
+    ImFlag = pictureBox(PnLocal, "ImFlag");
+    Linia = lineOf(PnLocal, "Linia");
+    LbExe = label(PnLocal, QStringLiteral("LbExe"));
+    LbPenal = label(PnLocal, QStringLiteral("LbPenal"));
+    LbEle = label(PnLocal, QStringLiteral("LbEle"));
+    LbPunts = label(PnLocal, QStringLiteral("LbPunts"));
+    LbRan = label(PnLocal, QStringLiteral("LbRan"));
+    LbJut = label(PnLocal, QStringLiteral("LbJut"));
+    LbSalt = label(PnLocal, QStringLiteral("LbSalt"));
+    ImGo = pictureBox(PnLocal, "ImGo");
+    for (int i = 0; i < 4; ++i)
+        LbTime[static_cast<std::size_t>(i)] = label(PnLocal, QStringLiteral("LbTime%1").arg(i));
+    for (int i = 0; i < 2; ++i)
+        LbTime2[static_cast<std::size_t>(i)] = label(PnLocal, QStringLiteral("LbTime2%1").arg(i));
+    const char* free[4] = {"LbPredeN", "LbPredeN2", "LbPredeN3", "LbPredeN4"};
+    for (int i = 0; i < 4; ++i)
+        LbPredeN[static_cast<std::size_t>(i)] = label(PnLocal, QString::fromLatin1(free[i]));
+
+    ImClassi = pictureBox(FrNotes, "ImClassi");
+    LbSub = label(FrNotes, QStringLiteral("LbSub"));
+    LbRot = label(FrNotes, QStringLiteral("LbRot"));
+    LbCate = label(FrNotes, QStringLiteral("LbCate"));
+    Line1 = lineOf(FrNotes, "Line1");
+    TxCompe = label(FrNotes, QStringLiteral("TxCompe"));
+    TxCompe->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    LbPrede = label(FrNotes, QStringLiteral("LbPrede"));
+    SgClas = new QTableView(FrNotes);
+    SgClas->setObjectName(QStringLiteral("SgClas"));
+    SgClas->setModel(new QStandardItemModel(0, 4, SgClas));
+    SgClas->horizontalHeader()->hide();
+    SgClas->verticalHeader()->hide();
+    SgClas->setShowGrid(false);
+    SgClas->setFrameShape(QFrame::NoFrame);
+    SgClas->setFocusPolicy(Qt::NoFocus);
+    SgClas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SgClas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SgClas->hide();
+
+    ImCrono = pictureBox(PnCrono, "ImCrono");
+    for (int i = 0; i < 2; ++i) {
+        LbEnt[static_cast<std::size_t>(i)] = label(PnCrono, QStringLiteral("LbEnt%1").arg(i));
+        LbEnt[static_cast<std::size_t>(i)]->setAlignment(Qt::AlignCenter);
+    }
+    Line2 = lineOf(PnCrono, "Line2");
+    LbPredeC = label(PnCrono, QStringLiteral("LbPredeC"));
+}
+
+void Panel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    for (QWidget* s : {PnLocal, FrNotes, PnCrono, PnVideo})
+        s->setGeometry(rect());
+    ImFons->setGeometry(rect());
+}
+
+void Panel::placeOn(QScreen* screen)
+{
+    if (screen) {
+        setScreen(screen);
+        setGeometry(screen->geometry());
+    }
+}
+
+bool Panel::onSecondMonitor() const
+{
+    if (!organizer_)
+        return false;
+    const QScreen* own = screen();
+    return own && organizer_->screen() && own != organizer_->screen();
+}
+
+// --- Layout ---
+
+void Panel::relayout()
+{
+    for (QWidget* s : {PnLocal, FrNotes, PnCrono, PnVideo})
+        s->setGeometry(rect());
+    const auto board = factoryScoreboardRows();
+    const auto lists = factoryListRows();
+    const auto clock = factoryClockRows();
+    applyScoreboard(board);
+    applyLists(lists);
+    applyClock(clock);
+    controller_.setLayoutValues(scoreboardValues(board), clockColour(clock));
+}
+
+void Panel::applyLabel(QLabel* l, const LayoutRow& row, bool withBackgroundStyle)
+{
+    QFont f(row.font.isEmpty() ? QStringLiteral("Arial") : row.font);
+    f.setPointSize(std::max(1, row.tamany));
+    f.setBold(row.bold);
+    f.setItalic(row.italic);
+    f.setUnderline(row.under);
+    l->setFont(f);
+    paint(l, QPalette::Window, row.cfons);
+    paint(l, QPalette::WindowText, row.cfont);
+    l->setAutoFillBackground(withBackgroundStyle ? !row.transparent : true);
+}
+
+void Panel::applyPicture(QLabel* p, const LayoutRow& row, bool withVisible)
+{
+    p->setGeometry(px(row.left), px(row.top), px(row.llarg.value_or(0)), px(row.tamany));
+    if (withVisible)
+        p->setVisible(row.visible);
+}
+
+void Panel::applyLine(QFrame* line, QWidget* screen, const LayoutRow& row)
+{
+    const int right = row.llarg.value_or(0) > 0 ? px(*row.llarg) : screen->width();
+    line->setGeometry(px(row.left), px(row.top), std::max(0, right - px(row.left)), 2);
+    paint(line, QPalette::Window, row.cfont);
+    paint(screen, QPalette::Window, row.cfons);
+    line->setVisible(row.visible);
+}
+
+void Panel::place(QLabel* l)
+{
+    for (const auto& [label, a] : anchors_) {
+        if (label != l)
+            continue;
+        l->adjustSize();
+        l->move(a.right ? a.x - l->width() : a.x, a.y);
+        return;
+    }
+}
+
+void Panel::applyScoreboard(const std::vector<LayoutRow>& rows)
+{
+    anchors_.clear();
+    struct Right {
+        const char* name;
+        QLabel* label;
+        bool right;
+    };
+    const Right labels[] = {{"Nom", LbNom, false},  {"Equip", LbEquip, false}, {"NP", LbExe, true},
+                            {"Penal", LbPenal, true}, {"Elem", LbEle, true},     {"NF", LbPunts, true},
+                            {"Ranq", LbRan, true},  {"Dnotes", LbJut, true},   {"Nsalt", LbSalt, false}};
+    int freeRow = 0;
+    for (const LayoutRow& row : rows) {
+        const QString& n = row.nomObjecte;
+        bool matched = false;
+        for (const Right& r : labels) {
+            if (n != QLatin1String(r.name))
+                continue;
+            matched = true;
+            applyLabel(r.label, row, true);
+            anchors_.push_back({r.label, Anchor{px(row.left), px(row.top), r.right}});
+            if (!r.right && n != QLatin1String("Nsalt"))
+                r.label->setVisible(row.visible);
+        }
+        if (matched)
+            continue;
+        if (n == QLatin1String("Aparell")) {
+            applyPicture(ImApa, row, true);
+        } else if (n == QLatin1String("Banderes")) {
+            applyPicture(ImFlag, row, true);
+        } else if (n == QLatin1String("Linia")) {
+            applyLine(Linia, PnLocal, row);
+        } else if (n == QLatin1String("Go")) {
+            applyPicture(ImGo, row, false);
+        } else if (n == QLatin1String("Time1")) {
+            for (int i = 0; i < 2; ++i) {
+                QLabel* d = LbTime2[static_cast<std::size_t>(i)];
+                applyLabel(d, row, true);
+                d->setText(QStringLiteral("0"));
+                d->adjustSize();
+            }
+            const int w = LbTime2[1]->width();
+            anchors_.push_back({LbTime2[0], Anchor{px(row.left), px(row.top), false}});
+            anchors_.push_back({LbTime2[1], Anchor{px(row.left) + w, px(row.top), false}});
+        } else if (n == QLatin1String("Time2")) {
+            for (int i = 0; i < 4; ++i) {
+                QLabel* d = LbTime[static_cast<std::size_t>(i)];
+                applyLabel(d, row, true);
+                d->setText(QStringLiteral("0"));
+                d->adjustSize();
+            }
+            const int w = LbTime[0]->width();
+            for (int i = 0; i < 4; ++i)
+                anchors_.push_back({LbTime[static_cast<std::size_t>(i)], Anchor{px(row.left) + i * w, px(row.top), false}});
+        } else {
+            // The free texts, then the background, by their order among these rows.
+            if (freeRow < 4) {
+                QLabel* l = LbPredeN[static_cast<std::size_t>(freeRow)];
+                if (!n.isEmpty()) {
+                    l->setText(n);
+                    applyLabel(l, row, true);
+                    anchors_.push_back({l, Anchor{px(row.left), px(row.top), false}});
+                    place(l);
+                    l->setVisible(row.visible);
+                }
+            } else if (freeRow == 4) {
+                const QString file = backgroundFile(n);
+                if (!file.isEmpty()) {
+                    ImFons->setPixmap(QPixmap(file));
+                    ImFons->setGeometry(rect());
+                    ImFons->show();
+                    ImFons->lower();
+                }
+            }
+            ++freeRow;
+        }
+    }
+}
+
+void Panel::applyLists(const std::vector<LayoutRow>& rows)
+{
+    for (const LayoutRow& row : rows) {
+        const QString& n = row.nomObjecte;
+        if (n == QLatin1String("Aparell")) {
+            applyPicture(ImClassi, row, true);
+        } else if (n == QLatin1String("Sub") || n == QLatin1String("Rot") || n == QLatin1String("Cate")) {
+            QLabel* l = n == QLatin1String("Sub") ? LbSub : n == QLatin1String("Rot") ? LbRot : LbCate;
+            applyLabel(l, row, false);
+            anchors_.push_back({l, Anchor{px(row.left), px(row.top), false}});
+        } else if (n == QLatin1String("Linia")) {
+            applyLine(Line1, FrNotes, row);
+        } else if (n == QLatin1String("Compe")) {
+            LayoutRow font = row;
+            font.tamany = row.llarg.value_or(12);
+            applyLabel(TxCompe, font, false);
+            TxCompe->setGeometry(px(row.left), px(row.top), FrNotes->width() - px(row.left), px(row.tamany) / 4);
+        } else if (n == QLatin1String("Llistat")) {
+            QFont f(row.font.isEmpty() ? QStringLiteral("Arial") : row.font);
+            f.setPointSize(std::max(1, row.tamany));
+            f.setBold(row.bold);
+            SgClas->setFont(f);
+            SgClas->move(px(row.left), px(row.top));
+            paint(SgClas, QPalette::Text, row.cfont);
+            QPalette p = SgClas->palette();
+            p.setColor(QPalette::Base, FrNotes->palette().color(QPalette::Window));
+            SgClas->setPalette(p);
+        } else if (n == QLatin1String("Llistat2")) {
+            const int top = SgClas->y();
+            int h = px(row.left);
+            if (top + h > FrNotes->height())
+                h = FrNotes->height() - top;
+            SgClas->resize(std::max(0, FrNotes->width() - SgClas->x() - px(1500)), std::max(0, h));
+        } else if (!n.isEmpty() && !n.startsWith(QLatin1Char('%')) && n != QLatin1String("Fed") &&
+                   n != QLatin1String("Flags")) {
+            LbPrede->setText(n);
+            applyLabel(LbPrede, row, false);
+            anchors_.push_back({LbPrede, Anchor{px(row.left), px(row.top), false}});
+            place(LbPrede);
+            LbPrede->setVisible(row.visible);
+        }
+    }
+}
+
+void Panel::applyClock(const std::vector<LayoutRow>& rows)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const LayoutRow& row = rows[i];
+        const QString& n = row.nomObjecte;
+        if (n == QLatin1String("Aparell")) {
+            applyPicture(ImCrono, row, true);
+        } else if (n == QLatin1String("Linia")) {
+            applyLine(Line2, PnCrono, row);
+        } else if (n == QLatin1String("Crono")) {
+            for (QLabel* d : LbEnt) {
+                applyLabel(d, row, false);
+                d->setText(QStringLiteral("0"));
+                d->adjustSize();
+            }
+        } else if (i == 3) {
+            if (n.isEmpty()) {
+                LbPredeC->hide();
+            } else {
+                LbPredeC->setText(n);
+                applyLabel(LbPredeC, row, false);
+                LbPredeC->adjustSize();
+                LbPredeC->move(px(row.left), px(row.top));
+                LbPredeC->setVisible(row.visible);
+            }
+        }
+        if (n == QLatin1String("Crono")) {
+            LbEnt[0]->move(px(row.left), px(row.top));
+            LbEnt[1]->move(LbEnt[0]->x() + LbEnt[0]->width(), px(row.top));
+        }
+    }
+}
+
+// --- Drawing ---
+
+QPixmap Panel::apparatusPicture(int aparell, const QSize& size) const
+{
+    const char* names[5] = {"", "vault", "bars", "beam", "floor"};
+    if (aparell < 1 || aparell > 4 || size.isEmpty())
+        return {};
+    return picture(QString::fromLatin1(names[aparell])).pixmap(size);
+}
+
+QPixmap Panel::goPicture(GoPicture which) const
+{
+    if (which == GoPicture::None)
+        return {};
+    const QString name = which == GoPicture::Go ? QStringLiteral("Go.jpg") : QStringLiteral("Stop.jpg");
+    const QString file = Paths::inProgram(name);
+    if (QFileInfo::exists(file)) {
+        QPixmap p(file);
+        if (!p.isNull())
+            return p;
+    }
+    return QPixmap(which == GoPicture::Go ? QStringLiteral(":/display/go.svg") : QStringLiteral(":/display/stop.svg"));
+}
+
+void Panel::setText(QLabel* l, const LabelState& s)
+{
+    l->setText(s.text);
+    place(l);
+    l->setVisible(s.visible);
+}
+
+void Panel::render()
+{
+    const DisplayView& v = controller_.view();
+    PnLocal->setVisible(v.screen == Screen::Scoreboard);
+    FrNotes->setVisible(v.screen == Screen::Lists);
+    PnCrono->setVisible(v.screen == Screen::Clock);
+    PnVideo->setVisible(v.screen == Screen::Pictures);
+
+    const Scoreboard& b = v.board;
+    LbNom->setText(b.nom);
+    place(LbNom);
+    LbEquip->setText(b.equip);
+    place(LbEquip);
+    const QString flag = b.fed.isNull() ? QString() : flagFile(b.fed.toString());
+    if (flag != shownFlag_) {
+        shownFlag_ = flag;
+        ImFlag->setPixmap(flag.isEmpty() ? QPixmap() : QPixmap(flag));
+    }
+    if (b.aparell != shownApparatus_) {
+        shownApparatus_ = b.aparell;
+        ImApa->setPixmap(apparatusPicture(b.aparell, ImApa->size()));
+    }
+    setText(LbPunts, b.punts);
+    setText(LbExe, b.exe);
+    setText(LbPenal, b.penal);
+    setText(LbEle, b.ele);
+    setText(LbJut, b.jut);
+    setText(LbRan, b.ran);
+    setText(LbSalt, b.salt);
+    if (v.goPicture != shownGo_) {
+        const QPixmap p = goPicture(v.goPicture);
+        if (v.goPicture == GoPicture::None || !p.isNull()) {
+            shownGo_ = v.goPicture;
+            ImGo->setPixmap(p);
+        }
+    }
+    ImGo->setVisible(v.goVisible);
+    for (std::size_t i = 0; i < 4; ++i)
+        setText(LbTime[i], v.time[i]);
+    for (std::size_t i = 0; i < 2; ++i) {
+        QPalette p = LbTime2[i]->palette();
+        p.setColor(QPalette::WindowText, v.time2Colour);
+        LbTime2[i]->setPalette(p);
+        setText(LbTime2[i], v.time2[i]);
+    }
+
+    LbSub->setText(v.lbSub);
+    LbRot->setText(v.lbRot);
+    LbCate->setText(v.lbCate);
+    for (QLabel* l : {LbSub, LbRot, LbCate}) {
+        place(l);
+        l->setVisible(v.titlesShown && !l->text().isEmpty());
+    }
+    TxCompe->setText(v.txCompe);
+    TxCompe->setVisible(v.compeShown && !v.listShown);
+    SgClas->setVisible(v.listShown);
+    const int listIcon = v.listKind >= 3 ? v.listKind - 2 : 0;
+    ImClassi->setPixmap(listIcon ? apparatusPicture(listIcon, ImClassi->size())
+                                 : picture(v.listKind == 2 ? QStringLiteral("teams") : QStringLiteral("individual"))
+                                       .pixmap(ImClassi->size().isEmpty() ? QSize(1, 1) : ImClassi->size()));
+
+    if (v.cronoIcon != shownCrono_) {
+        shownCrono_ = v.cronoIcon;
+        ImCrono->setPixmap(apparatusPicture(v.cronoIcon, ImCrono->size()));
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        QPalette p = LbEnt[i]->palette();
+        p.setColor(QPalette::WindowText, v.entColour);
+        LbEnt[i]->setPalette(p);
+        LbEnt[i]->setText(v.ent[i].text);
+        LbEnt[i]->setVisible(v.ent[i].visible);
+    }
+    // One digit stands centred under the place of the first.
+    const int unit = LbEnt[0]->width();
+    LbEnt[1]->move(LbEnt[0]->x() + (v.entCentred ? unit / 2 : unit), LbEnt[0]->y());
+}
+
+QImage Panel::CapturarFormulari()
+{
+    render();
+    return grab().toImage();
+}
+
+void Panel::capture()
+{
+    remote_.showThumbnail(CapturarFormulari());
+}
+
+void Panel::closeDisplay()
+{
+    controller_.unload();
+    hide();
+    if (closedByKeys)
+        closedByKeys();
+}
+
+// --- Keys and clicks ---
+
+void Panel::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
+    if (!event->isAutoRepeat()) {
+        if (key == Qt::Key_F11)
+            controller_.keyDown(vk::F11);
+        else if (key == Qt::Key_Control)
+            controller_.keyDown(vk::Ctrl);
+        else if (key == Qt::Key_Alt)
+            controller_.keyDown(vk::Alt);
+    }
+    // The character, read apart from the key: keypad digits type digits, keys without a
+    // character (Insert, Caps Lock, the arrows) type nothing.
+    if (ctrl && key == Qt::Key_T) {
+        controller_.character(vk::CtrlT);
+    } else if (!ctrl && !event->modifiers().testFlag(Qt::AltModifier) && !event->text().isEmpty()) {
+        const ushort c = event->text().at(0).unicode();
+        if (c == '\n')
+            controller_.character(vk::Enter);
+        else if (c >= 32 || c == vk::Enter || c == vk::Backspace || c == vk::Esc)
+            controller_.character(c);
+    }
+    render();
+    event->accept();
+}
+
+void Panel::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->isAutoRepeat()) {
+        event->accept();
+        return;
+    }
+    // Only the keys that act on release pass their code; the others act through their
+    // character alone, once.
+    int code = 0;
+    const int key = event->key();
+    if (key == Qt::Key_Escape)
+        code = vk::Esc;
+    else if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
+        code = vk::F1 + (key - Qt::Key_F1);
+    else if (key == Qt::Key_Control)
+        code = vk::Ctrl;
+    else if (key == Qt::Key_PageUp)
+        code = vk::PgUp;
+    else if (key == Qt::Key_PageDown)
+        code = vk::PgDn;
+    else if (key == Qt::Key_End)
+        code = vk::End;
+    else if (key == Qt::Key_Home)
+        code = vk::Home;
+    controller_.keyUp(code);
+    if (isVisible())
+        render();
+    event->accept();
+}
+
+void Panel::mousePressEvent(QMouseEvent* event)
+{
+    setFocus();
+    QWidget::mousePressEvent(event);
+}
+
+} // namespace kta

@@ -1,0 +1,118 @@
+#pragma once
+// Panel: the public results display, a frameless window covering one screen with its four
+// screens (scoreboard, lists, clock, pictures). It draws what its controller holds
+// (display_controller.h) and hands it the keys; the capture for the organizer's thumbnail is
+// the window's own picture.
+
+#include "display/display_controller.h"
+#include "display/layout.h"
+
+#include <QImage>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QScreen;
+class QTableView;
+
+namespace kta {
+
+class Panel : public QWidget, public DisplaySurface {
+    Q_OBJECT
+public:
+    // organizer: the window the display belongs to (its screen tells a second monitor).
+    Panel(DisplayRemote& remote, QWidget* organizer);
+    ~Panel() override;
+
+    DisplayController& controller() { return controller_; }
+
+    // Covers the screen (the whole of it, without frame).
+    void placeOn(QScreen* screen);
+    // Draws the controller's view.
+    void render();
+    // A picture of the whole window at its size in pixels.
+    QImage CapturarFormulari();
+
+    // DisplaySurface.
+    void relayout() override;
+    void capture() override;
+    void closeDisplay() override;
+    bool onSecondMonitor() const override;
+
+    // Told when the display closed itself (a double Esc).
+    std::function<void()> closedByKeys;
+
+    // The controls, by their names.
+    QWidget* PnLocal = nullptr;
+    QWidget* FrNotes = nullptr;
+    QWidget* PnCrono = nullptr;
+    QWidget* PnVideo = nullptr;
+    QLabel* ImFons = nullptr;
+    QLabel* ImApa = nullptr;
+    QLabel* LbNom = nullptr;
+    QLabel* LbEquip = nullptr;
+    QLabel* ImFlag = nullptr;
+    QFrame* Linia = nullptr;
+    QLabel* LbExe = nullptr;
+    QLabel* LbPenal = nullptr;
+    QLabel* LbEle = nullptr;
+    QLabel* LbPunts = nullptr;
+    QLabel* LbRan = nullptr;
+    QLabel* LbJut = nullptr;
+    QLabel* LbSalt = nullptr;
+    QLabel* ImGo = nullptr;
+    std::array<QLabel*, 4> LbTime{};
+    std::array<QLabel*, 2> LbTime2{};
+    std::array<QLabel*, 4> LbPredeN{};
+    QLabel* ImClassi = nullptr;
+    QLabel* LbCate = nullptr;
+    QLabel* LbSub = nullptr;
+    QLabel* LbRot = nullptr;
+    QFrame* Line1 = nullptr;
+    QLabel* TxCompe = nullptr;
+    QLabel* LbPrede = nullptr;
+    QTableView* SgClas = nullptr;
+    QLabel* ImCrono = nullptr;
+    std::array<QLabel*, 2> LbEnt{};
+    QFrame* Line2 = nullptr;
+    QLabel* LbPredeC = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Anchor {
+        int x = 0;
+        int y = 0;
+        bool right = false; // x is the right edge
+    };
+    int px(int twips) const;
+    void build();
+    void applyScoreboard(const std::vector<LayoutRow>& rows);
+    void applyLists(const std::vector<LayoutRow>& rows);
+    void applyClock(const std::vector<LayoutRow>& rows);
+    void applyLabel(QLabel* label, const LayoutRow& row, bool withBackgroundStyle);
+    void applyPicture(QLabel* picture, const LayoutRow& row, bool withVisible);
+    void applyLine(QFrame* line, QWidget* screen, const LayoutRow& row);
+    void place(QLabel* label);
+    void setText(QLabel* label, const LabelState& state);
+    QPixmap apparatusPicture(int aparell, const QSize& size) const;
+    QPixmap goPicture(GoPicture which) const;
+
+    QWidget* organizer_;
+    DisplayRemote& remote_;
+    DisplayController controller_;
+    std::vector<std::pair<QLabel*, Anchor>> anchors_;
+    QString shownFlag_;
+    int shownApparatus_ = -1;
+    GoPicture shownGo_ = GoPicture::None;
+    int shownCrono_ = -1;
+};
+
+} // namespace kta

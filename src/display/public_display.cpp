@@ -1,0 +1,156 @@
+#include "display/public_display.h"
+
+#include "common/settings.h"
+#include "display/panel.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace kta {
+
+DisplayLink::DisplayLink(QWidget* organizer) : organizer_(organizer) {}
+
+DisplayLink::~DisplayLink() = default;
+
+void DisplayLink::setRemote(DisplayRemote* remote)
+{
+    // The window keeps the remote it was built with; a new remote takes a new window.
+    if (panel_ && remote != remote_)
+        close();
+    remote_ = remote ? remote : &none_;
+}
+
+Panel& DisplayLink::window()
+{
+    if (!panel_) {
+        panel_ = std::make_unique<Panel>(*remote_, organizer_);
+        panel_->closedByKeys = [this] {
+            if (organizer_)
+                organizer_->activateWindow();
+        };
+    }
+    return *panel_;
+}
+
+QScreen* DisplayLink::screenFor(const QWidget* organizer, bool ownMonitor)
+{
+    QScreen* own = organizer ? organizer->screen() : QGuiApplication::primaryScreen();
+    if (!ownMonitor || !organizer)
+        return own;
+    const QRect frame = organizer->frameGeometry();
+    const QPoint beside(frame.left() + frame.width(), frame.top() + frame.height() / 2);
+    if (QScreen* right = QGuiApplication::screenAt(beside))
+        return right;
+    // Another screen to the right of the organizer's, when the point falls between screens.
+    for (QScreen* s : QGuiApplication::screens())
+        if (s != own && s->geometry().left() >= own->geometry().right())
+            return s;
+    return own;
+}
+
+bool DisplayLink::isOpen() const
+{
+    return panel_ && panel_->isVisible();
+}
+
+void DisplayLink::show()
+{
+    Panel& p = window();
+    const bool ownMonitor = Settings::getBool(QStringLiteral("LlistatCompe"), QStringLiteral("Monitor"));
+    QScreen* screen = screenFor(organizer_, ownMonitor);
+    if (!p.isVisible()) {
+        p.setWindowModality(ownMonitor ? Qt::NonModal : Qt::ApplicationModal);
+        p.placeOn(screen);
+        p.show();
+        p.placeOn(screen); // a window manager may have moved it while mapping it
+    }
+    p.raise();
+    p.activateWindow();
+    p.setFocus();
+    // The activation carries out the word left for it and presents the gymnast.
+    p.controller().activate();
+    p.render();
+    handOff();
+}
+
+void DisplayLink::hide()
+{
+    if (panel_)
+        panel_->hide();
+}
+
+void DisplayLink::handOff()
+{
+    if (!panel_)
+        return;
+    remote_->showThumbnail(panel_->CapturarFormulari());
+    if (panel_->onSecondMonitor())
+        remote_->focusBack();
+}
+
+void DisplayLink::command(const QString& word)
+{
+    Panel& p = window();
+    p.controller().setTag(word);
+    if (!p.isVisible())
+        return; // carried out at the next showing
+    p.controller().activate();
+    p.render();
+    handOff();
+}
+
+void DisplayLink::showPerformance(int number, int apparatus)
+{
+    Panel& p = window();
+    p.controller().setNumber(number > 0 ? QString::number(number) : QString());
+    p.controller().setApparatus(apparatus > 0 ? QString::number(apparatus) : QString());
+}
+
+void DisplayLink::hideScores()
+{
+    if (!panel_)
+        return;
+    panel_->controller().OcultarNotes();
+    panel_->render();
+}
+
+std::optional<DisplayTiming> DisplayLink::timing() const
+{
+    if (!isOpen())
+        return std::nullopt;
+    return panel_->controller().timing();
+}
+
+void DisplayLink::showClock(const ClockFace& face)
+{
+    if (!panel_)
+        return;
+    panel_->controller().showClock(face);
+    if (panel_->isVisible())
+        remote_->showThumbnail(panel_->CapturarFormulari());
+}
+
+void DisplayLink::showCountdown(const CountdownFace& face)
+{
+    if (!panel_)
+        return;
+    panel_->controller().showCountdown(face);
+    if (panel_->isVisible())
+        remote_->showThumbnail(panel_->CapturarFormulari());
+}
+
+QImage DisplayLink::capture() const
+{
+    return panel_ ? panel_->CapturarFormulari() : QImage();
+}
+
+void DisplayLink::close()
+{
+    if (!panel_)
+        return;
+    panel_->controller().unload();
+    panel_->hide();
+    panel_.reset();
+}
+
+} // namespace kta

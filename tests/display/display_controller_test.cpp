@@ -1,0 +1,225 @@
+// The display without its window: the first activation, the command words, the keys on the
+// operator's monitor and on a second one, the training clock and the walk through the order
+// of passage, over a competition file.
+
+#include "common/program_state.h"
+#include "common/settings.h"
+#include "display_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace kta;
+using namespace kta::test;
+
+namespace {
+
+class DisplayControllerTest : public DisplayFixture {
+protected:
+    void SetUp() override
+    {
+        DisplayFixture::SetUp();
+        state().HiHaJurat = 1;
+        state().HiHaOrdrePas = 1;
+        state().SeguentNum = 11;
+    }
+};
+
+} // namespace
+
+TEST_F(DisplayControllerTest, TheFirstActivationOpensOnTheNextGymnastOrOnTheRankings)
+{
+    controller->activate();
+    EXPECT_FALSE(controller->primeraActivacio());
+    EXPECT_EQ(surface.relayouts, 1);
+    EXPECT_EQ(controller->view().screen, Screen::Scoreboard);
+    EXPECT_EQ(controller->view().board.nom, QStringLiteral("11  Roca, Berta"));
+    EXPECT_EQ(remote.caption, QStringLiteral("11  Roca, Berta")) << "the organizer's button names her";
+    EXPECT_EQ(state().SeguentOrdrePas.value_or(0), 2);
+
+    // Without a judges census the display starts on the all-around ranking of entry 1.
+    state().HiHaJurat = 0;
+    controller = std::make_unique<DisplayController>(surface, remote);
+    controller->load();
+    controller->activate();
+    EXPECT_EQ(controller->view().screen, Screen::Lists);
+    EXPECT_EQ(controller->view().listKind, 1);
+    EXPECT_EQ(controller->categoryIndex(), 1);
+    EXPECT_EQ(remote.chosen, 1);
+    EXPECT_EQ(controller->view().lbCate, QStringLiteral("Aleví"));
+    EXPECT_EQ(surface.captures, 1);
+}
+
+TEST_F(DisplayControllerTest, ZeroAlwaysBringsTheScoreboardBackAndTheEmptyWordKeepsTheLists)
+{
+    show(10, 4);
+    ASSERT_EQ(controller->view().board.punts.text, QStringLiteral("13.250"));
+    command("3"); // the teams ranking
+    ASSERT_EQ(controller->view().screen, Screen::Lists);
+    EXPECT_EQ(controller->view().listKind, 2);
+    EXPECT_TRUE(controller->tag().isEmpty());
+
+    show(12, 4); // "" while the lists show: they stay
+    EXPECT_EQ(controller->view().screen, Screen::Lists);
+    EXPECT_EQ(controller->view().board.nom, QStringLiteral("12  Vila, Carla"));
+    EXPECT_EQ(surface.captures, 1);
+    EXPECT_EQ(remote.focusBacks, 1);
+
+    command("0");
+    EXPECT_EQ(controller->view().screen, Screen::Scoreboard);
+    EXPECT_TRUE(controller->tag().isEmpty());
+
+    command("Whatever");
+    EXPECT_EQ(controller->tag(), QStringLiteral("Whatever")) << "an unknown word stays";
+    EXPECT_EQ(controller->view().screen, Screen::Scoreboard);
+
+    // From the clock, "" comes back to the scoreboard.
+    command("Time");
+    ASSERT_EQ(controller->view().screen, Screen::Clock);
+    show(10, 4);
+    EXPECT_EQ(controller->view().screen, Screen::Scoreboard);
+
+    // "8" stays and blacks the screen again at the next activation.
+    command("8");
+    EXPECT_EQ(controller->view().screen, Screen::Pictures);
+    EXPECT_EQ(controller->tag(), QStringLiteral("8"));
+    controller->press(QueuedKey::F2);
+    controller->activate();
+    EXPECT_EQ(controller->view().screen, Screen::Pictures);
+}
+
+TEST_F(DisplayControllerTest, TheTimingWordsShowTheSignalAndTheClockDigits)
+{
+    show(12, 4);
+    command("Go");
+    EXPECT_EQ(controller->view().goPicture, GoPicture::Go);
+    EXPECT_TRUE(controller->view().goVisible);
+    EXPECT_EQ(controller->view().time2[1], (LabelState{QStringLiteral("0"), true}));
+    command("GoExercici");
+    EXPECT_FALSE(controller->view().time2[1].visible);
+    EXPECT_EQ(controller->view().time[0], (LabelState{QStringLiteral("0"), true}));
+    EXPECT_TRUE(controller->view().time[3].visible);
+    command("Stop");
+    EXPECT_EQ(controller->view().goPicture, GoPicture::Stop);
+    EXPECT_FALSE(controller->view().time[0].visible);
+    command("Black");
+    EXPECT_FALSE(controller->view().goVisible);
+
+    // On vault the exercise has no clock.
+    show(11, 1);
+    command("GoExercici");
+    EXPECT_TRUE(controller->view().goVisible);
+    EXPECT_FALSE(controller->view().time[0].visible);
+}
+
+TEST_F(DisplayControllerTest, ASecondMonitorObeysOnlyTheQueuedKeys)
+{
+    surface.secondMonitor = true;
+    show(10, 4);
+    EXPECT_GE(surface.captures, 1) << "a presentation on a second monitor is captured";
+    EXPECT_GE(remote.focusBacks, 1);
+
+    controller->keyUp(vk::Esc);
+    controller->keyUp(vk::Esc);
+    EXPECT_EQ(surface.closes, 0);
+    EXPECT_FALSE(controller->escPremut());
+    controller->keyDown(vk::Ctrl);
+    controller->keyUp(vk::Ctrl);
+    EXPECT_TRUE(controller->paginacioAutomatica()) << "only the next activation clears it";
+    controller->keyUp(vk::F1);
+    EXPECT_EQ(controller->view().screen, Screen::Scoreboard);
+    // A ranking key passes.
+    controller->keyUp(vk::F3);
+    EXPECT_EQ(controller->view().screen, Screen::Lists);
+
+    // On the operator's own monitor two Esc close it, and any other key between them disarms.
+    surface.secondMonitor = false;
+    controller->keyUp(vk::Esc);
+    controller->keyUp(0);
+    controller->keyUp(vk::Esc);
+    EXPECT_EQ(surface.closes, 0);
+    controller->keyUp(vk::Esc);
+    EXPECT_EQ(surface.closes, 1);
+}
+
+TEST_F(DisplayControllerTest, TheTrainingClockShowsTheCountdownLength)
+{
+    struct Case {
+        int seconds;
+        const char* first;
+        bool firstShown;
+        const char* second;
+        bool centred;
+    };
+    const Case cases[] = {{45, "4", true, "5", false}, {5, "", false, "5", true}, {120, "1", true, "2", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        remote.crono = c.seconds;
+        show(10, 4);
+        command("Time");
+        const DisplayView& v = controller->view();
+        EXPECT_EQ(v.screen, Screen::Clock);
+        EXPECT_EQ(v.ent[0], (LabelState{QString::fromLatin1(c.first), c.firstShown}));
+        EXPECT_EQ(v.ent[1], (LabelState{QString::fromLatin1(c.second), true}));
+        EXPECT_EQ(v.entCentred, c.centred);
+        EXPECT_FALSE(v.board.punts.visible) << "the score labels are hidden";
+    }
+    EXPECT_EQ(remote.countdownStarts, 3);
+    // Another key while the second digit shows leaves the countdown alone.
+    const int stops = remote.countdownStops;
+    controller->character('7');
+    EXPECT_EQ(remote.countdownStops, stops);
+}
+
+TEST_F(DisplayControllerTest, TheOperatorTypesANumberAndWalksTheOrderOfPassage)
+{
+    show(10, 4);
+    type(QStringLiteral("12"));
+    EXPECT_EQ(controller->txNum(), QStringLiteral("12")) << "the whole text was selected";
+    controller->character(vk::Enter);
+    EXPECT_EQ(controller->view().board.nom, QStringLiteral("12  Vila, Carla"));
+    EXPECT_EQ(controller->view().lbSub, QStringLiteral("TERCERA"));
+
+    controller->character('-');
+    EXPECT_EQ(controller->view().board.nom, QStringLiteral("10  Puig, Anna"));
+    EXPECT_EQ(controller->currentRow()->ordrepas, 3);
+    controller->character('-');
+    EXPECT_EQ(controller->currentRow()->ordrepas, 2);
+    controller->character('+');
+    controller->character('+');
+    EXPECT_EQ(controller->currentRow()->ordrepas, 4);
+    controller->character('+'); // the last performance
+    EXPECT_EQ(controller->currentRow()->ordrepas, 4);
+
+    // "/" goes on to her next apparatus.
+    type(QStringLiteral("10"));
+    controller->character(vk::Enter);
+    EXPECT_EQ(controller->currentRow()->aparell, 1) << "her first row: the position of the walk is gone";
+    EXPECT_EQ(controller->view().board.punts, LabelState{});
+    controller->character('/');
+    EXPECT_EQ(controller->currentRow()->aparell, 4);
+    EXPECT_EQ(controller->view().board.punts.text, QStringLiteral("13.250"));
+
+    // Digits do not reach the bib box while the lists show.
+    controller->keyUp(vk::F3);
+    type(QStringLiteral("5"));
+    EXPECT_EQ(controller->txNum(), QStringLiteral("10"));
+}
+
+TEST_F(DisplayControllerTest, AHiddenApparatusIsPassedOver)
+{
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("OcultarSalt"), QStringLiteral("0"));
+    controller->activate(); // the first activation reads the settings
+    EXPECT_TRUE(controller->hiddenApparatus()[1]);
+    type(QStringLiteral("10"));
+    controller->character(vk::Enter);
+    EXPECT_EQ(controller->currentRow()->aparell, 4);
+    // Gymnast 11 competes on vault only: the search gives up and does not run again.
+    type(QStringLiteral("11"));
+    controller->character(vk::Enter);
+    EXPECT_EQ(controller->modeNavegacio(), 4);
+    // "+" from floor skips the hidden vault rows.
+    type(QStringLiteral("10"));
+    controller->character(vk::Enter);
+    controller->character('+');
+    EXPECT_EQ(controller->view().board.nom, QStringLiteral("12  Vila, Carla"));
+}

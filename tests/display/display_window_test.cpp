@@ -1,0 +1,113 @@
+// The display window with the organizer as the program wires them: a validation in the
+// organizer reaches the display's scoreboard and the organizer's thumbnail; the keys typed on
+// the display's own screen act once each.
+
+#include "display/panel.h"
+#include "display/public_display.h"
+#include "main/display_wiring.h"
+#include "organizer/entry_panel.h"
+#include "organizer/organizer_window.h"
+#include "organizer/side_panel.h"
+#include "scoring_window_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace kta;
+using namespace kta::test;
+
+namespace {
+
+class DisplayWindowTest : public ScoringWindowFixture {
+protected:
+    void SetUp() override
+    {
+        ScoringWindowFixture::SetUp();
+        setting("Panel", QStringLiteral("True"));
+        setting("Monitor", QStringLiteral("True"));
+        wireDisplay(organizerHooks());
+    }
+};
+
+} // namespace
+
+TEST_F(DisplayWindowTest, AValidationReachesTheDisplayAndTheThumbnail)
+{
+    Form2* w = Form2::open(nullptr);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+    auto* panel = w->findChild<EntryPanel*>();
+    ASSERT_NE(panel, nullptr);
+    panel->TxNum->setFocus();
+    settle();
+    QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
+    typeText(QStringLiteral("11"));
+    enter();
+    typeText(QStringLiteral("4,5"));
+    enter();
+    typeText(QStringLiteral("1.2"));
+    enter();
+    typeText(QStringLiteral("1"));
+    enter();
+    enter();
+    enter();
+    ASSERT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE OrdrePas = 2")).toInt(), 1);
+
+    auto* link = dynamic_cast<DisplayLink*>(&w->display());
+    ASSERT_NE(link, nullptr);
+    ASSERT_TRUE(link->isOpen());
+    Panel* display = link->panel();
+    EXPECT_TRUE(display->isFullScreen() || display->geometry() == display->screen()->geometry());
+    EXPECT_EQ(display->LbNom->text(), QStringLiteral("11  Roca, Berta"));
+    EXPECT_EQ(display->LbPunts->text(), QStringLiteral("13.400"));
+    EXPECT_TRUE(display->LbPunts->isVisible());
+    EXPECT_EQ(display->LbExe->text(), QStringLiteral("4.500"));
+    EXPECT_EQ(display->LbJut->text(), QStringLiteral("8.900"));
+    auto* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    ASSERT_NE(side->ImPanel, nullptr);
+    EXPECT_FALSE(side->ImPanel->pixmap().isNull()) << "the thumbnail shows the display";
+    const QImage shot = link->capture();
+    EXPECT_EQ(shot.size(), display->size());
+}
+
+TEST_F(DisplayWindowTest, KeysOnTheDisplayActOnceEach)
+{
+    setting("Monitor", QStringLiteral("False"));
+    Form2* w = Form2::open(nullptr);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+    w->display().showPerformance(10, 4);
+    w->display().show();
+    settle();
+    auto* link = dynamic_cast<DisplayLink*>(&w->display());
+    ASSERT_NE(link, nullptr);
+    Panel* display = link->panel();
+    ASSERT_TRUE(display->isVisible());
+    ASSERT_EQ(display->controller().currentRow()->ordrepas, 3);
+
+    // Keypad digits type digits; Insert and Caps Lock do nothing.
+    QTest::keyClick(display, Qt::Key_1, Qt::KeypadModifier);
+    QTest::keyClick(display, Qt::Key_1, Qt::KeypadModifier);
+    EXPECT_EQ(display->controller().txNum(), QStringLiteral("11"));
+    QTest::keyClick(display, Qt::Key_Insert);
+    QTest::keyClick(display, Qt::Key_CapsLock);
+    EXPECT_EQ(display->controller().currentRow()->ordrepas, 3);
+    EXPECT_EQ(display->controller().view().screen, Screen::Scoreboard);
+    // Enter presents the gymnast typed.
+    QTest::keyClick(display, Qt::Key_Return);
+    EXPECT_EQ(display->LbNom->text(), QStringLiteral("11  Roca, Berta"));
+    // "+" on the keypad walks once.
+    QTest::keyClick(display, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(display->controller().currentRow()->ordrepas, 3);
+    // Ctrl+T starts the training clock; two Esc close the display.
+    QTest::keyClick(display, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(display->PnCrono->isVisible());
+    QTest::keyClick(display, Qt::Key_Escape);
+    EXPECT_TRUE(display->isVisible());
+    QTest::keyClick(display, Qt::Key_Escape);
+    EXPECT_FALSE(display->isVisible());
+}
