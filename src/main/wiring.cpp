@@ -6,6 +6,7 @@
 #include "main/creation_wiring.h"
 #include "main/inscription_wiring.h"
 #include "main/masterlists_wiring.h"
+#include "main/network_wiring.h"
 #include "main/opening_hooks.h"
 #include "main/passage_wiring.h"
 #include "main/rankviews_wiring.h"
@@ -27,6 +28,7 @@ void wireProgram()
     wireInscription(masterListsHooks(), inscriptionHooks(), organizerHooks());
     wireOrganizer(shellHooks());
     wireMasterLists(shellHooks());
+    wireNetwork(organizerHooks());
 }
 
 } // namespace kta

@@ -25,5 +25,6 @@ constexpr int BadApparatus = 90406;       // The apparatus is not 1 to 4.
 constexpr int BadVault = 90407;           // The vault is not a whole number.
 constexpr int BadValue = 90408;           // The value is neither -1 nor a number with a decimal point.
 constexpr int RecordSkipped = 90409;      // Tablet record skipped
+constexpr int NoPerformance = 90410;      // The performance could not be called for its validation.
 
 } // namespace kta::netText
