@@ -12,6 +12,7 @@
 #include "main/rankviews_wiring.h"
 #include "main/organizer_wiring.h"
 #include "main/shell_wiring.h"
+#include "main/translation_wiring.h"
 
 namespace kta {
 
@@ -29,6 +30,7 @@ void wireProgram()
     wireOrganizer(shellHooks());
     wireMasterLists(shellHooks());
     wireNetwork(organizerHooks());
+    wireTranslation(shellHooks());
 }
 
 } // namespace kta

@@ -1,0 +1,190 @@
+#include "printing/body_loop.h"
+
+#include <QRectF>
+
+namespace kta::print {
+
+BodyValue recordValues(const Row& record)
+{
+    return [&record](const FormatElement& e) -> std::optional<QString> {
+        const QString name = e.NomCamp == QLatin1String("$Flags") ? QStringLiteral("Fed") : e.NomCamp;
+        if (!record.has(name))
+            return std::nullopt;
+        const QVariant v = record.value(name);
+        if (v.isNull() || v.typeId() == QMetaType::QByteArray)
+            return std::nullopt;
+        const QString s = v.toString();
+        return s.isEmpty() ? std::nullopt : std::optional<QString>(s);
+    };
+}
+
+BodyLoop::BodyLoop(PrintJob& job) : job_(job) {}
+
+bool BodyLoop::open()
+{
+    const int id = choiceId(job_.choices.body);
+    const auto settings = job_.formats.settingsRow(job_.choices.TipusFormat, id);
+    if (!settings)
+        return false;
+    rowsPerPage_ = settings->TotalLinies;
+    originLine_ = settings->LiniaInicial;
+    originColumn_ = settings->ColumnaInicial;
+    job_.state.LletraCos = settings->TipusLletre;
+    job_.state.TemanyCos = settings->Temany;
+    bands_ = settings->Multilinia;
+    text1_ = settings->CFont1;
+    fill1_ = settings->CFons1;
+    if (bands_) {
+        text2_ = settings->CFont2;
+        fill2_ = settings->CFons2;
+    }
+    nextBand_ = 1;
+    elements_ = job_.formats.rows(job_.choices.TipusCos, id);
+    CALCULARMARGESALTDELINIA(job_);
+    return true;
+}
+
+void BodyLoop::firstPage(bool newPageFirst)
+{
+    if (newPageFirst)
+        job_.canvas.newPage();
+    FORMATDOCUMENT(job_);
+    job_.state.FilesPagina = 0;
+    rowOffset_ = 0;
+    nextBand_ = 1;
+}
+
+bool BodyLoop::fits(double height) const
+{
+    const double printable = job_.canvas.printableHeight();
+    if (printable <= 0)
+        return false;
+    // The centring offset counts: a document moved down must still end above the bottom.
+    return originLine_ + rowOffset_ + height + job_.state.DesplacamentY < printable - 1;
+}
+
+void BodyLoop::breakPage()
+{
+    job_.canvas.newPage();
+    FORMATDOCUMENT(job_);
+    job_.state.FilesPagina = 1;
+    rowOffset_ = 0;
+    nextBand_ = 1;
+}
+
+bool BodyLoop::row(const BodyValue& value, const BodyAdjust& adjust)
+{
+    PrintJobState& st = job_.state;
+    ++st.FilesPagina;
+    if (!fits(st.AlcadaFila) || st.FilesPagina > rowsPerPage_)
+        breakPage();
+    qint64 textColour = text1_;
+    const double rowTop = originLine_ + rowOffset_;
+    if (bands_) {
+        const bool first = nextBand_ == 1;
+        textColour = first ? text1_ : text2_;
+        const QRectF band(QPointF(st.BandaEsquerra + st.DesplacamentX, rowTop + st.DesplacamentY + 0.2),
+                          QPointF(st.BandaDreta + st.DesplacamentX, rowTop + st.DesplacamentY + st.AlcadaFila));
+        job_.canvas.fillRect(printColour(first ? fill1_ : fill2_), band);
+        nextBand_ = first ? 2 : 1;
+    }
+    if (elements_.empty())
+        return false;
+    drawElements(elements_, rowTop, value, adjust, textColour);
+    rowOffset_ = st.FilesPagina * st.AlcadaFila;
+    return true;
+}
+
+void BodyLoop::drawElements(const std::vector<FormatElement>& elements, double rowTop, const BodyValue& value,
+                            const BodyAdjust& adjust, qint64 textColour)
+{
+    PrintJobState& st = job_.state;
+    const double dx = st.DesplacamentX, dy = st.DesplacamentY;
+    for (const FormatElement& e : elements) {
+        const QString& code = e.NomCamp;
+        if (code.isEmpty())
+            continue;
+        ElementActual a;
+        a.top = rowTop + e.LiniaInicial + dy;
+        a.left = originColumn_ + e.ColumnaInicial + dx;
+        a.thickness = e.thickness();
+        a.Sombrejat = e.Sombrejat;
+        a.colour1 = e.CFont1;
+        a.fill = e.CFons1;
+        a.shadow = e.CFont2;
+        if (code == QLatin1String("$Flags") || code == QLatin1String("IMATGE")) {
+            a.vertical = e.LiniaFinal;
+            a.horizontal = e.ColumnaFinal;
+            if (code == QLatin1String("IMATGE")) {
+                a.value = e.Imatge;
+            } else {
+                const auto fed = value ? value(e) : std::nullopt;
+                if (!fed)
+                    continue;
+                a.value = BUSCARBANDERES(*fed);
+                if (a.value.isEmpty())
+                    continue;
+            }
+            st.element = a;
+            DIBUIXAPICTURE(job_.canvas, a);
+            continue;
+        }
+        if (code == QLatin1String("LINIA")) {
+            a.vertical = rowTop + e.LiniaInicial + e.LiniaFinal + dy;
+            a.horizontal = originColumn_ + e.ColumnaInicial + e.ColumnaFinal + dx;
+            st.element = a;
+            DIBUIXALINIA(job_.canvas, a);
+            continue;
+        }
+        if (code == QLatin1String("REQUADRE")) {
+            a.left = e.ColumnaInicial + dx;
+            a.horizontal = e.ColumnaInicial + e.ColumnaFinal + dx;
+            a.vertical = a.top + e.LiniaFinal;
+            st.element = a;
+            DIBUIXARECUARDRE(job_.canvas, a);
+            continue;
+        }
+        std::optional<QString> text;
+        if (code == QLatin1String("TEXT"))
+            text = e.hasTitol && !e.Titol.isEmpty() ? std::optional<QString>(e.Titol) : std::nullopt;
+        else if (value)
+            text = value(e);
+        if (!text || text->isEmpty())
+            continue;
+        a.value = *text;
+        a.horizontal = e.LiniaFinal;
+        a.style = {st.LletraCos, st.TemanyCos, e.Negreta, e.Cursiva, e.Subrellat};
+        a.alignment = e.Aliniacio;
+        a.Multilinia = e.Multilinia;
+        a.colour1 = textColour;
+        if (adjust)
+            adjust(e, a);
+        st.element = a;
+        DIBUIXATEXTICAMPS(job_.canvas, a);
+    }
+}
+
+int printRecords(PrintJob& job, const std::vector<Row>& records, const BodyValue& custom, bool newPageFirst)
+{
+    if (records.empty())
+        return 0;
+    BodyLoop loop(job);
+    if (!loop.open())
+        return 0;
+    loop.firstPage(newPageFirst);
+    int drawn = 0;
+    for (const Row& record : records) {
+        const BodyValue fields = recordValues(record);
+        const BodyValue value = custom ? BodyValue([&](const FormatElement& e) {
+            const auto v = custom(e);
+            return v ? v : fields(e);
+        })
+                                       : fields;
+        if (!loop.row(value))
+            break;
+        ++drawn;
+    }
+    return drawn;
+}
+
+} // namespace kta::print

@@ -1,0 +1,68 @@
+#pragma once
+// The body of a printout: one row per record, laid out by the chosen body format, with the
+// page part at the start of every page, alternate-colour bands and page breaks. Every list
+// printout feeds this driver with its records and the values of its field codes.
+
+#include "printing/print_job.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace kta::print {
+
+// The value of an element of the body for the current record: the record's field, or a code
+// the printout computes ("$Flags" gives the federation code). Nothing draws nothing.
+using BodyValue = std::function<std::optional<QString>(const FormatElement& element)>;
+// A last word on an element's drawing (a style chosen by the value); may be empty.
+using BodyAdjust = std::function<void(const FormatElement& element, ElementActual& drawn)>;
+
+// The values of a record read by name: "$Flags" is its Fed, any other code its field of that
+// name (missing, Null or empty: nothing).
+BodyValue recordValues(const Row& record);
+
+class BodyLoop {
+public:
+    explicit BodyLoop(PrintJob& job);
+
+    // Reads the settings row and the body elements of the chosen body format and measures a
+    // row. False when the format has no settings row: nothing may be printed.
+    bool open();
+    // Draws the first page part; with newPageFirst a new page is begun before it (a later run
+    // of a job that has already drawn pages).
+    void firstPage(bool newPageFirst = false);
+    // One record. False when the body format has no elements: the printout ends there.
+    bool row(const BodyValue& value, const BodyAdjust& adjust = {});
+
+    // Rows per page (TotalLinies) and the body origin.
+    int rowsPerPage() const { return rowsPerPage_; }
+    double originLine() const { return originLine_; }
+    double originColumn() const { return originColumn_; }
+    double rowOffset() const { return rowOffset_; }
+    // The page break test of a block of the given height at the current offset.
+    bool fits(double height) const;
+    // Starts a new page with its page part (the offset and the bands start again).
+    void breakPage();
+    const std::vector<FormatElement>& elements() const { return elements_; }
+
+private:
+    void drawElements(const std::vector<FormatElement>& elements, double rowTop, const BodyValue& value,
+                      const BodyAdjust& adjust, qint64 textColour);
+
+    PrintJob& job_;
+    std::vector<FormatElement> elements_;
+    int rowsPerPage_ = 0;
+    double originLine_ = 0;
+    double originColumn_ = 0;
+    bool bands_ = false;
+    qint64 text1_ = 0, fill1_ = 0xFFFFFF, text2_ = 0, fill2_ = 0xFFFFFF;
+    int nextBand_ = 1;
+    double rowOffset_ = 0;
+};
+
+// The whole loop over records already read: nothing at all when there are none or the format
+// has no settings row. Returns the rows drawn.
+int printRecords(PrintJob& job, const std::vector<Row>& records, const BodyValue& custom = {},
+                 bool newPageFirst = false);
+
+} // namespace kta::print

@@ -1,0 +1,299 @@
+#include "common/texts.h"
+#include "test_support.h"
+#include "translation/format_translation.h"
+#include "translation_fixture.h"
+
+#include <QHash>
+#include <QSet>
+#include <map>
+
+using namespace kta;
+
+namespace {
+
+constexpr int Catalan = 1, Spanish = 2, English = 3, Portuguese = 4;
+
+QString folded(const QString& s) { return s.toCaseFolded(); }
+
+int statementCount(const QString& member)
+{
+    const TranslationMember* m = translationMember(member);
+    return m ? static_cast<int>(memberStatements(*m, Catalan, English).size()) : -1;
+}
+
+} // namespace
+
+class FormatTranslationTest : public test::IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        test::IsolatedTest::SetUp();
+        db = test::makePrintFormats(path("format.mdb"));
+    }
+    void TearDown() override
+    {
+        db.reset();
+        test::IsolatedTest::TearDown();
+    }
+    void translate(int from, int to) { ModificarIdiomaFormats(*db, from, to); }
+    std::unique_ptr<Database> db;
+};
+
+// The members and their statements, in the driver's order.
+TEST(TranslationMembersTest, EveryMemberIssuesItsStatements)
+{
+    ASSERT_EQ(memberOrder().size(), 24);
+    EXPECT_EQ(memberOrder().first(), "Encapçalament");
+    EXPECT_EQ(memberOrder().last(), "GeneralLlistatCategoriaEsntrenadors");
+    const std::pair<const char*, int> counts[] = {
+        {"Encapçalament", 30},
+        {"PeuDePagina", 15},
+        {"CompeticioLlistatGimnastes", 77},
+        {"CompeticioLlistatBaixes", 77},
+        {"CompeticioLlistatEquips", 56},
+        {"CompeticioLlistatEntrenadors", 64},
+        {"CompeticioLlistatJutgesses", 297},
+        {"CompeticioLlistatGrups", 51},
+        {"CompeticioLlistatPenal", 60},
+        {"CompeticioActesDePuntuacio", 77},
+        {"GeneralLlistatFederacions", 63},
+        {"GeneralLlistatCategoriaJutgesses", 59},
+        {"GeneralLlistatCategoriaEsntrenadors", 59},
+    };
+    for (const auto& [member, n] : counts)
+        EXPECT_EQ(statementCount(QString::fromUtf8(member)), n) << member;
+}
+
+// A rows file names tables, columns and groups only from the fixed lists.
+TEST(TranslationMembersTest, RowsOutsideTheFixedListsAreRefused)
+{
+    const char* bad[] = {
+        "M\tFormatNoSuch\tTitol\t\ttext 0063\t",
+        "M\tFormatCap\tNomCamp\t\ttext 0063\t",
+        "M\tFormatCap\tTitol\tsome\ttext 0063\t",
+        "M\tFormatCap\tgroup\t\tnosuchgroup\t",
+        "M\tFormatCap\tTitol\t\tUCase(text 0063\t",
+        "M\tFormatCap; DROP TABLE FormatPeu\tTitol\t\ttext 0063\t",
+    };
+    for (const char* line : bad)
+        EXPECT_THROW(readTranslationRows(QString::fromUtf8(line)), RecipeError) << line;
+    // A group is laid on the table of the row that names it.
+    const auto ok = readTranslationRows(
+        QStringLiteral("# a comment\n@g\t*\tTipus\t\ttext 0663\t\nM\tCosLlistatGim\tgroup\t\tg\t\nM\tFormatCap\tTitol Tipus\tsystem\ttext 0063\t"));
+    ASSERT_EQ(ok.size(), 1);
+    ASSERT_EQ(ok[0].rows.size(), 2);
+    EXPECT_EQ(formatTableNames()[ok[0].rows[0].table], "CosLlistatGim");
+    EXPECT_EQ(ok[0].rows[0].columns, QList<FormatColumn>{FormatColumn::Tipus});
+    EXPECT_EQ(ok[0].rows[1].columns, (QList<FormatColumn>{FormatColumn::Titol, FormatColumn::Tipus}));
+    EXPECT_TRUE(ok[0].rows[1].systemOnly);
+}
+
+// For every pair of languages: no statement matches what an earlier statement on the same
+// table and column wrote (unless it leaves it as it is), and no two statements there look for
+// one old text with different new texts, letter case apart.
+TEST(TranslationMembersTest, StatementsOfOnePairNeverMeet)
+{
+    for (int from = 1; from <= 4; ++from)
+        for (int to = 1; to <= 4; ++to) {
+            if (from == to)
+                continue;
+            const QList<FormatStatement> all = translationStatements(from, to);
+            std::map<std::pair<int, int>, QList<const FormatStatement*>> byPlace;
+            for (const FormatStatement& s : all)
+                byPlace[{s.table, static_cast<int>(s.column)}].append(&s);
+            for (const auto& [place, list] : byPlace) {
+                const QString where = formatTableNames()[place.first] + QLatin1Char('.') +
+                                      columnName(static_cast<FormatColumn>(place.second));
+                QHash<QString, QString> newByOld;
+                for (int i = 0; i < list.size(); ++i) {
+                    const FormatStatement& a = *list[i];
+                    const QString key = folded(a.oldText);
+                    if (newByOld.contains(key)) {
+                        EXPECT_EQ(newByOld.value(key), a.newText)
+                            << where.toStdString() << " " << from << ">" << to << " twice: " << a.oldText.toStdString();
+                    }
+                    newByOld.insert(key, a.newText);
+                    for (int j = i + 1; j < list.size(); ++j) {
+                        const FormatStatement& b = *list[j];
+                        if (folded(a.newText) == folded(b.oldText)) {
+                            EXPECT_EQ(b.newText, a.newText)
+                                << where.toStdString() << " " << from << ">" << to << ": " << a.newText.toStdString()
+                                << " is taken again towards " << b.newText.toStdString();
+                        }
+                    }
+                }
+            }
+        }
+}
+
+// Every text a statement looks for, laid in a system format and in a user format: a change of
+// language and the change back give every text back, for all twelve pairs.
+TEST_F(FormatTranslationTest, AChangeAndBackRestoresEveryText)
+{
+    for (int from = 1; from <= 4; ++from)
+        for (int to = 1; to <= 4; ++to) {
+            if (from == to)
+                continue;
+            QStringList tables;
+            {
+                Transaction t(*db);
+                for (const QString& table : formatTableNames())
+                    db->exec(QStringLiteral("DELETE FROM %1").arg(Database::quoted(table)));
+                QSet<QString> laid;
+                for (const FormatStatement& s : translationStatements(from, to)) {
+                    const QString table = formatTableNames()[s.table];
+                    const QString key = table + QLatin1Char('|') + columnName(s.column) + QLatin1Char('|') + s.oldText;
+                    if (laid.contains(key))
+                        continue;
+                    laid.insert(key);
+                    if (!tables.contains(table))
+                        tables << table;
+                    for (int id : {1, 12}) {
+                        test::FormatRow r;
+                        r.id = id;
+                        switch (s.column) {
+                        case FormatColumn::Nom: r.Nom = s.oldText; break;
+                        case FormatColumn::PosicioPaper: r.PosicioPaper = s.oldText; break;
+                        case FormatColumn::Titol: r.Titol = s.oldText; break;
+                        case FormatColumn::Tipus: r.Tipus = s.oldText; break;
+                        }
+                        test::addFormatRow(*db, table, r);
+                    }
+                }
+                t.commit();
+            }
+            const QStringList before = test::allTexts(*db, tables);
+            const TranslationOutcome there = ModificarIdiomaFormats(*db, from, to);
+            EXPECT_GT(there.cellsChanged, 0);
+            translate(to, from);
+            EXPECT_EQ(test::allTexts(*db, tables), before) << from << " > " << to << " > " << from;
+        }
+}
+
+// The changes the listings of headers, footers, competition lists and master lists expect.
+TEST_F(FormatTranslationTest, ExpectedRewrites)
+{
+    struct Case {
+        const char* table;
+        const char* column;
+        int id;
+        const char* stored;
+        int from, to;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"FormatCap", "Nom", 1, "Format QUORIX: Encapçalament Vertical", Catalan, Spanish, "Formato QUORIX: Encabezamiento Vertical"},
+        {"FormatCap", "Nom", 1, "Format QUORIX: Encapçalament Vertical", Catalan, English, "Format QUORIX: Header Vertical"},
+        {"FormatPeu", "Nom", 2, "Format QUORIX: Peu de pàgina Horitzontal", Catalan, English, "Format QUORIX: Footer Horizontal"},
+        {"FormatCap", "Nom", 0, "Cap encapçalament", Catalan, English, "No header"},
+        {"FormatPeu", "Titol", 1, "Pàgina", Catalan, English, "Page"},
+        {"FormatPeu", "Titol", 12, "Pàgina", Catalan, English, "Pàgina"},
+        {"FormatPeu", "PosicioPaper", 12, "Horitzontal", Catalan, Portuguese, "Horizontal"},
+        {"FormatCap", "Tipus", 1, "TEXT DEFINIT PER L'USUARI", Catalan, English, "TEXT DEFINED BY USER"},
+        {"FormatCap", "Tipus", 12, "TEXT DEFINED BY USER", English, Catalan, "TEXT DEFINIT PER L'USUARI"},
+        // The user's own text of a text element is no label.
+        {"FormatCap", "Titol", 1, "TEXT DEFINIT PER L'USUARI", Catalan, English, "TEXT DEFINIT PER L'USUARI"},
+        {"FormatCap", "Titol", 12, "Competició", Catalan, English, "Competition"},
+        {"FormatCap", "Titol", 1, "IMATGE COMPETICIÓ", Catalan, Spanish, "IMAGEN COMPETICIÓN"},
+        // Letter case apart, and a third language.
+        {"FormatCap", "Titol", 12, "competició", Catalan, English, "Competition"},
+        {"FormatCap", "Titol", 12, "Competición", Catalan, English, "Competición"},
+        {"FormatCap", "Titol", 12, "Data competició ", Catalan, English, "Data competició "},
+        {"FormatLlistatGim", "Nom", 1, "Format QUORIX: Llistat de gimnastes", Catalan, English, "Format QUORIX: Listing of gymnasts"},
+        {"FormatLlistatGim", "Titol", 1, "Nº Gimnastes : ", Catalan, English, "Nº Gymnasts : "},
+        {"FormatLlistatGim", "Tipus", 12, "Nº GIMNASTES", Catalan, English, "Nº GYMNASTS"},
+        {"FormatLlistatEquip", "Nom", 1, "Format QUORIX: Llistat d'equips", Catalan, Spanish, "Formato QUORIX: Listado de equipos"},
+        {"FormatLlistatEquip", "Nom", 1, "Formato QUORIX: Listado de equipos", Spanish, Catalan, "Format QUORIX: Llistat d'equips"},
+        {"CosLlistatGim", "Titol", 12, "Gimnastes excloses de l'equip (No equip/...)", Catalan, English,
+         "Gymnasts excluded from the team (No team/...)"},
+        {"CosLlistatJut", "Tipus", 12, "[SALT] : Nom de la Jutgessa de Línia ", Catalan, English, "[VAULT] : Name of Line Judge "},
+        {"CosLlistatJut", "Tipus", 12, "[TERRA] : Equip de la Jutgessa de Línia nº - 2", Catalan, Spanish,
+         "[SUELO] : Equipo de la Juez de Línea nº - 2"},
+        {"FormatLlistatJut", "Titol", 12, "Jurat D", Catalan, English, "Jurat D"},
+        {"FormatLlistatJut", "Titol", 3, "Jurat D", Catalan, English, "Panel D"},
+        {"FormatLlistatPaper", "Nom", 1, "Format QUORIX: Actes de puntuació (4 jutgesses)", Catalan, English,
+         "Format QUORIX: Qualifications certificate (4 judges)"},
+        {"FormatLlistatPaper", "Titol", 1, "ACTA DE PUNTUACIÓ", Catalan, English, "QUALIFICATION CERTIFICATE"},
+        {"FormatLlistatPaper", "Titol", 1, "Pen.", Catalan, English, "Pen."},
+        {"FormatLlistatPaper", "Titol", 1, "HORARI COMPETICIÓ:", Catalan, English, "COMPETITION SCHEDULE :"},
+        {"FormatLlistatPaper", "Tipus", 12, "Horari Competició Rotació", Catalan, English, "Competition Schedule  Rotation"},
+        {"CosLlistatPenal", "Tipus", 12, "Codi de la Penalització", Catalan, English, "Penalty Code "},
+        {"FormatGeneralFed", "Nom", 1, "Format QUORIX: Llistat de federacions", Catalan, English, "Format QUORIX: Listing of federations"},
+        {"FormatGeneralFed", "Titol", 1, "Total Reg :", Catalan, English, "Total Rec :"},
+        {"FormatGeneralFed", "Titol", 12, "Total Reg :", Catalan, English, "Total Reg :"},
+        {"FormatGeneralFed", "Tipus", 12, "IMATGE EL MEU EQUIP", Catalan, English, "IMATGE MY TEAM"},
+        {"FormatGeneralFed", "Titol", 12, "LLISTAT DE ...", Catalan, English, "LISTING OF ..."},
+        {"FormatGeneralFed", "Tipus", 12, "[El Meu Equip] : Primer Telèfon", Catalan, English, "[My Team] : First Telephone"},
+        {"FormatGeneralFed", "Tipus", 12, "Data actual", Catalan, English, "Current Dates "},
+        {"FormatGeneralCateEnt", "Nom", 1, "Format QUORIX: Llistat de categories d'entrenadors", Catalan, Spanish,
+         "Formato QUORIX: Listado de categorías de entrenadores"},
+        {"FormatGeneralCateEnt", "Nom", 1, "Formato QUORIX: Listado de categorías de entrenadores", Spanish, Catalan,
+         "Format QUORIX: Llistat de categories d'entrenadors"},
+        {"FormatGeneralCateEnt", "Nom", 1, "Formato QUORIX: Listado de categorías de entrenadores", Spanish, English,
+         "Format QUORIX: Listing of categories of trainers"},
+        {"FormatGeneralCateEnt", "Nom", 1, "Format QUORIX: Listing of categories of trainers", English, Spanish,
+         "Formato QUORIX: Listado de categorías de entrenadores"},
+        // A blank after the apostrophe is no system name.
+        {"FormatGeneralCateEnt", "Nom", 1, "Format QUORIX: Llistat de categories d' entrenadors", Catalan, Spanish,
+         "Format QUORIX: Llistat de categories d' entrenadors"},
+        {"FormatGeneralCateJut", "Nom", 1, "Format QUORIX COLOR: Llistat de categories de jutgesses", Catalan, Portuguese,
+         "Formato QUORIX COR: Relação de categorias de árbitros"},
+        // The settings row's mark is no label.
+        {"FormatGeneralFed", "Tipus", 1, "999999", Catalan, English, "999999"},
+    };
+    for (const Case& c : cases) {
+        const QString table = QString::fromUtf8(c.table);
+        const QString column = QString::fromUtf8(c.column);
+        test::FormatRow r;
+        r.id = c.id;
+        const QString stored = QString::fromUtf8(c.stored);
+        if (column == "Nom") r.Nom = stored;
+        if (column == "PosicioPaper") r.PosicioPaper = stored;
+        if (column == "Titol") r.Titol = stored;
+        if (column == "Tipus") r.Tipus = stored;
+        const qint64 key = test::addFormatRow(*db, table, r);
+        translate(c.from, c.to);
+        EXPECT_EQ(test::cell(*db, table, column, key), QString::fromUtf8(c.expected))
+            << c.table << "." << c.column << " " << c.stored << " " << c.from << ">" << c.to;
+        db->exec(QStringLiteral("DELETE FROM %1").arg(Database::quoted(table)));
+    }
+}
+
+// Two changes one after the other take the texts from the first language to the last, and
+// only the rewritten cells change.
+TEST_F(FormatTranslationTest, TwoChangesInARow)
+{
+    const qint64 name = test::addFormatRow(*db, "FormatCap", {1, "Format QUORIX: Encapçalament Vertical", "Vertical", "Competició", "Competició"});
+    const qint64 other = test::addFormatRow(*db, "FormatCap", {1, "Format QUORIX: Encapçalament Vertical", "Vertical", "My own title", "Data competició"});
+    translate(Catalan, English);
+    translate(English, Spanish);
+    EXPECT_EQ(test::cell(*db, "FormatCap", "Nom", name), "Formato QUORIX: Encabezamiento Vertical");
+    EXPECT_EQ(test::cell(*db, "FormatCap", "Titol", name), "Competición");
+    EXPECT_EQ(test::cell(*db, "FormatCap", "Titol", other), "My own title");
+    EXPECT_EQ(test::cell(*db, "FormatCap", "Tipus", other), "Fecha competición");
+    const TranslationOutcome again = ModificarIdiomaFormats(*db, Spanish, Catalan);
+    EXPECT_EQ(again.cellsChanged, 5);
+    EXPECT_EQ(test::cell(*db, "FormatCap", "Tipus", other), "Data competició");
+}
+
+// The same language reads nothing: not even a file without the format tables fails.
+TEST_F(FormatTranslationTest, TheSameLanguageChangesNothing)
+{
+    auto empty = Database::open(path("empty.mdb"), {}, Database::Mode::Create);
+    EXPECT_EQ(ModificarIdiomaFormats(*empty, English, English).statements, 0);
+    EXPECT_EQ(ModificarIdiomaFormats(*empty, 0, English).statements, 0);
+    EXPECT_THROW(ModificarIdiomaFormats(*empty, Catalan, English), DbError);
+}
+
+// A table missing half way: nothing is kept, the first tables included.
+TEST_F(FormatTranslationTest, AFailureHalfWayKeepsTheFileAsItWas)
+{
+    const qint64 header = test::addFormatRow(*db, "FormatCap", {1, "Format QUORIX: Encapçalament Vertical", "Vertical", "Competició", "Competició"});
+    const qint64 groups = test::addFormatRow(*db, "CosLlistatGrup", {1, {}, {}, "Grup", "Grup"});
+    db->exec("DROP TABLE \"CosLlistatPenal\"");
+    EXPECT_THROW(translate(Catalan, English), DbError);
+    EXPECT_EQ(test::cell(*db, "FormatCap", "Nom", header), "Format QUORIX: Encapçalament Vertical");
+    EXPECT_EQ(test::cell(*db, "FormatCap", "Titol", header), "Competició");
+    EXPECT_EQ(test::cell(*db, "CosLlistatGrup", "Tipus", groups), "Grup");
+    EXPECT_FALSE(db->inTransaction());
+}

@@ -1,0 +1,86 @@
+#include "app/preferences_dialog.h"
+#include "app/shell_hooks.h"
+#include "common/database.h"
+#include "common/program_state.h"
+#include "common/settings.h"
+#include "common/texts.h"
+#include "main/translation_wiring.h"
+#include "test_support.h"
+#include "translation_fixture.h"
+
+using namespace kta;
+
+// The change of language of the preferences rewrites the print formats through the shell's hook.
+class LanguageChangeTest : public test::IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        test::IsolatedTest::SetUp();
+        copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
+        resetState();
+        shellHooks() = ShellHooks{};
+        wireTranslation(shellHooks());
+        state().setLanguage(1);
+        Settings::set("Preferencies", "Idioma", "1");
+        auto formats = Database::open(formatsPath());
+        header = test::addFormatRow(*formats, "FormatCap", {1, "Format QUORIX: Encapçalament Vertical", "Vertical", "Competició", "Competició"});
+    }
+    void TearDown() override
+    {
+        shellHooks() = ShellHooks{};
+        resetState();
+        Texts::setLanguage(1);
+        test::IsolatedTest::TearDown();
+    }
+    QString formatsPath() const { return programFolder() + "/format.mdb"; }
+    QString headerName()
+    {
+        auto formats = Database::open(formatsPath());
+        return test::cell(*formats, "FormatCap", "Nom", header);
+    }
+    QString noHeaderName()
+    {
+        auto formats = Database::open(formatsPath());
+        return formats->scalar("SELECT Nom FROM FormatCap WHERE Id = 0").toString();
+    }
+    qint64 header = 0;
+};
+
+TEST_F(LanguageChangeTest, ApplyRewritesTheFormatsOnceAndTwoChangesFollowEachOther)
+{
+    Preferencies p;
+    p.chooseLanguage(3);
+    EXPECT_TRUE(p.BtAplica_Click());
+    EXPECT_EQ(headerName(), "Format QUORIX: Header Vertical");
+    EXPECT_EQ(noHeaderName(), "No header");
+    EXPECT_EQ(state().IdiomaActual, 3);
+
+    // The language in force again: nothing to do.
+    p.chooseLanguage(3);
+    EXPECT_TRUE(p.BtAplica_Click());
+    EXPECT_EQ(headerName(), "Format QUORIX: Header Vertical");
+
+    // A second change in the same dialog starts from the first one's language.
+    p.chooseLanguage(2);
+    EXPECT_TRUE(p.BtAplica_Click());
+    EXPECT_EQ(headerName(), "Formato QUORIX: Encabezamiento Vertical");
+    EXPECT_EQ(noHeaderName(), "Sin encabezamiento");
+    EXPECT_EQ(Settings::get("Preferencies", "Idioma"), "2");
+}
+
+TEST_F(LanguageChangeTest, AFailingTranslationKeepsFileAndLanguage)
+{
+    {
+        auto formats = Database::open(formatsPath());
+        formats->exec("DROP TABLE \"CosGeneralCateEnt\"");
+    }
+    Preferencies p;
+    p.chooseLanguage(3);
+    EXPECT_FALSE(p.BtAplica_Click());
+    EXPECT_EQ(headerName(), "Format QUORIX: Encapçalament Vertical");
+    EXPECT_EQ(noHeaderName(), "Cap encapçalament");
+    EXPECT_EQ(state().IdiomaActual, 1);
+    EXPECT_EQ(Settings::get("Preferencies", "Idioma"), "1");
+    EXPECT_EQ(p.language(), 1);
+    ASSERT_FALSE(prompter.asked().isEmpty());
+}
