@@ -1,0 +1,59 @@
+#include "queries/query_files.h"
+
+#include "common/paths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <filesystem>
+#include <system_error>
+
+namespace kta::queryFiles {
+
+QString templateName() { return QStringLiteral("Consulta.mdb"); }
+QString workName() { return QStringLiteral("temp.mdb"); }
+QString queryModel() { return QStringLiteral("CFEM"); }
+QString templatePath() { return Paths::inProgram(templateName()); }
+QString workPath() { return Paths::inProgram(workName()); }
+
+QStringList reservedNames()
+{
+    return {QStringLiteral("CONSULTA.MDB"), QStringLiteral("FORMAT.MDB"), QStringLiteral("GENERAL.MDB"),
+            QStringLiteral("GIM~") + QChar(0x00AC) + QStringLiteral(".MDB"), QStringLiteral("TEMP.MDB")};
+}
+
+bool isReservedName(const QString& path)
+{
+    return reservedNames().contains(QFileInfo(path).fileName().toUpper());
+}
+
+bool createWorkFile(QString* error)
+{
+    const QString from = templatePath();
+    const QString to = workPath();
+    const QString beside = to + QStringLiteral(".new");
+    QFile::remove(beside);
+    if (!QFile::copy(from, beside)) {
+        if (error)
+            *error = QStringLiteral("Cannot copy %1 to %2").arg(from, beside);
+        return false;
+    }
+    QFile(beside).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    std::error_code failure;
+    std::filesystem::rename(std::filesystem::path(beside.toStdU16String()), std::filesystem::path(to.toStdU16String()),
+                            failure);
+    if (failure) {
+        QFile::remove(beside);
+        if (error)
+            *error = QStringLiteral("Cannot replace %1: %2").arg(to, QString::fromStdString(failure.message()));
+        return false;
+    }
+    return true;
+}
+
+bool removeWorkFile()
+{
+    const QString path = workPath();
+    return !QFileInfo::exists(path) || QFile::remove(path);
+}
+
+} // namespace kta::queryFiles
