@@ -4,6 +4,7 @@
 #include "app/new_competition_wizard.h"
 #include "app/shell_hooks.h"
 #include "main/creation_wiring.h"
+#include "main/export_wiring.h"
 #include "main/inscription_wiring.h"
 #include "main/masterlists_wiring.h"
 #include "main/network_wiring.h"
@@ -30,6 +31,7 @@ void wireProgram()
     wireOrganizer(shellHooks());
     wireMasterLists(shellHooks());
     wireNetwork(organizerHooks());
+    wireExport(shellHooks());
     wireTranslation(shellHooks());
 }
 
