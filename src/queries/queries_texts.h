@@ -4,8 +4,20 @@
 namespace kta::queryText {
 
 constexpr int Query = 64;                  // "Query"
+constexpr int Control = 103;               // "Control"
+constexpr int Gymnasts = 130;              // "Gymnasts"
+constexpr int Compacting = 169;            // "Compacting files ..."
+constexpr int Ranking = 182;               // "Calculating ranking ..."
+constexpr int PointsCriterion = 183;       // "Scoring criterion"
+constexpr int DoesNotExist = 243;          // "Does not exist."
 constexpr int Of = 376;                    // "of"
 constexpr int Results = 488;               // "Results"
 constexpr int Calculation = 499;           // "Calculation"
+constexpr int ReplaceByDefault = 501;      // "Do you want to replace it with the default criterion ?"
+constexpr int NoDefaultCriterion = 502;    // "There is no default criterion."
+constexpr int The = 505;                   // "The"
+constexpr int ExcludedInCompetition = 506; // "In this QUERY there are gymnasts excluded in the Competition"
+constexpr int KeepExcluded = 507;          // "Do you want them to stay excluded ?"
+constexpr int UnreadableFiles = 90500;     // "These competition files could not be read :"
 
 } // namespace kta::queryText
