@@ -20,4 +20,12 @@ constexpr int ExcludedInCompetition = 506; // "In this QUERY there are gymnasts 
 constexpr int KeepExcluded = 507;          // "Do you want them to stay excluded ?"
 constexpr int UnreadableFiles = 90500;     // "These competition files could not be read :"
 
+constexpr int DeleteControl = 96;          // "Control Delete"
+constexpr int DeleteCriterion = 185;       // "Are you sure you want to delete the criterion"
+constexpr int QuorixNameRefused = 190;     // "The name QUORIX cannot be used."
+constexpr int NameControl = 191;           // "Control of Name"
+constexpr int NameInUse = 192;             // "This criterion name is already assigned."
+constexpr int SetCriterion = 503;          // "Do you want to set the Criterion"
+constexpr int AsDefault = 504;             // "as the default ?"
+
 } // namespace kta::queryText
