@@ -28,4 +28,17 @@ constexpr int NameInUse = 192;             // "This criterion name is already as
 constexpr int SetCriterion = 503;          // "Do you want to set the Criterion"
 constexpr int AsDefault = 504;             // "as the default ?"
 
+constexpr int GymnastWithCode = 228;       // "Gymnast with code number  "
+constexpr int AlreadyInCompetition = 229;  // "already in the competition."
+constexpr int CodesControl = 230;          // "Control Codes"
+constexpr int TheCodeNumber = 483;         // "THE CODE NUMBER"
+constexpr int BelongsToGymnast = 484;      // "BELONGS TO THE GYMNAST"
+constexpr int CompetitionsChecked = 489;   // "THE COMPETITIONS HAVE BEEN CHECKED"
+constexpr int ModifyControl = 490;         // "Control Modify"
+constexpr int CompetitionsWillChange = 491; // "WARNING: DURING THE CORRECTION YOU WILL MODIFY THE COMPETITIONS."
+constexpr int NotShownAgain = 492;         // "THIS MESSAGE WILL NOT BE SHOWN AGAIN DURING THIS CORRECTION."
+constexpr int ClassificationsMayChange = 493; // "WARNING: CHANGING THE CATEGORY OR THE TEAM MAY ALTER ..."
+constexpr int GymnastsWithoutCode = 498;   // "There are gymnasts without a Code Number. Assign the Number to continue."
+constexpr int NameNotSingle = 90501;       // "No gymnast bears this name in the competition, or more than one does :"
+
 } // namespace kta::queryText
