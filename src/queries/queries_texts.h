@@ -41,4 +41,11 @@ constexpr int ClassificationsMayChange = 493; // "WARNING: CHANGING THE CATEGORY
 constexpr int GymnastsWithoutCode = 498;   // "There are gymnasts without a Code Number. Assign the Number to continue."
 constexpr int NameNotSingle = 90501;       // "No gymnast bears this name in the competition, or more than one does :"
 
+constexpr int To = 377;                    // "to"
+constexpr int Competitions = 479;          // "Competitions"
+constexpr int ExcludeFewer = 496;          // "Exclude gymnasts who have taken part in fewer than"
+constexpr int BandBoldUnderlined = 952;    // "The D Score and its % will be printed in Bold and Underlined."
+constexpr int BandBold = 953;              // "The D Score and its % will be printed in Bold."
+constexpr int BandNormal = 954;            // "onwards. The D Score and its % will be printed normally."
+
 } // namespace kta::queryText
