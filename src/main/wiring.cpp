@@ -4,6 +4,7 @@
 #include "app/new_competition_wizard.h"
 #include "app/shell_hooks.h"
 #include "main/creation_wiring.h"
+#include "main/export_wiring.h"
 #include "main/inscription_wiring.h"
 #include "main/masterlists_wiring.h"
 #include "main/opening_hooks.h"
@@ -28,6 +29,7 @@ void wireProgram()
     wireInscription(masterListsHooks(), inscriptionHooks(), organizerHooks());
     wireOrganizer(shellHooks());
     wireMasterLists(shellHooks());
+    wireExport(shellHooks());
     wireTranslation(shellHooks());
 }
 

@@ -1,0 +1,190 @@
+// The workbook export as a whole: the snapshot leaves the open file as it was, the sheets
+// of the ticked lists, the save with its questions, and the written file read back.
+
+#include "common/program_state.h"
+#include "common/settings.h"
+#include "export/export_window.h"
+#include "export/workbook.h"
+#include "export/xlsx_writer.h"
+#include "export_fixture.h"
+
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QPushButton>
+
+using namespace kta;
+using namespace kta::test;
+
+namespace {
+
+QByteArray hashOf(const QString& file)
+{
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+class Workbook : public ExportFixture {
+protected:
+    void SetUp() override
+    {
+        ExportFixture::SetUp();
+        if (!haveUnzip())
+            GTEST_SKIP() << "unzip is not installed";
+        title(QStringLiteral("Trofeu"), QStringLiteral("Girona"), QStringLiteral("14/05/2026"));
+        gim(1, {{"Club", QStringLiteral("=1+1")}, {"Categoria", QStringLiteral("Senior")}, {"TotalSalt", QStringLiteral("13.000")},
+                {"Parale", QStringLiteral("12.000")}, {"Total", QStringLiteral(" 25.000")}, {"RanTot", QStringLiteral("1")},
+                {"PenEquip", QStringLiteral("0.5")}});
+        gim(2, {{"Club", QStringLiteral("=1+1")}, {"Categoria", QStringLiteral("Senior")}, {"TotalSalt", QStringLiteral("12.500")},
+                {"Total", QStringLiteral(" 12.500")}, {"RanTot", QStringLiteral("2")}, {"PenEquip", QStringLiteral("0.5")}});
+        db->close();
+        request.file = file;
+        request.lists.fill(true);
+        request.team.numNt = 3;
+    }
+    ExportRequest request;
+};
+
+TEST_F(Workbook, TheOpenFileStaysByteIdenticalAfterAnExportWithTheTeamRanking)
+{
+    const QByteArray before = hashOf(file);
+    const WorkbookPlan plan = planWorkbook(request);
+    ASSERT_TRUE(plan.error.isEmpty()) << plan.error.toStdString();
+    ASSERT_EQ(plan.sheets.size(), 9u);
+    EXPECT_EQ(hashOf(file), before);
+    // The team values were computed on the copy: the team row sums its counted scores.
+    const SheetModel& teams = plan.sheets[ExportTeams];
+    EXPECT_EQ(shown(teams, 6, 2), QStringLiteral("t:=1+1"));
+    EXPECT_DOUBLE_EQ(*teams.valueAt(6, 5), 25.5);
+    EXPECT_DOUBLE_EQ(*teams.valueAt(6, 10), 25.5 + 12 - 0.5);
+}
+
+TEST_F(Workbook, AWrittenWorkbookHoldsOneSheetPerListWithTypedCells)
+{
+    request.lists.fill(false);
+    request.lists[ExportGymnasts] = true;
+    request.lists[ExportTeams] = true;
+    const WorkbookPlan plan = planWorkbook(request);
+    const QString out = path(QStringLiteral("results.xlsx"));
+    ASSERT_EQ(writeXlsx(plan.sheets, out), QString());
+    EXPECT_EQ(sheetNames(out), L({"GIMNASTES", "EQUIPS"}));
+    const QStringList shared = sharedStrings(out);
+
+    const XlsxSheet gymnasts = readSheet(out, 1);
+    EXPECT_EQ(gymnasts.text(QStringLiteral("C1"), shared), QStringLiteral("Trofeu"));
+    EXPECT_EQ(gymnasts.cells.value(QStringLiteral("D6")).type, QStringLiteral("s")); // the club "=1+1" is text
+    EXPECT_EQ(gymnasts.text(QStringLiteral("D6"), shared), QStringLiteral("=1+1"));
+    EXPECT_TRUE(gymnasts.cells.value(QStringLiteral("D6")).formula.isEmpty());
+    EXPECT_EQ(gymnasts.cells.value(QStringLiteral("A6")).value, QStringLiteral("1"));
+    EXPECT_TRUE(gymnasts.cells.value(QStringLiteral("A6")).type.isEmpty()); // a number
+
+    const XlsxSheet teams = readSheet(out, 2);
+    EXPECT_EQ(teams.cells.value(QStringLiteral("E6")).formula, QStringLiteral("SUM(E7:E8)"));
+    EXPECT_EQ(teams.cells.value(QStringLiteral("E6")).value, QStringLiteral("25.5"));
+    EXPECT_EQ(teams.cells.value(QStringLiteral("I6")).value, QStringLiteral("-0.5"));
+    EXPECT_EQ(teams.cells.value(QStringLiteral("J6")).formula, QStringLiteral("SUM(E6:I6)"));
+    EXPECT_EQ(teams.cells.value(QStringLiteral("J6")).value, QStringLiteral("37"));
+    EXPECT_EQ(teams.cells.value(QStringLiteral("E7")).value, QStringLiteral("13"));
+
+    const QByteArray book = zipEntry(out, QStringLiteral("xl/workbook.xml"));
+    EXPECT_FALSE(book.contains("activeTab=\"1\""));
+}
+
+TEST_F(Workbook, SaveAddsTheEndingAsksBeforeReplacingAndWritesBesideTheTarget)
+{
+    const std::vector<SheetModel> one{SheetModel(QStringLiteral("A"))};
+    const std::vector<SheetModel> two{SheetModel(QStringLiteral("A")), SheetModel(QStringLiteral("B"))};
+    QString saved;
+    EXPECT_EQ(saveWorkbook(one, QString()), SaveResult::Cancelled);
+    EXPECT_EQ(saveWorkbook(one, path(QStringLiteral("out")), &saved), SaveResult::Saved);
+    EXPECT_EQ(saved, path(QStringLiteral("out.xlsx")));
+    EXPECT_TRUE(prompter.asked().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(workbookWorkPath(saved)));
+
+    // The name without its ending is the same file: the question comes before it is replaced.
+    prompter.script({Answer::No});
+    EXPECT_EQ(saveWorkbook(two, path(QStringLiteral("out"))), SaveResult::Declined);
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_TRUE(prompter.asked()[0].text.contains(QStringLiteral("OUT.XLSX")));
+    EXPECT_EQ(sheetNames(saved), L({"A"}));
+    prompter.script({Answer::Yes});
+    EXPECT_EQ(saveWorkbook(two, path(QStringLiteral("out.xlsx"))), SaveResult::Saved);
+    EXPECT_EQ(sheetNames(saved), L({"A", "B"}));
+}
+
+TEST_F(Workbook, AWorkbookThatCannotBeWrittenIsReportedWithRetryOrCancel)
+{
+    const std::vector<SheetModel> one{SheetModel(QStringLiteral("A"))};
+    prompter.script({Answer::Retry, Answer::Cancel});
+    EXPECT_EQ(saveWorkbook(one, path(QStringLiteral("no folder/out.xlsx"))), SaveResult::Failed);
+    ASSERT_EQ(prompter.asked().size(), 2);
+    EXPECT_EQ(prompter.asked()[0].kind, PromptKind::RetryCancel);
+    EXPECT_TRUE(prompter.asked()[0].text.startsWith(QStringLiteral("Aquest fitxer")));
+}
+
+TEST_F(Workbook, ASnapshotThatCannotBeMadeIsAnError)
+{
+    request.file = path(QStringLiteral("missing.mdb"));
+    const WorkbookPlan plan = planWorkbook(request);
+    EXPECT_FALSE(plan.error.isEmpty());
+    EXPECT_TRUE(plan.sheets.empty());
+}
+
+TEST(ExportBoxes, LoadRulesOfACompetitionAndAQuery)
+{
+    const ExportBoxes competition = exportBoxesOnLoad(false, 0, 0);
+    for (bool t : competition.ticked)
+        EXPECT_TRUE(t);
+    EXPECT_FALSE(competition.secondVaultVisible);
+    EXPECT_FALSE(competition.pointsOrderTicked);
+    EXPECT_FALSE(competition.pointsOrderEnabled);
+    EXPECT_TRUE(exportBoxesOnLoad(false, 1, 0).secondVaultVisible);
+
+    const ExportBoxes query = exportBoxesOnLoad(true, 0, 1);
+    for (int i = 0; i < ExportListCount; ++i) {
+        EXPECT_EQ(query.ticked[static_cast<size_t>(i)], i >= ExportIndividual) << i;
+        EXPECT_EQ(query.enabled[static_cast<size_t>(i)], i >= ExportIndividual) << i;
+    }
+    EXPECT_TRUE(query.pointsOrderTicked);
+    EXPECT_TRUE(query.pointsOrderEnabled);
+    EXPECT_FALSE(exportBoxesOnLoad(true, 0, 0).pointsOrderEnabled);
+
+    std::array<bool, ExportListCount> none{};
+    EXPECT_FALSE(exportButtonsEnabled(none));
+    none[ExportApparatus] = true;
+    EXPECT_TRUE(exportButtonsEnabled(none));
+}
+
+TEST_F(Workbook, TheWindowEnablesItsButtonsAndExportsTheTickedLists)
+{
+    resetState();
+    ProgramState& st = state();
+    st.IdiomaActual = 1;
+    st.FitxerCompeticio = file;
+    st.TitolCompeticio = QStringLiteral("Trofeu");
+    st.OpcioNumNt = 3;
+    Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Excel"), QString());
+    Exportar window(st);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Exportar - [TROFEU]"));
+    EXPECT_FALSE(window.ChDosSalts()->isVisibleTo(&window));
+    EXPECT_FALSE(window.ChOrdre()->isEnabled());
+    for (int i = 0; i < ExportListCount; ++i)
+        if (i != ExportTimetable)
+            window.ChExel(i)->click();
+    EXPECT_TRUE(window.BtExel()->isEnabled());
+    window.ChExel(ExportTimetable)->click();
+    EXPECT_FALSE(window.BtExel()->isEnabled());
+    EXPECT_FALSE(window.BtAcces()->isEnabled());
+    window.ChExel(ExportTimetable)->click();
+    EXPECT_TRUE(window.BtAcces()->isEnabled());
+
+    const QByteArray before = hashOf(file);
+    window.BtExel_Click([&] { return path(QStringLiteral("timetable")); });
+    EXPECT_EQ(sheetNames(path(QStringLiteral("timetable.xlsx"))), L({"HORARI"}));
+    EXPECT_EQ(Settings::get(QStringLiteral("Preferencies"), QStringLiteral("Excel")), path(QStringLiteral("timetable.xlsx")));
+    EXPECT_EQ(hashOf(file), before);
+    resetState();
+}
