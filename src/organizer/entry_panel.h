@@ -80,6 +80,8 @@ public:
     std::array<QLabel*, 2> LbSalt{};
     QLabel* LbExp = nullptr;
     std::array<QLabel*, 6> LbJutges{};
+    // Says whether the E values are typed as deductions or as scores.
+    QLabel* LbTipusE = nullptr;
     QLabel* LbPen = nullptr;
     QLabel* LbTotal = nullptr;
     QLabel* LbSub = nullptr;
@@ -130,6 +132,21 @@ private:
     void showProgress();
     void showNoScoreButton();
     void placeFocus(bool afterCall);
+    void showETyping();
+    // Escape: the stored values of the performance shown go back into the boxes.
+    void restoreStored();
+    // Values typed over a validated score change it only by an explicit validation: any other
+    // way out asks first (keep them, put back the stored ones, or stay). False: stay.
+    bool mayLeaveChangedScore();
+    // The validation asked for by a way out of the score (the number box taking the focus, a
+    // pass, the organizer's menus and list): a changed validated score asks first.
+    void validateOnLeaving(bool holdPass);
+    void refuseNumberKey();
+    // An apparatus button: her performance on it when her number was typed, else the next
+    // performance of the apparatus.
+    void apparatusClicked(int aparell);
+    // A D above 10 where no maximum D is set is kept only when the operator says so.
+    bool keepDAboveTen(const QString& d);
     void focusBox(const std::optional<BoxId>& id);
     void panelClicked();
     void handleValidation(const ValidationResult& result);
@@ -170,6 +187,11 @@ private:
     BoxId editingBox_;
     bool canviD_ = false;
     bool canviE_ = false;
+    bool dTyped_ = false; // the D box changed since its last check
+    // The number box got the focus by a click: what a validation leaves, the focus stays there.
+    bool numberClicked_ = false;
+    // The gymnast shown was called by the number typed, and nothing was validated since.
+    bool typedCall_ = false;
     bool busy_ = false; // a call or a validation is under way
     int columnaAparell_ = 0;
     QHash<QObject*, bool> extraMark_; // an added-apparatus box left with "+"

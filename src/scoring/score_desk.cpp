@@ -351,6 +351,38 @@ bool ScoreDesk::takeReturnToNumber()
     return r;
 }
 
+bool ScoreDesk::hasRowOn(qint64 num, int aparell) const
+{
+    if (aparell < 1 || aparell > 4)
+        return false;
+    try {
+        return db_.scalar(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Num = ? AND Aparell = ?"), {num, aparell}).toInt() > 0;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+bool ScoreDesk::validatedScoreChanged() const
+{
+    if (!hasPerformance() || !notaModificada_)
+        return false;
+    const Performance& p = performance();
+    if (p.control != 1 && p.control != 2)
+        return false;
+    // A validated first vault: only its own fields count (the second vault is still pending).
+    const int fields = p.control == 2 ? 10 : static_cast<int>(EntryValues::fields().size());
+    for (int f = 0; f < fields; ++f)
+        if (values_.at(f) != p.values.at(f))
+            return true;
+    return false;
+}
+
+void ScoreDesk::restoreStored()
+{
+    if (hasPerformance())
+        load(current_);
+}
+
 void ScoreDesk::recompute(int row)
 {
     if (row == 0)

@@ -201,6 +201,11 @@ public:
     void setValidacioForcada(bool forced) { validacioForcada_ = forced; }
     // The focus placement goes back to the number box once (after a refused call).
     bool takeReturnToNumber();
+    // Values typed over a validated score (or over a validated first vault) that differ from
+    // what is stored: such a score changes only by an explicit validation.
+    bool validatedScoreChanged() const;
+    // Puts the stored values of the loaded performance back in the boxes: nothing is pending.
+    void restoreStored();
 
     // Recomputes the E score and totals of a row of the boxes (0 first, 1 second vault).
     void recompute(int row);
@@ -232,6 +237,8 @@ public:
     // one). While a typed score is pending the operator is told to validate first (unless this
     // apparatus computer's values are validated elsewhere) and nothing moves (`stopped`).
     MoveResult callApparatus(int aparell);
+    // The gymnast has a performance on the apparatus in the order of passage.
+    bool hasRowOn(qint64 num, int aparell) const;
 
     // The added apparatus of a gymnast typed in its own panel: D, E and penalty stored in her
     // gim row with their total, and her all-around total recomputed (ranked at once where
