@@ -224,7 +224,8 @@ void EntryPanel::buildNotes()
         LbJutges[static_cast<size_t>(i)]->setObjectName(QStringLiteral("LbJutges_%1").arg(i));
         LbJutges[static_cast<size_t>(i)]->setAlignment(Qt::AlignCenter);
     }
-    LbTipusE = makeLabel(f, QString(), 1460, 120, 900, 255);
+    // From the D caption's letter to the first E box: the longest translation fits.
+    LbTipusE = makeLabel(f, QString(), 1250, 120, 1140, 255);
     LbTipusE->setObjectName(QStringLiteral("LbTipusE"));
     LbTipusE->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     {
@@ -666,7 +667,7 @@ void EntryPanel::applyLayout()
         anyE = anyE || layout_.eCaptions[static_cast<size_t>(i)];
     }
     LbTipusE->setVisible(anyE);
-    LbTipusE->move(px(layout_.rows[0].eLeft - 700), LbTipusE->y());
+    LbTipusE->move(px(layout_.rows[0].eLeft - 910), LbTipusE->y());
     LbPen->setVisible(layout_.rows[0].penalty);
     LbTotal->setVisible(layout_.rows[0].total);
     for (int r = 0; r < 2; ++r) {
