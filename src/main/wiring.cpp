@@ -7,6 +7,7 @@
 #include "main/export_wiring.h"
 #include "main/inscription_wiring.h"
 #include "main/masterlists_wiring.h"
+#include "main/network_wiring.h"
 #include "main/opening_hooks.h"
 #include "main/passage_wiring.h"
 #include "main/printing_wiring.h"
@@ -31,6 +32,7 @@ void wireProgram()
     wireOrganizer(shellHooks());
     wireMasterLists(shellHooks());
     wirePrinting(shellHooks(), organizerHooks());
+    wireNetwork(organizerHooks());
     wireExport(shellHooks());
     wireTranslation(shellHooks());
 }

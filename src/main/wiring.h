@@ -15,7 +15,8 @@
 // - the organizer's hooks (organizer/organizer_hooks.h, organizerHooks()): the windows and
 //   services of the libraries built after the organizer (order of passage, judges, gymnast
 //   dialog, ranking options and checks, printing, import, display, network), each installed by
-//   the wiring header of the library that owns it;
+//   the wiring header of the library that owns it; the network link (the web service for
+//   tablets, the tablets and jury timers) by network_wiring.h;
 // - the print window (printing_wiring.h): the shell's File > Print, the organizer's print
 //   command, and the answer to the print request of common (common/print_request.h) through
 //   which the master lists, the territorial federations and the ranking windows ask for it;
