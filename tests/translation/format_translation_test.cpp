@@ -3,6 +3,7 @@
 #include "translation/format_translation.h"
 #include "translation_fixture.h"
 
+#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <map>
@@ -59,9 +60,37 @@ TEST(TranslationMembersTest, EveryMemberIssuesItsStatements)
         {"GeneralLlistatFederacions", 63},
         {"GeneralLlistatCategoriaJutgesses", 59},
         {"GeneralLlistatCategoriaEsntrenadors", 59},
+        {"ClassificacioIndividual", 243},
+        {"ClassificacioAparells", 131},
+        {"ClassificacioEquips", 209},
+        {"ClassificacioNotesJutgesses", 299},
+        {"CompeticioOrdreDePas", 121},
+        {"CompeticioTiming", 121},
+        {"GeneralLlistatGimnastes", 113},
+        {"GeneralLlistatEquips", 116},
+        {"GeneralLlistatJutgesses", 116},
+        {"GeneralLlistatEntrenadors", 110},
+        {"GeneralLlistatCategoriesGimnastes", 71},
     };
     for (const auto& [member, n] : counts)
         EXPECT_EQ(statementCount(QString::fromUtf8(member)), n) << member;
+}
+
+// Each row whose English text is known gives it, blanks included.
+TEST(TranslationMembersTest, RowsGiveTheirEnglishText)
+{
+    int known = 0;
+    for (const TranslationMember& m : translationMembers())
+        for (const TranslationRow& r : m.rows) {
+            if (r.english.isEmpty())
+                continue;
+            ++known;
+            EXPECT_EQ(r.recipe.evaluate(English), r.english) << m.name.toStdString();
+        }
+    EXPECT_EQ(known, 966);
+    const TranslationMember* equips = translationMember("GeneralLlistatEquips");
+    ASSERT_NE(equips, nullptr);
+    EXPECT_EQ(equips->rows[33].recipe.evaluate(English), "Current Dates ");
 }
 
 // A rows file names tables, columns and groups only from the fixed lists.
@@ -238,6 +267,76 @@ TEST_F(FormatTranslationTest, ExpectedRewrites)
          "Format QUORIX: Llistat de categories d' entrenadors"},
         {"FormatGeneralCateJut", "Nom", 1, "Format QUORIX COLOR: Llistat de categories de jutgesses", Catalan, Portuguese,
          "Formato QUORIX COR: Relação de categorias de árbitros"},
+        {"FormatGeneralEquip", "Nom", 1, "Format QUORIX: Llistat d'equips (Complert)", Catalan, English,
+         "Format QUORIX: Listing of teams (Complete)"},
+        {"FormatGeneralEquip", "PosicioPaper", 1, "Horitzontal", Catalan, English, "Horizontal"},
+        {"FormatGeneralEquip", "Titol", 1, "Condicions :", Catalan, English, "Conditions :"},
+        {"FormatGeneralEquip", "Titol", 12, "Condicions :", Catalan, English, "Condicions :"},
+        {"FormatGeneralEquip", "Titol", 1, "Condicions:", Catalan, English, "Condicions:"},
+        {"FormatGeneralEquip", "Tipus", 12, "TEXT DEFINIT PER L'USUARI", Catalan, English, "TEXT DEFINED BY USER"},
+        {"CosGeneralEquip", "Titol", 12, "Data actual", Catalan, English, "Data actual"},
+        {"FormatGeneralEquip", "Titol", 12, "Data actual", Catalan, English, "Current Dates "},
+        {"FormatGeneralEquip", "Tipus", 12, "Current Dates ", English, Spanish, "Fecha actual"},
+        {"FormatGeneralEquip", "Tipus", 12, "Current Dates", English, Spanish, "Current Dates"},
+        {"CosGeneralEquip", "Titol", 12, "Codi", Catalan, English, "Code"},
+        {"FormatGeneralEntrena", "Nom", 1, "Format QUORIX: Llistat d'entrenadors (Complert)", Catalan, Spanish,
+         "Formato QUORIX: Listado de entrenadores (Completo)"},
+        {"FormatGeneralEntrena", "Nom", 1, "Formato QUORIX: Listado de entrenadores (Completo)", Spanish, Catalan,
+         "Format QUORIX: Llistat d'entrenadors (Complert)"},
+        {"FormatGeneralEntrena", "Nom", 1, "Format QUORIX COLOR: Listing of trainers (Complete)", English, Portuguese,
+         "Formato QUORIX COR: Relação de técnicos (Completo)"},
+        {"FormatGeneralEntrena", "Nom", 1, "Format QUORIX: Llistat d' entrenadors (Complert)", Catalan, Spanish,
+         "Format QUORIX: Llistat d' entrenadors (Complert)"},
+        {"FormatGeneralCateGim", "Titol", 1, "Notes D Salt", Catalan, English, "Score D Vault"},
+        {"FormatGeneralCateGim", "Titol", 12, "Notes D Salt", Catalan, English, "Notes D Salt"},
+        {"CosGeneralCateGim", "Tipus", 12, "Notas D Paralelas", Spanish, Portuguese, "Notas D Paralela"},
+        {"FormatLlistatPas", "Nom", 12, "Format QUORIX: Ordre de Pas (6 Rotacions - Intercalar els Descansos)", Catalan, Portuguese,
+         "Formato QUORIX: Ordem de Apresentação (6 Rotações - Inserir Descansos)"},
+        {"FormatLlistatPas", "Titol", 1, "ORDRE DE PAS COMPETICIÓ", Catalan, Portuguese, "ORDEM DE APRESENTAÇÃO COMPETIÇÃO"},
+        {"FormatLlistatPas", "Titol", 12, "DIA:", Catalan, English, "DIA:"},
+        {"FormatLlistatPas", "Titol", 1, "DIA:", Catalan, English, "DAY:"},
+        {"CosLlistatPas", "Tipus", 12, "(DESCANS Nº2) : Equip", Catalan, Portuguese, "(DESCANSO Nº2) : Equipe"},
+        {"FormatLlistatTiming", "Nom", 1, "Format QUORIX: Timing", Catalan, Spanish, "Formato QUORIX: Timing"},
+        {"FormatLlistatTiming", "Nom", 1, "Format QUORIX: Horari Competició", Catalan, English, "Format QUORIX: Schedule Competition"},
+        {"FormatLlistatTiming", "Titol", 1, "Calentamiento", Spanish, Portuguese, "Aquecimento"},
+        {"CosLlistatTiming", "Titol", 12, "Calentamiento", Spanish, Portuguese, "Aquecimento"},
+        {"FormatLlistatTiming", "Titol", 1, "TIMING COMPETICIÓ", Catalan, English, "TIMING COMPETITION"},
+        {"FormatLlistatTiming", "Titol", 12, "Desfilada", Catalan, English, "Desfilada"},
+        {"CosLlistatTiming", "Tipus", 12, "HORARI COMPLERT COMPETICIÓ", Catalan, Portuguese, "HORÁRIO COMPLETO COMPETIÇÃO"},
+        {"FormatIndividual", "Titol", 12, "Núm.", Catalan, English, "Núm."},
+        {"FormatIndividual", "Titol", 1, "Núm.", Catalan, English, "Num."},
+        {"FormatIndividual", "Tipus", 12, "Data competició", Catalan, English, "Date of competition"},
+        {"FormatAparells", "Nom", 1, "Format QUORIX COLOR: Classificació per Aparells Desglos (Categories)", Catalan, English,
+         "Format QUORIX COLOR: Classification for Apparatuses Breakdown (Categories)"},
+        {"FormatAparells", "Titol", 1, "Nombre de la gimnasta", Spanish, English, "Name of gymnast"},
+        {"FormatEquips", "Nom", 1, "Format QUORIX: Classificació per Equips (Desglos)", Catalan, English,
+         "Format QUORIX: Classification for Teams (Breakdown)"},
+        {"FormatEquips", "Nom", 12, "Format QUORIX COLOR: Classification for Teams - (5) - Apparatuses", English, Portuguese,
+         "Formato QUORIX COR: Classificação para Equipes - (5) - Aparelhos"},
+        {"FormatEquips", "Titol", 12, "COMPETICIÓ PER EQUIPS", Catalan, English, "COMPETICIÓ PER EQUIPS"},
+        {"FormatEquips", "Titol", 1, "COMPETICIÓ PER EQUIPS", Catalan, English, "COMPETITION FOR TEAMS"},
+        {"CosEquips", "Tipus", 12, "(Agrupat) Camp Combinat: Nota Salt per l'Equip; Posició Salt", Catalan, Spanish,
+         "(Agrupado) Campo Combinado: Nota Salto para el Equipo; Posición Salto"},
+        {"CosEquips", "Titol", 12, "(Agrupado) Campo Combinado: Nota Salto para el Equipo; Posición Salto", Spanish, Catalan,
+         "(Agrupat) Camp Combinat: Nota Salt per l'Equip; Posició Salt"},
+        {"CosEquips", "Tipus", 12, "(Agrupat) Punts Total de Salt per l'Equip", Catalan, English,
+         "(Contained) Total points of Vault for the Team"},
+        {"FormatJutgesses", "Nom", 1, "Format QUORIX: Notes de les jutgesses", Catalan, English, "Format QUORIX: Judges' qualifications"},
+        {"FormatJutgesses", "Nom", 1, "Format QUORIX COLOR: Judges' qualifications", English, Catalan,
+         "Format QUORIX COLOR: Notes de les jutgesses"},
+        {"FormatJutgesses", "Titol", 1, "NOTES DE LES JUTGESSES", Catalan, English, "JUDGES' QUALIFICATIONS"},
+        {"FormatJutgesses", "Titol", 1, "Resultat     Rànquin   Nota D       % Nota D", Catalan, English,
+         "Result       Ranking    Value D     % Value D"},
+        {"FormatJutgesses", "Titol", 1, "Resultat      Rànquin   Nota D       % Nota D", Catalan, English,
+         "Resultat      Rànquin   Nota D       % Nota D"},
+        {"FormatJutgesses", "Titol", 1, "Resultat    Rànquin   Nota D       % Nota D", Catalan, English,
+         "Resultat    Rànquin   Nota D       % Nota D"},
+        {"FormatJutgesses", "Titol", 12, "Resultat     Rànquin   Nota D       % Nota D", Catalan, English,
+         "Resultat     Rànquin   Nota D       % Nota D"},
+        {"FormatJutgesses", "Titol", 1, "Rànq. Apa.", Catalan, English, "Rank. App."},
+        {"CosJutgesses", "Tipus", 12, "Vault Result nº2 of the Judge nº 4", English, Catalan, "Nota Salt nº2 de la Jutgessa nº 4"},
+        {"CosJutgesses", "Tipus", 12, "Bars Result of the Judge nº 3", English, Spanish, "Nota Paralelas de la Juez nº 3"},
+        {"CosJutgesses", "Titol", 12, "(Contained) Vault Result", English, Catalan, "(Agrupat) Nota Salt"},
         // The settings row's mark is no label.
         {"FormatGeneralFed", "Tipus", 1, "999999", Catalan, English, "999999"},
     };
@@ -296,4 +395,23 @@ TEST_F(FormatTranslationTest, AFailureHalfWayKeepsTheFileAsItWas)
     EXPECT_EQ(test::cell(*db, "FormatCap", "Titol", header), "Competició");
     EXPECT_EQ(test::cell(*db, "CosLlistatGrup", "Tipus", groups), "Grup");
     EXPECT_FALSE(db->inTransaction());
+}
+
+// The shipped format files of the four languages: the Catalan one translated into a language
+// reads as that language's own file in every text a translation rewrites.
+TEST_F(FormatTranslationTest, TheShippedCatalanFormatsTranslateIntoEachLanguagesFile)
+{
+    copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
+    for (int language = 2; language <= 4; ++language) {
+        const QString copy = path(QStringLiteral("NewFor1-%1.mdb").arg(language));
+        ASSERT_TRUE(QFile::copy(programFolder() + "/NewFor1.mdb", copy));
+        {
+            auto translated = Database::open(copy);
+            ModificarIdiomaFormats(*translated, Catalan, language);
+        }
+        auto translated = Database::open(copy);
+        auto own = Database::open(programFolder() + QStringLiteral("/NewFor%1.mdb").arg(language));
+        EXPECT_EQ(test::allTexts(*translated, formatTableNames()), test::allTexts(*own, formatTableNames())) << language;
+        EXPECT_FALSE(test::allTexts(*own, {"FormatCap", "FormatPeu"}).isEmpty());
+    }
 }

@@ -65,7 +65,7 @@ TEST(TextRecipeTest, JudgeSeatLabels)
     EXPECT_EQ(english.removeDuplicates(), 0);
 }
 
-// Every resource text a row reads exists in the four languages.
+// Every resource text a row reads exists in the four languages, in composed form.
 TEST(TextRecipeTest, EveryTextTheRowsReadExists)
 {
     int rows = 0;
@@ -73,8 +73,12 @@ TEST(TextRecipeTest, EveryTextTheRowsReadExists)
         for (const TranslationRow& r : m.rows) {
             ++rows;
             for (int number : r.recipe.textNumbers())
-                for (int language = 1; language <= Texts::Languages; ++language)
+                for (int language = 1; language <= Texts::Languages; ++language) {
                     EXPECT_TRUE(Texts::has(number, language)) << number << " in " << language;
+                    // Composed as the stored formats are, or an accented letter would never match.
+                    const QString text = Texts::get(number, language);
+                    EXPECT_EQ(text.normalized(QString::NormalizationForm_C), text) << number << " in " << language;
+                }
         }
     EXPECT_GT(rows, 0);
 }
