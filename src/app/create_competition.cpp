@@ -368,6 +368,21 @@ CreationServices& creationServices()
     return services;
 }
 
+bool isPlaceholderJudge(const QString& name)
+{
+    const QString n = name.trimmed();
+    for (int language = 1; language <= Texts::Languages; ++language) {
+        const QString word = Texts::get(appText::Judge, language) + QLatin1Char(' ');
+        if (!n.startsWith(word, Qt::CaseInsensitive))
+            continue;
+        bool isNumber = false;
+        n.mid(word.size()).toInt(&isNumber);
+        if (isNumber)
+            return true;
+    }
+    return false;
+}
+
 std::vector<JudgeSeat> defaultJudgesPanel(int dJudges, int eJudges, bool lineJudges, bool timerJudges)
 {
     std::vector<JudgeSeat> panel;

@@ -102,6 +102,9 @@ struct JudgeSeat {
 // and floor, a timer judge on bars, beam and floor; names numbered across the whole panel.
 // No seat at all when dJudges is 0.
 std::vector<JudgeSeat> defaultJudgesPanel(int dJudges, int eJudges, bool lineJudges, bool timerJudges);
+// A judge of that panel, standing in a seat until a real judge takes it: the word "Judge" in
+// any language, a blank and her number ("Jutgessa 3").
+bool isPlaceholderJudge(const QString& name);
 
 // The competition's identifier: the installation's identifier, the date and the time of day.
 QString competitionIdentifier(const QDateTime& when = QDateTime::currentDateTime());

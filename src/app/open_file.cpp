@@ -48,6 +48,17 @@ Fault classify(const DbError& e)
 
 QString fileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
 
+// A file that begins with a blank page where the engine writes its header: a database that
+// lost its first page, not a file of another kind.
+bool lostItsHeader(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 1024)
+        return false;
+    const QByteArray start = f.read(512);
+    return start.size() == 512 && start.count('\0') == 512;
+}
+
 bool samePath(const QString& a, const QString& b)
 {
     if (a.isEmpty() || b.isEmpty())
@@ -124,21 +135,36 @@ void requireCompetitionObjects(Database& db)
                           EngineError);
 }
 
-// What a repair tells: where the damaged file is kept, the rows kept per table and the tables
-// that could not be read whole.
+
+} // namespace
+
+// What a repair tells before the repaired copy takes the file's place: where the damaged file
+// will be kept, the rows kept per table, what could not be placed or read, and the tables that
+// could not be read whole.
 QString repairReport(const RepairResult& r)
 {
-    QStringList parts{Texts::get(appText::Repaired) + QLatin1Char('\n') + r.backupPath};
+    QStringList parts{Texts::get(appText::ReplaceWithRepaired) + QLatin1Char('\n') + r.backupPath};
+    if (r.matchedToStructure)
+        parts << Texts::get(appText::TableListLost);
     if (!r.tables.empty()) {
         QString kept = Texts::get(appText::RowsKept);
         for (const RepairedTable& t : r.tables)
             kept += QLatin1Char('\n') + t.name + QStringLiteral(" : ") + QString::number(t.rows);
         parts << kept;
     }
+    QStringList lost;
+    if (r.unplacedRows > 0)
+        lost << Texts::get(appText::RowsNotPlaced) + QLatin1Char(' ') + QString::number(r.unplacedRows);
+    if (r.unreadablePages > 0)
+        lost << Texts::get(appText::PagesNotRead) + QLatin1Char(' ') + QString::number(r.unreadablePages);
+    if (!lost.isEmpty())
+        parts << lost.join(QLatin1Char('\n'));
     if (!r.incompleteTables.isEmpty())
         parts << Texts::get(appText::NotWhole) + QLatin1Char(' ') + r.incompleteTables.join(QStringLiteral(", "));
     return Texts::join(parts);
 }
+
+namespace {
 
 bool defaultMayCleanGimRows()
 {
@@ -185,7 +211,9 @@ CheckedRead readChecked(const QString& path, Origin origin, ProgramState& st, co
             result.options = o;
             return result;
         } catch (const DbError& e) {
-            const Fault fault = classify(e);
+            Fault fault = classify(e);
+            if (fault == Fault::NotOurs && lostItsHeader(path))
+                fault = Fault::Damaged;
             if (fault == Fault::Missing) {
                 if (origin == Origin::Recent) {
                     errorMessage(appText::ControlOpenCompetition,
@@ -219,15 +247,21 @@ CheckedRead readChecked(const QString& path, Origin origin, ProgramState& st, co
                 logEngineError(path, e.engineCode(), e.message());
                 return result;
             }
-            const RepairResult r = repairDatabaseFile(path, st.ContrasenyaBDCompeticio);
+            // The user sees what the repaired copy holds before it replaces the file.
+            const RepairResult r =
+                repairDatabaseFile(path, st.ContrasenyaBDCompeticio, [](const RepairResult& preview) {
+                    return Prompter::current().okCancel(Texts::get(appText::TitleRepair), repairReport(preview),
+                                                        Answer::Ok) == Answer::Ok;
+                });
             // One line for the error and its repair: the log takes one line a second.
             logEngineError(path, e.engineCode(),
                            r.detail.isEmpty() ? e.message() : e.message() + QStringLiteral(" | ") + r.detail);
+            if (r.declined)
+                return result;
             if (!r.ok) {
                 errorMessage(appText::TitleOpenFile, Texts::join({Texts::get(appText::NotRepaired), r.error}));
                 return result;
             }
-            Prompter::current().information(Texts::get(appText::TitleRepair), repairReport(r));
             result.repaired = true;
             result.backupPath = r.backupPath;
         }
@@ -622,6 +656,31 @@ QString standInStructure(const QStringList& found)
     return {};
 }
 
+// The structures of the program's files, and what the columns that tell their rows apart
+// hold: a place of the order of passage is on an apparatus or a rest (1 to 6), a gymnast has
+// a number.
+KnownStructures programStructures()
+{
+    KnownStructures known;
+    for (const DatabaseKind kind :
+         {DatabaseKind::Competition, DatabaseKind::MasterLists, DatabaseKind::Query, DatabaseKind::PrintFormats}) {
+        try {
+            known.scripts << structureScript(kind);
+        } catch (const DbError& e) {
+            qWarning() << "No structure to match rows to:" << e.message();
+        }
+    }
+    known.holds = [](const QString& table, const QString& column, const QVariant& value) {
+        const bool whole = value.typeId() == QMetaType::LongLong;
+        if (table == QLatin1String("Rot") && column == QLatin1String("Aparell"))
+            return whole && value.toLongLong() >= 1 && value.toLongLong() <= 6;
+        if (table == QLatin1String("gim") && column == QLatin1String("Dorsal"))
+            return whole;
+        return true;
+    };
+    return known;
+}
+
 // The rows of every table of a sound file, in the order of its schema.
 std::vector<RepairedTable> rowsPerTable(Database& db)
 {
@@ -642,7 +701,7 @@ void removeWithJournal(const QString& path)
 
 } // namespace
 
-RepairResult repairDatabaseFile(const QString& path, const QString& password)
+RepairResult repairDatabaseFile(const QString& path, const QString& password, const RepairConfirmation& confirm)
 {
     RepairResult r;
     QStringList detail;
@@ -667,7 +726,7 @@ RepairResult repairDatabaseFile(const QString& path, const QString& password)
         // The file is read table by table, past its damaged parts, into a fresh one.
         removeWithJournal(compacted);
         r.tables.clear();
-        const SalvageResult salvaged = salvageDatabase(path, compacted, standInStructure);
+        const SalvageResult salvaged = salvageDatabase(path, compacted, standInStructure, programStructures());
         if (!salvaged.detail.isEmpty())
             detail << salvaged.detail;
         r.detail = detail.join(QStringLiteral("; "));
@@ -684,9 +743,13 @@ RepairResult repairDatabaseFile(const QString& path, const QString& password)
             r.error = Texts::get(appText::CopyNotWritten);
             return r;
         }
+        r.matchedToStructure = salvaged.matchedToStructure;
+        r.unplacedRows = salvaged.unplacedRows;
+        r.unreadablePages = salvaged.unreadablePages;
         for (const SalvagedTable& t : salvaged.tables) {
-            r.tables.push_back({t.name, t.rows, !t.damaged});
-            if (t.damaged)
+            r.tables.push_back({t.name, t.rows, !t.damaged || salvaged.matchedToStructure});
+            // Rows matched from the pages are all there is to tell: every table is in part.
+            if (t.damaged && !salvaged.matchedToStructure)
                 r.incompleteTables << t.name;
         }
     }
@@ -697,6 +760,16 @@ RepairResult repairDatabaseFile(const QString& path, const QString& password)
     // never moved away as if it were an earlier backup of itself.
     if (samePath(backup, path))
         backup = freeName(backup);
+    if (confirm) {
+        RepairResult preview = r;
+        preview.backupPath = backup;
+        if (!confirm(preview)) {
+            removeWithJournal(compacted);
+            r.declined = true;
+            r.detail += QStringLiteral("; the user kept the damaged file");
+            return r;
+        }
+    }
     if (QFileInfo::exists(backup)) {
         const QString earlier = freeName(backup);
         if (!QFile::rename(backup, earlier)) {

@@ -116,7 +116,15 @@ struct RepairResult {
     QString detail;     // the engine's own words, for the error log
     QStringList incompleteTables;      // tables whose damaged part could not be read
     std::vector<RepairedTable> tables; // every table of the repaired file, in the order of its schema
+    // The file's table list was lost: its rows were matched to the program's own structures.
+    bool matchedToStructure = false;
+    qint64 unplacedRows = 0; // rows that fit no table
+    int unreadablePages = 0; // pages cut off or blank
+    bool declined = false;   // the user kept the file as it was
 };
+
+// Shown the repaired copy before it replaces anything; false keeps the file as it was.
+using RepairConfirmation = std::function<bool(const RepairResult& preview)>;
 
 // Compacts the file into a fresh copy beside it (named from the file's own name with "New.mdb"
 // in place of its ending, or a free variant of it) and checks the copy. When the compaction
@@ -125,8 +133,14 @@ struct RepairResult {
 // completed from the program's own structure of that kind of file. Then the damaged file is
 // kept under the name ending ".bak" (an earlier ".bak" is kept under a numbered name) and the
 // copy takes its place. Nothing is deleted or replaced until the copy is complete; when a
-// rename fails the original is put back.
-RepairResult repairDatabaseFile(const QString& path, const QString& password);
+// rename fails the original is put back. A file whose table list is lost is rebuilt from the
+// rows of its surviving pages, matched to the structures of the program's own files. When
+// confirm is given it is asked before anything is replaced.
+RepairResult repairDatabaseFile(const QString& path, const QString& password, const RepairConfirmation& confirm = {});
+
+// What a repair tells the user: the rows kept per table, what could not be placed or read,
+// and where the damaged file is kept.
+QString repairReport(const RepairResult& r);
 
 // --- Options of Dades ---
 

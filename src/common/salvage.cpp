@@ -3,6 +3,7 @@
 #include "engine_functions.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -149,19 +150,31 @@ std::optional<quint64> fieldLength(quint64 type)
 // read the rows of its table pages.
 class PageFile {
 public:
-    bool load(const QString& path, int enginePageSize)
+    // Reads the file whole. Its page size is the header's, else the engine's, else 4096; a
+    // forced size (not 0) stands for all of them.
+    bool load(const QString& path, int enginePageSize, int forcedSize = 0)
     {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             return false;
         data_ = f.readAll();
+        fileSize_ = data_.size();
         const auto* h = reinterpret_cast<const uchar*>(data_.constData());
         const bool header = data_.size() >= 100 && data_.startsWith(QByteArrayLiteral("SQLite format 3\0"));
+        hasHeader_ = header;
         int size = header ? be16(h + 16) : 0;
         if (size == 1)
             size = 65536;
-        if (size < 512 || size > 65536 || (size & (size - 1)) != 0)
+        if (size < 512 || size > 65536 || (size & (size - 1)) != 0) {
+            headerPageSize_ = 0;
             size = (enginePageSize >= 512 && enginePageSize <= 65536) ? enginePageSize : 4096;
+        } else {
+            headerPageSize_ = size;
+        }
+        if (forcedSize != 0)
+            size = forcedSize;
+        if (header)
+            headerPages_ = be32(h + 28);
         pageSize_ = size;
         usable_ = header ? size - h[20] : size;
         if (usable_ < 480)
@@ -180,6 +193,34 @@ public:
 
     int pageSize() const { return pageSize_; }
     quint32 pageCount() const { return count_; }
+    bool hasHeader() const { return hasHeader_; }
+    int headerPageSize() const { return headerPageSize_; }
+    // The pages the header counts, 0 when it does not tell.
+    quint32 headerPages() const { return headerPages_; }
+    // Pages that lie whole in the file; the rest of the last one, if any, is not read.
+    quint32 wholePages() const { return static_cast<quint32>(qMin<qint64>(fileSize_ / pageSize_, count_)); }
+    void keepWholePagesOnly() { count_ = wholePages(); }
+    // A table page whose header reads sound and every one of whose cells reads as a row: what
+    // a page of rows looks like, which a page of other bytes hardly ever does.
+    bool soundLeaf(quint32 n, size_t rowsRead) const
+    {
+        if (!isTableLeaf(n))
+            return false;
+        const uchar* p = page(n);
+        const int h = headerOffset(n);
+        const int cells = be16(p + h + 3);
+        const int content = be16(p + h + 5) == 0 ? 65536 : be16(p + h + 5);
+        const int freeblock = be16(p + h + 1);
+        const int end = h + 8 + 2 * cells;
+        return cells > 0 && end <= content && content <= usable_ && p[h + 7] <= 60 &&
+               (freeblock == 0 || (freeblock >= end && freeblock < usable_)) && rowsRead == size_t(cells);
+    }
+
+    bool blank(quint32 n) const
+    {
+        const uchar* p = page(n);
+        return !p || std::all_of(p, p + pageSize_, [](uchar c) { return c == 0; });
+    }
     qint32 userVersion() const { return userVersion_; }
     qint32 applicationId() const { return applicationId_; }
 
@@ -410,6 +451,10 @@ private:
     }
 
     QByteArray data_;
+    qint64 fileSize_ = 0;
+    bool hasHeader_ = false;
+    int headerPageSize_ = 0;
+    quint32 headerPages_ = 0;
     int pageSize_ = 4096;
     int usable_ = 4096;
     int encoding_ = 1;
@@ -587,8 +632,9 @@ private:
 
 class Salvage {
 public:
-    Salvage(const QString& source, const QString& target, const StructureFallback& fallback)
-        : sourcePath_(source), targetPath_(target), fallback_(fallback)
+    Salvage(const QString& source, const QString& target, const StructureFallback& fallback,
+            const KnownStructures& known)
+        : sourcePath_(source), targetPath_(target), fallback_(fallback), known_(known)
     {
     }
 
@@ -601,14 +647,24 @@ public:
                 addStandIns();
             if (std::none_of(objects_.begin(), objects_.end(), [](const SchemaObject& o) {
                     return o.type == QLatin1String("table") && !isInternal(o.name);
-                }))
-                throw Abandon{SalvageFailure::Unreadable, note(QStringLiteral("no table found"))};
-            createTarget();
-            claimPages();
-            copyThroughEngine();
-            copyFromPages();
-            buildTheRest();
-            finish();
+                })) {
+                if (known_.scripts.isEmpty())
+                    throw Abandon{SalvageFailure::Unreadable, note(QStringLiteral("no table found"))};
+                note(QStringLiteral("no table list: rows matched to the known structures"));
+                recoverByMatching();
+                buildTheRest();
+                finish();
+                result.matchedToStructure = true;
+                result.unplacedRows = unplacedRows_;
+                result.unreadablePages = unreadablePages_;
+            } else {
+                createTarget();
+                claimPages();
+                copyThroughEngine();
+                copyFromPages();
+                buildTheRest();
+                finish();
+            }
         } catch (const Abandon& a) {
             out_.close();
             if (created_) {
@@ -1100,9 +1156,346 @@ private:
             throw Abandon{SalvageFailure::CannotWrite, note(QStringLiteral("the new file is not sound"))};
     }
 
+    // --- Rows matched to the known structures ---
+
+    enum class Affinity { Integer, Text, Blob, Real, Numeric };
+
+    static Affinity affinityOf(const QString& declared)
+    {
+        if (declared.contains(QLatin1String("INT")))
+            return Affinity::Integer;
+        if (declared.contains(QLatin1String("CHAR")) || declared.contains(QLatin1String("CLOB")) ||
+            declared.contains(QLatin1String("TEXT")))
+            return Affinity::Text;
+        if (declared.isEmpty() || declared.contains(QLatin1String("BLOB")))
+            return Affinity::Blob;
+        if (declared.contains(QLatin1String("REAL")) || declared.contains(QLatin1String("FLOA")) ||
+            declared.contains(QLatin1String("DOUB")))
+            return Affinity::Real;
+        return Affinity::Numeric;
+    }
+
+    // Whether the engine could have stored a value of this kind in a column of this affinity.
+    static bool storable(int kind, Affinity a)
+    {
+        switch (a) {
+        case Affinity::Integer:
+        case Affinity::Real:
+            return kind == SQLITE_NULL || kind == SQLITE_INTEGER || kind == SQLITE_FLOAT;
+        case Affinity::Text:
+            return kind == SQLITE_NULL || kind == SQLITE_TEXT || kind == SQLITE_BLOB;
+        case Affinity::Numeric:
+            return kind != SQLITE_BLOB;
+        case Affinity::Blob:
+            return true;
+        }
+        return false;
+    }
+
+    static QVariant variantOf(const Value& v)
+    {
+        switch (v.type) {
+        case SQLITE_INTEGER:
+            return QVariant(v.integer);
+        case SQLITE_FLOAT:
+            return QVariant(v.real);
+        case SQLITE_TEXT:
+            return QVariant(QString::fromUtf8(v.bytes));
+        case SQLITE_BLOB:
+            return QVariant(v.bytes);
+        default:
+            return {};
+        }
+    }
+
+    struct Shape {
+        QString name;
+        QStringList columns;
+        std::vector<Affinity> affinities;
+        int aliasColumn = -1;
+    };
+
+    struct Structure {
+        std::vector<SchemaObject> objects; // its tables, indexes, views and triggers, without rows
+        std::vector<Shape> tables;
+    };
+
+    // The tables of a structure script, as the engine makes them.
+    std::optional<Structure> structureOf(const QString& script)
+    {
+        Connection memory;
+        if (sqlite3_open_v2(":memory:", &memory.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+            return std::nullopt;
+        registerEngineFunctions(memory.h);
+        QString error;
+        if (!execute(memory.h, script, &error)) {
+            note(QStringLiteral("known structure: ") + error);
+            return std::nullopt;
+        }
+        Structure s;
+        Query objects(memory.h, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL "
+                                               "ORDER BY rowid"));
+        while (objects.ok() && sqlite3_step(objects.get()) == SQLITE_ROW)
+            s.objects.push_back({columnText(objects.get(), 0), columnText(objects.get(), 1),
+                                 columnText(objects.get(), 2), columnText(objects.get(), 3), 0, true});
+        Query names(memory.h, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+        while (names.ok() && sqlite3_step(names.get()) == SQLITE_ROW) {
+            Shape t;
+            t.name = columnText(names.get(), 0);
+            if (isInternal(t.name))
+                continue;
+            Query info(memory.h, QStringLiteral("SELECT name, upper(type), pk FROM pragma_table_info(?1) ORDER BY cid"));
+            const QByteArray name = t.name.toUtf8();
+            sqlite3_bind_text(info.get(), 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+            int keys = 0;
+            int integerKey = -1;
+            while (info.ok() && sqlite3_step(info.get()) == SQLITE_ROW) {
+                const QString declared = columnText(info.get(), 1);
+                t.columns << columnText(info.get(), 0);
+                t.affinities.push_back(affinityOf(declared));
+                if (sqlite3_column_int(info.get(), 2) > 0) {
+                    ++keys;
+                    if (declared == QLatin1String("INTEGER"))
+                        integerKey = static_cast<int>(t.columns.size()) - 1;
+                }
+            }
+            if (keys == 1)
+                t.aliasColumn = integerKey;
+            if (!t.columns.isEmpty())
+                s.tables.push_back(std::move(t));
+        }
+        return s;
+    }
+
+    // How well a row fits a table: 2 with every column given, 1 for a row written before the
+    // last columns were added (three quarters of them at least), 0 when it cannot be one of
+    // its rows.
+    int fit(const RawRow& r, const Shape& t) const
+    {
+        const qsizetype n = static_cast<qsizetype>(r.fields.size());
+        const qsizetype columns = t.columns.size();
+        if (n > columns || n * 4 < columns * 3)
+            return 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const Value& v = r.fields[size_t(i)];
+            if (i == t.aliasColumn) { // the row number stands in its place
+                if (v.type != SQLITE_NULL)
+                    return 0;
+                continue;
+            }
+            if (!storable(v.type, t.affinities[size_t(i)]))
+                return 0;
+            if (known_.holds && !known_.holds(t.name, t.columns.at(i), variantOf(v)))
+                return 0;
+        }
+        return n == columns ? 2 : 1;
+    }
+
+    // Rows of the engine's own tables: the table list and the key counters.
+    bool isEngineRow(const RawRow& r, const std::vector<Structure>& structures) const
+    {
+        if (schemaObjectOf(r.fields))
+            return true;
+        if (r.fields.size() != 2 || r.fields[0].type != SQLITE_TEXT || r.fields[1].type != SQLITE_INTEGER)
+            return false;
+        const QString name = QString::fromUtf8(r.fields[0].bytes);
+        for (const Structure& s : structures)
+            for (const Shape& t : s.tables)
+                if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+                    return true;
+        return false;
+    }
+
+    struct PageRows {
+        quint32 page = 0;
+        std::vector<RawRow> rows;
+    };
+
+    // The page size that reads the most rows: the header's when it tells one, else each usual
+    // size in turn.
+    std::vector<PageRows> readLeafPages()
+    {
+        std::vector<int> sizes;
+        PageFile probe;
+        if (!probe.load(sourcePath_, 0))
+            throw Abandon{SalvageFailure::Unreadable, note(QStringLiteral("cannot read ") + sourcePath_)};
+        if (probe.headerPageSize() != 0)
+            sizes.push_back(probe.headerPageSize());
+        else
+            sizes = {4096, 1024, 2048, 8192, 16384, 32768, 65536, 512};
+        std::vector<PageRows> best;
+        size_t bestRows = 0;
+        for (const int size : sizes) {
+            PageFile file;
+            if (!file.load(sourcePath_, 0, size))
+                continue;
+            file.keepWholePagesOnly();
+            std::set<quint32> free;
+            if (file.hasHeader())
+                file.claimFreeList(free); // pages of deleted rows: nothing comes back from them
+            std::vector<PageRows> pages;
+            size_t rows = 0;
+            for (quint32 n = 2; n <= file.pageCount(); ++n) {
+                if (free.count(n) || !file.isTableLeaf(n))
+                    continue;
+                PageRows p{n, file.rowsOf(n)};
+                if (!file.soundLeaf(n, p.rows.size()))
+                    continue;
+                rows += p.rows.size();
+                if (!p.rows.empty())
+                    pages.push_back(std::move(p));
+            }
+            if (rows > bestRows) {
+                bestRows = rows;
+                best = std::move(pages);
+                pages_ = std::move(file);
+            }
+        }
+        return best;
+    }
+
+    // The table of a structure that a page's rows fit best; nothing when none fits or when two
+    // fit alike (then *tie is set).
+    const Shape* tableFor(const PageRows& p, const Structure& s, int* score, bool* tie) const
+    {
+        const Shape* best = nullptr;
+        int bestScore = 0;
+        *tie = false;
+        for (const Shape& t : s.tables) {
+            int total = 0;
+            for (const RawRow& r : p.rows)
+                total += fit(r, t);
+            if (total > bestScore) {
+                best = &t;
+                bestScore = total;
+                *tie = false;
+            } else if (total == bestScore && total > 0) {
+                *tie = true;
+            }
+        }
+        *score = bestScore;
+        return *tie ? nullptr : best;
+    }
+
+    void recoverByMatching()
+    {
+        std::vector<Structure> structures;
+        for (const QString& script : known_.scripts)
+            if (auto s = structureOf(script))
+                structures.push_back(std::move(*s));
+        std::vector<PageRows> pages = readLeafPages();
+        // The engine's own rows say nothing of the tables.
+        for (PageRows& p : pages)
+            p.rows.erase(std::remove_if(p.rows.begin(), p.rows.end(),
+                                        [&](const RawRow& r) { return isEngineRow(r, structures); }),
+                         p.rows.end());
+        pages.erase(std::remove_if(pages.begin(), pages.end(), [](const PageRows& p) { return p.rows.empty(); }),
+                    pages.end());
+
+        // The kind of file: the structure whose tables take the most rows.
+        const Structure* chosen = nullptr;
+        int chosenScore = 0;
+        bool kindTie = false;
+        for (const Structure& s : structures) {
+            int total = 0;
+            for (const PageRows& p : pages) {
+                int score = 0;
+                bool tie = false;
+                tableFor(p, s, &score, &tie);
+                total += score;
+            }
+            if (total > chosenScore) {
+                chosen = &s;
+                chosenScore = total;
+                kindTie = false;
+            } else if (total == chosenScore && total > 0) {
+                kindTie = true;
+            }
+        }
+        if (!chosen || kindTie)
+            throw Abandon{SalvageFailure::Unreadable,
+                          note(kindTie ? QStringLiteral("rows fit two kinds of file alike")
+                                       : QStringLiteral("no row fits a known structure"))};
+
+        // Each page to its table; a row number met again keeps the row of the later page.
+        std::map<QString, std::map<qint64, RawRow>> placed;
+        for (PageRows& p : pages) {
+            int score = 0;
+            bool tie = false;
+            const Shape* t = tableFor(p, *chosen, &score, &tie);
+            if (!t) {
+                unplacedRows_ += static_cast<qint64>(p.rows.size());
+                note(QStringLiteral("page %1: %2").arg(p.page).arg(tie ? QStringLiteral("fits two tables alike")
+                                                                       : QStringLiteral("fits no table")));
+                continue;
+            }
+            auto& rows = placed[t->name];
+            for (RawRow& r : p.rows) {
+                if (fit(r, *t) == 0) {
+                    ++unplacedRows_;
+                    continue;
+                }
+                rows[r.rowid] = std::move(r);
+            }
+        }
+        countUnreadablePages();
+        if (placed.empty())
+            throw Abandon{SalvageFailure::Unreadable, note(QStringLiteral("no row placed"))};
+
+        if (QFile::exists(targetPath_))
+            throw Abandon{SalvageFailure::CannotWrite, note(QStringLiteral("exists: ") + targetPath_)};
+        created_ = true;
+        if (sqlite3_open_v2(targetPath_.toUtf8().constData(), &out_.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                            nullptr) != SQLITE_OK)
+            throw Abandon{SalvageFailure::CannotWrite, note(QStringLiteral("create: ") + out_.error())};
+        registerEngineFunctions(out_.h);
+        QString error;
+        if (!execute(out_.h, QStringLiteral("PRAGMA page_size = %1").arg(pages_.pageSize()), &error) ||
+            !execute(out_.h, QStringLiteral("BEGIN"), &error))
+            throw Abandon{SalvageFailure::CannotWrite, note(error)};
+        // The tables empty (the rows a new file of the kind starts with are not this file's);
+        // indexes, views and triggers once they are filled.
+        for (const SchemaObject& o : chosen->objects) {
+            if (o.type != QLatin1String("table") || isInternal(o.name))
+                objects_.push_back(o);
+            else if (!execute(out_.h, o.sql, &error))
+                throw Abandon{SalvageFailure::CannotWrite, note(o.name + QStringLiteral(": ") + error)};
+        }
+        for (const Shape& shape : chosen->tables) {
+            TableCopy t;
+            t.name = shape.name;
+            t.damaged = true;
+            describe(t);
+            for (const auto& [rowid, r] : placed[shape.name]) {
+                Q_UNUSED(rowid);
+                storeRaw(t, r);
+            }
+            tables_.push_back(std::move(t));
+        }
+    }
+
+    // Pages the file lost: cut off (the header's count beyond the whole pages, or a last page
+    // cut short) or blank.
+    void countUnreadablePages()
+    {
+        const quint32 whole = pages_.wholePages();
+        qint64 lost = 0;
+        if (pages_.headerPages() > whole)
+            lost += pages_.headerPages() - whole;
+        else if (static_cast<qint64>(whole) * pages_.pageSize() < QFileInfo(sourcePath_).size())
+            lost += 1;
+        for (quint32 n = 1; n <= whole; ++n)
+            if (pages_.blank(n))
+                ++lost;
+        unreadablePages_ = static_cast<int>(qMin<qint64>(lost, std::numeric_limits<int>::max()));
+    }
+
     QString sourcePath_;
     QString targetPath_;
     StructureFallback fallback_;
+    KnownStructures known_;
+    qint64 unplacedRows_ = 0;
+    int unreadablePages_ = 0;
     Connection source_;
     Connection out_;
     PageFile pages_;
@@ -1117,9 +1510,10 @@ private:
 
 } // namespace
 
-SalvageResult salvageDatabase(const QString& source, const QString& target, const StructureFallback& fallback)
+SalvageResult salvageDatabase(const QString& source, const QString& target, const StructureFallback& fallback,
+                              const KnownStructures& known)
 {
-    return Salvage(source, target, fallback).run();
+    return Salvage(source, target, fallback, known).run();
 }
 
 } // namespace kta

@@ -148,5 +148,6 @@ constexpr int MenDiscipline = 61007;    // "Masculina"
 constexpr int RhythmicDiscipline = 61008; // "Rítmica"
 constexpr int AerobicDiscipline = 61009;  // "Aeròbic"
 constexpr int TrampolineDiscipline = 61010; // "Trampolí"
+constexpr int NotInList = 90107; // "\"%1\" is not an entry of the list: choose one of its entries."
 
 } // namespace kta::mltext

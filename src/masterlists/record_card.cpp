@@ -9,6 +9,7 @@
 #include "masterlists/master_texts.h"
 #include "masterlists/masterlists_hooks.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kta {
@@ -440,6 +441,23 @@ RecordCard::SaveResult RecordCard::save()
 {
     if (!hasRow() || !editing_)
         return {};
+    // A list field takes an entry of its list only: anything else typed is refused here (an
+    // imported gymnast brings her club and category as the federation's file names them).
+    for (const CardField& f : def_.fields) {
+        if (forImport_)
+            break;
+        if (f.kind != CardField::Choice)
+            continue;
+        const QString v = text(f.field).trimmed();
+        if (v.isEmpty() || isNoValueName(v))
+            continue;
+        const QList<CardChoice> listed = choices(f.field);
+        if (std::none_of(listed.cbegin(), listed.cend(),
+                         [&](const CardChoice& c) { return c.name.compare(v, Qt::CaseInsensitive) == 0; })) {
+            Prompter::current().error(t(mltext::DataEntryTitle), t(mltext::NotInList).arg(v));
+            return {false, f.field};
+        }
+    }
     const SaveResult r = def_.kind == CardKind::Club ? saveClub() : savePerson();
     if (r.written && forImport_)
         reportToImport();

@@ -690,6 +690,9 @@ bool RecordCardWindow::eventFilter(QObject* watched, QEvent* event)
         highlightLabel(w);
         if (box)
             QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
+        // A list's carried-over entry is replaced by what is typed, not added to.
+        if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
+            QMetaObject::invokeMethod(combo->lineEdit(), &QLineEdit::selectAll, Qt::QueuedConnection);
         break;
     case QEvent::FocusOut:
         highlightLabel(nullptr);

@@ -10,6 +10,7 @@
 #include "organizer/element_counter_frame.h"
 #include "organizer/entry_texts.h"
 #include "scoring/rotation_progress.h"
+#include "scoring/score_checks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace kta {
@@ -152,7 +154,10 @@ void EntryPanel::buildLocatorBand(QWidget* band)
     BtNum->setObjectName(QStringLiteral("BtNum"));
     BtNum->setFixedWidth(px(450));
     BtNum->setFocusPolicy(Qt::NoFocus);
-    connect(BtNum, &QPushButton::clicked, this, [this] { callNumber(TxNum->text()); });
+    connect(BtNum, &QPushButton::clicked, this, [this] {
+        callNumber(TxNum->text());
+        typedCall_ = desk_.hasPerformance();
+    });
     row->addWidget(BtNum);
 
     TbAparells = new QToolBar(band);
@@ -161,13 +166,7 @@ void EntryPanel::buildLocatorBand(QWidget* band)
     for (int a = 1; a <= 4; ++a) {
         QAction* act = TbAparells->addAction(toolbarPicture(6 + a), QString());
         act->setObjectName(QStringLiteral("TbAparells_%1").arg(a + 1));
-        connect(act, &QAction::triggered, this, [this, a] {
-            const MoveResult m = desk_.callApparatus(a);
-            if (m.stopped)
-                focusBox(BoxId::total(0));
-            else
-                afterMove(m);
-        });
+        connect(act, &QAction::triggered, this, [this, a] { apparatusClicked(a); });
         aparells_.insert(a, act);
     }
     row->addWidget(TbAparells);
@@ -224,6 +223,15 @@ void EntryPanel::buildNotes()
         LbJutges[static_cast<size_t>(i)] = makeLabel(f, QString(), 2160 + ECaptionLeft[i] - 100, 120, 645, 255);
         LbJutges[static_cast<size_t>(i)]->setObjectName(QStringLiteral("LbJutges_%1").arg(i));
         LbJutges[static_cast<size_t>(i)]->setAlignment(Qt::AlignCenter);
+    }
+    LbTipusE = makeLabel(f, QString(), 1460, 120, 900, 255);
+    LbTipusE->setObjectName(QStringLiteral("LbTipusE"));
+    LbTipusE->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    {
+        QFont small = LbTipusE->font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        small.setItalic(true);
+        LbTipusE->setFont(small);
     }
     // Wider than its box, centred over it: the longest translations of its caption fit.
     LbPen = makeLabel(f, QString(), 7650, 120, 1395, 255);
@@ -361,6 +369,7 @@ void EntryPanel::applyCaptions()
         LbJutges[i]->setBuddy(TxJutges[i]);
     LbPen->setBuddy(TxPenal[0]);
     LbTotal->setTextFormat(Qt::PlainText);
+    showETyping();
 
     const QString gymnast = Texts::get(text::Gymnast);
     const QString apparatus = Texts::get(text::ApparatusCaption);
@@ -399,6 +408,7 @@ void EntryPanel::setStation(const StationOptions& station)
 {
     desk_.setStation(station);
     desk_.setScoring(ScoringOptions::fromState(state_));
+    showETyping();
     if (desk_.modePas() == ModePas::Manual || desk_.modePas() == ModePas::Automatic)
         desk_.setModePas(station.pasarOrdrePas ? ModePas::Automatic : ModePas::Manual);
     const bool automatic = desk_.modePas() == ModePas::Automatic;
@@ -421,14 +431,117 @@ void EntryPanel::focusNumberBox()
 
 bool EntryPanel::hasPendingScore() const { return desk_.notaModificada() && aceptar_.value(7)->isEnabled(); }
 
-void EntryPanel::validatePending(bool holdPass)
+void EntryPanel::validatePending(bool holdPass) { validateOnLeaving(holdPass); }
+
+void EntryPanel::validateOnLeaving(bool holdPass)
 {
     if (!hasPendingScore() || busy_)
         return;
+    finishEditing();
+    if (desk_.validatedScoreChanged()) {
+        if (!mayLeaveChangedScore())
+            focusBox(editingBox_.kind == BoxKind::None ? BoxId::d(0) : editingBox_);
+        return;
+    }
     if (holdPass && desk_.modePas() == ModePas::Automatic)
         desk_.setModePas(ModePas::Held);
-    finishEditing();
     handleValidation(desk_.validate());
+}
+
+bool EntryPanel::mayLeaveChangedScore()
+{
+    if (!desk_.validatedScoreChanged())
+        return true;
+    const Answer a = Prompter::current().yesNoCancel(
+        Texts::get(text::ChangedScoreTitle),
+        Texts::join({Texts::get(text::ChangedScoreQuestion).arg(desk_.caption()), Texts::get(text::ChangedScoreChoices)}),
+        Answer::Cancel);
+    if (a == Answer::Yes) {
+        const bool clicked = numberClicked_;
+        handleValidation(desk_.validate());
+        numberClicked_ = clicked;
+        return !desk_.notaModificada();
+    }
+    if (a == Answer::No) {
+        restoreStored();
+        return true;
+    }
+    return false;
+}
+
+void EntryPanel::restoreStored()
+{
+    if (!desk_.hasPerformance())
+        return;
+    editing_ = false;
+    canviD_ = canviE_ = dTyped_ = false;
+    if (FrND->isVisible())
+        FrND->hide();
+    desk_.restoreStored();
+    showValues();
+    for (size_t r = 0; r < 2; ++r)
+        LbCtC[r]->setVisible(TxExp[r]->isVisible() && !LbCtC[r]->text().isEmpty());
+    for (QLabel* l : {LbExp, LbPen, LbTotal})
+        highlight(l, false);
+    for (QLabel* l : LbJutges)
+        highlight(l, false);
+    if (auto* b = qobject_cast<QLineEdit*>(QApplication::focusWidget()); b && boxes_.contains(b)) {
+        if (boxes_.value(b).kind != BoxKind::Total)
+            scoreBoxFocusIn(boxes_.value(b));
+        b->selectAll();
+    }
+}
+
+void EntryPanel::showETyping()
+{
+    if (!LbTipusE)
+        return;
+    const ScoringOptions& o = desk_.scoring();
+    const bool deduction = o.convertsDeduction() || o.codi2005 || o.ageFig || o.notaEDeduccio;
+    LbTipusE->setText(Texts::get(deduction ? text::ETypedAsDeduction : text::ETypedAsScore));
+}
+
+void EntryPanel::refuseNumberKey()
+{
+    QApplication::beep();
+    // Seen as well as heard: the box flashes and says what it takes.
+    TxNum->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255,160,160); }"));
+    QTimer::singleShot(400, TxNum, [this] { TxNum->setStyleSheet(QString()); });
+    QToolTip::showText(TxNum->mapToGlobal(QPoint(0, TxNum->height())), Texts::get(text::NumberBoxDigits), TxNum);
+}
+
+bool EntryPanel::keepDAboveTen(const QString& d)
+{
+    const ScoringOptions& o = desk_.scoring();
+    if (d.isEmpty() || o.notaMaximaD != 0 || o.codi2005 || o.ageFig || cutMilli(d) <= 10000)
+        return true;
+    QApplication::beep();
+    return Prompter::current().yesNo(Texts::get(text::ControlData), Texts::get(text::DAboveTen).arg(d), Answer::No) ==
+           Answer::Yes;
+}
+
+void EntryPanel::apparatusClicked(int aparell)
+{
+    if (busy_)
+        return;
+    finishEditing();
+    // Her number typed (or just called by it) and an apparatus chosen: her performance on that
+    // apparatus, with its stored score, to look at or correct.
+    const QString typed = TxNum->text().trimmed();
+    const bool typedNumber = !typed.isEmpty() && typed != desk_.shownNumber();
+    const QString number = typedNumber ? typed : desk_.shownNumber();
+    bool isNumber = false;
+    const qint64 num = number.toLongLong(&isNumber);
+    if ((typedNumber || typedCall_) && isNumber && !desk_.notaModificada() && desk_.hasRowOn(num, aparell)) {
+        callNumber(number, listColumnOf(aparell));
+        typedCall_ = desk_.hasPerformance();
+        return;
+    }
+    const MoveResult m = desk_.callApparatus(aparell);
+    if (m.stopped)
+        focusBox(BoxId::total(0));
+    else
+        afterMove(m);
 }
 
 void EntryPanel::callNextPerformance()
@@ -448,7 +561,14 @@ void EntryPanel::callNumber(const QString& number, int columnaAparell)
 {
     if (busy_)
         return;
+    finishEditing();
+    if (!mayLeaveChangedScore()) {
+        TxNum->setText(desk_.shownNumber());
+        focusBox(editingBox_.kind == BoxKind::None ? BoxId::d(0) : editingBox_);
+        return;
+    }
     busy_ = true;
+    typedCall_ = false;
     columnaAparell_ = columnaAparell;
     TxNum->setText(number.trimmed());
     FrND->hide();
@@ -532,8 +652,13 @@ void EntryPanel::applyLayout()
     LbSalt[0]->setVisible(layout_.vaultCaptions);
     LbSalt[1]->setVisible(layout_.vaultCaptions);
     LbExp->setVisible(layout_.dCaption);
-    for (int i = 0; i < 6; ++i)
+    bool anyE = false;
+    for (int i = 0; i < 6; ++i) {
         LbJutges[static_cast<size_t>(i)]->setVisible(layout_.eCaptions[static_cast<size_t>(i)]);
+        anyE = anyE || layout_.eCaptions[static_cast<size_t>(i)];
+    }
+    LbTipusE->setVisible(anyE);
+    LbTipusE->move(px(layout_.rows[0].eLeft - 700), LbTipusE->y());
     LbPen->setVisible(layout_.rows[0].penalty);
     LbTotal->setVisible(layout_.rows[0].total);
     for (int r = 0; r < 2; ++r) {
@@ -674,8 +799,15 @@ void EntryPanel::focusBox(const std::optional<BoxId>& id)
         focusNumberBox();
         return;
     }
-    if (QLineEdit* b = box(*id); b && b->isVisible())
+    if (QLineEdit* b = box(*id); b && b->isVisible()) {
+        if (b->hasFocus()) {
+            // Already there (the same box of another performance): taken again as a new visit,
+            // its text selected so that what is typed replaces it.
+            scoreBoxFocusIn(*id);
+            return;
+        }
         b->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void EntryPanel::placeFocus(bool afterACall)
@@ -698,6 +830,7 @@ void EntryPanel::placeFocus(bool afterACall)
 
 void EntryPanel::handleValidation(const ValidationResult& v)
 {
+    typedCall_ = false;
     using Kind = ValidationResult::Kind;
     switch (v.kind) {
     case Kind::Cancelled:
@@ -719,10 +852,27 @@ void EntryPanel::handleValidation(const ValidationResult& v)
     if (v.showOnDisplay)
         emit displayRequested(static_cast<int>(desk_.performance().num), desk_.performance().aparell);
     busy_ = true; // the number box's focus must not validate again
-    focusBox(v.focus);
+    // A click on the number box keeps the focus there: the next number is typed into it.
+    focusBox(numberClicked_ ? BoxId::number() : v.focus);
     busy_ = false;
     if (v.passNext)
         QTimer::singleShot(0, this, [this] { afterMove(desk_.walk()); });
+}
+
+void EntryPanel::followDesk(const std::optional<MoveResult>& move, const std::optional<ValidationResult>& validation,
+                            const std::optional<BoxId>& focus)
+{
+    if (validation) {
+        handleValidation(*validation);
+    } else {
+        showValues();
+        showStrip();
+        showProgress();
+    }
+    if (move)
+        afterMove(*move);
+    if (focus && !move)
+        focusBox(*focus);
 }
 
 void EntryPanel::afterMove(const MoveResult& move)
@@ -829,6 +979,7 @@ void EntryPanel::boxEdited(const BoxId& id, const QString& t)
     case BoxKind::D:
         row.d = t;
         canviD_ = desk_.scoring().notaMaximaD != 0;
+        dTyped_ = true;
         break;
     case BoxKind::E:
         row.e[static_cast<size_t>(id.index)] = t;
@@ -848,6 +999,7 @@ void EntryPanel::boxEdited(const BoxId& id, const QString& t)
 
 void EntryPanel::scoreBoxFocusIn(const BoxId& id)
 {
+    numberClicked_ = false;
     if (id.kind != BoxKind::Total) {
         editing_ = true;
         editingBox_ = id;
@@ -877,6 +1029,11 @@ void EntryPanel::runCheck(const BoxId& id)
         c = checkDBox(b->text(), desk_.scoring(), canviD_, desk_.notaModificada());
         if (!b->text().isEmpty())
             canviD_ = false;
+        if (dTyped_ && !c.message && !keepDAboveTen(c.text)) {
+            c.text.clear();
+            c.refocus = true;
+        }
+        dTyped_ = false;
         break;
     case BoxKind::E:
         c = checkEBox(b->text(), desk_.scoring(), canviE_);
@@ -924,6 +1081,10 @@ void EntryPanel::runCheck(const BoxId& id)
 
 bool EntryPanel::scoreBoxKey(QLineEdit* b, const BoxId& id, QKeyEvent* key)
 {
+    if (key->key() == Qt::Key_Escape) {
+        restoreStored();
+        return true;
+    }
     const bool locked = desk_.typingRefused();
     const std::optional<QChar> ch = keyCharacter(key);
     if (!ch) {
@@ -979,8 +1140,9 @@ bool EntryPanel::scoreBoxKey(QLineEdit* b, const BoxId& id, QKeyEvent* key)
             if (editing_)
                 runCheck(id);
             focusNumberBox();
-            if (hasPendingScore())
-                validatePending(false);
+            // The validation key: an explicit validation, also of a validated score.
+            if (hasPendingScore() && !busy_)
+                handleValidation(desk_.validate());
         }
         return true;
     case KeyAction::NextApparatus:
@@ -993,6 +1155,10 @@ bool EntryPanel::scoreBoxKey(QLineEdit* b, const BoxId& id, QKeyEvent* key)
 
 bool EntryPanel::numberKey(QKeyEvent* key)
 {
+    if (key->key() == Qt::Key_Escape) {
+        restoreStored();
+        return true;
+    }
     const std::optional<QChar> ch = keyCharacter(key);
     if (!ch)
         return false; // navigation and editing keys
@@ -1000,6 +1166,7 @@ bool EntryPanel::numberKey(QKeyEvent* key)
     case '\r':
         if (!TxNum->text().isEmpty()) {
             callNumber(TxNum->text());
+            typedCall_ = desk_.hasPerformance();
             if (!desk_.hasPerformance() || !FrNotes->isVisible())
                 TxNum->selectAll();
         }
@@ -1019,7 +1186,7 @@ bool EntryPanel::numberKey(QKeyEvent* key)
     default:
         if (ch->isDigit() && ch->unicode() < 128)
             return false;
-        QApplication::beep();
+        refuseNumberKey();
         return true;
     }
 }
@@ -1029,10 +1196,18 @@ bool EntryPanel::eventFilter(QObject* watched, QEvent* event)
     if (watched == TxNum) {
         if (event->type() == QEvent::KeyPress)
             return numberKey(static_cast<QKeyEvent*>(event));
+        // A click asks for a new number: the one there is replaced by what is typed.
+        if (event->type() == QEvent::MouseButtonRelease)
+            QTimer::singleShot(0, TxNum, [this] { TxNum->selectAll(); });
         if (event->type() == QEvent::FocusIn) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (!focusReturns(reason) && !busy_ && hasPendingScore())
-                QTimer::singleShot(0, this, [this] { validatePending(false); });
+            numberClicked_ = reason == Qt::MouseFocusReason;
+            if (!focusReturns(reason) && !busy_ && hasPendingScore()) {
+                // A click asks for the number box: the validation holds the automatic pass
+                // and leaves the focus there.
+                const bool clicked = numberClicked_;
+                QTimer::singleShot(0, this, [this, clicked] { validateOnLeaving(clicked); });
+            }
             focus_.setState(EstatEntrada::NumberBox);
             QTimer::singleShot(0, TxNum, [this] { TxNum->selectAll(); });
         }

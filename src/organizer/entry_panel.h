@@ -62,6 +62,14 @@ public:
     // The captions in the current language.
     void applyCaptions();
 
+    // Shows what the network's timers did with the scoring table: the boxes as it holds them
+    // now, then a move to another performance or a validation as the panel's own commands
+    // show them, then the focus.
+    void followDesk(const std::optional<MoveResult>& move, const std::optional<ValidationResult>& validation,
+                    const std::optional<BoxId>& focus);
+    // A box is being typed, or a call or a validation runs: the timers leave the panel alone.
+    bool busy() const { return busy_ || editing_; }
+
     // Controls by their names, for the window and the tests.
     QLineEdit* TxNum = nullptr;
     QPushButton* BtNum = nullptr;
@@ -80,6 +88,8 @@ public:
     std::array<QLabel*, 2> LbSalt{};
     QLabel* LbExp = nullptr;
     std::array<QLabel*, 6> LbJutges{};
+    // Says whether the E values are typed as deductions or as scores.
+    QLabel* LbTipusE = nullptr;
     QLabel* LbPen = nullptr;
     QLabel* LbTotal = nullptr;
     QLabel* LbSub = nullptr;
@@ -130,6 +140,21 @@ private:
     void showProgress();
     void showNoScoreButton();
     void placeFocus(bool afterCall);
+    void showETyping();
+    // Escape: the stored values of the performance shown go back into the boxes.
+    void restoreStored();
+    // Values typed over a validated score change it only by an explicit validation: any other
+    // way out asks first (keep them, put back the stored ones, or stay). False: stay.
+    bool mayLeaveChangedScore();
+    // The validation asked for by a way out of the score (the number box taking the focus, a
+    // pass, the organizer's menus and list): a changed validated score asks first.
+    void validateOnLeaving(bool holdPass);
+    void refuseNumberKey();
+    // An apparatus button: her performance on it when her number was typed, else the next
+    // performance of the apparatus.
+    void apparatusClicked(int aparell);
+    // A D above 10 where no maximum D is set is kept only when the operator says so.
+    bool keepDAboveTen(const QString& d);
     void focusBox(const std::optional<BoxId>& id);
     void panelClicked();
     void handleValidation(const ValidationResult& result);
@@ -170,6 +195,11 @@ private:
     BoxId editingBox_;
     bool canviD_ = false;
     bool canviE_ = false;
+    bool dTyped_ = false; // the D box changed since its last check
+    // The number box got the focus by a click: what a validation leaves, the focus stays there.
+    bool numberClicked_ = false;
+    // The gymnast shown was called by the number typed, and nothing was validated since.
+    bool typedCall_ = false;
     bool busy_ = false; // a call or a validation is under way
     int columnaAparell_ = 0;
     QHash<QObject*, bool> extraMark_; // an added-apparatus box left with "+"

@@ -68,4 +68,13 @@ constexpr int PanelTab = 936;               // "Panel"
 // "On this screen the program cannot bring another program's window to the front."
 constexpr int CompanionUnavailable = 31002;
 
+// The score entry's own safeguards.
+constexpr int ChangedScoreTitle = 90100;    // "Validated score"
+constexpr int ChangedScoreQuestion = 90101; // "The validated score of %1 has been changed."
+constexpr int ChangedScoreChoices = 90102;  // "Yes: keep the new values (validate them). No: ..."
+constexpr int NumberBoxDigits = 90103;      // "The number box takes the gymnast's number only (digits)."
+constexpr int DAboveTen = 90104;            // "A D of %1 is above 10. Keep it?"
+constexpr int ETypedAsDeduction = 90105;    // "E: deduction"
+constexpr int ETypedAsScore = 90106;        // "E: score"
+
 } // namespace kta::text

@@ -288,7 +288,8 @@ void Form2::withdrawSelected()
             refused = true;
         }
     if (refused)
-        ask().information(t(Control), Texts::join({t(GymnastWithResults), t(CannotGiveOutside)}));
+        ask().information(t(Control), Texts::join({t(GymnastWithResults), t(CannotGiveOutside),
+                                                   t(WithdrawByNoScore).arg(QStringLiteral("No ") + t(ScoreWord))}));
     if (rows.isEmpty())
         return;
     const QString question =

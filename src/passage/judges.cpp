@@ -1,6 +1,7 @@
 #include "passage/judges.h"
 
 #include "app/census.h"
+#include "app/create_competition.h"
 #include "common/database.h"
 #include "common/program_state.h"
 #include "common/row_table.h"
@@ -27,6 +28,41 @@ constexpr int cName = 0, cSeat = 1, cNumber = 2, cApparatus = 3, cScored = 4;
 RowTable readJudges(Database& db, const SqlCondition& condition = {}, const QString& order = {})
 {
     return RowTable::read(db, QStringLiteral("Jutges"), judgeColumns, condition, order);
+}
+
+// A seat of the jury held by a judge of the wizard's panel, which a drawn judge takes.
+struct PlaceholderSeat {
+    qint64 key = 0;
+    int apparatus = 0;
+    QString seat;
+};
+
+// The draw's order of such seats: the D-1 of each apparatus (when drawn), the D-2 (when drawn),
+// then the execution seats level by level (E-1 of vault, bars, beam and floor, then E-2 ...).
+QList<PlaceholderSeat> placeholderSeats(Database& db, const JudgesDrawOptions& o)
+{
+    const RowTable held = RowTable::read(db, QStringLiteral("Jutges"), {"Nom", "NumJut", "NumAparell", "Club"},
+                                         {QStringLiteral("NumJut LIKE 'D%' OR NumJut LIKE 'E%'"), {}},
+                                         QStringLiteral("NumJut"));
+    QList<PlaceholderSeat> seats;
+    for (int r = 0; r < held.size(); ++r) {
+        const QString seat = held.text(r, 1).trimmed().toUpper();
+        const int a = held.value(r, 2).toInt();
+        if (a < 1 || a > 4 || !held.text(r, 3).trimmed().isEmpty() || !isPlaceholderJudge(held.text(r, 0)))
+            continue;
+        if ((seat == QLatin1String("D-1") && !o.difficulty1) || (seat == QLatin1String("D-2") && !o.difficulty2) ||
+            (seat.startsWith(QLatin1Char('D')) && seat != QLatin1String("D-1") && seat != QLatin1String("D-2")))
+            continue;
+        seats << PlaceholderSeat{held.key(r), a, seat};
+    }
+    auto rank = [](const PlaceholderSeat& s) {
+        const int level = s.seat.mid(2).toInt();
+        const int group = s.seat.startsWith(QLatin1Char('D')) ? level - 1 : 2 + level;
+        return group * 10 + s.apparatus;
+    };
+    std::stable_sort(seats.begin(), seats.end(),
+                     [&](const PlaceholderSeat& x, const PlaceholderSeat& y) { return rank(x) < rank(y); });
+    return seats;
 }
 
 int apparatusOf(const RowTable& rows, int r)
@@ -605,6 +641,36 @@ QString SortejarJutgesses(Database& db, const JudgesDrawOptions& o, const Judges
         for (int a = 1; a <= 4; ++a)
             for (int k = 1; k <= e; ++k)
                 seats << qMakePair(a, QStringLiteral("E-%1").arg(k));
+    } else if (const QList<PlaceholderSeat> jury = placeholderSeats(db, o); !jury.isEmpty()) {
+        // The wizard's jury stands in its seats: the judges drawn take those seats (spread level
+        // by level over the apparatus when there are fewer judges than seats), none beyond.
+        if (N > jury.size())
+            return refusal(ptx::TooManyJudges, N - static_cast<int>(jury.size()));
+        std::vector<bool> taken(static_cast<size_t>(N) + 1, false);
+        Transaction tx(db);
+        QList<qint64> freed;
+        for (int i = 0; i < N; ++i) {
+            const PlaceholderSeat& s = jury[i];
+            int r = 0;
+            do {
+                r = random.pick(N);
+            } while (taken[static_cast<size_t>(r)]);
+            taken[static_cast<size_t>(r)] = true;
+            candidates.set(r - 1, cApparatus, JudgesPanel::apparatusName(s.apparatus));
+            candidates.set(r - 1, cNumber, s.apparatus);
+            candidates.set(r - 1, cSeat, s.seat);
+            freed << s.key;
+        }
+        candidates.save(db);
+        RowTable stand = readJudges(db, {QStringLiteral("NumJut IS NOT NULL"), {}}, QStringLiteral("NumJut"));
+        QList<int> gone;
+        for (qint64 k : freed)
+            if (const int r = stand.rowOfKey(k); r >= 0)
+                gone << r;
+        stand.remove(db, gone);
+        tx.commit();
+        TableChanges::notify(db, QStringLiteral("Jutges"));
+        return {};
     } else {
         for (int a = 1; a <= 4 && o.difficulty1; ++a)
             if (count.difficulty[static_cast<size_t>(a)] == 0)

@@ -376,8 +376,15 @@ void OrderEditor::BtNum_ButtonClick(int button)
     }
 }
 
+void OrderEditor::startFirstSubdivision()
+{
+    if (rows_.empty())
+        CbSub_Click(freeSubdivisions_.isEmpty() ? 1 : freeSubdivisions_.first());
+}
+
 void OrderEditor::insertListHeader(int code)
 {
+    startFirstSubdivision();
     insertRowBelow(OrderRow::list(code));
 }
 
@@ -386,6 +393,9 @@ bool OrderEditor::insertGymnast()
     const QString number = TxNum.trimmed();
     if (number.isEmpty())
         return false;
+    // What is typed into an empty grid begins the first subdivision's rotation 1.
+    if (rows_.empty() && gymnast(number))
+        startFirstSubdivision();
     if (current_ >= 0 && row(current_).kind == OrderRowKind::Subdivision)
         return false;
     if (current_ >= 0 && row(current_).kind == OrderRowKind::Rotation) {

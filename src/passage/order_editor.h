@@ -152,6 +152,8 @@ private:
         int list; // the work list now under this header
     };
     void CarregarOrdreDePas();
+    // An empty grid gets the header of its first free subdivision and of its rotation 1.
+    void startFirstSubdivision();
     void OmplirSubdivisions();
     void giveBackSubdivision(int subdivision);
     void deleteWithElements();

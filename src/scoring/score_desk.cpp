@@ -351,12 +351,76 @@ bool ScoreDesk::takeReturnToNumber()
     return r;
 }
 
+bool ScoreDesk::hasRowOn(qint64 num, int aparell) const
+{
+    if (aparell < 1 || aparell > 4)
+        return false;
+    try {
+        return db_.scalar(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Num = ? AND Aparell = ?"), {num, aparell}).toInt() > 0;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+bool ScoreDesk::validatedScoreChanged() const
+{
+    if (!hasPerformance() || !notaModificada_)
+        return false;
+    const Performance& p = performance();
+    if (p.control != 1 && p.control != 2)
+        return false;
+    // A validated first vault: only its own fields count (the second vault is still pending).
+    const int fields = p.control == 2 ? 10 : static_cast<int>(EntryValues::fields().size());
+    for (int f = 0; f < fields; ++f)
+        if (values_.at(f) != p.values.at(f))
+            return true;
+    return false;
+}
+
+void ScoreDesk::restoreStored()
+{
+    if (hasPerformance())
+        load(current_);
+}
+
 void ScoreDesk::recompute(int row)
 {
     if (row == 0)
         CalcularNotaE(values_.rows, scoring_);
     else
         CalcularNotaE2(values_.rows, scoring_);
+}
+
+bool ScoreDesk::reloadFromFile()
+{
+    if (!hasPerformance())
+        return false;
+    Performance& p = rows_[static_cast<size_t>(current_)];
+    Performance fresh;
+    try {
+        const auto [t, r] = storedRow(db_, p, rotColumns());
+        fresh = performanceOf(t, r);
+    } catch (const DbError&) {
+        return false;
+    }
+    bool changed = false;
+    for (int f = 0; f < EntryValues::fields().size(); ++f) {
+        if (values_.at(f) == p.values.at(f) && values_.at(f) != fresh.values.at(f)) {
+            values_.at(f) = fresh.values.at(f);
+            changed = true;
+        }
+    }
+    p.values = fresh.values;
+    p.control = fresh.control;
+    p.noPuntuar = fresh.noPuntuar;
+    p.veri = fresh.veri;
+    p.dosSalts = fresh.dosSalts;
+    p.numCon = fresh.numCon;
+    p.ctc = fresh.ctc;
+    controlActual_ = p.control;
+    if (changed)
+        notaModificada_ = true;
+    return changed;
 }
 
 std::vector<Performance> ScoreDesk::readRows(qint64 num) const

@@ -201,6 +201,18 @@ public:
     void setValidacioForcada(bool forced) { validacioForcada_ = forced; }
     // The focus placement goes back to the number box once (after a refused call).
     bool takeReturnToNumber();
+    // Values typed over a validated score (or over a validated first vault) that differ from
+    // what is stored: such a score changes only by an explicit validation.
+    bool validatedScoreChanged() const;
+    // Puts the stored values of the loaded performance back in the boxes: nothing is pending.
+    void restoreStored();
+
+    // Reads the loaded performance again from the file (other computers or the tablets wrote
+    // it): every box not changed here takes the stored value, and Control, NoPuntuar and Veri
+    // follow the file; a box changed here keeps its value and is still written by the next
+    // save. Returns true when a box took a new value (the boxes then count as changed). The
+    // row that cannot be read leaves everything as it was.
+    bool reloadFromFile();
 
     // Recomputes the E score and totals of a row of the boxes (0 first, 1 second vault).
     void recompute(int row);
@@ -232,6 +244,8 @@ public:
     // one). While a typed score is pending the operator is told to validate first (unless this
     // apparatus computer's values are validated elsewhere) and nothing moves (`stopped`).
     MoveResult callApparatus(int aparell);
+    // The gymnast has a performance on the apparatus in the order of passage.
+    bool hasRowOn(qint64 num, int aparell) const;
 
     // The added apparatus of a gymnast typed in its own panel: D, E and penalty stored in her
     // gim row with their total, and her all-around total recomputed (ranked at once where

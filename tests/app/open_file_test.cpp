@@ -417,7 +417,8 @@ TEST_F(OpenFileTest, ARepairNamesTheTablesItCouldNotRecoverWhole)
     const OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Normal, state());
     EXPECT_EQ(out.status, OpenStatus::Opened);
     ASSERT_GE(prompter.asked().size(), 2);
-    EXPECT_EQ(prompter.asked()[1].kind, PromptKind::Information);
+    // What the repaired copy holds is told before it replaces the file.
+    EXPECT_EQ(prompter.asked()[1].kind, PromptKind::OkCancel);
     EXPECT_TRUE(prompter.asked()[1].text.endsWith(Texts::get(9408) + QStringLiteral(" gim")));
     EXPECT_EQ(state().TitolCompeticio, QStringLiteral("Trofeu de Primavera"));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Copa.bak"))));
@@ -514,7 +515,7 @@ TEST_F(DamagedFileTest, RepairGivesBackEveryRowThatCanStillBeRead)
         // The question and the report speak the user's language, not the engine's.
         EXPECT_EQ(prompter.asked()[0].text, Texts::get(9420) + QStringLiteral("\t\n") + Texts::get(9405));
         const QString report = prompter.asked()[1].text;
-        EXPECT_TRUE(report.startsWith(Texts::get(9404) + QLatin1Char('\n') + path(QStringLiteral("Copa%1.bak").arg(n))));
+        EXPECT_TRUE(report.startsWith(Texts::get(90800) + QLatin1Char('\n') + path(QStringLiteral("Copa%1.bak").arg(n))));
         EXPECT_TRUE(report.contains(Texts::get(9424))) << report.toStdString();
         EXPECT_FALSE(report.contains(QLatin1String("malformed")));
         if (c.notWhole.isEmpty())
@@ -547,6 +548,48 @@ TEST_F(DamagedFileTest, RepairGivesBackEveryRowThatCanStillBeRead)
         EXPECT_EQ(contents(path(QStringLiteral("Copa%1.bak").arg(n))), damaged);
         EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Copa%1New.mdb").arg(n))));
     }
+}
+
+TEST_F(DamagedFileTest, AFileCutShortIsRebuiltFromItsPagesOnlyWhenTheUserAgrees)
+{
+    const QString p = bigCompetition(QStringLiteral("Copa.mdb"));
+    const QByteArray whole = contents(p);
+    // Twelve pages: the engine can no longer read the table list.
+    const QByteArray cut = whole.left(12 * 4096);
+    {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(cut), cut.size());
+    }
+
+    // Repair asked, then the report of what the copy holds: Cancel there changes nothing.
+    prompter.script({Answer::Ok, Answer::Cancel});
+    OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Normal, state());
+    EXPECT_EQ(out.status, OpenStatus::Failed);
+    ASSERT_EQ(prompter.asked().size(), 2);
+    const QString report = prompter.asked()[1].text;
+    EXPECT_EQ(prompter.asked()[1].kind, PromptKind::OkCancel);
+    EXPECT_TRUE(report.contains(Texts::get(90801))) << report.toStdString();
+    EXPECT_TRUE(report.contains(Texts::get(90803))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("gim : "))) << report.toStdString();
+    EXPECT_EQ(contents(p), cut);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Copa.bak"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("CopaNew.mdb"))));
+    EXPECT_FALSE(state().hasOpenFile());
+
+    // OK: the rebuilt copy takes the file's place and the cut file is kept as it was.
+    prompter.clear();
+    prompter.script({Answer::Ok, Answer::Ok});
+    out = OBRIRCOMPETICIO(p, OpenMode::Normal, state());
+    EXPECT_TRUE(out.repaired);
+    EXPECT_EQ(contents(path(QStringLiteral("Copa.bak"))), cut);
+    auto db = Database::open(p);
+    EXPECT_TRUE(db->integrityOk());
+    const int rows = count(*db, QStringLiteral("gim")) + count(*db, QStringLiteral("Rot")) +
+                     count(*db, QStringLiteral("Jutges"));
+    EXPECT_GT(rows, 0) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("Rot : %1").arg(count(*db, QStringLiteral("Rot")))))
+        << report.toStdString();
 }
 
 TEST_F(DamagedFileTest, ASchemaThatLostTablesIsCompletedAndTheirRowsFound)

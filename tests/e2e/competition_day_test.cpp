@@ -632,10 +632,13 @@ void CompetitionDayTest::typeScores(const QString& category)
                                          [&](const Typed& x) { return x.number == number; });
         for (int call = 0; call < count; ++call) {
             SCOPED_TRACE(testing::Message() << "number " << number << ", call " << call + 1);
-            panel->TxNum->setFocus();
+            // A click on the number box, whatever was validated last (a first vault included),
+            // leaves the number typed in it.
+            QTest::mouseClick(panel->TxNum, Qt::LeftButton);
             settle();
-            QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
+            ASSERT_EQ(QApplication::focusWidget(), panel->TxNum);
             typeKeys(QString::number(number));
+            ASSERT_EQ(panel->TxNum->text(), QString::number(number));
             pressEnter();
             ASSERT_EQ(panel->desk().performance().num, number);
             const int apparatus = panel->desk().performance().aparell;
@@ -673,6 +676,32 @@ void CompetitionDayTest::typeScores(const QString& category)
             EXPECT_EQ(panel->TxNota[row]->text(), QString::fromLatin1(x->total));
             pressEnter(); // validates
         }
+    }
+    // A validated score looked at again through her number and the bars button, typed over,
+    // then Escape: the stored score is back, and the next call asks nothing and stores nothing.
+    {
+        const Result* first = std::find_if(std::begin(Results), std::end(Results),
+                                           [&](const Result& r) { return r.category == category; });
+        ASSERT_NE(first, std::end(Results));
+        QTest::mouseClick(panel->TxNum, Qt::LeftButton);
+        settle();
+        typeKeys(QString::number(first->number));
+        panel->apparatusButton(2)->trigger();
+        settle();
+        ASSERT_EQ(panel->desk().performance().aparell, 2);
+        ASSERT_EQ(panel->desk().performance().control, 1);
+        const QString stored = panel->TxNota[0]->text();
+        ASSERT_EQ(QApplication::focusWidget(), panel->TxExp[0]);
+        typeKeys(QStringLiteral("9"));
+        pressEnter();
+        EXPECT_NE(panel->TxNota[0]->text(), stored);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(panel->TxNota[0]->text(), stored);
+        QTest::mouseClick(panel->TxNum, Qt::LeftButton);
+        settle();
+        typeKeys(QString::number(first->number + 1));
+        pressEnter();
     }
     // Every value was taken as typed: no message, no question.
     for (const auto& asked : prompter.asked())

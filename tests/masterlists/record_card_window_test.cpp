@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -255,4 +256,50 @@ TEST_F(RecordCardWindowTest, TheSubTeamsWindowAddsNamedTeamsAndMarksTheDefaultWi
     ASSERT_EQ(prompter.asked().size(), 1);
     EXPECT_EQ(prompter.asked()[0].text, Texts::get(947));
     EXPECT_EQ(column(QStringLiteral("SELECT Equip FROM Equips WHERE Prefe <> 0")), QStringList{QStringLiteral("Egara B")});
+}
+
+TEST_F(RecordCardWindowTest, AListBoxTakesAnEntryOfItsListOnly)
+{
+    addClub(5, QStringLiteral("Egara"));
+    db->exec(QStringLiteral("UPDATE Club SET selec = 1, Fed = 'FCG'"));
+    addCategory(QStringLiteral("Aleví"), false, true);
+    addCategory(QStringLiteral("Infantil"), false, true);
+    RecordCardWindow card(*db, CardKind::Gymnast);
+    card.openOver(CardOpening{}, 1);
+    card.show();
+    card.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+    card.TxFitxa.value(1)->setText(QStringLiteral("Berta"));
+    card.TxFitxa.value(2)->setText(QStringLiteral("Puig"));
+    card.CbCate->setCurrentIndex(card.CbCate->findText(QStringLiteral("Infantil")));
+    QApplication::processEvents();
+
+    // A click into the box holding an entry, then typing: the typing replaces the entry and
+    // picks the list's entry it begins.
+    QTest::mouseClick(card.CbCate->lineEdit(), Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::keyClicks(card.CbCate->lineEdit(), QStringLiteral("Inf"));
+    QApplication::processEvents();
+    EXPECT_EQ(card.CbCate->currentText(), QStringLiteral("Infantil"));
+
+    // A category that does not exist is refused before saving: nothing is stored.
+    card.CbClub->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(card.CbClub->lineEdit(), QStringLiteral("Nowhere"));
+    QApplication::processEvents();
+    card.BtGravar_Click();
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("\"Nowhere\" no és cap entrada de la llista: trieu-ne una."));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Gimnasta")).toInt(), 0);
+    EXPECT_TRUE(card.BtGravar->isEnabled());
+    EXPECT_TRUE(card.CbClub->hasFocus());
+
+    // The list's entry typed in other letters is taken.
+    prompter.clear();
+    card.CbClub->lineEdit()->selectAll();
+    QTest::keyClicks(card.CbClub->lineEdit(), QStringLiteral("ega"));
+    QApplication::processEvents();
+    card.BtGravar_Click();
+    EXPECT_TRUE(prompter.asked().isEmpty());
+    EXPECT_EQ(text(QStringLiteral("SELECT categoria || '/' || club FROM Gimnasta")), QStringLiteral("Infantil/Egara"));
 }

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using namespace kta;
@@ -247,4 +248,224 @@ TEST_F(EntryPanelTest, KeypadKeysWalkTheOrderOfPassage)
     EXPECT_EQ(rotValue(11, "Control").toInt(), 1);
     EXPECT_EQ(gimText(11, "TotalSalt"), QStringLiteral("12.000"));
     EXPECT_EQ(panel->desk().performance().ordrepas, 4);
+}
+
+// --- Scores land where they are typed ---
+
+TEST_F(EntryPanelTest, AClickOnTheNumberBoxAfterAFirstVaultKeepsTheNextNumberThere)
+{
+    callByKeys(QStringLiteral("10")); // vault, place 1
+    QTest::mouseClick(panel->LbSalt[1], Qt::LeftButton);
+    settle();
+    ASSERT_EQ(focused(), panel->TxExp[0]);
+    typeText(QStringLiteral("5"));
+    enter();
+    typeText(QStringLiteral("1"));
+    for (int i = 0; i < 5; ++i)
+        enter();
+    ASSERT_EQ(focused(), panel->TxNota[0]);
+    enter();
+    ASSERT_EQ(rotValue(1, "Control").toInt(), 2);
+    ASSERT_EQ(focused(), panel->TxExp[1]);
+
+    // The operator clicks the number box to call the next gymnast and types her number.
+    QTest::mouseClick(panel->TxNum, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(focused(), panel->TxNum);
+    typeText(QStringLiteral("11"));
+    EXPECT_EQ(panel->TxNum->text(), QStringLiteral("11"));
+    EXPECT_TRUE(panel->TxExp[1]->text().isEmpty());
+    enter();
+    EXPECT_EQ(panel->desk().performance().num, 11);
+    EXPECT_EQ(rotText(1, "EXPEXE2"), QString());
+    EXPECT_EQ(rotText(1, "TOTAL2"), QString());
+    EXPECT_EQ(rotValue(1, "Control").toInt(), 2);
+}
+
+TEST_F(EntryPanelTest, AClickOnTheNumberBoxValidatesWhatIsTypedAndKeepsTheFocusThere)
+{
+    callByKeys(QStringLiteral("12")); // beam, place 3
+    typeText(QStringLiteral("5"));
+    enter();
+    typeText(QStringLiteral("1"));
+    QTest::mouseClick(panel->TxNum, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(rotValue(3, "Control").toInt(), 1);
+    EXPECT_EQ(rotText(3, "TOTAL"), QStringLiteral("14.000"));
+    EXPECT_EQ(focused(), panel->TxNum);
+}
+
+TEST_F(EntryPanelTest, ADAboveTenWithoutAMaximumIsQuestionedAndAboveTheMaximumCapped)
+{
+    struct Case {
+        int maximumD;
+        const char* typed;
+        QList<Answer> answers;
+        const char* kept;
+        const char* label; // the typed D shown beside the box
+        int questions;
+    };
+    const Case cases[] = {
+        {0, "20", {Answer::No}, "", "", 1},
+        {0, "20", {Answer::Yes}, "20.000", "", 1},
+        {0, "9.9", {}, "09.900", "", 0},
+        {5, "20", {}, "05.000", "20", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.maximumD << " " << c.typed);
+        state().OpcioNotaMaximaD = c.maximumD;
+        panel->setStation(StationOptions::fromSettings(state()));
+        prompter.clear();
+        prompter.script(c.answers);
+        callByKeys(QStringLiteral("12"));
+        ASSERT_EQ(focused(), panel->TxExp[0]);
+        typeText(QString::fromLatin1(c.typed));
+        enter();
+        EXPECT_EQ(prompter.asked().size(), c.questions);
+        if (c.questions > 0) {
+            EXPECT_EQ(prompter.asked()[0].kind, PromptKind::YesNo);
+            EXPECT_TRUE(prompter.asked()[0].text.contains(QStringLiteral("20.000")));
+        }
+        EXPECT_EQ(panel->TxExp[0]->text(), QString::fromLatin1(c.kept));
+        EXPECT_EQ(focused(), *c.kept ? static_cast<QWidget*>(panel->TxJutges[0]) : panel->TxExp[0]);
+        EXPECT_EQ(panel->LbCtC[0]->text(), QString::fromLatin1(c.label));
+        // Nothing of it is kept for the next case.
+        QTest::keyClick(focused(), Qt::Key_Escape);
+        settle();
+    }
+}
+
+TEST_F(EntryPanelTest, EscapePutsBackAValidatedScoreAndLeavingAChangedOneAsks)
+{
+    db->exec(QStringLiteral("UPDATE Rot SET Control = 1, EXPEXE = '05.000', J1EXE = '08.000', TOTALEXE = '13.000', "
+                            "TOTAL = '13.000' WHERE OrdrePas = 3"));
+    panel->callNumber(QStringLiteral("12"), 9); // her validated beam
+    settle();
+    panel->TxExp[0]->setFocus();
+    settle();
+    ASSERT_EQ(panel->TxExp[0]->text(), QStringLiteral("05.000"));
+    typeText(QStringLiteral("2"));
+    enter();
+    EXPECT_EQ(panel->TxNota[0]->text(), QStringLiteral("10.000"));
+
+    // Escape: her stored values are back, nothing is pending.
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(panel->TxExp[0]->text(), QStringLiteral("05.000"));
+    EXPECT_EQ(panel->TxNota[0]->text(), QStringLiteral("13.000"));
+    EXPECT_FALSE(panel->desk().notaModificada());
+    callByKeys(QStringLiteral("13"));
+    EXPECT_EQ(rotText(3, "TOTAL"), QStringLiteral("13.000"));
+    EXPECT_TRUE(prompter.asked().isEmpty());
+
+    // Typed over again, then a click on the number box to call another number: asked first.
+    // Cancel goes on typing, No puts back the stored values, Yes validates the new ones.
+    struct Case {
+        Answer answer;
+        const char* stored;
+    };
+    for (const Case& c : {Case{Answer::Cancel, "13.000"}, Case{Answer::No, "13.000"}, Case{Answer::Yes, "10.000"}}) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        panel->callNumber(QStringLiteral("12"), 9);
+        settle();
+        ASSERT_EQ(focused(), panel->TxExp[0]);
+        typeText(QStringLiteral("2"));
+        prompter.clear();
+        prompter.script({c.answer});
+        QTest::mouseClick(panel->TxNum, Qt::LeftButton);
+        settle();
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].kind, PromptKind::YesNoCancel);
+        EXPECT_EQ(prompter.asked()[0].title, QStringLiteral("Validated score"));
+        EXPECT_EQ(rotText(3, "TOTAL"), QString::fromLatin1(c.stored));
+        if (c.answer == Answer::Cancel) {
+            EXPECT_EQ(focused(), panel->TxExp[0]);
+            EXPECT_EQ(panel->TxExp[0]->text(), QStringLiteral("02.000"));
+            QTest::keyClick(focused(), Qt::Key_Escape);
+            settle();
+            continue;
+        }
+        EXPECT_EQ(focused(), panel->TxNum);
+        typeText(QStringLiteral("13"));
+        enter();
+        EXPECT_EQ(panel->desk().performance().num, 13);
+        EXPECT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(rotText(3, "TOTAL"), QString::fromLatin1(c.stored));
+    }
+
+    // A call from elsewhere (the list, a walk) asks as well; Cancel stays on her.
+    panel->callNumber(QStringLiteral("12"), 9);
+    settle();
+    typeText(QStringLiteral("3"));
+    prompter.clear();
+    prompter.script({Answer::Cancel});
+    panel->callNumber(QStringLiteral("13"));
+    settle();
+    EXPECT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(panel->desk().performance().num, 12);
+    EXPECT_EQ(panel->TxExp[0]->text(), QStringLiteral("03.000"));
+    EXPECT_EQ(rotText(3, "TOTAL"), QStringLiteral("10.000"));
+}
+
+TEST_F(EntryPanelTest, TheNumberBoxRefusesOtherKeysVisibly)
+{
+    panel->TxNum->setFocus();
+    settle();
+    typeText(QStringLiteral("1.4"));
+    EXPECT_EQ(panel->TxNum->text(), QStringLiteral("14"));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("The number box takes the gymnast's number only (digits)."));
+    EXPECT_TRUE(panel->TxNum->styleSheet().contains(QStringLiteral("background")));
+}
+
+TEST_F(EntryPanelTest, TheECaptionSaysWhetherADeductionOrAScoreIsTyped)
+{
+    callByKeys(QStringLiteral("12"));
+    EXPECT_TRUE(panel->LbTipusE->isVisible());
+    EXPECT_EQ(panel->LbTipusE->text(), QStringLiteral("E: deduction"));
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("ConvertDeduccio"), QStringLiteral("False"));
+    panel->setStation(StationOptions::fromSettings(state()));
+    EXPECT_EQ(panel->LbTipusE->text(), QStringLiteral("E: score"));
+    state().OpcioNotaEDeduccio = -1;
+    panel->setStation(StationOptions::fromSettings(state()));
+    EXPECT_EQ(panel->LbTipusE->text(), QStringLiteral("E: deduction"));
+    Texts::setLanguage(4);
+    panel->applyCaptions();
+    EXPECT_EQ(panel->LbTipusE->text(), QStringLiteral("E: dedução"));
+    Texts::setLanguage(3);
+}
+
+TEST_F(EntryPanelTest, HerNumberAndAnApparatusButtonLoadHerStoredScoreThere)
+{
+    db->exec(QStringLiteral("UPDATE Rot SET Control = 1, EXPEXE = '04.000', J1EXE = '08.000', TOTALEXE = '12.000', "
+                            "TOTAL = '12.000' WHERE OrdrePas = 12"));
+    // Her number typed, then the bars button: her bars, with the stored score.
+    panel->TxNum->setFocus();
+    settle();
+    typeText(QStringLiteral("12"));
+    panel->apparatusButton(2)->trigger();
+    settle();
+    ASSERT_TRUE(panel->desk().hasPerformance());
+    EXPECT_EQ(panel->desk().performance().ordrepas, 12);
+    EXPECT_EQ(panel->TxExp[0]->text(), QStringLiteral("04.000"));
+    EXPECT_EQ(panel->TxNota[0]->text(), QStringLiteral("12.000"));
+
+    // Called by her number (her first pending performance, beam), then the bars button.
+    callByKeys(QStringLiteral("12"));
+    ASSERT_EQ(panel->desk().performance().ordrepas, 3);
+    panel->apparatusButton(2)->trigger();
+    settle();
+    EXPECT_EQ(panel->desk().performance().ordrepas, 12);
+    EXPECT_EQ(panel->TxNota[0]->text(), QStringLiteral("12.000"));
+
+    // After a validation the button brings the next performance of the apparatus.
+    callByKeys(QStringLiteral("12"));
+    typeText(QStringLiteral("5"));
+    enter();
+    typeText(QStringLiteral("1"));
+    panel->aceptarButton(7)->trigger();
+    settle();
+    ASSERT_EQ(rotValue(3, "Control").toInt(), 1);
+    panel->apparatusButton(2)->trigger();
+    settle();
+    EXPECT_EQ(panel->desk().performance().ordrepas, 22);
 }

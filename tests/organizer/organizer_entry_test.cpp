@@ -154,3 +154,23 @@ TEST_F(OrganizerEntryTest, AWithdrawnGymnastLeavesTheEntryToTheNextPerformance)
     EXPECT_EQ(panel->TxNum->text(), QStringLiteral("11"));
     EXPECT_TRUE(prompter.asked().size() == 1) << "only the withdrawal's question";
 }
+
+// A gymnast with results is not withdrawn; the message says how she stays out of the rest.
+TEST_F(OrganizerEntryTest, AGymnastWithResultsIsToldTheWayOutOfTheRestOfTheCompetition)
+{
+    db->exec(QStringLiteral("UPDATE gim SET Barra = '12.000', Total = ' 12.000' WHERE Dorsal = 10"));
+    Form2* w = Form2::open(nullptr);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+    ASSERT_TRUE(w->selectNumber(QStringLiteral("10")));
+    prompter.clear();
+    w->menuItem(QStringLiteral("MnuBlocAfegir"))->trigger();
+    settle();
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Information);
+    EXPECT_TRUE(prompter.asked()[0].text.contains(
+        QStringLiteral("crideu cadascun dels aparells que li queden i premeu el botó \"No Puntuar\"")))
+        << prompter.asked()[0].text.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Num = 10")).toInt(), 2);
+}

@@ -300,3 +300,38 @@ TEST_F(JudgesTest, DrawOfUnseatedJudgesFillsTheGapsLevelByLevel)
     EXPECT_EQ(SortejarJutgesses(*db, {true, false, false}, countSeats(*db), random),
               Texts::get(ptx::TooManyJudges) + " 17 " + Texts::get(ptx::JudgesInList));
 }
+
+TEST_F(JudgesTest, DrawnJudgesTakeTheSeatsOfTheWizardsJuryAndNoneBeyond)
+{
+    // The wizard's jury: a D-1 and two E judges on each apparatus, standing in as "Jutgessa n".
+    int n = 0;
+    for (int a = 1; a <= 4; ++a)
+        for (const char* seat : {"D-1", "E-1", "E-2"})
+            judge(QStringLiteral("Jutgessa %1").arg(++n), a, QString::fromLatin1(seat));
+    judge("line", 1, "L-1");
+    for (int j = 1; j <= 5; ++j)
+        judge(QStringLiteral("u%1").arg(j), 0, {});
+    SeededRandom random(7);
+    EXPECT_EQ(SortejarJutgesses(*db, {false, false, false}, countSeats(*db), random), QString());
+    QStringList given;
+    for (const Row& r : db->select("SELECT NumAparell, NumJut FROM Jutges WHERE Nom LIKE 'u%' ORDER BY NumAparell, NumJut"))
+        given << r[0].toString() + "/" + r[1].toString();
+    // Five judges: the E-1 of every apparatus, then the E-2 of vault.
+    EXPECT_EQ(given, (QStringList{"1/E-1", "1/E-2", "2/E-1", "3/E-1", "4/E-1"}));
+    // The seats taken lost their stand-ins; the others keep theirs; no seat beyond the jury.
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Jutges WHERE Nom LIKE 'Jutgessa %'").toInt(), 7);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Jutges WHERE NumJut IN ('E-3', 'D-2')").toInt(), 0);
+    const JudgesCount count = countSeats(*db);
+    for (int a = 1; a <= 4; ++a) {
+        EXPECT_EQ(count.execution[static_cast<size_t>(a)], 2) << a;
+        EXPECT_EQ(count.difficulty[static_cast<size_t>(a)], 1) << a;
+    }
+    EXPECT_EQ(db->scalar("SELECT NumJut FROM Jutges WHERE Nom = 'line'").toString(), "L-1");
+
+    // More judges than the jury's free seats: refused, nothing written.
+    for (int j = 1; j <= 12; ++j)
+        judge(QStringLiteral("w%1").arg(j), 0, {});
+    EXPECT_EQ(SortejarJutgesses(*db, {true, false, false}, countSeats(*db), random),
+              Texts::get(ptx::TooManyJudges) + " 5 " + Texts::get(ptx::JudgesInList));
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Jutges WHERE Nom LIKE 'Jutgessa %'").toInt(), 7);
+}

@@ -294,3 +294,43 @@ TEST_F(PassageWindowsTest, ThePredefinedOrderAsksAboutTheValuesLeftOut)
     EXPECT_EQ(Form28::leftOutQuestion("grup", 3), "You have left out 3 groups. Do you want to include them in the listing ?");
     Texts::setLanguage(1);
 }
+
+TEST_F(PassageWindowsTest, TypingIntoTheGridAsItOpensBeginsTheFirstSubdivision)
+{
+    Form21 window;
+    auto* number = window.findChild<QLineEdit*>("TxNum");
+    auto* grid = window.findChild<QTableView*>("GdRot");
+    auto* sub = window.findChild<QComboBox*>("CbSub");
+    ASSERT_TRUE(number && grid && sub);
+    ASSERT_EQ(window.editor().rowCount(), 0);
+    key(grid, Qt::Key_Q, "q"); // a vault list typed at once
+    for (const char* n : {"11", "12"}) {
+        key(grid, Qt::Key_1, "1");
+        number->setText(n);
+        key(number, Qt::Key_Return);
+    }
+    key(grid, Qt::Key_W, "w");
+    number->setText("13");
+    key(number, Qt::Key_Return);
+    EXPECT_EQ(shape(window.editor().rows()), (QStringList{"S1", "R1", "L1", "11", "12", "L2", "13"}));
+    EXPECT_EQ(sub->count(), 19);
+
+    // The saved order holds the gymnasts in subdivision 1, rotation 1: nothing is refused.
+    prompter.clear();
+    EXPECT_TRUE(window.editor().GravarOrdreDePas());
+    EXPECT_TRUE(prompter.asked().isEmpty());
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Rot WHERE Subdivisio = 1 AND Rotacio = '1'").toInt(), 3);
+
+    // A gymnast typed into an empty grid begins it as well.
+    window.editor().clear();
+    number->setText("12");
+    key(number, Qt::Key_Return);
+    EXPECT_EQ(shape(window.editor().rows()), (QStringList{"S1", "R1", "L1", "12"}));
+    // A number nobody has leaves the grid empty.
+    window.editor().clear();
+    prompter.clear();
+    number->setText("99");
+    key(number, Qt::Key_Return);
+    EXPECT_EQ(window.editor().rowCount(), 0);
+    EXPECT_EQ(prompter.asked().size(), 1);
+}
