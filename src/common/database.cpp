@@ -360,6 +360,22 @@ QStringList Database::columnTypes(const QString& table)
     return out;
 }
 
+std::vector<Database::IndexDefinition> Database::indexes(const QString& table)
+{
+    std::vector<IndexDefinition> out;
+    for (const Row& r : select(QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?) WHERE origin = 'c' "
+                                              "ORDER BY name"),
+                               {table})) {
+        IndexDefinition d;
+        d.name = r[0].toString();
+        d.unique = r[1].toInt() != 0;
+        for (const Row& c : select(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {d.name}))
+            d.columns << c[0].toString();
+        out.push_back(d);
+    }
+    return out;
+}
+
 bool Database::hasColumn(const QString& table, const QString& column)
 {
     return columns(table).contains(column, Qt::CaseInsensitive);

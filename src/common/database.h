@@ -139,6 +139,13 @@ public:
     // The declared type of each column, in the order of columns() (empty for none).
     QStringList columnTypes(const QString& table);
     bool hasColumn(const QString& table, const QString& column);
+    // The indexes made on a table (not those the engine makes for its own keys).
+    struct IndexDefinition {
+        QString name;
+        bool unique = false;
+        QStringList columns; // in key order
+    };
+    std::vector<IndexDefinition> indexes(const QString& table);
 
     bool inTransaction() const { return transactionDepth_ > 0; }
     // A number that changes when another connection (another window, another computer) has

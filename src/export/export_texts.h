@@ -5,6 +5,7 @@ namespace kta::exportText {
 
 constexpr int IndividualRanking = 16; // &Individual Classification
 constexpr int TeamRanking = 17;       // Classification for &Teams
+constexpr int ReservedName = 29;      // SYSTEM KEY WORD WHICH CANNOT BE USED
 constexpr int Files = 27;             // Files
 constexpr int FileName = 34;          // File Name
 constexpr int AlreadyExists = 35;     // " already exists."
@@ -47,6 +48,7 @@ constexpr int FirstRest = 431;        // First
 constexpr int SecondRest = 432;       // Second
 constexpr int Export = 466;           // Export
 constexpr int FileOpen = 467;         // This file is open and cannot be replaced.
+constexpr int ProgramFile = 476;      // THIS FILE IS A COMPETITION OR QUERY AND CANNOT BE REPLACED.
 constexpr int BibNumber = 696;        // Number
 constexpr int WorkingOrder = 754;     // Working Order
 constexpr int WarmUpTime = 756;       // Warm-up Schedule
@@ -56,7 +58,7 @@ constexpr int CoachName = 781;        // Trainer name
 constexpr int CompetitionWithdrawals = 817; // Withdrawals of the competition
 
 // Texts of this program's own.
-constexpr int SnapshotFailed = 90600; // The open file could not be read for the export:
-
+constexpr int SnapshotFailed = 90600; // The open file could not be read for the export; nothing was written.
+constexpr int CopyFailed = 90601;     // The copy could not be made; nothing was written.
 
 } // namespace kta::exportText

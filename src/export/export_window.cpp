@@ -129,6 +129,7 @@ Exportar::Exportar(ProgramState& state, QWidget* parent, const std::function<voi
     buttons->addWidget(BtSortir_);
     layout->addLayout(buttons);
     connect(BtExel_, &QPushButton::clicked, this, [this] { BtExel_Click(); });
+    connect(BtAcces_, &QPushButton::clicked, this, [this] { BtAcces_Click(); });
     connect(BtSortir_, &QPushButton::clicked, this, &QDialog::reject);
 
     setWindowTitle(T(Export) + QStringLiteral(" - [") + state_.TitolCompeticio.toUpper() + QStringLiteral("]"));
@@ -242,6 +243,41 @@ void Exportar::BtExel_Click(const std::function<QString()>& chooseFile)
     }
     setWriting(false);
     updateButtons();
+}
+
+CopyRequest Exportar::copyRequest() const
+{
+    const ExportRequest r = request();
+    CopyRequest c;
+    c.file = r.file;
+    c.password = r.password;
+    c.language = r.sheets.language;
+    c.isQuery = r.sheets.isQuery;
+    c.sheets = r.sheets;
+    c.team = r.team;
+    c.lists.gymnasts = r.lists[ExportGymnasts];
+    c.lists.withdrawals = r.lists[ExportWithdrawals];
+    c.lists.coaches = r.lists[ExportCoaches];
+    c.lists.judges = r.lists[ExportJudges];
+    c.lists.workingOrder = r.lists[ExportWorkingOrder];
+    c.lists.timetable = r.lists[ExportTimetable];
+    c.lists.individual = r.lists[ExportIndividual];
+    c.lists.teams = r.lists[ExportTeams];
+    c.lists.apparatus = r.lists[ExportApparatus];
+    c.lists.perCategory = ChCat_->isChecked();
+    return c;
+}
+
+CopyResult Exportar::BtAcces_Click(const std::function<QString()>& chooseFile)
+{
+    const std::function<QString()> dialog = [this] {
+        QString start = Settings::get(QStringLiteral("Preferencies"), QStringLiteral("Access"));
+        if (start.isEmpty())
+            start = Paths::programFolder();
+        return chooseSaveFile(this, T(SaveAs), start, QString(), T(Files) + QStringLiteral(" Access (*.mdb)"),
+                              QStringLiteral(".mdb"));
+    };
+    return exportPlainCopy(copyRequest(), chooseFile ? chooseFile : dialog);
 }
 
 void showExportWindow(QWidget* parent, const std::function<void()>& closeRankingWindows)

@@ -1,6 +1,7 @@
 #pragma once
 // Exportar: the export window, which writes the open competition or query as a workbook.
 
+#include "export/database_copy.h"
 #include "export/workbook.h"
 
 #include <QDialog>
@@ -34,6 +35,10 @@ public:
     // The workbook export: the sheets, the save dialog (chooseFile gives the chosen name, or
     // empty when cancelled; the real dialog when not given), the save.
     void BtExel_Click(const std::function<QString()>& chooseFile = {});
+    // What a database copy of the boxes as they stand asks for.
+    CopyRequest copyRequest() const;
+    // The database copy, with the same choice of the file name.
+    CopyResult BtAcces_Click(const std::function<QString()>& chooseFile = {});
 
 private:
     void updateButtons();
