@@ -1,0 +1,279 @@
+#include "queries/data_check.h"
+
+#include "common/database.h"
+#include "common/prompter.h"
+#include "common/score.h"
+#include "common/texts.h"
+#include "queries/queries_texts.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace kta {
+
+namespace {
+
+const QStringList& gridColumns()
+{
+    static const QStringList c = {QStringLiteral("Competicio"), QStringLiteral("Exclou"),  QStringLiteral("cognoms"),
+                                  QStringLiteral("Licencia"),   QStringLiteral("Dataneix"), QStringLiteral("Categoria"),
+                                  QStringLiteral("Club"),       QStringLiteral("Fed"),      QStringLiteral("Id_Compe")};
+    return c;
+}
+
+// The checked columns in the order their differences are shown.
+constexpr int kCompared[] = {QueryDataCheck::Name, QueryDataCheck::Licence, QueryDataCheck::BirthDate,
+                             QueryDataCheck::Category, QueryDataCheck::Club, QueryDataCheck::Fed};
+
+} // namespace
+
+QueryDataCheck::QueryDataCheck(Database& work, QStringList competitions, bool subTeams)
+    : work_(work), competitions_(std::move(competitions)), subTeams_(subTeams)
+{
+    load();
+}
+
+void QueryDataCheck::load()
+{
+    rows_ = RowTable::read(work_, QStringLiteral("Notes"), gridColumns(), {},
+                           QStringLiteral("\"cognoms\" COLLATE UNOCASE, \"Licencia\", \"Id_Compe\""));
+}
+
+void QueryDataCheck::forget()
+{
+    marks_.fill(false);
+    position_ = 0;
+    recorded_.clear();
+}
+
+qint64 QueryDataCheck::licenceOf(int row) const { return valWhole<qint64>(rows_.text(row, Licence)); }
+
+std::vector<int> QueryDataCheck::bands() const
+{
+    std::vector<int> out;
+    int band = 0;
+    for (int r = 0; r < rows_.size(); ++r) {
+        if (r > 0 && licenceOf(r) != licenceOf(r - 1))
+            band = 1 - band;
+        out.push_back(band);
+    }
+    return out;
+}
+
+QueryDataCheck::Step QueryDataCheck::BuscarErrors()
+{
+    Step step;
+    // Differences still to be shown in the row where the check stopped.
+    for (int c : {Licence, BirthDate, Category, Club, Fed}) {
+        if (marks_[static_cast<size_t>(c)]) {
+            marks_[static_cast<size_t>(c)] = false;
+            step.row = position_;
+            step.column = c;
+            return step;
+        }
+    }
+    bool hasReference = false;
+    std::array<QString, Columns> reference{};
+    for (int r = position_; r < rows_.size(); ++r) {
+        position_ = r;
+        step.row = r;
+        if (hasReference && licenceOf(r) == valWhole<qint64>(reference[Licence])) {
+            bool any = false;
+            for (int c : kCompared)
+                if (rows_.text(r, c) != reference[static_cast<size_t>(c)]) {
+                    marks_[static_cast<size_t>(c)] = true;
+                    any = true;
+                }
+            if (any) {
+                for (int c : kCompared)
+                    if (marks_[static_cast<size_t>(c)]) {
+                        marks_[static_cast<size_t>(c)] = false;
+                        step.column = c;
+                        break;
+                    }
+                return step;
+            }
+            continue;
+        }
+        const QString name = rows_.text(r, Name);
+        const QString licence = rows_.text(r, Licence);
+        if (hasReference && name == reference[Name]) {
+            step.column = Licence; // one name under two licences
+            return step;
+        }
+        bool reported = false;
+        if (r > 0) {
+            for (const Group& g : recorded_) {
+                if (!g.licence.isEmpty() && g.licence == licence && g.name != name) {
+                    Prompter::current().error(Texts::get(queryText::NameControl),
+                                              Texts::get(queryText::TheCodeNumber) + QLatin1Char(' ') + licence +
+                                                  QLatin1Char(' ') + Texts::get(queryText::BelongsToGymnast) +
+                                                  QLatin1Char(' ') + g.name.toUpper() + QLatin1Char('.'));
+                    reported = true;
+                }
+            }
+        }
+        if (reported) {
+            step.column = Licence;
+            return step;
+        }
+        recorded_.push_back({licence, name});
+        for (int c = 0; c < Columns; ++c)
+            reference[static_cast<size_t>(c)] = rows_.text(r, c);
+        hasReference = true;
+    }
+    position_ = 0;
+    recorded_.clear();
+    load();
+    Prompter::current().information(QStringLiteral("Quorix"), Texts::get(queryText::CompetitionsChecked) + QLatin1Char('.'));
+    step.row = 0;
+    step.column = Name;
+    step.finished = true;
+    return step;
+}
+
+void QueryDataCheck::edit(int row, int column, const QString& value)
+{
+    const QString old = rows_.text(row, column);
+    if (column == Name) {
+        const QString licence = rows_.text(row, Licence);
+        for (Group& g : recorded_)
+            if (g.licence == licence && g.name == old) {
+                g.name = value;
+                break;
+            }
+    }
+    const qint64 keyLicence = valWhole<qint64>(column == Licence ? old : rows_.text(row, Licence));
+    const QString keyName = keyLicence == 0 ? (column == Name ? old : rows_.text(row, Name)) : QString();
+
+    // The edit stays in the query.
+    if (column == Licence && value.isEmpty())
+        rows_.set(row, column, QVariant());
+    else if (column == Licence || column == Exclou)
+        rows_.set(row, column, valWhole<qint64>(value));
+    else
+        rows_.set(row, column, textValue(value));
+    {
+        Transaction t(work_);
+        rows_.saveRow(work_, row);
+        t.commit();
+    }
+
+    if (!ChDades || column == Exclou || column == Competicio || column == IdCompe)
+        return;
+    const QString title = Texts::get(queryText::ModifyControl);
+    if (!modifyAccepted_) {
+        const QString text = Texts::get(queryText::CompetitionsWillChange) + QStringLiteral("\t\n\n") +
+                             Texts::get(queryText::NotShownAgain);
+        if (Prompter::current().okCancel(title, text, Answer::Cancel) != Answer::Ok) {
+            ChDades = false;
+            return;
+        }
+        modifyAccepted_ = true;
+    }
+    if ((column == Category || column == Club) && !classificationAccepted_) {
+        const QString text = Texts::get(queryText::ClassificationsMayChange) + QStringLiteral("\t\n\n") +
+                             Texts::get(queryText::NotShownAgain);
+        if (Prompter::current().okCancel(title, text, Answer::Cancel) != Answer::Ok) {
+            ChDades = false;
+            return;
+        }
+        classificationAccepted_ = true;
+    }
+    GravarBaseDades(row, column, value, keyLicence, keyName);
+}
+
+void QueryDataCheck::GravarBaseDades(int row, int column, const QString& value, qint64 keyLicence, const QString& keyName)
+{
+    const int index = rows_.value(row, IdCompe).toInt() - 1;
+    if (index < 0 || index >= competitions_.size())
+        return;
+    const QString file = competitions_[index];
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return;
+    static const char* const fields[Columns] = {nullptr, nullptr, "cognoms", "Licencia", "Dataneix",
+                                                "Categoria", nullptr, "Fed", nullptr};
+    QString field = fields[column] ? QString::fromLatin1(fields[column]) : QString();
+    if (column == Club)
+        field = subTeams_ ? QStringLiteral("Club") : QStringLiteral("Institucio");
+    if (field.isEmpty())
+        return;
+    try {
+        auto db = Database::open(file);
+        if (column == Licence) {
+            const qint64 wanted = valWhole<qint64>(value);
+            if (db->scalar(QStringLiteral("SELECT count(*) FROM \"gim\" WHERE \"Licencia\" = ?"), {wanted}).toInt() > 0) {
+                Prompter::current().error(Texts::get(queryText::CodesControl),
+                                          Texts::get(queryText::GymnastWithCode) + QLatin1Char(' ') + value +
+                                              QLatin1Char(' ') + Texts::get(queryText::AlreadyInCompetition) +
+                                              QLatin1Char(' ') + rows_.text(row, Competicio));
+                rows_.set(row, Licence, keyLicence == 0 ? QVariant() : QVariant(keyLicence));
+                Transaction t(work_);
+                rows_.saveRow(work_, row);
+                t.commit();
+                return;
+            }
+        }
+        SqlCondition which = keyLicence != 0
+                                 ? SqlCondition{QStringLiteral("\"Licencia\" = ?"), {keyLicence}}
+                                 : SqlCondition{QStringLiteral("\"cognoms\" = ?"), {keyName}};
+        RowTable gim = RowTable::read(*db, QStringLiteral("gim"), {field}, which);
+        if (keyLicence != 0 && gim.size() == 0)
+            return;
+        if (keyLicence == 0 && gim.size() != 1) {
+            Prompter::current().error(Texts::get(queryText::CodesControl),
+                                      Texts::get(queryText::NameNotSingle) + QLatin1Char(' ') + keyName);
+            return;
+        }
+        if (column == Licence)
+            gim.set(0, 0, value.isEmpty() ? QVariant() : QVariant(valWhole<qint64>(value)));
+        else
+            gim.set(0, 0, textValue(value));
+        Transaction t(*db);
+        gim.saveRow(*db, 0);
+        t.commit();
+    } catch (const DbError&) {
+        // The competition could not be written: the correction stays in the query.
+    }
+}
+
+void QueryDataCheck::BtExclou()
+{
+    allExcluded_ = !allExcluded_;
+    work_.exec(QStringLiteral("UPDATE \"Notes\" SET \"Exclou\" = ?"), {allExcluded_ ? 1 : 0});
+    refresh();
+}
+
+void QueryDataCheck::refresh()
+{
+    forget();
+    load();
+    modifyAccepted_ = false;
+    classificationAccepted_ = false;
+}
+
+void QueryDataCheck::close()
+{
+    RowTable missing = RowTable::read(work_, QStringLiteral("Notes"), {QStringLiteral("cognoms"), QStringLiteral("Licencia")},
+                                      {QStringLiteral("\"Licencia\" IS NULL OR \"Licencia\" = 0"), {}},
+                                      QStringLiteral("\"cognoms\" COLLATE UNOCASE"));
+    if (missing.size() == 0)
+        return;
+    Prompter::current().warning(Texts::get(queryText::CodesControl), Texts::get(queryText::GymnastsWithoutCode));
+    const QVariant highest = work_.scalar(QStringLiteral("SELECT max(\"Licencia\") FROM \"Notes\""));
+    qint64 counter = highest.isNull() ? 9 : highest.toLongLong() + 10;
+    QString previous;
+    for (int r = 0; r < missing.size(); ++r) {
+        const QString name = missing.text(r, 0);
+        if (r == 0 || name != previous)
+            ++counter;
+        previous = name;
+        missing.set(r, 1, counter);
+    }
+    Transaction t(work_);
+    missing.save(work_);
+    t.commit();
+    load();
+}
+
+} // namespace kta

@@ -1,0 +1,155 @@
+// The data check of a query: the step-by-step search for identity differences, corrections
+// written back into the competitions, and licences for the rows without one.
+
+#include "query_fixture.h"
+
+#include "queries/data_check.h"
+
+#include <gtest/gtest.h>
+
+using namespace kta;
+
+namespace {
+
+class DataCheckTest : public test::QueryFixture {
+protected:
+    void row(const QString& name, const QVariant& licence, int compe = 1, const QString& birth = QStringLiteral("2012-01-01"),
+             const QString& club = QStringLiteral("Club A"))
+    {
+        note({{"Competicio", QStringLiteral("Compe %1").arg(compe)}, {"cognoms", name}, {"Licencia", licence},
+              {"Dataneix", birth}, {"Categoria", QStringLiteral("Infantil")}, {"Club", club}, {"Fed", QStringLiteral("FCG")},
+              {"Id_Compe", compe}});
+    }
+    std::unique_ptr<QueryDataCheck> check(QStringList competitions = {})
+    {
+        return std::make_unique<QueryDataCheck>(*db, competitions, true);
+    }
+};
+
+} // namespace
+
+TEST_F(DataCheckTest, OneLicenceUnderTwoNamesIsReportedOnTheSecond)
+{
+    row(QStringLiteral("Ana Garcia"), 7, 1);
+    row(QStringLiteral("Andrea Puig"), 8, 1);
+    row(QStringLiteral("Anna Garcia"), 7, 2);
+    auto c = check();
+    const QueryDataCheck::Step s = c->BuscarErrors();
+    EXPECT_FALSE(s.finished);
+    EXPECT_EQ(s.row, 2);
+    EXPECT_EQ(s.column, QueryDataCheck::Licence);
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("EL NÚMERO DE CODI 7 CORRESPON A LA GIMNASTA ANA GARCIA."));
+}
+
+TEST_F(DataCheckTest, OneNameUnderTwoLicencesStopsWithoutAMessage)
+{
+    row(QStringLiteral("Berta Roca"), 1);
+    row(QStringLiteral("Berta Roca"), 2, 2);
+    auto c = check();
+    const QueryDataCheck::Step s = c->BuscarErrors();
+    EXPECT_EQ(s.row, 1);
+    EXPECT_EQ(s.column, QueryDataCheck::Licence);
+    EXPECT_TRUE(prompter.asked().isEmpty());
+}
+
+TEST_F(DataCheckTest, EachDifferenceIsOneStepThenTheCheckResumes)
+{
+    row(QStringLiteral("Carla"), 5, 1, QStringLiteral("2012-01-01"), QStringLiteral("X"));
+    row(QStringLiteral("Carla"), 5, 2, QStringLiteral("2012-02-02"), QStringLiteral("Y"));
+    row(QStringLiteral("Dora"), 6, 1);
+    auto c = check();
+    QueryDataCheck::Step s = c->BuscarErrors();
+    EXPECT_EQ(s.row, 1);
+    EXPECT_EQ(s.column, QueryDataCheck::BirthDate);
+    s = c->BuscarErrors();
+    EXPECT_EQ(s.row, 1);
+    EXPECT_EQ(s.column, QueryDataCheck::Club);
+    EXPECT_EQ(c->checkPosition(), 1);
+    s = c->BuscarErrors();
+    EXPECT_TRUE(s.finished);
+    EXPECT_EQ(c->checkPosition(), 0);
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Information);
+    EXPECT_EQ(c->bands(), (std::vector<int>{0, 0, 1}));
+}
+
+TEST_F(DataCheckTest, ClosingNumbersTheRowsWithoutLicenceByName)
+{
+    row(QStringLiteral("Eva"), QVariant(), 1);
+    row(QStringLiteral("Eva"), 0, 2);
+    row(QStringLiteral("Fina"), QVariant(), 1);
+    row(QStringLiteral("Gina"), 500, 1);
+    auto c = check();
+    c->close();
+    EXPECT_EQ(prompter.asked().size(), 1);
+    QList<qint64> licences;
+    for (const Row& r : db->select(QStringLiteral("SELECT Licencia FROM Notes ORDER BY cognoms, Id_Compe")))
+        licences << r[0].toLongLong();
+    EXPECT_EQ(licences, (QList<qint64>{511, 511, 512, 500}));
+}
+
+TEST_F(DataCheckTest, CorrectionsReachTheCompetitionOnlyAfterTheWarning)
+{
+    const QString compe = path(QStringLiteral("C.mdb"));
+    createDatabase(DatabaseKind::Competition, compe);
+    {
+        auto c = Database::open(compe);
+        test::insertRow(*c, QStringLiteral("gim"), {{"Dorsal", 1}, {"cognoms", QStringLiteral("Ona")}, {"Licencia", 3}});
+        test::insertRow(*c, QStringLiteral("gim"), {{"Dorsal", 2}, {"cognoms", QStringLiteral("Pia")}, {"Licencia", 4}});
+        test::insertRow(*c, QStringLiteral("gim"), {{"Dorsal", 3}, {"cognoms", QStringLiteral("Rut")}, {"Licencia", 0}});
+        test::insertRow(*c, QStringLiteral("gim"), {{"Dorsal", 4}, {"cognoms", QStringLiteral("Rut")}, {"Licencia", 0}});
+    }
+    row(QStringLiteral("Ona"), 3);
+    row(QStringLiteral("Pia"), 4);
+    row(QStringLiteral("Rut"), 0);
+    auto c = check({compe});
+    auto gimName = [&](int dorsal) {
+        return Database::open(compe)->scalar(QStringLiteral("SELECT cognoms FROM gim WHERE Dorsal = ?"), {dorsal}).toString();
+    };
+
+    // Cancel to the first warning: not written back, ChDades unticked, the query keeps the edit.
+    c->ChDades = true;
+    prompter.script({Answer::Cancel});
+    c->edit(0, QueryDataCheck::Name, QStringLiteral("Ona Vila"));
+    EXPECT_FALSE(c->ChDades);
+    EXPECT_EQ(gimName(1), QStringLiteral("Ona"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT cognoms FROM Notes WHERE Licencia = 3")).toString(), QStringLiteral("Ona Vila"));
+
+    // OK: written back, by licence; the warning is not asked again.
+    c->ChDades = true;
+    prompter.clear();
+    prompter.script({Answer::Ok});
+    c->edit(0, QueryDataCheck::Name, QStringLiteral("Ona Sala"));
+    EXPECT_EQ(gimName(1), QStringLiteral("Ona Sala"));
+    c->edit(0, QueryDataCheck::BirthDate, QStringLiteral("2011-05-05"));
+    EXPECT_EQ(prompter.asked().size(), 1);
+
+    // A licence another gymnast of that competition holds is refused and the cell goes back.
+    prompter.clear();
+    c->edit(1, QueryDataCheck::Licence, QStringLiteral("3"));
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_TRUE(prompter.asked()[0].text.contains(QStringLiteral(" 3 ")));
+    EXPECT_EQ(c->text(1, QueryDataCheck::Licence), QStringLiteral("4"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Notes WHERE Licencia = 4")).toInt(), 1);
+
+    // Without a licence the gymnast is found by name, and only when the name is hers alone.
+    prompter.clear();
+    c->edit(2, QueryDataCheck::Name, QStringLiteral("Rut Mas"));
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(gimName(3), QStringLiteral("Rut"));
+    EXPECT_EQ(gimName(4), QStringLiteral("Rut"));
+}
+
+TEST_F(DataCheckTest, ExcludingAllOrNone)
+{
+    row(QStringLiteral("Ona"), 3);
+    row(QStringLiteral("Pia"), 4);
+    auto c = check();
+    c->BtExclou();
+    EXPECT_TRUE(c->allExcluded());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT sum(Exclou) FROM Notes")).toInt(), 2);
+    EXPECT_EQ(c->text(0, QueryDataCheck::Exclou), QStringLiteral("1"));
+    c->BtExclou();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT sum(Exclou) FROM Notes")).toInt(), 0);
+}
