@@ -7,6 +7,7 @@
 #include "main/export_wiring.h"
 #include "main/inscription_wiring.h"
 #include "main/masterlists_wiring.h"
+#include "main/network_wiring.h"
 #include "main/opening_hooks.h"
 #include "main/passage_wiring.h"
 #include "main/rankviews_wiring.h"
@@ -29,6 +30,7 @@ void wireProgram()
     wireInscription(masterListsHooks(), inscriptionHooks(), organizerHooks());
     wireOrganizer(shellHooks());
     wireMasterLists(shellHooks());
+    wireNetwork(organizerHooks());
     wireExport(shellHooks());
     wireTranslation(shellHooks());
 }

@@ -15,7 +15,8 @@
 // - the organizer's hooks (organizer/organizer_hooks.h, organizerHooks()): the windows and
 //   services of the libraries built after the organizer (order of passage, judges, gymnast
 //   dialog, ranking options and checks, printing, import, display, network), each installed by
-//   the wiring header of the library that owns it;
+//   the wiring header of the library that owns it; the network link (the web service for
+//   tablets, the tablets and jury timers) by network_wiring.h;
 // - the master lists' hooks (masterlists/masterlists_hooks.h, masterListsHooks()): the
 //   inscription window (inscription_wiring.h), which in turn gets the shell's opening for its
 //   choice of another competition (inscription/inscription_hooks.h); the organizer's import

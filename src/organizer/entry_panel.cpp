@@ -859,6 +859,22 @@ void EntryPanel::handleValidation(const ValidationResult& v)
         QTimer::singleShot(0, this, [this] { afterMove(desk_.walk()); });
 }
 
+void EntryPanel::followDesk(const std::optional<MoveResult>& move, const std::optional<ValidationResult>& validation,
+                            const std::optional<BoxId>& focus)
+{
+    if (validation) {
+        handleValidation(*validation);
+    } else {
+        showValues();
+        showStrip();
+        showProgress();
+    }
+    if (move)
+        afterMove(*move);
+    if (focus && !move)
+        focusBox(*focus);
+}
+
 void EntryPanel::afterMove(const MoveResult& move)
 {
     if (move.atEnd)

@@ -62,6 +62,14 @@ public:
     // The captions in the current language.
     void applyCaptions();
 
+    // Shows what the network's timers did with the scoring table: the boxes as it holds them
+    // now, then a move to another performance or a validation as the panel's own commands
+    // show them, then the focus.
+    void followDesk(const std::optional<MoveResult>& move, const std::optional<ValidationResult>& validation,
+                    const std::optional<BoxId>& focus);
+    // A box is being typed, or a call or a validation runs: the timers leave the panel alone.
+    bool busy() const { return busy_ || editing_; }
+
     // Controls by their names, for the window and the tests.
     QLineEdit* TxNum = nullptr;
     QPushButton* BtNum = nullptr;

@@ -118,10 +118,15 @@ Form2::Form2(QWidget* mainWindow) : QMainWindow(mainWindow, Qt::Window), mainWin
             Timer3->start();
     });
     connect(TmMobil, &QTimer::timeout, this, [this] {
+        // Stopped while the tick runs (an import waits for the web service) and started again
+        // whatever happened.
+        TmMobil->stop();
         try {
             network_->tabletsTick();
         } catch (...) {
         }
+        if (TmMobil->interval() > 0 && !closing_ && isActiveWindow())
+            TmMobil->start();
     });
     connect(TmFun, &QTimer::timeout, this, [this] {
         TmFun->stop();

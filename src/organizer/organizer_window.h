@@ -52,6 +52,8 @@ public:
     const OrganizerCaptions& captions() const { return captions_; }
     PublicDisplay& display() { return *display_; }
     NetworkLink& network() { return *network_; }
+    // The score entry (nullptr before the window is loaded).
+    EntryArea* entryArea() { return entry_.get(); }
     QAction* mantenButton(int index) const { return manten_.value(index); }
     QAction* menuItem(const QString& name) const { return items_.value(name); }
     QToolBar* networkToolbar() const { return xarxa_; }

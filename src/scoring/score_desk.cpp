@@ -391,6 +391,38 @@ void ScoreDesk::recompute(int row)
         CalcularNotaE2(values_.rows, scoring_);
 }
 
+bool ScoreDesk::reloadFromFile()
+{
+    if (!hasPerformance())
+        return false;
+    Performance& p = rows_[static_cast<size_t>(current_)];
+    Performance fresh;
+    try {
+        const auto [t, r] = storedRow(db_, p, rotColumns());
+        fresh = performanceOf(t, r);
+    } catch (const DbError&) {
+        return false;
+    }
+    bool changed = false;
+    for (int f = 0; f < EntryValues::fields().size(); ++f) {
+        if (values_.at(f) == p.values.at(f) && values_.at(f) != fresh.values.at(f)) {
+            values_.at(f) = fresh.values.at(f);
+            changed = true;
+        }
+    }
+    p.values = fresh.values;
+    p.control = fresh.control;
+    p.noPuntuar = fresh.noPuntuar;
+    p.veri = fresh.veri;
+    p.dosSalts = fresh.dosSalts;
+    p.numCon = fresh.numCon;
+    p.ctc = fresh.ctc;
+    controlActual_ = p.control;
+    if (changed)
+        notaModificada_ = true;
+    return changed;
+}
+
 std::vector<Performance> ScoreDesk::readRows(qint64 num) const
 {
     const RowTable t = RowTable::read(db_, RotTable, rotColumns(), gymnastRows(num), QStringLiteral("\"OrdrePas\""));

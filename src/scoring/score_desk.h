@@ -207,6 +207,13 @@ public:
     // Puts the stored values of the loaded performance back in the boxes: nothing is pending.
     void restoreStored();
 
+    // Reads the loaded performance again from the file (other computers or the tablets wrote
+    // it): every box not changed here takes the stored value, and Control, NoPuntuar and Veri
+    // follow the file; a box changed here keeps its value and is still written by the next
+    // save. Returns true when a box took a new value (the boxes then count as changed). The
+    // row that cannot be read leaves everything as it was.
+    bool reloadFromFile();
+
     // Recomputes the E score and totals of a row of the boxes (0 first, 1 second vault).
     void recompute(int row);
 

@@ -21,6 +21,13 @@ bool flagOn(const char* key)
 
 } // namespace
 
+int ModeJurat(const QString& totJurat, const QString& d1v)
+{
+    if (totJurat.trimmed().isEmpty() || valOf(totJurat) == 1.0 || d1v.trimmed().isEmpty())
+        return 0;
+    return valOf(d1v) == 1.0 ? 1 : 2;
+}
+
 bool settingSwitchedOff(const QString& value) { return !value.trimmed().isEmpty() && valOf(value) == 0.0; }
 
 std::array<bool, 5> StationOptions::handled() const
@@ -35,14 +42,7 @@ StationOptions StationOptions::fromSettings(const ProgramState& state)
 {
     StationOptions o;
 
-    const QString totJurat = get("TotJurat");
-    const QString d1v = get("D1V");
-    if (totJurat.trimmed().isEmpty() || valOf(totJurat) == 1.0 || d1v.trimmed().isEmpty())
-        o.modeJurat = 0;
-    else if (valOf(d1v) == 1.0)
-        o.modeJurat = 1;
-    else
-        o.modeJurat = 2;
+    o.modeJurat = ModeJurat(get("TotJurat"), get("D1V"));
     if (o.modeJurat == 2) {
         o.funcioD1 = flag("D1");
         for (int i = 0; i < 6; ++i)

@@ -46,6 +46,11 @@ struct StationOptions {
     static StationOptions fromSettings(const ProgramState& state);
 };
 
+// This computer's share of the jury from the settings "TotJurat" and "D1V": 0 the whole jury
+// ("TotJurat" missing or 1, or "D1V" missing), 1 the D-1 judge's computer ("D1V" 1), 2 only
+// the functions ticked here.
+int ModeJurat(const QString& totJurat, const QString& d1v);
+
 // A switch setting of the organizer: off when the value is present and reads as the number 0.
 bool settingSwitchedOff(const QString& value);
 

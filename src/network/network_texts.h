@@ -1,0 +1,30 @@
+#pragma once
+// The numbers of the resource texts that the networked scoring and the tablets' web service
+// show, with the English text as comment.
+
+namespace kta::netText {
+
+constexpr int Floor = 65;                 // Floor
+constexpr int Beam = 66;                  // Beam
+constexpr int Bars = 67;                  // Bars
+constexpr int Vault = 68;                 // Vault
+constexpr int Rotation = 318;             // Rotation
+constexpr int Subdivision = 319;          // Subdivision
+constexpr int CannotOpenCompetition = 1060; // The competition cannot be opened on the Web Service.
+constexpr int CheckInternet = 1061;       // Check the Internet connection
+constexpr int ExportFailed = 1062;        // Error exporting gymnasts to the Web Service.
+constexpr int WebService = 1065;          // Web Service
+
+constexpr int NoHost = 90400;             // The Web Service host is not set.
+constexpr int NoAnswerInTime = 90401;     // The Web Service did not answer in time.
+constexpr int ReplyTooLarge = 90402;      // The Web Service's reply is too large.
+constexpr int NotSixFields = 90403;       // The record does not have six fields.
+constexpr int BadIdentifier = 90404;      // The identifier is not a whole number.
+constexpr int BadNumber = 90405;          // The gymnast's number is not a whole number.
+constexpr int BadApparatus = 90406;       // The apparatus is not 1 to 4.
+constexpr int BadVault = 90407;           // The vault is not a whole number.
+constexpr int BadValue = 90408;           // The value is neither -1 nor a number with a decimal point.
+constexpr int RecordSkipped = 90409;      // Tablet record skipped
+constexpr int NoPerformance = 90410;      // The performance could not be called for its validation.
+
+} // namespace kta::netText

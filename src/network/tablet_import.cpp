@@ -1,0 +1,276 @@
+#include "network/tablet_import.h"
+
+#include "common/database.h"
+#include "common/program_state.h"
+#include "common/row_table.h"
+#include "common/score.h"
+#include "common/table_changes.h"
+#include "common/texts.h"
+#include "network/network_texts.h"
+#include "scoring/score_checks.h"
+
+#include <QDebug>
+
+namespace kta {
+
+namespace {
+
+const QString RotTable = QStringLiteral("Rot");
+
+QString skippedLine(const QString& record, const QString& why)
+{
+    QString shown = record;
+    shown.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return Texts::get(netText::RecordSkipped) + QStringLiteral(": ") + shown + QStringLiteral(" - ") + why;
+}
+
+} // namespace
+
+QString tabletTargetField(const ScoreRecord& r)
+{
+    const QString two = r.secondVault() ? QStringLiteral("2") : QString();
+    switch (r.function) {
+    case ScoreRecord::Function::D1:
+        return QStringLiteral("EXPEXE") + two;
+    case ScoreRecord::Function::E:
+        return QStringLiteral("J%1EXE").arg(r.judge) + two;
+    case ScoreRecord::Function::P:
+        return QStringLiteral("PANAL") + two;
+    case ScoreRecord::Function::Elem:
+        return r.secondVault() ? QString() : QStringLiteral("EXEELE");
+    case ScoreRecord::Function::Other:
+        break;
+    }
+    return {};
+}
+
+bool tabletRowComplete(const EntryValues& values, bool secondVault, int d1Present, int eJudges)
+{
+    const int n = std::clamp(d1Present, 0, 1) + std::clamp(eJudges, 0, 6);
+    if (n == 0)
+        return false;
+    const ScoreRow& row = values.rows[secondVault ? 1 : 0];
+    for (int i = 0; i < n; ++i) {
+        const QString& v = i == 0 ? row.d : row.e[static_cast<size_t>(i - 1)];
+        if (v.isEmpty())
+            return false;
+    }
+    return true;
+}
+
+TabletImport::TabletImport(Database& db, ProgramState& state, const StationOptions& station)
+    : db_(db), state_(state), station_(station), scoring_(ScoringOptions::fromState(state))
+{
+    scoring_.convertirDeduccio = station.convertirDeduccio && !state.OpcioCodi2005;
+    // The validations started here are the server's: the whole jury, no question.
+    station_.modeJurat = 0;
+    station_.solicitarVerificar = false;
+}
+
+TabletImportReport TabletImport::ImportarNotesServeiWeb(WebServiceClient& service, bool all)
+{
+    return importResult(service.DemanarNotesServeiWeb(all));
+}
+
+TabletImportReport TabletImport::importResult(const QString& result)
+{
+    TabletImportReport report;
+    const ScoreRecords read = parseScoreRecords(result);
+    for (const RefusedRecord& r : read.refused) {
+        report.skipped << skippedLine(r.text, Texts::get(r.reason));
+        qWarning().noquote() << report.skipped.back();
+    }
+    for (const ScoreRecord& record : read.records) {
+        try {
+            handle(record, report);
+        } catch (const DbError& e) {
+            report.skipped << skippedLine(record.text, e.message());
+            qWarning().noquote() << report.skipped.back();
+        }
+    }
+    return report;
+}
+
+std::optional<TabletImport::Target> TabletImport::targetRow(const ScoreRecord& record)
+{
+    const RowTable t = RowTable::read(
+        db_, RotTable, {QStringLiteral("OrdrePas")},
+        {QStringLiteral("Num = ? AND Aparell = ? AND (Control IS NULL OR Control <> 1)"), {record.num, record.aparell}},
+        QStringLiteral("\"OrdrePas\""));
+    if (t.size() == 0)
+        return std::nullopt;
+    Target target;
+    target.key = t.key(0);
+    if (!t.isNull(0, 0))
+        target.ordrepas = t.value(0, 0).toLongLong();
+    return target;
+}
+
+void TabletImport::handle(const ScoreRecord& record, TabletImportReport& report)
+{
+    std::optional<Target> target = targetRow(record);
+    if (!target) {
+        ++report.noRow;
+        return;
+    }
+
+    if (record.notScored()) {
+        if (record.secondVault()) {
+            validate(record, *target, report);
+            return;
+        }
+        Transaction tx(db_);
+        RowTable t = RowTable::read(
+            db_, RotTable, {QStringLiteral("NoPuntuar"), QStringLiteral("Veri"), QStringLiteral("Control")},
+            {QStringLiteral("Num = ? AND Aparell = ? AND (Control IS NULL OR Control <> 1)"), {record.num, record.aparell}});
+        const int r = t.rowOfKey(target->key);
+        if (r < 0) {
+            ++report.noRow;
+            return;
+        }
+        t.set(r, 0, 1);
+        t.set(r, 1, 1);
+        t.set(r, 2, 1);
+        t.saveRow(db_, r);
+        tx.commit();
+        ++report.notScored;
+        TableChanges::notify(db_, RotTable);
+        return;
+    }
+
+    const QString field = tabletTargetField(record);
+    if (field.isEmpty())
+        return; // a function stored nowhere
+
+    QString value = record.valor;
+    if (record.function == ScoreRecord::Function::Elem) {
+        const double count = value.toDouble();
+        if (!(count > 0 && count < 7))
+            return;
+    } else {
+        if (record.function == ScoreRecord::Function::E && scoring_.convertsDeduction())
+            value = deductionToScore(value, scoring_.notaMaximaE);
+        const CheckedScore checked = ValidarValorNota(value, scoring_.codi2005);
+        if (checked.message)
+            checked.message->show();
+        value = checked.text;
+    }
+
+    {
+        Transaction tx(db_);
+        RowTable t = RowTable::read(
+            db_, RotTable, {field},
+            {QStringLiteral("Num = ? AND Aparell = ? AND (Control IS NULL OR Control <> 1)"), {record.num, record.aparell}});
+        const int r = t.rowOfKey(target->key);
+        if (r < 0) {
+            ++report.noRow;
+            return;
+        }
+        t.set(r, 0, value.isEmpty() ? QVariant() : QVariant(value));
+        t.saveRow(db_, r);
+        tx.commit();
+    }
+    ++report.stored;
+    TableChanges::notify(db_, RotTable);
+
+    if (state_.OpcioXarxaMobil < 2)
+        return;
+    // The row as it stands now, with the values of every judge.
+    const RowTable row = RowTable::read(db_, RotTable, EntryValues::fields(),
+                                        {QStringLiteral("Num = ? AND Aparell = ?"), {record.num, record.aparell}});
+    const int r = row.rowOfKey(target->key);
+    if (r < 0)
+        return;
+    EntryValues values;
+    for (int f = 0; f < EntryValues::fields().size(); ++f)
+        values.at(f) = row.text(r, f);
+    const int a = record.aparell;
+    const auto& census = state_.CensJutges[static_cast<size_t>(a)];
+    if (tabletRowComplete(values, record.secondVault(), census[0], census[2]))
+        validate(record, *target, report);
+}
+
+void TabletImport::validate(const ScoreRecord& record, const Target& target, TabletImportReport& report)
+{
+    ScoreDesk desk(db_, state_);
+    desk.setStation(station_);
+    desk.setScoring(scoring_);
+    desk.call(CallRequest(QString::number(record.num), record.aparell + 6, target.ordrepas));
+    if (!desk.hasPerformance() || desk.performance().key != target.key) {
+        report.skipped << skippedLine(record.text, Texts::get(netText::NoPerformance));
+        qWarning().noquote() << report.skipped.back();
+        return;
+    }
+    desk.setValidacioForcada(true);
+    const ValidationResult v = desk.validate();
+    if (v.kind == ValidationResult::Kind::Stored || v.kind == ValidationResult::Kind::FirstVault)
+        ++report.validated;
+    if (validated)
+        validated(record.num, record.aparell, v);
+}
+
+// --- The apparatus computer ---
+
+ApparatusFollower::Step ApparatusFollower::tick(ScoreDesk& desk, float xarxaMobil)
+{
+    Step step;
+    if (!desk.hasPerformance())
+        return step;
+    step.redisplay = desk.reloadFromFile();
+    const Performance& p = desk.performance();
+    if (p.veri) {
+        try {
+            Transaction tx(db_);
+            RowTable t = RowTable::read(db_, RotTable, {QStringLiteral("Veri")},
+                                        {QStringLiteral("Num = ?"), {p.num}});
+            const int r = t.rowOfKey(p.key);
+            if (r >= 0) {
+                t.set(r, 0, 0);
+                t.saveRow(db_, r);
+            }
+            tx.commit();
+        } catch (const DbError&) {
+        }
+        desk.setNotaModificada(false);
+        step.move = desk.walk();
+        step.focus = BoxId::d(0);
+        firstInProgress_ = false;
+        return step;
+    }
+    if (!desk.notaModificada())
+        return step;
+    const int control = p.control;
+    if (xarxaMobil >= 2) {
+        if (control == 0) {
+            firstInProgress_ = true;
+            desk.recompute(0);
+        } else if (control == 1) {
+            if (countdown)
+                countdown();
+            // The totals of the values as stored, as the server computed them.
+            desk.recompute(0);
+            if (p.dosSalts)
+                desk.recompute(1);
+            desk.setNotaModificada(true);
+            step.validation = desk.validate();
+            firstInProgress_ = false;
+        } else if (control == 2) {
+            if (firstInProgress_) {
+                firstInProgress_ = false;
+                desk.recompute(0);
+            } else {
+                desk.recompute(1);
+            }
+        }
+    } else if (control == 0) {
+        desk.recompute(0);
+        step.focus = BoxId::total(0);
+    } else if (control == 2) {
+        desk.recompute(1);
+        step.focus = BoxId::total(1);
+    }
+    step.redisplay = true;
+    return step;
+}
+
+} // namespace kta

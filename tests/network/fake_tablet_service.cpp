@@ -1,0 +1,253 @@
+#include "fake_tablet_service.h"
+
+#include <QHostAddress>
+#include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QTcpSocket>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace kta::test {
+
+namespace {
+
+const QString Soap = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
+
+QString localName(QStringView qualified)
+{
+    const qsizetype colon = qualified.lastIndexOf(QLatin1Char(':'));
+    return (colon < 0 ? qualified : qualified.mid(colon + 1)).toString();
+}
+
+// The operation element (the first child of Body) and its children in order.
+void readOperation(const QByteArray& body, QString& operation, QList<QPair<QString, QString>>& parameters)
+{
+    QXmlStreamReader xml(body);
+    int depth = 0;
+    int bodyDepth = -1;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+            const QString name = localName(xml.name());
+            if (name == QLatin1String("Body")) {
+                bodyDepth = depth;
+            } else if (bodyDepth > 0 && depth == bodyDepth + 1) {
+                operation = name;
+            } else if (bodyDepth > 0 && depth == bodyDepth + 2) {
+                parameters.append({name, xml.readElementText()});
+                --depth;
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        }
+    }
+}
+
+QByteArray resultEnvelope(const QString& ns, const QString& operation, const QString& element, const QString& text,
+                          bool withElement)
+{
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    xml.writeStartDocument();
+    xml.writeNamespace(Soap, QStringLiteral("soap"));
+    xml.writeStartElement(Soap, QStringLiteral("Envelope"));
+    xml.writeStartElement(Soap, QStringLiteral("Body"));
+    xml.writeDefaultNamespace(ns);
+    xml.writeStartElement(ns, operation + QStringLiteral("Response"));
+    if (withElement)
+        xml.writeTextElement(ns, element, text);
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return out;
+}
+
+QByteArray faultEnvelope(const QString& text)
+{
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    xml.writeStartDocument();
+    xml.writeNamespace(Soap, QStringLiteral("soap"));
+    xml.writeStartElement(Soap, QStringLiteral("Envelope"));
+    xml.writeStartElement(Soap, QStringLiteral("Body"));
+    xml.writeStartElement(Soap, QStringLiteral("Fault"));
+    xml.writeTextElement(QStringLiteral("faultcode"), QStringLiteral("soap:Server"));
+    xml.writeTextElement(QStringLiteral("faultstring"), text);
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return out;
+}
+
+} // namespace
+
+QByteArray FakeTabletService::Request::header(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+QString FakeTabletService::Request::parameter(const QString& name) const
+{
+    for (const auto& [key, value] : parameters)
+        if (key == name)
+            return value;
+    return {};
+}
+
+FakeTabletService::FakeTabletService()
+{
+    thread_.start();
+    context_ = new QObject;
+    context_->moveToThread(&thread_);
+    QMetaObject::invokeMethod(
+        context_,
+        [this] {
+            server_ = new QHttpServer;
+            server_->route(QStringLiteral("/ws/swquorix/swquorix.asmx"),
+                           [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+                               if (handle(request.url().path().toUtf8(), request.headers(), request.body(),
+                                          responder))
+                                   held_.push_back(std::make_unique<QHttpServerResponder>(std::move(responder)));
+                           });
+            port_ = server_->listen(QHostAddress::LocalHost, 0);
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+FakeTabletService::~FakeTabletService()
+{
+    QMetaObject::invokeMethod(
+        context_,
+        [this] {
+            held_.clear();
+            delete server_;
+            server_ = nullptr;
+        },
+        Qt::BlockingQueuedConnection);
+    thread_.quit();
+    thread_.wait();
+    delete context_;
+}
+
+void FakeTabletService::setMode(Mode mode)
+{
+    QMutexLocker lock(&mutex_);
+    mode_ = mode;
+}
+
+void FakeTabletService::addValue(const QString& competition, const QString& record)
+{
+    QMutexLocker lock(&mutex_);
+    values_.append({competition, record, false});
+}
+
+QList<FakeTabletService::Request> FakeTabletService::requests() const
+{
+    QMutexLocker lock(&mutex_);
+    return requests_;
+}
+
+QMap<QString, FakeTabletService::Competition> FakeTabletService::competitions() const
+{
+    QMutexLocker lock(&mutex_);
+    return competitions_;
+}
+
+QStringList FakeTabletService::killed() const
+{
+    QMutexLocker lock(&mutex_);
+    return killed_;
+}
+
+bool FakeTabletService::handle(const QByteArray& path, const QList<QPair<QByteArray, QByteArray>>& headers,
+                               const QByteArray& body, QHttpServerResponder& responder)
+{
+    QMutexLocker lock(&mutex_);
+    Request r;
+    r.path = QString::fromUtf8(path);
+    r.headers = headers;
+    r.body = body;
+    readOperation(body, r.operation, r.parameters);
+    requests_.append(r);
+
+    const QString element = r.operation + QStringLiteral("Result");
+    const QString ns = QString::fromUtf8(r.header("SOAPAction"));
+    const QString serviceNs = ns.left(ns.size() - r.operation.size());
+    auto answer = [&](const QString& text, bool withElement = true) {
+        responder.write(resultEnvelope(serviceNs, r.operation, element, text, withElement), "text/xml; charset=utf-8");
+    };
+    switch (mode_) {
+    case Mode::Silent:
+        return true; // the responder is kept by the caller
+    case Mode::Cut:
+        if (QTcpSocket* socket = responder.socket())
+            socket->abort();
+        return false;
+    case Mode::Http500:
+        responder.write(QHttpServerResponder::StatusCode::InternalServerError);
+        return false;
+    case Mode::Fault:
+        responder.write(faultEnvelope(QStringLiteral("Server was unable to process request.")),
+                        "text/xml; charset=utf-8", QHttpServerResponder::StatusCode::InternalServerError);
+        return false;
+    case Mode::One:
+        answer(QStringLiteral("1"));
+        return false;
+    case Mode::NoElement:
+        answer({}, false);
+        return false;
+    case Mode::Normal:
+        break;
+    }
+
+    const QString id = r.parameter(QStringLiteral("compId"));
+    if (r.operation == QLatin1String("SetCompeticion")) {
+        Competition& c = competitions_[id];
+        c.name = r.parameter(QStringLiteral("compNom"));
+        c.espec = r.parameter(QStringLiteral("compEspec"));
+        c.password = r.parameter(QStringLiteral("compPass"));
+        answer(QStringLiteral("0"));
+    } else if (r.operation == QLatin1String("SetParticipantes")) {
+        if (!competitions_.contains(id)) {
+            answer(QStringLiteral("2"));
+            return false;
+        }
+        competitions_[id].participants = r.parameter(QStringLiteral("Participantes"));
+        answer(QStringLiteral("0"));
+    } else if (r.operation == QLatin1String("GetNotas")) {
+        const bool all = r.parameter(QStringLiteral("IncluirEnviadas")) == QLatin1String("true");
+        QString out;
+        for (Value& v : values_) {
+            if (v.competition != id || (v.delivered && !all))
+                continue;
+            out += v.record + QLatin1Char('|');
+            v.delivered = true;
+        }
+        answer(out);
+    } else if (r.operation == QLatin1String("KillSession")) {
+        killed_ << id + QLatin1Char(' ') + r.parameter(QStringLiteral("compApar")) + QLatin1Char(' ') +
+                       r.parameter(QStringLiteral("compFuncions"));
+        answer(QStringLiteral("0"));
+    } else if (r.operation == QLatin1String("DeleteCompeticion")) {
+        const auto it = competitions_.find(id);
+        if (it == competitions_.end() || it->password != r.parameter(QStringLiteral("compPass"))) {
+            answer(QStringLiteral("3"));
+            return false;
+        }
+        competitions_.erase(it);
+        answer(QStringLiteral("0"));
+    } else {
+        responder.write(faultEnvelope(QStringLiteral("Unknown operation")), "text/xml; charset=utf-8",
+                        QHttpServerResponder::StatusCode::InternalServerError);
+    }
+    return false;
+}
+
+} // namespace kta::test

@@ -1,0 +1,92 @@
+#pragma once
+// A stand-in for the tablets' web service, for the tests: an HTTP server on 127.0.0.1 (a port
+// of the system's choice) in a thread of its own, answering the five operations from a state
+// of its own (competitions with their passwords, participants, the judges' values with their
+// delivered marks, the tablets disconnected). It records every request and can be told to
+// answer badly.
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <memory>
+#include <vector>
+
+class QHttpServer;
+class QHttpServerResponder;
+
+namespace kta::test {
+
+class FakeTabletService {
+public:
+    // How the next requests are answered.
+    enum class Mode {
+        Normal,    // as the service would
+        One,       // the result element holds "1"
+        Fault,     // a SOAP fault with HTTP 500
+        Http500,   // HTTP 500 without a body
+        NoElement, // a reply without the result element
+        Silent,    // nothing, ever
+        Cut,       // the connection is closed at once
+    };
+
+    struct Request {
+        QString path;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+        QString operation;                        // the operation element's local name
+        QList<QPair<QString, QString>> parameters; // its children in order
+
+        QByteArray header(const QByteArray& name) const;
+        QString parameter(const QString& name) const;
+    };
+
+    struct Competition {
+        QString name, espec, password, participants;
+    };
+
+    struct Value {
+        QString competition;
+        QString record; // six fields without the closing "|"
+        bool delivered = false;
+    };
+
+    FakeTabletService();
+    ~FakeTabletService();
+    FakeTabletService(const FakeTabletService&) = delete;
+    FakeTabletService& operator=(const FakeTabletService&) = delete;
+
+    quint16 port() const { return port_; }
+
+    void setMode(Mode mode);
+    // A value a judge typed: appended to the competition's values, not yet delivered.
+    void addValue(const QString& competition, const QString& record);
+
+    QList<Request> requests() const;
+    QMap<QString, Competition> competitions() const;
+    QStringList killed() const; // "competition apparatus functions"
+
+private:
+    // True when the responder is to be held (no answer).
+    bool handle(const QByteArray& path, const QList<QPair<QByteArray, QByteArray>>& headers,
+                const QByteArray& body, QHttpServerResponder& responder);
+
+    QThread thread_;
+    QObject* context_ = nullptr;
+    QHttpServer* server_ = nullptr;
+    quint16 port_ = 0;
+    std::vector<std::unique_ptr<QHttpServerResponder>> held_;
+
+    mutable QMutex mutex_;
+    Mode mode_ = Mode::Normal;
+    QList<Request> requests_;
+    QMap<QString, Competition> competitions_;
+    QList<Value> values_;
+    QStringList killed_;
+};
+
+} // namespace kta::test
