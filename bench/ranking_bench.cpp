@@ -1,5 +1,7 @@
-// Ranking of a generated competition: 2,000 gymnasts in 20 categories and 40 clubs, four
-// apparatus with D and E scores in steps of a tenth (so that many scores tie), tie-breaks on.
+// Ranking of a generated competition: 2,000 gymnasts in 20 categories and 40 clubs (10,000 and
+// 50,000 gymnasts in categories of 100 too), four apparatus with D and E scores in steps of a
+// tenth (so that many scores tie) or of a thousandth, tie-breaks on. Beside the program's
+// re-rank, its floor: the same file ranked by SQLite's window functions (no tie-breaks).
 
 #include "bench_competition.h"
 #include "common/database.h"
@@ -10,6 +12,9 @@
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <random>
 
 using namespace kta;
@@ -19,23 +24,26 @@ namespace {
 using namespace kta::bench;
 
 struct Competition : CompetitionFile {
-    Competition()
+    // step: 100 for scores in tenths, 1 for thousandths.
+    Competition(int gymnasts, int step)
     {
         std::mt19937 random(20260101);
-        std::uniform_int_distribution<int> difficulty(40, 55), execution(75, 88), penalty(0, 9);
+        std::uniform_int_distribution<int> difficulty(4000 / step, 5500 / step), execution(7500 / step, 8800 / step),
+            penalty(0, 9);
+        const int categories = std::max(Categories, gymnasts / 100);
         Transaction tx(*db);
         Statement gim(*db, QStringLiteral("INSERT INTO gim (Dorsal, cognoms, Categoria, Club, TotalSalt, Parale, Barra, "
                                           "Terra, Total, PenEquip) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         Statement rot(*db, QStringLiteral("INSERT INTO Rot (Num, Aparell, Categoria, Subdivisio, Rotacio, EXPEXE, "
                                           "TOTALEXE, PANAL, TOTAL, Control) VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, 1)"));
-        for (int g = 0; g < Gymnasts; ++g) {
+        for (int g = 0; g < gymnasts; ++g) {
             const int dorsal = 10 + g;
-            const QString category = categoryOf(g);
+            const QString category = QStringLiteral("Categoria %1").arg(g % categories, 3, 10, QLatin1Char('0'));
             const QString club = clubOf(g);
             Milli results[4];
             Milli total = 0;
             for (int a = 0; a < 4; ++a) {
-                const Milli d = difficulty(random) * 100, e = execution(random) * 100;
+                const Milli d = difficulty(random) * step, e = execution(random) * step;
                 const Milli p = penalty(random) == 0 ? 100 : 0;
                 results[a] = d + e - p;
                 total += results[a];
@@ -61,10 +69,14 @@ struct Competition : CompetitionFile {
     }
 };
 
-Competition& competition()
+// The competition of that size and step, built once.
+Competition& competition(int gymnasts = Gymnasts, int step = 100)
 {
-    static Competition c;
-    return c;
+    static std::map<std::pair<int, int>, std::unique_ptr<Competition>> files;
+    auto& c = files[{gymnasts, step}];
+    if (!c)
+        c = std::make_unique<Competition>(gymnasts, step);
+    return *c;
 }
 
 RankingOptions rankOptions()
@@ -75,14 +87,20 @@ RankingOptions rankOptions()
     return o;
 }
 
+void clearRanks(Database& db)
+{
+    db.exec(QStringLiteral("UPDATE gim SET RanTer = NULL, RanBar = NULL, RanPar = NULL, RanSal = NULL, "
+                           "RanTot = NULL, Desempat = NULL"));
+}
+
 // A full re-rank: every rank and tie-break value is computed and written again.
+// Arguments: gymnasts, score step in thousandths.
 void BM_FullRerank(benchmark::State& state)
 {
-    Database& db = *competition().db;
+    Database& db = *competition(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))).db;
     for (auto _ : state) {
         state.PauseTiming();
-        db.exec(QStringLiteral("UPDATE gim SET RanTer = NULL, RanBar = NULL, RanPar = NULL, RanSal = NULL, "
-                               "RanTot = NULL, Desempat = NULL"));
+        clearRanks(db);
         state.ResumeTiming();
         const RankingResult r = CrearRanquinIndividual(db, rankOptions());
         if (!r.ok)
@@ -90,7 +108,43 @@ void BM_FullRerank(benchmark::State& state)
         state.counters["written"] = r.written;
     }
 }
-BENCHMARK(BM_FullRerank)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRerank)
+    ->Args({2000, 100})
+    ->Args({10000, 100})
+    ->Args({50000, 100})
+    ->Args({2000, 1})
+    ->Args({10000, 1})
+    ->Args({50000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The floor of the full re-rank: the same five rank fields of the same file ranked per category
+// by RANK() OVER (PARTITION BY ...) and written in the same way, one transaction, no tie-breaks.
+void BM_WindowFunctionFloor(benchmark::State& state)
+{
+    Database& db = *competition(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))).db;
+    const char* fields[5][2] = {
+        {"Terra", "RanTer"}, {"Barra", "RanBar"}, {"Parale", "RanPar"}, {"TotalSalt", "RanSal"}, {"Total", "RanTot"}};
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearRanks(db);
+        state.ResumeTiming();
+        Transaction tx(db);
+        for (const auto& f : fields) {
+            const QString score = QString::fromLatin1(f[0]), rank = QString::fromLatin1(f[1]);
+            db.exec(QStringLiteral("UPDATE gim SET %2 = r.rk FROM (SELECT rowid AS id, CAST(RANK() OVER (PARTITION BY "
+                                   "Categoria COLLATE NOCASE ORDER BY CAST(%1 AS REAL) DESC) AS TEXT) AS rk FROM gim "
+                                   "WHERE %1 IS NOT NULL) AS r WHERE gim.rowid = r.id")
+                        .arg(score, rank));
+        }
+        tx.commit();
+    }
+}
+BENCHMARK(BM_WindowFunctionFloor)
+    ->Args({2000, 100})
+    ->Args({10000, 100})
+    ->Args({50000, 100})
+    ->Args({2000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // A second run over unchanged results must write nothing.
 void BM_RerankUnchanged(benchmark::State& state)

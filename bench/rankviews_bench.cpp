@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
 #include <random>
 
 using namespace kta;
@@ -23,7 +25,7 @@ namespace {
 using namespace kta::bench;
 
 struct Competition : CompetitionFile {
-    Competition()
+    explicit Competition(int gymnasts)
     {
         std::mt19937 random(20260101);
         std::uniform_int_distribution<int> difficulty(40, 55), execution(75, 88), penalty(0, 9);
@@ -33,7 +35,7 @@ struct Competition : CompetitionFile {
         Statement rot(*db, QStringLiteral("INSERT INTO Rot (Num, Aparell, Categoria, Subdivisio, Rotacio, EXPEXE, J1EXE, "
                                           "J2EXE, J3EXE, J4EXE, TOTALEXE, PANAL, TOTAL, J1EXE2, J2EXE2, TOTAL2, Control) "
                                           "VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"));
-        for (int g = 0; g < Gymnasts; ++g) {
+        for (int g = 0; g < gymnasts; ++g) {
             const int dorsal = 10 + g;
             const QString category = categoryOf(g);
             const QString club = clubOf(g);
@@ -66,10 +68,14 @@ struct Competition : CompetitionFile {
     }
 };
 
-Competition& competition()
+// The file of that many gymnasts, built once.
+Competition& competition(int gymnasts = Gymnasts)
 {
-    static Competition c;
-    return c;
+    static std::map<int, std::unique_ptr<Competition>> files;
+    auto& c = files[gymnasts];
+    if (!c)
+        c = std::make_unique<Competition>(gymnasts);
+    return *c;
 }
 
 RankingOptionValues optionsA()
@@ -140,29 +146,35 @@ void BM_ApplyEveryRecomputation(benchmark::State& state)
 }
 BENCHMARK(BM_ApplyEveryRecomputation)->Unit(benchmark::kMillisecond);
 
-// Opening the all-around window on the whole file: the rows read, ordered, walked and shown.
+// Opening the all-around window on the whole file until it is shown: the rows read, ordered,
+// walked, the columns sized and the window painted. Argument: gymnasts in the file.
 void BM_OpenAllAroundWindow(benchmark::State& state)
 {
-    Database& db = *competition().db;
+    const int gymnasts = static_cast<int>(state.range(0));
+    Competition& c = competition(gymnasts);
+    Database& db = *c.db;
     RankingOptions o;
     o.perCategory = true;
     o.tieBreak = true;
     CrearRanquinIndividual(db, o);
     ProgramState& s = kta::state();
     s.setLanguage(1);
-    s.FitxerCompeticio = competition().file;
+    s.FitxerCompeticio = c.file;
     s.CategoriaSeleccionada = Texts::get(9);
     s.ClubSeleccionat = Texts::get(10);
-    s.NombreRanquin = Gymnasts;
+    s.NombreRanquin = gymnasts;
     s.OpcioRanquinCat = true;
     s.OpcioDesempat = true;
     for (auto _ : state) {
         Form4 window;
-        if (window.model()->rowCount() != Gymnasts)
+        window.show();
+        QApplication::processEvents();
+        window.repaint();
+        if (window.model()->rowCount() != gymnasts)
             state.SkipWithError("the window does not list every gymnast");
     }
 }
-BENCHMARK(BM_OpenAllAroundWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAllAroundWindow)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // Validating one score at the scoring table of a shared competition: a category of 300
-// gymnasts whose other three apparatus are scored, the results ranked at once (the local
-// network is on), against one bare transaction that makes the same writes.
+// gymnasts whose other three apparatus are scored, in a file of 300, 2,000 or 10,000 gymnasts
+// (the others in categories of 300 of their own), the results ranked at once (the local network
+// is on), against one bare transaction that makes the same writes by the same keys.
 
 #include "common/database.h"
 #include "common/databases.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
 #include <memory>
 #include <random>
 
@@ -28,7 +30,7 @@ struct Competition {
     QString file;
     std::unique_ptr<Database> db;
 
-    Competition()
+    explicit Competition(int inFile)
     {
         file = dir.path() + QStringLiteral("/bench.mdb");
         createDatabase(DatabaseKind::Competition, file);
@@ -38,13 +40,16 @@ struct Competition {
         Transaction tx(*db);
         Statement gim(*db,
                       QStringLiteral("INSERT INTO gim (Dorsal, cognoms, Categoria, Club, TotalSalt, Salt1, Parale, "
-                                     "Barra, Terra, Total) VALUES (?, ?, 'Juvenil', ?, ?, ?, ?, ?, ?, ?)"));
+                                     "Barra, Terra, Total) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         Statement rot(*db,
                       QStringLiteral("INSERT INTO Rot (Num, Nom, Aparell, Categoria, Subdivisio, Rotacio, OrdrePas, "
                                      "EXPEXE, J1EXE, TOTALEXE, TOTAL, Control) "
-                                     "VALUES (?, ?, ?, 'Juvenil', 1, ?, ?, ?, ?, ?, ?, ?)"));
-        for (int g = 0; g < Gymnasts; ++g) {
+                                     "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?)"));
+        for (int g = 0; g < inFile; ++g) {
             const int dorsal = 10 + g;
+            // Her category first, then the others.
+            const QString category =
+                g < Gymnasts ? QStringLiteral("Juvenil") : QStringLiteral("Altra %1").arg(g / Gymnasts);
             const QString name = QStringLiteral("Gimnasta %1").arg(g, 4, 10, QLatin1Char('0'));
             Milli results[4]{};
             Milli total = 0;
@@ -54,7 +59,7 @@ struct Competition {
                 results[a] = scored ? d + e : 0;
                 total += results[a];
                 rot.reset();
-                rot.bindAll({dorsal, name, a + 1, QString::number(a + 1), a * Gymnasts + g,
+                rot.bindAll({dorsal, name, a + 1, category, QString::number(a + 1), a * inFile + g,
                              scored ? QVariant(formatResult(d)) : QVariant(),
                              scored ? QVariant(formatResult(e)) : QVariant(),
                              scored ? QVariant(formatResult(d + e)) : QVariant(),
@@ -62,7 +67,7 @@ struct Competition {
                 rot.exec();
             }
             gim.reset();
-            gim.bindAll({dorsal, name, QStringLiteral("Club %1").arg(g % 12), formatResult(results[0]),
+            gim.bindAll({dorsal, name, category, QStringLiteral("Club %1").arg(g % 12), formatResult(results[0]),
                          formatResult(results[0]), formatResult(results[1]), formatResult(results[2]),
                          g < Scored ? QVariant(formatResult(results[3])) : QVariant(), formatTotal(total)});
             gim.exec();
@@ -75,10 +80,14 @@ struct Competition {
     }
 };
 
-Competition& competition()
+// The file of that many gymnasts, built once.
+Competition& competition(int inFile)
 {
-    static Competition c;
-    return c;
+    static std::map<int, std::unique_ptr<Competition>> files;
+    auto& c = files[inFile];
+    if (!c)
+        c = std::make_unique<Competition>(inFile);
+    return *c;
 }
 
 ProgramState& benchState()
@@ -97,7 +106,7 @@ ProgramState& benchState()
 // that every validation changes her all-around total and her category is ranked again.
 void BM_ValidateWithNetworkRerank(benchmark::State& bench)
 {
-    Competition& c = competition();
+    Competition& c = competition(static_cast<int>(bench.range(0)));
     ScoreDesk desk(*c.db, benchState());
     StationOptions station;
     station.rolTerminal = 1;
@@ -122,13 +131,14 @@ void BM_ValidateWithNetworkRerank(benchmark::State& bench)
         }
     }
 }
-BENCHMARK(BM_ValidateWithNetworkRerank)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValidateWithNetworkRerank)->Arg(300)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The same writes in one bare transaction: the performance's row, the gymnast's results and
-// as many rank cells as the ranking of her category writes for such a change.
+// as many rank cells as the ranking of her category writes for such a change, each row by its
+// rowid as the program writes them (the rows looked up by number beforehand).
 void BM_BareTransactionSameWrites(benchmark::State& bench)
 {
-    Competition& c = competition();
+    Competition& c = competition(static_cast<int>(bench.range(0)));
     Database& db = *c.db;
     RankingOptions o = RankingOptions::from(benchState());
     LiveRankingScope which;
@@ -139,26 +149,34 @@ void BM_BareTransactionSameWrites(benchmark::State& bench)
     const int cells = CrearRanquiMantenRed(db, o, which).written;
     const int rows = std::max(1, (cells + 1) / 2);
     bench.counters["rank cells"] = cells;
+    const qint64 rotRow = db.scalar(QStringLiteral("SELECT rowid FROM Rot WHERE Num = ? AND Aparell = 4"),
+                                    {10 + Gymnasts - 1})
+                              .toLongLong();
+    std::vector<qint64> gimRows;
+    for (const Row& r : db.select(QStringLiteral("SELECT rowid FROM gim WHERE Categoria = 'Juvenil' ORDER BY Dorsal")))
+        gimRows.push_back(r[0].toLongLong());
+    const qint64 herRow = gimRows.back();
     static int turn = 0;
     for (auto _ : bench) {
         const QString total = turn % 2 == 0 ? QStringLiteral("13.000") : QStringLiteral("13.500");
         ++turn;
         Transaction tx(db);
         db.exec(QStringLiteral("UPDATE Rot SET EXPEXE = ?, J1EXE = ?, TOTALEXE = ?, TOTAL = ?, Control = 1, NumCon = ? "
-                               "WHERE Num = ? AND Aparell = 4"),
-                {QStringLiteral("05.000"), QStringLiteral("08.000"), total, total, turn, 10 + Gymnasts - 1});
-        db.exec(QStringLiteral("UPDATE gim SET Terra = ?, Total = ? WHERE Dorsal = ?"),
-                {total, QStringLiteral(" 40.000"), 10 + Gymnasts - 1});
-        Statement ranks(db, QStringLiteral("UPDATE gim SET RanTer = ?, RanTot = ? WHERE Dorsal = ?"));
+                               "WHERE rowid = ?"),
+                {QStringLiteral("05.000"), QStringLiteral("08.000"), total, total, turn, rotRow});
+        db.exec(QStringLiteral("UPDATE gim SET Terra = ?, Total = ? WHERE rowid = ?"),
+                {total, QStringLiteral(" 40.000"), herRow});
+        Statement ranks(db, QStringLiteral("UPDATE gim SET RanTer = ?, RanTot = ? WHERE rowid = ?"));
         for (int g = 0; g < rows; ++g) {
             ranks.reset();
-            ranks.bindAll({(g + turn) % Gymnasts + 1, (g + 2 * turn) % Gymnasts + 1, 10 + g});
+            ranks.bindAll({(g + turn) % Gymnasts + 1, (g + 2 * turn) % Gymnasts + 1,
+                           gimRows[static_cast<size_t>(g) % gimRows.size()]});
             ranks.exec();
         }
         tx.commit();
     }
 }
-BENCHMARK(BM_BareTransactionSameWrites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareTransactionSameWrites)->Arg(300)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "common/row_table.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 namespace kta {
@@ -174,25 +175,37 @@ int RowTable::changes() const
 
 int RowTable::save(Database& db)
 {
+    // One statement per changed row, prepared once for each set of changed columns: a re-rank
+    // changes the same few fields in most rows, so a handful of statements serve them all.
     int written = 0;
-    for (int c = 0; c < columnCount(); ++c) {
-        if (!isStored(c))
+    std::map<std::vector<int>, std::unique_ptr<Statement>> statements;
+    std::vector<int> changed;
+    for (Record& r : rows_) {
+        if (r.key == 0)
             continue;
-        std::unique_ptr<Statement> st; // one statement per column, prepared at its first change
-        for (Record& r : rows_) {
-            QVariant& before = r.original[static_cast<size_t>(c)];
-            const QVariant& now = r.current[static_cast<size_t>(c)];
-            if (r.key == 0 || sameValue(before, now))
-                continue;
-            if (!st)
-                st = std::make_unique<Statement>(db, QStringLiteral("UPDATE ") + Database::quoted(table_) +
-                                                         QStringLiteral(" SET ") + Database::quoted(columns_[c]) +
-                                                         QStringLiteral(" = ? WHERE rowid = ?"));
-            st->bindAt(0, bound(now)).bindAt(1, r.key);
-            st->exec();
-            before = now;
-            ++written;
+        changed.clear();
+        for (int c = 0; c < columnCount(); ++c)
+            if (isStored(c) && !sameValue(r.original[static_cast<size_t>(c)], r.current[static_cast<size_t>(c)]))
+                changed.push_back(c);
+        if (changed.empty())
+            continue;
+        std::unique_ptr<Statement>& st = statements[changed];
+        if (!st) {
+            QStringList fields;
+            for (int c : changed)
+                fields << Database::quoted(columns_[c]) + QStringLiteral(" = ?");
+            st = std::make_unique<Statement>(db, QStringLiteral("UPDATE ") + Database::quoted(table_) +
+                                                     QStringLiteral(" SET ") + fields.join(QStringLiteral(", ")) +
+                                                     QStringLiteral(" WHERE rowid = ?"));
         }
+        int position = 0;
+        for (int c : changed)
+            st->bindAt(position++, bound(r.current[static_cast<size_t>(c)]));
+        st->bindAt(position, r.key);
+        st->exec();
+        for (int c : changed)
+            r.original[static_cast<size_t>(c)] = r.current[static_cast<size_t>(c)];
+        written += static_cast<int>(changed.size());
     }
     for (int row = 0; row < size(); ++row)
         if (isNew(row) && !isBlank(row))

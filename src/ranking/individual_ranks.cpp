@@ -43,7 +43,7 @@ constexpr int kTerra = 0, kBarra = 1, kParale = 2, kSalt = 3, kTotal = 4, kSalt2
 
 const QStringList& gimColumns()
 {
-    static const QStringList cols{QStringLiteral("Dorsal"),   QStringLiteral("cognoms"),   QStringLiteral("Categoria"),
+    static const QStringList cols{QStringLiteral("Dorsal"),   QStringLiteral("Categoria"),
                                   QStringLiteral("Terra"),    QStringLiteral("Barra"),     QStringLiteral("Parale"),
                                   QStringLiteral("TotalSalt"), QStringLiteral("Total"),    QStringLiteral("TotalSalt2"),
                                   QStringLiteral("ApaAfaT"),  QStringLiteral("RanTer"),    QStringLiteral("RanBar"),
@@ -70,7 +70,11 @@ std::optional<Milli> scoreOf(const QVariant& v)
 
 enum class Mode { Normal, LiveNetwork };
 
-// The ranking of one file held in memory.
+// The most numbers one statement asks for by number; a larger category reads the whole table.
+constexpr size_t kMostNumbersRead = 10000;
+
+// The ranking of one file held in memory. Every score and number is read once into flat
+// vectors indexed by row; the walks and tie-breaks work on those.
 class Ranker {
 public:
     Ranker(RowTable& t, const RotSnapshot& rot, bool isQuery)
@@ -79,10 +83,19 @@ public:
         cDorsal_ = t.column(QStringLiteral("Dorsal"));
         cDesempat_ = t.column(QStringLiteral("Desempat"));
         categoryCol_ = t.column(QStringLiteral("Categoria"));
+        const size_t n = static_cast<size_t>(t.size());
         for (int i = 0; i < 7; ++i) {
             scoreCol_[i] = t.column(QLatin1String(kScoreFields[i].score));
             rankCol_[i] = t.column(QLatin1String(kScoreFields[i].rank));
+            scores_[i].resize(n);
+            if (scoreCol_[i] >= 0)
+                for (size_t r = 0; r < n; ++r)
+                    scores_[i][r] = scoreOf(t.value(static_cast<int>(r), scoreCol_[i]));
         }
+        dorsal_.resize(n);
+        for (size_t r = 0; r < n; ++r)
+            if (!t.isNull(static_cast<int>(r), cDorsal_))
+                dorsal_[r] = t.value(static_cast<int>(r), cDorsal_).toLongLong();
     }
 
     bool hasFields(int field) const { return scoreCol_[field] >= 0 && rankCol_[field] >= 0; }
@@ -92,24 +105,25 @@ public:
     void rank(const std::vector<int>& rows, int field, const CategoryFilter& filter, bool tieBreak,
                    Mode mode)
     {
-        std::vector<std::pair<int, std::optional<Milli>>> items;
-        items.reserve(rows.size());
-        for (int r : rows)
-            items.emplace_back(r, scoreOf(t_.value(r, scoreCol_[field])));
-        std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
-            if (a.second.has_value() != b.second.has_value())
-                return a.second.has_value();
-            return a.second && *a.second > *b.second;
+        const std::vector<std::optional<Milli>>& scores = scores_[field];
+        std::vector<int> items(rows);
+        std::stable_sort(items.begin(), items.end(), [&](int a, int b) {
+            const std::optional<Milli>& x = scores[static_cast<size_t>(a)];
+            const std::optional<Milli>& y = scores[static_cast<size_t>(b)];
+            if (x.has_value() != y.has_value())
+                return x.has_value();
+            return x && *x > *y;
         });
         int p = 0;
         int groupRank = 0;
         size_t runStart = 0;
         bool handed = false;
         std::optional<Milli> previous;
+        std::vector<int> group;
         for (size_t i = 0; i < items.size(); ++i) {
             ++p;
-            const int row = items[i].first;
-            const std::optional<Milli> score = items[i].second;
+            const int row = items[i];
+            const std::optional<Milli> score = scores[static_cast<size_t>(row)];
             std::optional<int> rank;
             if (!score || !previous || *score != *previous) {
                 if (score) {
@@ -121,9 +135,9 @@ public:
             } else if (!handed) {
                 const bool toTieBreak = tieBreak && (mode == Mode::LiveNetwork || *score > 0);
                 if (toTieBreak && (field == kTotal || !isQuery_ || mode == Mode::LiveNetwork)) {
-                    std::vector<int> group;
-                    for (size_t j = runStart; j < items.size() && items[j].second == score; ++j)
-                        group.push_back(items[j].first);
+                    group.clear();
+                    for (size_t j = runStart; j < items.size() && scores[static_cast<size_t>(items[j])] == score; ++j)
+                        group.push_back(items[j]);
                     if (field == kTotal)
                         breakAllAroundTie(group, groupRank, filter);
                     else
@@ -143,73 +157,102 @@ public:
     {
         const int apparatus = kScoreFields[field].apparatus;
         const bool vaultFinal = field == kSalt2;
+        // Each member's performance, looked up once.
+        std::vector<const RotRow*> perf(group.size(), nullptr);
+        for (size_t i = 0; i < group.size(); ++i) {
+            const std::optional<qint64>& num = dorsal_[static_cast<size_t>(group[i])];
+            if (apparatus > 0 && num)
+                perf[i] = rot_.performance(*num, apparatus, filter);
+        }
         TieBreakPasses passes;
         passes.count = vaultFinal ? 3 : 2;
-        passes.value = [&](int pass, int row) -> Milli {
-            const RotRow* perf = nullptr;
-            if (apparatus > 0 && !t_.isNull(row, cDorsal_))
-                perf = rot_.performance(t_.value(row, cDorsal_).toLongLong(), apparatus, filter);
-            if (!perf)
+        passes.value = [&](int pass, int member) -> Milli {
+            const RotRow* p = perf[static_cast<size_t>(member)];
+            if (!p)
                 return 0;
             if (!vaultFinal)
-                return pass == 1 ? ePart(perf->t, perf->d) : orZero(perf->d);
+                return pass == 1 ? ePart(p->tv, p->dv) : orZero(p->dv);
             switch (pass) {
             case 1:
-                return std::max(orZero(perf->f), orZero(perf->f2));
+                return std::max(orZero(p->fv), orZero(p->f2v));
             case 2:
-                return std::max(ePart(perf->t, perf->d), ePart(perf->t2, perf->d2));
+                return std::max(ePart(p->tv, p->dv), ePart(p->t2v, p->d2v));
             default:
-                return std::max(orZero(perf->d), orZero(perf->d2));
+                return std::max(orZero(p->dv), orZero(p->d2v));
             }
         };
-        apply(breakTies(group, first, passes), field);
+        apply(group, breakTies(positions(group.size()), first, passes), field);
     }
 
     void breakAllAroundTie(const std::vector<int>& group, int first, const CategoryFilter& filter)
     {
-        // The four values a pass compares, per gymnast: apparatus results, E scores, D scores.
-        std::map<int, std::array<Milli, 4>> results, eScores, dScores;
-        for (int row : group) {
-            results[row] = {orZero(t_.text(row, scoreCol_[kSalt])), orZero(t_.text(row, scoreCol_[kParale])),
-                            orZero(t_.text(row, scoreCol_[kBarra])), orZero(t_.text(row, scoreCol_[kTerra]))};
+        // The four values a pass compares, per member, each sorted from the best: apparatus
+        // results, E scores, D scores.
+        const size_t n = group.size();
+        std::vector<std::array<Milli, 4>> results(n), eScores(n), dScores(n);
+        const auto sorted = [](std::array<Milli, 4>& v) { std::sort(v.begin(), v.end(), std::greater<Milli>()); };
+        for (size_t i = 0; i < n; ++i) {
+            const size_t row = static_cast<size_t>(group[i]);
+            results[i] = {orZero(scores_[kSalt][row]), orZero(scores_[kParale][row]), orZero(scores_[kBarra][row]),
+                          orZero(scores_[kTerra][row])};
             std::array<Milli, 4> e{}, d{};
-            if (!t_.isNull(row, cDorsal_)) {
-                const auto rows = rot_.rowsOf(t_.value(row, cDorsal_).toLongLong(), filter);
-                for (size_t i = 0; i < rows.size() && i < 4; ++i) {
-                    e[i] = ePart(rows[i]->t, rows[i]->d);
-                    d[i] = orZero(rows[i]->d);
+            if (dorsal_[row]) {
+                const auto rows = rot_.rowsOf(*dorsal_[row], filter);
+                for (size_t k = 0; k < rows.size() && k < 4; ++k) {
+                    e[k] = ePart(rows[k]->tv, rows[k]->dv);
+                    d[k] = orZero(rows[k]->dv);
                 }
             }
-            eScores[row] = e;
-            dScores[row] = d;
+            sorted(results[i]);
+            sorted(e);
+            sorted(d);
+            eScores[i] = e;
+            dScores[i] = d;
         }
-        auto best = [](std::array<Milli, 4> v, int k) {
-            std::sort(v.begin(), v.end(), std::greater<Milli>());
+        auto best = [](const std::array<Milli, 4>& v, int k) {
             Milli sum = 0;
             for (int i = 0; i < k; ++i)
                 sum += v[static_cast<size_t>(i)];
             return sum;
         };
+        std::optional<bool> anyRow;
         TieBreakPasses passes;
         passes.count = 11;
-        passes.value = [&](int pass, int row) -> Milli {
+        passes.value = [&](int pass, int member) -> Milli {
+            const size_t i = static_cast<size_t>(member);
             if (pass <= 3)
-                return best(results[row], 4 - pass);
-            const std::array<Milli, 4>& v = pass <= 7 ? eScores[row] : dScores[row];
+                return best(results[i], 4 - pass);
+            const std::array<Milli, 4>& v = pass <= 7 ? eScores[i] : dScores[i];
             const int step = pass <= 7 ? pass - 4 : pass - 8; // 0 all four, 1 best 3, 2 best 2, 3 best 1
             return best(v, 4 - step);
         };
-        passes.proceed = [&](int done) { return done != 3 || (!isQuery_ && rot_.anyRow(filter)); };
-        apply(breakTies(group, first, passes), kTotal);
+        passes.proceed = [&](int done) {
+            if (done != 3)
+                return true;
+            if (isQuery_)
+                return false;
+            if (!anyRow)
+                anyRow = rot_.anyRow(filter);
+            return *anyRow;
+        };
+        apply(group, breakTies(positions(n), first, passes), kTotal);
     }
 
 private:
-    void apply(const TieBreakOutcome& r, int field)
+    static std::vector<int> positions(size_t n)
     {
-        for (const auto& [row, rank] : r.ranks)
-            setRank(row, field, rank);
-        for (const auto& [row, value] : r.values)
-            t_.set(row, cDesempat_, formatValue(value));
+        std::vector<int> p(n);
+        for (size_t i = 0; i < n; ++i)
+            p[i] = static_cast<int>(i);
+        return p;
+    }
+
+    void apply(const std::vector<int>& group, const TieBreakOutcome& r, int field)
+    {
+        for (size_t i = 0; i < group.size(); ++i)
+            setRank(group[i], field, r.ranks[i]);
+        for (size_t i = 0; i < group.size(); ++i)
+            t_.set(group[i], cDesempat_, formatValue(r.values[i]));
     }
 
     void setRank(int row, int field, std::optional<int> rank)
@@ -226,6 +269,8 @@ private:
     int cDorsal_ = -1, cDesempat_ = -1, categoryCol_ = -1;
     int scoreCol_[7]{};
     int rankCol_[7]{};
+    std::vector<std::optional<Milli>> scores_[7];
+    std::vector<std::optional<qint64>> dorsal_;
 };
 
 bool fieldRanked(int field, const RankingOptions& o)
@@ -283,7 +328,17 @@ RankingResult CrearRanquiMantenRed(Database& db, const RankingOptions& options, 
         if (oneCategory)
             condition = {QStringLiteral("Categoria = ? COLLATE UNOCASE"), {*which.category}};
         RowTable t = RowTable::read(db, QStringLiteral("gim"), gimColumns(), condition);
-        const RotSnapshot rot = options.tieBreak ? RotSnapshot::read(db) : RotSnapshot();
+        // One category reads the performances of its own gymnasts only.
+        RotSnapshot rot;
+        if (options.tieBreak) {
+            std::vector<qint64> nums;
+            const int cDorsal = t.column(QStringLiteral("Dorsal"));
+            for (int r = 0; r < t.size(); ++r)
+                if (!t.isNull(r, cDorsal))
+                    nums.push_back(t.value(r, cDorsal).toLongLong());
+            rot = oneCategory && nums.size() <= kMostNumbersRead ? RotSnapshot::readCategory(db, nums, *which.category)
+                                                                : RotSnapshot::read(db);
+        }
         Ranker ranker(t, rot, options.isQuery);
         CategoryFilter filter;
         if (oneCategory)

@@ -32,6 +32,31 @@ RotSnapshot RotSnapshot::read(Database& db, const std::vector<qint64>& nums)
     return read(db, &nums);
 }
 
+RotSnapshot RotSnapshot::readCategory(Database& db, const std::vector<qint64>& nums, const QString& category)
+{
+    RotSnapshot s = read(db, nums);
+    const CategoryKey key = categoryKey(category);
+    s.knownCategory_ = key;
+    if (std::find(s.categories_.begin(), s.categories_.end(), key) != s.categories_.end()) {
+        s.knownCategoryHasRows_ = true;
+    } else if (key && db.hasTable(QStringLiteral("Rot"))) {
+        // Rows of the category whose number is no gymnast of it: the first one is enough.
+        for (const Row& r : db.select(QStringLiteral("SELECT Categoria FROM Rot WHERE Num IS NOT NULL AND "
+                                                     "Categoria = ? COLLATE UNOCASE"),
+                                      {category}))
+            if (categoryKey(r[0]) == key) {
+                s.knownCategoryHasRows_ = true;
+                break;
+            }
+    } else if (!key && db.hasTable(QStringLiteral("Rot"))) {
+        s.knownCategoryHasRows_ =
+            db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Rot WHERE Num IS NOT NULL AND "
+                                     "(Categoria IS NULL OR trim(Categoria) = '') LIMIT 1)"))
+                .toInt() > 0;
+    }
+    return s;
+}
+
 RotSnapshot RotSnapshot::read(Database& db, const std::vector<qint64>* nums)
 {
     RotSnapshot s;
@@ -47,26 +72,51 @@ RotSnapshot RotSnapshot::read(Database& db, const std::vector<qint64>* nums)
         }
         condition = QStringLiteral("Num IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
     }
-    const auto rows = db.select(QStringLiteral(
-        "SELECT Num, Aparell, Categoria, Subdivisio, Rotacio, EXPEXE, TOTALEXE, TOTAL, EXPEXE2, TOTALEXE2, TOTAL2 "
-        "FROM Rot WHERE ") + condition + QStringLiteral(" ORDER BY Num, Aparell, ") + Database::storedOrder(), values);
-    s.rows_.reserve(rows.size());
-    for (const Row& r : rows) {
+    Statement st(db, QStringLiteral("SELECT Num, Aparell, Categoria, Subdivisio, Rotacio, EXPEXE, TOTALEXE, TOTAL, "
+                                     "EXPEXE2, TOTALEXE2, TOTAL2 FROM Rot WHERE ") +
+                         condition + QStringLiteral(" ORDER BY Num, Aparell, ") + Database::storedOrder());
+    st.bindAll(values);
+    st.exec();
+    QString lastCategory;
+    bool lastCategoryNull = true, first = true;
+    CategoryKey lastKey;
+    while (st.next()) {
         RotRow f;
-        f.num = r[0].toLongLong();
-        f.apparatus = r[1].toInt();
-        f.category = categoryKey(r[2]);
-        f.subdivisionNull = r[3].isNull();
-        f.subdivision = r[3].toString();
-        f.rotation = r[4].toString();
-        f.d = r[5].toString();
-        f.t = r[6].toString();
-        f.f = r[7].toString();
-        f.d2 = r[8].toString();
-        f.t2 = r[9].toString();
-        f.f2 = r[10].toString();
-        s.byNum_[f.num].push_back(s.rows_.size());
+        f.num = st.value(0).toLongLong();
+        f.apparatus = st.value(1).toInt();
+        const QVariant category = st.value(2);
+        // Rows of one category follow each other mostly: fold its text once.
+        if (first || category.isNull() != lastCategoryNull || category.toString() != lastCategory) {
+            lastCategoryNull = category.isNull();
+            lastCategory = category.toString();
+            lastKey = categoryKey(category);
+            first = false;
+            if (std::find(s.categories_.begin(), s.categories_.end(), lastKey) == s.categories_.end())
+                s.categories_.push_back(lastKey);
+        }
+        f.category = lastKey;
+        const QVariant subdivision = st.value(3);
+        f.subdivisionNull = subdivision.isNull();
+        f.subdivision = subdivision.toString();
+        f.rotation = st.value(4).toString();
+        QString* texts[6] = {&f.d, &f.t, &f.f, &f.d2, &f.t2, &f.f2};
+        std::optional<Milli>* numbers[6] = {&f.dv, &f.tv, &f.fv, &f.d2v, &f.t2v, &f.f2v};
+        for (int i = 0; i < 6; ++i) {
+            *texts[i] = st.value(5 + i).toString();
+            *numbers[i] = parseScore(*texts[i]);
+        }
         s.rows_.push_back(std::move(f));
+    }
+    // The rows of one number side by side, as read (a number stored as text may come apart).
+    const auto byNumber = [](const RotRow& a, const RotRow& b) { return a.num < b.num; };
+    if (!std::is_sorted(s.rows_.begin(), s.rows_.end(), byNumber))
+        std::stable_sort(s.rows_.begin(), s.rows_.end(), byNumber);
+    for (size_t i = 0; i < s.rows_.size();) {
+        size_t end = i + 1;
+        while (end < s.rows_.size() && s.rows_[end].num == s.rows_[i].num)
+            ++end;
+        s.byNum_.emplace(s.rows_[i].num, std::make_pair(i, end));
+        i = end;
     }
     return s;
 }
@@ -77,7 +127,7 @@ std::vector<const RotRow*> RotSnapshot::rowsOf(qint64 num, const CategoryFilter&
     const auto it = byNum_.find(num);
     if (it == byNum_.end())
         return out;
-    for (size_t i : it->second)
+    for (size_t i = it->second.first; i < it->second.second; ++i)
         if (filter.accepts(rows_[i].category))
             out.push_back(&rows_[i]);
     return out;
@@ -88,7 +138,7 @@ const RotRow* RotSnapshot::performance(qint64 num, int apparatus, const Category
     const auto it = byNum_.find(num);
     if (it == byNum_.end())
         return nullptr;
-    for (size_t i : it->second)
+    for (size_t i = it->second.first; i < it->second.second; ++i)
         if (rows_[i].apparatus == apparatus && filter.accepts(rows_[i].category))
             return &rows_[i];
     return nullptr;
@@ -98,7 +148,9 @@ bool RotSnapshot::anyRow(const CategoryFilter& filter) const
 {
     if (filter.all)
         return !rows_.empty();
-    return std::any_of(rows_.begin(), rows_.end(), [&](const RotRow& f) { return filter.accepts(f.category); });
+    if (knownCategory_ && *knownCategory_ == filter.key)
+        return knownCategoryHasRows_;
+    return std::any_of(categories_.begin(), categories_.end(), [&](const CategoryKey& k) { return filter.accepts(k); });
 }
 
 } // namespace kta

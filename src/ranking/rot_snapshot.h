@@ -5,8 +5,8 @@
 
 #include <QString>
 #include <QVariant>
-#include <map>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace kta {
@@ -32,6 +32,8 @@ struct RotRow {
     QString subdivision, rotation;
     bool subdivisionNull = true;
     QString d, t, f, d2, t2, f2; // EXPEXE, TOTALEXE, TOTAL and the second vault's; "" when Null
+    // The same values read as numbers once (none when empty or no number).
+    std::optional<Milli> dv, tv, fv, d2v, t2v, f2v;
 };
 
 class RotSnapshot {
@@ -40,6 +42,9 @@ public:
     static RotSnapshot read(Database& db);
     // Reads the rows of these numbers only.
     static RotSnapshot read(Database& db, const std::vector<qint64>& nums);
+    // Reads the rows of these numbers only, and learns whether the table holds any row of the
+    // category (what anyRow answers for that category).
+    static RotSnapshot readCategory(Database& db, const std::vector<qint64>& nums, const QString& category);
     bool isEmpty() const { return rows_.empty(); }
     // Rows of the number in the order of apparatus (then as stored).
     std::vector<const RotRow*> rowsOf(qint64 num, const CategoryFilter& filter) const;
@@ -50,14 +55,20 @@ public:
 private:
     static RotSnapshot read(Database& db, const std::vector<qint64>* nums);
     std::vector<RotRow> rows_;
-    std::map<qint64, std::vector<size_t>> byNum_;
+    // The rows of a number are side by side (read in order of number): first and end.
+    std::unordered_map<qint64, std::pair<size_t, size_t>> byNum_;
+    std::vector<CategoryKey> categories_; // every category the rows read hold
+    std::optional<CategoryKey> knownCategory_; // readCategory's category, and whether it has rows
+    bool knownCategoryHasRows_ = false;
 };
 
 // A judges' value read as a number; none when empty or not a number.
 std::optional<Milli> judgeValue(const QString& text);
 // The E part of a performance: D plus E less D; 0 when either is missing.
 Milli ePart(const QString& t, const QString& d);
+inline Milli ePart(const std::optional<Milli>& t, const std::optional<Milli>& d) { return t && d ? *t - *d : 0; }
 // A value that counts 0 when missing.
 Milli orZero(const QString& text);
+inline Milli orZero(const std::optional<Milli>& v) { return v.value_or(0); }
 
 } // namespace kta

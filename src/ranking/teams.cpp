@@ -360,8 +360,8 @@ void teamTieBreak(Database& db, RowTable& t, const Cols& c, const std::map<QStri
     const TieBreakOutcome r = breakTies(members, first, passes);
     for (size_t k = 0; k < clubs.size(); ++k) {
         for (int row : *clubs[k]) {
-            t.set(row, c.ranEquip, QString::number(r.ranks.at(static_cast<int>(k))));
-            t.set(row, c.tieBreak, formatValue(r.values.at(static_cast<int>(k))));
+            t.set(row, c.ranEquip, QString::number(r.ranks[k]));
+            t.set(row, c.tieBreak, formatValue(r.values[k]));
         }
     }
 }

@@ -6,23 +6,23 @@ namespace kta {
 
 namespace {
 
-// One ranking walk over a sub-group from rank `first`; returns the ranks it left shared.
-std::vector<int> rankWalk(std::vector<int> group, int first, const std::map<int, Milli>& values,
-                          std::map<int, int>& ranks)
+// One ranking walk over a sub-group (positions among the members, in the members' order) from
+// rank `first`; appends the ranks it left shared to `shared`.
+void rankWalk(std::vector<size_t>& group, int first, const std::vector<Milli>& values, std::vector<int>& ranks,
+              std::vector<int>& shared)
 {
-    std::stable_sort(group.begin(), group.end(),
-                     [&](int a, int b) { return values.at(a) > values.at(b); });
-    std::vector<int> shared;
+    std::stable_sort(group.begin(), group.end(), [&](size_t a, size_t b) { return values[a] > values[b]; });
+    const size_t sharedBefore = shared.size();
     int position = first - 1;
     int groupRank = first;
     bool hasPrevious = false;
     Milli previous = 0;
-    for (int m : group) {
+    for (size_t m : group) {
         ++position;
-        const Milli v = values.at(m);
+        const Milli v = values[m];
         if (hasPrevious && v == previous) {
             ranks[m] = groupRank;
-            if (shared.empty() || shared.back() != groupRank)
+            if (shared.size() == sharedBefore || shared.back() != groupRank)
                 shared.push_back(groupRank);
         } else {
             ranks[m] = position;
@@ -31,33 +31,47 @@ std::vector<int> rankWalk(std::vector<int> group, int first, const std::map<int,
         previous = v;
         hasPrevious = true;
     }
-    return shared;
 }
 
 } // namespace
 
 TieBreakOutcome breakTies(const std::vector<int>& members, int first, const TieBreakPasses& passes)
 {
+    const size_t n = members.size();
     TieBreakOutcome out;
-    std::map<int, Milli> values;
-    for (int m : members)
-        values[m] = out.values[m] = passes.value(1, m);
-    std::vector<int> list = rankWalk(members, first, values, out.ranks);
+    out.ranks.assign(n, 0);
+    out.values.assign(n, 0);
+    for (size_t i = 0; i < n; ++i)
+        out.values[i] = passes.value(1, members[i]);
+    std::vector<size_t> group(n);
+    for (size_t i = 0; i < n; ++i)
+        group[i] = i;
+    std::vector<int> list;
+    rankWalk(group, first, out.values, out.ranks, list);
+    std::vector<size_t> byRank(n);
+    std::vector<int> next;
     for (int pass = 2; pass <= passes.count && !list.empty(); ++pass) {
         if (passes.proceed && !passes.proceed(pass - 1))
             break;
-        std::vector<int> next;
+        // The members by rank, then in their own order: each shared rank is one run of it.
+        for (size_t i = 0; i < n; ++i)
+            byRank[i] = i;
+        std::sort(byRank.begin(), byRank.end(), [&](size_t a, size_t b) {
+            return out.ranks[a] != out.ranks[b] ? out.ranks[a] < out.ranks[b] : a < b;
+        });
+        next.clear();
         for (int k : list) {
-            std::vector<int> sub;
-            for (int m : members)
-                if (out.ranks[m] == k)
-                    sub.push_back(m);
-            for (int m : sub)
-                values[m] = out.values[m] = passes.value(pass, m);
-            const std::vector<int> shared = rankWalk(sub, k, values, out.ranks);
-            next.insert(next.end(), shared.begin(), shared.end());
+            const auto lo = std::lower_bound(byRank.begin(), byRank.end(), k,
+                                             [&](size_t m, int rank) { return out.ranks[m] < rank; });
+            auto hi = lo;
+            while (hi != byRank.end() && out.ranks[*hi] == k)
+                ++hi;
+            group.assign(lo, hi);
+            for (size_t m : group)
+                out.values[m] = passes.value(pass, members[m]);
+            rankWalk(group, k, out.values, out.ranks, next);
         }
-        list = std::move(next);
+        list.swap(next);
     }
     return out;
 }

@@ -6,7 +6,6 @@
 #include "common/score.h"
 
 #include <functional>
-#include <map>
 #include <vector>
 
 namespace kta {
@@ -19,9 +18,10 @@ struct TieBreakPasses {
     int count = 1;
 };
 
+// Indexed like the members given.
 struct TieBreakOutcome {
-    std::map<int, int> ranks;    // member -> rank
-    std::map<int, Milli> values; // member -> value of the last pass it took part in
+    std::vector<int> ranks;    // the member's rank
+    std::vector<Milli> values; // the member's value in the last pass it took part in
 };
 
 // Ranks the members (in the order given, which only orders members of equal value) from the

@@ -107,6 +107,67 @@ TEST_F(RowTableTest, OnlyChangedCellsAreWrittenAndAnotherWritersFieldIsKept)
     EXPECT_EQ(stored(QStringLiteral("Club"), 10).toString(), QStringLiteral("Theirs"));
 }
 
+TEST_F(RowTableTest, ManyChangedRowsAreWrittenAllOrNothing)
+{
+    db->execScript(QStringLiteral(
+        "CREATE TABLE Ranks (Dorsal INTEGER, RanTer TEXT, RanTot TEXT, Desempat TEXT);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
+        "INSERT INTO Ranks (Dorsal, RanTer, RanTot) SELECT i, CAST(i AS TEXT), NULL FROM n;"));
+    const QStringList columns{QStringLiteral("Dorsal"), QStringLiteral("RanTer"), QStringLiteral("RanTot"),
+                              QStringLiteral("Desempat")};
+    const auto change = [](RowTable& t) {
+        // Rows changing different sets of fields: one field, two, all three, Null, the empty text.
+        for (int r = 0; r < t.size(); ++r) {
+            if (r % 2 == 0)
+                t.set(r, 1, QString::number(100 + r));
+            if (r % 3 == 0)
+                t.set(r, 2, QString::number(r));
+            if (r % 5 == 0)
+                t.set(r, 3, r % 10 == 0 ? emptyText() : QVariant(QStringLiteral("001.500")));
+            if (r == 7)
+                t.set(r, 1, QVariant());
+        }
+    };
+    const auto contents = [&]() {
+        QStringList out;
+        for (const Row& r : db->select(QStringLiteral("SELECT RanTer, RanTot, Desempat FROM Ranks ORDER BY rowid")))
+            for (int i = 0; i < 3; ++i)
+                out << (r[i].isNull() ? QStringLiteral("<null>") : QLatin1Char('"') + r[i].toString() + QLatin1Char('"'));
+        return out;
+    };
+    const QStringList before = contents();
+
+    // A row that cannot be written in the middle of the rows: the transaction keeps nothing.
+    db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Ranks WHEN old.Dorsal = 31 "
+                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    {
+        RowTable t = RowTable::read(*db, QStringLiteral("Ranks"), columns);
+        change(t);
+        Transaction tx(*db);
+        EXPECT_THROW(t.save(*db), DbError);
+    }
+    EXPECT_EQ(contents(), before);
+
+    db->exec(QStringLiteral("DROP TRIGGER refuse"));
+    RowTable t = RowTable::read(*db, QStringLiteral("Ranks"), columns);
+    change(t);
+    const int changed = t.changes();
+    Transaction tx(*db);
+    EXPECT_EQ(t.save(*db), changed);
+    tx.commit();
+    EXPECT_EQ(t.changes(), 0);
+    // Every cell as set, read back from the file.
+    RowTable back = RowTable::read(*db, QStringLiteral("Ranks"), columns);
+    ASSERT_EQ(back.size(), t.size());
+    for (int r = 0; r < t.size(); ++r)
+        for (int c = 1; c < 4; ++c) {
+            EXPECT_TRUE(sameValue(back.value(r, c), t.value(r, c))) << "row " << r << " column " << c;
+            EXPECT_EQ(back.isNull(r, c), t.isNull(r, c)) << "row " << r << " column " << c;
+        }
+    EXPECT_TRUE(back.isNull(7, 1));
+    EXPECT_FALSE(back.isNull(10, 3)); // the empty text stays an empty text
+}
+
 TEST_F(RowTableTest, StatementServesALoopOfRowsWithRebinding)
 {
     Statement insert = db->prepare(QStringLiteral("INSERT INTO Rot (Num, Nom) VALUES (?, ?)"));
