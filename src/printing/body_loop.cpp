@@ -72,7 +72,7 @@ void BodyLoop::breakPage()
     nextBand_ = 1;
 }
 
-bool BodyLoop::row(const BodyValue& value, const BodyAdjust& adjust)
+bool BodyLoop::row(const BodyValue& value, const BodyAdjust& adjust, const BodyAfter& after)
 {
     PrintJobState& st = job_.state;
     ++st.FilesPagina;
@@ -90,13 +90,13 @@ bool BodyLoop::row(const BodyValue& value, const BodyAdjust& adjust)
     }
     if (elements_.empty())
         return false;
-    drawElements(elements_, rowTop, value, adjust, textColour);
+    drawElements(elements_, rowTop, value, adjust, after, textColour);
     rowOffset_ = st.FilesPagina * st.AlcadaFila;
     return true;
 }
 
 void BodyLoop::drawElements(const std::vector<FormatElement>& elements, double rowTop, const BodyValue& value,
-                            const BodyAdjust& adjust, qint64 textColour)
+                            const BodyAdjust& adjust, const BodyAfter& after, qint64 textColour)
 {
     PrintJobState& st = job_.state;
     const double dx = st.DesplacamentX, dy = st.DesplacamentY;
@@ -149,18 +149,22 @@ void BodyLoop::drawElements(const std::vector<FormatElement>& elements, double r
             text = e.hasTitol && !e.Titol.isEmpty() ? std::optional<QString>(e.Titol) : std::nullopt;
         else if (value)
             text = value(e);
-        if (!text || text->isEmpty())
-            continue;
-        a.value = *text;
         a.horizontal = e.LiniaFinal;
         a.style = {st.LletraCos, st.TemanyCos, e.Negreta, e.Cursiva, e.Subrellat};
         a.alignment = e.Aliniacio;
         a.Multilinia = e.Multilinia;
         a.colour1 = textColour;
-        if (adjust)
-            adjust(e, a);
-        st.element = a;
-        DIBUIXATEXTICAMPS(job_.canvas, a);
+        if (text && !text->isEmpty()) {
+            a.value = *text;
+            if (adjust)
+                adjust(e, a);
+            if (!a.value.isEmpty()) {
+                st.element = a;
+                DIBUIXATEXTICAMPS(job_.canvas, a);
+            }
+        }
+        if (after)
+            after(e, a);
     }
 }
 

@@ -14,8 +14,11 @@ namespace kta::print {
 // The value of an element of the body for the current record: the record's field, or a code
 // the printout computes ("$Flags" gives the federation code). Nothing draws nothing.
 using BodyValue = std::function<std::optional<QString>(const FormatElement& element)>;
-// A last word on an element's drawing (a style chosen by the value); may be empty.
+// A last word on a text element's drawing (the text finished, a style chosen by the value; an
+// empty value draws nothing); may be empty.
 using BodyAdjust = std::function<void(const FormatElement& element, ElementActual& drawn)>;
+// Called after each text element was handled (drawn or not), with its place; may be empty.
+using BodyAfter = std::function<void(const FormatElement& element, const ElementActual& placed)>;
 
 // The values of a record read by name: "$Flags" is its Fed, any other code its field of that
 // name (missing, Null or empty: nothing).
@@ -32,7 +35,7 @@ public:
     // of a job that has already drawn pages).
     void firstPage(bool newPageFirst = false);
     // One record. False when the body format has no elements: the printout ends there.
-    bool row(const BodyValue& value, const BodyAdjust& adjust = {});
+    bool row(const BodyValue& value, const BodyAdjust& adjust = {}, const BodyAfter& after = {});
 
     // Rows per page (TotalLinies) and the body origin.
     int rowsPerPage() const { return rowsPerPage_; }
@@ -47,7 +50,7 @@ public:
 
 private:
     void drawElements(const std::vector<FormatElement>& elements, double rowTop, const BodyValue& value,
-                      const BodyAdjust& adjust, qint64 textColour);
+                      const BodyAdjust& adjust, const BodyAfter& after, qint64 textColour);
 
     PrintJob& job_;
     std::vector<FormatElement> elements_;
