@@ -2,11 +2,13 @@
 
 #include "common/paths.h"
 #include "common/settings.h"
+#include "common/texts.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace kta::test {
 
@@ -46,6 +48,23 @@ void IsolatedTest::copyProgramFiles(const QString& buildProgramFolder)
         QFile::copy(from, to);
         QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
+}
+
+void expectNamedTextsExist(const QString& textsHeader)
+{
+    QFile header(textsHeader);
+    ASSERT_TRUE(header.open(QIODevice::ReadOnly)) << textsHeader.toStdString();
+    const QString source = QString::fromUtf8(header.readAll());
+    const QRegularExpression constant(QStringLiteral("constexpr int (\\w+) = (\\d+);"));
+    int named = 0;
+    for (auto it = constant.globalMatch(source); it.hasNext();) {
+        const auto m = it.next();
+        ++named;
+        for (int language = 1; language <= Texts::Languages; ++language)
+            EXPECT_TRUE(Texts::has(m.captured(2).toInt(), language))
+                << m.captured(1).toStdString() << " " << m.captured(2).toStdString() << " language " << language;
+    }
+    EXPECT_GT(named, 0);
 }
 
 bool writeFile(const QString& path, const QByteArray& content)

@@ -30,6 +30,10 @@ private:
     std::unique_ptr<PrompterScope> prompterScope_;
 };
 
+// Checks that every text a library's texts header names (its "constexpr int Name = N;" lines)
+// exists in every language, and that the header names at least one.
+void expectNamedTextsExist(const QString& textsHeader);
+
 // Writes text to a file (UTF-8); true on success.
 bool writeFile(const QString& path, const QByteArray& content);
 
