@@ -95,6 +95,17 @@ bool BodyLoop::row(const BodyValue& value, const BodyAdjust& adjust, const BodyA
     return true;
 }
 
+void BodyLoop::fillBand(int pair, double height)
+{
+    if (!bands_)
+        return;
+    const PrintJobState& st = job_.state;
+    const double top = originLine_ + rowOffset_ + st.DesplacamentY;
+    job_.canvas.fillRect(printColour(pair == 2 ? fill2_ : fill1_),
+                         QRectF(QPointF(st.BandaEsquerra + st.DesplacamentX, top + 0.2),
+                                QPointF(st.BandaDreta + st.DesplacamentX, top + height)));
+}
+
 void BodyLoop::drawElements(const std::vector<FormatElement>& elements, double rowTop, const BodyValue& value,
                             const BodyAdjust& adjust, const BodyAfter& after, qint64 textColour)
 {

@@ -48,6 +48,22 @@ public:
     void breakPage();
     const std::vector<FormatElement>& elements() const { return elements_; }
 
+    // For printouts whose records are blocks of rows (a team and its members, a gymnast and
+    // her results), which move the offset, choose the colour pair and draw element sets
+    // themselves.
+    void setRowOffset(double offset) { rowOffset_ = offset; }
+    // Fills the band of colour pair 1 or 2 from the row offset down over height (nothing
+    // without bands).
+    void fillBand(int pair, double height);
+    // The text colour of pair 1 or 2 (without bands, the one text colour).
+    qint64 textColour(int pair) const { return bands_ && pair == 2 ? text2_ : text1_; }
+    // Draws elements at the row offset in a text colour.
+    void drawAtOffset(const std::vector<FormatElement>& elements, const BodyValue& value, const BodyAdjust& adjust,
+                      const BodyAfter& after, qint64 textColour)
+    {
+        drawElements(elements, originLine_ + rowOffset_, value, adjust, after, textColour);
+    }
+
 private:
     void drawElements(const std::vector<FormatElement>& elements, double rowTop, const BodyValue& value,
                       const BodyAdjust& adjust, const BodyAfter& after, qint64 textColour);

@@ -3,6 +3,7 @@
 #include "common/program_state.h"
 #include "printing/competition_lists.h"
 #include "printing/ranking_printouts.h"
+#include "printing/result_sheets.h"
 
 namespace kta::print {
 
@@ -30,6 +31,12 @@ PrintMember memberFor(PrintTab tab, int rankingKind, int listKind, bool query, b
         return [query](PrintJob& job, const RunPlan&) { IMPRMIRCLASINDIVIDUAL(job, rankingOptions(job, query)); };
     if (tab == PrintTab::Rankings && rankingKind == RankApparatus)
         return [query](PrintJob& job, const RunPlan&) { IMPRIMIRCLASAPARELLS(job, rankingOptions(job, query)); };
+    if (tab == PrintTab::Rankings && rankingKind == RankTeams)
+        return [query](PrintJob& job, const RunPlan&) { IMPRIMIRCLASEQUIPS(job, TeamPrintOptions::from(state(), query)); };
+    if (tab == PrintTab::Rankings && rankingKind == RankJudges && query)
+        return [](PrintJob& job, const RunPlan&) { IMPRIMIRCOMPETICIONSCONSULTES(job); };
+    if (tab == PrintTab::Rankings && rankingKind == RankJudges)
+        return [](PrintJob& job, const RunPlan&) { IMPRIMIRNOTESJUTGESSES(job, JudgesPrintOptions::from(state())); };
     if (tab == PrintTab::CompetitionLists && listKind == ListTeams)
         return [](PrintJob& job, const RunPlan&) { IMPRIMIRCOMPEEQUIPS(job, job.choices.ordreIndex); };
     return {};
