@@ -7,6 +7,7 @@
 #include "printing/canvas.h"
 #include "printing/print_format.h"
 #include "printing/primitives.h"
+#include "printing/print_selections.h"
 #include "ranking/selection.h"
 
 #include <QDateTime>
@@ -41,6 +42,7 @@ struct PrintChoices {
     QString subdivisio;             // the subdivision choice ("(...)" when there are none)
     QString rotacio;                // the rotation choice
     QStringList selectionEntries;   // the entries of the selection list
+    std::vector<RotationEntry> rotationEntries; // the same entries: what each stands for, ticked or not
     bool secondVaultDown = false;   // the second-vault button of the apparatus toolbar
     // The master list being printed: title, sort and filter texts and its record count.
     QString masterTitle;

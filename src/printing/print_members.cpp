@@ -2,6 +2,7 @@
 
 #include "common/program_state.h"
 #include "printing/competition_lists.h"
+#include "printing/passage_printouts.h"
 #include "printing/ranking_printouts.h"
 #include "printing/result_sheets.h"
 
@@ -39,6 +40,12 @@ PrintMember memberFor(PrintTab tab, int rankingKind, int listKind, bool query, b
         return [](PrintJob& job, const RunPlan&) { IMPRIMIRNOTESJUTGESSES(job, JudgesPrintOptions::from(state())); };
     if (tab == PrintTab::CompetitionLists && listKind == ListTeams)
         return [](PrintJob& job, const RunPlan&) { IMPRIMIRCOMPEEQUIPS(job, job.choices.ordreIndex); };
+    if (tab == PrintTab::CompetitionLists && listKind == ListOrder)
+        return [](PrintJob& job, const RunPlan&) { IMPRIMIRORDREDEPAS(job); };
+    if (tab == PrintTab::CompetitionLists && listKind == ListScoreSheets)
+        return [](PrintJob& job, const RunPlan&) { IMPRIMIRACTESDEPUNTUACIO(job); };
+    if (tab == PrintTab::CompetitionLists && listKind == ListTiming)
+        return [](PrintJob& job, const RunPlan&) { IMPRIMIRTIMING(job); };
     return {};
 }
 

@@ -555,6 +555,7 @@ PrintChoices PrintWindowModel::printChoices() const
     c.rotacio = subRot.CbRot.value(rot);
     for (const RotationEntry& e : rotations)
         c.selectionEntries << e.text;
+    c.rotationEntries = rotations;
     c.secondVaultDown = TbGim.down[1];
     if (const auto& m = o_.request.masterList) {
         c.masterTitle = m->title;
