@@ -72,6 +72,12 @@ void BodyLoop::breakPage()
     nextBand_ = 1;
 }
 
+void BodyLoop::holdRow()
+{
+    job_.state.FilesPagina = 1;
+    rowOffset_ = 0;
+}
+
 bool BodyLoop::row(const BodyValue& value, const BodyAdjust& adjust, const BodyAfter& after)
 {
     PrintJobState& st = job_.state;

@@ -2,6 +2,7 @@
 
 #include "common/program_state.h"
 #include "printing/competition_lists.h"
+#include "printing/master_list_printouts.h"
 #include "printing/ranking_printouts.h"
 
 namespace kta::print {
@@ -25,13 +26,15 @@ RankingOptions rankingOptions(const PrintJob& job, bool query)
 
 PrintMember memberFor(PrintTab tab, int rankingKind, int listKind, bool query, bool territorial)
 {
-    (void)territorial;
     if (tab == PrintTab::Rankings && rankingKind == RankIndividual)
         return [query](PrintJob& job, const RunPlan&) { IMPRMIRCLASINDIVIDUAL(job, rankingOptions(job, query)); };
     if (tab == PrintTab::Rankings && rankingKind == RankApparatus)
         return [query](PrintJob& job, const RunPlan&) { IMPRIMIRCLASAPARELLS(job, rankingOptions(job, query)); };
-    if (tab == PrintTab::CompetitionLists && listKind == ListTeams)
-        return [](PrintJob& job, const RunPlan&) { IMPRIMIRCOMPEEQUIPS(job, job.choices.ordreIndex); };
+    if (tab == PrintTab::CompetitionLists)
+        if (PrintMember lists = competitionListMember(listKind))
+            return lists;
+    if (tab == PrintTab::MasterLists)
+        return masterListMember(territorial);
     return {};
 }
 
