@@ -97,6 +97,12 @@ void BodyLoop::restartRows()
     rowOffset_ = 0;
 }
 
+void BodyLoop::holdRow()
+{
+    job_.state.FilesPagina = 1;
+    rowOffset_ = 0;
+}
+
 bool BodyLoop::row(const BodyValue& value, const BodyAdjust& adjust, const BodyAfter& after,
                    const BodyFilter& draws)
 {

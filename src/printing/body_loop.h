@@ -58,6 +58,9 @@ public:
     bool fitsAt(double offset, double height) const;
     // Starts a new page with its page part (the offset and the bands start again).
     void breakPage();
+    // The record just drawn took no row of its own: the next one is drawn on the first row
+    // again (a sheet that places its elements on the page, not on rows).
+    void holdRow();
     const std::vector<FormatElement>& elements() const { return elements_; }
 
     // For printouts whose records are blocks of rows (a team and its members, a gymnast and

@@ -3,6 +3,7 @@
 #include "common/program_state.h"
 #include "printing/competition_lists.h"
 #include "printing/passage_printouts.h"
+#include "printing/master_list_printouts.h"
 #include "printing/ranking_printouts.h"
 #include "printing/result_sheets.h"
 
@@ -27,7 +28,6 @@ RankingOptions rankingOptions(const PrintJob& job, bool query)
 
 PrintMember memberFor(PrintTab tab, int rankingKind, int listKind, bool query, bool territorial)
 {
-    (void)territorial;
     if (tab == PrintTab::Rankings && rankingKind == RankIndividual)
         return [query](PrintJob& job, const RunPlan&) { IMPRMIRCLASINDIVIDUAL(job, rankingOptions(job, query)); };
     if (tab == PrintTab::Rankings && rankingKind == RankApparatus)
@@ -46,6 +46,11 @@ PrintMember memberFor(PrintTab tab, int rankingKind, int listKind, bool query, b
         return [](PrintJob& job, const RunPlan&) { IMPRIMIRACTESDEPUNTUACIO(job); };
     if (tab == PrintTab::CompetitionLists && listKind == ListTiming)
         return [](PrintJob& job, const RunPlan&) { IMPRIMIRTIMING(job); };
+    if (tab == PrintTab::CompetitionLists)
+        if (PrintMember lists = competitionListMember(listKind))
+            return lists;
+    if (tab == PrintTab::MasterLists)
+        return masterListMember(territorial);
     return {};
 }
 
