@@ -538,6 +538,45 @@ void PrintWindowModel::keepDefaults()
     keepAsDefault(*o_.formats, footer.table, std::nullopt, footer.value);
 }
 
+FormatEditing PrintWindowModel::formatEditing(FormatPart part) const
+{
+    FormatEditing e;
+    e.part = part;
+    e.tab = tab_;
+    e.kind = kindCode_;
+    e.TipusFormat = TipusFormat_;
+    e.TipusCos = TipusCos_;
+    e.EsFitxerConsulta = query_ ? 1 : 0;
+    switch (tab_) {
+    case PrintTab::Rankings: e.printoutCaption = rankingKindCaption(rankingKind_); break;
+    case PrintTab::CompetitionLists: e.printoutCaption = listKindCaption(listKind_); break;
+    case PrintTab::MasterLists: e.printoutCaption = printChoices().masterTitle; break;
+    }
+    const FormatChoice& c = part == FormatPart::Body ? body : part == FormatPart::Header ? header : footer;
+    e.chosen = c.value.trimmed().isEmpty() ? -1 : choiceId(c.value);
+    return e;
+}
+
+void PrintWindowModel::formatsEdited(FormatPart part, std::optional<int> choice)
+{
+    const QString was[3] = {body.value, header.value, footer.value};
+    fillFormats();
+    FormatChoice* choices[3] = {&body, &header, &footer};
+    auto exists = [](const FormatChoice& c, int id) {
+        for (const auto& row : c.rows)
+            if (row.first == id)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < 3; ++i)
+        if (!was[i].trimmed().isEmpty() && exists(*choices[i], choiceId(was[i])))
+            choices[i]->value = QString::number(choiceId(was[i]));
+    FormatChoice& edited = *choices[static_cast<int>(part)];
+    if (choice && exists(edited, *choice))
+        edited.value = QString::number(*choice);
+    keepDefaults();
+}
+
 QString PrintWindowModel::masterTotalLabel() const
 {
     int count = 0;

@@ -7,6 +7,7 @@
 
 #include "common/database.h"
 #include "common/print_request.h"
+#include "printing/format_editing.h"
 #include "printing/print_job.h"
 #include "printing/print_plan.h"
 #include "printing/print_selections.h"
@@ -139,6 +140,12 @@ public:
     FormatChoice body, header, footer;
     // The user picked a format (or the window became active): the default-format rule.
     void keepDefaults();
+    // What the format editor is handed for a part of the current printout.
+    FormatEditing formatEditing(FormatPart part) const;
+    // The format editor closed: the drop-downs are read again; each keeps its format while it
+    // still exists and otherwise shows the default; choice, when given and existing, becomes
+    // the edited part's format.
+    void formatsEdited(FormatPart part, std::optional<int> choice);
 
     // Copies, centring, preview, printer.
     QString TxCopia = QStringLiteral("1");
