@@ -76,7 +76,7 @@ public:
     void drawAtOffset(const std::vector<FormatElement>& elements, const BodyValue& value, const BodyAdjust& adjust,
                       const BodyAfter& after, qint64 textColour)
     {
-        drawElements(elements, originLine_ + rowOffset_, value, adjust, after, textColour);
+        drawElements(elements, originLine_ + rowOffset_, value, adjust, after, {}, textColour);
     }
 
 private:
