@@ -229,7 +229,7 @@ TEST_F(CompetitionLists, PenaltyTextsOfSixCharactersLoseALeadingZero)
     EXPECT_EQ(byClub.textValues(), test::L({"0", "Alfa", "0.300", "-pen.", "Beta", "10.000", "-pen."}));
 }
 
-class JudgesPrintout : public CompetitionLists {
+class JudgesListPrintout : public CompetitionLists {
 protected:
     const QString page = QStringLiteral("FormatLlistatJut");
     const QString body = QStringLiteral("CosLlistatJut");
@@ -252,7 +252,7 @@ protected:
     }
 };
 
-TEST_F(JudgesPrintout, ListByApparatusThenPositionThenName)
+TEST_F(JudgesListPrintout, ListByApparatusThenPositionThenName)
 {
     listFormat(page, body, {QStringLiteral("Nom"), QStringLiteral("NumJut")});
     judge("Zoe", 4, "E-1");
@@ -268,7 +268,7 @@ TEST_F(JudgesPrintout, ListByApparatusThenPositionThenName)
     EXPECT_GT(canvas.texts()[3].topLeft.y(), canvas.texts()[1].topLeft.y());
 }
 
-TEST_F(JudgesPrintout, PanelSheetPlacesEachJudgeAtHerPlaceAndTheSecondBeamTimeJudgeAtTheTop)
+TEST_F(JudgesListPrintout, PanelSheetPlacesEachJudgeAtHerPlaceAndTheSecondBeamTimeJudgeAtTheTop)
 {
     settings(page, 1, {{"TotalLinies", 40}, {"LiniaInicial", 30}, {"ColumnaInicial", 10}});
     panelElement("$3TEMNom", 20, 5);
@@ -301,7 +301,7 @@ TEST_F(JudgesPrintout, PanelSheetPlacesEachJudgeAtHerPlaceAndTheSecondBeamTimeJu
     EXPECT_NEAR(club->topLeft.x(), 10 + 60 + 1, 1e-6);
 }
 
-TEST_F(JudgesPrintout, PanelSheetWithoutRowsPerPageGivesEveryJudgeAPage)
+TEST_F(JudgesListPrintout, PanelSheetWithoutRowsPerPageGivesEveryJudgeAPage)
 {
     for (const QVariant& total : {QVariant(0), QVariant()}) {
         formats->exec(QStringLiteral("DELETE FROM \"FormatLlistatJut\""));
@@ -324,7 +324,7 @@ TEST_F(JudgesPrintout, PanelSheetWithoutRowsPerPageGivesEveryJudgeAPage)
     }
 }
 
-TEST_F(JudgesPrintout, PanelCodesAreReadByPosition)
+TEST_F(JudgesListPrintout, PanelCodesAreReadByPosition)
 {
     const auto beam = panelCode(QStringLiteral("$3TEMClub"));
     ASSERT_TRUE(beam);
