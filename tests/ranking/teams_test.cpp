@@ -36,6 +36,21 @@ protected:
     }
 };
 
+TEST_F(Teams, StoredNumbersNoScoreCanHoldNeitherCountNorAdd)
+{
+    // Two places per apparatus. A floor of 2147483648, 1e400 or -5 is no score: it takes no
+    // place from the real scores and adds nothing; a team value below zero stays possible.
+    gim(1, {{"Club", "GAM"}, {"Terra", "2147483648"}, {"Total", "2147483648"}});
+    gim(2, {{"Club", "GAM"}, {"Terra", "1e400"}, {"Total", " 12.000"}, {"EquipTer", "1e400"}});
+    gim(3, {{"Club", "GAM"}, {"Terra", "12.000"}, {"Total", " 12.000"}});
+    gim(4, {{"Club", "GAM"}, {"Terra", "11.000"}, {"Total", " 11.000"}});
+    gim(5, {{"Club", "GAM"}, {"Terra", "-5"}, {"Total", " 0"}, {"PenEquip", "030.000"}});
+    compute(options(2));
+    EXPECT_EQ(values("EquipTer", {1, 2, 3, 4, 5}), L({"<null>", "", "12.000", "11.000", "<null>"}));
+    EXPECT_EQ(values("EquipTotal", {1}), L({"023.000"}));
+    EXPECT_EQ(values("ClasMillor", {1}), L({"-007.000"}));
+}
+
 TEST_F(Teams, BestScoresPerApparatusCountForTheClub)
 {
     // Five gymnasts of one club, three scores counted per apparatus. 4 and 5 tie for the
