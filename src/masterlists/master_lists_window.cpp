@@ -651,10 +651,7 @@ void Form7::applyLayout(bool refillCombos)
             const int twips = col.width > 0 ? col.width : col.field == def.nameField ? 2800 : 1400;
             // Never narrower than its header, whose caption may be longer in another language.
             if (col.visible) {
-                const QHeaderView* header = SgLlistat->horizontalHeader();
-                const QString caption = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-                const int captionWidth = header->fontMetrics().horizontalAdvance(caption) +
-                                         4 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+                const int captionWidth = SgLlistat->horizontalHeader()->sectionSizeHint(c);
                 SgLlistat->setColumnWidth(c, std::max(twipsToPixels(twips), captionWidth));
             }
         }

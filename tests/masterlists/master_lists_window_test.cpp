@@ -329,3 +329,24 @@ TEST_F(MasterListsWindowTest, PrintAsksForTheListsStatementAndItsSelectedRows)
     EXPECT_FALSE(asked[1].masterList->selectedOnly);
     EXPECT_TRUE(asked[1].masterList->selected.empty());
 }
+
+TEST_F(MasterListsWindowTest, EveryColumnShowsItsWholeHeaderInEveryLanguage)
+{
+    // The Portuguese captions of the category grid ("Notas D paralelas") and of the gymnasts'
+    // grid ("Data de nascimento") are longer than the widths the lists give their columns.
+    for (int language = 1; language <= 4; ++language) {
+        state().setLanguage(language);
+        auto w = open();
+        for (int list : {ListGymnasts, ListCategories, ListJudges, ListClubs}) {
+            w->showList(list);
+            const QHeaderView* header = w->SgLlistat->horizontalHeader();
+            for (int c = 0; c < w->model()->columnCount(); ++c) {
+                if (!w->SgLlistat->isColumnHidden(c)) {
+                    EXPECT_GE(w->SgLlistat->columnWidth(c), header->sectionSizeHint(c))
+                        << "language " << language << " list " << list << " column " << c;
+                }
+            }
+        }
+    }
+    state().setLanguage(1);
+}
