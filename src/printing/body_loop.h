@@ -37,16 +37,19 @@ public:
     // of a job that has already drawn pages).
     void firstPage(bool newPageFirst = false);
     // One record. False when the body format has no elements: the printout ends there.
-    // A band is drawn once per row place of a page: a row at a place that already has its band
-    // (a list printed beside another, a row taken back) takes that band's colours.
-    bool row(const BodyValue& value, const BodyAdjust& adjust = {}, const BodyAfter& after = {},
-             const BodyFilter& draws = {});
+    bool row(const BodyValue& value, const BodyAdjust& adjust = {}, const BodyAfter& after = {});
+    // The same drawing only the elements that draws accepts. A band is drawn once per row
+    // place of a page: a row at a place that already has its band (a list printed beside
+    // another, a row taken back) takes that band's colours.
+    bool row(const BodyValue& value, const BodyAdjust& adjust, const BodyAfter& after, const BodyFilter& draws);
     // Takes back the row just drawn: the next row takes its place, band and colours.
     void takeBack();
     // A list printed beside the previous ones: its rows start again at the body origin.
     void restartRows();
     // The next entry of a printout on a new page with its page part; the band colours run on.
     void nextEntryPage();
+    // The page break test of a block of the given height at an offset below the body origin.
+    bool fitsAt(double offset, double height) const;
 
     // Rows per page (TotalLinies) and the body origin.
     int rowsPerPage() const { return rowsPerPage_; }
@@ -54,15 +57,15 @@ public:
     double originColumn() const { return originColumn_; }
     double rowOffset() const { return rowOffset_; }
     // The page break test of a block of the given height at the current offset.
-    bool fits(double height) const { return fitsAt(rowOffset_, height); }
-    bool fitsAt(double offset, double height) const;
+    bool fits(double height) const;
     // Starts a new page with its page part (the offset and the bands start again).
     void breakPage();
     const std::vector<FormatElement>& elements() const { return elements_; }
 
 private:
     void drawElements(const std::vector<FormatElement>& elements, double rowTop, const BodyValue& value,
-                      const BodyAdjust& adjust, const BodyAfter& after, const BodyFilter& draws, qint64 textColour);
+                      const BodyAdjust& adjust, const BodyAfter& after, qint64 textColour,
+                      const BodyFilter& draws = {});
 
     PrintJob& job_;
     std::vector<FormatElement> elements_;

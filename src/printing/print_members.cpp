@@ -1,8 +1,8 @@
 #include "printing/print_members.h"
 
 #include "common/program_state.h"
-#include "printing/competition_lists.h"
 #include "printing/passage_printouts.h"
+#include "printing/competition_lists.h"
 #include "printing/ranking_printouts.h"
 
 namespace kta::print {
@@ -29,16 +29,16 @@ PrintMember memberFor(PrintTab tab, int rankingKind, int listKind, bool query, b
     (void)territorial;
     if (tab == PrintTab::Rankings && rankingKind == RankIndividual)
         return [query](PrintJob& job, const RunPlan&) { IMPRMIRCLASINDIVIDUAL(job, rankingOptions(job, query)); };
-    if (tab == PrintTab::Rankings && rankingKind == RankApparatus)
-        return [query](PrintJob& job, const RunPlan&) { IMPRIMIRCLASAPARELLS(job, rankingOptions(job, query)); };
-    if (tab == PrintTab::CompetitionLists && listKind == ListTeams)
-        return [](PrintJob& job, const RunPlan&) { IMPRIMIRCOMPEEQUIPS(job, job.choices.ordreIndex); };
     if (tab == PrintTab::CompetitionLists && listKind == ListOrder)
         return [](PrintJob& job, const RunPlan&) { IMPRIMIRORDREDEPAS(job); };
     if (tab == PrintTab::CompetitionLists && listKind == ListScoreSheets)
         return [](PrintJob& job, const RunPlan&) { IMPRIMIRACTESDEPUNTUACIO(job); };
     if (tab == PrintTab::CompetitionLists && listKind == ListTiming)
         return [](PrintJob& job, const RunPlan&) { IMPRIMIRTIMING(job); };
+    if (tab == PrintTab::Rankings && rankingKind == RankApparatus)
+        return [query](PrintJob& job, const RunPlan&) { IMPRIMIRCLASAPARELLS(job, rankingOptions(job, query)); };
+    if (tab == PrintTab::CompetitionLists && listKind == ListTeams)
+        return [](PrintJob& job, const RunPlan&) { IMPRIMIRCOMPEEQUIPS(job, job.choices.ordreIndex); };
     return {};
 }
 
