@@ -56,9 +56,22 @@ void BodyLoop::firstPage(bool newPageFirst)
     banded_.clear();
 }
 
-bool BodyLoop::fits(double height) const
+void BodyLoop::nextEntryPage()
 {
-    return fitsAt(rowOffset_, height);
+    job_.canvas.newPage();
+    FORMATDOCUMENT(job_);
+    job_.state.FilesPagina = 0;
+    rowOffset_ = 0;
+    banded_.clear();
+}
+
+bool BodyLoop::fitsAt(double offset, double height) const
+{
+    const double printable = job_.canvas.printableHeight();
+    if (printable <= 0)
+        return false;
+    // The centring offset counts: a document moved down must still end above the bottom.
+    return originLine_ + offset + height + job_.state.DesplacamentY < printable - 1;
 }
 
 void BodyLoop::breakPage()
@@ -71,14 +84,75 @@ void BodyLoop::breakPage()
     banded_.clear();
 }
 
-bool BodyLoop::row(const BodyValue& value, const BodyAdjust& adjust, const BodyAfter& after)
+void BodyLoop::takeBack()
 {
-    return row(value, adjust, after, {});
+    if (job_.state.FilesPagina > 0)
+        --job_.state.FilesPagina;
+    rowOffset_ = rowStart_;
+}
+
+void BodyLoop::restartRows()
+{
+    job_.state.FilesPagina = 0;
+    rowOffset_ = 0;
+}
+
+void BodyLoop::holdRow()
+{
+    job_.state.FilesPagina = 1;
+    rowOffset_ = 0;
+}
+
+bool BodyLoop::row(const BodyValue& value, const BodyAdjust& adjust, const BodyAfter& after,
+                   const BodyFilter& draws)
+{
+    PrintJobState& st = job_.state;
+    ++st.FilesPagina;
+    if (!fits(st.AlcadaFila) || st.FilesPagina > rowsPerPage_)
+        breakPage();
+    rowStart_ = rowOffset_;
+    qint64 textColour = text1_;
+    const double rowTop = originLine_ + rowOffset_;
+    if (bands_) {
+        const auto place = static_cast<size_t>(std::max(st.FilesPagina, 0));
+        if (place < banded_.size() && banded_[place] != 0) {
+            // The place has its band already: drawing it again would hide what is printed there.
+            textColour = banded_[place] == 1 ? text1_ : text2_;
+        } else {
+            const bool first = nextBand_ == 1;
+            textColour = first ? text1_ : text2_;
+            // Edges left at their start values (10000 and 0) give a band across the whole page.
+            const QRectF band = QRectF(QPointF(st.BandaEsquerra + st.DesplacamentX, rowTop + st.DesplacamentY + 0.2),
+                                       QPointF(st.BandaDreta + st.DesplacamentX, rowTop + st.DesplacamentY + st.AlcadaFila))
+                                    .normalized();
+            job_.canvas.fillRect(printColour(first ? fill1_ : fill2_), band);
+            nextBand_ = first ? 2 : 1;
+            if (banded_.size() <= place)
+                banded_.resize(place + 1, 0);
+            banded_[place] = first ? 1 : 2;
+        }
+    }
+    if (elements_.empty())
+        return false;
+    drawElements(elements_, rowTop, value, adjust, after, draws, textColour);
+    rowOffset_ = st.FilesPagina * st.AlcadaFila;
+    return true;
+}
+
+void BodyLoop::fillBand(int pair, double height)
+{
+    if (!bands_)
+        return;
+    const PrintJobState& st = job_.state;
+    const double top = originLine_ + rowOffset_ + st.DesplacamentY;
+    job_.canvas.fillRect(printColour(pair == 2 ? fill2_ : fill1_),
+                         QRectF(QPointF(st.BandaEsquerra + st.DesplacamentX, top + 0.2),
+                                QPointF(st.BandaDreta + st.DesplacamentX, top + height)));
 }
 
 void BodyLoop::drawElements(const std::vector<FormatElement>& elements, double rowTop, const BodyValue& value,
-                            const BodyAdjust& adjust, const BodyAfter& after, qint64 textColour,
-                            const BodyFilter& draws)
+                            const BodyAdjust& adjust, const BodyAfter& after, const BodyFilter& draws,
+                            qint64 textColour)
 {
     PrintJobState& st = job_.state;
     const double dx = st.DesplacamentX, dy = st.DesplacamentY;
@@ -171,73 +245,6 @@ int printRecords(PrintJob& job, const std::vector<Row>& records, const BodyValue
         ++drawn;
     }
     return drawn;
-}
-
-void BodyLoop::nextEntryPage()
-{
-    job_.canvas.newPage();
-    FORMATDOCUMENT(job_);
-    job_.state.FilesPagina = 0;
-    rowOffset_ = 0;
-    banded_.clear();
-}
-
-bool BodyLoop::fitsAt(double offset, double height) const
-{
-    const double printable = job_.canvas.printableHeight();
-    if (printable <= 0)
-        return false;
-    // The centring offset counts: a document moved down must still end above the bottom.
-    return originLine_ + offset + height + job_.state.DesplacamentY < printable - 1;
-}
-
-void BodyLoop::takeBack()
-{
-    if (job_.state.FilesPagina > 0)
-        --job_.state.FilesPagina;
-    rowOffset_ = rowStart_;
-}
-
-void BodyLoop::restartRows()
-{
-    job_.state.FilesPagina = 0;
-    rowOffset_ = 0;
-}
-
-bool BodyLoop::row(const BodyValue& value, const BodyAdjust& adjust, const BodyAfter& after,
-                   const BodyFilter& draws)
-{
-    PrintJobState& st = job_.state;
-    ++st.FilesPagina;
-    if (!fits(st.AlcadaFila) || st.FilesPagina > rowsPerPage_)
-        breakPage();
-    rowStart_ = rowOffset_;
-    qint64 textColour = text1_;
-    const double rowTop = originLine_ + rowOffset_;
-    if (bands_) {
-        const auto place = static_cast<size_t>(std::max(st.FilesPagina, 0));
-        if (place < banded_.size() && banded_[place] != 0) {
-            // The place has its band already: drawing it again would hide what is printed there.
-            textColour = banded_[place] == 1 ? text1_ : text2_;
-        } else {
-            const bool first = nextBand_ == 1;
-            textColour = first ? text1_ : text2_;
-            // Edges left at their start values (10000 and 0) give a band across the whole page.
-            const QRectF band = QRectF(QPointF(st.BandaEsquerra + st.DesplacamentX, rowTop + st.DesplacamentY + 0.2),
-                                       QPointF(st.BandaDreta + st.DesplacamentX, rowTop + st.DesplacamentY + st.AlcadaFila))
-                                    .normalized();
-            job_.canvas.fillRect(printColour(first ? fill1_ : fill2_), band);
-            nextBand_ = first ? 2 : 1;
-            if (banded_.size() <= place)
-                banded_.resize(place + 1, 0);
-            banded_[place] = first ? 1 : 2;
-        }
-    }
-    if (elements_.empty())
-        return false;
-    drawElements(elements_, rowTop, value, adjust, after, textColour, draws);
-    rowOffset_ = st.FilesPagina * st.AlcadaFila;
-    return true;
 }
 
 } // namespace kta::print

@@ -4,6 +4,7 @@
 // step takes the job explicitly.
 
 #include "common/database.h"
+#include "common/print_request.h"
 #include "printing/canvas.h"
 #include "printing/print_format.h"
 #include "printing/primitives.h"
@@ -60,6 +61,11 @@ struct PrintSources {
     int language = 1;
     int OpcioValorApaAfa = 0;
     std::function<QDateTime()> now;    // the clock; the system clock when empty
+    // The gymnast list's "Selection": the gymnasts picked in the organizer (none: all of them).
+    std::optional<std::vector<PickedGymnast>> pickedGymnasts;
+    // The master list printed and "General.mdb" it is read from.
+    std::optional<MasterListPrint> masterList;
+    Database* general = nullptr;
 };
 
 // The print-job state.
