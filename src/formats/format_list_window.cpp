@@ -261,7 +261,9 @@ FormatAlta::FormatAlta(FormatStore& store, const FormatContext& context, std::op
     auto* lb2 = new QLabel(t(formatText::Name) + QStringLiteral(" &") + t(formatText::Format), this);
     lb2->setBuddy(TxNom);
     form->addRow(lb2, TxNom);
-    form->addRow(new QLabel(QStringLiteral("&") + t(formatText::PagePosition), this), orientation);
+    auto* lb3 = new QLabel(QStringLiteral("&") + t(formatText::PagePosition), this);
+    lb3->setBuddy(OpPagina[0]);
+    form->addRow(lb3, orientation);
     auto* lb4 = new QLabel(t(formatText::CopyFromFormat) + QStringLiteral(" :"), this);
     lb4->setBuddy(SdFormat);
     form->addRow(lb4, SdFormat);
