@@ -388,15 +388,25 @@ QWidget* Form19::buildCompetition()
     });
     ol->addRow(ChGrup);
     auto* sel = new QButtonGroup(opts);
+    QLabel** counts[2] = {&LbSelec1, &LbSelec2};
     for (int i = 0; i < 2; ++i) {
         OpSelec1[i] = new QRadioButton(opts);
         OpSelec1[i]->setObjectName(QStringLiteral("OpSelec1%1").arg(i));
         sel->addButton(OpSelec1[i], i);
-        ol->addRow(OpSelec1[i]);
+        *counts[i] = new QLabel(opts);
+        (*counts[i])->setObjectName(QStringLiteral("LbSelec%1").arg(i + 1));
+        auto* row = new QHBoxLayout;
+        row->addWidget(OpSelec1[i]);
+        row->addWidget(*counts[i]);
+        row->addStretch();
+        ol->addRow(row);
     }
-    // The organizer's grid selection does not reach this window: all gymnasts are printed.
-    OpSelec1[0]->setEnabled(false);
-    connect(sel, &QButtonGroup::idClicked, this, [this](int id) { model_->allGymnasts = id == 1; });
+    connect(sel, &QButtonGroup::idClicked, this, [this](int id) {
+        if (updating_)
+            return;
+        model_->setAllGymnasts(id == 1);
+        showListOptions();
+    });
     TbClas->addTab(opts, QString());
 
     SdFormatCom0 = new QComboBox(page);
@@ -688,7 +698,14 @@ void Form19::showListOptions()
     fillCombo(CbOrdreCom, m.CbOrdreCom, m.ordreCom);
     ChGrup->setEnabled(m.ChGrupEnabled);
     ChGrup->setChecked(m.ChGrup);
-    OpSelec1[1]->setChecked(true);
+    OpSelec1[0]->setChecked(!m.allGymnasts);
+    OpSelec1[1]->setChecked(m.allGymnasts);
+    OpSelec1[0]->setEnabled(m.OpSelec1Enabled[0]);
+    OpSelec1[1]->setEnabled(m.OpSelec1Enabled[1]);
+    LbSelec1->setText(m.LbSelec1);
+    LbSelec1->setVisible(!m.LbSelec1.isEmpty());
+    LbSelec2->setText(m.LbSelec2);
+    LbSelec2->setVisible(!m.LbSelec2.isEmpty());
     QStringList texts;
     std::vector<bool> ticked;
     for (const auto& e : m.rotations) {

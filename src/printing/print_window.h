@@ -63,6 +63,8 @@ public:
     QComboBox* CbOrdreCom = nullptr;
     QCheckBox* ChGrup = nullptr;
     QRadioButton* OpSelec1[2] = {nullptr, nullptr};
+    QLabel* LbSelec1 = nullptr;
+    QLabel* LbSelec2 = nullptr;
     QComboBox* SdFormatCom0 = nullptr;
     QComboBox* SdFormatCom = nullptr;
     QComboBox* SdFormatCom2 = nullptr;

@@ -123,6 +123,12 @@ public:
     QStringList picker;                  // the group picker's values
     QStringList pickerSelected;
     bool allGymnasts = true;             // OpSelec1 "Tots"
+    // The gymnast list's two options (the organizer's selection, all) and their counts "(n)";
+    // an empty count label is hidden.
+    std::array<bool, 2> OpSelec1Enabled{false, false};
+    QString LbSelec1, LbSelec2;
+    // The user picks an option: the count line follows it.
+    void setAllGymnasts(bool all);
     void setSortEntry(int entry);
     void setChGrup(bool ticked);
 
@@ -163,6 +169,8 @@ public:
 
 private:
     void fillFormats();
+    void showGymnastScope();
+    int listedGymnasts_ = 0;
     Opening o_;
     PrintTab tab_ = PrintTab::Rankings;
     bool query_ = false;

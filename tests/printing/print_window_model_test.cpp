@@ -252,7 +252,7 @@ TEST_F(WindowModel, ClosingKeepsTopAndPreviewExceptOnThePrinterTab)
 
 TEST_F(WindowModel, WindowFromTheOrganizerShowsOnlyTheCompetitionListsAndThePrinter)
 {
-    Form19 w(PrintRequest{PrintRequest::From::Organizer, {}, {}});
+    Form19 w(PrintRequest{PrintRequest::From::Organizer, {}, {}, {}, {}});
     EXPECT_FALSE(w.TbImprimir->isTabVisible(0));
     EXPECT_TRUE(w.TbImprimir->isTabVisible(1));
     EXPECT_FALSE(w.TbImprimir->isTabVisible(2));
