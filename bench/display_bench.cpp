@@ -5,12 +5,15 @@
 
 #include "bench_competition.h"
 #include "common/database.h"
+#include "common/databases.h"
+#include "common/paths.h"
 #include "common/program_state.h"
 #include "common/score.h"
 #include "common/texts.h"
 #include "display/panel.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <benchmark/benchmark.h>
 #include <random>
 
@@ -98,24 +101,28 @@ void BM_RankingLists(benchmark::State& st)
     state().IdiomaActual = 1;
     state().OpcioNumNt = 3;
     Texts::setLanguage(1);
+    // The master lists beside the program, where the lists look for category groups.
+    Paths::setProgramFolder(c.dir.path());
+    if (!QFileInfo::exists(Paths::inProgram(QStringLiteral("General.mdb"))))
+        createDatabase(DatabaseKind::MasterLists, Paths::inProgram(QStringLiteral("General.mdb")));
     OneCategory remote;
     Panel panel(remote, nullptr);
     panel.resize(1920, 1080);
     panel.controller().setTag(QStringLiteral("2"));
     panel.controller().activate(); // the first activation lays the display out
+    // The word of the screen: 2 the all-around ranking, 3 the team ranking.
+    const QString word = QString::number(st.range(0));
     for (auto _ : st) {
-        for (const char* word : {"2", "3"}) {
-            panel.controller().setTag(QString::fromLatin1(word));
-            panel.controller().activate();
-            const QImage shot = panel.CapturarFormulari();
-            const auto& list = panel.controller().view().list;
-            if (!list || list->rows.empty() || shot.width() != 1920)
-                st.SkipWithError("no list was shown");
-            benchmark::DoNotOptimize(shot);
-        }
+        panel.controller().setTag(word);
+        panel.controller().activate();
+        const QImage shot = panel.CapturarFormulari();
+        const auto& list = panel.controller().view().list;
+        if (!list || list->rows.empty() || shot.width() != 1920)
+            st.SkipWithError("no list was shown");
+        benchmark::DoNotOptimize(shot);
     }
 }
-BENCHMARK(BM_RankingLists)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankingLists)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -921,7 +921,9 @@ void DisplayController::BtNum_Click()
             if (found >= 0) {
                 categoryIndex_ = found;
                 port_.setCategoryIndex(found);
-                if (view_.listKind != 0)
+                // The list is built again when it is on show; a list screen asked for later
+                // builds its own.
+                if (view_.listKind != 0 && listsVisible())
                     TbClas_ButtonClick(view_.listKind);
                 writeCategoryTitle();
             }

@@ -154,6 +154,7 @@ void Panel::build()
     SgClas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SgClas->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     SgClas->setWordWrap(false);
+    SgClas->setTextElideMode(Qt::ElideNone);
     SgClas->horizontalHeader()->hide();
     SgClas->verticalHeader()->hide();
     SgClas->setShowGrid(false);

@@ -24,6 +24,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -202,10 +203,6 @@ void OrganizerSide::buildClassifications(QWidget* tab)
     LsDosSalts->hide();
     connect(LsDosSalts, &QListWidget::itemClicked, this, [this] {
         LsDosSalts->hide();
-        if (vaultForDisplay_) {
-            vaultChosenForDisplay();
-            return;
-        }
         ACTUALITZARLLISTATSCOMPETICIONS();
         focusNumberBox();
     });
@@ -747,9 +744,17 @@ void OrganizerSide::TbPanelLlist_ButtonClick(int index)
     const ProgramState& s = state();
     if (index == 6 && s.OpcioGlobalConcurs == 1 && !startLists()) {
         // Which vault: the choice sends the screen.
-        vaultForDisplay_ = true;
-        LsDosSalts->show();
-        LsDosSalts->setFocus();
+        // The vault list stands on the classifications tab; the display tab asks by a popup of
+        // the same entries.
+        QMenu choice(TbPanelLlist);
+        for (int i = 0; i < LsDosSalts->count(); ++i)
+            choice.addAction(LsDosSalts->item(i)->text())->setData(i);
+        QWidget* button = TbPanelLlist->widgetForAction(panelButtons_.at(6));
+        const QPoint at = button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos();
+        if (QAction* chosen = choice.exec(at)) {
+            LsDosSalts->setCurrentRow(chosen->data().toInt());
+            vaultChosenForDisplay();
+        }
         return;
     }
     timing_.stopCountdown();
@@ -788,7 +793,6 @@ void OrganizerSide::TbPanelLlist_ButtonClick(int index)
 
 void OrganizerSide::vaultChosenForDisplay()
 {
-    vaultForDisplay_ = false;
     Timer2->stop();
     timing_.stopCountdown();
     keepDisplayFocus_ = autoPaging();
@@ -1216,6 +1220,16 @@ void OrganizerSide::activate(const QString& tagWord)
     }
     if (rows && editor && tab == QLatin1String("2"))
         PnClas->setCurrentIndex(2);
+    // The remote control: the apparatus screens this computer shows, and the display's
+    // pictures and videos.
+    const char* hiddenKeys[4] = {"OcultarSalt", "OcultarParale", "OcultarBarra", "OcultarTerra"};
+    for (int a = 0; a < 4; ++a) {
+        const QString v = Settings::get(List, QString::fromLatin1(hiddenKeys[a]));
+        panelButtons_.at(6 + a)->setEnabled(v.isEmpty() || valWhole<int>(v) != 0);
+    }
+    if (CbCatePanel->currentIndex() < 0 && CbCatePanel->count() > 0)
+        CbCatePanel->setCurrentIndex(CbCatePanel->count() > 1 ? 1 : 0);
+    BURCARRECURSPANEL();
 
     // The score log, with an order of passage and a jury.
     log_->activate(s.HiHaOrdrePas.value_or(0) == 1 && s.HiHaJurat == 1);

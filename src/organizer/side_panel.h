@@ -173,7 +173,6 @@ private:
     bool categoryTag_ = false; // one refresh that keeps the vault chosen before
     bool timeGoShown_ = false; // the time-go digits are shown (last word "Go")
     std::map<int, QAction*> panelButtons_;
-    bool vaultForDisplay_ = false; // the vault choice was opened by the display's vault button
     bool keepDisplayFocus_ = false; // automatic paging keeps the focus on the display
     SteadyClock clock_;
     ExerciseTiming timing_{clock_};
