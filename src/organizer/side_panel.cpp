@@ -762,7 +762,24 @@ void OrganizerSide::TbPanelLlist_ButtonClick(int index)
     if (index == 1) {
         if (QAction* b = startListButton())
             b->setChecked(false);
-        if (auto* entry = window_.findChild<EntryPanel*>())
+        // The timing of the gymnast timed stays while the entry panel shows her performance
+        // without its score, or another gymnast's with a score still to come; otherwise it is
+        // cleared from the organizer and the display.
+        auto* entry = window_.findChild<EntryPanel*>();
+        const int s = timing_.sequenciaNum();
+        const int n = entry ? valWhole<int>(entry->TxNum->text()) : 0;
+        const bool scored = entry && entry->TxNota[0] && !entry->TxNota[0]->text().isEmpty();
+        const bool sameApparatus =
+            entry && entry->desk().hasPerformance() && entry->desk().performance().aparell == timing_.aparellSequencia();
+        const bool stays = (sameApparatus && s == n && scored) || (s != n && !scored);
+        if (!stays) {
+            window_.display().command(QStringLiteral("Black"));
+            timing_.clearSequence();
+            Timer1->stop();
+            LbClock->clear();
+            showTimingCaptions();
+        }
+        if (entry && (!stays || s == 0))
             BtActiu->setText(entry->LbNom->text());
         if (QAction* show = window_.menuItem(QStringLiteral("MnuOpcionsMarcador")); show && show->isEnabled())
             show->trigger();

@@ -7,6 +7,7 @@
 #include "main/display_wiring.h"
 #include "organizer/entry_panel.h"
 #include "organizer/organizer_window.h"
+#include "organizer/passage_filters.h"
 #include "organizer/side_panel.h"
 #include "scoring_window_fixture.h"
 
@@ -151,4 +152,39 @@ TEST_F(DisplayWindowTest, TheRemoteControlShowsTheAllAroundList)
     side->panelButton(1)->trigger();
     settle();
     EXPECT_TRUE(display->PnLocal->isVisible());
+}
+
+TEST_F(DisplayWindowTest, TheStartListButtonTurnsTheApparatusScreensIntoStartLists)
+{
+    Form2* w = Form2::open(nullptr);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+    auto* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    w->display().showPerformance(10, 4);
+    w->display().show();
+    settle();
+    PassageFilterBar* bar = w->passageFilters();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->startListButton, nullptr);
+    bar->startListButton->trigger();
+    EXPECT_TRUE(side->startLists());
+    side->panelButton(8)->trigger(); // the beam screen
+    settle();
+    auto* link = dynamic_cast<DisplayLink*>(&w->display());
+    Panel* display = link->panel();
+    const DisplayList* list = display->listModel()->list();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->kind, DisplayListKind::StartList);
+    const QAbstractItemModel* m = display->SgClas->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->index(0, 2).data().toString(), QStringLiteral("  Puig, Anna"));
+    EXPECT_EQ(m->index(1, 2).data().toString(), QStringLiteral("  Roca, Berta"));
+    EXPECT_EQ(m->index(1, 1).data(ListModel::StyleRole).toString(), QStringLiteral("NoFed"));
+    // Released, the same screen ranks again.
+    bar->startListButton->trigger();
+    side->panelButton(8)->trigger();
+    settle();
+    EXPECT_EQ(display->listModel()->list()->kind, DisplayListKind::Apparatus);
 }
