@@ -132,7 +132,7 @@ void OrganizerNetworkLink::changeDetectorTick()
     if (!once.entered())
         return;
     EntryPanel* entry = panel();
-    if (!entry || entry->busy())
+    if (!entry || entry->running())
         return;
     QTableView* list = organizer_.SgGim();
     RowTableModel& model = organizer_.gymnasts();

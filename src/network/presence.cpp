@@ -41,6 +41,8 @@ QString Presence::thisLogin()
 {
     QString login = qEnvironmentVariable("USER");
     if (login.isEmpty())
+        login = qEnvironmentVariable("LOGNAME");
+    if (login.isEmpty())
         login = qEnvironmentVariable("USERNAME");
     return presenceName(login);
 }
