@@ -70,6 +70,9 @@ public:
                     const std::optional<BoxId>& focus);
     // A box is being typed, or a call or a validation runs: the timers leave the panel alone.
     bool busy() const { return busy_ || editing_; }
+    // A call or a validation runs (a caret resting in a score box with nothing typed is not
+    // counted: the change detector may move the panel then; typing sets NotaModificada).
+    bool running() const { return busy_; }
 
     // Controls by their names, for the window and the tests.
     QLineEdit* TxNum = nullptr;
