@@ -12,6 +12,7 @@
 #include "main/opening_hooks.h"
 #include "main/passage_wiring.h"
 #include "main/printing_wiring.h"
+#include "main/queries_wiring.h"
 #include "main/rankviews_wiring.h"
 #include "main/organizer_wiring.h"
 #include "main/shell_wiring.h"
@@ -36,6 +37,7 @@ void wireProgram()
     wirePrinting(shellHooks(), organizerHooks());
     wireNetwork(organizerHooks());
     wireExport(shellHooks());
+    wireQueries(shellHooks());
     wireTranslation(shellHooks());
 }
 
