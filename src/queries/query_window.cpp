@@ -259,10 +259,11 @@ void Consulta::BtCrear_Click()
     };
     if (services_.dataCheck)
         hooks.dataCheck = [this, &progress](Database& work) {
+            // The check window takes over: the progress is put away until the selection.
             QApplication::restoreOverrideCursor();
+            progress.reset();
             progress.hide();
             services_.dataCheck(this, work, session_);
-            progress.show();
             QApplication::setOverrideCursor(Qt::WaitCursor);
         };
     // Questions asked during the build come without the hourglass.
