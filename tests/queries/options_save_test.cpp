@@ -2,6 +2,7 @@
 
 #include "window_fixture.h"
 
+#include "app/own_club.h"
 #include "common/settings.h"
 #include "queries/options_form.h"
 #include "queries/query_list.h"
@@ -129,6 +130,13 @@ TEST_F(QuerySaveTest, TheOptionsGoIntoTheSavedFileWhichBecomesTheOpenQuery)
     options.ChDesempat = true;
     options.TxPerMin = QStringLiteral("60%");
     options.TxPerMax = QStringLiteral("150%");
+    {
+        auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
+        OwnClubRecord club;
+        club.values[1] = QStringLiteral("CG Test");
+        club.logo = QByteArray("logo bytes");
+        saveOwnClub(*general, club);
+    }
     const QuerySaveResult r = save(QStringLiteral("Season 2026.mdb"));
     ASSERT_TRUE(r.saved) << lastText().toStdString();
     EXPECT_FALSE(QFile::exists(queryFiles::workPath()));
@@ -141,6 +149,7 @@ TEST_F(QuerySaveTest, TheOptionsGoIntoTheSavedFileWhichBecomesTheOpenQuery)
         {"Model", QStringLiteral("CFEM")}};
     for (const auto& [field, value] : expected)
         EXPECT_EQ(d.value(QString::fromLatin1(field)).toString(), value.toString()) << field;
+    EXPECT_EQ(d.value(QStringLiteral("1LogoNom")).toByteArray(), QByteArray("logo bytes"));
     EXPECT_EQ(state().FitxerCompeticio, path(QStringLiteral("Season 2026.mdb")));
     EXPECT_EQ(state().EsFitxerConsulta, 1);
     EXPECT_EQ(state().TitolCompeticio, QStringLiteral("SEASON 2026"));
