@@ -241,6 +241,9 @@ void Consulta::BtCrear_Click()
     busy_ = true;
     sync();
     const QString kept = LbTitol_->text();
+    // While the build runs the title shows its phase in the buttons' colour.
+    LbTitol_->setStyleSheet(QString());
+    LbTitol_->setForegroundRole(QPalette::ButtonText);
     QProgressDialog progress(windowTitle(), QString(), 0, 100, this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(300);
@@ -276,6 +279,7 @@ void Consulta::BtCrear_Click()
     progress.reset();
     progress.hide();
     busy_ = false;
+    LbTitol_->setStyleSheet(QStringLiteral("color: blue"));
     LbTitol_->setText(kept);
     sync();
     if (r.ok && !r.SeleccioBuida)

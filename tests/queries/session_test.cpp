@@ -124,6 +124,19 @@ TEST_F(QuerySessionTest, ReopeningWithNoMergesWithoutRepeatsAndTakesTheQuerysNum
     EXPECT_EQ(session.options.values.TxNum, QStringLiteral("3"));
 }
 
+TEST_F(QuerySessionTest, AReopenedQueryWithOneReachableCompetitionLeavesTheCommandsAsTheyWere)
+{
+    const QString a = competition(QStringLiteral("A.mdb"), QStringLiteral("A"));
+    const QString q = savedQuery(QStringLiteral("Saved.mdb"),
+                                 {{QStringLiteral("A"), a}, {QStringLiteral("Gone"), path(QStringLiteral("Gone.mdb"))}});
+    session.load();
+    prompter.script({Answer::Ok});
+    session.addFile(q);
+    EXPECT_EQ(session.competitions(), 1);
+    EXPECT_FALSE(session.crearEnabled);
+    EXPECT_FALSE(session.borrarEnabled);
+}
+
 TEST_F(QuerySessionTest, ReopeningUpgradesTheReopenedFileNotTheOpenOne)
 {
     const QString a = competition(QStringLiteral("A.mdb"), QStringLiteral("A"));
