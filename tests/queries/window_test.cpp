@@ -243,3 +243,22 @@ TEST_F(QueryWindowTest, TheDataCheckWindowCorrectsAndGivesLicencesOnClosing)
         given << r[0].toInt();
     EXPECT_EQ(given, (QList<int>{511, 511, 512}));
 }
+
+TEST_F(QueryWindowTest, ABuildNotSavedKeepsTheWindowOnCancelAndOnASaveThatDidNotHappen)
+{
+    Consulta::FileChoosers choosers;
+    choosers.save = [](QWidget*, const QString&) { return QString(); }; // the save dialog cancelled
+    Consulta window(state(), nullptr, choosers, services());
+    window.show();
+    window.session().desarEnabled = true;
+    prompter.script({Answer::Cancel});
+    window.close(); // the close box
+    EXPECT_TRUE(window.isVisible());
+    prompter.script({Answer::Yes});
+    window.BtAnular_Click();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.button(QStringLiteral("BtDesar"))->isEnabled());
+    prompter.script({Answer::No});
+    window.BtAnular_Click();
+    EXPECT_FALSE(window.isVisible());
+}
