@@ -102,6 +102,23 @@ ProgramState& benchState()
     return s;
 }
 
+// The next performance to score, looked for when the organizer opens: in the files above the
+// last validated row is early in passage order (her category's floor is half scored).
+void BM_NextPerformanceToScore(benchmark::State& bench)
+{
+    Competition& c = competition(static_cast<int>(bench.range(0)));
+    const StationOptions station;
+    for (auto _ : bench) {
+        const std::optional<qint64> next = BuscarSeguentOrdrePas(*c.db, station);
+        if (!next) {
+            bench.SkipWithError("no next performance");
+            break;
+        }
+        benchmark::DoNotOptimize(next);
+    }
+}
+BENCHMARK(BM_NextPerformanceToScore)->Arg(300)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 // The floor of a gymnast in the middle of the category, scored in turn 13.000 and 13.500 so
 // that every validation changes her all-around total and her category is ranked again.
 void BM_ValidateWithNetworkRerank(benchmark::State& bench)

@@ -25,8 +25,16 @@ struct RankingPrintRequest {
     QString reference;       // the reference gymnast or team; empty for none
 };
 
-// What the print window prints of a master list: the rows shown (or only the selected ones),
-// in the order shown.
+// A row selected in a master-lists grid: its code (empty in the lists without codes) and its
+// name, as the grid shows them.
+struct PickedRow {
+    QString code;
+    QString name;
+};
+
+// What the print window prints of a master list: the statement of the rows the window shows
+// (its table, its condition with bound values and its order, all built by the window from
+// fixed field names) and the rows selected in its grid.
 struct MasterListPrint {
     int list = 0;             // LlistatGeneralActual: 0 gymnasts ... 7 coach categories
     bool territorial = false; // the territorial federations of one federation
@@ -36,7 +44,15 @@ struct MasterListPrint {
     QString title;            // the window's caption
     QString orderText;        // the sort box's text
     QString selectionText;    // the filter box's text
-    std::vector<Row> rows;
+    SqlCondition condition;   // which rows of the list's table are shown (empty: all)
+    QString orderBy;          // their order
+    std::vector<PickedRow> selected; // the grid's selected rows
+};
+
+// A gymnast selected in the organizer's list: her name and licence as the list shows them.
+struct PickedGymnast {
+    QString name;
+    QString licence;
 };
 
 struct PrintRequest {
@@ -45,6 +61,10 @@ struct PrintRequest {
     From from = From::MainWindow;
     std::optional<RankingPrintRequest> ranking;
     std::optional<MasterListPrint> masterList;
+    // From the organizer: the gymnasts selected in its list, in list order, and the number of
+    // gymnasts it lists (when it tells).
+    std::vector<PickedGymnast> pickedGymnasts;
+    std::optional<int> listedGymnasts;
 };
 
 using PrintRequestHandler = std::function<void(QWidget* parent, const PrintRequest& request)>;

@@ -14,9 +14,10 @@ namespace kta {
 inline void wirePrinting(ShellHooks& shell, OrganizerHooks& organizer)
 {
     shell.print = [](QWidget* parent) { print::showPrintWindow(parent, PrintRequest{}); };
-    // The organizer prints its competition lists; while it runs its task 15, the rankings.
-    organizer.print = [](QWidget* parent) {
-        PrintRequest request;
+    // The organizer prints its competition lists (with the gymnasts selected in its list);
+    // while it runs its task 15, the rankings.
+    organizer.print = [](QWidget* parent, const PrintRequest& asked) {
+        PrintRequest request = asked;
         request.from = state().TascaActual == 15 ? PrintRequest::From::OrganizerRankings : PrintRequest::From::Organizer;
         print::showPrintWindow(parent, request);
     };

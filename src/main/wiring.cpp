@@ -6,6 +6,7 @@
 #include "main/creation_wiring.h"
 #include "main/display_wiring.h"
 #include "main/export_wiring.h"
+#include "main/formats_wiring.h"
 #include "main/inscription_wiring.h"
 #include "main/masterlists_wiring.h"
 #include "main/network_wiring.h"
@@ -35,6 +36,7 @@ void wireProgram()
     wireOrganizer(shellHooks());
     wireMasterLists(shellHooks());
     wirePrinting(shellHooks(), organizerHooks());
+    wireFormats();
     wireNetwork(organizerHooks());
     wireExport(shellHooks());
     wireQueries(shellHooks());

@@ -22,6 +22,8 @@
 // - the print window (printing_wiring.h): the shell's File > Print, the organizer's print
 //   command, and the answer to the print request of common (common/print_request.h) through
 //   which the master lists, the territorial federations and the ranking windows ask for it;
+// - the print window's format edit buttons (printing/format_editing.h, formatEditor()): the
+//   format editor's catalogue (formats_wiring.h);
 // - the master lists' hooks (masterlists/masterlists_hooks.h, masterListsHooks()): the
 //   inscription window (inscription_wiring.h), which in turn gets the shell's opening for its
 //   choice of another competition (inscription/inscription_hooks.h); the organizer's import

@@ -1102,16 +1102,25 @@ void Form7::MnuLlistatsImprimir_Click()
         return;
     MasterListPrint print;
     print.list = list();
-    QList<int> rows = model_->definition().cards ? cursor_->selectedRows() : QList<int>();
-    print.selectedOnly = !rows.isEmpty();
-    print.selectedCount = static_cast<int>(rows.size());
-    if (rows.isEmpty())
-        for (int r = 0; r < model_->rowCount(); ++r)
-            rows << r;
-    for (int r : rows)
+    // What is printed: the statement of the list shown, and the selected rows by code and name.
+    print.condition = query_.condition;
+    print.orderBy = query_.orderBy;
+    const ListDefinition& def = model_->definition();
+    for (int r : cursor_->selectedRows()) {
+        if (model_->isNewRow(r))
+            continue;
+        const Row values = model_->rowValues(r);
+        PickedRow picked;
+        if (def.hasCode && !values.value(QStringLiteral("licencia")).isNull())
+            picked.code = values.text(QStringLiteral("licencia"));
+        picked.name = values.text(def.nameField);
+        print.selected.push_back(picked);
+    }
+    print.selectedOnly = !print.selected.empty();
+    print.selectedCount = static_cast<int>(print.selected.size());
+    for (int r = 0; r < model_->rowCount(); ++r)
         if (!model_->isNewRow(r))
-            print.rows.push_back(model_->rowValues(r));
-    print.shownCount = static_cast<int>(print.rows.size());
+            ++print.shownCount;
     print.title = windowTitle();
     print.orderText = CbOrdre ? CbOrdre->currentText() : QString();
     print.selectionText = CbSelec ? CbSelec->currentText() : QString();

@@ -219,10 +219,17 @@ void Territorial::print()
     MasterListPrint list;
     list.list = ListFederations;
     list.territorial = true;
+    // The federations whose parent is this one, by name; the selected ones by name.
+    list.condition = {QStringLiteral("\"Ter\" = ?"), {abbreviation_}};
+    list.orderBy = QStringLiteral("\"Federacio\" COLLATE UNOCASE");
+    for (int r : cursor_->selectedRows())
+        if (!model_->isNewRow(r))
+            list.selected.push_back({QString(), model_->rowValues(r).text(QStringLiteral("Federacio"))});
+    list.selectedOnly = !list.selected.empty();
+    list.selectedCount = static_cast<int>(list.selected.size());
     for (int r = 0; r < model_->rowCount(); ++r)
         if (!model_->isNewRow(r))
-            list.rows.push_back(model_->rowValues(r));
-    list.shownCount = static_cast<int>(list.rows.size());
+            ++list.shownCount;
     list.title = windowTitle();
     PrintRequest request;
     request.from = PrintRequest::From::Territorial;

@@ -43,6 +43,28 @@ QList<int> Form2::selectedRows() const
     return rows;
 }
 
+PrintRequest Form2::printRequest() const
+{
+    PrintRequest request;
+    request.from = PrintRequest::From::Organizer;
+    int listed = 0;
+    for (int r = 0; r < model_->rowCount(); ++r)
+        if (!model_->isNewRow(r))
+            ++listed;
+    request.listedGymnasts = listed;
+    QList<int> rows;
+    for (const QModelIndex& i : list_->selectionModel()->selectedRows())
+        if (!model_->isNewRow(i.row()))
+            rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    for (int r : rows) {
+        const QVariant licence = model_->value(r, ColLicence);
+        request.pickedGymnasts.push_back(
+            {model_->value(r, ColName).toString(), licence.isNull() ? QString() : licence.toString()});
+    }
+    return request;
+}
+
 void Form2::announce()
 {
     TableChanges::notify(*db_, QStringLiteral("gim"), nullptr);

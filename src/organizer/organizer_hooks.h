@@ -4,6 +4,7 @@
 // src/main/wiring.h); a command whose entry is not installed stays disabled in the organizer's
 // menus and toolbar, and a service that is not installed does nothing.
 
+#include "common/print_request.h"
 #include "organizer/exercise_timing.h"
 
 #include <QImage>
@@ -135,7 +136,8 @@ struct OrganizerHooks {
     // Filled by the organizer itself: brings a gymnast forward in its list and entry panel, the
     // focus on the list column of the apparatus 1 to 4 (the result check's jump to a gymnast).
     std::function<void(int number, int apparatus)> showGymnast;
-    std::function<void(QWidget* parent)> print;              // Form19, modal (organizer printouts)
+    // Form19, modal (organizer printouts), with the gymnasts selected in the list.
+    std::function<void(QWidget* parent, const PrintRequest& request)> print;
     std::function<ImportOutcome(QWidget* parent)> importGymnasts; // Importar, modal
 
     // Edit menu.

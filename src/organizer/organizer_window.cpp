@@ -891,7 +891,8 @@ void Form2::TbManten_ButtonClick(int button)
         model_->submit();
         if (OrdrePasAlterat)
             RecalcularOrdredePas();
-        openWindow(h.print);
+        if (h.print)
+            h.print(this, printRequest());
         break;
     case 29: close(); break;
     default: break;

@@ -134,6 +134,9 @@ private:
     void rowChanged(const QModelIndex& current, const QModelIndex& previous);
     // Editing the list (list_editing.cpp).
     QList<int> selectedRows() const;
+    // What the print window is given: the gymnasts selected in the list (name and licence, in
+    // list order) and the number of gymnasts listed.
+    PrintRequest printRequest() const;
     void announce();
     void addGymnast();
     void deleteSelected();

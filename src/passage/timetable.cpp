@@ -205,7 +205,7 @@ Schedule scheduleOf(const Row& r)
 
 } // namespace
 
-TimingTree OmpliArbre(Database& db, const OrderRows& rows)
+TimingTree OmpliArbre(Database& db, const OrderRows& rows, bool storeTimes)
 {
     TimingTree tree;
     const std::vector<Row> scheduleRows =
@@ -417,6 +417,8 @@ TimingTree OmpliArbre(Database& db, const OrderRows& rows)
                  + QStringLiteral("  ") + ConvertirMinuts(compTotal) + QStringLiteral("  ") + countField(compGym);
     }
 
+    if (!storeTimes)
+        return tree;
     Transaction tx(db);
     Statement warm = db.prepare(QStringLiteral("UPDATE Rot SET HEscalfament = ? WHERE Subdivisio = ? AND Rotacio = ?"));
     Statement comp = db.prepare(QStringLiteral("UPDATE Rot SET HCompeticio = ? WHERE Subdivisio = ? AND Rotacio = ?"));

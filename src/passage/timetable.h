@@ -68,9 +68,9 @@ struct TimingTree {
 };
 
 // OmpliArbre: the timing tree of an order of passage (the stored one: rows read from Rot)
-// with the schedule of table Horari, and the times of every rotation stored into Rot, all in
-// one transaction. Throws DbError when the times cannot be stored.
-TimingTree OmpliArbre(Database& db, const OrderRows& rows);
+// with the schedule of table Horari, and, with storeTimes, the times of every rotation stored
+// into Rot, all in one transaction. Throws DbError when the times cannot be stored.
+TimingTree OmpliArbre(Database& db, const OrderRows& rows, bool storeTimes = true);
 
 // Brings table Horari into line with Rot: one row per subdivision (or a single row for an
 // order without subdivisions), rows added for subdivisions that lack one (seeded from the

@@ -1,6 +1,7 @@
 #include "printing/body_loop.h"
 
 #include <QRectF>
+#include <algorithm>
 
 namespace kta::print {
 
@@ -52,15 +53,25 @@ void BodyLoop::firstPage(bool newPageFirst)
     job_.state.FilesPagina = 0;
     rowOffset_ = 0;
     nextBand_ = 1;
+    banded_.clear();
 }
 
-bool BodyLoop::fits(double height) const
+void BodyLoop::nextEntryPage()
+{
+    job_.canvas.newPage();
+    FORMATDOCUMENT(job_);
+    job_.state.FilesPagina = 0;
+    rowOffset_ = 0;
+    banded_.clear();
+}
+
+bool BodyLoop::fitsAt(double offset, double height) const
 {
     const double printable = job_.canvas.printableHeight();
     if (printable <= 0)
         return false;
     // The centring offset counts: a document moved down must still end above the bottom.
-    return originLine_ + rowOffset_ + height + job_.state.DesplacamentY < printable - 1;
+    return originLine_ + offset + height + job_.state.DesplacamentY < printable - 1;
 }
 
 void BodyLoop::breakPage()
@@ -70,39 +81,84 @@ void BodyLoop::breakPage()
     job_.state.FilesPagina = 1;
     rowOffset_ = 0;
     nextBand_ = 1;
+    banded_.clear();
 }
 
-bool BodyLoop::row(const BodyValue& value, const BodyAdjust& adjust, const BodyAfter& after)
+void BodyLoop::takeBack()
+{
+    if (job_.state.FilesPagina > 0)
+        --job_.state.FilesPagina;
+    rowOffset_ = rowStart_;
+}
+
+void BodyLoop::restartRows()
+{
+    job_.state.FilesPagina = 0;
+    rowOffset_ = 0;
+}
+
+void BodyLoop::holdRow()
+{
+    job_.state.FilesPagina = 1;
+    rowOffset_ = 0;
+}
+
+bool BodyLoop::row(const BodyValue& value, const BodyAdjust& adjust, const BodyAfter& after,
+                   const BodyFilter& draws)
 {
     PrintJobState& st = job_.state;
     ++st.FilesPagina;
     if (!fits(st.AlcadaFila) || st.FilesPagina > rowsPerPage_)
         breakPage();
+    rowStart_ = rowOffset_;
     qint64 textColour = text1_;
     const double rowTop = originLine_ + rowOffset_;
     if (bands_) {
-        const bool first = nextBand_ == 1;
-        textColour = first ? text1_ : text2_;
-        const QRectF band(QPointF(st.BandaEsquerra + st.DesplacamentX, rowTop + st.DesplacamentY + 0.2),
-                          QPointF(st.BandaDreta + st.DesplacamentX, rowTop + st.DesplacamentY + st.AlcadaFila));
-        job_.canvas.fillRect(printColour(first ? fill1_ : fill2_), band);
-        nextBand_ = first ? 2 : 1;
+        const auto place = static_cast<size_t>(std::max(st.FilesPagina, 0));
+        if (place < banded_.size() && banded_[place] != 0) {
+            // The place has its band already: drawing it again would hide what is printed there.
+            textColour = banded_[place] == 1 ? text1_ : text2_;
+        } else {
+            const bool first = nextBand_ == 1;
+            textColour = first ? text1_ : text2_;
+            // Edges left at their start values (10000 and 0) give a band across the whole page.
+            const QRectF band = QRectF(QPointF(st.BandaEsquerra + st.DesplacamentX, rowTop + st.DesplacamentY + 0.2),
+                                       QPointF(st.BandaDreta + st.DesplacamentX, rowTop + st.DesplacamentY + st.AlcadaFila))
+                                    .normalized();
+            job_.canvas.fillRect(printColour(first ? fill1_ : fill2_), band);
+            nextBand_ = first ? 2 : 1;
+            if (banded_.size() <= place)
+                banded_.resize(place + 1, 0);
+            banded_[place] = first ? 1 : 2;
+        }
     }
     if (elements_.empty())
         return false;
-    drawElements(elements_, rowTop, value, adjust, after, textColour);
+    drawElements(elements_, rowTop, value, adjust, after, draws, textColour);
     rowOffset_ = st.FilesPagina * st.AlcadaFila;
     return true;
 }
 
+void BodyLoop::fillBand(int pair, double height)
+{
+    if (!bands_)
+        return;
+    const PrintJobState& st = job_.state;
+    const double top = originLine_ + rowOffset_ + st.DesplacamentY;
+    job_.canvas.fillRect(printColour(pair == 2 ? fill2_ : fill1_),
+                         QRectF(QPointF(st.BandaEsquerra + st.DesplacamentX, top + 0.2),
+                                QPointF(st.BandaDreta + st.DesplacamentX, top + height)));
+}
+
 void BodyLoop::drawElements(const std::vector<FormatElement>& elements, double rowTop, const BodyValue& value,
-                            const BodyAdjust& adjust, const BodyAfter& after, qint64 textColour)
+                            const BodyAdjust& adjust, const BodyAfter& after, const BodyFilter& draws,
+                            qint64 textColour)
 {
     PrintJobState& st = job_.state;
     const double dx = st.DesplacamentX, dy = st.DesplacamentY;
     for (const FormatElement& e : elements) {
         const QString& code = e.NomCamp;
-        if (code.isEmpty())
+        if (code.isEmpty() || (draws && !draws(e)))
             continue;
         ElementActual a;
         a.top = rowTop + e.LiniaInicial + dy;

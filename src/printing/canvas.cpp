@@ -237,6 +237,7 @@ void RecordingCanvas::drawPicture(const QImage& picture, const QRectF& rect, con
     d.kind = Drawn::Picture;
     d.page = pages_;
     d.text = source;
+    d.colour = picture.pixelColor(0, 0);
     d.rect = rect;
     drawn_.push_back(d);
 }

@@ -102,7 +102,7 @@ struct Drawn {
     int page = 0;         // from 1
     QString text;         // the text, or the picture's source
     TextStyle style;
-    QColor colour;
+    QColor colour;        // texts and rectangles; a picture's top-left pixel
     QPointF topLeft;      // texts
     QRectF rect;          // rectangles and pictures
 };

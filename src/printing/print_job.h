@@ -4,9 +4,11 @@
 // step takes the job explicitly.
 
 #include "common/database.h"
+#include "common/print_request.h"
 #include "printing/canvas.h"
 #include "printing/print_format.h"
 #include "printing/primitives.h"
+#include "printing/print_selections.h"
 #include "ranking/selection.h"
 
 #include <QDateTime>
@@ -41,6 +43,7 @@ struct PrintChoices {
     QString subdivisio;             // the subdivision choice ("(...)" when there are none)
     QString rotacio;                // the rotation choice
     QStringList selectionEntries;   // the entries of the selection list
+    std::vector<RotationEntry> rotationEntries; // the same entries: what each stands for, ticked or not
     bool secondVaultDown = false;   // the second-vault button of the apparatus toolbar
     // The master list being printed: title, sort and filter texts and its record count.
     QString masterTitle;
@@ -58,6 +61,11 @@ struct PrintSources {
     int language = 1;
     int OpcioValorApaAfa = 0;
     std::function<QDateTime()> now;    // the clock; the system clock when empty
+    // The gymnast list's "Selection": the gymnasts picked in the organizer (none: all of them).
+    std::optional<std::vector<PickedGymnast>> pickedGymnasts;
+    // The master list printed and "General.mdb" it is read from.
+    std::optional<MasterListPrint> masterList;
+    Database* general = nullptr;
 };
 
 // The print-job state.

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -38,6 +39,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <map>
 
 namespace kta::print {
 
@@ -311,7 +313,7 @@ QWidget* Form19::buildRankings()
     for (auto [box, name] : {std::pair{SdFormat0, "SdFormat0"}, std::pair{SdFormat, "SdFormat"},
                              std::pair{SdFormat2, "SdFormat2"}}) {
         box->setObjectName(QString::fromLatin1(name));
-        f->addRow(new QLabel(page), box);
+        formatRow(f, box);
         connect(box, &QComboBox::currentIndexChanged, this, [this] { readFormats(); });
     }
     l->addLayout(f);
@@ -386,15 +388,25 @@ QWidget* Form19::buildCompetition()
     });
     ol->addRow(ChGrup);
     auto* sel = new QButtonGroup(opts);
+    QLabel** counts[2] = {&LbSelec1, &LbSelec2};
     for (int i = 0; i < 2; ++i) {
         OpSelec1[i] = new QRadioButton(opts);
         OpSelec1[i]->setObjectName(QStringLiteral("OpSelec1%1").arg(i));
         sel->addButton(OpSelec1[i], i);
-        ol->addRow(OpSelec1[i]);
+        *counts[i] = new QLabel(opts);
+        (*counts[i])->setObjectName(QStringLiteral("LbSelec%1").arg(i + 1));
+        auto* row = new QHBoxLayout;
+        row->addWidget(OpSelec1[i]);
+        row->addWidget(*counts[i]);
+        row->addStretch();
+        ol->addRow(row);
     }
-    // The organizer's grid selection does not reach this window: all gymnasts are printed.
-    OpSelec1[0]->setEnabled(false);
-    connect(sel, &QButtonGroup::idClicked, this, [this](int id) { model_->allGymnasts = id == 1; });
+    connect(sel, &QButtonGroup::idClicked, this, [this](int id) {
+        if (updating_)
+            return;
+        model_->setAllGymnasts(id == 1);
+        showListOptions();
+    });
     TbClas->addTab(opts, QString());
 
     SdFormatCom0 = new QComboBox(page);
@@ -409,7 +421,7 @@ QWidget* Form19::buildCompetition()
     for (auto [box, name] : {std::pair{SdFormatCom0, "SdFormatCom0"}, std::pair{SdFormatCom, "SdFormatCom"},
                              std::pair{SdFormatCom2, "SdFormatCom2"}}) {
         box->setObjectName(QString::fromLatin1(name));
-        f->addRow(new QLabel(page), box);
+        formatRow(f, box);
         connect(box, &QComboBox::currentIndexChanged, this, [this] { readFormats(); });
     }
     l->addLayout(f);
@@ -442,7 +454,7 @@ QWidget* Form19::buildMasterLists()
     SdFormatLlist->setObjectName(QStringLiteral("SdFormatLlist"));
     connect(SdFormatLlist, &QComboBox::currentIndexChanged, this, [this] { readFormats(); });
     auto* f = new QFormLayout;
-    f->addRow(new QLabel(page), SdFormatLlist);
+    formatRow(f, SdFormatLlist);
     l->addLayout(f);
     ChPreLlist = new QCheckBox(page);
     ChPreLlist->setObjectName(QStringLiteral("ChPreLlist"));
@@ -535,11 +547,7 @@ void Form19::Strings()
         lb->setText(t(printText::ListSortedBy));
     const QString select = t(printText::Select) + QLatin1Char(' ');
     auto formatLabel = [&](QComboBox* box, int word) {
-        auto* layout = qobject_cast<QFormLayout*>(box->parentWidget()->layout()->itemAt(1)->layout());
-        if (!layout)
-            return;
-        if (auto* lb = qobject_cast<QLabel*>(layout->labelForField(box)))
-            lb->setText(select + t(word).toLower() + QStringLiteral(" :"));
+        formatLabels_.at(box)->setText(select + t(word).toLower() + QStringLiteral(" :"));
     };
     formatLabel(SdFormat0, printText::Header);
     formatLabel(SdFormat, printText::PrintFormat);
@@ -563,9 +571,52 @@ void Form19::Strings()
         lb->setText(t(printText::ProgramPrinter));
     if (auto* lb = qobject_cast<QLabel*>(pl->labelForField(CbImpresora)))
         lb->setText(t(printText::AvailablePrinters));
-    if (auto* ml = qobject_cast<QFormLayout*>(SdFormatLlist->parentWidget()->layout()->itemAt(5)->layout()))
-        if (auto* lb = qobject_cast<QLabel*>(ml->labelForField(SdFormatLlist)))
-            lb->setText(select + t(printText::PrintFormat).toLower() + QStringLiteral(" :"));
+    formatLabel(SdFormatLlist, printText::PrintFormat);
+    // The edit buttons: "&Editar Encapçalament", "&Editar Peu de pàgina", "&Editar Format".
+    const QString edit = t(printText::Edit) + QLatin1Char(' ');
+    for (auto [button, word] : {std::pair{BtFormat0, printText::Header}, std::pair{BtFormatCom0, printText::Header},
+                                std::pair{BtFormat2, printText::Footer}, std::pair{BtFormatCom2, printText::Footer},
+                                std::pair{BtFormat, printText::FormatWord}, std::pair{BtFormatCom, printText::FormatWord},
+                                std::pair{BtFormatLlist, printText::FormatWord}})
+        button->setText(edit + t(word));
+}
+
+void Form19::formatRow(QFormLayout* form, QComboBox* box)
+{
+    static const std::map<QString, std::pair<QPushButton* Form19::*, FormatPart>> buttons = {
+        {QStringLiteral("SdFormat0"), {&Form19::BtFormat0, FormatPart::Header}},
+        {QStringLiteral("SdFormat"), {&Form19::BtFormat, FormatPart::Body}},
+        {QStringLiteral("SdFormat2"), {&Form19::BtFormat2, FormatPart::Footer}},
+        {QStringLiteral("SdFormatCom0"), {&Form19::BtFormatCom0, FormatPart::Header}},
+        {QStringLiteral("SdFormatCom"), {&Form19::BtFormatCom, FormatPart::Body}},
+        {QStringLiteral("SdFormatCom2"), {&Form19::BtFormatCom2, FormatPart::Footer}},
+        {QStringLiteral("SdFormatLlist"), {&Form19::BtFormatLlist, FormatPart::Body}},
+    };
+    const auto& [member, part] = buttons.at(box->objectName());
+    auto* label = new QLabel(box->parentWidget());
+    formatLabels_[box] = label;
+    auto* button = new QPushButton(box->parentWidget());
+    button->setObjectName(QStringLiteral("Bt") + box->objectName().mid(2));
+    this->*member = button;
+    connect(button, &QPushButton::clicked, this, [this, p = part] { editFormats(p); });
+    auto* row = new QHBoxLayout;
+    row->addWidget(box, 1);
+    row->addWidget(button);
+    form->addRow(label, row);
+}
+
+void Form19::editFormats(FormatPart part)
+{
+    const FormatEditor& editor = formatEditor();
+    if (!editor || !formats_)
+        return;
+    FormatEditing editing = model_->formatEditing(part);
+    editing.fonts = QFontDatabase::families();
+    const std::optional<int> choice = editor(this, editing);
+    model_->formatsEdited(part, choice);
+    updating_ = true;
+    showFormats();
+    updating_ = false;
 }
 
 void Form19::showModel()
@@ -647,7 +698,14 @@ void Form19::showListOptions()
     fillCombo(CbOrdreCom, m.CbOrdreCom, m.ordreCom);
     ChGrup->setEnabled(m.ChGrupEnabled);
     ChGrup->setChecked(m.ChGrup);
-    OpSelec1[1]->setChecked(true);
+    OpSelec1[0]->setChecked(!m.allGymnasts);
+    OpSelec1[1]->setChecked(m.allGymnasts);
+    OpSelec1[0]->setEnabled(m.OpSelec1Enabled[0]);
+    OpSelec1[1]->setEnabled(m.OpSelec1Enabled[1]);
+    LbSelec1->setText(m.LbSelec1);
+    LbSelec1->setVisible(!m.LbSelec1.isEmpty());
+    LbSelec2->setText(m.LbSelec2);
+    LbSelec2->setVisible(!m.LbSelec2.isEmpty());
     QStringList texts;
     std::vector<bool> ticked;
     for (const auto& e : m.rotations) {

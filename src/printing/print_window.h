@@ -4,15 +4,18 @@
 
 #include "common/database.h"
 #include "common/print_request.h"
+#include "printing/format_editing.h"
 #include "printing/print_window_model.h"
 
 #include <QDialog>
 #include <QPointer>
+#include <map>
 #include <memory>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -60,12 +63,25 @@ public:
     QComboBox* CbOrdreCom = nullptr;
     QCheckBox* ChGrup = nullptr;
     QRadioButton* OpSelec1[2] = {nullptr, nullptr};
+    QLabel* LbSelec1 = nullptr;
+    QLabel* LbSelec2 = nullptr;
     QComboBox* SdFormatCom0 = nullptr;
     QComboBox* SdFormatCom = nullptr;
     QComboBox* SdFormatCom2 = nullptr;
     QCheckBox* ChPreCom = nullptr;
     QRadioButton* OpSelec[2] = {nullptr, nullptr};
     QComboBox* SdFormatLlist = nullptr;
+    // The edit buttons of the format drop-downs.
+    QPushButton* BtFormat0 = nullptr;
+    QPushButton* BtFormat = nullptr;
+    QPushButton* BtFormat2 = nullptr;
+    QPushButton* BtFormatCom0 = nullptr;
+    QPushButton* BtFormatCom = nullptr;
+    QPushButton* BtFormatCom2 = nullptr;
+    QPushButton* BtFormatLlist = nullptr;
+    // An edit button: opens the format editor on that part of the current printout, then reads
+    // the formats again.
+    void editFormats(FormatPart part);
     QCheckBox* ChPreLlist = nullptr;
     QLabel* LbOpOrdre = nullptr;
     QLabel* LbOpSelec = nullptr;
@@ -94,6 +110,7 @@ private:
     void showListOptions();
     void readFormats();
     void pickGroups();
+    void formatRow(QFormLayout* form, QComboBox* box);
     bool runJob(class DocumentTarget& target, bool withProgress);
 
     std::unique_ptr<Database> formats_;
@@ -105,6 +122,7 @@ private:
     bool updating_ = false;
     bool printing_ = false;
     bool territorial_ = false;
+    std::map<QComboBox*, QLabel*> formatLabels_;
 };
 
 // Opens the print window modally for the request.

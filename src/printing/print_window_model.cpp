@@ -392,18 +392,49 @@ void PrintWindowModel::setListKind(int kind)
     if ((kind == ListOrder || kind == ListScoreSheets || kind == ListTiming) && o_.competition)
         rotations = OMPLIRLLISTATROTACIONS(*o_.competition, kind, l);
     int count = 0;
-    if (o_.competition) {
+    if (o_.request.listedGymnasts) {
+        count = *o_.request.listedGymnasts;
+    } else if (o_.competition) {
         try {
             count = o_.competition->scalar(QStringLiteral("SELECT COUNT(*) FROM \"gim\"")).toInt();
         } catch (const DbError&) {
         }
     }
+    listedGymnasts_ = count;
+    // The gymnast list prints the organizer's selection when there is one, else all.
+    const int picked = static_cast<int>(o_.request.pickedGymnasts.size());
+    LbSelec1.clear();
+    LbSelec2.clear();
+    OpSelec1Enabled = {false, false};
     allGymnasts = true;
-    labels[2] = countLabel(count, l);
+    if (kind == ListGymnasts) {
+        LbSelec2 = QStringLiteral("(") + QString::number(count) + QStringLiteral(")");
+        OpSelec1Enabled = {picked > 0, true};
+        if (picked > 0) {
+            LbSelec1 = QStringLiteral("(") + QString::number(picked) + QStringLiteral(")");
+            allGymnasts = false;
+        }
+    }
+    showGymnastScope();
     setSortEntry(0);
     fillFormats();
     if (o_.state)
         o_.state->TipusLlistatImprimir = static_cast<qint16>(kindCode_);
+}
+
+void PrintWindowModel::showGymnastScope()
+{
+    const int shown = listKind_ == ListGymnasts && !allGymnasts ? static_cast<int>(o_.request.pickedGymnasts.size())
+                                                                 : listedGymnasts_;
+    labels[2] = countLabel(shown, language_);
+}
+
+void PrintWindowModel::setAllGymnasts(bool all)
+{
+    if (listKind_ != ListGymnasts || !OpSelec1Enabled[all ? 1 : 0])
+        return;
+    allGymnasts = all;
+    showGymnastScope();
 }
 
 void PrintWindowModel::setSortEntry(int entry)
@@ -507,6 +538,45 @@ void PrintWindowModel::keepDefaults()
     keepAsDefault(*o_.formats, footer.table, std::nullopt, footer.value);
 }
 
+FormatEditing PrintWindowModel::formatEditing(FormatPart part) const
+{
+    FormatEditing e;
+    e.part = part;
+    e.tab = tab_;
+    e.kind = kindCode_;
+    e.TipusFormat = TipusFormat_;
+    e.TipusCos = TipusCos_;
+    e.EsFitxerConsulta = query_ ? 1 : 0;
+    switch (tab_) {
+    case PrintTab::Rankings: e.printoutCaption = rankingKindCaption(rankingKind_); break;
+    case PrintTab::CompetitionLists: e.printoutCaption = listKindCaption(listKind_); break;
+    case PrintTab::MasterLists: e.printoutCaption = printChoices().masterTitle; break;
+    }
+    const FormatChoice& c = part == FormatPart::Body ? body : part == FormatPart::Header ? header : footer;
+    e.chosen = c.value.trimmed().isEmpty() ? -1 : choiceId(c.value);
+    return e;
+}
+
+void PrintWindowModel::formatsEdited(FormatPart part, std::optional<int> choice)
+{
+    const QString was[3] = {body.value, header.value, footer.value};
+    fillFormats();
+    FormatChoice* choices[3] = {&body, &header, &footer};
+    auto exists = [](const FormatChoice& c, int id) {
+        for (const auto& row : c.rows)
+            if (row.first == id)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < 3; ++i)
+        if (!was[i].trimmed().isEmpty() && exists(*choices[i], choiceId(was[i])))
+            choices[i]->value = QString::number(choiceId(was[i]));
+    FormatChoice& edited = *choices[static_cast<int>(part)];
+    if (choice && exists(edited, *choice))
+        edited.value = QString::number(*choice);
+    keepDefaults();
+}
+
 QString PrintWindowModel::masterTotalLabel() const
 {
     int count = 0;
@@ -555,6 +625,7 @@ PrintChoices PrintWindowModel::printChoices() const
     c.rotacio = subRot.CbRot.value(rot);
     for (const RotationEntry& e : rotations)
         c.selectionEntries << e.text;
+    c.rotationEntries = rotations;
     c.secondVaultDown = TbGim.down[1];
     if (const auto& m = o_.request.masterList) {
         c.masterTitle = m->title;
@@ -604,6 +675,13 @@ PrintSources PrintWindowModel::sources() const
         }
     }
     s.language = language_;
+    if (tab_ == PrintTab::CompetitionLists && listKind_ == ListGymnasts && !allGymnasts)
+        s.pickedGymnasts = o_.request.pickedGymnasts;
+    if (tab_ == PrintTab::MasterLists && o_.request.masterList) {
+        s.masterList = o_.request.masterList;
+        s.masterList->selectedOnly = selectedOnly;
+    }
+    s.general = o_.general;
     s.OpcioValorApaAfa = o_.state ? o_.state->OpcioValorApaAfa : 0;
     return s;
 }

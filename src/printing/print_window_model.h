@@ -7,6 +7,7 @@
 
 #include "common/database.h"
 #include "common/print_request.h"
+#include "printing/format_editing.h"
 #include "printing/print_job.h"
 #include "printing/print_plan.h"
 #include "printing/print_selections.h"
@@ -122,6 +123,12 @@ public:
     QStringList picker;                  // the group picker's values
     QStringList pickerSelected;
     bool allGymnasts = true;             // OpSelec1 "Tots"
+    // The gymnast list's two options (the organizer's selection, all) and their counts "(n)";
+    // an empty count label is hidden.
+    std::array<bool, 2> OpSelec1Enabled{false, false};
+    QString LbSelec1, LbSelec2;
+    // The user picks an option: the count line follows it.
+    void setAllGymnasts(bool all);
     void setSortEntry(int entry);
     void setChGrup(bool ticked);
 
@@ -133,6 +140,12 @@ public:
     FormatChoice body, header, footer;
     // The user picked a format (or the window became active): the default-format rule.
     void keepDefaults();
+    // What the format editor is handed for a part of the current printout.
+    FormatEditing formatEditing(FormatPart part) const;
+    // The format editor closed: the drop-downs are read again; each keeps its format while it
+    // still exists and otherwise shows the default; choice, when given and existing, becomes
+    // the edited part's format.
+    void formatsEdited(FormatPart part, std::optional<int> choice);
 
     // Copies, centring, preview, printer.
     QString TxCopia = QStringLiteral("1");
@@ -156,6 +169,8 @@ public:
 
 private:
     void fillFormats();
+    void showGymnastScope();
+    int listedGymnasts_ = 0;
     Opening o_;
     PrintTab tab_ = PrintTab::Rankings;
     bool query_ = false;

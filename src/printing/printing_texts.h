@@ -37,6 +37,13 @@ constexpr int Rotation = 318;           // Rotation
 constexpr int Subdivision = 319;        // Subdivision
 constexpr int Per = 354;                // per
 
+// The timetable printout.
+constexpr int Schedule = 310;           // Schedule
+constexpr int Complete = 764;           // Complete
+constexpr int WarmUpHour = 394;         // S.Warm-up
+constexpr int Parade = 999;             // Parade
+constexpr int Awards = 1000;            // Awards
+
 // The print window.
 constexpr int PrintCommand = 6;         // &Print
 constexpr int IndividualRankingCmd = 16; // &Individual Classification

@@ -180,6 +180,23 @@ PercentStyle percentageStyle(const QString& value, int min, int max)
     return {};
 }
 
+PassageRows readPassage(Database& db)
+{
+    PassageRows out;
+    try {
+        for (const Row& r : db.select(QStringLiteral("SELECT * FROM \"Rot\" WHERE \"Num\" IS NOT NULL AND \"Num\" <> 0 "
+                                                     "ORDER BY ") +
+                                      Database::storedOrder())) {
+            auto& byApparatus = out[r.value(QStringLiteral("Num")).toLongLong()];
+            const int a = r.value(QStringLiteral("Aparell")).toInt();
+            if (!byApparatus.count(a))
+                byApparatus.emplace(a, r);
+        }
+    } catch (const DbError&) {
+    }
+    return out;
+}
+
 namespace {
 
 // One apparatus of the rankings: its fields in gim.
@@ -217,25 +234,6 @@ std::optional<QString> field(const Row& r, const QString& name)
 std::optional<QString> field(const Row& r, const char* name) { return field(r, QString::fromLatin1(name)); }
 
 QString q(const char* name) { return Database::quoted(QString::fromLatin1(name)); }
-
-// The passage rows of every gymnast, read once: number -> apparatus -> first row.
-using PassageRows = std::map<qint64, std::map<int, Row>>;
-PassageRows readPassage(Database& db)
-{
-    PassageRows out;
-    try {
-        for (const Row& r : db.select(QStringLiteral("SELECT * FROM \"Rot\" WHERE \"Num\" IS NOT NULL AND \"Num\" <> 0 "
-                                                     "ORDER BY ") +
-                                      Database::storedOrder())) {
-            auto& byApparatus = out[r.value(QStringLiteral("Num")).toLongLong()];
-            const int a = r.value(QStringLiteral("Aparell")).toInt();
-            if (!byApparatus.count(a))
-                byApparatus.emplace(a, r);
-        }
-    } catch (const DbError&) {
-    }
-    return out;
-}
 
 // One ranking list: the rows, the value, rank and mark fields.
 struct RankingRun {

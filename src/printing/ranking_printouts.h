@@ -60,6 +60,11 @@ struct PercentStyle {
 };
 PercentStyle percentageStyle(const QString& value, int min, int max);
 
+// The passage rows of every gymnast, read once: number -> apparatus -> first row in stored
+// order. A read that fails gives none.
+using PassageRows = std::map<qint64, std::map<int, Row>>;
+PassageRows readPassage(Database& db);
+
 // What the ranking printouts read besides the job.
 struct RankingOptions {
     bool query = false;

@@ -110,6 +110,10 @@ std::optional<GymnastRow> readGymnastRow(Database& db, qint64 num)
 }
 
 // The apparatus handled here as a condition on Rot's Aparell.
+// The passage is read in OrdrePas order: the unary "+" keeps SQLite from choosing the apparatus
+// index for these terms, so that the index on OrdrePas serves the order (and LIMIT stops early).
+const QString PerformancesOnly = QStringLiteral("+Aparell < 5");
+
 SqlCondition handledApparatus(const StationOptions& station)
 {
     QStringList marks;
@@ -121,7 +125,7 @@ SqlCondition handledApparatus(const StationOptions& station)
         }
     if (marks.isEmpty())
         return {QStringLiteral("0 = 1"), {}};
-    return {QStringLiteral("Aparell IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'), values};
+    return {QStringLiteral("+Aparell IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'), values};
 }
 
 struct Passage {
@@ -140,7 +144,7 @@ std::vector<Passage> readPassage(Database& db, const StationOptions& station, bo
     if (station.anyHidden())
         c = handledApparatus(station);
     else if (!withRests)
-        c = {QStringLiteral("Aparell < 5"), {}};
+        c = {PerformancesOnly, {}};
     const RowTable t = RowTable::read(
         db, RotTable,
         {QStringLiteral("Num"), QStringLiteral("OrdrePas"), QStringLiteral("Aparell"), QStringLiteral("Control")}, c,
@@ -249,23 +253,48 @@ GymnastStrip gymnastStrip(int column, const GymnastRow& gim, bool globalConcurs)
 
 std::optional<qint64> BuscarSeguentOrdrePas(Database& db, const StationOptions& station)
 {
-    std::vector<Passage> rows;
+    // At most two rows are read, whatever the size of the order of passage: the last validated
+    // performance in passage order (ORDER BY OrdrePas, then stored order, as the passage is
+    // read), then the one after it, or the first one when none follows or none is validated.
+    const SqlCondition c = station.anyHidden() ? handledApparatus(station) : SqlCondition{PerformancesOnly, {}};
+    const QString from = QStringLiteral("FROM Rot WHERE (") + c.sql + QLatin1Char(')');
+    const QString order = QStringLiteral(" ORDER BY \"OrdrePas\", ") + Database::storedOrder();
     try {
-        rows = readPassage(db, station, false);
+        std::vector<Row> last = db.select(QStringLiteral("SELECT \"OrdrePas\", ") + Database::storedOrder() +
+                                              QStringLiteral(" AS k ") + from +
+                                              QStringLiteral(" AND Control = 1 ORDER BY \"OrdrePas\" DESC, ") +
+                                              Database::storedOrder() + QStringLiteral(" DESC LIMIT 1"),
+                                          c.values);
+        std::vector<Row> next;
+        if (!last.empty()) {
+            const QVariant ordre = last.front().value(QStringLiteral("OrdrePas"));
+            const QVariant key = last.front().value(QStringLiteral("k"));
+            QVariantList values = c.values;
+            QString after;
+            if (isNullValue(ordre)) {
+                // Null places come first: after her, every placed row and the unplaced ones stored later.
+                after = QStringLiteral(" AND (\"OrdrePas\" IS NOT NULL OR ") + Database::storedOrder() +
+                        QStringLiteral(" > ?)");
+                values << key;
+            } else {
+                // Written as a range and a refinement so that the index on OrdrePas seeks to it.
+                after = QStringLiteral(" AND \"OrdrePas\" >= ? AND (\"OrdrePas\" > ? OR ") + Database::storedOrder() +
+                        QStringLiteral(" > ?)");
+                values << ordre << ordre << key;
+            }
+            next = db.select(QStringLiteral("SELECT Num ") + from + after + order + QStringLiteral(" LIMIT 1"), values);
+        }
+        if (next.empty())
+            next = db.select(QStringLiteral("SELECT Num ") + from + order + QStringLiteral(" LIMIT 1"), c.values);
+        if (next.empty())
+            return std::nullopt;
+        const qint64 num = next.front().value(QStringLiteral("Num")).toLongLong();
+        if (num == 0)
+            return std::nullopt;
+        return num;
     } catch (const DbError&) {
         return std::nullopt;
     }
-    if (rows.empty())
-        return std::nullopt;
-    size_t take = 0;
-    for (size_t i = rows.size(); i-- > 0;)
-        if (rows[i].control == 1) {
-            take = i + 1 < rows.size() ? i + 1 : 0;
-            break;
-        }
-    if (rows[take].num == 0)
-        return std::nullopt;
-    return rows[take].num;
 }
 
 void BuscarSeguentOrdrePas(Database& db, const StationOptions& station, ProgramState& state)

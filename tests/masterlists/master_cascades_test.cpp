@@ -2,6 +2,7 @@
 // coach categories) and in the territorial federations window: every table that names the
 // value follows, or is cleared, and a refusal or a Cancel changes nothing anywhere.
 
+#include "common/print_request.h"
 #include "common/row_cursor.h"
 #include "masterlists/grid_editing.h"
 #include "masterlists/list_definitions.h"
@@ -345,4 +346,30 @@ TEST_F(MasterCascadesTest, TheGridCellsTakeOnlyTheKeysTheirListAllows)
     for (const auto& [typed, kept] : std::vector<std::pair<const char*, const char*>>{
              {"5.5", "5.5"}, {"55", ""}, {"7", "7"}, {"5..", ""}, {".55", ""}, {"555", ""}, {"5.55", "5.55"}, {"", ""}})
         EXPECT_EQ(normalisedDValue(QString::fromLatin1(typed)), QString::fromLatin1(kept)) << typed;
+}
+
+TEST_F(MasterCascadesTest, TerritorialPrintAsksForTheFederationsOfItsParent)
+{
+    federations();
+    std::vector<PrintRequest> asked;
+    setPrintRequestHandler([&](QWidget*, const PrintRequest& r) { asked.push_back(r); });
+    Territorial w(*db, QStringLiteral("Catalana"), QStringLiteral("FCG"));
+    ASSERT_EQ(w.model().rowCount(), 1);
+    w.cursor().selectRow(0);
+    w.TbEntrena_ButtonClick(4);
+    setPrintRequestHandler({});
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].from, PrintRequest::From::Territorial);
+    ASSERT_TRUE(asked[0].masterList);
+    const MasterListPrint& m = *asked[0].masterList;
+    EXPECT_TRUE(m.territorial);
+    EXPECT_EQ(m.list, ListFederations);
+    ASSERT_EQ(m.selected.size(), 1u);
+    EXPECT_EQ(m.selected[0].name, QStringLiteral("Girona"));
+    EXPECT_TRUE(m.selectedOnly);
+    const auto rows = db->select(QStringLiteral("SELECT Federacio FROM Federacio WHERE (") + m.condition.sql +
+                                     QStringLiteral(") ORDER BY ") + m.orderBy,
+                                 m.condition.values);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0].toString(), QStringLiteral("Girona"));
 }

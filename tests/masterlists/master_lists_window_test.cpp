@@ -1,6 +1,7 @@
 // The master-lists window: opening and placement, switching lists, sort, filter and search,
 // the selection marks, the in-grid rows of the category lists and the hand-offs.
 
+#include "common/print_request.h"
 #include "common/row_cursor.h"
 #include "common/settings.h"
 #include "common/units.h"
@@ -289,4 +290,42 @@ TEST_F(MasterListsWindowTest, ClosingRemovesRowsLeftWithoutAName)
         w->reject();
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Federacio")).toInt(), 2);
+}
+
+TEST_F(MasterListsWindowTest, PrintAsksForTheListsStatementAndItsSelectedRows)
+{
+    gymnasts();
+    std::vector<PrintRequest> asked;
+    setPrintRequestHandler([&](QWidget*, const PrintRequest& r) { asked.push_back(r); });
+    auto w = open();
+    EXPECT_TRUE(w->menuEntries.value(QStringLiteral("MnuLlistatsImprimir"))->isEnabled());
+    w->CbOrdre->setCurrentIndex(1); // by code
+    w->cursor()->selectRow(3);
+    w->cursor()->selectRow(1);
+    w->MnuLlistatsImprimir_Click();
+    w->cursor()->clearSelection();
+    w->MnuLlistatsImprimir_Click();
+    setPrintRequestHandler({});
+    ASSERT_EQ(asked.size(), 2u);
+    ASSERT_TRUE(asked[0].masterList);
+    EXPECT_EQ(asked[0].from, PrintRequest::From::MasterLists);
+    const MasterListPrint& m = *asked[0].masterList;
+    EXPECT_EQ(m.list, ListGymnasts);
+    EXPECT_TRUE(m.selectedOnly);
+    EXPECT_EQ(m.selectedCount, 2);
+    EXPECT_EQ(m.shownCount, 5);
+    ASSERT_EQ(m.selected.size(), 2u);
+    EXPECT_EQ(m.selected[0].code, QString::number(w->model()->code(1)));
+    EXPECT_EQ(m.selected[0].name, w->model()->name(1));
+    EXPECT_EQ(m.selected[1].name, w->model()->name(3));
+    // The statement reads the rows the window shows, in its order.
+    const auto rows = db->select(QStringLiteral("SELECT Gimnasta FROM Gimnasta WHERE (") + m.condition.sql +
+                                     QStringLiteral(") ORDER BY ") + m.orderBy,
+                                 m.condition.values);
+    ASSERT_EQ(rows.size(), 5u);
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(rows[static_cast<size_t>(r)][0].toString(), w->model()->name(r));
+    // Nothing selected: every row, and the option of the selection is not offered.
+    EXPECT_FALSE(asked[1].masterList->selectedOnly);
+    EXPECT_TRUE(asked[1].masterList->selected.empty());
 }

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QItemSelectionModel>
 #include <QTableView>
 
 using namespace kta;
@@ -151,4 +152,30 @@ TEST_F(OrganizerWindowTest, EditingCommandsSwitchedOffAndOnAgain)
         EXPECT_TRUE(w->menuItem(QString::fromLatin1(item))->isEnabled()) << item;
     EXPECT_TRUE(w->mantenButton(23)->isEnabled());
     EXPECT_EQ(w->SgGim()->selectionMode(), QAbstractItemView::ExtendedSelection);
+}
+
+TEST_F(OrganizerWindowTest, PrintGivesTheGymnastsSelectedInTheList)
+{
+    gymnast(10, QStringLiteral("Puig, Anna"), {{"Licencia", 77}});
+    gymnast(11, QStringLiteral("Roca, Berta"), {{"Licencia", QVariant()}});
+    gymnast(12, QStringLiteral("Vila, Clara"), {{"Licencia", 79}});
+    std::vector<PrintRequest> asked;
+    organizerHooks().print = [&](QWidget*, const PrintRequest& r) { asked.push_back(r); };
+    Form2* w = Form2::open(nullptr);
+    ASSERT_NE(w, nullptr);
+    QItemSelectionModel* selection = w->SgGim()->selectionModel();
+    selection->clearSelection();
+    const auto* model = w->SgGim()->model();
+    selection->select(model->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->select(model->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    w->TbManten_ButtonClick(26);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].from, PrintRequest::From::Organizer);
+    EXPECT_EQ(asked[0].listedGymnasts, 3);
+    // Name and licence of each selected row, in list order; no licence gives an empty one.
+    ASSERT_EQ(asked[0].pickedGymnasts.size(), 2u);
+    EXPECT_EQ(asked[0].pickedGymnasts[0].name, QStringLiteral("Roca, Berta"));
+    EXPECT_TRUE(asked[0].pickedGymnasts[0].licence.isEmpty());
+    EXPECT_EQ(asked[0].pickedGymnasts[1].name, QStringLiteral("Vila, Clara"));
+    EXPECT_EQ(asked[0].pickedGymnasts[1].licence, QStringLiteral("79"));
 }

@@ -108,6 +108,34 @@ TEST_F(WindowModel, WithoutADefaultTheLowestExistingFormatIsShown)
     EXPECT_EQ(shownFormat(*formats, QStringLiteral("FormatLlistatEquip"), std::nullopt), QStringLiteral("3"));
 }
 
+TEST_F(WindowModel, AfterTheFormatEditorAChoiceThatIsGoneFallsBackToTheDefault)
+{
+    const QString t = QStringLiteral("FormatIndividual");
+    format(t, 10, true);
+    format(t, 12, false);
+    format(t, 14, false);
+    PrintWindowModel m(opening(PrintRequest::From::OrganizerRankings));
+    m.body.value = QStringLiteral("12");
+    const FormatEditing e = m.formatEditing(FormatPart::Body);
+    EXPECT_EQ(e.chosen, 12);
+    EXPECT_EQ(e.TipusFormat, t);
+    EXPECT_EQ(e.TipusCos, QStringLiteral("CosIndividual"));
+    // Nothing handed back: a format that still exists stays the choice.
+    m.formatsEdited(FormatPart::Body, std::nullopt);
+    EXPECT_EQ(m.body.value, QStringLiteral("12"));
+    // The choice was deleted in the editor: the default is shown, never a format that is gone.
+    formats->exec(QStringLiteral("DELETE FROM FormatIndividual WHERE Id = 12"));
+    m.formatsEdited(FormatPart::Body, std::nullopt);
+    EXPECT_EQ(m.body.value, QStringLiteral("10"));
+    // A format handed back becomes the choice and the default.
+    m.formatsEdited(FormatPart::Body, 14);
+    EXPECT_EQ(m.body.value, QStringLiteral("14"));
+    EXPECT_EQ(defaults(t, 0), QList<int>{14});
+    // One that does not exist is not taken.
+    m.formatsEdited(FormatPart::Body, 99);
+    EXPECT_EQ(m.body.value, QStringLiteral("14"));
+}
+
 TEST_F(WindowModel, PrinterChoice)
 {
     const QStringList installed{QStringLiteral("Office"), QStringLiteral("Hall")};
@@ -224,7 +252,7 @@ TEST_F(WindowModel, ClosingKeepsTopAndPreviewExceptOnThePrinterTab)
 
 TEST_F(WindowModel, WindowFromTheOrganizerShowsOnlyTheCompetitionListsAndThePrinter)
 {
-    Form19 w(PrintRequest{PrintRequest::From::Organizer, {}, {}});
+    Form19 w(PrintRequest{PrintRequest::From::Organizer, {}, {}, {}, {}});
     EXPECT_FALSE(w.TbImprimir->isTabVisible(0));
     EXPECT_TRUE(w.TbImprimir->isTabVisible(1));
     EXPECT_FALSE(w.TbImprimir->isTabVisible(2));

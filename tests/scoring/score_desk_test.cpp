@@ -640,6 +640,40 @@ TEST_F(DeskFixture, TheNextPerformanceToScore)
     EXPECT_EQ(state().HiHaOrdrePas, std::optional<int>(0));
 }
 
+// The next performance is looked for with two short statements; the passage read in order and
+// scanned must give the same gymnast, also with shared places and rows that have none.
+TEST_F(DeskFixture, TheNextPerformanceWithSharedAndMissingPlaces)
+{
+    const StationOptions all;
+    db->exec(QStringLiteral("DELETE FROM Rot"));
+    struct R {
+        int num;
+        QVariant ordre;
+    };
+    // Stored order: a row without a place first in passage order, two sharing place 2.
+    const std::vector<R> rows{{30, 2}, {31, QVariant()}, {32, 2}, {33, 1}, {34, 3}, {35, QVariant()}};
+    for (const R& r : rows)
+        db->exec(QStringLiteral("INSERT INTO Rot (Num, Aparell, OrdrePas, Control) VALUES (?, 1, ?, 0)"), {r.num, r.ordre});
+    // Passage order: 31, 35 (no place, stored order), 33 (1), 30, 32 (2), 34 (3).
+    struct Case {
+        int validated;              // the number validated last, 0 for none
+        std::optional<qint64> next; // the gymnast found
+    };
+    const Case cases[] = {{0, 31}, {31, 35}, {35, 33}, {33, 30}, {30, 32}, {32, 34}, {34, 31}};
+    for (const Case& c : cases) {
+        db->exec(QStringLiteral("UPDATE Rot SET Control = 0"));
+        if (c.validated)
+            db->exec(QStringLiteral("UPDATE Rot SET Control = 1 WHERE Num = ?"), {c.validated});
+        EXPECT_EQ(BuscarSeguentOrdrePas(*db, all), c.next) << "after " << c.validated;
+    }
+    // Two validated: the later one in passage order counts, wherever it is stored.
+    db->exec(QStringLiteral("UPDATE Rot SET Control = CASE WHEN Num IN (32, 31) THEN 1 ELSE 0 END"));
+    EXPECT_EQ(BuscarSeguentOrdrePas(*db, all), std::optional<qint64>(34));
+    // Rests are no performance.
+    db->exec(QStringLiteral("UPDATE Rot SET Aparell = 5 WHERE Num = 34"));
+    EXPECT_EQ(BuscarSeguentOrdrePas(*db, all), std::optional<qint64>(31));
+}
+
 TEST_F(DeskFixture, TheNextPerformanceOfOneApparatus)
 {
     std::optional<ApparatusNext> n = nextOfApparatus(*db, 1);

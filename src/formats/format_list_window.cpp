@@ -1,0 +1,750 @@
+// The format editor's windows: FormatLlistat, FormatAlta and FormatAcces.
+
+#include "formats/format_list_window.h"
+
+#include "app/window_place.h"
+#include "common/paths.h"
+#include "common/program_state.h"
+#include "common/prompter.h"
+#include "common/texts.h"
+#include "formats/formats_texts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace kta::formats {
+
+namespace {
+
+QString t(int n) { return Texts::get(n); }
+// The tool tip of an action: its name and its letter, " (A) ".
+QString tip(const QString& name, char letter) { return name + QStringLiteral(" (") + QLatin1Char(letter) + QStringLiteral(") "); }
+
+QTreeWidget* grid(QWidget* parent, const QString& name, const QStringList& headers)
+{
+    auto* g = new QTreeWidget(parent);
+    g->setObjectName(name);
+    g->setRootIsDecorated(false);
+    g->setAllColumnsShowFocus(true);
+    g->setColumnCount(static_cast<int>(headers.size()));
+    g->setHeaderLabels(headers);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    return g;
+}
+
+void selectRow(QTreeWidget* g, int row)
+{
+    if (row >= 0 && row < g->topLevelItemCount())
+        g->setCurrentItem(g->topLevelItem(row));
+}
+
+int rowOf(const QTreeWidget* g)
+{
+    const QTreeWidgetItem* item = g->currentItem();
+    return item ? g->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) : -1;
+}
+
+// The letter of a key event in upper case; 0 for none.
+char letterOf(const QKeyEvent* e)
+{
+    const QString s = e->text();
+    if (s.size() != 1 || !s[0].isLetter() || s[0].unicode() > 127)
+        return 0;
+    return static_cast<char>(s[0].toUpper().unicode());
+}
+
+bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+
+void setSwatch(QPushButton* b, const QColor& c)
+{
+    b->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(c.name()));
+    b->setProperty("colour", c);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// FormatLlistat
+
+FormatLlistat::FormatLlistat(Database& db, const FormatEditing& editing, QWidget* parent)
+    : QDialog(parent), catalogue_(db, editing)
+{
+    setObjectName(QStringLiteral("FormatLlistat"));
+    setModal(true);
+    setWindowTitle(catalogue_.caption(Texts::language()));
+    StFormat = new QToolBar(this);
+    StFormat->setObjectName(QStringLiteral("StFormat"));
+    auto add = [this](int number, const QString& caption, const QString& tooltip, void (FormatLlistat::*slot)()) {
+        QAction* a = StFormat->addAction(caption);
+        a->setToolTip(tooltip);
+        connect(a, &QAction::triggered, this, slot);
+        buttons[number] = a;
+    };
+    const QString format = t(formatText::Format);
+    add(1, t(formatText::NewMasculine), tip(t(formatText::NewMasculine) + QLatin1Char(' ') + format, 'A'), &FormatLlistat::AFEGIR);
+    add(2, t(formatText::Modify), tip(t(formatText::Modify) + QLatin1Char(' ') + format, 'M'), &FormatLlistat::MODIFICAR);
+    add(3, t(formatText::Delete), tip(t(formatText::Delete) + QLatin1Char(' ') + format, 'E'), &FormatLlistat::BORRAR);
+    StFormat->addSeparator();
+    QAction* access = StFormat->addAction(t(formatText::ElementsAccess));
+    access->setToolTip(tip(t(formatText::ElementsAccess), 'P'));
+    connect(access, &QAction::triggered, this, [this] { ACCES(); });
+    buttons[5] = access;
+    StFormat->addSeparator();
+    add(7, t(formatText::Close), tip(t(formatText::Close), 'S'), &FormatLlistat::SORTIR);
+
+    SgFormat = grid(this, QStringLiteral("SgFormat"),
+                    {t(formatText::NumberShort) + QLatin1Char(' ') + format, format, t(formatText::PagePosition)});
+    SgFormat->installEventFilter(this);
+    connect(SgFormat, &QTreeWidget::currentItemChanged, this, [this] { catalogue_.setCurrent(rowOf(SgFormat)); });
+    connect(SgFormat, &QTreeWidget::itemDoubleClicked, this, [this] { ACCES(); });
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(StFormat);
+    l->addWidget(SgFormat);
+    showList();
+    fixDialogSize(this, QSize(560, 380));
+    placeDialog(this);
+    SgFormat->setFocus();
+}
+
+void FormatLlistat::showList()
+{
+    const QSignalBlocker block(SgFormat);
+    SgFormat->clear();
+    for (const CatalogueLine& line : catalogue_.lines()) {
+        auto* item = new QTreeWidgetItem(SgFormat, {QString::number(line.Id), line.Nom, line.PosicioPaper});
+        if (line.Predeterminat) {
+            QFont f = item->font(0);
+            f.setBold(true);
+            for (int c = 0; c < 3; ++c)
+                item->setFont(c, f);
+        }
+    }
+    selectRow(SgFormat, catalogue_.current());
+}
+
+void FormatLlistat::AFEGIR()
+{
+    FormatAlta alta(catalogue_.store(), catalogue_.context(), std::nullopt, this);
+    alta.exec();
+    catalogue_.reload(alta.written());
+    showList();
+}
+
+void FormatLlistat::MODIFICAR()
+{
+    if (catalogue_.modify() != Catalogue::Go::ModifyFormat)
+        return;
+    FormatAlta alta(catalogue_.store(), catalogue_.context(), catalogue_.selected(), this);
+    alta.exec();
+    catalogue_.reload(alta.written() ? alta.written() : std::optional<int>(catalogue_.selected()->Id));
+    showList();
+}
+
+void FormatLlistat::BORRAR()
+{
+    catalogue_.remove();
+    showList();
+}
+
+void FormatLlistat::ACCES(bool maintenance)
+{
+    if (catalogue_.access(maintenance) != Catalogue::Go::Sheet)
+        return;
+    const CatalogueLine line = *catalogue_.selected();
+    FormatAcces sheet(catalogue_.store(), catalogue_.context(), line.Id, line.Nom, this);
+    sheet.exec();
+    catalogue_.reload(line.Id);
+    showList();
+}
+
+void FormatLlistat::SORTIR()
+{
+    choice_ = catalogue_.close(true);
+    closing_ = true;
+    accept();
+}
+
+void FormatLlistat::closeEvent(QCloseEvent* event)
+{
+    // The close box does what SORTIR does, without the question.
+    if (!closing_)
+        choice_ = catalogue_.close(false);
+    closing_ = true;
+    QDialog::closeEvent(event);
+}
+
+bool FormatLlistat::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == SgFormat && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (isEnter(k)) {
+            ACCES();
+            return true;
+        }
+        // The maintenance key: Shift+K opens the sheet of a system format too.
+        if (k->key() == Qt::Key_K && (k->modifiers() & Qt::ShiftModifier)) {
+            ACCES(true);
+            return true;
+        }
+        switch (letterOf(k)) {
+        case 'A': AFEGIR(); return true;
+        case 'M': MODIFICAR(); return true;
+        case 'E': BORRAR(); return true;
+        case 'P': ACCES(); return true;
+        case 'S': SORTIR(); return true;
+        default: break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// FormatAlta
+
+FormatAlta::FormatAlta(FormatStore& store, const FormatContext& context, std::optional<CatalogueLine> modified, QWidget* parent)
+    : QDialog(parent), logic_(store, context, std::move(modified))
+{
+    setObjectName(QStringLiteral("FormatAlta"));
+    setModal(true);
+    setWindowTitle(logic_.caption(Texts::language()));
+    TxNum = new QLineEdit(this);
+    TxNum->setObjectName(QStringLiteral("TxNum"));
+    TxNum->setMaxLength(4);
+    TxNum->setText(logic_.number());
+    TxNom = new QLineEdit(logic_.name(), this);
+    TxNom->setObjectName(QStringLiteral("TxNom"));
+    auto* orientation = new QWidget(this);
+    auto* ol = new QHBoxLayout(orientation);
+    ol->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < 2; ++i) {
+        OpPagina[i] = new QRadioButton(t(i == 0 ? formatText::Portrait : formatText::Landscape), orientation);
+        OpPagina[i]->setObjectName(QStringLiteral("OpPagina%1").arg(i));
+        ol->addWidget(OpPagina[i]);
+    }
+    OpPagina[logic_.portrait() ? 0 : 1]->setChecked(true);
+    SdFormat = new QComboBox(this);
+    SdFormat->setObjectName(QStringLiteral("SdFormat"));
+    SdFormat->addItem(QString());
+    for (const CatalogueLine& line : logic_.sources())
+        SdFormat->addItem(QString::number(line.Id) + QStringLiteral(" - ") + line.Nom, line.Id);
+    BtAcord = new QPushButton(t(formatText::Ok), this);
+    BtAcord->setObjectName(QStringLiteral("BtAcord"));
+    BtAcord->setAutoDefault(false);
+    BtAnular = new QPushButton(t(formatText::Cancel), this);
+    BtAnular->setObjectName(QStringLiteral("BtAnular"));
+    BtAnular->setAutoDefault(false);
+    connect(BtAcord, &QPushButton::clicked, this, &FormatAlta::BtAcord_Click);
+    connect(BtAnular, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* form = new QFormLayout;
+    auto* lb1 = new QLabel(QStringLiteral("&") + t(formatText::Number) + QLatin1Char(' ') + t(formatText::Format), this);
+    lb1->setBuddy(TxNum);
+    form->addRow(lb1, TxNum);
+    auto* lb2 = new QLabel(t(formatText::Name) + QStringLiteral(" &") + t(formatText::Format), this);
+    lb2->setBuddy(TxNom);
+    form->addRow(lb2, TxNom);
+    form->addRow(new QLabel(QStringLiteral("&") + t(formatText::PagePosition), this), orientation);
+    auto* lb4 = new QLabel(t(formatText::CopyFromFormat) + QStringLiteral(" :"), this);
+    lb4->setBuddy(SdFormat);
+    form->addRow(lb4, SdFormat);
+    auto* bl = new QHBoxLayout;
+    bl->addStretch();
+    bl->addWidget(BtAcord);
+    bl->addWidget(BtAnular);
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(form);
+    l->addLayout(bl);
+
+    if (logic_.adding()) {
+        connect(TxNum, &QLineEdit::textEdited, this, [this](const QString& s) {
+            const QString d = NewFormat::numberTyped(s);
+            if (d != s) {
+                QApplication::beep();
+                TxNum->setText(d);
+            }
+        });
+        connect(TxNum, &QLineEdit::editingFinished, this, [this] { TxNum->setText(logic_.numberLeft(TxNum->text())); });
+        TxNum->setFocus();
+        TxNum->selectAll();
+    } else {
+        lb4->hide();
+        SdFormat->hide();
+        TxNum->setReadOnly(true);
+        TxNum->setFocusPolicy(Qt::NoFocus);
+        TxNum->setStyleSheet(QStringLiteral("background-color: #E0E0E0;"));
+        TxNom->setFocus();
+    }
+    // Enter moves to the next field.
+    for (QWidget* w : std::initializer_list<QWidget*>{TxNum, TxNom, OpPagina[0], OpPagina[1], SdFormat})
+        w->installEventFilter(this);
+    fixDialogSize(this, QSize(440, 200));
+    placeDialog(this);
+}
+
+bool FormatAlta::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
+        if (watched == TxNum && logic_.adding())
+            TxNum->setText(logic_.numberLeft(TxNum->text()));
+        focusNextChild();
+        return true;
+    }
+    if (watched == SdFormat && event->type() == QEvent::KeyPress) {
+        // The copy drop-down takes no typed text but Backspace and the full stop (no copy).
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Period) {
+            SdFormat->setCurrentIndex(0);
+            return true;
+        }
+        if (!k->text().isEmpty() && k->text()[0].isPrint())
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FormatAlta::BtAcord_Click()
+{
+    if (logic_.adding())
+        TxNum->setText(logic_.numberLeft(TxNum->text()));
+    std::optional<int> source;
+    if (logic_.adding() && SdFormat->currentIndex() > 0)
+        source = SdFormat->currentData().toInt();
+    const NewFormat::Outcome o = logic_.accept(TxNum->text(), TxNom->text(), OpPagina[0]->isChecked(), source);
+    if (o.written) {
+        written_ = o.number;
+        accept();
+        return;
+    }
+    switch (o.focus) {
+    case NewFormat::Field::Number: TxNum->setFocus(); break;
+    case NewFormat::Field::Name: TxNom->setFocus(); break;
+    case NewFormat::Field::Source: SdFormat->setFocus(); break;
+    case NewFormat::Field::None: break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// FormatAcces
+
+namespace {
+
+// The millimetre and rows boxes: the keys they take, Enter to the next field, the whole text
+// selected on entry.
+class BoxKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (!box)
+            return false;
+        if (event->type() == QEvent::FocusIn) {
+            QTimer::singleShot(0, box, [box] { box->selectAll(); });
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (isEnter(k)) {
+            emit box->editingFinished();
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(box, &tab);
+            return true;
+        }
+        switch (k->key()) {
+        case Qt::Key_Backspace:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            return false;
+        default: break;
+        }
+        const QString s = k->text();
+        if (s.size() == 1 && millimetreKey(s[0])) {
+            if (s[0] == QLatin1Char('.')) {
+                box->insert(QStringLiteral(","));
+                return true;
+            }
+            return false;
+        }
+        QApplication::beep();
+        return true;
+    }
+};
+
+} // namespace
+
+FormatAcces::FormatAcces(FormatStore& store, const FormatContext& context, int number, const QString& name, QWidget* parent)
+    : QDialog(parent), sheet_(store, context, number, name)
+{
+    setObjectName(QStringLiteral("FormatAcces"));
+    setModal(true);
+    setWindowTitle(name);
+    StFormat = new QToolBar(this);
+    StFormat->setObjectName(QStringLiteral("StFormat"));
+    const QString element = t(formatText::Element);
+    auto add = [this](int number, const QString& caption, const QString& tooltip) {
+        QAction* a = StFormat->addAction(caption);
+        a->setToolTip(tooltip);
+        buttons[number] = a;
+        return a;
+    };
+    connect(add(1, t(formatText::NewFeminine), tip(t(formatText::NewFeminine) + QLatin1Char(' ') + element, 'A')),
+            &QAction::triggered, this, [this] { if (!heldBack()) AFEGIR(); });
+    connect(add(2, t(formatText::Modify), tip(t(formatText::Modify) + QLatin1Char(' ') + element, 'M')),
+            &QAction::triggered, this, [this] { if (!heldBack()) MODIFICAR(); });
+    connect(add(3, t(formatText::Delete), tip(t(formatText::Delete) + QLatin1Char(' ') + element, 'E')),
+            &QAction::triggered, this, &FormatAcces::BORRAR);
+    StFormat->addSeparator();
+    // Aligning elements, copying them from another format and the test print come with their
+    // own windows; until then their buttons stay disabled.
+    add(5, t(formatText::Align), tip(t(formatText::Align) + QLatin1Char(' ') + element, 'L'))->setEnabled(false);
+    add(6, t(formatText::CopyOf), t(formatText::CopyOf))->setEnabled(false);
+    StFormat->addSeparator();
+    connect(add(8, t(formatText::Close), tip(t(formatText::Close), 'S')), &QAction::triggered, this, &FormatAcces::SORTIR);
+    TbPre = new QToolBar(this);
+    TbPre->setObjectName(QStringLiteral("TbPre"));
+    TbPre->addAction(t(formatText::Preview))->setEnabled(false);
+
+    TbFormat = new QTabWidget(this);
+    TbFormat->setObjectName(QStringLiteral("TbFormat"));
+    SgFormat = grid(this, QStringLiteral("SgFormat"),
+                    {t(formatText::Name), t(formatText::Row), t(formatText::Column), t(formatText::Type), t(formatText::Font),
+                     t(formatText::Size), QStringLiteral("IdAuto")});
+    SgFormat->hideColumn(6);
+    TbFormat->addTab(SgFormat, QStringLiteral("&") + t(formatText::DocumentFormat));
+    if (sheet_.hasBodyTab()) {
+        TbFormat->addTab(buildBody(), QStringLiteral("&") + t(formatText::DocumentBody));
+    } else {
+        buttons[6]->setVisible(false);
+    }
+    connect(TbFormat, &QTabWidget::currentChanged, this, [this] {
+        if (sheet_.context().isBody())
+            buttons[6]->setEnabled(false);
+        (currentTab() == SheetTab::Body ? SgCos : SgFormat)->setFocus();
+    });
+    for (QTreeWidget* g : {SgFormat, SgCos}) {
+        if (!g)
+            continue;
+        g->installEventFilter(this);
+        connect(g, &QTreeWidget::itemDoubleClicked, this, [this] { MODIFICAR(); });
+    }
+    TbFormat->tabBar()->installEventFilter(this);
+    auto* bars = new QHBoxLayout;
+    bars->addWidget(StFormat);
+    bars->addWidget(TbPre);
+    bars->addStretch();
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(bars);
+    l->addWidget(TbFormat);
+    showLists(0, 0);
+    showSettings();
+    fixDialogSize(this, QSize(720, 520));
+    placeDialog(this);
+    SgFormat->setFocus();
+}
+
+QWidget* FormatAcces::buildBody()
+{
+    auto* page = new QWidget;
+    auto* boxes = new BoxKeys(page);
+    auto* dades = new QGroupBox(t(formatText::Coordinates), page);
+    dades->setObjectName(QStringLiteral("FrDades"));
+    auto* df = new QFormLayout(dades);
+    auto mm = [&](QLineEdit*& box, const char* name, const QString& label) {
+        box = new QLineEdit(dades);
+        box->setObjectName(QString::fromLatin1(name));
+        box->installEventFilter(boxes);
+        auto* row = new QHBoxLayout;
+        row->addWidget(box);
+        row->addWidget(new QLabel(QStringLiteral("m.m"), dades));
+        df->addRow(label, row);
+    };
+    const bool english = Texts::language() == 3;
+    const QString initial = t(formatText::Initial);
+    mm(TxLinI, "TxLinI", english ? initial + QLatin1Char(' ') + t(formatText::Row) : t(formatText::Row) + QLatin1Char(' ') + initial);
+    mm(TxColI, "TxColI",
+       english ? initial + QLatin1Char(' ') + t(formatText::Column) : t(formatText::Column) + QLatin1Char(' ') + initial);
+    TxMulti = new QLineEdit(dades);
+    TxMulti->setObjectName(QStringLiteral("TxMulti"));
+    TxMulti->installEventFilter(boxes);
+    df->addRow(t(formatText::RowsPerPage), TxMulti);
+    for (auto [box, field] : {std::pair{TxLinI, SettingField::LiniaInicial}, std::pair{TxColI, SettingField::ColumnaInicial}}) {
+        connect(box, &QLineEdit::editingFinished, this, [this, b = box, f = field] {
+            b->setText(millimetreLeft(b->text()));
+            sheet_.write(f, millimetreValue(b->text()));
+        });
+    }
+    connect(TxMulti, &QLineEdit::editingFinished, this, [this] {
+        TxMulti->setText(rowsLeft(TxMulti->text()));
+        sheet_.write(SettingField::TotalLinies, TxMulti->text().toInt());
+    });
+
+    auto* font = new QGroupBox(t(formatText::Format) + QLatin1Char(' ') + t(formatText::Font), page);
+    font->setObjectName(QStringLiteral("FrFont"));
+    auto* ff = new QGridLayout(font);
+    CbImp = new QComboBox(font);
+    CbImp->setObjectName(QStringLiteral("CbImp"));
+    QStringList fonts = sheet_.context().editing().fonts;
+    fonts.sort(Qt::CaseInsensitive);
+    CbImp->addItems(fonts);
+    CbTam = new QComboBox(font);
+    CbTam->setObjectName(QStringLiteral("CbTam"));
+    CbTam->setEditable(true);
+    CbTam->setInsertPolicy(QComboBox::NoInsert);
+    CbTam->addItems({QStringLiteral("8"), QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("14"),
+                     QStringLiteral("18"), QStringLiteral("24")});
+    ChOdd = new QCheckBox(t(formatText::AlternateColours), font);
+    ChOdd->setObjectName(QStringLiteral("ChOdd"));
+    ff->addWidget(new QLabel(t(formatText::Type) + QLatin1Char(' ') + t(formatText::Font), font), 0, 0);
+    ff->addWidget(CbImp, 0, 1, 1, 3);
+    ff->addWidget(new QLabel(t(formatText::Size), font), 1, 0);
+    ff->addWidget(CbTam, 1, 1);
+    ff->addWidget(ChOdd, 1, 2, 1, 2);
+    static const char* const names[] = {"SpEvenFont", "SpEvenFons", "SpOddFont", "SpOddFons"};
+    for (int i = 0; i < 4; ++i) {
+        Swatch[i] = new QPushButton(font);
+        Swatch[i]->setObjectName(QString::fromLatin1(names[i]));
+        Swatch[i]->setFixedSize(28, 20);
+        Swatch[i]->setAutoDefault(false);
+        Swatch[i]->setToolTip(t(i % 2 == 0 ? formatText::FontColour : formatText::BackgroundColour));
+        connect(Swatch[i], &QPushButton::clicked, this, [this, i] { pickColour(i); });
+    }
+    SpGim = new QLabel(QStringLiteral("Quorix"), font);
+    SpGim->setObjectName(QStringLiteral("SpGim"));
+    SpGim2 = new QLabel(QStringLiteral("Quorix"), font);
+    SpGim2->setObjectName(QStringLiteral("SpGim2"));
+    for (QLabel* s : {SpGim, SpGim2}) {
+        s->setAutoFillBackground(true);
+        s->setMinimumWidth(160);
+        s->setAlignment(Qt::AlignCenter);
+    }
+    ff->addWidget(Swatch[0], 2, 0);
+    ff->addWidget(Swatch[1], 2, 1);
+    ff->addWidget(SpGim, 2, 2, 1, 2);
+    ff->addWidget(Swatch[2], 3, 0);
+    ff->addWidget(Swatch[3], 3, 1);
+    ff->addWidget(SpGim2, 3, 2, 1, 2);
+    connect(CbImp, &QComboBox::activated, this, [this] {
+        sheet_.write(SettingField::TipusLletre, CbImp->currentText());
+        showSamples();
+    });
+    auto takeSize = [this] {
+        const QString size = sizeLeft(CbTam->currentText(), lastSize_);
+        CbTam->setEditText(size);
+        if (size != lastSize_ && sheet_.write(SettingField::Temany, sizeValue(size)))
+            lastSize_ = size;
+        else
+            CbTam->setEditText(lastSize_);
+        showSamples();
+    };
+    connect(CbTam, &QComboBox::activated, this, takeSize);
+    connect(CbTam->lineEdit(), &QLineEdit::editingFinished, this, takeSize);
+    connect(ChOdd, &QCheckBox::clicked, this, [this](bool on) {
+        sheet_.write(SettingField::Multilinia, on ? 1 : 0);
+        showSamples();
+    });
+
+    SgCos = grid(page, QStringLiteral("SgCos"),
+                 {t(formatText::Name), t(formatText::Row), t(formatText::Column), t(formatText::Type), QStringLiteral("IdAuto")});
+    SgCos->hideColumn(4);
+    auto* top = new QHBoxLayout;
+    top->addWidget(dades);
+    top->addWidget(font, 1);
+    auto* l = new QVBoxLayout(page);
+    l->addLayout(top);
+    l->addWidget(SgCos, 1);
+    return page;
+}
+
+SheetTab FormatAcces::currentTab() const
+{
+    return sheet_.hasBodyTab() && TbFormat->currentIndex() == 1 ? SheetTab::Body : SheetTab::Document;
+}
+
+int FormatAcces::currentIndex() const { return rowOf(currentTab() == SheetTab::Body ? SgCos : SgFormat); }
+
+void FormatAcces::showLists(int pageRow, int bodyRow)
+{
+    auto number = [](double v) { return millimetreText(v); };
+    {
+        const int keep = pageRow >= 0 ? pageRow : rowOf(SgFormat);
+        const QSignalBlocker block(SgFormat);
+        SgFormat->clear();
+        for (const ElementLine& e : sheet_.elements(SheetTab::Document))
+            new QTreeWidgetItem(SgFormat, {e.Titol, number(e.LiniaInicial), number(e.ColumnaInicial), e.Tipus, e.TipusLletre,
+                                           e.Temany.toString(), QString::number(e.IdAuto)});
+        selectRow(SgFormat, std::min(keep, SgFormat->topLevelItemCount() - 1));
+    }
+    if (!SgCos)
+        return;
+    const int keep = bodyRow >= 0 ? bodyRow : rowOf(SgCos);
+    const QSignalBlocker block(SgCos);
+    SgCos->clear();
+    for (const ElementLine& e : sheet_.elements(SheetTab::Body))
+        new QTreeWidgetItem(SgCos, {e.Titol, number(e.LiniaInicial), number(e.ColumnaInicial), e.Tipus, QString::number(e.IdAuto)});
+    selectRow(SgCos, std::min(keep, SgCos->topLevelItemCount() - 1));
+}
+
+void FormatAcces::showSettings()
+{
+    if (!sheet_.hasBodyTab())
+        return;
+    const auto& s = sheet_.settings();
+    for (QWidget* w : std::initializer_list<QWidget*>{TxLinI, TxColI, TxMulti, CbImp, CbTam, ChOdd, Swatch[0], Swatch[1],
+                                                      Swatch[2], Swatch[3]})
+        w->setEnabled(s.has_value());
+    if (!s) {
+        SpGim2->hide();
+        return;
+    }
+    TxLinI->setText(s->LiniaInicial);
+    TxColI->setText(s->ColumnaInicial);
+    TxMulti->setText(s->TotalLinies);
+    {
+        const QSignalBlocker block(CbImp);
+        int at = CbImp->findText(s->TipusLletre, Qt::MatchFixedString);
+        if (at < 0 && !s->TipusLletre.isEmpty()) {
+            CbImp->addItem(s->TipusLletre);
+            at = CbImp->count() - 1;
+        }
+        CbImp->setCurrentIndex(at);
+    }
+    {
+        const QSignalBlocker block(CbTam);
+        CbTam->setEditText(s->Temany);
+        lastSize_ = s->Temany;
+    }
+    ChOdd->setChecked(s->Multilinia);
+    for (int i = 0; i < 4; ++i)
+        setSwatch(Swatch[i], s->colours[i]);
+    showSamples();
+}
+
+void FormatAcces::showSamples()
+{
+    const auto& s = sheet_.settings();
+    if (!s)
+        return;
+    QFont f(CbImp->currentText());
+    const double size = sizeValue(lastSize_);
+    if (size > 0)
+        f.setPointSizeF(size);
+    const QLabel* samples[2] = {SpGim, SpGim2};
+    for (int i = 0; i < 2; ++i) {
+        auto* label = const_cast<QLabel*>(samples[i]);
+        label->setFont(f);
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, s->colours[2 * i]);
+        p.setColor(QPalette::Window, s->colours[2 * i + 1]);
+        label->setPalette(p);
+    }
+    const bool alternate = ChOdd->isChecked();
+    Swatch[1]->setVisible(alternate);
+    Swatch[2]->setVisible(alternate);
+    Swatch[3]->setVisible(alternate);
+    SpGim2->setVisible(alternate);
+}
+
+void FormatAcces::pickColour(int swatch)
+{
+    const auto& s = sheet_.settings();
+    if (!s)
+        return;
+    const QColor chosen = QColorDialog::getColor(s->colours[swatch], this);
+    if (!chosen.isValid())
+        return;
+    if (sheet_.writeColour(swatch, chosen)) {
+        setSwatch(Swatch[swatch], chosen);
+        showSamples();
+    }
+}
+
+bool FormatAcces::heldBack() const { return sheet_.isProtected(currentTab(), currentIndex()); }
+
+void FormatAcces::AFEGIR()
+{
+    // The element editor opens here.
+}
+
+void FormatAcces::MODIFICAR()
+{
+    const int i = currentIndex();
+    if (i < 0 || sheet_.elements(currentTab())[static_cast<size_t>(i)].Titol.isEmpty())
+        return;
+    // The element editor opens here.
+}
+
+void FormatAcces::BORRAR()
+{
+    const SheetTab tab = currentTab();
+    const int next = sheet_.deleteElement(tab, currentIndex());
+    if (tab == SheetTab::Body)
+        showLists(-1, next);
+    else
+        showLists(next, -1);
+}
+
+void FormatAcces::SORTIR() { accept(); }
+
+bool FormatAcces::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool list = watched == SgFormat || (SgCos && watched == SgCos);
+    const bool strip = watched == TbFormat->tabBar();
+    if ((list || strip) && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (list && isEnter(k)) {
+            MODIFICAR();
+            return true;
+        }
+        switch (letterOf(k)) {
+        case 'A': AFEGIR(); return true;
+        case 'M': MODIFICAR(); return true;
+        case 'E': BORRAR(); return true;
+        case 'S': SORTIR(); return true;
+        default: break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::optional<int> editFormats(QWidget* parent, const FormatEditing& editing)
+{
+    std::unique_ptr<Database> db;
+    try {
+        db = Database::open(Paths::inProgram(QStringLiteral("format.mdb")), state().ContrasenyaBD);
+    } catch (const DbError& e) {
+        Prompter::current().error(t(formatText::Control) + QLatin1Char(' ') + t(formatText::Format), e.message());
+        return std::nullopt;
+    }
+    FormatLlistat window(*db, editing, parent);
+    window.exec();
+    return window.choice();
+}
+
+} // namespace kta::formats

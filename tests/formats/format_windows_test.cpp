@@ -1,0 +1,96 @@
+// The format editor's windows where the window is the behaviour: the close box, the letter
+// keys, the number box of a new format and the body settings boxes of the sheet.
+
+#include "format_fixture.h"
+#include "formats/format_list_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace kta;
+using namespace kta::formats;
+using print::FormatPart;
+using print::PrintTab;
+
+namespace {
+
+class FormatWindows : public test::FormatFixture {};
+
+TEST_F(FormatWindows, TheCloseBoxHandsOverTheSelectionAfterTheDefaultWasDeleted)
+{
+    format(QStringLiteral("FormatIndividual"), 10, QStringLiteral("A"));
+    format(QStringLiteral("FormatIndividual"), 12, QStringLiteral("B"), true);
+    FormatLlistat w(*db, editing(FormatPart::Body, PrintTab::Rankings, 1, 0, 12));
+    EXPECT_EQ(w.SgFormat->topLevelItemCount(), 2);
+    EXPECT_EQ(w.SgFormat->currentItem()->text(0), QStringLiteral("12"));
+    prompter.script({Answer::Yes});
+    QTest::keyClick(w.SgFormat, Qt::Key_E); // the delete key of the list
+    EXPECT_EQ(w.SgFormat->topLevelItemCount(), 1);
+    w.show();
+    w.close();
+    EXPECT_EQ(w.choice(), 10);
+    EXPECT_EQ(prompter.asked().size(), 1); // only the delete's question
+}
+
+TEST_F(FormatWindows, ANewFormatFromTheWindowIsListedAndSelected)
+{
+    format(QStringLiteral("FormatCap"), 23, QStringLiteral("Capçalera"));
+    FormatStore store(*db);
+    const FormatContext ctx(editing(FormatPart::Header, PrintTab::CompetitionLists, 5));
+    FormatAlta alta(store, ctx, std::nullopt);
+    EXPECT_EQ(alta.TxNum->text(), QStringLiteral("24"));
+    EXPECT_EQ(alta.windowTitle(), QStringLiteral("Nou format : Llistat"));
+    alta.TxNom->setText(QStringLiteral("Nova"));
+    alta.OpPagina[1]->setChecked(true);
+    alta.BtAcord_Click();
+    EXPECT_EQ(alta.written(), 24);
+    EXPECT_EQ(count(QStringLiteral("FormatCap"), QStringLiteral("Id = 24 AND PosicioPaper = 'Horitzontal' AND EsConsulta = 0")), 1);
+    FormatAlta modify(store, ctx, CatalogueLine{24, QStringLiteral("Nova"), QStringLiteral("Horitzontal"), false});
+    EXPECT_TRUE(modify.TxNum->isReadOnly());
+    EXPECT_TRUE(modify.SdFormat->isHidden());
+    EXPECT_TRUE(modify.OpPagina[1]->isChecked());
+}
+
+TEST_F(FormatWindows, TheBodyBoxesOfTheSheetFollowTheirRules)
+{
+    FormatStore store(*db);
+    store.createEmpty(QStringLiteral("FormatIndividual"), 10, QStringLiteral("F"), QStringLiteral("Vertical"), 0);
+    print::FormatEditing e = editing(FormatPart::Body, PrintTab::Rankings, 1);
+    e.fonts = {QStringLiteral("Verdana"), QStringLiteral("Arial")};
+    FormatAcces w(store, FormatContext(e), 10, QStringLiteral("F"));
+    w.show();
+    ASSERT_EQ(w.TbFormat->count(), 2);
+    w.TbFormat->setCurrentIndex(1);
+    EXPECT_EQ(w.CbImp->currentText(), QStringLiteral("Arial"));
+    EXPECT_EQ(w.CbTam->currentText(), QStringLiteral("10"));
+    EXPECT_FALSE(w.ChOdd->isChecked());
+    EXPECT_TRUE(w.SpGim2->isHidden());
+    w.TxLinI->setFocus();
+    w.TxLinI->selectAll();
+    QTest::keyClicks(w.TxLinI, QStringLiteral("12.5x"));
+    EXPECT_EQ(w.TxLinI->text(), QStringLiteral("12,5"));
+    QTest::keyClick(w.TxLinI, Qt::Key_Return); // to the next box
+    EXPECT_EQ(w.TxLinI->text(), QStringLiteral("12,5"));
+    w.TxMulti->setText(QStringLiteral("250"));
+    emit w.TxMulti->editingFinished();
+    EXPECT_EQ(w.TxMulti->text(), QStringLiteral("100"));
+    w.CbTam->setEditText(QStringLiteral("0"));
+    emit w.CbTam->lineEdit()->editingFinished();
+    EXPECT_EQ(w.CbTam->currentText(), QStringLiteral("10"));
+    w.ChOdd->click();
+    EXPECT_FALSE(w.SpGim2->isHidden());
+    const Row r = *store.settingsRow(QStringLiteral("FormatIndividual"), 10);
+    EXPECT_EQ(r.value(QStringLiteral("LiniaInicial")).toDouble(), 12.5);
+    EXPECT_EQ(r.value(QStringLiteral("TotalLinies")).toInt(), 100);
+    EXPECT_EQ(r.value(QStringLiteral("Temany")).toInt(), 10);
+    EXPECT_EQ(r.value(QStringLiteral("Multilinia")).toInt(), 1);
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+// The print window on the competition lists and on the master lists: the organizer's selection
+// reaches the gymnast list's options, and what the window hands to its printout members prints
+// the selection or everything.
+
+#include "common/program_state.h"
+#include "printing/competition_lists.h"
+#include "printing/print_members.h"
+#include "printing/print_window.h"
+#include "printing/print_window_model.h"
+#include "print_fixture.h"
+
+#include <QLabel>
+#include <QRadioButton>
+
+using namespace kta;
+using namespace kta::print;
+
+namespace {
+
+class ListPrintWindow : public test::PrintFixture {
+protected:
+    void SetUp() override
+    {
+        PrintFixture::SetUp();
+        resetState();
+        state().IdiomaActual = 1;
+        createDatabase(DatabaseKind::MasterLists, path(QStringLiteral("General.mdb")));
+        general = Database::open(path(QStringLiteral("General.mdb")));
+    }
+    void TearDown() override
+    {
+        general.reset();
+        resetState();
+        PrintFixture::TearDown();
+    }
+    PrintWindowModel::Opening opening(const PrintRequest& request)
+    {
+        PrintWindowModel::Opening o;
+        o.request = request;
+        o.state = &state();
+        o.formats = formats.get();
+        o.competition = compe.get();
+        o.general = general.get();
+        return o;
+    }
+    // Prints what the window's model hands over, on recordings.
+    RecordingTarget print(PrintWindowModel& m, bool territorial = false)
+    {
+        RecordingTarget target;
+        const PrintChoices c = m.printChoices();
+        const PrintPlan plan = planPrint(m.planChoices(), *book, c, compe.get());
+        executePlan(plan, c, m.sources(), *book, target,
+                    memberFor(m.tab(), m.rankingKind(), m.listKind(), m.query(), territorial), {});
+        return target;
+    }
+    static PrintRequest fromOrganizer(std::vector<PickedGymnast> picked, int listed)
+    {
+        PrintRequest r;
+        r.from = PrintRequest::From::Organizer;
+        r.pickedGymnasts = std::move(picked);
+        r.listedGymnasts = listed;
+        return r;
+    }
+
+    std::unique_ptr<Database> general;
+};
+
+TEST_F(ListPrintWindow, OrganizersSelectionIsTheGymnastListsFirstOption)
+{
+    settings(QStringLiteral("FormatLlistatGim"), 1, {{"TotalLinies", 40}, {"LiniaInicial", 30}, {"Predeterminat", 1}});
+    element(QStringLiteral("FormatLlistatGim"), 1, {{"NomCamp", QStringLiteral("$nBaixes")}});
+    element(QStringLiteral("CosLlistatGim"), 1, {{"NomCamp", QStringLiteral("cognoms")}, {"LiniaFinal", 60}});
+    gim(1, {{"cognoms", QStringLiteral("Abril, Ona")}, {"Licencia", 1}});
+    gim(2, {{"cognoms", QStringLiteral("Bosch, Pia")}, {"Licencia", 2}});
+    gim(3, {{"cognoms", QStringLiteral("Costa, Rut")}, {"Licencia", 3}});
+    const PrintRequest request =
+        fromOrganizer({{QStringLiteral("Costa, Rut"), QStringLiteral("3")}, {QStringLiteral("Abril, Ona"), QStringLiteral("1")}}, 3);
+
+    PrintWindowModel m(opening(request));
+    EXPECT_FALSE(m.allGymnasts);
+    EXPECT_EQ(m.LbSelec1, QStringLiteral("(2)"));
+    EXPECT_EQ(m.LbSelec2, QStringLiteral("(3)"));
+    EXPECT_EQ(m.labels[2], countLabel(2, 1));
+    RecordingTarget selection = print(m);
+    ASSERT_EQ(selection.documents.size(), 1u);
+    EXPECT_EQ(selection.documents[0]->textValues(), test::L({"2", "Abril, Ona", "Costa, Rut"}));
+    m.setAllGymnasts(true);
+    EXPECT_EQ(m.labels[2], countLabel(3, 1));
+    RecordingTarget all = print(m);
+    EXPECT_EQ(all.documents[0]->textValues(), test::L({"3", "Abril, Ona", "Bosch, Pia", "Costa, Rut"}));
+    // Another list offers neither option.
+    m.setListKind(ListTeams);
+    EXPECT_EQ(m.OpSelec1Enabled, (std::array<bool, 2>{false, false}));
+    EXPECT_TRUE(m.LbSelec1.isEmpty());
+
+    // The window shows the options as the model has them.
+    Form19 w(request);
+    EXPECT_TRUE(w.OpSelec1[0]->isEnabled());
+    EXPECT_TRUE(w.OpSelec1[0]->isChecked());
+    EXPECT_EQ(w.LbSelec1->text(), QStringLiteral("(2)"));
+    EXPECT_EQ(w.LbSelec2->text(), QStringLiteral("(3)"));
+    w.OpSelec1[1]->click();
+    EXPECT_TRUE(w.model().allGymnasts);
+    EXPECT_EQ(w.model().printChoices().labels[2], countLabel(3, 1));
+
+    // Without a selection only "All" is offered, and its count label is hidden.
+    Form19 none(fromOrganizer({}, 3));
+    EXPECT_FALSE(none.OpSelec1[0]->isEnabled());
+    EXPECT_TRUE(none.OpSelec1[1]->isChecked());
+    EXPECT_TRUE(none.LbSelec1->isHidden());
+    PrintWindowModel noneModel(opening(fromOrganizer({}, 3)));
+    EXPECT_TRUE(noneModel.allGymnasts);
+    noneModel.setAllGymnasts(false);
+    EXPECT_TRUE(noneModel.allGymnasts);
+}
+
+TEST_F(ListPrintWindow, MasterListsTabPrintsTheWindowsRowsOrItsSelection)
+{
+    settings(QStringLiteral("FormatGeneralJutges"), 1, {{"TotalLinies", 40}, {"LiniaInicial", 30}, {"Predeterminat", 1}});
+    element(QStringLiteral("CosGeneralJutges"), 1, {{"NomCamp", QStringLiteral("Jutges")}, {"LiniaFinal", 60}});
+    for (const auto& [name, code] : {std::pair{"Soler, Mia", 4}, std::pair{"Arnau, Rita", 5}, std::pair{"Soler, Mia", 6}})
+        insert(*general, QStringLiteral("Jutges"), {{"Jutges", QString::fromLatin1(name)}, {"licencia", code}, {"Fem", 1}});
+    PrintRequest r;
+    r.from = PrintRequest::From::MasterLists;
+    MasterListPrint list;
+    list.list = 3;
+    list.title = QStringLiteral("Llistat de jutges");
+    list.condition = {QStringLiteral("\"Fem\" <> 0"), {}};
+    list.orderBy = QStringLiteral("\"Jutges\" COLLATE UNOCASE, \"licencia\"");
+    list.selected = {{QStringLiteral("6"), QStringLiteral("Soler, Mia")}};
+    list.selectedOnly = true;
+    list.selectedCount = 1;
+    list.shownCount = 3;
+    r.masterList = list;
+    PrintWindowModel m(opening(r));
+    ASSERT_EQ(m.tab(), PrintTab::MasterLists);
+    EXPECT_TRUE(m.selectedOnly);
+    RecordingTarget selected = print(m);
+    ASSERT_EQ(selected.documents.size(), 1u);
+    EXPECT_EQ(selected.documents[0]->textValues(), test::L({"Soler, Mia"}));
+    m.selectedOnly = false; // "All"
+    RecordingTarget all = print(m);
+    EXPECT_EQ(all.documents[0]->textValues(), test::L({"Arnau, Rita", "Soler, Mia", "Soler, Mia"}));
+}
+
+} // namespace
