@@ -188,6 +188,7 @@ Criteri::Criteri(QString& nomCriteri, QWidget* parent) : QDialog(parent), nomCri
         SgCriteri_->setColumnWidth(0, 90);
         SgCriteri_->setColumnWidth(1, 93);
         SgCriteri_->setMinimumSize(90 + 93 + 24, 300);
+        SgCriteri_->installEventFilter(this);
         connect(SgCriteri_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& c) {
             if (c.isValid() && c.column() == 0)
                 SgCriteri_->setCurrentIndex(c.sibling(c.row(), 1));
@@ -215,6 +216,20 @@ Criteri::~Criteri()
     model_.reset();
     criteria_.reset();
     db_.reset();
+}
+
+bool Criteri::eventFilter(QObject* watched, QEvent* event)
+{
+    // The built-in criterion takes no key but Tab: every other one beeps.
+    if (watched == SgCriteri_ && event->type() == QEvent::KeyPress && model_ &&
+        PointsCriteria::isBuiltIn(model_->name())) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
+            QApplication::beep();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Criteri::Strings()

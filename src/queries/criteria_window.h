@@ -81,6 +81,9 @@ public:
     PointsCriteria* criteria() const { return criteria_.get(); }
     bool isOpen() const { return criteria_ != nullptr; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QString& nomCriteri_;
     std::unique_ptr<Database> db_;
