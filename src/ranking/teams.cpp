@@ -13,6 +13,7 @@
 #include "ranking/values.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 namespace kta {
@@ -489,6 +490,35 @@ RankingResult CreraMillorEquipResultats(Database& db, const TeamOptions& o, cons
         }
         return written;
     });
+}
+
+std::vector<TeamStanding> teamStandings(Database& db, const TeamOptions& o, const Selection& selection)
+{
+    const Selection rows =
+        withBase(selection, o.isQuery ? BaseCondition::QueryTeamComputation : BaseCondition::TeamComputation);
+    QStringList columns = teamColumns();
+    columns << QStringLiteral("Fed") << QStringLiteral("NoEquip");
+    RowTable t = RowTable::read(db, QStringLiteral("gim"), columns, rows.sql());
+    std::vector<TeamStanding> out;
+    if (t.size() == 0)
+        return out;
+    teamValues(db, t, o, std::nullopt);
+    if (o.bestScoresOnly)
+        bestScores(t, o);
+    const Cols c(t);
+    if (!o.isQuery)
+        rankTeams(db, t, allRows(t), o.tieBreak, false);
+    const int fed = t.column(QStringLiteral("Fed"));
+    std::map<std::array<QString, 4>, bool> seen;
+    for (int r = 0; r < t.size(); ++r) {
+        const auto value = storedValue(t.value(r, c.clasMillor));
+        if (!value || *value == 0 || isTeamless(t.value(r, c.club)))
+            continue;
+        TeamStanding s{t.text(r, c.club), t.text(r, fed), t.text(r, c.clasMillor), t.text(r, c.ranEquip)};
+        if (seen.emplace(std::array<QString, 4>{s.club, s.fed, s.clasMillor, s.ranEquip}, true).second)
+            out.push_back(std::move(s));
+    }
+    return out;
 }
 
 RankingResult teamResultsOfFile(Database& db, const TeamOptions& o, bool perCategory)
