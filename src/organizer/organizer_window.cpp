@@ -1309,6 +1309,14 @@ void Form2::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
+    // A score typed and not validated is stored before the closing ranks, so that they
+    // include it; when it is still not stored (the user stays, or it was refused) the window
+    // stays open and nothing is lost.
+    if (entry_ && !entry_->closing()) {
+        Tag.clear();
+        e->ignore();
+        return;
+    }
     closing_ = true;
     for (QTimer* t : {Timer3, TmMobil, TmFun})
         t->stop();
@@ -1323,19 +1331,28 @@ void Form2::closeEvent(QCloseEvent* e)
         }
     }
     ProgramState& s = state();
+    QString rankingError;
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        rankAtClosing(s, settings_.role, settings_.bloqueigNotes, organizerHooks().rewriteTeamPenalties,
-                      [this](int percent) { PnSelec->setText(QString::number(percent) + QStringLiteral(" %")); });
-        QApplication::restoreOverrideCursor();
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
+        const ClosingRanking ranked =
+            rankAtClosing(s, settings_.role, settings_.bloqueigNotes, organizerHooks().rewriteTeamPenalties,
+                          [this](int percent) { PnSelec->setText(QString::number(percent) + QStringLiteral(" %")); });
+        if (!ranked.ranks.ok)
+            rankingError = ranked.ranks.error;
+        else if (!ranked.finalists.ok)
+            rankingError = ranked.finalists.error;
+    } catch (const std::exception& ex) {
+        rankingError = QString::fromUtf8(ex.what());
+    }
+    QApplication::restoreOverrideCursor();
+    if (!rankingError.isEmpty()) {
+        // The scores are stored; only the ranks are behind them. Said, and kept in the error log.
+        writeErrorLog(QDateTime::currentDateTime(), QString(), QStringLiteral("Form2_Unload"), 0, rankingError);
+        Prompter::current().error(windowTitle(), Texts::join({Texts::get(otext::ClosingRanksFailed), rankingError}));
     }
     if (list_->currentIndex().isValid())
         s.PosicioLlistat = list_->currentIndex().row();
     saveLayout();
-    if (entry_)
-        entry_->closing();
     if (side_)
         side_->closing();
     display_->close();
