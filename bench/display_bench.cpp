@@ -5,12 +5,15 @@
 
 #include "bench_competition.h"
 #include "common/database.h"
+#include "common/databases.h"
+#include "common/paths.h"
 #include "common/program_state.h"
 #include "common/score.h"
 #include "common/texts.h"
 #include "display/panel.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <benchmark/benchmark.h>
 #include <random>
 
@@ -26,8 +29,8 @@ struct Competition : CompetitionFile {
         std::mt19937 random(20260102);
         std::uniform_int_distribution<int> difficulty(40, 55), execution(75, 88), penalty(0, 9);
         Transaction tx(*db);
-        Statement gim(*db, QStringLiteral("INSERT INTO gim (Dorsal, cognoms, Categoria, Club, Fed, Terra, RanTer) "
-                                          "VALUES (?, ?, ?, ?, 'CAT', ?, ?)"));
+        Statement gim(*db, QStringLiteral("INSERT INTO gim (Dorsal, cognoms, Categoria, Club, Fed, Terra, RanTer, "
+                                          "Total, RanTot) VALUES (?, ?, ?, ?, 'CAT', ?, ?, ?, ?)"));
         Statement rot(*db, QStringLiteral("INSERT INTO Rot (Num, Nom, Club, Categoria, Aparell, OrdrePas, Subdivisio, "
                                           "Rotacio, EXPEXE, PANAL, TOTAL, Control) VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)"));
         int order = 0;
@@ -42,7 +45,9 @@ struct Competition : CompetitionFile {
                 rot.exec();
             }
             gim.reset();
-            gim.bindAll({dorsal, gymnastName(g), categoryOf(g), clubOf(g), formatResult(13000), QString::number(g % 150 + 1)});
+            const Milli floor = 11000 + (g * 37) % 3000;
+            gim.bindAll({dorsal, gymnastName(g), categoryOf(g), clubOf(g), formatResult(floor), QString::number(g % 150 + 1),
+                         QLatin1Char(' ') + formatResult(40000 + (g * 53) % 9000), QString::number(g / Categories + 1)});
             gim.exec();
         }
         tx.commit();
@@ -79,6 +84,45 @@ void BM_PresentPerformance(benchmark::State& st)
     }
 }
 BENCHMARK(BM_PresentPerformance)->Unit(benchmark::kMillisecond);
+
+// The organizer's remote control with one category chosen.
+class OneCategory : public DisplayRemote {
+public:
+    QStringList categories() const override { return {QStringLiteral("(Totes)"), categoryOf(0)}; }
+    int categoryIndex() const override { return 1; }
+};
+
+// A ranking screen asked for: the list built (a category of 100 gymnasts, read from the stored
+// ranks; its team list computed in memory), drawn and grabbed for the thumbnail.
+void BM_RankingLists(benchmark::State& st)
+{
+    Competition& c = competition();
+    state().FitxerCompeticio = c.file;
+    state().IdiomaActual = 1;
+    state().OpcioNumNt = 3;
+    Texts::setLanguage(1);
+    // The master lists beside the program, where the lists look for category groups.
+    Paths::setProgramFolder(c.dir.path());
+    if (!QFileInfo::exists(Paths::inProgram(QStringLiteral("General.mdb"))))
+        createDatabase(DatabaseKind::MasterLists, Paths::inProgram(QStringLiteral("General.mdb")));
+    OneCategory remote;
+    Panel panel(remote, nullptr);
+    panel.resize(1920, 1080);
+    panel.controller().setTag(QStringLiteral("2"));
+    panel.controller().activate(); // the first activation lays the display out
+    // The word of the screen: 2 the all-around ranking, 3 the team ranking.
+    const QString word = QString::number(st.range(0));
+    for (auto _ : st) {
+        panel.controller().setTag(word);
+        panel.controller().activate();
+        const QImage shot = panel.CapturarFormulari();
+        const auto& list = panel.controller().view().list;
+        if (!list || list->rows.empty() || shot.width() != 1920)
+            st.SkipWithError("no list was shown");
+        benchmark::DoNotOptimize(shot);
+    }
+}
+BENCHMARK(BM_RankingLists)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

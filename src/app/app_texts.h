@@ -200,5 +200,8 @@ constexpr int AgeGroupFig = 9812;                  // "Age Group FIG (D-E-Dn)"
 constexpr int FigFormula = 9813;                   // " : FIG Formula)"
 constexpr int VersionFromStructure = 90000;        // "The file %1 had no structure version: its tables and fields ..."
 constexpr int ControlCharacterInName = 90001;      // "The name %1 holds a control character: choose another one."
+constexpr int EDeductionsTyped = 91001;            // "Ticked: the E judges' deductions are typed and shown, ..."
+constexpr int EScoresShown = 91002;                // "Not ticked: E scores are shown. A typed E value is taken as ..."
+constexpr int EUnderAgeGroupFig = 91003;           // "Age Group FIG: the E judges' deductions are typed and shown; ..."
 
 } // namespace kta::appText

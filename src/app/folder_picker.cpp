@@ -122,7 +122,7 @@ void PrefeDir::showFolder(const QString& path)
 
 void PrefeDir::preset(const QString& folder)
 {
-    const QString wanted = folder.isEmpty() ? Paths::programFolder() : Paths::fromStoredPath(folder);
+    const QString wanted = Paths::folderOr(folder);
     const int drive = driveOf(QFileInfo(wanted).absoluteFilePath());
     if (drive >= 0) {
         Drive1_->setCurrentIndex(drive);

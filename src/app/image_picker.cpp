@@ -73,10 +73,7 @@ QStringList pictureFilesIn(const QString& folder)
 
 QString pickerStartFolder()
 {
-    const QString preferred = Settings::get(QStringLiteral("Preferencies"), QStringLiteral("Imatges"));
-    if (!preferred.isEmpty())
-        return Paths::fromStoredPath(preferred);
-    return Paths::programFolder();
+    return Paths::folderOr(Settings::get(QStringLiteral("Preferencies"), QStringLiteral("Imatges")));
 }
 
 QString pickerCaption(PickerCaller caller, bool isQuery)

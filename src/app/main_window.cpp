@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QToolBar>
 #include <QWidget>
+#include <vector>
 
 namespace kta {
 
@@ -813,8 +814,24 @@ void MDIForm1::MnuEditarDades_Click()
 
 void MDIForm1::MnuFitxerPrefe_Click()
 {
-    Preferencies dialog(this);
-    dialog.exec();
+    // The dialog closes the ranking windows as it opens (a new language or new team values
+    // change what they show); those that were open come back once it closes, in the language
+    // then in use.
+    std::vector<int> wereOpen;
+    for (int slot = 0; slot <= TeamSlot; ++slot)
+        if (rankingWindowOpen(slot))
+            wereOpen.push_back(slot);
+    {
+        Preferencies dialog(this);
+        dialog.exec();
+    }
+    if (state().FitxerCompeticio.isEmpty())
+        return;
+    for (int slot : wereOpen) {
+        const QAction* item = items_.value(QString::fromLatin1(SlotItem[static_cast<size_t>(slot)]));
+        if (!rankingWindowOpen(slot) && item && item->isEnabled())
+            toggleRanking(slot);
+    }
 }
 
 void MDIForm1::MnuOpcionsClassi_Click()

@@ -202,7 +202,7 @@ Form5::Form5(ProgramState& s, QWidget* parent) : QDialog(parent), s_(s)
 
     dialogFolder = Settings::get(Preferencies, QStringLiteral("Competicio"));
     if (dialogFolder.isEmpty())
-        dialogFolder = Paths::programFolder();
+        dialogFolder = Paths::userFolder();
     chooseLocation = [this](QWidget* parent, const QString& proposed) {
         const QString chosen = chooseSaveFile(parent, Texts::get(appText::SaveCompetition), dialogFolder, proposed,
                                               openDialogFilter(), QStringLiteral(".mdb"));
@@ -343,6 +343,14 @@ void Form5::build()
         box->setObjectName(QLatin1String(name));
         g2->addWidget(box, r++, 0, 1, 3);
     }
+    // What the E option does, in words: which E value is typed and shown.
+    auto* eInfo = label("LbDeduccioInfo", p2);
+    eInfo->setWordWrap(true);
+    eInfo->setIndent(20);
+    QFont small = eInfo->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    eInfo->setFont(small);
+    g2->addWidget(eInfo, r++, 0, 1, 3);
     g2->addWidget(heading(QStringLiteral("LbIndividual"), p2), r++, 0, 1, 3);
     ChSelNotesIndividual = new QCheckBox(p2);
     ChSelNotesIndividual->setObjectName(QStringLiteral("ChSelNotesIndividual"));
@@ -522,6 +530,7 @@ void Form5::Strings()
                         Texts::get(appText::FigRules) + QLatin1Char(')'));
     ChAge->setText(Texts::get(appText::AgeGroupFig));
     ChDeduccio->setText(Texts::get(appText::ShowEDeduction));
+    showEOption();
     caption("LbIndividual", Texts::get(appText::Individual));
     ChSelNotesIndividual->setText(Texts::get(appText::SelectBestValues));
     caption("LbD", Texts::get(appText::MaximumValueDScore));
@@ -655,6 +664,7 @@ void Form5::ageToggled()
     }
     ChDeduccio->setEnabled(!on);
     CbE->setEnabled(!on);
+    showEOption();
     if (QLabel* l = findChild<QLabel*>(QStringLiteral("LbE")))
         l->setEnabled(!on);
 }
@@ -665,6 +675,15 @@ void Form5::deductionToggled()
     if (on)
         ChAge->setChecked(false);
     ChAge->setEnabled(!on);
+    showEOption();
+}
+
+void Form5::showEOption()
+{
+    if (auto* l = findChild<QLabel*>(QStringLiteral("LbDeduccioInfo")))
+        l->setText(Texts::get(ChAge->isChecked()        ? appText::EUnderAgeGroupFig
+                              : ChDeduccio->isChecked() ? appText::EDeductionsTyped
+                                                        : appText::EScoresShown));
 }
 
 bool Form5::takeSource(const QString& chosenPath)

@@ -148,6 +148,8 @@ private:
     void finish();
     void ageToggled();
     void deductionToggled();
+    // The words under the E option: which E value is typed and shown.
+    void showEOption();
 
     ProgramState& s_;
     Form20* form20_;

@@ -143,7 +143,7 @@ Preferencies::Preferencies(QWidget* parent)
     loading_ = true;
     for (size_t row = 0; row < FolderKeys.size(); ++row) {
         const QString folder = Settings::get(QStringLiteral("Preferencies"), QString::fromLatin1(FolderKeys[row]));
-        TxCompe_[row]->setText(folder.isEmpty() ? Paths::programFolder() : folder);
+        TxCompe_[row]->setText(folder.isEmpty() ? Paths::userFolder() : folder);
     }
     loading_ = false;
     BtAplica_->setEnabled(false);

@@ -114,8 +114,7 @@ QString upgradeAtStartup(const ProgramState& state)
 namespace {
 QString folderOr(const QString& key)
 {
-    const QString stored = Settings::get(QStringLiteral("Preferencies"), key);
-    return stored.isEmpty() ? Paths::programFolder() : Paths::fromStoredPath(stored);
+    return Paths::folderOr(Settings::get(QStringLiteral("Preferencies"), key));
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace kta {
 
@@ -12,7 +13,33 @@ QString& overrideFolder()
     static QString folder;
     return folder;
 }
+QString& overrideUserFolder()
+{
+    static QString folder;
+    return folder;
+}
 } // namespace
+
+QString Paths::userFolder()
+{
+    QString folder = overrideUserFolder();
+    if (folder.isEmpty()) {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (documents.isEmpty())
+            return programFolder();
+        folder = QDir::cleanPath(documents + QStringLiteral("/Quorix"));
+    }
+    if (!QDir().mkpath(folder))
+        return programFolder();
+    return folder;
+}
+
+void Paths::setUserFolder(const QString& folder)
+{
+    overrideUserFolder() = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
+}
+
+QString Paths::folderOr(const QString& stored) { return stored.isEmpty() ? userFolder() : fromStoredPath(stored); }
 
 QString Paths::programFolder()
 {

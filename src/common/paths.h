@@ -16,6 +16,14 @@ public:
     // A file of the program folder by name: inProgram("General.mdb").
     static QString inProgram(const QString& name);
 
+    // The user's own folder, where the default folders point while no other is chosen (new
+    // competitions, queries, pictures, exports, imports): "Quorix" in the user's documents
+    // folder, created when first asked for. When it cannot be made, the program folder.
+    static QString userFolder();
+    static void setUserFolder(const QString& folder); // empty returns to the documents folder
+    // A stored default folder, or the user's folder when none is stored.
+    static QString folderOr(const QString& stored);
+
     // A name that comes from data, reduced to a plain file name: letters, digits, "_", "-",
     // "." and blanks; anything else becomes "_"; no ".." and no folder part survives.
     static QString safeFileName(const QString& name);

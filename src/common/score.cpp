@@ -237,6 +237,14 @@ std::optional<Milli> parseScore(const QString& text)
     return negative ? -m : m;
 }
 
+std::optional<Milli> storedScore(const QString& text, ScoreField field)
+{
+    const std::optional<Milli> value = parseScore(text);
+    if (!value || *value < 0 || *value > MaxStoredScore(field))
+        return std::nullopt;
+    return value;
+}
+
 QString formatFixed(Milli value, int integerDigits)
 {
     const bool negative = value < 0;

@@ -90,6 +90,19 @@ double fromMilli(Milli value);
 // Empty or blank text, or anything that is not a number, gives no value.
 std::optional<Milli> parseScore(const QString& text);
 
+// The kinds of stored score field, by the values each can hold: an individual score or
+// apparatus result (0 to 99.999, what the score check lets through: "09.500", "0") and an
+// all-around total (0 to 999.999, seven characters: " 54.350", "105.200").
+enum class ScoreField { Apparatus, Total };
+// The largest value each kind holds, in thousandths.
+constexpr Milli MaxStoredScore(ScoreField field) { return field == ScoreField::Total ? 999'999 : 99'999; }
+
+// The one checked reader of a stored score field (a gymnast's results, a performance's score):
+// its value, or none for Null, the empty text, a text that is no number, and a value outside
+// every score of the field ("-5", "2147483648", "1e400"). Such a value counts as no score: it
+// is never ranked, summed or shown, and the result check lists it as missing.
+std::optional<Milli> storedScore(const QString& text, ScoreField field = ScoreField::Apparatus);
+
 // Fixed forms, always with a point: integerDigits 1 gives "9.500" (entry boxes),
 // 2 gives "09.500" (apparatus results, "00.000"), 3 gives "009.500" ("000.000" values).
 // A negative value gets its sign before the digits: "-01.500".

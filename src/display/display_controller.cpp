@@ -9,7 +9,9 @@
 #include "common/units.h"
 #include "display/display_texts.h"
 #include "display/performance_source.h"
+#include "display/ranking_list.h"
 #include "masterlists/master_file.h"
+#include "ranking/selection.h"
 
 namespace kta {
 
@@ -121,6 +123,12 @@ void DisplayController::readSettings()
     centrarElements_ = centre.isEmpty() || boolFromText(centre);
 }
 
+void DisplayController::setListLayout(bool fedColumn, int rowsPerPage)
+{
+    fedColumn_ = fedColumn;
+    perPage_ = std::max(1, rowsPerPage);
+}
+
 std::optional<PerformanceRow> DisplayController::currentRow() const
 {
     if (current_ < 0 || current_ >= static_cast<int>(rows_.size()))
@@ -138,7 +146,7 @@ void DisplayController::activate()
         readSettings();
         surface_.relayout();
     }
-    ressaltarActual_ = false;
+    setRessaltar(false);
     if (surface_.onSecondMonitor()) {
         modePodi_ = port_.podium();
         if (port_.autoPaging() && (isRankingWord(word) || word == CommandWord::Cate)) {
@@ -174,8 +182,11 @@ void DisplayController::activate()
             queue(QueuedKey::F2);
             BtNum_Click();
         } else {
-            // The lists stay; they follow the gymnast.
+            // The lists stay; they follow the gymnast and stand on her row.
+            if (view_.listKind != 0)
+                TbClas_ButtonClick(view_.listKind);
             BtNum_Click();
+            ACTUALITZARLLISTATSCOMPEBUSCARREGISTRE();
             drain();
             surface_.capture();
             port_.focusBack();
@@ -250,6 +261,7 @@ void DisplayController::activate()
     case CommandWord::Six:
     case CommandWord::Seven:
         tag_.clear();
+        followOrganizerCategory();
         writeCategoryTitle();
         queue(static_cast<QueuedKey>(static_cast<int>(QueuedKey::F3) + static_cast<int>(word) -
                                      static_cast<int>(CommandWord::Two)));
@@ -259,6 +271,9 @@ void DisplayController::activate()
         break;
     case CommandWord::Cate:
         tag_.clear();
+        followOrganizerCategory();
+        if (listsVisible() && view_.listKind != 0)
+            TbClas_ButtonClick(view_.listKind);
         writeCategoryTitle();
         break;
     case CommandWord::Plus:
@@ -439,7 +454,7 @@ void DisplayController::beforeCharacter(int code)
 {
     if (code != vk::CtrlT && !view_.ent[1].visible)
         port_.stopCountdown();
-    ressaltarActual_ = false;
+    setRessaltar(false);
     modeNavegacio_ = 1;
 }
 
@@ -567,12 +582,180 @@ void DisplayController::listKey(int code)
             writeCategoryTitle();
         }
     }
-    // Paging a list waits for the lists themselves.
+    if ((code != vk::PgDn && code != vk::PgUp) || !list_)
+        return;
+    const int count = static_cast<int>(list_->rows.size());
+    PageInput in;
+    in.top = view_.listTop;
+    in.count = count;
+    in.perPage = perPage_;
+    in.finalLlistat = finalLlistat_;
+    in.passarCategoria = passarCategoria_;
+    in.startList = list_->kind == DisplayListKind::StartList;
+    in.categoryEntry = categoryIndex_;
+    in.topIsFirstPlace = in.top < count && placeNumber(list_->rows[static_cast<std::size_t>(in.top)].cells[0]) == 1;
+    const Page p = code == vk::PgDn ? pageDown(in) : pageUp(in);
+    view_.listTop = p.top;
+    finalLlistat_ = p.finalLlistat;
+    if (p.then == Page::Then::NextCategory) {
+        CONTROLSIHIHAGIMNASTESCATEGORIA();
+    } else if (p.then == Page::Then::PreviousCategory) {
+        selectCategory(categoryIndex_ - 1);
+        writeCategoryTitle();
+        finalLlistat_ = false;
+    }
+}
+
+void DisplayController::setRessaltar(bool on)
+{
+    ressaltarActual_ = on;
+    view_.highlightedRow = on ? highlightRow_ : -1;
+}
+
+void DisplayController::followOrganizerCategory()
+{
+    const QStringList entries = port_.categories();
+    if (!entries.isEmpty())
+        categories_ = entries;
+    const int index = port_.categoryIndex();
+    if (index >= 0 && index < categories_.size())
+        categoryIndex_ = index;
+}
+
+void DisplayController::selectCategory(int index)
+{
+    if (index < 0 || index >= categories_.size())
+        return;
+    categoryIndex_ = index;
+    port_.setCategoryIndex(index);
+    // Choosing an entry reloads the list.
+    if (view_.listKind != 0)
+        TbClas_ButtonClick(view_.listKind);
+}
+
+namespace {
+
+// The number an entry of the subdivision or rotation lists stands for: the text before its
+// first blank; a subdivision entry without a blank is none.
+int subdivisionOf(const QString& entry)
+{
+    const qsizetype blank = entry.indexOf(QLatin1Char(' '));
+    return blank < 0 ? 0 : valWhole(entry.left(blank));
+}
+
+QString rotationOf(const QString& entry)
+{
+    const qsizetype blank = entry.indexOf(QLatin1Char(' '));
+    return (blank < 0 ? entry : entry.left(blank)).trimmed();
+}
+
+} // namespace
+
+ListRequest DisplayController::listRequest(int button)
+{
+    const ProgramState& s = state();
+    ListRequest r;
+    r.screen = button;
+    r.startLists = button >= 3 && port_.startLists();
+    const QString entry = categories_.at(categoryIndex_);
+    if (entry != Texts::get(dtext::AllCategories)) {
+        r.category = entry;
+        try {
+            auto general = openMasterListsFile();
+            r.groupMembers = groupMembers(*general, entry);
+        } catch (const DbError& e) {
+            skipped(e);
+        }
+    }
+    r.fedColumn = fedColumn_;
+    r.secondVault = button == 3 && port_.secondVault();
+    r.ranksAsText = s.CanviResultats == 1;
+    r.tieBreaks = s.OpcioDesempat;
+    r.podium = modePodi_;
+    r.teams = TeamOptions::from(s);
+    r.subdivision = subdivisionOf(port_.subdivisionEntry());
+    r.rotation = rotationOf(port_.rotationEntry());
+    return r;
 }
 
 void DisplayController::TbClas_ButtonClick(int button)
 {
     view_.listKind = button;
+    finalLlistat_ = false;
+    if (categoryIndex_ < 0 || categoryIndex_ >= categories_.size() || !ensureDatabase())
+        return;
+    const ListRequest request = listRequest(button);
+    auto list = std::make_shared<DisplayList>();
+    try {
+        *list = buildList(*db_, request);
+    } catch (const DbError& e) {
+        skipped(e); // nothing to show: an empty grid
+        list->screen = button;
+    }
+    list_ = list;
+    highlightRow_ = -1;
+    view_.list = list_;
+    view_.listTop = 0;
+    view_.highlightedRow = -1;
+    if (list->kind == DisplayListKind::StartList) {
+        // The start list's titles: its subdivision and rotation.
+        const RotationCaptions c =
+            rotationCaptions(request.rotation, request.subdivision, true, state().IdiomaActual);
+        view_.lbSub = c.sub;
+        view_.lbRot = c.rot.value_or(QString());
+        view_.podiumLayout = false;
+        view_.compeShown = false;
+        return;
+    }
+    // PANELMEDALLER: the competition's title stands above a podium; the normal list takes
+    // the rotation titles back.
+    view_.podiumLayout = modePodi_;
+    if (modePodi_) {
+        view_.lbSub.clear();
+        view_.lbRot.clear();
+        view_.compeShown = true;
+    } else {
+        view_.compeShown = false;
+        CONTROLROTACIO();
+    }
+}
+
+void DisplayController::ACTUALITZARLLISTATSCOMPEBUSCARREGISTRE()
+{
+    view_.listTop = 0;
+    if (!list_) {
+        setRessaltar(false);
+        return;
+    }
+    const auto row = rowOfCurrent(*list_, valWhole(txNum_), clubActual_);
+    if (!row) {
+        highlightRow_ = -1;
+        setRessaltar(false);
+        return;
+    }
+    highlightRow_ = *row;
+    // The page that holds her row.
+    view_.listTop = (*row / perPage_) * perPage_;
+    setRessaltar(true);
+}
+
+void DisplayController::CONTROLSIHIHAGIMNASTESCATEGORIA()
+{
+    if (!ensureDatabase() || view_.listKind == 0)
+        return;
+    ListRequest request;
+    if (categoryIndex_ >= 0 && categoryIndex_ < categories_.size())
+        request = listRequest(view_.listKind);
+    const int next = nextCategoryWithResults(categories_, categoryIndex_, [&](const QString& k) {
+        try {
+            return categoryHasListResults(*db_, request, k);
+        } catch (const DbError& e) {
+            skipped(e);
+            return false;
+        }
+    });
+    selectCategory(next);
+    writeCategoryTitle();
 }
 
 void DisplayController::OcultarNotes()
@@ -738,7 +921,9 @@ void DisplayController::BtNum_Click()
             if (found >= 0) {
                 categoryIndex_ = found;
                 port_.setCategoryIndex(found);
-                if (view_.listKind != 0)
+                // The list is built again when it is on show; a list screen asked for later
+                // builds its own.
+                if (view_.listKind != 0 && listsVisible())
                     TbClas_ButtonClick(view_.listKind);
                 writeCategoryTitle();
             }

@@ -5,6 +5,7 @@
 // controller asks of it (a capture into the organizer's thumbnail, closing) through
 // DisplaySurface; the organizer is reached through its remote control (DisplayRemote).
 
+#include "display/display_list.h"
 #include "display/layout.h"
 #include "display/scoreboard.h"
 #include "organizer/exercise_timing.h"
@@ -64,6 +65,10 @@ struct DisplayView {
     bool compeShown = true;            // TxCompe
     QString txCompe;
     int listKind = 0;                  // the ranking screen pressed (TbClas 1 to 6), 0 none
+    std::shared_ptr<const DisplayList> list; // the list on show (SgClas)
+    int listTop = 0;                   // its first row on show
+    int highlightedRow = -1;           // the row of the gymnast (or club) on the scoreboard
+    bool podiumLayout = false;         // the competition's title above a podium
 };
 
 // What the display asks of its window.
@@ -91,6 +96,10 @@ public:
     void setLayoutValues(const ScoreboardLayoutValues& board, quint32 colorCrono);
     // The settings read at every re-layout.
     void readSettings();
+    // The lists' layout values: federation codes in place of clubs, and the rows per page.
+    void setListLayout(bool fedColumn, int rowsPerPage);
+    int rowsPerPage() const { return perPage_; }
+    bool centrarElements() const { return centrarElements_; }
 
     // A command word left for the next activation, and the activation that carries it out.
     void setTag(const QString& word) { tag_ = word; }
@@ -137,6 +146,14 @@ public:
     // Closes the competition (unload).
     void unload();
 
+    // The lists (TbClas_ButtonClick and what it calls).
+    void TbClas_ButtonClick(int button);
+    void ACTUALITZARLLISTATSCOMPEBUSCARREGISTRE();
+    void CONTROLSIHIHAGIMNASTESCATEGORIA();
+    bool finalLlistat() const { return finalLlistat_; }
+    bool ressaltarActual() const { return ressaltarActual_; }
+    bool modePodi() const { return modePodi_; }
+
 private:
     void drain();
     void beforeCharacter(int code);
@@ -147,7 +164,10 @@ private:
     void CONTROLROTACIO();
     void trainingClock();
     void listKey(int code);
-    void TbClas_ButtonClick(int button);
+    ListRequest listRequest(int button);
+    void setRessaltar(bool on);
+    void followOrganizerCategory();
+    void selectCategory(int index);
     bool ensureDatabase();
     bool scoreboardVisible() const { return view_.screen == Screen::Scoreboard; }
     bool listsVisible() const { return view_.screen == Screen::Lists; }
@@ -190,6 +210,12 @@ private:
 
     QStringList categories_; // CbCateg
     int categoryIndex_ = -1;
+
+    std::shared_ptr<const DisplayList> list_;
+    int highlightRow_ = -1;
+    bool finalLlistat_ = false;
+    bool fedColumn_ = false;
+    int perPage_ = 7;
 
     ScoreboardLayoutValues layout_;
     QColor colorCrono_ = Qt::white;

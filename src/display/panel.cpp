@@ -12,7 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
-#include <QStandardItemModel>
+#include <QFontMetrics>
 #include <QTableView>
 #include <QHeaderView>
 
@@ -148,7 +148,13 @@ void Panel::build()
     LbPrede = label(FrNotes, QStringLiteral("LbPrede"));
     SgClas = new QTableView(FrNotes);
     SgClas->setObjectName(QStringLiteral("SgClas"));
-    SgClas->setModel(new QStandardItemModel(0, 4, SgClas));
+    listModel_ = new ListModel(SgClas);
+    SgClas->setModel(listModel_);
+    SgClas->setSelectionMode(QAbstractItemView::NoSelection);
+    SgClas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SgClas->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    SgClas->setWordWrap(false);
+    SgClas->setTextElideMode(Qt::ElideNone);
     SgClas->horizontalHeader()->hide();
     SgClas->verticalHeader()->hide();
     SgClas->setShowGrid(false);
@@ -197,13 +203,32 @@ void Panel::relayout()
 {
     for (QWidget* s : {PnLocal, FrNotes, PnCrono, PnVideo})
         s->setGeometry(rect());
-    const auto board = factoryScoreboardRows();
-    const auto lists = factoryListRows();
-    const auto clock = factoryClockRows();
-    applyScoreboard(board);
-    applyLists(lists);
-    applyClock(clock);
-    controller_.setLayoutValues(scoreboardValues(board), clockColour(clock));
+    // The display database of the program folder; without it the first layout is the factory
+    // one and later re-layouts change nothing. A table without rows keeps its screen.
+    const std::optional<ScreenLayouts> stored = readProgramScreenLayouts();
+    if (!stored && laidOut_)
+        return;
+    ScreenLayouts rows = stored.value_or(ScreenLayouts{});
+    if (!laidOut_) {
+        if (!rows.notes)
+            rows.notes = factoryScoreboardRows();
+        if (!rows.lists)
+            rows.lists = factoryListRows();
+        if (!rows.clock)
+            rows.clock = factoryClockRows();
+    }
+    laidOut_ = true;
+    if (rows.notes) {
+        boardRows_ = *rows.notes;
+        applyScoreboard(boardRows_);
+    }
+    if (rows.lists)
+        applyLists(*rows.lists);
+    if (rows.clock) {
+        clockRows_ = *rows.clock;
+        applyClock(clockRows_);
+    }
+    controller_.setLayoutValues(scoreboardValues(boardRows_), clockColour(clockRows_));
 }
 
 void Panel::applyLabel(QLabel* l, const LayoutRow& row, bool withBackgroundStyle)
@@ -257,9 +282,32 @@ void Panel::applyScoreboard(const std::vector<LayoutRow>& rows)
     const Right labels[] = {{"Nom", LbNom, false},  {"Equip", LbEquip, false}, {"NP", LbExe, true},
                             {"Penal", LbPenal, true}, {"Elem", LbEle, true},     {"NF", LbPunts, true},
                             {"Ranq", LbRan, true},  {"Dnotes", LbJut, true},   {"Nsalt", LbSalt, false}};
-    int freeRow = 0;
-    for (const LayoutRow& row : rows) {
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const LayoutRow& row = rows[index];
         const QString& n = row.nomObjecte;
+        const int position = static_cast<int>(index);
+        // The free texts and the background by their position, whatever they say.
+        if (position >= ScoreboardFreeTextRow && position < ScoreboardBackgroundRow) {
+            QLabel* l = LbPredeN[static_cast<std::size_t>(position - ScoreboardFreeTextRow)];
+            if (!n.isEmpty()) {
+                l->setText(n);
+                applyLabel(l, row, true);
+                anchors_.push_back({l, Anchor{px(row.left), px(row.top), false}});
+                place(l);
+                l->setVisible(row.visible);
+            }
+            continue;
+        }
+        if (position == ScoreboardBackgroundRow) {
+            const QString file = backgroundFile(n);
+            if (!file.isEmpty()) {
+                ImFons->setPixmap(QPixmap(file));
+                ImFons->setGeometry(rect());
+                ImFons->show();
+                ImFons->lower();
+            }
+            continue;
+        }
         bool matched = false;
         for (const Right& r : labels) {
             if (n != QLatin1String(r.name))
@@ -300,36 +348,25 @@ void Panel::applyScoreboard(const std::vector<LayoutRow>& rows)
             const int w = LbTime[0]->width();
             for (int i = 0; i < 4; ++i)
                 anchors_.push_back({LbTime[static_cast<std::size_t>(i)], Anchor{px(row.left) + i * w, px(row.top), false}});
-        } else {
-            // The free texts, then the background, by their order among these rows.
-            if (freeRow < 4) {
-                QLabel* l = LbPredeN[static_cast<std::size_t>(freeRow)];
-                if (!n.isEmpty()) {
-                    l->setText(n);
-                    applyLabel(l, row, true);
-                    anchors_.push_back({l, Anchor{px(row.left), px(row.top), false}});
-                    place(l);
-                    l->setVisible(row.visible);
-                }
-            } else if (freeRow == 4) {
-                const QString file = backgroundFile(n);
-                if (!file.isEmpty()) {
-                    ImFons->setPixmap(QPixmap(file));
-                    ImFons->setGeometry(rect());
-                    ImFons->show();
-                    ImFons->lower();
-                }
-            }
-            ++freeRow;
         }
     }
 }
 
 void Panel::applyLists(const std::vector<LayoutRow>& rows)
 {
-    for (const LayoutRow& row : rows) {
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const LayoutRow& row = rows[index];
         const QString& n = row.nomObjecte;
-        if (n == QLatin1String("Aparell")) {
+        if (static_cast<int>(index) == ListsFreeTextRow) {
+            // The free text by its position, whatever it says; an empty one stays as it was.
+            if (!n.isEmpty()) {
+                LbPrede->setText(n);
+                applyLabel(LbPrede, row, false);
+                anchors_.push_back({LbPrede, Anchor{px(row.left), px(row.top), false}});
+                place(LbPrede);
+                LbPrede->setVisible(row.visible);
+            }
+        } else if (n == QLatin1String("Aparell")) {
             applyPicture(ImClassi, row, true);
         } else if (n == QLatin1String("Sub") || n == QLatin1String("Rot") || n == QLatin1String("Cate")) {
             QLabel* l = n == QLatin1String("Sub") ? LbSub : n == QLatin1String("Rot") ? LbRot : LbCate;
@@ -340,33 +377,42 @@ void Panel::applyLists(const std::vector<LayoutRow>& rows)
         } else if (n == QLatin1String("Compe")) {
             LayoutRow font = row;
             font.tamany = row.llarg.value_or(12);
+            if (font.font.isEmpty())
+                font.font = QStringLiteral("Arial");
             applyLabel(TxCompe, font, false);
-            TxCompe->setGeometry(px(row.left), px(row.top), FrNotes->width() - px(row.left), px(row.tamany) / 4);
-        } else if (n == QLatin1String("Llistat")) {
-            QFont f(row.font.isEmpty() ? QStringLiteral("Arial") : row.font);
-            f.setPointSize(std::max(1, row.tamany));
-            f.setBold(row.bold);
-            SgClas->setFont(f);
-            SgClas->move(px(row.left), px(row.top));
-            paint(SgClas, QPalette::Text, row.cfont);
-            QPalette p = SgClas->palette();
-            p.setColor(QPalette::Base, FrNotes->palette().color(QPalette::Window));
-            SgClas->setPalette(p);
-        } else if (n == QLatin1String("Llistat2")) {
-            const int top = SgClas->y();
-            int h = px(row.left);
-            if (top + h > FrNotes->height())
-                h = FrNotes->height() - top;
-            SgClas->resize(std::max(0, FrNotes->width() - SgClas->x() - px(1500)), std::max(0, h));
-        } else if (!n.isEmpty() && !n.startsWith(QLatin1Char('%')) && n != QLatin1String("Fed") &&
-                   n != QLatin1String("Flags")) {
-            LbPrede->setText(n);
-            applyLabel(LbPrede, row, false);
-            anchors_.push_back({LbPrede, Anchor{px(row.left), px(row.top), false}});
-            place(LbPrede);
-            LbPrede->setVisible(row.visible);
+            TxCompe->setGeometry(px(row.left), px(row.top), TxCompe->width(), px(row.tamany));
         }
     }
+    // The grid: its corner, font, size and rows per page, the federation and flag choices.
+    listLayout_ = kta::listLayout(rows);
+    const ListLayout& l = listLayout_;
+    QFont f(l.fontName);
+    f.setPointSize(std::max(1, l.fontSize));
+    f.setBold(l.bold);
+    SgClas->setFont(f);
+    const QColor background = FrNotes->palette().color(QPalette::Window);
+    QPalette p = SgClas->palette();
+    p.setColor(QPalette::Base, background);
+    p.setColor(QPalette::Text, colorFromOle(l.colour));
+    SgClas->setPalette(p);
+    listModel_->setLook(f, colorFromOle(l.colour), background);
+    const QScreen* s = screen();
+    const double dpi = s ? s->logicalDotsPerInch() : 96.0;
+    const int screenHeight = pixelsToTwips(FrNotes->height(), dpi);
+    // One row of the list font, with the grid's margin.
+    const int fontRow = pixelsToTwips(QFontMetrics(f).height() + 4, dpi);
+    geometry_ = kta::gridGeometry(l.heightWanted, screenHeight, l.top, l.rowsWanted, fontRow);
+    const int width = controller_.centrarElements() ? FrNotes->width() - px(l.left) - px(1500) : px(l.widthWanted);
+    SgClas->setGeometry(px(l.left), px(l.top), std::max(0, width), px(geometry_.height));
+    SgClas->verticalHeader()->setMinimumSectionSize(1);
+    SgClas->verticalHeader()->setDefaultSectionSize(std::max(1, px(geometry_.rowHeight)));
+    // A new flag size or background makes the flags again.
+    const QSize flagSize(px(l.flagWidth), px(l.flagHeight));
+    flags_.setSize(flagSize);
+    flags_.setBackground(background);
+    SgClas->setIconSize(flagSize);
+    listModel_->setFlags(&flags_, l.flags);
+    controller_.setListLayout(l.fedColumn, geometry_.rows);
 }
 
 void Panel::applyClock(const std::vector<LayoutRow>& rows)
@@ -374,17 +420,8 @@ void Panel::applyClock(const std::vector<LayoutRow>& rows)
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const LayoutRow& row = rows[i];
         const QString& n = row.nomObjecte;
-        if (n == QLatin1String("Aparell")) {
-            applyPicture(ImCrono, row, true);
-        } else if (n == QLatin1String("Linia")) {
-            applyLine(Line2, PnCrono, row);
-        } else if (n == QLatin1String("Crono")) {
-            for (QLabel* d : LbEnt) {
-                applyLabel(d, row, false);
-                d->setText(QStringLiteral("0"));
-                d->adjustSize();
-            }
-        } else if (i == 3) {
+        if (static_cast<int>(i) == ClockFreeTextRow) {
+            // The free text by its position, whatever it says.
             if (n.isEmpty()) {
                 LbPredeC->hide();
             } else {
@@ -394,8 +431,16 @@ void Panel::applyClock(const std::vector<LayoutRow>& rows)
                 LbPredeC->move(px(row.left), px(row.top));
                 LbPredeC->setVisible(row.visible);
             }
-        }
-        if (n == QLatin1String("Crono")) {
+        } else if (n == QLatin1String("Aparell")) {
+            applyPicture(ImCrono, row, true);
+        } else if (n == QLatin1String("Linia")) {
+            applyLine(Line2, PnCrono, row);
+        } else if (n == QLatin1String("Crono")) {
+            for (QLabel* d : LbEnt) {
+                applyLabel(d, row, false);
+                d->setText(QStringLiteral("0"));
+                d->adjustSize();
+            }
             LbEnt[0]->move(px(row.left), px(row.top));
             LbEnt[1]->move(LbEnt[0]->x() + LbEnt[0]->width(), px(row.top));
         }
@@ -487,8 +532,7 @@ void Panel::render()
         l->setVisible(v.titlesShown && !l->text().isEmpty());
     }
     TxCompe->setText(v.txCompe);
-    TxCompe->setVisible(v.compeShown && !v.listShown);
-    SgClas->setVisible(v.listShown);
+    renderList(v);
     const int listIcon = v.listKind >= 3 ? v.listKind - 2 : 0;
     ImClassi->setPixmap(listIcon ? apparatusPicture(listIcon, ImClassi->size())
                                  : picture(v.listKind == 2 ? QStringLiteral("teams") : QStringLiteral("individual"))
@@ -508,6 +552,39 @@ void Panel::render()
     // One digit stands centred under the place of the first.
     const int unit = LbEnt[0]->width();
     LbEnt[1]->move(LbEnt[0]->x() + (v.entCentred ? unit / 2 : unit), LbEnt[0]->y());
+}
+
+void Panel::renderList(const DisplayView& v)
+{
+    if (listModel_->list() != v.list.get())
+        listModel_->setList(v.list);
+    listModel_->setPage(v.listTop, geometry_.rows);
+    listModel_->setHighlighted(v.highlightedRow);
+    const ListLayout& l = listLayout_;
+    const int left = px(l.left), top = px(l.top), height = px(geometry_.height);
+    const int width = SgClas->width();
+    const DisplayList* list = v.list.get();
+    const DisplayListKind kind = list ? list->kind : DisplayListKind::None;
+    const auto widths = columnWidths(kind, width, l.percents, l.flags, flags_.size().width());
+    for (int c = 0; c < ListColumns; ++c) {
+        const int w = widths[static_cast<std::size_t>(c)];
+        SgClas->setColumnHidden(c, w <= 0);
+        if (w > 0)
+            SgClas->setColumnWidth(c, w);
+    }
+    if (kind == DisplayListKind::StartList) {
+        // The start list stands centred.
+        SgClas->setGeometry(left + (FrNotes->width() - width) / 2, top, width, height);
+    } else if (v.podiumLayout) {
+        // PANELMEDALLER: the competition's title above the podium.
+        TxCompe->setGeometry(left, top, width, TxCompe->height());
+        SgClas->setGeometry(left, top + TxCompe->height() + px(100), width, std::max(0, height - TxCompe->height()));
+    } else {
+        SgClas->setGeometry(left, top, width, height);
+    }
+    const bool listOn = v.listShown && v.screen == Screen::Lists;
+    TxCompe->setVisible(v.compeShown && (!v.listShown || v.podiumLayout));
+    SgClas->setVisible(listOn);
 }
 
 QImage Panel::CapturarFormulari()

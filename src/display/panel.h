@@ -5,7 +5,9 @@
 // the window's own picture.
 
 #include "display/display_controller.h"
+#include "display/display_database.h"
 #include "display/layout.h"
+#include "display/list_model.h"
 
 #include <QImage>
 #include <QWidget>
@@ -41,6 +43,12 @@ public:
     void capture() override;
     void closeDisplay() override;
     bool onSecondMonitor() const override;
+
+    // The lists' layout as last read, its grid geometry (twips) and the flags made for it.
+    const ListLayout& listLayout() const { return listLayout_; }
+    const GridGeometry& gridGeometry() const { return geometry_; }
+    ListModel* listModel() const { return listModel_; }
+    FlagCache& flags() { return flags_; }
 
     // Told when the display closed itself (a double Esc).
     std::function<void()> closedByKeys;
@@ -102,6 +110,7 @@ private:
     void applyLine(QFrame* line, QWidget* screen, const LayoutRow& row);
     void place(QLabel* label);
     void setText(QLabel* label, const LabelState& state);
+    void renderList(const DisplayView& view);
     QPixmap apparatusPicture(int aparell, const QSize& size) const;
     QPixmap goPicture(GoPicture which) const;
 
@@ -113,6 +122,13 @@ private:
     int shownApparatus_ = -1;
     GoPicture shownGo_ = GoPicture::None;
     int shownCrono_ = -1;
+    bool laidOut_ = false; // a layout was applied (the first one may come from the factory rows)
+    std::vector<LayoutRow> boardRows_;
+    std::vector<LayoutRow> clockRows_;
+    ListModel* listModel_ = nullptr;
+    FlagCache flags_;
+    ListLayout listLayout_;
+    GridGeometry geometry_;
 };
 
 } // namespace kta

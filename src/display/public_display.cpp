@@ -144,6 +144,11 @@ QImage DisplayLink::capture() const
     return panel_ ? panel_->CapturarFormulari() : QImage();
 }
 
+bool DisplayLink::showsLists() const
+{
+    return isOpen() && panel_->controller().view().screen == Screen::Lists;
+}
+
 void DisplayLink::close()
 {
     if (!panel_)

@@ -31,6 +31,7 @@ public:
     void showCountdown(const CountdownFace& face) override;
     QImage capture() const override;
     void close() override;
+    bool showsLists() const override;
 
     // The window, once shown.
     Panel* panel() const { return panel_.get(); }

@@ -59,7 +59,11 @@ std::vector<RankingRow> readRanking(Database& db, const RankingChoice& choice)
     QString sql = QStringLiteral("SELECT Dorsal, cognoms, Club, Fed, Categoria, ") + f + QStringLiteral(", ") + r +
                   QStringLiteral(", Total FROM gim WHERE cognoms <> '' AND ") + f + QStringLiteral(" IS NOT NULL");
     QVariantList values;
-    if (!choice.category.isEmpty()) {
+    if (choice.selection) {
+        const SqlCondition where = choice.selection->sql();
+        sql += QStringLiteral(" AND (") + where.sql + QLatin1Char(')');
+        values = where.values;
+    } else if (!choice.category.isEmpty()) {
         sql += QStringLiteral(" AND Categoria = ?");
         values << choice.category;
     }
@@ -184,7 +188,7 @@ int podiumLength(const std::vector<RankingRow>& rows, bool tieBreaks)
     return n;
 }
 
-int labelNumber(const QString& label)
+int placeNumber(const QString& label)
 {
     return valWhole(label);
 }

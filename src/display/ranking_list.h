@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include "ranking/selection.h"
 #include <functional>
 #include <optional>
 #include <vector>
@@ -33,6 +34,9 @@ struct RankingChoice {
     bool fedColumn = false;   // the team column shows the federation code
     bool secondVault = false; // the vault ranking of the mean of both vaults (TotalSalt2, RanSal2)
     bool ranksAsText = false; // equal scores ordered by the rank's text (results changed since ranking)
+    // The category or group and club chosen, in place of category (its base condition is the
+    // ranking's own).
+    std::optional<Selection> selection;
 };
 
 // The score field and rank field of a ranking screen (teams: none here).
@@ -55,7 +59,7 @@ QStringList positionLabels(const std::vector<RankingRow>& rows, bool tieBreaks, 
 // How many rows make the medal places.
 int podiumLength(const std::vector<RankingRow>& rows, bool tieBreaks);
 // The number a position label holds (0 for none).
-int labelNumber(const QString& label);
+int placeNumber(const QString& label);
 
 // The next entry after current with results (entry 0 is every category and is passed over;
 // after the last entry, entry 1); current when none has.

@@ -229,9 +229,7 @@ void Exportar::BtExel_Click(const std::function<QString()>& chooseFile)
         if (chooseFile) {
             chosen = chooseFile();
         } else {
-            QString start = Settings::get(QStringLiteral("Preferencies"), QStringLiteral("Excel"));
-            if (start.isEmpty())
-                start = Paths::programFolder();
+            const QString start = Paths::folderOr(Settings::get(QStringLiteral("Preferencies"), QStringLiteral("Excel")));
             chosen = chooseSaveFile(this, T(SaveAs), start, QString(), T(Files) + QStringLiteral(" Excel (*.xlsx)"),
                                     QStringLiteral(".xlsx"));
         }
@@ -271,9 +269,7 @@ CopyRequest Exportar::copyRequest() const
 CopyResult Exportar::BtAcces_Click(const std::function<QString()>& chooseFile)
 {
     const std::function<QString()> dialog = [this] {
-        QString start = Settings::get(QStringLiteral("Preferencies"), QStringLiteral("Access"));
-        if (start.isEmpty())
-            start = Paths::programFolder();
+        const QString start = Paths::folderOr(Settings::get(QStringLiteral("Preferencies"), QStringLiteral("Access")));
         return chooseSaveFile(this, T(SaveAs), start, QString(), T(Files) + QStringLiteral(" Access (*.mdb)"),
                               QStringLiteral(".mdb"));
     };

@@ -7,6 +7,8 @@
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/texts.h"
+#include "formats/box_keys.h"
+#include "formats/element_window.h"
 #include "formats/formats_texts.h"
 
 #include <QAction>
@@ -261,7 +263,9 @@ FormatAlta::FormatAlta(FormatStore& store, const FormatContext& context, std::op
     auto* lb2 = new QLabel(t(formatText::Name) + QStringLiteral(" &") + t(formatText::Format), this);
     lb2->setBuddy(TxNom);
     form->addRow(lb2, TxNom);
-    form->addRow(new QLabel(QStringLiteral("&") + t(formatText::PagePosition), this), orientation);
+    auto* lb3 = new QLabel(QStringLiteral("&") + t(formatText::PagePosition), this);
+    lb3->setBuddy(OpPagina[0]);
+    form->addRow(lb3, orientation);
     auto* lb4 = new QLabel(t(formatText::CopyFromFormat) + QStringLiteral(" :"), this);
     lb4->setBuddy(SdFormat);
     form->addRow(lb4, SdFormat);
@@ -344,58 +348,6 @@ void FormatAlta::BtAcord_Click()
 // ---------------------------------------------------------------------------------------------
 // FormatAcces
 
-namespace {
-
-// The millimetre and rows boxes: the keys they take, Enter to the next field, the whole text
-// selected on entry.
-class BoxKeys : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* box = qobject_cast<QLineEdit*>(watched);
-        if (!box)
-            return false;
-        if (event->type() == QEvent::FocusIn) {
-            QTimer::singleShot(0, box, [box] { box->selectAll(); });
-            return false;
-        }
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        auto* k = static_cast<QKeyEvent*>(event);
-        if (isEnter(k)) {
-            emit box->editingFinished();
-            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-            QApplication::sendEvent(box, &tab);
-            return true;
-        }
-        switch (k->key()) {
-        case Qt::Key_Backspace:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-            return false;
-        default: break;
-        }
-        const QString s = k->text();
-        if (s.size() == 1 && millimetreKey(s[0])) {
-            if (s[0] == QLatin1Char('.')) {
-                box->insert(QStringLiteral(","));
-                return true;
-            }
-            return false;
-        }
-        QApplication::beep();
-        return true;
-    }
-};
-
-} // namespace
 
 FormatAcces::FormatAcces(FormatStore& store, const FormatContext& context, int number, const QString& name, QWidget* parent)
     : QDialog(parent), sheet_(store, context, number, name)
@@ -685,17 +637,54 @@ void FormatAcces::pickColour(int swatch)
 
 bool FormatAcces::heldBack() const { return sheet_.isProtected(currentTab(), currentIndex()); }
 
-void FormatAcces::AFEGIR()
+ElementContext FormatAcces::elementContext() const
 {
-    // The element editor opens here.
+    const FormatEditing& e = sheet_.context().editing();
+    ElementContext c;
+    c.part = e.part;
+    c.tab = e.tab;
+    c.listing = e.TipusFormat;
+    c.table = sheet_.tableOf(currentTab());
+    c.bodyTab = currentTab() == SheetTab::Body;
+    c.query = e.EsFitxerConsulta == 1;
+    c.classificationsShown = e.classificationsShown;
+    c.opClas = e.opClas;
+    c.opCom = e.opCom;
+    c.masterList = e.masterList;
+    c.bodyRows = static_cast<int>(sheet_.elements(SheetTab::Body).size());
+    return c;
 }
+
+void FormatAcces::openEditor(std::optional<qint64> idAuto)
+{
+    const SheetTab tab = currentTab();
+    FormatPartida editor(sheet_.store(), sheet_.context(), elementContext(), sheet_.number(), idAuto, colours_,
+                         sheet_.caption(), this);
+    editor.exec();
+    sheet_.reload();
+    int row = -1;
+    if (editor.saved()) {
+        const auto& list = sheet_.elements(tab);
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].IdAuto == *editor.saved())
+                row = static_cast<int>(i);
+    }
+    if (tab == SheetTab::Body)
+        showLists(-1, row);
+    else
+        showLists(row, -1);
+}
+
+void FormatAcces::AFEGIR() { openEditor(std::nullopt); }
 
 void FormatAcces::MODIFICAR()
 {
     const int i = currentIndex();
     if (i < 0 || sheet_.elements(currentTab())[static_cast<size_t>(i)].Titol.isEmpty())
         return;
-    // The element editor opens here.
+    if (sheet_.isProtected(currentTab(), i))
+        return; // the whole timetable is not edited here
+    openEditor(sheet_.elements(currentTab())[static_cast<size_t>(i)].IdAuto);
 }
 
 void FormatAcces::BORRAR()

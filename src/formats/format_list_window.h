@@ -4,6 +4,7 @@
 // sheet of one format). Thin views over Catalogue, NewFormat and FormatSheet.
 
 #include "formats/catalogue.h"
+#include "formats/element_editor.h"
 #include "formats/format_sheet.h"
 #include "formats/new_format.h"
 
@@ -90,6 +91,8 @@ public:
     FormatSheet& sheet() { return sheet_; }
     SheetTab currentTab() const;
     int currentIndex() const;
+    // What the element editor works in: the part, the table of the current tab, the options.
+    ElementContext elementContext() const;
 
     void AFEGIR();
     void MODIFICAR();
@@ -122,7 +125,9 @@ private:
     void showSamples();
     void pickColour(int swatch);
     bool heldBack() const;
+    void openEditor(std::optional<qint64> idAuto);
     FormatSheet sheet_;
+    DefaultColours colours_; // offered to the next new element
     QString lastSize_;
 };
 

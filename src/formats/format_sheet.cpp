@@ -7,6 +7,7 @@
 #include "formats/formats_texts.h"
 
 #include <QPalette>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace kta::formats {
@@ -69,8 +70,9 @@ QString rowsLeft(const QString& text)
 
 QString sizeLeft(const QString& text, const QString& lastAccepted)
 {
-    const ReadNumber n = ReadNumber::read(text);
-    if (text.trimmed().isEmpty() || !n.isNumber() || n.isZero() || n.isNegative() || !n.inRange())
+    // The whole text is a number ("1a" is not one).
+    static const QRegularExpression form(QStringLiteral("^\\s*\\d{1,4}([.,]\\d+)?\\s*$"));
+    if (!form.match(text).hasMatch() || sizeValue(text) <= 0)
         return lastAccepted;
     return text.trimmed();
 }

@@ -22,8 +22,8 @@ double millimetreValue(const QString& text);
 QString millimetreText(double value);
 // The rows-per-page box on leaving: empty or below 1 is "1", above 100 is "100".
 QString rowsLeft(const QString& text);
-// The font-size box: a typed size is taken when it reads as a number other than 0; otherwise
-// the last size accepted comes back.
+// The font-size box: a typed size is taken when the whole text is a number other than 0;
+// otherwise ("0", "", "1a") the last size accepted comes back.
 QString sizeLeft(const QString& text, const QString& lastAccepted);
 double sizeValue(const QString& text);
 
@@ -35,6 +35,7 @@ public:
     FormatSheet(FormatStore& store, const FormatContext& context, int number, QString name);
 
     const FormatContext& context() const { return ctx_; }
+    FormatStore& store() { return store_; }
     int number() const { return number_; }
     const QString& caption() const { return name_; }
     // Headers and footers have no body tab.

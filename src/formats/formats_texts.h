@@ -58,6 +58,8 @@ constexpr int Size = 628;               // Size
 constexpr int Initial = 629;            // Initial
 constexpr int RowsPerPage = 630;        // Rows per page
 constexpr int Coordinates = 631;        // Coordinates
+constexpr int NoText = 657;             // There is no Text.
+constexpr int ContestOfCompetition = 678; // Contest competition
 constexpr int Complete = 764;           // Complete
 constexpr int AlternateColours = 1008;  // Alternate colours
 constexpr int FontColour = 1009;        // Font Colour
@@ -68,5 +70,6 @@ constexpr int Preview = 1049;           // Preview
 
 // Texts of this library's own.
 constexpr int NotSaved = 91400;         // The format could not be saved; nothing was changed.
+constexpr int NotANumber = 91401;       // The value is not a number: the last valid value is kept.
 
 } // namespace kta::formatText

@@ -298,7 +298,7 @@ void ImportSource::rememberChoices() const
 QString importStartFolder()
 {
     const QString folder = Settings::get(Section, KeyFolder);
-    return folder.isEmpty() ? Paths::programFolder() : folder;
+    return folder.isEmpty() ? Paths::userFolder() : folder;
 }
 
 void rememberImportFolder(const QString& sourcePath)

@@ -14,6 +14,7 @@
 #include "main/opening_hooks.h"
 #include "main/passage_wiring.h"
 #include "main/printing_wiring.h"
+#include "main/queries_wiring.h"
 #include "main/rankviews_wiring.h"
 #include "main/organizer_wiring.h"
 #include "main/shell_wiring.h"
@@ -40,6 +41,7 @@ void wireProgram()
     wireFormats();
     wireNetwork(organizerHooks());
     wireExport(shellHooks());
+    wireQueries(shellHooks());
     wireTranslation(shellHooks());
 }
 

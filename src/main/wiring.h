@@ -12,6 +12,7 @@
 //   (rankviews_wiring.h); the organizer (organizer_wiring.h); File > General listings: the
 //   master-lists window (masterlists_wiring.h); the translation of the print formats' texts that
 //   the preferences' change of language runs (translation_wiring.h); File > Export: the export window (export_wiring.h);
+//   the Queries menu: the query window (queries_wiring.h);
 // - the organizer's hooks (organizer/organizer_hooks.h, organizerHooks()): the windows and
 //   services of the libraries built after the organizer (order of passage, judges, gymnast
 //   dialog, ranking options and checks, printing, import, display, network), each installed by

@@ -360,6 +360,19 @@ void Form7::Strings()
 
 // --- Placement and row heights ---
 
+void Form7::fitPanel()
+{
+    // The fields below the grid keep their captions whole: the window is never narrower than
+    // they need, whatever the language.
+    if (QWidget* panel = findChild<QWidget*>(QStringLiteral("PnAjuda"))) {
+        const QMargins m = layout() ? layout()->contentsMargins() : QMargins();
+        const int needed = panel->minimumSizeHint().width() + m.left() + m.right();
+        if (width() < needed)
+            resize(needed, height());
+        setMinimumWidth(std::max(minimumWidth(), needed));
+    }
+}
+
 void Form7::placeFromSettings()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -378,6 +391,7 @@ void Form7::placeFromSettings()
         if (const auto v = storedNumber(QStringLiteral("Width")))
             w = twipsToPixels(static_cast<int>(*v));
     resize(w, h);
+    fitPanel();
     int left = (area.width() - width()) / 2;
     int top = (area.height() - height()) / 3;
     if (const auto v = storedNumber(QStringLiteral("Left")))
@@ -635,10 +649,17 @@ void Form7::applyLayout(bool refillCombos)
             SgLlistat->setColumnHidden(c, !col.visible);
             // A column without a width of its own: wider for the name.
             const int twips = col.width > 0 ? col.width : col.field == def.nameField ? 2800 : 1400;
-            if (col.visible)
-                SgLlistat->setColumnWidth(c, twipsToPixels(twips));
+            // Never narrower than its header, whose caption may be longer in another language.
+            if (col.visible) {
+                const QHeaderView* header = SgLlistat->horizontalHeader();
+                const QString caption = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+                const int captionWidth = header->fontMetrics().horizontalAdvance(caption) +
+                                         4 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+                SgLlistat->setColumnWidth(c, std::max(twipsToPixels(twips), captionWidth));
+            }
         }
     }
+    fitPanel();
     applyRowHeight();
     if (def.currentColumnField >= 0)
         setCurrentColumn(def.currentColumnField);

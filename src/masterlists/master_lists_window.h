@@ -133,6 +133,8 @@ private:
     void saveRowHeight();
     void applyRowHeight();
     void placeFromSettings();
+    // Widens the window to the fields below the grid when their captions need it.
+    void fitPanel();
     void saveGeometrySettings();
     int currentColumnOfList() const;
     int nameColumn() const;

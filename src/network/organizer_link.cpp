@@ -1,13 +1,23 @@
 #include "network/organizer_link.h"
 
 #include "common/program_state.h"
+#include "common/prompter.h"
+#include "common/texts.h"
+#include "common/settings.h"
+#include "network/network_texts.h"
+#include "network/network_windows.h"
 #include "common/row_table_model.h"
 #include "organizer/entry_area.h"
 #include "organizer/entry_panel.h"
 #include "organizer/organizer_window.h"
 #include "scoring/station.h"
 
+#include <QApplication>
 #include <QDebug>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTimer>
 
 namespace kta {
 
@@ -43,9 +53,42 @@ private:
     bool entered_;
 };
 
+// How often the heartbeat is written: the network interval ("LlistatCompe"
+// "ActualitzarIntervar" seconds, 5 when missing or 0).
+int heartbeatMs()
+{
+    const int seconds = Settings::getInt(QStringLiteral("LlistatCompe"), QStringLiteral("ActualitzarIntervar"));
+    return (seconds > 0 ? seconds : 5) * 1000;
+}
+
 } // namespace
 
-OrganizerNetworkLink::OrganizerNetworkLink(Form2& organizer) : organizer_(organizer) {}
+OrganizerNetworkLink::OrganizerNetworkLink(Form2& organizer) : organizer_(organizer)
+{
+    // The heartbeat starts once the organizer has its competition and beats whatever the role.
+    heartbeat_ = new QTimer(&organizer_);
+    QObject::connect(heartbeat_, &QTimer::timeout, heartbeat_, [this] { beat(); });
+    heartbeat_->start(0);
+}
+
+OrganizerNetworkLink::~OrganizerNetworkLink()
+{
+    // The timer belongs to the window, which outlives this link only by its destructor.
+    delete heartbeat_;
+}
+
+void OrganizerNetworkLink::beat()
+{
+    const int interval = heartbeatMs();
+    heartbeat_->setInterval(interval);
+    const QString file = state().FitxerCompeticio;
+    if (file.isEmpty())
+        return;
+    if (!presence_ || presence_->file().isEmpty() || !presence_->file().startsWith(Presence::folderOf(file) + QLatin1Char('/')))
+        presence_ = std::make_unique<Presence>(file, Presence::thisComputer(), Presence::thisLogin(), interval);
+    presence_->setInterval(interval);
+    presence_->beat();
+}
 
 EntryPanel* OrganizerNetworkLink::panel()
 {
@@ -72,6 +115,103 @@ bool OrganizerNetworkLink::openWebService()
     return client_.ErrorServeiWeb == 0;
 }
 
+ChangeDetector& OrganizerNetworkLink::detector()
+{
+    if (!detector_)
+        detector_ = std::make_unique<ChangeDetector>(organizer_.competition(), organizer_.competition().path());
+    return *detector_;
+}
+
+void OrganizerNetworkLink::rememberPending() { detector().CREARMATRIUACTUALITZAR(state()); }
+
+void OrganizerNetworkLink::forgetPending() { detector().clear(); }
+
+void OrganizerNetworkLink::changeDetectorTick()
+{
+    Running once(running_);
+    if (!once.entered())
+        return;
+    EntryPanel* entry = panel();
+    if (!entry || entry->running())
+        return;
+    QTableView* list = organizer_.SgGim();
+    RowTableModel& model = organizer_.gymnasts();
+    ChangeDetector::Context context;
+    context.active = organizer_.isActiveWindow();
+    // The list selects the whole row of its current cell: only a selection beyond that row
+    // counts as rows selected.
+    if (QItemSelectionModel* selection = list->selectionModel()) {
+        const QModelIndexList rows = selection->selectedRows();
+        context.selectedRows =
+            rows.size() > 1 || (rows.size() == 1 && rows.front().row() != list->currentIndex().row());
+    }
+    context.listEmpty = model.rowCount() == 0;
+    const QWidget* focus = QApplication::focusWidget();
+    context.listEditing = !model.dirtyRows().isEmpty() || (focus && list->viewport()->isAncestorOf(focus));
+    ProgramState& s = state();
+    showPass(*entry, detector().ACTUALITZARMATRIU(s, entry->desk(), context));
+}
+
+void OrganizerNetworkLink::showPass(EntryPanel& entry, const ChangeDetector::Pass& pass)
+{
+    using Kind = ChangeDetector::Pass::Kind;
+    QTableView* list = organizer_.SgGim();
+    switch (pass.kind) {
+    case Kind::Asked:
+        if (pass.answer == Answer::Yes) {
+            // The selection goes; the current cell moves to the first column of its row.
+            const int row = list->currentIndex().isValid() ? list->currentIndex().row() : 0;
+            list->clearSelection();
+            if (list->model() && list->model()->rowCount() > 0)
+                list->selectionModel()->setCurrentIndex(list->model()->index(row, 0), QItemSelectionModel::NoUpdate);
+        } else if (pass.answer == Answer::No) {
+            const Answer sure = Prompter::current().okCancel(QStringLiteral("Control"),
+                                                             Texts::get(netText::SwitchOffNetwork), Answer::Cancel);
+            if (sure == Answer::Ok)
+                organizer_.switchOffNetwork();
+        }
+        break;
+    case Kind::Refresh:
+        organizer_.TimerRefresh();
+        if (entry.TxNum->isVisible())
+            entry.focusNumberBox();
+        break;
+    case Kind::Validated:
+        if (pass.call && pass.validation) {
+            MoveResult move;
+            move.moved = true;
+            move.call = *pass.call;
+            entry.followDesk(move, pass.validation, std::nullopt);
+            organizer_.reloadList();
+            if (pass.validation->showOnDisplay && entry.desk().hasPerformance())
+                organizer_.display().showPerformance(static_cast<int>(entry.desk().performance().num),
+                                                     entry.desk().performance().aparell);
+        }
+        break;
+    case Kind::SecondVault:
+        if (pass.call) {
+            MoveResult move;
+            move.moved = true;
+            move.call = *pass.call;
+            entry.followDesk(move, std::nullopt, std::nullopt);
+            if (entry.TxNum->isVisible())
+                entry.focusNumberBox();
+            const OrganizerSettings& o = organizer_.settings();
+            if ((o.role == 1 || o.role == 2) && o.mostrarPanel && o.escriptoriEstes && organizer_.display().isOpen() &&
+                entry.desk().hasPerformance())
+                organizer_.display().showPerformance(static_cast<int>(entry.desk().performance().num), 1);
+        }
+        break;
+    case Kind::Failed:
+        // The replay was logged; the row stays for the next pass. The panel shows where it is.
+        entry.followDesk(std::nullopt, std::nullopt, std::nullopt);
+        break;
+    case Kind::Nothing:
+    case Kind::Unread:
+        break;
+    }
+}
+
 void OrganizerNetworkLink::tabletsTick()
 {
     Running once(running_);
@@ -83,8 +223,17 @@ void OrganizerNetworkLink::tabletsTick()
     if (station.rolTerminal == 3) {
         if (!entry || entry->busy())
             return;
-        if (!follower_)
+        if (!follower_) {
             follower_ = std::make_unique<ApparatusFollower>(organizer_.competition());
+            // Before a validation the server made is completed here: the next-gymnast
+            // countdown, for the tablets timer's interval.
+            follower_->countdown = [this] {
+                organizer_.Tag = QStringLiteral("Usuaris");
+                Buscar box(Buscar::Mode::Countdown, organizer_.settings().intervalMs(), &organizer_);
+                box.exec();
+                organizer_.Tag.clear();
+            };
+        }
         const ApparatusFollower::Step step = follower_->tick(entry->desk(), s.OpcioXarxaMobil);
         if (step.redisplay || step.move || step.validation || step.focus)
             entry->followDesk(step.move, step.validation, step.focus);
@@ -121,6 +270,20 @@ void OrganizerNetworkLink::juryFunctionsTick()
     const JuryTick::Step step = jury_.tick(entry->desk(), s, station.rolTerminal, station.modeJurat, list);
     if (step.redisplay || step.move)
         entry->followDesk(step.move, std::nullopt, std::nullopt);
+}
+
+void showConnectedUsers(QWidget* organizer)
+{
+    auto* form = qobject_cast<Form2*>(organizer);
+    const ProgramState& s = state();
+    QString caption;
+    if (form && form->networkButton(QStringLiteral("Us")))
+        caption = form->networkButton(QStringLiteral("Us"))->text();
+    if (form)
+        if (auto* link = dynamic_cast<OrganizerNetworkLink*>(&form->network()))
+            link->beat(); // this computer is listed even before its first interval ran out
+    ConectBD window(s.FitxerCompeticio, s.TitolCompeticio, caption, organizer);
+    window.exec();
 }
 
 std::unique_ptr<NetworkLink> createOrganizerNetworkLink(QWidget* organizer)

@@ -1,15 +1,21 @@
 #pragma once
-// The networked scoring as the organizer window drives it: the web service opened for the
+// The networked scoring as the organizer window drives it: the change detector that follows
+// the validations of the other computers sharing the file, the web service opened for the
 // competition, the tablets timer (the import of the judges' values, or on an apparatus
 // computer the step that follows the shared row) and the jury timer, each over the window's
 // competition file, entry panel and gymnast list.
 
+#include "network/change_detector.h"
 #include "network/jury_functions.h"
+#include "network/presence.h"
 #include "network/tablet_import.h"
 #include "network/web_service.h"
 #include "organizer/organizer_hooks.h"
 
 #include <memory>
+
+class QTimer;
+class QWidget;
 
 namespace kta {
 
@@ -19,25 +25,41 @@ class Form2;
 class OrganizerNetworkLink : public NetworkLink {
 public:
     explicit OrganizerNetworkLink(Form2& organizer);
+    ~OrganizerNetworkLink() override;
 
     bool openWebService() override;
+    void rememberPending() override;
+    void forgetPending() override;
+    void changeDetectorTick() override;
     void tabletsTick() override;
     void juryFunctionsTick() override;
 
     WebServiceClient& webService() { return client_; }
+    ChangeDetector& detector();
+    // This organizer's heartbeat beside the competition (none before the first beat).
+    Presence* presence() { return presence_.get(); }
+    // Beats now (and starts the heartbeat on the first call).
+    void beat();
 
 private:
     EntryPanel* panel();
     void prepareClient();
+    // Shows in the organizer what a pass of the change detector did.
+    void showPass(EntryPanel& entry, const ChangeDetector::Pass& pass);
 
     Form2& organizer_;
     WebServiceClient client_;
     std::unique_ptr<ApparatusFollower> follower_;
+    std::unique_ptr<ChangeDetector> detector_;
+    std::unique_ptr<Presence> presence_;
+    QTimer* heartbeat_ = nullptr;
     JuryTick jury_;
     bool running_ = false;
 };
 
 // Installs the link into the organizer's hooks.
 std::unique_ptr<NetworkLink> createOrganizerNetworkLink(QWidget* organizer);
+// The connected-users window over the organizer's competition, modal.
+void showConnectedUsers(QWidget* organizer);
 
 } // namespace kta

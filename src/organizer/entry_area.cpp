@@ -131,7 +131,7 @@ void OrganizerEntry::gymnastsLeft(const QList<qint64>& numbers)
     panel_->callNextPerformance();
 }
 
-void OrganizerEntry::closing() { panel_->validatePending(true); }
+bool OrganizerEntry::closing() { return panel_->validatePending(true); }
 
 void OrganizerEntry::followInList(const QString& number, int listColumn, bool focusList)
 {

@@ -34,7 +34,7 @@ public:
     void refreshFromFile() override;
     void findNextPerformance() override;
     void gymnastsLeft(const QList<qint64>& numbers) override;
-    void closing() override;
+    bool closing() override;
 
 private:
     void followInList(const QString& number, int listColumn, bool focusList);

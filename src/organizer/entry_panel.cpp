@@ -440,21 +440,24 @@ void EntryPanel::focusNumberBox()
 
 bool EntryPanel::hasPendingScore() const { return desk_.notaModificada() && aceptar_.value(7)->isEnabled(); }
 
-void EntryPanel::validatePending(bool holdPass) { validateOnLeaving(holdPass); }
+bool EntryPanel::validatePending(bool holdPass) { return validateOnLeaving(holdPass); }
 
-void EntryPanel::validateOnLeaving(bool holdPass)
+bool EntryPanel::validateOnLeaving(bool holdPass)
 {
     if (!hasPendingScore() || busy_)
-        return;
+        return true;
     finishEditing();
     if (desk_.validatedScoreChanged()) {
-        if (!mayLeaveChangedScore())
+        if (!mayLeaveChangedScore()) {
             focusBox(editingBox_.kind == BoxKind::None ? BoxId::d(0) : editingBox_);
-        return;
+            return false;
+        }
+        return true;
     }
     if (holdPass && desk_.modePas() == ModePas::Automatic)
         desk_.setModePas(ModePas::Held);
     handleValidation(desk_.validate());
+    return !desk_.notaModificada();
 }
 
 bool EntryPanel::mayLeaveChangedScore()

@@ -52,8 +52,9 @@ public:
     // A score typed and not validated while the validate command is available.
     bool hasPendingScore() const;
     // Validates it (menus, list toolbar, the list taking the focus); holdPass keeps the
-    // automatic pass to the next performance back for this validation.
-    void validatePending(bool holdPass);
+    // automatic pass to the next performance back for this validation. False: a typed score
+    // is still not stored (the user chose to stay, or the validation was refused).
+    bool validatePending(bool holdPass);
     // The next performance of the order of passage is called (activation, options closed).
     void callNextPerformance();
     // The panels of the entry shown (normal layout) or the number band alone (locator).
@@ -69,6 +70,9 @@ public:
                     const std::optional<BoxId>& focus);
     // A box is being typed, or a call or a validation runs: the timers leave the panel alone.
     bool busy() const { return busy_ || editing_; }
+    // A call or a validation runs (a caret resting in a score box with nothing typed is not
+    // counted: the change detector may move the panel then; typing sets NotaModificada).
+    bool running() const { return busy_; }
 
     // Controls by their names, for the window and the tests.
     QLineEdit* TxNum = nullptr;
@@ -147,8 +151,9 @@ private:
     // way out asks first (keep them, put back the stored ones, or stay). False: stay.
     bool mayLeaveChangedScore();
     // The validation asked for by a way out of the score (the number box taking the focus, a
-    // pass, the organizer's menus and list): a changed validated score asks first.
-    void validateOnLeaving(bool holdPass);
+    // pass, the organizer's menus and list): a changed validated score asks first. False: a
+    // typed score is still not stored.
+    bool validateOnLeaving(bool holdPass);
     void refuseNumberKey();
     // An apparatus button: her performance on it when her number was typed, else the next
     // performance of the apparatus.

@@ -6,6 +6,16 @@
 
 namespace kta::text {
 
+constexpr int ScoreboardWord = 936;      // "Panel"
+constexpr int PanelEditor = 938;         // "Edition Electronic Panel"
+constexpr int PreviousWord = 525;        // "Previous"
+constexpr int NextWord = 526;            // "Next"
+constexpr int BlackScreen = 91500;       // "Black screen"
+constexpr int AutomaticPaging = 91501;   // "Automatic paging"
+constexpr int Podium = 91502;            // "Podium"
+constexpr int PictureOrVideo = 91503;    // "Picture or video"
+constexpr int StartLists = 91504;        // "Start lists"
+
 constexpr int Ok = 70;        // "O&k"
 constexpr int Gymnast = 143;  // "Gymnast"
 constexpr int First = 431;    // "First"

@@ -72,6 +72,15 @@ public:
     virtual void setActiveCaption(const QString& caption) { (void)caption; }
     // The thumbnail of the display.
     virtual void showThumbnail(const QImage& picture) { (void)picture; }
+    // The category entry the remote control has chosen for the lists (-1: none).
+    virtual int categoryIndex() const { return -1; }
+    // The apparatus screens show start lists (the start-list button is down), for the
+    // subdivision and rotation entries chosen ("2 Subdivision", "3 Rotation").
+    virtual bool startLists() const { return false; }
+    virtual QString subdivisionEntry() const { return {}; }
+    virtual QString rotationEntry() const { return {}; }
+    // The vault choice is on its second entry (the vault ranking of the second vault).
+    virtual bool secondVault() const { return false; }
 };
 
 // The public results display as the organizer drives it. The default does nothing.
@@ -101,6 +110,8 @@ public:
     // The picture of the whole display window for the organizer's thumbnail.
     virtual QImage capture() const { return {}; }
     virtual void close() {}
+    // The display shows its lists screen.
+    virtual bool showsLists() const { return false; }
 };
 
 // The networked scoring as the organizer drives it. The default does nothing: a computer

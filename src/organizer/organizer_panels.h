@@ -55,8 +55,10 @@ public:
     // Gymnasts left the competition (withdrawn or deleted): when the entry holds one of them,
     // it moves on to the next performance of the order of passage.
     virtual void gymnastsLeft(const QList<qint64>& numbers) { (void)numbers; }
-    // The window is closing.
-    virtual void closing() {}
+    // The window is about to close: a score typed and not validated is stored first (or the
+    // user is asked, as on any way out of a changed score). False: it is still not stored and
+    // the window stays open.
+    virtual bool closing() { return true; }
 };
 
 // What the window asks of the side panel.

@@ -147,5 +147,6 @@ constexpr int WebService = 1065;         // "Web Service"
 constexpr int Disconnect = 1073;         // "Disconnect"
 constexpr int Mobiles = 1074;            // "Mobiles"
 constexpr int UnspecifiedOrder = 1090;   // "Unspecified order"
+constexpr int ClosingRanksFailed = 91900; // "The rankings could not be computed on closing. The scores are saved."
 
 } // namespace kta::otext

@@ -781,6 +781,27 @@ void Form2::applyNetworkPlan()
     }
 }
 
+void Form2::switchOffNetwork()
+{
+    TmMobil->stop();
+    TmMobil->setInterval(0);
+    Settings::set(List, QStringLiteral("Actualitzar"), QStringLiteral("0"));
+    EditarMostrar();
+    settings_.role = 0;
+    Timer3->stop();
+    Timer3->setInterval(0);
+    network_->forgetPending();
+    auto button = [this](const char* key) { return xarxaButtons_.value(QString::fromLatin1(key)); };
+    button("PC")->setChecked(false);
+    button("PC")->setText(captions_.localCaption(false));
+    for (const char* key : {"Exp", "Key", "Des"})
+        button(key)->setChecked(false);
+    for (const char* key : {"Exp", "Imp", "Kil", "Des"})
+        button(key)->setEnabled(false);
+    button("SW")->setChecked(false);
+    button("SW")->setText(captions_.webCaption(false));
+}
+
 void Form2::deactivate()
 {
     for (const char* key : {"Exp", "Key", "Des"})
@@ -1288,6 +1309,14 @@ void Form2::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
+    // A score typed and not validated is stored before the closing ranks, so that they
+    // include it; when it is still not stored (the user stays, or it was refused) the window
+    // stays open and nothing is lost.
+    if (entry_ && !entry_->closing()) {
+        Tag.clear();
+        e->ignore();
+        return;
+    }
     closing_ = true;
     for (QTimer* t : {Timer3, TmMobil, TmFun})
         t->stop();
@@ -1302,19 +1331,28 @@ void Form2::closeEvent(QCloseEvent* e)
         }
     }
     ProgramState& s = state();
+    QString rankingError;
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        rankAtClosing(s, settings_.role, settings_.bloqueigNotes, organizerHooks().rewriteTeamPenalties,
-                      [this](int percent) { PnSelec->setText(QString::number(percent) + QStringLiteral(" %")); });
-        QApplication::restoreOverrideCursor();
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
+        const ClosingRanking ranked =
+            rankAtClosing(s, settings_.role, settings_.bloqueigNotes, organizerHooks().rewriteTeamPenalties,
+                          [this](int percent) { PnSelec->setText(QString::number(percent) + QStringLiteral(" %")); });
+        if (!ranked.ranks.ok)
+            rankingError = ranked.ranks.error;
+        else if (!ranked.finalists.ok)
+            rankingError = ranked.finalists.error;
+    } catch (const std::exception& ex) {
+        rankingError = QString::fromUtf8(ex.what());
+    }
+    QApplication::restoreOverrideCursor();
+    if (!rankingError.isEmpty()) {
+        // The scores are stored; only the ranks are behind them. Said, and kept in the error log.
+        writeErrorLog(QDateTime::currentDateTime(), QString(), QStringLiteral("Form2_Unload"), 0, rankingError);
+        Prompter::current().error(windowTitle(), Texts::join({Texts::get(otext::ClosingRanksFailed), rankingError}));
     }
     if (list_->currentIndex().isValid())
         s.PosicioLlistat = list_->currentIndex().row();
     saveLayout();
-    if (entry_)
-        entry_->closing();
     if (side_)
         side_->closing();
     display_->close();

@@ -79,6 +79,10 @@ public:
     void TimerRefresh();
     void EditarOcultar();
     void EditarMostrar();
+    // The local network switched off on this computer (the "PC" button released and
+    // confirmed): "Actualitzar" "0", role 0, the detector and tablet timers stopped, the network
+    // toolbar's buttons released.
+    void switchOffNetwork();
     // Sets which commands are available (commands whose window is not installed stay off).
     void OCULTARLLISTAT();
     void MnuEditarRenumerar_Click(bool ask = true);

@@ -3,8 +3,10 @@
 #include "common/database.h"
 #include "common/score.h"
 #include "common/texts.h"
+#include "organizer/entry_texts.h"
 #include "organizer/organizer_texts.h"
 
+#include <QAction>
 #include <QComboBox>
 
 namespace kta {
@@ -48,6 +50,9 @@ int entryNumber(const QString& entry)
 PassageFilterBar::PassageFilterBar(Database& db, QWidget* parent) : QToolBar(parent), db_(db)
 {
     setObjectName(QStringLiteral("Tbrdre"));
+    startListButton = addAction(Texts::get(text::StartLists));
+    startListButton->setObjectName(QStringLiteral("Tbrdre1"));
+    startListButton->setCheckable(true);
     CbSubdi = new QComboBox(this);
     CbSubdi->setObjectName(QStringLiteral("CbSubdi"));
     CbRota = new QComboBox(this);

@@ -43,6 +43,8 @@ public:
     int subdivision() const;
     QString rotation() const;
 
+    // Button 1 (a toggle): the display's apparatus screens show the start lists.
+    QAction* startListButton = nullptr;
     QComboBox* CbSubdi = nullptr;
     QComboBox* CbRota = nullptr;
     // Where the focus goes after a choice (the organizer's focus rule).

@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/shell_hooks.h"
 #include "app/toolbar_pictures.h"
+#include "common/database.h"
 #include "common/paths.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
@@ -14,6 +15,7 @@
 #include "organizer/entry_texts.h"
 #include "organizer/organizer_session.h"
 #include "organizer/organizer_window.h"
+#include "organizer/passage_filters.h"
 #include "organizer/score_log_view.h"
 #include "organizer/tasks_checklist.h"
 #include "organizer/window_activation.h"
@@ -22,12 +24,15 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -154,6 +159,8 @@ void OrganizerSide::placePassageFilters(QWidget* bar)
         return;
     displayLayout_->insertWidget(1, bar); // under the category of the display's lists
     bar->show();
+    if (auto* filters = qobject_cast<PassageFilterBar*>(bar); filters && filters->startListButton)
+        connect(filters->startListButton, &QAction::triggered, this, [this] { Tbrdre_ButtonClick(); }, Qt::UniqueConnection);
 }
 
 // --- Classifications ---
@@ -573,6 +580,8 @@ void OrganizerSide::buildDisplay(QWidget* tab)
     CbCatePanel = new QComboBox(tab);
     CbCatePanel->setObjectName(QStringLiteral("CbCatePanel"));
     v->addWidget(CbCatePanel);
+    connect(CbCatePanel, &QComboBox::activated, this, [this] { CbCatePanel_Click(); });
+    buildRemote(v, tab);
     TbSec = new QToolBar(tab);
     TbSec->setObjectName(QStringLiteral("TbSec"));
     TbSec->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -628,6 +637,262 @@ void OrganizerSide::buildDisplay(QWidget* tab)
     Timer2->setInterval(1000);
     connect(Timer2, &QTimer::timeout, this, &OrganizerSide::countdownTick);
     showTimingCaptions();
+}
+
+void OrganizerSide::buildRemote(QVBoxLayout* v, QWidget* tab)
+{
+    TbPanelLlist = new QToolBar(tab);
+    TbPanelLlist->setObjectName(QStringLiteral("TbPanelLlist"));
+    TbPanelLlist->setIconSize(QSize(20, 20));
+    struct Button {
+        int index;
+        const char* picture; // "" for a caption alone
+        int caption;
+        bool toggle;
+    };
+    const Button buttons[] = {
+        {1, "", text::ScoreboardWord, false},   {4, "individual", text::IndividualWord, false},
+        {5, "teams", text::TeamsWord, false},   {6, "vault", text::Vault, false},
+        {7, "bars", text::Bars, false},         {8, "beam", text::Beam, false},
+        {9, "floor", text::Floor, false},       {11, "", text::BlackScreen, false},
+        {12, "", text::PanelEditor, false},     {14, "", text::AutomaticPaging, true},
+        {15, "", text::Podium, true},           {24, "", text::PictureOrVideo, false},
+    };
+    for (const Button& b : buttons) {
+        const QString caption = Texts::get(b.caption);
+        QAction* a = *b.picture ? TbPanelLlist->addAction(picture(QString::fromLatin1(b.picture)), caption)
+                                : TbPanelLlist->addAction(caption);
+        a->setObjectName(QStringLiteral("TbPanelLlist%1").arg(b.index));
+        a->setToolTip(caption);
+        a->setCheckable(b.toggle);
+        const int index = b.index;
+        connect(a, &QAction::triggered, this, [this, index] { TbPanelLlist_ButtonClick(index); });
+        panelButtons_[b.index] = a;
+    }
+    // The layout editor and the pictures come with their own windows.
+    panelButtons_[12]->setEnabled(false);
+    panelButtons_[24]->setEnabled(false);
+    v->addWidget(TbPanelLlist);
+
+    TbAvansar = new QToolBar(tab);
+    TbAvansar->setObjectName(QStringLiteral("TbAvansar"));
+    QAction* previous = TbAvansar->addAction(Texts::get(text::PreviousWord));
+    previous->setObjectName(QStringLiteral("TbAvansar1"));
+    connect(previous, &QAction::triggered, this, [this] { TbAvansar_ButtonClick(1); });
+    BtActiu = new QPushButton(TbAvansar);
+    BtActiu->setObjectName(QStringLiteral("BtActiu"));
+    BtActiu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(BtActiu, &QPushButton::clicked, this, [this] { BtActiu_Click(); });
+    TbAvansar->addWidget(BtActiu);
+    QAction* next = TbAvansar->addAction(Texts::get(text::NextWord));
+    next->setObjectName(QStringLiteral("TbAvansar13"));
+    connect(next, &QAction::triggered, this, [this] { TbAvansar_ButtonClick(13); });
+    v->addWidget(TbAvansar);
+
+    CbRecursos = new QComboBox(tab);
+    CbRecursos->setObjectName(QStringLiteral("CbRecursos"));
+    connect(CbRecursos, &QComboBox::activated, this, [this] { LsDosSalts->hide(); });
+    v->addWidget(CbRecursos);
+    BURCARRECURSPANEL();
+}
+
+QAction* OrganizerSide::panelButton(int index) const
+{
+    const auto it = panelButtons_.find(index);
+    return it == panelButtons_.end() ? nullptr : it->second;
+}
+
+QAction* OrganizerSide::startListButton() const
+{
+    PassageFilterBar* bar = window_.passageFilters();
+    return bar ? bar->startListButton : nullptr;
+}
+
+int OrganizerSide::categoryIndex() const { return CbCatePanel->currentIndex(); }
+
+bool OrganizerSide::podium() const { return panelButtons_.at(15)->isChecked(); }
+
+bool OrganizerSide::autoPaging() const { return panelButtons_.at(14)->isChecked(); }
+
+bool OrganizerSide::startLists() const
+{
+    QAction* b = startListButton();
+    return b && b->isChecked();
+}
+
+QString OrganizerSide::subdivisionEntry() const
+{
+    PassageFilterBar* bar = window_.passageFilters();
+    return bar && bar->CbSubdi->isEnabled() ? bar->CbSubdi->currentText() : QString();
+}
+
+QString OrganizerSide::rotationEntry() const
+{
+    PassageFilterBar* bar = window_.passageFilters();
+    return bar ? bar->CbRota->currentText() : QString();
+}
+
+bool OrganizerSide::secondVault() const { return LsDosSalts->currentRow() == 1; }
+
+QString OrganizerSide::activeCaption() const { return BtActiu->text(); }
+
+void OrganizerSide::setActiveCaption(const QString& caption) { BtActiu->setText(caption); }
+
+void OrganizerSide::TbPanelLlist_ButtonClick(int index)
+{
+    LsDosSalts->hide();
+    const ProgramState& s = state();
+    if (index == 6 && s.OpcioGlobalConcurs == 1 && !startLists()) {
+        // Which vault: the choice sends the screen.
+        // The vault list stands on the classifications tab; the display tab asks by a popup of
+        // the same entries.
+        QMenu choice(TbPanelLlist);
+        for (int i = 0; i < LsDosSalts->count(); ++i)
+            choice.addAction(LsDosSalts->item(i)->text())->setData(i);
+        QWidget* button = TbPanelLlist->widgetForAction(panelButtons_.at(6));
+        const QPoint at = button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos();
+        if (QAction* chosen = choice.exec(at)) {
+            LsDosSalts->setCurrentRow(chosen->data().toInt());
+            vaultChosenForDisplay();
+        }
+        return;
+    }
+    timing_.stopCountdown();
+    Timer2->stop();
+    if (index == 1) {
+        if (QAction* b = startListButton())
+            b->setChecked(false);
+        // The timing of the gymnast timed stays while the entry panel shows her performance
+        // without its score, or another gymnast's with a score still to come; otherwise it is
+        // cleared from the organizer and the display.
+        auto* entry = window_.findChild<EntryPanel*>();
+        const int s = timing_.sequenciaNum();
+        const int n = entry ? valWhole<int>(entry->TxNum->text()) : 0;
+        const bool scored = entry && entry->TxNota[0] && !entry->TxNota[0]->text().isEmpty();
+        const bool sameApparatus =
+            entry && entry->desk().hasPerformance() && entry->desk().performance().aparell == timing_.aparellSequencia();
+        const bool stays = (sameApparatus && s == n && scored) || (s != n && !scored);
+        if (!stays) {
+            window_.display().command(QStringLiteral("Black"));
+            timing_.clearSequence();
+            Timer1->stop();
+            LbClock->clear();
+            showTimingCaptions();
+        }
+        if (entry && (!stays || s == 0))
+            BtActiu->setText(entry->LbNom->text());
+        if (QAction* show = window_.menuItem(QStringLiteral("MnuOpcionsMarcador")); show && show->isEnabled())
+            show->trigger();
+        window_.display().command(QStringLiteral("0"));
+        return;
+    }
+    QString word;
+    if (index >= 4 && index <= 9)
+        word = QString::number(index - 2);
+    else if (index == 11)
+        word = QStringLiteral("8");
+    else if (index == 12)
+        word = QStringLiteral("Opcions");
+    else if (index == 24)
+        word = QStringLiteral("Imatges");
+    else if (index != 10 && index != 13)
+        return; // 14 and 15 only change their pressed state
+    if (index == 24)
+        if (QAction* b = startListButton())
+            b->setChecked(false);
+    // The ranking screens take the category of this tab; with automatic paging the focus stays
+    // on the display.
+    keepDisplayFocus_ = index >= 4 && index <= 9 && autoPaging();
+    if (!word.isEmpty())
+        window_.display().command(word);
+    keepDisplayFocus_ = false;
+}
+
+void OrganizerSide::vaultChosenForDisplay()
+{
+    Timer2->stop();
+    timing_.stopCountdown();
+    keepDisplayFocus_ = autoPaging();
+    window_.display().command(QStringLiteral("4"));
+    keepDisplayFocus_ = false;
+}
+
+void OrganizerSide::BtActiu_Click()
+{
+    const ProgramState& s = state();
+    if (!(s.HiHaJurat == 1 && s.HiHaOrdrePas.value_or(0) == 1))
+        return;
+    if (QAction* b = startListButton())
+        b->setChecked(false);
+    Timer2->stop();
+    timing_.stopCountdown();
+    if (timing_.sequenciaNum() != 0) {
+        window_.display().showPerformance(static_cast<int>(timing_.sequenciaNum()), timing_.aparellSequencia());
+        window_.display().command(QStringLiteral("0"));
+        return;
+    }
+    const int number = valWhole<int>(BtActiu->text().section(QLatin1Char(' '), 0, 0).trimmed());
+    window_.display().showPerformance(number, 0);
+    TbPanelLlist_ButtonClick(1);
+}
+
+void OrganizerSide::CbCatePanel_Click()
+{
+    // The classifications follow the same entry.
+    if (CbCatePanel->currentIndex() < CbCateg->count())
+        CbCateg->setCurrentIndex(CbCatePanel->currentIndex());
+    if (!window_.display().showsLists())
+        return;
+    Timer1->stop();
+    Timer2->stop();
+    timing_.stopCountdown();
+    window_.display().command(QStringLiteral("Cate"));
+}
+
+void OrganizerSide::TbAvansar_ButtonClick(int index)
+{
+    LsDosSalts->hide();
+    window_.display().command(index == 1 ? QStringLiteral("-") : QStringLiteral("+"));
+}
+
+void OrganizerSide::Tbrdre_ButtonClick()
+{
+    LsDosSalts->hide();
+    panelButtons_.at(15)->setChecked(false);
+    if (startLists()) {
+        PassageFilterBar* bar = window_.passageFilters();
+        auto* entry = window_.findChild<EntryPanel*>();
+        if (bar && entry && entry->desk().hasPerformance()) {
+            const auto& p = entry->desk().performance();
+            if (bar->CbSubdi->isEnabled() && p.subdivisio && *p.subdivisio > 0 && *p.subdivisio <= bar->CbSubdi->count())
+                bar->CbSubdi->setCurrentIndex(*p.subdivisio - 1);
+            const int rotation = valWhole<int>(p.rotacio);
+            if (rotation > 0 && rotation <= bar->CbRota->count())
+                bar->CbRota->setCurrentIndex(rotation - 1);
+        }
+        panelButtons_.at(14)->setChecked(false);
+    }
+    if (PassageFilterBar* bar = window_.passageFilters(); bar && bar->afterChoice)
+        bar->afterChoice();
+}
+
+void OrganizerSide::BURCARRECURSPANEL()
+{
+    // The display's pictures and videos, from its database; without it the list stays.
+    const QString file = Paths::inProgram(QStringLiteral("KScreen.mdb"));
+    if (!QFileInfo::exists(file))
+        return;
+    try {
+        auto db = Database::open(file, {}, Database::Mode::ReadOnly);
+        const auto rows = db->select(QStringLiteral("SELECT Nom, Tecla FROM Recursos ORDER BY Tecla, Nom"));
+        CbRecursos->clear();
+        for (const Row& r : rows)
+            CbRecursos->addItem(r[0].toString() + QString(44, QLatin1Char(' ')) + r[1].toString());
+        if (CbRecursos->count() > 0)
+            CbRecursos->setCurrentIndex(0);
+    } catch (const DbError&) {
+        // An unreadable display database leaves the list as it was.
+    }
 }
 
 QAction* OrganizerSide::timingAction(int index) const
@@ -776,6 +1041,8 @@ void OrganizerSide::setCategoryIndex(int index)
 
 void OrganizerSide::focusBack()
 {
+    if (keepDisplayFocus_)
+        return;
     window_.activateWindow();
     focusNumberBox();
 }
@@ -975,6 +1242,16 @@ void OrganizerSide::activate(const QString& tagWord)
     }
     if (rows && editor && tab == QLatin1String("2"))
         PnClas->setCurrentIndex(2);
+    // The remote control: the apparatus screens this computer shows, and the display's
+    // pictures and videos.
+    const char* hiddenKeys[4] = {"OcultarSalt", "OcultarParale", "OcultarBarra", "OcultarTerra"};
+    for (int a = 0; a < 4; ++a) {
+        const QString v = Settings::get(List, QString::fromLatin1(hiddenKeys[a]));
+        panelButtons_.at(6 + a)->setEnabled(v.isEmpty() || valWhole<int>(v) != 0);
+    }
+    if (CbCatePanel->currentIndex() < 0 && CbCatePanel->count() > 0)
+        CbCatePanel->setCurrentIndex(CbCatePanel->count() > 1 ? 1 : 0);
+    BURCARRECURSPANEL();
 
     // The score log, with an order of passage and a jury.
     log_->activate(s.HiHaOrdrePas.value_or(0) == 1 && s.HiHaJurat == 1);

@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <map>
 #include <memory>
 
 class QAction;
@@ -20,6 +21,7 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
+class QPushButton;
 class QTabWidget;
 class QTableWidget;
 class QTimer;
@@ -56,6 +58,27 @@ public:
     void focusBack() override;
     bool selectionEnabled() const override;
     void showThumbnail(const QImage& picture) override;
+    int categoryIndex() const override;
+    bool podium() const override;
+    bool autoPaging() const override;
+    bool startLists() const override;
+    QString subdivisionEntry() const override;
+    QString rotationEntry() const override;
+    bool secondVault() const override;
+    QString activeCaption() const override;
+    void setActiveCaption(const QString& caption) override;
+
+    // The display's remote control: the screen buttons (1 scoreboard, 4 to 9 the rankings, 11
+    // black screen, 12 layout editor, 14 automatic paging, 15 podium, 24 picture or video), the
+    // gymnast button, the category of the lists, paging, the start-list button and the
+    // display's pictures and videos.
+    void TbPanelLlist_ButtonClick(int index);
+    void BtActiu_Click();
+    void CbCatePanel_Click();
+    void TbAvansar_ButtonClick(int index);
+    void Tbrdre_ButtonClick();
+    void BURCARRECURSPANEL();
+    QAction* panelButton(int index) const;
 
     // The classifications: the kind pressed (1 all-around ... 6 floor), the entry of the
     // category box, the rebuild and the move to a gymnast's row.
@@ -99,6 +122,10 @@ public:
     QComboBox* CbCatePanel = nullptr;
     QLabel* LbClock = nullptr;
     QLabel* ImPanel = nullptr; // the thumbnail of the public display
+    QToolBar* TbPanelLlist = nullptr;
+    QToolBar* TbAvansar = nullptr;
+    QPushButton* BtActiu = nullptr;
+    QComboBox* CbRecursos = nullptr;
     QToolBar* TbGO = nullptr;
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
@@ -127,6 +154,9 @@ private:
     void showTimingCaptions();
     DisplayTiming displayTiming() const;
     void styleClassificationRows();
+    void buildRemote(QVBoxLayout* column, QWidget* tab);
+    void vaultChosenForDisplay();
+    QAction* startListButton() const;
 
     Form2& window_;
     QPointer<QWidget> frame_;
@@ -142,6 +172,8 @@ private:
     bool wired_ = false;
     bool categoryTag_ = false; // one refresh that keeps the vault chosen before
     bool timeGoShown_ = false; // the time-go digits are shown (last word "Go")
+    std::map<int, QAction*> panelButtons_;
+    bool keepDisplayFocus_ = false; // automatic paging keeps the focus on the display
     SteadyClock clock_;
     ExerciseTiming timing_{clock_};
 };

@@ -410,7 +410,30 @@ void Form21::StFormat_ButtonClick(int button)
 void Form21::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    fitColumns();
     QTimer::singleShot(0, this, [this] { afterActivation(); });
+}
+
+void Form21::fitColumns()
+{
+    if (!GdRot)
+        return;
+    // The room inside the grid, with a vertical scroll bar, whether shown yet or not.
+    const int room = GdRot->width() - 2 * GdRot->frameWidth() -
+                     (GdRot->verticalHeader()->isVisible() ? GdRot->verticalHeader()->width() : 0) -
+                     GdRot->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, GdRot);
+    int total = 0;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        total += GdRot->isColumnHidden(c) ? 0 : GdRot->columnWidth(c);
+    int excess = total - room;
+    for (int c : {3, 4}) { // the name, then the club: each keeps at least half its width
+        if (excess <= 0)
+            break;
+        const int width = GdRot->columnWidth(c);
+        const int given = std::min(excess, width / 2);
+        GdRot->setColumnWidth(c, width - given);
+        excess -= given;
+    }
 }
 
 void Form21::afterActivation()

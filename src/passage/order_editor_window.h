@@ -50,6 +50,8 @@ private:
     void showCurrent();
     bool handleKey(int key, const QString& text, bool inNumberBox);
     void afterActivation();
+    // The name and club columns give up what the grid lacks, so that it never scrolls sideways.
+    void fitColumns();
 
     std::unique_ptr<Database> db_;
     OrderEditor editor_;

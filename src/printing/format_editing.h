@@ -27,6 +27,10 @@ struct FormatEditing {
     QString printoutCaption;           // the print window's caption of the chosen printout
     int chosen = -1;                   // the print window's format for this part (-1: none)
     QStringList fonts;                 // the printer's fonts, in their order
+    int opClas = 0;                    // the classification chosen (0 to 3)
+    int opCom = 0;                     // the competition list chosen (0 to 9)
+    int masterList = 0;                // the master list shown (0 to 7)
+    bool classificationsShown = true;  // the print window shows its classifications tab
 };
 
 // Opens the editor modally over parent; gives back the format that is to become the print

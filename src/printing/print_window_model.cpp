@@ -547,6 +547,10 @@ FormatEditing PrintWindowModel::formatEditing(FormatPart part) const
     e.TipusFormat = TipusFormat_;
     e.TipusCos = TipusCos_;
     e.EsFitxerConsulta = query_ ? 1 : 0;
+    e.opClas = rankingKind_;
+    e.opCom = listKind_;
+    e.masterList = masterList_;
+    e.classificationsShown = tab_ == PrintTab::Rankings;
     switch (tab_) {
     case PrintTab::Rankings: e.printoutCaption = rankingKindCaption(rankingKind_); break;
     case PrintTab::CompetitionLists: e.printoutCaption = listKindCaption(listKind_); break;

@@ -237,6 +237,13 @@ void QueryDataCheck::GravarBaseDades(int row, int column, const QString& value, 
     }
 }
 
+void QueryDataCheck::setChDades(bool on)
+{
+    ChDades = on;
+    modifyAccepted_ = false;
+    classificationAccepted_ = false;
+}
+
 void QueryDataCheck::BtExclou()
 {
     allExcluded_ = !allExcluded_;

@@ -45,6 +45,8 @@ public:
     // when ChDades is ticked and its warnings are accepted (Cancel unticks it).
     void edit(int row, int column, const QString& value);
     bool ChDades = false;
+    // Ticking or unticking the box: both warnings are asked again.
+    void setChDades(bool on);
 
     // Every row excluded, or none; then a refresh.
     void BtExclou();

@@ -60,12 +60,13 @@ const ScoreField* scoreFieldOf(const QString& score)
     return nullptr;
 }
 
-// A stored score; none for Null, the empty text or anything that is no number.
-std::optional<Milli> scoreOf(const QVariant& v)
+// A stored score of one of the ranked fields; none for Null, the empty text, anything that is
+// no number and a value outside every score of the field, so that such a value is never ranked.
+std::optional<Milli> scoreOf(const QVariant& v, int field)
 {
     if (v.isNull())
         return std::nullopt;
-    return parseScore(v.toString());
+    return storedScore(v.toString(), field == kTotal ? kta::ScoreField::Total : kta::ScoreField::Apparatus);
 }
 
 enum class Mode { Normal, LiveNetwork };
@@ -90,7 +91,7 @@ public:
             scores_[i].resize(n);
             if (scoreCol_[i] >= 0)
                 for (size_t r = 0; r < n; ++r)
-                    scores_[i][r] = scoreOf(t.value(static_cast<int>(r), scoreCol_[i]));
+                    scores_[i][r] = scoreOf(t.value(static_cast<int>(r), scoreCol_[i]), i);
         }
         dorsal_.resize(n);
         for (size_t r = 0; r < n; ++r)

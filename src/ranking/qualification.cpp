@@ -127,11 +127,12 @@ RankingResult QualificarGimnastes(Database& db, qint16 addedApparatus)
                       cRank = t.column(QLatin1String(l.rank));
             if (cMark < 0 || cScore < 0 || cRank < 0)
                 return;
+            const bool allAround = cScore == cTotal;
             std::vector<int> candidates;
             for (int r : unit)
-                if (storedValue(t.value(r, cScore)) && !t.text(r, cRank).trimmed().isEmpty())
+                if (storedScore(t.text(r, cScore), allAround ? ScoreField::Total : ScoreField::Apparatus) &&
+                    !t.text(r, cRank).trimmed().isEmpty())
                     candidates.push_back(r);
-            const bool allAround = cScore == cTotal;
             std::stable_sort(candidates.begin(), candidates.end(), [&](int x, int y) {
                 if (int s = compareDescending(t.value(x, cScore), t.value(y, cScore)))
                     return s < 0;

@@ -13,6 +13,7 @@
 #include "ranking/values.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 namespace kta {
@@ -84,6 +85,15 @@ struct Cols {
 
 bool filled(const QVariant& v) { return !v.isNull() && !v.toString().isEmpty(); }
 
+// A gymnast's stored score as the team values take it: a value that is no score (outside
+// every score of its field) reads as Null, so that it is neither counted nor summed.
+QVariant teamScore(const QVariant& v, ScoreField field = ScoreField::Apparatus)
+{
+    if (v.isNull() || v.toString().isEmpty() || storedScore(v.toString(), field))
+        return v;
+    return QVariant();
+}
+
 // The rows grouped by club, clubs in the order of their keys, rows as given; rows without a
 // club belong to no team and are left out.
 std::map<QString, std::vector<int>> perClub(const RowTable& t, int clubCol, const std::vector<int>& rows)
@@ -150,9 +160,10 @@ void teamValues(Database& db, RowTable& t, const TeamOptions& o, const std::opti
             const QString kx = clubKey(t.value(x, c.club)), ky = clubKey(t.value(y, c.club));
             if (kx != ky)
                 return kx < ky;
-            if (int s = compareDescending(t.value(x, c.score[a]), t.value(y, c.score[a])))
+            if (int s = compareDescending(teamScore(t.value(x, c.score[a])), teamScore(t.value(y, c.score[a]))))
                 return s < 0;
-            if (int s = compareDescending(t.value(x, c.total), t.value(y, c.total)))
+            if (int s = compareDescending(teamScore(t.value(x, c.total), ScoreField::Total),
+                                          teamScore(t.value(y, c.total), ScoreField::Total)))
                 return s < 0;
             return t.text(x, c.cognoms) < t.text(y, c.cognoms);
         });
@@ -174,7 +185,7 @@ void teamValues(Database& db, RowTable& t, const TeamOptions& o, const std::opti
                                   performed(rot, *limit, t.value(r, c.dorsal).toLongLong(), kTeamApparatus[a].number));
             if (inLimit)
                 ++counter;
-            const QVariant score = t.value(r, c.score[a]);
+            const QVariant score = teamScore(t.value(r, c.score[a]));
             const QVariant team = t.value(r, c.equip[a]);
             const bool counts = inLimit && counter <= o.numNt;
             if (counts) {
@@ -206,7 +217,7 @@ void teamValues(Database& db, RowTable& t, const TeamOptions& o, const std::opti
             for (int a = 0; a < passes; ++a) {
                 const QVariant team = t.value(r, c.equip[a]);
                 sum += storedValueOrZero(team);
-                if (team.isNull() && t.isNull(r, c.score[a]))
+                if (team.isNull() && teamScore(t.value(r, c.score[a])).isNull())
                     ++missing;
             }
             if (sum == 0) {
@@ -479,6 +490,35 @@ RankingResult CreraMillorEquipResultats(Database& db, const TeamOptions& o, cons
         }
         return written;
     });
+}
+
+std::vector<TeamStanding> teamStandings(Database& db, const TeamOptions& o, const Selection& selection)
+{
+    const Selection rows =
+        withBase(selection, o.isQuery ? BaseCondition::QueryTeamComputation : BaseCondition::TeamComputation);
+    QStringList columns = teamColumns();
+    columns << QStringLiteral("Fed") << QStringLiteral("NoEquip");
+    RowTable t = RowTable::read(db, QStringLiteral("gim"), columns, rows.sql());
+    std::vector<TeamStanding> out;
+    if (t.size() == 0)
+        return out;
+    teamValues(db, t, o, std::nullopt);
+    if (o.bestScoresOnly)
+        bestScores(t, o);
+    const Cols c(t);
+    if (!o.isQuery)
+        rankTeams(db, t, allRows(t), o.tieBreak, false);
+    const int fed = t.column(QStringLiteral("Fed"));
+    std::map<std::array<QString, 4>, bool> seen;
+    for (int r = 0; r < t.size(); ++r) {
+        const auto value = storedValue(t.value(r, c.clasMillor));
+        if (!value || *value == 0 || isTeamless(t.value(r, c.club)))
+            continue;
+        TeamStanding s{t.text(r, c.club), t.text(r, fed), t.text(r, c.clasMillor), t.text(r, c.ranEquip)};
+        if (seen.emplace(std::array<QString, 4>{s.club, s.fed, s.clasMillor, s.ranEquip}, true).second)
+            out.push_back(std::move(s));
+    }
+    return out;
 }
 
 RankingResult teamResultsOfFile(Database& db, const TeamOptions& o, bool perCategory)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace kta {
 
@@ -48,6 +49,20 @@ enum class AfterTeamValues { Nothing, Ranks, RanksAndQualification };
 RankingResult CreraMillorEquipResultats(Database& db, const TeamOptions& options, const Selection& selection,
                                         AfterTeamValues after = AfterTeamValues::Ranks,
                                           const std::optional<RotationLimit>& limit = std::nullopt);
+
+// One team of a list: its club, federation, team value and rank.
+struct TeamStanding {
+    QString club;
+    QString fed;
+    QString clasMillor;
+    QString ranEquip;
+};
+
+// The team results of the selection as CreraMillorEquipResultats computes and ranks them
+// (team values, best-N pass, ranks with their tie-break), kept in memory: nothing is written.
+// One entry per club, federation, value and rank among the rows with a team value other than
+// zero, in no particular order. Throws DbError.
+std::vector<TeamStanding> teamStandings(Database& db, const TeamOptions& options, const Selection& selection);
 
 // Team values of the whole file, or one run per category (export of team rankings), each
 // followed by the team ranks of what it computed (a competition only).

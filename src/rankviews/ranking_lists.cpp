@@ -164,6 +164,8 @@ void defineRankingStyles(GridStyles& styles)
     styles.define(QStringLiteral("Diferencial"), {QColor(0, 128, 0), {}, {}, {}});
     styles.define(QStringLiteral("NoNota"), {QColor(128, 128, 128), {}, false, {}});
     styles.define(QStringLiteral("NoNotaBold"), {QColor(128, 128, 128), {}, true, {}});
+    // An all-around total from fewer apparatus than the others: grey, underlined.
+    styles.define(QStringLiteral("Incompleta"), {QColor(128, 128, 128), {}, true, true});
     // The team grid's own.
     styles.define(QStringLiteral("Penal"), {red, {}, false, {}});
     styles.define(QStringLiteral("NumCompes"), {QColor(0, 0, 128), {}, false, {}});
@@ -324,7 +326,36 @@ namespace {
 
 QString trimmedName(const Row& r) { return r.text(QStringLiteral("cognoms")).trimmed(); }
 
-std::optional<Milli> numberOf(const QVariant& v) { return storedValue(v); }
+// The range of a gymnast's score field; none for a field that holds no score (points, ranks).
+std::optional<ScoreField> scoreFieldOf(const QString& field)
+{
+    if (field.compare(QLatin1String("Total"), Qt::CaseInsensitive) == 0)
+        return ScoreField::Total;
+    static const QStringList apparatus{QStringLiteral("TotalSalt"), QStringLiteral("TotalSalt2"),
+                                       QStringLiteral("Parale"),    QStringLiteral("Barra"),
+                                       QStringLiteral("Terra"),     QStringLiteral("ApaAfaT")};
+    if (apparatus.contains(field, Qt::CaseInsensitive))
+        return ScoreField::Apparatus;
+    return std::nullopt;
+}
+
+// A stored value of a list's field: a score through the checked reader (a value outside every
+// score is none), any other number as stored.
+std::optional<Milli> numberOf(const QVariant& v, const QString& field)
+{
+    if (const std::optional<ScoreField> kind = scoreFieldOf(field))
+        return v.isNull() ? std::nullopt : storedScore(v.toString(), *kind);
+    return storedValue(v);
+}
+
+// A stored value as a list orders and shows it: a score field's value that is no score reads
+// as Null, so that it is neither ranked nor shown.
+QVariant listedValue(const QVariant& v, const QString& field)
+{
+    if (v.isNull() || !scoreFieldOf(field) || numberOf(v, field))
+        return v;
+    return QVariant();
+}
 
 // Orders rows by a list of keys: a descending value, an ascending rank, or an ascending text.
 struct SortKey {
@@ -336,7 +367,7 @@ void sortBy(std::vector<Row>& rows, const std::vector<SortKey>& keys)
 {
     std::stable_sort(rows.begin(), rows.end(), [&keys](const Row& a, const Row& b) {
         for (const SortKey& k : keys) {
-            const QVariant va = a.value(k.field), vb = b.value(k.field);
+            const QVariant va = listedValue(a.value(k.field), k.field), vb = listedValue(b.value(k.field), k.field);
             int c = 0;
             switch (k.kind) {
             case SortKey::Kind::ValueDown: c = compareDescending(va, vb); break;
@@ -381,51 +412,80 @@ void GymnastRankingList::load(Database& db, const Selection& selection, const Li
     options_ = options;
     rows_ = selectRows(db, QStringLiteral("gim"), fields(), selection.sql());
     sortRows();
-
-    std::vector<WalkEntry> walk;
-    walk.reserve(rows_.size());
     const bool query = queryKind(options.kind);
-    for (const Row& r : rows_) {
-        WalkEntry e;
-        if (!r.text(requiredField()).trimmed().isEmpty())
-            e.value = numberOf(r.value(sortField())).value_or(0);
-        if (!query)
-            e.rank = r.text(rankField());
-        if (options.marks)
-            e.mark = valWhole<int>(r.text(markField()));
-        walk.push_back(e);
-    }
+    const bool grouped = options.byCategory && !query;
+    if (grouped)
+        sortBy(rows_, {{SortKey::Kind::TextUp, QStringLiteral("Categoria")}});
+
     WalkRules rules;
     rules.tieBreak = options.tieBreak;
     rules.marks = options.marks && !query;
     rules.ranksStored = !query;
     rules.limit = options.limit;
-    labels_ = positionLabels(walk, rules);
-    rows_.resize(static_cast<size_t>(labels_.size()));
+    // Each group (the whole list, or one category) is walked on its own.
+    std::vector<Row> kept;
+    labels_.clear();
+    groupReference_.clear();
+    for (size_t start = 0; start < rows_.size();) {
+        size_t end = start + 1;
+        if (grouped)
+            while (end < rows_.size() && rows_[end].text(QStringLiteral("Categoria")).compare(
+                                             rows_[start].text(QStringLiteral("Categoria")), Qt::CaseInsensitive) == 0)
+                ++end;
+        else
+            end = rows_.size();
+        std::vector<WalkEntry> walk;
+        walk.reserve(end - start);
+        for (size_t i = start; i < end; ++i) {
+            const Row& r = rows_[i];
+            WalkEntry e;
+            if (numberOf(r.value(requiredField()), requiredField()))
+                e.value = numberOf(r.value(sortField()), sortField()).value_or(0);
+            if (!query)
+                e.rank = r.text(rankField());
+            if (options.marks)
+                e.mark = valWhole<int>(r.text(markField()));
+            walk.push_back(e);
+        }
+        const QStringList labels = positionLabels(walk, rules);
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+            kept.push_back(rows_[start + static_cast<size_t>(i)]);
+            groupReference_.push_back(numberOf(rows_[start].value(referenceField()), referenceField()).value_or(0));
+        }
+        labels_ += labels;
+        start = end;
+    }
+    rows_ = std::move(kept);
+    if (!grouped)
+        groupReference_.clear();
+    loaded();
 
     // The reference: the chosen gymnast while she is in the list, else the first row.
     referenceValue_.reset();
     if (referenceChosen_) {
         for (const Row& r : rows_)
             if (trimmedName(r) == referenceName_) {
-                referenceValue_ = numberOf(r.value(referenceField())).value_or(0);
+                referenceValue_ = numberOf(r.value(referenceField()), referenceField()).value_or(0);
                 break;
             }
         if (!referenceValue_)
             clearReference();
     }
     if (!referenceValue_ && !rows_.empty())
-        referenceValue_ = numberOf(rows_.front().value(referenceField())).value_or(0);
+        referenceValue_ = numberOf(rows_.front().value(referenceField()), referenceField()).value_or(0);
 }
 
 QString GymnastRankingList::difference(int row) const
 {
-    if (!referenceValue_)
+    std::optional<Milli> reference = referenceValue_;
+    if (!referenceChosen_ && static_cast<size_t>(row) < groupReference_.size())
+        reference = groupReference_[static_cast<size_t>(row)]; // the first of her category
+    if (!reference)
         return {};
-    const Milli v = numberOf(value(row, referenceField())).value_or(0);
+    const Milli v = numberOf(value(row, referenceField()), referenceField()).value_or(0);
     if (options_.pointsOrder)
-        return pointsDifferenceText(fromMilli(*referenceValue_), fromMilli(v));
-    return differenceText(*referenceValue_, v);
+        return pointsDifferenceText(fromMilli(*reference), fromMilli(v));
+    return differenceText(*reference, v);
 }
 
 QStringList RankingList::rowTexts(int row) const
@@ -442,7 +502,7 @@ bool GymnastRankingList::chooseReference(int row)
         return false;
     referenceName_ = trimmedName(rows_[static_cast<size_t>(row)]);
     referenceChosen_ = !referenceName_.isEmpty();
-    referenceValue_ = numberOf(value(row, referenceField())).value_or(0);
+    referenceValue_ = numberOf(value(row, referenceField()), referenceField()).value_or(0);
     return true;
 }
 
@@ -508,7 +568,7 @@ QString ApparatusRankingList::text(int row, int c) const
     case 2: return value(row, queryKind(options_.kind) ? fields_.count : QStringLiteral("Dorsal")).toString();
     case 3: return value(row, QStringLiteral("Categoria")).toString();
     case 4: return value(row, QStringLiteral("Club")).toString();
-    case 5: return displayWithLocaleSeparator(scoreCellText(value(row, fields_.score)));
+    case 5: return displayWithLocaleSeparator(scoreCellText(listedValue(value(row, fields_.score), fields_.score)));
     case 6: return difference(row);
     case 7: return queryKind(options_.kind) ? value(row, fields_.points).toString() : QString();
     case 8: return queryKind(options_.kind) ? value(row, QStringLiteral("Licencia")).toString() : QString();
@@ -626,14 +686,47 @@ QString AllAroundRankingList::text(int row, int c) const
                                                                                                      : scoreFields();
         if (mode_ == ValueMode::Points && !query)
             return {};
-        return displayWithLocaleSeparator(apparatusCellText(value(row, f[a])));
+        return displayWithLocaleSeparator(apparatusCellText(listedValue(value(row, f[a]), f[a])));
     }
-    case 8: return displayWithLocaleSeparator(totalCellText(value(row, QStringLiteral("Total"))));
+    case 8: {
+        const QString total = displayWithLocaleSeparator(
+            totalCellText(listedValue(value(row, QStringLiteral("Total")), QStringLiteral("Total"))));
+        return incomplete(row) ? total + QStringLiteral(" *") : total;
+    }
     case 9: return difference(row);
     case 10: return query ? value(row, QStringLiteral("PuntTot")).toString() : QString();
     case 11: return query ? value(row, QStringLiteral("Licencia")).toString() : QString();
     default: return {};
     }
+}
+
+void AllAroundRankingList::loaded()
+{
+    apparatusCount_.assign(rows_.size(), 0);
+    mostApparatus_ = 0;
+    for (size_t r = 0; r < rows_.size(); ++r) {
+        for (const QString& f : scoreFields())
+            if (numberOf(rows_[r].value(f), f))
+                ++apparatusCount_[r];
+        mostApparatus_ = std::max(mostApparatus_, apparatusCount_[r]);
+    }
+}
+
+bool AllAroundRankingList::incomplete(int row) const
+{
+    if (queryKind(options_.kind) || row < 0 || static_cast<size_t>(row) >= apparatusCount_.size())
+        return false;
+    const int n = apparatusCount_[static_cast<size_t>(row)];
+    return n > 0 && n < mostApparatus_;
+}
+
+QString AllAroundRankingList::toolTip(int row, int c) const
+{
+    if (c != 8 || !incomplete(row))
+        return {};
+    return Texts::get(rankText::IncompleteAllAround)
+        .arg(apparatusCount_[static_cast<size_t>(row)])
+        .arg(mostApparatus_);
 }
 
 QString AllAroundRankingList::style(int row, int c) const
@@ -651,7 +744,10 @@ QString AllAroundRankingList::style(int row, int c) const
         const QString medal = medalStyle(rankOf(value(row, rankFields()[c - 4]).toString()), true);
         return medal.isEmpty() ? QStringLiteral("NoNagreta") : medal;
     }
-    case 8: return options_.pointsOrder ? QStringLiteral("NoNagreta") : QStringLiteral("SiNagreta");
+    case 8:
+        if (incomplete(row))
+            return QStringLiteral("Incompleta");
+        return options_.pointsOrder ? QStringLiteral("NoNagreta") : QStringLiteral("SiNagreta");
     case 9: return QStringLiteral("Diferencial");
     case 10: return options_.pointsOrder ? QStringLiteral("SiNagreta") : QStringLiteral("NoNagreta");
     default: return {};
@@ -858,7 +954,7 @@ void TeamRankingList::load(Database& db, const Selection& selection, const ListO
         m.cells[2] = r.text(QStringLiteral("Club"));
         for (int i = 0; i < 4; ++i) {
             m.cells[3 + i] = r.text(teamScoreFields()[i]);
-            m.cells[8 + i] = r.text(scoreFields()[i]);
+            m.cells[8 + i] = listedValue(r.value(scoreFields()[i]), scoreFields()[i]).toString();
             m.cells[12 + i] = r.text(rankFields()[i]);
         }
         m.cells[7] = r.text(QStringLiteral("EquipTot"));

@@ -93,6 +93,8 @@ public:
     virtual RankingColumn column(int c) const = 0;
     virtual QString text(int row, int column) const = 0;
     virtual QString style(int row, int column) const = 0;
+    // The tip of a cell; none by default.
+    virtual QString toolTip(int /*row*/, int /*column*/) const { return {}; }
     // The texts of a row as the grid shows them, hidden columns included.
     QStringList rowTexts(int row) const;
     // The difference command on a row: that row becomes the reference; false when its
@@ -118,6 +120,10 @@ struct ListOptions {
     bool tieBreak = false;
     bool marks = false;
     int limit = 0;
+    // Ranks are stored per category: the rows are grouped by category, each group numbered
+    // from its own first place (the stored places), and each gymnast's difference is taken
+    // from the first of her category until a reference is chosen.
+    bool byCategory = false;
 };
 
 // The fields of an apparatus window: score, rank, qualification mark, the query's count of
@@ -180,11 +186,15 @@ protected:
     virtual QString rankField() const = 0;
     virtual QString markField() const = 0;
     QString difference(int row) const;
+    // Called once the rows are read and walked.
+    virtual void loaded() {}
 
     ListOptions options_;
     std::vector<Row> rows_;
     QStringList labels_;
     std::optional<Milli> referenceValue_;
+    // Grouped by category: the value of the first row of each row's category.
+    std::vector<std::optional<Milli>> groupReference_;
     double referencePoints_ = 0;
 };
 
@@ -227,10 +237,15 @@ public:
     QString text(int row, int column) const override;
     QString style(int row, int column) const override;
     QString referenceField() const override;
+    QString toolTip(int row, int column) const override;
+    // The total of a gymnast who has results on fewer apparatus than the most any listed
+    // gymnast has: it is marked as incomplete.
+    bool incomplete(int row) const;
 
 protected:
     QStringList fields() const override;
     void sortRows() override;
+    void loaded() override;
     QString requiredField() const override { return QStringLiteral("Total"); }
     QString sortField() const override { return referenceField(); }
     QString rankField() const override { return QStringLiteral("RanTot"); }
@@ -238,6 +253,8 @@ protected:
 
 private:
     ValueMode mode_ = ValueMode::Scores;
+    std::vector<int> apparatusCount_; // apparatus results of each row
+    int mostApparatus_ = 0;
 };
 
 // The list of teams: each team row followed by its members with their counted scores.

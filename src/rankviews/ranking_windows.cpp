@@ -71,6 +71,10 @@ QVariant RankingTableModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole: return list_->text(index.row(), index.column());
     case Qt::TextAlignmentRole: return QVariant::fromValue(list_->column(index.column()).alignment);
+    case Qt::ToolTipRole: {
+        const QString tip = list_->toolTip(index.row(), index.column());
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     default: return styles_.data(index.row(), index.column(), role);
     }
 }
@@ -449,6 +453,7 @@ ListOptions RankingWindow::listOptions() const
     o.tieBreak = s.OpcioDesempat;
     o.marks = kind_ == FileKind::Competition && s.OpcioQualificacio;
     o.limit = s.NombreRanquin;
+    o.byCategory = kind_ == FileKind::Competition && s.OpcioRanquinCat;
     return o;
 }
 

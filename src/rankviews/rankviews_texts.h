@@ -130,5 +130,6 @@ constexpr int RemoveResultsQuestion = 81001; // Do you want to delete these resu
 constexpr int CheckFailed = 81002;          // The results could not be checked; nothing was changed.
 constexpr int SaveFailed = 81003;           // The change could not be saved; nothing was changed.
 constexpr int ApplyFailed = 81004;          // The options could not be applied; nothing was changed.
+constexpr int IncompleteAllAround = 91000;  // Incomplete all-around: results on %1 of %2 apparatus.
 
 } // namespace kta::rankText

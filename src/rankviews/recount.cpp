@@ -3,6 +3,7 @@
 #include "common/database.h"
 #include "common/program_state.h"
 #include "common/row_table.h"
+#include "common/score.h"
 #include "scoring/gymnast_results.h"
 #include "scoring/scoring_options.h"
 
@@ -134,8 +135,8 @@ VaultRecount recountVault(const RecountInput& gymnast, const RecountOptions& opt
     VaultRecount r;
     r.totalSalt = nullWhenEmpty(v.totalSalt);
     // Without any vault score there is nothing to recount from: a vault result entered
-    // directly stays as it is.
-    if (textOf(gymnast.salt1).isEmpty() && textOf(gymnast.salt2).isEmpty())
+    // directly stays as it is (a stored vault outside every score is no score).
+    if (!storedScore(textOf(gymnast.salt1)) && !storedScore(textOf(gymnast.salt2)))
         r.totalSalt = gymnast.totalSalt;
     if (options.globalConcurs) {
         r.writesTotalSalt2 = true;

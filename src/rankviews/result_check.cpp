@@ -51,7 +51,9 @@ struct RotRow {
     bool noPuntuar = false;
 };
 
-bool missing(const StoredText& t) { return !t || t->isEmpty(); }
+// A score that is missing: Null, empty, or a stored value that is no score (no number, or
+// outside every score), which counts as none.
+bool missing(const StoredText& t) { return !t || !storedScore(*t); }
 
 // The check over rows read into memory.
 class Checker {

@@ -54,10 +54,12 @@ ContestChoice vaultContest(Database& db, int modeSalt, const QString& categoria)
 VaultResult CalcularNotaSalt(const QString& salt1, const QString& salt2, int contest, bool globalConcurs,
                              const std::optional<QString>& twoVaultFormula)
 {
-    const bool has1 = !salt1.isEmpty();
-    const bool has2 = !salt2.isEmpty();
-    const Milli v1 = valueOf(salt1);
-    const Milli v2 = valueOf(salt2);
+    // A vault whose stored value is no score (empty, or outside every score) counts as absent.
+    const std::optional<Milli> s1 = storedScore(salt1), s2 = storedScore(salt2);
+    const bool has1 = s1.has_value();
+    const bool has2 = s2.has_value();
+    const Milli v1 = s1.value_or(0);
+    const Milli v2 = s2.value_or(0);
     const Milli mean = meanOfTwoVaults(v1, v2);
 
     VaultResult r;
@@ -120,10 +122,13 @@ AllAroundResult CalcularTotalGimnasta(const AllAroundInput& input, const Scoring
     int filled = 0;
     Milli sum = 0;
     std::array<Milli, 4> values{};
+    // A result whose stored value is no score (empty, or outside every score) is not present:
+    // it neither counts nor adds.
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (!cells[i]->isEmpty())
+        const std::optional<Milli> v = storedScore(*cells[i]);
+        if (v)
             ++filled;
-        values[i] = valueOf(*cells[i]);
+        values[i] = v.value_or(0);
         sum += values[i];
     }
 
@@ -140,8 +145,8 @@ AllAroundResult CalcularTotalGimnasta(const AllAroundInput& input, const Scoring
             for (int i = 0; i < n; ++i)
                 sum += static_cast<Milli>(ordered[static_cast<std::size_t>(i)].number());
     } else if (!options.selNotesIndividual && (options.valorApaAfa == 2 || options.valorApaAfa == 4) &&
-               !input.apaAfaT.isEmpty()) {
-        sum += valueOf(input.apaAfaT);
+               storedScore(input.apaAfaT)) {
+        sum += *storedScore(input.apaAfaT);
     }
 
     AllAroundResult r;

@@ -346,7 +346,7 @@ TEST_F(ImagePickerTest, ListsThePictureFilesOfTheStartFolder)
 {
     EXPECT_EQ(pictureFilesIn(pictures),
               (QStringList{QStringLiteral("A.jpg"), QStringLiteral("b.bmp"), QStringLiteral("broken.gif")}));
-    EXPECT_EQ(pickerStartFolder(), Paths::programFolder());
+    EXPECT_EQ(pickerStartFolder(), Paths::userFolder());
     Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Imatges"), pictures);
     EXPECT_EQ(pickerStartFolder(), pictures);
 

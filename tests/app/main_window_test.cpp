@@ -203,6 +203,40 @@ TEST_F(ShellWindowTest, MenuRefreshFollowsTheOpenCompetition)
     EXPECT_FALSE(w.menuItem("MnuFitxerVeri")->isEnabled());
 }
 
+TEST_F(ShellWindowTest, TheRankingWindowsThePreferencesCloseOpenAgainAfterwards)
+{
+    auto db = test::makeCompetition(path("compe.mdb"));
+    test::addGymnast(*db, 10, "Anna", "Aleví", "Club A", "09.500", QVariant(), QVariant(), QVariant(), "09.500");
+    db.reset();
+    auto opened = std::make_shared<int>(0);
+    shellHooks().createRankingWindow = [opened](RankingKind, int, QWidget*) {
+        ++*opened;
+        return new FakeRanking;
+    };
+    MDIForm1 w;
+    w.load();
+    state().FitxerCompeticio = path("compe.mdb");
+    w.ControlRegistresBtnMnuInsert();
+    w.menuItem("MnuClassificacioSalt")->trigger();
+    w.menuItem("MnuClassificacioRanquin")->trigger();
+    ASSERT_EQ(*opened, 2);
+
+    bool closedMeanwhile = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<Preferencies*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        closedMeanwhile = !w.rankingWindowOpen(FieldVault) && !w.rankingWindowOpen(FieldTotal);
+        dialog->reject();
+    });
+    w.menuItem("MnuFitxerPrefe")->trigger();
+    EXPECT_TRUE(closedMeanwhile);
+    EXPECT_EQ(*opened, 4);
+    EXPECT_TRUE(w.rankingWindowOpen(FieldVault));
+    EXPECT_TRUE(w.rankingWindowOpen(FieldTotal));
+    EXPECT_FALSE(w.rankingWindowOpen(FieldFloor));
+    EXPECT_TRUE(w.menuItem("MnuClassificacioSalt")->isChecked());
+}
+
 TEST_F(ShellWindowTest, FirstActivationAndTagWords)
 {
     Settings::set("LlistatCompe", "Actualitzar", "1");
@@ -365,13 +399,13 @@ TEST_F(ShellWindowTest, FolderPickerPresetsAndConfirms)
     EXPECT_TRUE(picker.confirmed());
 
     // A folder that no longer exists leaves the list at its drive's folder; an empty text
-    // stands for the program folder.
+    // stands for the user's own folder.
     PrefeDir other;
     other.preset(path("gone/away"));
     EXPECT_FALSE(other.currentFolder().isEmpty());
     PrefeDir program;
     program.preset(QString());
-    EXPECT_EQ(program.currentFolder(), QDir::cleanPath(programFolder()));
+    EXPECT_EQ(program.currentFolder(), QDir::cleanPath(userFolder()));
 }
 
 // Folders are stored and used as chosen: on a file system that tells capitals apart, an
@@ -386,12 +420,12 @@ TEST_F(ShellWindowTest, AFolderKeepsItsLettersThroughThePreferencesAndARestart)
         w.load();
         Preferencies p(&w);
         for (int row = 0; row < 3; ++row)
-            EXPECT_EQ(p.TxCompe(row)->text(), programFolder()) << row; // no setting yet
+            EXPECT_EQ(p.TxCompe(row)->text(), userFolder()) << row; // no setting yet
         p.TxCompe(0)->setText(folder);
         EXPECT_TRUE(p.BtAplica_Click());
         EXPECT_EQ(Settings::get("Preferencies", "Competicio"), folder);
-        EXPECT_EQ(Settings::get("Preferencies", "Consulta"), programFolder());
-        EXPECT_EQ(Settings::get("Preferencies", "Imatges"), programFolder());
+        EXPECT_EQ(Settings::get("Preferencies", "Consulta"), userFolder());
+        EXPECT_EQ(Settings::get("Preferencies", "Imatges"), userFolder());
         EXPECT_EQ(w.competitionFolder(), folder);
         w.close();
     }
@@ -418,9 +452,13 @@ TEST_F(ShellWindowTest, TheFirstRunStoresTheFoldersAsTheyAre)
     w.load();
     for (const char* key : {"Competicio", "Consulta", "Imatges"}) {
         const QString stored = Settings::get("Preferencies", key);
-        EXPECT_TRUE(stored.isEmpty() || stored == programFolder()) << key << " " << stored.toStdString();
+        EXPECT_TRUE(stored.isEmpty() || stored == userFolder()) << key << " " << stored.toStdString();
     }
-    EXPECT_EQ(w.competitionFolder(), programFolder());
+    // Without a folder of her own choosing, files go to "Quorix" in her documents, never into
+    // the program's folder; the folder is made when first needed.
+    EXPECT_EQ(w.competitionFolder(), userFolder());
+    EXPECT_TRUE(QDir(userFolder()).exists());
+    EXPECT_NE(w.competitionFolder(), programFolder());
 }
 
 // Dialogs with a fixed border can be neither resized nor maximised.

@@ -1,4 +1,5 @@
 #include "app/copy_options_dialog.h"
+#include "app/app_texts.h"
 #include "app/new_competition_wizard.h"
 #include "common/database.h"
 #include "common/databases.h"
@@ -251,6 +252,25 @@ TEST_F(WizardTest, DependentControls)
     EXPECT_EQ(w.request().bestIndividualScoresCount, 3);
     EXPECT_EQ(w.request().maxD, 0); // "(Cap)"
     EXPECT_EQ(w.request().maxE, 10);
+}
+
+TEST_F(WizardTest, TheEOptionSaysWhichEValueIsTypedAndShown)
+{
+    Form5 w(s_);
+    auto* info = w.findChild<QLabel*>(QStringLiteral("LbDeduccioInfo"));
+    ASSERT_NE(info, nullptr);
+    w.ChDeduccio->setChecked(false);
+    EXPECT_EQ(info->text(), Texts::get(appText::EScoresShown));
+    w.ChDeduccio->setChecked(true);
+    EXPECT_EQ(info->text(), Texts::get(appText::EDeductionsTyped));
+    w.ChDeduccio->setChecked(false);
+    w.ChAge->setChecked(true);
+    EXPECT_EQ(info->text(), Texts::get(appText::EUnderAgeGroupFig));
+    // In every language the words follow the option.
+    Texts::setLanguage(4);
+    w.Strings();
+    EXPECT_EQ(info->text(), Texts::get(appText::EUnderAgeGroupFig, 4));
+    Texts::setLanguage(1);
 }
 
 TEST_F(WizardTest, RefusedLocations)

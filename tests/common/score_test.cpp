@@ -227,3 +227,36 @@ TEST(GuardedConversions, HoldOutOfRangeValuesAtTheLimit)
     EXPECT_EQ(toMilli(-9e307), -MaxMilli);
     EXPECT_EQ(toMilli(std::numeric_limits<double>::quiet_NaN()), 0);
 }
+
+TEST(StoredScore, ReadsOnlyValuesThatCanBeScoresOfTheirField)
+{
+    struct Case {
+        const char* text;
+        ScoreField field;
+        std::optional<Milli> expected;
+    };
+    const Case cases[] = {
+        {"09.500", ScoreField::Apparatus, 9500},
+        {"0", ScoreField::Apparatus, 0},
+        {" 9,5", ScoreField::Apparatus, 9500},
+        {"99.999", ScoreField::Apparatus, 99999},
+        {"100", ScoreField::Apparatus, std::nullopt},
+        {"99.9995", ScoreField::Apparatus, std::nullopt}, // rounds to 100
+        {"-5", ScoreField::Apparatus, std::nullopt},
+        {"-0.001", ScoreField::Apparatus, std::nullopt},
+        {"2147483648", ScoreField::Apparatus, std::nullopt},
+        {"1e400", ScoreField::Apparatus, std::nullopt},
+        {"abc", ScoreField::Apparatus, std::nullopt},
+        {"", ScoreField::Apparatus, std::nullopt},
+        {" 54.350", ScoreField::Total, 54350},
+        {"105.200", ScoreField::Total, 105200},
+        {"999.999", ScoreField::Total, 999999},
+        {" 0", ScoreField::Total, 0},
+        {"1000", ScoreField::Total, std::nullopt},
+        {"1500000000185.300", ScoreField::Total, std::nullopt},
+        {"-5", ScoreField::Total, std::nullopt},
+        {"105.200", ScoreField::Apparatus, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(storedScore(QString::fromUtf8(c.text), c.field), c.expected) << c.text;
+}

@@ -29,6 +29,7 @@ public:
     int tempsCrono() const override { return crono; }
     QStringList categories() const override { return entries; }
     void setCategoryIndex(int index) override { chosen = index; }
+    int categoryIndex() const override { return chosen; }
     void focusBack() override { ++focusBacks; }
     QString activeCaption() const override { return caption; }
     void setActiveCaption(const QString& c) override { caption = c; }

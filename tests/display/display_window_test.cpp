@@ -7,10 +7,14 @@
 #include "main/display_wiring.h"
 #include "organizer/entry_panel.h"
 #include "organizer/organizer_window.h"
+#include "organizer/passage_filters.h"
 #include "organizer/side_panel.h"
 #include "scoring_window_fixture.h"
 
+#include <QAbstractItemModel>
+#include <QAction>
 #include <QLabel>
+#include <QTableView>
 #include <QLineEdit>
 #include <QTest>
 
@@ -110,4 +114,77 @@ TEST_F(DisplayWindowTest, KeysOnTheDisplayActOnceEach)
     EXPECT_TRUE(display->isVisible());
     QTest::keyClick(display, Qt::Key_Escape);
     EXPECT_FALSE(display->isVisible());
+}
+
+TEST_F(DisplayWindowTest, TheRemoteControlShowsTheAllAroundList)
+{
+    db->exec(QStringLiteral("UPDATE gim SET Total = ' 45.000', RanTot = '2', Fed = 'AND' WHERE Dorsal = 10"));
+    db->exec(QStringLiteral("UPDATE gim SET Total = ' 46.500', RanTot = '1' WHERE Dorsal = 11"));
+    Form2* w = Form2::open(nullptr);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+    auto* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    w->display().showPerformance(10, 4);
+    w->display().show();
+    settle();
+    side->ImPanel->clear();
+    ASSERT_NE(side->panelButton(4), nullptr);
+    side->panelButton(4)->trigger();
+    settle();
+    auto* link = dynamic_cast<DisplayLink*>(&w->display());
+    ASSERT_NE(link, nullptr);
+    Panel* display = link->panel();
+    EXPECT_TRUE(display->FrNotes->isVisible());
+    EXPECT_TRUE(display->SgClas->isVisible());
+    const QAbstractItemModel* m = display->SgClas->model();
+    ASSERT_GE(m->rowCount(), 2);
+    EXPECT_EQ(m->index(0, 2).data().toString(), QStringLiteral("Roca, Berta"));
+    EXPECT_EQ(m->index(0, 0).data().toString(), QStringLiteral(" 1.-"));
+    EXPECT_EQ(m->index(0, 6).data().toString(), QStringLiteral(" 46.500"));
+    EXPECT_EQ(m->index(0, 0).data(ListModel::StyleRole).toString(), QStringLiteral("RanPrimer"));
+    EXPECT_FALSE(side->ImPanel->pixmap().isNull()) << "the thumbnail shows the list";
+    // The podium button is a toggle that the display reads at its next activation.
+    side->panelButton(15)->trigger();
+    EXPECT_TRUE(side->podium());
+    // Back to the scoreboard.
+    side->panelButton(1)->trigger();
+    settle();
+    EXPECT_TRUE(display->PnLocal->isVisible());
+}
+
+TEST_F(DisplayWindowTest, TheStartListButtonTurnsTheApparatusScreensIntoStartLists)
+{
+    Form2* w = Form2::open(nullptr);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+    auto* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    w->display().showPerformance(10, 4);
+    w->display().show();
+    settle();
+    PassageFilterBar* bar = w->passageFilters();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->startListButton, nullptr);
+    bar->startListButton->trigger();
+    EXPECT_TRUE(side->startLists());
+    side->panelButton(8)->trigger(); // the beam screen
+    settle();
+    auto* link = dynamic_cast<DisplayLink*>(&w->display());
+    Panel* display = link->panel();
+    const DisplayList* list = display->listModel()->list();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->kind, DisplayListKind::StartList);
+    const QAbstractItemModel* m = display->SgClas->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->index(0, 2).data().toString(), QStringLiteral("  Puig, Anna"));
+    EXPECT_EQ(m->index(1, 2).data().toString(), QStringLiteral("  Roca, Berta"));
+    EXPECT_EQ(m->index(1, 1).data(ListModel::StyleRole).toString(), QStringLiteral("NoFed"));
+    // Released, the same screen ranks again.
+    bar->startListButton->trigger();
+    side->panelButton(8)->trigger();
+    settle();
+    EXPECT_EQ(display->listModel()->list()->kind, DisplayListKind::Apparatus);
 }

@@ -351,7 +351,7 @@ TEST_F(Formats, MillimetreSizeAndRowsBoxes)
     for (auto [typed, left] : {std::pair{"", "1"}, std::pair{"0", "1"}, std::pair{"250", "100"}, std::pair{"100", "100"},
                                std::pair{"35", "35"}})
         EXPECT_EQ(rowsLeft(QString::fromLatin1(typed)), QString::fromLatin1(left)) << typed;
-    for (auto [typed, left] : {std::pair{"0", "12"}, std::pair{"", "12"}, std::pair{"abc", "12"}, std::pair{"14", "14"},
+    for (auto [typed, left] : {std::pair{"0", "12"}, std::pair{"", "12"}, std::pair{"abc", "12"}, std::pair{"1a", "12"}, std::pair{"14", "14"},
                                std::pair{"9,5", "9,5"}})
         EXPECT_EQ(sizeLeft(QString::fromLatin1(typed), QStringLiteral("12")), QString::fromLatin1(left)) << typed;
 }

@@ -2,11 +2,13 @@
 // keys, the number box of a new format and the body settings boxes of the sheet.
 
 #include "format_fixture.h"
+#include "formats/element_window.h"
 #include "formats/format_list_window.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -91,6 +93,49 @@ TEST_F(FormatWindows, TheBodyBoxesOfTheSheetFollowTheirRules)
     EXPECT_EQ(r.value(QStringLiteral("TotalLinies")).toInt(), 100);
     EXPECT_EQ(r.value(QStringLiteral("Temany")).toInt(), 10);
     EXPECT_EQ(r.value(QStringLiteral("Multilinia")).toInt(), 1);
+}
+
+} // namespace
+
+namespace {
+
+class ElementWindow : public test::FormatFixture {};
+
+TEST_F(ElementWindow, ShowsTheBoxesOfTheTypeAndSavesIt)
+{
+    format(QStringLiteral("FormatIndividual"), 12, QStringLiteral("F"));
+    FormatStore store(*db);
+    print::FormatEditing e = editing(FormatPart::Body, PrintTab::Rankings, 1);
+    e.fonts = {QStringLiteral("Verdana"), QStringLiteral("Arial")};
+    ElementContext c;
+    c.listing = c.table = QStringLiteral("FormatIndividual");
+    DefaultColours colours;
+    FormatPartida w(store, FormatContext(e), c, 12, std::nullopt, colours, QStringLiteral("F"));
+    w.show();
+    EXPECT_EQ(w.CbImp->currentText(), QStringLiteral("Arial"));
+    EXPECT_EQ(w.CbTam->currentText(), QStringLiteral("8"));
+    EXPECT_TRUE(w.FrText->isVisible());
+    // A size that is not a number goes back to the last one accepted, with a message.
+    w.CbTam->setEditText(QStringLiteral("1a"));
+    emit w.CbTam->lineEdit()->editingFinished();
+    EXPECT_EQ(w.CbTam->currentText(), QStringLiteral("8"));
+    EXPECT_EQ(prompter.asked().size(), 1);
+    // A coordinate that is not a number keeps the last valid value.
+    w.TxLinI->setText(QStringLiteral("1,2,3"));
+    emit w.TxLinI->editingFinished();
+    EXPECT_EQ(w.TxLinI->text(), QStringLiteral("0,0"));
+    // A line: one length box, the line frame, then saved.
+    w.CbTipus->setCurrentIndex(w.CbTipus->findText(QStringLiteral("DIBUIX LÍNIA")));
+    w.CbTipus_Click();
+    EXPECT_FALSE(w.FrText->isVisible());
+    EXPECT_TRUE(w.FrRequadre->isVisible());
+    EXPECT_FALSE(w.TxColF->isVisible());
+    w.TxLinF->setText(QStringLiteral("50"));
+    emit w.TxLinF->editingFinished();
+    EXPECT_EQ(w.TxLinF->text(), QStringLiteral("50,0"));
+    w.BtAcord_Click();
+    ASSERT_TRUE(w.saved());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ColumnaFinal FROM FormatIndividual WHERE IdAuto = ?"), {*w.saved()}).toDouble(), 50.0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "main/organizer_wiring.h"
 #include "organizer/entry_area.h"
 #include "organizer/entry_panel.h"
+#include "organizer/organizer_texts.h"
 #include "organizer/organizer_window.h"
 #include "scoring_window_fixture.h"
 
@@ -18,7 +19,25 @@ using namespace kta::test;
 
 namespace {
 
-using OrganizerEntryTest = ScoringWindowFixture;
+class OrganizerEntryTest : public ScoringWindowFixture {
+protected:
+    // Calls her number and types a whole score, up to its total, without validating it.
+    static void typeScoreWithoutValidating(EntryPanel* panel, const QString& number)
+    {
+        panel->TxNum->setFocus();
+        settle();
+        QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
+        typeText(number);
+        enter();
+        typeText(QStringLiteral("4,5"));
+        enter();
+        typeText(QStringLiteral("1.2"));
+        enter();
+        typeText(QStringLiteral("1"));
+        enter();
+        enter();
+    }
+};
 
 } // namespace
 
@@ -173,4 +192,48 @@ TEST_F(OrganizerEntryTest, AGymnastWithResultsIsToldTheWayOutOfTheRestOfTheCompe
         QStringLiteral("crideu cadascun dels aparells que li queden i premeu el botó \"No Puntuar\"")))
         << prompter.asked()[0].text.toStdString();
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Num = 10")).toInt(), 2);
+}
+
+// Closing the organizer with a score typed and not validated: the score is stored first and
+// the closing ranks include it; a ranking that fails then is told, the score stays stored.
+TEST_F(OrganizerEntryTest, ClosingWithATypedScoreStoresItBeforeTheClosingRanks)
+{
+    for (const bool rankingFails : {false, true}) {
+        SCOPED_TRACE(rankingFails ? "the ranking fails" : "the ranking succeeds");
+        db->exec(QStringLiteral("UPDATE Rot SET Control = 0, EXPEXE = NULL, TOTAL = NULL"));
+        db->exec(QStringLiteral("UPDATE gim SET Barra = NULL, Total = NULL, RanTot = NULL"));
+        db->exec(QStringLiteral("DROP TRIGGER IF EXISTS no_ranks"));
+        if (rankingFails)
+            db->exec(QStringLiteral("CREATE TRIGGER no_ranks BEFORE UPDATE OF RanTot ON gim "
+                                    "BEGIN SELECT RAISE(ABORT, 'ranks locked'); END"));
+        state().CanviResultats = 0;
+        prompter.clear();
+
+        Form2* w = Form2::open(nullptr);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        settle();
+        auto* panel = w->findChild<EntryPanel*>();
+        ASSERT_NE(panel, nullptr);
+        typeScoreWithoutValidating(panel, QStringLiteral("11"));
+        ASSERT_EQ(panel->TxNota[0]->text(), QStringLiteral("13.400"));
+        ASSERT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE OrdrePas = 2")).toInt(), 0);
+
+        w->close();
+        settle();
+        EXPECT_EQ(Form2::instance(), nullptr) << "the window closed";
+        EXPECT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE OrdrePas = 2")).toInt(), 1);
+        EXPECT_EQ(text(QStringLiteral("SELECT Total FROM gim WHERE Dorsal = 11")), QStringLiteral(" 13.400"));
+        if (!rankingFails) {
+            EXPECT_EQ(text(QStringLiteral("SELECT RanTot FROM gim WHERE Dorsal = 11")), QStringLiteral("1"))
+                << "the closing ranks include the score typed";
+            EXPECT_TRUE(prompter.asked().isEmpty());
+        } else {
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+            EXPECT_TRUE(prompter.asked()[0].text.contains(Texts::get(otext::ClosingRanksFailed)))
+                << prompter.asked()[0].text.toStdString();
+        }
+    }
+    db->exec(QStringLiteral("DROP TRIGGER IF EXISTS no_ranks"));
 }

@@ -14,6 +14,8 @@
 #include "test_support.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -293,6 +295,27 @@ TEST_F(PassageWindowsTest, ThePredefinedOrderAsksAboutTheValuesLeftOut)
     Texts::setLanguage(3);
     EXPECT_EQ(Form28::leftOutQuestion("grup", 3), "You have left out 3 groups. Do you want to include them in the listing ?");
     Texts::setLanguage(1);
+}
+
+TEST_F(PassageWindowsTest, TheOrderGridFitsItsWindowInEveryLanguage)
+{
+    // The longest headers (the Spanish ordinals) widen the first columns: the name and club
+    // columns give up that room, so that the grid never needs sideways scrolling.
+    for (int language = 1; language <= 4; ++language) {
+        state().setLanguage(language);
+        Form21 window;
+        window.show();
+        auto* grid = window.findChild<QTableView*>("GdRot");
+        ASSERT_TRUE(grid);
+        int total = 0;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            total += grid->isColumnHidden(c) ? 0 : grid->columnWidth(c);
+        const int room = grid->width() - 2 * grid->frameWidth() -
+                         (grid->verticalHeader()->isVisible() ? grid->verticalHeader()->width() : 0) -
+                         grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+        EXPECT_LE(total, room) << "language " << language;
+    }
+    state().setLanguage(1);
 }
 
 TEST_F(PassageWindowsTest, TypingIntoTheGridAsItOpensBeginsTheFirstSubdivision)

@@ -285,6 +285,36 @@ TEST_F(TeamPrintout, TheChosenSubdivisionCountsByItsWholeNumber)
     EXPECT_EQ(whole.textValues(), test::L({"A", "14.000"}));
 }
 
+TEST_F(TeamPrintout, AQueryRankedByPointsOrdersAndSumsItsTeamsByPoints)
+{
+    teamFormat({"$Classificacio", "Club", "@EquipSal@PuntEquipSal", "$Diferencial Equip"}, {"cognoms", "@Sal", "$Diferencial"});
+    createDatabase(DatabaseKind::Query, path(QStringLiteral("query.mdb")));
+    auto query = Database::open(path(QStringLiteral("query.mdb")));
+    auto result = [&](const char* name, const char* club, const char* floor, double vaultPoints) {
+        insert(*query, QStringLiteral("Gim"),
+               {{"cognoms", QString::fromLatin1(name)}, {"Club", QString::fromLatin1(club)},
+                {"Terra", QString::fromLatin1(floor)}, {"PuntSal", vaultPoints}});
+    };
+    // A leads on scores, B on points.
+    result("a", "A", "13.000", 12);
+    result("b", "A", "12.000", 10);
+    result("c", "B", "14.000", 25);
+    RecordingCanvas canvas;
+    PrintJob j = teamJob(canvas);
+    j.sources.data = query.get();
+    j.selection = CrearFiltreSeleccio(QStringLiteral("(Totes)"), QStringLiteral("(Tots)"), {},
+                                      {BaseCondition::QueryTeamsPrint, {}}, 1);
+    j.choices.ordreIndex = 1;
+    j.choices.valorIndex = 2;
+    TeamPrintOptions o = options(2, 2);
+    o.query = true;
+    o.team.isQuery = true;
+    o.pointsQuery = true;
+    EXPECT_EQ(IMPRIMIRCLASEQUIPS(j, o), 2);
+    EXPECT_EQ(canvas.textValues(), test::L({"1", "B", "25", "0", "c", "25", "0",
+                                            "2", "A", "22", "3-", "a", "12", "0", "b", "10", "2-"}));
+}
+
 TEST_F(TeamPrintout, AnEmptySelectionOrAFormatWithoutSettingsPrintsNothing)
 {
     teamFormat({"Club"}, {"cognoms"});

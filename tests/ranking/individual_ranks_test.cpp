@@ -65,6 +65,28 @@ TEST_F(IndividualRanks, MissingScoresGetNoRank)
     EXPECT_EQ(values("RanPar", {1, 2, 3, 4, 5, 6}), L({"1", "", "<null>", "", "<null>", "2"}));
 }
 
+TEST_F(IndividualRanks, StoredValuesOutsideEveryScoreAreNeverRanked)
+{
+    // Numbers no score can hold count as no score: they get no rank and push no one down,
+    // in the whole-file ranking and in the live one alike.
+    gim(1, {{"Categoria", "A"}, {"Terra", "2147483648"}, {"Total", "2147483648"}, {"RanTer", "1"}});
+    gim(2, {{"Categoria", "A"}, {"Terra", "1e400"}, {"Total", "1500000000185.300"}});
+    gim(3, {{"Categoria", "A"}, {"Terra", "-5"}, {"Total", "-5"}});
+    gim(4, {{"Categoria", "A"}, {"Terra", "100.000"}, {"Total", "1000.000"}});
+    gim(5, {{"Categoria", "A"}, {"Terra", "12.000"}, {"Total", " 12.000"}});
+    gim(6, {{"Categoria", "A"}, {"Terra", "13.000"}, {"Total", "999.999"}});
+    rank();
+    EXPECT_EQ(values("RanTer", {1, 2, 3, 4, 5, 6}), L({"", "<null>", "<null>", "<null>", "2", "1"}));
+    EXPECT_EQ(values("RanTot", {1, 2, 3, 4, 5, 6}), L({"<null>", "<null>", "<null>", "<null>", "2", "1"}));
+
+    RankingOptions o;
+    o.perCategory = true;
+    LiveRankingScope which;
+    which.category = QStringLiteral("A");
+    ASSERT_TRUE(CrearRanquiMantenRed(*db, o, which).ok);
+    EXPECT_EQ(values("RanTer", {1, 2, 3, 4, 5, 6}), L({"", "<null>", "<null>", "<null>", "2", "1"}));
+}
+
 TEST_F(IndividualRanks, PerCategoryOrWholeCompetition)
 {
     gim(1, {{"Categoria", "Infantil"}, {"Total", " 50.000"}});

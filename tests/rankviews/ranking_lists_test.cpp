@@ -223,6 +223,83 @@ TEST_F(RankingLists, AllAroundListWithValueModesAndQualification)
     EXPECT_EQ(list.text(0, 6), QStringLiteral("2"));
 }
 
+TEST_F(RankingLists, StoredNumbersOutOfRangeAreNeitherListedFirstNorShown)
+{
+    gim(1, {{"cognoms", "Abad"}, {"Terra", "2147483648"}, {"Total", "2147483648"}, {"Barra", "-5"}});
+    gim(2, {{"cognoms", "Bosch"}, {"Terra", "1e400"}, {"Total", "-5"}});
+    gim(3, {{"cognoms", "Coll"}, {"Terra", "12.000"}, {"RanTer", "1"}, {"Total", " 30.000"}, {"RanTot", "1"},
+            {"Barra", "1e400"}});
+    gim(4, {{"cognoms", "Dalmau"}, {"Terra", "11.000"}, {"RanTer", "2"}, {"Total", " 29.000"}, {"RanTot", "2"}});
+    ApparatusRankingList floor(1);
+    floor.load(*db, all(BaseCondition::Apparatus, "Terra"), {FileKind::Competition, false, false, false, 0});
+    ASSERT_EQ(floor.rowCount(), 2);
+    EXPECT_EQ(floor.text(0, 1) + floor.text(1, 1), QStringLiteral("CollDalmau"));
+    EXPECT_EQ(floor.labels(), L({" 1.-", " 2.-"}));
+    EXPECT_EQ(floor.text(1, 6), QStringLiteral("-1.000"));
+
+    AllAroundRankingList allAround;
+    allAround.load(*db, all(BaseCondition::Total), {FileKind::Competition, false, false, false, 0});
+    ASSERT_EQ(allAround.rowCount(), 2);
+    EXPECT_EQ(allAround.text(0, 1) + allAround.text(1, 1), QStringLiteral("CollDalmau"));
+    EXPECT_EQ(allAround.text(0, 8), QStringLiteral(" 30.000"));
+    EXPECT_EQ(allAround.text(0, 6), QString()); // her beam holds no score: shown empty
+}
+
+TEST_F(RankingLists, RanksPerCategoryShowEachGymnastsStoredPlaceGroupedByCategory)
+{
+    // Ranked per category: all categories together show each one's own places, not one
+    // numbering across them (Coll, stored 2nd of the Juniors, is not shown 3rd).
+    gim(1, {{"cognoms", "Abad"}, {"Categoria", "Infantil"}, {"Total", " 50.000"}, {"RanTot", "1"}});
+    gim(2, {{"cognoms", "Bosch"}, {"Categoria", "Junior"}, {"Total", " 52.000"}, {"RanTot", "1"}});
+    gim(3, {{"cognoms", "Coll"}, {"Categoria", "Junior"}, {"Total", " 49.000"}, {"RanTot", "2"}});
+    gim(4, {{"cognoms", "Dalmau"}, {"Categoria", "Infantil"}, {"Total", " 48.500"}, {"RanTot", "2"}});
+    gim(5, {{"cognoms", "Espot"}, {"Categoria", "infantil"}, {"Total", " 48.500"}, {"RanTot", "2"}});
+    ListOptions o{FileKind::Competition, false, false, false, 0};
+    o.byCategory = true;
+    AllAroundRankingList list;
+    list.load(*db, all(BaseCondition::Total), o);
+    ASSERT_EQ(list.rowCount(), 5);
+    QStringList names;
+    for (int r = 0; r < list.rowCount(); ++r)
+        names << list.text(r, 1);
+    EXPECT_EQ(names, L({"Abad", "Dalmau", "Espot", "Bosch", "Coll"}));
+    EXPECT_EQ(list.labels(), L({" 1.-", " 2.-", "", " 1.-", " 2.-"}));
+    // Each difference is taken from the first of her own category.
+    EXPECT_EQ(list.text(1, 9), QStringLiteral("-1.500"));
+    EXPECT_EQ(list.text(4, 9), QStringLiteral("-3.000"));
+    // A chosen reference holds for the whole list.
+    ASSERT_TRUE(list.chooseReference(4));
+    EXPECT_EQ(list.text(0, 9), QStringLiteral("+1.000"));
+
+    // Ranked over the whole competition, the list stays one numbering.
+    AllAroundRankingList whole;
+    whole.load(*db, all(BaseCondition::Total), {FileKind::Competition, false, false, false, 0});
+    EXPECT_EQ(whole.text(0, 1) + whole.text(1, 1), QStringLiteral("BoschAbad"));
+    EXPECT_EQ(whole.labels(), L({" 1.-", " 2.-", " 3.-", " 4.-", ""}));
+}
+
+TEST_F(RankingLists, AnAllAroundFromFewerApparatusThanTheOthersIsMarkedIncomplete)
+{
+    gim(1, {{"cognoms", "Abad"}, {"TotalSalt", "13.000"}, {"Parale", "12.000"}, {"Barra", "12.000"},
+            {"Terra", "13.000"}, {"Total", " 50.000"}});
+    gim(2, {{"cognoms", "Bosch"}, {"TotalSalt", "13.500"}, {"Parale", "13.000"}, {"Barra", "12.500"},
+            {"Terra", "2147483648"}, {"Total", " 39.000"}}); // her floor holds no score
+    gim(3, {{"cognoms", "Coll"}, {"TotalSalt", "13.000"}, {"Parale", "12.000"}, {"Barra", "11.000"},
+            {"Terra", "12.000"}, {"Total", " 48.000"}});
+    AllAroundRankingList list;
+    list.load(*db, all(BaseCondition::Total), {FileKind::Competition, false, false, false, 0});
+    ASSERT_EQ(list.rowCount(), 3);
+    EXPECT_EQ(list.text(2, 1), QStringLiteral("Bosch"));
+    EXPECT_TRUE(list.incomplete(2));
+    EXPECT_EQ(list.text(2, 8), QStringLiteral(" 39.000 *"));
+    EXPECT_EQ(list.style(2, 8), QStringLiteral("Incompleta"));
+    EXPECT_EQ(list.toolTip(2, 8), Texts::get(rankText::IncompleteAllAround).arg(3).arg(4));
+    EXPECT_FALSE(list.incomplete(0));
+    EXPECT_EQ(list.text(0, 8), QStringLiteral(" 50.000"));
+    EXPECT_EQ(list.style(0, 8), QStringLiteral("SiNagreta"));
+    EXPECT_TRUE(list.toolTip(0, 8).isEmpty());
+}
+
 TEST_F(RankingLists, TeamsSharePlacesShowTheirBestMembersAndTheirDifferences)
 {
     // GAM and Egara tie; Aula is 1.25 behind; Zero has a team value of zero and is not listed.

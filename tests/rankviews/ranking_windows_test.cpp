@@ -103,12 +103,14 @@ TEST_F(RankingWindows, OpenedFromTheMainWindowTheyFollowItsCategoryChooser)
     ASSERT_TRUE(individual && vault && teams);
     ASSERT_TRUE(qobject_cast<QMdiSubWindow*>(individual->parentWidget()));
 
-    EXPECT_EQ(column(individual, 1), L({"Vidal, Dolors", "Roca, Berta", "Puig, Anna"}));
-    EXPECT_EQ(column(individual, 0), L({" 1.-", " 2.-", " 3.-"}));
-    EXPECT_EQ(column(individual, 8), L({" 26.100", " 25.300", " 24.500"})); // a total below 100 keeps its blank
-    EXPECT_EQ(column(individual, 9), L({"0", "-0.800", "-1.600"}));
-    EXPECT_EQ(column(vault, 1), L({"Vidal, Dolors", "Roca, Berta", "Puig, Anna"}));
-    EXPECT_EQ(column(vault, 0), L({" 1.-", " 2.-", " 3.-"}));
+    // Ranks per category, all categories chosen: each category shows its own stored places,
+    // the Alevís first, then the Infantil, each difference from the first of her category.
+    EXPECT_EQ(column(individual, 1, 4), L({"Roca, Berta", "Puig, Anna", "Serra, Carla", "Vidal, Dolors"}));
+    EXPECT_EQ(column(individual, 0, 4), L({" 1.-", " 2.-", " 3.-", " 1.-"}));
+    EXPECT_EQ(column(individual, 8, 4), L({" 25.300", " 24.500", " 23.500", " 26.100"})); // below 100 keeps its blank
+    EXPECT_EQ(column(individual, 9, 4), L({"0", "-0.800", "-1.800", "0"}));
+    EXPECT_EQ(column(vault, 1, 4), L({"Roca, Berta", "Puig, Anna", "Serra, Carla", "Vidal, Dolors"}));
+    EXPECT_EQ(column(vault, 0, 4), L({" 1.-", " 2.-", "", " 1.-"}));
     EXPECT_EQ(column(teams, 1), L({"Egara", "        Vidal, Dolors", "        Roca, Berta"}));
     EXPECT_EQ(teams->computations(), 1);
 
@@ -144,15 +146,15 @@ TEST_F(RankingWindows, AnApplyOfTheOptionsWindowReRunsTheOpenRankingWindows)
     main.menuItem(QStringLiteral("MnuClassificacioRanquin"))->trigger();
     auto* individual = main.findChild<Form4*>();
     ASSERT_TRUE(individual);
-    EXPECT_EQ(column(individual, 1, 4).last(), QStringLiteral("Serra, Carla"));
+    EXPECT_EQ(column(individual, 1, 3).last(), QStringLiteral("Serra, Carla")); // last of the Alevís
     main.menuItem(QStringLiteral("MnuOpcionsClassi"))->trigger();
     Form10* options = Form10::instance();
     ASSERT_TRUE(options);
     ASSERT_TRUE(qobject_cast<QMdiSubWindow*>(options->parentWidget()));
     options->pages()->Concurs[4]->click(); // the better vault: Serra's 13.900 counts
     options->pages()->BtAplica->click();
-    EXPECT_EQ(column(individual, 1, 4), L({"Vidal, Dolors", "Roca, Berta", "Serra, Carla", "Puig, Anna"}));
-    EXPECT_EQ(column(individual, 8, 4).at(2), QStringLiteral(" 24.900"));
+    EXPECT_EQ(column(individual, 1, 4), L({"Roca, Berta", "Serra, Carla", "Puig, Anna", "Vidal, Dolors"}));
+    EXPECT_EQ(column(individual, 8, 4).at(1), QStringLiteral(" 24.900"));
     main.TancarFormularis();
     EXPECT_FALSE(Form10::instance());
 }
@@ -348,7 +350,8 @@ TEST_F(RankingWindows, TheVaultWindowRanksTheVaultFinalOnlyWhileItCanBeRead)
     EXPECT_FALSE(vault.vaultFinalAction->isEnabled());
     EXPECT_FALSE(vault.apparatusList().secondVault());
     ASSERT_EQ(vault.rows().size(), 4);
-    EXPECT_EQ(vault.rows(1).first().at(1), QStringLiteral("Vidal, Dolors"));
+    EXPECT_EQ(vault.rows(1).first().at(1), QStringLiteral("Roca, Berta")); // the best Aleví vault result
+    EXPECT_EQ(vault.rows().last().at(5), QStringLiteral("13.000"));
 }
 
 TEST_F(RankingWindows, TheHeaderBandDragsTheWindow)

@@ -83,6 +83,13 @@ TEST(Recount, AllAroundTotal)
         {"added apparatus counted", false, 3, 4, "10.000", nullptr, nullptr, nullptr, "08.000", " 18.000"},
         {"added apparatus for teams only", false, 3, 3, "10.000", nullptr, nullptr, nullptr, "08.000", " 10.000"},
         {"added apparatus left out with best N", true, 3, 4, "10.000", nullptr, nullptr, nullptr, "08.000", " 10.000"},
+        // Stored numbers no score can hold count as no result: never summed, never counted.
+        {"beyond every score", false, 3, 0, "2147483648", "12.000", nullptr, nullptr, nullptr, " 12.000"},
+        {"negative", false, 3, 0, "13.000", "-5", nullptr, nullptr, nullptr, " 13.000"},
+        {"too large to read", false, 3, 4, "1e400", nullptr, "11.000", nullptr, "100", " 11.000"},
+        {"nothing but numbers out of range", false, 3, 0, "-5", "2147483648", nullptr, nullptr, nullptr, "<null>"},
+        {"best 2 of what can be scores", true, 2, 0, "2147483648", "12.000", "11.000", "-5", nullptr, " 23.000"},
+        {"best 3, only two scores", true, 3, 0, "2147483648", "12.000", "11.000", "-5", nullptr, " 23.000"},
     };
     for (const TotalCase& c : cases) {
         RecountInput g;
@@ -123,6 +130,17 @@ TEST_F(RecountFile, RulePerCategoryAndFormulaThenNothingTheSecondTime)
     const RecountCounts second = recountFile(*db, o, true);
     EXPECT_EQ(second.vault, 0);
     EXPECT_EQ(second.total, 0);
+}
+
+TEST_F(RecountFile, StoredNumbersOutOfRangeAreNeitherSummedNorAveraged)
+{
+    gim(1, {{"Salt1", "2147483648"}, {"Salt2", "09.600"}, {"Parale", "1e400"}, {"Barra", "12.000"},
+            {"Terra", "-5"}, {"Total", " 50.000"}});
+    gim(2, {{"Salt1", "-5"}, {"Salt2", "1e400"}, {"TotalSalt", "09.000"}, {"Terra", "100"}, {"Total", " 1.000"}});
+    recountFile(*db, RecountOptions{}, true);
+    // The vault out of range is no vault: the other one alone is the result.
+    EXPECT_EQ(values("TotalSalt", {1, 2}), L({"09.600", "09.000"}));
+    EXPECT_EQ(values("Total", {1, 2}), L({" 21.600", " 09.000"}));
 }
 
 } // namespace

@@ -149,6 +149,29 @@ TEST_F(ResultCheck, WithoutJudgesOrWithoutOrderTheResultsAreOnlyTested)
     EXPECT_EQ(plan.missing[1].numbers, QList<int>{2});
 }
 
+TEST_F(ResultCheck, StoredNumbersOutOfRangeAreListedAsMissingAndNeverSummed)
+{
+    // Results only: what no score can hold is listed as missing and left out of the total.
+    settings.hasOrderOfPassage = false;
+    gim(1, {{"TotalSalt", "09.000"}, {"Terra", "1e400"}, {"Total", " 09.000"}});
+    gim(2, {{"TotalSalt", "09.000"}, {"Terra", "-5"}, {"Total", " 04.000"}});
+    gim(3, {{"TotalSalt", "09.000"}, {"Terra", "2147483648"}, {"Total", "2147483657.000"}});
+    gim(4, {{"TotalSalt", "09.000"}, {"Terra", "12.000"}, {"Total", " 21.000"}});
+    CheckPlan plan = check();
+    EXPECT_EQ(plan.missing[3].numbers, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(values("Total", {1, 2, 3, 4}), L({" 09.000", " 09.000", " 09.000", " 21.000"}));
+
+    // From the order of passage: a validated performance holding such a number has no score,
+    // so it is listed and not copied into her results.
+    settings.hasOrderOfPassage = true;
+    gim(5, {});
+    rot(5, 2, {{"Nom", "E"}, {"TOTAL", "2147483648"}, {"Control", 1}});
+    rot(5, 3, {{"Nom", "E"}, {"TOTAL", "11.500"}, {"Control", 1}});
+    plan = check();
+    EXPECT_EQ(plan.missing[1].numbers, QList<int>{5});
+    EXPECT_EQ(values("Parale", {5}) + values("Barra", {5}) + values("Total", {5}), L({"<null>", "11.500", " 11.500"}));
+}
+
 TEST_F(ResultCheck, MissingLineWordOrderFollowsTheLanguage)
 {
     Texts::setLanguage(3);

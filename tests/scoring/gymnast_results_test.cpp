@@ -251,7 +251,7 @@ TEST(CopyIntoTheGymnastsResults, VaultThenApparatus)
     EXPECT_EQ(g.totalSalt2, QStringLiteral("12.500"));
 }
 
-TEST(CopyIntoTheGymnastsResults, StoredVaultMeanIsCutAndGarbageStaysVisible)
+TEST(CopyIntoTheGymnastsResults, StoredVaultMeanIsCutAndAValueOutOfRangeIsNoVault)
 {
     ScoringOptions o;
     GymnastResults g;
@@ -259,10 +259,14 @@ TEST(CopyIntoTheGymnastsResults, StoredVaultMeanIsCutAndGarbageStaysVisible)
     CopiarNotaAlLlistat(g, 1, QStringLiteral("14.933"), QStringLiteral("14.900"), 1, o);
     EXPECT_EQ(g.totalSalt, QStringLiteral("14.916"));
     EXPECT_EQ(g.total, QStringLiteral(" 14.916"));
-    // A stored vault beyond every score never gives a believable mean ("06.149" once): the
-    // result stays plainly out of place.
-    const VaultResult r = CalcularNotaSalt(QStringLiteral("9e307"), QStringLiteral("12.300"), 1, false);
-    EXPECT_GE(ReadNumber::read(r.totalSalt).compare(100000), 0) << r.totalSalt.toStdString();
-    const VaultResult negative = CalcularNotaSalt(QStringLiteral("-9e307"), QStringLiteral("12.300"), 1, false);
-    EXPECT_LT(ReadNumber::read(negative.totalSalt).compare(0), 0) << negative.totalSalt.toStdString();
+    // A stored vault beyond every score never gives a believable mean ("06.149" once) nor an
+    // absurd one: it counts as no vault, under every rule.
+    for (int contest : {1, 2, 3}) {
+        for (const char* outOfRange : {"9e307", "-9e307", "2147483648", "-5", "1e400"}) {
+            const VaultResult r = CalcularNotaSalt(QString::fromLatin1(outOfRange), QStringLiteral("12.300"), contest, false);
+            EXPECT_EQ(r.totalSalt, QStringLiteral("12.300")) << outOfRange << " rule " << contest;
+            const VaultResult alone = CalcularNotaSalt(QString::fromLatin1(outOfRange), QString(), contest, false);
+            EXPECT_EQ(alone.totalSalt, QString()) << outOfRange << " rule " << contest;
+        }
+    }
 }

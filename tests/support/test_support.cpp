@@ -19,6 +19,7 @@ void IsolatedTest::SetUp()
     QDir(dir_->path()).mkpath(QStringLiteral("program"));
     Settings::useFile(path(QStringLiteral("settings.ini")));
     Paths::setProgramFolder(programFolder());
+    Paths::setUserFolder(userFolder());
     prompterScope_ = std::make_unique<PrompterScope>(prompter);
 }
 
@@ -26,6 +27,7 @@ void IsolatedTest::TearDown()
 {
     prompterScope_.reset();
     Paths::setProgramFolder({});
+    Paths::setUserFolder({});
     Settings::useFile({});
     dir_.reset();
 }
@@ -33,6 +35,8 @@ void IsolatedTest::TearDown()
 QString IsolatedTest::path(const QString& name) const { return dir_->path() + QLatin1Char('/') + name; }
 
 QString IsolatedTest::programFolder() const { return path(QStringLiteral("program")); }
+
+QString IsolatedTest::userFolder() const { return path(QStringLiteral("Documents/Quorix")); }
 
 void IsolatedTest::copyProgramFiles(const QString& buildProgramFolder)
 {

@@ -20,6 +20,8 @@ protected:
     QString path(const QString& name) const;
     // The test's program folder (empty unless copyProgramFiles was called).
     QString programFolder() const;
+    // The user's own folder of the test (where the default folders point), made when first used.
+    QString userFolder() const;
     // Copies the shipped files of the build's program folder into the test's program folder.
     void copyProgramFiles(const QString& buildProgramFolder);
 

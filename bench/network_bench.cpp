@@ -1,0 +1,98 @@
+// The change detector's tick on a competition of 2,000 performances (500 gymnasts on the four
+// apparatus), all still pending: an idle tick (the file did not change: one look at its stamp)
+// and a scanning tick (the file changed, nothing validated elsewhere: the order of passage is
+// read and the pending list walked).
+
+#include "bench_competition.h"
+#include "common/program_state.h"
+#include "network/change_detector.h"
+#include "scoring/score_desk.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+using namespace kta;
+
+namespace {
+
+constexpr int Performers = 500;
+
+struct Shared {
+    bench::CompetitionFile file;
+    std::unique_ptr<Database> other; // another computer on the same file
+
+    Shared()
+    {
+        Transaction tx(*file.db);
+        Statement gim(*file.db, QStringLiteral("INSERT INTO gim (Dorsal, cognoms, Categoria, Club) VALUES (?, ?, ?, ?)"));
+        Statement rot(*file.db, QStringLiteral("INSERT INTO Rot (Num, Nom, Aparell, Categoria, Subdivisio, Rotacio, "
+                                               "OrdrePas, Control) VALUES (?, ?, ?, ?, 1, ?, ?, 0)"));
+        for (int g = 0; g < Performers; ++g) {
+            gim.reset();
+            gim.bindAll({10 + g, bench::gymnastName(g), bench::categoryOf(g), bench::clubOf(g)});
+            gim.exec();
+            for (int a = 1; a <= 4; ++a) {
+                rot.reset();
+                rot.bindAll({10 + g, bench::gymnastName(g), a, bench::categoryOf(g), QString::number(a),
+                             (a - 1) * Performers + g + 1});
+                rot.exec();
+            }
+        }
+        tx.commit();
+        other = Database::open(file.file);
+        ProgramState& s = state();
+        s.HiHaJurat = 1;
+        s.HiHaOrdrePas = 1;
+        for (int a = 1; a <= 4; ++a)
+            s.CensJutges[static_cast<size_t>(a)] = {1, 0, 4};
+    }
+};
+
+Shared& shared()
+{
+    static Shared s;
+    return s;
+}
+
+void BM_IdleTick(benchmark::State& bench)
+{
+    Shared& c = shared();
+    ChangeDetector detector(*c.file.db, c.file.file);
+    ScoreDesk desk(*c.file.db, state());
+    detector.CREARMATRIUACTUALITZAR(state());
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(detector.ACTUALITZARMATRIU(state(), desk, {}));
+    if (detector.state() != ChangeDetector::State::Idle)
+        bench.SkipWithError("the detector was not idle");
+}
+BENCHMARK(BM_IdleTick)->Unit(benchmark::kMicrosecond);
+
+void BM_ScanningTick(benchmark::State& bench)
+{
+    Shared& c = shared();
+    ChangeDetector detector(*c.file.db, c.file.file);
+    ScoreDesk desk(*c.file.db, state());
+    int turn = 0;
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        // The list built again and the file changed by another computer (a resting value).
+        detector.CREARMATRIUACTUALITZAR(state());
+        c.other->exec(QStringLiteral("UPDATE Rot SET HEscalfament = ? WHERE OrdrePas = 1"), {QString::number(++turn)});
+        bench.ResumeTiming();
+        benchmark::DoNotOptimize(detector.ACTUALITZARMATRIU(state(), desk, {}));
+    }
+    if (detector.GdRed().size() != 4 * Performers)
+        bench.SkipWithError("the pending list changed");
+}
+BENCHMARK(BM_ScanningTick)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

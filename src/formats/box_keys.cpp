@@ -1,0 +1,61 @@
+#include "formats/box_keys.h"
+
+#include "formats/format_sheet.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace kta::formats {
+
+namespace {
+
+bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+
+} // namespace
+
+// The millimetre and rows boxes: the keys they take, Enter to the next field, the whole text
+// selected on entry.
+bool BoxKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!box)
+        return false;
+    if (event->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* k = static_cast<QKeyEvent*>(event);
+    if (isEnter(k)) {
+        emit box->editingFinished();
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(box, &tab);
+        return true;
+    }
+    switch (k->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return false;
+    default: break;
+    }
+    const QString s = k->text();
+    if (s.size() == 1 && millimetreKey(s[0])) {
+        if (s[0] == QLatin1Char('.')) {
+            box->insert(QStringLiteral(","));
+            return true;
+        }
+        return false;
+    }
+    QApplication::beep();
+    return true;
+}
+
+} // namespace kta::formats

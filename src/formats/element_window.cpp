@@ -1,0 +1,415 @@
+// FormatPartida, the element editor.
+
+#include "formats/element_window.h"
+
+#include "app/image_picker.h"
+#include "app/window_place.h"
+#include "common/paths.h"
+#include "common/program_state.h"
+#include "common/prompter.h"
+#include "common/texts.h"
+#include "common/units.h"
+#include "formats/box_keys.h"
+#include "formats/formats_texts.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kta::formats {
+
+namespace {
+
+QString t(int n) { return Texts::get(n); }
+
+QColor shown(qint64 colour)
+{
+    if (colour < 0 || colour > 0xFFFFFF)
+        return QPalette().color(QPalette::WindowText);
+    return colorFromOle(static_cast<quint32>(colour));
+}
+
+} // namespace
+
+FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, const ElementContext& context, int number,
+                             std::optional<qint64> idAuto, DefaultColours& colours, const QString& sheetCaption, QWidget* parent)
+    : QDialog(parent), editor_(store, format, context, number, idAuto, colours, Texts::language())
+{
+    setObjectName(QStringLiteral("FormatPartida"));
+    setModal(true);
+    setWindowTitle(t(context.bodyTab ? formatText::DocumentBody : formatText::DocumentFormat) + QLatin1Char(' ') + t(376) +
+                   QLatin1Char(' ') + sheetCaption);
+    auto* keys = new BoxKeys(this);
+    CbTipus = new QComboBox(this);
+    CbTipus->setObjectName(QStringLiteral("CbTipus"));
+    CbTipus->addItems(editor_.types());
+    CbTipus->setEnabled(editor_.adding());
+
+    auto* dades = new QGroupBox(t(formatText::Coordinates), this);
+    auto* df = new QFormLayout(dades);
+    auto box = [&](QLineEdit*& b, const char* name, int label, QLabel** keep = nullptr) {
+        b = new QLineEdit(dades);
+        b->setObjectName(QString::fromLatin1(name));
+        b->installEventFilter(keys);
+        auto* lb = new QLabel(t(label), dades);
+        lb->setBuddy(b);
+        if (keep)
+            *keep = lb;
+        auto* row = new QHBoxLayout;
+        row->addWidget(b);
+        row->addWidget(new QLabel(QStringLiteral("m.m"), dades));
+        df->addRow(lb, row);
+        connect(b, &QLineEdit::editingFinished, this, [this, b] { leaveBox(b); });
+    };
+    box(TxLinI, "TxLinI", 651);
+    box(TxColI, "TxColI", 652);
+    box(TxLinF, "TxLinF", 633, &lbLinF_);
+    box(TxColF, "TxColF", 648, &lbColF_);
+
+    FrText = new QGroupBox(t(638), this);
+    TxDefinit = new QLineEdit(FrText);
+    TxDefinit->setObjectName(QStringLiteral("TxDefinit"));
+    TxDefinit->setMaxLength(255);
+    (new QVBoxLayout(FrText))->addWidget(TxDefinit);
+
+    FrFont = new QGroupBox(t(formatText::Format) + QLatin1Char(' ') + t(formatText::Font), this);
+    auto* ff = new QFormLayout(FrFont);
+    CbImp = new QComboBox(FrFont);
+    CbImp->setObjectName(QStringLiteral("CbImp"));
+    CbImp->addItems(format.editing().fonts);
+    CbTam = new QComboBox(FrFont);
+    CbTam->setObjectName(QStringLiteral("CbTam"));
+    CbTam->setEditable(true);
+    CbTam->setInsertPolicy(QComboBox::NoInsert);
+    CbTam->addItems({QStringLiteral("8"), QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("18"),
+                     QStringLiteral("24")});
+    CbAliniacio = new QComboBox(FrFont);
+    CbAliniacio->setObjectName(QStringLiteral("CbAliniacio"));
+    CbAliniacio->addItems({t(640), t(641), t(642)});
+    ff->addRow(t(643), CbImp);
+    ff->addRow(t(645), CbTam);
+    ff->addRow(t(644), CbAliniacio);
+    if (context.bodyTab) {
+        // Body texts take the font of the body's settings.
+        for (QWidget* w : {static_cast<QWidget*>(CbImp), static_cast<QWidget*>(CbTam)}) {
+            ff->labelForField(w)->hide();
+            w->hide();
+            w->setEnabled(false);
+        }
+    }
+    auto* ticks = new QHBoxLayout;
+    ChNeg = new QCheckBox(t(634), FrFont);
+    ChCur = new QCheckBox(t(635), FrFont);
+    ChSub = new QCheckBox(t(636), FrFont);
+    ChMulti = new QCheckBox(t(637), FrFont);
+    for (QCheckBox* c : {ChNeg, ChCur, ChSub, ChMulti}) {
+        ticks->addWidget(c);
+        connect(c, &QCheckBox::toggled, this, [this] { showSample(); });
+    }
+    ff->addRow(ticks);
+    SpCFont = new QPushButton(FrFont);
+    SpCFont->setToolTip(t(formatText::FontColour));
+    SpGim = new QLabel(QStringLiteral("Quorix"), FrFont);
+    SpGim->setObjectName(QStringLiteral("SpGim"));
+    SpGim->setAutoFillBackground(true);
+    SpGim->setMinimumSize(180, 36);
+    auto* sample = new QHBoxLayout;
+    sample->addWidget(SpCFont);
+    sample->addWidget(SpGim, 1);
+    ff->addRow(sample);
+
+    FrRequadre = new QGroupBox(this);
+    auto* rf = new QFormLayout(FrRequadre);
+    TxGruix = new QComboBox(FrRequadre);
+    TxGruix->setObjectName(QStringLiteral("TxGruix"));
+    for (int i = 0; i <= 5; ++i)
+        TxGruix->addItem(QString::number(i));
+    rf->addRow(t(647), TxGruix);
+    ChSombra = new QCheckBox(FrRequadre);
+    ChSombra->setObjectName(QStringLiteral("ChSombra"));
+    rf->addRow(ChSombra);
+    SpRFont = new QPushButton(FrRequadre);
+    SpRFons = new QPushButton(FrRequadre);
+    SpRBorde = new QPushButton(FrRequadre);
+    SpRFons->setToolTip(t(formatText::BackgroundColour));
+    SpRBorde->setToolTip(t(1011));
+    auto* swatches = new QHBoxLayout;
+    swatches->addWidget(SpRFont);
+    swatches->addWidget(SpRFons);
+    swatches->addWidget(SpRBorde);
+    swatches->addStretch();
+    rf->addRow(swatches);
+    connect(ChSombra, &QCheckBox::toggled, this, [this](bool on) {
+        const Family f = editor_.family(CbTipus->currentText());
+        if (f == Family::Line)
+            lbLinF_->setText(t(on ? 633 : 648));
+        else
+            SpRBorde->setVisible(on);
+    });
+
+    FrImatge = new QGroupBox(t(109), this);
+    auto* imf = new QVBoxLayout(FrImatge);
+    LbImatge = new QLabel(FrImatge);
+    LbImatge->setObjectName(QStringLiteral("LbImatge"));
+    LbImatge1 = new QLabel(FrImatge);
+    LbImatge1->hide();
+    BtImatge = new QPushButton(t(646), FrImatge);
+    BtImatge->setObjectName(QStringLiteral("BtImatge"));
+    BtImatge->setAutoDefault(false);
+    imf->addWidget(LbImatge);
+    imf->addWidget(BtImatge);
+    connect(BtImatge, &QPushButton::clicked, this, [this, query = context.query] {
+        const auto choice = Form23::pick(PickerCaller::PrintFormat, query, this);
+        if (!choice)
+            return;
+        const QFileInfo file(choice->path);
+        const auto labels = formatPictureLabels(file.absolutePath(), file.fileName(), choice->noImage || choice->path.isEmpty(),
+                                                Paths::programFolder(), state().TextCap);
+        LbImatge->setText(labels.picture);
+        LbImatge1->setText(labels.file);
+    });
+
+    ChAgrupat = new QCheckBox(t(639), this);
+    ChAgrupat->setObjectName(QStringLiteral("ChAgrupat"));
+    ChAgrupat->setVisible(false);
+
+    for (QPushButton* s : {SpCFont, SpRFont, SpRFons, SpRBorde}) {
+        s->setFixedSize(28, 20);
+        s->setAutoDefault(false);
+        connect(s, &QPushButton::clicked, this, [this, s] { pickColour(s); });
+    }
+    BtAcord = new QPushButton(t(formatText::Ok), this);
+    BtAcord->setObjectName(QStringLiteral("BtAcord"));
+    BtAcord->setAutoDefault(false);
+    BtAnular = new QPushButton(t(formatText::Cancel), this);
+    BtAnular->setObjectName(QStringLiteral("BtAnular"));
+    BtAnular->setAutoDefault(false);
+    connect(BtAcord, &QPushButton::clicked, this, &FormatPartida::BtAcord_Click);
+    connect(BtAnular, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(CbTipus);
+    left->addWidget(FrText);
+    left->addWidget(dades);
+    left->addWidget(ChAgrupat);
+    left->addStretch();
+    auto* right = new QVBoxLayout;
+    right->addWidget(FrFont);
+    right->addWidget(FrRequadre);
+    right->addWidget(FrImatge);
+    right->addStretch();
+    auto* top = new QHBoxLayout;
+    top->addLayout(left, 1);
+    top->addLayout(right, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BtAcord);
+    buttons->addWidget(BtAnular);
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(top);
+    l->addLayout(buttons);
+
+    connect(CbTam, &QComboBox::activated, this, [this] { lastSize_ = sizeLeft(CbTam->currentText(), lastSize_); showSample(); });
+    connect(CbTam->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        const QString taken = sizeLeft(CbTam->currentText(), lastSize_);
+        if (taken != CbTam->currentText() && !CbTam->currentText().trimmed().isEmpty())
+            Prompter::current().error(t(formatText::Control) + QLatin1Char(' ') + t(formatText::Format), t(formatText::NotANumber));
+        lastSize_ = taken;
+        CbTam->setEditText(lastSize_);
+        showSample();
+    });
+    connect(CbImp, &QComboBox::currentIndexChanged, this, [this] { showSample(); });
+    connect(CbAliniacio, &QComboBox::currentIndexChanged, this, [this] { showSample(); });
+    connect(CbTipus, &QComboBox::activated, this, &FormatPartida::CbTipus_Click);
+
+    showValues(editor_.initial());
+    CbTipus_Click();
+    fixDialogSize(this, QSize(720, 420));
+    placeDialog(this);
+}
+
+void FormatPartida::showValues(const ElementValues& v)
+{
+    CbTipus->setCurrentIndex(std::max(0, CbTipus->findText(v.label)));
+    TxLinI->setText(v.LiniaInicial);
+    TxColI->setText(v.ColumnaInicial);
+    TxLinF->setText(v.LiniaFinal);
+    TxColF->setText(v.ColumnaFinal);
+    TxDefinit->setText(v.text);
+    int font = CbImp->findText(v.font, Qt::MatchFixedString);
+    if (font < 0 && editor_.adding())
+        font = CbImp->findText(QStringLiteral("Arial"));
+    CbImp->setCurrentIndex(std::max(0, font));
+    lastSize_ = v.size;
+    CbTam->setEditText(v.size);
+    CbAliniacio->setCurrentIndex(std::clamp(v.alignment, 0, 2));
+    ChNeg->setChecked(v.bold);
+    ChCur->setChecked(v.italic);
+    ChSub->setChecked(v.underline);
+    ChMulti->setChecked(v.wrap);
+    TxGruix->setCurrentIndex(std::clamp(v.thickness, 0, 5));
+    setColour(SpCFont, v.textColour);
+    setColour(SpRFont, v.textColour);
+    setColour(SpRFons, v.fillColour);
+    setColour(SpRBorde, v.shadowColour);
+    LbImatge->setText(v.picturePath.isEmpty() ? state().TextCap : v.picturePath);
+    LbImatge1->setText(v.pictureName);
+    ChAgrupat->setChecked(v.grouped);
+    ChSombra->setChecked(v.shadow);
+    for (QLineEdit* b : {TxLinI, TxColI, TxLinF, TxColF})
+        b->setProperty("valid", b->text());
+    showSample();
+}
+
+void FormatPartida::CbTipus_Click()
+{
+    const QString label = CbTipus->currentText();
+    const Family f = editor_.family(label);
+    if (f == Family::FullTimetable && editor_.adding()) {
+        // The whole timetable is saved at once.
+        BtAcord_Click();
+        return;
+    }
+    const bool body = editor_.bodyTab();
+    ChMulti->setVisible(!body);
+    lbLinF_->setText(t(633));
+    lbColF_->setText(t(648));
+    const bool text = f == Family::UserText || f == Family::DataField || f == Family::FullTimetable;
+    FrText->setVisible(f == Family::UserText);
+    FrFont->setVisible(text);
+    FrRequadre->setVisible(f == Family::Line || f == Family::Box);
+    FrImatge->setVisible(f == Family::Picture || f == Family::OwnLogo);
+    LbImatge->setVisible(f == Family::Picture);
+    BtImatge->setVisible(f == Family::Picture);
+    SpCFont->setVisible(!body);
+    const bool oneLength = text || f == Family::Line;
+    TxColF->setVisible(!oneLength);
+    lbColF_->setVisible(!oneLength);
+    if (text)
+        lbLinF_->setText(t(648));
+    if (f == Family::Line) {
+        FrRequadre->setTitle(t(formatText::Format) + QLatin1Char(' ') + t(655));
+        ChSombra->setText(t(649));
+        SpRFont->setToolTip(t(1012));
+        SpRFons->hide();
+        SpRBorde->hide();
+        lbLinF_->setText(t(ChSombra->isChecked() ? 633 : 648));
+    } else if (f == Family::Box) {
+        FrRequadre->setTitle(t(formatText::Format) + QLatin1Char(' ') + t(654));
+        ChSombra->setText(t(650));
+        SpRFont->setToolTip(t(1013));
+        SpRFons->show();
+        SpRBorde->setVisible(ChSombra->isChecked());
+    }
+    if (editor_.adding() && (f == Family::Line || f == Family::Box)) {
+        TxGruix->setCurrentIndex(0);
+        ChSombra->setChecked(false);
+    }
+    // Grouping: data fields follow their label and keep the tick hidden; user texts, pictures and
+    // lines show it to the user; boxes and flags hide it.
+    if (editor_.groupedBody()) {
+        const bool userChoice = f == Family::UserText || f == Family::Picture || f == Family::Line;
+        ChAgrupat->setVisible(userChoice);
+        if (f == Family::DataField)
+            ChAgrupat->setChecked(label.startsWith(QLatin1Char('(')));
+    }
+    (f == Family::UserText ? static_cast<QWidget*>(TxDefinit) : TxLinI)->setFocus();
+}
+
+ElementValues FormatPartida::values() const
+{
+    ElementValues v = editor_.initial();
+    v.label = CbTipus->currentText();
+    v.text = TxDefinit->text();
+    v.LiniaInicial = TxLinI->text();
+    v.ColumnaInicial = TxColI->text();
+    v.LiniaFinal = TxLinF->text();
+    v.ColumnaFinal = TxColF->text();
+    v.font = CbImp->currentText();
+    v.size = CbTam->currentText();
+    v.alignment = CbAliniacio->currentIndex();
+    v.bold = ChNeg->isChecked();
+    v.italic = ChCur->isChecked();
+    v.underline = ChSub->isChecked();
+    v.wrap = ChMulti->isChecked();
+    v.shadow = ChSombra->isChecked();
+    v.thickness = TxGruix->currentIndex();
+    const Family f = editor_.family(v.label);
+    v.textColour = (f == Family::Line || f == Family::Box ? SpRFont : SpCFont)->property("colour").toLongLong();
+    v.fillColour = SpRFons->property("colour").toLongLong();
+    v.shadowColour = SpRBorde->property("colour").toLongLong();
+    v.picturePath = LbImatge->text();
+    v.pictureName = LbImatge1->text();
+    v.grouped = ChAgrupat->isChecked();
+    return v;
+}
+
+void FormatPartida::BtAcord_Click()
+{
+    const auto s = editor_.save(values());
+    if (!s.saved) {
+        if (s.refusal == formatText::NoText)
+            TxDefinit->setFocus();
+        return;
+    }
+    saved_ = s.IdAuto;
+    accept();
+}
+
+void FormatPartida::setColour(QPushButton* swatch, qint64 colour)
+{
+    swatch->setProperty("colour", colour);
+    swatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(shown(colour).name()));
+    showSample();
+}
+
+void FormatPartida::pickColour(QPushButton* swatch)
+{
+    const QColor chosen = QColorDialog::getColor(shown(swatch->property("colour").toLongLong()), this);
+    if (!chosen.isValid())
+        return;
+    setColour(swatch, static_cast<qint64>(oleFromColor(chosen)));
+}
+
+void FormatPartida::leaveBox(QLineEdit* box)
+{
+    const QString was = box->property("valid").toString();
+    if (!millimetreRead(box->text())) {
+        Prompter::current().error(t(formatText::Control) + QLatin1Char(' ') + t(formatText::Format), t(formatText::NotANumber));
+        box->setText(was.isEmpty() ? QStringLiteral("0,0") : was);
+        return;
+    }
+    box->setText(millimetreLeft(box->text()));
+    box->setProperty("valid", box->text());
+}
+
+void FormatPartida::showSample()
+{
+    if (!SpGim || !SpCFont)
+        return;
+    QFont f(CbImp->currentText());
+    const double size = sizeValue(lastSize_);
+    if (size > 0)
+        f.setPointSizeF(size);
+    f.setBold(ChNeg->isChecked());
+    f.setItalic(ChCur->isChecked());
+    f.setUnderline(ChSub->isChecked());
+    SpGim->setFont(f);
+    static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
+    SpGim->setAlignment(aligns[std::clamp(CbAliniacio->currentIndex(), 0, 2)] | Qt::AlignVCenter);
+    QPalette p = SpGim->palette();
+    p.setColor(QPalette::WindowText, shown(SpCFont->property("colour").toLongLong()));
+    p.setColor(QPalette::Window, Qt::white);
+    SpGim->setPalette(p);
+}
+
+} // namespace kta::formats

@@ -1,0 +1,77 @@
+#pragma once
+// FormatPartida: the element editor, a thin view over ElementEditor. It shows for the chosen
+// type only the boxes the type uses and saves the element in one write.
+
+#include "formats/element_editor.h"
+
+#include <QDialog>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kta::formats {
+
+class FormatPartida : public QDialog {
+    Q_OBJECT
+public:
+    FormatPartida(FormatStore& store, const FormatContext& format, const ElementContext& context, int number,
+                  std::optional<qint64> idAuto, DefaultColours& colours, const QString& sheetCaption,
+                  QWidget* parent = nullptr);
+    ElementEditor& editor() { return editor_; }
+    // The element saved; none when the window was cancelled.
+    std::optional<qint64> saved() const { return saved_; }
+    // The values the boxes hold.
+    ElementValues values() const;
+    void CbTipus_Click();
+    void BtAcord_Click();
+
+    QComboBox* CbTipus = nullptr;
+    QLineEdit* TxLinI = nullptr;
+    QLineEdit* TxColI = nullptr;
+    QLineEdit* TxLinF = nullptr;
+    QLineEdit* TxColF = nullptr;
+    QLineEdit* TxDefinit = nullptr;
+    QComboBox* CbImp = nullptr;
+    QComboBox* CbTam = nullptr;
+    QComboBox* CbAliniacio = nullptr;
+    QCheckBox* ChNeg = nullptr;
+    QCheckBox* ChCur = nullptr;
+    QCheckBox* ChSub = nullptr;
+    QCheckBox* ChMulti = nullptr;
+    QCheckBox* ChSombra = nullptr;
+    QCheckBox* ChAgrupat = nullptr;
+    QComboBox* TxGruix = nullptr;
+    QPushButton* SpCFont = nullptr;
+    QPushButton* SpRFont = nullptr;
+    QPushButton* SpRFons = nullptr;
+    QPushButton* SpRBorde = nullptr;
+    QLabel* LbImatge = nullptr;
+    QLabel* LbImatge1 = nullptr;
+    QPushButton* BtImatge = nullptr;
+    QGroupBox* FrText = nullptr;
+    QGroupBox* FrFont = nullptr;
+    QGroupBox* FrRequadre = nullptr;
+    QGroupBox* FrImatge = nullptr;
+    QLabel* SpGim = nullptr;
+    QPushButton* BtAcord = nullptr;
+    QPushButton* BtAnular = nullptr;
+
+private:
+    void showValues(const ElementValues& v);
+    void setColour(QPushButton* swatch, qint64 colour);
+    void pickColour(QPushButton* swatch);
+    void leaveBox(QLineEdit* box);
+    void showSample();
+    ElementEditor editor_;
+    std::optional<qint64> saved_;
+    QString lastSize_ = QStringLiteral("8");
+    QLabel* lbLinF_ = nullptr;
+    QLabel* lbColF_ = nullptr;
+};
+
+} // namespace kta::formats

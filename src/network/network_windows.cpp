@@ -1,0 +1,197 @@
+#include "network/network_windows.h"
+
+#include "common/texts.h"
+#include "common/units.h"
+#include "network/network_texts.h"
+#include "network/presence.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace kta {
+
+namespace {
+
+// The hourglass while the list is read.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// Centred across, a third of the free height from the top.
+void placeBox(QWidget* w)
+{
+    const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    w->move(area.left() + (area.width() - w->width()) / 2, area.top() + (area.height() - w->height()) / 3);
+}
+
+} // namespace
+
+// --- ConectBD ---
+
+ConectBD::ConectBD(QString competitionFile, const QString& title, const QString& usCaption, QWidget* parent)
+    : QDialog(parent), file_(std::move(competitionFile))
+{
+    setObjectName(QStringLiteral("ConectBD"));
+    setModal(true);
+    BusyCursor busy;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    act = Toolbar1->addAction(style()->standardIcon(QStyle::SP_BrowserReload), QString());
+    act->setObjectName(QStringLiteral("act"));
+    act->setToolTip(Texts::withoutAccessKey(Texts::get(netText::Update)));
+    sor = Toolbar1->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QString());
+    sor->setObjectName(QStringLiteral("sor"));
+    sor->setToolTip(Texts::withoutAccessKey(Texts::get(netText::Exit)));
+    layout->addWidget(Toolbar1);
+
+    ListView1 = new QTreeWidget(this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setRootIsDecorated(false);
+    ListView1->setHeaderLabels(
+        {QStringLiteral("COMPUTER_NAME"), QStringLiteral("LOGIN_NAME"), QStringLiteral("CONNECTED")});
+    ListView1->header()->setStretchLastSection(true);
+    layout->addWidget(ListView1, 1);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->showMessage(file_);
+    layout->addWidget(StatusBar1);
+
+    setWindowTitle(title + QStringLiteral(" : ") + usCaption.trimmed());
+    resize(twipsToPixels(7000), twipsToPixels(4000));
+    LlistarUsuarisConnectats();
+
+    connect(act, &QAction::triggered, this, [this] {
+        BusyCursor busy;
+        LlistarUsuarisConnectats();
+    });
+    connect(sor, &QAction::triggered, this, &QDialog::accept);
+}
+
+void ConectBD::LlistarUsuarisConnectats()
+{
+    ListView1->clear();
+    const QIcon icon = style()->standardIcon(QStyle::SP_ComputerIcon);
+    for (const PresenceEntry& e : Presence::heard(file_)) {
+        auto* item = new QTreeWidgetItem(ListView1);
+        item->setIcon(0, icon);
+        item->setText(0, e.computer);
+        item->setText(1, e.login);
+        item->setText(2, QLocale().toString(e.since.toLocalTime(), QLocale::ShortFormat));
+    }
+    for (int c = 0; c < 2; ++c)
+        ListView1->resizeColumnToContents(c);
+}
+
+// --- Buscar ---
+
+Buscar::Buscar(Mode mode, int intervalMs, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint), mode_(mode), countdown_(Countdown::lengthOf(intervalMs))
+{
+    setObjectName(QStringLiteral("Buscar"));
+    auto* layout = new QVBoxLayout(this);
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    bold.setPointSize(12);
+    Label1->setFont(bold);
+    Label1->setAlignment(Qt::AlignCenter);
+    layout->addWidget(Label1);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setVisible(false);
+    layout->addWidget(ProgressBar1);
+    TbPas = new QToolBar(this);
+    TbPas->setObjectName(QStringLiteral("TbPas"));
+    TbPas->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const QString ok = Texts::language() == 3 ? QStringLiteral("Ok    ")
+                                              : QStringLiteral("   ") + Texts::get(netText::Agreed).mid(1);
+    QAction* button = TbPas->addAction(ok);
+    connect(button, &QAction::triggered, this, &QDialog::accept);
+    layout->addWidget(TbPas, 0, Qt::AlignHCenter);
+    Timer1 = new QTimer(this);
+    connect(Timer1, &QTimer::timeout, this, &Buscar::tick);
+    elapsed_ = [this] { return clock_.isValid() ? clock_.elapsed() : 0; };
+
+    if (mode_ == Mode::Countdown) {
+        TbPas->setVisible(true);
+        Label1->setText(Texts::get(netText::Next) + QLatin1Char(' ') + Texts::get(netText::Gymnast).toLower() +
+                        QStringLiteral(" ..."));
+        setFixedSize(twipsToPixels(4500), twipsToPixels(1200));
+    } else {
+        TbPas->setVisible(false);
+        setFixedSize(twipsToPixels(4500), twipsToPixels(700));
+    }
+}
+
+void Buscar::setMessage(const QString& text) { Label1->setText(text); }
+
+void Buscar::setProgress(int percent)
+{
+    ProgressBar1->setValue(std::clamp(percent, 0, 100));
+    ProgressBar1->setVisible(true);
+}
+
+int Buscar::shownPercent() const { return ProgressBar1->value(); }
+
+void Buscar::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    placeBox(this);
+    if (mode_ != Mode::Countdown || started_)
+        return;
+    started_ = true;
+    clock_.start();
+    ProgressBar1->setValue(countdown_.percent(0));
+    ProgressBar1->setVisible(true);
+    Timer1->start(1000);
+}
+
+void Buscar::tick()
+{
+    if (mode_ != Mode::Countdown)
+        return;
+    const qint64 elapsed = elapsed_();
+    if (countdown_.over(elapsed)) {
+        Timer1->stop();
+        accept();
+        return;
+    }
+    ProgressBar1->setValue(countdown_.percent(elapsed));
+}
+
+void Buscar::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
+        Timer1->stop();
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace kta

@@ -1,0 +1,417 @@
+#include "queries/criteria_window.h"
+
+#include "app/window_place.h"
+#include "common/database.h"
+#include "common/paths.h"
+#include "common/program_state.h"
+#include "common/score.h"
+#include "common/texts.h"
+#include "queries/queries_texts.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDebug>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kta {
+
+// --- CriterionPointsModel ---
+
+CriterionPointsModel::CriterionPointsModel(PointsCriteria& criteria, QObject* parent)
+    : QAbstractTableModel(parent), criteria_(criteria)
+{
+}
+
+void CriterionPointsModel::show(const QString& name)
+{
+    beginResetModel();
+    name_ = name;
+    try {
+        rows_ = name.isEmpty() ? std::vector<std::pair<int, QVariant>>{} : criteria_.positions(name);
+    } catch (const DbError& e) {
+        qWarning() << "Criterion not read:" << e.message();
+        rows_.clear();
+    }
+    endResetModel();
+}
+
+int CriterionPointsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int CriterionPointsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
+
+QVariant CriterionPointsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const auto& row = rows_.at(static_cast<size_t>(index.row()));
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        if (index.column() == 0)
+            return row.first;
+        return row.second.isNull() ? QVariant() : QVariant(row.second.toLongLong());
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignCenter);
+    case Qt::ForegroundRole:
+        return index.column() == 0 ? QVariant(QColor(0, 0, 255)) : QVariant();
+    case Qt::BackgroundRole:
+        return index.column() == 0 ? QVariant(QColor(192, 192, 192)) : QVariant();
+    case Qt::FontRole:
+        if (index.column() == 0) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant CriterionPointsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return Texts::get(section == 0 ? queryText::Position : queryText::Points);
+}
+
+Qt::ItemFlags CriterionPointsModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.column() == 1 && !PointsCriteria::isBuiltIn(name_))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool CriterionPointsModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || index.column() != 1)
+        return false;
+    auto& row = rows_.at(static_cast<size_t>(index.row()));
+    const QString typed = value.toString().trimmed();
+    bool stored = false;
+    try {
+        stored = criteria_.setPoints(name_, row.first, typed);
+    } catch (const DbError& e) {
+        qWarning() << "Points not stored:" << e.message();
+    }
+    if (!stored)
+        return false;
+    row.second = typed.isEmpty() ? QVariant() : QVariant(typed.toLongLong());
+    emit dataChanged(index, index);
+    return true;
+}
+
+// --- CriterionPointsDelegate ---
+
+QWidget* CriterionPointsDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                               const QModelIndex& index) const
+{
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (editor)
+        editor->installEventFilter(const_cast<CriterionPointsDelegate*>(this));
+    return editor;
+}
+
+bool CriterionPointsDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (text.size() == 1 && text.at(0).isPrint() && !PointsCriteria::acceptsKey(model_.name(), text.at(0))) {
+            QApplication::beep();
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+// --- Criteri ---
+
+Criteri::Criteri(QString& nomCriteri, QWidget* parent) : QDialog(parent), nomCriteri_(nomCriteri)
+{
+    setObjectName(QStringLiteral("Criteri"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    CbCriteri_ = new QComboBox(this);
+    CbCriteri_->setObjectName(QStringLiteral("CbCriteri"));
+    SgCriteri_ = new QTableView(this);
+    SgCriteri_->setObjectName(QStringLiteral("SgCriteri"));
+    SgCriteri_->verticalHeader()->hide();
+    auto button = [this](const char* name) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    BtAcord_ = button("BtAcord");
+    BtAnular_ = button("BtAnular");
+    BtCriteri_ = button("BtCriteri");
+    BtBorrar_ = button("BtBorrar");
+    auto* right = new QVBoxLayout;
+    for (QPushButton* b : {BtAcord_, BtAnular_, BtCriteri_, BtBorrar_})
+        right->addWidget(b);
+    right->addStretch();
+    auto* left = new QVBoxLayout;
+    left->addWidget(CbCriteri_);
+    left->addWidget(SgCriteri_, 1);
+    auto* all = new QHBoxLayout(this);
+    all->addLayout(left, 1);
+    all->addLayout(right);
+    Strings();
+
+    try {
+        db_ = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD);
+        criteria_ = std::make_unique<PointsCriteria>(*db_);
+        names_ = criteria_->names();
+    } catch (const DbError& e) {
+        qWarning() << "Criteria not read:" << e.message();
+        criteria_.reset();
+    }
+    if (criteria_) {
+        model_ = std::make_unique<CriterionPointsModel>(*criteria_);
+        SgCriteri_->setModel(model_.get());
+        SgCriteri_->setItemDelegate(new CriterionPointsDelegate(*model_, SgCriteri_));
+        SgCriteri_->setColumnWidth(0, 90);
+        SgCriteri_->setColumnWidth(1, 93);
+        SgCriteri_->setMinimumSize(90 + 93 + 24, 300);
+        SgCriteri_->installEventFilter(this);
+        connect(SgCriteri_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& c) {
+            if (c.isValid() && c.column() == 0)
+                SgCriteri_->setCurrentIndex(c.sibling(c.row(), 1));
+        });
+    }
+    CbCriteri_->addItems(names_);
+    connect(CbCriteri_, &QComboBox::activated, this, &Criteri::select);
+    connect(BtAcord_, &QPushButton::clicked, this, &Criteri::BtAcord_Click);
+    connect(BtAnular_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtCriteri_, &QPushButton::clicked, this, &Criteri::BtCriteri_Click);
+    connect(BtBorrar_, &QPushButton::clicked, this, &Criteri::BtBorrar_Click);
+    BtCriteri_->setEnabled(criteria_ != nullptr);
+    BtAcord_->setEnabled(criteria_ != nullptr);
+    const int first = PointsCriteria::initialIndex(names_, nomCriteri_);
+    select(first);
+    if (first <= 0)
+        BtBorrar_->setEnabled(false);
+    fixDialogSize(this);
+    placeDialog(this);
+}
+
+Criteri::~Criteri()
+{
+    SgCriteri_->setModel(nullptr);
+    model_.reset();
+    criteria_.reset();
+    db_.reset();
+}
+
+bool Criteri::eventFilter(QObject* watched, QEvent* event)
+{
+    // The built-in criterion takes no key but Tab: every other one beeps.
+    if (watched == SgCriteri_ && event->type() == QEvent::KeyPress && model_ &&
+        PointsCriteria::isBuiltIn(model_->name())) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
+            QApplication::beep();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Criteri::Strings()
+{
+    setWindowTitle(Texts::get(queryText::PointsCriterion));
+    BtAcord_->setText(Texts::get(queryText::Ok));
+    BtAnular_->setText(Texts::get(queryText::Cancel));
+    BtBorrar_->setText(Texts::get(queryText::Delete));
+    BtCriteri_->setText(Texts::get(queryText::NewCriterion));
+}
+
+void Criteri::select(int entry)
+{
+    if (entry < 0 || entry >= names_.size()) {
+        CbCriteri_->setCurrentIndex(-1);
+        if (model_)
+            model_->show(QString());
+        BtBorrar_->setEnabled(false);
+        return;
+    }
+    CbCriteri_->setCurrentIndex(entry);
+    const QString name = names_.at(entry);
+    if (model_)
+        model_->show(name);
+    BtBorrar_->setEnabled(!PointsCriteria::isBuiltIn(name));
+}
+
+void Criteri::BtAcord_Click()
+{
+    const int at = CbCriteri_->currentIndex();
+    if (at >= 0 && at < names_.size())
+        PointsCriteria::confirm(names_.at(at), nomCriteri_);
+    accept();
+}
+
+void Criteri::BtBorrar_Click()
+{
+    if (!criteria_)
+        return;
+    int selected = CbCriteri_->currentIndex();
+    try {
+        if (!criteria_->remove(names_, selected, nomCriteri_))
+            return;
+    } catch (const DbError& e) {
+        qWarning() << "Criterion not deleted:" << e.message();
+        return;
+    }
+    CbCriteri_->clear();
+    CbCriteri_->addItems(names_);
+    select(selected);
+}
+
+void Criteri::added(const QString& name)
+{
+    names_ << name;
+    CbCriteri_->addItem(name);
+    select(static_cast<int>(names_.size()) - 1);
+}
+
+void Criteri::BtCriteri_Click()
+{
+    if (!criteria_)
+        return;
+    NouCriteri dialog(*criteria_, this);
+    if (dialog.exec() == QDialog::Accepted && !dialog.created().isEmpty())
+        added(dialog.created());
+}
+
+// --- NouCriteri ---
+
+NouCriteri::NouCriteri(PointsCriteria& criteria, QWidget* parent) : QDialog(parent), criteria_(criteria)
+{
+    setObjectName(QStringLiteral("NouCriteri"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(Texts::get(queryText::NewCriterionTitle));
+    TxSub_ = new QLineEdit(QStringLiteral("1"), this);
+    TxSub_->setObjectName(QStringLiteral("TxSub"));
+    TxSub_->setMaxLength(3);
+    TxSub_->setAlignment(Qt::AlignCenter);
+    TxSub_->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+    TxSub_->installEventFilter(this);
+    auto* up = new QToolButton(this);
+    up->setArrowType(Qt::UpArrow);
+    auto* down = new QToolButton(this);
+    down->setArrowType(Qt::DownArrow);
+    TxNom_ = new QLineEdit(this);
+    TxNom_->setObjectName(QStringLiteral("TxNom"));
+    TxNom_->installEventFilter(this);
+    auto* subLabel = new QLabel(Texts::get(queryText::PositionsThatScore), this);
+    subLabel->setBuddy(TxSub_);
+    auto* nameLabel = new QLabel(Texts::get(queryText::CriterionName), this);
+    nameLabel->setBuddy(TxNom_);
+    auto* ok = new QPushButton(Texts::get(queryText::Ok), this);
+    auto* cancel = new QPushButton(Texts::get(queryText::Cancel), this);
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+
+    auto* sub = new QHBoxLayout;
+    sub->addWidget(TxSub_);
+    sub->addWidget(up);
+    sub->addWidget(down);
+    sub->addStretch();
+    auto* form = new QFormLayout;
+    form->addRow(subLabel, sub);
+    form->addRow(nameLabel, TxNom_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(form);
+    all->addLayout(buttons);
+
+    connect(TxSub_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.isEmpty() || text == QLatin1String("0"))
+            TxSub_->setText(QStringLiteral("1"));
+    });
+    connect(up, &QToolButton::clicked, this, [this] {
+        const int n = valWhole<int>(TxSub_->text());
+        if (n < 999)
+            TxSub_->setText(QString::number(n + 1));
+    });
+    connect(down, &QToolButton::clicked, this, [this] {
+        const int n = valWhole<int>(TxSub_->text());
+        if (n > 0)
+            TxSub_->setText(QString::number(n - 1));
+    });
+    connect(TxNom_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString typed = PointsCriteria::typedName(text);
+        if (typed != text) {
+            const int at = TxNom_->cursorPosition();
+            TxNom_->setText(typed);
+            TxNom_->setCursorPosition(at);
+        }
+    });
+    connect(ok, &QPushButton::clicked, this, &NouCriteri::BtAcord_Click);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    fixDialogSize(this);
+    placeDialog(this);
+}
+
+bool NouCriteri::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease))
+        QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    if (watched == TxSub_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (text.size() == 1 && text.at(0).isPrint() && !text.at(0).isDigit()) {
+            QApplication::beep();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void NouCriteri::BtAcord_Click()
+{
+    const QString name = TxNom_->text();
+    PointsCriteria::Creation r = PointsCriteria::Creation::Closed;
+    try {
+        r = criteria_.create(name, valWhole<int>(TxSub_->text()));
+    } catch (const DbError& e) {
+        qWarning() << "Criterion not created:" << e.message();
+    }
+    switch (r) {
+    case PointsCriteria::Creation::Created:
+        created_ = name;
+        accept();
+        return;
+    case PointsCriteria::Creation::Closed:
+        reject();
+        return;
+    case PointsCriteria::Creation::Refused: {
+        const QString upper = name.toUpper();
+        if (upper == QLatin1String("QUORIX") || upper == QLatin1String("(QUORIX)"))
+            TxNom_->clear();
+        TxNom_->setFocus();
+        return;
+    }
+    }
+}
+
+} // namespace kta

@@ -1,0 +1,58 @@
+#include "queries/d_references.h"
+
+#include "common/database.h"
+#include "common/paths.h"
+#include "common/texts.h"
+#include "queries/option_rules.h"
+#include "queries/queries_texts.h"
+
+#include <QDebug>
+
+namespace kta {
+
+DReferenceGrid::DReferenceGrid(const QString& password, const QString& noneText)
+{
+    try {
+        db_ = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), password);
+    } catch (const DbError& e) {
+        qWarning() << "Master lists not opened:" << e.message();
+        return;
+    }
+    const Qt::Alignment centre = Qt::AlignCenter;
+    QList<GridColumn> columns;
+    GridColumn category{QStringLiteral("Categoria"), Texts::get(queryText::Categories), 152};
+    category.readOnly = true;
+    columns << category;
+    columns << GridColumn{QStringLiteral("DSalt"), QStringLiteral("D - ") + Texts::get(queryText::Vault), 67, true, centre};
+    columns << GridColumn{QStringLiteral("DParale"), QStringLiteral("D - ") + Texts::get(queryText::Bars).left(5), 67,
+                          true, centre};
+    columns << GridColumn{QStringLiteral("DBarra"), QStringLiteral("D - ") + Texts::get(queryText::Beam), 67, true, centre};
+    columns << GridColumn{QStringLiteral("DTerra"), QStringLiteral("D - ") + Texts::get(queryText::Floor), 67, true,
+                          centre};
+    model_ = std::make_unique<RowTableModel>(*db_, QStringLiteral("Categoria"), columns);
+    model_->setFilter({QStringLiteral("\"Grup\" = 0 AND \"Fem\" <> 0 AND \"Categoria\" <> ?"), {noneText}});
+    model_->setOrder(QStringLiteral("\"Categoria\""));
+    model_->setPostPolicy(RowTableModel::PostPolicy::OnCellChange);
+    model_->setCellCheck([](CellEdit& edit) {
+        QString value = edit.value.toString();
+        value.replace(QLatin1Char(','), QLatin1Char('.'));
+        edit.value = checkedReference(value);
+    });
+    CellStyle row1;
+    row1.foreground = QColor(0, 0, 255);
+    row1.background = QColor(192, 192, 192);
+    row1.bold = false;
+    model_->styles().define(QStringLiteral("Row1"), row1);
+    model_->styles().setColumn(CategoryColumn, QStringLiteral("Row1"));
+    const GridResult r = model_->select();
+    if (r.status == GridResult::Status::Failed)
+        qWarning() << "Categories not read";
+}
+
+DReferenceGrid::~DReferenceGrid()
+{
+    model_.reset();
+    db_.reset();
+}
+
+} // namespace kta

@@ -1,0 +1,297 @@
+#include "queries/data_check_window.h"
+
+#include "app/window_place.h"
+#include "common/texts.h"
+#include "queries/queries_texts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace kta {
+
+namespace {
+
+const QColor kDarkBlue(0, 0, 128);
+const QColor kBand(255, 224, 192);
+
+QString checkCaption() { return Texts::get(queryText::CorrectCaption); }
+
+} // namespace
+
+// --- DataCheckModel ---
+
+DataCheckModel::DataCheckModel(QueryDataCheck& check, QObject* parent) : QAbstractTableModel(parent), check_(check)
+{
+    bands_ = check_.bands();
+}
+
+void DataCheckModel::reload()
+{
+    beginResetModel();
+    bands_ = check_.bands();
+    endResetModel();
+}
+
+int DataCheckModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : check_.rowCount(); }
+
+int DataCheckModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : QueryDataCheck::Columns;
+}
+
+QVariant DataCheckModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int row = index.row();
+    const int column = index.column();
+    const bool band = row < static_cast<int>(bands_.size()) && bands_[static_cast<size_t>(row)] % 2 == 0;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        if (column == QueryDataCheck::Exclou)
+            return {};
+        return check_.text(row, column);
+    case Qt::CheckStateRole:
+        if (column == QueryDataCheck::Exclou)
+            return check_.rows().value(row, column).toInt() != 0 ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::ForegroundRole:
+        return column == QueryDataCheck::Competicio ? QVariant(kDarkBlue) : QVariant();
+    case Qt::BackgroundRole:
+        return band ? QVariant(kBand) : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant DataCheckModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case QueryDataCheck::Competicio:
+        return Texts::get(queryText::Competition);
+    case QueryDataCheck::Name:
+        return Texts::get(queryText::GymnastName);
+    case QueryDataCheck::Licence:
+        return Texts::get(queryText::Code);
+    case QueryDataCheck::BirthDate: {
+        const QString text = Texts::get(queryText::BirthDate);
+        return Texts::language() == 3 ? text : text.left(10) + QLatin1Char('.');
+    }
+    case QueryDataCheck::Category:
+        return Texts::get(queryText::Category);
+    case QueryDataCheck::Club:
+        return Texts::get(queryText::Team);
+    case QueryDataCheck::Fed:
+        return Texts::get(queryText::Federation);
+    default:
+        return QString();
+    }
+}
+
+Qt::ItemFlags DataCheckModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.column() == QueryDataCheck::Exclou)
+        f |= Qt::ItemIsUserCheckable;
+    else if (index.column() >= QueryDataCheck::Name && index.column() <= QueryDataCheck::Fed)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DataCheckModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid())
+        return false;
+    QString text;
+    if (index.column() == QueryDataCheck::Exclou && role == Qt::CheckStateRole)
+        text = value.toInt() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0");
+    else if (role == Qt::EditRole && (flags(index) & Qt::ItemIsEditable))
+        text = value.toString();
+    else
+        return false;
+    if (text == check_.text(index.row(), index.column()) && index.column() != QueryDataCheck::Exclou)
+        return false;
+    try {
+        check_.edit(index.row(), index.column(), text);
+    } catch (const DbError& e) {
+        qWarning() << "Correction not stored:" << e.message();
+    }
+    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), QueryDataCheck::Columns - 1));
+    emit edited();
+    return true;
+}
+
+// --- DataCheckDelegate ---
+
+QWidget* DataCheckDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                         const QModelIndex& index) const
+{
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (editor)
+        editor->installEventFilter(const_cast<DataCheckDelegate*>(this));
+    return editor;
+}
+
+bool DataCheckDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->text() == QLatin1String("'")) {
+            if (auto* line = qobject_cast<QLineEdit*>(watched)) {
+                line->insert(QString(QChar(0x00B4)));
+                return true;
+            }
+        }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+// --- ConsulControl ---
+
+ConsulControl::ConsulControl(Database& work, const QStringList& competitions, bool subTeams, QWidget* parent)
+    : QDialog(parent), check_(work, competitions, subTeams), model_(check_)
+{
+    setObjectName(QStringLiteral("ConsulControl"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(checkCaption() + QLatin1Char(' ') + Texts::get(queryText::Query));
+    SgGim_ = new QTableView(this);
+    SgGim_->setObjectName(QStringLiteral("SgGim"));
+    SgGim_->setModel(&model_);
+    SgGim_->setItemDelegate(new DataCheckDelegate(SgGim_));
+    SgGim_->verticalHeader()->setDefaultSectionSize(SgGim_->fontMetrics().height() + 6);
+    const int widths[QueryDataCheck::Columns] = {133, 33, 161, 50, 67, 87, 113, 57, 0};
+    int total = SgGim_->verticalHeader()->sizeHint().width() + 24;
+    for (int c = 0; c < QueryDataCheck::Columns; ++c) {
+        SgGim_->setColumnWidth(c, widths[c]);
+        total += widths[c];
+    }
+    SgGim_->setColumnHidden(QueryDataCheck::IdCompe, true);
+    SgGim_->setMinimumSize(total, 380);
+    connect(SgGim_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& c) {
+        if (c.isValid() && c.column() == QueryDataCheck::Competicio)
+            SgGim_->setCurrentIndex(c.sibling(c.row(), QueryDataCheck::Name));
+    });
+
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    BtControl_ = button("BtControl", checkCaption());
+    BtExclou_ = button("BtExclou", Texts::get(queryText::ExcludeAll));
+    BtRefreah_ = button("BtRefreah", Texts::get(queryText::Refresh));
+    BtSortir_ = button("BtSortir", Texts::get(queryText::Continue));
+    ChDades_ = new QCheckBox(Texts::get(queryText::Modify) + QLatin1Char(' ') + Texts::get(queryText::Competitions), this);
+    ChDades_->setObjectName(QStringLiteral("ChDades"));
+    BtControl_->setMinimumWidth(BtControl_->fontMetrics().horizontalAdvance(checkCaption() + QStringLiteral(" 0000/0000")) + 16);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(BtControl_);
+    row->addWidget(BtExclou_);
+    row->addWidget(BtRefreah_);
+    row->addWidget(ChDades_);
+    row->addStretch();
+    row->addWidget(BtSortir_);
+    auto* all = new QVBoxLayout(this);
+    all->addWidget(SgGim_, 1);
+    all->addLayout(row);
+
+    connect(BtControl_, &QPushButton::clicked, this, &ConsulControl::BtControl_Click);
+    connect(BtExclou_, &QPushButton::clicked, this, &ConsulControl::BtExclou_Click);
+    connect(BtRefreah_, &QPushButton::clicked, this, &ConsulControl::BtRefreah_Click);
+    connect(BtSortir_, &QPushButton::clicked, this, &ConsulControl::BtSortir_Click);
+    connect(ChDades_, &QCheckBox::toggled, this, [this](bool on) {
+        check_.setChDades(on);
+        SgGim_->setFocus();
+    });
+    // A first warning cancelled unticks the box.
+    connect(&model_, &DataCheckModel::edited, this, [this] {
+        if (ChDades_->isChecked() != check_.ChDades) {
+            const QSignalBlocker quiet(ChDades_);
+            ChDades_->setChecked(check_.ChDades);
+        }
+    });
+    goTo(0, QueryDataCheck::Name);
+    fixDialogSize(this);
+    placeDialog(this);
+}
+
+void ConsulControl::goTo(int row, int column)
+{
+    if (model_.rowCount() == 0)
+        return;
+    SgGim_->setCurrentIndex(model_.index(qBound(0, row, model_.rowCount() - 1), column));
+    SgGim_->setFocus();
+}
+
+void ConsulControl::BtControl_Click()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QueryDataCheck::Step step;
+    try {
+        step = check_.BuscarErrors();
+    } catch (const DbError& e) {
+        qWarning() << "Check step failed:" << e.message();
+    }
+    QApplication::restoreOverrideCursor();
+    if (step.finished) {
+        BtControl_->setText(checkCaption());
+        model_.reload();
+    } else {
+        BtControl_->setText(checkCaption() + QLatin1Char(' ') + QString::number(step.row + 1) + QLatin1Char('/') +
+                            QString::number(model_.rowCount()));
+    }
+    goTo(step.row, step.column);
+}
+
+void ConsulControl::BtExclou_Click()
+{
+    try {
+        check_.BtExclou();
+    } catch (const DbError& e) {
+        qWarning() << "Exclusions not stored:" << e.message();
+    }
+    BtExclou_->setText(Texts::get(check_.allExcluded() ? queryText::ExcludeNone : queryText::ExcludeAll));
+    BtRefreah_Click();
+}
+
+void ConsulControl::BtRefreah_Click()
+{
+    try {
+        check_.refresh();
+    } catch (const DbError& e) {
+        qWarning() << "Rows not read again:" << e.message();
+    }
+    model_.reload();
+    BtControl_->setText(checkCaption());
+    goTo(0, QueryDataCheck::Name);
+}
+
+void ConsulControl::BtSortir_Click()
+{
+    if (closed_)
+        return;
+    // A cell being typed is finished first.
+    if (QWidget* editor = SgGim_->indexWidget(SgGim_->currentIndex()))
+        emit SgGim_->itemDelegate()->commitData(editor);
+    try {
+        check_.close();
+    } catch (const DbError& e) {
+        qWarning() << "Licences not given:" << e.message();
+    }
+    closed_ = true;
+    QDialog::accept();
+}
+
+} // namespace kta

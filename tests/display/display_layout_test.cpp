@@ -1,0 +1,150 @@
+// The display database: built with the factory rows, read back table by table, and the
+// display laid out from it (free texts and the background by position, the list grid cut at
+// the screen's bottom and fitted to its font, flags made again for a new size only).
+
+#include "common/database.h"
+#include "common/paths.h"
+#include "common/units.h"
+#include "display/display_database.h"
+#include "display/panel.h"
+#include "organizer_fixture.h"
+
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QScreen>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+using namespace kta;
+using namespace kta::test;
+
+namespace {
+
+class DisplayLayoutTest : public OrganizerFixture {
+protected:
+    void SetUp() override
+    {
+        OrganizerFixture::SetUp();
+        kscreen = Paths::inProgram(displayDatabaseName());
+        createDisplayDatabase(kscreen);
+    }
+    void setRow(const char* table, int position, const char* field, const QVariant& v)
+    {
+        auto k = Database::open(kscreen);
+        const QVariant id = k->scalar(QStringLiteral("SELECT Id FROM ") + Database::quoted(QString::fromLatin1(table)) +
+                                          QStringLiteral(" ORDER BY Id LIMIT 1 OFFSET ?"),
+                                      {position});
+        k->exec(QStringLiteral("UPDATE ") + Database::quoted(QString::fromLatin1(table)) + QStringLiteral(" SET ") +
+                    Database::quoted(QString::fromLatin1(field)) + QStringLiteral(" = ? WHERE Id = ?"),
+                {v, id});
+    }
+    int listRow(const char* name)
+    {
+        const auto rows = factoryListRows();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].nomObjecte == QLatin1String(name))
+                return static_cast<int>(i);
+        return -1;
+    }
+    QString kscreen;
+    DisplayRemote remote;
+};
+
+QStringList names(const std::vector<LayoutRow>& rows)
+{
+    QStringList out;
+    for (const LayoutRow& r : rows)
+        out << r.nomObjecte;
+    return out;
+}
+
+} // namespace
+
+TEST_F(DisplayLayoutTest, TheDatabaseHoldsTheFactoryRowsInOrder)
+{
+    auto k = Database::open(kscreen);
+    const ScreenLayouts l = readScreenLayouts(*k);
+    ASSERT_TRUE(l.notes && l.lists && l.clock);
+    EXPECT_EQ(names(*l.notes), names(factoryScoreboardRows()));
+    EXPECT_EQ(names(*l.lists), names(factoryListRows()));
+    EXPECT_EQ(names(*l.clock), names(factoryClockRows()));
+    EXPECT_EQ(l.notes->at(1).cfont, factoryScoreboardRows().at(1).cfont);
+    EXPECT_TRUE(l.notes->at(1).transparent);
+    EXPECT_FALSE(l.notes->at(7).visible);
+    EXPECT_FALSE(l.notes->at(0).llarg.has_value() && *l.notes->at(0).llarg == 0);
+    const ListLayout list = listLayout(*l.lists);
+    EXPECT_EQ(list.rowsWanted, 7);
+    EXPECT_EQ(list.fontName, QStringLiteral("Arial Narrow"));
+    EXPECT_TRUE(list.flags);
+    EXPECT_EQ(list.flagWidth, 1700);
+    EXPECT_EQ(list.percents.nomE, 65);
+    // A profile without rows leaves the screen as it was.
+    k->exec(QStringLiteral("DELETE FROM Crono"));
+    EXPECT_FALSE(readScreenLayouts(*k).clock.has_value());
+    // The file is made once; a second build refuses to overwrite it.
+    EXPECT_THROW(createDisplayDatabase(kscreen), DbError);
+}
+
+TEST_F(DisplayLayoutTest, FreeTextsBackgroundAndTheGrid)
+{
+    // The first free text says "Nom": shown as typed, not taken for the name label.
+    setRow("Notes", ScoreboardFreeTextRow, "NomObjecte", QStringLiteral("Nom"));
+    setRow("Notes", ScoreboardFreeTextRow, "Visible", 1);
+    setRow("Notes", ScoreboardFreeTextRow, "Left", 15000);
+    setRow("Notes", ScoreboardFreeTextRow + 1, "NomObjecte", QStringLiteral("Hola"));
+    // The background relative to the folder above the program folder.
+    QDir(Paths::parentFolder()).mkpath(QStringLiteral("Flags/Wallpaper"));
+    QImage wall(8, 8, QImage::Format_RGB32);
+    wall.fill(Qt::darkGreen);
+    ASSERT_TRUE(wall.save(QDir(Paths::parentFolder()).filePath(QStringLiteral("Flags/Wallpaper/w.png"))));
+    setRow("Notes", ScoreboardBackgroundRow, "NomObjecte", QStringLiteral("Flags\\Wallpaper\\w.png"));
+
+    Panel panel(remote, nullptr);
+    panel.resize(1920, 1080);
+    panel.relayout();
+    EXPECT_EQ(panel.LbPredeN[0]->text(), QStringLiteral("Nom"));
+    EXPECT_FALSE(panel.LbPredeN[0]->isHidden());
+    EXPECT_LT(panel.LbNom->x(), panel.LbPredeN[0]->x()) << "the name label keeps its own place";
+    EXPECT_EQ(panel.LbPredeN[1]->text(), QStringLiteral("Hola"));
+    EXPECT_FALSE(panel.ImFons->isHidden());
+    EXPECT_FALSE(panel.ImFons->pixmap().isNull());
+
+    // An empty free text keeps its caption; the background still counts as the fifth.
+    setRow("Notes", ScoreboardFreeTextRow + 1, "NomObjecte", QString());
+    setRow("Notes", ScoreboardBackgroundRow, "NomObjecte", QStringLiteral("(none)"));
+    panel.relayout();
+    EXPECT_EQ(panel.LbPredeN[1]->text(), QStringLiteral("Hola"));
+    EXPECT_FALSE(panel.ImFons->isHidden()) << "\"(none)\" does not take away the picture shown";
+
+    // The grid's height runs to the screen's bottom at most; a tall font lowers the rows.
+    const int screenTwips = pixelsToTwips(panel.FrNotes->height(), panel.screen()->logicalDotsPerInch());
+    setRow("Llistats", listRow("Llistat2"), "Left", 99999);
+    panel.relayout();
+    const ListLayout& l = panel.listLayout();
+    EXPECT_LE(l.top + panel.gridGeometry().height, screenTwips + 99);
+    EXPECT_EQ(panel.gridGeometry().rows, 7);
+    EXPECT_EQ(panel.controller().rowsPerPage(), 7);
+    setRow("Llistats", listRow("Llistat"), "Tamany", 400);
+    panel.relayout();
+    EXPECT_LT(panel.gridGeometry().rows, 7);
+    EXPECT_EQ(panel.controller().rowsPerPage(), panel.gridGeometry().rows);
+    EXPECT_LE(l.top + panel.gridGeometry().height, screenTwips + 99);
+
+    // A flag is made once for a size; a new size makes it again.
+    QDir(Paths::parentFolder()).mkpath(QStringLiteral("Flags"));
+    ASSERT_TRUE(wall.save(QDir(Paths::parentFolder()).filePath(QStringLiteral("Flags/AND.bmp")), "BMP"));
+    EXPECT_FALSE(panel.flags().flag(QStringLiteral("AND")).isNull());
+    ASSERT_TRUE(wall.save(QDir(Paths::parentFolder()).filePath(QStringLiteral("Evil.bmp")), "BMP"));
+    EXPECT_TRUE(panel.flags().flag(QStringLiteral("../Evil")).isNull()) << "a code is a file name only";
+    panel.relayout();
+    panel.flags().flag(QStringLiteral("AND"));
+    EXPECT_EQ(panel.flags().made(), 1);
+    setRow("Llistats", listRow("Flags"), "Top", 900);
+    panel.relayout();
+    EXPECT_EQ(panel.flags().flag(QStringLiteral("AND")).width(),
+              twipsToPixels(900, panel.screen()->logicalDotsPerInch()));
+    EXPECT_EQ(panel.flags().made(), 2);
+    // Nothing was written beside the program.
+    EXPECT_FALSE(QDir(Paths::parentFolder()).exists(QStringLiteral("Flags/System")));
+}

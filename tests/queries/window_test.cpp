@@ -1,0 +1,264 @@
+// The query window and its dialogs on screen: the D reference values, the options dialog's
+// controls, and a query put together, built, saved, closed and reopened.
+
+#include "window_fixture.h"
+
+#include "queries/criteria_window.h"
+#include "queries/d_references_dialog.h"
+#include "queries/data_check_window.h"
+#include "queries/options_dialog.h"
+#include "queries/query_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kta;
+
+namespace {
+
+class QueryWindowTest : public test::QueryWindowFixture {
+protected:
+    Consulta::ShellServices services()
+    {
+        Consulta::ShellServices s;
+        s.save.addToRecentFiles = [this] { ++recent; };
+        return s;
+    }
+    int recent = 0;
+};
+
+} // namespace
+
+TEST(QueryTexts, EveryNamedTextExistsInEveryLanguage)
+{
+    test::expectNamedTextsExist(QStringLiteral(QUERIES_TEXTS_HEADER));
+}
+
+TEST_F(QueryWindowTest, DReferenceValuesAreTypedAndCheckedAsStored)
+{
+    {
+        auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
+        general->exec(QStringLiteral("DELETE FROM Categoria"));
+        for (const auto& [name, group, fem] : {std::tuple{"(Cap)", 0, 1}, std::tuple{"Cadet", 0, 1},
+                                               std::tuple{"Infantil", 0, 1}, std::tuple{"Group", 1, 1},
+                                               std::tuple{"Men", 0, 0}})
+            test::insertRow(*general, QStringLiteral("Categoria"),
+                            {{"Categoria", QString::fromLatin1(name)}, {"Grup", group}, {"Fem", fem}});
+    }
+    state().TextCap = QStringLiteral("(Cap)");
+    OpConCate dialog(QStringLiteral("Notes D"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Notes D"));
+    dialog.show();
+    RowTableModel* m = dialog.model();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->value(0, 0).toString(), QStringLiteral("Cadet"));
+    EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), QStringLiteral("D - Paral"));
+    struct Case {
+        QString typed;
+        QString stored;
+    };
+    for (const Case& c : {Case{QStringLiteral("5,4"), QStringLiteral("5.4")}, Case{QStringLiteral("10"), QString()},
+                          Case{QStringLiteral("5."), QString()}, Case{QStringLiteral("5"), QStringLiteral("5")},
+                          Case{QStringLiteral(".54"), QString()}, Case{QStringLiteral("5.."), QString()}}) {
+        // Typed key by key into the cell's editor.
+        QTableView* view = dialog.SgAuto();
+        view->setCurrentIndex(m->index(0, 1));
+        view->edit(m->index(0, 1));
+        auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(m->index(0, 1)));
+        ASSERT_NE(editor, nullptr);
+        editor->clear();
+        QTest::keyClicks(editor, c.typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the editor commits after the key
+        auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
+        EXPECT_EQ(general->scalar(QStringLiteral("SELECT DSalt FROM Categoria WHERE Categoria = 'Cadet'")).toString(),
+                  c.stored)
+            << c.typed.toStdString();
+    }
+    // No fourth character.
+    QTableView* view = dialog.SgAuto();
+    view->edit(m->index(1, 2));
+    auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(m->index(1, 2)));
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    QTest::keyClicks(editor, QStringLiteral("5.45"));
+    EXPECT_EQ(editor->text(), QStringLiteral("5.4"));
+}
+
+TEST_F(QueryWindowTest, TheOptionsDialogShowsTheRulesAndCancelPutsBackTheValues)
+{
+    QueryOptionsForm form;
+    form.setTxNum(QStringLiteral("3"), 3);
+    {
+        OpConsul dialog(form, 3);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Opcions"));
+        EXPECT_EQ(dialog.LsTxNum()->count(), 3);
+        EXPECT_FALSE(dialog.kind(1)->isEnabled());
+        dialog.chooseInList(1);
+        EXPECT_TRUE(dialog.kind(1)->isEnabled());
+        dialog.check(QStringLiteral("ChPunts"))->click();
+        EXPECT_FALSE(dialog.check(QStringLiteral("ChPuntsCate"))->isEnabled());
+        dialog.TxPerMax()->setText(QStringLiteral("150"));
+        dialog.leavePerMax();
+        EXPECT_EQ(dialog.TxPerMax()->text(), QStringLiteral("150%"));
+        EXPECT_EQ(dialog.label(QStringLiteral("LbSup"))->text(), QStringLiteral("151%"));
+        // "%" cannot be typed.
+        dialog.TxPerMin()->clear();
+        QTest::keyClicks(dialog.TxPerMin(), QStringLiteral("6%0"));
+        EXPECT_EQ(dialog.TxPerMin()->text(), QStringLiteral("60"));
+        dialog.BtAnular_Click();
+    }
+    EXPECT_EQ(form.values.TxPerMin, QStringLiteral("79%"));
+    EXPECT_EQ(form.values.TxPerMax, QStringLiteral("99%"));
+    EXPECT_EQ(form.values.TxNum, QStringLiteral("3"));
+    EXPECT_TRUE(form.values.ChPunts);
+}
+
+TEST_F(QueryWindowTest, AQueryIsBuiltSavedClosedAndReopened)
+{
+    const QString a = competition(QStringLiteral("A.mdb"), QStringLiteral("Trofeu A"), {QStringLiteral(" 30.000"), QStringLiteral(" 31.000")});
+    const QString b = competition(QStringLiteral("B.mdb"), QStringLiteral("Copa B"), {QStringLiteral(" 32.000")});
+    QStringList toAdd = {a, b};
+    QString proposed;
+    Consulta::FileChoosers choosers;
+    choosers.add = [&toAdd](QWidget*, const QString&) { return toAdd.isEmpty() ? QString() : toAdd.takeFirst(); };
+    choosers.save = [&proposed, this](QWidget*, const QString& p) {
+        proposed = p;
+        return path(QStringLiteral("Season.mdb"));
+    };
+    {
+        Consulta window(state(), nullptr, choosers, services());
+        EXPECT_EQ(window.titleLabel()->text(), QStringLiteral("NOVA CONSULTA"));
+        EXPECT_EQ(window.button(QStringLiteral("BtDesar"))->text(), QStringLiteral("&Desar"));
+        EXPECT_EQ(window.button(QStringLiteral("BtCrear"))->text(), QStringLiteral("C&onsulta"));
+        EXPECT_FALSE(window.button(QStringLiteral("BtCrear"))->isEnabled());
+        window.show();
+        window.BtAfegir_Click();
+        window.BtAfegir_Click();
+        EXPECT_EQ(window.list()->model()->rowCount(), 2);
+        EXPECT_TRUE(window.button(QStringLiteral("BtCrear"))->isEnabled());
+        window.session().options.values.ChPunts = false;
+        window.BtCrear_Click();
+        ASSERT_TRUE(window.button(QStringLiteral("BtDesar"))->isEnabled()) << lastText().toStdString();
+        window.BtDesar_Click();
+        EXPECT_TRUE(proposed.isEmpty());
+        EXPECT_FALSE(window.button(QStringLiteral("BtDesar"))->isEnabled());
+        EXPECT_EQ(window.titleLabel()->text(), QStringLiteral("SEASON"));
+        window.BtAnular_Click();
+        EXPECT_FALSE(window.isVisible());
+    }
+    EXPECT_EQ(state().FitxerCompeticio, path(QStringLiteral("Season.mdb")));
+    EXPECT_EQ(recent, 1);
+    auto saved = Database::open(path(QStringLiteral("Season.mdb")));
+    // Licences 100 and 101 in the first competition, 100 again in the second.
+    EXPECT_EQ(saved->scalar(QStringLiteral("SELECT count(*) FROM Gim")).toInt(), 2);
+    saved.reset();
+
+    // The window opens again on the open query: its list, title and options.
+    Consulta again(state(), nullptr, choosers, services());
+    ASSERT_EQ(again.list()->model()->rowCount(), 2);
+    EXPECT_EQ(again.list()->model()->index(0, 0).data().toString(), QStringLiteral("Trofeu A"));
+    EXPECT_EQ(again.titleLabel()->text(), QStringLiteral("SEASON"));
+    EXPECT_FALSE(again.session().options.values.ChPunts);
+    EXPECT_EQ(again.session().Tag, path(QStringLiteral("Season.mdb")));
+    // A second save proposes the query it opened on and asks before replacing it.
+    again.session().desarEnabled = true;
+    ASSERT_TRUE(queryFiles::createWorkFile());
+    prompter.script({Answer::No});
+    again.BtDesar_Click();
+    EXPECT_EQ(proposed, path(QStringLiteral("Season.mdb")));
+    EXPECT_EQ(lastText(), QStringLiteral("La consulta SEASON.MDB ja existeix.\t\nVols substituir-la ?"));
+}
+
+TEST_F(QueryWindowTest, CriteriaAreChosenCreatedAndTheBuiltInOneCannotBeChanged)
+{
+    QString nomCriteri;
+    Criteri window(nomCriteri);
+    ASSERT_TRUE(window.isOpen());
+    ASSERT_GT(window.CbCriteri()->count(), 0);
+    EXPECT_EQ(window.CbCriteri()->currentText(), QStringLiteral("(Quorix)"));
+    EXPECT_FALSE(window.BtBorrar()->isEnabled());
+    EXPECT_FALSE(window.points()->flags(window.points()->index(0, 1)) & Qt::ItemIsEditable);
+
+    NouCriteri dialog(*window.criteria());
+    dialog.TxSub()->setText(QStringLiteral("12"));
+    dialog.TxNom()->setText(QStringLiteral("Quorix 2"));
+    dialog.BtAcord_Click();
+    ASSERT_EQ(dialog.created(), QStringLiteral("Quorix 2"));
+    window.added(dialog.created());
+    EXPECT_EQ(window.CbCriteri()->currentText(), QStringLiteral("Quorix 2"));
+    EXPECT_TRUE(window.BtBorrar()->isEnabled());
+    CriterionPointsModel* m = window.points();
+    ASSERT_EQ(m->rowCount(), 12);
+    EXPECT_TRUE(m->setData(m->index(0, 1), QStringLiteral("25")));
+    EXPECT_FALSE(m->setData(m->index(1, 1), QStringLiteral("2a")));
+    auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
+    EXPECT_EQ(general->scalar(QStringLiteral("SELECT NumVal FROM Puntuacio WHERE Nom = 'Quorix 2' AND NumPunt = 1")).toInt(), 25);
+    EXPECT_TRUE(general->scalar(QStringLiteral("SELECT NumVal FROM Puntuacio WHERE Nom = 'Quorix 2' AND NumPunt = 2")).isNull());
+
+    // A zero count becomes one position; the reserved name is refused and emptied.
+    NouCriteri refused(*window.criteria());
+    refused.TxSub()->setText(QStringLiteral("0"));
+    EXPECT_EQ(refused.TxSub()->text(), QStringLiteral("1"));
+    refused.TxNom()->setText(QStringLiteral("(quorix)"));
+    refused.BtAcord_Click();
+    EXPECT_TRUE(refused.created().isEmpty());
+    EXPECT_TRUE(refused.TxNom()->text().isEmpty());
+
+    window.BtAcord_Click();
+    EXPECT_EQ(nomCriteri, QStringLiteral("Quorix 2"));
+}
+
+TEST_F(QueryWindowTest, TheDataCheckWindowCorrectsAndGivesLicencesOnClosing)
+{
+    workFile();
+    auto work = Database::open(queryFiles::workPath());
+    work->exec(QStringLiteral("UPDATE Notes SET Licencia = 500"));
+    for (const char* name : {"Anna", "Anna", "Berta"})
+        test::insertRow(*work, QStringLiteral("Notes"), {{"cognoms", QString::fromLatin1(name)}, {"Id_Compe", 1}});
+    ConsulControl window(*work, {path(QStringLiteral("A.mdb")), path(QStringLiteral("B.mdb"))}, true);
+    EXPECT_EQ(window.SgGim()->model()->rowCount(), 4);
+    EXPECT_TRUE(window.SgGim()->isColumnHidden(QueryDataCheck::IdCompe));
+    // Cancelling the first warning unticks the box; the query keeps the edit.
+    window.ChDades()->setChecked(true);
+    prompter.script({Answer::Cancel});
+    QAbstractItemModel* m = window.SgGim()->model();
+    ASSERT_TRUE(m->setData(m->index(0, QueryDataCheck::Fed), QStringLiteral("FCG")));
+    EXPECT_FALSE(window.ChDades()->isChecked());
+    EXPECT_EQ(m->index(0, QueryDataCheck::Fed).data().toString(), QStringLiteral("FCG"));
+    window.BtExclou_Click();
+    EXPECT_EQ(window.BtExclou()->text(), QStringLiteral("No Exc.Cap"));
+    EXPECT_EQ(work->scalar(QStringLiteral("SELECT count(*) FROM Notes WHERE Exclou = 0")).toInt(), 0);
+    window.BtSortir_Click();
+    QList<int> given;
+    for (const Row& r : work->select(QStringLiteral("SELECT Licencia FROM Notes WHERE cognoms <> 'X' ORDER BY cognoms, rowid")))
+        given << r[0].toInt();
+    EXPECT_EQ(given, (QList<int>{511, 511, 512}));
+}
+
+TEST_F(QueryWindowTest, ABuildNotSavedKeepsTheWindowOnCancelAndOnASaveThatDidNotHappen)
+{
+    Consulta::FileChoosers choosers;
+    choosers.save = [](QWidget*, const QString&) { return QString(); }; // the save dialog cancelled
+    Consulta window(state(), nullptr, choosers, services());
+    window.show();
+    window.session().desarEnabled = true;
+    prompter.script({Answer::Cancel});
+    window.close(); // the close box
+    EXPECT_TRUE(window.isVisible());
+    prompter.script({Answer::Yes});
+    window.BtAnular_Click();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.button(QStringLiteral("BtDesar"))->isEnabled());
+    prompter.script({Answer::No});
+    window.BtAnular_Click();
+    EXPECT_FALSE(window.isVisible());
+}
