@@ -80,6 +80,7 @@ void Monitors::build()
     grid->setHorizontalSpacing(12);
     grid->addWidget(Label5, 0, 0);
     auto* countLine = new QHBoxLayout;
+    countLine->setSpacing(6);
     countLine->addWidget(Label2);
     countLine->addWidget(Label1);
     countLine->addStretch();
