@@ -5,6 +5,7 @@
 #include "app/shell_hooks.h"
 #include "main/creation_wiring.h"
 #include "main/display_wiring.h"
+#include "main/displayeditor_wiring.h"
 #include "main/export_wiring.h"
 #include "main/formats_wiring.h"
 #include "main/inscription_wiring.h"
@@ -33,6 +34,7 @@ void wireProgram()
     wireRankViews(shellHooks(), organizerHooks());
     wireInscription(masterListsHooks(), inscriptionHooks(), organizerHooks());
     wireDisplay(organizerHooks());
+    wireDisplayEditor(organizerHooks());
     wireOrganizer(shellHooks());
     wireMasterLists(shellHooks());
     wirePrinting(shellHooks(), organizerHooks());

@@ -1094,7 +1094,12 @@ void OrganizerSide::wireMenus()
     if (QAction* b = window_.mantenButton(27))
         connect(b, &QAction::triggered, this, [this](bool checked) { setTasksShown(checked); });
     if (QAction* a = window_.menuItem(QStringLiteral("MnuOpcionsEditor")))
-        connect(a, &QAction::triggered, this, [this](bool checked) { setDisplayTabShown(checked); });
+        connect(a, &QAction::triggered, this, [this](bool checked) {
+            setDisplayTabShown(checked);
+            // Switched on by the user: check that the display's monitor lies to the right.
+            if (checked && organizerHooks().monitorTest)
+                organizerHooks().monitorTest(&window_);
+        });
     if (QAction* a = window_.menuItem(QStringLiteral("MnuOpcionsRot")))
         connect(a, &QAction::triggered, this, [this](bool checked) { log_->setShown(checked); });
 }

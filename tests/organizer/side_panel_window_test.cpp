@@ -264,6 +264,30 @@ TEST_F(SidePanelWindowTest, TheDisplayTabCarriesTheSubdivisionAndRotationChooser
     EXPECT_TRUE(bar->CbRota->isEnabled());
 }
 
+TEST_F(SidePanelWindowTest, SwitchingTheDisplayTabOnRunsTheMonitorTest)
+{
+    QList<QWidget*> parents;
+    organizerHooks().monitorTest = [&](QWidget* parent) { parents.append(parent); };
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    QAction* item = w->menuItem(QStringLiteral("MnuOpcionsEditor"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    // Shown by the activation from the settings: no test.
+    EXPECT_TRUE(parents.isEmpty());
+    if (item->isChecked()) {
+        item->trigger(); // off: no test
+        settle();
+    }
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_TRUE(parents.isEmpty());
+    item->trigger(); // on: the test runs over the organizer
+    settle();
+    EXPECT_TRUE(item->isChecked());
+    ASSERT_EQ(parents.size(), 1);
+    EXPECT_EQ(parents.first(), w);
+}
+
 TEST_F(SidePanelWindowTest, TheResultCheckOpensWithTheLogAndTheClassificationsOff)
 {
     Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Classificacions"), QStringLiteral("True"));

@@ -1,0 +1,8 @@
+// Every text the display layout editor names exists in the four languages.
+
+#include "test_support.h"
+
+TEST(DisplayEditorTexts, EveryNamedTextExistsInEveryLanguage)
+{
+    kta::test::expectNamedTextsExist(QStringLiteral(DISPLAYEDITOR_TEXTS_HEADER));
+}
