@@ -4,6 +4,7 @@
 #include "common/program_state.h"
 #include "printing/passage_printouts.h"
 #include "printing/print_members.h"
+#include "printing/print_window_model.h"
 #include "print_fixture.h"
 
 #include <QLocale>
@@ -611,6 +612,36 @@ TEST_F(ScoreSheets, ThePrintWindowPrintsTheThreeKinds)
     PrintJob j = listJob(canvas, SheetPage, SheetBody, ListScoreSheets);
     memberFor(PrintTab::CompetitionLists, 0, ListScoreSheets, false, false)(j, RunPlan{});
     EXPECT_EQ(rows(canvas, 1, j.state.AlcadaFila), test::L({"0: 1 | G1 | D:"}));
+}
+
+TEST_F(OrderOfPassage, TheWindowHandsItsTickedEntriesToThePrintout)
+{
+    resetState();
+    state().IdiomaActual = 1;
+    orderFormat(40, false);
+    formats->exec(QStringLiteral("UPDATE \"FormatLlistatPas\" SET \"Predeterminat\" = 1"));
+    list(0, 1, 1, 1, 2);
+    list(0, 2, 1, 11, 2);
+    list(0, 3, 1, 21, 2);
+    PrintWindowModel::Opening o;
+    o.request.from = PrintRequest::From::Organizer;
+    o.state = &state();
+    o.formats = formats.get();
+    o.competition = compe.get();
+    PrintWindowModel m(o);
+    m.setListKind(ListOrder);
+    ASSERT_EQ(m.rotations.size(), 3u);
+    m.rotations[0].selected = false;
+    const PrintChoices c = m.printChoices();
+    const PrintPlan plan = planPrint(m.planChoices(), *book, c, compe.get());
+    RecordingTarget target;
+    executePlan(plan, c, m.sources(), *book, target, memberFor(m.tab(), m.rankingKind(), m.listKind(), m.query(), false),
+                {});
+    ASSERT_EQ(target.documents.size(), 1u);
+    const RecordingCanvas& doc = *target.documents[0];
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.textValues(1), test::L({"2ª ROTACIÓ", "11", "12"}));
+    EXPECT_EQ(doc.textValues(2), test::L({"3ª ROTACIÓ", "21", "22"}));
 }
 
 } // namespace
