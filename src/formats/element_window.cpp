@@ -66,8 +66,11 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
             *keep = lb;
         auto* row = new QHBoxLayout;
         row->addWidget(b);
-        row->addWidget(new QLabel(QStringLiteral("m.m"), dades));
+        auto* unit = new QLabel(QStringLiteral("m.m"), dades);
+        row->addWidget(unit);
         df->addRow(lb, row);
+        if (b == TxColF)
+            unitColF_ = unit;
         connect(b, &QLineEdit::editingFinished, this, [this, b] { leaveBox(b); });
     };
     box(TxLinI, "TxLinI", 651);
@@ -294,6 +297,7 @@ void FormatPartida::CbTipus_Click()
     const bool oneLength = text || f == Family::Line;
     TxColF->setVisible(!oneLength);
     lbColF_->setVisible(!oneLength);
+    unitColF_->setVisible(!oneLength);
     if (text)
         lbLinF_->setText(t(648));
     if (f == Family::Line) {

@@ -72,6 +72,7 @@ private:
     QString lastSize_ = QStringLiteral("8");
     QLabel* lbLinF_ = nullptr;
     QLabel* lbColF_ = nullptr;
+    QLabel* unitColF_ = nullptr;
 };
 
 } // namespace kta::formats
