@@ -73,4 +73,8 @@ std::optional<QString> AssignarCampsALesVariables(const ElementContext& context,
 // the element had, so that it does not stop printing.
 QString codeOnSaving(const ElementContext& context, int language, const QString& label, const QString& storedCode);
 
+// Whether an element of a body with grouped rows (teams, judges' scores) is grouped by its label:
+// true for the member fields whose label carries the grouped prefix.
+bool groupedByLabel(const ElementContext& context, int language, const QString& label);
+
 } // namespace kta::formats

@@ -67,6 +67,8 @@ public:
     Family family(const QString& label) const;
     // The code a label is saved with.
     QString codeOf(const QString& label) const;
+    // Whether a data field of this label is grouped (in bodies with grouped rows).
+    bool groupedField(const QString& label) const { return groupedByLabel(ctx_, language_, label); }
 
     struct Saved {
         bool saved = false;

@@ -324,7 +324,7 @@ void FormatPartida::CbTipus_Click()
         const bool userChoice = f == Family::UserText || f == Family::Picture || f == Family::Line;
         ChAgrupat->setVisible(userChoice);
         if (f == Family::DataField)
-            ChAgrupat->setChecked(label.startsWith(QLatin1Char('(')));
+            ChAgrupat->setChecked(editor_.groupedField(label));
     }
     (f == Family::UserText ? static_cast<QWidget*>(TxDefinit) : TxLinI)->setFocus();
 }

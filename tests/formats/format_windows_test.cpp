@@ -138,4 +138,32 @@ TEST_F(ElementWindow, ShowsTheBoxesOfTheTypeAndSavesIt)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT ColumnaFinal FROM FormatIndividual WHERE IdAuto = ?"), {*w.saved()}).toDouble(), 50.0);
 }
 
+TEST_F(ElementWindow, TheGroupedVaultScoreOfATeamBodyTicksTheGroupingUnseen)
+{
+    format(QStringLiteral("FormatEquips"), 3, QStringLiteral("E"));
+    FormatStore store(*db);
+    print::FormatEditing e = editing(FormatPart::Body, PrintTab::Rankings, 3);
+    ElementContext c;
+    c.listing = QStringLiteral("FormatEquips");
+    c.table = QStringLiteral("CosEquips");
+    c.bodyTab = true;
+    DefaultColours colours;
+    FormatPartida w(store, FormatContext(e), c, 3, std::nullopt, colours, QStringLiteral("E"));
+    w.show();
+    w.CbTipus->setCurrentIndex(w.CbTipus->findText(QStringLiteral("(Agrupat) Nota Salt")));
+    ASSERT_GE(w.CbTipus->currentIndex(), 0);
+    w.CbTipus_Click();
+    EXPECT_TRUE(w.ChAgrupat->isChecked());
+    EXPECT_FALSE(w.ChAgrupat->isVisible());
+    // A team's own value is not grouped.
+    w.CbTipus->setCurrentIndex(w.CbTipus->findText(QStringLiteral("Nota Total Equip")));
+    w.CbTipus_Click();
+    EXPECT_FALSE(w.ChAgrupat->isChecked());
+    // A user text leaves the choice to the user.
+    w.CbTipus->setCurrentIndex(0);
+    w.CbTipus_Click();
+    EXPECT_TRUE(w.ChAgrupat->isVisible());
+    EXPECT_FALSE(w.ChAgrupat->isChecked());
+}
+
 } // namespace
