@@ -66,6 +66,14 @@ void hideLabel(LabelState& l)
     l.visible = false;
 }
 
+// Hides every label of a group (the exercise clock, the training clock).
+template <typename Labels>
+void hideAll(Labels& labels)
+{
+    for (auto& l : labels)
+        hideLabel(l);
+}
+
 void apply(Show show, bool& visible)
 {
     if (show == Show::Shown)
@@ -197,12 +205,12 @@ void DisplayController::activate()
         tag_.clear();
         break;
     case CommandWord::Black:
-        view_.goPicture = GoPicture::None;
-        view_.goVisible = false;
-        for (auto& l : view_.time)
-            hideLabel(l);
-        for (auto& l : view_.time2)
-            hideLabel(l);
+    case CommandWord::Stop:
+        // Black clears the picture, Stop shows its own; both hide every clock.
+        view_.goPicture = word == CommandWord::Stop ? GoPicture::Stop : GoPicture::None;
+        view_.goVisible = word == CommandWord::Stop;
+        hideAll(view_.time);
+        hideAll(view_.time2);
         tag_.clear();
         break;
     case CommandWord::Go:
@@ -210,16 +218,14 @@ void DisplayController::activate()
         view_.goVisible = true;
         view_.time2[0].text.clear();
         view_.time2[1].text = QStringLiteral("0");
-        for (auto& l : view_.time)
-            hideLabel(l);
+        hideAll(view_.time);
         view_.time2[0].visible = view_.time2[1].visible = true;
         tag_.clear();
         break;
     case CommandWord::GoExercici: {
         view_.goPicture = GoPicture::Go;
         view_.goVisible = true;
-        for (auto& l : view_.time2)
-            hideLabel(l);
+        hideAll(view_.time2);
         const auto row = currentRow();
         if (row && row->aparell != 1 && layout_.timeExerciciVisible) {
             view_.time[0].text = view_.time[2].text = view_.time[3].text = QStringLiteral("0");
@@ -230,15 +236,6 @@ void DisplayController::activate()
         tag_.clear();
         break;
     }
-    case CommandWord::Stop:
-        view_.goPicture = GoPicture::Stop;
-        view_.goVisible = true;
-        for (auto& l : view_.time)
-            hideLabel(l);
-        for (auto& l : view_.time2)
-            hideLabel(l);
-        tag_.clear();
-        break;
     case CommandWord::Imatges:
     case CommandWord::VincOpcions:
     case CommandWord::VincOpcionsAnular:

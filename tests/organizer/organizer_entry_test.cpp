@@ -21,6 +21,16 @@ namespace {
 
 class OrganizerEntryTest : public ScoringWindowFixture {
 protected:
+    // Opens the organizer as the program does and finds its entry panel.
+    static void openOrganizer(Form2*& w, EntryPanel*& panel)
+    {
+        w = Form2::open(nullptr);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        settle();
+        panel = w->findChild<EntryPanel*>();
+        ASSERT_NE(panel, nullptr);
+    }
     // Calls her number and types a whole score, up to its total, without validating it.
     static void typeScoreWithoutValidating(EntryPanel* panel, const QString& number)
     {
@@ -43,12 +53,9 @@ protected:
 
 TEST_F(OrganizerEntryTest, AScoreTypedInTheOrganizerIsStoredAndTheListFollows)
 {
-    Form2* w = Form2::open(nullptr);
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    settle();
-    auto* panel = w->findChild<EntryPanel*>();
-    ASSERT_NE(panel, nullptr);
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
     // The activation called the next performance of the order of passage.
     EXPECT_EQ(panel->TxNum->text(), QStringLiteral("10"));
     ASSERT_TRUE(panel->FrNotes->isVisible());
@@ -94,12 +101,9 @@ TEST_F(OrganizerEntryTest, AScoreTypedInTheOrganizerIsStoredAndTheListFollows)
 TEST_F(OrganizerEntryTest, F2OpensTheAddedApparatusBoxesOfTheCalledGymnast)
 {
     state().OpcioValorApaAfa = 1;
-    Form2* w = Form2::open(nullptr);
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    settle();
-    auto* panel = w->findChild<EntryPanel*>();
-    ASSERT_NE(panel, nullptr);
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
     QAction* f2 = w->menuItem(QStringLiteral("MnuEditarApaAfa"));
     ASSERT_NE(f2, nullptr);
     ASSERT_TRUE(f2->isVisible());
@@ -117,12 +121,9 @@ TEST_F(OrganizerEntryTest, F2OpensTheAddedApparatusBoxesOfTheCalledGymnast)
 
 TEST_F(OrganizerEntryTest, AClickOnThePanelsGivesTheFocusBackToTheTyping)
 {
-    Form2* w = Form2::open(nullptr);
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    settle();
-    auto* panel = w->findChild<EntryPanel*>();
-    ASSERT_NE(panel, nullptr);
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
     panel->TxNum->setFocus();
     settle();
     QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
@@ -150,12 +151,9 @@ TEST_F(OrganizerEntryTest, AClickOnThePanelsGivesTheFocusBackToTheTyping)
 // rather than a call that now answers "does not exist".
 TEST_F(OrganizerEntryTest, AWithdrawnGymnastLeavesTheEntryToTheNextPerformance)
 {
-    Form2* w = Form2::open(nullptr);
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    settle();
-    auto* panel = w->findChild<EntryPanel*>();
-    ASSERT_NE(panel, nullptr);
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
     ASSERT_EQ(panel->TxNum->text(), QStringLiteral("10"));
     ASSERT_TRUE(panel->desk().hasPerformance());
     ASSERT_EQ(panel->desk().performance().num, 10);
@@ -209,12 +207,9 @@ TEST_F(OrganizerEntryTest, ClosingWithATypedScoreStoresItBeforeTheClosingRanks)
         state().CanviResultats = 0;
         prompter.clear();
 
-        Form2* w = Form2::open(nullptr);
-        ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        settle();
-        auto* panel = w->findChild<EntryPanel*>();
-        ASSERT_NE(panel, nullptr);
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
         typeScoreWithoutValidating(panel, QStringLiteral("11"));
         ASSERT_EQ(panel->TxNota[0]->text(), QStringLiteral("13.400"));
         ASSERT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE OrdrePas = 2")).toInt(), 0);
