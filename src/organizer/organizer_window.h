@@ -49,6 +49,8 @@ public:
     RowTableModel& gymnasts() { return *model_; }
     QTableView* SgGim() const { return list_; }
     const OrganizerSettings& settings() const { return settings_; }
+    // TempsCrono, set by the layout editor's clock.
+    void setTempsCrono(int seconds) { settings_.tempsCrono = seconds; }
     const OrganizerCaptions& captions() const { return captions_; }
     PublicDisplay& display() { return *display_; }
     NetworkLink& network() { return *network_; }
