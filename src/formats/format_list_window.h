@@ -97,6 +97,7 @@ public:
     void AFEGIR();
     void MODIFICAR();
     void BORRAR();
+    void ALINIAR();
     void SORTIR();
 
     QTabWidget* TbFormat = nullptr;

@@ -272,4 +272,28 @@ void FormatStore::deleteElement(const QString& table, qint64 idAuto)
     db_.exec(QStringLiteral("DELETE FROM ") + q(table) + QStringLiteral(" WHERE \"IdAuto\" = ?"), {idAuto});
 }
 
+std::vector<Row> FormatStore::formatRows(const QString& table, int number)
+{
+    checkTable(table);
+    return db_.select(QStringLiteral("SELECT * FROM ") + q(table) +
+                          QStringLiteral(" WHERE \"Id\" = ? ORDER BY \"LiniaInicial\", \"ColumnaInicial\", \"IdAuto\""),
+                      {number});
+}
+
+void FormatStore::writePositions(const QString& table, bool row, const std::vector<std::pair<qint64, QVariant>>& values)
+{
+    checkTable(table);
+    Transaction tr(db_);
+    Statement update = db_.prepare(QStringLiteral("UPDATE ") + q(table) + QStringLiteral(" SET ") +
+                                   (row ? QStringLiteral("\"LiniaInicial\"") : QStringLiteral("\"ColumnaInicial\"")) +
+                                   QStringLiteral(" = ? WHERE \"IdAuto\" = ?"));
+    for (const auto& [idAuto, value] : values) {
+        update.reset();
+        update.bind(value);
+        update.bind(idAuto);
+        update.exec();
+    }
+    tr.commit();
+}
+
 } // namespace kta::formats

@@ -103,6 +103,13 @@ public:
     void writeSetting(const QString& table, qint64 idAuto, SettingField field, const QVariant& value);
     void deleteElement(const QString& table, qint64 idAuto);
 
+    // Every row of a format, every field, in the order "LiniaInicial, ColumnaInicial" (the row
+    // number last, so that rows at one place keep one order).
+    std::vector<Row> formatRows(const QString& table, int number);
+    // Writes one position field (LiniaInicial or ColumnaInicial) of rows, by row number. One
+    // transaction.
+    void writePositions(const QString& table, bool row, const std::vector<std::pair<qint64, QVariant>>& values);
+
 private:
     void checkTable(const QString& table) const;
     int copyRows(const QString& table, int source, int number, const std::optional<QString>& name);
