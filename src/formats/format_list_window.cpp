@@ -9,6 +9,7 @@
 #include "common/texts.h"
 #include "formats/align_window.h"
 #include "formats/box_keys.h"
+#include "formats/copy_window.h"
 #include "formats/element_window.h"
 #include "formats/formats_texts.h"
 
@@ -374,7 +375,10 @@ FormatAcces::FormatAcces(FormatStore& store, const FormatContext& context, int n
     StFormat->addSeparator();
     connect(add(5, t(formatText::Align), tip(t(formatText::Align) + QLatin1Char(' ') + element, 'L')),
             &QAction::triggered, this, [this] { if (!heldBack()) ALINIAR(); });
-    add(6, t(formatText::CopyOf), t(formatText::CopyOf))->setEnabled(false);
+    connect(add(6, t(formatText::CopyOf), t(formatText::CopyOf)), &QAction::triggered, this, [this] {
+        if (!heldBack())
+            COPIAR();
+    });
     StFormat->addSeparator();
     connect(add(8, t(formatText::Close), tip(t(formatText::Close), 'S')), &QAction::triggered, this, &FormatAcces::SORTIR);
     TbPre = new QToolBar(this);
@@ -394,8 +398,9 @@ FormatAcces::FormatAcces(FormatStore& store, const FormatContext& context, int n
         buttons[6]->setVisible(false);
     }
     connect(TbFormat, &QTabWidget::currentChanged, this, [this] {
+        // Elements are copied into the page part only.
         if (sheet_.context().isBody())
-            buttons[6]->setEnabled(false);
+            buttons[6]->setEnabled(currentTab() == SheetTab::Document);
         (currentTab() == SheetTab::Body ? SgCos : SgFormat)->setFocus();
     });
     for (QTreeWidget* g : {SgFormat, SgCos}) {
@@ -711,6 +716,18 @@ void FormatAcces::ALINIAR()
     FormatAliniar window(sheet_.store(), sheet_.tableOf(tab), sheet_.number(), tab == SheetTab::Document, moved,
                          printerPage, this);
     window.exec();
+}
+
+void FormatAcces::COPIAR()
+{
+    if (!sheet_.hasBodyTab() || currentTab() != SheetTab::Document)
+        return;
+    FormatCopiar window(sheet_.store(), sheet_.context().table(), sheet_.number(), sheet_.caption(), this);
+    window.exec();
+    if (!window.copied())
+        return;
+    sheet_.reload();
+    showLists(-1, -1);
 }
 
 void FormatAcces::SORTIR() { accept(); }
