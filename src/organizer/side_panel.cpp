@@ -5,6 +5,7 @@
 #include "app/shell_hooks.h"
 #include "app/toolbar_pictures.h"
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/paths.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
@@ -388,11 +389,8 @@ void OrganizerSide::followScore(qint64 number, const QString& categoria)
         const QString groupBefore = s.GrupComprovar;
         s.GrupComprovar = entry;
         s.CondicioBase = categoria;
-        try {
-            ComprovarCategoriaGrup(s);
-        } catch (...) {
-            s.CondicioBase.clear();
-        }
+        if (!guarded(QStringLiteral("ComprovarCategoriaGrup"), FailureReport::LogOnly, [&] { ComprovarCategoriaGrup(s); }))
+            s.CondicioBase.clear(); // her own category is shown
         const bool inGroup = !s.CondicioBase.isEmpty();
         s.GrupComprovar = groupBefore;
         s.CondicioBase.clear();
