@@ -1,0 +1,346 @@
+// The display's pictures and videos bound to keys, their links, the automatic paging and the
+// keyboard help.
+
+#include "common/database.h"
+#include "common/paths.h"
+#include "display/display_database.h"
+#include "display/help_window.h"
+#include "display/panel.h"
+#include "display/resources.h"
+#include "display_fixture.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kta;
+using namespace kta::test;
+
+namespace {
+
+class DisplayResourcesTest : public DisplayFixture {
+protected:
+    void SetUp() override
+    {
+        DisplayFixture::SetUp();
+        createDisplayDatabase(Paths::inProgram(displayDatabaseName()));
+    }
+    // A picture file of that size in the test's folder.
+    QString picture(const char* name, int w = 40, int h = 30)
+    {
+        const QString file = path(QString::fromLatin1(name));
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        EXPECT_TRUE(image.save(file));
+        return file;
+    }
+    QString video(const char* name)
+    {
+        const QString file = path(QString::fromLatin1(name));
+        EXPECT_TRUE(writeFile(file, QByteArray("not really a film")));
+        return file;
+    }
+    void resource(const QString& nom, const char* recurs, const QString& file, const char* tecla, const QString& enllas = {},
+                  bool completa = false)
+    {
+        auto k = Database::open(Paths::inProgram(displayDatabaseName()));
+        k->exec(QStringLiteral("INSERT INTO Recursos (Nom, Recurs, Direccio, Tecla, Enllas, Completa) VALUES (?, ?, ?, ?, ?, ?)"),
+                {nom, QString::fromLatin1(recurs), file, QString::fromLatin1(tecla), enllas.isNull() ? QVariant() : enllas,
+                 completa ? 1 : 0});
+    }
+    const DisplayView& view() const { return controller->view(); }
+    // A key typed and released on the display (letters show their resource on release).
+    void key(char letter) { controller->keyUp(QChar(QLatin1Char(letter)).toUpper().unicode()); }
+};
+
+} // namespace
+
+TEST_F(DisplayResourcesTest, KeyWithoutResourceOrFileChangesNothing)
+{
+    resource(QStringLiteral("Gone"), "Imatge", path(QStringLiteral("gone.png")), "M");
+    resource(QStringLiteral("Film gone"), "Video", path(QStringLiteral("gone.mp4")), "N", QStringLiteral("{quorix} 01"));
+    show(10, 4);
+    const Screen screen = view().screen;
+    for (char k : {'q', 'm', 'n'}) {
+        key(k);
+        EXPECT_EQ(view().screen, screen) << k;
+        EXPECT_TRUE(view().picture.isEmpty()) << k;
+        EXPECT_FALSE(view().video) << k;
+        EXPECT_TRUE(controller->enllasPendent().isEmpty()) << k;
+    }
+    EXPECT_TRUE(surface.videos.isEmpty());
+}
+
+TEST_F(DisplayResourcesTest, PicturesOnTheirKeysFirstByName)
+{
+    const QString a = picture("a.png"), z = picture("z.png");
+    resource(QStringLiteral("Zeta"), "Imatge", z, "B");
+    resource(QStringLiteral("alfa"), "Imatge", a, "B", {}, true);
+    resource(QStringLiteral("Other"), "Imatge", z, "C");
+    show(10, 4);
+    key('b');
+    EXPECT_EQ(view().screen, Screen::Pictures);
+    EXPECT_EQ(view().picture, a) << "the first name, whatever its case";
+    EXPECT_TRUE(view().pictureFull);
+    controller->character('c'); // typed as a character as well
+    EXPECT_EQ(view().picture, z);
+    EXPECT_FALSE(view().pictureFull);
+    controller->keyUp(vk::PgDn);
+    EXPECT_TRUE(view().picture.isEmpty()) << "any key released takes the picture away";
+    EXPECT_EQ(view().screen, Screen::Pictures) << "the black screen stays";
+}
+
+TEST_F(DisplayResourcesTest, CategoryPagesShowTheIndividualRanking)
+{
+    resource(QStringLiteral("{quorix} Infantil"), "Imatge", {}, "I");
+    resource(QStringLiteral("{quorix} Sènior"), "Imatge", {}, "S");
+    remote.chosen = 1;
+    command("Cate");
+    controller->keyUp(vk::F3 + 2);
+    controller->keyUp(vk::Home); // the category title shown
+    controller->character('<');   // and hidden
+    ASSERT_TRUE(view().lbCate.isEmpty());
+    key('i');
+    EXPECT_EQ(view().listKind, 1);
+    EXPECT_EQ(controller->categoryIndex(), 2);
+    EXPECT_EQ(remote.chosen, 2);
+    EXPECT_EQ(view().lbCate, QStringLiteral("Infantil")) << "written whatever the title setting";
+    key('s');
+    EXPECT_EQ(view().listKind, 1);
+    EXPECT_EQ(controller->categoryIndex(), 2) << "a category not among the entries keeps the one shown";
+}
+
+TEST_F(DisplayResourcesTest, VideoEndFollowsItsLink)
+{
+    const QString film = video("film.mp4"), pic = picture("after.png");
+    resource(QStringLiteral("Film"), "Video", film, "F", QStringLiteral("{quorix} 03"));
+    resource(QStringLiteral("Chain"), "Video", film, "G", QStringLiteral("After"));
+    resource(QStringLiteral("After"), "Imatge", pic, "H", QStringLiteral("Nowhere"));
+    resource(QStringLiteral("Lost"), "Video", film, "L", QStringLiteral("Nowhere"));
+    show(10, 4);
+    key('f');
+    EXPECT_EQ(surface.videos, QStringList{film});
+    EXPECT_TRUE(view().video);
+    EXPECT_EQ(view().screen, Screen::Pictures);
+    EXPECT_EQ(controller->enllasPendent(), QStringLiteral("{quorix} 03"));
+    controller->playerEvent(PlayerEvent::Playing);
+    controller->playerEvent(PlayerEvent::Ended);
+    EXPECT_FALSE(view().video);
+    EXPECT_EQ(view().screen, Screen::Lists);
+    EXPECT_EQ(view().listKind, 3) << "the vault ranking";
+    EXPECT_TRUE(controller->enllasPendent().isEmpty());
+
+    // A link to another resource shows it and takes its link; a missing one stays pending.
+    key('g');
+    controller->playerEvent(PlayerEvent::Ended);
+    EXPECT_EQ(view().picture, pic);
+    EXPECT_EQ(controller->enllasPendent(), QStringLiteral("Nowhere"));
+    key('l');
+    controller->playerEvent(PlayerEvent::Ended);
+    EXPECT_EQ(view().screen, Screen::Pictures);
+    EXPECT_TRUE(view().picture.isEmpty());
+    EXPECT_EQ(controller->enllasPendent(), QStringLiteral("Nowhere"));
+    controller->playerEvent(PlayerEvent::Ended);
+    EXPECT_EQ(controller->enllasPendent(), QStringLiteral("Nowhere")) << "one end, one following";
+}
+
+TEST_F(DisplayResourcesTest, VideoOnASecondMonitorHoldsTheOrganizerUntilItEndsOrFails)
+{
+    const QString film = video("broken.mp4");
+    resource(QStringLiteral("Sponsor"), "Video", film, "V", QStringLiteral("{quorix} 01"));
+    surface.secondMonitor = true;
+    show(10, 4);
+    struct Case {
+        const char* what;
+        std::function<void()> leave;
+        bool followsLink;
+    };
+    const Case cases[] = {
+        {"fails", [&] { controller->playerEvent(PlayerEvent::Failed); }, false},
+        {"stops", [&] { controller->playerEvent(PlayerEvent::Stopped); }, false},
+        {"Esc", [&] { controller->playerCharacter(vk::Esc); }, false},
+        {"ends", [&] { controller->playerEvent(PlayerEvent::Ended); }, true},
+    };
+    for (const Case& c : cases) {
+        show(10, 4);
+        remote.resource = QStringLiteral("Sponsor") + QString(44, QLatin1Char(' ')) + QStringLiteral("v");
+        remote.thumbnail = QImage();
+        command("Imatges");
+        EXPECT_TRUE(controller->tag().isEmpty());
+        EXPECT_TRUE(view().video) << c.what;
+        EXPECT_FALSE(remote.organizerEnabled) << c.what;
+        EXPECT_FALSE(view().txNumEnabled) << c.what;
+        EXPECT_FALSE(remote.thumbnail.isNull()) << "the film picture in the thumbnail";
+        c.leave();
+        EXPECT_TRUE(remote.organizerEnabled) << c.what;
+        EXPECT_TRUE(view().txNumEnabled) << c.what;
+        EXPECT_EQ(view().screen == Screen::Lists, c.followsLink) << c.what;
+    }
+}
+
+TEST_F(DisplayResourcesTest, KeyOverAVideoStopsItAndActs)
+{
+    resource(QStringLiteral("Film"), "Video", video("film.mp4"), "F", QStringLiteral("{quorix} 02"));
+    show(10, 4);
+    key('f');
+    const int stops = surface.videoStops;
+    controller->playerKeyUp(vk::F3 + 2); // F5
+    EXPECT_GT(surface.videoStops, stops);
+    EXPECT_FALSE(view().video);
+    EXPECT_EQ(view().listKind, 3);
+    EXPECT_EQ(controller->enllasPendent(), QStringLiteral("{quorix} 02")) << "a stopped video follows no link";
+    key('f');
+    controller->keyUp(vk::F2);
+    EXPECT_FALSE(view().video) << "another screen stops the video";
+    EXPECT_EQ(view().screen, Screen::Scoreboard);
+}
+
+TEST_F(DisplayResourcesTest, PictureAtItsOwnSizeStandsInTheMiddleOfTheDisplay)
+{
+    resource(QStringLiteral("Logo"), "Imatge", picture("logo.png", 40, 30), "L");
+    resource(QStringLiteral("Wall"), "Imatge", picture("wall.png", 40, 30), "W", {}, true);
+    Panel panel(remote, nullptr);
+    panel.setGeometry(1300, 0, 800, 600); // a monitor beside the main one, of another size
+    panel.relayout();
+    panel.controller().keyUp('L');
+    panel.render();
+    EXPECT_TRUE(panel.PcImatge->isVisibleTo(&panel));
+    EXPECT_EQ(panel.PcImatge->geometry(), QRect(380, 285, 40, 30));
+    panel.controller().keyUp('W');
+    panel.render();
+    EXPECT_FALSE(panel.PcImatge->isVisibleTo(&panel));
+    EXPECT_EQ(panel.ImImatge->geometry(), QRect(0, 0, 800, 600));
+}
+
+TEST_F(DisplayResourcesTest, BrokenVideoFileGivesTheDisplayBack)
+{
+    resource(QStringLiteral("Broken"), "Video", video("broken.mp4"), "V", QStringLiteral("{quorix} 01"));
+    Panel panel(remote, nullptr);
+    panel.setGeometry(0, 0, 640, 480);
+    panel.relayout();
+    panel.controller().keyUp('V');
+    panel.render();
+    EXPECT_EQ(panel.controller().view().screen, Screen::Pictures);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.controller().videoPlaying(), 15000);
+    EXPECT_TRUE(panel.controller().view().txNumEnabled);
+    EXPECT_EQ(panel.controller().view().screen, Screen::Pictures) << "no link followed";
+}
+
+// --- Automatic paging ---
+
+TEST_F(DisplayResourcesTest, AutomaticPagingTurnsThePagesOfTheListOnShow)
+{
+    db->exec(QStringLiteral("UPDATE gim SET Total = ' 45.000', RanTot = '1'"));
+    controller->setListLayout(false, 1);
+    controller->keyDown(vk::Ctrl);
+    controller->keyUp(vk::F3);
+    controller->keyUp(vk::Ctrl);
+    EXPECT_EQ(controller->timerPeriod(DisplayTimer::Paging), 10000) << "\"IntervalAuto\" empty: 10 s";
+    ASSERT_EQ(view().list->rows.size(), 3u);
+    controller->pagingTick();
+    EXPECT_EQ(view().listTop, 1);
+
+    surface.active = false; // another window (a dialog) is active
+    controller->pagingTick();
+    EXPECT_EQ(view().listTop, 1);
+    surface.active = true;
+
+    surface.secondMonitor = true;
+    const int captures = surface.captures;
+    controller->pagingTick();
+    EXPECT_EQ(view().listTop, 2);
+    EXPECT_GT(surface.captures, captures);
+    surface.secondMonitor = false;
+
+    controller->keyUp(vk::F2);
+    EXPECT_EQ(controller->timerPeriod(DisplayTimer::Paging), 0);
+    controller->pagingTick();
+    EXPECT_EQ(view().screen, Screen::Scoreboard);
+
+    Settings::set(QStringLiteral("Pantalla"), QStringLiteral("IntervalAuto"), QStringLiteral("4"));
+    controller->readSettings();
+    controller->keyDown(vk::Ctrl);
+    controller->keyUp(vk::F3 + 2);
+    EXPECT_EQ(controller->timerPeriod(DisplayTimer::Paging), 4000);
+    remote.startList = true; // the apparatus screens show start lists
+    controller->keyUp(vk::F3 + 2);
+    const int top = view().listTop;
+    controller->pagingTick();
+    EXPECT_EQ(view().listTop, top) << "a start list is not paged";
+}
+
+// --- Keyboard help ---
+
+TEST(DisplayHelp, DepudarCadenaTakesTheFirstAccessMark)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"&Opcions", "Opcions"}, {"Classificació &Individual", "Classificació Individual"}, {"B&ars", "Bars"},
+        {"a && b", "a & b"},     {"no mark", "no mark"},                                    {"", ""},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(DepudarCadena(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+}
+
+TEST(DisplayHelp, LinesFollowTheScreenAndTheLanguage)
+{
+    HelpLines h = helpLines(true, 1);
+    EXPECT_EQ(h.title, QStringLiteral("FUNCIONS DEL TECLAT"));
+    EXPECT_EQ(h.about, QStringLiteral("Notes de les jutgesses :"));
+    EXPECT_EQ(h.lines[0], QStringLiteral("2 Esc : Tancar"));
+    EXPECT_EQ(h.lines[3], QStringLiteral("F3 : Classificació Individual"));
+    EXPECT_EQ(h.lines[6], QStringLiteral("F6 : Classificació de Paral.leles"));
+    EXPECT_EQ(h.lines[10], QStringLiteral("F12 : Opcions"));
+    EXPECT_EQ(h.lines[13], QStringLiteral("- : Gimnasta Anterior"));
+    EXPECT_EQ(h.lines[17], QStringLiteral("Intro : Buscar Dorsal Gimnasta"));
+    EXPECT_TRUE(h.lines[19].isEmpty());
+    EXPECT_EQ(h.lines[21], QStringLiteral("Tecla Espai : Sortir de l'ajuda"));
+    EXPECT_EQ(h.lines[22], QStringLiteral("Control + T : Training Time"));
+
+    h = helpLines(true, 3);
+    EXPECT_EQ(h.lines[13], QStringLiteral("- : Previous Gymnast"));
+    EXPECT_EQ(h.lines[14], QStringLiteral("+ : Next Gymnast"));
+    EXPECT_EQ(h.lines[16], QStringLiteral("1...9 : Gymnast Number"));
+    EXPECT_EQ(h.lines[17], QStringLiteral("Intro : Gymnast Number Search"));
+
+    h = helpLines(false, 1);
+    EXPECT_EQ(h.about, QStringLiteral("Classificació :"));
+    EXPECT_EQ(h.lines[13], QStringLiteral("Inici : Primera Categoria"));
+    EXPECT_EQ(h.lines[14], QStringLiteral("Final : Última Categoria"));
+    EXPECT_EQ(h.lines[17], QStringLiteral(">< : Mostrar Categoria"));
+    EXPECT_EQ(h.lines[18], QStringLiteral("Control F3...F8 : Avançar Pàgina (Automàtic)"));
+    EXPECT_EQ(h.lines[19], QStringLiteral("Alt : Podium"));
+    EXPECT_EQ(h.lines[20], QStringLiteral("A...Z : Tecles Programables"));
+}
+
+TEST_F(DisplayResourcesTest, HelpOpensOnTheOperatorsMonitorInTheColoursOfTheScreen)
+{
+    controller->keyUp(vk::F1);
+    EXPECT_EQ(surface.helps, 1);
+    surface.secondMonitor = true;
+    controller->keyUp(vk::F1);
+    EXPECT_EQ(surface.helps, 1) << "not on a second monitor";
+
+    Panel panel(remote, nullptr);
+    panel.setGeometry(0, 0, 1280, 800);
+    panel.relayout();
+    for (bool lists : {false, true}) {
+        if (lists)
+            panel.controller().keyUp(vk::F3);
+        panel.render();
+        const std::unique_ptr<AjudaPanel> help = panel.makeHelp();
+        const QColor screen = (lists ? panel.FrNotes : panel.PnLocal)->palette().color(QPalette::Window);
+        EXPECT_EQ(help->palette().color(QPalette::Window), screen);
+        EXPECT_EQ(help->LbAjuda[19]->text().isEmpty(), !lists) << "the paging keys on the lists";
+        EXPECT_EQ(help->LbAjuda[16]->text(), lists ? QStringLiteral("Av Pàg : Avançar Pàgina")
+                                                   : QStringLiteral("1...9 : Dorsal Gimnasta"));
+        help->show();
+        QTest::keyClick(help.get(), Qt::Key_A);
+        QTest::keyClick(help.get(), Qt::Key_Escape);
+        QTest::keyClick(help.get(), Qt::Key_Return);
+        EXPECT_TRUE(help->isVisible()) << "keys other than Space do nothing";
+        QTest::keyClick(help.get(), Qt::Key_Space);
+        EXPECT_FALSE(help->isVisible());
+        EXPECT_EQ(help->result(), QDialog::Accepted);
+    }
+}
