@@ -133,6 +133,7 @@ DisplayController::~DisplayController() = default;
 
 void DisplayController::load()
 {
+    unloaded_ = false;
     modePodi_ = false;
     mostrarCategoria_ = true;
     primeraActivacio_ = true;
@@ -1129,6 +1130,14 @@ void DisplayController::PasarGimnastaOrdrePas()
 
 void DisplayController::unload()
 {
+    // A video on show ends with the display: the organizer is given back.
+    if (view_.video) {
+        surface_.stopVideo();
+        playerEvent(PlayerEvent::Stopped);
+    }
+    setTimer(DisplayTimer::Refresh, 0);
+    setPaging(false);
+    unloaded_ = true;
     Settings::set(Pantalla, QStringLiteral("PosRestringW"), QString());
     Settings::set(Pantalla, QStringLiteral("PosRestringH"), QString());
     db_.reset();
@@ -1279,6 +1288,8 @@ void DisplayController::playerEvent(PlayerEvent event)
         if (view_.video) {
             surface_.stopVideo();
             videoLeft();
+            if (surface_.onSecondMonitor())
+                surface_.capture(); // the thumbnail leaves the film picture
         }
         break;
     case PlayerEvent::Ended:

@@ -169,8 +169,10 @@ public:
     const std::array<bool, 5>& hiddenApparatus() const { return aparellOcult_; }
     // The row on show, if any.
     std::optional<PerformanceRow> currentRow() const;
-    // Closes the competition (unload).
+    // Closes the competition and stops the timers (unload); a display shown again after it is
+    // loaded anew.
     void unload();
+    bool unloaded() const { return unloaded_; }
 
     // The live refresh: the Timer's tick, its state and its timer.
     void refreshTick();
@@ -239,6 +241,7 @@ private:
     QString txNumTag_; // an Ordrepas to position on
     QString btNumTag_; // the apparatus the organizer chose
 
+    bool unloaded_ = false;
     bool primeraActivacio_ = true;
     bool modePodi_ = false;
     bool mostrarCategoria_ = true;

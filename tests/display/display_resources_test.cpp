@@ -179,6 +179,19 @@ TEST_F(DisplayResourcesTest, VideoOnASecondMonitorHoldsTheOrganizerUntilItEndsOr
     }
 }
 
+TEST_F(DisplayResourcesTest, DisplayClosedDuringAVideoGivesTheOrganizerBack)
+{
+    resource(QStringLiteral("Film"), "Video", video("film.mp4"), "F");
+    surface.secondMonitor = true;
+    show(10, 4);
+    controller->character('f');
+    ASSERT_FALSE(remote.organizerEnabled);
+    controller->unload();
+    EXPECT_TRUE(remote.organizerEnabled);
+    EXPECT_FALSE(view().video);
+    EXPECT_TRUE(controller->unloaded());
+}
+
 TEST_F(DisplayResourcesTest, KeyOverAVideoStopsItAndActs)
 {
     resource(QStringLiteral("Film"), "Video", video("film.mp4"), "F", QStringLiteral("{quorix} 02"));

@@ -252,6 +252,36 @@ TEST_F(DisplayRefreshTest, RefreshRunsOnlyWhenOnAndNotOnAnApparatusComputer)
     }
 }
 
+TEST_F(DisplayRefreshTest, ClosingStopsTheRefreshAndLoadingAgainRestartsIt)
+{
+    setting("Actualitzar", QStringLiteral("1"));
+    reload();
+    ASSERT_EQ(controller->timerPeriod(DisplayTimer::Refresh), 5000);
+    controller->unload();
+    EXPECT_EQ(controller->timerPeriod(DisplayTimer::Refresh), 0);
+    db->exec(QStringLiteral("UPDATE Rot SET Control = 1 WHERE Num = 11"));
+    controller->load();
+    EXPECT_EQ(controller->timerPeriod(DisplayTimer::Refresh), 5000);
+    EXPECT_EQ(controller->liveRefresh().GdRed().size(), 2u) << "the matrix of the new load";
+}
+
+TEST_F(DisplayRefreshTest, ANewRoleOnASecondMonitorStopsTheRefresh)
+{
+    setting("Actualitzar", QStringLiteral("1"));
+    reload();
+    surface.secondMonitor = true;
+    command("");
+    EXPECT_EQ(controller->timerPeriod(DisplayTimer::Refresh), 5000) << "same role";
+    setting("Terminal", QStringLiteral("2"));
+    command("");
+    EXPECT_EQ(controller->rolTerminal(), 2);
+    EXPECT_EQ(controller->timerPeriod(DisplayTimer::Refresh), 0);
+    setting("Actualitzar", QStringLiteral("0"));
+    command("");
+    EXPECT_EQ(controller->rolTerminal(), 0);
+    EXPECT_TRUE(controller->liveRefresh().GdRed().empty());
+}
+
 TEST_F(DisplayRefreshTest, ValidationElsewhereReachesTheScoreboard)
 {
     setting("Actualitzar", QStringLiteral("1"));
