@@ -19,6 +19,89 @@ using namespace kta::test;
 
 namespace {
 
+// A short uncompressed video (AVI, 24-bit frames) of `frames` frames at 10 a second.
+QByteArray smallVideo(int frames)
+{
+    const int w = 16, h = 16, frameSize = w * h * 3;
+    QByteArray out;
+    auto u32 = [&](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            out.append(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    auto u16 = [&](quint16 v) {
+        out.append(static_cast<char>(v & 0xff));
+        out.append(static_cast<char>(v >> 8));
+    };
+    auto tag = [&](const char* t) { out.append(t, 4); };
+    auto patch = [&](qsizetype at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            out[at + i] = static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    tag("RIFF");
+    const qsizetype riffSize = out.size();
+    u32(0);
+    tag("AVI ");
+    tag("LIST");
+    const qsizetype hdrlSize = out.size();
+    u32(0);
+    tag("hdrl");
+    tag("avih");
+    u32(56);
+    for (quint32 v : {100000u, quint32(frameSize * 10), 0u, 0x10u, quint32(frames), 0u, 1u, quint32(frameSize), quint32(w),
+                      quint32(h), 0u, 0u, 0u, 0u})
+        u32(v);
+    tag("LIST");
+    const qsizetype strlSize = out.size();
+    u32(0);
+    tag("strl");
+    tag("strh");
+    u32(56);
+    tag("vids");
+    tag("DIB ");
+    u32(0);
+    u16(0);
+    u16(0);
+    for (quint32 v : {0u, 1u, 10u, 0u, quint32(frames), quint32(frameSize), 0xffffffffu, 0u})
+        u32(v);
+    u16(0);
+    u16(0);
+    u16(w);
+    u16(h);
+    tag("strf");
+    u32(40);
+    for (quint32 v : {40u, quint32(w), quint32(h)})
+        u32(v);
+    u16(1);
+    u16(24);
+    for (quint32 v : {0u, quint32(frameSize), 0u, 0u, 0u, 0u})
+        u32(v);
+    patch(strlSize, quint32(out.size() - strlSize - 4));
+    patch(hdrlSize, quint32(out.size() - hdrlSize - 4));
+    tag("LIST");
+    const qsizetype moviSize = out.size();
+    u32(0);
+    const qsizetype movi = out.size();
+    tag("movi");
+    std::vector<quint32> offsets;
+    for (int f = 0; f < frames; ++f) {
+        offsets.push_back(quint32(out.size() - movi));
+        tag("00db");
+        u32(frameSize);
+        out.append(QByteArray(frameSize, static_cast<char>(f * 40)));
+    }
+    patch(moviSize, quint32(out.size() - moviSize - 4));
+    tag("idx1");
+    u32(quint32(16 * frames));
+    for (quint32 at : offsets) {
+        tag("00db");
+        u32(0x10);
+        u32(at);
+        u32(frameSize);
+    }
+    patch(riffSize, quint32(out.size() - 8));
+    return out;
+}
+
 class DisplayResourcesTest : public DisplayFixture {
 protected:
     void SetUp() override
@@ -238,6 +321,24 @@ TEST_F(DisplayResourcesTest, BrokenVideoFileGivesTheDisplayBack)
     QTRY_VERIFY_WITH_TIMEOUT(!panel.controller().videoPlaying(), 15000);
     EXPECT_TRUE(panel.controller().view().txNumEnabled);
     EXPECT_EQ(panel.controller().view().screen, Screen::Pictures) << "no link followed";
+}
+
+TEST_F(DisplayResourcesTest, PlayedVideoLeadsOnToItsLinkWhenItEnds)
+{
+    const QString film = path(QStringLiteral("film.avi"));
+    ASSERT_TRUE(writeFile(film, smallVideo(5)));
+    resource(QStringLiteral("Film"), "Video", film, "V", QStringLiteral("{quorix} 03"));
+    Panel panel(remote, nullptr);
+    panel.setGeometry(0, 0, 640, 480);
+    panel.relayout();
+    panel.show();
+    panel.controller().keyUp('V');
+    panel.render();
+    EXPECT_TRUE(panel.PcVideo->isVisibleTo(&panel));
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.controller().videoPlaying(), 15000);
+    EXPECT_EQ(panel.controller().view().screen, Screen::Lists);
+    EXPECT_EQ(panel.controller().view().listKind, 3) << "the vault ranking follows the video";
+    EXPECT_FALSE(panel.PcVideo->isVisibleTo(&panel));
 }
 
 // --- Automatic paging ---
