@@ -4,6 +4,7 @@
 #include "common/paths.h"
 #include "display/display_database.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace kta {
@@ -50,7 +51,15 @@ QString DisplayResource::existingFile() const
 {
     if (direccio.trimmed().isEmpty())
         return {};
-    const QString path = Paths::fromStoredPath(direccio);
+    QString path = Paths::fromStoredPath(direccio);
+    if (QFileInfo(path).isRelative()) {
+        // A path kept relative to the program folder (the imported resources' folder) stays
+        // inside it.
+        const QDir program(Paths::programFolder());
+        path = QDir::cleanPath(program.absoluteFilePath(path));
+        if (!path.startsWith(QDir::cleanPath(program.absolutePath()) + QLatin1Char('/')))
+            return {};
+    }
     const QFileInfo info(path);
     return info.exists() && info.isFile() ? info.absoluteFilePath() : QString();
 }

@@ -19,7 +19,8 @@ struct DisplayResource {
     bool completa = false; // a picture stretched over the whole window
 
     bool isVideo() const { return recurs.compare(QLatin1String("Video"), Qt::CaseInsensitive) == 0; }
-    // The file as a path of this computer; empty when it does not exist.
+    // The file as a path of this computer (a relative one inside the program folder); empty
+    // when it does not exist.
     QString existingFile() const;
 };
 

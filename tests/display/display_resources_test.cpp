@@ -9,6 +9,8 @@
 #include "display/resources.h"
 #include "display_fixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
@@ -169,6 +171,16 @@ TEST_F(DisplayResourcesTest, PicturesOnTheirKeysFirstByName)
     controller->character('c'); // typed as a character as well
     EXPECT_EQ(view().picture, z);
     EXPECT_FALSE(view().pictureFull);
+
+    // A path relative to the program folder, with the old separators; none may leave it.
+    QDir(programFolder()).mkpath(QStringLiteral("Image"));
+    ASSERT_TRUE(QFile::copy(a, programFolder() + QStringLiteral("/Image/a.png")));
+    resource(QStringLiteral("Inside"), "Imatge", QStringLiteral("Image\\a.png"), "D");
+    resource(QStringLiteral("Outside"), "Imatge", QStringLiteral("..\\a.png"), "E");
+    key('d');
+    EXPECT_EQ(view().picture, programFolder() + QStringLiteral("/Image/a.png"));
+    key('e');
+    EXPECT_TRUE(view().picture.isEmpty());
     controller->keyUp(vk::PgDn);
     EXPECT_TRUE(view().picture.isEmpty()) << "any key released takes the picture away";
     EXPECT_EQ(view().screen, Screen::Pictures) << "the black screen stays";
