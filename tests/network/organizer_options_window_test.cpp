@@ -4,6 +4,7 @@
 #include "../organizer/scoring_window_fixture.h"
 #include "main/network_wiring.h"
 #include "network/organizer_options_dialog.h"
+#include "organizer/side_panel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -149,4 +150,28 @@ TEST_F(OrganizerOptionsWindowTest, TheNetworkTypeChosenOnTheControlComputerReach
     EXPECT_TRUE(w->networkButton(QStringLiteral("SW"))->isVisible());
     EXPECT_TRUE(w->networkButton(QStringLiteral("Kil"))->isVisible());
     EXPECT_FALSE(w->networkButton(QStringLiteral("Kil"))->isEnabled());
+}
+
+TEST_F(OrganizerOptionsWindowTest, TheTasksChecklistPresetsTheDialogForAnApparatusComputer)
+{
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    OrganizerSide* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    onDialog([](Restring& d) {
+        EXPECT_TRUE(d.ChAct->isChecked());
+        EXPECT_TRUE(d.OpXarxa[2]->isChecked());
+        EXPECT_TRUE(d.ChGim[OrganizerOptionsModel::Barra]->isChecked());
+        EXPECT_FALSE(d.ChGim[OrganizerOptionsModel::Salt]->isChecked());
+        d.BtSortir->click();
+    });
+    side->openTask(21);
+    ASSERT_TRUE(dialogSeen);
+    backTo(w);
+    EXPECT_EQ(setting("Terminal"), QStringLiteral("3"));
+    EXPECT_EQ(setting("OcultarBarra"), QStringLiteral("1"));
+    EXPECT_EQ(setting("OcultarTerra"), QStringLiteral("0"));
+    EXPECT_EQ(setting("ColBar") + setting("ColTer") + setting("ColTot"), QStringLiteral("100"));
+    EXPECT_EQ(w->settings().role, 3);
+    EXPECT_TRUE(w->networkButton(QStringLiteral("PC"))->isChecked());
 }
