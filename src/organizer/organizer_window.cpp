@@ -669,6 +669,9 @@ void Form2::activate()
     }
     settings_ = OrganizerSettings::read(s.OpcioCodi2005, s.OpcioXarxaMobil);
     if (tag != QLatin1String("1")) {
+        // Back from the organizer's options: the open display reads its options again.
+        if (tag == QLatin1String("VincOpcions") && display_->isOpen())
+            display_->command(tag);
         TmFun->stop();
         TmFun->setInterval(0);
         applyNetworkPlan();
@@ -806,6 +809,9 @@ void Form2::setWebServiceOn(bool on)
 
 void Form2::localNetworkSwitched()
 {
+    // The score log, when shown, lists what the network brought.
+    if (QAction* log = items_.value(QStringLiteral("MnuOpcionsRot")); side_ && log && log->isChecked())
+        side_->resultsChanged();
     readPickLists();
     list_->setFocus();
     QApplication::processEvents();

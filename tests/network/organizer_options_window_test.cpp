@@ -175,3 +175,30 @@ TEST_F(OrganizerOptionsWindowTest, TheTasksChecklistPresetsTheDialogForAnApparat
     EXPECT_EQ(w->settings().role, 3);
     EXPECT_TRUE(w->networkButton(QStringLiteral("PC"))->isChecked());
 }
+
+TEST_F(OrganizerOptionsWindowTest, BackFromTheOptionsAnOpenDisplayReadsThemAgain)
+{
+    struct Display : PublicDisplay {
+        QStringList* words = nullptr;
+        bool isOpen() const override { return true; }
+        void command(const QString& word) override { words->append(word); }
+    };
+    QStringList words;
+    organizerHooks().createPublicDisplay = [&words](QWidget*) {
+        auto display = std::make_unique<Display>();
+        display->words = &words;
+        return std::unique_ptr<PublicDisplay>(std::move(display));
+    };
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    onDialog([](Restring& d) { d.BtCancelar->click(); });
+    w->menuItem(QStringLiteral("MnuOpcionsOcultar"))->trigger();
+    backTo(w);
+    EXPECT_FALSE(words.contains(QStringLiteral("VincOpcions")));
+    dialogSeen = false;
+    onDialog([](Restring& d) { d.BtSortir->click(); });
+    w->menuItem(QStringLiteral("MnuOpcionsOcultar"))->trigger();
+    ASSERT_TRUE(dialogSeen);
+    backTo(w);
+    EXPECT_TRUE(words.contains(QStringLiteral("VincOpcions")));
+}
