@@ -151,6 +151,9 @@ public:
     // Registers the competition with the web service; false when refused or not sent
     // (the refusal has been shown to the user once).
     virtual bool openWebService() { return false; }
+    // A button of the network toolbar was clicked (its key, "PC", "SW", ...; checked: its state
+    // after the toolbar toggled a two-state button).
+    virtual void networkButton(const QString& key, bool checked) { (void)key; (void)checked; }
 };
 
 struct OrganizerHooks {
