@@ -223,8 +223,8 @@ QWidget* RestringPanel::buildScoreboardTab()
     SgNotes->chooseColour = [this](QWidget* parent, const QColor& initial) { return chooseColour(parent, initial); };
 
     auto* top = new QHBoxLayout;
-    top->addWidget(captions);
-    top->addWidget(SgNotes);
+    top->addWidget(captions, 0, Qt::AlignTop);
+    top->addWidget(SgNotes, 0, Qt::AlignTop);
     top->addStretch();
     auto* picture = new QHBoxLayout;
     picture->addWidget(LbDirFons, 1);
@@ -277,8 +277,8 @@ QWidget* RestringPanel::buildClockTab()
     SgLlistatC->chooseColour = [this](QWidget* parent, const QColor& initial) { return chooseColour(parent, initial); };
 
     auto* top = new QHBoxLayout;
-    top->addWidget(captions);
-    top->addWidget(SgLlistatC);
+    top->addWidget(captions, 0, Qt::AlignTop);
+    top->addWidget(SgLlistatC, 0, Qt::AlignTop);
     top->addStretch();
     auto* lower = new QHBoxLayout;
     lower->addWidget(LbFonsC);
