@@ -414,6 +414,18 @@ void RestringPanel::showClock()
         SgLlistatC->setCurrentIndex(clock_.grid().index(0, 0));
 }
 
+void RestringPanel::REOMPLIRGRAELLANOTES()
+{
+    scoreboard_.refill(path_);
+    showScoreboard();
+}
+
+void RestringPanel::REOMPLIRCRONO()
+{
+    clock_.fill(path_, display_);
+    showClock();
+}
+
 void RestringPanel::takeScoreboardBoxes()
 {
     for (std::size_t i = 0; i < 4; ++i)

@@ -39,6 +39,10 @@ public:
     std::function<std::optional<QColor>(QWidget* parent, const QColor& initial)> chooseColour;
     std::function<QString(QWidget* parent)> choosePicture;
 
+    // The grid of the screen on display and its boxes again from the file (after an import).
+    void REOMPLIRGRAELLANOTES();
+    void REOMPLIRCRONO();
+
     // The commands.
     void BtSortir_Click();
     void BtAplicar_Click();

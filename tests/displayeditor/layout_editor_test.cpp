@@ -545,6 +545,25 @@ TEST_F(LayoutEditorTest, SaveAndApplyStaysAndOkLeavesTheWordToReadEverything)
     EXPECT_EQ(display.words.last(), QStringLiteral("VincOpcions"));
 }
 
+TEST_F(LayoutEditorTest, ARefillShowsTheFileAsItIsNow)
+{
+    auto w = editor();
+    w->TxPredeN[2]->setText(QStringLiteral("typed"));
+    store("Notes", 17, "NomObjecte", QStringLiteral("Copa"));
+    store("Notes", 1, "Left", 1234);
+    w->REOMPLIRGRAELLANOTES();
+    EXPECT_EQ(w->TxPredeN[2]->text(), QStringLiteral("Copa"));
+    EXPECT_EQ(w->scoreboard().grid().data(cell(w->scoreboard().grid(), 1, LayoutColumn::Left)).toString(),
+              QStringLiteral("1234"));
+    display.screen = Screen::Clock;
+    auto c = editor();
+    store("Crono", 3, "NomObjecte", QStringLiteral("Escalfament"));
+    display.crono = 40;
+    c->REOMPLIRCRONO();
+    EXPECT_EQ(c->TxPredeC->text(), QStringLiteral("Escalfament"));
+    EXPECT_EQ(c->CbTimeC->currentText(), QStringLiteral("40"));
+}
+
 // --- The display laid out at once ---
 
 class EditorOverDisplayTest : public LayoutEditorTest {
