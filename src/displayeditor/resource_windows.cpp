@@ -264,6 +264,7 @@ void PanelRecurs2::build()
     BtDir = new QPushButton(QStringLiteral("..."), this);
     BtDir->setObjectName(QStringLiteral("BtDir0"));
     BtDir->setAutoDefault(false);
+    BtDir->setFixedWidth(BtDir->fontMetrics().horizontalAdvance(BtDir->text()) + 24);
     ChComplert = new QCheckBox(english ? Texts::get(restext::FullScreen) : QLatin1Char('&') + Texts::get(restext::FullScreen),
                                this);
     ChComplert->setObjectName(QStringLiteral("ChComplert"));
