@@ -1,0 +1,131 @@
+// The organizer window wired as the program wires it: a score typed there reaches the clone
+// file beside the competition, the results button publishes to the results server, and the
+// tablets panel writes the web-service password into the open file.
+
+#include "export/database_copy.h"
+#include "fake_tablet_service.h"
+#include "main/network_wiring.h"
+#include "network/clone_file.h"
+#include "network/organizer_link.h"
+#include "network/results_publication.h"
+#include "network/tablets_panel.h"
+#include "organizer/entry_panel.h"
+#include "scoring_window_fixture.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QToolBar>
+
+using namespace kta;
+using namespace kta::test;
+
+namespace {
+
+class OrganizerNetworkTest : public ScoringWindowFixture {
+protected:
+    void SetUp() override
+    {
+        ScoringWindowFixture::SetUp();
+        wireNetwork(organizerHooks());
+    }
+
+    void openOrganizer()
+    {
+        w = Form2::open(nullptr);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        settle();
+        panel = w->findChild<EntryPanel*>();
+        ASSERT_NE(panel, nullptr);
+    }
+
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+};
+
+} // namespace
+
+TEST_F(OrganizerNetworkTest, AScoreTypedInTheOrganizerReachesTheClone)
+{
+    CopyRequest request;
+    request.file = file;
+    request.language = 1;
+    request.lists.workingOrder = true;
+    request.lists.gymnasts = true;
+    buildPlainCopy(request, clonePath(file));
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
+    EXPECT_TRUE(w->HiHaClon);
+
+    panel->TxNum->setFocus();
+    settle();
+    QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
+    typeText(QStringLiteral("11"));
+    enter();
+    for (const char* v : {"4,5", "1.2", "1"}) {
+        typeText(QString::fromLatin1(v));
+        enter();
+    }
+    enter();
+    enter();
+    ASSERT_EQ(text(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")), QStringLiteral("13.400"));
+
+    auto clone = Database::open(clonePath(file));
+    EXPECT_EQ(clone->scalar(QStringLiteral("SELECT \"Barra\" FROM \"Classificació\" WHERE \"Número\" = 11")).toString(),
+              QStringLiteral("13.400"));
+    EXPECT_EQ(clone->scalar(QStringLiteral("SELECT TOTAL FROM \"Ordre_de_Pas\" WHERE \"Ordre_de_Pas\" = 2")).toString(),
+              QStringLiteral("13.400"));
+    EXPECT_FALSE(clone->scalar(QStringLiteral("SELECT \"Time\" FROM \"Ordre_de_Pas\" WHERE \"Ordre_de_Pas\" = 2"))
+                     .toString()
+                     .isEmpty());
+}
+
+TEST_F(OrganizerNetworkTest, TheResultsButtonPublishesAndShowsTheSummary)
+{
+    FakeTabletService peer;
+    ResultsServerSettings server;
+    server.scheme = QStringLiteral("http");
+    server.host = QStringLiteral("127.0.0.1");
+    server.port = peer.port();
+    server.user = QStringLiteral("u@example.org");
+    server.token = QStringLiteral("t0ken");
+    server.write();
+    setting("EnviarResultWeb", QStringLiteral("1"));
+    db->exec(QStringLiteral("UPDATE gim SET Barra = '13.400', Total = ' 13.400', free1 = 'P-11' WHERE Dorsal = 11"));
+    db->exec(QStringLiteral("UPDATE Rot SET TOTAL = '13.400', Control = 1 WHERE OrdrePas = 2"));
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
+
+    auto* bar = w->findChild<QToolBar*>(QStringLiteral("TbSWResult"));
+    ASSERT_NE(bar, nullptr);
+    QAction* send = bar->actions().value(0);
+    ASSERT_NE(send, nullptr);
+    ASSERT_TRUE(send->isEnabled());
+    prompter.clear();
+    send->trigger();
+    settle();
+    ASSERT_EQ(peer.publications().size(), 1);
+    EXPECT_TRUE(peer.publications().front().values.contains(QStringLiteral("\"Aparell\":\"Barra\"")));
+    ASSERT_FALSE(prompter.asked().isEmpty());
+    EXPECT_EQ(prompter.asked().back().text, QStringLiteral("S'han desat 1 participants\t\t\nS'han desat 2 registres"));
+}
+
+TEST_F(OrganizerNetworkTest, ThePasswordPanelWritesTheOpenFileAndGivesTheFocusBack)
+{
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
+    auto* link = dynamic_cast<OrganizerNetworkLink*>(&w->network());
+    ASSERT_NE(link, nullptr);
+    TabletsPanel& pas = link->tabletsPanel();
+    QSignalSpy closed(&pas, &TabletsPanel::closed);
+    pas.showMode(TabletsPanelMode::Password);
+    settle();
+    EXPECT_TRUE(pas.isVisible());
+    pas.TxPas1->setText(QStringLiteral("clau9"));
+    pas.TxPas2->setText(QStringLiteral("clau9"));
+    pas.OK->trigger();
+    settle();
+    EXPECT_FALSE(pas.isVisible());
+    EXPECT_EQ(closed.size(), 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT Clau FROM Dades")), QStringLiteral("clau9"));
+    EXPECT_EQ(state().ContrasenyaServeiWeb, QStringLiteral("clau9"));
+    EXPECT_EQ(QApplication::focusWidget(), panel->TxNum);
+}
