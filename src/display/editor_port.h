@@ -24,8 +24,10 @@ public:
     // Lays the scoreboard or the clock out again from the display database.
     virtual void applyStoredScoreboard() {}
     virtual void applyStoredClock() {}
-    // Leaves a word for the display's next activation.
+    // Leaves a word for the display's next activation, and activates the display at once
+    // (with the editor hidden).
     virtual void leaveWord(CommandWord word) { (void)word; }
+    virtual void activateNow() {}
     // Puts a picture of the display into the organizer's thumbnail.
     virtual void refreshThumbnail() {}
     // The organizer's training-time length in seconds.

@@ -60,6 +60,11 @@ public:
     void applyStoredScoreboard() override;
     void applyStoredClock() override;
     void leaveWord(CommandWord word) override { controller_.setTag(commandText(word)); }
+    void activateNow() override
+    {
+        controller_.activate();
+        capture();
+    }
     void refreshThumbnail() override { capture(); }
     int tempsCrono() const override { return remote_.tempsCrono(); }
     void setTempsCrono(int seconds) override { remote_.setTempsCrono(seconds); }

@@ -5,15 +5,20 @@
 namespace kta::detext {
 
 constexpr int Options = 22;            // "&Options" (the organizer's menu item, the window's caption)
+constexpr int CompetitionWord = 63;    // "Competition"
 constexpr int VaultWord = 68;          // "Vault"
 constexpr int Ok = 70;                 // "O&k"
 constexpr int Cancel = 71;             // "&Cancel"
 constexpr int GeneralTab = 73;         // "&General"
 constexpr int Close = 94;              // "&Close"
+constexpr int CategoryWord = 115;      // "Category"
 constexpr int Control = 103;           // "Control"
 constexpr int TeamWord = 117;          // "Team"
 constexpr int ResultsWord = 118;       // "Results"
 constexpr int RankWord = 119;          // "Ranking"
+constexpr int FederationWord = 268;    // "Federation"
+constexpr int InitialsWord = 269;      // "Initials"
+constexpr int ListingWord = 384;       // "Listing"
 constexpr int FactoryLayout = 404;     // "&Default"
 constexpr int AndWord = 445;           // "and"
 constexpr int PenaltyWord = 474;       // "Penalty"
@@ -22,6 +27,9 @@ constexpr int SaveWord = 523;          // "Save"
 constexpr int NameWord = 562;          // "Name"
 constexpr int FinalWord = 596;         // "Final"
 constexpr int LineWord = 655;          // "Line"
+constexpr int ClassificationWord = 875; // "Classification"
+constexpr int AutomaticPaging = 882;   // "Automatic paging of classifications every"
+constexpr int PagingChangesCategory = 888; // "Change category when moving to the next or previous page"
 constexpr int ApparatusWord = 753;     // "Apparatus"
 constexpr int PicturesWord = 883;      // "Pictures"
 constexpr int VideoWord = 884;         // "Video"
@@ -37,11 +45,13 @@ constexpr int NotCorrect = 1017;       // "It is not correct"
 constexpr int SecondOnTheLeft = 1018;  // "The secondary monitor is to the left of the main one."
 constexpr int SecondOnTheRight = 1019; // "The secondary monitor is to the right of the main one."
 constexpr int ExtendToTheRight = 1020; // set the computer's monitor as main, extend to the right
+constexpr int CentreTheScreen = 1021;  // "Centre the Screen"
 constexpr int ChangeScreenLayout = 1022; // "Are you sure you want to change the Screen configuration?"
 constexpr int RestartAfterChange = 1025; // close and reopen the program after a change
 
 constexpr int WholeNumberNeeded = 92500;  // "The row «%1» needs a whole number in «%2»."
 constexpr int FontSizeAtLeastOne = 92501; // "The font size of the row «%1» must be at least 1."
 constexpr int LayoutNotSaved = 92502;     // "The screen layout could not be saved: %1"
+constexpr int AtLeastOne = 92503;         // "The row «%1» needs at least 1 in the column «%2»."
 
 } // namespace kta::detext

@@ -89,6 +89,25 @@ LayoutGridSpec clockGridSpec()
     return s;
 }
 
+LayoutGridSpec listsGridSpec()
+{
+    LayoutGridSpec s;
+    s.table = QStringLiteral("Llistats");
+    s.columns = Common;
+    s.columns.insert(s.columns.end(), Tail.begin(), Tail.end());
+    s.sizeHeading = QStringLiteral("H./Size");
+    s.widthHeading = QStringLiteral("W./Size");
+    s.gridRows = ListsFreeTextRow + 1;
+    s.pictures = {QStringLiteral("Aparell")};
+    s.fixedTicks = {QStringLiteral("Compe")};
+    s.swatchSkips = {0};
+    s.firstFreeText = ListsFreeTextRow;
+    s.freeTexts = 1;
+    s.widthTexts = {QStringLiteral("Compe")}; // the competition title's font size
+    s.emptyIsZero = true;
+    return s;
+}
+
 LayoutGridModel::LayoutGridModel(LayoutGridSpec spec, QObject* parent) : QAbstractTableModel(parent), spec_(std::move(spec))
 {
     CellStyle grey;
@@ -187,9 +206,32 @@ bool LayoutGridModel::isGreyed(int row, int column) const
     case LayoutRowKind::Line:
         return c == LayoutColumn::BackSwatch || c == LayoutColumn::Font;
     case LayoutRowKind::Text:
-        return c == LayoutColumn::Width;
+        return c == LayoutColumn::Width && !(spec_.widthTexts.contains(name(row)) && !isFreeText(row));
     }
     return false;
+}
+
+QVariant LayoutGridModel::field(int row, const QString& name) const
+{
+    if (row < 0 || row >= rows_.size())
+        return {};
+    return rows_.value(row, rows_.column(name));
+}
+
+void LayoutGridModel::setField(int row, const QString& name, const QVariant& value)
+{
+    if (row < 0 || row >= rows_.size())
+        return;
+    rows_.set(row, rows_.column(name), value);
+    emitRow(row);
+}
+
+int LayoutGridModel::rowNamed(const QString& name, int from) const
+{
+    for (int r = std::max(0, from); r < rows_.size(); ++r)
+        if (rows_.text(r, FName) == name)
+            return r;
+    return -1;
 }
 
 QString LayoutGridModel::name(int row) const
@@ -288,17 +330,38 @@ void LayoutGridModel::emitRow(int row)
 
 // --- Editing rules ---
 
-bool LayoutGridModel::acceptsCharacter(int column, QChar c, bool& beep) const
+bool layoutCharacterPasses(bool fontColumn, QChar c, bool& beep)
 {
     beep = false;
-    if (column < 0 || column >= columnCount())
-        return false;
-    if (kindOf(column) == LayoutColumn::Font)
+    if (fontColumn)
         return false; // the font is chosen from the list
     if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QChar(8) || c == QChar(27))
         return true;
     beep = true;
     return false;
+}
+
+bool LayoutGridModel::acceptsCharacter(int column, QChar c, bool& beep) const
+{
+    beep = false;
+    if (column < 0 || column >= columnCount())
+        return false;
+    return layoutCharacterPasses(isFontColumn(column), c, beep);
+}
+
+std::optional<quint32> LayoutGridModel::swatchColour(int row, int column) const
+{
+    if (column < 0 || column >= columnCount())
+        return std::nullopt;
+    const LayoutColumn c = kindOf(column);
+    return colour(row, c == LayoutColumn::BackSwatch || c == LayoutColumn::BackValue ? LayoutColumn::BackValue
+                                                                                        : LayoutColumn::FontValue);
+}
+
+void LayoutGridModel::setSwatchColour(int row, int column, quint32 colour)
+{
+    const LayoutColumn c = kindOf(column);
+    setColour(row, c == LayoutColumn::BackSwatch ? LayoutColumn::BackValue : LayoutColumn::FontValue, colour);
 }
 
 bool LayoutGridModel::keyPressed(int column, int key)
@@ -333,7 +396,7 @@ std::optional<CellMove> LayoutGridModel::enterCell(int row, int to, int from)
             return past();
         break;
     case LayoutRowKind::Text:
-        if (c == LayoutColumn::Width)
+        if (c == LayoutColumn::Width && isGreyed(row, to))
             return onTo(left == LayoutColumn::Size ? LayoutColumn::Bold : LayoutColumn::Size);
         if (swatch) {
             if (navigation_) {
@@ -459,7 +522,9 @@ bool LayoutGridModel::setData(const QModelIndex& index, const QVariant& value, i
     if (role != Qt::EditRole)
         return false;
     if (isNumber(c)) {
-        const QString text = value.toString().trimmed();
+        QString text = value.toString().trimmed();
+        if (text.isEmpty() && spec_.emptyIsZero && c != LayoutColumn::Width)
+            text = QStringLiteral("0");
         for (QChar ch : text)
             if (!ch.isDigit())
                 return false;
@@ -521,7 +586,11 @@ QVariant LayoutGridModel::headerData(int section, Qt::Orientation orientation, i
             return !isHidden(c);
         if (role == WidthRole)
             return twipsToPixels(h.twips);
-        return c == LayoutColumn::Size ? spec_.sizeHeading : QString::fromLatin1(h.text);
+        if (c == LayoutColumn::Size)
+            return spec_.sizeHeading;
+        if (c == LayoutColumn::Width)
+            return spec_.widthHeading;
+        return QString::fromLatin1(h.text);
     }
     return {};
 }

@@ -32,18 +32,23 @@ struct LayoutGridSpec {
     QString table;                      // "Notes", "Crono"
     std::vector<LayoutColumn> columns;  // in the grid's order; the value columns come last, hidden
     QString sizeHeading;                // "H./Size"
+    QString widthHeading = QStringLiteral("Width");
     int gridRows = 0;                   // the table rows the grid shows, from the first
     QStringList pictures;               // element names of the picture rows
     QStringList fixedTicks;             // rows whose "V." is ticked again when taken off
     std::vector<int> swatchSkips;       // rows the background swatch leaves as they are
     int firstFreeText = -1;             // free-text rows, by position: always text rows
     int freeTexts = 0;
+    QStringList widthTexts;             // text rows whose "Width" holds a value (not greyed)
+    bool emptyIsZero = false;           // an emptied "Left", "Top" or size becomes "0"
 };
 
 // The scoreboard (Notes): 19 grid rows of the 20 table rows, the last is the background.
 LayoutGridSpec scoreboardGridSpec();
 // The clock (Crono): its four rows.
 LayoutGridSpec clockGridSpec();
+// The lists' first grid (Llistats): the seven heading rows of the table's rows.
+LayoutGridSpec listsGridSpec();
 
 // The light grey of the cells that do not apply to a row.
 constexpr quint32 NoColour = 15790320;
@@ -55,7 +60,27 @@ struct CellMove {
     bool colourDialog = false;
 };
 
-class LayoutGridModel : public QAbstractTableModel {
+// What a layout grid's view asks of its model: the editing rules and the swatches' colours.
+class GridRules {
+public:
+    virtual ~GridRules() = default;
+    // A typed character in a column: true when it passes; `beep` tells a refusal to sound.
+    virtual bool acceptsCharacter(int column, QChar c, bool& beep) const = 0;
+    // A key pressed in a column (the navigation flag); false when the key is dropped.
+    virtual bool keyPressed(int column, int key) = 0;
+    // The cursor enters `to` on a row coming from `from` (-1: from no cell).
+    virtual std::optional<CellMove> enterCell(int row, int to, int from) = 0;
+    virtual bool isFontColumn(int column) const = 0;
+    // The colour a swatch cell stands for, and a colour chosen for it.
+    virtual std::optional<quint32> swatchColour(int row, int column) const = 0;
+    virtual void setSwatchColour(int row, int column, quint32 colour) = 0;
+};
+
+// A typed character in a number column passes as a digit, Backspace or Escape; any other
+// beeps. In the font column nothing typed passes, without a beep.
+bool layoutCharacterPasses(bool fontColumn, QChar c, bool& beep);
+
+class LayoutGridModel : public QAbstractTableModel, public GridRules {
     Q_OBJECT
 public:
     explicit LayoutGridModel(LayoutGridSpec spec, QObject* parent = nullptr);
@@ -77,7 +102,11 @@ public:
     // The cell does not apply to its row (painted grey, never entered).
     bool isGreyed(int row, int column) const;
 
-    // Stored fields by table row (also the rows the grid does not show).
+    // Stored fields by table row (also the rows the grid does not show), by field name.
+    QVariant field(int row, const QString& name) const;
+    void setField(int row, const QString& name, const QVariant& value);
+    // The first table row of that name from position `from` on, -1 when none.
+    int rowNamed(const QString& name, int from = 0) const;
     QString name(int row) const;
     void setName(int row, const QString& text);
     std::optional<quint32> colour(int row, LayoutColumn valueColumn) const;
@@ -91,14 +120,15 @@ public:
     void writeRow(int row, const LayoutRow& values, bool coloursOnly = false);
 
     // --- Editing rules ---
-    // A typed character in a column: true when it passes; `beep` tells a refusal to sound.
-    bool acceptsCharacter(int column, QChar c, bool& beep) const;
-    // A key pressed in a column sets the navigation flag (Right, Left, Tab); false when the
-    // key is dropped (in the font column only the arrows and Tab act).
-    bool keyPressed(int column, int key);
+    // GridRules. Right, Left and Tab pressed in "U." to "Font" set the navigation flag, other
+    // keys there clear it; in the font column only the arrows and Tab act.
+    bool acceptsCharacter(int column, QChar c, bool& beep) const override;
+    bool keyPressed(int column, int key) override;
+    std::optional<CellMove> enterCell(int row, int to, int from) override;
+    bool isFontColumn(int column) const override { return column >= 0 && column < columnCount() && kindOf(column) == LayoutColumn::Font; }
+    std::optional<quint32> swatchColour(int row, int column) const override;
+    void setSwatchColour(int row, int column, quint32 colour) override;
     bool navigationFlag() const { return navigation_; }
-    // The cursor enters `to` on a row coming from `from` (-1: from no cell).
-    std::optional<CellMove> enterCell(int row, int to, int from);
 
     // --- Saving ---
     // The first refused cell, named by its row's label: every grid row's "Left", "Top" and

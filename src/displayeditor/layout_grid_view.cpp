@@ -22,7 +22,7 @@ public:
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        if (view_->grid()->kindOf(index.column()) == LayoutColumn::Font) {
+        if (view_->rules()->isFontColumn(index.column())) {
             auto* box = new QComboBox(parent);
             box->addItems(view_->fonts());
             return box;
@@ -73,7 +73,8 @@ private:
 
 } // namespace
 
-LayoutGridView::LayoutGridView(LayoutGridModel* model, QWidget* parent) : QTableView(parent), grid_(model)
+LayoutGridView::LayoutGridView(QAbstractItemModel* model, GridRules* rules, QWidget* parent)
+    : QTableView(parent), rules_(rules)
 {
     setModel(model);
     setItemDelegate(new LayoutDelegate(this));
@@ -104,7 +105,7 @@ void LayoutGridView::setFonts(const QStringList& families)
     fonts_.sort(Qt::CaseInsensitive);
 }
 
-void LayoutGridView::fitRows(int rowHeight)
+void LayoutGridView::fitRows(int rowHeight, int rows)
 {
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(1);
@@ -114,13 +115,13 @@ void LayoutGridView::fitRows(int rowHeight)
         if (!isColumnHidden(c))
             width += columnWidth(c);
     setFixedWidth(width);
-    setFixedHeight(horizontalHeader()->sizeHint().height() + rowHeight * grid_->spec().gridRows + 2 * frameWidth());
+    setFixedHeight(horizontalHeader()->sizeHint().height() + rowHeight * rows + 2 * frameWidth());
 }
 
 bool LayoutGridView::typeCharacter(QChar c)
 {
     bool sound = false;
-    const bool passes = grid_->acceptsCharacter(currentIndex().column(), c, sound);
+    const bool passes = rules_->acceptsCharacter(currentIndex().column(), c, sound);
     if (sound && beep)
         beep();
     return passes;
@@ -128,7 +129,7 @@ bool LayoutGridView::typeCharacter(QChar c)
 
 bool LayoutGridView::filterKey(const QKeyEvent* event)
 {
-    if (!grid_->keyPressed(currentIndex().column(), event->key()))
+    if (!rules_->keyPressed(currentIndex().column(), event->key()))
         return false;
     const QString text = event->text();
     if (text.isEmpty() || event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab ||
@@ -163,15 +164,13 @@ void LayoutGridView::currentChanged(const QModelIndex& current, const QModelInde
     if (moving_ || !current.isValid())
         return;
     const int from = previous.isValid() ? previous.column() : -1;
-    const std::optional<CellMove> move = grid_->enterCell(current.row(), current.column(), from);
+    const std::optional<CellMove> move = rules_->enterCell(current.row(), current.column(), from);
     if (!move || move->column < 0)
         return;
     if (move->colourDialog && chooseColour) {
-        const LayoutColumn swatch = grid_->kindOf(current.column());
-        const LayoutColumn value = swatch == LayoutColumn::BackSwatch ? LayoutColumn::BackValue : LayoutColumn::FontValue;
-        const auto stored = grid_->colour(current.row(), value);
+        const auto stored = rules_->swatchColour(current.row(), current.column());
         if (const auto chosen = chooseColour(this, stored ? colorFromOle(*stored) : QColor(Qt::white))) {
-            grid_->setColour(current.row(), value, oleFromColor(*chosen));
+            rules_->setSwatchColour(current.row(), current.column(), oleFromColor(*chosen));
             emit colourChosen();
         }
     }

@@ -18,14 +18,19 @@ namespace kta {
 class LayoutGridView : public QTableView {
     Q_OBJECT
 public:
-    LayoutGridView(LayoutGridModel* model, QWidget* parent = nullptr);
+    // model: the grid's model, which also gives its rules.
+    template <typename Model>
+    explicit LayoutGridView(Model* model, QWidget* parent = nullptr) : LayoutGridView(model, model, parent)
+    {
+    }
+    LayoutGridView(QAbstractItemModel* model, GridRules* rules, QWidget* parent);
 
-    LayoutGridModel* grid() const { return grid_; }
+    GridRules* rules() const { return rules_; }
     // The font families of the font column's list, in alphabetical order.
     void setFonts(const QStringList& families);
     const QStringList& fonts() const { return fonts_; }
-    // Rows of a fixed height and a view exactly as tall as its rows.
-    void fitRows(int rowHeight);
+    // Rows of a fixed height and a view exactly as tall as that many rows.
+    void fitRows(int rowHeight, int rows);
 
     // The colour dialog (Cancel gives none) and the beep; tests replace them.
     std::function<std::optional<QColor>(QWidget* parent, const QColor& initial)> chooseColour;
@@ -47,7 +52,7 @@ private:
     // False when the key is dropped.
     bool filterKey(const QKeyEvent* event);
 
-    LayoutGridModel* grid_;
+    GridRules* rules_;
     QStringList fonts_;
     bool moving_ = false;
 };

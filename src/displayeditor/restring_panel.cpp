@@ -9,6 +9,7 @@
 #include "displayeditor/displayeditor_texts.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
@@ -16,6 +17,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -127,6 +129,13 @@ void RestringPanel::showOver(LayoutEditorPort& display)
 {
     RestringPanel editor(display, display.displayWindow());
     editor.exec();
+    // The lists' save and apply hides the editor: the display redraws its lists, then shows the
+    // editor again with its edits.
+    while (editor.reopen_) {
+        editor.reopen_ = false;
+        display.activateNow();
+        editor.exec();
+    }
 }
 
 bool RestringPanel::isTabShown(int index) const
@@ -188,7 +197,7 @@ QWidget* RestringPanel::buildScoreboardTab()
     SgNotes = new LayoutGridView(&scoreboard_.grid(), page);
     SgNotes->setObjectName(QStringLiteral("SgNotes"));
     const int rowHeight = std::max(18, fontMetrics().height() + 4);
-    SgNotes->fitRows(rowHeight);
+    SgNotes->fitRows(rowHeight, ScoreboardBackgroundRow);
     const char* boxes[4] = {"TxPredeN", "TxPredeN2", "TxPredeN3", "TxPredeN4"};
     QList<QLineEdit*> free;
     for (int i = 0; i < 4; ++i) {
@@ -248,9 +257,103 @@ QWidget* RestringPanel::buildScoreboardTab()
 
 QWidget* RestringPanel::buildListsTab()
 {
-    // The lists' layout comes with its own grids; the page stays empty until then.
     auto* page = new QWidget(TbOpcions);
-    page->setEnabled(false);
+    const int rowHeight = std::max(18, fontMetrics().height() + 4);
+    SgLlistat = new LayoutGridView(&lists_.grid(), page);
+    SgLlistat->setObjectName(QStringLiteral("SgLlistat"));
+    SgLlistat->fitRows(rowHeight, ListsFreeTextRow + 1);
+    TxPrede = new QLineEdit(page);
+    TxPrede->setObjectName(QStringLiteral("TxPrede"));
+    TxPrede->installEventFilter(this);
+    QWidget* captions = rowCaptions(page, SgLlistat, rowHeight, ListsFreeTextRow, &ListsLayout::rowLabel,
+                                    QStringLiteral("LbObjecLL"), {TxPrede});
+    SgLlistat2 = new LayoutGridView(&lists_.sizes(), page);
+    SgLlistat2->setObjectName(QStringLiteral("SgLlistat2"));
+    SgLlistat2->fitRows(rowHeight, 3);
+    auto* captions2 = new QWidget(page);
+    auto* c2 = new QVBoxLayout(captions2);
+    c2->setContentsMargins(0, 0, 0, 0);
+    c2->setSpacing(0);
+    c2->addSpacing(SgLlistat2->horizontalHeader()->sizeHint().height() + SgLlistat2->frameWidth());
+    for (std::size_t i = 0; i < LbObjecLL2.size(); ++i) {
+        LbObjecLL2[i] = label(captions2, QStringLiteral("LbObjecLL2%1").arg(i));
+        LbObjecLL2[i]->setFrameShape(QFrame::Panel);
+        LbObjecLL2[i]->setFrameShadow(QFrame::Raised);
+        LbObjecLL2[i]->setFixedHeight(rowHeight);
+        c2->addWidget(LbObjecLL2[i]);
+    }
+    c2->addStretch();
+    captions2->setMinimumWidth(150);
+
+    LbFonsLl = label(page, QStringLiteral("LbFonsLl"));
+    SpCFontLl = button(page, "SpCFontLl");
+    SpCFontLl->setFixedSize(36, 20);
+    TxPan = new QComboBox(page);
+    TxPan->setObjectName(QStringLiteral("TxPan"));
+    for (int i = 1; i <= 10; ++i)
+        TxPan->addItem(QString::number(i));
+    for (int i = 15; i <= 60; i += 5)
+        TxPan->addItem(QString::number(i));
+    LbPan = label(page, QStringLiteral("LbPan"));
+    ChSiCat = new QCheckBox(page);
+    ChSiCat->setObjectName(QStringLiteral("ChSiCat"));
+    ChCentrar = new QCheckBox(page);
+    ChCentrar->setObjectName(QStringLiteral("ChCentrar"));
+    BtAplicarLlist = button(page, "BtAplicarLlist");
+    auto* percents = new QGridLayout;
+    for (int i = 0; i < 4; ++i) {
+        auto* box = new QLineEdit(page);
+        box->setObjectName(QStringLiteral("TxPercent%1").arg(i));
+        box->setMaximumWidth(50);
+        box->setAlignment(Qt::AlignCenter);
+        box->installEventFilter(this);
+        TxPercent[static_cast<std::size_t>(i)] = box;
+        LbAmpla[static_cast<std::size_t>(i)] = label(page, QStringLiteral("LbAmpla%1").arg(i));
+        percents->addWidget(LbAmpla[static_cast<std::size_t>(i)], 0, i);
+        percents->addWidget(box, 1, i);
+        connect(box, &QLineEdit::textEdited, this, [this, i] { percentChanged(i); });
+    }
+    LbSuma = label(page, QStringLiteral("LbSuma"));
+    percents->addWidget(label(page, QStringLiteral("LbIgual"), QStringLiteral("=")), 1, 4);
+    percents->addWidget(LbSuma, 1, 5);
+    connect(SpCFontLl, &QPushButton::clicked, this, &RestringPanel::SpCFontLl_Click);
+    connect(BtAplicarLlist, &QPushButton::clicked, this, &RestringPanel::BtAplicarLlist_Click);
+    connect(TxPan, &QComboBox::activated, this, [this] { BtAplicarLlist->setFocus(); });
+    for (LayoutGridView* v : {SgLlistat, SgLlistat2}) {
+        connect(v, &LayoutGridView::colourChosen, this, [this] { BtAplicarLlist->setFocus(); });
+        v->chooseColour = [this](QWidget* parent, const QColor& initial) { return chooseColour(parent, initial); };
+    }
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(captions, 0, Qt::AlignTop);
+    top->addWidget(SgLlistat, 0, Qt::AlignTop);
+    top->addStretch();
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(LbFonsLl);
+    middle->addWidget(SpCFontLl);
+    middle->addSpacing(20);
+    middle->addWidget(TxPan);
+    middle->addWidget(LbPan);
+    middle->addStretch();
+    auto* ticks = new QHBoxLayout;
+    ticks->addWidget(ChSiCat);
+    ticks->addWidget(ChCentrar);
+    ticks->addStretch();
+    auto* second = new QHBoxLayout;
+    second->addWidget(captions2, 0, Qt::AlignTop);
+    second->addWidget(SgLlistat2, 0, Qt::AlignTop);
+    second->addStretch();
+    auto* bottom = new QHBoxLayout;
+    bottom->addLayout(percents);
+    bottom->addStretch();
+    bottom->addWidget(BtAplicarLlist);
+    auto* v = new QVBoxLayout(page);
+    v->addLayout(top);
+    v->addLayout(middle);
+    v->addLayout(ticks);
+    v->addLayout(second);
+    v->addLayout(bottom);
+    v->addStretch();
     return page;
 }
 
@@ -260,7 +363,7 @@ QWidget* RestringPanel::buildClockTab()
     SgLlistatC = new LayoutGridView(&clock_.grid(), page);
     SgLlistatC->setObjectName(QStringLiteral("SgLlistatC"));
     const int rowHeight = std::max(18, fontMetrics().height() + 4);
-    SgLlistatC->fitRows(rowHeight);
+    SgLlistatC->fitRows(rowHeight, ClockFreeTextRow + 1);
     TxPredeC = new QLineEdit(page);
     TxPredeC->setObjectName(QStringLiteral("TxPredeC"));
     QWidget* captions = rowCaptions(page, SgLlistatC, rowHeight, ClockFreeTextRow, &ClockLayout::rowLabel,
@@ -300,7 +403,21 @@ void RestringPanel::setCaptions()
     TbOpcions->setTabText(0, Texts::get(detext::GeneralTab));
     TbOpcions->setTabText(1, QStringLiteral("&") + Texts::get(detext::ScoreboardWord) + QLatin1Char(' ') +
                                  Texts::get(detext::ResultsWord));
+    TbOpcions->setTabText(2, QStringLiteral("&") + Texts::get(detext::ScoreboardWord) + QLatin1Char(' ') +
+                                 Texts::get(detext::ClassificationWord));
     TbOpcions->setTabText(3, QStringLiteral("Training Time"));
+    LbPan->setText(QStringLiteral("s. ") + Texts::get(detext::AutomaticPaging));
+    ChSiCat->setText(Texts::get(detext::PagingChangesCategory));
+    ChCentrar->setText(Texts::get(detext::CentreTheScreen));
+    LbFonsLl->setText(Texts::get(detext::BackgroundColour));
+    BtAplicarLlist->setText(saveAndApplyCaption());
+    const bool team = lists_.sizes().teamView();
+    const int headings[4] = {detext::RankWord, team ? detext::TeamWord : detext::NameWord,
+                             team ? detext::ResultsWord : detext::TeamWord, detext::ResultsWord};
+    for (int i = 0; i < 4; ++i)
+        LbAmpla[static_cast<std::size_t>(i)]->setText(Texts::get(headings[i]));
+    LbAmpla[3]->setVisible(!team);
+    TxPercent[3]->setVisible(!team);
     BtVideo->setText(Texts::get(detext::PicturesWord) + QStringLiteral(", ") + Texts::get(detext::VideoWord) +
                      QStringLiteral(" ..."));
     BtTest->setText(QStringLiteral("Test ") + Texts::get(detext::MonitorsWord));
@@ -327,6 +444,11 @@ void RestringPanel::load()
     const QStringList fonts = QFontDatabase::families();
     screen_ = display_.screenShown();
     if (screen_ == Screen::Lists) {
+        lists_.fill(path_, display_.teamView());
+        showLists();
+        SgLlistat->setFonts(fonts);
+        SgLlistat2->setFonts(fonts);
+        QApplication::processEvents();
         TbOpcions->setTabVisible(1, false);
         TbOpcions->setTabVisible(3, false);
         SgNotes->setEnabled(false);
@@ -339,6 +461,8 @@ void RestringPanel::load()
         TbOpcions->setTabVisible(1, false);
         TbOpcions->setTabVisible(2, false);
         SgNotes->setEnabled(false);
+        SgLlistat->setEnabled(false);
+        SgLlistat2->setEnabled(false);
         TbOpcions->setCurrentIndex(3);
         CbResult->hide();
         SgLlistatC->setFonts(fonts);
@@ -349,6 +473,8 @@ void RestringPanel::load()
         TbOpcions->setTabVisible(2, false);
         TbOpcions->setTabVisible(3, false);
         SgLlistatC->setEnabled(false);
+        SgLlistat->setEnabled(false);
+        SgLlistat2->setEnabled(false);
         TbOpcions->setCurrentIndex(1);
         CbResult->show();
         SgNotes->setFonts(fonts);
@@ -376,8 +502,20 @@ void RestringPanel::done(int result)
 
 bool RestringPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == TxPredeN[0] && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, TxPredeN[0], &QLineEdit::selectAll);
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    const bool percent = box && std::find(TxPercent.begin(), TxPercent.end(), box) != TxPercent.end();
+    if (box && (box == TxPredeN[0] || box == TxPrede || percent) && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    if (percent && event->type() == QEvent::KeyPress) {
+        // Digits, Backspace and Escape; any other typed character beeps and is dropped.
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        bool beep = false;
+        if (!text.isEmpty() && text.at(0).isPrint() && !layoutCharacterPasses(false, text.at(0), beep)) {
+            if (beep)
+                QApplication::beep();
+            return true;
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -412,6 +550,83 @@ void RestringPanel::showClock()
     showSeconds(CbTimeC, clock_.countdown);
     if (clock_.grid().rowCount() > 0)
         SgLlistatC->setCurrentIndex(clock_.grid().index(0, 0));
+}
+
+void RestringPanel::showLists()
+{
+    TxPrede->setText(lists_.freeText);
+    paintSwatch(SpCFontLl, lists_.swatch);
+    showSeconds(TxPan, lists_.paging);
+    ChSiCat->setChecked(lists_.changeCategory);
+    ChCentrar->setChecked(lists_.centre);
+    for (std::size_t i = 0; i < 4; ++i)
+        TxPercent[i]->setText(lists_.percents[i]);
+    const bool team = lists_.sizes().teamView();
+    const ListSizeModel::RowKind kinds[3] = {ListSizeModel::Listing, team ? ListSizeModel::Flags : ListSizeModel::Federations,
+                                             ListSizeModel::Flags};
+    for (std::size_t i = 0; i < 3; ++i) {
+        LbObjecLL2[i]->setText(ListsLayout::sizeRowLabel(kinds[i]));
+        LbObjecLL2[i]->setVisible(!(team && i == 2));
+    }
+    percentChanged(-1);
+    if (lists_.grid().rowCount() > 0)
+        SgLlistat->setCurrentIndex(lists_.grid().index(0, 0));
+}
+
+void RestringPanel::takeListsBoxes()
+{
+    lists_.freeText = TxPrede->text();
+    lists_.paging = TxPan->currentText();
+    lists_.changeCategory = ChSiCat->isChecked();
+    lists_.centre = ChCentrar->isChecked();
+    for (std::size_t i = 0; i < 4; ++i)
+        lists_.percents[i] = TxPercent[i]->text();
+}
+
+void RestringPanel::percentChanged(int box)
+{
+    if (box >= 0 && TxPercent[static_cast<std::size_t>(box)]->text().isEmpty())
+        TxPercent[static_cast<std::size_t>(box)]->setText(QStringLiteral("0"));
+    for (std::size_t i = 0; i < 4; ++i)
+        lists_.percents[i] = TxPercent[i]->text();
+    const int sum = lists_.percentSum();
+    LbSuma->setText(QString::number(sum) + QStringLiteral(" %"));
+    QPalette p = LbSuma->palette();
+    p.setColor(QPalette::WindowText, sum == 100 ? QColor(0, 128, 0) : QColor(255, 0, 0));
+    LbSuma->setPalette(p);
+}
+
+void RestringPanel::REOMPLIRGRAELLALLISTATS()
+{
+    lists_.fill(path_, display_.teamView());
+    showLists();
+}
+
+void RestringPanel::BtAplicarLlist_Click()
+{
+    takeListsBoxes();
+    const bool saved = report(lists_.save(path_));
+    TxPrede->setText(lists_.freeText);
+    if (!saved)
+        return;
+    display_.leaveWord(CommandWord::VincOpcionsLlistat);
+    reopen_ = true;
+    hide();
+}
+
+void RestringPanel::SpCFontLl_Click()
+{
+    const auto current = lists_.swatch;
+    const auto chosen = chooseColour(this, current ? colorFromOle(*current) : QColor(Qt::white));
+    if (!chosen)
+        return;
+    SgLlistat->hide();
+    lists_.chooseBackgroundColour(oleFromColor(*chosen));
+    paintSwatch(SpCFontLl, lists_.swatch);
+    if (lists_.grid().rowCount() > 0)
+        SgLlistat->setCurrentIndex(lists_.grid().index(0, 0));
+    SgLlistat->show();
+    BtAplicarLlist->setFocus();
 }
 
 void RestringPanel::REOMPLIRGRAELLANOTES()
@@ -465,6 +680,11 @@ void RestringPanel::BtSortir_Click()
         for (std::size_t i = 0; i < 4; ++i)
             TxPredeN[i]->setText(scoreboard_.freeTexts[i]);
         display_.leaveWord(CommandWord::VincOpcions);
+    } else {
+        takeListsBoxes();
+        if (!report(lists_.save(path_)))
+            return;
+        display_.leaveWord(CommandWord::VincOpcionsLlistat2);
     }
     accept();
 }
@@ -560,6 +780,13 @@ void RestringPanel::BtDefecte_Click()
         SgNotes->show();
         BtSortir->setFocus();
         saved = report(scoreboard_.saveAndApply(path_, display_));
+    } else if (screen_ == Screen::Lists) {
+        choose(QStringLiteral("ResolucioLlistat"));
+        takeListsBoxes();
+        lists_.factory(proportion_);
+        showLists();
+        BtAplicarLlist_Click();
+        return;
     } else if (screen_ == Screen::Clock) {
         takeClockBoxes();
         SgLlistatC->hide();

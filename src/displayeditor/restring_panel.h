@@ -6,6 +6,7 @@
 
 #include "display/editor_port.h"
 #include "displayeditor/layout_grid_view.h"
+#include "displayeditor/layout_lists.h"
 #include "displayeditor/layout_screens.h"
 
 #include <QDialog>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -33,6 +35,7 @@ public:
     // The tabs' logic.
     ScoreboardLayout& scoreboard() { return scoreboard_; }
     ClockLayout& clock() { return clock_; }
+    ListsLayout& lists() { return lists_; }
 
     // The colour dialog of every swatch and the background picture's file dialog (empty:
     // cancelled); tests replace them.
@@ -43,10 +46,16 @@ public:
     void REOMPLIRGRAELLANOTES();
     void REOMPLIRCRONO();
 
+    void REOMPLIRGRAELLALLISTATS();
+
     // The commands.
     void BtSortir_Click();
     void BtAplicar_Click();
     void BtAplicarCrono_Click();
+    // Saves the lists, leaves the word that makes the display redraw them and hides the
+    // editor; the display shows it again (showOver), with the edits.
+    void BtAplicarLlist_Click();
+    void SpCFontLl_Click();
     void SpCFont_Click();
     void SpCFontC_Click();
     void BtBuscar_Click();
@@ -78,6 +87,20 @@ public:
     QComboBox* CbTimeC = nullptr;
     QLabel* LbPanC = nullptr;
     QPushButton* BtAplicarCrono = nullptr;
+    LayoutGridView* SgLlistat = nullptr;
+    LayoutGridView* SgLlistat2 = nullptr;
+    QLineEdit* TxPrede = nullptr;
+    QLabel* LbFonsLl = nullptr;
+    QPushButton* SpCFontLl = nullptr;
+    QComboBox* TxPan = nullptr;
+    QLabel* LbPan = nullptr;
+    QCheckBox* ChSiCat = nullptr;
+    QCheckBox* ChCentrar = nullptr;
+    std::array<QLabel*, 3> LbObjecLL2{};
+    std::array<QLineEdit*, 4> TxPercent{};
+    std::array<QLabel*, 4> LbAmpla{};
+    QLabel* LbSuma = nullptr; // the sum of the percentages
+    QPushButton* BtAplicarLlist = nullptr;
     QPushButton* BtSortir = nullptr;
     QPushButton* BtCancelar = nullptr;
     QPushButton* BtDefecte = nullptr;
@@ -102,6 +125,9 @@ private:
     void load();
     void showScoreboard();
     void showClock();
+    void showLists();
+    void takeListsBoxes();
+    void percentChanged(int box);
     void takeScoreboardBoxes();
     void takeClockBoxes();
     bool report(const SaveOutcome& outcome);
@@ -114,6 +140,8 @@ private:
     int proportion_ = 0; // 100: a proportion was just chosen in CbResult
     ScoreboardLayout scoreboard_;
     ClockLayout clock_;
+    ListsLayout lists_;
+    bool reopen_ = false; // hidden by the lists' save and apply, to be shown again
     std::array<QWidget*, 6> tabs_{};
 };
 

@@ -16,6 +16,8 @@
 #include "organizer_fixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -40,10 +43,14 @@ public:
     void applyStoredClock() override { ++clockApplied; }
     void leaveWord(CommandWord word) override { words << commandText(word); }
     void refreshThumbnail() override { ++thumbnails; }
+    bool teamView() const override { return team; }
+    void activateNow() override { ++activations; }
     int tempsCrono() const override { return crono; }
     void setTempsCrono(int seconds) override { crono = seconds; }
 
     Screen screen = Screen::Scoreboard;
+    bool team = false;
+    int activations = 0;
     int scoreboardApplied = 0, clockApplied = 0, thumbnails = 0, crono = 30;
     QStringList words;
 };
@@ -75,6 +82,14 @@ protected:
                     Database::quoted(QString::fromLatin1(field)) + QStringLiteral(" = ? WHERE Id = ?"),
                 {v, id});
     }
+    int listRowOf(const char* name)
+    {
+        const auto rows = factoryListRows();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].nomObjecte == QLatin1String(name))
+                return static_cast<int>(i);
+        return -1;
+    }
     QModelIndex cell(LayoutGridModel& grid, int row, LayoutColumn c) { return grid.index(row, grid.columnOf(c)); }
     void edit(LayoutGridModel& grid, int row, LayoutColumn c, const QVariant& v)
     {
@@ -92,7 +107,7 @@ protected:
             ++colourDialogs;
             return nextColour;
         };
-        for (LayoutGridView* v : {w->SgNotes, w->SgLlistatC}) {
+        for (LayoutGridView* v : {w->SgNotes, w->SgLlistatC, w->SgLlistat, w->SgLlistat2}) {
             v->chooseColour = w->chooseColour;
             v->beep = [this] { ++beeps; };
         }
@@ -564,6 +579,141 @@ TEST_F(LayoutEditorTest, ARefillShowsTheFileAsItIsNow)
     EXPECT_EQ(c->CbTimeC->currentText(), QStringLiteral("40"));
 }
 
+// --- The lists ---
+
+TEST_F(LayoutEditorTest, TheListsTabShowsWhatTheDisplayDoesWhenSettingsAreMissing)
+{
+    display.screen = Screen::Lists;
+    auto w = editor();
+    EXPECT_EQ(w->TxPan->currentText(), QStringLiteral("10"));
+    EXPECT_TRUE(w->ChSiCat->isChecked());
+    EXPECT_TRUE(w->ChCentrar->isChecked());
+    EXPECT_EQ(w->TxPrede->text(), QStringLiteral("Free Text"));
+    EXPECT_EQ(w->TxPercent[1]->text(), QStringLiteral("48"));
+    EXPECT_EQ(w->LbSuma->text(), QStringLiteral("100 %"));
+    EXPECT_EQ(w->LbSuma->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_EQ(w->lists().sizes().rowCount(), 3);
+    // OK stores the settings as shown: the display's paging does not change.
+    w->BtSortir_Click();
+    EXPECT_EQ(Settings::get(QStringLiteral("Pantalla"), QStringLiteral("IntervalAuto")), QStringLiteral("10"));
+    EXPECT_EQ(Settings::get(QStringLiteral("Pantalla"), QStringLiteral("SiPassarCate")), QStringLiteral("1"));
+    EXPECT_EQ(display.words.last(), QStringLiteral("VincOpcionsLlistat2"));
+}
+
+TEST_F(LayoutEditorTest, PercentagesThatDoNotAddUpAreShownRedAndSaved)
+{
+    display.screen = Screen::Lists;
+    auto w = editor();
+    const char* values[4] = {"15", "40", "24", "20"};
+    for (int i = 0; i < 4; ++i) {
+        w->TxPercent[static_cast<std::size_t>(i)]->setText(QString::fromLatin1(values[i]));
+        emit w->TxPercent[static_cast<std::size_t>(i)]->textEdited(QString::fromLatin1(values[i]));
+    }
+    EXPECT_EQ(w->LbSuma->text(), QStringLiteral("99 %"));
+    EXPECT_EQ(w->LbSuma->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    // An emptied box shows "0" at once.
+    w->TxPercent[2]->clear();
+    emit w->TxPercent[2]->textEdited(QString());
+    EXPECT_EQ(w->TxPercent[2]->text(), QStringLiteral("0"));
+    w->TxPercent[2]->setText(QStringLiteral("24"));
+    emit w->TxPercent[2]->textEdited(QStringLiteral("24"));
+    w->BtAplicarLlist_Click();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(display.words.last(), QStringLiteral("VincOpcionsLlistat"));
+    const int first = listRowOf("%RanI");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(stored("Llistats", first + i, "Left").toString(), QString::fromLatin1(values[i]));
+}
+
+TEST_F(LayoutEditorTest, TheTeamViewEditsItsRowsAndLeavesTheIndividualOnes)
+{
+    store("Llistats", listRowOf("Fed"), "Visible", 0);
+    display.screen = Screen::Lists;
+    display.team = true;
+    auto w = editor();
+    ListSizeModel& m = w->lists().sizes();
+    ASSERT_EQ(m.rowCount(), 2);
+    EXPECT_FALSE(w->TxPercent[3]->isVisibleTo(w.get()));
+    EXPECT_EQ(w->TxPercent[1]->text(), QStringLiteral("65"));
+    EXPECT_EQ(w->LbAmpla[1]->text(), Texts::get(detext::TeamWord));
+    // The flags ticked in the team view: "Fed" stays as stored.
+    ASSERT_TRUE(m.setData(m.index(m.rowOf(ListSizeModel::Flags), ListSizeModel::Visible), Qt::Checked, Qt::CheckStateRole));
+    w->TxPercent[0]->setText(QStringLiteral("20"));
+    w->TxPercent[1]->setText(QStringLiteral("60"));
+    w->BtAplicarLlist_Click();
+    EXPECT_EQ(stored("Llistats", listRowOf("%RanE"), "Left").toInt(), 20);
+    EXPECT_EQ(stored("Llistats", listRowOf("%NomE"), "Left").toInt(), 60);
+    EXPECT_EQ(stored("Llistats", listRowOf("%RanI"), "Left").toInt(), 13);
+    EXPECT_EQ(stored("Llistats", listRowOf("%TotI"), "Left").toInt(), 19);
+    EXPECT_EQ(stored("Llistats", listRowOf("Fed"), "Visible").toInt(), 0);
+    EXPECT_EQ(stored("Llistats", listRowOf("Flags"), "Visible").toInt(), 1);
+}
+
+TEST_F(LayoutEditorTest, TheIndividualViewStoresFlagsOnlyWithTheInitials)
+{
+    display.screen = Screen::Lists;
+    auto w = editor();
+    ListSizeModel& m = w->lists().sizes();
+    ASSERT_EQ(m.rowCount(), 3);
+    const QModelIndex fed = m.index(m.rowOf(ListSizeModel::Federations), ListSizeModel::Visible);
+    const QModelIndex flags = m.index(m.rowOf(ListSizeModel::Flags), ListSizeModel::Visible);
+    ASSERT_TRUE(m.setData(fed, Qt::Unchecked, Qt::CheckStateRole));
+    ASSERT_TRUE(m.setData(flags, Qt::Unchecked, Qt::CheckStateRole));
+    // Ticking the initials ticks the flags.
+    ASSERT_TRUE(m.setData(fed, Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(m.data(flags, Qt::CheckStateRole).toInt(), Qt::Checked);
+    // Initials off, flags on: the flags are stored as not shown.
+    ASSERT_TRUE(m.setData(fed, Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_EQ(m.data(flags, Qt::CheckStateRole).toInt(), Qt::Checked);
+    // The list itself cannot be hidden.
+    const QModelIndex listing = m.index(m.rowOf(ListSizeModel::Listing), ListSizeModel::Visible);
+    ASSERT_TRUE(m.setData(listing, Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_EQ(m.data(listing, Qt::CheckStateRole).toInt(), Qt::Checked);
+    // An emptied "Left" of the first grid is 0, an emptied "W./Size" is Null.
+    LayoutGridModel& g = w->lists().grid();
+    edit(g, 1, LayoutColumn::Left, QString());
+    EXPECT_EQ(g.data(cell(g, 1, LayoutColumn::Left)).toString(), QStringLiteral("0"));
+    edit(g, 0, LayoutColumn::Width, QString());
+    w->BtAplicarLlist_Click();
+    EXPECT_EQ(stored("Llistats", listRowOf("Fed"), "Visible").toInt(), 0);
+    EXPECT_EQ(stored("Llistats", listRowOf("Flags"), "Visible").toInt(), 0);
+    EXPECT_EQ(stored("Llistats", 1, "Left").toInt(), 0);
+    EXPECT_TRUE(stored("Llistats", 0, "Llarg").isNull());
+    EXPECT_EQ(stored("Llistats", 6, "NomObjecte").toString(), QStringLiteral("Free Text"));
+}
+
+TEST_F(LayoutEditorTest, AListSaveWithNoRowsPerPageWritesNothing)
+{
+    display.screen = Screen::Lists;
+    auto w = editor();
+    ListSizeModel& m = w->lists().sizes();
+    ASSERT_TRUE(m.setData(m.index(0, ListSizeModel::File), QStringLiteral("0"), Qt::EditRole));
+    w->show();
+    w->BtAplicarLlist_Click();
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(stored("Llistats", listRowOf("Llistat2"), "Tamany").toInt(), 7);
+    EXPECT_TRUE(Settings::get(QStringLiteral("Pantalla"), QStringLiteral("IntervalAuto")).isEmpty());
+}
+
+TEST_F(LayoutEditorTest, AListResetIsTheFactoryLayoutOfTheProportion)
+{
+    store("Llistats", 6, "Visible", 1);
+    display.screen = Screen::Lists;
+    auto w = editor();
+    prompter.script({Answer::Yes});
+    w->CbResult->setCurrentIndex(Proportion16x10);
+    w->CbResult_Click(Proportion16x10);
+    EXPECT_EQ(stored("Llistats", listRowOf("Llistat2"), "Left").toInt(), 11000);
+    EXPECT_EQ(stored("Llistats", listRowOf("Llistat2"), "Top").toInt(), 20000);
+    EXPECT_EQ(stored("Llistats", listRowOf("Llistat2"), "Tamany").toInt(), 8);
+    EXPECT_EQ(stored("Llistats", listRowOf("%NomI"), "Left").toInt(), 50);
+    EXPECT_EQ(stored("Llistats", 6, "Visible").toInt(), 0); // the free text hidden
+    EXPECT_EQ(Settings::get(QStringLiteral("Pantalla"), QStringLiteral("IntervalAuto")), QStringLiteral("5"));
+    EXPECT_EQ(Settings::get(QStringLiteral("Pantalla"), QStringLiteral("ResolucioLlistat")), QStringLiteral("2"));
+    EXPECT_EQ(display.words.last(), QStringLiteral("VincOpcionsLlistat"));
+}
+
 // --- Factory layouts ---
 
 TEST_F(LayoutEditorTest, TheFactoryTablesGiveEachProportionItsPlaces)
@@ -712,6 +862,45 @@ TEST_F(EditorOverDisplayTest, SaveAndApplyLaysTheDisplayOutThroughItsOwnReading)
     panel.LbPunts->setText(QStringLiteral("12.500"));
     panel.render();
     EXPECT_EQ(panel.LbPunts->x() + panel.LbPunts->width(), twipsToPixels(15000, dpi));
+}
+
+TEST_F(EditorOverDisplayTest, SaveAndApplyOnTheListsRedrawsThemAndShowsTheEditorAgain)
+{
+    Panel panel(remote, nullptr);
+    panel.resize(1280, 800);
+    panel.show();
+    panel.relayout();
+    panel.controller().keyDown(vk::F3);
+    panel.controller().keyUp(vk::F3);
+    panel.render();
+    ASSERT_EQ(panel.screenShown(), Screen::Lists);
+    layoutEditorOpener() = [](LayoutEditorPort& d) { RestringPanel::showOver(d); };
+    int shown = 0;
+    QString sizeShownAgain;
+    int fontOnDisplay = 0;
+    std::function<void()> step = [&] {
+        auto* editor = qobject_cast<RestringPanel*>(QApplication::activeModalWidget());
+        if (!editor) {
+            QTimer::singleShot(10, step);
+            return;
+        }
+        ListSizeModel& m = editor->lists().sizes();
+        if (++shown == 1) {
+            ASSERT_TRUE(m.setData(m.index(0, ListSizeModel::Size), QStringLiteral("30"), Qt::EditRole));
+            QTimer::singleShot(0, step);
+            editor->BtAplicarLlist_Click();
+            return;
+        }
+        sizeShownAgain = m.data(m.index(0, ListSizeModel::Size)).toString();
+        fontOnDisplay = panel.SgClas->font().pointSize();
+        editor->reject();
+    };
+    QTimer::singleShot(0, step);
+    panel.controller().keyUp(vk::F12);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(sizeShownAgain, QStringLiteral("30"));
+    EXPECT_EQ(fontOnDisplay, 30);
+    EXPECT_EQ(stored("Llistats", listRowOf("Llistat"), "Tamany").toInt(), 30);
 }
 
 TEST_F(EditorOverDisplayTest, AStoredEmptyClockTextHidesTheDisplays)
