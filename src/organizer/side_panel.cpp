@@ -5,6 +5,7 @@
 #include "app/shell_hooks.h"
 #include "app/toolbar_pictures.h"
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/paths.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
@@ -388,11 +389,8 @@ void OrganizerSide::followScore(qint64 number, const QString& categoria)
         const QString groupBefore = s.GrupComprovar;
         s.GrupComprovar = entry;
         s.CondicioBase = categoria;
-        try {
-            ComprovarCategoriaGrup(s);
-        } catch (...) {
-            s.CondicioBase.clear();
-        }
+        if (!guarded(QStringLiteral("ComprovarCategoriaGrup"), FailureReport::LogOnly, [&] { ComprovarCategoriaGrup(s); }))
+            s.CondicioBase.clear(); // her own category is shown
         const bool inGroup = !s.CondicioBase.isEmpty();
         s.GrupComprovar = groupBefore;
         s.CondicioBase.clear();
@@ -671,7 +669,7 @@ void OrganizerSide::buildRemote(QVBoxLayout* v, QWidget* tab)
         panelButtons_[b.index] = a;
     }
     // The layout editor and the pictures come with their own windows.
-    panelButtons_[12]->setEnabled(false);
+    panelButtons_[12]->setEnabled(organizerHooks().displayEditor != nullptr);
     panelButtons_[24]->setEnabled(false);
     v->addWidget(TbPanelLlist);
 
@@ -805,8 +803,15 @@ void OrganizerSide::TbPanelLlist_ButtonClick(int index)
         word = QString::number(index - 2);
     else if (index == 11)
         word = QStringLiteral("8");
-    else if (index == 12)
+    else if (index == 12) {
+        // The editor opens over the display; without one on show it edits the stored layout.
+        if (!window_.display().isOpen()) {
+            if (const auto& editor = organizerHooks().displayEditor)
+                editor(&window_);
+            return;
+        }
         word = QStringLiteral("Opcions");
+    }
     else if (index == 24)
         word = QStringLiteral("Imatges");
     else if (index != 10 && index != 13)
@@ -1045,6 +1050,13 @@ void OrganizerSide::stopCountdown()
 int OrganizerSide::tempsCrono() const
 {
     return window_.settings().tempsCrono;
+}
+
+void OrganizerSide::setTempsCrono(int seconds)
+{
+    window_.setTempsCrono(seconds);
+    // The next countdown runs for the new length.
+    timing_.setLimits(Settings::getInt(Screen, QStringLiteral("IntervalTimeGo")), seconds);
 }
 
 QStringList OrganizerSide::categories() const

@@ -53,6 +53,7 @@ public:
     void startCountdown() override;
     void stopCountdown() override;
     int tempsCrono() const override;
+    void setTempsCrono(int seconds) override;
     QStringList categories() const override;
     void setCategoryIndex(int index) override;
     void focusBack() override;
