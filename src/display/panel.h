@@ -56,6 +56,7 @@ public:
     void refreshThumbnail() override { capture(); }
     int tempsCrono() const override { return remote_.tempsCrono(); }
     void setTempsCrono(int seconds) override { remote_.setTempsCrono(seconds); }
+    void resourcesChanged() override { remote_.resourcesChanged(); }
 
     // The lists' layout as last read, its grid geometry (twips) and the flags made for it.
     const ListLayout& listLayout() const { return listLayout_; }

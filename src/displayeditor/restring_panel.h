@@ -38,6 +38,11 @@ public:
     // cancelled); tests replace them.
     std::function<std::optional<QColor>(QWidget* parent, const QColor& initial)> chooseColour;
     std::function<QString(QWidget* parent)> choosePicture;
+    // The import's file dialog (empty: cancelled), the resources window and the monitor test;
+    // tests replace them.
+    std::function<QString(QWidget* parent)> chooseImport;
+    std::function<void(QWidget* parent)> showResources;
+    std::function<void(QWidget* parent)> showMonitorTest;
 
     // The commands.
     void BtSortir_Click();
@@ -47,6 +52,11 @@ public:
     void SpCFontC_Click();
     void BtBuscar_Click();
     void BtBorrar_Click();
+    // The general tab: the import of another display database (the tab shown is then filled
+    // from it and saved and applied), the display's resources and the monitor test.
+    void BtImportar_Click();
+    void BtVideo_Click();
+    void BtTest_Click();
 
     // The controls, by their names.
     QTabWidget* TbOpcions = nullptr;

@@ -82,6 +82,8 @@ public:
     virtual QString rotationEntry() const { return {}; }
     // The vault choice is on its second entry (the vault ranking of the second vault).
     virtual bool secondVault() const { return false; }
+    // The display's resources were edited or imported: the remote control lists them again.
+    virtual void resourcesChanged() {}
 };
 
 // The public results display as the organizer drives it. The default does nothing.
