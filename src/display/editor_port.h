@@ -33,6 +33,8 @@ public:
     // The organizer's training-time length in seconds.
     virtual int tempsCrono() const { return 30; }
     virtual void setTempsCrono(int seconds) { (void)seconds; }
+    // The display's resources were edited or imported: the organizer lists them again.
+    virtual void resourcesChanged() {}
 };
 
 // Shows the layout editor modally over the display; empty until the editor is wired in.

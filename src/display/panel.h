@@ -76,6 +76,7 @@ public:
 
     // The keyboard help over the display, in the colours of the screen on show.
     std::unique_ptr<AjudaPanel> makeHelp();
+    void resourcesChanged() override { remote_.resourcesChanged(); }
 
     // The lists' layout as last read, its grid geometry (twips) and the flags made for it.
     const ListLayout& listLayout() const { return listLayout_; }

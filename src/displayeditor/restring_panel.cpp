@@ -6,13 +6,17 @@
 #include "common/texts.h"
 #include "common/units.h"
 #include "display/display_database.h"
+#include "displayeditor/display_import.h"
 #include "displayeditor/displayeditor_texts.h"
+#include "displayeditor/monitors_dialog.h"
+#include "displayeditor/resource_windows.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -121,6 +125,11 @@ RestringPanel::RestringPanel(LayoutEditorPort& display, QWidget* parent, const Q
                                             Texts::get(detext::PicturesWord) +
                                                 QStringLiteral(" (*.jpg *.jpeg *.gif *.bmp *.ico)"));
     };
+    chooseImport = [](QWidget* parent) { return chooseDisplayDatabase(parent); };
+    showResources = [this](QWidget* parent) {
+        PanelRecurs::showResources(parent, [this] { display_.resourcesChanged(); });
+    };
+    showMonitorTest = [](QWidget* parent) { Monitors::showTest(parent); };
     build();
     load();
 }
@@ -153,8 +162,9 @@ void RestringPanel::build()
     BtImportar = button(general, "BtImportar", QStringLiteral("&Importar Dades"));
     BtVideo = button(general, "BtVideo");
     BtTest = button(general, "BtTest");
-    for (QPushButton* b : {BtImportar, BtVideo, BtTest})
-        b->setEnabled(false); // their windows come later
+    connect(BtImportar, &QPushButton::clicked, this, &RestringPanel::BtImportar_Click);
+    connect(BtVideo, &QPushButton::clicked, this, &RestringPanel::BtVideo_Click);
+    connect(BtTest, &QPushButton::clicked, this, &RestringPanel::BtTest_Click);
     auto* g = new QVBoxLayout(general);
     g->addWidget(BtImportar);
     g->addWidget(BtVideo);
@@ -805,6 +815,45 @@ void RestringPanel::BtDefecte_Click()
 void RestringPanel::BtBorrar_Click()
 {
     LbDirFons->setText(QStringLiteral("(none)"));
+}
+
+// --- The general tab ---
+
+void RestringPanel::BtImportar_Click()
+{
+    const QString chosen = chooseImport ? chooseImport(this) : QString();
+    if (chosen.isEmpty())
+        return;
+    DisplayImportContext context;
+    context.programFolder = QFileInfo(path_).absolutePath();
+    context.resourcesChanged = [this] { display_.resourcesChanged(); };
+    if (importDisplayDatabase(chosen, context).outcome != DisplayImportResult::Outcome::Imported)
+        return;
+    // The screen on display shows the imported layout at once.
+    if (screen_ == Screen::Clock) {
+        clock_.fill(path_, display_);
+        showClock();
+        BtAplicarCrono_Click();
+    } else if (screen_ == Screen::Scoreboard) {
+        scoreboard_.fill(path_);
+        showScoreboard();
+        BtAplicar_Click();
+    } else {
+        // The lists: the display reads the whole layout again and draws its list anew.
+        display_.leaveWord(CommandWord::VincOpcionsLlistat2);
+    }
+}
+
+void RestringPanel::BtVideo_Click()
+{
+    if (showResources)
+        showResources(this);
+}
+
+void RestringPanel::BtTest_Click()
+{
+    if (showMonitorTest)
+        showMonitorTest(this);
 }
 
 } // namespace kta

@@ -41,6 +41,11 @@ public:
     // cancelled); tests replace them.
     std::function<std::optional<QColor>(QWidget* parent, const QColor& initial)> chooseColour;
     std::function<QString(QWidget* parent)> choosePicture;
+    // The import's file dialog (empty: cancelled), the resources window and the monitor test;
+    // tests replace them.
+    std::function<QString(QWidget* parent)> chooseImport;
+    std::function<void(QWidget* parent)> showResources;
+    std::function<void(QWidget* parent)> showMonitorTest;
 
     // The grid of the screen on display and its boxes again from the file (after an import).
     void REOMPLIRGRAELLANOTES();
@@ -64,6 +69,11 @@ public:
     // saves and applies it. A proportion chosen in CbResult is kept for the next command.
     void BtDefecte_Click();
     void CbResult_Click(int index);
+    // The general tab: the import of another display database (the tab shown is then filled
+    // from it and saved and applied), the display's resources and the monitor test.
+    void BtImportar_Click();
+    void BtVideo_Click();
+    void BtTest_Click();
 
     // The controls, by their names.
     QTabWidget* TbOpcions = nullptr;

@@ -92,6 +92,8 @@ public:
     // The display tab (the remote control) is shown: the display then leaves the following of
     // other computers to the organizer.
     virtual bool remoteTabShown() const { return false; }
+    // The display's resources were edited or imported: the remote control lists them again.
+    virtual void resourcesChanged() {}
 };
 
 // The public results display as the organizer drives it. The default does nothing.

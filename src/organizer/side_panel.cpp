@@ -698,7 +698,7 @@ void OrganizerSide::buildRemote(QVBoxLayout* v, QWidget* tab)
     BtRecursos->setEnabled(static_cast<bool>(organizerHooks().displayResources));
     connect(BtRecursos, &QToolButton::clicked, this, [this] {
         if (organizerHooks().displayResources)
-            organizerHooks().displayResources(&window_, [this] { resourcesEdited(); });
+            organizerHooks().displayResources(&window_, [this] { resourcesChanged(); });
     });
     auto* resources = new QHBoxLayout;
     resources->addWidget(CbRecursos, 1);
@@ -928,7 +928,7 @@ void OrganizerSide::BURCARRECURSPANEL()
     }
 }
 
-void OrganizerSide::resourcesEdited()
+void OrganizerSide::resourcesChanged()
 {
     // The list follows the display's resources while the display's page can be shown.
     QAction* editor = window_.menuItem(QStringLiteral("MnuOpcionsEditor"));

@@ -66,6 +66,9 @@ public:
     QString subdivisionEntry() const override;
     QString rotationEntry() const override;
     bool secondVault() const override;
+    // BURCARRECURSPANEL while the organizer's display page can be shown (MnuOpcionsEditor
+    // enabled).
+    void resourcesChanged() override;
     QString activeCaption() const override;
     void setActiveCaption(const QString& caption) override;
     QString resourceEntry() const override;
@@ -83,9 +86,6 @@ public:
     void TbAvansar_ButtonClick(int index);
     void Tbrdre_ButtonClick();
     void BURCARRECURSPANEL();
-    // After the display's resources were edited or imported: BURCARRECURSPANEL while the
-    // organizer's display page can be shown (MnuOpcionsEditor enabled).
-    void resourcesEdited();
     QAction* panelButton(int index) const;
 
     // The classifications: the kind pressed (1 all-around ... 6 floor), the entry of the

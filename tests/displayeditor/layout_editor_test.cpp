@@ -479,7 +479,7 @@ TEST_F(LayoutEditorTest, TheWindowShowsTheTabOfTheScreenOnDisplay)
         EXPECT_TRUE(w->isTabShown(0));
         EXPECT_EQ(w->TbOpcions->currentIndex(), c.tab);
         EXPECT_EQ(w->CbResult->isVisibleTo(w.get()), c.proportions);
-        EXPECT_FALSE(w->BtImportar->isEnabled());
+        EXPECT_TRUE(w->BtImportar->isEnabled());
         EXPECT_TRUE(w->BtDefecte->isEnabled());
         EXPECT_EQ(display.words.value(0), QStringLiteral("VincOpcionsAnular"));
         display.words.clear();
