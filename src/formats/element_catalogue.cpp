@@ -102,12 +102,16 @@ private:
             inner = inner.toLower();
         else if (name == QLatin1String("AFTERDOT"))
             inner = inner.mid(inner.indexOf(QLatin1Char('.')) + 1);
-        else if (name == QLatin1String("CUT")) {
+        else if (name == QLatin1String("CUT") || name == QLatin1String("LEFT")) {
             if (!take(QLatin1Char(';'))) {
                 ok_ = false;
                 return {};
             }
-            inner.chop(std::min(number(), static_cast<int>(inner.size())));
+            const int n = number();
+            if (name == QLatin1String("CUT"))
+                inner.chop(std::min(n, static_cast<int>(inner.size())));
+            else
+                inner = inner.left(n);
         } else {
             ok_ = false;
         }

@@ -420,6 +420,10 @@ TEST_F(UpgradeTest, PrintFormatStepsTakeTheSystemFormatsOfTheCurrentLanguage)
     const QString english = programFolder() + QStringLiteral("/NewFor3.mdb");
     {
         auto t = Database::open(english);
+        // The template's own system formats give way to a few known ones.
+        for (const QString& table : t->tables())
+            if (table.startsWith(QLatin1String("Format")) || table.startsWith(QLatin1String("Cos")))
+                t->exec(QStringLiteral("DELETE FROM %1 WHERE Id BETWEEN 1 AND 9").arg(Database::quoted(table)));
         addSystemFormat(*t, QStringLiteral("FormatIndividual"), 1, QStringLiteral("Format QUORIX: Individual"), 2);
         addSystemFormat(*t, QStringLiteral("FormatIndividual"), 7, QStringLiteral("Format QUORIX: Seven"), 2);
         addSystemFormat(*t, QStringLiteral("FormatIndividual"), 8, QStringLiteral("Format QUORIX: Eight"), 1);

@@ -3,6 +3,7 @@
 #include "translation/format_translation.h"
 #include "translation_fixture.h"
 
+#include <algorithm>
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -411,7 +412,14 @@ TEST_F(FormatTranslationTest, TheShippedCatalanFormatsTranslateIntoEachLanguages
         }
         auto translated = Database::open(copy);
         auto own = Database::open(programFolder() + QStringLiteral("/NewFor%1.mdb").arg(language));
-        EXPECT_EQ(test::allTexts(*translated, formatTableNames()), test::allTexts(*own, formatTableNames())) << language;
+        const QStringList got = test::allTexts(*translated, formatTableNames());
+        const QStringList want = test::allTexts(*own, formatTableNames());
+        QStringList differing;
+        for (qsizetype i = 0; i < std::min(got.size(), want.size()); ++i)
+            if (got[i] != want[i])
+                differing << got[i] + QStringLiteral("  <>  ") + want[i];
+        EXPECT_TRUE(got == want) << language << ": " << got.size() << " rows against " << want.size() << "\n"
+                                 << differing.mid(0, 20).join(QLatin1Char('\n')).toStdString();
         EXPECT_FALSE(test::allTexts(*own, {"FormatCap", "FormatPeu"}).isEmpty());
     }
 }

@@ -1,0 +1,320 @@
+// The system print formats that ship with the program: their sources, their rows in the four
+// language files, their place on the page, and the first run's reading of their language.
+
+#include "app/startup.h"
+#include "app/upgrade.h"
+#include "common/databases.h"
+#include "common/texts.h"
+#include "formats/element_catalogue.h"
+#include "formats/system_formats.h"
+#include "printing/body_loop.h"
+#include "printing/canvas.h"
+#include "printing/print_job.h"
+#include "test_support.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+
+using namespace kta;
+using namespace kta::formats;
+
+namespace {
+
+class SystemFormatsTest : public test::IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
+    }
+    QString languageFile(int language) const { return programFolder() + QStringLiteral("/NewFor%1.mdb").arg(language); }
+};
+
+class SystemFormatSource : public test::IsolatedTest {};
+
+QStringList formatTables()
+{
+    QStringList out{QStringLiteral("FormatCap"), QStringLiteral("FormatPeu")};
+    for (const print::FormatKind& k : print::formatKinds())
+        out << QString::fromLatin1(k.page);
+    return out;
+}
+
+// A source that does not read is refused with its line.
+TEST_F(SystemFormatSource, SourcesThatDoNotReadAreRefusedWithTheirLine)
+{
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"number above 9", "format 10 portrait\nname 0658\n", ":1:"},
+        {"no orientation", "format 1\nname 0658\n", ":1:"},
+        {"unknown code", "format 1 portrait\nname 0658\nsettings rows=10\npage NoSuchField y=1 x=1 w=10\n", ":4:"},
+        {"text without width", "format 1 portrait\nname 0658\nsettings rows=10\npage TEXT y=1 x=1 | 0093\n", ":4:"},
+        {"text without its text", "format 1 portrait\nname 0658\nsettings rows=10\npage TEXT y=1 x=1 w=10\n", ":4:"},
+        {"fixed text on a field", "format 1 portrait\nname 0658\nsettings rows=10\nbody Cognoms y=1 x=1 w=10 | 0093\n", ":4:"},
+        {"unknown key", "format 1 portrait\nname 0658\nsettings rows=10\npage LINIA y=1 x=1 colour=#000000\n", ":4:"},
+        {"bad colour", "format 1 portrait\nname 0658\nsettings rows=10\npage LINIA y=1 x=1 ink=#zz\n", ":4:"},
+        {"body format without settings", "format 1 portrait\nname 0658\npage LINIA y=1 x=1\n", ":1:"},
+        {"grouped outside a team body", "format 1 portrait\nname 0658\nsettings rows=10\nbody Cognoms y=1 x=1 w=10 grouped\n", ":4:"},
+        {"a name that does not read", "format 1 portrait\nname 0658 +\nsettings rows=10\n", ":1:"},
+    };
+    Texts::setLanguage(1);
+    const QString file = path(QStringLiteral("f.mdb"));
+    createDatabase(DatabaseKind::PrintFormats, file);
+    auto db = Database::open(file);
+    for (const Case& c : cases) {
+        try {
+            writeSystemFormats(*db, 1, QStringLiteral("Individual"), QString::fromUtf8(c.text));
+            ADD_FAILURE() << c.what << ": read";
+        } catch (const SystemFormatError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.line), std::string::npos) << c.what << ": " << e.what();
+        }
+        EXPECT_FALSE(db->inTransaction());
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM FormatIndividual")).toInt(), 0);
+}
+
+// A source replaces the system formats of its tables and keeps the user's.
+TEST_F(SystemFormatSource, WritingKeepsUserFormatsAndPlacesTheSettingsRowSecond)
+{
+    const QString file = path(QStringLiteral("f.mdb"));
+    createDatabase(DatabaseKind::PrintFormats, file);
+    auto db = Database::open(file);
+    db->exec(QStringLiteral("INSERT INTO FormatLlistatEquip (Id, Nom, Tipus) VALUES (3, 'old', 'x'), (12, 'mine', 'y')"));
+    db->exec(QStringLiteral("INSERT INTO CosLlistatEquip (Id, Tipus) VALUES (3, 'x'), (12, 'y')"));
+    writeSystemFormats(*db, 3, QStringLiteral("LlistatEquip"),
+                       QStringLiteral("format 2 portrait default\nname 0658 + 0738\nsettings top=40 rows=30 bands fill2=#e8eef6\n"
+                                      "page TEXT y=20 x=0 w=100 size=12 bold align=centre | UCASE(0738)\n"
+                                      "page LINIA y=30 x=0 w=200 thick=2\n"
+                                      "body Club y=0 x=0 w=90\nbody Fed y=0 x=100 w=20\n"));
+    std::vector<std::tuple<int, QString, QString, QString>> page;
+    for (const Row& r : db->select(QStringLiteral("SELECT Id, Tipus, NomCamp, Titol FROM FormatLlistatEquip ORDER BY IdAuto")))
+        page.emplace_back(r[0].toInt(), r[1].toString(), r[2].toString(), r[3].toString());
+    ASSERT_EQ(page.size(), 4u);
+    EXPECT_EQ(page[0], std::make_tuple(12, QStringLiteral("y"), QString(), QString()));
+    EXPECT_EQ(std::get<1>(page[1]), Texts::get(663, 3));
+    EXPECT_EQ(std::get<3>(page[1]), Texts::get(738, 3).toUpper());
+    EXPECT_EQ(std::get<1>(page[2]), QStringLiteral("999999"));
+    EXPECT_EQ(std::get<2>(page[3]), QStringLiteral("LINIA"));
+    const Row s = db->select(QStringLiteral("SELECT * FROM FormatLlistatEquip WHERE Tipus = '999999'")).at(0);
+    EXPECT_EQ(s.value(QStringLiteral("TotalLinies")).toInt(), 30);
+    EXPECT_EQ(s.value(QStringLiteral("Multilinia")).toInt(), 1);
+    EXPECT_EQ(s.value(QStringLiteral("CFons2")).toLongLong(), 0xF6EEE8);
+    EXPECT_EQ(s.text(QStringLiteral("PosicioPaper")), Texts::get(614, 3));
+    EXPECT_EQ(s.value(QStringLiteral("Predeterminat")).toInt(), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM CosLlistatEquip WHERE Id = 2")).toInt(), 2);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM CosLlistatEquip WHERE Id = 12")).toInt(), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Titol FROM CosLlistatEquip WHERE NomCamp = 'Club'")).toString(),
+              Texts::get(117, 3));
+}
+
+// The rows of every language file: labels that the element editor maps back to their codes,
+// names of system formats, one default per table and query flag.
+TEST_F(SystemFormatsTest, EveryElementOfEveryLanguageMapsToItsCode)
+{
+    for (int language = 1; language <= Texts::Languages; ++language) {
+        auto db = Database::open(languageFile(language));
+        for (const QString& page : formatTables()) {
+            const bool flag = db->hasColumn(page, QStringLiteral("EsConsulta"));
+            std::map<int, int> defaults; // query flag -> formats marked
+            std::map<int, int> queryOf;
+            for (const Row& r : db->select(QStringLiteral("SELECT * FROM %1 WHERE Id > 0 ORDER BY IdAuto").arg(Database::quoted(page)))) {
+                const int id = r.value(QStringLiteral("Id")).toInt();
+                EXPECT_LT(id, 10) << page.toStdString();
+                const QString name = r.text(QStringLiteral("Nom"));
+                EXPECT_TRUE(name.startsWith(Texts::get(658, language)) || name.startsWith(Texts::get(1014, language)))
+                    << name.toStdString();
+                const int query = flag ? r.value(QStringLiteral("EsConsulta")).toInt() : 0;
+                if (!queryOf.count(id)) {
+                    queryOf[id] = query;
+                    defaults[query] += r.value(QStringLiteral("Predeterminat")).toInt();
+                }
+                if (r.text(QStringLiteral("Tipus")) == print::SettingsTipus)
+                    continue;
+                const ElementContext ctx = systemFormatContext(page, false, query == 1, 0);
+                const auto code = AssignarCampsALesVariables(ctx, language, r.text(QStringLiteral("Tipus")));
+                ASSERT_TRUE(code.has_value()) << page.toStdString() << " " << r.text(QStringLiteral("Tipus")).toStdString();
+                EXPECT_EQ(*code, r.text(QStringLiteral("NomCamp"))) << page.toStdString();
+                if (*code != QLatin1String("TEXT")) {
+                    EXPECT_EQ(r.text(QStringLiteral("Titol")), r.text(QStringLiteral("Tipus")));
+                }
+            }
+            for (const auto& [query, marked] : defaults)
+                EXPECT_EQ(marked, 1) << page.toStdString() << " query " << query;
+            const QString body = bodyTableOfSource(page.mid(6));
+            if (body.isEmpty())
+                continue;
+            std::map<int, int> bodyRows;
+            for (const Row& r : db->select(QStringLiteral("SELECT * FROM %1 ORDER BY IdAuto").arg(Database::quoted(body)))) {
+                const int id = r.value(QStringLiteral("Id")).toInt();
+                ASSERT_TRUE(queryOf.count(id)) << body.toStdString() << " " << id << ": a body without its format";
+                const ElementContext ctx = systemFormatContext(page, true, queryOf[id] == 1, bodyRows[id]++);
+                const auto code = AssignarCampsALesVariables(ctx, language, r.text(QStringLiteral("Tipus")));
+                ASSERT_TRUE(code.has_value()) << body.toStdString() << " " << r.text(QStringLiteral("Tipus")).toStdString();
+                EXPECT_EQ(*code, r.text(QStringLiteral("NomCamp"))) << body.toStdString();
+            }
+        }
+    }
+}
+
+// Every format on its page: inside the printable area of its orientation, fixed texts within
+// their boxes in every language (measured as the PDF device measures them), the body rows
+// between the page part and the footer.
+TEST_F(SystemFormatsTest, EveryFormatFitsItsPageInEveryLanguage)
+{
+    for (int language = 1; language <= Texts::Languages; ++language) {
+        Texts::setLanguage(language);
+        auto db = Database::open(languageFile(language));
+        print::FormatBook book(db.get());
+        print::RecordingCanvas measure;
+        // The top of the footers, by orientation.
+        std::map<bool, double> footerTop;
+        for (const Row& r : db->select(QStringLiteral("SELECT PosicioPaper, MIN(LiniaInicial) FROM FormatPeu WHERE Id IN (1, 2) "
+                                                      "GROUP BY Id")))
+            footerTop[r[0].toString().startsWith(QLatin1Char('V'))] = r[1].toDouble();
+        ASSERT_EQ(footerTop.size(), 2u);
+        for (const QString& page : formatTables()) {
+            for (const Row& f : db->select(QStringLiteral("SELECT Id, MIN(PosicioPaper) FROM %1 WHERE Id > 0 GROUP BY Id")
+                                               .arg(Database::quoted(page)))) {
+                const int id = f[0].toInt();
+                const bool portrait = f[1].toString().startsWith(QLatin1Char('V'));
+                const double width = portrait ? 200 : 287, height = portrait ? 287 : 200;
+                const std::string where = QStringLiteral("%1 %2 (%3)").arg(page).arg(id).arg(language).toStdString();
+                // Every page element with its extent, top and bottom.
+                std::vector<std::pair<double, double>> extents;
+                for (const print::FormatElement& e : book.rows(page, id)) {
+                    if (e.isSettings())
+                        continue;
+                    const bool text = e.ColumnaFinal == 0 && e.NomCamp != QLatin1String("LINIA");
+                    const double right = e.ColumnaInicial + (text ? e.LiniaFinal : e.ColumnaFinal);
+                    const double textHeight =
+                        measure.textSize({e.TipusLletre, e.Temany, e.Negreta, e.Cursiva, e.Subrellat}, QStringLiteral("Hg")).height();
+                    const double bottom = e.LiniaInicial + (text ? textHeight : e.LiniaFinal);
+                    EXPECT_GE(e.ColumnaInicial, 0) << where << " " << e.Tipus.toStdString();
+                    EXPECT_GE(e.LiniaInicial, 0) << where << " " << e.Tipus.toStdString();
+                    EXPECT_LE(right, width + 0.01) << where << " " << e.Tipus.toStdString();
+                    EXPECT_LE(bottom, height + 0.01) << where << " " << e.Tipus.toStdString();
+                    if (e.NomCamp == QLatin1String("TEXT")) {
+                        const double w = measure.textSize({e.TipusLletre, e.Temany, e.Negreta, e.Cursiva, e.Subrellat}, e.Titol).width();
+                        EXPECT_LE(w, e.LiniaFinal) << where << " \"" << e.Titol.toStdString() << "\"";
+                    }
+                    extents.emplace_back(e.LiniaInicial, bottom);
+                }
+                const auto settings = book.settingsRow(page, id);
+                if (page == QLatin1String("FormatCap") || page == QLatin1String("FormatPeu"))
+                    continue;
+                ASSERT_TRUE(settings.has_value()) << where;
+                // The body of one page: between the page part above it and what stands below it
+                // (the footer, a signature line). A sheet of judges' panels places its body on
+                // the page part's boxes.
+                const QString bodyTable = bodyTableOfSource(page.mid(6));
+                bool panels = false;
+                for (const print::FormatElement& e : book.rows(bodyTable, id))
+                    panels = panels || (e.NomCamp.size() > 2 && e.NomCamp.at(0) == QLatin1Char('$') && e.NomCamp.at(1).isDigit() &&
+                                        e.NomCamp.at(2) != QLatin1Char('/'));
+                print::RecordingCanvas canvas(width, height, !portrait);
+                print::PrintJob job{canvas, book, {}, {}, {}, {}, {}, {}};
+                job.choices.TipusFormat = page;
+                job.choices.TipusCos = bodyTable;
+                job.choices.body = QString::number(id);
+                print::BodyLoop loop(job);
+                ASSERT_TRUE(loop.open()) << where;
+                EXPECT_GT(job.state.AlcadaFila, 0) << where;
+                const double top = settings->LiniaInicial;
+                print::CALCULARMARGESALTDELINIAAGRUPAT(job); // the members' rows of a team
+                const double bottom = top + settings->TotalLinies * std::max(job.state.AlcadaFila, job.state.AlcadaAgrupat);
+                EXPECT_LE(bottom, footerTop[portrait]) << where;
+                if (!panels) {
+                    for (const auto& [elementTop, elementBottom] : extents) {
+                        EXPECT_TRUE(elementBottom <= top + 0.01 || elementTop >= bottom - 0.01)
+                            << where << ": a page element from " << elementTop << " to " << elementBottom
+                            << " within the body from " << top << " to " << bottom;
+                    }
+                }
+                EXPECT_LE(job.state.BandaDreta, width + 0.01) << where;
+            }
+        }
+    }
+}
+
+// A first run reads the language of the formats from the first individual format row, in the
+// shipped files and after an upgrade has laid the template's rows in reverse order.
+TEST_F(SystemFormatsTest, FirstRunReadsTheLanguageOfTheFormats)
+{
+    for (int language = 1; language <= Texts::Languages; ++language) {
+        EXPECT_EQ(languageOfFormatDatabase(languageFile(language), {}), language);
+        const QString old = path(QStringLiteral("old%1.mdb").arg(language));
+        createDatabase(DatabaseKind::PrintFormats, old, 1);
+        {
+            auto db = Database::open(old);
+            db->exec(QStringLiteral("INSERT INTO FormatIndividual (Id, Nom, Titol) VALUES (14, 'Mine', 'my title')"));
+            db->exec(QStringLiteral("INSERT INTO FormatIndividual (Id, Nom, Titol) VALUES (3, 'Old', 'old system')"));
+        }
+        UpgradeOptions options;
+        options.language = language;
+        options.programFolder = programFolder();
+        const UpgradeResult r = upgradeDatabase(DatabaseKind::PrintFormats, old, options);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(languageOfFormatDatabase(old, {}), language);
+        auto db = Database::open(old);
+        auto shipped = Database::open(languageFile(language));
+        for (const QString& table : {QStringLiteral("FormatIndividual"), QStringLiteral("CosIndividual"),
+                                     QStringLiteral("FormatLlistatTiming"), QStringLiteral("FormatCap")}) {
+            const QString count = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Id BETWEEN 1 AND 9").arg(Database::quoted(table));
+            EXPECT_EQ(db->scalar(count).toInt(), shipped->scalar(count).toInt()) << table.toStdString();
+        }
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT Titol FROM FormatIndividual WHERE Id = 14")).toString(), QStringLiteral("my title"));
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM FormatIndividual WHERE Titol = 'old system'")).toInt(), 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+int count(Database& db, const QString& sql) { return db.scalar(sql).toInt(); }
+
+// The sample files hold something for every printout the test print makes of them.
+TEST_F(SystemFormatsTest, TheSampleFilesHoldWhatEveryPrintoutShows)
+{
+    auto c = Database::open(programFolder() + QStringLiteral("/Samples/Sample2.mdb"));
+    EXPECT_FALSE(c->scalar(QStringLiteral("SELECT Titol FROM Dades")).toString().isEmpty());
+    const std::pair<const char*, int> atLeast[] = {
+        {"SELECT COUNT(DISTINCT Categoria) FROM gim", 3},
+        {"SELECT COUNT(*) FROM gim WHERE Grup IS NOT NULL AND Grup <> ''", 1},
+        {"SELECT COUNT(DISTINCT Fed) FROM gim", 2},
+        {"SELECT COUNT(DISTINCT Club) FROM gim", 4},
+        {"SELECT COUNT(*) FROM gim WHERE DosSalts = 1 AND Salt2 IS NOT NULL", 2},
+        {"SELECT COUNT(*) FROM Rot WHERE DosSalts = 1 AND TOTAL2 IS NOT NULL", 2},
+        {"SELECT COUNT(DISTINCT Subdivisio) FROM Rot", 2},
+        {"SELECT COUNT(*) FROM Rot WHERE Aparell = 5", 1},
+        {"SELECT COUNT(DISTINCT NumAparell) FROM Jutges", 4},
+        {"SELECT COUNT(*) FROM Horari", 9},
+        {"SELECT COUNT(*) FROM Entrenador", 1},
+        {"SELECT COUNT(*) FROM PenEquip", 1},
+        {"SELECT COUNT(*) FROM Baixes", 1},
+        {"SELECT COUNT(*) FROM gim WHERE RanTot = '1'", 3},
+        {"SELECT COUNT(*) FROM gim WHERE RanEquip = '1'", 1},
+    };
+    for (const auto& [sql, least] : atLeast)
+        EXPECT_GE(count(*c, QString::fromUtf8(sql)), least) << sql;
+    // Every gymnast of the order of passage is inscribed, on each apparatus once.
+    EXPECT_EQ(count(*c, QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Num NOT IN (SELECT Dorsal FROM gim)")), 0);
+    EXPECT_EQ(count(*c, QStringLiteral("SELECT COUNT(*) FROM (SELECT Num, Aparell FROM Rot WHERE Aparell < 5 GROUP BY Num, "
+                                       "Aparell HAVING COUNT(*) > 1)")),
+              0);
+    EXPECT_EQ(count(*c, QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Aparell < 5")), 4 * count(*c, QStringLiteral("SELECT COUNT(*) FROM gim")));
+
+    auto q = Database::open(programFolder() + QStringLiteral("/Samples/Query.mdb"));
+    EXPECT_EQ(count(*q, QStringLiteral("SELECT COUNT(*) FROM Competicio")), 3);
+    EXPECT_EQ(count(*q, QStringLiteral("SELECT COUNT(*) FROM Notes")), 3 * count(*q, QStringLiteral("SELECT COUNT(*) FROM Gim")));
+    EXPECT_GE(count(*q, QStringLiteral("SELECT COUNT(*) FROM Gim WHERE RanTot = '1'")), 3);
+    EXPECT_EQ(count(*q, QStringLiteral("SELECT COUNT(*) FROM Gim WHERE PuntTot IS NULL OR DSalt IS NULL OR PerTotal IS NULL")), 0);
+}
+
+} // namespace

@@ -1,0 +1,172 @@
+// Every system format that ships with the program, printed on the sample files in the four
+// languages: nothing outside the printable area of its page, no two texts on top of each other
+// (a body row running into the footer, a heading wider than its column), every printout with
+// pages. Setting QUORIX_SYSTEM_FORMATS_PDF to a folder also writes each printout there as PDF.
+
+#include "common/databases.h"
+#include "common/program_state.h"
+#include "common/texts.h"
+#include "ranking/ranking_texts.h"
+#include "printing/canvas.h"
+#include "printing/print_members.h"
+#include "printing/print_plan.h"
+#include "printing/print_targets.h"
+#include "printing/print_window_model.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <ostream>
+
+using namespace kta;
+using namespace kta::print;
+
+namespace {
+
+class SystemFormatsOnPaper : public test::IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
+        resetState();
+    }
+    void TearDown() override
+    {
+        resetState();
+        IsolatedTest::TearDown();
+    }
+
+    struct Printout {
+        PrintTab tab;
+        int kind; // ranking kind or list kind
+        bool query;
+    };
+
+    // Prints format id of a printout with the system header and footer of its orientation.
+    PrintOutcome print(Database& formats, Database& data, const Printout& p, int id, int language, DocumentTarget& target)
+    {
+        ProgramState& st = state();
+        st.IdiomaActual = language;
+        st.EsFitxerConsulta = p.query ? 1 : 0;
+        st.OpcioSiNoPunts = p.query ? 1 : 0;
+        // All clubs, one run per category, as a federation prints its result sheets.
+        st.CategoriaSeleccionada = Texts::get(rankingText::AllCategories, language);
+        st.ClubSeleccionat = Texts::get(rankingText::AllClubs, language);
+        st.OpcioRanquinCat = true;
+        Texts::setLanguage(language);
+        PrintWindowModel::Opening o;
+        o.request.from = p.tab == PrintTab::Rankings ? PrintRequest::From::MainWindow : PrintRequest::From::Organizer;
+        o.state = &st;
+        o.formats = &formats;
+        o.competition = &data;
+        PrintWindowModel m(o);
+        if (p.tab == PrintTab::Rankings)
+            m.setRankingKind(p.kind);
+        else
+            m.setListKind(p.kind);
+        m.body.value = QString::number(id);
+        FormatBook book(&formats);
+        const auto settings = book.settingsRow(m.TipusFormat(), id);
+        const bool portrait = !settings || settings->portrait();
+        m.header.value = QString::number(portrait ? (p.query ? 3 : 1) : (p.query ? 4 : 2));
+        m.footer.value = QString::number(portrait ? 1 : 2);
+        const PrintChoices choices = m.printChoices();
+        const PrintPlan plan = planPrint(m.planChoices(), book, choices, &data);
+        PrintSources sources = m.sources();
+        sources.now = [] { return QDateTime(QDate(2026, 3, 14), QTime(18, 45)); };
+        RunContext context{&st, nullptr, rankingBase(m.rankingKind(), m.query())};
+        const PrintMember member = memberFor(m.tab(), m.rankingKind(), m.listKind(), m.query(), false);
+        return executePlan(plan, choices, sources, book, target, member, context);
+    }
+};
+
+struct Box {
+    QRectF rect;
+    QString text;
+};
+
+// The texts of a page with their boxes, measured as the PDF device measures them.
+std::vector<Box> textBoxes(RecordingCanvas& canvas, int page)
+{
+    std::vector<Box> out;
+    for (const Drawn& d : canvas.texts(page))
+        out.push_back({QRectF(d.topLeft, canvas.textSize(d.style, d.text)), d.text});
+    return out;
+}
+
+TEST_F(SystemFormatsOnPaper, EveryFormatPrintsInsideItsPageWithoutTextsOnTopOfEachOther)
+{
+    const QString keep = qEnvironmentVariable("QUORIX_SYSTEM_FORMATS_PDF");
+    const QString samples = programFolder() + QStringLiteral("/Samples/");
+    auto competition = Database::open(samples + QStringLiteral("Sample2.mdb"));
+    auto query = Database::open(samples + QStringLiteral("Query.mdb"));
+    std::vector<Printout> printouts;
+    for (int k = 0; k < 4; ++k) {
+        printouts.push_back({PrintTab::Rankings, k, false});
+        printouts.push_back({PrintTab::Rankings, k, true});
+    }
+    for (int k = 0; k < 10; ++k)
+        printouts.push_back({PrintTab::CompetitionLists, k, false});
+
+    for (int language = 1; language <= Texts::Languages; ++language) {
+        auto formats = Database::open(programFolder() + QStringLiteral("/NewFor%1.mdb").arg(language));
+        for (const Printout& p : printouts) {
+            Database& data = p.query ? *query : *competition;
+            // The formats of the printout's table (and query flag).
+            ProgramState& st = state();
+            st.EsFitxerConsulta = p.query ? 1 : 0;
+            PrintWindowModel::Opening o;
+            o.request.from = p.tab == PrintTab::Rankings ? PrintRequest::From::MainWindow : PrintRequest::From::Organizer;
+            o.state = &st;
+            o.formats = formats.get();
+            o.competition = &data;
+            PrintWindowModel m(o);
+            if (p.tab == PrintTab::Rankings)
+                m.setRankingKind(p.kind);
+            else
+                m.setListKind(p.kind);
+            for (const auto& [id, name] : m.body.rows) {
+                const std::string where = QStringLiteral("%1 %2 query %3 language %4: %5")
+                                              .arg(m.TipusFormat())
+                                              .arg(id)
+                                              .arg(p.query)
+                                              .arg(language)
+                                              .arg(name)
+                                              .toStdString();
+                RecordingTarget target;
+                const PrintOutcome out = print(*formats, data, p, id, language, target);
+                EXPECT_FALSE(out.failed) << where;
+                ASSERT_GT(out.pages, 0) << where;
+                for (auto& doc : target.documents) {
+                    const double w = doc->printableWidth(), h = doc->printableHeight();
+                    for (const Drawn& d : doc->drawn()) {
+                        const QRectF r = d.kind == Drawn::Text ? QRectF(d.topLeft, doc->textSize(d.style, d.text)) : d.rect;
+                        EXPECT_TRUE(r.left() >= -0.01 && r.top() >= -0.01 && r.right() <= w + 0.01 && r.bottom() <= h + 0.01)
+                            << where << ": \"" << d.text.toStdString() << "\" at " << r.left() << ", " << r.top() << " to "
+                            << r.right() << ", " << r.bottom() << " on a page of " << w << " x " << h;
+                    }
+                    for (int page = 1; page <= doc->pageCount(); ++page) {
+                        const auto boxes = textBoxes(*doc, page);
+                        for (size_t i = 0; i < boxes.size(); ++i)
+                            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                                const QRectF both = boxes[i].rect.intersected(boxes[j].rect);
+                                const double smaller = std::min(boxes[i].rect.width() * boxes[i].rect.height(),
+                                                                boxes[j].rect.width() * boxes[j].rect.height());
+                                EXPECT_LE(both.width() * both.height(), 0.25 * smaller)
+                                    << where << " page " << page << ": \"" << boxes[i].text.toStdString() << "\" and \""
+                                    << boxes[j].text.toStdString() << "\"";
+                            }
+                    }
+                }
+                if (!keep.isEmpty() && language == 1) {
+                    PdfTarget pdf(QDir(keep).filePath(QStringLiteral("%1-%2%3.pdf").arg(m.TipusFormat()).arg(id).arg(p.query ? "q" : "")));
+                    print(*formats, data, p, id, language, pdf);
+                }
+            }
+        }
+    }
+}
+
+} // namespace
