@@ -92,6 +92,14 @@ CommandWord commandWord(const QString& tag)
     return CommandWord::Unknown;
 }
 
+QString commandText(CommandWord word)
+{
+    for (const WordName& w : Words)
+        if (w.word == word)
+            return QString::fromLatin1(w.name);
+    return {};
+}
+
 DisplayController::DisplayController(DisplaySurface& surface, DisplayRemote& remote) : surface_(surface), port_(remote) {}
 
 DisplayController::~DisplayController() = default;
@@ -236,11 +244,14 @@ void DisplayController::activate()
         tag_.clear();
         break;
     }
+    case CommandWord::Opcions:
+        tag_.clear();
+        surface_.openLayoutEditor();
+        break;
     case CommandWord::Imatges:
     case CommandWord::VincOpcions:
     case CommandWord::VincOpcionsAnular:
-    case CommandWord::Opcions:
-        // Pictures and the layout editor come with their own windows; the word is done.
+        // Pictures come with their own window; the word is done.
         tag_.clear();
         break;
     case CommandWord::VincOpcionsLlistat:
@@ -415,7 +426,8 @@ void DisplayController::keyUp(int code)
         paginacioActiva_ = false;
         break;
     case vk::F12:
-        code = 0; // the layout editor comes with its own window
+        code = 0;
+        surface_.openLayoutEditor();
         break;
     default:
         break;

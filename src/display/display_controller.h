@@ -31,6 +31,8 @@ enum class CommandWord {
     Cate, Plus, Minus, Unknown
 };
 CommandWord commandWord(const QString& tag);
+// The word's text as it is left in the display's tag.
+QString commandText(CommandWord word);
 
 enum class Screen { Scoreboard, Lists, Clock, Pictures };
 
@@ -83,6 +85,8 @@ public:
     virtual void closeDisplay() {}
     // The window lies on a screen other than the organizer's.
     virtual bool onSecondMonitor() const { return false; }
+    // Shows the layout editor over the display (modal).
+    virtual void openLayoutEditor() {}
 };
 
 class DisplayController {
