@@ -383,7 +383,9 @@ FormatAcces::FormatAcces(FormatStore& store, const FormatContext& context, int n
     connect(add(8, t(formatText::Close), tip(t(formatText::Close), 'S')), &QAction::triggered, this, &FormatAcces::SORTIR);
     TbPre = new QToolBar(this);
     TbPre->setObjectName(QStringLiteral("TbPre"));
-    TbPre->addAction(t(formatText::Preview))->setEnabled(false);
+    QAction* preview = TbPre->addAction(t(formatText::Preview));
+    preview->setEnabled(static_cast<bool>(sheet_.context().editing().testPrint));
+    connect(preview, &QAction::triggered, this, &FormatAcces::testPrint);
 
     TbFormat = new QTabWidget(this);
     TbFormat->setObjectName(QStringLiteral("TbFormat"));
@@ -728,6 +730,12 @@ void FormatAcces::COPIAR()
         return;
     sheet_.reload();
     showLists(-1, -1);
+}
+
+void FormatAcces::testPrint()
+{
+    if (const auto& print = sheet_.context().editing().testPrint)
+        print(this, sheet_.number());
 }
 
 void FormatAcces::SORTIR() { accept(); }

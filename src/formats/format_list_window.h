@@ -100,6 +100,8 @@ public:
     void ALINIAR();
     // Toolbar button 6: copies elements of another format into the page part (body formats).
     void COPIAR();
+    // TbPre: the format printed as a test by the print window, on the sample file.
+    void testPrint();
     void SORTIR();
 
     QTabWidget* TbFormat = nullptr;

@@ -31,6 +31,9 @@ struct FormatEditing {
     int opCom = 0;                     // the competition list chosen (0 to 9)
     int masterList = 0;                // the master list shown (0 to 7)
     bool classificationsShown = true;  // the print window shows its classifications tab
+    // Prints format number of the edited part as a test, over parent (the print window's own
+    // operation, on the sample file); empty when the editor was not opened from a print window.
+    std::function<void(QWidget* parent, int number)> testPrint;
 };
 
 // Opens the editor modally over parent; gives back the format that is to become the print

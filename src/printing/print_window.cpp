@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -35,6 +36,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QToolButton>
@@ -612,6 +614,7 @@ void Form19::editFormats(FormatPart part)
         return;
     FormatEditing editing = model_->formatEditing(part);
     editing.fonts = QFontDatabase::families();
+    editing.testPrint = [this, part](QWidget* parent, int number) { testPrint(part, number, parent); };
     const std::optional<int> choice = editor(this, editing);
     model_->formatsEdited(part, choice);
     updating_ = true;
@@ -798,7 +801,7 @@ bool Form19::runJob(DocumentTarget& target, bool withProgress)
     FormatBook book(formats_.get());
     const PrintChoices choices = m.printChoices();
     const PlanChoices planChoices = m.planChoices();
-    const PrintPlan plan = planPrint(planChoices, book, choices, competition_.get());
+    const PrintPlan plan = planPrint(planChoices, book, choices, m.competition());
     PrintSources sources = m.sources();
     sources.pictures = {heldCompe_, heldFoto_};
     RunContext context{&state(), general_.get(), rankingBase(m.rankingKind(), m.query())};
@@ -878,6 +881,88 @@ void Form19::print()
         runJob(target, true);
     }
     printing_ = false;
+}
+
+namespace {
+
+// Sets a flag for the length of a scope and puts its value back.
+class FlagScope {
+public:
+    FlagScope(bool& flag, bool value) : flag_(flag), kept_(flag) { flag_ = value; }
+    ~FlagScope() { flag_ = kept_; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+    bool kept_;
+};
+
+} // namespace
+
+bool Form19::runTestPrint(FormatPart part, int number, DocumentTarget& target)
+{
+    ProgramState& st = state();
+    const QString path = testSamplePath(model_->query());
+    std::unique_ptr<Database> sample;
+    if (QFileInfo::exists(path)) {
+        try {
+            sample = Database::open(path, st.ContrasenyaBDCompeticio, Database::Mode::ReadOnly);
+        } catch (const DbError&) {
+        }
+    }
+    if (!sample && !model_->competition()) {
+        Prompter::current().information(t(printText::ControlTitle), t(printText::NothingToTestOn));
+        return false;
+    }
+    bool printed = false;
+    {
+        const FlagScope busy(printing_, true);
+        const QByteArray compe = heldCompe_, foto = heldFoto_;
+        TestPrintScope scope(*model_, part, number, sample.get(), path);
+        if (sample) {
+            int mode = model_->tab() == PrintTab::MasterLists ? 2 : 0;
+            const HeldPictures held = loadPictureHolder(mode, st);
+            heldCompe_ = held.PicCompe;
+            heldFoto_ = held.PicFoto;
+        }
+        try {
+            printed = runJob(target, false);
+        } catch (...) {
+            printed = false;
+        }
+        heldCompe_ = compe;
+        heldFoto_ = foto;
+    }
+    showModel();
+    return printed;
+}
+
+void Form19::testPrint(FormatPart part, int number, QWidget* parent)
+{
+    if (printing_)
+        return;
+    if (!QFileInfo::exists(testSamplePath(model_->query())) && !model_->competition()) {
+        Prompter::current().information(t(printText::ControlTitle), t(printText::NothingToTestOn));
+        return;
+    }
+    const FlagScope busy(printing_, true);
+    PrintWindowModel& m = *model_;
+    QPrinter printer(QPrinter::HighResolution);
+    if (!m.pdfChosen())
+        printer.setPrinterName(m.printers.at(m.printer));
+    QPrintPreviewDialog preview(&printer, parent ? parent : this);
+    preview.setWindowTitle(t(printText::Preview));
+    if (const QScreen* screen = (parent ? parent : this)->screen()) {
+        const QRect free = screen->availableGeometry();
+        preview.resize(free.width() * 4 / 5, free.height() * 9 / 10);
+        preview.move(free.x() + free.width() / 10, free.y() + free.height() / 20);
+    }
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, part, number](QPrinter* p) {
+        PreviewTarget target(p);
+        runTestPrint(part, number, target);
+    });
+    preview.exec();
 }
 
 bool Form19::event(QEvent* event)

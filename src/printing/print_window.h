@@ -82,6 +82,12 @@ public:
     // An edit button: opens the format editor on that part of the current printout, then reads
     // the formats again.
     void editFormats(FormatPart part);
+    // The format editor's test print: format number of part printed with the sample file (or,
+    // without one, the open file) and shown in a preview, from which the user prints it. The
+    // window's choices, the open file and the selection are as before afterwards.
+    void testPrint(FormatPart part, int number, QWidget* parent);
+    // The same onto a target, without the preview; true when pages were printed.
+    bool runTestPrint(FormatPart part, int number, class DocumentTarget& target);
     QCheckBox* ChPreLlist = nullptr;
     QLabel* LbOpOrdre = nullptr;
     QLabel* LbOpSelec = nullptr;

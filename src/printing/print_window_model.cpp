@@ -1,5 +1,6 @@
 #include "printing/print_window_model.h"
 
+#include "common/paths.h"
 #include "common/program_state.h"
 #include "common/settings.h"
 #include "common/texts.h"
@@ -703,6 +704,64 @@ void PrintWindowModel::closing(bool printerTabCurrent)
     case PrintTab::CompetitionLists: Settings::set(Prefs, QStringLiteral("PreVisulCom"), flag); break;
     case PrintTab::MasterLists: Settings::set(Prefs, QStringLiteral("PreVisulLlist"), flag); break;
     }
+}
+
+bool PrintWindowModel::usesRotations() const
+{
+    return tab_ == PrintTab::CompetitionLists &&
+           (listKind_ == ListOrder || listKind_ == ListScoreSheets || listKind_ == ListTiming);
+}
+
+QString testSamplePath(bool query)
+{
+    return Paths::inProgram(query ? QStringLiteral("Samples/Query.mdb") : QStringLiteral("Samples/Sample2.mdb"));
+}
+
+TestPrintScope::TestPrintScope(PrintWindowModel& model, FormatPart part, int number, Database* sample,
+                               const QString& samplePath)
+    : m_(model), choice_(part == FormatPart::Body ? model.body : part == FormatPart::Header ? model.header : model.footer)
+{
+    if (sample) {
+        swapped_ = true;
+        competitionKept_ = m_.o_.competition;
+        m_.o_.competition = sample;
+        if (m_.o_.state) {
+            fileKept_ = m_.o_.state->FitxerCompeticio;
+            filterKept_ = m_.o_.state->FiltreSeleccio;
+            m_.o_.state->FitxerCompeticio = samplePath;
+            m_.o_.state->FiltreSeleccio = QStringLiteral("cognoms <> ''");
+        }
+        ChCateKept_ = m_.ChCate;
+        m_.ChCate = false;
+    }
+    if (m_.usesRotations()) {
+        rotations_ = true;
+        rotationsKept_ = m_.rotations;
+        m_.rotations.clear();
+        if (m_.o_.competition) {
+            try {
+                m_.rotations = OMPLIRLLISTATROTACIONS(*m_.o_.competition, m_.listKind_, m_.language_);
+            } catch (const DbError&) {
+            }
+        }
+    }
+    choiceKept_ = choice_.value;
+    choice_.value = QString::number(number);
+}
+
+TestPrintScope::~TestPrintScope()
+{
+    if (swapped_) {
+        m_.o_.competition = competitionKept_;
+        if (m_.o_.state) {
+            m_.o_.state->FitxerCompeticio = fileKept_;
+            m_.o_.state->FiltreSeleccio = filterKept_;
+        }
+        m_.ChCate = ChCateKept_;
+    }
+    if (rotations_)
+        m_.rotations = rotationsKept_;
+    choice_.value = choiceKept_;
 }
 
 QString PrintWindowModel::caption() const { return tail(t(printText::PrintCommand, language_)); }

@@ -162,12 +162,19 @@ public:
     PrintChoices printChoices() const;
     PlanChoices planChoices() const;
     PrintSources sources() const;
+    // The file every printout reads (the sample's while a format test prints).
+    Database* competition() const { return o_.competition; }
+    // The rotation list belongs to the printout chosen (order of passage, score sheets and
+    // timetable on the competition-lists tab).
+    bool usesRotations() const;
+
     // Stores what the window keeps on closing (nothing while the printer tab is the current one).
     void closing(bool printerTabCurrent);
     // The window's caption.
     QString caption() const;
 
 private:
+    friend class TestPrintScope;
     void fillFormats();
     void showGymnastScope();
     int listedGymnasts_ = 0;
@@ -181,6 +188,35 @@ private:
     QString TipusFormat_;
     QString TipusCos_;
     int kindCode_ = 1;
+};
+
+// The sample file of the format test print: "Samples/Sample2.mdb" in the program folder, or
+// "Samples/Query.mdb" while a query is open.
+QString testSamplePath(bool query);
+
+// What a format test print swaps on the print window: the sample file (when there is one)
+// becomes the file of every printout with every gymnast selected and no run per category, the
+// rotation list is read from it, and the edited format becomes the choice of its part. The
+// scope puts everything back when it ends, also when the print fails, and writes nothing (the
+// choice is set without the default-format rule).
+class TestPrintScope {
+public:
+    // sample: the sample file, open, and its path; none to print from the open file as it is.
+    TestPrintScope(PrintWindowModel& model, FormatPart part, int number, Database* sample, const QString& samplePath);
+    ~TestPrintScope();
+    TestPrintScope(const TestPrintScope&) = delete;
+    TestPrintScope& operator=(const TestPrintScope&) = delete;
+
+private:
+    PrintWindowModel& m_;
+    FormatChoice& choice_;
+    QString choiceKept_;
+    bool swapped_ = false;
+    Database* competitionKept_ = nullptr;
+    QString fileKept_, filterKept_;
+    bool ChCateKept_ = false;
+    bool rotations_ = false;
+    std::vector<RotationEntry> rotationsKept_;
 };
 
 } // namespace kta::print

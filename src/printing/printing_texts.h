@@ -122,6 +122,7 @@ constexpr int SavePdf = 90202;          // Save the printout as PDF
 constexpr int PdfFiles = 90203;         // PDF files (*.pdf)
 constexpr int Printing = 90204;         // Printing...
 constexpr int NoPrinterChosen = 90205;  // No printer or PDF file was chosen: nothing was printed.
+constexpr int NothingToTestOn = 92800;  // There is no sample file and no open file: the test has nothing to print.
 
 // Messages of a print job.
 constexpr int ControlTitle = 103;       // Control

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 
 using namespace kta;
@@ -164,6 +165,25 @@ TEST_F(ElementWindow, TheGroupedVaultScoreOfATeamBodyTicksTheGroupingUnseen)
     w.CbTipus_Click();
     EXPECT_TRUE(w.ChAgrupat->isVisible());
     EXPECT_FALSE(w.ChAgrupat->isChecked());
+}
+
+TEST_F(FormatWindows, ThePreviewButtonHandsTheSheetsFormatToThePrintWindow)
+{
+    FormatStore store(*db);
+    store.createEmpty(QStringLiteral("FormatIndividual"), 10, QStringLiteral("F"), QStringLiteral("Vertical"), 0);
+    print::FormatEditing e = editing(FormatPart::Body, PrintTab::Rankings, 1);
+    {
+        FormatAcces alone(store, FormatContext(e), 10, QStringLiteral("F"));
+        EXPECT_FALSE(alone.TbPre->actions().front()->isEnabled()); // not opened from a print window
+    }
+    std::vector<int> printed;
+    e.testPrint = [&printed](QWidget*, int number) { printed.push_back(number); };
+    FormatAcces w(store, FormatContext(e), 10, QStringLiteral("F"));
+    QAction* preview = w.TbPre->actions().front();
+    EXPECT_EQ(preview->text(), QStringLiteral("Previsualització"));
+    ASSERT_TRUE(preview->isEnabled());
+    preview->trigger();
+    EXPECT_EQ(printed, std::vector<int>{10});
 }
 
 } // namespace

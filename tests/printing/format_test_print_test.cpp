@@ -1,0 +1,213 @@
+// The format editor's test print through the print window: the sample file and the edited
+// format stand in for the open file and the window's choice only while the test prints, and
+// nothing is written to the print formats.
+
+#include "common/paths.h"
+#include "common/program_state.h"
+#include "printing/print_members.h"
+#include "printing/print_plan.h"
+#include "printing/print_window.h"
+#include "printing/print_window_model.h"
+#include "print_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+
+using namespace kta;
+using namespace kta::print;
+
+namespace {
+
+const QString Page = QStringLiteral("FormatLlistatGim");
+const QString Body = QStringLiteral("CosLlistatGim");
+
+// A device that cannot be opened.
+class BrokenTarget : public DocumentTarget {
+public:
+    Canvas* begin(bool) override { return nullptr; }
+    bool end() override { return false; }
+};
+
+class FormatTestPrint : public test::IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        resetState();
+        state().IdiomaActual = 1;
+        Texts::setLanguage(1);
+        formatsPath = Paths::inProgram(QStringLiteral("format.mdb"));
+        createDatabase(DatabaseKind::PrintFormats, formatsPath);
+        {
+            auto f = Database::open(formatsPath);
+            // The window's format prints surnames; the edited one prints licences under a header.
+            settings(*f, Page, 1, true);
+            insert(*f, Body, {{"Id", 1}, {"NomCamp", QStringLiteral("cognoms")}, {"LiniaFinal", 60}});
+            settings(*f, Page, 12, false);
+            insert(*f, Body, {{"Id", 12}, {"NomCamp", QStringLiteral("Licencia")}, {"LiniaFinal", 60}});
+            insert(*f, QStringLiteral("FormatCap"), {{"Id", 2}, {"Nom", QStringLiteral("Buida")}, {"Predeterminat", 1},
+                                                     {"PosicioPaper", QStringLiteral("Vertical")}});
+            insert(*f, QStringLiteral("FormatCap"), {{"Id", 5}, {"Nom", QStringLiteral("Cap")}, {"PosicioPaper", QStringLiteral("Vertical")},
+                                                     {"NomCamp", QStringLiteral("TEXT")}, {"Titol", QStringLiteral("Capçalera de prova")},
+                                                     {"LiniaInicial", 10}, {"ColumnaInicial", 10}, {"LiniaFinal", 90},
+                                                     {"ColumnaFinal", 90}, {"TipusLletre", QStringLiteral("Arial")},
+                                                     {"Temany", 10}});
+        }
+        openPath = path(QStringLiteral("oberta.mdb"));
+        competition(openPath, {{QStringLiteral("Oberta, Eva"), 7}});
+        QDir(programFolder()).mkpath(QStringLiteral("Samples"));
+        samplePath = Paths::inProgram(QStringLiteral("Samples/Sample2.mdb"));
+        competition(samplePath, {{QStringLiteral("Mostra, Ada"), 41}, {QStringLiteral("Mostra, Bet"), 42}});
+        state().FitxerCompeticio = openPath;
+        state().FiltreSeleccio = QStringLiteral("cognoms = 'Oberta, Eva'");
+    }
+    void TearDown() override
+    {
+        resetState();
+        IsolatedTest::TearDown();
+    }
+    static void insert(Database& db, const QString& table, test::Camps fields)
+    {
+        QStringList names, marks;
+        QVariantList values;
+        for (const auto& [name, value] : fields) {
+            names << Database::quoted(QString::fromLatin1(name));
+            marks << QStringLiteral("?");
+            values << value;
+        }
+        db.exec(QStringLiteral("INSERT INTO ") + Database::quoted(table) + QStringLiteral(" (") +
+                    names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) +
+                    QStringLiteral(")"),
+                values);
+    }
+    static void settings(Database& db, const QString& table, int id, bool isDefault)
+    {
+        insert(db, table, {{"Id", id}, {"Nom", QStringLiteral("F%1").arg(id)}, {"PosicioPaper", QStringLiteral("Vertical")},
+                           {"Predeterminat", isDefault ? 1 : 0}, {"Tipus", QStringLiteral("999999")},
+                           {"TipusLletre", QStringLiteral("Arial")}, {"Temany", 10}, {"TotalLinies", 40},
+                           {"LiniaInicial", 30}});
+    }
+    static void competition(const QString& file, std::vector<std::pair<QString, int>> gymnasts)
+    {
+        createDatabase(DatabaseKind::Competition, file);
+        auto db = Database::open(file);
+        int dorsal = 1;
+        for (const auto& [name, licence] : gymnasts)
+            insert(*db, QStringLiteral("gim"), {{"cognoms", name}, {"Licencia", licence}, {"Dorsal", dorsal++}});
+    }
+    QByteArray formatBytes()
+    {
+        QFile f(formatsPath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static PrintRequest fromOrganizer()
+    {
+        PrintRequest r;
+        r.from = PrintRequest::From::Organizer;
+        r.listedGymnasts = 1;
+        return r;
+    }
+
+    QString formatsPath, openPath, samplePath;
+};
+
+TEST_F(FormatTestPrint, PrintsTheEditedFormatOnTheSampleAndPutsEverythingBack)
+{
+    Form19 w(fromOrganizer());
+    ASSERT_EQ(w.model().body.value, QStringLiteral("1"));
+    const QByteArray before = formatBytes();
+    ASSERT_FALSE(before.isEmpty());
+    struct Case {
+        const char* what;
+        FormatPart part;
+        int number;
+        bool broken;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {"the body format", FormatPart::Body, 12, false, test::L({"41", "42"})},
+        {"a header over the window's body format", FormatPart::Header, 5, false,
+         test::L({"Capçalera de prova", "Mostra, Ada", "Mostra, Bet"})},
+        {"a printer that fails", FormatPart::Body, 12, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString header = w.model().header.value;
+        prompter.clear();
+        if (c.broken) {
+            BrokenTarget target;
+            EXPECT_FALSE(w.runTestPrint(c.part, c.number, target));
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+        } else {
+            RecordingTarget target;
+            EXPECT_TRUE(w.runTestPrint(c.part, c.number, target));
+            ASSERT_EQ(target.documents.size(), 1u);
+            EXPECT_EQ(target.documents[0]->textValues(), c.texts);
+            EXPECT_TRUE(prompter.asked().isEmpty());
+        }
+        EXPECT_EQ(state().FitxerCompeticio, openPath);
+        EXPECT_EQ(state().FiltreSeleccio, QStringLiteral("cognoms = 'Oberta, Eva'"));
+        EXPECT_EQ(w.model().body.value, QStringLiteral("1"));
+        EXPECT_EQ(w.model().header.value, header);
+        EXPECT_EQ(w.SdFormatCom->currentData().toInt(), 1);
+        EXPECT_EQ(w.model().competition()->path(), openPath);
+        EXPECT_EQ(formatBytes(), before);
+    }
+    // The window prints the open file again.
+    RecordingTarget after;
+    const PrintChoices choices = w.model().printChoices();
+    auto formats = Database::open(formatsPath, {}, Database::Mode::ReadOnly);
+    FormatBook realBook(formats.get());
+    executePlan(planPrint(w.model().planChoices(), realBook, choices, w.model().competition()), choices, w.model().sources(),
+                realBook, after, memberFor(w.model().tab(), 0, w.model().listKind(), false, false), {});
+    ASSERT_EQ(after.documents.size(), 1u);
+    EXPECT_EQ(after.documents[0]->textValues(), test::L({"Oberta, Eva"}));
+}
+
+TEST_F(FormatTestPrint, WithoutASampleTheOpenFilePrintsAndWithoutEitherTheUserIsTold)
+{
+    ASSERT_TRUE(QFile::remove(samplePath));
+    {
+        Form19 w(fromOrganizer());
+        RecordingTarget target;
+        EXPECT_TRUE(w.runTestPrint(FormatPart::Body, 12, target));
+        ASSERT_EQ(target.documents.size(), 1u);
+        EXPECT_EQ(target.documents[0]->textValues(), test::L({"7"}));
+        EXPECT_EQ(state().FiltreSeleccio, QStringLiteral("cognoms = 'Oberta, Eva'"));
+    }
+    state().FitxerCompeticio.clear();
+    const QByteArray before = formatBytes();
+    Form19 none(fromOrganizer());
+    RecordingTarget target;
+    EXPECT_FALSE(none.runTestPrint(FormatPart::Body, 12, target));
+    EXPECT_TRUE(target.documents.empty());
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Information);
+    EXPECT_EQ(prompter.asked()[0].text, Texts::get(92800));
+    EXPECT_EQ(formatBytes(), before);
+    EXPECT_FALSE(QFile::exists(samplePath)); // no empty sample is made by looking for one
+}
+
+TEST_F(FormatTestPrint, TheRankingsRunPerCategoryIsClearedForTheTestOnly)
+{
+    state().OpcioRanquinCat = true;
+    PrintRequest r;
+    r.from = PrintRequest::From::MainWindow;
+    Form19 w(r);
+    ASSERT_EQ(w.model().tab(), PrintTab::Rankings);
+    ASSERT_TRUE(w.model().ChCate);
+    const QByteArray before = formatBytes();
+    RecordingTarget target;
+    w.runTestPrint(FormatPart::Body, 12, target); // no ranking format here: nothing to print
+    EXPECT_TRUE(w.model().ChCate);
+    EXPECT_TRUE(w.ChCate->isChecked());
+    EXPECT_EQ(state().FitxerCompeticio, openPath);
+    EXPECT_EQ(formatBytes(), before);
+    EXPECT_EQ(testSamplePath(true), Paths::inProgram(QStringLiteral("Samples/Query.mdb")));
+    EXPECT_EQ(testSamplePath(false), samplePath);
+}
+
+} // namespace
