@@ -8,6 +8,7 @@
 #include "network/change_detector.h"
 #include "network/clone_file.h"
 #include "network/jury_functions.h"
+#include "network/network_toolbar.h"
 #include "network/presence.h"
 #include "network/tablet_import.h"
 #include "network/web_service.h"
@@ -24,7 +25,7 @@ class EntryPanel;
 class Form2;
 class TabletsPanel;
 
-class OrganizerNetworkLink : public NetworkLink {
+class OrganizerNetworkLink : public NetworkLink, public NetworkToolbarHost {
 public:
     explicit OrganizerNetworkLink(Form2& organizer);
     ~OrganizerNetworkLink() override;
@@ -37,6 +38,37 @@ public:
     void changeDetectorTick() override;
     void tabletsTick() override;
     void juryFunctionsTick() override;
+    void networkButton(const QString& key, bool checked) override;
+
+    // What the network toolbar drives in the organizer.
+    int role() const override;
+    void setRole(int role) override;
+    int networkType() const override;
+    bool clearNetworkType() override;
+    bool hasPassword() const override;
+    QString competitionTitle() const override;
+    int juryMode() const override;
+    void setDetectorTimer(int ms) override;
+    void setTabletsTimer(int ms) override;
+    void pauseTabletsTimer() override;
+    void resumeTabletsTimer() override;
+    void startJuryTimer(int ms) override;
+    void refresh() override;
+    void setEditing(bool allowed) override;
+    void localSwitched() override;
+    bool deleteFromWebService() override;
+    void importAll() override;
+    void showOptions() override;
+    void showUsers() override;
+    void requestPanel(TabletsPanelMode mode) override;
+    void hidePanel() override;
+    void busy(bool on) override;
+    // The tablets panel beside the toolbar (none until one is installed): it opens in a mode
+    // and hides; when it closes by itself it says so through panelClosed.
+    std::function<void(TabletsPanelMode)> showTabletsPanel;
+    std::function<void()> hideTabletsPanel;
+    void panelClosed(TabletsPanelMode mode);
+    NetworkToolbar& toolbar();
 
     WebServiceClient& webService() { return client_; }
     ChangeDetector& detector();
@@ -64,6 +96,7 @@ private:
     std::unique_ptr<CloneFile> clone_;
     bool publishing_ = false;
     JuryTick jury_;
+    std::unique_ptr<NetworkToolbar> toolbar_;
     bool running_ = false;
 };
 
