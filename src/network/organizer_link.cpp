@@ -77,6 +77,12 @@ OrganizerNetworkLink::OrganizerNetworkLink(Form2& organizer) : organizer_(organi
     heartbeat_ = new QTimer(&organizer_);
     QObject::connect(heartbeat_, &QTimer::timeout, heartbeat_, [this] { beat(); });
     heartbeat_->start(0);
+    // The toolbar's "Key", "Exp" and "Des" open and hide the tablets panel.
+    showTabletsPanel = [this](TabletsPanelMode mode) { tabletsPanel().showMode(mode); };
+    hideTabletsPanel = [this] {
+        if (tabletsPanel_)
+            tabletsPanel_->hidePanel();
+    };
 }
 
 OrganizerNetworkLink::~OrganizerNetworkLink()
@@ -167,6 +173,8 @@ TabletsPanel& OrganizerNetworkLink::tabletsPanel()
         if (EntryPanel* entry = panel())
             tabletsPanel_->setAnchor(entry->FrNotes);
         QObject::connect(tabletsPanel_, &TabletsPanel::aboutToCall, tabletsPanel_, [this] { prepareClient(); });
+        QObject::connect(tabletsPanel_, &TabletsPanel::closed, tabletsPanel_,
+                         [this](TabletsPanelMode mode) { panelClosed(mode); });
         QObject::connect(tabletsPanel_, &TabletsPanel::focusNumberBox, tabletsPanel_, [this] {
             if (EntryPanel* entry = panel(); entry && entry->TxNum->isVisible())
                 entry->TxNum->setFocus();

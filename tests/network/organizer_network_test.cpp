@@ -129,3 +129,33 @@ TEST_F(OrganizerNetworkTest, ThePasswordPanelWritesTheOpenFileAndGivesTheFocusBa
     EXPECT_EQ(state().ContrasenyaServeiWeb, QStringLiteral("clau9"));
     EXPECT_EQ(QApplication::focusWidget(), panel->TxNum);
 }
+
+TEST_F(OrganizerNetworkTest, TheToolbarOpensThePanelAndIsReleasedWhenThePanelClosesItself)
+{
+    db->exec(QStringLiteral("UPDATE Dades SET XarxaMobil = 1"));
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
+    auto* link = dynamic_cast<OrganizerNetworkLink*>(&w->network());
+    ASSERT_NE(link, nullptr);
+    QAction* key = w->networkButton(QStringLiteral("Key"));
+    ASSERT_NE(key, nullptr);
+    ASSERT_TRUE(key->isEnabled());
+    key->trigger();
+    settle();
+    TabletsPanel& pas = link->tabletsPanel();
+    EXPECT_TRUE(pas.isVisible());
+    EXPECT_EQ(pas.mode(), TabletsPanelMode::Password);
+    EXPECT_TRUE(key->isChecked());
+
+    pas.KO->trigger();
+    settle();
+    EXPECT_FALSE(pas.isVisible());
+    EXPECT_FALSE(key->isChecked());
+
+    // Released from the toolbar, the panel hides.
+    key->trigger();
+    settle();
+    ASSERT_TRUE(pas.isVisible());
+    key->trigger();
+    settle();
+    EXPECT_FALSE(pas.isVisible());
+}
