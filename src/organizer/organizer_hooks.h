@@ -169,6 +169,9 @@ struct OrganizerHooks {
     std::function<std::unique_ptr<PublicDisplay>(QWidget* organizer)> createPublicDisplay;
     std::function<void(QWidget* parent)> displayEditor;      // RestringPanel, modal
     std::function<void(QWidget* parent)> monitorTest;        // Monitors, modal
+    // PanelRecurs, modal: the display's pictures, videos and category pages; resourcesChanged
+    // runs when the user leaves it by its exit button (the organizer refreshes its list).
+    std::function<void(QWidget* parent, std::function<void()> resourcesChanged)> displayResources;
 
     // The network.
     std::function<std::unique_ptr<NetworkLink>(QWidget* organizer)> createNetworkLink;

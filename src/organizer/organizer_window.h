@@ -29,7 +29,7 @@ class QHBoxLayout;
 namespace kta {
 
 class RowTableModel;
-struct CellEdit;
+class GymnastListRules;
 class Form8;
 
 class Form2 : public QMainWindow {
@@ -147,8 +147,6 @@ private:
     void addGymnast();
     void deleteSelected();
     void withdrawSelected();
-    void checkCell(CellEdit& edit);
-    void recomputeRowResults(int row, int column, const QString& newValue);
     void openListWindow(int which);
     void onListKey(QKeyEvent* key, bool& handled);
     // Typing in the list's cells (list_editing.cpp).
@@ -159,13 +157,11 @@ private:
     // "+" in the list: the row is written and the number box takes the focus.
     void plusInList();
     void readPickLists();
-    // The master lists' question after a category, birth date or team change of a gymnast
-    // with a licence; false when it was cancelled (nothing is written then).
-    bool askMasterCorrection(int row, int column, const QString& value);
 
     QPointer<QWidget> mainWindow_;
     std::unique_ptr<Database> db_;
     RowTableModel* model_ = nullptr;
+    std::unique_ptr<GymnastListRules> rules_;
     QTableView* list_ = nullptr;
     std::unique_ptr<EntryArea> entry_;
     std::unique_ptr<SidePanel> side_;

@@ -79,6 +79,9 @@ public:
     void TbAvansar_ButtonClick(int index);
     void Tbrdre_ButtonClick();
     void BURCARRECURSPANEL();
+    // After the display's resources were edited or imported: BURCARRECURSPANEL while the
+    // organizer's display page can be shown (MnuOpcionsEditor enabled).
+    void resourcesEdited();
     QAction* panelButton(int index) const;
 
     // The classifications: the kind pressed (1 all-around ... 6 floor), the entry of the
@@ -127,6 +130,7 @@ public:
     QToolBar* TbAvansar = nullptr;
     QPushButton* BtActiu = nullptr;
     QComboBox* CbRecursos = nullptr;
+    QToolButton* BtRecursos = nullptr; // the display's resources window
     QToolBar* TbGO = nullptr;
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
