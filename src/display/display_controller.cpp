@@ -346,7 +346,7 @@ void DisplayController::activate()
     }
     case CommandWord::VincOpcions:
     case CommandWord::VincOpcionsAnular:
-        // Pictures come with their own window; the word is done.
+        // The editor's words (VincOpcions was read again above); nothing more to do.
         tag_.clear();
         break;
     case CommandWord::VincOpcionsLlistat:
