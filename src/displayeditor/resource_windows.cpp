@@ -112,7 +112,7 @@ void PanelRecurs::setCompetition(const QString& file, const QString& password)
 void PanelRecurs::fill()
 {
     LsRecurs->clear();
-    for (const DisplayResource& r : store_.list())
+    for (const StoredResource& r : store_.list())
         LsRecurs->addItem(resourceListEntry(r.tecla, r.nom));
     if (LsRecurs->count() > 0)
         LsRecurs->setCurrentRow(0);

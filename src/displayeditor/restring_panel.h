@@ -44,6 +44,10 @@ public:
     std::function<void(QWidget* parent)> showResources;
     std::function<void(QWidget* parent)> showMonitorTest;
 
+    // The grid of the screen on display and its boxes again from the file (after an import).
+    void REOMPLIRGRAELLANOTES();
+    void REOMPLIRCRONO();
+
     // The commands.
     void BtSortir_Click();
     void BtAplicar_Click();
@@ -57,6 +61,10 @@ public:
     void BtImportar_Click();
     void BtVideo_Click();
     void BtTest_Click();
+    // The factory command: asks, then puts the factory layout of the screen shown in its grid,
+    // saves and applies it. A proportion chosen in CbResult is kept for the next command.
+    void BtDefecte_Click();
+    void CbResult_Click(int index);
 
     // The controls, by their names.
     QTabWidget* TbOpcions = nullptr;
@@ -113,6 +121,7 @@ private:
     LayoutEditorPort& display_;
     QString path_;
     Screen screen_ = Screen::Scoreboard;
+    int proportion_ = 0; // 100: a proportion was just chosen in CbResult
     ScoreboardLayout scoreboard_;
     ClockLayout clock_;
     std::array<QWidget*, 6> tabs_{};
