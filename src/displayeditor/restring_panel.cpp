@@ -831,12 +831,10 @@ void RestringPanel::BtImportar_Click()
         return;
     // The screen on display shows the imported layout at once.
     if (screen_ == Screen::Clock) {
-        clock_.fill(path_, display_);
-        showClock();
+        REOMPLIRCRONO();
         BtAplicarCrono_Click();
     } else if (screen_ == Screen::Scoreboard) {
-        scoreboard_.fill(path_);
-        showScoreboard();
+        REOMPLIRGRAELLANOTES();
         BtAplicar_Click();
     } else {
         // The lists: the display reads the whole layout again and draws its list anew.
