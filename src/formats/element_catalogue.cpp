@@ -102,7 +102,19 @@ private:
             inner = inner.toLower();
         else if (name == QLatin1String("AFTERDOT"))
             inner = inner.mid(inner.indexOf(QLatin1Char('.')) + 1);
-        else if (name == QLatin1String("CUT") || name == QLatin1String("LEFT")) {
+        else if (name == QLatin1String("BYLANGUAGE")) {
+            QString chosen = l_ == 1 ? inner : QString();
+            for (int language = 2; language <= 4; ++language) {
+                if (!take(QLatin1Char(';'))) {
+                    ok_ = false;
+                    return {};
+                }
+                const QString each = sum();
+                if (language == l_)
+                    chosen = each;
+            }
+            inner = chosen;
+        } else if (name == QLatin1String("CUT") || name == QLatin1String("LEFT")) {
             if (!take(QLatin1Char(';'))) {
                 ok_ = false;
                 return {};

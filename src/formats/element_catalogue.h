@@ -7,7 +7,7 @@
 //
 // Recipes: pieces joined by " + ": a four-digit number is that resource text, "..." a literal,
 // UCASE(r) and LCASE(r) upper and lower case, CUT(r;n) r without its last n characters,
-// LEFT(r;n) its first n characters,
+// LEFT(r;n) its first n characters, BYLANGUAGE(r1;r2;r3;r4) the recipe of the language,
 // AFTERDOT(r) the text after r's first full stop.
 
 #include "printing/format_editing.h"

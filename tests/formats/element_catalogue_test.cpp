@@ -62,12 +62,14 @@ TEST(ElementRecipes, PiecesAndTheirForms)
                           Case{"CUT(UCASE(0227); 3)", 3, "Nº GYMNASTS"}, Case{"\"(5) \" + 0753 + \" - \" + 0109", 1, "(5) Aparell - Imatge"},
                           Case{"LCASE(0146)", 2, "mi equipo"}, Case{"AFTERDOT(\"Nº. Llic\")", 1, " Llic"},
                           Case{"UCASE(0109) + \" \" + UCASE(0063)", 1, "IMATGE COMPETICIÓ"}, Case{"CUT(\"ab\"; 5)", 1, ""},
-                          Case{"LEFT(0474; 3) + \".\"", 1, "Pen."}, Case{"LEFT(\"ab\"; 5)", 1, "ab"}}) {
+                          Case{"LEFT(0474; 3) + \".\"", 1, "Pen."}, Case{"LEFT(\"ab\"; 5)", 1, "ab"},
+                          Case{"0383 + BYLANGUAGE(\"\"; \" \"; \" \"; \" \") + LCASE(0270)", 1, "d'entrenadors"},
+                          Case{"0383 + BYLANGUAGE(\"\"; \" \"; \" \"; \" \") + LCASE(0270)", 3, "of trainers"}}) {
         bool ok = false;
         EXPECT_EQ(evaluateRecipe(QString::fromUtf8(c.recipe), c.language, &ok), QString::fromUtf8(c.label)) << c.recipe;
         EXPECT_TRUE(ok) << c.recipe;
     }
-    for (const char* bad : {"12", "UCASE(0663", "FOO(0663)", "\"abc", "0663 +", "CUT(0663)", "LEFT(0663)", "9999"}) {
+    for (const char* bad : {"12", "UCASE(0663", "FOO(0663)", "\"abc", "0663 +", "CUT(0663)", "LEFT(0663)", "BYLANGUAGE(0663; 0663)", "9999"}) {
         bool ok = true;
         EXPECT_EQ(evaluateRecipe(QString::fromLatin1(bad), 1, &ok), QString()) << bad;
         EXPECT_FALSE(ok) << bad;

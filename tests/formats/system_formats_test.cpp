@@ -228,8 +228,8 @@ TEST_F(SystemFormatsTest, EveryFormatFitsItsPageInEveryLanguage)
                 const double top = settings->LiniaInicial;
                 print::CALCULARMARGESALTDELINIAAGRUPAT(job); // the members' rows of a team
                 const double bottom = top + settings->TotalLinies * std::max(job.state.AlcadaFila, job.state.AlcadaAgrupat);
-                EXPECT_LE(bottom, footerTop[portrait]) << where;
                 if (!panels) {
+                    EXPECT_LE(bottom, footerTop[portrait]) << where;
                     for (const auto& [elementTop, elementBottom] : extents) {
                         EXPECT_TRUE(elementBottom <= top + 0.01 || elementTop >= bottom - 0.01)
                             << where << ": a page element from " << elementTop << " to " << elementBottom

@@ -55,6 +55,11 @@ protected:
         st.CategoriaSeleccionada = Texts::get(rankingText::AllCategories, language);
         st.ClubSeleccionat = Texts::get(rankingText::AllClubs, language);
         st.OpcioRanquinCat = true;
+        // The team options of the open file, as opening it sets them.
+        st.OpcioNumGm = p.query ? 5 : 5;
+        st.OpcioNumPar = 4;
+        st.OpcioNumNt = 3;
+        st.OpcioDesempat = !p.query;
         Texts::setLanguage(language);
         PrintWindowModel::Opening o;
         o.request.from = p.tab == PrintTab::Rankings ? PrintRequest::From::MainWindow : PrintRequest::From::Organizer;
