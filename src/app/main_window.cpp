@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "app/toolbar_pictures.h"
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/paths.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
@@ -805,11 +806,7 @@ void MDIForm1::MnuEditarDades_Click()
 {
     if (state().FitxerCompeticio.isEmpty() || !shellHooks().organizer)
         return;
-    try {
-        shellHooks().organizer(this);
-    } catch (...) {
-        // a failure to show the organizer is ignored
-    }
+    guarded(QStringLiteral("MnuEditarDades"), FailureReport::TellUser, [this] { shellHooks().organizer(this); });
 }
 
 void MDIForm1::MnuFitxerPrefe_Click()

@@ -127,6 +127,14 @@ CommandWord commandWord(const QString& tag)
     return CommandWord::Unknown;
 }
 
+QString commandText(CommandWord word)
+{
+    for (const WordName& w : Words)
+        if (w.word == word)
+            return QString::fromLatin1(w.name);
+    return {};
+}
+
 DisplayController::DisplayController(DisplaySurface& surface, DisplayRemote& remote) : surface_(surface), port_(remote) {}
 
 DisplayController::~DisplayController() = default;
@@ -332,10 +340,12 @@ void DisplayController::activate()
         port_.focusBack();
         break;
     }
+    case CommandWord::Opcions:
+        tag_.clear();
+        surface_.openLayoutEditor();
+        break;
     case CommandWord::VincOpcions:
     case CommandWord::VincOpcionsAnular:
-    case CommandWord::Opcions:
-        // Pictures and the layout editor come with their own windows; the word is done.
         tag_.clear();
         break;
     case CommandWord::VincOpcionsLlistat:
@@ -528,7 +538,8 @@ void DisplayController::keyUp(int code)
         setPaging(false);
         break;
     case vk::F12:
-        code = 0; // the layout editor comes with its own window
+        code = 0;
+        surface_.openLayoutEditor();
         break;
     default:
         break;
@@ -1198,7 +1209,7 @@ void DisplayController::BUSCARRECURS()
 {
     if (teclaRecurs_.isEmpty())
         return;
-    const std::optional<DisplayResource> r = programResourceForKey(teclaRecurs_);
+    const std::optional<BoundResource> r = programResourceForKey(teclaRecurs_);
     if (!r)
         return;
     if (const std::optional<QString> category = categoryPage(r->nom)) {
@@ -1230,13 +1241,13 @@ void DisplayController::BUSCARENLLAS()
         return;
     }
     // A link to a resource that is missing, or whose file is, stays pending.
-    const std::optional<DisplayResource> r = programResourceNamed(enllasPendent_);
+    const std::optional<BoundResource> r = programResourceNamed(enllasPendent_);
     if (!r || r->existingFile().isEmpty())
         return;
     showResource(*r);
 }
 
-void DisplayController::showResource(const DisplayResource& r)
+void DisplayController::showResource(const BoundResource& r)
 {
     const QString file = r.existingFile();
     if (file.isEmpty())

@@ -33,6 +33,8 @@ enum class CommandWord {
     Cate, Plus, Minus, Unknown
 };
 CommandWord commandWord(const QString& tag);
+// The word's text as it is left in the display's tag.
+QString commandText(CommandWord word);
 
 enum class Screen { Scoreboard, Lists, Clock, Pictures };
 
@@ -109,6 +111,8 @@ public:
     virtual bool ownWindowActive() const { return true; }
     // Shows the keyboard help over the display, modally.
     virtual void showHelp() {}
+    // Shows the layout editor over the display (modal).
+    virtual void openLayoutEditor() {}
 };
 
 class DisplayController {
@@ -208,7 +212,7 @@ private:
     void startLiveRefresh();
     void setTimer(DisplayTimer which, int milliseconds);
     void setPaging(bool on);
-    void showResource(const DisplayResource& resource);
+    void showResource(const BoundResource& resource);
     void videoLeft();
     void followCategory(const QString& category);
     bool startListOnShow() const;

@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QFontMetrics>
 #include <QTableView>
+#include <QTimer>
 #include <QHeaderView>
 
 namespace kta {
@@ -375,6 +376,44 @@ void Panel::relayout()
         applyClock(clockRows_);
     }
     controller_.setLayoutValues(scoreboardValues(boardRows_), clockColour(clockRows_));
+}
+
+void Panel::applyStoredScoreboard()
+{
+    const std::optional<ScreenLayouts> stored = readProgramScreenLayouts();
+    if (!stored || !stored->notes)
+        return;
+    boardRows_ = *stored->notes;
+    applyScoreboard(boardRows_);
+    controller_.setLayoutValues(scoreboardValues(boardRows_), clockColour(clockRows_));
+    render();
+}
+
+void Panel::applyStoredClock()
+{
+    const std::optional<ScreenLayouts> stored = readProgramScreenLayouts();
+    if (!stored || !stored->clock)
+        return;
+    clockRows_ = *stored->clock;
+    applyClock(clockRows_);
+    controller_.setLayoutValues(scoreboardValues(boardRows_), clockColour(clockRows_));
+    render();
+}
+
+void Panel::openLayoutEditor()
+{
+    if (editorOpen_ || !layoutEditorOpener())
+        return;
+    editorOpen_ = true;
+    layoutEditorOpener()(*this);
+    editorOpen_ = false;
+    // The activation that follows the editor carries out the word it left.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible() || controller_.tag().isEmpty())
+            return;
+        controller_.activate();
+        capture();
+    });
 }
 
 void Panel::applyLabel(QLabel* l, const LayoutRow& row, bool withBackgroundStyle)

@@ -6,6 +6,7 @@
 
 #include "display/display_controller.h"
 #include "display/display_database.h"
+#include "display/editor_port.h"
 #include "display/layout.h"
 #include "display/list_model.h"
 
@@ -29,7 +30,7 @@ namespace kta {
 
 class AjudaPanel;
 
-class Panel : public QWidget, public DisplaySurface {
+class Panel : public QWidget, public DisplaySurface, public LayoutEditorPort {
     Q_OBJECT
 public:
     // organizer: the window the display belongs to (its screen tells a second monitor).
@@ -58,6 +59,18 @@ public:
 
     // The keyboard help over the display, in the colours of the screen on show.
     std::unique_ptr<AjudaPanel> makeHelp();
+    void openLayoutEditor() override;
+
+    // LayoutEditorPort.
+    QWidget* displayWindow() override { return this; }
+    Screen screenShown() const override { return controller_.view().screen; }
+    bool teamView() const override { return controller_.view().listKind == 2; }
+    void applyStoredScoreboard() override;
+    void applyStoredClock() override;
+    void leaveWord(CommandWord word) override { controller_.setTag(commandText(word)); }
+    void refreshThumbnail() override { capture(); }
+    int tempsCrono() const override { return remote_.tempsCrono(); }
+    void setTempsCrono(int seconds) override { remote_.setTempsCrono(seconds); }
 
     // The lists' layout as last read, its grid geometry (twips) and the flags made for it.
     const ListLayout& listLayout() const { return listLayout_; }
@@ -148,6 +161,7 @@ private:
     int shownApparatus_ = -1;
     GoPicture shownGo_ = GoPicture::None;
     int shownCrono_ = -1;
+    bool editorOpen_ = false;
     bool laidOut_ = false; // a layout was applied (the first one may come from the factory rows)
     std::vector<LayoutRow> boardRows_;
     std::vector<LayoutRow> clockRows_;

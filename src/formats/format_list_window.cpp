@@ -7,7 +7,9 @@
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/texts.h"
+#include "formats/align_window.h"
 #include "formats/box_keys.h"
+#include "formats/copy_window.h"
 #include "formats/element_window.h"
 #include "formats/formats_texts.h"
 
@@ -371,10 +373,12 @@ FormatAcces::FormatAcces(FormatStore& store, const FormatContext& context, int n
     connect(add(3, t(formatText::Delete), tip(t(formatText::Delete) + QLatin1Char(' ') + element, 'E')),
             &QAction::triggered, this, &FormatAcces::BORRAR);
     StFormat->addSeparator();
-    // Aligning elements, copying them from another format and the test print come with their
-    // own windows; until then their buttons stay disabled.
-    add(5, t(formatText::Align), tip(t(formatText::Align) + QLatin1Char(' ') + element, 'L'))->setEnabled(false);
-    add(6, t(formatText::CopyOf), t(formatText::CopyOf))->setEnabled(false);
+    connect(add(5, t(formatText::Align), tip(t(formatText::Align) + QLatin1Char(' ') + element, 'L')),
+            &QAction::triggered, this, [this] { if (!heldBack()) ALINIAR(); });
+    connect(add(6, t(formatText::CopyOf), t(formatText::CopyOf)), &QAction::triggered, this, [this] {
+        if (!heldBack())
+            COPIAR();
+    });
     StFormat->addSeparator();
     connect(add(8, t(formatText::Close), tip(t(formatText::Close), 'S')), &QAction::triggered, this, &FormatAcces::SORTIR);
     TbPre = new QToolBar(this);
@@ -394,8 +398,9 @@ FormatAcces::FormatAcces(FormatStore& store, const FormatContext& context, int n
         buttons[6]->setVisible(false);
     }
     connect(TbFormat, &QTabWidget::currentChanged, this, [this] {
+        // Elements are copied into the page part only.
         if (sheet_.context().isBody())
-            buttons[6]->setEnabled(false);
+            buttons[6]->setEnabled(currentTab() == SheetTab::Document);
         (currentTab() == SheetTab::Body ? SgCos : SgFormat)->setFocus();
     });
     for (QTreeWidget* g : {SgFormat, SgCos}) {
@@ -697,6 +702,34 @@ void FormatAcces::BORRAR()
         showLists(next, -1);
 }
 
+void FormatAcces::ALINIAR()
+{
+    const SheetTab tab = currentTab();
+    auto moved = [this, tab](const Aligner::Applied& applied) {
+        sheet_.reload();
+        if (applied.origin && TxLinI && TxColI) {
+            TxLinI->setText(millimetreText(applied.origin->first));
+            TxColI->setText(millimetreText(applied.origin->second));
+        }
+        showLists(tab == SheetTab::Document ? rowOf(SgFormat) : -1, tab == SheetTab::Body ? rowOf(SgCos) : -1);
+    };
+    FormatAliniar window(sheet_.store(), sheet_.tableOf(tab), sheet_.number(), tab == SheetTab::Document, moved,
+                         printerPage, this);
+    window.exec();
+}
+
+void FormatAcces::COPIAR()
+{
+    if (!sheet_.hasBodyTab() || currentTab() != SheetTab::Document)
+        return;
+    FormatCopiar window(sheet_.store(), sheet_.context().table(), sheet_.number(), sheet_.caption(), this);
+    window.exec();
+    if (!window.copied())
+        return;
+    sheet_.reload();
+    showLists(-1, -1);
+}
+
 void FormatAcces::SORTIR() { accept(); }
 
 bool FormatAcces::eventFilter(QObject* watched, QEvent* event)
@@ -713,6 +746,7 @@ bool FormatAcces::eventFilter(QObject* watched, QEvent* event)
         case 'A': AFEGIR(); return true;
         case 'M': MODIFICAR(); return true;
         case 'E': BORRAR(); return true;
+        case 'L': ALINIAR(); return true;
         case 'S': SORTIR(); return true;
         default: break;
         }

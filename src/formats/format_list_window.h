@@ -97,6 +97,9 @@ public:
     void AFEGIR();
     void MODIFICAR();
     void BORRAR();
+    void ALINIAR();
+    // Toolbar button 6: copies elements of another format into the page part (body formats).
+    void COPIAR();
     void SORTIR();
 
     QTabWidget* TbFormat = nullptr;

@@ -272,4 +272,96 @@ void FormatStore::deleteElement(const QString& table, qint64 idAuto)
     db_.exec(QStringLiteral("DELETE FROM ") + q(table) + QStringLiteral(" WHERE \"IdAuto\" = ?"), {idAuto});
 }
 
+std::vector<Row> FormatStore::formatRows(const QString& table, int number)
+{
+    checkTable(table);
+    return db_.select(QStringLiteral("SELECT * FROM ") + q(table) +
+                          QStringLiteral(" WHERE \"Id\" = ? ORDER BY \"LiniaInicial\", \"ColumnaInicial\", \"IdAuto\""),
+                      {number});
+}
+
+void FormatStore::writePositions(const QString& table, bool row, const std::vector<std::pair<qint64, QVariant>>& values)
+{
+    checkTable(table);
+    Transaction tr(db_);
+    Statement update = db_.prepare(QStringLiteral("UPDATE ") + q(table) + QStringLiteral(" SET ") +
+                                   (row ? QStringLiteral("\"LiniaInicial\"") : QStringLiteral("\"ColumnaInicial\"")) +
+                                   QStringLiteral(" = ? WHERE \"IdAuto\" = ?"));
+    for (const auto& [idAuto, value] : values) {
+        update.reset();
+        update.bind(value);
+        update.bind(idAuto);
+        update.exec();
+    }
+    tr.commit();
+}
+
+bool isTargetField(const QString& column)
+{
+    for (const char* name : {"IdAuto", "Id", "Nom", "PosicioPaper", "Predeterminat", "EsConsulta"})
+        if (column.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+std::vector<std::pair<int, QString>> FormatStore::formatNames(const QString& table)
+{
+    checkTable(table);
+    std::vector<std::pair<int, QString>> out;
+    for (const Row& r : db_.select(QStringLiteral("SELECT \"Id\", \"Nom\" FROM ") + q(table) +
+                                   QStringLiteral(" WHERE \"Id\" IS NOT NULL GROUP BY \"Id\", \"Nom\" ORDER BY \"Id\", \"Nom\"")))
+        out.emplace_back(r[0].toInt(), r[1].toString());
+    return out;
+}
+
+int FormatStore::appendElements(const QString& source, int sourceNumber, const std::vector<qint64>& rows,
+                                const QString& target, int number, const QString& name)
+{
+    checkTable(source);
+    checkTable(target);
+    const QStringList targetColumns = db_.columns(target);
+    const QStringList sourceColumns = db_.columns(source);
+    auto has = [](const QStringList& list, const QString& c) { return list.contains(c, Qt::CaseInsensitive); };
+    const std::vector<Row> first =
+        db_.select(QStringLiteral("SELECT * FROM ") + q(target) +
+                   QStringLiteral(" WHERE \"Id\" = ? ORDER BY \"LiniaInicial\", \"ColumnaInicial\", \"IdAuto\" LIMIT 1"),
+                   {number});
+    QStringList fields{QStringLiteral("Id"), QStringLiteral("Nom"), QStringLiteral("PosicioPaper"), QStringLiteral("Predeterminat")};
+    QVariantList own{number, name, first.empty() ? QVariant() : first.front().value(QStringLiteral("PosicioPaper")),
+                     first.empty() ? 0 : first.front().value(QStringLiteral("Predeterminat")).toInt()};
+    if (has(targetColumns, QStringLiteral("EsConsulta"))) {
+        fields << QStringLiteral("EsConsulta");
+        own << (first.empty() ? 0 : first.front().value(QStringLiteral("EsConsulta")).toInt());
+    }
+    QStringList elementFields;
+    for (const QString& c : targetColumns)
+        if (!isTargetField(c) && has(sourceColumns, c))
+            elementFields << c;
+    QStringList quoted, marks;
+    for (const QString& c : fields + elementFields) {
+        quoted << q(c);
+        marks << QStringLiteral("?");
+    }
+    Statement insert = db_.prepare(QStringLiteral("INSERT INTO ") + q(target) + QStringLiteral(" (") +
+                                   quoted.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                                   marks.join(QStringLiteral(", ")) + QStringLiteral(")"));
+    Transaction tr(db_);
+    int added = 0;
+    for (const qint64 idAuto : rows) {
+        const std::vector<Row> found = db_.select(QStringLiteral("SELECT * FROM ") + q(source) +
+                                                      QStringLiteral(" WHERE \"IdAuto\" = ? AND \"Id\" = ?"),
+                                                  {idAuto, sourceNumber});
+        if (found.empty() || found.front().text(QStringLiteral("Tipus")) == print::SettingsTipus)
+            continue;
+        insert.reset();
+        insert.bindAll(own);
+        for (const QString& c : elementFields)
+            insert.bind(found.front().value(c));
+        insert.exec();
+        ++added;
+    }
+    tr.commit();
+    return added;
+}
+
 } // namespace kta::formats

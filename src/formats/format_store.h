@@ -70,6 +70,10 @@ struct ElementLine {
 // The fields of a body format's settings row that the sheet writes.
 enum class SettingField { LiniaInicial, ColumnaInicial, TotalLinies, TipusLletre, Temany, Multilinia, CFont1, CFons1, CFont2, CFons2 };
 
+// The fields of a row that belong to its format (row number, format number and name, paper
+// position, default mark, query flag); every other field belongs to the element.
+bool isTargetField(const QString& column);
+
 class FormatStore {
 public:
     // db is "format.mdb", open. Tables are only ever those of the print formats (else DbError).
@@ -102,6 +106,21 @@ public:
     std::optional<Row> settingsRow(const QString& table, int number);
     void writeSetting(const QString& table, qint64 idAuto, SettingField field, const QVariant& value);
     void deleteElement(const QString& table, qint64 idAuto);
+
+    // Every row of a format, every field, in the order "LiniaInicial, ColumnaInicial" (the row
+    // number last, so that rows at one place keep one order).
+    std::vector<Row> formatRows(const QString& table, int number);
+    // Writes one position field (LiniaInicial or ColumnaInicial) of rows, by row number. One
+    // transaction.
+    void writePositions(const QString& table, bool row, const std::vector<std::pair<qint64, QVariant>>& values);
+    // The formats of a table: number and name, by number then name, every query flag.
+    std::vector<std::pair<int, QString>> formatNames(const QString& table);
+    // Appends rows of a source format (by row number, in the order given) to format number of
+    // target: the number and name given, the paper position, default mark and query flag of
+    // the target's first row, and every other field of the target from the source field of the
+    // same name. One transaction; gives the rows added.
+    int appendElements(const QString& source, int sourceNumber, const std::vector<qint64>& rows, const QString& target,
+                       int number, const QString& name);
 
 private:
     void checkTable(const QString& table) const;

@@ -17,7 +17,11 @@
 //   services of the libraries built after the organizer (order of passage, judges, gymnast
 //   dialog, ranking options and checks, printing, import, display, network), each installed by
 //   the wiring header of the library that owns it; the public display (display_wiring.h);
-//   the monitor test, opened when the display tab is switched on (displayeditor_wiring.h);
+//   the monitor test, opened when the display tab is switched on, the display's resources
+//   window, opened beside the display tab's resources list, and the layout editor
+//   (displayeditor_wiring.h), also installed as the display's editor opener
+//   (display/editor_port.h): the display, built before the editor, opens it on F12 and on the
+//   organizer's layout button;
 //   the network link (the web service for tablets, the tablets and jury timers) by
 //   network_wiring.h;
 // - the print window (printing_wiring.h): the shell's File > Print, the organizer's print

@@ -15,6 +15,8 @@ constexpr int AutomaticPaging = 91501;   // "Automatic paging"
 constexpr int Podium = 91502;            // "Podium"
 constexpr int PictureOrVideo = 91503;    // "Picture or video"
 constexpr int StartLists = 91504;        // "Start lists"
+constexpr int DisplayPictures = 883;     // "Pictures"
+constexpr int DisplayVideo = 884;        // "Video"
 
 constexpr int Ok = 70;        // "O&k"
 constexpr int Gymnast = 143;  // "Gymnast"

@@ -1,6 +1,7 @@
 #include "organizer/gymnast_editing.h"
 
 #include "common/database.h"
+#include "common/row_table.h"
 #include "common/score.h"
 #include "organizer/gymnast_list.h"
 
@@ -18,10 +19,11 @@ QVariant textOrNull(const QString& v) { return v.isEmpty() ? QVariant() : QVaria
 
 // Moves Rot rows by a map of old number -> new number, each row addressed by its rowid as read
 // before any is written, so that new numbers never meet old ones halfway.
-void moveRotRows(Database& db, const QHash<qint64, int>& map)
+int moveRotRows(Database& db, const QHash<qint64, int>& map)
 {
     if (map.isEmpty())
-        return;
+        return 0;
+    int written = 0;
     const auto rows = db.select(QStringLiteral("SELECT rowid, \"Num\" FROM Rot WHERE \"Num\" IS NOT NULL"));
     Statement st = db.prepare(QStringLiteral("UPDATE Rot SET \"Num\" = ? WHERE rowid = ?"));
     for (const Row& r : rows) {
@@ -31,7 +33,9 @@ void moveRotRows(Database& db, const QHash<qint64, int>& map)
         st.reset();
         st.bind(*it).bind(r[0]);
         st.exec();
+        ++written;
     }
+    return written;
 }
 
 bool sameField(const QVariant& stored, const QVariant& other)
@@ -82,12 +86,16 @@ EditOutcome changeNumber(Database& db, qint64 rowid, int newNumber)
         return EditOutcome::Duplicate;
     Transaction tx(db);
     db.exec(QStringLiteral("UPDATE gim SET \"Dorsal\" = ? WHERE rowid = ?"), {newNumber, rowid});
-    if (!row[0][0].isNull())
-        moveRotRows(db, {{row[0][0].toLongLong(), newNumber}});
-    else
-        db.exec(QStringLiteral("UPDATE Rot SET \"Num\" = ? WHERE \"Num\" IS NULL AND \"Nom\" = ?"), {newNumber, row[0][1]});
+    followNewNumber(db, row[0][0], row[0][1].toString(), newNumber);
     tx.commit();
     return EditOutcome::Done;
+}
+
+int followNewNumber(Database& db, const QVariant& oldNumber, const QString& name, int newNumber)
+{
+    if (!isNullValue(oldNumber) && !oldNumber.toString().isEmpty())
+        return moveRotRows(db, {{oldNumber.toLongLong(), newNumber}});
+    return db.exec(QStringLiteral("UPDATE Rot SET \"Num\" = ? WHERE \"Num\" IS NULL AND \"Nom\" = ?"), {newNumber, name});
 }
 
 int RecalcularOrdredePas(Database& db)

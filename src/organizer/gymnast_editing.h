@@ -32,6 +32,11 @@ QHash<qint64, int> renumberGymnasts(Database& db, const QString& orderBy);
 // without a number). One transaction.
 EditOutcome changeNumber(Database& db, qint64 rowid, int newNumber);
 
+// Her rows of the order of passage follow a gymnast to a new number: the rows of her old
+// number or, when she had none, the rows carrying her name without a number. Returns the rows
+// written; gim itself is not written.
+int followNewNumber(Database& db, const QVariant& oldNumber, const QString& name, int newNumber);
+
 // Renumbers the passage sequence of Rot 1, 2, 3 ... in its order, writing only the rows whose
 // place changed. Returns how many were written. One transaction.
 int RecalcularOrdredePas(Database& db);

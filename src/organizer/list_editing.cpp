@@ -1,10 +1,12 @@
 // The organizer's gymnast list as an editor: adding, the checks of a changed cell with the
 // copies kept in the order of passage, deleting, renumbering, withdrawals, and the scores
 // typed in the result cells.
+#include "common/failure_guard.h"
 #include "common/paths.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/row_table_model.h"
+#include "common/score.h"
 #include "common/settings.h"
 #include "common/table_changes.h"
 #include "common/texts.h"
@@ -12,7 +14,6 @@
 #include "organizer/organizer_texts.h"
 #include "organizer/organizer_window.h"
 #include "organizer/list_windows.h"
-#include "scoring/gymnast_results.h"
 
 #include <QAction>
 #include <QApplication>
@@ -91,153 +92,6 @@ void Form2::addGymnast()
     list_->setFocus();
     list_->setCurrentIndex(model_->index(row, ColName));
     list_->edit(list_->currentIndex());
-}
-
-void Form2::checkCell(CellEdit& e)
-{
-    ProgramState& s = state();
-    const int row = e.row;
-    QString v = e.value.toString();
-    // A typed apostrophe becomes "´", as the names of the master lists and of every other
-    // list of the competition are kept.
-    if (e.column <= ColGroup && v.contains(QLatin1Char('\''))) {
-        v.replace(QLatin1Char('\''), QChar(0x00B4));
-        e.value = v;
-    }
-    if (v == s.TextCap) {
-        v.clear();
-        e.value = QString();
-    }
-    const QString old = e.oldValue.toString();
-    const bool stored = !model_->isNewRow(row);
-    const qint64 key = model_->rowKey(row);
-    const int number = model_->value(row, ColNumber).toInt();
-    const bool passage = s.HiHaOrdrePas.value_or(0) == 1;
-    try {
-        switch (e.column) {
-        case ColName:
-            if (v.trimmed().isEmpty()) {
-                e.cancel = true;
-                return;
-            }
-            if (v != old && nameTaken(*db_, v, stored ? key : -1)) {
-                ask().error(t(ControlOfName), t(TheGymnast) + QLatin1Char(' ') + v + QLatin1Char(' ') + t(AlreadyInCompetition));
-                e.cancel = true;
-                return;
-            }
-            if (stored && !old.isEmpty() && v != old) {
-                if (ask().okCancel(t(ControlModify), t(NameModified) + QLatin1Char(' ') + old + QLatin1Char('.')) != Answer::Ok) {
-                    e.cancel = true;
-                    return;
-                }
-                if (passage && number != 0)
-                    copyIdentityToPassage(*db_, number, QStringLiteral("Nom"), v);
-            }
-            if (model_->value(row, ColNumber).isNull() || number == 0) {
-                const int n = nextFreeNumber(*db_, s.SeguentDorsal);
-                model_->setValue(row, ColNumber, n);
-                s.SeguentDorsal = static_cast<qint16>(n + 1);
-            }
-            break;
-        case ColNumber: {
-            const int n = valWhole<int>(v);
-            if (n == 0) {
-                const int next = nextFreeNumber(*db_, s.SeguentDorsal);
-                e.value = next;
-                s.SeguentDorsal = static_cast<qint16>(next + 1);
-            } else {
-                e.value = n;
-            }
-            const int wanted = e.value.toInt();
-            if (stored) {
-                // The gymnast and her rows of the order of passage move together.
-                const EditOutcome out = changeNumber(*db_, key, wanted);
-                if (out == EditOutcome::Duplicate) {
-                    ask().error(t(ControlOfNumber),
-                                t(TheNumber) + QLatin1Char(' ') + QString::number(wanted) + QLatin1Char(' ') + t(AlreadyInCompetition));
-                    e.cancel = true;
-                    return;
-                }
-                announce();
-            } else if (numberTaken(*db_, wanted, -1)) {
-                ask().error(t(ControlOfNumber),
-                            t(TheNumber) + QLatin1Char(' ') + QString::number(wanted) + QLatin1Char(' ') + t(AlreadyInCompetition));
-                e.cancel = true;
-                return;
-            }
-            break;
-        }
-        case ColBirth:
-        case ColCategory:
-        case ColClub:
-        case ColGroup: {
-            if (v == old)
-                break;
-            const bool question = (e.column == ColCategory || e.column == ColClub) && !old.isEmpty() && stored;
-            if (question) {
-                const int text = e.column == ColCategory ? CategoryModified : TeamModified;
-                const QString name = model_->value(row, ColName).toString();
-                if (ask().okCancel(t(ControlModify), t(text) + QLatin1Char(' ') + name + QLatin1Char('.')) != Answer::Ok) {
-                    e.cancel = true;
-                    return;
-                }
-            }
-            // Asked before anything is written: a Cancel leaves the gymnast, her order of
-            // passage and the master lists as they were.
-            if (!askMasterCorrection(row, e.column, v)) {
-                e.cancel = true;
-                return;
-            }
-            if (e.column != ColBirth && stored && passage && number != 0)
-                copyIdentityToPassage(*db_, number, listField(e.column), v);
-            if (e.column == ColClub && v.isEmpty())
-                model_->setValue(row, ColFed, QVariant());
-            break;
-        }
-        case ColVault1: case ColVault2: case ColBars: case ColBeam: case ColFloor: {
-            const CellScore c = normaliseCellScore(v);
-            if (c.wrongFormat)
-                ask().error(t(ControlOfData), t(WrongFormat));
-            e.value = c.value.isEmpty() ? QVariant() : QVariant(c.value);
-            if (!c.dropped)
-                s.CanviResultats = 1;
-            recomputeRowResults(row, e.column, c.value);
-            break;
-        }
-        default:
-            break;
-        }
-    } catch (const DbError& err) {
-        ask().error(t(Control), err.message());
-        e.cancel = true;
-    }
-}
-
-void Form2::recomputeRowResults(int row, int column, const QString& newValue)
-{
-    const ProgramState& s = state();
-    ScoringOptions options = ScoringOptions::fromState(s);
-    auto cell = [&](int c) { return c == column ? newValue : model_->value(row, c).toString(); };
-    if (column == ColVault1 || column == ColVault2) {
-        try {
-            const ContestChoice contest = vaultContest(*db_, s.ModeSalt, model_->value(row, ColCategory).toString());
-            const VaultResult vr = CalcularNotaSalt(cell(ColVault1), cell(ColVault2), contest.contest, s.OpcioGlobalConcurs != 0);
-            model_->setValue(row, ColTotalSalt, vr.totalSalt.isEmpty() ? QVariant() : QVariant(vr.totalSalt));
-            if (vr.totalSalt2)
-                model_->setValue(row, ColTotalSalt2, vr.totalSalt2->isEmpty() ? QVariant() : QVariant(*vr.totalSalt2));
-        } catch (...) {
-        }
-    }
-    AllAroundInput in;
-    in.totalSalt = model_->value(row, ColTotalSalt).toString();
-    in.parale = cell(ColBars);
-    in.barra = cell(ColBeam);
-    in.terra = cell(ColFloor);
-    in.apaAfaT = model_->value(row, QStringLiteral("ApaAfaT")).toString();
-    in.currentTotal = model_->value(row, ColTotal).toString();
-    const AllAroundResult total = CalcularTotalGimnasta(in, options);
-    if (total.changed)
-        model_->setValue(row, ColTotal, total.total.isEmpty() ? QVariant() : QVariant(total.total));
 }
 
 void Form2::deleteSelected()
@@ -370,6 +224,7 @@ void Form2::RecalcularOrdredePas()
         OrdrePasAlterat = false;
     } catch (const DbError&) {
         // the sequence keeps its gaps; it is tried again at the next print or closing
+        reportFailure(QStringLiteral("RecalcularOrdredePas"), FailureReport::LogOnly);
     }
 }
 
@@ -484,38 +339,6 @@ bool Form2::takeFromMasterList(int row, const QString& licence)
     return true;
 }
 
-bool Form2::askMasterCorrection(int row, int column, const QString& value)
-{
-    const qint64 licence = model_->value(row, ColLicence).toLongLong();
-    const QString name = model_->value(row, ColName).toString();
-    if (masterField(column).isEmpty() || value.isEmpty() || licence == 0 || name.isEmpty())
-        return true;
-    std::unique_ptr<Database> general;
-    std::optional<bool> differs;
-    try {
-        general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD);
-        differs = masterDiffers(*general, licence, column, value);
-    } catch (const DbError&) {
-        return true; // without the master lists there is nothing to correct
-    }
-    if (!differs || !*differs)
-        return true;
-    const int text = column == ColCategory ? CategoryModified : column == ColBirth ? BirthDateModified : TeamModified;
-    const Answer answer =
-        ask().yesNoCancel(t(ControlGeneralFiles), t(text) + QLatin1Char(' ') + name + t(ChangeGeneralFile), Answer::Cancel);
-    if (answer == Answer::Cancel)
-        return false;
-    if (answer == Answer::Yes) {
-        try {
-            writeMasterField(*general, licence, column, value);
-        } catch (const DbError&) {
-            ask().error(t(ControlGeneralFiles), t(GeneralFileDuplicate));
-            return false;
-        }
-    }
-    return true;
-}
-
 void Form2::readPickLists()
 {
     const ProgramState& s = state();
@@ -526,6 +349,8 @@ void Form2::readPickLists()
     try {
         general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), s.ContrasenyaBD, Database::Mode::ReadOnly);
     } catch (const DbError&) {
+        // the cells offer the competition's own groups only
+        reportFailure(QStringLiteral("MANTEN_LISTS"), FailureReport::LogOnly);
     }
     picks_ = PickLists::read(general.get(), *db_, s.TextCap);
 }

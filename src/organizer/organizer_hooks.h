@@ -54,8 +54,9 @@ public:
     // The training-time countdown: started by the display's clock key, stopped by its other keys.
     virtual void startCountdown() {}
     virtual void stopCountdown() {}
-    // The countdown's length in seconds.
+    // The countdown's length in seconds; the layout editor sets it.
     virtual int tempsCrono() const { return 30; }
+    virtual void setTempsCrono(int seconds) { (void)seconds; }
     // The category entries of the display's lists ("(All)" first), and the one chosen.
     virtual QStringList categories() const { return {}; }
     virtual void setCategoryIndex(int index) { (void)index; }
@@ -178,6 +179,9 @@ struct OrganizerHooks {
     std::function<std::unique_ptr<PublicDisplay>(QWidget* organizer)> createPublicDisplay;
     std::function<void(QWidget* parent)> displayEditor;      // RestringPanel, modal
     std::function<void(QWidget* parent)> monitorTest;        // Monitors, modal
+    // PanelRecurs, modal: the display's pictures, videos and category pages; resourcesChanged
+    // runs when the user leaves it by its exit button (the organizer refreshes its list).
+    std::function<void(QWidget* parent, std::function<void()> resourcesChanged)> displayResources;
 
     // The network.
     std::function<std::unique_ptr<NetworkLink>(QWidget* organizer)> createNetworkLink;

@@ -1,6 +1,7 @@
 #include "organizer/organizer_session.h"
 
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/program_state.h"
 #include "common/score.h"
 #include "organizer/organizer_settings.h"
@@ -62,6 +63,7 @@ ClosingRanking rankAtClosing(ProgramState& s, int role, bool bloqueigNotes,
             rewriteTeamPenalties(*db);
         } catch (...) {
             // the penalties stay as they were; the ranks are still recomputed
+            reportFailure(QStringLiteral("PenEquip"), FailureReport::TellUser);
         }
     }
     out.ranks = CrearRanquinIndividual(s, progress);

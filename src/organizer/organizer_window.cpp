@@ -5,6 +5,7 @@
 #include "app/census.h"
 #include "app/shell_hooks.h"
 #include "common/errorlog.h"
+#include "common/failure_guard.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/row_table_model.h"
@@ -13,6 +14,7 @@
 #include "common/table_changes.h"
 #include "common/texts.h"
 #include "common/units.h"
+#include "organizer/gymnast_list_rules.h"
 #include "organizer/list_dialogs.h"
 #include "organizer/organizer_session.h"
 #include "organizer/organizer_texts.h"
@@ -173,6 +175,7 @@ bool Form2::load()
                 if (a == Answer::Ignore)
                     return;
             } catch (...) {
+                reportFailure(QStringLiteral("MANTEN_LOAD"), FailureReport::TellUser, entry_ ? entry_->numberText() : QString());
                 return;
             }
         }
@@ -194,7 +197,8 @@ bool Form2::load()
     step([&] {
         model_ = new RowTableModel(*db_, QStringLiteral("gim"), gymnastListColumns(), this);
         model_->setFilter(listedGymnasts());
-        model_->setCellCheck([this](CellEdit& e) { checkCell(e); });
+        rules_ = std::make_unique<GymnastListRules>(*model_, s);
+        rules_->install();
         defineListStyles(model_->styles());
         model_->styles().setStyler([this](int row, int column) {
             const ProgramState& st = state();
@@ -373,12 +377,7 @@ void Form2::buildMenus()
         a->setObjectName(name);
         if (!key.isEmpty())
             a->setShortcut(key);
-        connect(a, &QAction::triggered, this, [this, action] {
-            try {
-                action();
-            } catch (...) {
-            }
-        });
+        connect(a, &QAction::triggered, this, [name, action] { guarded(name, FailureReport::TellUser, action); });
         items_.insert(name, a);
         return a;
     };
@@ -550,12 +549,11 @@ void Form2::buildToolbars()
         manten_.insert(b.index, a);
         const int index = b.index;
         connect(a, &QAction::triggered, this, [this, index] {
-            try {
+            guarded(QStringLiteral("TbManten_ButtonClick ") + QString::number(index), FailureReport::TellUser, [&] {
                 if (pendingScoreFirst(true))
                     return;
                 TbManten_ButtonClick(index);
-            } catch (...) {
-            }
+            });
         });
     }
     manten_bar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -967,10 +965,8 @@ void Form2::ActualitzarOrdreLlistat()
     model_->setOrder(s.OrdreLlistatSQL);
     model_->select();
     PnOrdre->setText(orderCaption(s.OrdreLlistat));
-    try {
-        markSelection(*db_, s);
-    } catch (...) {
-    }
+    // The order is applied whatever happens to the marks of the selection.
+    guarded(QStringLiteral("ActualitzarOrdreLlistat"), FailureReport::LogOnly, [&] { markSelection(*db_, s); });
     previousRow_ = -1;
     if (key != 0) {
         if (const int row = model_->rowOfKey(key); row >= 0)
@@ -982,10 +978,7 @@ void Form2::ActualitzarOrdreLlistat()
 void Form2::applySelectionChange()
 {
     ProgramState& s = state();
-    try {
-        markSelection(*db_, s);
-    } catch (...) {
-    }
+    guarded(QStringLiteral("Seleccio"), FailureReport::TellUser, [&] { markSelection(*db_, s); });
     // The criterion column's style, then the rows painted again.
     for (int c = 0; c <= ColTotal; ++c)
         model_->styles().setColumn(c, c == s.SeleccioColumna && c != 0 ? QStringLiteral("Seleccio") : QStringLiteral("NoSeleccio"));
@@ -1320,16 +1313,11 @@ void Form2::closeEvent(QCloseEvent* e)
     closing_ = true;
     for (QTimer* t : {Timer3, TmMobil, TmFun})
         t->stop();
-    try {
+    guarded(QStringLiteral("MANTEN_UNLOAD"), FailureReport::TellUser, [this] {
         model_->submit();
-    } catch (...) {
-    }
-    if (OrdrePasAlterat) {
-        try {
+        if (OrdrePasAlterat)
             RecalcularOrdredePas();
-        } catch (...) {
-        }
-    }
+    });
     ProgramState& s = state();
     QString rankingError;
     try {

@@ -29,7 +29,7 @@ class QHBoxLayout;
 namespace kta {
 
 class RowTableModel;
-struct CellEdit;
+class GymnastListRules;
 class Form8;
 
 class Form2 : public QMainWindow {
@@ -49,6 +49,8 @@ public:
     RowTableModel& gymnasts() { return *model_; }
     QTableView* SgGim() const { return list_; }
     const OrganizerSettings& settings() const { return settings_; }
+    // TempsCrono, set by the layout editor's clock.
+    void setTempsCrono(int seconds) { settings_.tempsCrono = seconds; }
     const OrganizerCaptions& captions() const { return captions_; }
     PublicDisplay& display() { return *display_; }
     NetworkLink& network() { return *network_; }
@@ -145,8 +147,6 @@ private:
     void addGymnast();
     void deleteSelected();
     void withdrawSelected();
-    void checkCell(CellEdit& edit);
-    void recomputeRowResults(int row, int column, const QString& newValue);
     void openListWindow(int which);
     void onListKey(QKeyEvent* key, bool& handled);
     // Typing in the list's cells (list_editing.cpp).
@@ -157,13 +157,11 @@ private:
     // "+" in the list: the row is written and the number box takes the focus.
     void plusInList();
     void readPickLists();
-    // The master lists' question after a category, birth date or team change of a gymnast
-    // with a licence; false when it was cancelled (nothing is written then).
-    bool askMasterCorrection(int row, int column, const QString& value);
 
     QPointer<QWidget> mainWindow_;
     std::unique_ptr<Database> db_;
     RowTableModel* model_ = nullptr;
+    std::unique_ptr<GymnastListRules> rules_;
     QTableView* list_ = nullptr;
     std::unique_ptr<EntryArea> entry_;
     std::unique_ptr<SidePanel> side_;

@@ -5,6 +5,7 @@
 #include "app/shell_hooks.h"
 #include "app/toolbar_pictures.h"
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/paths.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
@@ -26,6 +27,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -387,11 +389,8 @@ void OrganizerSide::followScore(qint64 number, const QString& categoria)
         const QString groupBefore = s.GrupComprovar;
         s.GrupComprovar = entry;
         s.CondicioBase = categoria;
-        try {
-            ComprovarCategoriaGrup(s);
-        } catch (...) {
-            s.CondicioBase.clear();
-        }
+        if (!guarded(QStringLiteral("ComprovarCategoriaGrup"), FailureReport::LogOnly, [&] { ComprovarCategoriaGrup(s); }))
+            s.CondicioBase.clear(); // her own category is shown
         const bool inGroup = !s.CondicioBase.isEmpty();
         s.GrupComprovar = groupBefore;
         s.CondicioBase.clear();
@@ -670,7 +669,7 @@ void OrganizerSide::buildRemote(QVBoxLayout* v, QWidget* tab)
         panelButtons_[b.index] = a;
     }
     // The layout editor comes with its own window.
-    panelButtons_[12]->setEnabled(false);
+    panelButtons_[12]->setEnabled(organizerHooks().displayEditor != nullptr);
     v->addWidget(TbPanelLlist);
 
     TbAvansar = new QToolBar(tab);
@@ -691,7 +690,20 @@ void OrganizerSide::buildRemote(QVBoxLayout* v, QWidget* tab)
     CbRecursos = new QComboBox(tab);
     CbRecursos->setObjectName(QStringLiteral("CbRecursos"));
     connect(CbRecursos, &QComboBox::activated, this, [this] { LsDosSalts->hide(); });
-    v->addWidget(CbRecursos);
+    BtRecursos = new QToolButton(tab);
+    BtRecursos->setObjectName(QStringLiteral("BtRecursos"));
+    BtRecursos->setText(QStringLiteral("..."));
+    BtRecursos->setToolTip(Texts::get(text::DisplayPictures) + QStringLiteral(", ") +
+                           Texts::get(text::DisplayVideo) + QStringLiteral(" ..."));
+    BtRecursos->setEnabled(static_cast<bool>(organizerHooks().displayResources));
+    connect(BtRecursos, &QToolButton::clicked, this, [this] {
+        if (organizerHooks().displayResources)
+            organizerHooks().displayResources(&window_, [this] { resourcesEdited(); });
+    });
+    auto* resources = new QHBoxLayout;
+    resources->addWidget(CbRecursos, 1);
+    resources->addWidget(BtRecursos);
+    v->addLayout(resources);
     BURCARRECURSPANEL();
 }
 
@@ -805,8 +817,15 @@ void OrganizerSide::TbPanelLlist_ButtonClick(int index)
         word = QString::number(index - 2);
     else if (index == 11)
         word = QStringLiteral("8");
-    else if (index == 12)
+    else if (index == 12) {
+        // The editor opens over the display; without one on show it edits the stored layout.
+        if (!window_.display().isOpen()) {
+            if (const auto& editor = organizerHooks().displayEditor)
+                editor(&window_);
+            return;
+        }
         word = QStringLiteral("Opcions");
+    }
     else if (index == 24)
         word = QStringLiteral("Imatges");
     else if (index != 10 && index != 13)
@@ -907,6 +926,14 @@ void OrganizerSide::BURCARRECURSPANEL()
     } catch (const DbError&) {
         // An unreadable display database leaves the list as it was.
     }
+}
+
+void OrganizerSide::resourcesEdited()
+{
+    // The list follows the display's resources while the display's page can be shown.
+    QAction* editor = window_.menuItem(QStringLiteral("MnuOpcionsEditor"));
+    if (editor && editor->isEnabled())
+        BURCARRECURSPANEL();
 }
 
 QAction* OrganizerSide::timingAction(int index) const
@@ -1037,6 +1064,13 @@ void OrganizerSide::stopCountdown()
 int OrganizerSide::tempsCrono() const
 {
     return window_.settings().tempsCrono;
+}
+
+void OrganizerSide::setTempsCrono(int seconds)
+{
+    window_.setTempsCrono(seconds);
+    // The next countdown runs for the new length.
+    timing_.setLimits(Settings::getInt(Screen, QStringLiteral("IntervalTimeGo")), seconds);
 }
 
 QStringList OrganizerSide::categories() const

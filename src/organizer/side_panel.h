@@ -53,6 +53,7 @@ public:
     void startCountdown() override;
     void stopCountdown() override;
     int tempsCrono() const override;
+    void setTempsCrono(int seconds) override;
     QStringList categories() const override;
     void setCategoryIndex(int index) override;
     void focusBack() override;
@@ -82,6 +83,9 @@ public:
     void TbAvansar_ButtonClick(int index);
     void Tbrdre_ButtonClick();
     void BURCARRECURSPANEL();
+    // After the display's resources were edited or imported: BURCARRECURSPANEL while the
+    // organizer's display page can be shown (MnuOpcionsEditor enabled).
+    void resourcesEdited();
     QAction* panelButton(int index) const;
 
     // The classifications: the kind pressed (1 all-around ... 6 floor), the entry of the
@@ -130,6 +134,7 @@ public:
     QToolBar* TbAvansar = nullptr;
     QPushButton* BtActiu = nullptr;
     QComboBox* CbRecursos = nullptr;
+    QToolButton* BtRecursos = nullptr; // the display's resources window
     QToolBar* TbGO = nullptr;
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;

@@ -1,12 +1,41 @@
 #include "printing/print_targets.h"
 
+#include "common/settings.h"
+#include "printing/print_window_model.h"
+
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace kta::print {
+
+QPageLayout pdfPageLayout(bool landscape)
+{
+    return QPageLayout(QPageSize(QPageSize::A4), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
+}
+
+QSizeF programPrintableArea(bool landscape)
+{
+    QStringList installed;
+    for (const QPrinterInfo& p : QPrinterInfo::availablePrinters())
+        installed << p.printerName();
+    const PrinterChoice choice =
+        choosePrinter(installed, Settings::get(QStringLiteral("Preferencies"), QStringLiteral("Impresora")),
+                      QPrinterInfo::defaultPrinterName());
+    if (choice.index >= 0) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrinterName(choice.name);
+        if (printer.isValid()) {
+            printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+            return printer.pageLayout().paintRect(QPageLayout::Millimeter).size();
+        }
+    }
+    return pdfPageLayout(landscape).paintRect(QPageLayout::Millimeter).size();
+}
 
 PrinterTarget::PrinterTarget(QString printerName) : name_(std::move(printerName)) {}
 PrinterTarget::~PrinterTarget() = default;
@@ -50,9 +79,7 @@ Canvas* PdfTarget::begin(bool landscape)
     canvas_.reset();
     writer_ = std::make_unique<QPdfWriter>(fileOf(++copy_));
     writer_->setResolution(600);
-    writer_->setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                       QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
+    writer_->setPageLayout(pdfPageLayout(landscape));
     canvas_ = std::make_unique<PainterCanvas>(writer_.get());
     return canvas_.get();
 }

@@ -5,6 +5,8 @@
 
 #include "printing/print_plan.h"
 
+#include <QPageLayout>
+#include <QSizeF>
 #include <QString>
 #include <memory>
 
@@ -12,6 +14,13 @@ class QPrinter;
 class QPdfWriter;
 
 namespace kta::print {
+
+// The page a PDF file of the program is printed on: A4 with margins of 5 mm.
+QPageLayout pdfPageLayout(bool landscape);
+// The printable area, in millimetres, of the program's printer (the saved printer when it is
+// installed, else the platform's current one) in the orientation given; of the PDF file's page
+// when no printer is installed.
+QSizeF programPrintableArea(bool landscape);
 
 class PrinterTarget : public DocumentTarget {
 public:

@@ -363,26 +363,77 @@ struct SortKey {
     QString field;
 };
 
+// One row's value under one sort key, read and parsed once before the sort: the comparison
+// then costs no name look-up and no parsing.
+struct SortValue {
+    int kind = 0;  // descending values: 0 a number, 1 another text, 2 Null
+    Milli number = 0; // the number, or the rank of an ascending rank
+    QString text;
+};
+
+SortValue sortValueOf(const Row& row, const SortKey& k)
+{
+    const QVariant v = listedValue(row.value(k.field), k.field);
+    SortValue s;
+    switch (k.kind) {
+    case SortKey::Kind::ValueDown:
+        if (v.isNull()) {
+            s.kind = 2;
+        } else if (const std::optional<Milli> n = parseScore(v.toString())) {
+            s.number = *n;
+        } else {
+            s.kind = 1;
+            s.text = v.toString();
+        }
+        break;
+    case SortKey::Kind::RankUp: s.number = rankOf(v.toString()); break;
+    case SortKey::Kind::TextUp: s.text = v.toString(); break;
+    }
+    return s;
+}
+
+// Compares as compareDescending, rankOf and the case-blind text order do on the stored values.
+int compareSortValues(const SortValue& a, const SortValue& b, SortKey::Kind kind)
+{
+    switch (kind) {
+    case SortKey::Kind::ValueDown:
+        if (a.kind != b.kind)
+            return a.kind < b.kind ? -1 : 1;
+        if (a.kind == 0)
+            return a.number > b.number ? -1 : (a.number < b.number ? 1 : 0);
+        if (a.kind == 1) {
+            const int c = a.text.compare(b.text);
+            return c > 0 ? -1 : (c < 0 ? 1 : 0);
+        }
+        return 0;
+    case SortKey::Kind::RankUp: return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+    case SortKey::Kind::TextUp: return a.text.compare(b.text, Qt::CaseInsensitive);
+    }
+    return 0;
+}
+
 void sortBy(std::vector<Row>& rows, const std::vector<SortKey>& keys)
 {
-    std::stable_sort(rows.begin(), rows.end(), [&keys](const Row& a, const Row& b) {
-        for (const SortKey& k : keys) {
-            const QVariant va = listedValue(a.value(k.field), k.field), vb = listedValue(b.value(k.field), k.field);
-            int c = 0;
-            switch (k.kind) {
-            case SortKey::Kind::ValueDown: c = compareDescending(va, vb); break;
-            case SortKey::Kind::RankUp: {
-                const int ra = rankOf(va.toString()), rb = rankOf(vb.toString());
-                c = ra < rb ? -1 : ra > rb ? 1 : 0;
-                break;
-            }
-            case SortKey::Kind::TextUp: c = va.toString().compare(vb.toString(), Qt::CaseInsensitive); break;
-            }
-            if (c != 0)
+    const size_t width = keys.size();
+    std::vector<SortValue> values;
+    values.reserve(rows.size() * width);
+    for (const Row& row : rows)
+        for (const SortKey& k : keys)
+            values.push_back(sortValueOf(row, k));
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        for (size_t k = 0; k < width; ++k)
+            if (const int c = compareSortValues(values[a * width + k], values[b * width + k], keys[k].kind))
                 return c < 0;
-        }
         return false;
     });
+    std::vector<Row> sorted;
+    sorted.reserve(rows.size());
+    for (size_t i : order)
+        sorted.push_back(std::move(rows[i]));
+    rows = std::move(sorted);
 }
 
 bool queryKind(FileKind k) { return k != FileKind::Competition; }
@@ -404,13 +455,20 @@ std::vector<Row> selectRows(Database& db, const QString& table, const QStringLis
 
 QVariant GymnastRankingList::value(int row, const QString& field) const
 {
-    return rows_[static_cast<size_t>(row)].value(field);
+    const Row& r = rows_[static_cast<size_t>(row)];
+    const auto column = columns_.constFind(field);
+    return column != columns_.cend() ? r[*column] : r.value(field);
 }
 
 void GymnastRankingList::load(Database& db, const Selection& selection, const ListOptions& options)
 {
     options_ = options;
     rows_ = selectRows(db, QStringLiteral("gim"), fields(), selection.sql());
+    columns_.clear();
+    if (!rows_.empty())
+        for (int c = 0; c < rows_.front().names().size(); ++c)
+            if (!columns_.contains(rows_.front().names().at(c))) // the first of a repeated name
+                columns_.insert(rows_.front().names().at(c), c);
     sortRows();
     const bool query = queryKind(options.kind);
     const bool grouped = options.byCategory && !query;

@@ -8,6 +8,7 @@
 #include "common/score.h"
 #include "ranking/selection.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -191,6 +192,8 @@ protected:
 
     ListOptions options_;
     std::vector<Row> rows_;
+    // Every row comes from one statement: a field's column, found once by its name.
+    QHash<QString, int> columns_;
     QStringList labels_;
     std::optional<Milli> referenceValue_;
     // Grouped by category: the value of the first row of each row's category.

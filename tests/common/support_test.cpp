@@ -1,6 +1,9 @@
 // Settings, resource texts, paths, units, the apparatus table and the error log.
 #include "common/apparatus.h"
+#include "common/common_texts.h"
+#include "common/database.h"
 #include "common/errorlog.h"
+#include "common/failure_guard.h"
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/texts.h"
@@ -13,6 +16,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <stdexcept>
 
 using namespace kta;
 
@@ -262,4 +266,56 @@ TEST_F(ErrorLogTest, WritesOnceIntoTheProgramFolder)
     EXPECT_TRUE(QString::fromUtf8(f.readAll()).startsWith(QStringLiteral("Gimnasta : 12 ")));
     EXPECT_TRUE(isDatabaseEngineError(3022));
     EXPECT_FALSE(isDatabaseEngineError(5));
+}
+
+TEST_F(ErrorLogTest, AGuardedFailureIsLoggedAndToldOnlyWhereTheUserActed)
+{
+    const struct {
+        const char* what;
+        std::function<void()> work;
+        FailureReport report;
+        bool completes;
+        const char* logged;   // what the log line ends with ("" for no log)
+        const char* shown;    // the detail shown to the user ("" for no message)
+    } cases[] = {
+        {"work that runs through", [] {}, FailureReport::TellUser, true, "", ""},
+        {"database error, asked for",
+         [] { throw DbError(DbErrorKind::Constraint, QStringLiteral("UNIQUE constraint failed"), 3022); },
+         FailureReport::TellUser, false, "3022 UNIQUE constraint failed", "UNIQUE constraint failed"},
+        {"database error, on a timer", [] { throw DbError(DbErrorKind::Busy, QStringLiteral("locked"), 3260); },
+         FailureReport::LogOnly, false, "3260 locked", ""},
+        {"other error", [] { throw std::runtime_error("out of range"); }, FailureReport::TellUser, false, "0 out of range",
+         "out of range"},
+        {"anything thrown", [] { throw 7; }, FailureReport::TellUser, false, "0 unknown error", "unknown error"},
+    };
+    Texts::setLanguage(3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir folder(programFolder());
+        for (const QString& old : folder.entryList({QStringLiteral("*.log")}))
+            folder.remove(old);
+        prompter.clear();
+        EXPECT_EQ(guarded(QStringLiteral("LIST_SAVE"), c.report, c.work, QStringLiteral("12")), c.completes);
+        const QStringList logs = folder.entryList({QStringLiteral("*.log")});
+        if (*c.logged) {
+            ASSERT_EQ(logs.size(), 1);
+            QFile f(folder.filePath(logs.first()));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QString line = QString::fromUtf8(f.readAll()).trimmed();
+            EXPECT_TRUE(line.startsWith(QStringLiteral("Gimnasta : 12 Evento : LIST_SAVE: "))) << line.toStdString();
+            EXPECT_TRUE(line.endsWith(QString::fromUtf8(c.logged))) << line.toStdString();
+        } else {
+            EXPECT_TRUE(logs.isEmpty());
+        }
+        if (*c.shown) {
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked().first().title, QStringLiteral("Control"));
+            EXPECT_EQ(prompter.asked().first().text,
+                      Texts::join({QStringLiteral("The operation stopped because of an error:"), QString::fromUtf8(c.shown)}));
+        } else {
+            EXPECT_TRUE(prompter.asked().isEmpty());
+        }
+    }
+    Texts::setLanguage(1);
+    test::expectNamedTextsExist(QStringLiteral(QUORIX_SOURCE_DIR "/src/common/common_texts.h"));
 }

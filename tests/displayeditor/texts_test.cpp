@@ -1,8 +1,14 @@
-// Every text the display layout editor names exists in the four languages.
+// Every text the display layout editor and its resources windows name exists in the four
+// languages.
 
 #include "test_support.h"
 
 TEST(DisplayEditorTexts, EveryNamedTextExistsInEveryLanguage)
 {
     kta::test::expectNamedTextsExist(QStringLiteral(DISPLAYEDITOR_TEXTS_HEADER));
+}
+
+TEST(DisplayEditorTexts, EveryResourcesTextExistsInEveryLanguage)
+{
+    kta::test::expectNamedTextsExist(QStringLiteral(RESOURCE_TEXTS_HEADER));
 }

@@ -221,6 +221,73 @@ TEST_F(ListCellsTest, TheMasterListsQuestionComesBeforeAnythingIsWritten)
     EXPECT_EQ(text(QStringLiteral("SELECT Categoria FROM gim WHERE Dorsal = 11")), QStringLiteral("Infantil"));
 }
 
+TEST_F(ListCellsTest, AnEditAbandonedBeforeItsRowIsSavedWritesNothingElsewhere)
+{
+    auto general = masterLists();
+    general->exec(QStringLiteral("INSERT INTO Gimnasta (Gimnasta, categoria, club, licencia, fem) VALUES "
+                                 "('PUIG, Anna', 'Aleví', 'CG Vic', 500, 1)"));
+    state().HiHaOrdrePas = 1;
+    const struct {
+        const char* what;
+        int column;
+        const char* typed;
+        QList<Answer> answers;
+        const char* gimField;
+        const char* rotField;  // by her number, old or new
+        const char* masterField;
+        const char* saved;
+    } cases[] = {
+        {"rename", ColName, "PUIG, Anna Maria", {Answer::Ok}, "cognoms", "Nom", nullptr, "PUIG, Anna Maria"},
+        {"new number", ColNumber, "25", {}, "Dorsal", "Num", nullptr, "25"},
+        {"category, master lists too", ColCategory, "Infantil", {Answer::Ok, Answer::Yes}, "Categoria", "Categoria",
+         "categoria", "Infantil"},
+        {"team, master lists too", ColClub, "CG Egara", {Answer::Ok, Answer::Yes}, "Club", "Club", "club", "CG Egara"},
+    };
+    for (const auto& c : cases) {
+        db->exec(QStringLiteral("DELETE FROM gim"));
+        db->exec(QStringLiteral("DELETE FROM Rot"));
+        general->exec(QStringLiteral("UPDATE Gimnasta SET categoria = 'Aleví', club = 'CG Vic' WHERE licencia = 500"));
+        gymnast(10, QStringLiteral("PUIG, Anna"),
+                {{"Licencia", 500}, {"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("CG Vic")}});
+        rot(10, QStringLiteral("PUIG, Anna"), 1, 1, {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("CG Vic")}});
+        rot(10, QStringLiteral("PUIG, Anna"), 2, 2, {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("CG Vic")}});
+        const auto before = [&](const char* table, const char* field) {
+            return text(QStringLiteral("SELECT group_concat(%1, '|') FROM %2").arg(QString::fromLatin1(field), QString::fromLatin1(table)));
+        };
+        const QString gimBefore = before("gim", c.gimField);
+        const QString rotBefore = before("Rot", c.rotField);
+        const QString master = c.masterField ? QString::fromLatin1(c.masterField) : QStringLiteral("categoria");
+        const QString masterSql = QStringLiteral("SELECT %1 FROM Gimnasta WHERE licencia = 500").arg(master);
+        const QString masterBefore = general->scalar(masterSql).toString();
+
+        Form2* w = Form2::open(nullptr);
+        ASSERT_NE(w, nullptr) << c.what;
+        RowTableModel& m = w->gymnasts();
+        // Typed, then Escape in another cell of the row: the row goes back as stored, and so
+        // does everything else.
+        prompter.clear();
+        prompter.script(c.answers);
+        ASSERT_TRUE(m.setData(m.index(0, c.column), QString::fromUtf8(c.typed))) << c.what;
+        m.revert();
+        EXPECT_EQ(m.value(0, c.column).toString(), before("gim", c.gimField)) << c.what;
+        EXPECT_EQ(before("gim", c.gimField), gimBefore) << c.what;
+        EXPECT_EQ(before("Rot", c.rotField), rotBefore) << c.what;
+        EXPECT_EQ(general->scalar(masterSql).toString(), masterBefore) << c.what;
+
+        // Typed again and saved: the order of passage and the master lists follow in the save.
+        prompter.clear();
+        prompter.script(c.answers);
+        ASSERT_TRUE(m.setData(m.index(0, c.column), QString::fromUtf8(c.typed))) << c.what;
+        EXPECT_TRUE(m.postRow(0).ok()) << c.what;
+        const QString saved = QString::fromUtf8(c.saved);
+        EXPECT_EQ(before("gim", c.gimField), saved) << c.what;
+        EXPECT_EQ(before("Rot", c.rotField), saved + QLatin1Char('|') + saved) << c.what;
+        EXPECT_EQ(general->scalar(masterSql).toString(), c.masterField ? saved : masterBefore) << c.what;
+        w->close();
+        QApplication::processEvents();
+    }
+}
+
 TEST(ListCells, TheCursorStepsOverHiddenApparatus)
 {
     const std::array<bool, 4> vault{true, false, false, false};

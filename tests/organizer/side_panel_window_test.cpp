@@ -10,7 +10,9 @@
 #include "organizer/side_panel.h"
 #include "organizer/window_activation.h"
 #include "scoring_window_fixture.h"
+#include "common/paths.h"
 #include "common/row_list_model.h"
+#include "display/display_database.h"
 
 #include <QAction>
 #include <QApplication>
@@ -286,6 +288,32 @@ TEST_F(SidePanelWindowTest, SwitchingTheDisplayTabOnRunsTheMonitorTest)
     EXPECT_TRUE(item->isChecked());
     ASSERT_EQ(parents.size(), 1);
     EXPECT_EQ(parents.first(), w);
+}
+
+TEST_F(SidePanelWindowTest, TheResourcesButtonOpensTheResourcesAndTheListFollowsThem)
+{
+    createDisplayDatabase(Paths::inProgram(QStringLiteral("KScreen.mdb")));
+    QList<QWidget*> parents;
+    organizerHooks().displayResources = [&](QWidget* parent, std::function<void()> resourcesChanged) {
+        parents.append(parent);
+        auto db = Database::open(Paths::inProgram(QStringLiteral("KScreen.mdb")));
+        db->exec(QStringLiteral("INSERT INTO Recursos (Nom, Recurs, Direccio, Tecla) "
+                                "VALUES ('Logo', 'Imatge', '/p/l.jpg', 'L')"));
+        resourcesChanged();
+    };
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    auto* button = w->findChild<QToolButton*>(QStringLiteral("BtRecursos"));
+    auto* list = w->findChild<QComboBox*>(QStringLiteral("CbRecursos"));
+    ASSERT_TRUE(button && list);
+    ASSERT_TRUE(button->isEnabled());
+    EXPECT_EQ(list->count(), 0);
+    button->click();
+    settle();
+    ASSERT_EQ(parents.size(), 1);
+    EXPECT_EQ(parents.first(), w);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->itemText(0), QStringLiteral("Logo") + QString(44, QLatin1Char(' ')) + QStringLiteral("L"));
 }
 
 TEST_F(SidePanelWindowTest, TheResultCheckOpensWithTheLogAndTheClassificationsOff)

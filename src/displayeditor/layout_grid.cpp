@@ -1,0 +1,502 @@
+#include "displayeditor/layout_grid.h"
+
+#include "common/database.h"
+#include "common/texts.h"
+#include "common/units.h"
+#include "display/display_database.h"
+#include "displayeditor/displayeditor_texts.h"
+
+#include <QBrush>
+#include <limits>
+
+namespace kta {
+
+namespace {
+
+// The table fields the grid reads, in this order.
+const QStringList Fields{QStringLiteral("NomObjecte"), QStringLiteral("Left"),  QStringLiteral("Top"),
+                         QStringLiteral("Tamany"),     QStringLiteral("Llarg"), QStringLiteral("Bold"),
+                         QStringLiteral("Italic"),     QStringLiteral("Under"), QStringLiteral("Transparent"),
+                         QStringLiteral("Font"),       QStringLiteral("Visible"), QStringLiteral("CFons"),
+                         QStringLiteral("CFont")};
+enum FieldIndex { FName, FLeft, FTop, FSize, FWidth, FBold, FItalic, FUnder, FTransparent, FFont, FVisible, FBack, FFore };
+
+bool isNumber(LayoutColumn c)
+{
+    return c == LayoutColumn::Left || c == LayoutColumn::Top || c == LayoutColumn::Size || c == LayoutColumn::Width;
+}
+
+bool isTick(LayoutColumn c)
+{
+    return c == LayoutColumn::Bold || c == LayoutColumn::Italic || c == LayoutColumn::Under ||
+           c == LayoutColumn::Transparent || c == LayoutColumn::Visible;
+}
+
+bool isHidden(LayoutColumn c)
+{
+    return c == LayoutColumn::BackValue || c == LayoutColumn::FontValue || c == LayoutColumn::Name;
+}
+
+// A whole number in the text, none when it is empty, not a number or out of range.
+std::optional<int> whole(const QString& text)
+{
+    bool ok = false;
+    const qlonglong v = text.trimmed().toLongLong(&ok);
+    if (!ok || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(v);
+}
+
+const std::vector<LayoutColumn> Common{LayoutColumn::Left,  LayoutColumn::Top,   LayoutColumn::Size,
+                                       LayoutColumn::Width, LayoutColumn::Bold,  LayoutColumn::Italic,
+                                       LayoutColumn::Under};
+const std::vector<LayoutColumn> Tail{LayoutColumn::BackSwatch, LayoutColumn::FontSwatch, LayoutColumn::Font,
+                                     LayoutColumn::Visible,    LayoutColumn::BackValue,  LayoutColumn::FontValue,
+                                     LayoutColumn::Name};
+
+} // namespace
+
+LayoutGridSpec scoreboardGridSpec()
+{
+    LayoutGridSpec s;
+    s.table = QStringLiteral("Notes");
+    s.columns = Common;
+    s.columns.push_back(LayoutColumn::Transparent);
+    s.columns.insert(s.columns.end(), Tail.begin(), Tail.end());
+    s.sizeHeading = QStringLiteral("H./Size");
+    s.gridRows = ScoreboardBackgroundRow;
+    s.pictures = {QStringLiteral("Aparell"), QStringLiteral("Banderes"), QStringLiteral("Go")};
+    s.fixedTicks = {QStringLiteral("Go"), QStringLiteral("NF")};
+    s.swatchSkips = {0, 3, 13}; // the apparatus logo, the flag and the "Time Go" count
+    s.firstFreeText = ScoreboardFreeTextRow;
+    s.freeTexts = 4;
+    return s;
+}
+
+LayoutGridSpec clockGridSpec()
+{
+    LayoutGridSpec s;
+    s.table = QStringLiteral("Crono");
+    s.columns = Common;
+    s.columns.insert(s.columns.end(), Tail.begin(), Tail.end());
+    s.sizeHeading = QStringLiteral("H./Size");
+    s.gridRows = ClockFreeTextRow + 1;
+    s.pictures = {QStringLiteral("Aparell")};
+    s.fixedTicks = {QStringLiteral("Crono")};
+    s.swatchSkips = {0};
+    s.firstFreeText = ClockFreeTextRow;
+    s.freeTexts = 1;
+    return s;
+}
+
+LayoutGridModel::LayoutGridModel(LayoutGridSpec spec, QObject* parent) : QAbstractTableModel(parent), spec_(std::move(spec))
+{
+    CellStyle grey;
+    grey.background = colorFromOle(NoColour);
+    styles_.define(QStringLiteral("NoColor"), grey);
+    styles_.setStyler([this](int row, int column) -> QString {
+        if (isGreyed(row, column))
+            return QStringLiteral("NoColor");
+        const LayoutColumn c = kindOf(column);
+        if (c != LayoutColumn::BackSwatch && c != LayoutColumn::FontSwatch)
+            return {};
+        const auto value = colour(row, c == LayoutColumn::BackSwatch ? LayoutColumn::BackValue : LayoutColumn::FontValue);
+        return value ? QString::number(*value) : QString();
+    });
+}
+
+void LayoutGridModel::read(Database& db)
+{
+    beginResetModel();
+    rows_ = RowTable();
+    navigation_ = false;
+    try {
+        rows_ = RowTable::read(db, spec_.table, Fields,
+                               SqlCondition{QStringLiteral("\"NomRecurs\" = ?"), {displayProfile()}});
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
+    for (int r = 0; r < rows_.size(); ++r)
+        for (LayoutColumn c : {LayoutColumn::BackValue, LayoutColumn::FontValue})
+            if (const auto v = colour(r, c))
+                defineColour(*v);
+    endResetModel();
+}
+
+void LayoutGridModel::clear()
+{
+    beginResetModel();
+    rows_ = RowTable();
+    endResetModel();
+}
+
+int LayoutGridModel::columnOf(LayoutColumn kind) const
+{
+    for (std::size_t i = 0; i < spec_.columns.size(); ++i)
+        if (spec_.columns[i] == kind)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int LayoutGridModel::field(LayoutColumn kind) const
+{
+    switch (kind) {
+    case LayoutColumn::Left: return FLeft;
+    case LayoutColumn::Top: return FTop;
+    case LayoutColumn::Size: return FSize;
+    case LayoutColumn::Width: return FWidth;
+    case LayoutColumn::Bold: return FBold;
+    case LayoutColumn::Italic: return FItalic;
+    case LayoutColumn::Under: return FUnder;
+    case LayoutColumn::Transparent: return FTransparent;
+    case LayoutColumn::BackSwatch:
+    case LayoutColumn::BackValue: return FBack;
+    case LayoutColumn::FontSwatch:
+    case LayoutColumn::FontValue: return FFore;
+    case LayoutColumn::Font: return FFont;
+    case LayoutColumn::Visible: return FVisible;
+    case LayoutColumn::Name: return FName;
+    }
+    return -1;
+}
+
+bool LayoutGridModel::isFreeText(int row) const
+{
+    return spec_.firstFreeText >= 0 && row >= spec_.firstFreeText && row < spec_.firstFreeText + spec_.freeTexts;
+}
+
+LayoutRowKind LayoutGridModel::rowKind(int row) const
+{
+    if (isFreeText(row))
+        return LayoutRowKind::Text; // whatever it says
+    const QString n = name(row);
+    if (n == QLatin1String("Linia"))
+        return LayoutRowKind::Line;
+    if (spec_.pictures.contains(n))
+        return LayoutRowKind::Picture;
+    return LayoutRowKind::Text;
+}
+
+bool LayoutGridModel::isGreyed(int row, int column) const
+{
+    const LayoutColumn c = kindOf(column);
+    switch (rowKind(row)) {
+    case LayoutRowKind::Picture:
+        return c == LayoutColumn::BackSwatch || c == LayoutColumn::FontSwatch || c == LayoutColumn::Font;
+    case LayoutRowKind::Line:
+        return c == LayoutColumn::BackSwatch || c == LayoutColumn::Font;
+    case LayoutRowKind::Text:
+        return c == LayoutColumn::Width;
+    }
+    return false;
+}
+
+QString LayoutGridModel::name(int row) const
+{
+    if (row < 0 || row >= rows_.size())
+        return {};
+    return rows_.text(row, FName);
+}
+
+void LayoutGridModel::setName(int row, const QString& text)
+{
+    if (row < 0 || row >= rows_.size())
+        return;
+    rows_.set(row, FName, textValue(text));
+    emitRow(row);
+}
+
+std::optional<quint32> LayoutGridModel::colour(int row, LayoutColumn valueColumn) const
+{
+    if (row < 0 || row >= rows_.size())
+        return std::nullopt;
+    const int f = field(valueColumn);
+    const QVariant v = rows_.value(row, f);
+    if (isNullValue(v) || v.toString().isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    if (!ok || n < 0 || n > 0xFFFFFF)
+        return std::nullopt;
+    return static_cast<quint32>(n);
+}
+
+void LayoutGridModel::defineColour(quint32 colour)
+{
+    const QString name = QString::number(colour);
+    if (styles_.isDefined(name))
+        return;
+    CellStyle s;
+    s.background = colorFromOle(colour);
+    styles_.define(name, s);
+}
+
+void LayoutGridModel::setColour(int row, LayoutColumn column, quint32 colour)
+{
+    if (row < 0 || row >= rows_.size())
+        return;
+    defineColour(colour);
+    rows_.set(row, field(column), qint64(colour));
+    emitRow(row);
+}
+
+void LayoutGridModel::recolour(quint32 colour)
+{
+    defineColour(colour);
+    for (int r = 0; r < rowCount(); ++r) {
+        if (std::find(spec_.swatchSkips.begin(), spec_.swatchSkips.end(), r) != spec_.swatchSkips.end())
+            continue;
+        rows_.set(r, FBack, qint64(colour));
+    }
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void LayoutGridModel::emitRow(int row)
+{
+    if (row < rowCount())
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+// --- Editing rules ---
+
+bool LayoutGridModel::acceptsCharacter(int column, QChar c, bool& beep) const
+{
+    beep = false;
+    if (column < 0 || column >= columnCount())
+        return false;
+    if (kindOf(column) == LayoutColumn::Font)
+        return false; // the font is chosen from the list
+    if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QChar(8) || c == QChar(27))
+        return true;
+    beep = true;
+    return false;
+}
+
+bool LayoutGridModel::keyPressed(int column, int key)
+{
+    if (column < 0 || column >= columnCount())
+        return true;
+    const LayoutColumn c = kindOf(column);
+    const bool navigating = key == Qt::Key_Right || key == Qt::Key_Left || key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    if (c == LayoutColumn::Under || c == LayoutColumn::Transparent || c == LayoutColumn::BackSwatch ||
+        c == LayoutColumn::FontSwatch || c == LayoutColumn::Font)
+        navigation_ = navigating;
+    if (c == LayoutColumn::Font)
+        return navigating || key == Qt::Key_Up || key == Qt::Key_Down;
+    return true;
+}
+
+std::optional<CellMove> LayoutGridModel::enterCell(int row, int to, int from)
+{
+    if (row < 0 || row >= rowCount() || to < 0 || to >= columnCount())
+        return std::nullopt;
+    const LayoutColumn c = kindOf(to);
+    const LayoutColumn left = from >= 0 && from < columnCount() ? kindOf(from) : LayoutColumn::Name;
+    // The column before the swatches: "T." where the grid has it, else "U.".
+    const LayoutColumn before = columnOf(LayoutColumn::Transparent) >= 0 ? LayoutColumn::Transparent : LayoutColumn::Under;
+    auto onTo = [&](LayoutColumn target) { return CellMove{columnOf(target), false}; };
+    const auto past = [&] { return onTo(left == before ? LayoutColumn::Visible : before); };
+    const bool swatch = c == LayoutColumn::BackSwatch || c == LayoutColumn::FontSwatch;
+
+    switch (rowKind(row)) {
+    case LayoutRowKind::Picture:
+        if (swatch || c == LayoutColumn::Font)
+            return past();
+        break;
+    case LayoutRowKind::Text:
+        if (c == LayoutColumn::Width)
+            return onTo(left == LayoutColumn::Size ? LayoutColumn::Bold : LayoutColumn::Size);
+        if (swatch) {
+            if (navigation_) {
+                navigation_ = false;
+                return onTo(left == before ? LayoutColumn::Font : before);
+            }
+            return CellMove{columnOf(LayoutColumn::Font), true};
+        }
+        break;
+    case LayoutRowKind::Line:
+        if (c == LayoutColumn::BackSwatch || c == LayoutColumn::Font)
+            return past();
+        if (c == LayoutColumn::FontSwatch) {
+            if (navigation_) {
+                navigation_ = false;
+                return past();
+            }
+            return CellMove{columnOf(LayoutColumn::Visible), true};
+        }
+        break;
+    }
+    navigation_ = false;
+    return std::nullopt;
+}
+
+// --- Saving ---
+
+std::optional<QString> LayoutGridModel::check(const std::function<QString(int row)>& rowLabel) const
+{
+    for (int r = 0; r < rowCount(); ++r) {
+        for (LayoutColumn c : {LayoutColumn::Left, LayoutColumn::Top, LayoutColumn::Size, LayoutColumn::Width}) {
+            const int column = columnOf(c);
+            const QString text = rows_.text(r, field(c));
+            const bool mayBeEmpty = c == LayoutColumn::Width;
+            if ((text.trimmed().isEmpty() && !mayBeEmpty) || (!text.trimmed().isEmpty() && !whole(text)))
+                return Texts::get(detext::WholeNumberNeeded)
+                    .arg(rowLabel(r).trimmed(), headerData(column, Qt::Horizontal).toString());
+        }
+        // A text on show needs a font size (a hidden one may keep 0, as the shipped free texts do).
+        const QVariant shown = rows_.value(r, FVisible);
+        if (rowKind(r) == LayoutRowKind::Text && !isNullValue(shown) && shown.toInt() != 0 &&
+            whole(rows_.text(r, FSize)).value_or(0) < 1)
+            return Texts::get(detext::FontSizeAtLeastOne).arg(rowLabel(r).trimmed());
+    }
+    return std::nullopt;
+}
+
+void LayoutGridModel::save(Database& db)
+{
+    for (int r = 0; r < rows_.size(); ++r) {
+        for (int f : {int(FLeft), int(FTop), int(FSize), int(FWidth)}) {
+            const QString text = rows_.text(r, f);
+            if (text.trimmed().isEmpty())
+                rows_.set(r, f, QVariant()); // only "Width" gets here (the check saw the others)
+            else if (const auto v = whole(text))
+                rows_.set(r, f, *v);
+        }
+        for (int f : {int(FBack), int(FFore)})
+            if (rows_.text(r, f).isEmpty())
+                rows_.set(r, f, QVariant());
+        // An empty font keeps the stored one; a picture's is never written.
+        if (rows_.text(r, FFont).isEmpty() || (r < rowCount() && rowKind(r) == LayoutRowKind::Picture))
+            rows_.set(r, FFont, rows_.original(r, FFont));
+    }
+    rows_.save(db);
+}
+
+// --- The model ---
+
+int LayoutGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : std::min(rows_.size(), spec_.gridRows);
+}
+
+int LayoutGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(spec_.columns.size());
+}
+
+QVariant LayoutGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int r = index.row();
+    const LayoutColumn c = kindOf(index.column());
+    if (role == Qt::BackgroundRole || role == StyleRole)
+        return styles_.data(r, index.column(), role);
+    if (role == Qt::TextAlignmentRole)
+        return isNumber(c) ? QVariant(int(Qt::AlignCenter)) : QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
+    if (isTick(c)) {
+        if (role == Qt::CheckStateRole) {
+            const QVariant v = rows_.value(r, field(c));
+            return (!isNullValue(v) && v.toInt() != 0) ? Qt::Checked : Qt::Unchecked;
+        }
+        return {};
+    }
+    if (c == LayoutColumn::BackSwatch || c == LayoutColumn::FontSwatch)
+        return {}; // painted by its style
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        const QVariant v = rows_.value(r, field(c));
+        return isNullValue(v) ? QString() : v.toString();
+    }
+    return {};
+}
+
+bool LayoutGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return false;
+    const int r = index.row();
+    const LayoutColumn c = kindOf(index.column());
+    if (isTick(c)) {
+        if (role != Qt::CheckStateRole && role != Qt::EditRole)
+            return false;
+        bool on = role == Qt::CheckStateRole ? value.toInt() == Qt::Checked : value.toBool();
+        // The "Go/Stop" picture, the final score and the clock's digits are always shown.
+        if (c == LayoutColumn::Visible && spec_.fixedTicks.contains(name(r)) && !isFreeText(r))
+            on = true;
+        rows_.set(r, field(c), on ? 1 : 0);
+        emit dataChanged(index, index);
+        return true;
+    }
+    if (role != Qt::EditRole)
+        return false;
+    if (isNumber(c)) {
+        const QString text = value.toString().trimmed();
+        for (QChar ch : text)
+            if (!ch.isDigit())
+                return false;
+        rows_.set(r, field(c), textValue(text));
+    } else if (c == LayoutColumn::Font) {
+        rows_.set(r, field(c), textValue(value.toString()));
+    } else if (c == LayoutColumn::BackValue || c == LayoutColumn::FontValue) {
+        if (value.toString().isEmpty())
+            rows_.set(r, field(c), QVariant());
+        else
+            setColour(r, c, static_cast<quint32>(value.toLongLong()));
+    } else if (c == LayoutColumn::Name) {
+        rows_.set(r, field(c), textValue(value.toString()));
+    } else {
+        return false;
+    }
+    emitRow(r);
+    return true;
+}
+
+Qt::ItemFlags LayoutGridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const LayoutColumn c = kindOf(index.column());
+    if (isGreyed(index.row(), index.column()))
+        return f;
+    if (isTick(c))
+        f |= Qt::ItemIsUserCheckable;
+    else if (isNumber(c) || c == LayoutColumn::Font)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant LayoutGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role != Qt::DisplayRole && role != WidthRole && role != VisibleRole)
+        return {};
+    struct Heading {
+        LayoutColumn column;
+        const char* text;
+        int twips;
+    };
+    static const Heading headings[] = {
+        {LayoutColumn::Left, "Left", 800},   {LayoutColumn::Top, "Top", 800},         {LayoutColumn::Size, "", 800},
+        {LayoutColumn::Width, "Width", 800}, {LayoutColumn::Bold, "B.", 250},         {LayoutColumn::Italic, "I.", 250},
+        {LayoutColumn::Under, "U.", 250},    {LayoutColumn::Transparent, "T.", 250},  {LayoutColumn::BackSwatch, "CB", 300},
+        {LayoutColumn::FontSwatch, "CF", 300}, {LayoutColumn::Font, "Font", 1360},    {LayoutColumn::Visible, "V.", 250},
+        {LayoutColumn::BackValue, "", 0},    {LayoutColumn::FontValue, "", 0},        {LayoutColumn::Name, "", 0},
+    };
+    const LayoutColumn c = kindOf(section);
+    for (const Heading& h : headings) {
+        if (h.column != c)
+            continue;
+        if (role == VisibleRole)
+            return !isHidden(c);
+        if (role == WidthRole)
+            return twipsToPixels(h.twips);
+        return c == LayoutColumn::Size ? spec_.sizeHeading : QString::fromLatin1(h.text);
+    }
+    return {};
+}
+
+} // namespace kta

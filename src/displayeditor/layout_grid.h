@@ -1,0 +1,127 @@
+#pragma once
+// The grids of the layout editor: one model per screen over the rows of its layout table in the
+// display database, read into memory with their keys (common's RowTable), shown by position and
+// written back by key. A spec per screen says as data which columns the grid has, how many table
+// rows it shows, which rows are pictures, which ticks cannot be taken off, which rows the
+// background swatch leaves alone and which rows hold free texts. The editing rules (which typed
+// characters pass, where the cursor jumps on entering a cell, the navigation flag) live here
+// too, so that they are driven without a window.
+
+#include "common/grid_columns.h"
+#include "common/row_table.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace kta {
+
+class Database;
+
+enum class LayoutColumn {
+    Left, Top, Size, Width, Bold, Italic, Under, Transparent, BackSwatch, FontSwatch, Font, Visible,
+    BackValue, FontValue, Name
+};
+
+enum class LayoutRowKind { Picture, Text, Line };
+
+struct LayoutGridSpec {
+    QString table;                      // "Notes", "Crono"
+    std::vector<LayoutColumn> columns;  // in the grid's order; the value columns come last, hidden
+    QString sizeHeading;                // "H./Size"
+    int gridRows = 0;                   // the table rows the grid shows, from the first
+    QStringList pictures;               // element names of the picture rows
+    QStringList fixedTicks;             // rows whose "V." is ticked again when taken off
+    std::vector<int> swatchSkips;       // rows the background swatch leaves as they are
+    int firstFreeText = -1;             // free-text rows, by position: always text rows
+    int freeTexts = 0;
+};
+
+// The scoreboard (Notes): 19 grid rows of the 20 table rows, the last is the background.
+LayoutGridSpec scoreboardGridSpec();
+// The clock (Crono): its four rows.
+LayoutGridSpec clockGridSpec();
+
+// The light grey of the cells that do not apply to a row.
+constexpr quint32 NoColour = 15790320;
+
+// What entering a cell does: the cursor moves on to `column`, after the colour dialog when
+// `colourDialog` is set.
+struct CellMove {
+    int column = -1;
+    bool colourDialog = false;
+};
+
+class LayoutGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit LayoutGridModel(LayoutGridSpec spec, QObject* parent = nullptr);
+
+    const LayoutGridSpec& spec() const { return spec_; }
+
+    // Reads the rows of the profile in stored order; the grid is emptied first. Throws DbError.
+    void read(Database& kscreen);
+    // Empties the grid.
+    void clear();
+    // Every table row read (the grid shows the first gridRows of them).
+    int tableRows() const { return rows_.size(); }
+
+    // The grid column of a kind, -1 when the grid has none.
+    int columnOf(LayoutColumn kind) const;
+    LayoutColumn kindOf(int column) const { return spec_.columns.at(static_cast<std::size_t>(column)); }
+    LayoutRowKind rowKind(int row) const;
+    bool isFreeText(int row) const;
+    // The cell does not apply to its row (painted grey, never entered).
+    bool isGreyed(int row, int column) const;
+
+    // Stored fields by table row (also the rows the grid does not show).
+    QString name(int row) const;
+    void setName(int row, const QString& text);
+    std::optional<quint32> colour(int row, LayoutColumn valueColumn) const;
+    // Puts a colour into a row's background or font value (BackSwatch/BackValue or
+    // FontSwatch/FontValue) and makes its style.
+    void setColour(int row, LayoutColumn column, quint32 colour);
+    // The background swatch: every grid row but those the spec skips takes it as background.
+    void recolour(quint32 colour);
+
+    // --- Editing rules ---
+    // A typed character in a column: true when it passes; `beep` tells a refusal to sound.
+    bool acceptsCharacter(int column, QChar c, bool& beep) const;
+    // A key pressed in a column sets the navigation flag (Right, Left, Tab); false when the
+    // key is dropped (in the font column only the arrows and Tab act).
+    bool keyPressed(int column, int key);
+    bool navigationFlag() const { return navigation_; }
+    // The cursor enters `to` on a row coming from `from` (-1: from no cell).
+    std::optional<CellMove> enterCell(int row, int to, int from);
+
+    // --- Saving ---
+    // The first refused cell, named by its row's label: every grid row's "Left", "Top" and
+    // size present and whole, "Width" whole when given, a shown text's font size at least 1.
+    std::optional<QString> check(const std::function<QString(int row)>& rowLabel) const;
+    // Writes the changed cells by key, in the caller's transaction: numbers as whole numbers,
+    // an empty "Width" or colour as Null, an empty font as the stored one. Throws DbError.
+    void save(Database& kscreen);
+
+    GridStyles& styles() { return styles_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    int field(LayoutColumn kind) const; // the RowTable column behind a grid column
+    void defineColour(quint32 colour);
+    void emitRow(int row);
+
+    LayoutGridSpec spec_;
+    RowTable rows_;
+    GridStyles styles_;
+    bool navigation_ = false;
+};
+
+} // namespace kta

@@ -1,0 +1,183 @@
+#include "displayeditor/layout_grid_view.h"
+
+#include "common/units.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+namespace kta {
+
+namespace {
+
+// The editors of the grid: the font list in the font column, a line of digits in the number
+// columns (its typed characters through the grid's filter; the whole value selected).
+class LayoutDelegate : public QStyledItemDelegate {
+public:
+    explicit LayoutDelegate(LayoutGridView* view) : QStyledItemDelegate(view), view_(view) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (view_->grid()->kindOf(index.column()) == LayoutColumn::Font) {
+            auto* box = new QComboBox(parent);
+            box->addItems(view_->fonts());
+            return box;
+        }
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor)
+            editor->installEventFilter(const_cast<LayoutDelegate*>(this));
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            const int i = box->findText(index.data(Qt::EditRole).toString());
+            box->setCurrentIndex(i);
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->selectAll();
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            if (box->currentIndex() >= 0)
+                model->setData(index, box->currentText(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const QString text = key->text();
+            if (!text.isEmpty() && text.at(0).isPrint() && !view_->typeCharacter(text.at(0)))
+                return true;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    LayoutGridView* view_;
+};
+
+} // namespace
+
+LayoutGridView::LayoutGridView(LayoutGridModel* model, QWidget* parent) : QTableView(parent), grid_(model)
+{
+    setModel(model);
+    setItemDelegate(new LayoutDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    setTabKeyNavigation(true);
+    verticalHeader()->hide();
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (int c = 0; c < model->columnCount(); ++c) {
+        setColumnHidden(c, !model->headerData(c, Qt::Horizontal, VisibleRole).toBool());
+        setColumnWidth(c, std::max(18, model->headerData(c, Qt::Horizontal, WidthRole).toInt()));
+    }
+    chooseColour = [](QWidget* parent, const QColor& initial) -> std::optional<QColor> {
+        const QColor c = QColorDialog::getColor(initial, parent);
+        if (!c.isValid())
+            return std::nullopt;
+        return c;
+    };
+    beep = [] { QApplication::beep(); };
+}
+
+void LayoutGridView::setFonts(const QStringList& families)
+{
+    fonts_ = families;
+    fonts_.sort(Qt::CaseInsensitive);
+}
+
+void LayoutGridView::fitRows(int rowHeight)
+{
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(rowHeight);
+    int width = 2 * frameWidth();
+    for (int c = 0; c < model()->columnCount(); ++c)
+        if (!isColumnHidden(c))
+            width += columnWidth(c);
+    setFixedWidth(width);
+    setFixedHeight(horizontalHeader()->sizeHint().height() + rowHeight * grid_->spec().gridRows + 2 * frameWidth());
+}
+
+bool LayoutGridView::typeCharacter(QChar c)
+{
+    bool sound = false;
+    const bool passes = grid_->acceptsCharacter(currentIndex().column(), c, sound);
+    if (sound && beep)
+        beep();
+    return passes;
+}
+
+bool LayoutGridView::filterKey(const QKeyEvent* event)
+{
+    if (!grid_->keyPressed(currentIndex().column(), event->key()))
+        return false;
+    const QString text = event->text();
+    if (text.isEmpty() || event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab ||
+        event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return true;
+    return typeCharacter(text.at(0));
+}
+
+bool LayoutGridView::event(QEvent* event)
+{
+    // Tab reaches the view through its own path; it sets the navigation flag like the arrows.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && !filterKey(key))
+            return true;
+    }
+    return QTableView::event(event);
+}
+
+void LayoutGridView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab && !filterKey(event)) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void LayoutGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (moving_ || !current.isValid())
+        return;
+    const int from = previous.isValid() ? previous.column() : -1;
+    const std::optional<CellMove> move = grid_->enterCell(current.row(), current.column(), from);
+    if (!move || move->column < 0)
+        return;
+    if (move->colourDialog && chooseColour) {
+        const LayoutColumn swatch = grid_->kindOf(current.column());
+        const LayoutColumn value = swatch == LayoutColumn::BackSwatch ? LayoutColumn::BackValue : LayoutColumn::FontValue;
+        const auto stored = grid_->colour(current.row(), value);
+        if (const auto chosen = chooseColour(this, stored ? colorFromOle(*stored) : QColor(Qt::white))) {
+            grid_->setColour(current.row(), value, oleFromColor(*chosen));
+            emit colourChosen();
+        }
+    }
+    moving_ = true;
+    setCurrentIndex(model()->index(current.row(), move->column));
+    moving_ = false;
+}
+
+} // namespace kta

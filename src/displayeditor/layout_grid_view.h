@@ -1,0 +1,55 @@
+#pragma once
+// The view of a layout grid: applies the grid's editing rules to the keys it gets (the key
+// filter with its beep, the navigation flag), moves the cursor on as the rules say when a cell
+// is entered, opens the colour dialog of a swatch entered with the mouse, offers the installed
+// font families in the font column and paints the swatches and grey cells from the grid's
+// styles.
+
+#include "displayeditor/layout_grid.h"
+
+#include <QColor>
+#include <QStringList>
+#include <QTableView>
+#include <functional>
+#include <optional>
+
+namespace kta {
+
+class LayoutGridView : public QTableView {
+    Q_OBJECT
+public:
+    LayoutGridView(LayoutGridModel* model, QWidget* parent = nullptr);
+
+    LayoutGridModel* grid() const { return grid_; }
+    // The font families of the font column's list, in alphabetical order.
+    void setFonts(const QStringList& families);
+    const QStringList& fonts() const { return fonts_; }
+    // Rows of a fixed height and a view exactly as tall as its rows.
+    void fitRows(int rowHeight);
+
+    // The colour dialog (Cancel gives none) and the beep; tests replace them.
+    std::function<std::optional<QColor>(QWidget* parent, const QColor& initial)> chooseColour;
+    std::function<void()> beep;
+
+    // A typed character as the grid's filter takes it: false when it was dropped.
+    bool typeCharacter(QChar c);
+
+signals:
+    // A colour was chosen for a cell.
+    void colourChosen();
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    // False when the key is dropped.
+    bool filterKey(const QKeyEvent* event);
+
+    LayoutGridModel* grid_;
+    QStringList fonts_;
+    bool moving_ = false;
+};
+
+} // namespace kta

@@ -1,0 +1,222 @@
+#include "displayeditor/layout_screens.h"
+
+#include "common/database.h"
+#include "common/paths.h"
+#include "common/settings.h"
+#include "common/texts.h"
+#include "display/display_database.h"
+#include "displayeditor/displayeditor_texts.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kta {
+
+namespace {
+
+const QString Pantalla = QStringLiteral("Pantalla");
+
+// Opens the display database for one operation; none when the file is missing.
+std::unique_ptr<Database> openLayouts(const QString& path, Database::Mode mode)
+{
+    if (!QFileInfo::exists(path))
+        return nullptr;
+    return Database::open(path, {}, mode);
+}
+
+QString saveFailed(const QString& reason) { return Texts::get(detext::LayoutNotSaved).arg(reason); }
+
+// The text of a countdown box: its whole number, none when it holds none.
+std::optional<int> seconds(const QString& text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok || v < 1)
+        return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+QString displayDatabasePath() { return Paths::inProgram(displayDatabaseName()); }
+
+QString defaultBackground() { return QStringLiteral("Flags\\Wallpaper\\Wallpaper_1.jpg"); }
+
+QString freeTextCaption(int index)
+{
+    return index == 0 ? QStringLiteral("Free Text") : QStringLiteral("Free Text %1").arg(index + 1);
+}
+
+// --- Scoreboard ---
+
+ScoreboardLayout::ScoreboardLayout() : grid_(scoreboardGridSpec()) {}
+
+QString ScoreboardLayout::rowLabel(int row)
+{
+    const QString space = QStringLiteral(" ");
+    switch (row) {
+    case 0: return QStringLiteral(" Logo ") + Texts::get(detext::ApparatusWord);
+    case 1: return space + Texts::get(detext::NameWord);
+    case 2: return space + Texts::get(detext::TeamWord);
+    case 3: return space + Texts::get(detext::FlagsWord);
+    case 4: return space + Texts::get(detext::LineWord);
+    case 5: return space + Texts::get(detext::ScoreWord) + QStringLiteral(" D");
+    case 6: return space + Texts::get(detext::PenaltyWord);
+    case 7: return QStringLiteral(" Nº ") + Texts::get(detext::ElementsWord);
+    case 8:
+        return Texts::language() == 3
+                   ? space + Texts::get(detext::FinalWord) + space + Texts::get(detext::ScoreWord)
+                   : space + Texts::get(detext::ScoreWord) + space + Texts::get(detext::FinalWord);
+    case 9: return space + Texts::get(detext::RankWord);
+    case 10: return space + Texts::get(detext::ScoreWord) + QStringLiteral(" E");
+    case 11: return space + Texts::get(detext::AverageWord) + space + Texts::get(detext::VaultWord);
+    case 12: return QStringLiteral(" Go/Stop");
+    case 13: return QStringLiteral(" Time Go");
+    case 14: return QStringLiteral(" Time Exercise");
+    default: break;
+    }
+    if (row >= ScoreboardFreeTextRow && row < ScoreboardBackgroundRow)
+        return QStringLiteral(" ") + freeTextCaption(row - ScoreboardFreeTextRow);
+    return {};
+}
+
+void ScoreboardLayout::fill(const QString& path)
+{
+    grid_.clear();
+    freeTexts = {};
+    background.clear();
+    swatch.reset();
+    const QString stored = Settings::get(Pantalla, QStringLiteral("IntervalTimeGo"));
+    timeGo = seconds(stored) ? QString::number(*seconds(stored)) : QStringLiteral("30");
+    try {
+        auto db = openLayouts(path, Database::Mode::ReadOnly);
+        if (!db)
+            return;
+        grid_.read(*db);
+    } catch (const DbError& e) {
+        qWarning("Layout editor: %s", qPrintable(e.message()));
+        return;
+    }
+    swatch = grid_.colour(4, LayoutColumn::BackValue);
+    for (int i = 0; i < 4; ++i) {
+        const QString n = grid_.name(ScoreboardFreeTextRow + i);
+        freeTexts[static_cast<std::size_t>(i)] = n.isEmpty() ? freeTextCaption(i) : n;
+    }
+    if (grid_.tableRows() > ScoreboardBackgroundRow) {
+        const QString n = grid_.name(ScoreboardBackgroundRow);
+        const QString file = Paths::fromStoredPath(n);
+        if (n == QLatin1String("(none)") || (QFileInfo(file).isAbsolute() && QFileInfo::exists(file)))
+            background = n;
+        else
+            background = QDir::cleanPath(QDir(Paths::parentFolder()).filePath(file));
+    }
+}
+
+void ScoreboardLayout::chooseBackgroundColour(quint32 colour)
+{
+    swatch = colour;
+    grid_.recolour(colour);
+}
+
+SaveOutcome ScoreboardLayout::saveAndApply(const QString& path, LayoutEditorPort& display)
+{
+    if (const auto refused = grid_.check(&ScoreboardLayout::rowLabel))
+        return {refused};
+    Settings::set(Pantalla, QStringLiteral("IntervalTimeGo"), timeGo);
+    try {
+        auto db = openLayouts(path, Database::Mode::ReadWrite);
+        if (!db)
+            return {saveFailed(QDir::toNativeSeparators(path))};
+        for (int i = 0; i < 4; ++i) {
+            QString& text = freeTexts[static_cast<std::size_t>(i)];
+            if (text.isEmpty())
+                text = freeTextCaption(i);
+            grid_.setName(ScoreboardFreeTextRow + i, text);
+        }
+        if (grid_.tableRows() > ScoreboardBackgroundRow) {
+            const QString shown = QString(background).replace(QLatin1Char('\\'), QLatin1Char('/'));
+            const QString tail = QString(defaultBackground()).replace(QLatin1Char('\\'), QLatin1Char('/'));
+            grid_.setName(ScoreboardBackgroundRow, shown.endsWith(tail) ? defaultBackground() : background);
+        }
+        Transaction t(*db);
+        grid_.save(*db);
+        t.commit();
+    } catch (const DbError& e) {
+        return {saveFailed(e.message())};
+    }
+    display.applyStoredScoreboard();
+    return {};
+}
+
+// --- Clock ---
+
+ClockLayout::ClockLayout() : grid_(clockGridSpec()) {}
+
+QString ClockLayout::rowLabel(int row)
+{
+    switch (row) {
+    case 0: return QStringLiteral("Logo ") + Texts::get(detext::ApparatusWord);
+    case 1: return QStringLiteral("Training Time");
+    case 2: return Texts::get(detext::LineWord);
+    case 3: return freeTextCaption(0);
+    default: return {};
+    }
+}
+
+void ClockLayout::fill(const QString& path, const LayoutEditorPort& display)
+{
+    grid_.clear();
+    freeText.clear();
+    swatch.reset();
+    countdown = QString::number(display.tempsCrono());
+    try {
+        auto db = openLayouts(path, Database::Mode::ReadOnly);
+        if (!db)
+            return;
+        grid_.read(*db);
+    } catch (const DbError& e) {
+        qWarning("Layout editor: %s", qPrintable(e.message()));
+        return;
+    }
+    swatch = grid_.colour(2, LayoutColumn::BackValue);
+    if (grid_.tableRows() > ClockFreeTextRow) {
+        const QString n = grid_.name(ClockFreeTextRow);
+        freeText = n.isEmpty() ? freeTextCaption(0) : n;
+    }
+}
+
+void ClockLayout::chooseBackgroundColour(quint32 colour)
+{
+    swatch = colour;
+    grid_.recolour(colour);
+}
+
+SaveOutcome ClockLayout::saveAndApply(const QString& path, LayoutEditorPort& display)
+{
+    if (const auto refused = grid_.check(&ClockLayout::rowLabel))
+        return {refused};
+    const int length = seconds(countdown).value_or(30);
+    Settings::set(Pantalla, QStringLiteral("IntervalCrono"), QString::number(length));
+    display.setTempsCrono(length);
+    if (grid_.tableRows() == 0)
+        return {}; // nothing more to store
+    try {
+        auto db = openLayouts(path, Database::Mode::ReadWrite);
+        if (!db)
+            return {saveFailed(QDir::toNativeSeparators(path))};
+        if (grid_.tableRows() > ClockFreeTextRow) {
+            if (freeText.isEmpty())
+                freeText = freeTextCaption(0);
+            grid_.setName(ClockFreeTextRow, freeText);
+        }
+        Transaction t(*db);
+        grid_.save(*db);
+        t.commit();
+    } catch (const DbError& e) {
+        return {saveFailed(e.message())};
+    }
+    display.applyStoredClock();
+    return {};
+}
+
+} // namespace kta

@@ -1,0 +1,89 @@
+#pragma once
+// The scoreboard and clock tabs of the layout editor without their widgets: the grid, the free
+// texts, the background picture, the background swatch and the countdowns, filled from the
+// display database and saved back to it. Every operation opens its own connection to the file
+// and closes it before it returns. A save checks every cell first and then writes the whole
+// table in one transaction; a refusal or a failure comes back as the message to show and leaves
+// the stored layout, the settings and the display as they were. The display is laid out again
+// through its own reading of the file (LayoutEditorPort).
+
+#include "display/editor_port.h"
+#include "displayeditor/layout_grid.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace kta {
+
+// The display database of the program folder.
+QString displayDatabasePath();
+
+// The default scoreboard background, as stored.
+QString defaultBackground();
+
+// What a save did: nothing when `error` holds the message to show.
+struct SaveOutcome {
+    std::optional<QString> error;
+    bool ok() const { return !error; }
+};
+
+// The free-text caption a box left empty is saved as: "Free Text", "Free Text 2" ...
+QString freeTextCaption(int index);
+
+class ScoreboardLayout {
+public:
+    ScoreboardLayout();
+
+    LayoutGridModel& grid() { return grid_; }
+    // The captions of the grid's rows (in the current language), by position.
+    static QString rowLabel(int row);
+
+    // OMPLIRGRAELLANOTES without its captions: reads Notes of the file (an unreadable or
+    // missing file leaves the grid without rows) and the "Time Go" countdown.
+    void fill(const QString& path);
+    // REOMPLIRGRAELLANOTES: the grid and its companions again from the file.
+    void refill(const QString& path) { fill(path); }
+
+    std::array<QString, 4> freeTexts;   // TxPredeN to TxPredeN4
+    QString background;                  // LbDirFons: a full path, "(none)" or the default
+    std::optional<quint32> swatch;       // SpCFont: the line row's background
+    QString timeGo = QStringLiteral("30"); // CbTime, seconds
+
+    // The background swatch: the whole screen and every element's background but the
+    // apparatus logo, the flag and the "Time Go" count.
+    void chooseBackgroundColour(quint32 colour);
+
+    // GUARDARIAPLICAR: checks, stores "IntervalTimeGo" and the table, lays the display's
+    // scoreboard out again. An emptied free text is saved (and shown) as its caption.
+    SaveOutcome saveAndApply(const QString& path, LayoutEditorPort& display);
+
+private:
+    LayoutGridModel grid_;
+};
+
+class ClockLayout {
+public:
+    ClockLayout();
+
+    LayoutGridModel& grid() { return grid_; }
+    static QString rowLabel(int row);
+
+    // OMPLIRCRONO without its captions: reads Crono and shows the organizer's countdown length.
+    void fill(const QString& path, const LayoutEditorPort& display);
+
+    QString freeText;                     // TxPredeC
+    std::optional<quint32> swatch;        // SpCFontC: the line row's background
+    QString countdown = QStringLiteral("30"); // CbTimeC, seconds
+
+    void chooseBackgroundColour(quint32 colour);
+
+    // GUARDARIAPLICARCRONO: checks, stores "IntervalCrono" and TempsCrono (also without rows),
+    // then the table, and lays the display's clock out again.
+    SaveOutcome saveAndApply(const QString& path, LayoutEditorPort& display);
+
+private:
+    LayoutGridModel grid_;
+};
+
+} // namespace kta

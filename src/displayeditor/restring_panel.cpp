@@ -1,0 +1,525 @@
+#include "displayeditor/restring_panel.h"
+
+#include "app/window_place.h"
+#include "common/prompter.h"
+#include "common/settings.h"
+#include "common/texts.h"
+#include "common/units.h"
+#include "display/display_database.h"
+#include "displayeditor/displayeditor_texts.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kta {
+
+namespace {
+
+const QString Pantalla = QStringLiteral("Pantalla");
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption = {})
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& caption = {})
+{
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+// A countdown box: 5 to 95 seconds in steps of 5.
+QComboBox* secondsBox(QWidget* parent, const char* name)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    for (int s = 5; s <= 95; s += 5)
+        box->addItem(QString::number(s));
+    return box;
+}
+
+// Shows a number of seconds in its box; a value outside the list joins it.
+void showSeconds(QComboBox* box, const QString& value)
+{
+    int i = box->findText(value);
+    if (i < 0) {
+        box->addItem(value);
+        i = box->count() - 1;
+    }
+    box->setCurrentIndex(i);
+}
+
+// "Desar i Aplicar" with its access key.
+QString saveAndApplyCaption()
+{
+    return Texts::get(detext::SaveWord) + QStringLiteral(" &") + Texts::get(detext::AndWord) + QLatin1Char(' ') +
+           Texts::get(detext::ApplyWord);
+}
+
+// The grid's row captions beside it, then the free-text boxes, one per row.
+QWidget* rowCaptions(QWidget* parent, LayoutGridView* grid, int rowHeight, int captions,
+                     const std::function<QString(int)>& caption, const QString& prefix, QList<QLineEdit*> boxes)
+{
+    auto* column = new QWidget(parent);
+    auto* v = new QVBoxLayout(column);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->addSpacing(grid->horizontalHeader()->sizeHint().height() + grid->frameWidth());
+    for (int r = 0; r < captions; ++r) {
+        QLabel* l = label(column, prefix + QString::number(r), caption(r));
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Raised);
+        l->setFixedHeight(rowHeight);
+        v->addWidget(l);
+    }
+    for (QLineEdit* box : boxes) {
+        box->setParent(column);
+        box->setFixedHeight(rowHeight);
+        v->addWidget(box);
+    }
+    v->addStretch();
+    column->setMinimumWidth(150);
+    return column;
+}
+
+} // namespace
+
+RestringPanel::RestringPanel(LayoutEditorPort& display, QWidget* parent, const QString& path)
+    : QDialog(parent), display_(display), path_(path)
+{
+    setObjectName(QStringLiteral("RestringPanel"));
+    setWindowTitle(QStringLiteral("Selecció de columnes"));
+    QFont f = font();
+    f.setBold(true);
+    setFont(f);
+    chooseColour = [](QWidget* parent, const QColor& initial) -> std::optional<QColor> {
+        const QColor c = QColorDialog::getColor(initial, parent);
+        if (!c.isValid())
+            return std::nullopt;
+        return c;
+    };
+    choosePicture = [](QWidget* parent) {
+        return QFileDialog::getOpenFileName(parent, QStringLiteral("Wallpaper"), QString(),
+                                            Texts::get(detext::PicturesWord) +
+                                                QStringLiteral(" (*.jpg *.jpeg *.gif *.bmp *.ico)"));
+    };
+    build();
+    load();
+}
+
+void RestringPanel::showOver(LayoutEditorPort& display)
+{
+    RestringPanel editor(display, display.displayWindow());
+    editor.exec();
+}
+
+bool RestringPanel::isTabShown(int index) const
+{
+    return TbOpcions->isTabVisible(index);
+}
+
+void RestringPanel::build()
+{
+    TbOpcions = new QTabWidget(this);
+    TbOpcions->setObjectName(QStringLiteral("TbOpcions"));
+
+    // The general tab: the import, the pictures and the monitor test.
+    auto* general = new QWidget(TbOpcions);
+    BtImportar = button(general, "BtImportar", QStringLiteral("&Importar Dades"));
+    BtVideo = button(general, "BtVideo");
+    BtTest = button(general, "BtTest");
+    for (QPushButton* b : {BtImportar, BtVideo, BtTest})
+        b->setEnabled(false); // their windows come later
+    auto* g = new QVBoxLayout(general);
+    g->addWidget(BtImportar);
+    g->addWidget(BtVideo);
+    g->addWidget(BtTest);
+    g->addStretch();
+
+    tabs_ = {general, buildScoreboardTab(), buildListsTab(), buildClockTab(), new QWidget(TbOpcions),
+             new QWidget(TbOpcions)};
+    for (QWidget* t : tabs_)
+        TbOpcions->addTab(t, QString());
+
+    BtSortir = button(this, "BtSortir");
+    BtSortir->setDefault(true);
+    BtCancelar = button(this, "BtCancelar");
+    BtDefecte = button(this, "BtDefecte");
+    BtDefecte->setEnabled(false); // the factory layouts come later
+    CbResult = new QComboBox(this);
+    CbResult->setObjectName(QStringLiteral("CbResult"));
+    CbResult->addItems({QStringLiteral(" Screen Scale      4:3"), QStringLiteral(" Screen Scale    16:9"),
+                        QStringLiteral(" Screen Scale  16:10")});
+    CbResult->setCurrentIndex(-1);
+    CbResult->setEnabled(false);
+    connect(BtSortir, &QPushButton::clicked, this, &RestringPanel::BtSortir_Click);
+    connect(BtCancelar, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(CbResult);
+    bottom->addStretch();
+    bottom->addWidget(BtDefecte);
+    bottom->addWidget(BtSortir);
+    bottom->addWidget(BtCancelar);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(TbOpcions);
+    v->addLayout(bottom);
+}
+
+QWidget* RestringPanel::buildScoreboardTab()
+{
+    auto* page = new QWidget(TbOpcions);
+    SgNotes = new LayoutGridView(&scoreboard_.grid(), page);
+    SgNotes->setObjectName(QStringLiteral("SgNotes"));
+    const int rowHeight = std::max(18, fontMetrics().height() + 4);
+    SgNotes->fitRows(rowHeight);
+    const char* boxes[4] = {"TxPredeN", "TxPredeN2", "TxPredeN3", "TxPredeN4"};
+    QList<QLineEdit*> free;
+    for (int i = 0; i < 4; ++i) {
+        auto* box = new QLineEdit(page);
+        box->setObjectName(QString::fromLatin1(boxes[i]));
+        TxPredeN[static_cast<std::size_t>(i)] = box;
+        free << box;
+    }
+    // The first box selects its text when it gets the focus, so that typing replaces it.
+    TxPredeN[0]->installEventFilter(this);
+    QWidget* captions = rowCaptions(page, SgNotes, rowHeight, ScoreboardFreeTextRow, &ScoreboardLayout::rowLabel,
+                                    QStringLiteral("LbObjec"), free);
+
+    LbDirFons = label(page, QStringLiteral("LbDirFons"));
+    LbDirFons->setFrameShape(QFrame::Panel);
+    LbDirFons->setFrameShadow(QFrame::Sunken);
+    LbDirFons->setMinimumWidth(300);
+    BtBuscar = button(page, "BtBuscar", QStringLiteral("..."));
+    BtBorrar = button(page, "BtBorrar", QStringLiteral("X"));
+    LbFons = label(page, QStringLiteral("LbFons"));
+    SpCFont = button(page, "SpCFont");
+    SpCFont->setFixedSize(36, 20);
+    CbTime = secondsBox(page, "CbTime");
+    LbTime = label(page, QStringLiteral("LbTime"), QStringLiteral("s.  Time Go"));
+    BtAplicar = button(page, "BtAplicar");
+    connect(BtBuscar, &QPushButton::clicked, this, &RestringPanel::BtBuscar_Click);
+    connect(BtBorrar, &QPushButton::clicked, this, &RestringPanel::BtBorrar_Click);
+    connect(SpCFont, &QPushButton::clicked, this, &RestringPanel::SpCFont_Click);
+    connect(BtAplicar, &QPushButton::clicked, this, &RestringPanel::BtAplicar_Click);
+    connect(CbTime, &QComboBox::activated, this, [this] { BtAplicar->setFocus(); });
+    connect(SgNotes, &LayoutGridView::colourChosen, this, [this] { BtAplicar->setFocus(); });
+    SgNotes->chooseColour = [this](QWidget* parent, const QColor& initial) { return chooseColour(parent, initial); };
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(captions);
+    top->addWidget(SgNotes);
+    top->addStretch();
+    auto* picture = new QHBoxLayout;
+    picture->addWidget(LbDirFons, 1);
+    picture->addWidget(BtBuscar);
+    picture->addWidget(BtBorrar);
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(LbFons);
+    lower->addWidget(SpCFont);
+    lower->addSpacing(20);
+    lower->addWidget(CbTime);
+    lower->addWidget(LbTime);
+    lower->addStretch();
+    lower->addWidget(BtAplicar);
+    auto* v = new QVBoxLayout(page);
+    v->addLayout(top);
+    v->addLayout(picture);
+    v->addLayout(lower);
+    v->addStretch();
+    return page;
+}
+
+QWidget* RestringPanel::buildListsTab()
+{
+    // The lists' layout comes with its own grids; the page stays empty until then.
+    auto* page = new QWidget(TbOpcions);
+    page->setEnabled(false);
+    return page;
+}
+
+QWidget* RestringPanel::buildClockTab()
+{
+    auto* page = new QWidget(TbOpcions);
+    SgLlistatC = new LayoutGridView(&clock_.grid(), page);
+    SgLlistatC->setObjectName(QStringLiteral("SgLlistatC"));
+    const int rowHeight = std::max(18, fontMetrics().height() + 4);
+    SgLlistatC->fitRows(rowHeight);
+    TxPredeC = new QLineEdit(page);
+    TxPredeC->setObjectName(QStringLiteral("TxPredeC"));
+    QWidget* captions = rowCaptions(page, SgLlistatC, rowHeight, ClockFreeTextRow, &ClockLayout::rowLabel,
+                                    QStringLiteral("LbObjecC"), {TxPredeC});
+    LbFonsC = label(page, QStringLiteral("LbFonsC"));
+    SpCFontC = button(page, "SpCFontC");
+    SpCFontC->setFixedSize(36, 20);
+    CbTimeC = secondsBox(page, "CbTimeC");
+    LbPanC = label(page, QStringLiteral("LbPanC"), QStringLiteral("s. Training Time"));
+    BtAplicarCrono = button(page, "BtAplicarCrono");
+    connect(SpCFontC, &QPushButton::clicked, this, &RestringPanel::SpCFontC_Click);
+    connect(BtAplicarCrono, &QPushButton::clicked, this, &RestringPanel::BtAplicarCrono_Click);
+    connect(SgLlistatC, &LayoutGridView::colourChosen, this, [this] { BtAplicarCrono->setFocus(); });
+    SgLlistatC->chooseColour = [this](QWidget* parent, const QColor& initial) { return chooseColour(parent, initial); };
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(captions);
+    top->addWidget(SgLlistatC);
+    top->addStretch();
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(LbFonsC);
+    lower->addWidget(SpCFontC);
+    lower->addSpacing(20);
+    lower->addWidget(CbTimeC);
+    lower->addWidget(LbPanC);
+    lower->addStretch();
+    lower->addWidget(BtAplicarCrono);
+    auto* v = new QVBoxLayout(page);
+    v->addLayout(top);
+    v->addLayout(lower);
+    v->addStretch();
+    return page;
+}
+
+void RestringPanel::setCaptions()
+{
+    TbOpcions->setTabText(0, Texts::get(detext::GeneralTab));
+    TbOpcions->setTabText(1, QStringLiteral("&") + Texts::get(detext::ScoreboardWord) + QLatin1Char(' ') +
+                                 Texts::get(detext::ResultsWord));
+    TbOpcions->setTabText(3, QStringLiteral("Training Time"));
+    BtVideo->setText(Texts::get(detext::PicturesWord) + QStringLiteral(", ") + Texts::get(detext::VideoWord) +
+                     QStringLiteral(" ..."));
+    BtTest->setText(QStringLiteral("Test ") + Texts::get(detext::MonitorsWord));
+    for (QLabel* l : {LbFons, LbFonsC})
+        l->setText(Texts::get(detext::BackgroundColour));
+    BtSortir->setText(Texts::get(detext::Ok));
+    BtCancelar->setText(Texts::get(detext::Cancel));
+    BtDefecte->setText(Texts::get(detext::FactoryLayout));
+    BtAplicar->setText(saveAndApplyCaption());
+    BtAplicarCrono->setText(saveAndApplyCaption());
+    // The caption of the organizer's options command, without its access key.
+    QString caption = Texts::get(detext::Options);
+    const int amp = caption.indexOf(QLatin1Char('&'));
+    if (amp >= 0)
+        setWindowTitle(caption.remove(amp, 1));
+}
+
+void RestringPanel::load()
+{
+    // Opening: the display reopens its own reading when it is next activated.
+    display_.leaveWord(CommandWord::VincOpcionsAnular);
+    TbOpcions->setTabVisible(4, false);
+    TbOpcions->setTabVisible(5, false);
+    const QStringList fonts = QFontDatabase::families();
+    screen_ = display_.screenShown();
+    if (screen_ == Screen::Lists) {
+        TbOpcions->setTabVisible(1, false);
+        TbOpcions->setTabVisible(3, false);
+        SgNotes->setEnabled(false);
+        SgLlistatC->setEnabled(false);
+        TbOpcions->setCurrentIndex(2);
+        CbResult->show();
+    } else if (screen_ == Screen::Clock) {
+        clock_.fill(path_, display_);
+        showClock();
+        TbOpcions->setTabVisible(1, false);
+        TbOpcions->setTabVisible(2, false);
+        SgNotes->setEnabled(false);
+        TbOpcions->setCurrentIndex(3);
+        CbResult->hide();
+        SgLlistatC->setFonts(fonts);
+    } else {
+        screen_ = Screen::Scoreboard;
+        scoreboard_.fill(path_);
+        showScoreboard();
+        TbOpcions->setTabVisible(2, false);
+        TbOpcions->setTabVisible(3, false);
+        SgLlistatC->setEnabled(false);
+        TbOpcions->setCurrentIndex(1);
+        CbResult->show();
+        SgNotes->setFonts(fonts);
+    }
+    setCaptions();
+    fixDialogSize(this);
+    adjustSize();
+    // The place the editor had while the display stayed open, else centred.
+    const QString left = Settings::get(Pantalla, QStringLiteral("PosRestringW"));
+    if (left.isEmpty()) {
+        placeDialog(this);
+    } else {
+        move(twipsToPixels(Settings::getInt(Pantalla, QStringLiteral("PosRestringW")), dpi()),
+             twipsToPixels(Settings::getInt(Pantalla, QStringLiteral("PosRestringH")), dpi()));
+    }
+}
+
+void RestringPanel::done(int result)
+{
+    // Kept while the display stays open (the display clears it when it closes).
+    Settings::set(Pantalla, QStringLiteral("PosRestringW"), QString::number(pixelsToTwips(x(), dpi())));
+    Settings::set(Pantalla, QStringLiteral("PosRestringH"), QString::number(pixelsToTwips(y(), dpi())));
+    QDialog::done(result);
+}
+
+bool RestringPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == TxPredeN[0] && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, TxPredeN[0], &QLineEdit::selectAll);
+    return QDialog::eventFilter(watched, event);
+}
+
+double RestringPanel::dpi() const
+{
+    const QScreen* s = screen();
+    return s ? s->logicalDotsPerInch() : 96.0;
+}
+
+void RestringPanel::paintSwatch(QPushButton* swatch, const std::optional<quint32>& colour)
+{
+    const QColor c = colour ? colorFromOle(*colour) : colorFromOle(NoColour);
+    swatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(c.name()));
+    swatch->setProperty("colour", colour ? QVariant(qint64(*colour)) : QVariant());
+}
+
+void RestringPanel::showScoreboard()
+{
+    for (std::size_t i = 0; i < 4; ++i)
+        TxPredeN[i]->setText(scoreboard_.freeTexts[i]);
+    LbDirFons->setText(scoreboard_.background);
+    paintSwatch(SpCFont, scoreboard_.swatch);
+    showSeconds(CbTime, scoreboard_.timeGo);
+    if (scoreboard_.grid().rowCount() > 0)
+        SgNotes->setCurrentIndex(scoreboard_.grid().index(0, 0));
+}
+
+void RestringPanel::showClock()
+{
+    TxPredeC->setText(clock_.freeText);
+    paintSwatch(SpCFontC, clock_.swatch);
+    showSeconds(CbTimeC, clock_.countdown);
+    if (clock_.grid().rowCount() > 0)
+        SgLlistatC->setCurrentIndex(clock_.grid().index(0, 0));
+}
+
+void RestringPanel::takeScoreboardBoxes()
+{
+    for (std::size_t i = 0; i < 4; ++i)
+        scoreboard_.freeTexts[i] = TxPredeN[i]->text();
+    scoreboard_.background = LbDirFons->text();
+    scoreboard_.timeGo = CbTime->currentText();
+}
+
+void RestringPanel::takeClockBoxes()
+{
+    clock_.freeText = TxPredeC->text();
+    clock_.countdown = CbTimeC->currentText();
+}
+
+bool RestringPanel::report(const SaveOutcome& outcome)
+{
+    if (outcome.ok())
+        return true;
+    Prompter::current().warning(Texts::get(detext::Control), *outcome.error);
+    return false;
+}
+
+// --- Commands ---
+
+void RestringPanel::BtSortir_Click()
+{
+    if (screen_ == Screen::Clock) {
+        takeClockBoxes();
+        if (!report(clock_.saveAndApply(path_, display_)))
+            return;
+        display_.leaveWord(CommandWord::VincOpcions);
+    } else if (screen_ == Screen::Scoreboard) {
+        takeScoreboardBoxes();
+        if (!report(scoreboard_.saveAndApply(path_, display_)))
+            return;
+        // The boxes show what was saved (an emptied free text as its caption).
+        for (std::size_t i = 0; i < 4; ++i)
+            TxPredeN[i]->setText(scoreboard_.freeTexts[i]);
+        display_.leaveWord(CommandWord::VincOpcions);
+    }
+    accept();
+}
+
+void RestringPanel::BtAplicar_Click()
+{
+    takeScoreboardBoxes();
+    const bool saved = report(scoreboard_.saveAndApply(path_, display_));
+    for (std::size_t i = 0; i < 4; ++i)
+        TxPredeN[i]->setText(scoreboard_.freeTexts[i]);
+    if (!saved)
+        return;
+    QApplication::processEvents();
+    display_.refreshThumbnail();
+}
+
+void RestringPanel::BtAplicarCrono_Click()
+{
+    takeClockBoxes();
+    const bool saved = report(clock_.saveAndApply(path_, display_));
+    TxPredeC->setText(clock_.freeText);
+    if (!saved)
+        return;
+    QApplication::processEvents();
+    display_.refreshThumbnail();
+}
+
+void RestringPanel::SpCFont_Click()
+{
+    const auto current = scoreboard_.swatch;
+    const auto chosen = chooseColour(this, current ? colorFromOle(*current) : QColor(Qt::white));
+    if (!chosen)
+        return;
+    SgNotes->hide();
+    scoreboard_.chooseBackgroundColour(oleFromColor(*chosen));
+    paintSwatch(SpCFont, scoreboard_.swatch);
+    if (scoreboard_.grid().rowCount() > 0)
+        SgNotes->setCurrentIndex(scoreboard_.grid().index(0, 0));
+    SgNotes->show();
+    BtAplicar->setFocus();
+}
+
+void RestringPanel::SpCFontC_Click()
+{
+    const auto current = clock_.swatch;
+    const auto chosen = chooseColour(this, current ? colorFromOle(*current) : QColor(Qt::white));
+    if (!chosen)
+        return;
+    SgLlistatC->hide();
+    clock_.chooseBackgroundColour(oleFromColor(*chosen));
+    paintSwatch(SpCFontC, clock_.swatch);
+    if (clock_.grid().rowCount() > 0)
+        SgLlistatC->setCurrentIndex(clock_.grid().index(0, 0));
+    SgLlistatC->show();
+    BtAplicarCrono->setFocus();
+}
+
+void RestringPanel::BtBuscar_Click()
+{
+    const QString file = choosePicture(this);
+    if (!file.isEmpty())
+        LbDirFons->setText(file);
+}
+
+void RestringPanel::BtBorrar_Click()
+{
+    LbDirFons->setText(QStringLiteral("(none)"));
+}
+
+} // namespace kta

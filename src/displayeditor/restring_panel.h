@@ -1,0 +1,111 @@
+#pragma once
+// RestringPanel: the display's layout editor, modal over the public display. It shows the tab
+// of the screen on display (scoreboard, lists or clock) and a general tab; its save commands
+// store the layout and lay the display out again at once, and OK leaves the word that makes
+// the display read the whole layout again. The tabs' logic lives in layout_screens.h.
+
+#include "display/editor_port.h"
+#include "displayeditor/layout_grid_view.h"
+#include "displayeditor/layout_screens.h"
+
+#include <QDialog>
+#include <array>
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace kta {
+
+class RestringPanel : public QDialog {
+    Q_OBJECT
+public:
+    // display: the open display (a bare port without one); path: the display database.
+    RestringPanel(LayoutEditorPort& display, QWidget* parent = nullptr, const QString& path = displayDatabasePath());
+
+    // Shows the editor modally over the display.
+    static void showOver(LayoutEditorPort& display);
+
+    // The tabs' logic.
+    ScoreboardLayout& scoreboard() { return scoreboard_; }
+    ClockLayout& clock() { return clock_; }
+
+    // The colour dialog of every swatch and the background picture's file dialog (empty:
+    // cancelled); tests replace them.
+    std::function<std::optional<QColor>(QWidget* parent, const QColor& initial)> chooseColour;
+    std::function<QString(QWidget* parent)> choosePicture;
+
+    // The commands.
+    void BtSortir_Click();
+    void BtAplicar_Click();
+    void BtAplicarCrono_Click();
+    void SpCFont_Click();
+    void SpCFontC_Click();
+    void BtBuscar_Click();
+    void BtBorrar_Click();
+
+    // The controls, by their names.
+    QTabWidget* TbOpcions = nullptr;
+    QPushButton* BtImportar = nullptr;
+    QPushButton* BtVideo = nullptr;
+    QPushButton* BtTest = nullptr;
+    LayoutGridView* SgNotes = nullptr;
+    std::array<QLineEdit*, 4> TxPredeN{};
+    QLabel* LbDirFons = nullptr;
+    QPushButton* BtBuscar = nullptr;
+    QPushButton* BtBorrar = nullptr;
+    QLabel* LbFons = nullptr;
+    QPushButton* SpCFont = nullptr;
+    QComboBox* CbTime = nullptr;
+    QLabel* LbTime = nullptr;
+    QPushButton* BtAplicar = nullptr;
+    LayoutGridView* SgLlistatC = nullptr;
+    QLineEdit* TxPredeC = nullptr;
+    QLabel* LbFonsC = nullptr;
+    QPushButton* SpCFontC = nullptr;
+    QComboBox* CbTimeC = nullptr;
+    QLabel* LbPanC = nullptr;
+    QPushButton* BtAplicarCrono = nullptr;
+    QPushButton* BtSortir = nullptr;
+    QPushButton* BtCancelar = nullptr;
+    QPushButton* BtDefecte = nullptr;
+    QComboBox* CbResult = nullptr;
+
+    // The tab pages by their index 0 to 5.
+    QWidget* tab(int index) const { return tabs_[static_cast<std::size_t>(index)]; }
+    bool isTabShown(int index) const;
+
+public slots:
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    QWidget* buildScoreboardTab();
+    QWidget* buildListsTab();
+    QWidget* buildClockTab();
+    void setCaptions();
+    void load();
+    void showScoreboard();
+    void showClock();
+    void takeScoreboardBoxes();
+    void takeClockBoxes();
+    bool report(const SaveOutcome& outcome);
+    void paintSwatch(QPushButton* swatch, const std::optional<quint32>& colour);
+    double dpi() const;
+
+    LayoutEditorPort& display_;
+    QString path_;
+    Screen screen_ = Screen::Scoreboard;
+    ScoreboardLayout scoreboard_;
+    ClockLayout clock_;
+    std::array<QWidget*, 6> tabs_{};
+};
+
+} // namespace kta

@@ -1,0 +1,156 @@
+// FormatCopiar, the copy window of the format sheet.
+
+#include "formats/copy_window.h"
+
+#include "app/window_place.h"
+#include "common/texts.h"
+#include "formats/formats_texts.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kta::formats {
+
+namespace {
+
+QString t(int n) { return Texts::get(n); }
+
+} // namespace
+
+FormatCopiar::FormatCopiar(FormatStore& store, const QString& targetTable, int targetNumber, const QString& targetName,
+                           QWidget* parent)
+    : QDialog(parent), copier_(store, targetTable, targetNumber, targetName)
+{
+    setObjectName(QStringLiteral("FormatCopiar"));
+    setModal(true);
+    setWindowTitle(t(formatText::DocumentFormat) + QStringLiteral(" - ") + t(formatText::CopyOf));
+    CbLlistat = new QComboBox(this);
+    CbLlistat->setObjectName(QStringLiteral("CbLlistat"));
+    CbLlistat->addItem(QString());
+    for (const CopyKind& k : copier_.kinds())
+        CbLlistat->addItem(k.label);
+    CbFormat = new QComboBox(this);
+    CbFormat->setObjectName(QStringLiteral("CbFormat"));
+    LsImSeleccio = new QListWidget(this);
+    LsImSeleccio->setObjectName(QStringLiteral("LsImSeleccio"));
+    LsImSeleccio->installEventFilter(this);
+    connect(LsImSeleccio, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        copier_.setTicked(LsImSeleccio->row(item), item->checkState() == Qt::Checked);
+    });
+    auto* lbKind = new QLabel(t(formatText::CopyOf), this);
+    lbKind->setBuddy(CbLlistat);
+    auto* lbFormat = new QLabel(t(formatText::DocumentFormat), this);
+    lbFormat->setBuddy(CbFormat);
+    const QString select = t(formatText::Select);
+    auto* lbList = new QLabel(select.left(1) + QLatin1Char('&') + select.mid(1), this);
+    lbList->setBuddy(LsImSeleccio);
+    BtSelec = new QPushButton(this);
+    BtSelec->setObjectName(QStringLiteral("BtSelec"));
+    BtSelec->setAutoDefault(false);
+    BtAcord = new QPushButton(t(formatText::ApplyWord), this);
+    BtAcord->setObjectName(QStringLiteral("BtAcord"));
+    BtAcord->setAutoDefault(false);
+    BtAnular = new QPushButton(t(formatText::CloseWord), this);
+    BtAnular->setObjectName(QStringLiteral("BtAnular"));
+    BtAnular->setAutoDefault(false);
+    connect(BtSelec, &QPushButton::clicked, this, &FormatCopiar::BtSelec_Click);
+    connect(BtAcord, &QPushButton::clicked, this, &FormatCopiar::BtAcord_Click);
+    connect(BtAnular, &QPushButton::clicked, this, &QDialog::reject);
+    connect(CbLlistat, &QComboBox::currentIndexChanged, this, [this](int entry) {
+        copier_.chooseKind(entry);
+        {
+            const QSignalBlocker block(CbFormat);
+            CbFormat->clear();
+            CbFormat->addItems(copier_.formatEntries());
+        }
+        copier_.chooseFormat(-1);
+        if (CbFormat->count() > 0) {
+            CbFormat->setCurrentIndex(0);
+            copier_.chooseFormat(0);
+            CbFormat->setFocus();
+        }
+        showItems();
+    });
+    connect(CbFormat, &QComboBox::currentIndexChanged, this, [this](int index) {
+        copier_.chooseFormat(index);
+        showItems();
+        if (LsImSeleccio->count() > 0)
+            LsImSeleccio->setFocus();
+    });
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(lbKind, 0, 0);
+    grid->addWidget(CbLlistat, 0, 1);
+    grid->addWidget(lbFormat, 1, 0);
+    grid->addWidget(CbFormat, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BtSelec);
+    buttons->addStretch();
+    buttons->addWidget(BtAcord);
+    buttons->addWidget(BtAnular);
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(grid);
+    l->addWidget(lbList);
+    l->addWidget(LsImSeleccio, 1);
+    l->addLayout(buttons);
+    showItems();
+    fixDialogSize(this, QSize(520, 420));
+    // Centred across, its top at a third of the free height.
+    placeDialog(this);
+}
+
+void FormatCopiar::showItems()
+{
+    LsImSeleccio->setUpdatesEnabled(false);
+    {
+        const QSignalBlocker block(LsImSeleccio);
+        LsImSeleccio->clear();
+        for (const ElementCopier::Item& i : copier_.items()) {
+            auto* item = new QListWidgetItem(i.Titol, LsImSeleccio);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+            item->setCheckState(i.ticked ? Qt::Checked : Qt::Unchecked);
+        }
+        if (LsImSeleccio->count() > 0)
+            LsImSeleccio->setCurrentRow(0);
+    }
+    LsImSeleccio->setUpdatesEnabled(true);
+    BtSelec->setText(copier_.selectCaption());
+}
+
+void FormatCopiar::BtSelec_Click()
+{
+    copier_.toggleAll();
+    showItems();
+}
+
+void FormatCopiar::BtAcord_Click()
+{
+    if (copier_.items().empty()) {
+        reject();
+        return;
+    }
+    copier_.copy();
+    copied_ = true;
+    accept();
+}
+
+bool FormatCopiar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == LsImSeleccio && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (QListWidgetItem* item = LsImSeleccio->currentItem())
+                item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace kta::formats

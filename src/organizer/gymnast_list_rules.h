@@ -1,0 +1,55 @@
+#pragma once
+// The editing rules of the organizer's gymnast list, on its row-table model and without a
+// window: the check of a typed cell (names and numbers unique in the competition, the
+// questions before a name, category or team of a stored gymnast changes, the master lists'
+// question, results normalised with the row's vault result and total following) and the
+// writes that belong with the save of the row (her rows of the order of passage follow her
+// number and identity; the master lists take the corrections the user accepted).
+//
+// Nothing outside the row is written while it is typed: the other tables are written in the
+// row's own save transaction, so a row put back as stored (Escape, leaving without saving)
+// leaves the order of passage and the master lists as they were.
+
+#include "common/database.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace kta {
+
+class RowTableModel;
+struct CellEdit;
+struct ProgramState;
+
+class GymnastListRules {
+public:
+    // The model (over gim, with the list's columns) and the program state must outlive the
+    // rules. The master lists are the program folder's "General.mdb".
+    GymnastListRules(RowTableModel& model, ProgramState& state);
+
+    // Puts the cell check and the save-time writes on the model.
+    void install();
+
+    // The check of a cell about to take a typed value; it may change the value or cancel it.
+    void checkCell(CellEdit& edit);
+    // The writes that go with the save of a row, inside its transaction (the tables written,
+    // for the change announcement). Throws DbError, which fails the save and undoes them.
+    QStringList saveWrites(Database& db, int row);
+    // The row's vault result and all-around total after a result cell takes a new value.
+    void recomputeRowResults(int row, int column, const QString& newValue);
+
+private:
+    // The master lists' question after a category, birth date or team change of a gymnast with
+    // a licence: false when cancelled. A Yes is kept for the save of the row.
+    bool askMasterCorrection(int row, int column, const QString& value);
+    void writeMasterCorrections(int row);
+
+    RowTableModel& model_;
+    ProgramState& state_;
+    // Corrections the user accepted for the master lists, by licence and list column: written
+    // with the save of a row that still holds that value.
+    QHash<qint64, QHash<int, QString>> masterCorrections_;
+};
+
+} // namespace kta

@@ -1,0 +1,620 @@
+// The layout editor over a display database built with the factory rows: what a save stores
+// (Null kept, free texts and the background, fonts), the check that refuses a save before
+// anything is written, the grid's editing rules, the clock's countdown, and the window over the
+// display: its tabs, its place, its words to the display and the display laid out at once.
+
+#include "common/database.h"
+#include "common/paths.h"
+#include "common/settings.h"
+#include "common/texts.h"
+#include "common/units.h"
+#include "display/display_database.h"
+#include "display/panel.h"
+#include "displayeditor/displayeditor_texts.h"
+#include "displayeditor/layout_screens.h"
+#include "displayeditor/restring_panel.h"
+#include "organizer_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kta;
+using namespace kta::test;
+
+namespace {
+
+// The display as the editor sees it, recording what it is asked.
+class RecordingDisplay : public LayoutEditorPort {
+public:
+    Screen screenShown() const override { return screen; }
+    void applyStoredScoreboard() override { ++scoreboardApplied; }
+    void applyStoredClock() override { ++clockApplied; }
+    void leaveWord(CommandWord word) override { words << commandText(word); }
+    void refreshThumbnail() override { ++thumbnails; }
+    int tempsCrono() const override { return crono; }
+    void setTempsCrono(int seconds) override { crono = seconds; }
+
+    Screen screen = Screen::Scoreboard;
+    int scoreboardApplied = 0, clockApplied = 0, thumbnails = 0, crono = 30;
+    QStringList words;
+};
+
+class LayoutEditorTest : public OrganizerFixture {
+protected:
+    void SetUp() override
+    {
+        OrganizerFixture::SetUp();
+        kscreen = displayDatabasePath();
+        createDisplayDatabase(kscreen);
+        beeps = 0;
+    }
+    // A stored field of a row, by table and position.
+    QVariant stored(const char* table, int position, const char* field)
+    {
+        auto k = Database::open(kscreen, {}, Database::Mode::ReadOnly);
+        return k->scalar(QStringLiteral("SELECT ") + Database::quoted(QString::fromLatin1(field)) + QStringLiteral(" FROM ") +
+                             Database::quoted(QString::fromLatin1(table)) + QStringLiteral(" ORDER BY Id LIMIT 1 OFFSET ?"),
+                         {position});
+    }
+    void store(const char* table, int position, const char* field, const QVariant& v)
+    {
+        auto k = Database::open(kscreen);
+        const QVariant id = k->scalar(QStringLiteral("SELECT Id FROM ") + Database::quoted(QString::fromLatin1(table)) +
+                                          QStringLiteral(" ORDER BY Id LIMIT 1 OFFSET ?"),
+                                      {position});
+        k->exec(QStringLiteral("UPDATE ") + Database::quoted(QString::fromLatin1(table)) + QStringLiteral(" SET ") +
+                    Database::quoted(QString::fromLatin1(field)) + QStringLiteral(" = ? WHERE Id = ?"),
+                {v, id});
+    }
+    QModelIndex cell(LayoutGridModel& grid, int row, LayoutColumn c) { return grid.index(row, grid.columnOf(c)); }
+    void edit(LayoutGridModel& grid, int row, LayoutColumn c, const QVariant& v)
+    {
+        ASSERT_TRUE(grid.setData(cell(grid, row, c), v, Qt::EditRole));
+    }
+    bool ticked(LayoutGridModel& grid, int row, LayoutColumn c)
+    {
+        return grid.data(cell(grid, row, c), Qt::CheckStateRole).toInt() == Qt::Checked;
+    }
+    // The editor window over the recording display, its dialogs scripted.
+    std::unique_ptr<RestringPanel> editor()
+    {
+        auto w = std::make_unique<RestringPanel>(display);
+        w->chooseColour = [this](QWidget*, const QColor&) -> std::optional<QColor> {
+            ++colourDialogs;
+            return nextColour;
+        };
+        for (LayoutGridView* v : {w->SgNotes, w->SgLlistatC}) {
+            v->chooseColour = w->chooseColour;
+            v->beep = [this] { ++beeps; };
+        }
+        return w;
+    }
+
+    QString kscreen;
+    RecordingDisplay display;
+    int beeps = 0;
+    int colourDialogs = 0;
+    std::optional<QColor> nextColour = QColor(10, 20, 30);
+};
+
+// --- What a save stores ---
+
+TEST_F(LayoutEditorTest, AScoreboardSaveKeepsNullsAndWritesTheBoxes)
+{
+    store("Notes", 0, "Llarg", QVariant()); // the first row without a width
+    ScoreboardLayout s;
+    s.fill(kscreen);
+    ASSERT_EQ(s.grid().rowCount(), 19);
+    ASSERT_EQ(s.grid().tableRows(), 20);
+    EXPECT_EQ(s.grid().data(cell(s.grid(), 0, LayoutColumn::Width)).toString(), QString());
+    EXPECT_EQ(s.freeTexts[0], QStringLiteral("Free Text"));
+    EXPECT_EQ(s.freeTexts[3], QStringLiteral("Free Text 4"));
+    // The default background, shown under the folder above the program folder.
+    EXPECT_EQ(QDir::fromNativeSeparators(s.background),
+              QDir::cleanPath(Paths::parentFolder() + QStringLiteral("/Flags/Wallpaper/Wallpaper_1.jpg")));
+
+    s.freeTexts = {QStringLiteral("Copa"), QString(), QStringLiteral("Nom"), QString()};
+    edit(s.grid(), 1, LayoutColumn::Left, QStringLiteral("3100"));
+    edit(s.grid(), 0, LayoutColumn::Font, QStringLiteral("Arial"));  // a picture: never written
+    edit(s.grid(), 2, LayoutColumn::Font, QString());                // empty: the stored one stays
+    edit(s.grid(), 5, LayoutColumn::Font, QStringLiteral("Verdana"));
+    const SaveOutcome saved = s.saveAndApply(kscreen, display);
+    ASSERT_TRUE(saved.ok()) << saved.error->toStdString();
+    EXPECT_EQ(display.scoreboardApplied, 1);
+
+    EXPECT_TRUE(stored("Notes", 0, "Llarg").isNull());
+    EXPECT_TRUE(stored("Notes", 1, "Llarg").isNull());
+    EXPECT_EQ(stored("Notes", 1, "Left").toInt(), 3100);
+    EXPECT_TRUE(stored("Notes", 0, "Font").isNull());
+    EXPECT_EQ(stored("Notes", 2, "Font").toString(), QStringLiteral("Arial Narrow"));
+    EXPECT_EQ(stored("Notes", 5, "Font").toString(), QStringLiteral("Verdana"));
+    EXPECT_TRUE(stored("Notes", 0, "CFons").isNull());
+    const char* texts[4] = {"Copa", "Free Text 2", "Nom", "Free Text 4"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(stored("Notes", 15 + i, "NomObjecte").toString(), QString::fromUtf8(texts[i]));
+        EXPECT_EQ(s.freeTexts[static_cast<std::size_t>(i)], QString::fromUtf8(texts[i]));
+    }
+    EXPECT_EQ(stored("Notes", 19, "NomObjecte").toString(), QStringLiteral("Flags\\Wallpaper\\Wallpaper_1.jpg"));
+    EXPECT_EQ(Settings::get(QStringLiteral("Pantalla"), QStringLiteral("IntervalTimeGo")), QStringLiteral("30"));
+
+    // Read again, the grid shows what was stored.
+    ScoreboardLayout again;
+    again.fill(kscreen);
+    EXPECT_EQ(again.freeTexts[1], QStringLiteral("Free Text 2"));
+    EXPECT_EQ(again.grid().data(cell(again.grid(), 0, LayoutColumn::Width)).toString(), QString());
+}
+
+TEST_F(LayoutEditorTest, TheBackgroundIsStoredAsChosen)
+{
+    const QString picture = path(QStringLiteral("fons.jpg"));
+    ASSERT_TRUE(writeFile(picture, "jpg"));
+    struct Case {
+        QString shown;
+        QString expected;
+    } cases[] = {
+        {picture, picture},
+        {QStringLiteral("(none)"), QStringLiteral("(none)")},
+        {QDir::cleanPath(Paths::parentFolder() + QStringLiteral("/Flags/Wallpaper/Wallpaper_1.jpg")),
+         QStringLiteral("Flags\\Wallpaper\\Wallpaper_1.jpg")},
+    };
+    for (const Case& c : cases) {
+        ScoreboardLayout s;
+        s.fill(kscreen);
+        s.background = c.shown;
+        ASSERT_TRUE(s.saveAndApply(kscreen, display).ok());
+        EXPECT_EQ(stored("Notes", 19, "NomObjecte").toString(), c.expected);
+        ScoreboardLayout again;
+        again.fill(kscreen);
+        EXPECT_EQ(again.background, c.shown); // an existing file and "(none)" as stored
+    }
+}
+
+TEST_F(LayoutEditorTest, ARefusedCellWritesNothing)
+{
+    struct Case {
+        const char* name;
+        int row;
+        LayoutColumn column;
+        const char* value;
+        int message;
+    } cases[] = {
+        {"emptied top", 5, LayoutColumn::Top, "", detext::WholeNumberNeeded},
+        {"emptied left", 0, LayoutColumn::Left, "", detext::WholeNumberNeeded},
+        {"emptied size", 12, LayoutColumn::Size, "", detext::WholeNumberNeeded},
+        {"too large", 1, LayoutColumn::Top, "99999999999", detext::WholeNumberNeeded},
+        {"text size zero", 1, LayoutColumn::Size, "0", detext::FontSizeAtLeastOne},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScoreboardLayout s;
+        s.fill(kscreen);
+        s.timeGo = QStringLiteral("45");
+        edit(s.grid(), 2, LayoutColumn::Left, QStringLiteral("7777")); // a good edit, not written either
+        edit(s.grid(), c.row, c.column, QString::fromLatin1(c.value));
+        const SaveOutcome out = s.saveAndApply(kscreen, display);
+        ASSERT_FALSE(out.ok());
+        EXPECT_TRUE(out.error->contains(ScoreboardLayout::rowLabel(c.row).trimmed())) << out.error->toStdString();
+        EXPECT_EQ(stored("Notes", 2, "Left").toInt(), 5000);
+        EXPECT_EQ(display.scoreboardApplied, 0);
+        EXPECT_TRUE(Settings::get(QStringLiteral("Pantalla"), QStringLiteral("IntervalTimeGo")).isEmpty());
+    }
+    // The line's size 0 is no font size.
+    ScoreboardLayout s;
+    s.fill(kscreen);
+    EXPECT_EQ(s.grid().data(cell(s.grid(), 4, LayoutColumn::Size)).toString(), QStringLiteral("0"));
+    EXPECT_TRUE(s.saveAndApply(kscreen, display).ok());
+}
+
+TEST_F(LayoutEditorTest, AMissingDatabaseLeavesTheGridEmptyAndTheSaveSaysSo)
+{
+    QFile::remove(kscreen);
+    ScoreboardLayout s;
+    s.fill(kscreen);
+    EXPECT_EQ(s.grid().rowCount(), 0);
+    const SaveOutcome out = s.saveAndApply(kscreen, display);
+    ASSERT_FALSE(out.ok());
+    EXPECT_FALSE(QFile::exists(kscreen));
+}
+
+// --- Editing rules ---
+
+TEST_F(LayoutEditorTest, TypedCharactersPassOnlyAsDigits)
+{
+    ScoreboardLayout s;
+    s.fill(kscreen);
+    LayoutGridModel& g = s.grid();
+    struct Case {
+        LayoutColumn column;
+        QChar c;
+        bool passes;
+        bool beep;
+    } cases[] = {
+        {LayoutColumn::Left, QLatin1Char('7'), true, false},  {LayoutColumn::Left, QLatin1Char('a'), false, true},
+        {LayoutColumn::Top, QLatin1Char('-'), false, true},   {LayoutColumn::Size, QLatin1Char('.'), false, true},
+        {LayoutColumn::Width, QChar(8), true, false},          {LayoutColumn::Bold, QLatin1Char(' '), false, true},
+        {LayoutColumn::Font, QLatin1Char('a'), false, false}, {LayoutColumn::Font, QLatin1Char('1'), false, false},
+    };
+    for (const Case& c : cases) {
+        bool beep = false;
+        EXPECT_EQ(g.acceptsCharacter(g.columnOf(c.column), c.c, beep), c.passes) << int(c.c.unicode());
+        EXPECT_EQ(beep, c.beep) << int(c.c.unicode());
+    }
+    // A value with other characters never reaches a number cell.
+    EXPECT_FALSE(g.setData(cell(g, 1, LayoutColumn::Left), QStringLiteral("-5"), Qt::EditRole));
+    EXPECT_FALSE(g.setData(cell(g, 1, LayoutColumn::Left), QStringLiteral("5.5"), Qt::EditRole));
+    EXPECT_EQ(g.data(cell(g, 1, LayoutColumn::Left)).toString(), QStringLiteral("3060"));
+
+    // Typed into the window's grid: the letter beeps and changes nothing.
+    auto w = editor();
+    w->show();
+    LayoutGridModel& shown = w->scoreboard().grid();
+    w->SgNotes->setFocus();
+    w->SgNotes->setCurrentIndex(cell(shown, 1, LayoutColumn::Left));
+    for (const char* key : {"a", "-", "."})
+        QTest::keyClicks(w->SgNotes, QString::fromLatin1(key));
+    EXPECT_EQ(beeps, 3);
+    EXPECT_EQ(shown.data(cell(shown, 1, LayoutColumn::Left)).toString(), QStringLiteral("3060"));
+}
+
+TEST_F(LayoutEditorTest, SomeElementsCannotBeHidden)
+{
+    ScoreboardLayout s;
+    s.fill(kscreen);
+    ClockLayout c;
+    c.fill(kscreen, display);
+    struct Case {
+        LayoutGridModel* grid;
+        int row;
+        bool staysTicked;
+    } cases[] = {{&s.grid(), 12, true}, {&s.grid(), 8, true}, {&s.grid(), 1, false}, {&c.grid(), 1, true},
+                 {&c.grid(), 2, false}};
+    for (const Case& k : cases) {
+        ASSERT_TRUE(k.grid->setData(cell(*k.grid, k.row, LayoutColumn::Visible), Qt::Unchecked, Qt::CheckStateRole));
+        EXPECT_EQ(ticked(*k.grid, k.row, LayoutColumn::Visible), k.staysTicked) << k.row;
+    }
+    // A free text called "NF" is a free text: it can be hidden.
+    s.grid().setName(15, QStringLiteral("NF"));
+    ASSERT_TRUE(s.grid().setData(cell(s.grid(), 15, LayoutColumn::Visible), Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_FALSE(ticked(s.grid(), 15, LayoutColumn::Visible));
+}
+
+TEST_F(LayoutEditorTest, TheCursorJumpsAsTheRowKindSays)
+{
+    ScoreboardLayout s;
+    s.fill(kscreen);
+    ClockLayout c;
+    c.fill(kscreen, display);
+    using C = LayoutColumn;
+    struct Case {
+        const char* name;
+        bool clock;
+        int row;
+        C to;
+        std::optional<C> from;
+        bool navigation;
+        std::optional<C> lands;
+        bool dialog;
+    } cases[] = {
+        {"picture swatch", false, 0, C::BackSwatch, C::Transparent, false, C::Visible, false},
+        {"picture font", false, 3, C::Font, C::Visible, false, C::Transparent, false},
+        {"text width from size", false, 1, C::Width, C::Size, false, C::Bold, false},
+        {"text width from bold", false, 1, C::Width, C::Bold, false, C::Size, false},
+        {"text swatch by keys, forward", false, 1, C::BackSwatch, C::Transparent, true, C::Font, false},
+        {"text swatch by keys, back", false, 1, C::FontSwatch, C::Font, true, C::Transparent, false},
+        {"text swatch by mouse", false, 1, C::BackSwatch, C::Top, false, C::Font, true},
+        {"line background", false, 4, C::BackSwatch, C::Under, false, C::Transparent, false},
+        {"line font", false, 4, C::Font, C::Transparent, false, C::Visible, false},
+        {"line colour by mouse", false, 4, C::FontSwatch, C::Left, false, C::Visible, true},
+        {"line colour by keys", false, 4, C::FontSwatch, C::Transparent, true, C::Visible, false},
+        {"free text named Linia", false, 16, C::BackSwatch, C::Left, false, C::Font, true},
+        {"other cell", false, 1, C::Top, C::Left, false, std::nullopt, false},
+        {"clock picture", true, 0, C::FontSwatch, C::Under, false, C::Visible, false},
+        {"clock digits by keys", true, 1, C::BackSwatch, C::Under, true, C::Font, false},
+        {"clock digits by mouse", true, 1, C::FontSwatch, C::Left, false, C::Font, true},
+        {"clock line", true, 2, C::Font, C::Bold, false, C::Under, false},
+    };
+    s.grid().setName(16, QStringLiteral("Linia"));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        LayoutGridModel& g = k.clock ? c.grid() : s.grid();
+        const int from = k.from ? g.columnOf(*k.from) : -1;
+        if (k.navigation)
+            g.keyPressed(from, Qt::Key_Right);
+        else
+            g.keyPressed(g.columnOf(C::Left), Qt::Key_A);
+        const auto move = g.enterCell(k.row, g.columnOf(k.to), from);
+        ASSERT_EQ(move.has_value(), k.lands.has_value());
+        if (move) {
+            EXPECT_EQ(move->column, g.columnOf(*k.lands));
+            EXPECT_EQ(move->colourDialog, k.dialog);
+        }
+    }
+    // The font column takes only the arrows and Tab.
+    EXPECT_FALSE(s.grid().keyPressed(s.grid().columnOf(C::Font), Qt::Key_Delete));
+    EXPECT_TRUE(s.grid().keyPressed(s.grid().columnOf(C::Font), Qt::Key_Down));
+}
+
+TEST_F(LayoutEditorTest, TheWindowsGridMovesPastTheSwatchesAndOpensTheColourDialog)
+{
+    auto w = editor();
+    w->show();
+    LayoutGridView* v = w->SgNotes;
+    LayoutGridModel& g = w->scoreboard().grid();
+    v->setFocus();
+    // Along a text row with the arrows: "CB" and "CF" are skipped both ways.
+    v->setCurrentIndex(cell(g, 1, LayoutColumn::Transparent));
+    QTest::keyClick(v, Qt::Key_Right);
+    EXPECT_EQ(v->currentIndex().column(), g.columnOf(LayoutColumn::Font));
+    QTest::keyClick(v, Qt::Key_Left);
+    EXPECT_EQ(v->currentIndex().column(), g.columnOf(LayoutColumn::Transparent));
+    EXPECT_EQ(colourDialogs, 0);
+    // A click on "CB": the colour dialog, then "Font".
+    v->setCurrentIndex(cell(g, 2, LayoutColumn::Left));
+    const QRect swatch = v->visualRect(cell(g, 2, LayoutColumn::BackSwatch));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, swatch.center());
+    EXPECT_EQ(colourDialogs, 1);
+    EXPECT_EQ(v->currentIndex(), cell(g, 2, LayoutColumn::Font));
+    EXPECT_EQ(g.colour(2, LayoutColumn::BackValue), oleFromColor(QColor(10, 20, 30)));
+    EXPECT_EQ(g.data(cell(g, 2, LayoutColumn::BackSwatch), StyleRole).toString(),
+              QString::number(oleFromColor(QColor(10, 20, 30))));
+    // Cancel changes nothing.
+    nextColour.reset();
+    v->setCurrentIndex(cell(g, 2, LayoutColumn::Left));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(cell(g, 2, LayoutColumn::FontSwatch)).center());
+    EXPECT_EQ(colourDialogs, 2);
+    EXPECT_EQ(g.colour(2, LayoutColumn::FontValue), White);
+    // The line row: "CB" and "Font" cannot be entered.
+    for (LayoutColumn c : {LayoutColumn::BackSwatch, LayoutColumn::Font}) {
+        v->setCurrentIndex(cell(g, 4, LayoutColumn::Left));
+        v->setCurrentIndex(cell(g, 4, c));
+        EXPECT_EQ(v->currentIndex(), cell(g, 4, LayoutColumn::Transparent));
+    }
+    EXPECT_EQ(g.data(cell(g, 4, LayoutColumn::BackSwatch), StyleRole).toString(), QStringLiteral("NoColor"));
+    EXPECT_EQ(colourDialogs, 2);
+}
+
+TEST_F(LayoutEditorTest, TheBackgroundSwatchRecoloursAllButThreeRows)
+{
+    auto w = editor();
+    ScoreboardLayout& s = w->scoreboard();
+    store("Notes", 0, "CFons", 255);
+    store("Notes", 3, "CFons", 255);
+    store("Notes", 13, "CFons", 255);
+    w = editor();
+    w->SpCFont_Click();
+    const quint32 chosen = oleFromColor(QColor(10, 20, 30));
+    LayoutGridModel& g = w->scoreboard().grid();
+    for (int r = 0; r < g.rowCount(); ++r) {
+        const bool kept = r == 0 || r == 3 || r == 13;
+        EXPECT_EQ(g.colour(r, LayoutColumn::BackValue), kept ? std::optional<quint32>(255) : std::optional<quint32>(chosen)) << r;
+    }
+    EXPECT_EQ(w->scoreboard().swatch, chosen);
+    (void)s;
+    // The clock's swatch leaves the logo only.
+    ClockLayout c;
+    c.fill(kscreen, display);
+    c.chooseBackgroundColour(chosen);
+    EXPECT_FALSE(c.grid().colour(0, LayoutColumn::BackValue).has_value());
+    for (int r = 1; r < 4; ++r)
+        EXPECT_EQ(c.grid().colour(r, LayoutColumn::BackValue), chosen);
+}
+
+// --- The clock ---
+
+TEST_F(LayoutEditorTest, TheClockSaveStoresTheCountdownEvenWithoutRows)
+{
+    {
+        auto k = Database::open(kscreen);
+        k->exec(QStringLiteral("DELETE FROM Crono"));
+    }
+    ClockLayout c;
+    display.crono = 25;
+    c.fill(kscreen, display);
+    EXPECT_EQ(c.countdown, QStringLiteral("25"));
+    EXPECT_EQ(c.grid().rowCount(), 0);
+    c.countdown = QStringLiteral("45");
+    EXPECT_TRUE(c.saveAndApply(kscreen, display).ok());
+    EXPECT_EQ(Settings::get(QStringLiteral("Pantalla"), QStringLiteral("IntervalCrono")), QStringLiteral("45"));
+    EXPECT_EQ(display.crono, 45);
+}
+
+TEST_F(LayoutEditorTest, TheClockSaveWritesItsRowsAndTheFreeText)
+{
+    ClockLayout c;
+    c.fill(kscreen, display);
+    ASSERT_EQ(c.grid().rowCount(), 4);
+    EXPECT_EQ(c.freeText, QStringLiteral("Free Text"));
+    edit(c.grid(), 1, LayoutColumn::Size, QStringLiteral("400"));
+    edit(c.grid(), 3, LayoutColumn::Font, QStringLiteral("Verdana"));
+    edit(c.grid(), 0, LayoutColumn::Font, QStringLiteral("Verdana"));
+    c.freeText.clear();
+    ASSERT_TRUE(c.saveAndApply(kscreen, display).ok());
+    EXPECT_EQ(display.clockApplied, 1);
+    EXPECT_EQ(stored("Crono", 1, "Tamany").toInt(), 400);
+    EXPECT_EQ(stored("Crono", 3, "NomObjecte").toString(), QStringLiteral("Free Text"));
+    EXPECT_EQ(stored("Crono", 3, "Font").toString(), QStringLiteral("Verdana"));
+    EXPECT_TRUE(stored("Crono", 0, "Font").isNull());
+    EXPECT_EQ(stored("Crono", 0, "Llarg").toInt(), 1875);
+    EXPECT_TRUE(stored("Crono", 2, "Llarg").isNull());
+}
+
+// --- The window ---
+
+TEST_F(LayoutEditorTest, TheWindowShowsTheTabOfTheScreenOnDisplay)
+{
+    struct Case {
+        Screen screen;
+        int tab;
+        bool proportions;
+    } cases[] = {{Screen::Scoreboard, 1, true}, {Screen::Clock, 3, false}, {Screen::Lists, 2, true}};
+    for (const Case& c : cases) {
+        display.screen = c.screen;
+        auto w = editor();
+        for (int t = 1; t < 6; ++t)
+            EXPECT_EQ(w->isTabShown(t), t == c.tab) << t;
+        EXPECT_TRUE(w->isTabShown(0));
+        EXPECT_EQ(w->TbOpcions->currentIndex(), c.tab);
+        EXPECT_EQ(w->CbResult->isVisibleTo(w.get()), c.proportions);
+        EXPECT_FALSE(w->BtImportar->isEnabled());
+        EXPECT_FALSE(w->BtDefecte->isEnabled());
+        EXPECT_EQ(display.words.value(0), QStringLiteral("VincOpcionsAnular"));
+        display.words.clear();
+    }
+}
+
+TEST_F(LayoutEditorTest, TheWindowsCaptionsFollowTheLanguage)
+{
+    struct Case {
+        int language;
+        const char* title;
+        const char* apply;
+        const char* label;
+    } cases[] = {{1, "Opcions", "Desar &i Aplicar", " Nota Final"}, {3, "Options", "Save &and Apply", " Final Value"}};
+    for (const Case& c : cases) {
+        Texts::setLanguage(c.language);
+        auto w = editor();
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(w->BtAplicar->text(), QString::fromUtf8(c.apply));
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("LbObjec8"))->text(), QString::fromUtf8(c.label));
+        EXPECT_EQ(w->BtTest->text(), QStringLiteral("Test ") + Texts::get(detext::MonitorsWord));
+    }
+}
+
+TEST_F(LayoutEditorTest, TheWindowOpensCentredAndThenWhereItWasLeft)
+{
+    auto w = editor();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(w->pos(), QPoint((screen.width() - w->width()) / 2, (screen.height() - w->height()) / 3));
+    w->move(40, 60);
+    w->reject();
+    EXPECT_FALSE(Settings::get(QStringLiteral("Pantalla"), QStringLiteral("PosRestringW")).isEmpty());
+    auto again = editor();
+    EXPECT_EQ(again->pos(), QPoint(40, 60));
+}
+
+TEST_F(LayoutEditorTest, SaveAndApplyStaysAndOkLeavesTheWordToReadEverything)
+{
+    {
+        auto w = editor();
+        edit(w->scoreboard().grid(), 1, LayoutColumn::Left, QStringLiteral("2222"));
+        w->TxPredeN[1]->clear();
+        w->BtAplicar_Click();
+        EXPECT_EQ(display.scoreboardApplied, 1);
+        EXPECT_EQ(display.thumbnails, 1);
+        EXPECT_EQ(w->TxPredeN[1]->text(), QStringLiteral("Free Text 2"));
+        w->reject(); // Cancel keeps what was applied
+    }
+    EXPECT_EQ(stored("Notes", 1, "Left").toInt(), 2222);
+    EXPECT_EQ(display.words, QStringList{QStringLiteral("VincOpcionsAnular")});
+
+    // A refused save keeps the window open and leaves no word.
+    display.words.clear();
+    auto w = editor();
+    w->show();
+    edit(w->scoreboard().grid(), 5, LayoutColumn::Top, QString());
+    w->BtSortir_Click();
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_TRUE(prompter.asked().at(0).text.contains(ScoreboardLayout::rowLabel(5).trimmed()));
+    EXPECT_EQ(display.words, QStringList{QStringLiteral("VincOpcionsAnular")});
+    // Mended, OK saves, applies and leaves the word.
+    edit(w->scoreboard().grid(), 5, LayoutColumn::Top, QStringLiteral("4100"));
+    w->BtSortir_Click();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_EQ(stored("Notes", 5, "Top").toInt(), 4100);
+    EXPECT_EQ(display.words.last(), QStringLiteral("VincOpcions"));
+
+    // Over the clock, OK saves the clock.
+    display.screen = Screen::Clock;
+    auto c = editor();
+    EXPECT_EQ(c->CbTimeC->currentText(), QStringLiteral("30"));
+    c->CbTimeC->setCurrentText(QStringLiteral("45"));
+    c->BtSortir_Click();
+    EXPECT_EQ(display.crono, 45);
+    EXPECT_EQ(display.clockApplied, 1);
+    EXPECT_EQ(display.words.last(), QStringLiteral("VincOpcions"));
+}
+
+// --- The display laid out at once ---
+
+class EditorOverDisplayTest : public LayoutEditorTest {
+protected:
+    void TearDown() override
+    {
+        layoutEditorOpener() = nullptr;
+        LayoutEditorTest::TearDown();
+    }
+    DisplayRemote remote;
+};
+
+TEST_F(EditorOverDisplayTest, SaveAndApplyLaysTheDisplayOutThroughItsOwnReading)
+{
+    Panel panel(remote, nullptr);
+    panel.resize(1920, 1080);
+    panel.relayout();
+    RestringPanel w(panel);
+    LayoutGridModel& g = w.scoreboard().grid();
+    edit(g, 8, LayoutColumn::Left, QStringLiteral("15000")); // the final score's right edge
+    edit(g, 1, LayoutColumn::Size, QStringLiteral("40"));
+    w.TxPredeN[0]->setText(QStringLiteral("Nom")); // a free text named as an element
+    edit(g, 15, LayoutColumn::Size, QStringLiteral("30"));
+    ASSERT_TRUE(g.setData(cell(g, 15, LayoutColumn::Visible), Qt::Checked, Qt::CheckStateRole));
+    w.BtAplicar_Click();
+    const double dpi = panel.screen()->logicalDotsPerInch();
+    EXPECT_EQ(panel.LbPredeN[0]->text(), QStringLiteral("Nom"));
+    EXPECT_TRUE(panel.LbPredeN[0]->isVisibleTo(&panel));
+    EXPECT_EQ(panel.LbNom->font().pointSize(), 40);
+    EXPECT_EQ(panel.LbNom->x(), twipsToPixels(3060, dpi)); // the element stays where it was
+    panel.LbPunts->setText(QStringLiteral("12.500"));
+    panel.render();
+    EXPECT_EQ(panel.LbPunts->x() + panel.LbPunts->width(), twipsToPixels(15000, dpi));
+}
+
+TEST_F(EditorOverDisplayTest, AStoredEmptyClockTextHidesTheDisplays)
+{
+    Panel panel(remote, nullptr);
+    panel.resize(1920, 1080);
+    store("Crono", 3, "NomObjecte", QStringLiteral("Entrenament"));
+    store("Crono", 3, "Visible", 1);
+    panel.relayout();
+    EXPECT_TRUE(panel.LbPredeC->isVisibleTo(&panel));
+    store("Crono", 3, "NomObjecte", QString());
+    panel.applyStoredClock();
+    EXPECT_FALSE(panel.LbPredeC->isVisibleTo(&panel));
+}
+
+TEST_F(EditorOverDisplayTest, F12AndTheOrganizersWordOpenTheEditor)
+{
+    Panel panel(remote, nullptr);
+    panel.resize(800, 600);
+    panel.show();
+    int opened = 0;
+    layoutEditorOpener() = [&](LayoutEditorPort& d) {
+        ++opened;
+        d.leaveWord(CommandWord::VincOpcions);
+    };
+    panel.controller().keyDown(vk::F12);
+    panel.controller().keyUp(vk::F12);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(panel.controller().tag(), QStringLiteral("VincOpcions"));
+    QApplication::processEvents(); // the activation after the editor carries the word out
+    EXPECT_TRUE(panel.controller().tag().isEmpty());
+
+    panel.controller().setTag(QStringLiteral("Opcions"));
+    panel.controller().activate();
+    EXPECT_EQ(opened, 2);
+    QApplication::processEvents();
+    EXPECT_TRUE(panel.controller().tag().isEmpty());
+}
+
+} // namespace
