@@ -332,6 +332,10 @@ void DisplayController::activate()
         tag_.clear();
         break;
     }
+    case CommandWord::Opcions:
+        tag_.clear();
+        surface_.openLayoutEditor();
+        break;
     case CommandWord::Imatges: {
         tag_.clear();
         const QString entry = port_.resourceEntry();
@@ -340,12 +344,9 @@ void DisplayController::activate()
         port_.focusBack();
         break;
     }
-    case CommandWord::Opcions:
-        tag_.clear();
-        surface_.openLayoutEditor();
-        break;
     case CommandWord::VincOpcions:
     case CommandWord::VincOpcionsAnular:
+        // Pictures come with their own window; the word is done.
         tag_.clear();
         break;
     case CommandWord::VincOpcionsLlistat:
@@ -1209,7 +1210,7 @@ void DisplayController::BUSCARRECURS()
 {
     if (teclaRecurs_.isEmpty())
         return;
-    const std::optional<BoundResource> r = programResourceForKey(teclaRecurs_);
+    const std::optional<DisplayResource> r = programResourceForKey(teclaRecurs_);
     if (!r)
         return;
     if (const std::optional<QString> category = categoryPage(r->nom)) {
@@ -1241,13 +1242,13 @@ void DisplayController::BUSCARENLLAS()
         return;
     }
     // A link to a resource that is missing, or whose file is, stays pending.
-    const std::optional<BoundResource> r = programResourceNamed(enllasPendent_);
+    const std::optional<DisplayResource> r = programResourceNamed(enllasPendent_);
     if (!r || r->existingFile().isEmpty())
         return;
     showResource(*r);
 }
 
-void DisplayController::showResource(const BoundResource& r)
+void DisplayController::showResource(const DisplayResource& r)
 {
     const QString file = r.existingFile();
     if (file.isEmpty())

@@ -102,6 +102,8 @@ public:
     virtual void closeDisplay() {}
     // The window lies on a screen other than the organizer's.
     virtual bool onSecondMonitor() const { return false; }
+    // Shows the layout editor over the display (modal).
+    virtual void openLayoutEditor() {}
     // Starts a timer with a period in milliseconds, or stops it (0).
     virtual void setTimer(DisplayTimer which, int milliseconds) { (void)which; (void)milliseconds; }
     // Plays a video over the whole window, or stops it.
@@ -111,8 +113,6 @@ public:
     virtual bool ownWindowActive() const { return true; }
     // Shows the keyboard help over the display, modally.
     virtual void showHelp() {}
-    // Shows the layout editor over the display (modal).
-    virtual void openLayoutEditor() {}
 };
 
 class DisplayController {
@@ -212,7 +212,7 @@ private:
     void startLiveRefresh();
     void setTimer(DisplayTimer which, int milliseconds);
     void setPaging(bool on);
-    void showResource(const BoundResource& resource);
+    void showResource(const DisplayResource& resource);
     void videoLeft();
     void followCategory(const QString& category);
     bool startListOnShow() const;

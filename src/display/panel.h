@@ -51,14 +51,6 @@ public:
     void capture() override;
     void closeDisplay() override;
     bool onSecondMonitor() const override;
-    void setTimer(DisplayTimer which, int milliseconds) override;
-    void playVideo(const QString& file) override;
-    void stopVideo() override;
-    bool ownWindowActive() const override;
-    void showHelp() override;
-
-    // The keyboard help over the display, in the colours of the screen on show.
-    std::unique_ptr<AjudaPanel> makeHelp();
     void openLayoutEditor() override;
 
     // LayoutEditorPort.
@@ -71,6 +63,14 @@ public:
     void refreshThumbnail() override { capture(); }
     int tempsCrono() const override { return remote_.tempsCrono(); }
     void setTempsCrono(int seconds) override { remote_.setTempsCrono(seconds); }
+    void setTimer(DisplayTimer which, int milliseconds) override;
+    void playVideo(const QString& file) override;
+    void stopVideo() override;
+    bool ownWindowActive() const override;
+    void showHelp() override;
+
+    // The keyboard help over the display, in the colours of the screen on show.
+    std::unique_ptr<AjudaPanel> makeHelp();
 
     // The lists' layout as last read, its grid geometry (twips) and the flags made for it.
     const ListLayout& listLayout() const { return listLayout_; }

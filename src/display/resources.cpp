@@ -13,12 +13,12 @@ namespace {
 
 const QLatin1String Mark("{quorix}");
 
-std::optional<BoundResource> first(const std::vector<Row>& rows)
+std::optional<DisplayResource> first(const std::vector<Row>& rows)
 {
     if (rows.empty())
         return std::nullopt;
     const Row& r = rows.front();
-    BoundResource d;
+    DisplayResource d;
     d.nom = r[0].toString();
     d.recurs = r[1].toString();
     d.direccio = r[2].toString();
@@ -31,7 +31,7 @@ std::optional<BoundResource> first(const std::vector<Row>& rows)
 const QString Columns = QStringLiteral("SELECT Nom, Recurs, Direccio, Tecla, Enllas, Completa FROM Recursos ");
 
 template <typename Find>
-std::optional<BoundResource> fromProgram(Find find)
+std::optional<DisplayResource> fromProgram(Find find)
 {
     const QString path = Paths::inProgram(displayDatabaseName());
     if (!QFileInfo::exists(path))
@@ -47,7 +47,7 @@ std::optional<BoundResource> fromProgram(Find find)
 
 } // namespace
 
-QString BoundResource::existingFile() const
+QString DisplayResource::existingFile() const
 {
     if (direccio.trimmed().isEmpty())
         return {};
@@ -64,25 +64,25 @@ QString BoundResource::existingFile() const
     return info.exists() && info.isFile() ? info.absoluteFilePath() : QString();
 }
 
-std::optional<BoundResource> resourceForKey(Database& kscreen, const QString& key)
+std::optional<DisplayResource> resourceForKey(Database& kscreen, const QString& key)
 {
     return first(kscreen.select(Columns + QStringLiteral("WHERE Tecla = ? COLLATE UNOCASE "
                                                          "ORDER BY Tecla COLLATE UNOCASE, Nom COLLATE UNOCASE, Id LIMIT 1"),
                                 {key}));
 }
 
-std::optional<BoundResource> resourceNamed(Database& kscreen, const QString& name)
+std::optional<DisplayResource> resourceNamed(Database& kscreen, const QString& name)
 {
     return first(kscreen.select(Columns + QStringLiteral("WHERE Nom = ? COLLATE UNOCASE ORDER BY Nom COLLATE UNOCASE, Id LIMIT 1"),
                                 {name}));
 }
 
-std::optional<BoundResource> programResourceForKey(const QString& key)
+std::optional<DisplayResource> programResourceForKey(const QString& key)
 {
     return fromProgram([&](Database& db) { return resourceForKey(db, key); });
 }
 
-std::optional<BoundResource> programResourceNamed(const QString& name)
+std::optional<DisplayResource> programResourceNamed(const QString& name)
 {
     return fromProgram([&](Database& db) { return resourceNamed(db, name); });
 }

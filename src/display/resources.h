@@ -10,7 +10,7 @@ namespace kta {
 
 class Database;
 
-struct BoundResource {
+struct DisplayResource {
     QString nom;
     QString recurs;   // "Imatge" or "Video"
     QString direccio; // the file
@@ -25,12 +25,12 @@ struct BoundResource {
 };
 
 // The resource of a key, the first by name when several share it.
-std::optional<BoundResource> resourceForKey(Database& kscreen, const QString& key);
+std::optional<DisplayResource> resourceForKey(Database& kscreen, const QString& key);
 // The resource of that name.
-std::optional<BoundResource> resourceNamed(Database& kscreen, const QString& name);
+std::optional<DisplayResource> resourceNamed(Database& kscreen, const QString& name);
 // The same, from the display database of the program folder; nothing without it.
-std::optional<BoundResource> programResourceForKey(const QString& key);
-std::optional<BoundResource> programResourceNamed(const QString& name);
+std::optional<DisplayResource> programResourceForKey(const QString& key);
+std::optional<DisplayResource> programResourceNamed(const QString& name);
 
 // The category of a category page ("{quorix} Aleví"); nothing for any other name.
 std::optional<QString> categoryPage(const QString& nom);

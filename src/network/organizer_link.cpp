@@ -6,6 +6,11 @@
 #include "common/settings.h"
 #include "network/network_texts.h"
 #include "network/network_windows.h"
+#include "network/results_publication.h"
+#include "ranking/individual_ranks.h"
+#include "network/tablets_panel.h"
+#include "network/organizer_options.h"
+#include "network/organizer_options_dialog.h"
 #include "common/row_table_model.h"
 #include "organizer/entry_area.h"
 #include "organizer/entry_panel.h"
@@ -13,11 +18,14 @@
 #include "scoring/station.h"
 
 #include <QApplication>
+#include <QProgressDialog>
 #include <QDebug>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTimer>
+#include <QToolBar>
+#include <cmath>
 
 namespace kta {
 
@@ -113,6 +121,58 @@ bool OrganizerNetworkLink::openWebService()
     prepareClient();
     client_.OBRIRBBDDSERVIDORWEB();
     return client_.ErrorServeiWeb == 0;
+}
+
+void OrganizerNetworkLink::copyToClone(qint64 number, int apparatus, std::optional<qint64> ordrepas)
+{
+    // Whether there is a clone was decided when the organizer was loaded.
+    if (!clone_)
+        clone_ = std::make_unique<CloneFile>(organizer_.competition().path(), organizer_.HiHaClon);
+    clone_->ENVIARDADESCOMPETICIOCLONADA(organizer_.competition(), number, apparatus, ordrepas);
+}
+
+void OrganizerNetworkLink::publishResults()
+{
+    Running once(publishing_);
+    if (!once.entered())
+        return;
+    QProgressDialog gauge(&organizer_);
+    gauge.setWindowModality(Qt::WindowModal);
+    gauge.setCancelButton(nullptr);
+    gauge.setMinimumDuration(500);
+    gauge.setRange(0, 100);
+    PublicationReport report;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        report = kta::publishResults(organizer_.competition(), RankingOptions::from(state()),
+                                     ResultsServerSettings::read(), [&gauge](int done, int listed) {
+                                         gauge.setValue(listed > 0 ? std::min(100, done * 100 / listed) : 0);
+                                     });
+        gauge.reset();
+        QApplication::restoreOverrideCursor();
+    }
+    if (report.listed == 0 && !report.failed)
+        return; // no gymnast has a total: nothing to say
+    if (report.failed)
+        Prompter::current().information(QString(), publicationFailure(report));
+    else
+        Prompter::current().information(QString(), publicationSummary(report));
+    organizer_.reloadList();
+}
+
+TabletsPanel& OrganizerNetworkLink::tabletsPanel()
+{
+    if (!tabletsPanel_) {
+        tabletsPanel_ = new TabletsPanel(organizer_.competition(), client_, state(), &organizer_);
+        if (EntryPanel* entry = panel())
+            tabletsPanel_->setAnchor(entry->FrNotes);
+        QObject::connect(tabletsPanel_, &TabletsPanel::aboutToCall, tabletsPanel_, [this] { prepareClient(); });
+        QObject::connect(tabletsPanel_, &TabletsPanel::focusNumberBox, tabletsPanel_, [this] {
+            if (EntryPanel* entry = panel(); entry && entry->TxNum->isVisible())
+                entry->TxNum->setFocus();
+        });
+    }
+    return *tabletsPanel_;
 }
 
 ChangeDetector& OrganizerNetworkLink::detector()
@@ -241,6 +301,10 @@ void OrganizerNetworkLink::tabletsTick()
     }
     prepareClient();
     TabletImport import(organizer_.competition(), s, station);
+    if (organizer_.HiHaClon)
+        import.cloneCopy = [this](qint64 num, int aparell, std::optional<qint64> ordrepas) {
+            copyToClone(num, aparell, ordrepas);
+        };
     import.validated = [this](qint64 num, int aparell, const ValidationResult& v) {
         if (v.showOnDisplay)
             organizer_.display().showPerformance(static_cast<int>(num), aparell);
@@ -270,6 +334,180 @@ void OrganizerNetworkLink::juryFunctionsTick()
     const JuryTick::Step step = jury_.tick(entry->desk(), s, station.rolTerminal, station.modeJurat, list);
     if (step.redisplay || step.move)
         entry->followDesk(step.move, std::nullopt, std::nullopt);
+}
+
+// --- The network toolbar ---
+
+NetworkToolbar& OrganizerNetworkLink::toolbar()
+{
+    if (!toolbar_)
+        toolbar_ = std::make_unique<NetworkToolbar>(*this, organizer_.captions());
+    return *toolbar_;
+}
+
+void OrganizerNetworkLink::networkButton(const QString& key, bool checked)
+{
+    NetworkToolbar& bar = toolbar();
+    bar.setCaptions(organizer_.captions());
+    // The activation may have changed the buttons since the last click: start from them.
+    const QAction* web = organizer_.networkButton(QStringLiteral("SW"));
+    bar.follow(web && web->isChecked());
+    if (const auto mode = bar.panel()) {
+        const char* panelKey = *mode == TabletsPanelMode::Password ? "Key" : (*mode == TabletsPanelMode::Export ? "Exp" : "Des");
+        const QAction* a = organizer_.networkButton(QString::fromLatin1(panelKey));
+        if (a && !a->isChecked() && key != QLatin1String(panelKey))
+            bar.panelClosed(*mode);
+    }
+    bar.click(key, checked);
+    const NetworkToolbarState& st = bar.state();
+    organizer_.setWebServiceOn(st.at("SW").checked);
+    QToolBar* strip = organizer_.networkToolbar();
+    if (strip)
+        strip->setUpdatesEnabled(false);
+    for (const auto& [name, b] : st.buttons) {
+        QAction* a = organizer_.networkButton(name);
+        if (!a)
+            continue;
+        a->setVisible(b.visible);
+        a->setEnabled(b.enabled);
+        if (a->isCheckable())
+            a->setChecked(b.checked);
+        a->setText(b.caption);
+    }
+    if (strip)
+        strip->setUpdatesEnabled(true);
+}
+
+void OrganizerNetworkLink::panelClosed(TabletsPanelMode mode)
+{
+    toolbar().panelClosed(mode);
+    const char* key = mode == TabletsPanelMode::Password ? "Key" : (mode == TabletsPanelMode::Export ? "Exp" : "Des");
+    if (QAction* a = organizer_.networkButton(QString::fromLatin1(key)))
+        a->setChecked(false);
+}
+
+int OrganizerNetworkLink::role() const { return organizer_.settings().role; }
+
+void OrganizerNetworkLink::setRole(int role) { organizer_.setNetworkRole(role); }
+
+int OrganizerNetworkLink::networkType() const { return static_cast<int>(std::lround(state().OpcioXarxaMobil)); }
+
+bool OrganizerNetworkLink::clearNetworkType()
+{
+    if (!writeNetworkType(organizer_.competition(), 0))
+        return false;
+    state().OpcioXarxaMobil = 0;
+    return true;
+}
+
+bool OrganizerNetworkLink::hasPassword() const { return !state().ContrasenyaServeiWeb.isEmpty(); }
+
+QString OrganizerNetworkLink::competitionTitle() const { return state().TitolCompeticio; }
+
+int OrganizerNetworkLink::juryMode() const { return organizer_.settings().jury.mode; }
+
+namespace {
+
+void runTimer(QTimer* timer, int ms)
+{
+    if (!timer)
+        return;
+    timer->setInterval(ms);
+    if (ms > 0)
+        timer->start();
+    else
+        timer->stop();
+}
+
+} // namespace
+
+void OrganizerNetworkLink::setDetectorTimer(int ms) { runTimer(organizer_.detectorTimer(), ms); }
+
+void OrganizerNetworkLink::setTabletsTimer(int ms) { runTimer(organizer_.tabletsTimer(), ms); }
+
+void OrganizerNetworkLink::pauseTabletsTimer() { organizer_.tabletsTimer()->stop(); }
+
+void OrganizerNetworkLink::resumeTabletsTimer()
+{
+    if (organizer_.tabletsTimer()->interval() > 0)
+        organizer_.tabletsTimer()->start();
+}
+
+void OrganizerNetworkLink::startJuryTimer(int ms) { runTimer(organizer_.juryTimer(), ms); }
+
+void OrganizerNetworkLink::refresh() { organizer_.TimerRefresh(); }
+
+void OrganizerNetworkLink::setEditing(bool allowed)
+{
+    if (allowed)
+        organizer_.EditarMostrar();
+    else
+        organizer_.EditarOcultar();
+}
+
+void OrganizerNetworkLink::localSwitched() { organizer_.localNetworkSwitched(); }
+
+bool OrganizerNetworkLink::deleteFromWebService()
+{
+    Running once(running_);
+    if (!once.entered())
+        return false;
+    prepareClient();
+    client_.EsborrarCompeticioServeiWeb();
+    const bool deleted = client_.ErrorServeiWeb == 0;
+    client_.ErrorServeiWeb = 0;
+    return deleted;
+}
+
+void OrganizerNetworkLink::importAll()
+{
+    Running once(running_);
+    if (!once.entered())
+        return;
+    ProgramState& s = state();
+    prepareClient();
+    TabletImport import(organizer_.competition(), s, StationOptions::fromSettings(s));
+    import.validated = [this](qint64 num, int aparell, const ValidationResult& v) {
+        if (v.showOnDisplay)
+            organizer_.display().showPerformance(static_cast<int>(num), aparell);
+    };
+    const TabletImportReport report = import.ImportarNotesServeiWeb(client_, true);
+    if (report.stored + report.notScored + report.validated > 0)
+        organizer_.reloadList();
+}
+
+void OrganizerNetworkLink::showOptions()
+{
+    if (showOrganizerOptions(&organizer_, 0, true))
+        organizer_.optionsConfirmed();
+}
+
+void OrganizerNetworkLink::showUsers()
+{
+    if (organizerHooks().connectedUsers) {
+        organizer_.Tag = QStringLiteral("Usuaris");
+        organizerHooks().connectedUsers(&organizer_);
+    }
+}
+
+void OrganizerNetworkLink::requestPanel(TabletsPanelMode mode)
+{
+    if (showTabletsPanel)
+        showTabletsPanel(mode);
+}
+
+void OrganizerNetworkLink::hidePanel()
+{
+    if (hideTabletsPanel)
+        hideTabletsPanel();
+}
+
+void OrganizerNetworkLink::busy(bool on)
+{
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 void showConnectedUsers(QWidget* organizer)

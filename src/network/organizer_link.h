@@ -6,7 +6,9 @@
 // competition file, entry panel and gymnast list.
 
 #include "network/change_detector.h"
+#include "network/clone_file.h"
 #include "network/jury_functions.h"
+#include "network/network_toolbar.h"
 #include "network/presence.h"
 #include "network/tablet_import.h"
 #include "network/web_service.h"
@@ -21,21 +23,58 @@ namespace kta {
 
 class EntryPanel;
 class Form2;
+class TabletsPanel;
 
-class OrganizerNetworkLink : public NetworkLink {
+class OrganizerNetworkLink : public NetworkLink, public NetworkToolbarHost {
 public:
     explicit OrganizerNetworkLink(Form2& organizer);
     ~OrganizerNetworkLink() override;
 
     bool openWebService() override;
+    void copyToClone(qint64 number, int apparatus, std::optional<qint64> ordrepas) override;
+    void publishResults() override;
     void rememberPending() override;
     void forgetPending() override;
     void changeDetectorTick() override;
     void tabletsTick() override;
     void juryFunctionsTick() override;
+    void networkButton(const QString& key, bool checked) override;
+
+    // What the network toolbar drives in the organizer.
+    int role() const override;
+    void setRole(int role) override;
+    int networkType() const override;
+    bool clearNetworkType() override;
+    bool hasPassword() const override;
+    QString competitionTitle() const override;
+    int juryMode() const override;
+    void setDetectorTimer(int ms) override;
+    void setTabletsTimer(int ms) override;
+    void pauseTabletsTimer() override;
+    void resumeTabletsTimer() override;
+    void startJuryTimer(int ms) override;
+    void refresh() override;
+    void setEditing(bool allowed) override;
+    void localSwitched() override;
+    bool deleteFromWebService() override;
+    void importAll() override;
+    void showOptions() override;
+    void showUsers() override;
+    void requestPanel(TabletsPanelMode mode) override;
+    void hidePanel() override;
+    void busy(bool on) override;
+    // The tablets panel beside the toolbar (none until one is installed): it opens in a mode
+    // and hides; when it closes by itself it says so through panelClosed.
+    std::function<void(TabletsPanelMode)> showTabletsPanel;
+    std::function<void()> hideTabletsPanel;
+    void panelClosed(TabletsPanelMode mode);
+    NetworkToolbar& toolbar();
 
     WebServiceClient& webService() { return client_; }
     ChangeDetector& detector();
+    // SpPas, the panel of the toolbar's "Key", "Exp" and "Des" buttons: made on first use as a
+    // child of the organizer, beside its entry panel; it sends the focus back to the number box.
+    TabletsPanel& tabletsPanel();
     // This organizer's heartbeat beside the competition (none before the first beat).
     Presence* presence() { return presence_.get(); }
     // Beats now (and starts the heartbeat on the first call).
@@ -53,7 +92,11 @@ private:
     std::unique_ptr<ChangeDetector> detector_;
     std::unique_ptr<Presence> presence_;
     QTimer* heartbeat_ = nullptr;
+    TabletsPanel* tabletsPanel_ = nullptr;
+    std::unique_ptr<CloneFile> clone_;
+    bool publishing_ = false;
     JuryTick jury_;
+    std::unique_ptr<NetworkToolbar> toolbar_;
     bool running_ = false;
 };
 

@@ -130,8 +130,16 @@ public:
 class NetworkLink {
 public:
     virtual ~NetworkLink() = default;
-    // Copies the current performance and the gymnast's results into the clone file.
-    virtual void copyToClone(int number, int apparatus) { (void)number; (void)apparatus; }
+    // Copies a validated performance (gymnast number, apparatus, place in the order of passage
+    // when known) and the gymnast's results into the clone file.
+    virtual void copyToClone(qint64 number, int apparatus, std::optional<qint64> ordrepas)
+    {
+        (void)number;
+        (void)apparatus;
+        (void)ordrepas;
+    }
+    // The results-publishing button: publishes the competition's results.
+    virtual void publishResults() {}
     // Remembers the pending performances and the file's last-modified time.
     virtual void rememberPending() {}
     // Forgets the pending performances (a computer that does not follow the others).
@@ -143,6 +151,9 @@ public:
     // Registers the competition with the web service; false when refused or not sent
     // (the refusal has been shown to the user once).
     virtual bool openWebService() { return false; }
+    // A button of the network toolbar was clicked (its key, "PC", "SW", ...; checked: its state
+    // after the toolbar toggled a two-state button).
+    virtual void networkButton(const QString& key, bool checked) { (void)key; (void)checked; }
 };
 
 struct OrganizerHooks {

@@ -485,12 +485,8 @@ void Form2::buildMenus()
     add(view, QStringLiteral("MnuOpcionsRot"), {}, [] {})->setCheckable(true);
     view->addSeparator();
     add(view, QStringLiteral("MnuOpcionsOcultar"), QKeySequence(Qt::Key_F12), [this, &h] {
-        if (h.organizerOptions && h.organizerOptions(this, 0)) {
-            columns_.load();
-            applyColumnChoice();
-            state().ActivacioOrganitzador = 1;
-            Tag = QStringLiteral("VincOpcions");
-        }
+        if (h.organizerOptions && h.organizerOptions(this, 0))
+            optionsConfirmed();
     });
 
     QMenu* out = menu(QStringLiteral("MnuBloc"));
@@ -569,6 +565,12 @@ void Form2::buildToolbars()
     sendResults_ = web->addAction(QStringLiteral("   Enviar Resultats   "));
     const QString send = Settings::get(List, QStringLiteral("EnviarResultWeb"));
     sendResults_->setEnabled(!send.isEmpty() && valOf(send) != 0.0);
+    connect(sendResults_, &QAction::triggered, this, [this] {
+        try {
+            network_->publishResults();
+        } catch (...) {
+        }
+    });
 
     // The network toolbar: its captions are padded to one width; the activation sets which
     // buttons show.
@@ -585,14 +587,14 @@ void Form2::buildToolbars()
     }
     addToolBar(Qt::TopToolBarArea, xarxa_);
     xarxa_->setMovable(false);
-    connect(xarxaButtons_.value(QStringLiteral("Us")), &QAction::triggered, this, [this] {
-        if (organizerHooks().connectedUsers) {
-            Tag = QStringLiteral("Usuaris");
-            organizerHooks().connectedUsers(this);
-        }
-    });
-    connect(xarxaButtons_.value(QStringLiteral("Op")), &QAction::triggered, this,
-            [this] { items_.value(QStringLiteral("MnuOpcionsOcultar"))->trigger(); });
+    // The network library answers every button.
+    for (auto it = xarxaButtons_.cbegin(); it != xarxaButtons_.cend(); ++it)
+        connect(it.value(), &QAction::triggered, this, [this, key = it.key()](bool checked) {
+            try {
+                network_->networkButton(key, checked);
+            } catch (...) {
+            }
+        });
 }
 
 void Form2::applyCaptions()
@@ -671,6 +673,9 @@ void Form2::activate()
     }
     settings_ = OrganizerSettings::read(s.OpcioCodi2005, s.OpcioXarxaMobil);
     if (tag != QLatin1String("1")) {
+        // Back from the organizer's options: the open display reads its options again.
+        if (tag == QLatin1String("VincOpcions") && display_->isOpen())
+            display_->command(tag);
         TmFun->stop();
         TmFun->setInterval(0);
         applyNetworkPlan();
@@ -744,13 +749,12 @@ void Form2::applyNetworkPlan()
         // The service is asked once for a password and network type; a refusal is shown by
         // that first request and not again at every activation.
         const QString attempt = s.ContrasenyaServeiWeb + QLatin1Char('\t') + QString::number(s.OpcioXarxaMobil);
-        static bool lastAnswer = false;
         if (!s.ContrasenyaServeiWeb.isEmpty()) {
             if (attempt != webServiceTried_) {
                 webServiceTried_ = attempt;
-                lastAnswer = network_->openWebService();
+                webServiceOn_ = network_->openWebService();
             }
-            webOn = lastAnswer;
+            webOn = webServiceOn_;
         }
         TmMobil->setInterval(webOn ? settings_.intervalMs() : 0);
     }
@@ -798,6 +802,37 @@ void Form2::switchOffNetwork()
         button(key)->setEnabled(false);
     button("SW")->setChecked(false);
     button("SW")->setText(captions_.webCaption(false));
+}
+
+void Form2::setWebServiceOn(bool on)
+{
+    const ProgramState& s = state();
+    webServiceTried_ = s.ContrasenyaServeiWeb + QLatin1Char('\t') + QString::number(s.OpcioXarxaMobil);
+    webServiceOn_ = on;
+}
+
+void Form2::localNetworkSwitched()
+{
+    // The score log, when shown, lists what the network brought.
+    if (QAction* log = items_.value(QStringLiteral("MnuOpcionsRot")); side_ && log && log->isChecked())
+        side_->resultsChanged();
+    readPickLists();
+    list_->setFocus();
+    QApplication::processEvents();
+    if (entry_ && entry_->numberBoxShown())
+        entry_->focusNumberBox();
+}
+
+void Form2::optionsConfirmed()
+{
+    columns_.load();
+    applyColumnChoice();
+    const QString send = Settings::get(List, QStringLiteral("EnviarResultWeb"));
+    sendResults_->setEnabled(!send.isEmpty() && valOf(send) != 0.0);
+    if (entry_)
+        entry_->findNextPerformance();
+    state().ActivacioOrganitzador = 1;
+    Tag = QStringLiteral("VincOpcions");
 }
 
 void Form2::deactivate()

@@ -85,6 +85,15 @@ public:
     // confirmed): "Actualitzar" "0", role 0, the detector and tablet timers stopped, the network
     // toolbar's buttons released.
     void switchOffNetwork();
+    // What the network toolbar changes in the window: the role (RolTerminal), the detector,
+    // tablets and jury timers, the web service's state kept by the activation, and the list
+    // after the local network was switched (its pick lists, the focus).
+    void setNetworkRole(int role) { settings_.role = role; }
+    QTimer* detectorTimer() const { return Timer3; }
+    QTimer* tabletsTimer() const { return TmMobil; }
+    QTimer* juryTimer() const { return TmFun; }
+    void setWebServiceOn(bool on);
+    void localNetworkSwitched();
     // Sets which commands are available (commands whose window is not installed stay off).
     void OCULTARLLISTAT();
     void MnuEditarRenumerar_Click(bool ask = true);
@@ -103,6 +112,10 @@ public:
     PassageFilterBar* passageFilters() const { return filters_; }
     // The column choice is read again from the settings (another window changed it) and applied.
     void reloadColumnChoice();
+    // The organizer's options were confirmed: the list columns and the results button follow
+    // them, the number box takes the next performance, and the next activation hands the word
+    // "VincOpcions" to the public display.
+    void optionsConfirmed();
 
 signals:
     // Emitted at the end of every activation, after the panels took their part.
@@ -196,6 +209,7 @@ private:
     bool closing_ = false;
     bool editingAllowed_ = true;  // EditarMostrar / EditarOcultar
     QString webServiceTried_;     // the password and network type the web service was last tried with
+    bool webServiceOn_ = false;   // the answer of that last try (or of the toolbar's)
     int previousRow_ = -1;        // PosicioAnterior
     bool withdrawing_ = false;    // BaixaEnCurs
     ListCellDelegate* cells_ = nullptr;

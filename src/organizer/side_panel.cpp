@@ -560,8 +560,8 @@ void OrganizerSide::openTask(int task)
             a->trigger();
         break;
     case TaskWindow::OrganizerOptions:
-        if (h.organizerOptions)
-            h.organizerOptions(&window_, task);
+        if (h.organizerOptions && h.organizerOptions(&window_, task))
+            window_.optionsConfirmed();
         break;
     default:
         break;

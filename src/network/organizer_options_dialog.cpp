@@ -1,0 +1,288 @@
+#include "network/organizer_options_dialog.h"
+
+#include "app/census.h"
+#include "app/window_place.h"
+#include "common/database.h"
+#include "common/program_state.h"
+#include "common/prompter.h"
+#include "common/texts.h"
+#include "network/network_texts.h"
+#include "organizer/organizer_hooks.h"
+#include "organizer/organizer_window.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kta {
+
+using namespace netText;
+using Model = OrganizerOptionsModel;
+
+namespace {
+
+QString t(int n) { return Texts::get(n); }
+
+QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* b = new QCheckBox(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+void showBox(QCheckBox* widget, const OptionBox& box)
+{
+    widget->setChecked(box.checked);
+    widget->setEnabled(box.enabled);
+}
+
+} // namespace
+
+Restring::Restring(const OptionsContext& context, const QString& caption, const QString& extraCaption, bool networkTab,
+                   QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Restring"));
+    setWindowTitle(caption);
+    build(extraCaption);
+    model_.load(context);
+    refresh();
+    TbOpcions->setCurrentIndex(networkTab ? 2 : 0);
+    fixDialogSize(this);
+    placeDialog(this);
+}
+
+void Restring::build(const QString& extraCaption)
+{
+    auto* v = new QVBoxLayout(this);
+    TbOpcions = new QTabWidget(this);
+    TbOpcions->setObjectName(QStringLiteral("TbOpcions"));
+    v->addWidget(TbOpcions);
+
+    // General.
+    auto* generalTab = new QWidget(TbOpcions);
+    auto* g = new QVBoxLayout(generalTab);
+    const std::array<std::pair<const char*, QString>, Model::GeneralCount> generalBoxes = {{
+        {"ChCon", t(ConvertDeductions)},
+        {"ChRes", t(LockResults)},
+        {"ChSolicitar", t(AskToVerify)},
+        {"ChPanel", t(PublishAfterValidating)},
+        {"ChExtens", t(ExtendedDesktop)},
+        {"ChEnviar", QStringLiteral("Habilitar enviar resultats Web")},
+    }};
+    for (int i = 0; i < Model::GeneralCount; ++i) {
+        QCheckBox* b = checkBox(generalTab, QString::fromLatin1(generalBoxes[size_t(i)].first), generalBoxes[size_t(i)].second);
+        general[size_t(i)] = b;
+        g->addWidget(b);
+        connect(b, &QCheckBox::clicked, this,
+                [this, i](bool on) { onChange([&] { model_.setGeneral(static_cast<Model::General>(i), on); }); });
+    }
+    g->addStretch();
+    general[Model::Extens]->installEventFilter(this);
+    TbOpcions->addTab(generalTab, t(GeneralTab));
+
+    // Permissions: the parts of the organizer, the apparatus, the jury functions.
+    auto* permissions = new QWidget(TbOpcions);
+    auto* p = new QHBoxLayout(permissions);
+    auto column = [&](const char* labelName, const QString& label) {
+        auto* c = new QVBoxLayout;
+        auto* l = new QLabel(label, permissions);
+        l->setObjectName(QString::fromLatin1(labelName));
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        c->addWidget(l);
+        p->addLayout(c);
+        return c;
+    };
+    const QString gimCaptions[Model::GimCount] = {
+        t(ListingOptions), t(Trainers), t(Judges), Texts::withoutAccessKey(t(WorkingOrder)),
+        Texts::withoutAccessKey(t(Groups)), Texts::withoutAccessKey(t(PenalizeTeams)),
+        Texts::withoutAccessKey(t(Exit)), t(VaultResult), t(BarsResult), t(BeamResult), t(FloorResult),
+        t(HideApparatuses), extraCaption};
+    QVBoxLayout* users = column("LbUsers", t(UserAccess));
+    QVBoxLayout* apparatus = column("LbApa", t(Apparatuses));
+    for (int i = 0; i < Model::GimCount; ++i) {
+        QCheckBox* b = checkBox(permissions, QStringLiteral("ChGim%1").arg(i), gimCaptions[i]);
+        ChGim[size_t(i)] = b;
+        (i <= Model::Sortir ? users : apparatus)->addWidget(b);
+        connect(b, &QCheckBox::clicked, this, [this, i](bool on) { onChange([&] { model_.setGim(i, on); }); });
+    }
+    users->addStretch();
+    apparatus->addStretch();
+    QVBoxLayout* jury = column("LbFun", t(Panel));
+    QStringList funCaptions{t(AllFeminine), QStringLiteral("D - 1 (") + Texts::withoutAccessKey(t(Validate)) + QStringLiteral(")"),
+                            QStringLiteral("D - 1")};
+    for (int e = 1; e <= 6; ++e)
+        funCaptions << QStringLiteral("E - %1").arg(e);
+    for (int i = 0; i < Model::FunCount; ++i) {
+        QCheckBox* b = checkBox(permissions, QStringLiteral("ChFun%1").arg(i), funCaptions.at(i));
+        ChFun[size_t(i)] = b;
+        jury->addWidget(b);
+        connect(b, &QCheckBox::clicked, this, [this, i](bool on) { onChange([&] { model_.clickFun(i, on); }); });
+    }
+    jury->addStretch();
+    TbOpcions->addTab(permissions, t(PermissionsTab));
+
+    // The local network.
+    auto* network = new QWidget(TbOpcions);
+    auto* n = new QGridLayout(network);
+    ChAct = checkBox(network, QStringLiteral("ChAct"), QString());
+    n->addWidget(ChAct, 0, 0, 1, 2);
+    connect(ChAct, &QCheckBox::clicked, this, [this](bool on) { onChange([&] { model_.setAct(on); }); });
+    LbEquip = new QLabel(t(Update) + QStringLiteral("\t\n(") + t(IntervalSeconds) + QStringLiteral(")"), network);
+    LbEquip->setObjectName(QStringLiteral("LbEquip"));
+    TxEquip = new QComboBox(network);
+    TxEquip->setObjectName(QStringLiteral("TxEquip"));
+    for (int s = 1; s <= 50; ++s)
+        TxEquip->addItem(QString::number(s));
+    n->addWidget(LbEquip, 1, 0);
+    n->addWidget(TxEquip, 1, 1, Qt::AlignLeft);
+    connect(TxEquip, &QComboBox::activated, this, [this](int index) { onChange([&] { model_.setInterval(index + 1); }); });
+    roles_ = new QButtonGroup(this);
+    const int roleTexts[3] = {ControlTerminal, ViewTerminal, ApparatusTerminal};
+    for (int i = 0; i < 3; ++i) {
+        auto* r = new QRadioButton(t(roleTexts[i]), network);
+        r->setObjectName(QStringLiteral("OpXarxa%1").arg(i));
+        OpXarxa[size_t(i)] = r;
+        roles_->addButton(r, i);
+        n->addWidget(r, 2 + i, 0, 1, 2);
+        connect(r, &QRadioButton::clicked, this, [this, i] { onChange([&] { model_.setRole(i); }); });
+    }
+    CbRed = new QComboBox(network);
+    CbRed->setObjectName(QStringLiteral("CbRed"));
+    CbRed->addItems({t(ApparatusNetwork), t(MixedNetwork), t(TabletsNetwork)});
+    CbValidar = new QComboBox(network);
+    CbValidar->setObjectName(QStringLiteral("CbValidar"));
+    CbValidar->addItems({t(JudgesValidate), t(ServerValidates)});
+    n->addWidget(CbRed, 5, 0, 1, 2);
+    n->addWidget(CbValidar, 6, 0, 1, 2);
+    connect(CbRed, &QComboBox::activated, this, [this](int index) { onChange([&] { model_.setRed(index); }); });
+    connect(CbValidar, &QComboBox::activated, this, [this](int index) { onChange([&] { model_.setValidar(index); }); });
+    ChPas = checkBox(network, QStringLiteral("ChPas"), t(AutomaticOrder));
+    n->addWidget(ChPas, 7, 0, 1, 2);
+    connect(ChPas, &QCheckBox::clicked, this, [this](bool on) { onChange([&] { model_.setPas(on); }); });
+    n->setRowStretch(8, 1);
+    TbOpcions->addTab(network, t(LocalNetwork));
+
+    // The buttons.
+    auto* buttons = new QHBoxLayout;
+    BtSortir = new QPushButton(t(Agreed), this);
+    BtSortir->setObjectName(QStringLiteral("BtSortir"));
+    BtSortir->setDefault(true);
+    BtCancelar = new QPushButton(t(Cancel), this);
+    BtCancelar->setObjectName(QStringLiteral("BtCancelar"));
+    BtDefecte = new QPushButton(t(Defaults), this);
+    BtDefecte->setObjectName(QStringLiteral("BtDefecte"));
+    buttons->addWidget(BtDefecte);
+    buttons->addStretch();
+    buttons->addWidget(BtSortir);
+    buttons->addWidget(BtCancelar);
+    v->addLayout(buttons);
+    connect(BtSortir, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtDefecte, &QPushButton::clicked, this, [this] { onChange([&] { model_.defaults(); }); });
+}
+
+void Restring::refresh()
+{
+    for (int i = 0; i < Model::GeneralCount; ++i)
+        showBox(general[size_t(i)], model_.general(static_cast<Model::General>(i)));
+    for (int i = 0; i < Model::GimCount; ++i)
+        showBox(ChGim[size_t(i)], model_.gim(i));
+    ChGim[Model::AparellExtra]->setVisible(model_.extraShown());
+    for (int i = 0; i < Model::FunCount; ++i)
+        showBox(ChFun[size_t(i)], model_.fun(i));
+    showBox(ChAct, model_.act());
+    ChAct->setText(t(LocalNetwork) + QStringLiteral(": ") + t(model_.act().checked ? Activated : Deactivated));
+    TxEquip->setCurrentIndex(model_.interval() - 1);
+    TxEquip->setEnabled(model_.intervalEnabled());
+    LbEquip->setEnabled(model_.intervalEnabled());
+    roles_->setExclusive(false);
+    for (int i = 0; i < 3; ++i) {
+        OpXarxa[size_t(i)]->setChecked(model_.role() == i);
+        OpXarxa[size_t(i)]->setEnabled(model_.rolesEnabled());
+    }
+    roles_->setExclusive(true);
+    CbRed->setCurrentIndex(model_.red());
+    CbRed->setEnabled(model_.redEnabled());
+    CbValidar->setCurrentIndex(model_.validar());
+    CbValidar->setEnabled(model_.validarEnabled());
+    showBox(ChPas, model_.pas());
+}
+
+bool Restring::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == general[Model::Extens] && event->type() == QEvent::FocusOut)
+        model_.leaveExtens();
+    return QDialog::eventFilter(watched, event);
+}
+
+bool confirmOrganizerOptions(const OrganizerOptionsModel& model, Database* competition,
+                             const std::function<void()>& monitorTest)
+{
+    ProgramState& s = state();
+    bool written = true;
+    if (const std::optional<int> type = model.networkTypeToWrite()) {
+        if (competition && writeNetworkType(*competition, *type)) {
+            s.OpcioXarxaMobil = static_cast<float>(*type);
+        } else {
+            written = false;
+            Prompter::current().warning(QStringLiteral("Control"), t(NetworkTypeNotSaved));
+        }
+    }
+    writeOptionsPlan(model.plan(s.OpcioXarxaMobil), monitorTest);
+    return written;
+}
+
+bool showOrganizerOptions(QWidget* parent, int task, bool networkTab)
+{
+    const ProgramState& s = state();
+    auto* form = qobject_cast<Form2*>(parent);
+    std::unique_ptr<Database> own;
+    Database* db = form ? &form->competition() : nullptr;
+    if (!db && !s.FitxerCompeticio.isEmpty()) {
+        try {
+            own = Database::open(s.FitxerCompeticio);
+            db = own.get();
+        } catch (const DbError&) {
+        }
+    }
+    OptionsContext context;
+    context.networkType = s.OpcioXarxaMobil;
+    context.ageFig = s.OpcioAgeFig;
+    context.notaEDeduccio = s.OpcioNotaEDeduccio;
+    context.extraApparatus = s.OpcioValorApaAfa;
+    context.maxJutgesE = largestEPanel(s.CensJutges);
+    context.task = task;
+    QString extra;
+    if (db) {
+        try {
+            context.maxJutgesE = largestEPanel(countJudges(*db).CensJutges);
+            extra = db->scalar(QStringLiteral("SELECT \"NomApaAfa\" FROM Dades LIMIT 1")).toString();
+        } catch (const DbError&) {
+        }
+    }
+    QString caption;
+    if (form && form->menuItem(QStringLiteral("MnuOpcionsOcultar")))
+        caption = Texts::withoutAccessKey(form->menuItem(QStringLiteral("MnuOpcionsOcultar"))->text());
+    Restring dialog(context, caption, extra, networkTab, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    confirmOrganizerOptions(dialog.model(), db, [parent] {
+        if (organizerHooks().monitorTest)
+            organizerHooks().monitorTest(parent);
+    });
+    return true;
+}
+
+} // namespace kta

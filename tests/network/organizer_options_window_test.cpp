@@ -1,0 +1,204 @@
+// The options dialog over the running organizer: opened by F12 or by the network toolbar, the
+// computer made an apparatus computer, and the organizer's timers and toolbar following it.
+
+#include "../organizer/scoring_window_fixture.h"
+#include "main/network_wiring.h"
+#include "network/organizer_options_dialog.h"
+#include "organizer/side_panel.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <functional>
+
+using namespace kta;
+using namespace kta::test;
+
+namespace {
+
+class OrganizerOptionsWindowTest : public ScoringWindowFixture {
+protected:
+    void SetUp() override
+    {
+        ScoringWindowFixture::SetUp();
+        wireNetwork(organizerHooks());
+        organizerHooks().monitorTest = [this](QWidget*) { ++monitorTests; };
+    }
+    Form2* openOrganizer()
+    {
+        Form2* w = Form2::open(nullptr);
+        if (w) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+            settle();
+        }
+        return w;
+    }
+    // Runs work on the options dialog once it is shown by what opens it.
+    void onDialog(const std::function<void(Restring&)>& work)
+    {
+        QTimer::singleShot(0, [this, work] {
+            auto* dialog = qobject_cast<Restring*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialogSeen = true;
+            work(*dialog);
+        });
+    }
+    void backTo(Form2* w)
+    {
+        settle();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        settle();
+    }
+
+    int monitorTests = 0;
+    bool dialogSeen = false;
+};
+
+} // namespace
+
+TEST_F(OrganizerOptionsWindowTest, AnApparatusComputerChosenInTheDialogStopsTheDetectorAndRunsItsJuryShare)
+{
+    setting("Actualitzar", QStringLiteral("1"));
+    setting("Terminal", QStringLiteral("1"));
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->settings().role, 1);
+    EXPECT_EQ(w->detectorTimer()->interval(), 5000);
+    EXPECT_TRUE(w->networkButton(QStringLiteral("Op"))->isVisible());
+
+    // The toolbar's "Op" opens the dialog on its network tab; "Anul.la" writes nothing.
+    onDialog([](Restring& d) {
+        EXPECT_EQ(d.TbOpcions->currentIndex(), 2);
+        d.OpXarxa[2]->click();
+        d.BtCancelar->click();
+    });
+    w->networkButton(QStringLiteral("Op"))->trigger();
+    ASSERT_TRUE(dialogSeen);
+    backTo(w);
+    EXPECT_EQ(setting("Terminal"), QStringLiteral("1"));
+    EXPECT_EQ(w->settings().role, 1);
+
+    // F12: the general tab first; the network tab, the apparatus role, and a share of the jury.
+    dialogSeen = false;
+    onDialog([](Restring& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Opcions"));
+        EXPECT_EQ(d.TbOpcions->currentIndex(), 0);
+        d.TbOpcions->setCurrentIndex(2);
+        EXPECT_TRUE(d.ChAct->isChecked());
+        d.OpXarxa[2]->click();
+        EXPECT_TRUE(d.ChPas->isChecked());
+        EXPECT_FALSE(d.CbRed->isEnabled());
+        d.TbOpcions->setCurrentIndex(1);
+        d.ChFun[0]->click(); // not the whole jury
+        ASSERT_TRUE(d.ChFun[4]->isEnabled());
+        d.ChFun[3]->click(); // E - 1 and E - 2 left to the others
+        d.ChFun[4]->click();
+        EXPECT_FALSE(d.ChFun[5]->isEnabled()); // E - 3: no such judge
+        d.BtSortir->click();
+    });
+    QTest::keyClick(w, Qt::Key_F12);
+    ASSERT_TRUE(dialogSeen);
+    backTo(w);
+    EXPECT_EQ(setting("Terminal"), QStringLiteral("3"));
+    EXPECT_EQ(setting("Actualitzar"), QStringLiteral("1"));
+    EXPECT_EQ(setting("TotJurat"), QStringLiteral("0"));
+    EXPECT_EQ(setting("D1"), QStringLiteral("1"));
+    EXPECT_EQ(setting("E1"), QStringLiteral("0"));
+    EXPECT_EQ(setting("E3"), QString());
+    EXPECT_EQ(monitorTests, 0);
+    // The organizer followed at its activation.
+    EXPECT_EQ(w->settings().role, 3);
+    EXPECT_EQ(w->detectorTimer()->interval(), 0);
+    EXPECT_FALSE(w->detectorTimer()->isActive());
+    EXPECT_EQ(w->tabletsTimer()->interval(), 0);
+    EXPECT_EQ(w->juryTimer()->interval(), 5000);
+    EXPECT_TRUE(w->juryTimer()->isActive());
+    EXPECT_TRUE(w->networkButton(QStringLiteral("PC"))->isChecked());
+    EXPECT_FALSE(w->networkButton(QStringLiteral("Op"))->isVisible());
+    EXPECT_EQ(text(QStringLiteral("SELECT XarxaMobil FROM Dades")).toDouble(), 0.0);
+}
+
+TEST_F(OrganizerOptionsWindowTest, TheNetworkTypeChosenOnTheControlComputerReachesTheFileAndTheToolbar)
+{
+    setting("Actualitzar", QStringLiteral("1"));
+    setting("Terminal", QStringLiteral("1"));
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->networkButton(QStringLiteral("SW"))->isVisible());
+    onDialog([](Restring& d) {
+        ASSERT_TRUE(d.CbRed->isEnabled());
+        d.CbRed->setCurrentIndex(1);
+        emit d.CbRed->activated(1);
+        ASSERT_TRUE(d.CbValidar->isEnabled());
+        d.CbValidar->setCurrentIndex(1);
+        emit d.CbValidar->activated(1);
+        d.BtSortir->click();
+    });
+    w->networkButton(QStringLiteral("Op"))->trigger();
+    ASSERT_TRUE(dialogSeen);
+    backTo(w);
+    EXPECT_EQ(text(QStringLiteral("SELECT XarxaMobil FROM Dades")).toDouble(), 2.0);
+    EXPECT_EQ(state().OpcioXarxaMobil, 2.0f);
+    // With tablets the jury share is not this computer's to choose.
+    EXPECT_EQ(setting("TotJurat"), QString());
+    EXPECT_TRUE(w->networkButton(QStringLiteral("SW"))->isVisible());
+    EXPECT_TRUE(w->networkButton(QStringLiteral("Kil"))->isVisible());
+    EXPECT_FALSE(w->networkButton(QStringLiteral("Kil"))->isEnabled());
+}
+
+TEST_F(OrganizerOptionsWindowTest, TheTasksChecklistPresetsTheDialogForAnApparatusComputer)
+{
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    OrganizerSide* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    onDialog([](Restring& d) {
+        EXPECT_TRUE(d.ChAct->isChecked());
+        EXPECT_TRUE(d.OpXarxa[2]->isChecked());
+        EXPECT_TRUE(d.ChGim[OrganizerOptionsModel::Barra]->isChecked());
+        EXPECT_FALSE(d.ChGim[OrganizerOptionsModel::Salt]->isChecked());
+        d.BtSortir->click();
+    });
+    side->openTask(21);
+    ASSERT_TRUE(dialogSeen);
+    backTo(w);
+    EXPECT_EQ(setting("Terminal"), QStringLiteral("3"));
+    EXPECT_EQ(setting("OcultarBarra"), QStringLiteral("1"));
+    EXPECT_EQ(setting("OcultarTerra"), QStringLiteral("0"));
+    EXPECT_EQ(setting("ColBar") + setting("ColTer") + setting("ColTot"), QStringLiteral("100"));
+    EXPECT_EQ(w->settings().role, 3);
+    EXPECT_TRUE(w->networkButton(QStringLiteral("PC"))->isChecked());
+}
+
+TEST_F(OrganizerOptionsWindowTest, BackFromTheOptionsAnOpenDisplayReadsThemAgain)
+{
+    struct Display : PublicDisplay {
+        QStringList* words = nullptr;
+        bool isOpen() const override { return true; }
+        void command(const QString& word) override { words->append(word); }
+    };
+    QStringList words;
+    organizerHooks().createPublicDisplay = [&words](QWidget*) {
+        auto display = std::make_unique<Display>();
+        display->words = &words;
+        return std::unique_ptr<PublicDisplay>(std::move(display));
+    };
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    onDialog([](Restring& d) { d.BtCancelar->click(); });
+    w->menuItem(QStringLiteral("MnuOpcionsOcultar"))->trigger();
+    backTo(w);
+    EXPECT_FALSE(words.contains(QStringLiteral("VincOpcions")));
+    dialogSeen = false;
+    onDialog([](Restring& d) { d.BtSortir->click(); });
+    w->menuItem(QStringLiteral("MnuOpcionsOcultar"))->trigger();
+    ASSERT_TRUE(dialogSeen);
+    backTo(w);
+    EXPECT_TRUE(words.contains(QStringLiteral("VincOpcions")));
+}
