@@ -10,6 +10,7 @@
 #include "common/program_state.h"
 #include "common/score.h"
 #include "common/texts.h"
+#include "display/live_refresh.h"
 #include "display/panel.h"
 
 #include <QApplication>
@@ -123,6 +124,29 @@ void BM_RankingLists(benchmark::State& st)
     }
 }
 BENCHMARK(BM_RankingLists)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// One tick of the live refresh with 6,000 performances pending: idle (the file's stamp is the
+// one seen: only the stamp is read), and scanning (the stamp moved: the order of passage read
+// once and every pending performance looked up, none validated).
+void BM_LiveRefreshTick(benchmark::State& st)
+{
+    Competition& c = competition();
+    const bool scanning = st.range(0) == 1;
+    quint32 counter = 1;
+    LiveRefresh refresh([&](const QString& path) {
+        ChangeStamp s = ChangeStamp::of(path);
+        if (scanning)
+            s.counter = ++counter;
+        return s;
+    });
+    refresh.CREARMATRIUACTUALITZAR(c.file, {});
+    for (auto _ : st) {
+        const auto step = refresh.ACTUALITZARMATRIU(c.file, {});
+        benchmark::DoNotOptimize(step);
+    }
+    st.counters["pending"] = static_cast<double>(refresh.GdRed().size());
+}
+BENCHMARK(BM_LiveRefreshTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

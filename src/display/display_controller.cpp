@@ -2,6 +2,7 @@
 
 #include "app/census.h"
 #include "common/database.h"
+#include "common/paths.h"
 #include "common/program_state.h"
 #include "common/score.h"
 #include "common/settings.h"
@@ -12,6 +13,9 @@
 #include "display/ranking_list.h"
 #include "masterlists/master_file.h"
 #include "ranking/selection.h"
+
+#include <QFileInfo>
+#include <QImage>
 
 namespace kta {
 
@@ -74,6 +78,37 @@ void hideAll(Labels& labels)
         hideLabel(l);
 }
 
+// The live refresh is on ("Actualitzar" 1), and this computer's role (0 or missing is 1).
+bool refreshOn()
+{
+    return valWhole(Settings::get(LlistatCompe, QStringLiteral("Actualitzar"))) == 1;
+}
+
+int terminalRole()
+{
+    const int role = valWhole(Settings::get(LlistatCompe, QStringLiteral("Terminal")));
+    return role == 0 ? 1 : role;
+}
+
+// The organizer's thumbnail while a video plays: "Film.gif" of the program folder, else the
+// program's own picture.
+QImage filmPicture()
+{
+    const QString file = Paths::inProgram(QStringLiteral("Film.gif"));
+    if (QFileInfo::exists(file)) {
+        const QImage own(file);
+        if (!own.isNull())
+            return own;
+    }
+    return QImage(QStringLiteral(":/display/film.svg"));
+}
+
+// The queued key of a ranking screen 1 to 6 (F3 to F8).
+QueuedKey rankingKey(int screen)
+{
+    return static_cast<QueuedKey>(static_cast<int>(QueuedKey::F3) + screen - 1);
+}
+
 void apply(Show show, bool& visible)
 {
     if (show == Show::Shown)
@@ -106,6 +141,7 @@ DisplayController::~DisplayController() = default;
 
 void DisplayController::load()
 {
+    unloaded_ = false;
     modePodi_ = false;
     mostrarCategoria_ = true;
     primeraActivacio_ = true;
@@ -114,8 +150,48 @@ void DisplayController::load()
     categories_ = port_.categories();
     categoryIndex_ = categories_.isEmpty() ? -1 : 0;
     view_.txCompe = state().TitolCompeticio;
-    // The live refresh is off on this display: it follows the organizer's validations.
-    rolTerminal_ = 0;
+    startLiveRefresh();
+}
+
+void DisplayController::startLiveRefresh()
+{
+    if (!refreshOn()) {
+        rolTerminal_ = 0;
+        live_.clear();
+        setTimer(DisplayTimer::Refresh, 0);
+        return;
+    }
+    rolTerminal_ = terminalRole();
+    qint64 seconds = valWhole(Settings::get(LlistatCompe, QStringLiteral("ActualitzarIntervar")));
+    if (seconds <= 0)
+        seconds = 5;
+    // An apparatus computer validates for itself; with the remote control on show the organizer
+    // follows the other computers.
+    if (rolTerminal_ == 3 || port_.remoteTabShown()) {
+        setTimer(DisplayTimer::Refresh, 0);
+        return;
+    }
+    setTimer(DisplayTimer::Refresh, static_cast<int>(std::min<qint64>(seconds * 1000, 1 << 30)));
+    TimerRefresh();
+    const ProgramState& s = state();
+    if (!s.FitxerCompeticio.isEmpty())
+        live_.CREARMATRIUACTUALITZAR(s.FitxerCompeticio, s.ContrasenyaBDCompeticio);
+}
+
+void DisplayController::setTimer(DisplayTimer which, int milliseconds)
+{
+    // A period the window timers cannot take leaves the timer as it was.
+    if (milliseconds > 65535)
+        return;
+    const int period = std::max(0, milliseconds);
+    timers_[static_cast<std::size_t>(which)] = period;
+    surface_.setTimer(which, period);
+}
+
+void DisplayController::setPaging(bool on)
+{
+    paginacioActiva_ = on;
+    setTimer(DisplayTimer::Paging, on ? intervalPaginacio_ : 0);
 }
 
 void DisplayController::setLayoutValues(const ScoreboardLayoutValues& board, quint32 colorCrono)
@@ -165,13 +241,25 @@ void DisplayController::activate()
     setRessaltar(false);
     if (surface_.onSecondMonitor()) {
         modePodi_ = port_.podium();
+        // The network role as the organizer's options left it: a change stops the refresh
+        // until the display is loaded again.
+        if (!refreshOn()) {
+            if (rolTerminal_ != 0) {
+                rolTerminal_ = 0;
+                live_.clear();
+                setTimer(DisplayTimer::Refresh, 0);
+            }
+        } else if (const int role = terminalRole(); role != rolTerminal_) {
+            rolTerminal_ = role;
+            setTimer(DisplayTimer::Refresh, 0);
+        }
         if (port_.autoPaging() && (isRankingWord(word) || word == CommandWord::Cate)) {
             paginacioAutomatica_ = true;
-            paginacioActiva_ = true;
+            setPaging(true);
             writeCategoryTitle();
         } else {
             paginacioAutomatica_ = false;
-            paginacioActiva_ = false;
+            setPaging(false);
         }
     }
 
@@ -248,7 +336,14 @@ void DisplayController::activate()
         tag_.clear();
         surface_.openLayoutEditor();
         break;
-    case CommandWord::Imatges:
+    case CommandWord::Imatges: {
+        tag_.clear();
+        const QString entry = port_.resourceEntry();
+        teclaRecurs_ = entry.isEmpty() ? QString() : entry.right(1).toUpper();
+        BUSCARRECURS();
+        port_.focusBack();
+        break;
+    }
     case CommandWord::VincOpcions:
     case CommandWord::VincOpcionsAnular:
         // Pictures come with their own window; the word is done.
@@ -271,8 +366,7 @@ void DisplayController::activate()
         tag_.clear();
         followOrganizerCategory();
         writeCategoryTitle();
-        queue(static_cast<QueuedKey>(static_cast<int>(QueuedKey::F3) + static_cast<int>(word) -
-                                     static_cast<int>(CommandWord::Two)));
+        queue(rankingKey(static_cast<int>(word) - static_cast<int>(CommandWord::Two) + 1));
         break;
     case CommandWord::Eight:
         queue(QueuedKey::F11); // the word stays until F11 is released on a second monitor
@@ -351,6 +445,12 @@ void DisplayController::press(QueuedKey key)
     case QueuedKey::PgDn:
         keyUp(vk::PgDn);
         break;
+    case QueuedKey::F1:
+        keyUp(vk::F1);
+        break;
+    case QueuedKey::F12:
+        keyUp(vk::F12);
+        break;
     }
 }
 
@@ -364,6 +464,11 @@ void DisplayController::writeCategoryTitle()
 
 void DisplayController::showScreen(Screen screen)
 {
+    // A video does not play on behind another screen.
+    if (screen != Screen::Pictures && view_.video) {
+        surface_.stopVideo();
+        playerEvent(PlayerEvent::Stopped);
+    }
     view_.screen = screen;
 }
 
@@ -373,7 +478,13 @@ void DisplayController::keyDown(int code)
 {
     switch (code) {
     case vk::F11:
+        // The black screen: no picture, no video.
         OcultarNotes();
+        if (view_.video) {
+            surface_.stopVideo();
+            playerEvent(PlayerEvent::Stopped);
+        }
+        view_.picture.clear();
         showScreen(Screen::Pictures);
         break;
     case vk::Ctrl:
@@ -403,6 +514,7 @@ void DisplayController::keyUp(int code)
     if (code != vk::Esc) {
         escPremut_ = false;
         // A picture on show goes (the pictures screen stays, black).
+        view_.picture.clear();
     }
     if (rolTerminal_ == 3) {
         if ((code == vk::F3 || code == vk::F3 + 1) && !port_.selectionEnabled())
@@ -419,11 +531,12 @@ void DisplayController::keyUp(int code)
         escPremut_ = true;
         break;
     case vk::F1:
-        code = 0; // the keyboard help comes with its own window
+        code = 0;
+        surface_.showHelp();
         break;
     case vk::F2:
         showScreen(Screen::Scoreboard);
-        paginacioActiva_ = false;
+        setPaging(false);
         break;
     case vk::F12:
         code = 0;
@@ -441,10 +554,10 @@ void DisplayController::keyUp(int code)
         view_.titlesShown = true;
         view_.compeShown = true;
         if (paginacioAutomatica_) {
-            paginacioActiva_ = true;
+            setPaging(true);
             writeCategoryTitle();
         } else {
-            paginacioActiva_ = false;
+            setPaging(false);
         }
         TbClas_ButtonClick(code - vk::F3 + 1);
     }
@@ -453,7 +566,12 @@ void DisplayController::keyUp(int code)
     if (code == 0)
         return;
     // The released key passes on to the character handler by its code: PgUp, PgDn, Home and
-    // End act only so. Letters, digits and Enter act from their characters alone, once.
+    // End act only so, and the letters show their resources so (once, on release). Digits and
+    // Enter act from their characters alone, once.
+    if (code >= 'A' && code <= 'Z') {
+        character(code);
+        return;
+    }
     beforeCharacter(code);
     if ((code == vk::PgUp || code == vk::PgDn || code == vk::End || code == vk::Home) && listsVisible())
         listKey(code);
@@ -533,7 +651,8 @@ void DisplayController::character(int code)
     const QChar c(code);
     if (c.isLetter() && c.toUpper() >= QLatin1Char('A') && c.toUpper() <= QLatin1Char('Z')) {
         teclaRecurs_ = c.toUpper();
-        return; // the resource bound to the key comes with the pictures
+        BUSCARRECURS();
+        return;
     }
     // Anything else is consumed.
 }
@@ -555,7 +674,7 @@ void DisplayController::trainingClock()
     view_.listShown = false;
     view_.compeShown = false;
     view_.titlesShown = false;
-    paginacioActiva_ = false;
+    setPaging(false);
     view_.entColour = colorCrono_;
     port_.startCountdown();
     const QString digits = QString::number(port_.tempsCrono());
@@ -1023,9 +1142,234 @@ void DisplayController::PasarGimnastaOrdrePas()
 
 void DisplayController::unload()
 {
+    // A video on show ends with the display: the organizer is given back.
+    if (view_.video) {
+        surface_.stopVideo();
+        playerEvent(PlayerEvent::Stopped);
+    }
+    setTimer(DisplayTimer::Refresh, 0);
+    setPaging(false);
+    unloaded_ = true;
     Settings::set(Pantalla, QStringLiteral("PosRestringW"), QString());
     Settings::set(Pantalla, QStringLiteral("PosRestringH"), QString());
     db_.reset();
+}
+
+// --- Live refresh ---
+
+void DisplayController::refreshTick()
+{
+    const ProgramState& s = state();
+    if (s.FitxerCompeticio.isEmpty())
+        return;
+    const std::optional<LiveStep> step = live_.ACTUALITZARMATRIU(s.FitxerCompeticio, s.ContrasenyaBDCompeticio);
+    if (!step)
+        return;
+    if (step->validated) {
+        setPaging(false);
+        ressaltarActual_ = true;
+    }
+    txNum_ = QString::number(step->num);
+    aparellActualitzat_ = step->aparell + 6;
+    BtNum_Click();
+    if (step->validated && listsVisible()) {
+        followCategory(port_.currentCategory());
+        ACTUALITZARLLISTATSCOMPEBUSCARREGISTRE();
+    }
+}
+
+void DisplayController::followCategory(const QString& category)
+{
+    if (categoryIndex_ < 0 || categoryIndex_ >= categories_.size())
+        return;
+    const QString shown = categories_.at(categoryIndex_);
+    bool rebuild = categoryIndex_ == 0 || shown == category;
+    if (!rebuild && !category.isEmpty()) {
+        try {
+            auto general = openMasterListsFile();
+            rebuild = isCategoryInGroup(*general, shown, category);
+        } catch (const DbError& e) {
+            skipped(e);
+        }
+    }
+    if (rebuild) {
+        if (view_.listKind != 0)
+            TbClas_ButtonClick(view_.listKind);
+        return;
+    }
+    const int found = static_cast<int>(categories_.indexOf(category));
+    if (found < 0)
+        return; // not among the entries: the list stays
+    selectCategory(found);
+    writeCategoryTitle();
+}
+
+// --- Pictures and videos ---
+
+void DisplayController::BUSCARRECURS()
+{
+    if (teclaRecurs_.isEmpty())
+        return;
+    const std::optional<DisplayResource> r = programResourceForKey(teclaRecurs_);
+    if (!r)
+        return;
+    if (const std::optional<QString> category = categoryPage(r->nom)) {
+        // A category page: the individual ranking of that category, or of the one shown when
+        // it is not an entry.
+        const int found = static_cast<int>(categories_.indexOf(*category));
+        if (found >= 0) {
+            categoryIndex_ = found;
+            port_.setCategoryIndex(found);
+            view_.lbCate = *category == Texts::get(dtext::AllCategories) ? QString() : *category;
+        }
+        queue(QueuedKey::F3);
+        drain();
+        return;
+    }
+    showResource(*r);
+}
+
+void DisplayController::BUSCARENLLAS()
+{
+    if (enllasPendent_.isEmpty())
+        return;
+    if (const std::optional<int> screen = linkedScreen(enllasPendent_)) {
+        enllasPendent_.clear();
+        if (*screen >= 1) {
+            queue(rankingKey(*screen));
+            drain();
+        }
+        return;
+    }
+    // A link to a resource that is missing, or whose file is, stays pending.
+    const std::optional<DisplayResource> r = programResourceNamed(enllasPendent_);
+    if (!r || r->existingFile().isEmpty())
+        return;
+    showResource(*r);
+}
+
+void DisplayController::showResource(const DisplayResource& r)
+{
+    const QString file = r.existingFile();
+    if (file.isEmpty())
+        return;
+    enllasPendent_ = r.enllas;
+    view_.picture.clear();
+    if (view_.video) {
+        // The video on show gives way to the new resource.
+        surface_.stopVideo();
+        playerEvent(PlayerEvent::Stopped);
+    }
+    showScreen(Screen::Pictures);
+    if (r.isVideo()) {
+        view_.video = true;
+        if (surface_.onSecondMonitor()) {
+            port_.showThumbnail(filmPicture());
+            port_.setOrganizerEnabled(false);
+            view_.txNumEnabled = false;
+        }
+        surface_.playVideo(file);
+        return;
+    }
+    view_.picture = file;
+    view_.pictureFull = r.completa;
+    if (surface_.onSecondMonitor())
+        surface_.capture();
+}
+
+void DisplayController::videoLeft()
+{
+    view_.video = false;
+    if (surface_.onSecondMonitor())
+        port_.setOrganizerEnabled(true);
+    view_.txNumEnabled = true;
+    txNumSelected_ = true;
+}
+
+void DisplayController::playerEvent(PlayerEvent event)
+{
+    switch (event) {
+    case PlayerEvent::Playing:
+        break; // the video already fills the display window
+    case PlayerEvent::Stopped:
+        if (view_.video)
+            videoLeft();
+        break;
+    case PlayerEvent::Failed:
+        // A video that cannot be played gives the organizer back as its end does.
+        if (view_.video) {
+            surface_.stopVideo();
+            videoLeft();
+            if (surface_.onSecondMonitor())
+                surface_.capture(); // the thumbnail leaves the film picture
+        }
+        break;
+    case PlayerEvent::Ended:
+        if (!view_.video)
+            break;
+        videoLeft();
+        BUSCARENLLAS();
+        if (surface_.onSecondMonitor())
+            surface_.capture();
+        break;
+    }
+}
+
+void DisplayController::playerKeyUp(int code)
+{
+    // A key released over a video stops it; the function keys act as on the display, any other
+    // key through the character handler.
+    if (view_.video) {
+        surface_.stopVideo();
+        playerEvent(PlayerEvent::Stopped);
+    }
+    if (code == vk::F1) {
+        queue(QueuedKey::F1);
+    } else if (code >= vk::F2 && code <= vk::F8) {
+        queue(static_cast<QueuedKey>(static_cast<int>(QueuedKey::F2) + code - vk::F2));
+    } else if (code == vk::F12) {
+        queue(QueuedKey::F12);
+    } else if (code != 0) {
+        character(code);
+    }
+    drain();
+}
+
+void DisplayController::playerCharacter(int code)
+{
+    if (code != vk::Esc)
+        return;
+    view_.txNumEnabled = true;
+    txNumSelected_ = true;
+    if (surface_.onSecondMonitor()) {
+        port_.setOrganizerEnabled(true);
+        port_.focusBack();
+    }
+}
+
+// --- Automatic paging ---
+
+bool DisplayController::startListOnShow() const
+{
+    return view_.listKind != 1 && view_.listKind != 2 && port_.startLists();
+}
+
+void DisplayController::pagingTick()
+{
+    if (!surface_.ownWindowActive())
+        return;
+    if (startListOnShow() || !paginacioActiva_)
+        return;
+    if (!surface_.onSecondMonitor()) {
+        // The page-down key does the paging.
+        queue(QueuedKey::PgDn);
+        drain();
+        return;
+    }
+    if (!listsVisible())
+        return;
+    listKey(vk::PgDn);
+    surface_.capture();
 }
 
 } // namespace kta

@@ -7,6 +7,8 @@
 
 #include "display/display_list.h"
 #include "display/layout.h"
+#include "display/live_refresh.h"
+#include "display/resources.h"
 #include "display/scoreboard.h"
 #include "organizer/exercise_timing.h"
 #include "organizer/organizer_hooks.h"
@@ -37,7 +39,7 @@ QString commandText(CommandWord word);
 enum class Screen { Scoreboard, Lists, Clock, Pictures };
 
 // Keys the display queues for itself; they act as if typed, after the step that queued them.
-enum class QueuedKey { F2, F3, F4, F5, F6, F7, F8, F11, CtrlT, Plus, Minus, PgUp, PgDn };
+enum class QueuedKey { F2, F3, F4, F5, F6, F7, F8, F11, CtrlT, Plus, Minus, PgUp, PgDn, F1, F12 };
 
 // The old platform's key codes the handlers act on.
 namespace vk {
@@ -71,6 +73,21 @@ struct DisplayView {
     int listTop = 0;                   // its first row on show
     int highlightedRow = -1;           // the row of the gymnast (or club) on the scoreboard
     bool podiumLayout = false;         // the competition's title above a podium
+    QString picture;                   // the picture file on the pictures screen, "" none
+    bool pictureFull = false;          // stretched over the window (ImImatge), else its own size (PcImatge)
+    bool video = false;                // a video plays on the pictures screen
+    bool txNumEnabled = true;          // the bib box takes keys
+};
+
+// The display's two timers: the live refresh (Timer) and the automatic paging (TmAuto).
+enum class DisplayTimer { Refresh, Paging };
+
+// The media player's events as the display reads them.
+enum class PlayerEvent {
+    Stopped, // stopped or paused by a key, or left
+    Playing,
+    Ended,
+    Failed   // the file cannot be played (broken, no codec)
 };
 
 // What the display asks of its window.
@@ -87,6 +104,15 @@ public:
     virtual bool onSecondMonitor() const { return false; }
     // Shows the layout editor over the display (modal).
     virtual void openLayoutEditor() {}
+    // Starts a timer with a period in milliseconds, or stops it (0).
+    virtual void setTimer(DisplayTimer which, int milliseconds) { (void)which; (void)milliseconds; }
+    // Plays a video over the whole window, or stops it.
+    virtual void playVideo(const QString& file) { (void)file; }
+    virtual void stopVideo() {}
+    // The active window is the organizer or the display (not a dialog or another window).
+    virtual bool ownWindowActive() const { return true; }
+    // Shows the keyboard help over the display, modally.
+    virtual void showHelp() {}
 };
 
 class DisplayController {
@@ -147,8 +173,31 @@ public:
     const std::array<bool, 5>& hiddenApparatus() const { return aparellOcult_; }
     // The row on show, if any.
     std::optional<PerformanceRow> currentRow() const;
-    // Closes the competition (unload).
+    // Closes the competition and stops the timers (unload); a display shown again after it is
+    // loaded anew.
     void unload();
+    bool unloaded() const { return unloaded_; }
+
+    // The live refresh: the Timer's tick, its state and its timer.
+    void refreshTick();
+    const LiveRefresh& liveRefresh() const { return live_; }
+    // Reads stamps through another reader (tests).
+    void setStampReader(LiveRefresh::StampReader reader) { live_ = LiveRefresh(std::move(reader)); }
+    int rolTerminal() const { return rolTerminal_; }
+    // The period of a running timer in milliseconds, 0 when it is stopped.
+    int timerPeriod(DisplayTimer which) const { return timers_[static_cast<std::size_t>(which)]; }
+
+    // Pictures and videos: the resource of the key asked for, and the link of the one on show.
+    void BUSCARRECURS();
+    void BUSCARENLLAS();
+    const QString& enllasPendent() const { return enllasPendent_; }
+    bool videoPlaying() const { return view_.video; }
+    // The media player's events, keys and clicks.
+    void playerEvent(PlayerEvent event);
+    void playerKeyUp(int code);
+    void playerCharacter(int code);
+    // TmAuto's tick: the next page of the list on show.
+    void pagingTick();
 
     // The lists (TbClas_ButtonClick and what it calls).
     void TbClas_ButtonClick(int button);
@@ -160,6 +209,13 @@ public:
 
 private:
     void drain();
+    void startLiveRefresh();
+    void setTimer(DisplayTimer which, int milliseconds);
+    void setPaging(bool on);
+    void showResource(const DisplayResource& resource);
+    void videoLeft();
+    void followCategory(const QString& category);
+    bool startListOnShow() const;
     void beforeCharacter(int code);
     void queue(QueuedKey key) { queue_.push_back(key); }
     void showScreen(Screen screen);
@@ -189,6 +245,7 @@ private:
     QString txNumTag_; // an Ordrepas to position on
     QString btNumTag_; // the apparatus the organizer chose
 
+    bool unloaded_ = false;
     bool primeraActivacio_ = true;
     bool modePodi_ = false;
     bool mostrarCategoria_ = true;
@@ -202,6 +259,9 @@ private:
     int rolTerminal_ = 0;
     bool ressaltarActual_ = false;
     QString teclaRecurs_;
+    QString enllasPendent_;
+    LiveRefresh live_;
+    std::array<int, 2> timers_{}; // the periods of Timer and TmAuto, 0 stopped
 
     std::vector<PerformanceRow> rows_; // DtNum: the gymnast's rows
     int current_ = -1;

@@ -61,25 +61,56 @@ LayoutRow percent(const char* name, int value)
 
 } // namespace
 
-std::vector<LayoutRow> factoryScoreboardRows()
+std::vector<LayoutRow> factoryScoreboardRows(int proportion)
 {
-    std::vector<LayoutRow> rows{
-        picture("Aparell", 360, 240, 1875, 1875),
-        text("Nom", 3060, 270, 72, false, White),
-        text("Equip", 5000, 1890, 72, false, White),
-        picture("Banderes", 3060, 2100, 1200, 1800),
-        line(3690),
-        text("NP", 4455, 4050, 92, true, LightBlue),
-        text("Penal", 4455, 7470, 92, true, Red),
-        text("Elem", 4455, 9180, 92, false, Red, "Arial Narrow", false),
-        text("NF", 19000, 3300, 270, true, LightYellow),
-        text("Ranq", 18800, 9000, 92, true, LightYellow),
-        text("Dnotes", 4455, 5760, 92, true, Green),
-        text("Nsalt", 345, 9180, 92, true, White),
-        picture("Go", 500, 4200, 2860, 11340),
-        text("Time1", 13000, 4000, 140, false, White),
-        text("Time2", 13500, 7920, 140, false, White),
+    // Left, top, height or font size and width of the fifteen elements, for 4:3, 16:9 and 16:10.
+    struct Place {
+        int left, top, size, width;
     };
+    static const Place places[15][3] = {
+        {{360, 240, 1875, 1875}, {360, 240, 1875, 1875}, {360, 500, 2000, 2000}},     // apparatus logo
+        {{3060, 270, 72, 0}, {3060, 270, 72, 0}, {3060, 270, 90, 0}},                 // name
+        {{5000, 1890, 72, 0}, {5000, 1890, 72, 0}, {5500, 2100, 90, 0}},              // team
+        {{3060, 2100, 1200, 1800}, {3060, 2100, 1200, 1800}, {3060, 2400, 1400, 2100}}, // flag
+        {{0, 3690, 0, 0}, {0, 3690, 0, 0}, {0, 4200, 0, 0}},                          // line
+        {{4455, 4050, 72, 0}, {4455, 4050, 92, 0}, {4455, 4500, 92, 0}},              // D score
+        {{4455, 7470, 72, 0}, {4455, 7470, 92, 0}, {4455, 8800, 92, 0}},              // penalty
+        {{4455, 9180, 72, 0}, {4455, 9180, 92, 0}, {4455, 9180, 92, 0}},              // number of elements
+        {{16200, 3300, 220, 0}, {19000, 3300, 270, 0}, {20000, 3700, 290, 0}},        // final score
+        {{16000, 7470, 72, 0}, {18800, 9000, 92, 0}, {19800, 10750, 92, 0}},          // rank
+        {{4455, 5760, 72, 0}, {4455, 5760, 92, 0}, {4455, 6650, 92, 0}},              // E score
+        {{345, 9180, 72, 0}, {345, 9180, 92, 0}, {345, 10950, 92, 0}},                // vault average
+        {{500, 4200, 2860, 11340}, {500, 4200, 2860, 11340}, {500, 4200, 2860, 11340}}, // Go/Stop
+        {{13000, 4000, 140, 0}, {13000, 4000, 140, 0}, {13000, 4000, 140, 0}},        // "Time Go"
+        {{13500, 7920, 140, 0}, {13500, 7920, 140, 0}, {13500, 7920, 140, 0}},        // exercise time
+    };
+    const int p = proportion >= Proportion4x3 && proportion <= Proportion16x10 ? proportion : Proportion16x9;
+    std::vector<LayoutRow> rows{
+        picture("Aparell", 0, 0, 0, 0),
+        text("Nom", 0, 0, 0, false, White),
+        text("Equip", 0, 0, 0, false, White),
+        picture("Banderes", 0, 0, 0, 0),
+        line(0),
+        text("NP", 0, 0, 0, true, LightBlue),
+        text("Penal", 0, 0, 0, true, Red),
+        text("Elem", 0, 0, 0, false, Red, "Arial Narrow", false),
+        text("NF", 0, 0, 0, true, LightYellow),
+        text("Ranq", 0, 0, 0, true, LightYellow),
+        text("Dnotes", 0, 0, 0, true, Green),
+        text("Nsalt", 0, 0, 0, true, White),
+        picture("Go", 0, 0, 0, 0),
+        text("Time1", 0, 0, 0, false, White),
+        text("Time2", 0, 0, 0, false, White),
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Place& at = places[i][p];
+        LayoutRow& r = rows[i];
+        r.left = at.left;
+        r.top = at.top;
+        r.tamany = at.size;
+        if (at.width > 0)
+            r.llarg = at.width;
+    }
     for (int i = 0; i < 4; ++i)
         rows.push_back(freeText());
     LayoutRow background;
@@ -88,7 +119,7 @@ std::vector<LayoutRow> factoryScoreboardRows()
     return rows;
 }
 
-std::vector<LayoutRow> factoryListRows()
+std::vector<LayoutRow> factoryListRows(int proportion)
 {
     LayoutRow compe = text("Compe", 100, 2650, 2520, true, Yellow, "Verdana");
     compe.llarg = 36;
@@ -98,11 +129,22 @@ std::vector<LayoutRow> factoryListRows()
     free.transparent = false;
     LayoutRow list = text("Llistat", 100, 2650, 48, false, White);
     list.transparent = false;
+    // The list's height, width and rows per page, and the individual lists' column widths in per
+    // cent (rank, name, team, result), for 4:3, 16:9 and 16:10.
+    struct ListSize {
+        int height, width, rows;
+        int ran, nom, equ, tot;
+    };
+    static const ListSize sizes[3] = {{9000, 15000, 7, 15, 40, 24, 21},
+                                      {9000, 18900, 7, 13, 48, 20, 19},
+                                      {11000, 20000, 8, 12, 50, 20, 18}};
+    const ListSize& at =
+        sizes[proportion >= Proportion4x3 && proportion <= Proportion16x10 ? proportion : Proportion16x9];
     LayoutRow size;
     size.nomObjecte = QStringLiteral("Llistat2");
-    size.left = 9000;  // height
-    size.top = 18900;  // width
-    size.tamany = 7;   // rows per page
+    size.left = at.height;
+    size.top = at.width;
+    size.tamany = at.rows;
     LayoutRow fed;
     fed.nomObjecte = QStringLiteral("Fed");
     LayoutRow flags;
@@ -121,10 +163,10 @@ std::vector<LayoutRow> factoryListRows()
         size,
         fed,
         flags,
-        percent("%RanI", 13),
-        percent("%NomI", 48),
-        percent("%EquI", 20),
-        percent("%TotI", 19),
+        percent("%RanI", at.ran),
+        percent("%NomI", at.nom),
+        percent("%EquI", at.equ),
+        percent("%TotI", at.tot),
         percent("%RanE", 15),
         percent("%NomE", 65),
         percent("%TotE", 20),

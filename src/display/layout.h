@@ -2,8 +2,8 @@
 // The layout of the display's three screens as typed rows, one per element, in the form the
 // display database keeps them (tables Notes, Llistats and Crono): positions and picture sizes
 // in twips, font sizes in points, colours as the old platform's numbers (red in the low byte).
-// The factory rows here are the 16:9 layout; the display lays itself out from them until it
-// reads the display database.
+// The factory rows here are the layouts for three screen proportions; the display lays itself
+// out from the 16:9 one until it reads the display database.
 
 #include <QString>
 #include <QtGlobal>
@@ -37,12 +37,15 @@ constexpr quint32 Red = 2955488;
 constexpr quint32 LightYellow = 8454143;
 constexpr quint32 Green = 3579969;
 
+// The screen proportions of the factory layouts, numbered as the layout editor offers them.
+enum ScreenProportion { Proportion4x3 = 0, Proportion16x9 = 1, Proportion16x10 = 2 };
+
 // The scoreboard's rows: the fifteen elements, the four free texts (empty) and the background
 // picture ("Flags/Wallpaper/Wallpaper_1.jpg" under the folder above the program folder).
-std::vector<LayoutRow> factoryScoreboardRows();
+std::vector<LayoutRow> factoryScoreboardRows(int proportion = Proportion16x9);
 // The lists' rows: pictures and titles, the line, the competition title, the free text, the
 // list and its size, federations, flags and the column percentages.
-std::vector<LayoutRow> factoryListRows();
+std::vector<LayoutRow> factoryListRows(int proportion = Proportion16x9);
 // The clock's rows: picture, digits, line and the free text (empty).
 std::vector<LayoutRow> factoryClockRows();
 

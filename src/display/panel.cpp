@@ -3,7 +3,14 @@
 #include "app/toolbar_pictures.h"
 #include "common/paths.h"
 #include "common/units.h"
+#include "display/help_window.h"
 #include "display/performance_source.h"
+
+#include <QAudioOutput>
+#include <QMediaPlayer>
+#include <QTimer>
+#include <QVideoWidget>
+#include <exception>
 
 #include <QApplication>
 #include <QDir>
@@ -172,6 +179,141 @@ void Panel::build()
     }
     Line2 = lineOf(PnCrono, "Line2");
     LbPredeC = label(PnCrono, QStringLiteral("LbPredeC"));
+
+    // The pictures screen: a picture at its own size or stretched, and the video player.
+    ImImatge = pictureBox(PnVideo, "ImImatge");
+    PcImatge = label(PnVideo, QStringLiteral("PcImatge"));
+    PcVideo = new QWidget(PnVideo);
+    PcVideo->setObjectName(QStringLiteral("PcVideo"));
+    PcVideo->hide();
+
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    connect(Timer, &QTimer::timeout, this, [this] {
+        guarded("refresh", [&] { controller_.refreshTick(); });
+        if (isVisible())
+            render();
+    });
+    TmAuto = new QTimer(this);
+    TmAuto->setObjectName(QStringLiteral("TmAuto"));
+    connect(TmAuto, &QTimer::timeout, this, [this] {
+        guarded("paging", [&] { controller_.pagingTick(); });
+        if (isVisible())
+            render();
+    });
+}
+
+void Panel::ensurePlayer()
+{
+    if (AmVideo)
+        return;
+    // The player is made with the first video. Its back end is the one that plays from the
+    // FFmpeg libraries alone, unless the user chose another.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    videoWidget_ = new QVideoWidget(PcVideo);
+    videoWidget_->setFocusPolicy(Qt::NoFocus);
+    videoWidget_->setGeometry(PcVideo->rect());
+    AmVideo = new QMediaPlayer(this);
+    AmVideo->setObjectName(QStringLiteral("AmVideo"));
+    audio_ = new QAudioOutput(this);
+    AmVideo->setAudioOutput(audio_);
+    AmVideo->setVideoOutput(videoWidget_);
+    // The player's events are handled after it has finished its own work (stopping it from
+    // inside its error report is not safe).
+    connect(AmVideo, &QMediaPlayer::playbackStateChanged, this, [this] { playerStateChanged(); }, Qt::QueuedConnection);
+    connect(AmVideo, &QMediaPlayer::mediaStatusChanged, this, [this] {
+        const QMediaPlayer::MediaStatus status = AmVideo->mediaStatus(); // as it is now
+        if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia) {
+            guarded("player", [&] {
+                controller_.playerEvent(status == QMediaPlayer::EndOfMedia ? PlayerEvent::Ended : PlayerEvent::Failed);
+            });
+            render();
+        }
+    }, Qt::QueuedConnection);
+    connect(AmVideo, &QMediaPlayer::errorOccurred, this, [this] {
+        if (AmVideo->error() == QMediaPlayer::NoError)
+            return;
+        qWarning("Display video: %s", qPrintable(AmVideo->errorString()));
+        guarded("player", [&] { controller_.playerEvent(PlayerEvent::Failed); });
+        render();
+    }, Qt::QueuedConnection);
+}
+
+template <typename Step>
+void Panel::guarded(const char* what, Step step)
+{
+    // Nothing that fails in a tick or a player event leaves it; the display goes on.
+    try {
+        step();
+    } catch (const std::exception& e) {
+        qWarning("Display %s: %s", what, e.what());
+    }
+}
+
+void Panel::playerStateChanged()
+{
+    const QMediaPlayer::PlaybackState state = AmVideo->playbackState();
+    PlayerEvent event = PlayerEvent::Stopped;
+    if (state == QMediaPlayer::PlayingState)
+        event = PlayerEvent::Playing;
+    else if (AmVideo->mediaStatus() == QMediaPlayer::EndOfMedia)
+        event = PlayerEvent::Ended;
+    guarded("player", [&] { controller_.playerEvent(event); });
+    render();
+}
+
+void Panel::setTimer(DisplayTimer which, int milliseconds)
+{
+    QTimer* t = which == DisplayTimer::Refresh ? Timer : TmAuto;
+    if (milliseconds <= 0)
+        t->stop();
+    else
+        t->start(milliseconds);
+}
+
+void Panel::playVideo(const QString& file)
+{
+    ensurePlayer();
+    stopVideo();
+    PcVideo->setGeometry(PnVideo->rect());
+    videoWidget_->setGeometry(PcVideo->rect());
+    PcVideo->show();
+    PcVideo->raise();
+    AmVideo->setSource(QUrl::fromLocalFile(file));
+    AmVideo->play();
+}
+
+void Panel::stopVideo()
+{
+    if (!AmVideo)
+        return;
+    AmVideo->stop();
+    AmVideo->setSource(QUrl());
+    PcVideo->hide();
+}
+
+bool Panel::ownWindowActive() const
+{
+    const QWidget* active = QApplication::activeWindow();
+    return active == this || (organizer_ && active == organizer_->window());
+}
+
+std::unique_ptr<AjudaPanel> Panel::makeHelp()
+{
+    const bool board = controller_.view().screen == Screen::Scoreboard;
+    const QColor background = (board ? PnLocal : FrNotes)->palette().color(QPalette::Window);
+    return std::make_unique<AjudaPanel>(this, board, background);
+}
+
+void Panel::showHelp()
+{
+    render();
+    const std::unique_ptr<AjudaPanel> help = makeHelp();
+    help->exec();
+    // Closing gives the focus back to the display.
+    activateWindow();
+    setFocus();
 }
 
 void Panel::resizeEvent(QResizeEvent* event)
@@ -180,6 +322,10 @@ void Panel::resizeEvent(QResizeEvent* event)
     for (QWidget* s : {PnLocal, FrNotes, PnCrono, PnVideo})
         s->setGeometry(rect());
     ImFons->setGeometry(rect());
+    ImImatge->setGeometry(rect());
+    PcVideo->setGeometry(rect());
+    if (videoWidget_)
+        videoWidget_->setGeometry(PcVideo->rect());
 }
 
 void Panel::placeOn(QScreen* screen)
@@ -591,6 +737,33 @@ void Panel::render()
     // One digit stands centred under the place of the first.
     const int unit = LbEnt[0]->width();
     LbEnt[1]->move(LbEnt[0]->x() + (v.entCentred ? unit / 2 : unit), LbEnt[0]->y());
+    renderPictures(v);
+}
+
+void Panel::renderPictures(const DisplayView& v)
+{
+    const QString key = v.picture.isEmpty() ? QString() : v.picture + (v.pictureFull ? QStringLiteral("|full") : QString());
+    if (key != shownPicture_) {
+        shownPicture_ = key;
+        ImImatge->clear();
+        PcImatge->clear();
+        if (!v.picture.isEmpty()) {
+            const QPixmap picture(v.picture);
+            if (v.pictureFull) {
+                ImImatge->setPixmap(picture);
+            } else {
+                PcImatge->setPixmap(picture);
+                PcImatge->resize(picture.size());
+            }
+        }
+    }
+    ImImatge->setGeometry(PnVideo->rect());
+    // A picture at its own size stands in the middle of the display window, whatever screen
+    // the window is on.
+    PcImatge->move((PnVideo->width() - PcImatge->width()) / 2, (PnVideo->height() - PcImatge->height()) / 2);
+    ImImatge->setVisible(!v.picture.isEmpty() && v.pictureFull);
+    PcImatge->setVisible(!v.picture.isEmpty() && !v.pictureFull);
+    PcVideo->setVisible(v.video);
 }
 
 void Panel::renderList(const DisplayView& v)
@@ -647,9 +820,37 @@ void Panel::closeDisplay()
 
 // --- Keys and clicks ---
 
+namespace {
+
+// The old platform's code of a key released over the video: function keys, Esc, letters and
+// digits by their codes, any other key by its character.
+int playerKeyCode(const QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Escape)
+        return vk::Esc;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
+        return vk::F1 + (key - Qt::Key_F1);
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return key; // the same codes
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return vk::Enter;
+    return event->text().isEmpty() ? 0 : event->text().at(0).unicode();
+}
+
+} // namespace
+
 void Panel::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
+    if (controller_.videoPlaying()) {
+        // Over a video only Esc acts on its press; the release stops the video.
+        if (key == Qt::Key_Escape && !event->isAutoRepeat())
+            controller_.playerCharacter(vk::Esc);
+        render();
+        event->accept();
+        return;
+    }
     const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
     if (!event->isAutoRepeat()) {
         if (key == Qt::Key_F11)
@@ -665,7 +866,9 @@ void Panel::keyPressEvent(QKeyEvent* event)
         controller_.character(vk::CtrlT);
     } else if (!ctrl && !event->modifiers().testFlag(Qt::AltModifier) && !event->text().isEmpty()) {
         const ushort c = event->text().at(0).unicode();
-        if (c == '\n')
+        if (QChar(c).isLetter() && QChar(c).toUpper() >= QLatin1Char('A') && QChar(c).toUpper() <= QLatin1Char('Z'))
+            ; // letters show their resources when released
+        else if (c == '\n')
             controller_.character(vk::Enter);
         else if (c >= 32 || c == vk::Enter || c == vk::Backspace || c == vk::Esc)
             controller_.character(c);
@@ -680,11 +883,21 @@ void Panel::keyReleaseEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (controller_.videoPlaying()) {
+        controller_.playerKeyUp(playerKeyCode(event));
+        if (isVisible())
+            render();
+        event->accept();
+        return;
+    }
     // Only the keys that act on release pass their code; the others act through their
     // character alone, once.
     int code = 0;
     const int key = event->key();
-    if (key == Qt::Key_Escape)
+    const bool plain = !event->modifiers().testFlag(Qt::ControlModifier) && !event->modifiers().testFlag(Qt::AltModifier);
+    if (plain && key >= Qt::Key_A && key <= Qt::Key_Z)
+        code = key; // the letter keys' codes
+    else if (key == Qt::Key_Escape)
         code = vk::Esc;
     else if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
         code = vk::F1 + (key - Qt::Key_F1);

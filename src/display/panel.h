@@ -14,14 +14,21 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
+class QAudioOutput;
 class QFrame;
 class QLabel;
+class QMediaPlayer;
+class QTimer;
+class QVideoWidget;
 class QScreen;
 class QTableView;
 
 namespace kta {
+
+class AjudaPanel;
 
 class Panel : public QWidget, public DisplaySurface, public LayoutEditorPort {
     Q_OBJECT
@@ -56,6 +63,14 @@ public:
     void refreshThumbnail() override { capture(); }
     int tempsCrono() const override { return remote_.tempsCrono(); }
     void setTempsCrono(int seconds) override { remote_.setTempsCrono(seconds); }
+    void setTimer(DisplayTimer which, int milliseconds) override;
+    void playVideo(const QString& file) override;
+    void stopVideo() override;
+    bool ownWindowActive() const override;
+    void showHelp() override;
+
+    // The keyboard help over the display, in the colours of the screen on show.
+    std::unique_ptr<AjudaPanel> makeHelp();
 
     // The lists' layout as last read, its grid geometry (twips) and the flags made for it.
     const ListLayout& listLayout() const { return listLayout_; }
@@ -100,6 +115,12 @@ public:
     std::array<QLabel*, 2> LbEnt{};
     QFrame* Line2 = nullptr;
     QLabel* LbPredeC = nullptr;
+    QLabel* PcImatge = nullptr;  // a picture at its own size, centred
+    QLabel* ImImatge = nullptr;  // a picture stretched over the window
+    QWidget* PcVideo = nullptr;  // the video, over the whole window
+    QMediaPlayer* AmVideo = nullptr;
+    QTimer* Timer = nullptr;     // the live refresh
+    QTimer* TmAuto = nullptr;    // the automatic paging
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -124,6 +145,11 @@ private:
     void place(QLabel* label);
     void setText(QLabel* label, const LabelState& state);
     void renderList(const DisplayView& view);
+    void renderPictures(const DisplayView& view);
+    void playerStateChanged();
+    void ensurePlayer();
+    template <typename Step>
+    void guarded(const char* what, Step step);
     QPixmap apparatusPicture(int aparell, const QSize& size) const;
     QPixmap goPicture(GoPicture which) const;
 
@@ -143,6 +169,9 @@ private:
     FlagCache flags_;
     ListLayout listLayout_;
     GridGeometry geometry_;
+    QVideoWidget* videoWidget_ = nullptr;
+    QAudioOutput* audio_ = nullptr;
+    QString shownPicture_;
 };
 
 } // namespace kta

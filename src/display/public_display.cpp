@@ -58,6 +58,8 @@ void DisplayLink::show()
     Panel& p = window();
     const bool ownMonitor = Settings::getBool(QStringLiteral("LlistatCompe"), QStringLiteral("Monitor"));
     QScreen* screen = screenFor(organizer_, ownMonitor);
+    if (p.controller().unloaded())
+        p.controller().load(); // closed by its keys: loaded again, as a new window
     if (!p.isVisible()) {
         p.setWindowModality(ownMonitor ? Qt::NonModal : Qt::ApplicationModal);
         p.placeOn(screen);

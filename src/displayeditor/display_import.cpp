@@ -123,6 +123,9 @@ MediaOutcome relinkMedia(Database& db, const QString& chosen, const QString& pro
     MediaOutcome outcome;
     const QString root = context.rootOf(chosen);
     const QString media = programFolder + QLatin1Char('/') + mediaFolderName();
+    // Copies left by an import that was cut short.
+    for (const QString& part : QDir(media).entryList({QStringLiteral("~*.part")}, QDir::Files | QDir::Hidden))
+        QFile::remove(media + QLatin1Char('/') + part);
     const auto rows = db.select(QStringLiteral("SELECT Id, Direccio FROM Recursos ORDER BY Id"));
     Transaction t(db);
     for (const Row& r : rows) {

@@ -27,9 +27,9 @@ QVariant nullable(const std::optional<QString>& text)
     return text ? QVariant(*text) : QVariant(QMetaType(QMetaType::QString));
 }
 
-DisplayResource resourceFrom(const Row& r)
+StoredResource resourceFrom(const Row& r)
 {
-    DisplayResource d;
+    StoredResource d;
     d.nom = r.text(QStringLiteral("Nom"));
     d.recurs = r.text(QStringLiteral("Recurs"));
     d.direccio = optionalText(r.value(QStringLiteral("Direccio")));
@@ -92,9 +92,9 @@ ResourceStore::ResourceStore() : ResourceStore(Paths::inProgram(QStringLiteral("
 
 ResourceStore::~ResourceStore() = default;
 
-std::vector<DisplayResource> ResourceStore::list()
+std::vector<StoredResource> ResourceStore::list()
 {
-    std::vector<DisplayResource> out;
+    std::vector<StoredResource> out;
     if (!db_)
         return out;
     try {
@@ -107,7 +107,7 @@ std::vector<DisplayResource> ResourceStore::list()
     return out;
 }
 
-std::optional<DisplayResource> ResourceStore::find(const QString& name)
+std::optional<StoredResource> ResourceStore::find(const QString& name)
 {
     if (!db_)
         return std::nullopt;
@@ -134,7 +134,7 @@ QStringList ResourceStore::pictureNames()
     return out;
 }
 
-ResourceStore::AddResult ResourceStore::add(const DisplayResource& r)
+ResourceStore::AddResult ResourceStore::add(const StoredResource& r)
 {
     if (!db_)
         return AddResult::Unavailable;
@@ -243,7 +243,7 @@ ResourceRecord::ResourceRecord(ResourceStore& store, const QStringList& category
 ResourceRecord::ResourceRecord(ResourceStore& store, const QString& name)
     : store_(store), mode_(Mode::Modify)
 {
-    std::optional<DisplayResource> r;
+    std::optional<StoredResource> r;
     try {
         r = store_.find(name);
     } catch (const DbError& e) {
@@ -355,7 +355,7 @@ ResourceRecord::SaveResult ResourceRecord::save()
     const std::optional<QString> direccio = fileEnabled() ? std::optional<QString>(file_) : std::nullopt;
     const std::optional<bool> completa = fullScreenEnabled() ? std::optional<bool>(fullScreen_) : std::nullopt;
     if (mode_ == Mode::New) {
-        DisplayResource r;
+        StoredResource r;
         r.nom = name_;
         r.recurs = isPicture() ? pictureKind() : isVideo() ? videoKind() : name_;
         r.direccio = direccio;

@@ -30,7 +30,7 @@ QString nameOfListEntry(const QString& entry);
 QString pictureFilter();
 QString videoFilter();
 
-struct DisplayResource {
+struct StoredResource {
     QString nom;
     QString recurs;
     std::optional<QString> direccio;
@@ -51,16 +51,16 @@ public:
 
     bool available() const { return db_ != nullptr; }
     // Every resource by key, then by name.
-    std::vector<DisplayResource> list();
+    std::vector<StoredResource> list();
     // The resource of that name (letter case aside); none when there is none.
-    std::optional<DisplayResource> find(const QString& name);
+    std::optional<StoredResource> find(const QString& name);
     // The names of the picture resources, in stored order.
     QStringList pictureNames();
 
     enum class AddResult { Added, NameTaken, Unavailable };
     // Adds a resource whose name no other has, letter case aside. Throws DbError when the write
     // fails.
-    AddResult add(const DisplayResource& resource);
+    AddResult add(const StoredResource& resource);
     // Rewrites the file, key, link and full-screen setting of the resource of that name; the
     // name and kind stay; a file or full-screen value not given stays as stored. False when
     // there is no such resource. Throws DbError when the write fails.

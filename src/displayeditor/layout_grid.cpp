@@ -253,6 +253,33 @@ void LayoutGridModel::recolour(quint32 colour)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
+void LayoutGridModel::writeRow(int row, const LayoutRow& v, bool coloursOnly)
+{
+    if (row < 0 || row >= rows_.size())
+        return;
+    auto colourValue = [this](const std::optional<quint32>& c) {
+        if (!c)
+            return QVariant();
+        defineColour(*c);
+        return QVariant(qint64(*c));
+    };
+    rows_.set(row, FBack, colourValue(v.cfons));
+    rows_.set(row, FFore, colourValue(v.cfont));
+    if (!coloursOnly) {
+        rows_.set(row, FLeft, QString::number(v.left));
+        rows_.set(row, FTop, QString::number(v.top));
+        rows_.set(row, FSize, QString::number(v.tamany));
+        rows_.set(row, FWidth, v.llarg ? QVariant(QString::number(*v.llarg)) : emptyText());
+        rows_.set(row, FBold, int(v.bold));
+        rows_.set(row, FItalic, int(v.italic));
+        rows_.set(row, FUnder, int(v.under));
+        rows_.set(row, FTransparent, int(v.transparent));
+        rows_.set(row, FFont, textValue(v.font));
+        rows_.set(row, FVisible, int(v.visible));
+    }
+    emitRow(row);
+}
+
 void LayoutGridModel::emitRow(int row)
 {
     if (row < rowCount())

@@ -9,6 +9,7 @@
 
 #include "common/grid_columns.h"
 #include "common/row_table.h"
+#include "display/layout.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -85,6 +86,9 @@ public:
     void setColour(int row, LayoutColumn column, quint32 colour);
     // The background swatch: every grid row but those the spec skips takes it as background.
     void recolour(quint32 colour);
+    // Writes a factory row into a grid row: its place, size, style, font, visibility and
+    // colours (an empty value where the factory row has none), or its two colours only.
+    void writeRow(int row, const LayoutRow& values, bool coloursOnly = false);
 
     // --- Editing rules ---
     // A typed character in a column: true when it passes; `beep` tells a refusal to sound.

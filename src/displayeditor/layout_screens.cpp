@@ -118,6 +118,18 @@ void ScoreboardLayout::chooseBackgroundColour(quint32 colour)
     grid_.recolour(colour);
 }
 
+void ScoreboardLayout::factory(int proportion)
+{
+    if (proportion < Proportion4x3 || proportion > Proportion16x10)
+        return;
+    const std::vector<LayoutRow> rows = factoryScoreboardRows(proportion);
+    for (int r = 0; r < ScoreboardFreeTextRow && r < grid_.rowCount(); ++r)
+        grid_.writeRow(r, rows[static_cast<std::size_t>(r)]);
+    background = QDir::cleanPath(QDir(Paths::parentFolder()).filePath(Paths::fromStoredPath(defaultBackground())));
+    timeGo = QStringLiteral("30");
+    swatch = DarkBlue;
+}
+
 SaveOutcome ScoreboardLayout::saveAndApply(const QString& path, LayoutEditorPort& display)
 {
     if (const auto refused = grid_.check(&ScoreboardLayout::rowLabel))
@@ -189,6 +201,15 @@ void ClockLayout::chooseBackgroundColour(quint32 colour)
 {
     swatch = colour;
     grid_.recolour(colour);
+}
+
+void ClockLayout::factory()
+{
+    const std::vector<LayoutRow> rows = factoryClockRows();
+    for (int r = 0; r < grid_.rowCount() && r < static_cast<int>(rows.size()); ++r)
+        grid_.writeRow(r, rows[static_cast<std::size_t>(r)], r == ClockFreeTextRow);
+    countdown = QStringLiteral("30");
+    swatch = DarkBlue;
 }
 
 SaveOutcome ClockLayout::saveAndApply(const QString& path, LayoutEditorPort& display)

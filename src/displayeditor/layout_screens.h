@@ -54,6 +54,11 @@ public:
     // apparatus logo, the flag and the "Time Go" count.
     void chooseBackgroundColour(quint32 colour);
 
+    // The factory layout of a proportion (0 4:3, 1 16:9, 2 16:10; another runs none) into
+    // the fifteen element rows (the free texts stay), with the default background, a "Time Go"
+    // countdown of 30 seconds and the dark blue swatch. Nothing is stored.
+    void factory(int proportion);
+
     // GUARDARIAPLICAR: checks, stores "IntervalTimeGo" and the table, lays the display's
     // scoreboard out again. An emptied free text is saved (and shown) as its caption.
     SaveOutcome saveAndApply(const QString& path, LayoutEditorPort& display);
@@ -77,6 +82,10 @@ public:
     QString countdown = QStringLiteral("30"); // CbTimeC, seconds
 
     void chooseBackgroundColour(quint32 colour);
+
+    // The factory clock: its first three rows, the free text's two colours only, a countdown
+    // of 30 seconds and the dark blue swatch. Nothing is stored.
+    void factory();
 
     // GUARDARIAPLICARCRONO: checks, stores "IntervalCrono" and TempsCrono (also without rows),
     // then the table, and lays the display's clock out again.

@@ -112,7 +112,7 @@ void PanelRecurs::setCompetition(const QString& file, const QString& password)
 void PanelRecurs::fill()
 {
     LsRecurs->clear();
-    for (const DisplayResource& r : store_.list())
+    for (const StoredResource& r : store_.list())
         LsRecurs->addItem(resourceListEntry(r.tecla, r.nom));
     if (LsRecurs->count() > 0)
         LsRecurs->setCurrentRow(0);
@@ -264,6 +264,7 @@ void PanelRecurs2::build()
     BtDir = new QPushButton(QStringLiteral("..."), this);
     BtDir->setObjectName(QStringLiteral("BtDir0"));
     BtDir->setAutoDefault(false);
+    BtDir->setFixedWidth(BtDir->fontMetrics().horizontalAdvance(BtDir->text()) + 24);
     ChComplert = new QCheckBox(english ? Texts::get(restext::FullScreen) : QLatin1Char('&') + Texts::get(restext::FullScreen),
                                this);
     ChComplert->setObjectName(QStringLiteral("ChComplert"));

@@ -161,13 +161,13 @@ void RestringPanel::build()
     BtSortir->setDefault(true);
     BtCancelar = button(this, "BtCancelar");
     BtDefecte = button(this, "BtDefecte");
-    BtDefecte->setEnabled(false); // the factory layouts come later
     CbResult = new QComboBox(this);
     CbResult->setObjectName(QStringLiteral("CbResult"));
     CbResult->addItems({QStringLiteral(" Screen Scale      4:3"), QStringLiteral(" Screen Scale    16:9"),
                         QStringLiteral(" Screen Scale  16:10")});
     CbResult->setCurrentIndex(-1);
-    CbResult->setEnabled(false);
+    connect(CbResult, &QComboBox::activated, this, &RestringPanel::CbResult_Click);
+    connect(BtDefecte, &QPushButton::clicked, this, &RestringPanel::BtDefecte_Click);
     connect(BtSortir, &QPushButton::clicked, this, &RestringPanel::BtSortir_Click);
     connect(BtCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -223,8 +223,8 @@ QWidget* RestringPanel::buildScoreboardTab()
     SgNotes->chooseColour = [this](QWidget* parent, const QColor& initial) { return chooseColour(parent, initial); };
 
     auto* top = new QHBoxLayout;
-    top->addWidget(captions);
-    top->addWidget(SgNotes);
+    top->addWidget(captions, 0, Qt::AlignTop);
+    top->addWidget(SgNotes, 0, Qt::AlignTop);
     top->addStretch();
     auto* picture = new QHBoxLayout;
     picture->addWidget(LbDirFons, 1);
@@ -277,8 +277,8 @@ QWidget* RestringPanel::buildClockTab()
     SgLlistatC->chooseColour = [this](QWidget* parent, const QColor& initial) { return chooseColour(parent, initial); };
 
     auto* top = new QHBoxLayout;
-    top->addWidget(captions);
-    top->addWidget(SgLlistatC);
+    top->addWidget(captions, 0, Qt::AlignTop);
+    top->addWidget(SgLlistatC, 0, Qt::AlignTop);
     top->addStretch();
     auto* lower = new QHBoxLayout;
     lower->addWidget(LbFonsC);
@@ -414,6 +414,18 @@ void RestringPanel::showClock()
         SgLlistatC->setCurrentIndex(clock_.grid().index(0, 0));
 }
 
+void RestringPanel::REOMPLIRGRAELLANOTES()
+{
+    scoreboard_.refill(path_);
+    showScoreboard();
+}
+
+void RestringPanel::REOMPLIRCRONO()
+{
+    clock_.fill(path_, display_);
+    showClock();
+}
+
 void RestringPanel::takeScoreboardBoxes()
 {
     for (std::size_t i = 0; i < 4; ++i)
@@ -515,6 +527,52 @@ void RestringPanel::BtBuscar_Click()
     const QString file = choosePicture(this);
     if (!file.isEmpty())
         LbDirFons->setText(file);
+}
+
+void RestringPanel::CbResult_Click(int index)
+{
+    (void)index; // read from the box by the command
+    proportion_ = 100;
+    BtDefecte_Click();
+}
+
+void RestringPanel::BtDefecte_Click()
+{
+    const QString title = Texts::get(detext::Control) + QStringLiteral(" Screen");
+    if (Prompter::current().yesNo(title, Texts::get(detext::ChangeScreenLayout), Answer::No) != Answer::Yes)
+        return; // a proportion just chosen stays chosen for the next command
+    // The proportion: the one just chosen (then stored), else the stored one, else the last.
+    auto choose = [this](const QString& key) {
+        if (proportion_ == 100) {
+            proportion_ = CbResult->currentIndex();
+            Settings::set(Pantalla, key, QString::number(proportion_));
+        } else if (!Settings::get(Pantalla, key).isEmpty()) {
+            proportion_ = Settings::getInt(Pantalla, key);
+        }
+    };
+    bool saved = false;
+    if (screen_ == Screen::Scoreboard) {
+        choose(QStringLiteral("ResolucioNotes"));
+        takeScoreboardBoxes();
+        SgNotes->hide();
+        scoreboard_.factory(proportion_);
+        showScoreboard();
+        SgNotes->show();
+        BtSortir->setFocus();
+        saved = report(scoreboard_.saveAndApply(path_, display_));
+    } else if (screen_ == Screen::Clock) {
+        takeClockBoxes();
+        SgLlistatC->hide();
+        clock_.factory();
+        showClock();
+        SgLlistatC->show();
+        BtSortir->setFocus();
+        saved = report(clock_.saveAndApply(path_, display_));
+    }
+    if (!saved)
+        return;
+    QApplication::processEvents();
+    display_.refreshThumbnail();
 }
 
 void RestringPanel::BtBorrar_Click()

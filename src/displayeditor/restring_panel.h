@@ -39,6 +39,10 @@ public:
     std::function<std::optional<QColor>(QWidget* parent, const QColor& initial)> chooseColour;
     std::function<QString(QWidget* parent)> choosePicture;
 
+    // The grid of the screen on display and its boxes again from the file (after an import).
+    void REOMPLIRGRAELLANOTES();
+    void REOMPLIRCRONO();
+
     // The commands.
     void BtSortir_Click();
     void BtAplicar_Click();
@@ -47,6 +51,10 @@ public:
     void SpCFontC_Click();
     void BtBuscar_Click();
     void BtBorrar_Click();
+    // The factory command: asks, then puts the factory layout of the screen shown in its grid,
+    // saves and applies it. A proportion chosen in CbResult is kept for the next command.
+    void BtDefecte_Click();
+    void CbResult_Click(int index);
 
     // The controls, by their names.
     QTabWidget* TbOpcions = nullptr;
@@ -103,6 +111,7 @@ private:
     LayoutEditorPort& display_;
     QString path_;
     Screen screen_ = Screen::Scoreboard;
+    int proportion_ = 0; // 100: a proportion was just chosen in CbResult
     ScoreboardLayout scoreboard_;
     ClockLayout clock_;
     std::array<QWidget*, 6> tabs_{};

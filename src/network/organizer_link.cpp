@@ -6,6 +6,9 @@
 #include "common/settings.h"
 #include "network/network_texts.h"
 #include "network/network_windows.h"
+#include "network/results_publication.h"
+#include "ranking/individual_ranks.h"
+#include "network/tablets_panel.h"
 #include "network/organizer_options.h"
 #include "network/organizer_options_dialog.h"
 #include "common/row_table_model.h"
@@ -15,6 +18,7 @@
 #include "scoring/station.h"
 
 #include <QApplication>
+#include <QProgressDialog>
 #include <QDebug>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -117,6 +121,58 @@ bool OrganizerNetworkLink::openWebService()
     prepareClient();
     client_.OBRIRBBDDSERVIDORWEB();
     return client_.ErrorServeiWeb == 0;
+}
+
+void OrganizerNetworkLink::copyToClone(qint64 number, int apparatus, std::optional<qint64> ordrepas)
+{
+    // Whether there is a clone was decided when the organizer was loaded.
+    if (!clone_)
+        clone_ = std::make_unique<CloneFile>(organizer_.competition().path(), organizer_.HiHaClon);
+    clone_->ENVIARDADESCOMPETICIOCLONADA(organizer_.competition(), number, apparatus, ordrepas);
+}
+
+void OrganizerNetworkLink::publishResults()
+{
+    Running once(publishing_);
+    if (!once.entered())
+        return;
+    QProgressDialog gauge(&organizer_);
+    gauge.setWindowModality(Qt::WindowModal);
+    gauge.setCancelButton(nullptr);
+    gauge.setMinimumDuration(500);
+    gauge.setRange(0, 100);
+    PublicationReport report;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        report = kta::publishResults(organizer_.competition(), RankingOptions::from(state()),
+                                     ResultsServerSettings::read(), [&gauge](int done, int listed) {
+                                         gauge.setValue(listed > 0 ? std::min(100, done * 100 / listed) : 0);
+                                     });
+        gauge.reset();
+        QApplication::restoreOverrideCursor();
+    }
+    if (report.listed == 0 && !report.failed)
+        return; // no gymnast has a total: nothing to say
+    if (report.failed)
+        Prompter::current().information(QString(), publicationFailure(report));
+    else
+        Prompter::current().information(QString(), publicationSummary(report));
+    organizer_.reloadList();
+}
+
+TabletsPanel& OrganizerNetworkLink::tabletsPanel()
+{
+    if (!tabletsPanel_) {
+        tabletsPanel_ = new TabletsPanel(organizer_.competition(), client_, state(), &organizer_);
+        if (EntryPanel* entry = panel())
+            tabletsPanel_->setAnchor(entry->FrNotes);
+        QObject::connect(tabletsPanel_, &TabletsPanel::aboutToCall, tabletsPanel_, [this] { prepareClient(); });
+        QObject::connect(tabletsPanel_, &TabletsPanel::focusNumberBox, tabletsPanel_, [this] {
+            if (EntryPanel* entry = panel(); entry && entry->TxNum->isVisible())
+                entry->TxNum->setFocus();
+        });
+    }
+    return *tabletsPanel_;
 }
 
 ChangeDetector& OrganizerNetworkLink::detector()
@@ -245,6 +301,10 @@ void OrganizerNetworkLink::tabletsTick()
     }
     prepareClient();
     TabletImport import(organizer_.competition(), s, station);
+    if (organizer_.HiHaClon)
+        import.cloneCopy = [this](qint64 num, int aparell, std::optional<qint64> ordrepas) {
+            copyToClone(num, aparell, ordrepas);
+        };
     import.validated = [this](qint64 num, int aparell, const ValidationResult& v) {
         if (v.showOnDisplay)
             organizer_.display().showPerformance(static_cast<int>(num), aparell);

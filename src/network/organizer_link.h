@@ -6,6 +6,7 @@
 // competition file, entry panel and gymnast list.
 
 #include "network/change_detector.h"
+#include "network/clone_file.h"
 #include "network/jury_functions.h"
 #include "network/network_toolbar.h"
 #include "network/presence.h"
@@ -22,6 +23,7 @@ namespace kta {
 
 class EntryPanel;
 class Form2;
+class TabletsPanel;
 
 class OrganizerNetworkLink : public NetworkLink, public NetworkToolbarHost {
 public:
@@ -29,6 +31,8 @@ public:
     ~OrganizerNetworkLink() override;
 
     bool openWebService() override;
+    void copyToClone(qint64 number, int apparatus, std::optional<qint64> ordrepas) override;
+    void publishResults() override;
     void rememberPending() override;
     void forgetPending() override;
     void changeDetectorTick() override;
@@ -68,6 +72,9 @@ public:
 
     WebServiceClient& webService() { return client_; }
     ChangeDetector& detector();
+    // SpPas, the panel of the toolbar's "Key", "Exp" and "Des" buttons: made on first use as a
+    // child of the organizer, beside its entry panel; it sends the focus back to the number box.
+    TabletsPanel& tabletsPanel();
     // This organizer's heartbeat beside the competition (none before the first beat).
     Presence* presence() { return presence_.get(); }
     // Beats now (and starts the heartbeat on the first call).
@@ -85,6 +92,9 @@ private:
     std::unique_ptr<ChangeDetector> detector_;
     std::unique_ptr<Presence> presence_;
     QTimer* heartbeat_ = nullptr;
+    TabletsPanel* tabletsPanel_ = nullptr;
+    std::unique_ptr<CloneFile> clone_;
+    bool publishing_ = false;
     JuryTick jury_;
     std::unique_ptr<NetworkToolbar> toolbar_;
     bool running_ = false;

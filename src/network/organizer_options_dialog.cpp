@@ -120,7 +120,7 @@ void Restring::build(const QString& extraCaption)
     users->addStretch();
     apparatus->addStretch();
     QVBoxLayout* jury = column("LbFun", t(Panel));
-    QStringList funCaptions{t(All), QStringLiteral("D - 1 (") + Texts::withoutAccessKey(t(Validate)) + QStringLiteral(")"),
+    QStringList funCaptions{t(AllFeminine), QStringLiteral("D - 1 (") + Texts::withoutAccessKey(t(Validate)) + QStringLiteral(")"),
                             QStringLiteral("D - 1")};
     for (int e = 1; e <= 6; ++e)
         funCaptions << QStringLiteral("E - %1").arg(e);

@@ -195,6 +195,8 @@ void TabletImport::validate(const ScoreRecord& record, const Target& target, Tab
     ScoreDesk desk(db_, state_);
     desk.setStation(station_);
     desk.setScoring(scoring_);
+    desk.setHasClone(static_cast<bool>(cloneCopy));
+    desk.setCloneCopy(cloneCopy);
     desk.call(CallRequest(QString::number(record.num), record.aparell + 6, target.ordrepas));
     if (!desk.hasPerformance() || desk.performance().key != target.key) {
         report.skipped << skippedLine(record.text, Texts::get(netText::NoPerformance));

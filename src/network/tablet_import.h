@@ -55,6 +55,8 @@ public:
 
     // After each validation: the number, the apparatus and what the validation did.
     std::function<void(qint64 num, int aparell, const ValidationResult& result)> validated;
+    // Set while a clone file lies beside the competition: each validation is copied into it.
+    ScoreDesk::CloneCopy cloneCopy;
 
 private:
     enum class Stored { No, Yes, NoRow };

@@ -89,6 +89,9 @@ void OrganizerEntry::activate(const QString& tagWord)
     }
     panel_->setStation(StationOptions::fromSettings(s));
     panel_->setHasClone(window_.HiHaClon);
+    panel_->desk().setCloneCopy([this](qint64 num, int aparell, std::optional<qint64> ordrepas) {
+        window_.network().copyToClone(num, aparell, ordrepas);
+    });
     if (tagWord == QLatin1String("1")) {
         // Back from the display: the focus where the typing stands.
         panel_->focusNumberBox();

@@ -82,6 +82,16 @@ public:
     virtual QString rotationEntry() const { return {}; }
     // The vault choice is on its second entry (the vault ranking of the second vault).
     virtual bool secondVault() const { return false; }
+    // The entry chosen in the list of the display's pictures and videos (it ends with the key).
+    virtual QString resourceEntry() const { return {}; }
+    // The organizer window and its number box enabled or not (disabled while a video plays on
+    // a monitor of its own).
+    virtual void setOrganizerEnabled(bool enabled) { (void)enabled; }
+    // The category of the performance the organizer stands on.
+    virtual QString currentCategory() const { return {}; }
+    // The display tab (the remote control) is shown: the display then leaves the following of
+    // other computers to the organizer.
+    virtual bool remoteTabShown() const { return false; }
 };
 
 // The public results display as the organizer drives it. The default does nothing.
@@ -120,8 +130,16 @@ public:
 class NetworkLink {
 public:
     virtual ~NetworkLink() = default;
-    // Copies the current performance and the gymnast's results into the clone file.
-    virtual void copyToClone(int number, int apparatus) { (void)number; (void)apparatus; }
+    // Copies a validated performance (gymnast number, apparatus, place in the order of passage
+    // when known) and the gymnast's results into the clone file.
+    virtual void copyToClone(qint64 number, int apparatus, std::optional<qint64> ordrepas)
+    {
+        (void)number;
+        (void)apparatus;
+        (void)ordrepas;
+    }
+    // The results-publishing button: publishes the competition's results.
+    virtual void publishResults() {}
     // Remembers the pending performances and the file's last-modified time.
     virtual void rememberPending() {}
     // Forgets the pending performances (a computer that does not follow the others).

@@ -2,6 +2,7 @@
 
 #include "common/database.h"
 #include "common/failure_guard.h"
+#include "common/paths.h"
 #include "common/program_state.h"
 #include "common/score.h"
 #include "organizer/organizer_settings.h"
@@ -38,7 +39,7 @@ bool cloneFileExists(const QString& competitionPath)
 {
     if (competitionPath.size() < 4)
         return false;
-    const QFileInfo clone(competitionPath.left(competitionPath.size() - 4) + QStringLiteral(" CLON.mdb"));
+    const QFileInfo clone(Paths::companionPath(competitionPath, QStringLiteral(" CLON.mdb")));
     const QDir folder = clone.absoluteDir();
     for (const QString& name : folder.entryList(QDir::Files))
         if (name.compare(clone.fileName(), Qt::CaseInsensitive) == 0)

@@ -25,8 +25,8 @@ struct OpeningData {
 
 // Reads the numbers, the two-vault gymnasts and the Dades row. Throws DbError.
 OpeningData readOpeningData(Database& db);
-// A clone file lies beside the competition: its name with " CLON.mdb" in place of its last
-// four characters, found whatever the letter case.
+// A clone file lies beside the competition: the file's own name with " CLON.mdb" in place of
+// its ending, found whatever the letter case.
 bool cloneFileExists(const QString& competitionPath);
 
 // The closing's ranking work. CanviResultats follows the role and the lock (roles 1 and 2:

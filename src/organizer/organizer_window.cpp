@@ -565,6 +565,12 @@ void Form2::buildToolbars()
     sendResults_ = web->addAction(QStringLiteral("   Enviar Resultats   "));
     const QString send = Settings::get(List, QStringLiteral("EnviarResultWeb"));
     sendResults_->setEnabled(!send.isEmpty() && valOf(send) != 0.0);
+    connect(sendResults_, &QAction::triggered, this, [this] {
+        try {
+            network_->publishResults();
+        } catch (...) {
+        }
+    });
 
     // The network toolbar: its captions are padded to one width; the activation sets which
     // buttons show.

@@ -668,9 +668,8 @@ void OrganizerSide::buildRemote(QVBoxLayout* v, QWidget* tab)
         connect(a, &QAction::triggered, this, [this, index] { TbPanelLlist_ButtonClick(index); });
         panelButtons_[b.index] = a;
     }
-    // The layout editor and the pictures come with their own windows.
+    // The layout editor comes with its own window.
     panelButtons_[12]->setEnabled(organizerHooks().displayEditor != nullptr);
-    panelButtons_[24]->setEnabled(false);
     v->addWidget(TbPanelLlist);
 
     TbAvansar = new QToolBar(tab);
@@ -749,6 +748,21 @@ bool OrganizerSide::secondVault() const { return LsDosSalts->currentRow() == 1; 
 QString OrganizerSide::activeCaption() const { return BtActiu->text(); }
 
 void OrganizerSide::setActiveCaption(const QString& caption) { BtActiu->setText(caption); }
+
+QString OrganizerSide::resourceEntry() const { return CbRecursos->currentText(); }
+
+void OrganizerSide::setOrganizerEnabled(bool enabled)
+{
+    window_.setEnabled(enabled);
+}
+
+QString OrganizerSide::currentCategory() const
+{
+    auto* entry = window_.findChild<EntryPanel*>();
+    return entry && entry->desk().hasPerformance() ? entry->desk().performance().categoria : QString();
+}
+
+bool OrganizerSide::remoteTabShown() const { return PnClas->isTabVisible(2); }
 
 void OrganizerSide::TbPanelLlist_ButtonClick(int index)
 {

@@ -68,6 +68,10 @@ public:
     bool secondVault() const override;
     QString activeCaption() const override;
     void setActiveCaption(const QString& caption) override;
+    QString resourceEntry() const override;
+    void setOrganizerEnabled(bool enabled) override;
+    QString currentCategory() const override;
+    bool remoteTabShown() const override;
 
     // The display's remote control: the screen buttons (1 scoreboard, 4 to 9 the rankings, 11
     // black screen, 12 layout editor, 14 automatic paging, 15 podium, 24 picture or video), the

@@ -847,6 +847,13 @@ bool ScoreDesk::storeValidation(int newControl, std::optional<bool> noPuntuar, b
     TableChanges::notify(db_, RotTable);
     if (haveGymnast)
         TableChanges::notify(db_, GimTable);
+    if (haveGymnast && hiHaClon_ && cloneCopy_) {
+        try {
+            cloneCopy_(p.num, p.aparell, p.ordrepas);
+        } catch (...) {
+            // The clone is a copy: the competition's own write stands whatever happens to it.
+        }
+    }
     return true;
 }
 

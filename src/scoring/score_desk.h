@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -162,6 +163,10 @@ public:
     const ScoringOptions& scoring() const { return scoring_; }
     // A clone file of the competition lies beside it: results are shared.
     void setHasClone(bool hiHaClon) { hiHaClon_ = hiHaClon; }
+    // Called after a validation has put its score into the gymnast's results (and the file's
+    // transaction is done), while a clone file lies beside the competition: the clone follows.
+    using CloneCopy = std::function<void(qint64 num, int aparell, std::optional<qint64> ordrepas)>;
+    void setCloneCopy(CloneCopy copy) { cloneCopy_ = std::move(copy); }
 
     // --- The loaded performance ---
     bool hasPerformance() const { return current_ >= 0; }
@@ -288,6 +293,7 @@ private:
     StationOptions station_;
     ScoringOptions scoring_;
     bool hiHaClon_ = false;
+    CloneCopy cloneCopy_;
 
     std::vector<Performance> rows_;
     int current_ = -1;

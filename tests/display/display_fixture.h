@@ -5,6 +5,7 @@
 #include "display/display_controller.h"
 #include "organizer_fixture.h"
 
+#include <QImage>
 #include <QStringList>
 
 namespace kta::test {
@@ -15,10 +16,18 @@ public:
     void capture() override { ++captures; }
     void closeDisplay() override { ++closes; }
     bool onSecondMonitor() const override { return secondMonitor; }
+    void playVideo(const QString& file) override { videos << file; }
+    void stopVideo() override { ++videoStops; }
+    bool ownWindowActive() const override { return active; }
+    void showHelp() override { ++helps; }
     int relayouts = 0;
     int captures = 0;
     int closes = 0;
     bool secondMonitor = false;
+    QStringList videos; // the files played
+    int videoStops = 0;
+    bool active = true;
+    int helps = 0;
 };
 
 class ScriptedRemote : public DisplayRemote {
@@ -33,6 +42,13 @@ public:
     void focusBack() override { ++focusBacks; }
     QString activeCaption() const override { return caption; }
     void setActiveCaption(const QString& c) override { caption = c; }
+    bool startLists() const override { return startList; }
+    bool autoPaging() const override { return paging; }
+    QString resourceEntry() const override { return resource; }
+    void setOrganizerEnabled(bool enabled) override { organizerEnabled = enabled; }
+    QString currentCategory() const override { return category; }
+    bool remoteTabShown() const override { return remoteTab; }
+    void showThumbnail(const QImage& picture) override { thumbnail = picture; }
 
     SteadyClock clock;
     ExerciseTiming clockTiming{clock};
@@ -44,6 +60,13 @@ public:
     int chosen = -1;
     int focusBacks = 0;
     QString caption;
+    bool startList = false;
+    bool paging = false;
+    QString resource;
+    bool organizerEnabled = true;
+    QString category;
+    bool remoteTab = false;
+    QImage thumbnail;
 };
 
 class DisplayFixture : public OrganizerFixture {

@@ -2,6 +2,9 @@
 // organizer reaches the display's scoreboard and the organizer's thumbnail; the keys typed on
 // the display's own screen act once each.
 
+#include "common/database.h"
+#include "common/paths.h"
+#include "display/display_database.h"
 #include "display/panel.h"
 #include "display/public_display.h"
 #include "main/display_wiring.h"
@@ -13,6 +16,8 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QTableView>
 #include <QLineEdit>
@@ -187,4 +192,49 @@ TEST_F(DisplayWindowTest, TheStartListButtonTurnsTheApparatusScreensIntoStartLis
     side->panelButton(8)->trigger();
     settle();
     EXPECT_EQ(display->listModel()->list()->kind, DisplayListKind::Apparatus);
+}
+
+TEST_F(DisplayWindowTest, ThePictureButtonAndTheLetterKeysShowTheResources)
+{
+    const QString logo = path(QStringLiteral("logo.png")), wall = path(QStringLiteral("wall.png"));
+    QImage image(60, 40, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(logo));
+    ASSERT_TRUE(image.save(wall));
+    createDisplayDatabase(Paths::inProgram(displayDatabaseName()));
+    {
+        auto k = Database::open(Paths::inProgram(displayDatabaseName()));
+        k->exec(QStringLiteral("INSERT INTO Recursos (Nom, Recurs, Direccio, Tecla, Completa) VALUES "
+                               "('Logo', 'Imatge', ?, 'L', 0), ('Wall', 'Imatge', ?, 'W', 1)"),
+                {logo, wall});
+    }
+    setting("Monitor", QStringLiteral("False"));
+    Form2* w = Form2::open(nullptr);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+    auto* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    side->BURCARRECURSPANEL();
+    ASSERT_EQ(side->CbRecursos->count(), 2);
+    w->display().showPerformance(10, 4);
+    w->display().show();
+    settle();
+    Panel* display = dynamic_cast<DisplayLink*>(&w->display())->panel();
+
+    side->CbRecursos->setCurrentIndex(0); // "Logo ... L"
+    ASSERT_TRUE(side->panelButton(24)->isEnabled());
+    side->panelButton(24)->trigger();
+    settle();
+    EXPECT_TRUE(display->PnVideo->isVisible());
+    EXPECT_TRUE(display->PcImatge->isVisible());
+    EXPECT_EQ(display->PcImatge->size(), QSize(60, 40));
+
+    // A letter typed on the display shows its resource once; another key takes it away.
+    QTest::keyClick(display, Qt::Key_W);
+    EXPECT_TRUE(display->ImImatge->isVisible());
+    EXPECT_FALSE(display->PcImatge->isVisible());
+    QTest::keyClick(display, Qt::Key_PageDown);
+    EXPECT_FALSE(display->ImImatge->isVisible());
+    EXPECT_TRUE(display->PnVideo->isVisible());
 }

@@ -154,6 +154,8 @@ TEST_F(DisplayImportTest, MediaAreCopiedIntoTheImageFolderAndTheResourcesPointTh
     put(QStringLiteral("usb/sponsor.jpg"), "sponsor");      // beside the root
     put(QStringLiteral("usb/Show/intro.avi"), "intro");     // beside the chosen file
     put(QStringLiteral("usb/climb.jpg"), "climb");
+    QDir().mkpath(programFolder() + QStringLiteral("/Image"));
+    ASSERT_TRUE(test::writeFile(media(QStringLiteral("~club.jpg.part")), "left by an import cut short"));
     prompter.script({Answer::Yes, Answer::Yes});
 
     const DisplayImportResult r = importDisplayDatabase(chosen(), context);

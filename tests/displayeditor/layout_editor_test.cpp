@@ -465,7 +465,7 @@ TEST_F(LayoutEditorTest, TheWindowShowsTheTabOfTheScreenOnDisplay)
         EXPECT_EQ(w->TbOpcions->currentIndex(), c.tab);
         EXPECT_EQ(w->CbResult->isVisibleTo(w.get()), c.proportions);
         EXPECT_FALSE(w->BtImportar->isEnabled());
-        EXPECT_FALSE(w->BtDefecte->isEnabled());
+        EXPECT_TRUE(w->BtDefecte->isEnabled());
         EXPECT_EQ(display.words.value(0), QStringLiteral("VincOpcionsAnular"));
         display.words.clear();
     }
@@ -543,6 +543,140 @@ TEST_F(LayoutEditorTest, SaveAndApplyStaysAndOkLeavesTheWordToReadEverything)
     EXPECT_EQ(display.crono, 45);
     EXPECT_EQ(display.clockApplied, 1);
     EXPECT_EQ(display.words.last(), QStringLiteral("VincOpcions"));
+}
+
+TEST_F(LayoutEditorTest, ARefillShowsTheFileAsItIsNow)
+{
+    auto w = editor();
+    w->TxPredeN[2]->setText(QStringLiteral("typed"));
+    store("Notes", 17, "NomObjecte", QStringLiteral("Copa"));
+    store("Notes", 1, "Left", 1234);
+    w->REOMPLIRGRAELLANOTES();
+    EXPECT_EQ(w->TxPredeN[2]->text(), QStringLiteral("Copa"));
+    EXPECT_EQ(w->scoreboard().grid().data(cell(w->scoreboard().grid(), 1, LayoutColumn::Left)).toString(),
+              QStringLiteral("1234"));
+    display.screen = Screen::Clock;
+    auto c = editor();
+    store("Crono", 3, "NomObjecte", QStringLiteral("Escalfament"));
+    display.crono = 40;
+    c->REOMPLIRCRONO();
+    EXPECT_EQ(c->TxPredeC->text(), QStringLiteral("Escalfament"));
+    EXPECT_EQ(c->CbTimeC->currentText(), QStringLiteral("40"));
+}
+
+// --- Factory layouts ---
+
+TEST_F(LayoutEditorTest, TheFactoryTablesGiveEachProportionItsPlaces)
+{
+    struct Case {
+        int proportion;
+        int row;
+        int left, top, size;
+    } cases[] = {
+        {Proportion16x9, 8, 19000, 3300, 270},  {Proportion4x3, 9, 16000, 7470, 72},
+        {Proportion16x10, 0, 360, 500, 2000},   {Proportion4x3, 8, 16200, 3300, 220},
+        {Proportion16x10, 9, 19800, 10750, 92},
+    };
+    for (const Case& c : cases) {
+        const LayoutRow r = factoryScoreboardRows(c.proportion).at(static_cast<std::size_t>(c.row));
+        EXPECT_EQ(r.left, c.left) << c.proportion << " " << c.row;
+        EXPECT_EQ(r.top, c.top) << c.proportion << " " << c.row;
+        EXPECT_EQ(r.tamany, c.size) << c.proportion << " " << c.row;
+    }
+    struct ListCase {
+        int proportion;
+        int height, width, rows;
+        int percents[4];
+    } lists[] = {{Proportion4x3, 9000, 15000, 7, {15, 40, 24, 21}},
+                 {Proportion16x9, 9000, 18900, 7, {13, 48, 20, 19}},
+                 {Proportion16x10, 11000, 20000, 8, {12, 50, 20, 18}}};
+    for (const ListCase& c : lists) {
+        const ListLayout l = listLayout(factoryListRows(c.proportion));
+        EXPECT_EQ(l.heightWanted, c.height);
+        EXPECT_EQ(l.widthWanted, c.width);
+        EXPECT_EQ(l.rowsWanted, c.rows);
+        EXPECT_EQ(l.percents.ranI, c.percents[0]);
+        EXPECT_EQ(l.percents.nomI, c.percents[1]);
+        EXPECT_EQ(l.percents.equI, c.percents[2]);
+        EXPECT_EQ(l.percents.totI, c.percents[3]);
+        EXPECT_EQ(l.percents.ranE + l.percents.nomE + l.percents.totE, 100);
+        EXPECT_EQ(l.percents.nomE, 65);
+    }
+}
+
+TEST_F(LayoutEditorTest, AScoreboardResetKeepsTheFreeTextsAndIsStoredAtOnce)
+{
+    store("Notes", 16, "NomObjecte", QStringLiteral("Copa"));
+    store("Notes", 16, "Left", 777);
+    store("Notes", 19, "NomObjecte", QStringLiteral("(none)"));
+    store("Notes", 7, "Visible", 1);
+    auto w = editor();
+    prompter.script({Answer::Yes});
+    w->CbResult->setCurrentIndex(Proportion4x3);
+    w->CbResult_Click(Proportion4x3);
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked().at(0).text, Texts::get(detext::ChangeScreenLayout));
+    EXPECT_EQ(stored("Notes", 9, "Left").toInt(), 16000);
+    EXPECT_EQ(stored("Notes", 9, "Top").toInt(), 7470);
+    EXPECT_EQ(stored("Notes", 7, "Visible").toInt(), 0); // the element count hidden
+    EXPECT_EQ(stored("Notes", 16, "NomObjecte").toString(), QStringLiteral("Copa"));
+    EXPECT_EQ(stored("Notes", 16, "Left").toInt(), 777);
+    EXPECT_EQ(stored("Notes", 19, "NomObjecte").toString(), QStringLiteral("Flags\\Wallpaper\\Wallpaper_1.jpg"));
+    EXPECT_EQ(Settings::get(QStringLiteral("Pantalla"), QStringLiteral("ResolucioNotes")), QStringLiteral("0"));
+    EXPECT_EQ(display.scoreboardApplied, 1);
+    EXPECT_EQ(display.thumbnails, 1);
+    EXPECT_EQ(w->SpCFont->property("colour").toLongLong(), qint64(DarkBlue));
+}
+
+TEST_F(LayoutEditorTest, AProportionAnsweredNoIsUsedByTheNextCommand)
+{
+    auto w = editor();
+    // Nothing stored and nothing chosen: 4:3.
+    prompter.script({Answer::Yes});
+    w->BtDefecte_Click();
+    EXPECT_EQ(stored("Notes", 8, "Left").toInt(), 16200);
+    EXPECT_TRUE(Settings::get(QStringLiteral("Pantalla"), QStringLiteral("ResolucioNotes")).isEmpty());
+    // 16:9 chosen and answered No: nothing changes.
+    prompter.script({Answer::No});
+    w->CbResult->setCurrentIndex(Proportion16x9);
+    w->CbResult_Click(Proportion16x9);
+    EXPECT_EQ(stored("Notes", 8, "Left").toInt(), 16200);
+    EXPECT_TRUE(Settings::get(QStringLiteral("Pantalla"), QStringLiteral("ResolucioNotes")).isEmpty());
+    // The factory button asks again and uses 16:9.
+    prompter.script({Answer::Yes});
+    w->BtDefecte_Click();
+    EXPECT_EQ(prompter.asked().size(), 3);
+    EXPECT_EQ(prompter.asked().at(1).kind, PromptKind::YesNo);
+    EXPECT_EQ(stored("Notes", 8, "Left").toInt(), 19000);
+    EXPECT_EQ(Settings::get(QStringLiteral("Pantalla"), QStringLiteral("ResolucioNotes")), QStringLiteral("1"));
+    // A later window takes the stored proportion.
+    store("Notes", 8, "Left", 1);
+    auto again = editor();
+    prompter.script({Answer::Yes});
+    again->BtDefecte_Click();
+    EXPECT_EQ(stored("Notes", 8, "Left").toInt(), 19000);
+}
+
+TEST_F(LayoutEditorTest, AClockResetSetsOnlyTheFreeTextsColours)
+{
+    store("Crono", 3, "NomObjecte", QStringLiteral("Escalfament"));
+    store("Crono", 3, "Left", 555);
+    store("Crono", 3, "Font", QStringLiteral("Verdana"));
+    store("Crono", 3, "CFons", 255);
+    store("Crono", 3, "CFont", 255);
+    store("Crono", 1, "Tamany", 100);
+    display.screen = Screen::Clock;
+    auto w = editor();
+    prompter.script({Answer::Yes});
+    w->BtDefecte_Click();
+    EXPECT_EQ(stored("Crono", 1, "Tamany").toInt(), 550);
+    EXPECT_EQ(stored("Crono", 3, "NomObjecte").toString(), QStringLiteral("Escalfament"));
+    EXPECT_EQ(stored("Crono", 3, "Left").toInt(), 555);
+    EXPECT_EQ(stored("Crono", 3, "Font").toString(), QStringLiteral("Verdana"));
+    EXPECT_EQ(stored("Crono", 3, "CFons").toLongLong(), qint64(DarkBlue));
+    EXPECT_EQ(stored("Crono", 3, "CFont").toLongLong(), qint64(White));
+    EXPECT_EQ(display.clockApplied, 1);
+    EXPECT_EQ(Settings::get(QStringLiteral("Pantalla"), QStringLiteral("IntervalCrono")), QStringLiteral("30"));
 }
 
 // --- The display laid out at once ---

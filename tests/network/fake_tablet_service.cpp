@@ -5,6 +5,7 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QTcpSocket>
+#include <QUrlQuery>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -116,6 +117,31 @@ FakeTabletService::FakeTabletService()
                                           responder))
                                    held_.push_back(std::make_unique<QHttpServerResponder>(std::move(responder)));
                            });
+            server_->route(QStringLiteral("/api/palmares"),
+                           [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+                               Publication p;
+                               switch (request.method()) {
+                               case QHttpServerRequest::Method::Post: p.method = "POST"; break;
+                               case QHttpServerRequest::Method::Get: p.method = "GET"; break;
+                               default: p.method = "OTHER"; break;
+                               }
+                               p.query = request.url().query(QUrl::FullyEncoded);
+                               p.headers = request.headers();
+                               p.body = request.body();
+                               const QUrlQuery query(request.url());
+                               for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded))
+                                   p.keys << key;
+                               p.user = query.queryItemValue(QStringLiteral("user"), QUrl::FullyDecoded);
+                               p.token = query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
+                               p.values = query.queryItemValue(QStringLiteral("values"), QUrl::FullyDecoded);
+                               QString reply;
+                               {
+                                   QMutexLocker lock(&mutex_);
+                                   publications_.append(p);
+                                   reply = publicationReplies_.value(static_cast<int>(publications_.size()));
+                               }
+                               responder.write(reply.toUtf8(), "text/plain; charset=utf-8");
+                           });
             port_ = server_->listen(QHostAddress::LocalHost, 0);
         },
         Qt::BlockingQueuedConnection);
@@ -158,6 +184,26 @@ QMap<QString, FakeTabletService::Competition> FakeTabletService::competitions() 
 {
     QMutexLocker lock(&mutex_);
     return competitions_;
+}
+
+void FakeTabletService::setPublicationReply(int number, const QString& text)
+{
+    QMutexLocker lock(&mutex_);
+    publicationReplies_.insert(number, text);
+}
+
+QList<FakeTabletService::Publication> FakeTabletService::publications() const
+{
+    QMutexLocker lock(&mutex_);
+    return publications_;
+}
+
+QByteArray FakeTabletService::Publication::header(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
 }
 
 QStringList FakeTabletService::killed() const

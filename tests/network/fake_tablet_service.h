@@ -3,7 +3,8 @@
 // of the system's choice) in a thread of its own, answering the five operations from a state
 // of its own (competitions with their passwords, participants, the judges' values with their
 // delivered marks, the tablets disconnected). It records every request and can be told to
-// answer badly.
+// answer badly. It also stands in for the results server ("/api/palmares"): it records each
+// request with its query and answers with an empty text unless told otherwise.
 
 #include <QByteArray>
 #include <QList>
@@ -55,6 +56,18 @@ public:
         bool delivered = false;
     };
 
+    // A request to the results server's "/api/palmares".
+    struct Publication {
+        QByteArray method;
+        QString query; // as received, encoded
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+        QString user, token, values; // the query's keys, decoded
+        QStringList keys;            // in their order
+
+        QByteArray header(const QByteArray& name) const;
+    };
+
     FakeTabletService();
     ~FakeTabletService();
     FakeTabletService(const FakeTabletService&) = delete;
@@ -69,6 +82,11 @@ public:
     QList<Request> requests() const;
     QMap<QString, Competition> competitions() const;
     QStringList killed() const; // "competition apparatus functions"
+
+    // The results server answers its requests with an empty text, except request number
+    // (from 1) which gets text.
+    void setPublicationReply(int number, const QString& text);
+    QList<Publication> publications() const;
 
 private:
     // True when the responder is to be held (no answer).
@@ -87,6 +105,8 @@ private:
     QMap<QString, Competition> competitions_;
     QList<Value> values_;
     QStringList killed_;
+    QList<Publication> publications_;
+    QMap<int, QString> publicationReplies_;
 };
 
 } // namespace kta::test

@@ -316,6 +316,30 @@ TEST_F(SidePanelWindowTest, TheResourcesButtonOpensTheResourcesAndTheListFollows
     EXPECT_EQ(list->itemText(0), QStringLiteral("Logo") + QString(44, QLatin1Char(' ')) + QStringLiteral("L"));
 }
 
+TEST_F(SidePanelWindowTest, TheLayoutButtonOpensTheEditorOnlyWhenThereIsOne)
+{
+    {
+        Form2* w = openOrganizer();
+        ASSERT_NE(w, nullptr);
+        OrganizerSide* side = w->findChild<OrganizerSide*>();
+        ASSERT_NE(side, nullptr);
+        EXPECT_FALSE(side->panelButton(12)->isEnabled());
+        w->close();
+        settle();
+    }
+    QList<QWidget*> parents;
+    organizerHooks().displayEditor = [&](QWidget* parent) { parents.append(parent); };
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    OrganizerSide* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    ASSERT_TRUE(side->panelButton(12)->isEnabled());
+    // No display on show: the editor opens over the organizer.
+    side->panelButton(12)->trigger();
+    ASSERT_EQ(parents.size(), 1);
+    EXPECT_EQ(parents.first(), w);
+}
+
 TEST_F(SidePanelWindowTest, TheResultCheckOpensWithTheLogAndTheClassificationsOff)
 {
     Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Classificacions"), QStringLiteral("True"));

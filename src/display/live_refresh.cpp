@@ -1,0 +1,128 @@
+#include "display/live_refresh.h"
+
+#include "common/database.h"
+
+#include <map>
+#include <utility>
+
+namespace kta {
+
+namespace {
+
+std::unique_ptr<Database> openShared(const QString& path, const QString& password)
+{
+    return Database::open(path, password, Database::Mode::ReadOnly);
+}
+
+} // namespace
+
+LiveRefresh::LiveRefresh(StampReader stamp) : stamp_(std::move(stamp))
+{
+    if (!stamp_)
+        stamp_ = [](const QString& path) { return ChangeStamp::of(path); };
+}
+
+QString LiveRefresh::stampText(const QString& path) const
+{
+    return stamp_(path).text();
+}
+
+void LiveRefresh::clear()
+{
+    entries_.clear();
+    passadesBuides_ = 0;
+}
+
+void LiveRefresh::CREARMATRIUACTUALITZAR(const QString& path, const QString& password)
+{
+    entries_.clear();
+    dataFitxerVista_.clear();
+    try {
+        auto db = openShared(path, password);
+        const auto rows = db->select(QStringLiteral("SELECT Num, Aparell FROM Rot WHERE Control = 0 AND Aparell < 5 "
+                                                    "ORDER BY Ordrepas, rowid"));
+        for (const Row& r : rows) {
+            bool numOk = false, apparatusOk = false;
+            const qint64 num = r[0].toLongLong(&numOk);
+            const int aparell = r[1].toInt(&apparatusOk);
+            if (numOk && apparatusOk)
+                entries_.push_back(LiveEntry{num, aparell, false});
+        }
+    } catch (const DbError& e) {
+        qWarning("Display refresh: %s", qPrintable(e.message()));
+        entries_.clear();
+        return;
+    }
+    if (entries_.empty())
+        return; // dormant: nothing was pending
+    const QString now = stampText(path);
+    // A stamp that cannot be read now keeps the watch scanning until it can.
+    dataFitxerVista_ = now.isEmpty() ? sentinel() : now;
+    passadesBuides_ = 0;
+}
+
+std::optional<LiveStep> LiveRefresh::ACTUALITZARMATRIU(const QString& path, const QString& password)
+{
+    if (dataFitxerVista_.isEmpty())
+        return std::nullopt;
+    if (dataFitxerVista_ != sentinel() && dataFitxerVista_ == stampText(path))
+        return std::nullopt;
+    if (entries_.empty())
+        return std::nullopt;
+
+    // The validation state of every performance, by number and apparatus (the first row in
+    // order of passage, as a search from the start finds it).
+    std::map<std::pair<qint64, int>, int> control;
+    QString before;
+    try {
+        auto db = openShared(path, password);
+        const auto rows = db->select(QStringLiteral("SELECT Num, Aparell, Control FROM Rot ORDER BY Ordrepas, rowid"));
+        if (rows.empty())
+            return std::nullopt;
+        before = stampText(path);
+        for (const Row& r : rows) {
+            bool numOk = false, apparatusOk = false;
+            const qint64 num = r[0].toLongLong(&numOk);
+            const int aparell = r[1].toInt(&apparatusOk);
+            if (numOk && apparatusOk)
+                control.try_emplace({num, aparell}, r[2].isNull() ? 0 : r[2].toInt());
+        }
+    } catch (const DbError& e) {
+        qWarning("Display refresh: %s", qPrintable(e.message()));
+        return std::nullopt; // the next tick tries again
+    }
+
+    std::optional<LiveStep> found;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        const auto c = control.find({it->num, it->aparell});
+        if (c == control.end())
+            continue;
+        if (c->second == 1) {
+            found = LiveStep{it->num, it->aparell, true};
+            entries_.erase(it);
+            break;
+        }
+        if (c->second == 2 && !it->firstVaultShown) {
+            found = LiveStep{it->num, it->aparell, false};
+            it->firstVaultShown = true;
+            break;
+        }
+    }
+
+    if (found) {
+        // The stamp seen stays, so the next tick scans again for the next one.
+        passadesBuides_ = 0;
+    } else if (passadesBuides_ < GracePasses) {
+        ++passadesBuides_;
+        dataFitxerVista_ = sentinel();
+    } else if (!before.isEmpty() && stampText(path) == before) {
+        dataFitxerVista_ = before; // idle until the file changes again
+        passadesBuides_ = 0;
+    } else {
+        ++passadesBuides_;
+        dataFitxerVista_ = sentinel();
+    }
+    return found;
+}
+
+} // namespace kta

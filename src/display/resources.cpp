@@ -1,0 +1,109 @@
+#include "display/resources.h"
+
+#include "common/database.h"
+#include "common/paths.h"
+#include "display/display_database.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kta {
+
+namespace {
+
+const QLatin1String Mark("{quorix}");
+
+std::optional<DisplayResource> first(const std::vector<Row>& rows)
+{
+    if (rows.empty())
+        return std::nullopt;
+    const Row& r = rows.front();
+    DisplayResource d;
+    d.nom = r[0].toString();
+    d.recurs = r[1].toString();
+    d.direccio = r[2].toString();
+    d.tecla = r[3].toString();
+    d.enllas = r[4].toString();
+    d.completa = r[5].toInt() != 0;
+    return d;
+}
+
+const QString Columns = QStringLiteral("SELECT Nom, Recurs, Direccio, Tecla, Enllas, Completa FROM Recursos ");
+
+template <typename Find>
+std::optional<DisplayResource> fromProgram(Find find)
+{
+    const QString path = Paths::inProgram(displayDatabaseName());
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    try {
+        auto db = Database::open(path, {}, Database::Mode::ReadOnly);
+        return find(*db);
+    } catch (const DbError& e) {
+        qWarning("Display resources: %s", qPrintable(e.message()));
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QString DisplayResource::existingFile() const
+{
+    if (direccio.trimmed().isEmpty())
+        return {};
+    QString path = Paths::fromStoredPath(direccio);
+    if (QFileInfo(path).isRelative()) {
+        // A path kept relative to the program folder (the imported resources' folder) stays
+        // inside it.
+        const QDir program(Paths::programFolder());
+        path = QDir::cleanPath(program.absoluteFilePath(path));
+        if (!path.startsWith(QDir::cleanPath(program.absolutePath()) + QLatin1Char('/')))
+            return {};
+    }
+    const QFileInfo info(path);
+    return info.exists() && info.isFile() ? info.absoluteFilePath() : QString();
+}
+
+std::optional<DisplayResource> resourceForKey(Database& kscreen, const QString& key)
+{
+    return first(kscreen.select(Columns + QStringLiteral("WHERE Tecla = ? COLLATE UNOCASE "
+                                                         "ORDER BY Tecla COLLATE UNOCASE, Nom COLLATE UNOCASE, Id LIMIT 1"),
+                                {key}));
+}
+
+std::optional<DisplayResource> resourceNamed(Database& kscreen, const QString& name)
+{
+    return first(kscreen.select(Columns + QStringLiteral("WHERE Nom = ? COLLATE UNOCASE ORDER BY Nom COLLATE UNOCASE, Id LIMIT 1"),
+                                {name}));
+}
+
+std::optional<DisplayResource> programResourceForKey(const QString& key)
+{
+    return fromProgram([&](Database& db) { return resourceForKey(db, key); });
+}
+
+std::optional<DisplayResource> programResourceNamed(const QString& name)
+{
+    return fromProgram([&](Database& db) { return resourceNamed(db, name); });
+}
+
+std::optional<QString> categoryPage(const QString& nom)
+{
+    if (!nom.startsWith(Mark))
+        return std::nullopt;
+    return nom.mid(9);
+}
+
+std::optional<int> linkedScreen(const QString& link)
+{
+    if (!link.startsWith(Mark))
+        return std::nullopt;
+    const QString code = link.mid(9, 2);
+    static const char* codes[] = {"01", "02", "03", "04", "05", "06"};
+    for (int i = 0; i < 6; ++i)
+        if (code == QLatin1String(codes[i]))
+            return i + 1;
+    return 0;
+}
+
+} // namespace kta

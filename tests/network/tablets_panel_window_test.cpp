@@ -1,0 +1,170 @@
+// The tablets panel as the toolbar drives it: what each "OK" writes, sends and asks, when the
+// panel closes itself, and the ticks of the disconnection list.
+
+#include "common/program_state.h"
+#include "common/texts.h"
+#include "fake_tablet_service.h"
+#include "network/tablets_panel.h"
+#include "ranking_fixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+
+using namespace kta;
+using kta::test::FakeTabletService;
+
+namespace {
+
+class TabletsPanelTest : public test::RankingFixture {
+protected:
+    void SetUp() override
+    {
+        RankingFixture::SetUp();
+        Texts::setLanguage(1);
+        resetState();
+        state().ContrasenyaServeiWeb = QStringLiteral("abcd1");
+        db->exec(QStringLiteral("UPDATE Dades SET Clau = 'abcd1'"));
+        state().CensJutges[1] = {1, 0, 2};
+        state().CensJutges[2] = {0, 0, 1};
+        WebServiceSettings s;
+        s.scheme = QStringLiteral("http");
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = peer.port();
+        s.timeoutMs = 2000;
+        client = std::make_unique<WebServiceClient>(s);
+        client->IdCompeticio = QStringLiteral("C-3");
+        client->ContrasenyaServeiWeb = QStringLiteral("abcd1");
+        panel = std::make_unique<TabletsPanel>(*db, *client, state());
+    }
+    void TearDown() override
+    {
+        panel.reset();
+        resetState();
+        RankingFixture::TearDown();
+    }
+
+    QString clau() { return db->scalar(QStringLiteral("SELECT Clau FROM Dades")).toString(); }
+
+    FakeTabletService peer;
+    std::unique_ptr<WebServiceClient> client;
+    std::unique_ptr<TabletsPanel> panel;
+};
+
+} // namespace
+
+TEST_F(TabletsPanelTest, ThePasswordIsWrittenOnlyWhenNewLongEnoughAndRepeated)
+{
+    struct Case {
+        const char* name;
+        const char* typed;
+        const char* repeated;
+        const char* message; // the text shown, or empty
+        bool closes;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"unchanged, another repetition", "abcd1", "other", "", true, "abcd1"},
+        {"three characters", "abc", "abc", "El password ha de tenir 4 dígits com a mínim", false, "abcd1"},
+        {"wrong repetition", "wxyz", "wxyq", "Repeteix el Password", false, "abcd1"},
+        {"four characters", "wxyz", "wxyz", "", true, "wxyz"},
+    };
+    for (const Case& c : cases) {
+        prompter.clear();
+        panel->showMode(TabletsPanelMode::Password);
+        ASSERT_TRUE(panel->isVisible()) << c.name;
+        EXPECT_EQ(panel->TxPas1->text(), state().ContrasenyaServeiWeb) << c.name;
+        QSignalSpy closed(panel.get(), &TabletsPanel::closed);
+        panel->TxPas1->setText(QString::fromUtf8(c.typed));
+        panel->TxPas2->setText(QString::fromUtf8(c.repeated));
+        panel->OK->trigger();
+        EXPECT_EQ(panel->isVisible(), !c.closes) << c.name;
+        EXPECT_EQ(closed.size(), c.closes ? 1 : 0) << c.name;
+        EXPECT_EQ(clau(), QString::fromUtf8(c.stored)) << c.name;
+        EXPECT_EQ(state().ContrasenyaServeiWeb, QString::fromUtf8(c.stored)) << c.name;
+        if (*c.message) {
+            ASSERT_EQ(prompter.asked().size(), 1) << c.name;
+            EXPECT_EQ(prompter.asked().front().title, QStringLiteral("Password"));
+            EXPECT_EQ(prompter.asked().front().text, QString::fromUtf8(c.message)) << c.name;
+        } else {
+            EXPECT_TRUE(prompter.asked().isEmpty()) << c.name;
+        }
+        panel->hidePanel();
+    }
+    EXPECT_EQ(client->ContrasenyaServeiWeb, QStringLiteral("wxyz"));
+    EXPECT_TRUE(peer.requests().isEmpty());
+}
+
+TEST_F(TabletsPanelTest, ExportWithNothingPendingIsRefusedAndASubdivisionIsSent)
+{
+    panel->showMode(TabletsPanelMode::Export);
+    EXPECT_FALSE(panel->OK->isEnabled());
+    EXPECT_FALSE(panel->CbSub->isEnabled());
+    EXPECT_EQ(panel->CbSub->itemText(0), QStringLiteral("NO HI HA CAP GIMNASTA"));
+    panel->hidePanel();
+
+    client->OBRIRBBDDSERVIDORWEB();
+    rot(3, 2, {{"OrdrePas", 1}, {"Control", 0}, {"Subdivisio", 4}});
+    rot(4, 2, {{"OrdrePas", 2}, {"Control", 0}, {"Subdivisio", 5}});
+    panel->showMode(TabletsPanelMode::Export);
+    ASSERT_EQ(panel->CbSub->count(), 3);
+    EXPECT_EQ(panel->OK->text(), QStringLiteral("Exportar"));
+    panel->CbSub->setCurrentIndex(2);
+    QSignalSpy closed(panel.get(), &TabletsPanel::closed);
+    panel->OK->trigger();
+    EXPECT_EQ(closed.size(), 1);
+    EXPECT_FALSE(panel->isVisible());
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked().front().kind, PromptKind::Information);
+    EXPECT_EQ(prompter.asked().front().text, Texts::get(1059));
+    const QString sent = peer.competitions().value(QStringLiteral("C-3")).participants;
+    EXPECT_EQ(sent.count(QLatin1Char('|')), 2); // E1 and P of gymnast 4 only
+    EXPECT_TRUE(sent.startsWith(QStringLiteral("4\t")));
+
+    // The service fails: the panel stays and says so; the failure flag is cleared after.
+    prompter.clear();
+    peer.setMode(FakeTabletService::Mode::Http500);
+    panel->showMode(TabletsPanelMode::Export);
+    panel->OK->trigger();
+    EXPECT_TRUE(panel->isVisible());
+    ASSERT_FALSE(prompter.asked().isEmpty());
+    EXPECT_EQ(prompter.asked().back().kind, PromptKind::Error);
+    EXPECT_EQ(prompter.asked().back().text, Texts::get(1058));
+    EXPECT_EQ(client->ErrorServeiWeb, 0);
+}
+
+TEST_F(TabletsPanelTest, TickedFunctionsAreDisconnectedAfterTheQuestion)
+{
+    panel->showMode(TabletsPanelMode::Disconnect);
+    const QStringList items = panel->disconnectionItems();
+    ASSERT_EQ(items.size(), 9); // all, vault, D1, E1, E2, bars, E1, beam, floor
+    // Nothing ticked: nothing is asked and the panel stays.
+    panel->OK->trigger();
+    EXPECT_TRUE(prompter.asked().isEmpty());
+    EXPECT_TRUE(panel->isVisible());
+
+    panel->setTick(1, true); // the vault header ticks its functions, not the bars'
+    EXPECT_EQ(panel->ticks(), (QList<bool>{false, true, true, true, true, false, false, false, false}));
+    panel->setTick(6, true);
+
+    prompter.script({Answer::No});
+    panel->OK->trigger();
+    EXPECT_TRUE(panel->isVisible());
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked().front().title, QStringLiteral("Desconnectar Mòbils"));
+    EXPECT_EQ(prompter.asked().front().text,
+              QStringLiteral("Segur que vols desconectar 4 terminals mòbils del Servei Web?"));
+    EXPECT_TRUE(peer.killed().isEmpty());
+
+    prompter.clear();
+    prompter.script({Answer::Yes});
+    QSignalSpy closed(panel.get(), &TabletsPanel::closed);
+    panel->OK->trigger();
+    EXPECT_EQ(peer.killed(), (QStringList{"C-3 1 D1", "C-3 1 E1", "C-3 1 E2", "C-3 2 E1"}));
+    EXPECT_FALSE(panel->isVisible());
+    ASSERT_EQ(closed.size(), 1);
+    EXPECT_EQ(closed.front().front().value<TabletsPanelMode>(), TabletsPanelMode::Disconnect);
+    EXPECT_EQ(prompter.asked().back().text, Texts::get(1077));
+}
