@@ -303,6 +303,10 @@ int Database::updateFirstRow(const QString& table, const QStringList& fields, co
 
 QString Database::storedOrder() { return QStringLiteral("rowid"); }
 
+QString Database::rowKey() { return QStringLiteral("rowid"); }
+
+QString Database::leadingNumber(const QString& field) { return QStringLiteral("val(") + quoted(field) + QLatin1Char(')'); }
+
 QVariant Database::scalar(const QString& sql, const QVariantList& values)
 {
     Statement st(*this, sql);

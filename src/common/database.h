@@ -127,6 +127,12 @@ public:
     int updateFirstRow(const QString& table, const QStringList& fields, const QVariantList& values);
     // The order in which rows were stored, for the end of an ORDER BY.
     static QString storedOrder();
+    // The key of a stored row, to select with the row and to find the row again by
+    // ("SELECT " + rowKey() + ", ..." and "... WHERE " + rowKey() + " = ?").
+    static QString rowKey();
+    // The SQL of the leading number of a text field (a field from a fixed list in the code), as
+    // the old platform's Val read it: "12abc" is 12, "1,5" is 1.
+    static QString leadingNumber(const QString& field);
     // The first column of the first row; an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& values = {});
 

@@ -40,7 +40,7 @@ void LiveRefresh::CREARMATRIUACTUALITZAR(const QString& path, const QString& pas
     try {
         auto db = openShared(path, password);
         const auto rows = db->select(QStringLiteral("SELECT Num, Aparell FROM Rot WHERE Control = 0 AND Aparell < 5 "
-                                                    "ORDER BY Ordrepas, rowid"));
+                                                    "ORDER BY Ordrepas, ") + Database::storedOrder());
         for (const Row& r : rows) {
             bool numOk = false, apparatusOk = false;
             const qint64 num = r[0].toLongLong(&numOk);
@@ -76,7 +76,8 @@ std::optional<LiveStep> LiveRefresh::ACTUALITZARMATRIU(const QString& path, cons
     QString before;
     try {
         auto db = openShared(path, password);
-        const auto rows = db->select(QStringLiteral("SELECT Num, Aparell, Control FROM Rot ORDER BY Ordrepas, rowid"));
+        const auto rows = db->select(QStringLiteral("SELECT Num, Aparell, Control FROM Rot ORDER BY Ordrepas, ") +
+                                     Database::storedOrder());
         if (rows.empty())
             return std::nullopt;
         before = stampText(path);

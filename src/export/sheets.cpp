@@ -1,6 +1,7 @@
 #include "export/sheets.h"
 
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/score.h"
 #include "common/texts.h"
 #include "export/export_texts.h"
@@ -76,6 +77,7 @@ std::vector<Row> rowsOf(Database& db, const QString& sql, const QVariantList& va
     try {
         return db.select(sql, values);
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("Exportar"), FailureReport::LogOnly);
         return {};
     }
 }
@@ -89,6 +91,7 @@ void titleBlock(SheetModel& s, Database& db, int column, const SheetOptions& o, 
     try {
         dades = db.firstRow(QStringLiteral("Dades"));
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("Exportar"), FailureReport::LogOnly);
         return;
     }
     if (!dades)
@@ -120,6 +123,8 @@ void freeFields(SheetModel& s, int row, int firstColumn, const Row& r)
 bool sameText(const QString& a, const QString& b) { return compareWithoutCase(a, b) == 0; }
 
 const QString kUno = QStringLiteral(" COLLATE UNOCASE");
+// The stored order, last key of every ORDER BY.
+const QString kStored = QStringLiteral(", ") + Database::storedOrder();
 
 // --- Gymnasts and withdrawals ------------------------------------------------------------
 
@@ -135,7 +140,7 @@ SheetModel personList(Database& db, const SheetOptions& o, const QString& name, 
     titleBlock(s, db, 3, o);
     const auto rows = rowsOf(db, QStringLiteral("SELECT * FROM ") + Database::quoted(table) +
                                      QStringLiteral(" ORDER BY Club") + kUno + QStringLiteral(", Categoria") + kUno +
-                                     QStringLiteral(", cognoms") + kUno + QStringLiteral(", rowid"));
+                                     QStringLiteral(", cognoms") + kUno + kStored);
     int row = 5;
     for (const Row& r : rows) {
         if (row == 5)
@@ -177,7 +182,7 @@ SheetModel LlistatEntrenadors(Database& db, const SheetOptions& o)
     s.setColumn(5, 10, Align::Centre);
     titleBlock(s, db, 2, o);
     const auto rows = rowsOf(db, QStringLiteral("SELECT * FROM Entrenador ORDER BY Equip") + kUno +
-                                     QStringLiteral(", Entrenador") + kUno + QStringLiteral(", rowid"));
+                                     QStringLiteral(", Entrenador") + kUno + kStored);
     int row = 5;
     for (const Row& r : rows) {
         if (row == 5)
@@ -201,7 +206,7 @@ SheetModel LlistatJutgesses(Database& db, const SheetOptions& o)
     s.setColumn(5, 20);
     s.setColumn(6, 10, Align::Centre);
     titleBlock(s, db, 2, o);
-    const auto rows = rowsOf(db, QStringLiteral("SELECT * FROM Jutges ORDER BY NumAparell, NumJut, rowid"));
+    const auto rows = rowsOf(db, QStringLiteral("SELECT * FROM Jutges ORDER BY NumAparell, NumJut") + kStored);
     int base = 5, count = 0;
     std::optional<QString> remembered;
     for (const Row& r : rows) {
@@ -269,11 +274,14 @@ SheetModel LlistatOrdreDePas(Database& db, const SheetOptions& o)
     s.setColumn(6, 15);
     s.setColumn(7, 10);
     titleBlock(s, db, 2, o);
-    const auto rows = rowsOf(db, QStringLiteral("SELECT * FROM Rot ORDER BY OrdrePas, rowid"));
+    const auto rows = rowsOf(db, QStringLiteral("SELECT * FROM Rot ORDER BY OrdrePas") + kStored);
     std::optional<Statement> freeOf;
     try {
-        freeOf.emplace(db, QStringLiteral("SELECT free1, free2, free3 FROM gim WHERE Dorsal = ? ORDER BY rowid LIMIT 1"));
+        freeOf.emplace(db, QStringLiteral("SELECT free1, free2, free3 FROM gim WHERE Dorsal = ? ORDER BY ") +
+                               Database::storedOrder() + QStringLiteral(" LIMIT 1"));
     } catch (const DbError&) {
+        // the free fields stay empty
+        reportFailure(QStringLiteral("Exportar"), FailureReport::LogOnly);
     }
     int cursor = 5;
     int subdivision = 0;
@@ -328,6 +336,7 @@ SheetModel LlistatOrdreDePas(Database& db, const SheetOptions& o)
                             s.setNumber(cursor, 9, app);
                     }
                 } catch (const DbError&) {
+                    reportFailure(QStringLiteral("Exportar"), FailureReport::LogOnly);
                 }
             }
             break;
@@ -343,7 +352,7 @@ SheetModel LlistatHorari(Database& db, const SheetOptions& o)
     s.setColumn(2, 20, Align::Centre);
     s.setColumn(3, 20, Align::Centre);
     titleBlock(s, db, 1, o);
-    const auto rows = rowsOf(db, QStringLiteral("SELECT * FROM Horari ORDER BY Subdivisio, Rotacio, rowid"));
+    const auto rows = rowsOf(db, QStringLiteral("SELECT * FROM Horari ORDER BY Subdivisio, Rotacio") + kStored);
     int row = 5;
     for (const Row& r : rows) {
         if (row == 5)
@@ -395,7 +404,8 @@ SheetModel ClasIndividual(Database& db, const SheetOptions& o)
         sql += QStringLiteral("Categoria") + kUno + QStringLiteral(", ");
     if (o.pointsOrder)
         sql += QStringLiteral("PuntTot DESC, ");
-    sql += QStringLiteral("Total DESC, val(RanTot), cognoms") + kUno + QStringLiteral(", rowid");
+    sql += QStringLiteral("Total DESC, ") + Database::leadingNumber(QStringLiteral("RanTot")) + QStringLiteral(", cognoms") + kUno +
+           kStored;
     const auto rows = rowsOf(db, sql);
 
     const QStringList scores = o.pointsOrder ? QStringList{QStringLiteral("PuntSal"), QStringLiteral("PuntPar"),
@@ -466,13 +476,15 @@ SheetModel ClasEquips(Database& db, const SheetOptions& o)
     if (o.perCategory)
         sql += QStringLiteral("Categoria") + kUno + QStringLiteral(", ");
     if (points)
-        sql += QStringLiteral("val(PuntEquipTotal) DESC, ClasMillor DESC, Club") + kUno +
-               QStringLiteral(", val(PuntEquipTot) DESC, EquipTot DESC, ");
+        sql += Database::leadingNumber(QStringLiteral("PuntEquipTotal")) + QStringLiteral(" DESC, ClasMillor DESC, Club") + kUno +
+               QStringLiteral(", ") + Database::leadingNumber(QStringLiteral("PuntEquipTot")) +
+               QStringLiteral(" DESC, EquipTot DESC, ");
     else if (o.isQuery)
         sql += QStringLiteral("ClasMillor DESC, Club") + kUno + QStringLiteral(", EquipTot DESC, ");
     else
-        sql += QStringLiteral("ClasMillor DESC, val(RanEquip), Club") + kUno + QStringLiteral(", EquipTot DESC, ");
-    sql += QStringLiteral("cognoms") + kUno + QStringLiteral(", rowid");
+        sql += QStringLiteral("ClasMillor DESC, ") + Database::leadingNumber(QStringLiteral("RanEquip")) + QStringLiteral(", Club") +
+               kUno + QStringLiteral(", EquipTot DESC, ");
+    sql += QStringLiteral("cognoms") + kUno + kStored;
     const auto rows = rowsOf(db, sql);
 
     const QStringList values = points ? QStringList{QStringLiteral("PuntEquipSal"), QStringLiteral("PuntEquipPar"),
@@ -640,8 +652,7 @@ SheetModel ClasAparells(Database& db, const SheetOptions& o)
                 sql += score + pts;
             else
                 sql += pts + score;
-            sql += QStringLiteral("val(") + Database::quoted(f.rank) + QStringLiteral("), Total DESC, cognoms") + kUno +
-                   QStringLiteral(", rowid");
+            sql += Database::leadingNumber(f.rank) + QStringLiteral(", Total DESC, cognoms") + kUno + kStored;
             const auto rows = rowsOf(db, sql, values);
             if (rows.empty())
                 continue;

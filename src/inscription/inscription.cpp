@@ -257,7 +257,7 @@ QList<MasterPerson> peopleOf(const InscriptionRequest& request)
     for (size_t i = 0; i < request.rows.size(); ++i) {
         const Row& r = request.rows[i];
         MasterPerson p;
-        p.key = r.has(QStringLiteral("rowid")) ? r.value(QStringLiteral("rowid")).toLongLong() : 0;
+        p.key = r.has(Database::rowKey()) ? r.value(Database::rowKey()).toLongLong() : 0;
         p.code = r.text(QStringLiteral("Licencia"));
         if (p.code.isEmpty() && i < static_cast<size_t>(request.codes.size()) && request.codes[static_cast<qsizetype>(i)] != 0)
             p.code = QString::number(request.codes[static_cast<qsizetype>(i)]);

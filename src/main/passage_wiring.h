@@ -36,7 +36,7 @@ inline void wirePassage(OrganizerHooks& hooks)
         panel.exec();
     };
     hooks.gymnastDialog = [](QWidget* parent, const GymnastDialogRequest& request) {
-        Dades dialog(request.rowid, request.entryPanelShown, parent);
+        Dades dialog(request.key, request.entryPanelShown, parent);
         dialog.exec();
         GymnastDialogResult result;
         result.changed = dialog.changed();

@@ -1047,7 +1047,7 @@ void Form7::inscribe()
         const Row values = model_->rowValues(r);
         QStringList names = values.names();
         QVariantList cells = values.values();
-        names << QStringLiteral("rowid");
+        names << Database::rowKey();
         cells << model_->rowKey(r);
         request.rows.push_back(Row(names, cells));
     }

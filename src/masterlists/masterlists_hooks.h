@@ -37,7 +37,9 @@ struct InscriptionRequest {
     QString table;            // "Gimnasta", "Jutges" or "Entrenador" of "General.mdb"
     QString caption;          // the inscription menu entry's caption without its access key
     QList<qint64> codes;      // each row's code (`Licencia`), 0 when it has none
-    std::vector<Row> rows;    // each row as read, every field of the list by its name, and its key as "rowid"
+    // Each row as read, every field of the list by its name, and its key under the name
+    // Database::rowKey().
+    std::vector<Row> rows;
 };
 
 struct MasterListsHooks {

@@ -1,5 +1,6 @@
 #include "masterlists/record_card.h"
 
+#include "common/failure_guard.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/table_changes.h"
@@ -342,6 +343,8 @@ void RecordCard::startNew()
     try {
         next = std::max(next, highestMasterCode(db_, def_.table));
     } catch (const DbError&) {
+        // the code proposed comes from the program's own count
+        reportFailure(QStringLiteral("NouCodi"), FailureReport::LogOnly);
     }
     values_.insert(QStringLiteral("licencia"), QString::number(next + 1));
     for (auto it = kept.cbegin(); it != kept.cend(); ++it)
@@ -890,6 +893,8 @@ QList<CardChoice> RecordCard::choices(const QString& field) const
         for (const Row& r : db_.select(sql))
             out << CardChoice{r[0].toString(), r[1].toString()};
     } catch (const DbError&) {
+        // the box offers no entry
+        reportFailure(QStringLiteral("Categories"), FailureReport::LogOnly);
     }
     return out;
 }

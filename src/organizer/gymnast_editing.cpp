@@ -17,15 +17,18 @@ const QStringList PassageFields{QStringLiteral("Nom"), QStringLiteral("Categoria
 
 QVariant textOrNull(const QString& v) { return v.isEmpty() ? QVariant() : QVariant(v); }
 
-// Moves Rot rows by a map of old number -> new number, each row addressed by its rowid as read
+// A statement with the key of a stored row in place of every "%K".
+QString keyed(const char* sql) { return QString::fromUtf8(sql).replace(QStringLiteral("%K"), Database::rowKey()); }
+
+// Moves Rot rows by a map of old number -> new number, each row addressed by its key as read
 // before any is written, so that new numbers never meet old ones halfway.
 int moveRotRows(Database& db, const QHash<qint64, int>& map)
 {
     if (map.isEmpty())
         return 0;
     int written = 0;
-    const auto rows = db.select(QStringLiteral("SELECT rowid, \"Num\" FROM Rot WHERE \"Num\" IS NOT NULL"));
-    Statement st = db.prepare(QStringLiteral("UPDATE Rot SET \"Num\" = ? WHERE rowid = ?"));
+    const auto rows = db.select(keyed("SELECT %K, \"Num\" FROM Rot WHERE \"Num\" IS NOT NULL"));
+    Statement st = db.prepare(keyed("UPDATE Rot SET \"Num\" = ? WHERE %K = ?"));
     for (const Row& r : rows) {
         const auto it = map.constFind(r[1].toLongLong());
         if (it == map.constEnd())
@@ -50,13 +53,13 @@ bool sameField(const QVariant& stored, const QVariant& other)
 QHash<qint64, int> renumberGymnasts(Database& db, const QString& orderBy)
 {
     Transaction tx(db);
-    const auto listed = db.select(QStringLiteral("SELECT rowid, \"Dorsal\", \"cognoms\" FROM gim WHERE \"cognoms\" IS NOT NULL "
+    const auto listed = db.select(keyed("SELECT %K, \"Dorsal\", \"cognoms\" FROM gim WHERE \"cognoms\" IS NOT NULL "
                                                  "AND \"cognoms\" <> '' ORDER BY ") +
-                                  orderBy + QStringLiteral(", rowid"));
+                                  orderBy + QStringLiteral(", ") + Database::storedOrder());
     QHash<qint64, int> map;
     QList<std::pair<QString, int>> unnumbered; // name -> new number, for Rot rows without a number
     db.exec(QStringLiteral("UPDATE gim SET \"Dorsal\" = NULL"));
-    Statement st = db.prepare(QStringLiteral("UPDATE gim SET \"Dorsal\" = ? WHERE rowid = ?"));
+    Statement st = db.prepare(keyed("UPDATE gim SET \"Dorsal\" = ? WHERE %K = ?"));
     int n = 9;
     for (const Row& r : listed) {
         ++n;
@@ -75,17 +78,17 @@ QHash<qint64, int> renumberGymnasts(Database& db, const QString& orderBy)
     return map;
 }
 
-EditOutcome changeNumber(Database& db, qint64 rowid, int newNumber)
+EditOutcome changeNumber(Database& db, qint64 key, int newNumber)
 {
-    const auto row = db.select(QStringLiteral("SELECT \"Dorsal\", \"cognoms\" FROM gim WHERE rowid = ?"), {rowid});
+    const auto row = db.select(keyed("SELECT \"Dorsal\", \"cognoms\" FROM gim WHERE %K = ?"), {key});
     if (row.empty())
         return EditOutcome::NotFound;
     if (!row[0][0].isNull() && row[0][0].toLongLong() == newNumber)
         return EditOutcome::Done;
-    if (numberTaken(db, newNumber, rowid))
+    if (numberTaken(db, newNumber, key))
         return EditOutcome::Duplicate;
     Transaction tx(db);
-    db.exec(QStringLiteral("UPDATE gim SET \"Dorsal\" = ? WHERE rowid = ?"), {newNumber, rowid});
+    db.exec(keyed("UPDATE gim SET \"Dorsal\" = ? WHERE %K = ?"), {newNumber, key});
     followNewNumber(db, row[0][0], row[0][1].toString(), newNumber);
     tx.commit();
     return EditOutcome::Done;
@@ -101,8 +104,8 @@ int followNewNumber(Database& db, const QVariant& oldNumber, const QString& name
 int RecalcularOrdredePas(Database& db)
 {
     Transaction tx(db);
-    const auto rows = db.select(QStringLiteral("SELECT rowid, \"OrdrePas\" FROM Rot ORDER BY \"OrdrePas\", rowid"));
-    Statement st = db.prepare(QStringLiteral("UPDATE Rot SET \"OrdrePas\" = ? WHERE rowid = ?"));
+    const auto rows = db.select(keyed("SELECT %K, \"OrdrePas\" FROM Rot ORDER BY \"OrdrePas\", %K"));
+    Statement st = db.prepare(keyed("UPDATE Rot SET \"OrdrePas\" = ? WHERE %K = ?"));
     int k = 1, written = 0;
     for (const Row& r : rows) {
         if (r[1].isNull() || r[1].toLongLong() != k) {
@@ -127,40 +130,40 @@ int copyIdentityToPassage(Database& db, int number, const QString& field, const 
                    {textOrNull(value), number});
 }
 
-bool nameTaken(Database& db, const QString& name, qint64 rowid)
+bool nameTaken(Database& db, const QString& name, qint64 key)
 {
-    return db.scalar(QStringLiteral("SELECT 1 FROM gim WHERE \"cognoms\" = ? COLLATE UNOCASE AND rowid <> ? LIMIT 1"),
-                     {name, rowid})
+    return db.scalar(keyed("SELECT 1 FROM gim WHERE \"cognoms\" = ? COLLATE UNOCASE AND %K <> ? LIMIT 1"),
+                     {name, key})
         .isValid();
 }
 
-bool numberTaken(Database& db, int number, qint64 rowid)
+bool numberTaken(Database& db, int number, qint64 key)
 {
-    return db.scalar(QStringLiteral("SELECT 1 FROM gim WHERE \"Dorsal\" = ? AND rowid <> ? LIMIT 1"), {number, rowid})
+    return db.scalar(keyed("SELECT 1 FROM gim WHERE \"Dorsal\" = ? AND %K <> ? LIMIT 1"), {number, key})
         .isValid();
 }
 
-bool deleteGymnasts(Database& db, const QList<qint64>& rowids)
+bool deleteGymnasts(Database& db, const QList<qint64>& keys)
 {
     bool passage = false;
     Transaction tx(db);
-    for (qint64 id : rowids) {
-        const QVariant number = db.scalar(QStringLiteral("SELECT \"Dorsal\" FROM gim WHERE rowid = ?"), {id});
+    for (qint64 id : keys) {
+        const QVariant number = db.scalar(keyed("SELECT \"Dorsal\" FROM gim WHERE %K = ?"), {id});
         if (number.isValid() && !number.isNull())
             passage = db.exec(QStringLiteral("DELETE FROM Rot WHERE \"Num\" = ?"), {number}) > 0 || passage;
-        db.exec(QStringLiteral("DELETE FROM gim WHERE rowid = ?"), {id});
+        db.exec(keyed("DELETE FROM gim WHERE %K = ?"), {id});
     }
     tx.commit();
     return passage;
 }
 
-WithdrawOutcome withdrawGymnasts(Database& db, const QList<qint64>& rowids)
+WithdrawOutcome withdrawGymnasts(Database& db, const QList<qint64>& keys)
 {
     WithdrawOutcome out;
-    for (qint64 id : rowids) {
-        const auto rows = db.select(QStringLiteral("SELECT \"cognoms\", \"Categoria\", \"Dataneix\", \"Club\", \"Grup\", \"Dorsal\", "
+    for (qint64 id : keys) {
+        const auto rows = db.select(keyed("SELECT \"cognoms\", \"Categoria\", \"Dataneix\", \"Club\", \"Grup\", \"Dorsal\", "
                                                    "\"Licencia\", \"Fed\", \"NoEquip\", \"Institucio\", \"Total\" FROM gim "
-                                                   "WHERE rowid = ?"),
+                                                   "WHERE %K = ?"),
                                     {id});
         if (rows.empty())
             continue;
@@ -186,7 +189,7 @@ WithdrawOutcome withdrawGymnasts(Database& db, const QList<qint64>& rowids)
                     {g[0], g[1], g[2], g[3], g[4], g[5], g[6], g[7], g[8].isNull() ? QVariant(0) : g[8], g[9]});
         if (!g[5].isNull())
             out.passageChanged = db.exec(QStringLiteral("DELETE FROM Rot WHERE \"Num\" = ?"), {g[5]}) > 0 || out.passageChanged;
-        db.exec(QStringLiteral("DELETE FROM gim WHERE rowid = ?"), {id});
+        db.exec(keyed("DELETE FROM gim WHERE %K = ?"), {id});
         tx.commit();
         out.withdrawn << id;
     }
@@ -197,8 +200,8 @@ PutBackOutcome putBackGymnasts(Database& db, const QList<qint64>& baixesRowids)
 {
     PutBackOutcome out;
     for (qint64 id : baixesRowids) {
-        const auto rows = db.select(QStringLiteral("SELECT \"cognoms\", \"categoria\", \"dataneix\", \"club\", \"grup\", \"dorsal\", "
-                                                   "\"licencia\", \"Fed\", \"NoEquip\", \"Institucio\" FROM Baixes WHERE rowid = ?"),
+        const auto rows = db.select(keyed("SELECT \"cognoms\", \"categoria\", \"dataneix\", \"club\", \"grup\", \"dorsal\", "
+                                                   "\"licencia\", \"Fed\", \"NoEquip\", \"Institucio\" FROM Baixes WHERE %K = ?"),
                                     {id});
         if (rows.empty() || rows.front()[0].toString().isEmpty())
             continue;
@@ -219,14 +222,16 @@ PutBackOutcome putBackGymnasts(Database& db, const QList<qint64>& baixesRowids)
                 const QVariant highest = db.scalar(QStringLiteral("SELECT MAX(\"Dorsal\") FROM gim"));
                 number = highest.isNull() ? 10 : highest.toLongLong() + 1;
             }
-            db.exec(QStringLiteral("INSERT INTO gim (\"cognoms\", \"Dorsal\", \"Categoria\", \"Dataneix\", \"Club\", \"Grup\", "
-                                   "\"Licencia\", \"Fed\", \"NoEquip\", \"Institucio\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {b[0], number, b[1], b[2], b[3], b[4], b[6], b[7], b[8].isNull() ? QVariant(0) : b[8], b[9]});
-            out.added << db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+            Statement insert = db.prepare(QStringLiteral("INSERT INTO gim (\"cognoms\", \"Dorsal\", \"Categoria\", \"Dataneix\", "
+                                                         "\"Club\", \"Grup\", \"Licencia\", \"Fed\", \"NoEquip\", \"Institucio\") "
+                                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            insert.bindAll({b[0], number, b[1], b[2], b[3], b[4], b[6], b[7], b[8].isNull() ? QVariant(0) : b[8], b[9]});
+            insert.exec();
+            out.added << insert.lastInsertId().toLongLong();
         } else {
             out.present << id;
         }
-        db.exec(QStringLiteral("DELETE FROM Baixes WHERE rowid = ?"), {id});
+        db.exec(keyed("DELETE FROM Baixes WHERE %K = ?"), {id});
         tx.commit();
     }
     return out;

@@ -27,10 +27,10 @@ enum class EditOutcome { Done, Duplicate, NotFound, Failed };
 // writes nothing when it fails.
 QHash<qint64, int> renumberGymnasts(Database& db, const QString& orderBy);
 
-// A new number for one gymnast (gim rowid): refused (Duplicate) when another gymnast has it;
+// A new number for one gymnast (her gim key): refused (Duplicate) when another gymnast has it;
 // her Rot rows follow from her old number (or, when she had none, the rows carrying her name
 // without a number). One transaction.
-EditOutcome changeNumber(Database& db, qint64 rowid, int newNumber);
+EditOutcome changeNumber(Database& db, qint64 key, int newNumber);
 
 // Her rows of the order of passage follow a gymnast to a new number: the rows of her old
 // number or, when she had none, the rows carrying her name without a number. Returns the rows
@@ -45,19 +45,19 @@ int RecalcularOrdredePas(Database& db);
 // "Club" or "Grup"; an empty value stores Null. Returns the rows written.
 int copyIdentityToPassage(Database& db, int number, const QString& field, const QString& value);
 
-// Whether another gymnast than `rowid` already has that name (compared as the database
+// Whether a gymnast other than the one with that gim key already has that name (compared as the database
 // compares text, without regard to case).
-bool nameTaken(Database& db, const QString& name, qint64 rowid);
-bool numberTaken(Database& db, int number, qint64 rowid);
+bool nameTaken(Database& db, const QString& name, qint64 key);
+bool numberTaken(Database& db, int number, qint64 key);
 
-// Deletes gymnasts (gim rowids) and their Rot rows, in one transaction. Returns true when
+// Deletes gymnasts (gim keys) and their Rot rows, in one transaction. Returns true when
 // Rot rows were deleted (the passage sequence then has gaps).
-bool deleteGymnasts(Database& db, const QList<qint64>& rowids);
+bool deleteGymnasts(Database& db, const QList<qint64>& keys);
 
 // --- Withdrawals ---
 
 struct WithdrawOutcome {
-    QList<qint64> withdrawn;  // gim rowids gone to Baixes and out of the list
+    QList<qint64> withdrawn;  // gim keys gone to Baixes and out of the list
     QList<qint64> refused;    // gymnasts with an all-around total stay
     bool passageChanged = false;
 };
@@ -65,13 +65,13 @@ struct WithdrawOutcome {
 // or by name with category, birth date and team all matching), and only then deleted with
 // her Rot rows; each gymnast is one transaction. Throws DbError on the first failure: what was
 // done before it is kept, the failing gymnast is untouched.
-WithdrawOutcome withdrawGymnasts(Database& db, const QList<qint64>& rowids);
+WithdrawOutcome withdrawGymnasts(Database& db, const QList<qint64>& keys);
 
 struct PutBackOutcome {
-    QList<qint64> added;      // new gim rowids
+    QList<qint64> added;      // new gim keys
     QList<qint64> present;    // Baixes rows whose gymnast was already in the competition
 };
-// Puts withdrawn gymnasts (Baixes rowids) back: a gymnast not in the competition gets a new gim
+// Puts withdrawn gymnasts (Baixes keys) back: a gymnast not in the competition gets a new gim
 // row with her former number when free, else the highest number + 1; then her Baixes row is
 // removed. Each gymnast is one transaction.
 PutBackOutcome putBackGymnasts(Database& db, const QList<qint64>& baixesRowids);

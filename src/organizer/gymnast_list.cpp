@@ -201,9 +201,9 @@ QList<qint64> SeleccionarFiles(Database& db, const QString& orderBy, const Crite
     if (criterion.value.isEmpty() || field.isEmpty())
         return keys;
     const SqlCondition listed = listedGymnasts();
-    const auto rows = db.select(QStringLiteral("SELECT rowid, ") + Database::quoted(field) +
+    const auto rows = db.select(QStringLiteral("SELECT ") + Database::rowKey() + QStringLiteral(", ") + Database::quoted(field) +
                                     QStringLiteral(" FROM gim WHERE ") + listed.sql + QStringLiteral(" ORDER BY ") +
-                                    orderBy + QStringLiteral(", rowid"),
+                                    orderBy + QStringLiteral(", ") + Database::storedOrder(),
                                 listed.values);
     const bool asDate = isDateField(field);
     for (const Row& r : rows)

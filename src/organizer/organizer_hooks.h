@@ -20,10 +20,10 @@ namespace kta {
 
 class Database;
 
-// What the gymnast dialog is opened on: a gymnast of the competition by her gim rowid,
+// What the gymnast dialog is opened on: a gymnast of the competition by her gim key,
 // or none for a new gymnast.
 struct GymnastDialogRequest {
-    std::optional<qint64> rowid;   // gim rowid of the edited gymnast; empty: new-gymnast mode
+    std::optional<qint64> key;     // gim key of the edited gymnast; empty: new-gymnast mode
     bool entryPanelShown = false;  // the organizer's number box is shown
 };
 

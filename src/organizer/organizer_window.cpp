@@ -891,7 +891,7 @@ void Form2::TbManten_ButtonClick(int button)
             const QModelIndex current = list_->currentIndex();
             if (current.isValid() && !model_->isNewRow(current.row()) &&
                 !model_->value(current.row(), ColName).toString().isEmpty())
-                request.rowid = model_->rowKey(current.row());
+                request.key = model_->rowKey(current.row());
             request.entryPanelShown = entry_ && entry_->numberBoxShown();
             const GymnastDialogResult r = h.gymnastDialog(this, request);
             if (r.changed)

@@ -1,6 +1,7 @@
 #include "organizer/passage_filters.h"
 
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/score.h"
 #include "common/texts.h"
 #include "organizer/entry_texts.h"
@@ -83,6 +84,7 @@ void PassageFilterBar::BuscarSubdivisions()
         choice = subdivisionEntries(db_);
     } catch (const DbError&) {
         // a failing read leaves the lists as far as they were filled
+        reportFailure(QStringLiteral("BuscarSubdivisions"), FailureReport::LogOnly);
     }
     if (!choice.hasRows) {
         CbSubdi->setEnabled(false);

@@ -1,6 +1,7 @@
 #include "organizer/tasks_checklist.h"
 
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/row_table.h"
 #include "common/settings.h"
 #include "common/table_changes.h"
@@ -177,6 +178,8 @@ std::vector<TaskEntry> OMPLIRLLISTATTASQUES(Database& competition)
             done[static_cast<size_t>(c + 1)] = t.value(0, c).toLongLong() != 0;
         tx.commit();
     } catch (const DbError&) {
+        // every task shows as not done
+        reportFailure(QStringLiteral("OMPLIRLLISTATTASQUES"), FailureReport::LogOnly);
     }
     for (int title : {1, 13, 16})
         if (Settings::get(Section, QString::fromLatin1(sectionKey(title))).trimmed().isEmpty())

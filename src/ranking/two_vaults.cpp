@@ -1,6 +1,7 @@
 #include "ranking/two_vaults.h"
 
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/score.h"
 
 #include <algorithm>
@@ -97,6 +98,8 @@ std::optional<QString> twoVaultScoreOfGymnast(Database& db, const QString& num)
             return NotaFinalDosSalts(v);
         }
     } catch (const DbError&) {
+        // no score of two vaults to show
+        reportFailure(QStringLiteral("NotaFinalDosSalts"), FailureReport::LogOnly, num);
     }
     return std::nullopt;
 }

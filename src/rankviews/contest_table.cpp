@@ -9,7 +9,7 @@ namespace kta {
 QStringList contestNames(Database& masterLists)
 {
     QStringList out;
-    for (const Row& r : masterLists.select(QStringLiteral("SELECT Concurs FROM Concurs ORDER BY rowid")))
+    for (const Row& r : masterLists.select(QStringLiteral("SELECT Concurs FROM Concurs ORDER BY ") + Database::storedOrder()))
         out << r[0].toString();
     return out;
 }

@@ -55,7 +55,7 @@ void RankingOptionsForm::LoadOpcions(ProgramState& s, bool organizerRows)
     savedBestIndividual_ = inForce_.selNotesIndividual;
     picture_.clear();
     if (!isQuery_ && db->hasColumn(QStringLiteral("Dades"), QStringLiteral("LogoApaAfa")))
-        picture_ = db->scalar(QStringLiteral("SELECT LogoApaAfa FROM Dades ORDER BY rowid LIMIT 1")).toByteArray();
+        picture_ = db->scalar(QStringLiteral("SELECT LogoApaAfa FROM Dades ORDER BY ") + Database::storedOrder() + QStringLiteral(" LIMIT 1")).toByteArray();
     db.reset();
 
     if (window_ == OptionsWindow::Full)

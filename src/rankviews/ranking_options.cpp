@@ -51,7 +51,7 @@ RankingOptionValues readRankingOptions(Database& db, const ProgramState& s)
     v.qualificacio = s.OpcioQualificacio;
     v.valorApaAfa = within(s.OpcioValorApaAfa, 0, 4);
 
-    const std::vector<Row> rows = db.select(QStringLiteral("SELECT * FROM Dades ORDER BY rowid LIMIT 1"));
+    const std::vector<Row> rows = db.select(QStringLiteral("SELECT * FROM Dades ORDER BY ") + Database::storedOrder() + QStringLiteral(" LIMIT 1"));
     if (rows.empty())
         return v;
     const Row& d = rows.front();
@@ -275,7 +275,7 @@ void executeApply(Database& db, const ApplyPlan& plan, const RankingOptionValues
     if (!sets.isEmpty())
         db.exec(QStringLiteral("UPDATE Dades SET ") + sets.join(QStringLiteral(", ")), values);
 
-    const bool isQuery = db.scalar(QStringLiteral("SELECT Model FROM Dades ORDER BY rowid LIMIT 1"))
+    const bool isQuery = db.scalar(QStringLiteral("SELECT Model FROM Dades ORDER BY ") + Database::storedOrder() + QStringLiteral(" LIMIT 1"))
                              .toString()
                              .startsWith(QLatin1Char('C'));
     if (plan.totals) {

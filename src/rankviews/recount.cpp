@@ -38,7 +38,7 @@ ContestRules ContestRules::read(Database& db)
 {
     ContestRules rules;
     const std::vector<Row> rows = db.select(
-        QStringLiteral("SELECT Categoria, Opti FROM Concurs WHERE NomConcurs <> '' ORDER BY rowid"));
+        QStringLiteral("SELECT Categoria, Opti FROM Concurs WHERE NomConcurs <> '' ORDER BY ") + Database::storedOrder());
     for (const Row& r : rows) {
         const QString key = r.text(QStringLiteral("Categoria")).toCaseFolded();
         if (!rules.rules_.count(key)) // the first row of a category decides
@@ -69,7 +69,7 @@ VaultFormulas VaultFormulas::read(Database& db)
         return f;
     const std::vector<Row> rows = db.select(QStringLiteral(
         "SELECT Num, EXPEXE, EXPEXE2, TOTALEXE, TOTALEXE2, PANAL, PANAL2, TOTAL, TOTAL2 "
-        "FROM Rot WHERE Aparell = 1 AND Num IS NOT NULL ORDER BY rowid"));
+        "FROM Rot WHERE Aparell = 1 AND Num IS NOT NULL ORDER BY ") + Database::storedOrder());
     for (const Row& r : rows) {
         const qint64 num = valWhole<qint64>(r.text(QStringLiteral("Num")));
         if (f.vaults_.count(num))

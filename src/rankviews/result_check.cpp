@@ -198,7 +198,7 @@ private:
         std::vector<RotRow> out;
         const std::vector<Row> rows = db_.select(QStringLiteral(
             "SELECT Num, Aparell, Nom, Club, Categoria, TOTAL, TOTAL2, Control, NoPuntuar FROM Rot "
-            "ORDER BY Num, Aparell, rowid"));
+            "ORDER BY Num, Aparell, ") + Database::storedOrder());
         out.reserve(rows.size());
         for (const Row& r : rows) {
             RotRow x;

@@ -24,7 +24,7 @@ QStringList categoryEntries(Database& competition, Database* masterLists, int la
         try {
             for (const Row& r : masterLists->select(QStringLiteral(
                      "SELECT Grup, Categoria FROM CategoriaGrup WHERE COALESCE(Fem, 0) <> 0 "
-                     "ORDER BY Categoria COLLATE UNOCASE, rowid")))
+                     "ORDER BY Categoria COLLATE UNOCASE, ") + Database::storedOrder()))
                 groups.append({r.text(QStringLiteral("Grup")), r.text(QStringLiteral("Categoria"))});
         } catch (const DbError&) {
             // master lists without groups: none offered

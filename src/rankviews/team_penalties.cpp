@@ -59,7 +59,7 @@ bool GravarPenalEquip(Database& db, const PenaltyMarks& marks)
         // Clubs in order, each spelling of one club adding to the same sum.
         std::map<QString, std::pair<QString, Milli>> sums;
         const std::vector<Row> rows =
-            db.select(QStringLiteral("SELECT Club, VarPen FROM PenEquip ORDER BY Club COLLATE UNOCASE, rowid"));
+            db.select(QStringLiteral("SELECT Club, VarPen FROM PenEquip ORDER BY Club COLLATE UNOCASE, ") + Database::storedOrder());
         for (const Row& r : rows) {
             const QString club = r.text(QStringLiteral("Club"));
             if (club.trimmed().isEmpty())

@@ -122,9 +122,13 @@ TEST(CodeShapeTest, NoLibraryIncludesOneBuiltAfterIt)
     const QRegularExpression widget(
         QStringLiteral(R"(^\s*#\s*include\s+<(QtWidgets/|QWidget|QApplication|QMessageBox|QDialog|QMainWindow))"),
         QRegularExpression::MultilineOption);
-    const QStringList engineFree = {QStringLiteral("app"), QStringLiteral("ranking"), QStringLiteral("scoring")};
     const QRegularExpression engineWords(
         QStringLiteral(R"(\browid\b|(?<!#)\bPRAGMA\b|sqlite_master|\bATTACH DATABASE\b|"[^"\n]*\b(val|len)\([^"\n]*")"),
+        QRegularExpression::CaseInsensitiveOption);
+    // The same without the registered functions: the translation's recipes are texts of the
+    // print formats' own language, where Len( is one of its functions and no SQL.
+    const QRegularExpression engineWordsOutsideTexts(
+        QStringLiteral(R"(\browid\b|(?<!#)\bPRAGMA\b|sqlite_master|\bATTACH DATABASE\b)"),
         QRegularExpression::CaseInsensitiveOption);
     const QString src = QStringLiteral(QUORIX_SOURCE_DIR "/src");
     QDirIterator it(src, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
@@ -147,9 +151,10 @@ TEST(CodeShapeTest, NoLibraryIncludesOneBuiltAfterIt)
             EXPECT_FALSE(widget.match(code).hasMatch()) << file.toStdString() << " includes a widget header";
         }
         // What only the engine understands stays with the database layer of common.
-        if (engineFree.contains(folder)) {
-            EXPECT_FALSE(engineWords.match(code).hasMatch())
-                << file.toStdString() << " writes " << engineWords.match(code).captured(0).toStdString();
+        if (folder != QLatin1String("common")) {
+            const QRegularExpression& words = folder == QLatin1String("translation") ? engineWordsOutsideTexts : engineWords;
+            EXPECT_FALSE(words.match(code).hasMatch())
+                << file.toStdString() << " writes " << words.match(code).captured(0).toStdString();
         }
     }
     EXPECT_GT(files, 0);
