@@ -105,6 +105,7 @@ constexpr int BadValue = 90408;           // The value is neither -1 nor a numbe
 constexpr int RecordSkipped = 90409;      // Tablet record skipped
 constexpr int NoPerformance = 90410;      // The performance could not be called for its validation.
 constexpr int NetworkTypeNotSaved = 92300; // The network type could not be saved in the competition; nothing was changed.
+constexpr int EnableWebResults = 92301;  // Enable sending results to the Web
 
 constexpr int PasswordNotSaved = 92400;   // The password could not be saved in the competition file.
 constexpr int NoResultsServer = 92401;    // The results server is not set (server, account and token).

@@ -77,7 +77,7 @@ void Restring::build(const QString& extraCaption)
         {"ChSolicitar", t(AskToVerify)},
         {"ChPanel", t(PublishAfterValidating)},
         {"ChExtens", t(ExtendedDesktop)},
-        {"ChEnviar", QStringLiteral("Habilitar enviar resultats Web")},
+        {"ChEnviar", t(EnableWebResults)},
     }};
     for (int i = 0; i < Model::GeneralCount; ++i) {
         QCheckBox* b = checkBox(generalTab, QString::fromLatin1(generalBoxes[size_t(i)].first), generalBoxes[size_t(i)].second);
