@@ -56,9 +56,9 @@ const std::vector<LayoutColumn> Tail{LayoutColumn::BackSwatch, LayoutColumn::Fon
 
 } // namespace
 
-LayoutGridSpec scoreboardGridSpec()
+LayoutGridShape scoreboardGridShape()
 {
-    LayoutGridSpec s;
+    LayoutGridShape s;
     s.table = QStringLiteral("Notes");
     s.columns = Common;
     s.columns.push_back(LayoutColumn::Transparent);
@@ -73,9 +73,9 @@ LayoutGridSpec scoreboardGridSpec()
     return s;
 }
 
-LayoutGridSpec clockGridSpec()
+LayoutGridShape clockGridShape()
 {
-    LayoutGridSpec s;
+    LayoutGridShape s;
     s.table = QStringLiteral("Crono");
     s.columns = Common;
     s.columns.insert(s.columns.end(), Tail.begin(), Tail.end());
@@ -89,9 +89,9 @@ LayoutGridSpec clockGridSpec()
     return s;
 }
 
-LayoutGridSpec listsGridSpec()
+LayoutGridShape listsGridShape()
 {
-    LayoutGridSpec s;
+    LayoutGridShape s;
     s.table = QStringLiteral("Llistats");
     s.columns = Common;
     s.columns.insert(s.columns.end(), Tail.begin(), Tail.end());
@@ -108,7 +108,7 @@ LayoutGridSpec listsGridSpec()
     return s;
 }
 
-LayoutGridModel::LayoutGridModel(LayoutGridSpec spec, QObject* parent) : QAbstractTableModel(parent), spec_(std::move(spec))
+LayoutGridModel::LayoutGridModel(LayoutGridShape shape, QObject* parent) : QAbstractTableModel(parent), shape_(std::move(shape))
 {
     CellStyle grey;
     grey.background = colorFromOle(NoColour);
@@ -130,7 +130,7 @@ void LayoutGridModel::read(Database& db)
     rows_ = RowTable();
     navigation_ = false;
     try {
-        rows_ = RowTable::read(db, spec_.table, Fields,
+        rows_ = RowTable::read(db, shape_.table, Fields,
                                SqlCondition{QStringLiteral("\"NomRecurs\" = ?"), {displayProfile()}});
     } catch (...) {
         endResetModel();
@@ -152,8 +152,8 @@ void LayoutGridModel::clear()
 
 int LayoutGridModel::columnOf(LayoutColumn kind) const
 {
-    for (std::size_t i = 0; i < spec_.columns.size(); ++i)
-        if (spec_.columns[i] == kind)
+    for (std::size_t i = 0; i < shape_.columns.size(); ++i)
+        if (shape_.columns[i] == kind)
             return static_cast<int>(i);
     return -1;
 }
@@ -182,7 +182,7 @@ int LayoutGridModel::field(LayoutColumn kind) const
 
 bool LayoutGridModel::isFreeText(int row) const
 {
-    return spec_.firstFreeText >= 0 && row >= spec_.firstFreeText && row < spec_.firstFreeText + spec_.freeTexts;
+    return shape_.firstFreeText >= 0 && row >= shape_.firstFreeText && row < shape_.firstFreeText + shape_.freeTexts;
 }
 
 LayoutRowKind LayoutGridModel::rowKind(int row) const
@@ -192,7 +192,7 @@ LayoutRowKind LayoutGridModel::rowKind(int row) const
     const QString n = name(row);
     if (n == QLatin1String("Linia"))
         return LayoutRowKind::Line;
-    if (spec_.pictures.contains(n))
+    if (shape_.pictures.contains(n))
         return LayoutRowKind::Picture;
     return LayoutRowKind::Text;
 }
@@ -206,7 +206,7 @@ bool LayoutGridModel::isGreyed(int row, int column) const
     case LayoutRowKind::Line:
         return c == LayoutColumn::BackSwatch || c == LayoutColumn::Font;
     case LayoutRowKind::Text:
-        return c == LayoutColumn::Width && !(spec_.widthTexts.contains(name(row)) && !isFreeText(row));
+        return c == LayoutColumn::Width && !(shape_.widthTexts.contains(name(row)) && !isFreeText(row));
     }
     return false;
 }
@@ -287,7 +287,7 @@ void LayoutGridModel::recolour(quint32 colour)
 {
     defineColour(colour);
     for (int r = 0; r < rowCount(); ++r) {
-        if (std::find(spec_.swatchSkips.begin(), spec_.swatchSkips.end(), r) != spec_.swatchSkips.end())
+        if (std::find(shape_.swatchSkips.begin(), shape_.swatchSkips.end(), r) != shape_.swatchSkips.end())
             continue;
         rows_.set(r, FBack, qint64(colour));
     }
@@ -468,12 +468,12 @@ void LayoutGridModel::save(Database& db)
 
 int LayoutGridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : std::min(rows_.size(), spec_.gridRows);
+    return parent.isValid() ? 0 : std::min(rows_.size(), shape_.gridRows);
 }
 
 int LayoutGridModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(spec_.columns.size());
+    return parent.isValid() ? 0 : static_cast<int>(shape_.columns.size());
 }
 
 QVariant LayoutGridModel::data(const QModelIndex& index, int role) const
@@ -513,7 +513,7 @@ bool LayoutGridModel::setData(const QModelIndex& index, const QVariant& value, i
             return false;
         bool on = role == Qt::CheckStateRole ? value.toInt() == Qt::Checked : value.toBool();
         // The "Go/Stop" picture, the final score and the clock's digits are always shown.
-        if (c == LayoutColumn::Visible && spec_.fixedTicks.contains(name(r)) && !isFreeText(r))
+        if (c == LayoutColumn::Visible && shape_.fixedTicks.contains(name(r)) && !isFreeText(r))
             on = true;
         rows_.set(r, field(c), on ? 1 : 0);
         emit dataChanged(index, index);
@@ -523,7 +523,7 @@ bool LayoutGridModel::setData(const QModelIndex& index, const QVariant& value, i
         return false;
     if (isNumber(c)) {
         QString text = value.toString().trimmed();
-        if (text.isEmpty() && spec_.emptyIsZero && c != LayoutColumn::Width)
+        if (text.isEmpty() && shape_.emptyIsZero && c != LayoutColumn::Width)
             text = QStringLiteral("0");
         for (QChar ch : text)
             if (!ch.isDigit())
@@ -587,9 +587,9 @@ QVariant LayoutGridModel::headerData(int section, Qt::Orientation orientation, i
         if (role == WidthRole)
             return twipsToPixels(h.twips);
         if (c == LayoutColumn::Size)
-            return spec_.sizeHeading;
+            return shape_.sizeHeading;
         if (c == LayoutColumn::Width)
-            return spec_.widthHeading;
+            return shape_.widthHeading;
         return QString::fromLatin1(h.text);
     }
     return {};

@@ -1,7 +1,7 @@
 #pragma once
 // The grids of the layout editor: one model per screen over the rows of its layout table in the
 // display database, read into memory with their keys (common's RowTable), shown by position and
-// written back by key. A spec per screen says as data which columns the grid has, how many table
+// written back by key. A shape per screen says as data which columns the grid has, how many table
 // rows it shows, which rows are pictures, which ticks cannot be taken off, which rows the
 // background swatch leaves alone and which rows hold free texts. The editing rules (which typed
 // characters pass, where the cursor jumps on entering a cell, the navigation flag) live here
@@ -28,7 +28,7 @@ enum class LayoutColumn {
 
 enum class LayoutRowKind { Picture, Text, Line };
 
-struct LayoutGridSpec {
+struct LayoutGridShape {
     QString table;                      // "Notes", "Crono"
     std::vector<LayoutColumn> columns;  // in the grid's order; the value columns come last, hidden
     QString sizeHeading;                // "H./Size"
@@ -44,11 +44,11 @@ struct LayoutGridSpec {
 };
 
 // The scoreboard (Notes): 19 grid rows of the 20 table rows, the last is the background.
-LayoutGridSpec scoreboardGridSpec();
+LayoutGridShape scoreboardGridShape();
 // The clock (Crono): its four rows.
-LayoutGridSpec clockGridSpec();
+LayoutGridShape clockGridShape();
 // The lists' first grid (Llistats): the seven heading rows of the table's rows.
-LayoutGridSpec listsGridSpec();
+LayoutGridShape listsGridShape();
 
 // The light grey of the cells that do not apply to a row.
 constexpr quint32 NoColour = 15790320;
@@ -83,9 +83,9 @@ bool layoutCharacterPasses(bool fontColumn, QChar c, bool& beep);
 class LayoutGridModel : public QAbstractTableModel, public GridRules {
     Q_OBJECT
 public:
-    explicit LayoutGridModel(LayoutGridSpec spec, QObject* parent = nullptr);
+    explicit LayoutGridModel(LayoutGridShape shape, QObject* parent = nullptr);
 
-    const LayoutGridSpec& spec() const { return spec_; }
+    const LayoutGridShape& shape() const { return shape_; }
 
     // Reads the rows of the profile in stored order; the grid is emptied first. Throws DbError.
     void read(Database& kscreen);
@@ -96,7 +96,7 @@ public:
 
     // The grid column of a kind, -1 when the grid has none.
     int columnOf(LayoutColumn kind) const;
-    LayoutColumn kindOf(int column) const { return spec_.columns.at(static_cast<std::size_t>(column)); }
+    LayoutColumn kindOf(int column) const { return shape_.columns.at(static_cast<std::size_t>(column)); }
     LayoutRowKind rowKind(int row) const;
     bool isFreeText(int row) const;
     // The cell does not apply to its row (painted grey, never entered).
@@ -113,7 +113,7 @@ public:
     // Puts a colour into a row's background or font value (BackSwatch/BackValue or
     // FontSwatch/FontValue) and makes its style.
     void setColour(int row, LayoutColumn column, quint32 colour);
-    // The background swatch: every grid row but those the spec skips takes it as background.
+    // The background swatch: every grid row but those its shape skips takes it as background.
     void recolour(quint32 colour);
     // Writes a factory row into a grid row: its place, size, style, font, visibility and
     // colours (an empty value where the factory row has none), or its two colours only.
@@ -152,7 +152,7 @@ private:
     void defineColour(quint32 colour);
     void emitRow(int row);
 
-    LayoutGridSpec spec_;
+    LayoutGridShape shape_;
     RowTable rows_;
     GridStyles styles_;
     bool navigation_ = false;

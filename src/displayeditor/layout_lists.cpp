@@ -318,7 +318,7 @@ QVariant ListSizeModel::headerData(int section, Qt::Orientation orientation, int
 
 // --- The tab ---
 
-ListsLayout::ListsLayout() : grid_(listsGridSpec()), sizes_(grid_) {}
+ListsLayout::ListsLayout() : grid_(listsGridShape()), sizes_(grid_) {}
 
 QString ListsLayout::rowLabel(int row)
 {

@@ -49,7 +49,7 @@ QString freeTextCaption(int index)
 
 // --- Scoreboard ---
 
-ScoreboardLayout::ScoreboardLayout() : grid_(scoreboardGridSpec()) {}
+ScoreboardLayout::ScoreboardLayout() : grid_(scoreboardGridShape()) {}
 
 QString ScoreboardLayout::rowLabel(int row)
 {
@@ -162,7 +162,7 @@ SaveOutcome ScoreboardLayout::saveAndApply(const QString& path, LayoutEditorPort
 
 // --- Clock ---
 
-ClockLayout::ClockLayout() : grid_(clockGridSpec()) {}
+ClockLayout::ClockLayout() : grid_(clockGridShape()) {}
 
 QString ClockLayout::rowLabel(int row)
 {
