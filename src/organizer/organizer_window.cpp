@@ -17,7 +17,7 @@
 #include "organizer/gymnast_list_rules.h"
 #include "organizer/list_dialogs.h"
 #include "organizer/organizer_session.h"
-#include "organizer/organizer_texts.h"
+#include "scoring/organizer_texts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -98,7 +98,7 @@ Form2::Form2(QWidget* mainWindow) : QMainWindow(mainWindow, Qt::Window), mainWin
     setAttribute(Qt::WA_DeleteOnClose);
     // A fixed border without minimise or maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    const OrganizerHooks& h = organizerHooks();
+    const OrganizerWindows& h = organizerWindows();
     display_ = h.createPublicDisplay ? h.createPublicDisplay(this) : nullptr;
     if (!display_)
         display_ = std::make_unique<PublicDisplay>();
@@ -390,7 +390,7 @@ void Form2::buildMenus()
         menus_ << m;
         return m;
     };
-    const OrganizerHooks& h = organizerHooks();
+    const OrganizerWindows& h = organizerWindows();
 
     QMenu* file = menu(QStringLiteral("MnuFitxer"));
     add(file, QStringLiteral("MnuFitxerEntrena"), {}, [this] { TbManten_ButtonClick(5); });
@@ -878,7 +878,7 @@ void Form2::openWindow(const std::function<void(QWidget*)>& window)
 
 void Form2::TbManten_ButtonClick(int button)
 {
-    const OrganizerHooks& h = organizerHooks();
+    const OrganizerWindows& h = organizerWindows();
     ProgramState& s = state();
     switch (button) {
     case 1: addGymnast(); break;
@@ -1037,7 +1037,7 @@ void Form2::ActualitzarNombreGimnastes()
     ProgramState& s = state();
     const bool any = model_->rowCount() > 0;
     const bool orderAllowed = any && !switchedOff(QStringLiteral("OcultarRotacio"));
-    setCommand(QStringLiteral("MnuFitxerRotacio"), 7, orderAllowed && organizerHooks().orderOfPassage);
+    setCommand(QStringLiteral("MnuFitxerRotacio"), 7, orderAllowed && organizerWindows().orderOfPassage);
     if (!any) {
         s.HiHaOrdrePas = 0;
         if (QAction* b = manten_.value(11)) {
@@ -1130,7 +1130,7 @@ void Form2::OCULTARLLISTAT()
         switchOffItem("MnuOpcionsClas");
 
     // Commands whose window is not part of this program yet stay off.
-    const OrganizerHooks& h = organizerHooks();
+    const OrganizerWindows& h = organizerWindows();
     auto offWithout = [this](const char* item, int button, bool installed) {
         if (!installed)
             setCommand(QString::fromLatin1(item), button, false);
@@ -1180,7 +1180,7 @@ void Form2::EditarMostrar()
 {
     editingAllowed_ = true;
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    const OrganizerHooks& h = organizerHooks();
+    const OrganizerWindows& h = organizerWindows();
     setCommand(QStringLiteral("MnuEditarAfegir"), 1, true);
     setCommand(QStringLiteral("MnuEditarEditar"), 2, h.gymnastDialog != nullptr);
     setCommand(QStringLiteral("MnuEditarEsborrar"), 3, true);
@@ -1358,7 +1358,7 @@ void Form2::closeEvent(QCloseEvent* e)
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const ClosingRanking ranked =
-            rankAtClosing(s, settings_.role, settings_.bloqueigNotes, organizerHooks().rewriteTeamPenalties,
+            rankAtClosing(s, settings_.role, settings_.bloqueigNotes, organizerWindows().rewriteTeamPenalties,
                           [this](int percent) { PnSelec->setText(QString::number(percent) + QStringLiteral(" %")); });
         if (!ranked.ranks.ok)
             rankingError = ranked.ranks.error;

@@ -7,10 +7,10 @@
 #include "common/database.h"
 #include "organizer/gymnast_list.h"
 #include "organizer/list_cells.h"
-#include "organizer/organizer_captions.h"
-#include "organizer/organizer_hooks.h"
+#include "scoring/organizer_captions.h"
+#include "organizer/organizer_windows.h"
 #include "organizer/organizer_panels.h"
-#include "organizer/organizer_settings.h"
+#include "scoring/organizer_settings.h"
 #include "organizer/passage_filters.h"
 
 #include <QHash>

@@ -512,7 +512,7 @@ void OrganizerSide::openTask(int task)
     };
     ProgramState& s = state();
     s.TascaActual = static_cast<qint16>(task);
-    const OrganizerHooks& h = organizerHooks();
+    const OrganizerWindows& h = organizerWindows();
     switch (taskWindow(task)) {
     case TaskWindow::CompetitionData:
         if (enabled("MnuOpcionsSeleccio") && shellHooks().competitionData)
@@ -669,7 +669,7 @@ void OrganizerSide::buildRemote(QVBoxLayout* v, QWidget* tab)
         panelButtons_[b.index] = a;
     }
     // The layout editor comes with its own window.
-    panelButtons_[12]->setEnabled(organizerHooks().displayEditor != nullptr);
+    panelButtons_[12]->setEnabled(organizerWindows().displayEditor != nullptr);
     v->addWidget(TbPanelLlist);
 
     TbAvansar = new QToolBar(tab);
@@ -695,10 +695,10 @@ void OrganizerSide::buildRemote(QVBoxLayout* v, QWidget* tab)
     BtRecursos->setText(QStringLiteral("..."));
     BtRecursos->setToolTip(Texts::get(text::DisplayPictures) + QStringLiteral(", ") +
                            Texts::get(text::DisplayVideo) + QStringLiteral(" ..."));
-    BtRecursos->setEnabled(static_cast<bool>(organizerHooks().displayResources));
+    BtRecursos->setEnabled(static_cast<bool>(organizerWindows().displayResources));
     connect(BtRecursos, &QToolButton::clicked, this, [this] {
-        if (organizerHooks().displayResources)
-            organizerHooks().displayResources(&window_, [this] { resourcesChanged(); });
+        if (organizerWindows().displayResources)
+            organizerWindows().displayResources(&window_, [this] { resourcesChanged(); });
     });
     auto* resources = new QHBoxLayout;
     resources->addWidget(CbRecursos, 1);
@@ -820,7 +820,7 @@ void OrganizerSide::TbPanelLlist_ButtonClick(int index)
     else if (index == 12) {
         // The editor opens over the display; without one on show it edits the stored layout.
         if (!window_.display().isOpen()) {
-            if (const auto& editor = organizerHooks().displayEditor)
+            if (const auto& editor = organizerWindows().displayEditor)
                 editor(&window_);
             return;
         }
@@ -1145,8 +1145,8 @@ void OrganizerSide::wireMenus()
         connect(a, &QAction::triggered, this, [this](bool checked) {
             setDisplayTabShown(checked);
             // Switched on by the user: check that the display's monitor lies to the right.
-            if (checked && organizerHooks().monitorTest)
-                organizerHooks().monitorTest(&window_);
+            if (checked && organizerWindows().monitorTest)
+                organizerWindows().monitorTest(&window_);
         });
     if (QAction* a = window_.menuItem(QStringLiteral("MnuOpcionsRot")))
         connect(a, &QAction::triggered, this, [this](bool checked) { log_->setShown(checked); });

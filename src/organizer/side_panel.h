@@ -6,8 +6,8 @@
 // exercise_timing.h and window_activation.h; this is the window over them.
 
 #include "organizer/classifications.h"
-#include "organizer/exercise_timing.h"
-#include "organizer/organizer_hooks.h"
+#include "scoring/exercise_timing.h"
+#include "organizer/organizer_windows.h"
 #include "organizer/organizer_panels.h"
 
 #include <QObject>

@@ -3,7 +3,7 @@
 #include "main/organizer_wiring.h"
 #include "organizer/entry_area.h"
 #include "organizer/entry_panel.h"
-#include "organizer/organizer_texts.h"
+#include "scoring/organizer_texts.h"
 #include "organizer/organizer_window.h"
 #include "scoring_window_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "network/organizer_link.h"
+#include "organizer/network_link.h"
 
 #include "common/program_state.h"
 #include "common/prompter.h"
@@ -10,7 +10,7 @@
 #include "ranking/individual_ranks.h"
 #include "network/tablets_panel.h"
 #include "network/organizer_options.h"
-#include "network/organizer_options_dialog.h"
+#include "organizer/organizer_options_dialog.h"
 #include "common/row_table_model.h"
 #include "organizer/entry_area.h"
 #include "organizer/entry_panel.h"
@@ -492,9 +492,9 @@ void OrganizerNetworkLink::showOptions()
 
 void OrganizerNetworkLink::showUsers()
 {
-    if (organizerHooks().connectedUsers) {
+    if (organizerWindows().connectedUsers) {
         organizer_.Tag = QStringLiteral("Usuaris");
-        organizerHooks().connectedUsers(&organizer_);
+        organizerWindows().connectedUsers(&organizer_);
     }
 }
 
