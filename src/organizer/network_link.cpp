@@ -296,10 +296,10 @@ void OrganizerNetworkLink::tabletsTick()
             // Before a validation the server made is completed here: the next-gymnast
             // countdown, for the tablets timer's interval.
             follower_->countdown = [this] {
-                organizer_.Tag = QStringLiteral("Usuaris");
+                organizer_.Tag = Form2::TagWord::Usuaris;
                 Buscar box(Buscar::Mode::Countdown, organizer_.settings().intervalMs(), &organizer_);
                 box.exec();
-                organizer_.Tag.clear();
+                organizer_.Tag = Form2::TagWord::None;
             };
         }
         const ApparatusFollower::Step step = follower_->tick(entry->desk(), s.OpcioXarxaMobil);
@@ -493,7 +493,7 @@ void OrganizerNetworkLink::showOptions()
 void OrganizerNetworkLink::showUsers()
 {
     if (organizerWindows().connectedUsers) {
-        organizer_.Tag = QStringLiteral("Usuaris");
+        organizer_.Tag = Form2::TagWord::Usuaris;
         organizerWindows().connectedUsers(&organizer_);
     }
 }

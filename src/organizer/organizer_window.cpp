@@ -336,7 +336,7 @@ void Form2::buildRegions()
     auto* sideLayout = new QVBoxLayout(sideHost_);
     sideLayout->setContentsMargins(0, 0, 0, 0);
     if (organizerPanels().createSidePanel)
-        side_ = organizerPanels().createSidePanel(*this);
+        side_ = organizerPanels().createSidePanel(*this, entry_.get());
     if (side_ && side_->widget())
         sideLayout->addWidget(side_->widget());
     sideHost_->setFixedWidth(px(4785));
@@ -665,17 +665,17 @@ void Form2::activate()
     for (QTimer* t : {Timer3, TmMobil, TmFun})
         if (t->interval() > 0)
             t->start();
-    const QString tag = Tag;
-    if (tag == QLatin1String("Usuaris")) {
-        Tag.clear();
+    const TagWord tag = Tag;
+    if (tag == TagWord::Usuaris) {
+        Tag = TagWord::None;
         activating_ = false;
         return;
     }
     settings_ = OrganizerSettings::read(s.OpcioCodi2005, s.OpcioXarxaMobil);
-    if (tag != QLatin1String("1")) {
+    if (tag != TagWord::Tornada) {
         // Back from the organizer's options: the open display reads its options again.
-        if (tag == QLatin1String("VincOpcions") && display_->isOpen())
-            display_->command(tag);
+        if (tag == TagWord::VincOpcions && display_->isOpen())
+            display_->command(QStringLiteral("VincOpcions"));
         TmFun->stop();
         TmFun->setInterval(0);
         applyNetworkPlan();
@@ -720,8 +720,8 @@ void Form2::activate()
     } else if (entry_) {
         entry_->activate(tag);
     }
-    if (Tag != QLatin1String("BTNUM"))
-        Tag.clear();
+    if (Tag != TagWord::BTNUM)
+        Tag = TagWord::None;
     activating_ = false;
     emit activated();
 }
@@ -832,7 +832,7 @@ void Form2::optionsConfirmed()
     if (entry_)
         entry_->findNextPerformance();
     state().ActivacioOrganitzador = 1;
-    Tag = QStringLiteral("VincOpcions");
+    Tag = TagWord::VincOpcions;
 }
 
 void Form2::deactivate()
@@ -897,7 +897,7 @@ void Form2::TbManten_ButtonClick(int button)
             if (r.changed)
                 reloadList();
             if (r.callPlacedGymnast)
-                Tag = QStringLiteral("BTNUM");
+                Tag = TagWord::BTNUM;
         }
         break;
     case 6: openWindow(h.judgesPanel); break;
@@ -1049,9 +1049,9 @@ void Form2::ActualitzarNombreGimnastes()
     }
 }
 
-void Form2::reloadColumnChoice()
+void Form2::setSecondVaultColumn(bool wanted)
 {
-    columns_.load();
+    columns_.setSecondVault(wanted);
     applyColumnChoice();
 }
 
@@ -1333,7 +1333,7 @@ void Form2::closeEvent(QCloseEvent* e)
     if (exit && !exit->isEnabled()) {
         // Leaving the organizer is forbidden here: the display closes, the window stays.
         display_->close();
-        Tag.clear();
+        Tag = TagWord::None;
         e->ignore();
         return;
     }
@@ -1341,7 +1341,7 @@ void Form2::closeEvent(QCloseEvent* e)
     // include it; when it is still not stored (the user stays, or it was refused) the window
     // stays open and nothing is lost.
     if (entry_ && !entry_->closing()) {
-        Tag.clear();
+        Tag = TagWord::None;
         e->ignore();
         return;
     }
@@ -1379,7 +1379,7 @@ void Form2::closeEvent(QCloseEvent* e)
     if (side_)
         side_->closing();
     display_->close();
-    Tag.clear();
+    Tag = TagWord::None;
     emit closingDown();
     e->accept();
 }
