@@ -111,11 +111,8 @@ Form2::Form2(QWidget* mainWindow) : QMainWindow(mainWindow, Qt::Window), mainWin
     TmFun = new QTimer(this);
     connect(Timer3, &QTimer::timeout, this, [this] {
         Timer3->stop();
-        try {
-            if (isActiveWindow())
-                network_->changeDetectorTick();
-        } catch (...) {
-        }
+        if (isActiveWindow())
+            guarded(QStringLiteral("Timer3"), FailureReport::LogOnly, [this] { network_->changeDetectorTick(); });
         if (Timer3->interval() > 0 && !closing_ && isActiveWindow())
             Timer3->start();
     });
@@ -123,19 +120,13 @@ Form2::Form2(QWidget* mainWindow) : QMainWindow(mainWindow, Qt::Window), mainWin
         // Stopped while the tick runs (an import waits for the web service) and started again
         // whatever happened.
         TmMobil->stop();
-        try {
-            network_->tabletsTick();
-        } catch (...) {
-        }
+        guarded(QStringLiteral("TmMobil"), FailureReport::LogOnly, [this] { network_->tabletsTick(); });
         if (TmMobil->interval() > 0 && !closing_ && isActiveWindow())
             TmMobil->start();
     });
     connect(TmFun, &QTimer::timeout, this, [this] {
         TmFun->stop();
-        try {
-            network_->juryFunctionsTick();
-        } catch (...) {
-        }
+        guarded(QStringLiteral("TmFun"), FailureReport::LogOnly, [this] { network_->juryFunctionsTick(); });
         if (TmFun->interval() > 0 && !closing_ && isActiveWindow())
             TmFun->start();
     });
@@ -566,10 +557,7 @@ void Form2::buildToolbars()
     const QString send = Settings::get(List, QStringLiteral("EnviarResultWeb"));
     sendResults_->setEnabled(!send.isEmpty() && valOf(send) != 0.0);
     connect(sendResults_, &QAction::triggered, this, [this] {
-        try {
-            network_->publishResults();
-        } catch (...) {
-        }
+        guarded(QStringLiteral("TbSWResult"), FailureReport::TellUser, [this] { network_->publishResults(); });
     });
 
     // The network toolbar: its captions are padded to one width; the activation sets which
@@ -590,10 +578,8 @@ void Form2::buildToolbars()
     // The network library answers every button.
     for (auto it = xarxaButtons_.cbegin(); it != xarxaButtons_.cend(); ++it)
         connect(it.value(), &QAction::triggered, this, [this, key = it.key()](bool checked) {
-            try {
-                network_->networkButton(key, checked);
-            } catch (...) {
-            }
+            guarded(QStringLiteral("TbXarxa") + key, FailureReport::TellUser,
+                    [this, &key, checked] { network_->networkButton(key, checked); });
         });
 }
 
