@@ -4,6 +4,7 @@
 
 #include "app/census.h"
 #include "app/shell_hooks.h"
+#include "app/toolbar_pictures.h"
 #include "common/errorlog.h"
 #include "common/failure_guard.h"
 #include "common/program_state.h"
@@ -16,6 +17,7 @@
 #include "common/units.h"
 #include "organizer/gymnast_list_rules.h"
 #include "organizer/list_dialogs.h"
+#include "organizer/network_buttons.h"
 #include "organizer/organizer_session.h"
 #include "scoring/organizer_texts.h"
 
@@ -26,6 +28,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -560,21 +563,19 @@ void Form2::buildToolbars()
         guarded(QStringLiteral("TbSWResult"), FailureReport::TellUser, [this] { network_->publishResults(); });
     });
 
-    // The network toolbar: its captions are padded to one width; the activation sets which
-    // buttons show.
-    xarxa_ = new QToolBar(QStringLiteral("TbXarxa"), this);
-    xarxa_->setObjectName(QStringLiteral("TbXarxa"));
-    xarxa_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const char* key : {"PC", "SW", "Op", "Us", "Key", "Exp", "Imp", "Kil", "Des"}) {
-        QAction* a = xarxa_->addAction(QString());
-        a->setObjectName(QStringLiteral("TbXarxa") + QString::fromLatin1(key));
-        if (QByteArray(key) == "PC" || QByteArray(key) == "SW" || QByteArray(key) == "Exp" ||
-            QByteArray(key) == "Key" || QByteArray(key) == "Des")
-            a->setCheckable(true);
-        xarxaButtons_.insert(QString::fromLatin1(key), a);
+    // The network buttons: a block right-aligned to the entry area, over its empty right part;
+    // the captions are padded to one width, the activation sets which buttons show. The local
+    // network and the web service show whether they are on in their pictures.
+    xarxa_ = new NetworkButtons(centralWidget());
+    for (const char* key : {"PC", "SW", "Op", "Key", "Us", "Exp", "Des", "Imp", "Kil"}) {
+        const QByteArray k(key);
+        const QIcon picture = k == "PC"   ? twoStatePicture(QStringLiteral("localnetworkon"), QStringLiteral("localnetworkoff"))
+                              : k == "SW" ? twoStatePicture(QStringLiteral("webserviceon"), QStringLiteral("webserviceoff"))
+                                          : QIcon();
+        const bool twoState = k == "PC" || k == "SW" || k == "Exp" || k == "Key" || k == "Des";
+        xarxaButtons_.insert(QString::fromLatin1(key), xarxa_->addButton(QString::fromLatin1(key), twoState, picture));
     }
-    addToolBar(Qt::TopToolBarArea, xarxa_);
-    xarxa_->setMovable(false);
+    xarxa_->setAnchor(entryHost_);
     // The network library answers every button.
     for (auto it = xarxaButtons_.cbegin(); it != xarxaButtons_.cend(); ++it)
         connect(it.value(), &QAction::triggered, this, [this, key = it.key()](bool checked) {
@@ -582,6 +583,8 @@ void Form2::buildToolbars()
                     [this, &key, checked] { network_->networkButton(key, checked); });
         });
 }
+
+QWidget* Form2::networkToolbar() const { return xarxa_; }
 
 void Form2::applyCaptions()
 {
@@ -823,9 +826,13 @@ void Form2::optionsConfirmed()
 
 void Form2::deactivate()
 {
-    for (const char* key : {"Exp", "Key", "Des"})
-        if (QAction* a = xarxaButtons_.value(QString::fromLatin1(key)))
-            a->setChecked(false);
+    // A message box over the organizer (the tablets panel's own, say) leaves the panel open.
+    if (!qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        for (const char* key : {"Exp", "Key", "Des"})
+            if (QAction* a = xarxaButtons_.value(QString::fromLatin1(key)))
+                a->setChecked(false);
+        network_->deactivated();
+    }
     if (side_)
         Settings::set(List, QStringLiteral("PnClasTab"), side_->currentTabSetting());
     Timer3->stop();

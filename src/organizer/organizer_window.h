@@ -28,6 +28,7 @@ class QHBoxLayout;
 
 namespace kta {
 
+class NetworkButtons;
 class RowTableModel;
 class GymnastListRules;
 class Form8;
@@ -58,7 +59,7 @@ public:
     EntryArea* entryArea() { return entry_.get(); }
     QAction* mantenButton(int index) const { return manten_.value(index); }
     QAction* menuItem(const QString& name) const { return items_.value(name); }
-    QToolBar* networkToolbar() const { return xarxa_; }
+    QWidget* networkToolbar() const;
     QAction* networkButton(const QString& key) const { return xarxaButtons_.value(key); }
 
     // The word other windows leave for the next activation; cleared at the end of every
@@ -190,7 +191,7 @@ private:
     QWidget* entryHost_ = nullptr;
     QWidget* sideHost_ = nullptr;
     QToolBar* manten_bar_ = nullptr;
-    QToolBar* xarxa_ = nullptr;
+    NetworkButtons* xarxa_ = nullptr;
     QAction* sendResults_ = nullptr;
     QHash<int, QAction*> manten_;
     QHash<QString, QAction*> items_;
