@@ -81,7 +81,7 @@ TEST_F(OrganizerWindowTest, TheMainWindowsCommandOpensTheOrganizerAndClosingRank
     gymnast(12, QString()); // a row without a name is not listed
     copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
     Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
-    wireOrganizer(shellHooks());
+    wireOrganizer();
     MDIForm1 main;
     main.load();
     main.activate(); // the first activation's start-up work
