@@ -1,6 +1,7 @@
 #include "preferences_dialog.h"
 
 #include "app/app_texts.h"
+#include "app/main_window_port.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/paths.h"
@@ -9,7 +10,6 @@
 #include "common/settings.h"
 #include "common/texts.h"
 #include "folder_picker.h"
-#include "app/main_window_port.h"
 #include "shell_hooks.h"
 #include "shipped_files.h"
 

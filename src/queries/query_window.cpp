@@ -1,9 +1,9 @@
 #include "queries/query_window.h"
 
+#include "app/app_texts.h"
 #include "app/main_window_port.h"
 #include "app/open_dialog.h"
 #include "app/window_place.h"
-#include "app/app_texts.h"
 #include "common/texts.h"
 #include "queries/criteria_window.h"
 #include "queries/data_check_window.h"

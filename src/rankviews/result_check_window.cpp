@@ -7,9 +7,9 @@
 #include "common/prompter.h"
 #include "common/texts.h"
 #include "common/units.h"
+#include "ranking/individual_ranks.h"
 #include "rankviews/grid_view.h"
 #include "rankviews/rankviews_texts.h"
-#include "ranking/individual_ranks.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -9,10 +9,10 @@
 #include "organizer/organizer_window.h"
 #include "printing/print_window.h"
 #include "queries/query_window.h"
+#include "ranking/selection.h"
 #include "rankviews/check_commands.h"
 #include "rankviews/options_window.h"
 #include "rankviews/ranking_windows.h"
-#include "ranking/selection.h"
 #include "shell/main_window.h"
 #include "shell/opening_commands.h"
 

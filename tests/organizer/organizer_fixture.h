@@ -2,7 +2,6 @@
 // A small competition built in the test's folder for the organizer's tests, opened as the
 // program opens it, with helpers that insert gymnasts and performances and read values back.
 
-#include "shell/main_window.h"
 #include "app/open_file.h"
 #include "app/shell_hooks.h"
 #include "common/database.h"
@@ -11,8 +10,9 @@
 #include "common/settings.h"
 #include "common/texts.h"
 #include "main/organizer_wiring.h"
-#include "organizer/organizer_windows.h"
 #include "organizer/organizer_panels.h"
+#include "organizer/organizer_windows.h"
+#include "shell/main_window.h"
 #include "shell/shell_windows.h"
 #include "test_support.h"
 

@@ -1,9 +1,9 @@
 // The organizer window: its captions in two languages, its opening from the main window's
 // command on a small competition, the list it shows and its closing.
 #include "main/organizer_wiring.h"
-#include "scoring/organizer_captions.h"
 #include "organizer/organizer_window.h"
 #include "organizer_fixture.h"
+#include "scoring/organizer_captions.h"
 
 #include <QAction>
 #include <QApplication>

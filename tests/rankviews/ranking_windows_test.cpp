@@ -3,15 +3,15 @@
 // window computing its results only when they changed.
 
 #include "../ranking/ranking_fixture.h"
-#include "shell/main_window.h"
 #include "common/program_state.h"
 #include "common/row_list_model.h"
 #include "common/settings.h"
 #include "common/texts.h"
-#include "shell/shell_windows.h"
 #include "ranking/individual_ranks.h"
 #include "rankviews/options_window.h"
 #include "rankviews/ranking_windows.h"
+#include "shell/main_window.h"
+#include "shell/shell_windows.h"
 
 #include <QAction>
 #include <QBrush>

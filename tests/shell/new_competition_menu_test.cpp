@@ -1,12 +1,12 @@
 // File > New Competition from the main window, end to end: the wizard is shown modally, the
 // competition is created, and the main window follows the new file.
-#include "shell/main_window.h"
 #include "app/new_competition_wizard.h"
 #include "app/shell_hooks.h"
 #include "common/database.h"
 #include "common/program_state.h"
 #include "common/settings.h"
 #include "common/texts.h"
+#include "shell/main_window.h"
 #include "shell/shell_windows.h"
 #include "test_support.h"
 

@@ -1,7 +1,6 @@
 // Opening from the main window: the file becomes the open file with its title in the
 // caption, its menus and its place in the recent-files list; a missing recent file leaves.
 
-#include "shell/main_window.h"
 #include "app/open_file.h"
 #include "app/shell_hooks.h"
 #include "common/database.h"
@@ -9,9 +8,10 @@
 #include "common/program_state.h"
 #include "common/settings.h"
 #include "common/texts.h"
+#include "open_file_fixtures.h"
+#include "shell/main_window.h"
 #include "shell/opening_commands.h"
 #include "shell/shell_windows.h"
-#include "open_file_fixtures.h"
 #include "test_support.h"
 
 #include <QAction>
