@@ -3,7 +3,7 @@
 #include "app/app_texts.h"
 #include "app/census.h"
 #include "app/copy_options_dialog.h"
-#include "app/main_window.h"
+#include "app/main_window_port.h"
 #include "app/open_dialog.h"
 #include "app/open_file.h"
 #include "app/shell_hooks.h"
@@ -141,9 +141,7 @@ QStringList contestNames(const QString& password)
 
 void showNewCompetitionWizard(QWidget* parent)
 {
-    MDIForm1* main = qobject_cast<MDIForm1*>(parent);
-    if (!main)
-        main = MDIForm1::instance();
+    MainWindowPort* main = MainWindowPort::current();
     if (main)
         main->TancarFormularis(); // the wizard reads the team defaults as the preferences do, which close them
     Form5 wizard(state(), parent);
@@ -168,16 +166,17 @@ void showNewCompetitionWizard(QWidget* parent)
         return;
     // The main window opens what the last page asked at its next activation.
     if (wizard.afterCreation() == AfterCreation::Organitzador)
-        main->Tag = MDIForm1::TagWord::Organitzador;
+        main->Tag = MainWindowPort::TagWord::Organitzador;
     else if (wizard.afterCreation() == AfterCreation::LlistatsGenerals)
-        main->Tag = MDIForm1::TagWord::LlistatsGenerals;
+        main->Tag = MainWindowPort::TagWord::LlistatsGenerals;
     // The word is obeyed by the main window's next activation; a desktop that does not
     // activate it again when the wizard closes must not lose it.
-    if (main->Tag != MDIForm1::TagWord::None) {
-        QPointer<MDIForm1> window(main);
-        QTimer::singleShot(0, main, [window] {
-            if (window && window->Tag != MDIForm1::TagWord::None)
-                window->activate();
+    if (main->Tag != MainWindowPort::TagWord::None) {
+        QPointer<QWidget> window(main->widget());
+        QTimer::singleShot(0, main->widget(), [window] {
+            MainWindowPort* main = MainWindowPort::current();
+            if (window && main && main->widget() == window && main->Tag != MainWindowPort::TagWord::None)
+                main->activate();
         });
     }
 }

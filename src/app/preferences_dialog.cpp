@@ -1,6 +1,7 @@
 #include "preferences_dialog.h"
 
 #include "app/app_texts.h"
+#include "app/main_window_port.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/paths.h"
@@ -10,7 +11,6 @@
 #include "common/settings.h"
 #include "common/texts.h"
 #include "folder_picker.h"
-#include "main_window.h"
 #include "shell_hooks.h"
 #include "shipped_files.h"
 
@@ -119,7 +119,7 @@ Preferencies::Preferencies(QWidget* parent)
     connect(BtAplica_, &QPushButton::clicked, this, [this] { BtAplica_Click(); });
 
     // Load: the ranking windows close; captions; the language; the template's team values.
-    if (MDIForm1* main = MDIForm1::instance())
+    if (MainWindowPort* main = MainWindowPort::current())
         main->TancarFormularis();
     Strings();
     language_ = state().IdiomaActual;
@@ -345,7 +345,7 @@ bool Preferencies::BtAplica_Click()
     // 1. The folders.
     for (size_t row = 0; row < FolderKeys.size(); ++row)
         Settings::set(QStringLiteral("Preferencies"), QString::fromLatin1(FolderKeys[row]), TxCompe_[row]->text());
-    if (MDIForm1* main = MDIForm1::instance())
+    if (MainWindowPort* main = MainWindowPort::current())
         main->setCompetitionFolder(TxCompe_[0]->text());
 
     // 2. The team values of the template.
@@ -394,7 +394,7 @@ bool Preferencies::BtAplica_Click()
     s.setLanguage(chosen);
     Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QString::number(chosen));
     language_ = chosen;
-    if (MDIForm1* main = MDIForm1::instance())
+    if (MainWindowPort* main = MainWindowPort::current())
         main->MDIStrings();
     Strings();
     BtAplica_->setEnabled(false);

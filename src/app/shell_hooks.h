@@ -1,7 +1,6 @@
 #pragma once
-// The windows and operations of other parts of the program that the main window starts.
-// Each part installs its entries when the program starts (src/main/wiring.h lists who installs
-// what); an entry that is not installed keeps its menu command and toolbar button disabled.
+// What the windows built before the shell reach of the libraries built after them, and the
+// types the main window and those windows share.
 
 #include <QString>
 #include <QVariantList>
@@ -36,50 +35,18 @@ struct SelectionCondition {
     QString text;         // the condition's text form, kept in FiltreSeleccio
 };
 
+// What the windows built before the shell ask of libraries built after them. Each entry is
+// installed when the program starts (src/main/wiring.h lists who installs what); an entry that
+// is not installed does nothing.
 struct ShellHooks {
-    // File menu.
-    std::function<void(QWidget* parent)> newCompetition;    // the new-competition wizard, modal
-    std::function<void(QWidget* parent)> openCompetition;   // choose and open a file
-    std::function<void(QWidget* parent, int entry)> reopenRecent; // reopen recent entry 0 to 3
-    std::function<void(QWidget* parent)> masterLists;       // the master lists, modal
-    std::function<void(QWidget* parent)> print;             // the print window, modal
-    std::function<void(QWidget* parent)> exportData;        // the export window, modal
-
-    // Competition menu.
-    std::function<void(QWidget* parent)> organizer;         // the organizer, not modal
-    std::function<bool()> organizerIsActive;                // the organizer is the active window
-    // Closes the organizer, the new-competition wizard and the query window (each activation
-    // of the main window while the organizer is not the active window).
-    std::function<void()> closeTransientWindows;
-    std::function<void(QWidget* parent)> competitionData;   // competition (or query) data, modal
-    // The checks of a competition's results and team lists, each modal; they stand here until
-    // the organizer offers them from its own menus.
-    std::function<void(QWidget* parent)> resultCheck;       // verify the results
-    std::function<void(QWidget* parent)> teamPenalties;     // team deductions
-    std::function<void(QWidget* parent)> twoVaultList;      // gymnasts performing two vaults
-    std::function<void(QWidget* parent)> leftOutList;       // gymnasts left out of teams
-
-    // Classification and options menus.
-    std::function<void(QWidget* parent)> queries;           // the query window, modal
-    // Creates a ranking window (apparatus windows by index 1 floor ... 4 vault).
-    std::function<QWidget*(RankingKind kind, int index, QWidget* parent)> createRankingWindow;
-    std::function<void(QWidget* parent)> rankingOptions;    // the ranking options, not modal
-    std::function<bool()> rankingOptionsLoaded;             // its ModificacioNoEquip is 1 or 2
-    std::function<void()> rankingOptionsReload;             // its LoadOpcions
-    std::function<void()> closeRankingOptions;
-
-    // Start-up.
-    // The own club's record: true when its name or its logo is missing.
-    std::function<bool()> ownClubIncomplete;
-    std::function<void(QWidget* parent)> ownClub;           // the own-club window, modal
-
-    // The selection of the gymnasts that the category chooser counts (those with a name):
-    // a category (or a group of the open master lists, when there are any) and a club.
-    std::function<SelectionCondition(Database* general, const QString& category, const QString& club)>
-        countCondition;
+    // Whether the ranking options window has loaded its options (its ModificacioNoEquip is 1
+    // or 2), and its LoadOpcions: the new-competition wizard reloads them after a creation.
+    std::function<bool()> rankingOptionsLoaded;
+    std::function<void()> rankingOptionsReload;
 
     // Rewrites the texts of the system print formats from one language to another, on the
-    // open print-format database, inside the caller's transaction.
+    // open print-format database, inside the caller's transaction (the preferences' change of
+    // language).
     std::function<void(Database& formats, int oldLanguage, int newLanguage)> ModificarIdiomaFormats;
 };
 

@@ -3,17 +3,17 @@
 // opening into the inscription's "Examinar" (wiring.h says who
 // installs what).
 
-#include "app/main_window.h"
 #include "app/open_dialog.h"
 #include "app/open_file.h"
 #include "common/program_state.h"
 #include "inscription/category_windows.h"
 #include "inscription/inscription_hooks.h"
 #include "inscription/inscription_window.h"
-#include "main/opening_hooks.h"
 #include "masterlists/masterlists_hooks.h"
 #include "masterlists/record_card_window.h"
 #include "masterlists/sub_teams.h"
+#include "shell/main_window.h"
+#include "shell/opening_commands.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "masterlists/master_lists_window.h"
 
-#include "app/shell_hooks.h"
+#include "app/own_club.h"
 #include "common/paths.h"
 #include "common/print_request.h"
 #include "common/program_files.h"
@@ -679,7 +679,7 @@ void Form7::applyCommandStates()
     enable("MnuEinesCanvi", 0, def.ageRules && static_cast<bool>(hooks.ageRules));
     enable("MnuEinesSubs", 0, def.substitution && static_cast<bool>(hooks.substitution));
     enable("MnuLlistatsImprimir", 22, printRequestAvailable());
-    enable("MnuLlistatsMeu", 0, static_cast<bool>(shellHooks().ownClub));
+    enable("MnuLlistatsMeu", 0, true);
 }
 
 void Form7::setCurrentColumn(int column)
@@ -1126,8 +1126,8 @@ void Form7::MnuLlistatsImprimir_Click()
 
 void Form7::MnuLlistatsMeu_Click()
 {
-    if (shellHooks().ownClub)
-        shellHooks().ownClub(this);
+    MeuEquip window(this);
+    window.exec();
 }
 
 void Form7::federationClicked(const QModelIndex& index, bool doubleClick)

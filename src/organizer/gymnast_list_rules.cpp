@@ -7,8 +7,8 @@
 #include "common/texts.h"
 #include "organizer/gymnast_editing.h"
 #include "organizer/gymnast_list.h"
-#include "scoring/organizer_texts.h"
 #include "scoring/gymnast_results.h"
+#include "scoring/organizer_texts.h"
 
 #include <memory>
 #include <optional>

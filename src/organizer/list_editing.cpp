@@ -11,9 +11,9 @@
 #include "common/table_changes.h"
 #include "common/texts.h"
 #include "organizer/gymnast_editing.h"
-#include "scoring/organizer_texts.h"
-#include "organizer/organizer_window.h"
 #include "organizer/list_windows.h"
+#include "organizer/organizer_window.h"
+#include "scoring/organizer_texts.h"
 
 #include <QAction>
 #include <QApplication>

@@ -8,8 +8,8 @@
 #include "common/prompter.h"
 #include "common/texts.h"
 #include "network/network_texts.h"
-#include "organizer/organizer_windows.h"
 #include "organizer/organizer_window.h"
+#include "organizer/organizer_windows.h"
 
 #include <QAction>
 #include <QButtonGroup>

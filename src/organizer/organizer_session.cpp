@@ -5,8 +5,8 @@
 #include "common/paths.h"
 #include "common/program_state.h"
 #include "common/score.h"
-#include "scoring/organizer_settings.h"
 #include "ranking/qualification.h"
+#include "scoring/organizer_settings.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,6 @@
 #include "organizer/menu_permissions.h"
 
 #include "app/census.h"
-#include "app/shell_hooks.h"
 #include "app/toolbar_pictures.h"
 #include "common/errorlog.h"
 #include "common/failure_guard.h"

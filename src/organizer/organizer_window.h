@@ -7,11 +7,11 @@
 #include "common/database.h"
 #include "organizer/gymnast_list.h"
 #include "organizer/list_cells.h"
-#include "scoring/organizer_captions.h"
-#include "organizer/organizer_windows.h"
 #include "organizer/organizer_panels.h"
-#include "scoring/organizer_settings.h"
+#include "organizer/organizer_windows.h"
 #include "organizer/passage_filters.h"
+#include "scoring/organizer_captions.h"
+#include "scoring/organizer_settings.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -1,5 +1,7 @@
 #include "organizer/organizer_windows.h"
 
+#include "app/competition_data.h"
+#include "app/main_window_port.h"
 #include "common/database.h"
 #include "common/program_state.h"
 #include "display/editor_port.h"
@@ -8,6 +10,7 @@
 #include "displayeditor/resource_windows.h"
 #include "displayeditor/restring_panel.h"
 #include "inscription/import_window.h"
+#include "masterlists/master_lists_window.h"
 #include "organizer/network_link.h"
 #include "organizer/organizer_options_dialog.h"
 #include "passage/gymnast_dialog.h"
@@ -81,6 +84,17 @@ OrganizerWindows OrganizerWindows::direct()
         request.from = state().TascaActual == 15 ? PrintRequest::From::OrganizerRankings : PrintRequest::From::Organizer;
         print::showPrintWindow(parent, request);
     };
+
+    // The competition's data (the main window's menus follow a change) and the master lists.
+    w.competitionData = [](QWidget* parent) {
+        if (!state().hasOpenFile())
+            return;
+        Form15 dialog(state(), parent);
+        if (dialog.exec() == QDialog::Accepted)
+            if (MainWindowPort* main = MainWindowPort::current())
+                main->ControlRegistresBtnMnuInsert();
+    };
+    w.masterLists = [](QWidget* parent) { Form7::run(parent); };
 
     // The import of gymnasts.
     w.importGymnasts = [](QWidget* parent) {

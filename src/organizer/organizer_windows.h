@@ -101,6 +101,9 @@ struct OrganizerWindows {
     std::function<void(QWidget* parent)> twoVaults;          // DosSalts, modal (writes "ColSa2")
 
     // Options and tasks.
+    // Form15, the competition's data (tasks 1 and 2); Form7, the master lists (task 5).
+    std::function<void(QWidget* parent)> competitionData;
+    std::function<void(QWidget* parent)> masterLists;
     // Form100, the reduced ranking options, for task 3 or 4 of the tasks checklist.
     std::function<void(QWidget* parent, int task)> rankingOptions;
     // Restring, the organizer's options (task 0 from the menu, 17 to 22 from the checklist);

@@ -1,8 +1,7 @@
 #include "organizer/side_panel.h"
 
 #include "app/census.h"
-#include "app/main_window.h"
-#include "app/shell_hooks.h"
+#include "app/main_window_port.h"
 #include "app/toolbar_pictures.h"
 #include "common/database.h"
 #include "common/failure_guard.h"
@@ -510,16 +509,16 @@ void OrganizerSide::openTask(int task)
     const OrganizerWindows& h = organizerWindows();
     switch (taskWindow(task)) {
     case TaskWindow::CompetitionData:
-        if (enabled("MnuOpcionsSeleccio") && shellHooks().competitionData)
-            shellHooks().competitionData(&window_);
+        if (enabled("MnuOpcionsSeleccio") && h.competitionData)
+            h.competitionData(&window_);
         break;
     case TaskWindow::RankingOptions:
         if (enabled("MnuOpcionsSeleccio") && h.rankingOptions)
             h.rankingOptions(&window_, task);
         break;
     case TaskWindow::MasterLists:
-        if (enabled("MnuOpcionsSeleccio") && shellHooks().masterLists) {
-            shellHooks().masterLists(&window_);
+        if (enabled("MnuOpcionsSeleccio") && h.masterLists) {
+            h.masterLists(&window_);
             window_.reloadList();
         }
         break;
@@ -1243,7 +1242,7 @@ void OrganizerSide::activate(OrganizerTag tag)
         if (on && CbCateg->currentIndex() < 0 && CbCateg->count() > 0) {
             // The category chosen in the main window, when the list offers it.
             int index = 0;
-            if (auto* main = qobject_cast<MDIForm1*>(window_.parentWidget()); main && main->categoryChooser())
+            if (MainWindowPort* main = MainWindowPort::current(); main && main->widget() == window_.parentWidget() && main->categoryChooser())
                 index = std::max(0, CbCateg->findText(main->categoryChooser()->currentText(), Qt::MatchExactly));
             CbCateg->setCurrentIndex(index);
         }

@@ -6,9 +6,9 @@
 // exercise_timing.h and window_activation.h; this is the window over them.
 
 #include "organizer/classifications.h"
-#include "scoring/exercise_timing.h"
-#include "organizer/organizer_windows.h"
 #include "organizer/organizer_panels.h"
+#include "organizer/organizer_windows.h"
+#include "scoring/exercise_timing.h"
 
 #include <QObject>
 #include <QPointer>

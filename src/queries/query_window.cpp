@@ -1,15 +1,15 @@
 #include "queries/query_window.h"
 
-#include "app/main_window.h"
-#include "app/open_dialog.h"
-#include "app/shell_hooks.h"
-#include "app/window_place.h"
 #include "app/app_texts.h"
+#include "app/main_window_port.h"
+#include "app/open_dialog.h"
+#include "app/window_place.h"
 #include "common/texts.h"
 #include "queries/criteria_window.h"
 #include "queries/data_check_window.h"
 #include "queries/options_dialog.h"
 #include "queries/queries_texts.h"
+#include "rankviews/options_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -40,7 +40,7 @@ QString defaultAddChooser(QWidget* parent, const QString& startFolder)
 
 QString defaultSaveChooser(QWidget* parent, const QString& proposed)
 {
-    const MDIForm1* main = MDIForm1::instance();
+    const MainWindowPort* main = MainWindowPort::current();
     const QString folder = main ? main->queryFolder() : QString();
     return chooseSaveFile(parent, Texts::get(queryText::SaveQueryAs), proposed.isEmpty() ? folder : proposed,
                           proposed.isEmpty() ? QString() : QFileInfo(proposed).fileName(), fileFilter(),
@@ -64,15 +64,15 @@ Consulta::ShellServices Consulta::defaultServices()
 {
     ShellServices s;
     s.closeRankingWindows = [] {
-        if (MDIForm1* main = MDIForm1::instance())
+        if (MainWindowPort* main = MainWindowPort::current())
             main->TancarFormularis();
     };
     s.save.addToRecentFiles = [] {
-        if (MDIForm1* main = MDIForm1::instance())
+        if (MainWindowPort* main = MainWindowPort::current())
             main->ActualitzarFitxersRecents();
     };
     s.save.refreshMenus = [] {
-        if (MDIForm1* main = MDIForm1::instance()) {
+        if (MainWindowPort* main = MainWindowPort::current()) {
             main->RefrescarLlistats = 1;
             main->ControlRegistresBtnMnuInsert();
         }
@@ -89,9 +89,8 @@ Consulta::ShellServices Consulta::defaultServices()
         window.exec();
     };
     s.save.reloadRankingOptions = [] {
-        const ShellHooks& h = shellHooks();
-        if (h.rankingOptionsLoaded && h.rankingOptionsReload && h.rankingOptionsLoaded())
-            h.rankingOptionsReload();
+        if (rankingOptionsLoaded())
+            reloadRankingOptions();
     };
     return s;
 }

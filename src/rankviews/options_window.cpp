@@ -1,7 +1,7 @@
 #include "rankviews/options_window.h"
 
 #include "app/image_picker.h"
-#include "app/main_window.h"
+#include "app/main_window_port.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_files.h"
@@ -572,7 +572,7 @@ void OptionsPages::contestPerCategory()
 
 void OptionsPages::leaveOutOfTeams()
 {
-    const QString proposed = MDIForm1::instance() ? MDIForm1::instance()->categoryChooser()->currentText()
+    const QString proposed = MainWindowPort::current() ? MainWindowPort::current()->categoryChooser()->currentText()
                                                   : state().CategoriaSeleccionada;
     checks::NoEquip window(proposed, [this] { form_.leftOutChanged(); }, this);
     window.exec();
@@ -603,7 +603,7 @@ bool OptionsPages::apply()
     });
     progress.reset();
     if (done) {
-        if (MDIForm1* main = MDIForm1::instance()) {
+        if (MainWindowPort* main = MainWindowPort::current()) {
             main->RefrescarLlistats = 1;
             if (kind_ == OptionsWindow::Full) {
                 main->keepCategorySelection();
@@ -705,7 +705,7 @@ void Form100::done(int result)
 
 void showRankingOptions(QWidget* parent)
 {
-    MDIForm1* main = MDIForm1::instance();
+    MainWindowPort* main = MainWindowPort::current();
     if (Form10* open = Form10::instance()) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget()))
             sub->mdiArea()->setActiveSubWindow(sub);

@@ -1,6 +1,6 @@
 #include "rankviews/result_check_window.h"
 
-#include "app/main_window.h"
+#include "app/main_window_port.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_files.h"
@@ -8,9 +8,9 @@
 #include "common/prompter.h"
 #include "common/texts.h"
 #include "common/units.h"
+#include "ranking/individual_ranks.h"
 #include "rankviews/grid_view.h"
 #include "rankviews/rankviews_texts.h"
-#include "ranking/individual_ranks.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -157,7 +157,7 @@ void VeriRest::done(int result)
     if (!closing_) {
         closing_ = true;
         BusyPointer busy;
-        if (MDIForm1* main = MDIForm1::instance())
+        if (MainWindowPort* main = MainWindowPort::current())
             main->RefrescarLlistats = 1;
         if (checked_) {
             // The ranks follow whatever the check changed.

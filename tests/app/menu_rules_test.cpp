@@ -1,6 +1,6 @@
 #include "app/menu_rules.h"
 #include "common/program_state.h"
-#include "main/shell_wiring.h"
+#include "shell/shell_windows.h"
 #include "shell_fixtures.h"
 #include "test_support.h"
 
@@ -154,10 +154,8 @@ TEST_F(CountTest, CountsTheSelectionAndFallsBackToAllClubs)
     general->exec("INSERT INTO CategoriaGrup VALUES ('Base', 'Aleví', 1), ('Base', 'Infantil', 1)");
 
     state().setLanguage(1);
-    ShellHooks hooks;
-    wireShell(hooks);
     auto cond = [&](const QString& category) {
-        return [&, category](const QString& club) { return hooks.countCondition(general.get(), category, club); };
+        return [&, category](const QString& club) { return selectedGymnastsCondition(general.get(), category, club); };
     };
     QString used;
     GymnastCount c = countSelectedGymnasts(*db, cond("(Totes)"), "(Totes)", "(Tots)", "(Tots)", &used);
@@ -180,7 +178,7 @@ TEST_F(CountTest, CountsTheSelectionAndFallsBackToAllClubs)
     EXPECT_EQ(used, "(Tots)");
 
     // A group selects its member categories.
-    EXPECT_TRUE(hooks.countCondition(general.get(), "BASE", "(Tots)").isGroup);
+    EXPECT_TRUE(selectedGymnastsCondition(general.get(), "BASE", "(Tots)").isGroup);
     c = countSelectedGymnasts(*db, cond("BASE"), "BASE", "(Tots)", "(Tots)");
     EXPECT_EQ(c.count, 3);
 

@@ -1,7 +1,5 @@
-#include "app/main_window.h"
 #include "app/open_windows.h"
 
-#include <QMdiArea>
 #include <gtest/gtest.h>
 
 using namespace kta;
@@ -9,11 +7,4 @@ using namespace kta;
 TEST(OpenWindowsTest, StartsWithoutWindows)
 {
     EXPECT_TRUE(openWindows().FinestresAparells[4].isNull());
-}
-
-TEST(MainWindowTest, IsAMultipleDocumentFrame)
-{
-    MDIForm1 w;
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorix KTA"));
-    EXPECT_EQ(w.centralWidget(), w.mdiArea());
 }

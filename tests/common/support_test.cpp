@@ -110,13 +110,15 @@ TEST(TextsTest, EveryNumberTheCodeUsesExists)
 // the engines below the shell include no widget header (they link only Qt Core, Gui and Sql).
 TEST(CodeShapeTest, NoLibraryIncludesOneBuiltAfterIt)
 {
-    // The hub windows come last: the organizer after every window it opens.
+    // The hub windows come last: the organizer after every window it opens, the main window's
+    // shell after everything.
     const QStringList order = {QStringLiteral("common"),      QStringLiteral("app"),         QStringLiteral("ranking"),
                                QStringLiteral("scoring"),     QStringLiteral("passage"),     QStringLiteral("masterlists"),
                                QStringLiteral("inscription"), QStringLiteral("rankviews"),   QStringLiteral("printing"),
                                QStringLiteral("formats"),     QStringLiteral("display"),     QStringLiteral("network"),
                                QStringLiteral("queries"),     QStringLiteral("displayeditor"), QStringLiteral("export"),
-                               QStringLiteral("translation"), QStringLiteral("organizer"),   QStringLiteral("main")};
+                               QStringLiteral("translation"), QStringLiteral("organizer"),   QStringLiteral("shell"),
+                               QStringLiteral("main")};
     const QStringList withoutWidgets = {QStringLiteral("common"), QStringLiteral("ranking"), QStringLiteral("scoring")};
     const QRegularExpression ours(QStringLiteral(R"(^\s*#\s*include\s+"([a-z]+)/)"),
                                   QRegularExpression::MultilineOption);

@@ -3,7 +3,6 @@
 // scores typed in the organizer's entry panel, the ranks recomputed when the organizer
 // closes, and the ranking windows read back. Every stored result, rank and tie-break value is
 // compared with the table worked out by hand below.
-#include "app/main_window.h"
 #include "app/new_competition_wizard.h"
 #include "app/own_club.h"
 #include "app/shell_hooks.h"
@@ -20,12 +19,14 @@
 #include "masterlists/masterlists_hooks.h"
 #include "masterlists/record_card_window.h"
 #include "organizer/entry_panel.h"
-#include "organizer/organizer_windows.h"
 #include "organizer/organizer_panels.h"
 #include "organizer/organizer_window.h"
+#include "organizer/organizer_windows.h"
 #include "passage/judges_windows.h"
 #include "passage/order_editor_window.h"
 #include "rankviews/ranking_windows.h"
+#include "shell/main_window.h"
+#include "shell/shell_windows.h"
 #include "test_support.h"
 
 #include <QAbstractItemModel>
@@ -227,7 +228,8 @@ protected:
         settle();
         Prompter::install(nullptr);
         shellHooks() = ShellHooks{};
-        organizerWindows() = OrganizerWindows{};
+        shellWindows() = ShellWindows::direct();
+        organizerWindows() = OrganizerWindows::direct();
         organizerPanels() = OrganizerPanels{};
         masterListsHooks() = MasterListsHooks{};
         resetState();

@@ -4,8 +4,8 @@
 #include "common/row_table_model.h"
 #include "organizer/gymnast_list.h"
 #include "organizer/gymnast_list_rules.h"
-#include "scoring/organizer_texts.h"
 #include "organizer_fixture.h"
+#include "scoring/organizer_texts.h"
 
 using namespace kta;
 using namespace kta::test;

@@ -5,9 +5,9 @@
 #include "organizer/gymnast_editing.h"
 #include "organizer/gymnast_list.h"
 #include "organizer/list_cells.h"
-#include "scoring/organizer_texts.h"
 #include "organizer/organizer_window.h"
 #include "organizer_fixture.h"
+#include "scoring/organizer_texts.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -3,9 +3,9 @@
 #include "main/organizer_wiring.h"
 #include "organizer/entry_area.h"
 #include "organizer/entry_panel.h"
-#include "scoring/organizer_texts.h"
 #include "organizer/gymnast_list.h"
 #include "organizer/organizer_window.h"
+#include "scoring/organizer_texts.h"
 #include "scoring_window_fixture.h"
 
 #include <QAction>

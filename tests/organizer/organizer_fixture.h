@@ -2,7 +2,6 @@
 // A small competition built in the test's folder for the organizer's tests, opened as the
 // program opens it, with helpers that insert gymnasts and performances and read values back.
 
-#include "app/main_window.h"
 #include "app/open_file.h"
 #include "app/shell_hooks.h"
 #include "common/database.h"
@@ -10,8 +9,11 @@
 #include "common/program_state.h"
 #include "common/settings.h"
 #include "common/texts.h"
-#include "organizer/organizer_windows.h"
+#include "main/organizer_wiring.h"
 #include "organizer/organizer_panels.h"
+#include "organizer/organizer_windows.h"
+#include "shell/main_window.h"
+#include "shell/shell_windows.h"
 #include "test_support.h"
 
 #include <QStringList>
@@ -28,6 +30,17 @@ namespace kta::test {
 
 using Fields = std::initializer_list<std::pair<const char*, QVariant>>;
 
+// The organizer's panels, and the main window's entries that open, follow and close the
+// organizer, as the program has them.
+inline void wireOrganizer()
+{
+    wireOrganizerPanels();
+    const ShellWindows direct = ShellWindows::direct();
+    shellWindows().organizer = direct.organizer;
+    shellWindows().organizerIsActive = direct.organizerIsActive;
+    shellWindows().closeTransientWindows = direct.closeTransientWindows;
+}
+
 class OrganizerFixture : public IsolatedTest {
 protected:
     void SetUp() override
@@ -35,6 +48,7 @@ protected:
         IsolatedTest::SetUp();
         resetState();
         shellHooks() = ShellHooks{};
+        shellWindows() = ShellWindows{};
         organizerWindows() = OrganizerWindows{};
         organizerPanels() = OrganizerPanels{};
         Texts::setLanguage(1);
@@ -54,6 +68,7 @@ protected:
         organizerWindows() = OrganizerWindows{};
         organizerPanels() = OrganizerPanels{};
         shellHooks() = ShellHooks{};
+        shellWindows() = ShellWindows{};
         resetState();
         Texts::setLanguage(1);
         IsolatedTest::TearDown();

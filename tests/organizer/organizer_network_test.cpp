@@ -6,10 +6,10 @@
 #include "export/database_copy.h"
 #include "fake_tablet_service.h"
 #include "network/clone_file.h"
-#include "organizer/network_link.h"
 #include "network/results_publication.h"
 #include "network/tablets_panel.h"
 #include "organizer/entry_panel.h"
+#include "organizer/network_link.h"
 #include "organizer/organizer_windows.h"
 #include "scoring_window_fixture.h"
 

@@ -1,10 +1,10 @@
 // The options dialog over the running organizer: opened by F12 or by the network toolbar, the
 // computer made an apparatus computer, and the organizer's timers and toolbar following it.
 
-#include "scoring_window_fixture.h"
 #include "organizer/organizer_options_dialog.h"
 #include "organizer/organizer_windows.h"
 #include "organizer/side_panel.h"
+#include "scoring_window_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // What the organizer reads from the settings store at every activation: role, jury mode,
 // interval, scoring switches and hidden apparatus; the network work of each role; the
 // defaults written at opening and the list's stored geometry.
-#include "scoring/organizer_settings.h"
 #include "organizer_fixture.h"
+#include "scoring/organizer_settings.h"
 
 using namespace kta;
 using namespace kta::test;

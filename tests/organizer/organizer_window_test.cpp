@@ -1,9 +1,9 @@
 // The organizer window: its captions in two languages, its opening from the main window's
 // command on a small competition, the list it shows and its closing.
 #include "main/organizer_wiring.h"
-#include "scoring/organizer_captions.h"
 #include "organizer/organizer_window.h"
 #include "organizer_fixture.h"
+#include "scoring/organizer_captions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,7 +81,7 @@ TEST_F(OrganizerWindowTest, TheMainWindowsCommandOpensTheOrganizerAndClosingRank
     gymnast(12, QString()); // a row without a name is not listed
     copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
     Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
-    wireOrganizer(shellHooks());
+    wireOrganizer();
     MDIForm1 main;
     main.load();
     main.activate(); // the first activation's start-up work

@@ -27,7 +27,7 @@ protected:
                 insert(QStringLiteral("Jutges"), {{"Nom", QStringLiteral("Jutgessa %1").arg(QLatin1String(role))},
                                                   {"NumJut", QString::fromLatin1(role)},
                                                   {"NumAparell", a}});
-        wireOrganizer(shellHooks());
+        wireOrganizer();
     }
     void TearDown() override
     {

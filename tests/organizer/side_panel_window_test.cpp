@@ -1,6 +1,9 @@
 // The organizer's side panel, score log and menus in the running window: a score typed through
 // the window reaches the classifications and the log; the tasks list stores its ticks; the
 // restricted mode and the switches take commands away; the timing buttons walk their steps.
+#include "common/paths.h"
+#include "common/row_list_model.h"
+#include "display/display_database.h"
 #include "main/organizer_wiring.h"
 #include "organizer/entry_panel.h"
 #include "organizer/entry_texts.h"
@@ -10,9 +13,6 @@
 #include "organizer/side_panel.h"
 #include "organizer/window_activation.h"
 #include "scoring_window_fixture.h"
-#include "common/paths.h"
-#include "common/row_list_model.h"
-#include "display/display_database.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,15 +3,15 @@
 // window computing its results only when they changed.
 
 #include "../ranking/ranking_fixture.h"
-#include "app/main_window.h"
 #include "common/program_state.h"
 #include "common/row_list_model.h"
 #include "common/settings.h"
 #include "common/texts.h"
-#include "main/shell_wiring.h"
 #include "ranking/individual_ranks.h"
 #include "rankviews/options_window.h"
 #include "rankviews/ranking_windows.h"
+#include "shell/main_window.h"
+#include "shell/shell_windows.h"
 
 #include <QAction>
 #include <QBrush>
@@ -42,9 +42,10 @@ protected:
         copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
         resetState();
         shellHooks() = ShellHooks{};
+        shellWindows() = ShellWindows{};
         setPrintRequestHandler({});
-        wireShell(shellHooks());
-        shellHooks().createRankingWindow = createRankingWindow;
+        shellWindows().countCondition = selectedGymnastsCondition;
+        shellWindows().createRankingWindow = createRankingWindow;
         Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
         openCompetition();
         gim(1, {{"cognoms", "Puig, Anna"}, {"Categoria", "Aleví"}, {"Club", "GAM"}, {"TotalSalt", "12.500"},
@@ -74,6 +75,7 @@ protected:
     void TearDown() override
     {
         shellHooks() = ShellHooks{};
+        shellWindows() = ShellWindows{};
         setPrintRequestHandler({});
         resetState();
         Texts::setLanguage(1);
@@ -133,10 +135,10 @@ TEST_F(RankingWindows, OpenedFromTheMainWindowTheyFollowItsCategoryChooser)
 
 TEST_F(RankingWindows, AnApplyOfTheOptionsWindowReRunsTheOpenRankingWindows)
 {
-    shellHooks().rankingOptions = showRankingOptions;
+    shellWindows().rankingOptions = showRankingOptions;
     shellHooks().rankingOptionsLoaded = rankingOptionsLoaded;
     shellHooks().rankingOptionsReload = reloadRankingOptions;
-    shellHooks().closeRankingOptions = closeRankingOptions;
+    shellWindows().closeRankingOptions = closeRankingOptions;
     db->exec(QStringLiteral("UPDATE gim SET Salt1 = TotalSalt"));
     db->exec(QStringLiteral("UPDATE gim SET Salt2 = '13.900' WHERE Dorsal = 3"));
     MDIForm1 main;

@@ -1,7 +1,6 @@
 // Opening from the main window: the file becomes the open file with its title in the
 // caption, its menus and its place in the recent-files list; a missing recent file leaves.
 
-#include "app/main_window.h"
 #include "app/open_file.h"
 #include "app/shell_hooks.h"
 #include "common/database.h"
@@ -9,9 +8,10 @@
 #include "common/program_state.h"
 #include "common/settings.h"
 #include "common/texts.h"
-#include "main/opening_hooks.h"
-#include "main/shell_wiring.h"
 #include "open_file_fixtures.h"
+#include "shell/main_window.h"
+#include "shell/opening_commands.h"
+#include "shell/shell_windows.h"
 #include "test_support.h"
 
 #include <QAction>
@@ -29,13 +29,15 @@ protected:
         copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
         resetState();
         shellHooks() = ShellHooks{};
-        wireShell(shellHooks());
-        installOpeningHooks();
+        shellWindows() = ShellWindows{};
+        shellWindows().countCondition = selectedGymnastsCondition;
+        addOpeningCommands(shellWindows());
         Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
     }
     void TearDown() override
     {
         shellHooks() = ShellHooks{};
+        shellWindows() = ShellWindows{};
         resetState();
         Texts::setLanguage(1);
         IsolatedTest::TearDown();
@@ -82,7 +84,7 @@ TEST_F(OpeningMenuTest, TheRecentListReopensAFileAndDropsAMissingOne)
     ASSERT_EQ(w.recentFiles().entries().size(), 3);
 
     // Entry 3 reopens: it moves to the top and the file is open.
-    shellHooks().reopenRecent(&w, 2);
+    shellWindows().reopenRecent(&w, 2);
     EXPECT_EQ(state().FitxerCompeticio, first);
     EXPECT_TRUE(w.windowTitle().contains(QStringLiteral("Primera"), Qt::CaseInsensitive));
     EXPECT_EQ(w.recentFiles().path(0), first);
@@ -90,7 +92,7 @@ TEST_F(OpeningMenuTest, TheRecentListReopensAFileAndDropsAMissingOne)
 
     // The missing file is reported, leaves the list, and the open file stays open.
     prompter.clear();
-    shellHooks().reopenRecent(&w, 1);
+    shellWindows().reopenRecent(&w, 1);
     ASSERT_EQ(prompter.asked().size(), 1);
     EXPECT_EQ(prompter.asked()[0].title, Texts::get(46));
     EXPECT_EQ(state().FitxerCompeticio, first);

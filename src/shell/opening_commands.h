@@ -6,9 +6,10 @@ namespace kta {
 
 class MDIForm1;
 struct OpenHooks;
+struct ShellWindows;
 
-// Installs the entries in shellHooks(); call before the main window is built.
-void installOpeningHooks();
+// Puts the entries into the main window's set of windows.
+void addOpeningCommands(ShellWindows& windows);
 
 // What opening calls back in the main window: the census, the recent-files list, the menu
 // refresh (which also sets the caption) and the ranking options.

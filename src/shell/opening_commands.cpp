@@ -1,13 +1,14 @@
-#include "main/opening_hooks.h"
+#include "shell/opening_commands.h"
 
 #include "app/census.h"
 #include "app/competition_data.h"
-#include "app/main_window.h"
 #include "app/open_dialog.h"
 #include "app/open_file.h"
 #include "app/own_club.h"
-#include "app/shell_hooks.h"
 #include "common/program_state.h"
+#include "rankviews/options_window.h"
+#include "shell/main_window.h"
+#include "shell/shell_windows.h"
 
 #include <QWidget>
 
@@ -40,16 +41,14 @@ OpenHooks mainWindowOpenHooks(MDIForm1& window)
         window.ControlRegistresBtnMnuInsert();
     };
     hooks.reloadRankingOptions = [] {
-        const ShellHooks& h = shellHooks();
-        if (h.rankingOptionsLoaded && h.rankingOptionsReload && h.rankingOptionsLoaded())
-            h.rankingOptionsReload();
+        if (rankingOptionsLoaded())
+            reloadRankingOptions();
     };
     return hooks;
 }
 
-void installOpeningHooks()
+void addOpeningCommands(ShellWindows& h)
 {
-    ShellHooks& h = shellHooks();
     h.openCompetition = [](QWidget* parent) {
         MDIForm1* window = mainWindowOf(parent);
         if (!window)

@@ -1,12 +1,13 @@
 // File > New Competition from the main window, end to end: the wizard is shown modally, the
 // competition is created, and the main window follows the new file.
-#include "app/main_window.h"
 #include "app/new_competition_wizard.h"
 #include "app/shell_hooks.h"
 #include "common/database.h"
 #include "common/program_state.h"
 #include "common/settings.h"
 #include "common/texts.h"
+#include "shell/main_window.h"
+#include "shell/shell_windows.h"
 #include "test_support.h"
 
 #include <QAction>
@@ -27,12 +28,14 @@ protected:
         copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
         resetState();
         shellHooks() = ShellHooks{};
-        shellHooks().newCompetition = showNewCompetitionWizard;
+        shellWindows() = ShellWindows{};
+        shellWindows().newCompetition = showNewCompetitionWizard;
         Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
     }
     void TearDown() override
     {
         shellHooks() = ShellHooks{};
+        shellWindows() = ShellWindows{};
         resetState();
         Texts::setLanguage(1);
         test::IsolatedTest::TearDown();

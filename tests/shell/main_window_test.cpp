@@ -1,5 +1,5 @@
 #include "app/folder_picker.h"
-#include "app/main_window.h"
+#include "shell/main_window.h"
 #include "app/open_dialog.h"
 #include "app/preferences_dialog.h"
 #include "app/shell_hooks.h"
@@ -8,7 +8,7 @@
 #include "common/program_state.h"
 #include "common/settings.h"
 #include "common/texts.h"
-#include "main/shell_wiring.h"
+#include "shell/shell_windows.h"
 #include "shell_fixtures.h"
 #include "test_support.h"
 
@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMdiArea>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -54,12 +55,14 @@ protected:
         copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
         resetState();
         shellHooks() = ShellHooks{};
-        wireShell(shellHooks());
+        shellWindows() = ShellWindows{};
+        shellWindows().countCondition = selectedGymnastsCondition;
         Settings::set("Preferencies", "Idioma", "1");
     }
     void TearDown() override
     {
         shellHooks() = ShellHooks{};
+        shellWindows() = ShellWindows{};
         resetState();
         Texts::setLanguage(1);
         test::IsolatedTest::TearDown();
@@ -124,16 +127,16 @@ TEST_F(ShellWindowTest, MenuRefreshFollowsTheOpenCompetition)
     db.reset();
 
     auto opened = std::make_shared<int>(0);
-    shellHooks().organizer = [](QWidget*) {};
-    shellHooks().print = [](QWidget*) {};
-    shellHooks().exportData = [](QWidget*) {};
-    shellHooks().competitionData = [](QWidget*) {};
-    shellHooks().rankingOptions = [](QWidget*) {};
+    shellWindows().organizer = [](QWidget*) {};
+    shellWindows().print = [](QWidget*) {};
+    shellWindows().exportData = [](QWidget*) {};
+    shellWindows().competitionData = [](QWidget*) {};
+    shellWindows().rankingOptions = [](QWidget*) {};
     auto checks = std::make_shared<int>(0);
-    shellHooks().resultCheck = [checks](QWidget*) { ++*checks; };
-    shellHooks().teamPenalties = [](QWidget*) {};
-    shellHooks().leftOutList = [](QWidget*) {};
-    shellHooks().createRankingWindow = [opened](RankingKind, int, QWidget*) {
+    shellWindows().resultCheck = [checks](QWidget*) { ++*checks; };
+    shellWindows().teamPenalties = [](QWidget*) {};
+    shellWindows().leftOutList = [](QWidget*) {};
+    shellWindows().createRankingWindow = [opened](RankingKind, int, QWidget*) {
         ++*opened;
         return new FakeRanking;
     };
@@ -209,7 +212,7 @@ TEST_F(ShellWindowTest, TheRankingWindowsThePreferencesCloseOpenAgainAfterwards)
     test::addGymnast(*db, 10, "Anna", "Aleví", "Club A", "09.500", QVariant(), QVariant(), QVariant(), "09.500");
     db.reset();
     auto opened = std::make_shared<int>(0);
-    shellHooks().createRankingWindow = [opened](RankingKind, int, QWidget*) {
+    shellWindows().createRankingWindow = [opened](RankingKind, int, QWidget*) {
         ++*opened;
         return new FakeRanking;
     };
@@ -242,9 +245,9 @@ TEST_F(ShellWindowTest, FirstActivationAndTagWords)
     Settings::set("LlistatCompe", "Actualitzar", "1");
     int ownClub = 0;
     int organizer = 0;
-    shellHooks().ownClubIncomplete = [] { return true; };
-    shellHooks().ownClub = [&](QWidget*) { ++ownClub; };
-    shellHooks().organizer = [&](QWidget*) { ++organizer; };
+    shellWindows().ownClubIncomplete = [] { return true; };
+    shellWindows().ownClub = [&](QWidget*) { ++ownClub; };
+    shellWindows().organizer = [&](QWidget*) { ++organizer; };
     MDIForm1 w;
     w.load();
     state().FitxerCompeticio = path("x.mdb");
@@ -483,4 +486,11 @@ TEST_F(ShellWindowTest, FixedDialogsHaveAFixedSize)
     EXPECT_EQ(p.size(), p.minimumSize());
     EXPECT_EQ(p.minimumSize(), p.maximumSize());
     p.hide();
+}
+
+TEST(MainWindowTest, IsAMultipleDocumentFrame)
+{
+    MDIForm1 w;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorix KTA"));
+    EXPECT_EQ(w.centralWidget(), w.mdiArea());
 }

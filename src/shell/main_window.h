@@ -2,8 +2,9 @@
 // The main window: the multiple-document frame that holds every child window, with its
 // menus, its toolbar TbGim, the category chooser CbCateg and the recent-files list.
 
-#include "menu_rules.h"
-#include "recent_files.h"
+#include "app/main_window_port.h"
+#include "app/menu_rules.h"
+#include "app/recent_files.h"
 
 #include <QHash>
 #include <QKeySequence>
@@ -19,46 +20,36 @@ class QToolBar;
 
 namespace kta {
 
-class MDIForm1 : public QMainWindow {
+class MDIForm1 : public QMainWindow, public MainWindowPort {
     Q_OBJECT
 public:
-    // Words that other windows leave for the main window's next activation.
-    enum class TagWord {
-        None,
-        Organitzador,     // "10": open the organizer
-        LlistatsGenerals, // "11": open the master lists
-        Concurs,          // skip the next menu refresh
-        Imprimir,         // read by the print window
-    };
-
     explicit MDIForm1(QWidget* parent = nullptr);
     ~MDIForm1() override;
 
     // The main window of the program, while one exists.
     static MDIForm1* instance();
 
-    QMdiArea* mdiArea() const { return mdiArea_; }
+    QWidget* widget() override { return this; }
+    QMdiArea* mdiArea() const override { return mdiArea_; }
 
     // Loading: clock, passwords, list order, language (with the first-run choice), dialog
     // folders, the selection condition, captions, the structure upgrade and the recent files.
     void load();
     // The activation: the first one asks about the network refresh and checks the own club;
     // later ones obey the Tag. Guarded against re-entry.
-    void activate();
+    void activate() override;
 
-    // Public variables.
+    // Public variables (RefrescarLlistats and Tag are those of MainWindowPort).
     int VincDeFormLoad = 0;   // 1 first activation pending; 2 and 4 picture-holder modes
-    int RefrescarLlistats = 0; // 1 all ranking windows follow at the next refresh; 2 only teams
-    TagWord Tag = TagWord::None;
 
     // The menu refresh: which commands are available, the caption, the category chooser.
-    void ControlRegistresBtnMnuInsert();
+    void ControlRegistresBtnMnuInsert() override;
     // Captions of the current language on the menus and the toolbar.
-    void MDIStrings();
+    void MDIStrings() override;
     // Closes the ranking windows and the ranking options window.
-    void TancarFormularis();
+    void TancarFormularis() override;
     // Puts the open file (FitxerCompeticio) at the top of the recent-files list.
-    void ActualitzarFitxersRecents();
+    void ActualitzarFitxersRecents() override;
     // Reopening from the list: the clicked entry moves to the top; a missing file is removed.
     void moveRecentToTop(int entry);
     void removeTopRecent();
@@ -66,21 +57,21 @@ public:
     // Renames the open competition's no-group row into the current language.
     void TraduirGrupsCompeticio();
     // Asks the next filling of the category chooser to keep its selection.
-    void keepCategorySelection() { chooserKeep_ = true; }
+    void keepCategorySelection() override { chooserKeep_ = true; }
     // The cascade of the shown child windows.
     void cascade();
     void arrangeIcons();
 
     // Start folders of the competition and query file dialogs.
-    QString competitionFolder() const { return competitionFolder_; }
-    void setCompetitionFolder(const QString& folder) { competitionFolder_ = folder; }
-    QString queryFolder() const { return queryFolder_; }
+    QString competitionFolder() const override { return competitionFolder_; }
+    void setCompetitionFolder(const QString& folder) override { competitionFolder_ = folder; }
+    QString queryFolder() const override { return queryFolder_; }
 
     // The menu commands by name (MnuFitxerCrear ...) and the toolbar buttons by position.
     QAction* menuItem(const QString& name) const { return items_.value(name); }
     QMenu* menu(const QString& name) const { return menus_.value(name); }
     QAction* toolbarButton(int position) const { return buttons_.value(position); }
-    QComboBox* categoryChooser() const { return CbCateg_; }
+    QComboBox* categoryChooser() const override { return CbCateg_; }
     QToolBar* toolbar() const { return TbGim_; }
     const GymnastCount& lastCount() const { return count_; }
     // Whether a ranking window is open: fields FieldVault..FieldTotal, RankingFieldCount for teams.

@@ -1,4 +1,4 @@
-#include "app/main_window.h"
+#include "shell/main_window.h"
 
 #include "app/app_texts.h"
 #include "app/census.h"
@@ -6,7 +6,6 @@
 #include "app/open_windows.h"
 #include "app/preferences_dialog.h"
 #include "app/preferences_logic.h"
-#include "app/shell_hooks.h"
 #include "app/startup.h"
 #include "app/toolbar_pictures.h"
 #include "common/database.h"
@@ -17,6 +16,8 @@
 #include "common/settings.h"
 #include "common/texts.h"
 #include "common/units.h"
+#include "rankviews/options_window.h"
+#include "shell/shell_windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,8 +35,6 @@
 namespace kta {
 
 namespace {
-
-MDIForm1* theMainWindow = nullptr;
 
 // The frame's background: the workspace colour with the logo centred on it.
 class LogoArea : public QMdiArea {
@@ -81,7 +80,6 @@ QString withoutAccessKey(const QString& caption)
 
 MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent), mdiArea_(new LogoArea(this))
 {
-    theMainWindow = this;
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(mainCaption(false, {}));
     setCentralWidget(mdiArea_);
@@ -98,11 +96,9 @@ MDIForm1::~MDIForm1()
     for (const QPointer<QWidget>& w : rankings_)
         if (w)
             disconnect(w, nullptr, this, nullptr);
-    if (theMainWindow == this)
-        theMainWindow = nullptr;
 }
 
-MDIForm1* MDIForm1::instance() { return theMainWindow; }
+MDIForm1* MDIForm1::instance() { return dynamic_cast<MDIForm1*>(MainWindowPort::current()); }
 
 QAction* MDIForm1::addItem(QMenu* menu, const QString& name, const QKeySequence& shortcut)
 {
@@ -202,7 +198,7 @@ void MDIForm1::buildToolbar()
 
 void MDIForm1::connectCommands()
 {
-    ShellHooks& h = shellHooks();
+    ShellWindows& h = shellWindows();
     auto run = [this](const std::function<void(QWidget*)>& hook) {
         return [this, hook] {
             if (hook)
@@ -318,7 +314,7 @@ void MDIForm1::activate()
     if (activating_ || shutDown_)
         return;
     activating_ = true;
-    const ShellHooks& h = shellHooks();
+    const ShellWindows& h = shellWindows();
     if (!(h.organizerIsActive && h.organizerIsActive()) && h.closeTransientWindows)
         h.closeTransientWindows();
     {
@@ -444,10 +440,10 @@ void MDIForm1::rebuildRecentMenu()
         a->setObjectName(QStringLiteral("MnuFitxerInsert%1").arg(i));
         file->insertAction(sep3_, a);
         connect(a, &QAction::triggered, this, [this, i] {
-            if (shellHooks().reopenRecent)
-                shellHooks().reopenRecent(this, i);
+            if (shellWindows().reopenRecent)
+                shellWindows().reopenRecent(this, i);
         });
-        a->setEnabled(static_cast<bool>(shellHooks().reopenRecent));
+        a->setEnabled(static_cast<bool>(shellWindows().reopenRecent));
         recentItems_ << a;
     }
     sep2_->setVisible(!recent_.isEmpty());
@@ -509,7 +505,7 @@ void MDIForm1::ControlRegistresBtnMnuInsert()
 
 void MDIForm1::applyMenuState(const MenuState& st)
 {
-    const ShellHooks& h = shellHooks();
+    const ShellWindows& h = shellWindows();
     const bool rankings = static_cast<bool>(h.createRankingWindow);
     auto item = [this](const char* name) { return items_.value(QString::fromLatin1(name)); };
 
@@ -566,7 +562,7 @@ void MDIForm1::applyCountState(const GymnastCount& c)
     in.isQuery = state().EsFitxerConsulta == 1;
     in.selection = c;
     const MenuState st = menuStateFor(in);
-    const bool rankings = static_cast<bool>(shellHooks().createRankingWindow);
+    const bool rankings = static_cast<bool>(shellWindows().createRankingWindow);
     if (c.count != 0) {
         for (int f = FieldVault; f <= FieldFloor; ++f) {
             setAvailable(items_.value(QString::fromLatin1(SlotItem[static_cast<size_t>(f)])),
@@ -629,9 +625,8 @@ void MDIForm1::chooserClicked(int index)
     count_ = countSelection();
     s.NombreRanquin = count_.count;
     applyCountState(count_);
-    const ShellHooks& h = shellHooks();
-    if (h.rankingOptionsLoaded && h.rankingOptionsReload && h.rankingOptionsLoaded())
-        h.rankingOptionsReload();
+    if (rankingOptionsLoaded())
+        reloadRankingOptions();
     RefrescarLlistats = 1;
     refreshRankingWindows();
     RefrescarLlistats = 0;
@@ -650,7 +645,7 @@ GymnastCount MDIForm1::countSelection()
         } catch (const DbError&) {
             // without master lists no name is a group
         }
-        const ShellHooks& h = shellHooks();
+        const ShellWindows& h = shellWindows();
         auto condition = [&](const QString& club) {
             return h.countCondition ? h.countCondition(general.get(), s.CategoriaSeleccionada, club)
                                     : wholeCompetitionCondition();
@@ -701,7 +696,7 @@ void MDIForm1::closeRanking(int slot)
 
 void MDIForm1::toggleRanking(int slot)
 {
-    const ShellHooks& h = shellHooks();
+    const ShellWindows& h = shellWindows();
     if (rankingWindowOpen(slot) || !h.createRankingWindow) {
         closeRanking(slot);
         return;
@@ -760,8 +755,8 @@ void MDIForm1::TancarFormularis()
     for (int slot = 0; slot <= TeamSlot; ++slot)
         if (rankingWindowOpen(slot))
             closeRanking(slot);
-    if (shellHooks().closeRankingOptions)
-        shellHooks().closeRankingOptions();
+    if (shellWindows().closeRankingOptions)
+        shellWindows().closeRankingOptions();
 }
 
 void MDIForm1::cascade()
@@ -796,17 +791,17 @@ void MDIForm1::arrangeIcons()
 
 void MDIForm1::MnuFitxerFitxer_Click()
 {
-    if (!shellHooks().masterLists)
+    if (!shellWindows().masterLists)
         return;
     VincDeFormLoad = 2;
-    shellHooks().masterLists(this);
+    shellWindows().masterLists(this);
 }
 
 void MDIForm1::MnuEditarDades_Click()
 {
-    if (state().FitxerCompeticio.isEmpty() || !shellHooks().organizer)
+    if (state().FitxerCompeticio.isEmpty() || !shellWindows().organizer)
         return;
-    guarded(QStringLiteral("MnuEditarDades"), FailureReport::TellUser, [this] { shellHooks().organizer(this); });
+    guarded(QStringLiteral("MnuEditarDades"), FailureReport::TellUser, [this] { shellWindows().organizer(this); });
 }
 
 void MDIForm1::MnuFitxerPrefe_Click()
@@ -833,8 +828,8 @@ void MDIForm1::MnuFitxerPrefe_Click()
 
 void MDIForm1::MnuOpcionsClassi_Click()
 {
-    if (shellHooks().rankingOptions)
-        shellHooks().rankingOptions(this);
+    if (shellWindows().rankingOptions)
+        shellWindows().rankingOptions(this);
 }
 
 } // namespace kta
