@@ -140,16 +140,16 @@ private:
 
 } // namespace
 
-QString evaluateRecipe(const QString& recipe, int language, bool* ok)
+std::optional<QString> readRecipe(const QString& recipe, int language)
 {
     bool read = false;
     const QString out = RecipeReader(recipe, language).read(&read);
-    if (ok)
-        *ok = read;
+    if (!read)
+        return std::nullopt;
     return out;
 }
 
-QString evaluateRecipe(const QString& recipe, int language) { return evaluateRecipe(recipe, language, nullptr); }
+QString evaluateRecipe(const QString& recipe, int language) { return readRecipe(recipe, language).value_or(QString()); }
 
 // ---------------------------------------------------------------------------------------------
 // The catalogue
