@@ -18,12 +18,13 @@ class RecipeReader {
 public:
     RecipeReader(const QString& recipe, int language) : s_(recipe), l_(language) {}
 
-    QString read(bool* ok)
+    std::optional<QString> read()
     {
         QString out = sum();
         skipBlanks();
-        *ok = ok_ && at_ == s_.size();
-        return *ok ? out : QString();
+        if (!ok_ || at_ != s_.size())
+            return std::nullopt;
+        return out;
     }
 
 private:
@@ -142,11 +143,7 @@ private:
 
 std::optional<QString> readRecipe(const QString& recipe, int language)
 {
-    bool read = false;
-    const QString out = RecipeReader(recipe, language).read(&read);
-    if (!read)
-        return std::nullopt;
-    return out;
+    return RecipeReader(recipe, language).read();
 }
 
 QString evaluateRecipe(const QString& recipe, int language) { return readRecipe(recipe, language).value_or(QString()); }

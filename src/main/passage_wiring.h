@@ -4,6 +4,7 @@
 // task list.
 
 #include "common/database.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "organizer/organizer_hooks.h"
 #include "passage/gymnast_dialog.h"
@@ -23,7 +24,7 @@ inline void wirePassage(OrganizerHooks& hooks)
     };
     hooks.timetable = [](QWidget* parent) {
         try {
-            auto db = Database::open(state().FitxerCompeticio, state().ContrasenyaBDCompeticio);
+            auto db = openCompetition(state());
             Horari schedule(*db, {}, parent);
             if (schedule.hasOrder())
                 schedule.exec();
