@@ -60,11 +60,10 @@ bool isCategoryInGroup(Database& general, const QString& group, const QString& c
         .isValid();
 }
 
-void ComprovarCategoriaGrup(ProgramState& state)
+bool ComprovarCategoriaGrup(const ProgramState& state, const QString& group, const QString& category)
 {
     auto general = openMasterLists(state, FileAccess::ReadOnly);
-    if (!isCategoryInGroup(*general, state.GrupComprovar, state.CondicioBase))
-        state.CondicioBase.clear();
+    return isCategoryInGroup(*general, group, category);
 }
 
 } // namespace kta

@@ -101,8 +101,6 @@ QString withKeyAtEnd(const QString& text)
     return text.left(text.size() - 1) + QLatin1Char('&') + text.right(1);
 }
 
-QString noneName() { return state().TextCap.isEmpty() ? t(mltext::None) : state().TextCap; }
-
 // A date written whole: day, month and a four-digit year, apart by "/", "." or "-", or eight
 // digits in a row (ddMMyyyy). Anything else gives an invalid date.
 QDate typedDate(const QString& typed)
@@ -174,7 +172,7 @@ protected:
 } // namespace
 
 RecordCardWindow::RecordCardWindow(Database& general, CardKind kind, QWidget* parent)
-    : QDialog(parent), db_(general), card_(std::make_unique<RecordCard>(general, kind, noneName()))
+    : QDialog(parent), db_(general), card_(std::make_unique<RecordCard>(general, kind, noValueName()))
 {
     setObjectName(kind == CardKind::Gymnast ? QStringLiteral("FitxesGim")
                   : kind == CardKind::Judge ? QStringLiteral("FitxesJut")

@@ -1,4 +1,4 @@
-#include "network/organizer_options_dialog.h"
+#include "organizer/organizer_options_dialog.h"
 
 #include "app/census.h"
 #include "app/window_place.h"
@@ -8,7 +8,7 @@
 #include "common/prompter.h"
 #include "common/texts.h"
 #include "network/network_texts.h"
-#include "organizer/organizer_hooks.h"
+#include "organizer/organizer_windows.h"
 #include "organizer/organizer_window.h"
 
 #include <QAction>
@@ -280,8 +280,8 @@ bool showOrganizerOptions(QWidget* parent, int task, bool networkTab)
     if (dialog.exec() != QDialog::Accepted)
         return false;
     confirmOrganizerOptions(dialog.model(), db, [parent] {
-        if (organizerHooks().monitorTest)
-            organizerHooks().monitorTest(parent);
+        if (organizerWindows().monitorTest)
+            organizerWindows().monitorTest(parent);
     });
     return true;
 }
