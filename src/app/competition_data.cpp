@@ -51,10 +51,10 @@ std::optional<CompetitionData> loadCompetitionData(const ProgramState& st)
     }
 }
 
-SaveStatus saveCompetitionData(const CompetitionData& data, ProgramState& st, QString* error)
+CompetitionDataSave saveCompetitionData(const CompetitionData& data, ProgramState& st)
 {
     if (data.titol.isEmpty())
-        return SaveStatus::TitleMissing;
+        return {SaveStatus::TitleMissing, {}};
     const bool query = st.EsFitxerConsulta == 1;
     const QString title = withoutApostrophes(data.titol).left(CompetitionTextLength);
     try {
@@ -76,13 +76,11 @@ SaveStatus saveCompetitionData(const CompetitionData& data, ProgramState& st, QS
             throw DbError(DbErrorKind::Other, QStringLiteral("Dades has no row"));
         t.commit();
     } catch (const DbError& e) {
-        if (error)
-            *error = e.message();
-        return SaveStatus::Failed;
+        return {SaveStatus::Failed, e.message()};
     }
     st.TitolCompeticio = title;
     st.OpcioCodi2005 = !query && boolFromText(data.codi2005.toString());
-    return SaveStatus::Saved;
+    return {SaveStatus::Saved, {}};
 }
 
 QString competitionDataCaption(bool isQuery)
@@ -219,15 +217,15 @@ void Form15::BtSortir_Click()
     d.titol = TxTitol->text();
     d.lloc = TxPave->text();
     d.data = TxDate->text();
-    QString error;
-    switch (saveCompetitionData(d, st_, &error)) {
+    const CompetitionDataSave saved = saveCompetitionData(d, st_);
+    switch (saved.status) {
     case SaveStatus::TitleMissing:
         TxTitol->setFocus();
         return;
     case SaveStatus::Failed:
         // Nothing typed is lost: the dialog stays open.
         Prompter::current().error(Texts::get(appText::ControlData),
-                                  Texts::join({Texts::get(appText::DataNotSaved), error}));
+                                  Texts::join({Texts::get(appText::DataNotSaved), saved.error}));
         return;
     case SaveStatus::Saved:
         accept();

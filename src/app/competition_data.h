@@ -32,10 +32,14 @@ constexpr int CompetitionTextLength = 255;
 std::optional<CompetitionData> loadCompetitionData(const ProgramState& st);
 
 enum class SaveStatus { Saved, TitleMissing, Failed };
+struct CompetitionDataSave {
+    SaveStatus status = SaveStatus::Saved;
+    QString error; // why the row was not written, when Failed
+};
 // Saves the edited row of the open file. A query keeps its place, dates and older-code flag.
 // On success TitolCompeticio takes the title as typed and OpcioCodi2005 the flag (false for a
 // query). An apostrophe in the title is stored as "´".
-SaveStatus saveCompetitionData(const CompetitionData& data, ProgramState& st, QString* error = nullptr);
+CompetitionDataSave saveCompetitionData(const CompetitionData& data, ProgramState& st);
 
 // The dialog's caption: the competition-data menu item's caption without its access mark.
 QString competitionDataCaption(bool isQuery);

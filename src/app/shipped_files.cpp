@@ -163,7 +163,7 @@ void buildShippedDatabases(const QString& folder)
         buildPrintFormats(in(folder, QStringLiteral("NewFor%1.mdb").arg(language)), language);
 }
 
-bool installShippedDatabases(const QString& staging, const QString& programFolder, QString* error)
+Outcome installShippedDatabases(const QString& staging, const QString& programFolder)
 {
     QDir().mkpath(programFolder);
     const QStringList working = workingDatabaseNames();
@@ -176,21 +176,18 @@ bool installShippedDatabases(const QString& staging, const QString& programFolde
         QFile::remove(beside);
         if (!QFile::copy(from, beside) || !QFile(beside).setPermissions(QFile::ReadOwner | QFile::WriteOwner |
                                                                          QFile::ReadGroup | QFile::ReadOther)) {
-            if (error)
-                *error = QStringLiteral("Cannot copy %1 to %2").arg(from, beside);
-            return false;
+            return Outcome::failure(QStringLiteral("Cannot copy %1 to %2").arg(from, beside));
         }
         std::error_code failure;
         std::filesystem::rename(std::filesystem::path(beside.toStdU16String()),
                                 std::filesystem::path(to.toStdU16String()), failure);
         if (failure) {
             QFile::remove(beside);
-            if (error)
-                *error = QStringLiteral("Cannot replace %1: %2").arg(to, QString::fromStdString(failure.message()));
-            return false;
+            return Outcome::failure(
+                QStringLiteral("Cannot replace %1: %2").arg(to, QString::fromStdString(failure.message())));
         }
     }
-    return true;
+    return {};
 }
 
 } // namespace kta

@@ -4,6 +4,8 @@
 // ("General.mdb", "format.mdb", the empty-competition template, the query work file) only
 // when they are missing, so that a user's data is never overwritten.
 
+#include "common/outcome.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,8 +25,8 @@ QStringList workingDatabaseNames();
 void buildShippedDatabases(const QString& folder);
 
 // Lays the shipped files of staging into the program folder: templates always (written
-// beside and renamed over the old one), working files only when missing. Returns false and
-// the reason in error when a file could not be laid.
-bool installShippedDatabases(const QString& staging, const QString& programFolder, QString* error = nullptr);
+// beside and renamed over the old one), working files only when missing. Fails with the
+// reason when a file could not be laid.
+Outcome installShippedDatabases(const QString& staging, const QString& programFolder);
 
 } // namespace kta

@@ -1,6 +1,7 @@
 #include "salvage.h"
 
 #include "engine_functions.h"
+#include "outcome.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -65,14 +66,22 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-bool execute(sqlite3* h, const QString& sql, QString* error = nullptr)
+Outcome execute(sqlite3* h, const QString& sql)
 {
     char* message = nullptr;
     const int rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &message);
-    if (rc != SQLITE_OK && error)
-        *error = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
+    Outcome done;
+    if (rc != SQLITE_OK)
+        done = Outcome::failure(QString::fromUtf8(message ? message : sqlite3_errstr(rc)));
     sqlite3_free(message);
-    return rc == SQLITE_OK;
+    return done;
+}
+
+// Starts the copy's one transaction on pages of the source's size.
+Outcome beginCopy(sqlite3* h, int pageSize)
+{
+    Outcome done = execute(h, QStringLiteral("PRAGMA page_size = %1").arg(pageSize));
+    return done ? execute(h, QStringLiteral("BEGIN")) : done;
 }
 
 QString quoted(const QString& identifier)
@@ -697,7 +706,8 @@ private:
             sqlite3_busy_timeout(source_.h, 10000);
             registerEngineFunctions(source_.h);
             // Reads the schema as far as it goes, and the pages the header no longer counts.
-            execute(source_.h, QStringLiteral("PRAGMA writable_schema = ON"));
+            // When the engine refuses, the schema is read as the engine reads it.
+            static_cast<void>(execute(source_.h, QStringLiteral("PRAGMA writable_schema = ON")));
             Query size(source_.h, QStringLiteral("PRAGMA page_size"));
             if (size.ok() && sqlite3_step(size.get()) == SQLITE_ROW)
                 enginePageSize = sqlite3_column_int(size.get(), 0);
@@ -775,9 +785,8 @@ private:
         if (sqlite3_open_v2(":memory:", &memory.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
             return;
         registerEngineFunctions(memory.h);
-        QString error;
-        if (!execute(memory.h, script, &error)) {
-            note(QStringLiteral("fallback structure: ") + error);
+        if (const Outcome run = execute(memory.h, script); !run) {
+            note(QStringLiteral("fallback structure: ") + run.reason());
             return;
         }
         Query q(memory.h, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL "
@@ -808,26 +817,24 @@ private:
                             nullptr) != SQLITE_OK)
             throw Abandon{SalvageFailure::CannotWrite, note(QStringLiteral("create: ") + out_.error())};
         registerEngineFunctions(out_.h);
-        QString error;
-        if (!execute(out_.h, QStringLiteral("PRAGMA page_size = %1").arg(pages_.pageSize()), &error) ||
-            !execute(out_.h, QStringLiteral("BEGIN"), &error))
-            throw Abandon{SalvageFailure::CannotWrite, note(error)};
+        if (const Outcome begun = beginCopy(out_.h, pages_.pageSize()); !begun)
+            throw Abandon{SalvageFailure::CannotWrite, note(begun.reason())};
         for (const SchemaObject& o : objects_) {
             if (o.type != QLatin1String("table") || isInternal(o.name) || o.sql.isEmpty())
                 continue;
             if (std::any_of(tables_.begin(), tables_.end(),
                             [&](const TableCopy& t) { return t.name.compare(o.name, Qt::CaseInsensitive) == 0; }))
                 continue;
-            bool created = execute(out_.h, o.sql, &error);
+            Outcome created = execute(out_.h, o.sql);
             if (!created) {
-                note(o.name + QStringLiteral(": ") + error);
+                note(o.name + QStringLiteral(": ") + created.reason());
                 for (const SchemaObject& s : standIns_)
                     if (s.type == QLatin1String("table") && s.name.compare(o.name, Qt::CaseInsensitive) == 0)
-                        created = execute(out_.h, s.sql, &error);
+                        created = execute(out_.h, s.sql);
             }
             if (!created) {
                 if (sqlite3_get_autocommit(out_.h)) // the failure ended the transaction
-                    throw Abandon{SalvageFailure::CannotWrite, note(error)};
+                    throw Abandon{SalvageFailure::CannotWrite, note(created.reason())};
                 continue;
             }
             TableCopy t;
@@ -1126,22 +1133,21 @@ private:
             for (const SchemaObject& o : objects_) {
                 if (o.type != type || o.sql.isEmpty() || isInternal(o.name))
                     continue;
-                QString error;
-                if (!execute(out_.h, o.sql, &error)) {
-                    note(o.name + QStringLiteral(": ") + error);
+                if (const Outcome made = execute(out_.h, o.sql); !made) {
+                    note(o.name + QStringLiteral(": ") + made.reason());
                     if (sqlite3_get_autocommit(out_.h))
-                        throw Abandon{SalvageFailure::CannotWrite, note(error)};
+                        throw Abandon{SalvageFailure::CannotWrite, note(made.reason())};
                 }
             }
-        execute(out_.h, QStringLiteral("PRAGMA user_version = %1").arg(pages_.userVersion()));
-        execute(out_.h, QStringLiteral("PRAGMA application_id = %1").arg(pages_.applicationId()));
+        // Marks the copy carries as the source did; a copy without them still opens.
+        static_cast<void>(execute(out_.h, QStringLiteral("PRAGMA user_version = %1").arg(pages_.userVersion())));
+        static_cast<void>(execute(out_.h, QStringLiteral("PRAGMA application_id = %1").arg(pages_.applicationId())));
     }
 
     void finish()
     {
-        QString error;
-        if (!execute(out_.h, QStringLiteral("COMMIT"), &error))
-            throw Abandon{SalvageFailure::CannotWrite, note(error)};
+        if (const Outcome committed = execute(out_.h, QStringLiteral("COMMIT")); !committed)
+            throw Abandon{SalvageFailure::CannotWrite, note(committed.reason())};
         out_.close();
         source_.close();
         Connection check;
@@ -1227,9 +1233,8 @@ private:
         if (sqlite3_open_v2(":memory:", &memory.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
             return std::nullopt;
         registerEngineFunctions(memory.h);
-        QString error;
-        if (!execute(memory.h, script, &error)) {
-            note(QStringLiteral("known structure: ") + error);
+        if (const Outcome run = execute(memory.h, script); !run) {
+            note(QStringLiteral("known structure: ") + run.reason());
             return std::nullopt;
         }
         Structure s;
@@ -1449,17 +1454,15 @@ private:
                             nullptr) != SQLITE_OK)
             throw Abandon{SalvageFailure::CannotWrite, note(QStringLiteral("create: ") + out_.error())};
         registerEngineFunctions(out_.h);
-        QString error;
-        if (!execute(out_.h, QStringLiteral("PRAGMA page_size = %1").arg(pages_.pageSize()), &error) ||
-            !execute(out_.h, QStringLiteral("BEGIN"), &error))
-            throw Abandon{SalvageFailure::CannotWrite, note(error)};
+        if (const Outcome begun = beginCopy(out_.h, pages_.pageSize()); !begun)
+            throw Abandon{SalvageFailure::CannotWrite, note(begun.reason())};
         // The tables empty (the rows a new file of the kind starts with are not this file's);
         // indexes, views and triggers once they are filled.
         for (const SchemaObject& o : chosen->objects) {
             if (o.type != QLatin1String("table") || isInternal(o.name))
                 objects_.push_back(o);
-            else if (!execute(out_.h, o.sql, &error))
-                throw Abandon{SalvageFailure::CannotWrite, note(o.name + QStringLiteral(": ") + error)};
+            else if (const Outcome made = execute(out_.h, o.sql); !made)
+                throw Abandon{SalvageFailure::CannotWrite, note(o.name + QStringLiteral(": ") + made.reason())};
         }
         for (const Shape& shape : chosen->tables) {
             TableCopy t;

@@ -18,12 +18,13 @@ class RecipeReader {
 public:
     RecipeReader(const QString& recipe, int language) : s_(recipe), l_(language) {}
 
-    QString read(bool* ok)
+    std::optional<QString> read()
     {
         QString out = sum();
         skipBlanks();
-        *ok = ok_ && at_ == s_.size();
-        return *ok ? out : QString();
+        if (!ok_ || at_ != s_.size())
+            return std::nullopt;
+        return out;
     }
 
 private:
@@ -140,16 +141,12 @@ private:
 
 } // namespace
 
-QString evaluateRecipe(const QString& recipe, int language, bool* ok)
+std::optional<QString> readRecipe(const QString& recipe, int language)
 {
-    bool read = false;
-    const QString out = RecipeReader(recipe, language).read(&read);
-    if (ok)
-        *ok = read;
-    return out;
+    return RecipeReader(recipe, language).read();
 }
 
-QString evaluateRecipe(const QString& recipe, int language) { return evaluateRecipe(recipe, language, nullptr); }
+QString evaluateRecipe(const QString& recipe, int language) { return readRecipe(recipe, language).value_or(QString()); }
 
 // ---------------------------------------------------------------------------------------------
 // The catalogue

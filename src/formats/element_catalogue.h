@@ -23,8 +23,8 @@ namespace kta::formats {
 // Evaluates a label recipe in a language (1 to 4). A recipe that does not read gives an empty
 // text.
 QString evaluateRecipe(const QString& recipe, int language);
-// The same, false in ok when the recipe does not read.
-QString evaluateRecipe(const QString& recipe, int language, bool* ok);
+// The same, nothing when the recipe does not read.
+std::optional<QString> readRecipe(const QString& recipe, int language);
 
 // What decides which labels exist and which are offered.
 struct ElementContext {

@@ -102,9 +102,8 @@ int main(int argc, char* argv[])
             return 1;
         }
     }
-    QString error;
-    if (!kta::installShippedDatabases(staging, program, &error)) {
-        std::fprintf(stderr, "make_shipped_files: %s\n", qPrintable(error));
+    if (const kta::Outcome laid = kta::installShippedDatabases(staging, program); !laid) {
+        std::fprintf(stderr, "make_shipped_files: %s\n", qPrintable(laid.reason()));
         return 1;
     }
     // The sample files are the program's own: every build lays them again.

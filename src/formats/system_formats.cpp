@@ -224,9 +224,8 @@ std::pair<QString, QString> codeAndLabel(const QString& source, const Element& e
         const bool named = e.code.contains(QLatin1Char(':')) ? t.key == e.code : t.code == e.code;
         if (!named || !t.built(ctx))
             continue;
-        bool ok = false;
-        const QString label = evaluateRecipe(t.recipe(ctx), language, &ok);
-        if (!ok || label.isEmpty())
+        const QString label = readRecipe(t.recipe(ctx), language).value_or(QString());
+        if (label.isEmpty())
             fail(source, e.line, QStringLiteral("the label of \"%1\" does not read").arg(e.code));
         const auto back = AssignarCampsALesVariables(ctx, language, label);
         if (!back || *back != t.code)
@@ -257,9 +256,8 @@ void writeFormats(Database& db, int language, const QString& source, const QStri
         db.exec(QStringLiteral("DELETE FROM ") + Database::quoted(body) + QStringLiteral(" WHERE \"Id\" >= 1 AND \"Id\" < 10"));
 
     for (const Format& f : formats) {
-        bool ok = false;
-        const QString name = evaluateRecipe(f.name, language, &ok);
-        if (!ok || name.isEmpty())
+        const QString name = readRecipe(f.name, language).value_or(QString());
+        if (name.isEmpty())
             fail(source, f.line, QStringLiteral("the name does not read"));
         const QString orientation = Texts::get(f.portrait ? PortraitText : LandscapeText, language);
         if (!header && !footer && !f.settings)
@@ -303,8 +301,8 @@ void writeFormats(Database& db, int language, const QString& source, const QStri
                 const auto [code, label] = codeAndLabel(source, *e, ctx, language);
                 QString title = label;
                 if (code == QLatin1String("TEXT")) {
-                    title = evaluateRecipe(e->recipe, language, &ok);
-                    if (!ok || title.isEmpty())
+                    title = readRecipe(e->recipe, language).value_or(QString());
+                    if (title.isEmpty())
                         fail(source, e->line, QStringLiteral("a text element's text does not read"));
                 } else if (!e->recipe.isEmpty()) {
                     fail(source, e->line, QStringLiteral("only a TEXT element has a fixed text"));

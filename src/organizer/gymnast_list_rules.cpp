@@ -1,6 +1,6 @@
 #include "organizer/gymnast_list_rules.h"
 
-#include "common/paths.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/row_table_model.h"
@@ -33,11 +33,6 @@ struct PassageCopy {
 };
 constexpr PassageCopy PassageCopies[] = {
     {ColName, "Nom"}, {ColCategory, "Categoria"}, {ColClub, "Club"}, {ColGroup, "Grup"}};
-
-std::unique_ptr<Database> openMasterLists(const ProgramState& s, Database::Mode mode)
-{
-    return Database::open(Paths::inProgram(QStringLiteral("General.mdb")), s.ContrasenyaBD, mode);
-}
 
 } // namespace
 
@@ -219,7 +214,7 @@ bool GymnastListRules::askMasterCorrection(int row, int column, const QString& v
     }
     std::optional<bool> differs;
     try {
-        differs = masterDiffers(*openMasterLists(state_, Database::Mode::ReadOnly), licence, column, value);
+        differs = masterDiffers(*openMasterLists(state_, FileAccess::ReadOnly), licence, column, value);
     } catch (const DbError&) {
         return true; // without the master lists there is nothing to correct
     }
@@ -252,7 +247,7 @@ void GymnastListRules::writeMasterCorrections(int row)
             due.insert(it.key(), it.value());
     if (!due.isEmpty()) {
         try {
-            std::unique_ptr<Database> general = openMasterLists(state_, Database::Mode::ReadWrite);
+            std::unique_ptr<Database> general = openMasterLists(state_, FileAccess::ReadWrite);
             Transaction tx(*general);
             for (auto it = due.constBegin(); it != due.constEnd(); ++it)
                 writeMasterField(*general, licence, it.key(), it.value());

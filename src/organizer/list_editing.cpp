@@ -2,7 +2,7 @@
 // copies kept in the order of passage, deleting, renumbering, withdrawals, and the scores
 // typed in the result cells.
 #include "common/failure_guard.h"
-#include "common/paths.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/row_table_model.h"
@@ -281,7 +281,7 @@ bool Form2::takeFromMasterList(int row, const QString& licence)
     MasterGymnast g;
     LicenceLookup found = LicenceLookup::NotInMasterLists;
     try {
-        auto general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), s.ContrasenyaBD, Database::Mode::ReadOnly);
+        auto general = openMasterLists(s, FileAccess::ReadOnly);
         found = lookUpLicence(*general, *db_, licence.toLongLong(), model_->value(row, ColLicence).toLongLong(), &g);
     } catch (const DbError& e) {
         ask().error(t(ControlCodes), e.message());
@@ -347,7 +347,7 @@ void Form2::readPickLists()
     pickListsOn_ = settings_.role < 3 && !settings_.bloqueigNotes && (add == nullptr || add->isEnabled());
     std::unique_ptr<Database> general;
     try {
-        general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), s.ContrasenyaBD, Database::Mode::ReadOnly);
+        general = openMasterLists(s, FileAccess::ReadOnly);
     } catch (const DbError&) {
         // the cells offer the competition's own groups only
         reportFailure(QStringLiteral("MANTEN_LISTS"), FailureReport::LogOnly);

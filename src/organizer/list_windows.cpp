@@ -3,7 +3,7 @@
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/databases.h"
-#include "common/paths.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/row_table_model.h"
@@ -269,7 +269,7 @@ Entrena::Entrena(Database& db, const QString& caption, QWidget* parent)
     try {
         for (const Row& r : db.select(QStringLiteral("SELECT \"Club\" FROM gim WHERE \"Club\" <> '' GROUP BY \"Club\" ORDER BY \"Club\"")))
             clubs << r[0].toString();
-        auto general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD, Database::Mode::ReadOnly);
+        auto general = openMasterLists(state(), FileAccess::ReadOnly);
         for (const Row& r : general->select(QStringLiteral("SELECT \"Federacio\", \"abre\" FROM Federacio WHERE \"Federacio\" <> '' "
                                                           "AND \"selec\" <> 0 AND \"Federacio\" <> ? ORDER BY \"Federacio\""),
                                             {state().TextCap}))
@@ -320,7 +320,7 @@ bool Entrena::lookUpLicence(int row, const QString& typed)
     if (!isNumber)
         return false;
     try {
-        auto general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD);
+        auto general = openMasterLists(state());
         const auto rows = general->select(QStringLiteral("SELECT \"Entrenador\", \"Club\", \"Fed\", \"Licencia\" FROM Entrenador "
                                                          "WHERE \"Licencia\" = ? AND \"Fem\" <> 0"),
                                           {licence});

@@ -3,6 +3,7 @@
 #include "common/database.h"
 #include "common/failure_guard.h"
 #include "common/paths.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/score.h"
 #include "ranking/qualification.h"
@@ -60,7 +61,7 @@ ClosingRanking rankAtClosing(ProgramState& s, int role, bool bloqueigNotes,
     out.recomputed = true;
     if (rewriteTeamPenalties) {
         try {
-            auto db = Database::open(s.FitxerCompeticio, s.ContrasenyaBDCompeticio);
+            auto db = openCompetition(s);
             rewriteTeamPenalties(*db);
         } catch (...) {
             // the penalties stay as they were; the ranks are still recomputed
@@ -70,7 +71,7 @@ ClosingRanking rankAtClosing(ProgramState& s, int role, bool bloqueigNotes,
     out.ranks = CrearRanquinIndividual(s, progress);
     if (s.OpcioQualificacio) {
         try {
-            auto db = Database::open(s.FitxerCompeticio, s.ContrasenyaBDCompeticio);
+            auto db = openCompetition(s);
             out.finalists = QualificarGimnastes(*db, s.OpcioValorApaAfa);
         } catch (const DbError& e) {
             out.finalists.ok = false;

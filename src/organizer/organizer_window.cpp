@@ -6,6 +6,7 @@
 #include "app/toolbar_pictures.h"
 #include "common/errorlog.h"
 #include "common/failure_guard.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/row_table_model.h"
@@ -175,7 +176,7 @@ bool Form2::load()
     };
 
     step([&] { HiHaClon = cloneFileExists(s.FitxerCompeticio); });
-    step([&] { db_ = Database::open(s.FitxerCompeticio, s.ContrasenyaBDCompeticio); });
+    step([&] { db_ = openCompetition(s); });
     if (!db_ || abort)
         return false;
 

@@ -3,6 +3,7 @@
 #include "app/competition_data.h"
 #include "app/main_window_port.h"
 #include "common/database.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "display/editor_port.h"
 #include "display/public_display.h"
@@ -36,7 +37,7 @@ OrganizerWindows OrganizerWindows::direct()
     };
     w.timetable = [](QWidget* parent) {
         try {
-            auto db = Database::open(state().FitxerCompeticio, state().ContrasenyaBDCompeticio);
+            auto db = openCompetition(state());
             Horari schedule(*db, {}, parent);
             if (schedule.hasOrder())
                 schedule.exec();

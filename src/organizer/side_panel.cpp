@@ -6,6 +6,7 @@
 #include "common/database.h"
 #include "common/failure_guard.h"
 #include "common/paths.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/row_table_model.h"
@@ -53,11 +54,10 @@ const char* const CompanionTitles[2] = {"Quorix PLV", "Quorix NX"};
 
 int twips(int t) { return t * 96 / 1440; }
 
-std::unique_ptr<Database> openMasterLists()
+std::unique_ptr<Database> masterListsIfAny()
 {
     try {
-        return Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD,
-                              Database::Mode::ReadOnly);
+        return openMasterLists(state(), FileAccess::ReadOnly);
     } catch (const DbError&) {
         return nullptr; // without master lists no category groups
     }
@@ -251,7 +251,7 @@ void OrganizerSide::fillCategories()
 {
     QStringList entries;
     try {
-        auto general = openMasterLists();
+        auto general = masterListsIfAny();
         entries = classificationEntries(window_.competition(), general.get(), state().IdiomaActual);
     } catch (const DbError&) {
         entries = QStringList{Texts::get(text::AllCategories)};
@@ -274,7 +274,7 @@ void OrganizerSide::ACTUALITZARLLISTATSCOMPETICIONS()
     const bool teams = k == 2;
     const bool secondVault = k == 3 && LsDosSalts->currentRow() == 1;
     try {
-        auto general = openMasterLists();
+        auto general = masterListsIfAny();
         list_ = kta::ACTUALITZARLLISTATSCOMPETICIONS(window_.competition(), general.get(), state(), CbCateg->currentText(),
                                                      static_cast<ClassificationKind>(k), secondVault);
     } catch (const DbError&) {

@@ -344,10 +344,9 @@ void Builder::run()
     if (o_.ChPercent && general)
         refs_ = DReferenceTable::read(*general);
 
-    QString error;
-    if (!queryFiles::createWorkFile(&error)) {
-        out_.error = error;
-        Prompter::current().error(Texts::get(queryText::Query), error);
+    if (const Outcome work = queryFiles::createWorkFile(); !work) {
+        out_.error = work.reason();
+        Prompter::current().error(Texts::get(queryText::Query), work.reason());
         return;
     }
     if (hooks_.caption)

@@ -26,16 +26,14 @@ bool isReservedName(const QString& path)
     return reservedNames().contains(QFileInfo(path).fileName().toUpper());
 }
 
-bool createWorkFile(QString* error)
+Outcome createWorkFile()
 {
     const QString from = templatePath();
     const QString to = workPath();
     const QString beside = to + QStringLiteral(".new");
     QFile::remove(beside);
     if (!QFile::copy(from, beside)) {
-        if (error)
-            *error = QStringLiteral("Cannot copy %1 to %2").arg(from, beside);
-        return false;
+        return Outcome::failure(QStringLiteral("Cannot copy %1 to %2").arg(from, beside));
     }
     QFile(beside).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     std::error_code failure;
@@ -43,11 +41,10 @@ bool createWorkFile(QString* error)
                             failure);
     if (failure) {
         QFile::remove(beside);
-        if (error)
-            *error = QStringLiteral("Cannot replace %1: %2").arg(to, QString::fromStdString(failure.message()));
-        return false;
+        return Outcome::failure(
+            QStringLiteral("Cannot replace %1: %2").arg(to, QString::fromStdString(failure.message())));
     }
-    return true;
+    return {};
 }
 
 bool removeWorkFile()

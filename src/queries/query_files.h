@@ -3,6 +3,8 @@
 // written), the work file of the query being built ("temp.mdb", beside the program), and the
 // saved query files (Dades.Model "CFEM").
 
+#include "common/outcome.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,8 +24,8 @@ QStringList reservedNames();
 bool isReservedName(const QString& path);
 
 // The work file made afresh from the template: written beside and renamed over any old one.
-// Returns false and the reason when it could not be made; the old work file then stays.
-bool createWorkFile(QString* error = nullptr);
+// Fails with the reason when it could not be made; the old work file then stays.
+Outcome createWorkFile();
 // Deletes a work file left behind; true when none remains.
 bool removeWorkFile();
 

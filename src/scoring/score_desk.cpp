@@ -738,8 +738,23 @@ bool ScoreDesk::saveValues()
     return true;
 }
 
-bool ScoreDesk::storeValidation(int newControl, std::optional<bool> noPuntuar, bool copyResults, ValidationResult& out)
+bool ScoreDesk::tookStore(const StoredScore& stored, ValidationResult& out)
 {
+    if (stored.error) {
+        out.kind = ValidationResult::Kind::Failed;
+        out.error = *stored.error;
+        out.allAroundChanged = false;
+        out.reranked = false;
+        return false;
+    }
+    out.allAroundChanged = stored.allAroundChanged;
+    out.reranked = stored.reranked;
+    return true;
+}
+
+ScoreDesk::StoredScore ScoreDesk::storeValidation(int newControl, std::optional<bool> noPuntuar, bool copyResults)
+{
+    StoredScore out;
     Performance& p = rows_[static_cast<size_t>(current_)];
 
     // The contest of her category is looked up (and its warning shown) before anything is written.
@@ -827,12 +842,8 @@ bool ScoreDesk::storeValidation(int newControl, std::optional<bool> noPuntuar, b
         }
         tx.commit();
     } catch (const DbError& e) {
-        out.kind = ValidationResult::Kind::Failed;
-        out.error = e.message();
-        out.allAroundChanged = false;
-        out.reranked = false;
         showError(Texts::get(text::ValidationControl), Texts::join({Texts::get(text::ScoreNotStored), e.message()}));
-        return false;
+        return {e.message(), false, false};
     }
 
     p.values = values_;
@@ -854,7 +865,7 @@ bool ScoreDesk::storeValidation(int newControl, std::optional<bool> noPuntuar, b
             // The clone is a copy: the competition's own write stands whatever happens to it.
         }
     }
-    return true;
+    return out;
 }
 
 bool ScoreDesk::rankSharedResults(const QString& categoria)
@@ -982,7 +993,7 @@ ValidationResult ScoreDesk::validate()
         if (control != 2) {
             // The first of two vaults: stored with Control 2, the gymnast stays for the second.
             // Her results wait for the vault result of both.
-            if (!storeValidation(2, noPuntuar, false, out)) {
+            if (!tookStore(storeValidation(2, noPuntuar, false), out)) {
                 out.focus = BoxId::d(0);
                 return out;
             }
@@ -1008,7 +1019,7 @@ ValidationResult ScoreDesk::validate()
     }
 
     const bool changed = notaModificada_;
-    if (!storeValidation(newControl, noPuntuar, true, out)) {
+    if (!tookStore(storeValidation(newControl, noPuntuar, true), out)) {
         controlActual_ = p.control;
         out.focus = BoxId::d(p.control == 2 ? 1 : 0);
         return out;

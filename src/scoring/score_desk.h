@@ -282,7 +282,16 @@ private:
     std::optional<int> accessWalk(int start, ModeCrida mode);
     void load(int index);
     void readGymnast();
-    bool storeValidation(int newControl, std::optional<bool> noPuntuar, bool copyResults, ValidationResult& out);
+    // What a store of the typed score did to the gymnast's results, or why it failed (the
+    // error is shown already and nothing is written).
+    struct StoredScore {
+        std::optional<QString> error;
+        bool allAroundChanged = false;
+        bool reranked = false;
+    };
+    StoredScore storeValidation(int newControl, std::optional<bool> noPuntuar, bool copyResults);
+    // Takes a store's result into the validation's; false when the store failed.
+    static bool tookStore(const StoredScore& stored, ValidationResult& out);
     // Ranks the gymnast's category at once where results are shared (inside the caller's
     // transaction); throws DbError when the ranking fails.
     bool rankSharedResults(const QString& categoria);

@@ -10,7 +10,7 @@
 #include "app/toolbar_pictures.h"
 #include "common/database.h"
 #include "common/failure_guard.h"
-#include "common/paths.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/settings.h"
@@ -592,12 +592,11 @@ void MDIForm1::fillCategories()
     QStringList entries{Texts::get(appText::AllCategories)};
     try {
         auto competition =
-            Database::open(s.FitxerCompeticio, s.ContrasenyaBDCompeticio, Database::Mode::ReadOnly);
+            openCompetition(s, FileAccess::ReadOnly);
         const QStringList categories = competitionCategories(*competition);
         QList<std::pair<QString, QString>> members;
         try {
-            auto general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), s.ContrasenyaBD,
-                                          Database::Mode::ReadOnly);
+            auto general = openMasterLists(s, FileAccess::ReadOnly);
             members = categoryGroupMembers(*general);
         } catch (const DbError&) {
             // no master lists: no groups to offer
@@ -637,11 +636,10 @@ GymnastCount MDIForm1::countSelection()
     ProgramState& s = state();
     try {
         auto competition =
-            Database::open(s.FitxerCompeticio, s.ContrasenyaBDCompeticio, Database::Mode::ReadOnly);
+            openCompetition(s, FileAccess::ReadOnly);
         std::unique_ptr<Database> general;
         try {
-            general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), s.ContrasenyaBD,
-                                     Database::Mode::ReadOnly);
+            general = openMasterLists(s, FileAccess::ReadOnly);
         } catch (const DbError&) {
             // without master lists no name is a group
         }

@@ -227,7 +227,7 @@ TEST_F(CompetitionDataTest, SavesTitlePlaceDatesAndLogo)
     d->lloc = QStringLiteral("Lleida");
     d->data = QStringLiteral("3 de febrer");
     d->logo = pictureBytes(smallPicture(Qt::green));
-    ASSERT_EQ(saveCompetitionData(*d, state()), SaveStatus::Saved);
+    ASSERT_EQ(saveCompetitionData(*d, state()).status, SaveStatus::Saved);
     const Row r = dades(p);
     EXPECT_EQ(r.text(QStringLiteral("Titol")), QStringLiteral("Copa d´Hivern"));
     EXPECT_EQ(r.text(QStringLiteral("Lloc")), QStringLiteral("Lleida"));
@@ -242,7 +242,7 @@ TEST_F(CompetitionDataTest, SavesTitlePlaceDatesAndLogo)
     // An empty title changes nothing.
     d->titol.clear();
     d->lloc = QStringLiteral("Reus");
-    EXPECT_EQ(saveCompetitionData(*d, state()), SaveStatus::TitleMissing);
+    EXPECT_EQ(saveCompetitionData(*d, state()).status, SaveStatus::TitleMissing);
     EXPECT_EQ(dades(p).text(QStringLiteral("Lloc")), QStringLiteral("Lleida"));
 }
 
@@ -254,7 +254,7 @@ TEST_F(CompetitionDataTest, AQueryKeepsItsPlaceAndDates)
     d.lloc = QStringLiteral("ignored");
     d.data = QStringLiteral("ignored");
     d.codi2005 = 0;
-    ASSERT_EQ(saveCompetitionData(d, state()), SaveStatus::Saved);
+    ASSERT_EQ(saveCompetitionData(d, state()).status, SaveStatus::Saved);
     const Row r = dades(p);
     EXPECT_EQ(r.text(QStringLiteral("Titol")), QStringLiteral("Rànquing 2024"));
     EXPECT_EQ(r.text(QStringLiteral("Lloc")), QStringLiteral("Girona"));
@@ -267,6 +267,25 @@ TEST_F(CompetitionDataTest, AQueryKeepsItsPlaceAndDates)
     EXPECT_FALSE(w.TxPave->isEnabled());
     EXPECT_FALSE(w.TxDate->isEnabled());
     EXPECT_TRUE(w.TxTitol->isEnabled());
+}
+
+TEST_F(CompetitionDataTest, AFailedSaveSaysWhyAndLeavesTheStateAlone)
+{
+    const QString p = open(QStringLiteral("AFEM"));
+    CompetitionData d = *loadCompetitionData(state());
+    state().TitolCompeticio = d.titol;
+    Database::open(p)->exec(QStringLiteral("DELETE FROM Dades"));
+    d.titol = QStringLiteral("Copa");
+    d.codi2005 = 0;
+    state().OpcioCodi2005 = true;
+    const CompetitionDataSave saved = saveCompetitionData(d, state());
+    EXPECT_EQ(saved.status, SaveStatus::Failed);
+    EXPECT_FALSE(saved.error.isEmpty());
+    EXPECT_EQ(state().TitolCompeticio, QStringLiteral("Trofeu de Primavera"));
+    EXPECT_TRUE(state().OpcioCodi2005);
+
+    state().FitxerCompeticio = path(QStringLiteral("gone.mdb"));
+    EXPECT_EQ(saveCompetitionData(d, state()).status, SaveStatus::Failed);
 }
 
 TEST_F(CompetitionDataTest, TheDialogSavesOnOkOnlyWithATitleAndNothingOnCancel)

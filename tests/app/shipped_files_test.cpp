@@ -4,6 +4,7 @@
 #include "common/databases.h"
 #include "test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -93,4 +94,23 @@ TEST_F(ShippedFilesTest, InstallingNeverOverwritesWorkingFiles)
     EXPECT_TRUE(QFileInfo::exists(program + QStringLiteral("/format.mdb")));
     EXPECT_TRUE(QFileInfo::exists(program + QStringLiteral("/NewFor2.mdb")));
     EXPECT_FALSE(QFileInfo::exists(program + QStringLiteral("/General.mdb.new")));
+}
+
+TEST_F(ShippedFilesTest, InstallingSaysWhichFileCouldNotBeLaid)
+{
+    const QString staging = path(QStringLiteral("s"));
+    const QString program = path(QStringLiteral("p"));
+    buildShippedDatabases(staging);
+    // A folder where a template goes: the template cannot be renamed over it.
+    const QString blocked = program + QStringLiteral("/NewGener.mdb");
+    ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/inside")));
+    const Outcome laid = installShippedDatabases(staging, program);
+    EXPECT_FALSE(laid);
+    EXPECT_TRUE(laid.reason().contains(blocked)) << laid.reason().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(blocked + QStringLiteral(".new")));
+
+    // A staging folder without the files: nothing to copy.
+    const Outcome empty = installShippedDatabases(path(QStringLiteral("none")), path(QStringLiteral("q")));
+    EXPECT_FALSE(empty);
+    EXPECT_FALSE(empty.reason().isEmpty());
 }

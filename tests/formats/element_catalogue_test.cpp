@@ -65,14 +65,13 @@ TEST(ElementRecipes, PiecesAndTheirForms)
                           Case{"LEFT(0474; 3) + \".\"", 1, "Pen."}, Case{"LEFT(\"ab\"; 5)", 1, "ab"},
                           Case{"0383 + BYLANGUAGE(\"\"; \" \"; \" \"; \" \") + LCASE(0270)", 1, "d'entrenadors"},
                           Case{"0383 + BYLANGUAGE(\"\"; \" \"; \" \"; \" \") + LCASE(0270)", 3, "of trainers"}}) {
-        bool ok = false;
-        EXPECT_EQ(evaluateRecipe(QString::fromUtf8(c.recipe), c.language, &ok), QString::fromUtf8(c.label)) << c.recipe;
-        EXPECT_TRUE(ok) << c.recipe;
+        const std::optional<QString> label = readRecipe(QString::fromUtf8(c.recipe), c.language);
+        EXPECT_EQ(label.value_or(QString()), QString::fromUtf8(c.label)) << c.recipe;
+        EXPECT_TRUE(label.has_value()) << c.recipe;
     }
     for (const char* bad : {"12", "UCASE(0663", "FOO(0663)", "\"abc", "0663 +", "CUT(0663)", "LEFT(0663)", "BYLANGUAGE(0663; 0663)", "9999"}) {
-        bool ok = true;
-        EXPECT_EQ(evaluateRecipe(QString::fromLatin1(bad), 1, &ok), QString()) << bad;
-        EXPECT_FALSE(ok) << bad;
+        EXPECT_EQ(evaluateRecipe(QString::fromLatin1(bad), 1), QString()) << bad;
+        EXPECT_FALSE(readRecipe(QString::fromLatin1(bad), 1).has_value()) << bad;
     }
 }
 
@@ -81,9 +80,9 @@ TEST(ElementCatalogue, EveryRecipeReadsInEveryLanguage)
     ElementContext any;
     for (const ElementType& t : elementTypes())
         for (int l = 1; l <= 4; ++l) {
-            bool ok = false;
-            EXPECT_FALSE(evaluateRecipe(t.recipe(any), l, &ok).isEmpty()) << t.code.toStdString();
-            EXPECT_TRUE(ok) << t.code.toStdString() << " " << l;
+            const std::optional<QString> label = readRecipe(t.recipe(any), l);
+            EXPECT_FALSE(label.value_or(QString()).isEmpty()) << t.code.toStdString();
+            EXPECT_TRUE(label.has_value()) << t.code.toStdString() << " " << l;
         }
 }
 

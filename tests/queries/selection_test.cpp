@@ -7,6 +7,8 @@
 #include "queries/query_scores.h"
 #include "queries/selection.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -429,6 +431,28 @@ TEST_F(QueryFilesTest, TheWorkFileIsAFreshCopyOfTheTemplate)
     db.reset();
     EXPECT_TRUE(queryFiles::removeWorkFile());
     EXPECT_FALSE(QFileInfo::exists(queryFiles::workPath()));
+}
+
+TEST_F(QueryFilesTest, AWorkFileThatCannotBeMadeSaysWhyAndKeepsTheOldOne)
+{
+    // No template: nothing to copy.
+    ASSERT_TRUE(test::writeFile(queryFiles::workPath(), "an old work file"));
+    const Outcome noTemplate = queryFiles::createWorkFile();
+    EXPECT_FALSE(noTemplate);
+    EXPECT_TRUE(noTemplate.reason().contains(queryFiles::templatePath())) << noTemplate.reason().toStdString();
+    QFile old(queryFiles::workPath());
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("an old work file"));
+    old.close();
+
+    // A folder in the work file's place cannot be replaced.
+    copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
+    ASSERT_TRUE(QFile::remove(queryFiles::workPath()));
+    ASSERT_TRUE(QDir().mkpath(queryFiles::workPath() + QStringLiteral("/inside")));
+    const Outcome blocked = queryFiles::createWorkFile();
+    EXPECT_FALSE(blocked);
+    EXPECT_TRUE(blocked.reason().contains(queryFiles::workPath())) << blocked.reason().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(queryFiles::workPath() + QStringLiteral(".new")));
 }
 
 TEST(QueryFiles, ReservedNamesInAnyLetterCase)
