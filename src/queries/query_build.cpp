@@ -2,6 +2,7 @@
 
 #include "app/upgrade.h"
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/row_table.h"
 #include "common/paths.h"
 #include "common/prompter.h"
@@ -317,6 +318,7 @@ void Builder::run()
             general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), req_.password,
                                      Database::Mode::ReadOnly);
         } catch (const DbError&) {
+            reportFailure(QStringLiteral("Builder::run"), FailureReport::LogOnly);
             general.reset();
         }
     }
@@ -362,6 +364,7 @@ void Builder::run()
                                                Database::storedOrder()))
                 earlierExclusions_.emplace(std::make_pair(r[0].toLongLong(), r[1].toLongLong()), r[2].toInt() != 0);
         } catch (const DbError&) {
+            reportFailure(QStringLiteral("Builder::run"), FailureReport::LogOnly);
             earlierExclusions_.clear();
         }
     }
@@ -385,6 +388,7 @@ void Builder::run()
                     gather(entry, static_cast<int>(i), compe, notes);
                     one.commit();
                 } catch (const DbError&) {
+                    reportFailure(QStringLiteral("Builder::run"), FailureReport::LogOnly);
                     out_.unreadable << entry.path;
                 }
             }
