@@ -10,6 +10,7 @@
 #include "display_database_fixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QScreen>
@@ -59,6 +60,20 @@ TEST_F(DisplayLayoutTest, TheDatabaseHoldsTheFactoryRowsInOrder)
     EXPECT_FALSE(readScreenLayouts(*k).clock.has_value());
     // The file is made once; a second build refuses to overwrite it.
     EXPECT_THROW(createDisplayDatabase(kscreen), DbError);
+}
+
+TEST_F(DisplayLayoutTest, AnUnreadableDisplayDatabaseLeavesTheLayoutAsItWasAndIsLogged)
+{
+    QFile file(kscreen);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    EXPECT_FALSE(readProgramScreenLayouts().has_value());
+    const QStringList logs = QDir(programFolder()).entryList({QStringLiteral("*.log")}, QDir::Files);
+    ASSERT_EQ(logs.size(), 1);
+    QFile log(programFolder() + QLatin1Char('/') + logs.first());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("readProgramScreenLayouts"));
 }
 
 TEST_F(DisplayLayoutTest, FreeTextsBackgroundAndTheGrid)
