@@ -3,6 +3,7 @@
 #include "app/shell_hooks.h"
 #include "common/paths.h"
 #include "common/print_request.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/row_cursor.h"
@@ -13,7 +14,6 @@
 #include "masterlists/grid_cascades.h"
 #include "masterlists/grid_delegate.h"
 #include "masterlists/grid_editing.h"
-#include "masterlists/master_file.h"
 #include "masterlists/master_texts.h"
 #include "masterlists/masterlists_hooks.h"
 #include "masterlists/record_card_window.h"
@@ -104,7 +104,7 @@ Form7::Form7(QWidget* parent) : QDialog(parent)
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
     try {
-        db_ = openMasterListsFile();
+        db_ = openMasterLists(state());
     } catch (const DbError&) {
         db_.reset();
     }

@@ -2,12 +2,12 @@
 
 #include "app/image_picker.h"
 #include "app/window_place.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/row_cursor.h"
 #include "common/texts.h"
 #include "masterlists/grid_editing.h"
-#include "masterlists/master_file.h"
 #include "masterlists/master_lists_window.h"
 #include "masterlists/master_texts.h"
 #include "masterlists/masterlists_hooks.h"
@@ -762,7 +762,7 @@ std::optional<GymnastReport> addImportedGymnast(QWidget* parent, const ImportedG
 {
     std::unique_ptr<Database> db;
     try {
-        db = openMasterListsFile();
+        db = openMasterLists(state());
     } catch (const DbError&) {
         Prompter::current().error(t(mltext::ListTitle), t(mltext::ListsNotOpened));
         return std::nullopt;

@@ -5,7 +5,7 @@
 // actions are driven and checked without a window.
 
 #include "network/tablets_panel_mode.h"
-#include "organizer/organizer_captions.h"
+#include "scoring/organizer_captions.h"
 
 #include <QString>
 #include <array>
@@ -83,6 +83,8 @@ public:
 
     // The tablets panel closed by itself: its button is released.
     void panelClosed(TabletsPanelMode mode);
+    // The organizer was left: the panel hides and its button is released.
+    void leave();
     std::optional<TabletsPanelMode> panel() const { return panel_; }
 
 private:

@@ -4,7 +4,7 @@
 #include "common/failure_guard.h"
 #include "common/texts.h"
 #include "organizer/gymnast_list.h"
-#include "organizer/organizer_texts.h"
+#include "scoring/organizer_texts.h"
 
 #include <QApplication>
 #include <QComboBox>

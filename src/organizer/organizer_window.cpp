@@ -4,6 +4,7 @@
 
 #include "app/census.h"
 #include "app/shell_hooks.h"
+#include "app/toolbar_pictures.h"
 #include "common/errorlog.h"
 #include "common/failure_guard.h"
 #include "common/program_state.h"
@@ -16,8 +17,9 @@
 #include "common/units.h"
 #include "organizer/gymnast_list_rules.h"
 #include "organizer/list_dialogs.h"
+#include "organizer/network_buttons.h"
 #include "organizer/organizer_session.h"
-#include "organizer/organizer_texts.h"
+#include "scoring/organizer_texts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +28,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -98,7 +101,7 @@ Form2::Form2(QWidget* mainWindow) : QMainWindow(mainWindow, Qt::Window), mainWin
     setAttribute(Qt::WA_DeleteOnClose);
     // A fixed border without minimise or maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    const OrganizerHooks& h = organizerHooks();
+    const OrganizerWindows& h = organizerWindows();
     display_ = h.createPublicDisplay ? h.createPublicDisplay(this) : nullptr;
     if (!display_)
         display_ = std::make_unique<PublicDisplay>();
@@ -327,7 +330,7 @@ void Form2::buildRegions()
     auto* sideLayout = new QVBoxLayout(sideHost_);
     sideLayout->setContentsMargins(0, 0, 0, 0);
     if (organizerPanels().createSidePanel)
-        side_ = organizerPanels().createSidePanel(*this);
+        side_ = organizerPanels().createSidePanel(*this, entry_.get());
     if (side_ && side_->widget())
         sideLayout->addWidget(side_->widget());
     sideHost_->setFixedWidth(px(4785));
@@ -381,7 +384,7 @@ void Form2::buildMenus()
         menus_ << m;
         return m;
     };
-    const OrganizerHooks& h = organizerHooks();
+    const OrganizerWindows& h = organizerWindows();
 
     QMenu* file = menu(QStringLiteral("MnuFitxer"));
     add(file, QStringLiteral("MnuFitxerEntrena"), {}, [this] { TbManten_ButtonClick(5); });
@@ -560,21 +563,19 @@ void Form2::buildToolbars()
         guarded(QStringLiteral("TbSWResult"), FailureReport::TellUser, [this] { network_->publishResults(); });
     });
 
-    // The network toolbar: its captions are padded to one width; the activation sets which
-    // buttons show.
-    xarxa_ = new QToolBar(QStringLiteral("TbXarxa"), this);
-    xarxa_->setObjectName(QStringLiteral("TbXarxa"));
-    xarxa_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const char* key : {"PC", "SW", "Op", "Us", "Key", "Exp", "Imp", "Kil", "Des"}) {
-        QAction* a = xarxa_->addAction(QString());
-        a->setObjectName(QStringLiteral("TbXarxa") + QString::fromLatin1(key));
-        if (QByteArray(key) == "PC" || QByteArray(key) == "SW" || QByteArray(key) == "Exp" ||
-            QByteArray(key) == "Key" || QByteArray(key) == "Des")
-            a->setCheckable(true);
-        xarxaButtons_.insert(QString::fromLatin1(key), a);
+    // The network buttons: a block right-aligned to the entry area, over its empty right part;
+    // the captions are padded to one width, the activation sets which buttons show. The local
+    // network and the web service show whether they are on in their pictures.
+    xarxa_ = new NetworkButtons(centralWidget());
+    for (const char* key : {"PC", "SW", "Op", "Key", "Us", "Exp", "Des", "Imp", "Kil"}) {
+        const QByteArray k(key);
+        const QIcon picture = k == "PC"   ? twoStatePicture(QStringLiteral("localnetworkon"), QStringLiteral("localnetworkoff"))
+                              : k == "SW" ? twoStatePicture(QStringLiteral("webserviceon"), QStringLiteral("webserviceoff"))
+                                          : QIcon();
+        const bool twoState = k == "PC" || k == "SW" || k == "Exp" || k == "Key" || k == "Des";
+        xarxaButtons_.insert(QString::fromLatin1(key), xarxa_->addButton(QString::fromLatin1(key), twoState, picture));
     }
-    addToolBar(Qt::TopToolBarArea, xarxa_);
-    xarxa_->setMovable(false);
+    xarxa_->setAnchor(entryHost_);
     // The network library answers every button.
     for (auto it = xarxaButtons_.cbegin(); it != xarxaButtons_.cend(); ++it)
         connect(it.value(), &QAction::triggered, this, [this, key = it.key()](bool checked) {
@@ -582,6 +583,8 @@ void Form2::buildToolbars()
                     [this, &key, checked] { network_->networkButton(key, checked); });
         });
 }
+
+QWidget* Form2::networkToolbar() const { return xarxa_; }
 
 void Form2::applyCaptions()
 {
@@ -651,17 +654,17 @@ void Form2::activate()
     for (QTimer* t : {Timer3, TmMobil, TmFun})
         if (t->interval() > 0)
             t->start();
-    const QString tag = Tag;
-    if (tag == QLatin1String("Usuaris")) {
-        Tag.clear();
+    const TagWord tag = Tag;
+    if (tag == TagWord::Usuaris) {
+        Tag = TagWord::None;
         activating_ = false;
         return;
     }
     settings_ = OrganizerSettings::read(s.OpcioCodi2005, s.OpcioXarxaMobil);
-    if (tag != QLatin1String("1")) {
+    if (tag != TagWord::Tornada) {
         // Back from the organizer's options: the open display reads its options again.
-        if (tag == QLatin1String("VincOpcions") && display_->isOpen())
-            display_->command(tag);
+        if (tag == TagWord::VincOpcions && display_->isOpen())
+            display_->command(QStringLiteral("VincOpcions"));
         TmFun->stop();
         TmFun->setInterval(0);
         applyNetworkPlan();
@@ -706,8 +709,8 @@ void Form2::activate()
     } else if (entry_) {
         entry_->activate(tag);
     }
-    if (Tag != QLatin1String("BTNUM"))
-        Tag.clear();
+    if (Tag != TagWord::BTNUM)
+        Tag = TagWord::None;
     activating_ = false;
     emit activated();
 }
@@ -818,14 +821,18 @@ void Form2::optionsConfirmed()
     if (entry_)
         entry_->findNextPerformance();
     state().ActivacioOrganitzador = 1;
-    Tag = QStringLiteral("VincOpcions");
+    Tag = TagWord::VincOpcions;
 }
 
 void Form2::deactivate()
 {
-    for (const char* key : {"Exp", "Key", "Des"})
-        if (QAction* a = xarxaButtons_.value(QString::fromLatin1(key)))
-            a->setChecked(false);
+    // A message box over the organizer (the tablets panel's own, say) leaves the panel open.
+    if (!qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        for (const char* key : {"Exp", "Key", "Des"})
+            if (QAction* a = xarxaButtons_.value(QString::fromLatin1(key)))
+                a->setChecked(false);
+        network_->deactivated();
+    }
     if (side_)
         Settings::set(List, QStringLiteral("PnClasTab"), side_->currentTabSetting());
     Timer3->stop();
@@ -864,7 +871,7 @@ void Form2::openWindow(const std::function<void(QWidget*)>& window)
 
 void Form2::TbManten_ButtonClick(int button)
 {
-    const OrganizerHooks& h = organizerHooks();
+    const OrganizerWindows& h = organizerWindows();
     ProgramState& s = state();
     switch (button) {
     case 1: addGymnast(); break;
@@ -883,7 +890,7 @@ void Form2::TbManten_ButtonClick(int button)
             if (r.changed)
                 reloadList();
             if (r.callPlacedGymnast)
-                Tag = QStringLiteral("BTNUM");
+                Tag = TagWord::BTNUM;
         }
         break;
     case 6: openWindow(h.judgesPanel); break;
@@ -1023,7 +1030,7 @@ void Form2::ActualitzarNombreGimnastes()
     ProgramState& s = state();
     const bool any = model_->rowCount() > 0;
     const bool orderAllowed = any && !switchedOff(QStringLiteral("OcultarRotacio"));
-    setCommand(QStringLiteral("MnuFitxerRotacio"), 7, orderAllowed && organizerHooks().orderOfPassage);
+    setCommand(QStringLiteral("MnuFitxerRotacio"), 7, orderAllowed && organizerWindows().orderOfPassage);
     if (!any) {
         s.HiHaOrdrePas = 0;
         if (QAction* b = manten_.value(11)) {
@@ -1035,9 +1042,9 @@ void Form2::ActualitzarNombreGimnastes()
     }
 }
 
-void Form2::reloadColumnChoice()
+void Form2::setSecondVaultColumn(bool wanted)
 {
-    columns_.load();
+    columns_.setSecondVault(wanted);
     applyColumnChoice();
 }
 
@@ -1116,7 +1123,7 @@ void Form2::OCULTARLLISTAT()
         switchOffItem("MnuOpcionsClas");
 
     // Commands whose window is not part of this program yet stay off.
-    const OrganizerHooks& h = organizerHooks();
+    const OrganizerWindows& h = organizerWindows();
     auto offWithout = [this](const char* item, int button, bool installed) {
         if (!installed)
             setCommand(QString::fromLatin1(item), button, false);
@@ -1166,7 +1173,7 @@ void Form2::EditarMostrar()
 {
     editingAllowed_ = true;
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    const OrganizerHooks& h = organizerHooks();
+    const OrganizerWindows& h = organizerWindows();
     setCommand(QStringLiteral("MnuEditarAfegir"), 1, true);
     setCommand(QStringLiteral("MnuEditarEditar"), 2, h.gymnastDialog != nullptr);
     setCommand(QStringLiteral("MnuEditarEsborrar"), 3, true);
@@ -1319,7 +1326,7 @@ void Form2::closeEvent(QCloseEvent* e)
     if (exit && !exit->isEnabled()) {
         // Leaving the organizer is forbidden here: the display closes, the window stays.
         display_->close();
-        Tag.clear();
+        Tag = TagWord::None;
         e->ignore();
         return;
     }
@@ -1327,7 +1334,7 @@ void Form2::closeEvent(QCloseEvent* e)
     // include it; when it is still not stored (the user stays, or it was refused) the window
     // stays open and nothing is lost.
     if (entry_ && !entry_->closing()) {
-        Tag.clear();
+        Tag = TagWord::None;
         e->ignore();
         return;
     }
@@ -1344,7 +1351,7 @@ void Form2::closeEvent(QCloseEvent* e)
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const ClosingRanking ranked =
-            rankAtClosing(s, settings_.role, settings_.bloqueigNotes, organizerHooks().rewriteTeamPenalties,
+            rankAtClosing(s, settings_.role, settings_.bloqueigNotes, organizerWindows().rewriteTeamPenalties,
                           [this](int percent) { PnSelec->setText(QString::number(percent) + QStringLiteral(" %")); });
         if (!ranked.ranks.ok)
             rankingError = ranked.ranks.error;
@@ -1365,7 +1372,7 @@ void Form2::closeEvent(QCloseEvent* e)
     if (side_)
         side_->closing();
     display_->close();
-    Tag.clear();
+    Tag = TagWord::None;
     emit closingDown();
     e->accept();
 }

@@ -2,7 +2,7 @@
 
 #include "common/database.h"
 #include "common/failure_guard.h"
-#include "common/paths.h"
+#include "common/program_files.h"
 #include "common/texts.h"
 #include "queries/option_rules.h"
 #include "queries/queries_texts.h"
@@ -14,7 +14,7 @@ namespace kta {
 DReferenceGrid::DReferenceGrid(const QString& password, const QString& noneText)
 {
     try {
-        db_ = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), password);
+        db_ = openMasterLists(password);
     } catch (const DbError&) {
         reportFailure(QStringLiteral("DReferenceGrid"), FailureReport::LogOnly);
         return;

@@ -7,7 +7,7 @@
 #include "network/network_texts.h"
 #include "network/network_toolbar.h"
 #include "network/web_service.h"
-#include "organizer/organizer_captions.h"
+#include "scoring/organizer_captions.h"
 #include "test_support.h"
 
 #include <QStringList>
@@ -351,7 +351,13 @@ TEST_F(NetworkToolbarTest, WithoutAPasswordTheWebServiceOpensThePasswordPanel)
     host.calls.clear();
     click("Key");
     EXPECT_FALSE(button("Key").checked);
-    EXPECT_EQ(host.calls.back(), QStringLiteral("hide panel"));
+    EXPECT_EQ(host.calls, QStringList{QStringLiteral("hide panel")});
+    // Pressed again, then the organizer is left for another window: hidden and released.
+    click("Key");
+    host.calls.clear();
+    toolbar_->leave();
+    EXPECT_FALSE(button("Key").checked);
+    EXPECT_EQ(host.calls, QStringList{QStringLiteral("hide panel")});
 }
 
 TEST_F(NetworkToolbarTest, DeletingTheCompetitionFromTheWebService)
