@@ -2,6 +2,7 @@
 
 #include "app/census.h"
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/paths.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
@@ -54,10 +55,11 @@ constexpr WordName Words[] = {
     {"-", CommandWord::Minus},
 };
 
-// A step that fails is skipped and the display goes on; the reason goes to the log.
-void skipped(const DbError& e)
+// A step that fails is skipped and the display goes on; the reason goes to the error log.
+// Called from inside the catch block.
+void skipped(const char* step)
 {
-    qWarning("Display: %s", qPrintable(e.message()));
+    reportFailure(QLatin1String(step), FailureReport::LogOnly);
 }
 
 bool isRankingWord(CommandWord w)
@@ -791,8 +793,8 @@ ListRequest DisplayController::listRequest(int button)
         try {
             auto general = openMasterLists(state());
             r.groupMembers = groupMembers(*general, entry);
-        } catch (const DbError& e) {
-            skipped(e);
+        } catch (const DbError&) {
+            skipped("DisplayController::listRequest");
         }
     }
     r.fedColumn = fedColumn_;
@@ -816,8 +818,8 @@ void DisplayController::TbClas_ButtonClick(int button)
     auto list = std::make_shared<DisplayList>();
     try {
         *list = buildList(*db_, request);
-    } catch (const DbError& e) {
-        skipped(e); // nothing to show: an empty grid
+    } catch (const DbError&) {
+        skipped("DisplayController::TbClas_ButtonClick"); // nothing to show: an empty grid
         list->screen = button;
     }
     list_ = list;
@@ -877,8 +879,8 @@ void DisplayController::CONTROLSIHIHAGIMNASTESCATEGORIA()
     const int next = nextCategoryWithResults(categories_, categoryIndex_, [&](const QString& k) {
         try {
             return categoryHasListResults(*db_, request, k);
-        } catch (const DbError& e) {
-            skipped(e);
+        } catch (const DbError&) {
+            skipped("DisplayController::CONTROLSIHIHAGIMNASTESCATEGORIA");
             return false;
         }
     });
@@ -944,8 +946,8 @@ bool DisplayController::ensureDatabase()
         return false;
     try {
         db_ = openCompetition(s);
-    } catch (const DbError& e) {
-        skipped(e);
+    } catch (const DbError&) {
+        skipped("DisplayController::ensureDatabase");
         return false;
     }
     return true;
@@ -975,8 +977,8 @@ void DisplayController::TimerRefresh()
         for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
             if (rows_[static_cast<std::size_t>(i)].ordrepas == order)
                 current_ = i;
-    } catch (const DbError& e) {
-        skipped(e);
+    } catch (const DbError&) {
+        skipped("DisplayController::TimerRefresh");
     }
     CONTROLROTACIO();
 }
@@ -990,8 +992,8 @@ void DisplayController::BtNum_Click()
     std::vector<PerformanceRow> rows;
     try {
         rows = PerformanceSource(*db_).rowsOf(valWhole(txNum_));
-    } catch (const DbError& e) {
-        skipped(e);
+    } catch (const DbError&) {
+        skipped("DisplayController::BtNum_Click");
         return;
     }
     if (rows.empty())
@@ -1041,6 +1043,7 @@ void DisplayController::BtNum_Click()
                 auto general = openMasterLists(state());
                 inGroup = isCategoryInGroup(*general, categories_.at(categoryIndex_), category);
             } catch (const DbError&) {
+                skipped("DisplayController::BtNum_Click");
                 inGroup = false;
             }
         }
@@ -1090,8 +1093,8 @@ void DisplayController::PresentarActuacio()
             if (in.vaultContest == 3)
                 in.formula = source.twoVaultFormula(row->num);
         }
-    } catch (const DbError& e) {
-        skipped(e);
+    } catch (const DbError&) {
+        skipped("DisplayController::PresentarActuacio");
     }
     const Scoreboard b = fillScoreboard(in);
     view_.board = b;
@@ -1110,8 +1113,8 @@ void DisplayController::CONTROLROTACIO()
     bool pending = true;
     try {
         pending = PerformanceSource(*db_).anyPending();
-    } catch (const DbError& e) {
-        skipped(e);
+    } catch (const DbError&) {
+        skipped("DisplayController::CONTROLROTACIO");
         return;
     }
     const RotationCaptions c = rotationCaptions(row->rotacio, row->subdivisio, pending, state().IdiomaActual);
@@ -1128,8 +1131,8 @@ void DisplayController::PasarGimnastaOrdrePas()
     std::optional<PerformanceSource::Step> step;
     try {
         step = PerformanceSource(*db_).neighbour(row->ordrepas, direccioPas_ == 3, aparellOcult_);
-    } catch (const DbError& e) {
-        skipped(e);
+    } catch (const DbError&) {
+        skipped("DisplayController::PasarGimnastaOrdrePas");
     }
     if (step) {
         txNum_ = QString::number(step->num);
@@ -1188,8 +1191,8 @@ void DisplayController::followCategory(const QString& category)
         try {
             auto general = openMasterLists(state());
             rebuild = isCategoryInGroup(*general, shown, category);
-        } catch (const DbError& e) {
-            skipped(e);
+        } catch (const DbError&) {
+            skipped("DisplayController::followCategory");
         }
     }
     if (rebuild) {
@@ -1253,7 +1256,7 @@ void DisplayController::showResource(const DisplayResource& r)
     const QString file = r.existingFile();
     if (file.isEmpty())
         return;
-    enllasPendent_ = r.enllas;
+    enllasPendent_ = r.link();
     view_.picture.clear();
     if (view_.video) {
         // The video on show gives way to the new resource.

@@ -1,6 +1,7 @@
 #include "display/display_database.h"
 
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/paths.h"
 
 #include <QFile>
@@ -89,8 +90,8 @@ std::optional<std::vector<LayoutRow>> readTable(Database& db, const LayoutTable&
         if (rows.empty())
             return std::nullopt;
         return rows;
-    } catch (const DbError& e) {
-        qWarning("Display layout: %s", qPrintable(e.message()));
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("readTable"), FailureReport::LogOnly);
         return std::nullopt;
     }
 }
@@ -136,8 +137,8 @@ std::optional<ScreenLayouts> readProgramScreenLayouts()
     try {
         auto db = Database::open(path, {}, Database::Mode::ReadOnly);
         return readScreenLayouts(*db);
-    } catch (const DbError& e) {
-        qWarning("Display layout: %s", qPrintable(e.message()));
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("readProgramScreenLayouts"), FailureReport::LogOnly);
         return std::nullopt;
     }
 }

@@ -1,6 +1,7 @@
 #include "display/live_refresh.h"
 
 #include "common/database.h"
+#include "common/failure_guard.h"
 
 #include <map>
 #include <utility>
@@ -48,8 +49,8 @@ void LiveRefresh::CREARMATRIUACTUALITZAR(const QString& path, const QString& pas
             if (numOk && apparatusOk)
                 entries_.push_back(LiveEntry{num, aparell, false});
         }
-    } catch (const DbError& e) {
-        qWarning("Display refresh: %s", qPrintable(e.message()));
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("LiveRefresh::CREARMATRIUACTUALITZAR"), FailureReport::LogOnly);
         entries_.clear();
         return;
     }
@@ -88,8 +89,8 @@ std::optional<LiveStep> LiveRefresh::ACTUALITZARMATRIU(const QString& path, cons
             if (numOk && apparatusOk)
                 control.try_emplace({num, aparell}, r[2].isNull() ? 0 : r[2].toInt());
         }
-    } catch (const DbError& e) {
-        qWarning("Display refresh: %s", qPrintable(e.message()));
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("LiveRefresh::ACTUALITZARMATRIU"), FailureReport::LogOnly);
         return std::nullopt; // the next tick tries again
     }
 

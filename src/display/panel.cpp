@@ -1,6 +1,7 @@
 #include "display/panel.h"
 
 #include "app/toolbar_pictures.h"
+#include "common/failure_guard.h"
 #include "common/paths.h"
 #include "common/units.h"
 #include "display/help_window.h"
@@ -243,12 +244,9 @@ void Panel::ensurePlayer()
 template <typename Step>
 void Panel::guarded(const char* what, Step step)
 {
-    // Nothing that fails in a tick or a player event leaves it; the display goes on.
-    try {
-        step();
-    } catch (const std::exception& e) {
-        qWarning("Display %s: %s", what, e.what());
-    }
+    // Nothing that fails in a tick or a player event leaves it; the display goes on and the
+    // failure goes to the error log.
+    kta::guarded(QStringLiteral("Display ") + QLatin1String(what), FailureReport::LogOnly, step);
 }
 
 void Panel::playerStateChanged()

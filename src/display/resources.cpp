@@ -1,6 +1,7 @@
 #include "display/resources.h"
 
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/paths.h"
 #include "display/display_database.h"
 
@@ -17,18 +18,17 @@ std::optional<DisplayResource> first(const std::vector<Row>& rows)
 {
     if (rows.empty())
         return std::nullopt;
-    const Row& r = rows.front();
-    DisplayResource d;
-    d.nom = r[0].toString();
-    d.recurs = r[1].toString();
-    d.direccio = r[2].toString();
-    d.tecla = r[3].toString();
-    d.enllas = r[4].toString();
-    d.completa = r[5].toInt() != 0;
-    return d;
+    return resourceFromRow(rows.front());
 }
 
-const QString Columns = QStringLiteral("SELECT Nom, Recurs, Direccio, Tecla, Enllas, Completa FROM Recursos ");
+std::optional<QString> optionalText(const QVariant& v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    return v.toString();
+}
+
+const QString Columns = QStringLiteral("SELECT ") + resourceColumns() + QStringLiteral(" FROM Recursos ");
 
 template <typename Find>
 std::optional<DisplayResource> fromProgram(Find find)
@@ -39,19 +39,34 @@ std::optional<DisplayResource> fromProgram(Find find)
     try {
         auto db = Database::open(path, {}, Database::Mode::ReadOnly);
         return find(*db);
-    } catch (const DbError& e) {
-        qWarning("Display resources: %s", qPrintable(e.message()));
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("fromProgram"), FailureReport::LogOnly);
         return std::nullopt;
     }
 }
 
 } // namespace
 
+QString resourceColumns() { return QStringLiteral("Nom, Recurs, Direccio, Tecla, Enllas, Completa"); }
+
+DisplayResource resourceFromRow(const Row& r)
+{
+    DisplayResource d;
+    d.nom = r.text(QStringLiteral("Nom"));
+    d.recurs = r.text(QStringLiteral("Recurs"));
+    d.direccio = optionalText(r.value(QStringLiteral("Direccio")));
+    d.tecla = r.text(QStringLiteral("Tecla"));
+    d.enllas = optionalText(r.value(QStringLiteral("Enllas")));
+    d.completa = r.value(QStringLiteral("Completa")).toInt() != 0; // 1 or the old -1
+    return d;
+}
+
 QString DisplayResource::existingFile() const
 {
-    if (direccio.trimmed().isEmpty())
+    const QString stored = direccio.value_or(QString());
+    if (stored.trimmed().isEmpty())
         return {};
-    QString path = Paths::fromStoredPath(direccio);
+    QString path = Paths::fromStoredPath(stored);
     if (QFileInfo(path).isRelative()) {
         // A path kept relative to the program folder (the imported resources' folder) stays
         // inside it.

@@ -9,20 +9,28 @@
 namespace kta {
 
 class Database;
+class Row;
 
+// A row of Recursos as stored; a file or a link that is not stored (null) is none.
 struct DisplayResource {
     QString nom;
-    QString recurs;   // "Imatge" or "Video"
-    QString direccio; // the file
+    QString recurs;                  // "Imatge" or "Video"; a category page holds its own name
+    std::optional<QString> direccio; // the file; none for a category page
     QString tecla;
-    QString enllas;   // what follows the end of a video
-    bool completa = false; // a picture stretched over the whole window
+    std::optional<QString> enllas;   // what follows the end of a video
+    bool completa = false;           // a picture stretched over the whole window
 
     bool isVideo() const { return recurs.compare(QLatin1String("Video"), Qt::CaseInsensitive) == 0; }
+    QString link() const { return enllas.value_or(QString()); }
     // The file as a path of this computer (a relative one inside the program folder); empty
     // when it does not exist.
     QString existingFile() const;
 };
+
+// The columns of Recursos a resource is read from, for a SELECT, and the resource of a row
+// selected with them.
+QString resourceColumns();
+DisplayResource resourceFromRow(const Row& row);
 
 // The resource of a key, the first by name when several share it.
 std::optional<DisplayResource> resourceForKey(Database& kscreen, const QString& key);

@@ -4,7 +4,7 @@
 #include "common/paths.h"
 #include "common/prompter.h"
 #include "common/texts.h"
-#include "displayeditor/resource_texts.h"
+#include "displayeditor/displayeditor_texts.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -24,7 +24,7 @@ const QString ProgramFileName = QStringLiteral("KScreen.mdb");
 
 QString title()
 {
-    return Texts::get(restext::Control) + QLatin1Char(' ') + Texts::get(restext::ImportWord);
+    return Texts::get(detext::Control) + QLatin1Char(' ') + Texts::get(detext::ImportWord);
 }
 
 QStringList pathParts(const QString& stored)
@@ -230,14 +230,14 @@ DisplayImportResult importDisplayDatabase(const QString& chosenFile, const Displ
     const QFileInfo own(programFile);
     if (own.exists() && own.canonicalFilePath() == chosen.canonicalFilePath())
         return result;
-    if (Prompter::current().yesNo(title(), Texts::get(restext::ChangeDisplaySettings), Answer::No) != Answer::Yes)
+    if (Prompter::current().yesNo(title(), Texts::get(detext::ChangeScreenLayout), Answer::No) != Answer::Yes)
         return result;
 
     const QString copy = Paths::companionPath(programFile, QStringLiteral("Import~.mdb"));
     auto fail = [&](const QString& why) {
         logError(why);
         QFile::remove(copy);
-        Prompter::current().error(title(), Texts::get(restext::ImportFailed));
+        Prompter::current().error(title(), Texts::get(detext::ImportFailed));
         result.outcome = Outcome::Failed;
         return result;
     };
@@ -250,7 +250,7 @@ DisplayImportResult importDisplayDatabase(const QString& chosenFile, const Displ
             return fail(QStringLiteral("%1 is no display database").arg(chosenFile));
         const bool resources = db->scalar(QStringLiteral("SELECT COUNT(*) FROM Recursos")).toInt() > 0;
         if (resources) {
-            if (Prompter::current().yesNo(title(), Texts::get(restext::ImportMedia), Answer::Yes) == Answer::Yes) {
+            if (Prompter::current().yesNo(title(), Texts::get(detext::ImportMedia), Answer::Yes) == Answer::Yes) {
                 const MediaOutcome media = relinkMedia(*db, chosen.absoluteFilePath(), context.programFolder, context);
                 result.media = true;
                 result.copied = media.copied;
@@ -273,8 +273,8 @@ DisplayImportResult importDisplayDatabase(const QString& chosenFile, const Displ
 
 QString chooseDisplayDatabase(QWidget* parent)
 {
-    const QString filter = Texts::get(restext::Files) + QStringLiteral(" Quorix (") + ProgramFileName + QLatin1Char(')');
-    QFileDialog dialog(parent, Texts::get(restext::ImportWord) + QLatin1Char(' ') + Texts::get(restext::FormatWord));
+    const QString filter = Texts::get(detext::Files) + QStringLiteral(" Quorix (") + ProgramFileName + QLatin1Char(')');
+    QFileDialog dialog(parent, Texts::get(detext::ImportWord) + QLatin1Char(' ') + Texts::get(detext::FormatWord));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(filter);
     dialog.selectFile(ProgramFileName);

@@ -1,9 +1,10 @@
 #include "displayeditor/display_resources.h"
 
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/paths.h"
 #include "common/texts.h"
-#include "displayeditor/resource_texts.h"
+#include "displayeditor/displayeditor_texts.h"
 
 #include <QFileInfo>
 
@@ -13,35 +14,14 @@ namespace kta {
 
 namespace {
 
-const QString Columns = QStringLiteral("Nom, Recurs, Direccio, Tecla, Enllas, Completa");
-
-std::optional<QString> optionalText(const QVariant& v)
-{
-    if (v.isNull())
-        return std::nullopt;
-    return v.toString();
-}
-
 QVariant nullable(const std::optional<QString>& text)
 {
     return text ? QVariant(*text) : QVariant(QMetaType(QMetaType::QString));
 }
 
-StoredResource resourceFrom(const Row& r)
-{
-    StoredResource d;
-    d.nom = r.text(QStringLiteral("Nom"));
-    d.recurs = r.text(QStringLiteral("Recurs"));
-    d.direccio = optionalText(r.value(QStringLiteral("Direccio")));
-    d.tecla = r.text(QStringLiteral("Tecla"));
-    d.enllas = optionalText(r.value(QStringLiteral("Enllas")));
-    d.completa = r.value(QStringLiteral("Completa")).toInt() != 0; // 1 or the old -1
-    return d;
-}
-
 // The ranking screens a video may lead to, by their two digits.
-const int RankingTexts[] = {restext::IndividualRanking, restext::TeamRanking, restext::VaultRanking,
-                            restext::BarsRanking,       restext::BeamRanking, restext::FloorRanking};
+const int RankingTexts[] = {detext::IndividualRanking, detext::TeamRanking, detext::VaultRanking,
+                            detext::BarsRanking,       detext::BeamRanking, detext::FloorRanking};
 constexpr int RankingLinkMark = 11; // "{quorix} 03": the mark and the screen's two digits
 
 } // namespace
@@ -65,13 +45,13 @@ QString nameOfListEntry(const QString& entry)
 
 QString pictureFilter()
 {
-    return Texts::get(restext::Pictures) + QStringLiteral(" (*.jpg *.jpeg *.gif *.bmp *.ico *.png"
+    return Texts::get(detext::PicturesWord) + QStringLiteral(" (*.jpg *.jpeg *.gif *.bmp *.ico *.png"
                                                          " *.JPG *.JPEG *.GIF *.BMP *.ICO *.PNG)");
 }
 
 QString videoFilter()
 {
-    return Texts::get(restext::Video) + QStringLiteral(" (*.wmv *.mpa *.mpe *.mpg *.mpeg *.avi *.wmm *.mp3 *.mov *.mp4"
+    return Texts::get(detext::VideoWord) + QStringLiteral(" (*.wmv *.mpa *.mpe *.mpg *.mpeg *.avi *.wmm *.mp3 *.mov *.mp4"
                                                       " *.WMV *.MPA *.MPE *.MPG *.MPEG *.AVI *.WMM *.MP3 *.MOV *.MP4)");
 }
 
@@ -83,8 +63,8 @@ ResourceStore::ResourceStore(const QString& path)
         return;
     try {
         db_ = Database::open(path);
-    } catch (const DbError& e) {
-        qWarning("Display resources: %s", qPrintable(e.message()));
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("ResourceStore"), FailureReport::LogOnly);
     }
 }
 
@@ -92,31 +72,31 @@ ResourceStore::ResourceStore() : ResourceStore(Paths::inProgram(QStringLiteral("
 
 ResourceStore::~ResourceStore() = default;
 
-std::vector<StoredResource> ResourceStore::list()
+std::vector<DisplayResource> ResourceStore::list()
 {
-    std::vector<StoredResource> out;
+    std::vector<DisplayResource> out;
     if (!db_)
         return out;
     try {
-        for (const Row& r : db_->select(QStringLiteral("SELECT ") + Columns +
+        for (const Row& r : db_->select(QStringLiteral("SELECT ") + resourceColumns() +
                                         QStringLiteral(" FROM Recursos ORDER BY Tecla, Nom COLLATE UNOCASE")))
-            out.push_back(resourceFrom(r));
-    } catch (const DbError& e) {
-        qWarning("Display resources: %s", qPrintable(e.message()));
+            out.push_back(resourceFromRow(r));
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("ResourceStore::list"), FailureReport::LogOnly);
     }
     return out;
 }
 
-std::optional<StoredResource> ResourceStore::find(const QString& name)
+std::optional<DisplayResource> ResourceStore::find(const QString& name)
 {
     if (!db_)
         return std::nullopt;
-    const auto rows = db_->select(QStringLiteral("SELECT ") + Columns +
+    const auto rows = db_->select(QStringLiteral("SELECT ") + resourceColumns() +
                                       QStringLiteral(" FROM Recursos WHERE Nom = ? COLLATE UNOCASE"),
                                   {name});
     if (rows.empty())
         return std::nullopt;
-    return resourceFrom(rows.front());
+    return resourceFromRow(rows.front());
 }
 
 QStringList ResourceStore::pictureNames()
@@ -128,13 +108,13 @@ QStringList ResourceStore::pictureNames()
         for (const Row& r : db_->select(QStringLiteral("SELECT Nom FROM Recursos WHERE Recurs = ? ORDER BY Id"),
                                         {pictureKind()}))
             out << r[0].toString();
-    } catch (const DbError& e) {
-        qWarning("Display resources: %s", qPrintable(e.message()));
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("ResourceStore::pictureNames"), FailureReport::LogOnly);
     }
     return out;
 }
 
-ResourceStore::AddResult ResourceStore::add(const StoredResource& r)
+ResourceStore::AddResult ResourceStore::add(const DisplayResource& r)
 {
     if (!db_)
         return AddResult::Unavailable;
@@ -194,15 +174,15 @@ QStringList offeredCategoryPages(const QString& competitionFile, const QString& 
             if (!taken)
                 out << page;
         }
-    } catch (const DbError& e) {
-        qWarning("Display resources: %s", qPrintable(e.message()));
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("offeredCategoryPages"), FailureReport::LogOnly);
     }
     return out;
 }
 
 QStringList linkEntries(const QStringList& pictureNames)
 {
-    QStringList out{Texts::get(restext::Nothing)};
+    QStringList out{Texts::get(detext::Nothing)};
     int screen = 1;
     for (int text : RankingTexts)
         out << QStringLiteral("%1 %2.%3")
@@ -235,7 +215,7 @@ int linkEntryIndex(const QStringList& entries, const QString& stored)
 ResourceRecord::ResourceRecord(ResourceStore& store, const QStringList& categoryPages)
     : store_(store), mode_(Mode::New)
 {
-    types_ << Texts::get(restext::Pictures) << Texts::get(restext::Video) << categoryPages;
+    types_ << Texts::get(detext::PicturesWord) << Texts::get(detext::VideoWord) << categoryPages;
     fillLinks();
     chooseType(0);
 }
@@ -243,11 +223,11 @@ ResourceRecord::ResourceRecord(ResourceStore& store, const QStringList& category
 ResourceRecord::ResourceRecord(ResourceStore& store, const QString& name)
     : store_(store), mode_(Mode::Modify)
 {
-    std::optional<StoredResource> r;
+    std::optional<DisplayResource> r;
     try {
         r = store_.find(name);
-    } catch (const DbError& e) {
-        qWarning("Display resources: %s", qPrintable(e.message()));
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("ResourceRecord"), FailureReport::LogOnly);
     }
     found_ = r.has_value();
     if (!r) {
@@ -260,9 +240,9 @@ ResourceRecord::ResourceRecord(ResourceStore& store, const QString& name)
     if (isCategoryPage(r->nom))
         types_ << r->nom;
     else if (r->recurs == pictureKind())
-        types_ << Texts::get(restext::Pictures);
+        types_ << Texts::get(detext::PicturesWord);
     else
-        types_ << Texts::get(restext::Video);
+        types_ << Texts::get(detext::VideoWord);
     if (r->direccio) {
         file_ = *r->direccio;
         fullScreen_ = r->completa;
@@ -277,8 +257,8 @@ void ResourceRecord::fillLinks()
     QStringList pictures;
     try {
         pictures = store_.pictureNames();
-    } catch (const DbError& e) {
-        qWarning("Display resources: %s", qPrintable(e.message()));
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("ResourceRecord::fillLinks"), FailureReport::LogOnly);
     }
     links_ = linkEntries(pictures);
     link_ = linkEntryIndex(links_, storedLink_);
@@ -355,7 +335,7 @@ ResourceRecord::SaveResult ResourceRecord::save()
     const std::optional<QString> direccio = fileEnabled() ? std::optional<QString>(file_) : std::nullopt;
     const std::optional<bool> completa = fullScreenEnabled() ? std::optional<bool>(fullScreen_) : std::nullopt;
     if (mode_ == Mode::New) {
-        StoredResource r;
+        DisplayResource r;
         r.nom = name_;
         r.recurs = isPicture() ? pictureKind() : isVideo() ? videoKind() : name_;
         r.direccio = direccio;

@@ -4,6 +4,8 @@
 // writes them with bound values; ResourceRecord is what the record window edits (its lists,
 // the enabled state of its controls and the rules of saving), without any widget.
 
+#include "display/resources.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -30,15 +32,6 @@ QString nameOfListEntry(const QString& entry);
 QString pictureFilter();
 QString videoFilter();
 
-struct StoredResource {
-    QString nom;
-    QString recurs;
-    std::optional<QString> direccio;
-    QString tecla;
-    std::optional<QString> enllas;
-    bool completa = false;
-};
-
 class ResourceStore {
 public:
     // The display database at path; without the file the store is empty and stores nothing.
@@ -51,16 +44,16 @@ public:
 
     bool available() const { return db_ != nullptr; }
     // Every resource by key, then by name.
-    std::vector<StoredResource> list();
+    std::vector<DisplayResource> list();
     // The resource of that name (letter case aside); none when there is none.
-    std::optional<StoredResource> find(const QString& name);
+    std::optional<DisplayResource> find(const QString& name);
     // The names of the picture resources, in stored order.
     QStringList pictureNames();
 
     enum class AddResult { Added, NameTaken, Unavailable };
     // Adds a resource whose name no other has, letter case aside. Throws DbError when the write
     // fails.
-    AddResult add(const StoredResource& resource);
+    AddResult add(const DisplayResource& resource);
     // Rewrites the file, key, link and full-screen setting of the resource of that name; the
     // name and kind stay; a file or full-screen value not given stays as stored. False when
     // there is no such resource. Throws DbError when the write fails.

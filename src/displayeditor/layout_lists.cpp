@@ -1,6 +1,7 @@
 #include "displayeditor/layout_lists.h"
 
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/settings.h"
 #include "common/texts.h"
 #include "common/units.h"
@@ -363,8 +364,8 @@ void ListsLayout::fill(const QString& path, bool team)
             auto db = Database::open(path, {}, Database::Mode::ReadOnly);
             grid_.read(*db);
         }
-    } catch (const DbError& e) {
-        qWarning("Layout editor: %s", qPrintable(e.message()));
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("ListsLayout::fill"), FailureReport::LogOnly);
     }
     sizes_.setView(team);
     if (grid_.tableRows() == 0)

@@ -1,6 +1,7 @@
 #include "displayeditor/layout_screens.h"
 
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/texts.h"
@@ -93,8 +94,8 @@ void ScoreboardLayout::fill(const QString& path)
         if (!db)
             return;
         grid_.read(*db);
-    } catch (const DbError& e) {
-        qWarning("Layout editor: %s", qPrintable(e.message()));
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("ScoreboardLayout::fill"), FailureReport::LogOnly);
         return;
     }
     swatch = grid_.colour(4, LayoutColumn::BackValue);
@@ -186,8 +187,8 @@ void ClockLayout::fill(const QString& path, const LayoutEditorPort& display)
         if (!db)
             return;
         grid_.read(*db);
-    } catch (const DbError& e) {
-        qWarning("Layout editor: %s", qPrintable(e.message()));
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("ClockLayout::fill"), FailureReport::LogOnly);
         return;
     }
     swatch = grid_.colour(2, LayoutColumn::BackValue);

@@ -7,7 +7,7 @@
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/texts.h"
-#include "displayeditor/resource_texts.h"
+#include "displayeditor/displayeditor_texts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -27,7 +27,7 @@ namespace kta {
 
 namespace {
 
-QString controlTitle() { return Texts::get(restext::Control); }
+QString controlTitle() { return Texts::get(detext::Control); }
 
 // The place of a new entry in the list sorted by its text.
 int sortedPlace(const QListWidget* list, const QString& entry)
@@ -47,7 +47,7 @@ PanelRecurs::PanelRecurs(QWidget* parent, const QString& path, std::function<voi
       exited_(std::move(exited))
 {
     setObjectName(QStringLiteral("PanelRecurs"));
-    setWindowTitle(Texts::get(restext::Pictures) + QStringLiteral(", ") + Texts::get(restext::Video) +
+    setWindowTitle(Texts::get(detext::PicturesWord) + QStringLiteral(", ") + Texts::get(detext::VideoWord) +
                    QStringLiteral(" ..."));
     const ProgramState& s = state();
     competition_ = s.FitxerCompeticio;
@@ -60,10 +60,10 @@ PanelRecurs::PanelRecurs(QWidget* parent, const QString& path, std::function<voi
         int index;
         const char* picture;
         int caption;
-    } buttons[] = {{1, "new", restext::New},
-                   {2, "open", restext::Modify},
-                   {3, "delete", restext::Delete},
-                   {5, "exit", restext::Exit}};
+    } buttons[] = {{1, "new", detext::New},
+                   {2, "open", detext::Modify},
+                   {3, "delete", detext::Delete},
+                   {5, "exit", detext::Exit}};
     for (const auto& b : buttons) {
         const QString caption = Texts::withoutAccessKey(Texts::get(b.caption));
         QAction* a = TbGrup->addAction(picture(QString::fromLatin1(b.picture)), caption);
@@ -112,7 +112,7 @@ void PanelRecurs::setCompetition(const QString& file, const QString& password)
 void PanelRecurs::fill()
 {
     LsRecurs->clear();
-    for (const StoredResource& r : store_.list())
+    for (const DisplayResource& r : store_.list())
         LsRecurs->addItem(resourceListEntry(r.tecla, r.nom));
     if (LsRecurs->count() > 0)
         LsRecurs->setCurrentRow(0);
@@ -201,14 +201,14 @@ void PanelRecurs::deleteSelected()
         return;
     const int row = LsRecurs->currentRow();
     const QString name = nameOfListEntry(LsRecurs->currentItem()->text());
-    const QString question = Texts::get(restext::SureToDelete) + QLatin1Char(' ') + name.toUpper() + QLatin1Char('?');
-    if (Prompter::current().yesNo(Texts::get(restext::DeleteTitle), question, Answer::No) != Answer::Yes)
+    const QString question = Texts::get(detext::SureToDelete) + QLatin1Char(' ') + name.toUpper() + QLatin1Char('?');
+    if (Prompter::current().yesNo(Texts::get(detext::DeleteTitle), question, Answer::No) != Answer::Yes)
         return;
     try {
         store_.remove(name);
     } catch (const DbError& e) {
         qWarning("Display resources: %s", qPrintable(e.message()));
-        Prompter::current().error(controlTitle(), Texts::get(restext::ResourceNotDeleted));
+        Prompter::current().error(controlTitle(), Texts::get(detext::ResourceNotDeleted));
         return;
     }
     delete LsRecurs->takeItem(row);
@@ -222,7 +222,7 @@ PanelRecurs2::PanelRecurs2(ResourceStore& store, const QStringList& categoryPage
     : QDialog(parent), record_(store, categoryPages)
 {
     build();
-    setWindowTitle(Texts::get(restext::New));
+    setWindowTitle(Texts::get(detext::New));
     present();
 }
 
@@ -230,7 +230,7 @@ PanelRecurs2::PanelRecurs2(ResourceStore& store, const QString& name, QWidget* p
     : QDialog(parent), record_(store, name)
 {
     build();
-    setWindowTitle(Texts::get(restext::Modify) + QStringLiteral(" : ") + record_.name());
+    setWindowTitle(Texts::get(detext::Modify) + QStringLiteral(" : ") + record_.name());
     present();
 }
 
@@ -243,13 +243,13 @@ void PanelRecurs2::build()
         l->setObjectName(name);
         return l;
     };
-    const QString key = Texts::get(restext::Key);
-    LbRecurs[0] = label(QStringLiteral("LbRecurs0"), QLatin1Char('&') + Texts::get(restext::Type));
-    LbRecurs[1] = label(QStringLiteral("LbRecurs1"), QLatin1Char('&') + Texts::get(restext::Name));
+    const QString key = Texts::get(detext::Key);
+    LbRecurs[0] = label(QStringLiteral("LbRecurs0"), QLatin1Char('&') + Texts::get(detext::Type));
+    LbRecurs[1] = label(QStringLiteral("LbRecurs1"), QLatin1Char('&') + Texts::get(detext::NameWord));
     LbRecurs[2] = label(QStringLiteral("LbRecurs2"),
                         english ? QLatin1Char('&') + key : key.left(2) + QLatin1Char('&') + key.mid(2));
-    LbFitxer = label(QStringLiteral("LbFitxer"), Texts::get(restext::FileWord).mid(1));
-    LbEnllas = label(QStringLiteral("LbEnllas"), QLatin1Char('&') + Texts::get(restext::Link));
+    LbFitxer = label(QStringLiteral("LbFitxer"), Texts::get(detext::FileWord).mid(1));
+    LbEnllas = label(QStringLiteral("LbEnllas"), QLatin1Char('&') + Texts::get(detext::Link));
     LbDirec = label(QStringLiteral("LbDirec"), QString());
     LbDirec->setFrameShape(QFrame::StyledPanel);
     LbDirec->setMinimumWidth(320);
@@ -265,10 +265,10 @@ void PanelRecurs2::build()
     BtDir->setObjectName(QStringLiteral("BtDir0"));
     BtDir->setAutoDefault(false);
     BtDir->setFixedWidth(BtDir->fontMetrics().horizontalAdvance(BtDir->text()) + 24);
-    ChComplert = new QCheckBox(english ? Texts::get(restext::FullScreen) : QLatin1Char('&') + Texts::get(restext::FullScreen),
+    ChComplert = new QCheckBox(english ? Texts::get(detext::FullScreen) : QLatin1Char('&') + Texts::get(detext::FullScreen),
                                this);
     ChComplert->setObjectName(QStringLiteral("ChComplert"));
-    BtTancar = new QPushButton(Texts::get(restext::Ok), this);
+    BtTancar = new QPushButton(Texts::get(detext::Ok), this);
     BtTancar->setObjectName(QStringLiteral("BtTancar"));
     BtTancar->setDefault(true);
     LbRecurs[0]->setBuddy(CbRecurs[0]);
@@ -318,7 +318,7 @@ void PanelRecurs2::build()
     connect(BtDir, &QPushButton::clicked, this, [this] { BtDir_Click(); });
     connect(BtTancar, &QPushButton::clicked, this, [this] { BtTancar_Click(); });
     chooseFile = [this](const QString& filter) {
-        return QFileDialog::getOpenFileName(this, Texts::get(restext::OpenTitle), QString(), filter);
+        return QFileDialog::getOpenFileName(this, Texts::get(detext::OpenTitle), QString(), filter);
     };
 }
 
@@ -379,7 +379,7 @@ void PanelRecurs2::BtTancar_Click()
         result = record_.save();
     } catch (const DbError& e) {
         qWarning("Display resources: %s", qPrintable(e.message()));
-        Prompter::current().error(controlTitle(), Texts::get(restext::ResourceNotSaved));
+        Prompter::current().error(controlTitle(), Texts::get(detext::ResourceNotSaved));
         return; // the window stays open with its values
     }
     switch (result) {
@@ -395,8 +395,8 @@ void PanelRecurs2::BtTancar_Click()
         BtDir_Click();
         break;
     case ResourceRecord::SaveResult::NameTaken:
-        Prompter::current().error(Texts::get(restext::NameTitle),
-                                  record_.name().toUpper() + Texts::get(restext::AlreadyExists));
+        Prompter::current().error(Texts::get(detext::NameTitle),
+                                  record_.name().toUpper() + Texts::get(detext::AlreadyExists));
         TxRecurs->setFocus();
         break;
     case ResourceRecord::SaveResult::NotFound:

@@ -1,5 +1,6 @@
 #include "formats/align.h"
 
+#include "common/failure_guard.h"
 #include "common/prompter.h"
 #include "common/texts.h"
 #include "formats/format_sheet.h"
@@ -123,6 +124,7 @@ std::vector<AlignRow> Aligner::read()
     try {
         rows = store_.formatRows(table_, number_);
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("Aligner::read"), FailureReport::LogOnly);
         return out;
     }
     for (const Row& r : rows)
@@ -131,32 +133,6 @@ std::vector<AlignRow> Aligner::read()
                        r.value(QStringLiteral("LiniaFinal")), r.value(QStringLiteral("ColumnaInicial")),
                        r.value(QStringLiteral("ColumnaFinal"))});
     return out;
-}
-
-void Aligner::setTicked(int index, bool ticked)
-{
-    if (index >= 0 && index < static_cast<int>(entries_.size()))
-        entries_[static_cast<size_t>(index)].ticked = ticked;
-}
-
-void Aligner::toggleAll()
-{
-    for (Entry& e : entries_)
-        e.ticked = !selectNone_;
-    selectNone_ = !selectNone_;
-}
-
-void Aligner::tickAll()
-{
-    for (Entry& e : entries_)
-        e.ticked = true;
-}
-
-QString Aligner::selectCaption() const
-{
-    if (selectNone_)
-        return t(formatText::NoneFeminine) + QStringLiteral(" &") + t(formatText::SelectedFeminine);
-    return QStringLiteral("&") + t(formatText::Select) + QLatin1Char(' ') + t(formatText::AllFeminine);
 }
 
 Aligner::Applied Aligner::apply()
@@ -210,6 +186,7 @@ bool Aligner::landscape()
         if (!rows.empty())
             return rows.front().text(QStringLiteral("PosicioPaper")).startsWith(QLatin1Char('H'));
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("Aligner::landscape"), FailureReport::LogOnly);
     }
     return false;
 }

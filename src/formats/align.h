@@ -4,6 +4,7 @@
 // move written to "format.mdb", the bounding box and the questions of the proposal.
 
 #include "formats/format_store.h"
+#include "formats/ticked_entries.h"
 
 #include <QString>
 #include <QVariant>
@@ -70,26 +71,22 @@ struct PageMillimetres {
     int width = 0, height = 0;
 };
 
-// The align window's state and work on the format of one tab of the sheet.
-class Aligner {
+// One element of the align window's list: the settings row is the document's body.
+struct AlignEntry {
+    qint64 IdAuto = 0;
+    QString text;
+    bool settings = false;
+    bool ticked = true;
+};
+
+// The align window's state and work on the format of one tab of the sheet; its list's ticks
+// and select button are those of TickedEntries.
+class Aligner : public TickedEntries<AlignEntry> {
 public:
     // table is the sheet's table of the current tab; the list is read once, here.
     Aligner(FormatStore& store, QString table, int number, bool documentTab);
 
-    struct Entry {
-        qint64 IdAuto = 0;
-        QString text;
-        bool settings = false;
-        bool ticked = true;
-    };
-    const std::vector<Entry>& entries() const { return entries_; }
-    void setTicked(int index, bool ticked);
-    // BtSelec: while every entry may be unticked ("Cap Seleccionada") a press unticks all,
-    // otherwise it ticks all.
-    bool selectNoneOffered() const { return selectNone_; }
-    void toggleAll();
-    void tickAll();
-    QString selectCaption() const;
+    using Entry = AlignEntry;
 
     bool documentTab() const { return documentTab_; }
     MoveAxis axis = MoveAxis::Column;
@@ -117,8 +114,6 @@ private:
     QString table_;
     int number_;
     bool documentTab_;
-    bool selectNone_ = true;
-    std::vector<Entry> entries_;
 };
 
 } // namespace kta::formats

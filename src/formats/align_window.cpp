@@ -8,6 +8,7 @@
 #include "formats/box_keys.h"
 #include "formats/format_sheet.h"
 #include "formats/formats_texts.h"
+#include "formats/ticked_list_view.h"
 #include "printing/print_targets.h"
 
 #include <QButtonGroup>
@@ -123,13 +124,6 @@ FormatAliniar::FormatAliniar(FormatStore& store, const QString& table, int numbe
     l->addLayout(left, 1);
     l->addLayout(right);
 
-    {
-        const QSignalBlocker block(LsImSeleccio);
-        for (const Aligner::Entry& e : aligner_.entries()) {
-            auto* item = new QListWidgetItem(e.text, LsImSeleccio);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-        }
-    }
     showTicks();
     fixDialogSize(this, QSize(520, 340));
     placeDialog(this);
@@ -137,12 +131,7 @@ FormatAliniar::FormatAliniar(FormatStore& store, const QString& table, int numbe
 
 void FormatAliniar::showTicks()
 {
-    const QSignalBlocker block(LsImSeleccio);
-    const auto& entries = aligner_.entries();
-    for (int i = 0; i < LsImSeleccio->count(); ++i)
-        LsImSeleccio->item(i)->setCheckState(entries[static_cast<size_t>(i)].ticked ? Qt::Checked : Qt::Unchecked);
-    if (LsImSeleccio->count() > 0)
-        LsImSeleccio->setCurrentRow(0);
+    showTickedEntries(*LsImSeleccio, aligner_.entries(), [](const Aligner::Entry& e) { return e.text; });
     BtSelec->setText(aligner_.selectCaption());
 }
 
@@ -189,14 +178,8 @@ void FormatAliniar::BtCentrar_Click()
 
 bool FormatAliniar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == LsImSeleccio && event->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (QListWidgetItem* item = LsImSeleccio->currentItem())
-                item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-            return true;
-        }
-    }
+    if (watched == LsImSeleccio && tickOnEnter(*LsImSeleccio, event))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 

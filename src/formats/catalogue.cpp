@@ -1,5 +1,6 @@
 #include "formats/catalogue.h"
 
+#include "common/failure_guard.h"
 #include "common/prompter.h"
 #include "common/texts.h"
 #include "formats/formats_texts.h"
@@ -46,6 +47,7 @@ void Catalogue::reload(std::optional<int> id)
     try {
         lines_ = store_.catalogue(ctx_.table(), ctx_.listFlag());
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("Catalogue::reload"), FailureReport::LogOnly);
         lines_.clear();
     }
     current_ = -1;

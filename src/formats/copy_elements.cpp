@@ -1,5 +1,6 @@
 #include "formats/copy_elements.h"
 
+#include "common/failure_guard.h"
 #include "common/prompter.h"
 #include "common/texts.h"
 #include "formats/formats_texts.h"
@@ -59,7 +60,7 @@ ElementCopier::ElementCopier(FormatStore& store, QString targetTable, int target
 void ElementCopier::chooseKind(int entry)
 {
     formatEntries_.clear();
-    items_.clear();
+    entries_.clear();
     sourceNumber_.reset();
     sourceTable_.clear();
     if (entry < 1 || entry > static_cast<int>(kinds_.size()))
@@ -70,6 +71,7 @@ void ElementCopier::chooseKind(int entry)
         for (const auto& [id, name] : store_.formatNames(sourceTable_))
             formatEntries_ << QStringLiteral(" ") + QString::number(id) + QStringLiteral("  ") + name;
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("ElementCopier::chooseKind"), FailureReport::LogOnly);
     }
 }
 
@@ -85,7 +87,7 @@ std::optional<int> ElementCopier::numberOf(const QString& entry)
 
 void ElementCopier::chooseFormat(int index)
 {
-    items_.clear();
+    entries_.clear();
     selectNone_ = true;
     sourceNumber_ = numberOf(formatEntries_.value(index));
     if (!sourceNumber_)
@@ -93,30 +95,11 @@ void ElementCopier::chooseFormat(int index)
     try {
         for (const Row& r : store_.formatRows(sourceTable_, *sourceNumber_))
             if (r.text(QStringLiteral("Tipus")) != print::SettingsTipus)
-                items_.push_back({r.value(QStringLiteral("IdAuto")).toLongLong(), r.text(QStringLiteral("Titol")), true});
+                entries_.push_back({r.value(QStringLiteral("IdAuto")).toLongLong(), r.text(QStringLiteral("Titol")), true});
     } catch (const DbError&) {
-        items_.clear();
+        reportFailure(QStringLiteral("ElementCopier::chooseFormat"), FailureReport::LogOnly);
+        entries_.clear();
     }
-}
-
-void ElementCopier::setTicked(int index, bool ticked)
-{
-    if (index >= 0 && index < static_cast<int>(items_.size()))
-        items_[static_cast<size_t>(index)].ticked = ticked;
-}
-
-void ElementCopier::toggleAll()
-{
-    for (Item& i : items_)
-        i.ticked = !selectNone_;
-    selectNone_ = !selectNone_;
-}
-
-QString ElementCopier::selectCaption() const
-{
-    if (selectNone_)
-        return t(formatText::NoneFeminine) + QStringLiteral(" &") + t(formatText::SelectedFeminine);
-    return QStringLiteral("&") + t(formatText::Select) + QLatin1Char(' ') + t(formatText::AllFeminine);
 }
 
 int ElementCopier::copy()
@@ -124,7 +107,7 @@ int ElementCopier::copy()
     if (!sourceNumber_)
         return 0;
     std::vector<qint64> rows;
-    for (const Item& i : items_)
+    for (const Item& i : entries_)
         if (i.ticked)
             rows.push_back(i.IdAuto);
     if (rows.empty())

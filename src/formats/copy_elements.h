@@ -5,6 +5,7 @@
 // from the source by name.
 
 #include "formats/format_store.h"
+#include "formats/ticked_entries.h"
 
 #include <QString>
 #include <vector>
@@ -19,7 +20,16 @@ struct CopyKind {
 // The 22 kinds in the order of the kind list (its empty first entry not included).
 std::vector<CopyKind> copyKinds(int language);
 
-class ElementCopier {
+// One element of a source format, ticked to be copied.
+struct CopyItem {
+    qint64 IdAuto = 0;
+    QString Titol;
+    bool ticked = true;
+};
+
+// The copy window's state and work; its list's ticks and select button are those of
+// TickedEntries.
+class ElementCopier : public TickedEntries<CopyItem> {
 public:
     // The target: the page table of the printout being edited and the format of the sheet.
     ElementCopier(FormatStore& store, QString targetTable, int targetNumber, QString targetName);
@@ -35,16 +45,8 @@ public:
     static std::optional<int> numberOf(const QString& entry);
 
     // The elements of the chosen format (never its settings row), each ticked at first.
-    struct Item {
-        qint64 IdAuto = 0;
-        QString Titol;
-        bool ticked = true;
-    };
-    const std::vector<Item>& items() const { return items_; }
-    void setTicked(int index, bool ticked);
-    bool selectNoneOffered() const { return selectNone_; }
-    void toggleAll();
-    QString selectCaption() const;
+    using Item = CopyItem;
+    const std::vector<Item>& items() const { return entries_; }
 
     // Appends the ticked elements to the target format, in list order; one transaction. Gives
     // the rows added, or -1 when the database refused the copy (reported, nothing added).
@@ -59,8 +61,6 @@ private:
     QString sourceTable_;
     std::optional<int> sourceNumber_;
     QStringList formatEntries_;
-    std::vector<Item> items_;
-    bool selectNone_ = true;
 };
 
 } // namespace kta::formats

@@ -5,6 +5,7 @@
 #include "app/window_place.h"
 #include "common/texts.h"
 #include "formats/formats_texts.h"
+#include "formats/ticked_list_view.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -107,19 +108,7 @@ FormatCopiar::FormatCopiar(FormatStore& store, const QString& targetTable, int t
 
 void FormatCopiar::showItems()
 {
-    LsImSeleccio->setUpdatesEnabled(false);
-    {
-        const QSignalBlocker block(LsImSeleccio);
-        LsImSeleccio->clear();
-        for (const ElementCopier::Item& i : copier_.items()) {
-            auto* item = new QListWidgetItem(i.Titol, LsImSeleccio);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-            item->setCheckState(i.ticked ? Qt::Checked : Qt::Unchecked);
-        }
-        if (LsImSeleccio->count() > 0)
-            LsImSeleccio->setCurrentRow(0);
-    }
-    LsImSeleccio->setUpdatesEnabled(true);
+    showTickedEntries(*LsImSeleccio, copier_.items(), [](const ElementCopier::Item& i) { return i.Titol; });
     BtSelec->setText(copier_.selectCaption());
 }
 
@@ -142,14 +131,8 @@ void FormatCopiar::BtAcord_Click()
 
 bool FormatCopiar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == LsImSeleccio && event->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (QListWidgetItem* item = LsImSeleccio->currentItem())
-                item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-            return true;
-        }
-    }
+    if (watched == LsImSeleccio && tickOnEnter(*LsImSeleccio, event))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 

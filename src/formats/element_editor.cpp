@@ -1,5 +1,6 @@
 #include "formats/element_editor.h"
 
+#include "common/failure_guard.h"
 #include "common/prompter.h"
 #include "common/texts.h"
 #include "formats/formats_texts.h"
@@ -99,6 +100,7 @@ void ElementEditor::load()
                                             QStringLiteral(" WHERE \"IdAuto\" = ?"),
                                         {*idAuto_});
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("ElementEditor::load"), FailureReport::LogOnly);
     }
     if (rows.empty() || !print::isFormatTable(ctx_.table))
         return; // the element is gone: nothing to show

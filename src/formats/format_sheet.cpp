@@ -1,5 +1,6 @@
 #include "formats/format_sheet.h"
 
+#include "common/failure_guard.h"
 #include "common/prompter.h"
 #include "common/score.h"
 #include "common/texts.h"
@@ -93,6 +94,7 @@ void FormatSheet::reload()
         page_ = store_.pageElements(ctx_.table(), number_);
         body_ = hasBodyTab() ? store_.bodyElements(ctx_.bodyTable(), number_) : std::vector<ElementLine>{};
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("FormatSheet::reload"), FailureReport::LogOnly);
         page_.clear();
         body_.clear();
     }
@@ -103,6 +105,7 @@ void FormatSheet::reload()
     try {
         r = store_.settingsRow(ctx_.table(), number_);
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("FormatSheet::reload"), FailureReport::LogOnly);
     }
     if (!r)
         return;

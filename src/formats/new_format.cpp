@@ -1,5 +1,6 @@
 #include "formats/new_format.h"
 
+#include "common/failure_guard.h"
 #include "common/prompter.h"
 #include "common/texts.h"
 #include "formats/formats_texts.h"
@@ -28,6 +29,7 @@ NewFormat::NewFormat(FormatStore& store, const FormatContext& context, std::opti
                       [](const CatalogueLine& a, const CatalogueLine& b) { return a.Id < b.Id; });
         }
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("NewFormat"), FailureReport::LogOnly);
         if (number_.isEmpty())
             number_ = QStringLiteral("10");
     }

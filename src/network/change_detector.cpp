@@ -1,6 +1,7 @@
 #include "network/change_detector.h"
 
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/program_state.h"
 #include "common/row_table.h"
 #include "common/texts.h"
@@ -63,9 +64,9 @@ void ChangeDetector::CREARMATRIUACTUALITZAR(const ProgramState& state)
                                           QStringLiteral("\"OrdrePas\""));
         for (int r = 0; r < t.size(); ++r)
             rows_.push_back({t.key(r), t.value(r, 0).toLongLong(), t.value(r, 1).toInt(), false});
-    } catch (const DbError& e) {
+    } catch (const DbError&) {
         // A file that cannot be read leaves the detector off until the next build.
-        qWarning() << "change detector: the pending performances could not be read:" << e.what();
+        reportFailure(QStringLiteral("ChangeDetector::CREARMATRIUACTUALITZAR"), FailureReport::LogOnly);
     }
     if (rows_.empty()) {
         stamp_.clear();
@@ -117,9 +118,9 @@ ChangeDetector::Pass ChangeDetector::ACTUALITZARMATRIU(const ProgramState& state
                             QStringLiteral("OrdrePas")},
                            {QStringLiteral("Aparell < 5"), {}}, QStringLiteral("\"OrdrePas\""));
         read = true;
-    } catch (const DbError& e) {
+    } catch (const DbError&) {
         // Busy or unreadable: the pass finds nothing and the list stays as it is.
-        qWarning() << "change detector: the order of passage could not be read:" << e.what();
+        reportFailure(QStringLiteral("ChangeDetector::ACTUALITZARMATRIU"), FailureReport::LogOnly);
         pass.kind = Pass::Kind::Unread;
     }
     if (read && t.size() == 0)

@@ -1,6 +1,7 @@
 #include "network/organizer_options.h"
 
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/score.h"
 #include "common/settings.h"
 
@@ -544,8 +545,8 @@ bool writeNetworkType(Database& competition, int type)
 {
     try {
         return competition.exec(QStringLiteral("UPDATE Dades SET \"XarxaMobil\" = ?"), {type}) > 0;
-    } catch (const DbError& e) {
-        qWarning() << "Dades.XarxaMobil:" << e.message();
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("writeNetworkType"), FailureReport::LogOnly);
         return false;
     }
 }

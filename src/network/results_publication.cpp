@@ -1,6 +1,7 @@
 #include "network/results_publication.h"
 
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/settings.h"
 #include "common/texts.h"
 #include "network/network_texts.h"
@@ -222,8 +223,8 @@ PublicationReport publishResults(Database& competition, const RankingOptions& ra
             QStringLiteral("SELECT Dorsal, free1, free2, TotalSalt, Parale, Barra, Terra, Total, RanSal, RanPar, "
                            "RanBar, RanTer, RanTot FROM gim WHERE Total <> '' ORDER BY categoria, ") +
             Database::storedOrder());
-    } catch (const DbError& e) {
-        qWarning() << "publication, gymnasts:" << e.message();
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("publishResults"), FailureReport::LogOnly);
         return report;
     }
     report.listed = static_cast<int>(gymnasts.size());
@@ -264,8 +265,8 @@ PublicationReport publishResults(Database& competition, const RankingOptions& ra
                 QStringLiteral("SELECT Aparell, OrdrePas FROM Rot WHERE Num = ? AND TOTAL <> '' ORDER BY OrdrePas, ") +
                     Database::storedOrder(),
                 {g.value(QStringLiteral("Dorsal"))});
-        } catch (const DbError& e) {
-            qWarning() << "publication, performances:" << e.message();
+        } catch (const DbError&) {
+            reportFailure(QStringLiteral("publishResults"), FailureReport::LogOnly);
         }
         for (const Row& p : performances) {
             const int aparell = p[0].toInt();

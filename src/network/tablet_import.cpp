@@ -1,6 +1,7 @@
 #include "network/tablet_import.h"
 
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/program_state.h"
 #include "common/row_table.h"
 #include "common/score.h"
@@ -232,6 +233,7 @@ ApparatusFollower::Step ApparatusFollower::tick(ScoreDesk& desk, float xarxaMobi
             }
             tx.commit();
         } catch (const DbError&) {
+            reportFailure(QStringLiteral("ApparatusFollower::tick"), FailureReport::LogOnly);
         }
         desk.setNotaModificada(false);
         step.move = desk.walk();

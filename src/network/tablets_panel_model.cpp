@@ -1,6 +1,7 @@
 #include "network/tablets_panel_model.h"
 
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/texts.h"
 #include "network/network_texts.h"
 
@@ -83,9 +84,9 @@ bool ComprovarSiHiHaAparellDoblat(Database& competition, qint64 num, int aparell
         if (rows.size() <= 1)
             return false;
         return wholeOr0(rows.front()[0]) != ordrepas;
-    } catch (const DbError& e) {
+    } catch (const DbError&) {
         // The row is sent when the check cannot be made.
-        qWarning() << "repeated apparatus check:" << e.message();
+        reportFailure(QStringLiteral("ComprovarSiHiHaAparellDoblat"), FailureReport::LogOnly);
         return false;
     }
 }
@@ -167,8 +168,8 @@ ExportOutcome exportParticipants(Database& competition, WebServiceClient& client
     QList<ParticipantRecord> records;
     try {
         records = participantRecords(competition, subdivision, census, client.IdCompeticio, progress);
-    } catch (const DbError& e) {
-        qWarning() << "export of the participants:" << e.message();
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("exportParticipants"), FailureReport::LogOnly);
         client.ErrorServeiWeb = -1;
         return ExportOutcome::Failed;
     }

@@ -1,6 +1,7 @@
 #include "organizer/classifications.h"
 
 #include "common/apparatus.h"
+#include "common/failure_guard.h"
 #include "common/program_state.h"
 #include "common/score.h"
 #include "common/texts.h"
@@ -74,6 +75,7 @@ QStringList classificationEntries(Database& competition, Database* masterLists, 
             }
             groups = QStringList(offered.begin(), offered.end()); // ascending by character codes
         } catch (const DbError&) {
+            reportFailure(QStringLiteral("classificationEntries"), FailureReport::LogOnly);
             groups.clear();
         }
     }

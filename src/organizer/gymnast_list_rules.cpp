@@ -1,5 +1,7 @@
 #include "organizer/gymnast_list_rules.h"
 
+#include "common/failure_guard.h"
+#include "common/paths.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
@@ -216,6 +218,7 @@ bool GymnastListRules::askMasterCorrection(int row, int column, const QString& v
     try {
         differs = masterDiffers(*openMasterLists(state_, FileAccess::ReadOnly), licence, column, value);
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("GymnastListRules::askMasterCorrection"), FailureReport::LogOnly);
         return true; // without the master lists there is nothing to correct
     }
     if (!differs || !*differs) {

@@ -1,6 +1,7 @@
 #include "organizer/list_cells.h"
 
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/texts.h"
 #include "organizer/gymnast_list.h"
 #include "scoring/organizer_texts.h"
@@ -152,6 +153,7 @@ PickLists PickLists::read(Database* masterLists, Database& competition, const QS
             }
         } catch (const DbError&) {
             // without the master lists the cells are typed
+            reportFailure(QStringLiteral("PickLists::read"), FailureReport::LogOnly);
         }
     }
     try {
@@ -161,6 +163,7 @@ PickLists PickLists::read(Database* masterLists, Database& competition, const QS
             if (wanted(r[0].toString()))
                 p.groups << r[0].toString();
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("PickLists::read"), FailureReport::LogOnly);
     }
     return p;
 }

@@ -3,6 +3,8 @@
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/databases.h"
+#include "common/failure_guard.h"
+#include "common/paths.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
@@ -276,6 +278,7 @@ Entrena::Entrena(Database& db, const QString& caption, QWidget* parent)
             federations << qMakePair(r[0].toString(), r[1].toString());
     } catch (const DbError&) {
         // the lists stay as far as they were read
+        reportFailure(QStringLiteral("Entrena"), FailureReport::LogOnly);
     }
     grid_->setItemDelegate(new CoachCells(clubs, federations, grid_));
 }
@@ -348,6 +351,7 @@ bool Entrena::lookUpLicence(int row, const QString& typed)
         model_->postRow(row);
         return true;
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("Entrena::lookUpLicence"), FailureReport::LogOnly);
         return false;
     }
 }

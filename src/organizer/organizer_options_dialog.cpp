@@ -3,6 +3,7 @@
 #include "app/census.h"
 #include "app/window_place.h"
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
@@ -256,6 +257,7 @@ bool showOrganizerOptions(QWidget* parent, int task, bool networkTab)
             own = openCompetition(s);
             db = own.get();
         } catch (const DbError&) {
+            reportFailure(QStringLiteral("showOrganizerOptions"), FailureReport::LogOnly);
         }
     }
     OptionsContext context;
@@ -271,6 +273,7 @@ bool showOrganizerOptions(QWidget* parent, int task, bool networkTab)
             context.maxJutgesE = largestEPanel(countJudges(*db).CensJutges);
             extra = db->scalar(QStringLiteral("SELECT \"NomApaAfa\" FROM Dades LIMIT 1")).toString();
         } catch (const DbError&) {
+            reportFailure(QStringLiteral("showOrganizerOptions"), FailureReport::LogOnly);
         }
     }
     QString caption;

@@ -107,6 +107,7 @@ void PassageFilterBar::BuscarRotacions()
     try {
         entries = rotationEntries(db_, CbSubdi->isEnabled() ? std::optional<int>(subdivision()) : std::nullopt);
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("PassageFilterBar::BuscarRotacions"), FailureReport::LogOnly);
     }
     CbRota->addItems(entries);
     CbRota->setEnabled(!entries.isEmpty());

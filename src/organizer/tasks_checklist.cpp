@@ -212,6 +212,7 @@ bool storeTaskDone(Database& competition, int task, bool done)
         t.saveRow(competition, 0);
         tx.commit();
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("storeTaskDone"), FailureReport::LogOnly);
         return false;
     }
     TableChanges::notify(competition, QStringLiteral("Tasques"));

@@ -1,5 +1,6 @@
 #include "printing/competition_lists.h"
 
+#include "common/failure_guard.h"
 #include "common/texts.h"
 #include "printing/body_loop.h"
 #include "printing/print_selections.h"
@@ -25,6 +26,7 @@ std::vector<Row> readRows(Database* db, const QString& sql, const QVariantList& 
     try {
         return db->select(sql, values);
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("readRows"), FailureReport::LogOnly);
         return {};
     }
 }

@@ -1,5 +1,6 @@
 #include "printing/result_sheets.h"
 
+#include "common/failure_guard.h"
 #include "common/program_state.h"
 #include "common/score.h"
 #include "printing/body_loop.h"
@@ -84,6 +85,7 @@ std::vector<Row> readGymnasts(Database& db, const SqlCondition& where, const QSt
         return db.select(QStringLiteral("SELECT * FROM \"gim\" WHERE ") + where.sql + QStringLiteral(" ORDER BY ") + order,
                          where.values);
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("readGymnasts"), FailureReport::LogOnly);
         return {};
     }
 }

@@ -1,4 +1,5 @@
 #include "printing/master_list_printouts.h"
+#include "common/failure_guard.h"
 
 #include "printing/body_loop.h"
 
@@ -48,6 +49,7 @@ int printMaster(PrintJob& job, Database& general, const MasterKind& kind, const 
     try {
         rows = general.select(sql, list.condition.values);
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("printMaster"), FailureReport::LogOnly);
         return 0;
     }
     if (rows.empty())

@@ -3,6 +3,7 @@
 
 #include "printing/print_job.h"
 
+#include "common/failure_guard.h"
 #include "common/texts.h"
 #include "printing/printing_texts.h"
 
@@ -114,6 +115,7 @@ std::vector<QString> columnValues(PrintJob& job, const QString& code)
         for (const Row& r : db->select(sql, {subdivision, rotation}))
             out.push_back(r[0].toString());
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("columnValues"), FailureReport::LogOnly);
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #include "printing/passage_printouts.h"
 
+#include "common/failure_guard.h"
 #include "common/texts.h"
 #include "passage/date_chooser.h"
 #include "passage/order_editor.h"
@@ -114,8 +115,8 @@ std::vector<Row> rowsOf(PrintJob& job, const QString& sql, const QVariantList& v
 {
     try {
         return job.sources.data->select(sql, values);
-    } catch (const DbError& e) {
-        qWarning() << "order of passage printout:" << e.message();
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("rowsOf"), FailureReport::LogOnly);
         return {};
     }
 }
@@ -388,8 +389,8 @@ void completeTimetable(PrintJob& job, BodyLoop& loop, bool subdivided)
         OrderEditor order;
         order.open(*job.sources.data);
         tree = OmpliArbre(*job.sources.data, order.rows(), false);
-    } catch (const DbError& e) {
-        qWarning() << "timetable printout:" << e.message();
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("completeTimetable"), FailureReport::LogOnly);
     }
     PrintJobState& st = job.state;
     loop.firstPage(st.DocumentComencat);

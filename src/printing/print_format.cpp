@@ -1,4 +1,5 @@
 #include "printing/print_format.h"
+#include "common/failure_guard.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -139,6 +140,7 @@ FormatBook::Entry& FormatBook::entry(const QString& table, int id)
                 e.rows.push_back(elementFromRow(r));
             e.ok = true;
         } catch (const DbError&) {
+            reportFailure(QStringLiteral("FormatBook::entry"), FailureReport::LogOnly);
             e.rows.clear();
         }
     }

@@ -1,5 +1,6 @@
 #include "printing/print_plan.h"
 
+#include "common/failure_guard.h"
 #include "common/program_state.h"
 #include "common/texts.h"
 #include "printing/printing_texts.h"
@@ -36,6 +37,7 @@ int vaultModeOf(Database* competition, const QString& category)
             {category});
         return opti.isNull() ? 1 : opti.toInt();
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("vaultModeOf"), FailureReport::LogOnly);
         return 1;
     }
 }
@@ -48,6 +50,7 @@ bool timetableIncomplete(Database* competition)
         return competition->scalar(QStringLiteral("SELECT COUNT(*) FROM \"Horari\" WHERE \"HC\" IS NULL OR \"HC\" = ''"))
                    .toInt() > 0;
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("timetableIncomplete"), FailureReport::LogOnly);
         return false;
     }
 }
@@ -213,6 +216,7 @@ PrintOutcome executePlan(const PrintPlan& plan, const PrintChoices& choices, con
                         job.selection = CrearFiltreSeleccio(run.category, st.ClubSeleccionat, {}, context.base,
                                                             st.IdiomaActual > 0 ? st.IdiomaActual : 1);
                 } catch (const DbError&) {
+                    reportFailure(QStringLiteral("executePlan"), FailureReport::LogOnly);
                     job.selection = CrearFiltreSeleccio(run.category, st.ClubSeleccionat, {}, context.base,
                                                         st.IdiomaActual > 0 ? st.IdiomaActual : 1);
                 }

@@ -1,5 +1,6 @@
 #include "printing/print_selections.h"
 
+#include "common/failure_guard.h"
 #include "common/program_state.h"
 #include "common/texts.h"
 #include "printing/printing_texts.h"
@@ -18,6 +19,7 @@ std::vector<Row> rowsOf(Database& db, const QString& sql, const QVariantList& va
     try {
         return db.select(sql, values);
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("rowsOf"), FailureReport::LogOnly);
         return {};
     }
 }
@@ -64,6 +66,7 @@ std::vector<CategoryEntry> BUSCARCATEGORIA(Database& competition, Database* gene
                     {c});
                 selected = !sum.isNull() && sum.toDouble() != 0;
             } catch (const DbError&) {
+                reportFailure(QStringLiteral("BUSCARCATEGORIA"), FailureReport::LogOnly);
             }
         }
         out.push_back({c, false, selected});
@@ -79,6 +82,7 @@ int countGymnasts(Database& competition, Database* general, const std::vector<Ca
             return competition.scalar(QStringLiteral("SELECT COUNT(*) FROM \"gim\" WHERE \"Categoria\" = ?"), {category})
                 .toInt();
         } catch (const DbError&) {
+            reportFailure(QStringLiteral("countGymnasts"), FailureReport::LogOnly);
             return 0;
         }
     };

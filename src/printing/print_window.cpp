@@ -4,6 +4,7 @@
 
 #include "app/picture_holder.h"
 #include "app/window_place.h"
+#include "common/failure_guard.h"
 #include "common/paths.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
@@ -57,6 +58,7 @@ std::unique_ptr<Database> openQuietly(Open open)
     try {
         return open();
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("openQuietly"), FailureReport::LogOnly);
         return nullptr;
     }
 }
@@ -909,6 +911,7 @@ bool Form19::runTestPrint(FormatPart part, int number, DocumentTarget& target)
         try {
             sample = Database::open(path, st.ContrasenyaBDCompeticio, Database::Mode::ReadOnly);
         } catch (const DbError&) {
+            reportFailure(QStringLiteral("Form19::runTestPrint"), FailureReport::LogOnly);
         }
     }
     if (!sample && !model_->competition()) {
@@ -929,6 +932,8 @@ bool Form19::runTestPrint(FormatPart part, int number, DocumentTarget& target)
         try {
             printed = runJob(target, false);
         } catch (...) {
+            // the preview stays empty; the user asked for it and is told why
+            reportFailure(QStringLiteral("Form19::runTestPrint"), FailureReport::TellUser);
             printed = false;
         }
         heldCompe_ = compe;

@@ -1,5 +1,6 @@
 #include "printing/print_window_model.h"
 
+#include "common/failure_guard.h"
 #include "common/paths.h"
 #include "common/program_state.h"
 #include "common/settings.h"
@@ -36,6 +37,7 @@ std::vector<std::pair<int, QString>> formatRows(Database& formats, const QString
                                            queryValues(queryFlag)))
             out.emplace_back(r[0].toInt(), r[1].toString());
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("formatRows"), FailureReport::LogOnly);
     }
     return out;
 }
@@ -52,6 +54,7 @@ std::optional<int> currentDefault(Database& formats, const QString& table, std::
         if (v.isValid() && !v.isNull())
             return v.toInt();
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("currentDefault"), FailureReport::LogOnly);
     }
     return std::nullopt;
 }
@@ -94,6 +97,7 @@ void keepAsDefault(Database& formats, const QString& table, std::optional<int> q
                      clear);
         tr.commit();
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("keepAsDefault"), FailureReport::LogOnly);
     }
 }
 
@@ -344,6 +348,7 @@ void PrintWindowModel::setRankingKind(int kind)
                         CbDif << r[0].toString();
             }
         } catch (const DbError&) {
+            reportFailure(QStringLiteral("PrintWindowModel::setRankingKind"), FailureReport::LogOnly);
         }
     }
     dif = 0;
@@ -399,6 +404,7 @@ void PrintWindowModel::setListKind(int kind)
         try {
             count = o_.competition->scalar(QStringLiteral("SELECT COUNT(*) FROM \"gim\"")).toInt();
         } catch (const DbError&) {
+            reportFailure(QStringLiteral("PrintWindowModel::setListKind"), FailureReport::LogOnly);
         }
     }
     listedGymnasts_ = count;
@@ -502,6 +508,7 @@ void PrintWindowModel::setChCate(bool ticked)
         try {
             all = o_.competition->scalar(QStringLiteral("SELECT COUNT(*) FROM \"gim\"")).toInt();
         } catch (const DbError&) {
+            reportFailure(QStringLiteral("PrintWindowModel::setChCate"), FailureReport::LogOnly);
         }
         labels[2] = countLabel(all, language_);
         labels[0] = t(printText::AllCategories, language_);
@@ -671,12 +678,14 @@ PrintSources PrintWindowModel::sources() const
         try {
             s.dades = o_.competition->firstRow(QStringLiteral("Dades"));
         } catch (const DbError&) {
+            reportFailure(QStringLiteral("PrintWindowModel::sources"), FailureReport::LogOnly);
         }
     }
     if (o_.general) {
         try {
             s.ownClub = o_.general->firstRow(QStringLiteral("El Meu Equip"));
         } catch (const DbError&) {
+            reportFailure(QStringLiteral("PrintWindowModel::sources"), FailureReport::LogOnly);
         }
     }
     s.language = language_;
@@ -742,6 +751,7 @@ TestPrintScope::TestPrintScope(PrintWindowModel& model, FormatPart part, int num
             try {
                 m_.rotations = OMPLIRLLISTATROTACIONS(*m_.o_.competition, m_.listKind_, m_.language_);
             } catch (const DbError&) {
+                reportFailure(QStringLiteral("TestPrintScope"), FailureReport::LogOnly);
             }
         }
     }

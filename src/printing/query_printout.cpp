@@ -1,5 +1,6 @@
 #include "printing/result_sheets.h"
 
+#include "common/failure_guard.h"
 #include "common/score.h"
 #include "printing/body_loop.h"
 #include "printing/print_selections.h"
@@ -51,6 +52,7 @@ std::vector<Row> readRows(Database& db, const QString& sql, const QVariantList& 
     try {
         return db.select(sql, values);
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("readRows"), FailureReport::LogOnly);
         return {};
     }
 }

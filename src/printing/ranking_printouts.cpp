@@ -1,4 +1,5 @@
 #include "printing/ranking_printouts.h"
+#include "common/failure_guard.h"
 
 #include "printing/body_loop.h"
 #include "printing/print_selections.h"
@@ -193,6 +194,7 @@ PassageRows readPassage(Database& db)
                 byApparatus.emplace(a, r);
         }
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("readPassage"), FailureReport::LogOnly);
     }
     return out;
 }
@@ -485,6 +487,7 @@ std::vector<Row> readList(Database& db, const SqlCondition& where, const QString
         return db.select(QStringLiteral("SELECT * FROM \"gim\" WHERE ") + where.sql + QStringLiteral(" ORDER BY ") + order,
                          where.values);
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("readList"), FailureReport::LogOnly);
         return {};
     }
 }
@@ -557,6 +560,7 @@ int IMPRIMIRCLASAPARELLS(PrintJob& job, const RankingOptions& o)
         try {
             where = selection.sql();
         } catch (const std::exception&) {
+            reportFailure(QStringLiteral("IMPRIMIRCLASAPARELLS"), FailureReport::LogOnly);
             continue;
         }
         run.rows = readList(db, where, order);

@@ -1,5 +1,6 @@
 #include "printing/result_sheets.h"
 
+#include "common/failure_guard.h"
 #include "common/program_state.h"
 #include "common/score.h"
 #include "printing/body_loop.h"
@@ -50,6 +51,7 @@ std::optional<QString> teamSum(Database& db, const Selection& selection, const Q
                             QStringLiteral(") FROM \"gim\" WHERE ") + where.sql,
                         where.values);
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("teamSum"), FailureReport::LogOnly);
         return std::nullopt;
     }
     if (!sum.isValid() || sum.isNull())
@@ -188,6 +190,7 @@ int IMPRIMIRCLASEQUIPS(PrintJob& job, const TeamPrintOptions& o)
                              orderOf(o.query, points),
                          where.values);
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("IMPRIMIRCLASEQUIPS"), FailureReport::LogOnly);
         rows.clear();
     }
     job.choices.labels[2] = countLabel(static_cast<int>(rows.size()), job.sources.language);

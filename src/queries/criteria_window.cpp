@@ -2,6 +2,7 @@
 
 #include "app/window_place.h"
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/score.h"
@@ -39,8 +40,8 @@ void CriterionPointsModel::show(const QString& name)
     name_ = name;
     try {
         rows_ = name.isEmpty() ? std::vector<std::pair<int, QVariant>>{} : criteria_.positions(name);
-    } catch (const DbError& e) {
-        qWarning() << "Criterion not read:" << e.message();
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("CriterionPointsModel::show"), FailureReport::LogOnly);
         rows_.clear();
     }
     endResetModel();
@@ -106,8 +107,8 @@ bool CriterionPointsModel::setData(const QModelIndex& index, const QVariant& val
     bool stored = false;
     try {
         stored = criteria_.setPoints(name_, row.first, typed);
-    } catch (const DbError& e) {
-        qWarning() << "Points not stored:" << e.message();
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("CriterionPointsModel::setData"), FailureReport::TellUser);
     }
     if (!stored)
         return false;
@@ -177,8 +178,8 @@ Criteri::Criteri(QString& nomCriteri, QWidget* parent) : QDialog(parent), nomCri
         db_ = openMasterLists(state());
         criteria_ = std::make_unique<PointsCriteria>(*db_);
         names_ = criteria_->names();
-    } catch (const DbError& e) {
-        qWarning() << "Criteria not read:" << e.message();
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("Criteri"), FailureReport::LogOnly);
         criteria_.reset();
     }
     if (criteria_) {
@@ -273,8 +274,8 @@ void Criteri::BtBorrar_Click()
     try {
         if (!criteria_->remove(names_, selected, nomCriteri_))
             return;
-    } catch (const DbError& e) {
-        qWarning() << "Criterion not deleted:" << e.message();
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("Criteri::BtBorrar_Click"), FailureReport::TellUser);
         return;
     }
     CbCriteri_->clear();
@@ -393,8 +394,8 @@ void NouCriteri::BtAcord_Click()
     PointsCriteria::Creation r = PointsCriteria::Creation::Closed;
     try {
         r = criteria_.create(name, valWhole<int>(TxSub_->text()));
-    } catch (const DbError& e) {
-        qWarning() << "Criterion not created:" << e.message();
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("NouCriteri::BtAcord_Click"), FailureReport::TellUser);
     }
     switch (r) {
     case PointsCriteria::Creation::Created:

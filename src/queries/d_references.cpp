@@ -1,6 +1,7 @@
 #include "queries/d_references.h"
 
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/program_files.h"
 #include "common/texts.h"
 #include "queries/option_rules.h"
@@ -14,8 +15,8 @@ DReferenceGrid::DReferenceGrid(const QString& password, const QString& noneText)
 {
     try {
         db_ = openMasterLists(password);
-    } catch (const DbError& e) {
-        qWarning() << "Master lists not opened:" << e.message();
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("DReferenceGrid"), FailureReport::LogOnly);
         return;
     }
     const Qt::Alignment centre = Qt::AlignCenter;

@@ -1,6 +1,7 @@
 #include "queries/data_check.h"
 
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/prompter.h"
 #include "common/score.h"
 #include "common/texts.h"
@@ -234,6 +235,7 @@ void QueryDataCheck::GravarBaseDades(int row, int column, const QString& value, 
         t.commit();
     } catch (const DbError&) {
         // The competition could not be written: the correction stays in the query.
+        reportFailure(QStringLiteral("QueryDataCheck::GravarBaseDades"), FailureReport::LogOnly);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "queries/data_check_window.h"
 
 #include "app/window_place.h"
+#include "common/failure_guard.h"
 #include "common/texts.h"
 #include "queries/queries_texts.h"
 
@@ -123,8 +124,8 @@ bool DataCheckModel::setData(const QModelIndex& index, const QVariant& value, in
         return false;
     try {
         check_.edit(index.row(), index.column(), text);
-    } catch (const DbError& e) {
-        qWarning() << "Correction not stored:" << e.message();
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("DataCheckModel::setData"), FailureReport::TellUser);
     }
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), QueryDataCheck::Columns - 1));
     emit edited();
@@ -241,8 +242,8 @@ void ConsulControl::BtControl_Click()
     QueryDataCheck::Step step;
     try {
         step = check_.BuscarErrors();
-    } catch (const DbError& e) {
-        qWarning() << "Check step failed:" << e.message();
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("ConsulControl::BtControl_Click"), FailureReport::TellUser);
     }
     QApplication::restoreOverrideCursor();
     if (step.finished) {
@@ -259,8 +260,8 @@ void ConsulControl::BtExclou_Click()
 {
     try {
         check_.BtExclou();
-    } catch (const DbError& e) {
-        qWarning() << "Exclusions not stored:" << e.message();
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("ConsulControl::BtExclou_Click"), FailureReport::TellUser);
     }
     BtExclou_->setText(Texts::get(check_.allExcluded() ? queryText::ExcludeNone : queryText::ExcludeAll));
     BtRefreah_Click();
@@ -270,8 +271,8 @@ void ConsulControl::BtRefreah_Click()
 {
     try {
         check_.refresh();
-    } catch (const DbError& e) {
-        qWarning() << "Rows not read again:" << e.message();
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("ConsulControl::BtRefreah_Click"), FailureReport::LogOnly);
     }
     model_.reload();
     BtControl_->setText(checkCaption());
@@ -287,8 +288,8 @@ void ConsulControl::BtSortir_Click()
         emit SgGim_->itemDelegate()->commitData(editor);
     try {
         check_.close();
-    } catch (const DbError& e) {
-        qWarning() << "Licences not given:" << e.message();
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("ConsulControl::BtSortir_Click"), FailureReport::TellUser);
     }
     closed_ = true;
     QDialog::accept();

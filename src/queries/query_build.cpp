@@ -2,6 +2,7 @@
 
 #include "app/upgrade.h"
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/program_files.h"
 #include "common/row_table.h"
 #include "common/paths.h"
@@ -317,6 +318,7 @@ void Builder::run()
         try {
             general = openMasterLists(req_.password, FileAccess::ReadOnly);
         } catch (const DbError&) {
+            reportFailure(QStringLiteral("Builder::run"), FailureReport::LogOnly);
             general.reset();
         }
     }
@@ -361,6 +363,7 @@ void Builder::run()
                                                Database::storedOrder()))
                 earlierExclusions_.emplace(std::make_pair(r[0].toLongLong(), r[1].toLongLong()), r[2].toInt() != 0);
         } catch (const DbError&) {
+            reportFailure(QStringLiteral("Builder::run"), FailureReport::LogOnly);
             earlierExclusions_.clear();
         }
     }
@@ -384,6 +387,7 @@ void Builder::run()
                     gather(entry, static_cast<int>(i), compe, notes);
                     one.commit();
                 } catch (const DbError&) {
+                    reportFailure(QStringLiteral("Builder::run"), FailureReport::LogOnly);
                     out_.unreadable << entry.path;
                 }
             }

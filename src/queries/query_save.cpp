@@ -2,6 +2,7 @@
 
 #include "app/own_club.h"
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/prompter.h"
 #include "common/texts.h"
 #include "queries/queries_texts.h"
@@ -218,8 +219,8 @@ QuerySaveResult DESARCONSULTA(const QString& chosenPath, const QueryOptions& opt
             list.setMark(static_cast<int>(k), excluded);
             list.setId(static_cast<int>(k), id.toString());
         }
-    } catch (const DbError& e) {
-        qWarning() << "The saved query could not be read back:" << e.message();
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("DESARCONSULTA"), FailureReport::LogOnly);
     }
 
     if (hooks.addToRecentFiles)

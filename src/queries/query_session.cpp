@@ -2,6 +2,7 @@
 
 #include "app/upgrade.h"
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/paths.h"
 #include "common/prompter.h"
 #include "common/settings.h"
@@ -156,8 +157,8 @@ void QuerySession::ConsultaAfegirLlistat()
         db = Database::open(FitxerConsultaOrigen, st_.ContrasenyaBDCompeticio, Database::Mode::ReadOnly);
         rows = db->select(QStringLiteral("SELECT \"Competicio\", \"Path\", \"Id_Compe\" FROM \"Competicio\" ORDER BY ") +
                           Database::storedOrder());
-    } catch (const DbError& e) {
-        qWarning() << "Query list not read:" << e.message();
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("QuerySession::ConsultaAfegirLlistat"), FailureReport::LogOnly);
         return;
     }
     if (competitions() > 0) {
@@ -176,6 +177,7 @@ void QuerySession::ConsultaAfegirLlistat()
                               {id})
                 .isValid();
         } catch (const DbError&) {
+            reportFailure(QStringLiteral("QuerySession::ConsultaAfegirLlistat"), FailureReport::LogOnly);
             return false;
         }
     };
@@ -230,8 +232,8 @@ void QuerySession::ConsultaAfegirLlistat()
         if (!perMax.isNull() && !perMax.toString().isEmpty())
             o.TxPerMax = perMax.toString() + QLatin1Char('%');
         NomCriteri = d.text(QStringLiteral("Criteri"));
-    } catch (const DbError& e) {
-        qWarning() << "Query options not read:" << e.message();
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("QuerySession::ConsultaAfegirLlistat"), FailureReport::LogOnly);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "scoring/score_desk.h"
 
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/row_table.h"
@@ -863,6 +864,7 @@ ScoreDesk::StoredScore ScoreDesk::storeValidation(int newControl, std::optional<
             cloneCopy_(p.num, p.aparell, p.ordrepas);
         } catch (...) {
             // The clone is a copy: the competition's own write stands whatever happens to it.
+            reportFailure(QStringLiteral("ENVIARDADESCOMPETICIOCLONADA"), FailureReport::LogOnly, QString::number(p.num));
         }
     }
     return out;

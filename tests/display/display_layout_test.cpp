@@ -7,9 +7,10 @@
 #include "common/units.h"
 #include "display/display_database.h"
 #include "display/panel.h"
-#include "organizer_fixture.h"
+#include "display_database_fixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QScreen>
@@ -21,33 +22,8 @@ using namespace kta::test;
 
 namespace {
 
-class DisplayLayoutTest : public OrganizerFixture {
+class DisplayLayoutTest : public DisplayDatabaseFixture {
 protected:
-    void SetUp() override
-    {
-        OrganizerFixture::SetUp();
-        kscreen = Paths::inProgram(displayDatabaseName());
-        createDisplayDatabase(kscreen);
-    }
-    void setRow(const char* table, int position, const char* field, const QVariant& v)
-    {
-        auto k = Database::open(kscreen);
-        const QVariant id = k->scalar(QStringLiteral("SELECT Id FROM ") + Database::quoted(QString::fromLatin1(table)) +
-                                          QStringLiteral(" ORDER BY Id LIMIT 1 OFFSET ?"),
-                                      {position});
-        k->exec(QStringLiteral("UPDATE ") + Database::quoted(QString::fromLatin1(table)) + QStringLiteral(" SET ") +
-                    Database::quoted(QString::fromLatin1(field)) + QStringLiteral(" = ? WHERE Id = ?"),
-                {v, id});
-    }
-    int listRow(const char* name)
-    {
-        const auto rows = factoryListRows();
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            if (rows[i].nomObjecte == QLatin1String(name))
-                return static_cast<int>(i);
-        return -1;
-    }
-    QString kscreen;
     DisplayRemote remote;
 };
 
@@ -86,19 +62,33 @@ TEST_F(DisplayLayoutTest, TheDatabaseHoldsTheFactoryRowsInOrder)
     EXPECT_THROW(createDisplayDatabase(kscreen), DbError);
 }
 
+TEST_F(DisplayLayoutTest, AnUnreadableDisplayDatabaseLeavesTheLayoutAsItWasAndIsLogged)
+{
+    QFile file(kscreen);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    EXPECT_FALSE(readProgramScreenLayouts().has_value());
+    const QStringList logs = QDir(programFolder()).entryList({QStringLiteral("*.log")}, QDir::Files);
+    ASSERT_EQ(logs.size(), 1);
+    QFile log(programFolder() + QLatin1Char('/') + logs.first());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("readProgramScreenLayouts"));
+}
+
 TEST_F(DisplayLayoutTest, FreeTextsBackgroundAndTheGrid)
 {
     // The first free text says "Nom": shown as typed, not taken for the name label.
-    setRow("Notes", ScoreboardFreeTextRow, "NomObjecte", QStringLiteral("Nom"));
-    setRow("Notes", ScoreboardFreeTextRow, "Visible", 1);
-    setRow("Notes", ScoreboardFreeTextRow, "Left", 15000);
-    setRow("Notes", ScoreboardFreeTextRow + 1, "NomObjecte", QStringLiteral("Hola"));
+    store("Notes", ScoreboardFreeTextRow, "NomObjecte", QStringLiteral("Nom"));
+    store("Notes", ScoreboardFreeTextRow, "Visible", 1);
+    store("Notes", ScoreboardFreeTextRow, "Left", 15000);
+    store("Notes", ScoreboardFreeTextRow + 1, "NomObjecte", QStringLiteral("Hola"));
     // The background relative to the folder above the program folder.
     QDir(Paths::parentFolder()).mkpath(QStringLiteral("Flags/Wallpaper"));
     QImage wall(8, 8, QImage::Format_RGB32);
     wall.fill(Qt::darkGreen);
     ASSERT_TRUE(wall.save(QDir(Paths::parentFolder()).filePath(QStringLiteral("Flags/Wallpaper/w.png"))));
-    setRow("Notes", ScoreboardBackgroundRow, "NomObjecte", QStringLiteral("Flags\\Wallpaper\\w.png"));
+    store("Notes", ScoreboardBackgroundRow, "NomObjecte", QStringLiteral("Flags\\Wallpaper\\w.png"));
 
     Panel panel(remote, nullptr);
     panel.resize(1920, 1080);
@@ -111,21 +101,21 @@ TEST_F(DisplayLayoutTest, FreeTextsBackgroundAndTheGrid)
     EXPECT_FALSE(panel.ImFons->pixmap().isNull());
 
     // An empty free text keeps its caption; the background still counts as the fifth.
-    setRow("Notes", ScoreboardFreeTextRow + 1, "NomObjecte", QString());
-    setRow("Notes", ScoreboardBackgroundRow, "NomObjecte", QStringLiteral("(none)"));
+    store("Notes", ScoreboardFreeTextRow + 1, "NomObjecte", QString());
+    store("Notes", ScoreboardBackgroundRow, "NomObjecte", QStringLiteral("(none)"));
     panel.relayout();
     EXPECT_EQ(panel.LbPredeN[1]->text(), QStringLiteral("Hola"));
     EXPECT_FALSE(panel.ImFons->isHidden()) << "\"(none)\" does not take away the picture shown";
 
     // The grid's height runs to the screen's bottom at most; a tall font lowers the rows.
     const int screenTwips = pixelsToTwips(panel.FrNotes->height(), panel.screen()->logicalDotsPerInch());
-    setRow("Llistats", listRow("Llistat2"), "Left", 99999);
+    store("Llistats", listRowOf("Llistat2"), "Left", 99999);
     panel.relayout();
     const ListLayout& l = panel.listLayout();
     EXPECT_LE(l.top + panel.gridGeometry().height, screenTwips + 99);
     EXPECT_EQ(panel.gridGeometry().rows, 7);
     EXPECT_EQ(panel.controller().rowsPerPage(), 7);
-    setRow("Llistats", listRow("Llistat"), "Tamany", 400);
+    store("Llistats", listRowOf("Llistat"), "Tamany", 400);
     panel.relayout();
     EXPECT_LT(panel.gridGeometry().rows, 7);
     EXPECT_EQ(panel.controller().rowsPerPage(), panel.gridGeometry().rows);
@@ -140,7 +130,7 @@ TEST_F(DisplayLayoutTest, FreeTextsBackgroundAndTheGrid)
     panel.relayout();
     panel.flags().flag(QStringLiteral("AND"));
     EXPECT_EQ(panel.flags().made(), 1);
-    setRow("Llistats", listRow("Flags"), "Top", 900);
+    store("Llistats", listRowOf("Flags"), "Top", 900);
     panel.relayout();
     EXPECT_EQ(panel.flags().flag(QStringLiteral("AND")).width(),
               twipsToPixels(900, panel.screen()->logicalDotsPerInch()));

@@ -13,7 +13,7 @@
 #include "displayeditor/displayeditor_texts.h"
 #include "displayeditor/layout_screens.h"
 #include "displayeditor/restring_panel.h"
-#include "organizer_fixture.h"
+#include "../display/display_database_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -55,40 +55,12 @@ public:
     QStringList words;
 };
 
-class LayoutEditorTest : public OrganizerFixture {
+class LayoutEditorTest : public DisplayDatabaseFixture {
 protected:
     void SetUp() override
     {
-        OrganizerFixture::SetUp();
-        kscreen = displayDatabasePath();
-        createDisplayDatabase(kscreen);
+        DisplayDatabaseFixture::SetUp();
         beeps = 0;
-    }
-    // A stored field of a row, by table and position.
-    QVariant stored(const char* table, int position, const char* field)
-    {
-        auto k = Database::open(kscreen, {}, Database::Mode::ReadOnly);
-        return k->scalar(QStringLiteral("SELECT ") + Database::quoted(QString::fromLatin1(field)) + QStringLiteral(" FROM ") +
-                             Database::quoted(QString::fromLatin1(table)) + QStringLiteral(" ORDER BY Id LIMIT 1 OFFSET ?"),
-                         {position});
-    }
-    void store(const char* table, int position, const char* field, const QVariant& v)
-    {
-        auto k = Database::open(kscreen);
-        const QVariant id = k->scalar(QStringLiteral("SELECT Id FROM ") + Database::quoted(QString::fromLatin1(table)) +
-                                          QStringLiteral(" ORDER BY Id LIMIT 1 OFFSET ?"),
-                                      {position});
-        k->exec(QStringLiteral("UPDATE ") + Database::quoted(QString::fromLatin1(table)) + QStringLiteral(" SET ") +
-                    Database::quoted(QString::fromLatin1(field)) + QStringLiteral(" = ? WHERE Id = ?"),
-                {v, id});
-    }
-    int listRowOf(const char* name)
-    {
-        const auto rows = factoryListRows();
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            if (rows[i].nomObjecte == QLatin1String(name))
-                return static_cast<int>(i);
-        return -1;
     }
     QModelIndex cell(LayoutGridModel& grid, int row, LayoutColumn c) { return grid.index(row, grid.columnOf(c)); }
     void edit(LayoutGridModel& grid, int row, LayoutColumn c, const QVariant& v)
@@ -114,7 +86,6 @@ protected:
         return w;
     }
 
-    QString kscreen;
     RecordingDisplay display;
     int beeps = 0;
     int colourDialogs = 0;

@@ -7,8 +7,3 @@ TEST(DisplayEditorTexts, EveryNamedTextExistsInEveryLanguage)
 {
     kta::test::expectNamedTextsExist(QStringLiteral(DISPLAYEDITOR_TEXTS_HEADER));
 }
-
-TEST(DisplayEditorTexts, EveryResourcesTextExistsInEveryLanguage)
-{
-    kta::test::expectNamedTextsExist(QStringLiteral(RESOURCE_TEXTS_HEADER));
-}

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -194,6 +195,42 @@ TEST_F(Align, TheWindowAsksBeforeCentringAndCancelMovesNothing)
     EXPECT_DOUBLE_EQ(line(a), 100);
     EXPECT_EQ(w.TxLinI->text(), QStringLiteral("0,0"));
     EXPECT_TRUE(w.OpFila[0]->isChecked());
+}
+
+TEST_F(Align, EnterInTheListUnticksTheCurrentElementAndTheMoveLeavesItWhereItIs)
+{
+    format(Page, 10, QStringLiteral("F"));
+    const qint64 a = element(Page, QStringLiteral("A"), 100, 20);
+    const qint64 b = element(Page, QStringLiteral("B"), 120, 20);
+    FormatStore store(*db);
+    FormatAliniar w(store, Page, 10, true, [](const Aligner::Applied&) {}, [](bool) { return PageMillimetres{210, 297}; });
+    const auto& entries = w.aligner().entries();
+    int rowOfA = -1;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].IdAuto == a)
+            rowOfA = static_cast<int>(i);
+    ASSERT_GE(rowOfA, 0);
+    ASSERT_EQ(w.LsImSeleccio->count(), static_cast<int>(entries.size()));
+    w.LsImSeleccio->setCurrentRow(rowOfA);
+    QTest::keyClick(w.LsImSeleccio, Qt::Key_Return);
+    EXPECT_EQ(w.LsImSeleccio->item(rowOfA)->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(entries[static_cast<size_t>(rowOfA)].ticked);
+    w.TxLinI->setText(QStringLiteral("5"));
+    w.BtAcord_Click();
+    EXPECT_DOUBLE_EQ(field(Page, a, "ColumnaInicial").toDouble(), 20);
+    EXPECT_DOUBLE_EQ(field(Page, b, "ColumnaInicial").toDouble(), 25);
+    // Enter again ticks it; the select button then unticks every element, then ticks them all.
+    w.LsImSeleccio->setCurrentRow(rowOfA);
+    QTest::keyClick(w.LsImSeleccio, Qt::Key_Enter);
+    EXPECT_TRUE(entries[static_cast<size_t>(rowOfA)].ticked);
+    EXPECT_EQ(w.BtSelec->text(), QStringLiteral("Cap &Seleccionada"));
+    w.BtSelec_Click();
+    for (int r = 0; r < w.LsImSeleccio->count(); ++r)
+        EXPECT_EQ(w.LsImSeleccio->item(r)->checkState(), Qt::Unchecked) << r;
+    EXPECT_EQ(w.BtSelec->text(), QStringLiteral("&Seleccionar Totes"));
+    w.BtSelec_Click();
+    for (int r = 0; r < w.LsImSeleccio->count(); ++r)
+        EXPECT_EQ(w.LsImSeleccio->item(r)->checkState(), Qt::Checked) << r;
 }
 
 TEST_F(Align, TheBodyOriginFollowsItsSettingsRowIntoTheSheet)
