@@ -6,12 +6,12 @@
 // DisplaySurface; the organizer is reached through its remote control (DisplayRemote).
 
 #include "display/display_list.h"
+#include "display/display_remote.h"
 #include "display/layout.h"
 #include "display/live_refresh.h"
 #include "display/resources.h"
 #include "display/scoreboard.h"
-#include "organizer/exercise_timing.h"
-#include "organizer/organizer_hooks.h"
+#include "scoring/exercise_timing.h"
 
 #include <QColor>
 #include <QString>

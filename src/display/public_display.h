@@ -3,7 +3,7 @@
 // organizer's right edge (or over the organizer), hands it the performances and command words,
 // the clocks' ticks, and captures it for the organizer's thumbnail.
 
-#include "organizer/organizer_hooks.h"
+#include "display/display_remote.h"
 
 #include <QPointer>
 #include <memory>

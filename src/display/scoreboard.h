@@ -4,7 +4,7 @@
 // reads a file or touches a window; performance_source.h reads the rows and the display window
 // draws what comes out.
 
-#include "organizer/exercise_timing.h"
+#include "scoring/exercise_timing.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,10 +1,10 @@
 #include "inscription/age_rules.h"
 
 #include "common/database.h"
+#include "common/dates.h"
 #include "common/row_table.h"
 #include "common/texts.h"
 #include "inscription/inscription_texts.h"
-#include "organizer/gymnast_list.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #pragma once
-// Wires the inscription and the category tools into the master-lists window, the import into
-// the organizer, and the shell's opening into the inscription's "Examinar" (wiring.h says who
+// Wires the inscription and the category tools into the master-lists window and the shell's
+// opening into the inscription's "Examinar" (wiring.h says who
 // installs what).
 
 #include "app/main_window.h"
@@ -8,14 +8,12 @@
 #include "app/open_file.h"
 #include "common/program_state.h"
 #include "inscription/category_windows.h"
-#include "inscription/import_window.h"
 #include "inscription/inscription_hooks.h"
 #include "inscription/inscription_window.h"
 #include "main/opening_hooks.h"
 #include "masterlists/masterlists_hooks.h"
 #include "masterlists/record_card_window.h"
 #include "masterlists/sub_teams.h"
-#include "organizer/organizer_hooks.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -37,17 +35,8 @@ inline MDIForm1* mainWindow(QWidget* from)
 
 } // namespace inscriptionwiring
 
-inline void wireInscription(MasterListsHooks& masterLists, InscriptionHooks& inscription, OrganizerHooks& organizer)
+inline void wireInscription(MasterListsHooks& masterLists, InscriptionHooks& inscription)
 {
-    organizer.importGymnasts = [](QWidget* parent) {
-        Importar window(parent);
-        window.exec();
-        ImportOutcome out;
-        out.added = window.added();
-        if (!window.orderKey().isEmpty())
-            out.orderKeys = QStringList{window.orderKey()};
-        return out;
-    };
     masterLists.inscribe = [](QWidget* parent, const InscriptionRequest& request) {
         IncriureGim window(request, parent);
         window.exec();

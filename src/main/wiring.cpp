@@ -4,15 +4,12 @@
 #include "app/new_competition_wizard.h"
 #include "app/shell_hooks.h"
 #include "main/creation_wiring.h"
-#include "main/display_wiring.h"
 #include "main/displayeditor_wiring.h"
 #include "main/export_wiring.h"
 #include "main/formats_wiring.h"
 #include "main/inscription_wiring.h"
 #include "main/masterlists_wiring.h"
-#include "main/network_wiring.h"
 #include "main/opening_hooks.h"
-#include "main/passage_wiring.h"
 #include "main/printing_wiring.h"
 #include "main/queries_wiring.h"
 #include "main/rankviews_wiring.h"
@@ -30,16 +27,13 @@ void wireProgram()
     wireShell(shellHooks());
     shellHooks().newCompetition = showNewCompetitionWizard;
     installOpeningHooks();
-    wirePassage(organizerHooks());
-    wireRankViews(shellHooks(), organizerHooks());
-    wireInscription(masterListsHooks(), inscriptionHooks(), organizerHooks());
-    wireDisplay(organizerHooks());
-    wireDisplayEditor(organizerHooks());
+    wireRankViews(shellHooks());
+    wireInscription(masterListsHooks(), inscriptionHooks());
+    wireDisplayEditor();
     wireOrganizer(shellHooks());
     wireMasterLists(shellHooks());
-    wirePrinting(shellHooks(), organizerHooks());
+    wirePrinting(shellHooks());
     wireFormats();
-    wireNetwork(organizerHooks());
     wireExport(shellHooks());
     wireQueries(shellHooks());
     wireTranslation(shellHooks());

@@ -13,26 +13,17 @@
 //   master-lists window (masterlists_wiring.h); the translation of the print formats' texts that
 //   the preferences' change of language runs (translation_wiring.h); File > Export: the export window (export_wiring.h);
 //   the Queries menu: the query window (queries_wiring.h);
-// - the organizer's hooks (organizer/organizer_hooks.h, organizerHooks()): the windows and
-//   services of the libraries built after the organizer (order of passage, judges, gymnast
-//   dialog, ranking options and checks, printing, import, display, network), each installed by
-//   the wiring header of the library that owns it; the public display (display_wiring.h);
-//   the monitor test, opened when the display tab is switched on, the display's resources
-//   window, opened beside the display tab's resources list, and the layout editor
-//   (displayeditor_wiring.h), also installed as the display's editor opener
-//   (display/editor_port.h): the display, built before the editor, opens it on F12 and on the
-//   organizer's layout button;
-//   the network link (the web service for tablets, the tablets and jury timers) by
-//   network_wiring.h;
-// - the print window (printing_wiring.h): the shell's File > Print, the organizer's print
-//   command, and the answer to the print request of common (common/print_request.h) through
+// - the display's layout editor (display/editor_port.h, layoutEditorOpener()): the display, built
+//   before the editor, opens it on F12 and on the organizer's layout button
+//   (displayeditor_wiring.h). The organizer itself comes after every library whose windows it
+//   opens and calls them directly (organizer/organizer_windows.h): it needs no wiring here;
+// - the print window (printing_wiring.h): the shell's File > Print, and the answer to the print request of common (common/print_request.h) through
 //   which the master lists, the territorial federations and the ranking windows ask for it;
 // - the print window's format edit buttons (printing/format_editing.h, formatEditor()): the
 //   format editor's catalogue (formats_wiring.h);
 // - the master lists' hooks (masterlists/masterlists_hooks.h, masterListsHooks()): the
 //   inscription window (inscription_wiring.h), which in turn gets the shell's opening for its
-//   choice of another competition (inscription/inscription_hooks.h); the organizer's import
-//   is installed there too.
+//   choice of another competition (inscription/inscription_hooks.h).
 // A library that comes later adds its windows and services to these hooks here, in a wiring
 // header of its own beside these, never in the library it fills.
 

@@ -4,7 +4,7 @@
 #include "common/settings.h"
 #include "common/texts.h"
 #include "network/network_texts.h"
-#include "organizer/organizer_settings.h"
+#include "scoring/organizer_settings.h"
 
 namespace kta {
 

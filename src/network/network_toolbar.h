@@ -5,7 +5,7 @@
 // actions are driven and checked without a window.
 
 #include "network/tablets_panel_mode.h"
-#include "organizer/organizer_captions.h"
+#include "scoring/organizer_captions.h"
 
 #include <QString>
 #include <array>

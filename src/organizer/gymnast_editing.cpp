@@ -1,6 +1,7 @@
 #include "organizer/gymnast_editing.h"
 
 #include "common/database.h"
+#include "common/dates.h"
 #include "common/row_table.h"
 #include "common/score.h"
 #include "organizer/gymnast_list.h"

@@ -1,11 +1,12 @@
 #include "organizer/gymnast_list.h"
 
+#include "common/dates.h"
 #include "common/program_state.h"
 #include "common/score.h"
 #include "common/settings.h"
 #include "common/texts.h"
-#include "organizer/organizer_settings.h"
-#include "organizer/organizer_texts.h"
+#include "scoring/organizer_settings.h"
+#include "scoring/organizer_texts.h"
 
 #include <algorithm>
 
@@ -151,24 +152,6 @@ QString cleanedOrder(const QString& order)
 Criterion Criterion::fromState(const ProgramState& s)
 {
     return {s.SeleccioCamp, s.SeleccioOperador, s.SeleccioValor};
-}
-
-std::optional<QDate> dateFromText(const QString& text)
-{
-    const QStringList parts = text.trimmed().split(QLatin1Char('/'));
-    if (parts.size() != 3)
-        return std::nullopt;
-    bool ok1 = false, ok2 = false, ok3 = false;
-    const int d = parts[0].toInt(&ok1), m = parts[1].toInt(&ok2);
-    int y = parts[2].left(4).toInt(&ok3);
-    if (!ok1 || !ok2 || !ok3)
-        return std::nullopt;
-    if (parts[2].size() <= 2)
-        y += y < 30 ? 2000 : 1900;
-    const QDate date(y, m, d);
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
 }
 
 bool criterionHolds(const QString& stored, int op, const QString& value, bool asDate)
@@ -353,12 +336,17 @@ void ColumnChoice::load()
         if (!Settings::contains(list, key))
             continue;
         if (i == 5) {
-            const bool vaultKept = valOf(Settings::get(list, QStringLiteral("OcultarSalt"))) == 1.0;
-            boxes[i] = vaultKept && valOf(Settings::get(list, key)) != 0.0;
+            setSecondVault(valOf(Settings::get(list, key)) != 0.0);
         } else {
             boxes[i] = valOf(Settings::get(list, key)) != 0.0;
         }
     }
+}
+
+void ColumnChoice::setSecondVault(bool wanted)
+{
+    const bool vaultKept = valOf(Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("OcultarSalt"))) == 1.0;
+    boxes[5] = vaultKept && wanted;
 }
 
 void ColumnChoice::save() const

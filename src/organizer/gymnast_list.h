@@ -61,8 +61,6 @@ struct Criterion {
 // Whether a stored value satisfies the criterion: texts compare as texts without regard to
 // case, the birth date as a date (asDate); a value without text satisfies nothing.
 bool criterionHolds(const QString& stored, int op, const QString& value, bool asDate);
-// A text "dd/mm/yyyy" (or d/m/yyyy) as a date.
-std::optional<QDate> dateFromText(const QString& text);
 
 // The keys of the listed rows that satisfy the criterion, in the list's order.
 QList<qint64> SeleccionarFiles(Database& db, const QString& orderBy, const Criterion& criterion);
@@ -106,6 +104,9 @@ struct ColumnChoice {
 
     // Loads the stored choices over the current boxes; a missing setting leaves its box.
     void load();
+    // The second-vault column wanted or not: box 5 follows it while the vault is handled on
+    // this computer ("OcultarSalt" "1"), and is off otherwise.
+    void setSecondVault(bool wanted);
     // Stores every box but box 5 ("ColSa2").
     void save() const;
     void setDefaults() { boxes = defaults; }

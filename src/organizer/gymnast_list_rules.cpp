@@ -7,7 +7,7 @@
 #include "common/texts.h"
 #include "organizer/gymnast_editing.h"
 #include "organizer/gymnast_list.h"
-#include "organizer/organizer_texts.h"
+#include "scoring/organizer_texts.h"
 #include "scoring/gymnast_results.h"
 
 #include <memory>

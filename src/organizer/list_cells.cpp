@@ -3,7 +3,7 @@
 #include "common/database.h"
 #include "common/texts.h"
 #include "organizer/gymnast_list.h"
-#include "organizer/organizer_texts.h"
+#include "scoring/organizer_texts.h"
 
 #include <QApplication>
 #include <QComboBox>

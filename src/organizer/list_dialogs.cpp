@@ -6,7 +6,7 @@
 #include "common/prompter.h"
 #include "common/score.h"
 #include "common/texts.h"
-#include "organizer/organizer_texts.h"
+#include "scoring/organizer_texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

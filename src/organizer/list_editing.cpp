@@ -11,7 +11,7 @@
 #include "common/table_changes.h"
 #include "common/texts.h"
 #include "organizer/gymnast_editing.h"
-#include "organizer/organizer_texts.h"
+#include "scoring/organizer_texts.h"
 #include "organizer/organizer_window.h"
 #include "organizer/list_windows.h"
 
@@ -78,10 +78,10 @@ void Form2::addGymnast()
     s.PosicioLlistat = 0;
     model_->submit();
     const QString alta = Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("AltaFormulari"));
-    if ((alta.isEmpty() || valOf(alta) == 1.0) && organizerHooks().gymnastDialog) {
+    if ((alta.isEmpty() || valOf(alta) == 1.0) && organizerWindows().gymnastDialog) {
         GymnastDialogRequest request;
         request.entryPanelShown = entry_ && entry_->numberBoxShown();
-        const GymnastDialogResult r = organizerHooks().gymnastDialog(this, request);
+        const GymnastDialogResult r = organizerWindows().gymnastDialog(this, request);
         if (r.changed)
             reloadList();
         if (r.lastAdded)

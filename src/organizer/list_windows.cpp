@@ -10,7 +10,7 @@
 #include "common/score.h"
 #include "common/texts.h"
 #include "organizer/gymnast_editing.h"
-#include "organizer/organizer_texts.h"
+#include "scoring/organizer_texts.h"
 
 #include <QAction>
 #include <QComboBox>

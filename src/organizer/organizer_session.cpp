@@ -5,7 +5,7 @@
 #include "common/paths.h"
 #include "common/program_state.h"
 #include "common/score.h"
-#include "organizer/organizer_settings.h"
+#include "scoring/organizer_settings.h"
 #include "ranking/qualification.h"
 
 #include <QDir>

@@ -19,7 +19,7 @@
 #include "organizer/list_dialogs.h"
 #include "organizer/network_buttons.h"
 #include "organizer/organizer_session.h"
-#include "organizer/organizer_texts.h"
+#include "scoring/organizer_texts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -101,7 +101,7 @@ Form2::Form2(QWidget* mainWindow) : QMainWindow(mainWindow, Qt::Window), mainWin
     setAttribute(Qt::WA_DeleteOnClose);
     // A fixed border without minimise or maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    const OrganizerHooks& h = organizerHooks();
+    const OrganizerWindows& h = organizerWindows();
     display_ = h.createPublicDisplay ? h.createPublicDisplay(this) : nullptr;
     if (!display_)
         display_ = std::make_unique<PublicDisplay>();
@@ -114,11 +114,8 @@ Form2::Form2(QWidget* mainWindow) : QMainWindow(mainWindow, Qt::Window), mainWin
     TmFun = new QTimer(this);
     connect(Timer3, &QTimer::timeout, this, [this] {
         Timer3->stop();
-        try {
-            if (isActiveWindow())
-                network_->changeDetectorTick();
-        } catch (...) {
-        }
+        if (isActiveWindow())
+            guarded(QStringLiteral("Timer3"), FailureReport::LogOnly, [this] { network_->changeDetectorTick(); });
         if (Timer3->interval() > 0 && !closing_ && isActiveWindow())
             Timer3->start();
     });
@@ -126,19 +123,13 @@ Form2::Form2(QWidget* mainWindow) : QMainWindow(mainWindow, Qt::Window), mainWin
         // Stopped while the tick runs (an import waits for the web service) and started again
         // whatever happened.
         TmMobil->stop();
-        try {
-            network_->tabletsTick();
-        } catch (...) {
-        }
+        guarded(QStringLiteral("TmMobil"), FailureReport::LogOnly, [this] { network_->tabletsTick(); });
         if (TmMobil->interval() > 0 && !closing_ && isActiveWindow())
             TmMobil->start();
     });
     connect(TmFun, &QTimer::timeout, this, [this] {
         TmFun->stop();
-        try {
-            network_->juryFunctionsTick();
-        } catch (...) {
-        }
+        guarded(QStringLiteral("TmFun"), FailureReport::LogOnly, [this] { network_->juryFunctionsTick(); });
         if (TmFun->interval() > 0 && !closing_ && isActiveWindow())
             TmFun->start();
     });
@@ -339,7 +330,7 @@ void Form2::buildRegions()
     auto* sideLayout = new QVBoxLayout(sideHost_);
     sideLayout->setContentsMargins(0, 0, 0, 0);
     if (organizerPanels().createSidePanel)
-        side_ = organizerPanels().createSidePanel(*this);
+        side_ = organizerPanels().createSidePanel(*this, entry_.get());
     if (side_ && side_->widget())
         sideLayout->addWidget(side_->widget());
     sideHost_->setFixedWidth(px(4785));
@@ -393,7 +384,7 @@ void Form2::buildMenus()
         menus_ << m;
         return m;
     };
-    const OrganizerHooks& h = organizerHooks();
+    const OrganizerWindows& h = organizerWindows();
 
     QMenu* file = menu(QStringLiteral("MnuFitxer"));
     add(file, QStringLiteral("MnuFitxerEntrena"), {}, [this] { TbManten_ButtonClick(5); });
@@ -569,10 +560,7 @@ void Form2::buildToolbars()
     const QString send = Settings::get(List, QStringLiteral("EnviarResultWeb"));
     sendResults_->setEnabled(!send.isEmpty() && valOf(send) != 0.0);
     connect(sendResults_, &QAction::triggered, this, [this] {
-        try {
-            network_->publishResults();
-        } catch (...) {
-        }
+        guarded(QStringLiteral("TbSWResult"), FailureReport::TellUser, [this] { network_->publishResults(); });
     });
 
     // The network buttons: a block right-aligned to the entry area, over its empty right part;
@@ -592,10 +580,8 @@ void Form2::buildToolbars()
     // The network library answers every button.
     for (auto it = xarxaButtons_.cbegin(); it != xarxaButtons_.cend(); ++it)
         connect(it.value(), &QAction::triggered, this, [this, key = it.key()](bool checked) {
-            try {
-                network_->networkButton(key, checked);
-            } catch (...) {
-            }
+            guarded(QStringLiteral("TbXarxa") + key, FailureReport::TellUser,
+                    [this, &key, checked] { network_->networkButton(key, checked); });
         });
 }
 
@@ -669,17 +655,17 @@ void Form2::activate()
     for (QTimer* t : {Timer3, TmMobil, TmFun})
         if (t->interval() > 0)
             t->start();
-    const QString tag = Tag;
-    if (tag == QLatin1String("Usuaris")) {
-        Tag.clear();
+    const TagWord tag = Tag;
+    if (tag == TagWord::Usuaris) {
+        Tag = TagWord::None;
         activating_ = false;
         return;
     }
     settings_ = OrganizerSettings::read(s.OpcioCodi2005, s.OpcioXarxaMobil);
-    if (tag != QLatin1String("1")) {
+    if (tag != TagWord::Tornada) {
         // Back from the organizer's options: the open display reads its options again.
-        if (tag == QLatin1String("VincOpcions") && display_->isOpen())
-            display_->command(tag);
+        if (tag == TagWord::VincOpcions && display_->isOpen())
+            display_->command(QStringLiteral("VincOpcions"));
         TmFun->stop();
         TmFun->setInterval(0);
         applyNetworkPlan();
@@ -724,8 +710,8 @@ void Form2::activate()
     } else if (entry_) {
         entry_->activate(tag);
     }
-    if (Tag != QLatin1String("BTNUM"))
-        Tag.clear();
+    if (Tag != TagWord::BTNUM)
+        Tag = TagWord::None;
     activating_ = false;
     emit activated();
 }
@@ -836,7 +822,7 @@ void Form2::optionsConfirmed()
     if (entry_)
         entry_->findNextPerformance();
     state().ActivacioOrganitzador = 1;
-    Tag = QStringLiteral("VincOpcions");
+    Tag = TagWord::VincOpcions;
 }
 
 void Form2::deactivate()
@@ -886,7 +872,7 @@ void Form2::openWindow(const std::function<void(QWidget*)>& window)
 
 void Form2::TbManten_ButtonClick(int button)
 {
-    const OrganizerHooks& h = organizerHooks();
+    const OrganizerWindows& h = organizerWindows();
     ProgramState& s = state();
     switch (button) {
     case 1: addGymnast(); break;
@@ -905,7 +891,7 @@ void Form2::TbManten_ButtonClick(int button)
             if (r.changed)
                 reloadList();
             if (r.callPlacedGymnast)
-                Tag = QStringLiteral("BTNUM");
+                Tag = TagWord::BTNUM;
         }
         break;
     case 6: openWindow(h.judgesPanel); break;
@@ -1045,7 +1031,7 @@ void Form2::ActualitzarNombreGimnastes()
     ProgramState& s = state();
     const bool any = model_->rowCount() > 0;
     const bool orderAllowed = any && !switchedOff(QStringLiteral("OcultarRotacio"));
-    setCommand(QStringLiteral("MnuFitxerRotacio"), 7, orderAllowed && organizerHooks().orderOfPassage);
+    setCommand(QStringLiteral("MnuFitxerRotacio"), 7, orderAllowed && organizerWindows().orderOfPassage);
     if (!any) {
         s.HiHaOrdrePas = 0;
         if (QAction* b = manten_.value(11)) {
@@ -1057,9 +1043,9 @@ void Form2::ActualitzarNombreGimnastes()
     }
 }
 
-void Form2::reloadColumnChoice()
+void Form2::setSecondVaultColumn(bool wanted)
 {
-    columns_.load();
+    columns_.setSecondVault(wanted);
     applyColumnChoice();
 }
 
@@ -1138,7 +1124,7 @@ void Form2::OCULTARLLISTAT()
         switchOffItem("MnuOpcionsClas");
 
     // Commands whose window is not part of this program yet stay off.
-    const OrganizerHooks& h = organizerHooks();
+    const OrganizerWindows& h = organizerWindows();
     auto offWithout = [this](const char* item, int button, bool installed) {
         if (!installed)
             setCommand(QString::fromLatin1(item), button, false);
@@ -1188,7 +1174,7 @@ void Form2::EditarMostrar()
 {
     editingAllowed_ = true;
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    const OrganizerHooks& h = organizerHooks();
+    const OrganizerWindows& h = organizerWindows();
     setCommand(QStringLiteral("MnuEditarAfegir"), 1, true);
     setCommand(QStringLiteral("MnuEditarEditar"), 2, h.gymnastDialog != nullptr);
     setCommand(QStringLiteral("MnuEditarEsborrar"), 3, true);
@@ -1341,7 +1327,7 @@ void Form2::closeEvent(QCloseEvent* e)
     if (exit && !exit->isEnabled()) {
         // Leaving the organizer is forbidden here: the display closes, the window stays.
         display_->close();
-        Tag.clear();
+        Tag = TagWord::None;
         e->ignore();
         return;
     }
@@ -1349,7 +1335,7 @@ void Form2::closeEvent(QCloseEvent* e)
     // include it; when it is still not stored (the user stays, or it was refused) the window
     // stays open and nothing is lost.
     if (entry_ && !entry_->closing()) {
-        Tag.clear();
+        Tag = TagWord::None;
         e->ignore();
         return;
     }
@@ -1366,7 +1352,7 @@ void Form2::closeEvent(QCloseEvent* e)
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const ClosingRanking ranked =
-            rankAtClosing(s, settings_.role, settings_.bloqueigNotes, organizerHooks().rewriteTeamPenalties,
+            rankAtClosing(s, settings_.role, settings_.bloqueigNotes, organizerWindows().rewriteTeamPenalties,
                           [this](int percent) { PnSelec->setText(QString::number(percent) + QStringLiteral(" %")); });
         if (!ranked.ranks.ok)
             rankingError = ranked.ranks.error;
@@ -1387,7 +1373,7 @@ void Form2::closeEvent(QCloseEvent* e)
     if (side_)
         side_->closing();
     display_->close();
-    Tag.clear();
+    Tag = TagWord::None;
     emit closingDown();
     e->accept();
 }

@@ -7,10 +7,10 @@
 #include "common/database.h"
 #include "organizer/gymnast_list.h"
 #include "organizer/list_cells.h"
-#include "organizer/organizer_captions.h"
-#include "organizer/organizer_hooks.h"
+#include "scoring/organizer_captions.h"
+#include "organizer/organizer_windows.h"
 #include "organizer/organizer_panels.h"
-#include "organizer/organizer_settings.h"
+#include "scoring/organizer_settings.h"
 #include "organizer/passage_filters.h"
 
 #include <QHash>
@@ -62,9 +62,10 @@ public:
     QWidget* networkToolbar() const;
     QAction* networkButton(const QString& key) const { return xarxaButtons_.value(key); }
 
-    // The word other windows leave for the next activation ("Usuaris", "1", "VincOpcions",
-    // "BTNUM"); cleared at the end of every activation.
-    QString Tag;
+    // The word other windows leave for the next activation; cleared at the end of every
+    // activation.
+    using TagWord = OrganizerTag;
+    TagWord Tag = TagWord::None;
     bool OrdrePasAlterat = false;
     bool HiHaClon = false;
     int ColumnaAparell = 0;
@@ -111,8 +112,9 @@ public:
     // The subdivision and rotation choices of the display's start lists (the display tab
     // places the toolbar).
     PassageFilterBar* passageFilters() const { return filters_; }
-    // The column choice is read again from the settings (another window changed it) and applied.
-    void reloadColumnChoice();
+    // The list's second-vault column is wanted (a gymnast now does two vaults) or not (none
+    // does any more); shown as the column choice allows.
+    void setSecondVaultColumn(bool wanted);
     // The organizer's options were confirmed: the list columns and the results button follow
     // them, the number box takes the next performance, and the next activation hands the word
     // "VincOpcions" to the public display.

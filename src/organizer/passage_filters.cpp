@@ -5,7 +5,7 @@
 #include "common/score.h"
 #include "common/texts.h"
 #include "organizer/entry_texts.h"
-#include "organizer/organizer_texts.h"
+#include "scoring/organizer_texts.h"
 
 #include <QAction>
 #include <QComboBox>

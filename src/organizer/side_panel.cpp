@@ -12,7 +12,6 @@
 #include "common/row_table_model.h"
 #include "common/settings.h"
 #include "common/texts.h"
-#include "organizer/entry_panel.h"
 #include "organizer/entry_texts.h"
 #include "organizer/organizer_session.h"
 #include "organizer/organizer_window.h"
@@ -20,6 +19,7 @@
 #include "organizer/score_log_view.h"
 #include "organizer/tasks_checklist.h"
 #include "organizer/window_activation.h"
+#include "scoring/score_desk.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -81,7 +81,7 @@ void paintClock(QLabel* clock, const QColor& colour)
 
 } // namespace
 
-OrganizerSide::OrganizerSide(Form2& window) : QObject(&window), window_(window)
+OrganizerSide::OrganizerSide(Form2& window, EntryArea* entry) : QObject(&window), window_(window), entry_(entry)
 {
     auto* frame = new QWidget;
     frame_ = frame;
@@ -136,11 +136,11 @@ OrganizerSide::OrganizerSide(Form2& window) : QObject(&window), window_(window)
     }
 
     // The score log below the list.
-    log_ = new ScoreLogView(window_);
+    log_ = new ScoreLogView(window_, entry_);
 
     // The classifications follow every stored score.
-    if (auto* entry = window_.findChild<EntryPanel*>())
-        connect(entry, &EntryPanel::scoreStored, this, &OrganizerSide::followScore);
+    if (entry_)
+        connect(entry_, &EntryArea::scoreStored, this, &OrganizerSide::followScore);
     fillCategories();
     OMPLIRLLISTATTASQUES();
     refreshCompanions();
@@ -385,15 +385,10 @@ void OrganizerSide::followScore(qint64 number, const QString& categoria)
         ACTUALITZARLLISTATSCOMPETICIONS();
     } else {
         // A category group holding her category is ranked again; else her own category.
-        ProgramState& s = state();
-        const QString groupBefore = s.GrupComprovar;
-        s.GrupComprovar = entry;
-        s.CondicioBase = categoria;
-        if (!guarded(QStringLiteral("ComprovarCategoriaGrup"), FailureReport::LogOnly, [&] { ComprovarCategoriaGrup(s); }))
-            s.CondicioBase.clear(); // her own category is shown
-        const bool inGroup = !s.CondicioBase.isEmpty();
-        s.GrupComprovar = groupBefore;
-        s.CondicioBase.clear();
+        bool inGroup = false;
+        if (!guarded(QStringLiteral("ComprovarCategoriaGrup"), FailureReport::LogOnly,
+                     [&] { inGroup = ComprovarCategoriaGrup(state(), entry, categoria); }))
+            inGroup = false; // her own category is shown
         if (inGroup) {
             ACTUALITZARLLISTATSCOMPETICIONS();
         } else if (const int i = CbCateg->findText(categoria, Qt::MatchExactly); i >= 0) {
@@ -512,7 +507,7 @@ void OrganizerSide::openTask(int task)
     };
     ProgramState& s = state();
     s.TascaActual = static_cast<qint16>(task);
-    const OrganizerHooks& h = organizerHooks();
+    const OrganizerWindows& h = organizerWindows();
     switch (taskWindow(task)) {
     case TaskWindow::CompetitionData:
         if (enabled("MnuOpcionsSeleccio") && shellHooks().competitionData)
@@ -669,7 +664,7 @@ void OrganizerSide::buildRemote(QVBoxLayout* v, QWidget* tab)
         panelButtons_[b.index] = a;
     }
     // The layout editor comes with its own window.
-    panelButtons_[12]->setEnabled(organizerHooks().displayEditor != nullptr);
+    panelButtons_[12]->setEnabled(organizerWindows().displayEditor != nullptr);
     v->addWidget(TbPanelLlist);
 
     TbAvansar = new QToolBar(tab);
@@ -695,10 +690,10 @@ void OrganizerSide::buildRemote(QVBoxLayout* v, QWidget* tab)
     BtRecursos->setText(QStringLiteral("..."));
     BtRecursos->setToolTip(Texts::get(text::DisplayPictures) + QStringLiteral(", ") +
                            Texts::get(text::DisplayVideo) + QStringLiteral(" ..."));
-    BtRecursos->setEnabled(static_cast<bool>(organizerHooks().displayResources));
+    BtRecursos->setEnabled(static_cast<bool>(organizerWindows().displayResources));
     connect(BtRecursos, &QToolButton::clicked, this, [this] {
-        if (organizerHooks().displayResources)
-            organizerHooks().displayResources(&window_, [this] { resourcesChanged(); });
+        if (organizerWindows().displayResources)
+            organizerWindows().displayResources(&window_, [this] { resourcesChanged(); });
     });
     auto* resources = new QHBoxLayout;
     resources->addWidget(CbRecursos, 1);
@@ -758,8 +753,8 @@ void OrganizerSide::setOrganizerEnabled(bool enabled)
 
 QString OrganizerSide::currentCategory() const
 {
-    auto* entry = window_.findChild<EntryPanel*>();
-    return entry && entry->desk().hasPerformance() ? entry->desk().performance().categoria : QString();
+    const Performance* p = entry_ ? entry_->performance() : nullptr;
+    return p ? p->categoria : QString();
 }
 
 bool OrganizerSide::remoteTabShown() const { return PnClas->isTabVisible(2); }
@@ -791,12 +786,11 @@ void OrganizerSide::TbPanelLlist_ButtonClick(int index)
         // The timing of the gymnast timed stays while the entry panel shows her performance
         // without its score, or another gymnast's with a score still to come; otherwise it is
         // cleared from the organizer and the display.
-        auto* entry = window_.findChild<EntryPanel*>();
+        const Performance* p = entry_ ? entry_->performance() : nullptr;
         const int s = timing_.sequenciaNum();
-        const int n = entry ? valWhole<int>(entry->TxNum->text()) : 0;
-        const bool scored = entry && entry->TxNota[0] && !entry->TxNota[0]->text().isEmpty();
-        const bool sameApparatus =
-            entry && entry->desk().hasPerformance() && entry->desk().performance().aparell == timing_.aparellSequencia();
+        const int n = entry_ ? valWhole<int>(entry_->typedNumber()) : 0;
+        const bool scored = entry_ && entry_->scoreShown();
+        const bool sameApparatus = p && p->aparell == timing_.aparellSequencia();
         const bool stays = (sameApparatus && s == n && scored) || (s != n && !scored);
         if (!stays) {
             window_.display().command(QStringLiteral("Black"));
@@ -805,8 +799,8 @@ void OrganizerSide::TbPanelLlist_ButtonClick(int index)
             LbClock->clear();
             showTimingCaptions();
         }
-        if (entry && (!stays || s == 0))
-            BtActiu->setText(entry->LbNom->text());
+        if (entry_ && (!stays || s == 0))
+            BtActiu->setText(entry_->gymnastName());
         if (QAction* show = window_.menuItem(QStringLiteral("MnuOpcionsMarcador")); show && show->isEnabled())
             show->trigger();
         window_.display().command(QStringLiteral("0"));
@@ -820,7 +814,7 @@ void OrganizerSide::TbPanelLlist_ButtonClick(int index)
     else if (index == 12) {
         // The editor opens over the display; without one on show it edits the stored layout.
         if (!window_.display().isOpen()) {
-            if (const auto& editor = organizerHooks().displayEditor)
+            if (const auto& editor = organizerWindows().displayEditor)
                 editor(&window_);
             return;
         }
@@ -894,9 +888,9 @@ void OrganizerSide::Tbrdre_ButtonClick()
     panelButtons_.at(15)->setChecked(false);
     if (startLists()) {
         PassageFilterBar* bar = window_.passageFilters();
-        auto* entry = window_.findChild<EntryPanel*>();
-        if (bar && entry && entry->desk().hasPerformance()) {
-            const auto& p = entry->desk().performance();
+        const Performance* performance = entry_ ? entry_->performance() : nullptr;
+        if (bar && performance) {
+            const Performance& p = *performance;
             if (bar->CbSubdi->isEnabled() && p.subdivisio && *p.subdivisio > 0 && *p.subdivisio <= bar->CbSubdi->count())
                 bar->CbSubdi->setCurrentIndex(*p.subdivisio - 1);
             const int rotation = valWhole<int>(p.rotacio);
@@ -947,10 +941,10 @@ DisplayTiming OrganizerSide::displayTiming() const
         return *d;
     // Without a display the timing follows the performance in the entry panel.
     DisplayTiming d;
-    if (auto* entry = window_.findChild<EntryPanel*>(); entry && entry->desk().hasPerformance()) {
-        d.number = static_cast<int>(entry->desk().performance().num);
-        d.aparell = entry->desk().performance().aparell;
-        d.control = entry->desk().performance().control;
+    if (const Performance* p = entry_ ? entry_->performance() : nullptr) {
+        d.number = static_cast<int>(p->num);
+        d.aparell = p->aparell;
+        d.control = p->control;
     }
     d.timeGoVisible = true;
     d.exerciseClockVisible = true;
@@ -1145,8 +1139,8 @@ void OrganizerSide::wireMenus()
         connect(a, &QAction::triggered, this, [this](bool checked) {
             setDisplayTabShown(checked);
             // Switched on by the user: check that the display's monitor lies to the right.
-            if (checked && organizerHooks().monitorTest)
-                organizerHooks().monitorTest(&window_);
+            if (checked && organizerWindows().monitorTest)
+                organizerWindows().monitorTest(&window_);
         });
     if (QAction* a = window_.menuItem(QStringLiteral("MnuOpcionsRot")))
         connect(a, &QAction::triggered, this, [this](bool checked) { log_->setShown(checked); });
@@ -1222,9 +1216,9 @@ void OrganizerSide::setDisplayTabShown(bool shown)
     relayout();
 }
 
-void OrganizerSide::activate(const QString& tagWord)
+void OrganizerSide::activate(OrganizerTag tag)
 {
-    (void)tagWord;
+    (void)tag;
     if (!wired_) {
         // The window's menus and toolbars exist from its first activation on.
         wired_ = true;
@@ -1334,14 +1328,14 @@ void OrganizerSide::closing()
 
 void OrganizerSide::focusNumberBox()
 {
-    if (auto* entry = window_.findChild<EntryPanel*>(); entry && entry->TxNum->isVisibleTo(&window_))
-        entry->focusNumberBox();
+    if (entry_ && entry_->numberBoxShown())
+        entry_->focusNumberBox();
 }
 
 void installOrganizerSide(OrganizerPanels& panels)
 {
-    panels.createSidePanel = [](Form2& window) -> std::unique_ptr<SidePanel> {
-        return std::make_unique<OrganizerSide>(window);
+    panels.createSidePanel = [](Form2& window, EntryArea* entry) -> std::unique_ptr<SidePanel> {
+        return std::make_unique<OrganizerSide>(window, entry);
     };
 }
 

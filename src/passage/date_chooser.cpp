@@ -1,6 +1,6 @@
 #include "passage/date_chooser.h"
 
-#include "organizer/gymnast_list.h"
+#include "common/dates.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>

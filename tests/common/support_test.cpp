@@ -110,12 +110,13 @@ TEST(TextsTest, EveryNumberTheCodeUsesExists)
 // the engines below the shell include no widget header (they link only Qt Core, Gui and Sql).
 TEST(CodeShapeTest, NoLibraryIncludesOneBuiltAfterIt)
 {
-    const QStringList order = {QStringLiteral("common"),      QStringLiteral("app"),        QStringLiteral("ranking"),
-                               QStringLiteral("scoring"),     QStringLiteral("organizer"),  QStringLiteral("passage"),
-                               QStringLiteral("masterlists"), QStringLiteral("inscription"), QStringLiteral("rankviews"),
-                               QStringLiteral("display"),     QStringLiteral("printing"),   QStringLiteral("network"),
-                               QStringLiteral("formats"),     QStringLiteral("queries"),    QStringLiteral("displayeditor"),
-                               QStringLiteral("export"),      QStringLiteral("translation"), QStringLiteral("main")};
+    // The hub windows come last: the organizer after every window it opens.
+    const QStringList order = {QStringLiteral("common"),      QStringLiteral("app"),         QStringLiteral("ranking"),
+                               QStringLiteral("scoring"),     QStringLiteral("passage"),     QStringLiteral("masterlists"),
+                               QStringLiteral("inscription"), QStringLiteral("rankviews"),   QStringLiteral("printing"),
+                               QStringLiteral("formats"),     QStringLiteral("display"),     QStringLiteral("network"),
+                               QStringLiteral("queries"),     QStringLiteral("displayeditor"), QStringLiteral("export"),
+                               QStringLiteral("translation"), QStringLiteral("organizer"),   QStringLiteral("main")};
     const QStringList withoutWidgets = {QStringLiteral("common"), QStringLiteral("ranking"), QStringLiteral("scoring")};
     const QRegularExpression ours(QStringLiteral(R"(^\s*#\s*include\s+"([a-z]+)/)"),
                                   QRegularExpression::MultilineOption);

@@ -7,9 +7,9 @@
 #include "display/display_database.h"
 #include "display/panel.h"
 #include "display/public_display.h"
-#include "main/display_wiring.h"
 #include "organizer/entry_panel.h"
 #include "organizer/organizer_window.h"
+#include "organizer/organizer_windows.h"
 #include "organizer/passage_filters.h"
 #include "organizer/side_panel.h"
 #include "scoring_window_fixture.h"
@@ -35,7 +35,7 @@ protected:
         ScoringWindowFixture::SetUp();
         setting("Panel", QStringLiteral("True"));
         setting("Monitor", QStringLiteral("True"));
-        wireDisplay(organizerHooks());
+        organizerWindows().createPublicDisplay = OrganizerWindows::direct().createPublicDisplay;
     }
 };
 

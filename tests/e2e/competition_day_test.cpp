@@ -20,7 +20,7 @@
 #include "masterlists/masterlists_hooks.h"
 #include "masterlists/record_card_window.h"
 #include "organizer/entry_panel.h"
-#include "organizer/organizer_hooks.h"
+#include "organizer/organizer_windows.h"
 #include "organizer/organizer_panels.h"
 #include "organizer/organizer_window.h"
 #include "passage/judges_windows.h"
@@ -227,7 +227,7 @@ protected:
         settle();
         Prompter::install(nullptr);
         shellHooks() = ShellHooks{};
-        organizerHooks() = OrganizerHooks{};
+        organizerWindows() = OrganizerWindows{};
         organizerPanels() = OrganizerPanels{};
         masterListsHooks() = MasterListsHooks{};
         resetState();

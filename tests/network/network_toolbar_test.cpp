@@ -7,7 +7,7 @@
 #include "network/network_texts.h"
 #include "network/network_toolbar.h"
 #include "network/web_service.h"
-#include "organizer/organizer_captions.h"
+#include "scoring/organizer_captions.h"
 #include "test_support.h"
 
 #include <QStringList>

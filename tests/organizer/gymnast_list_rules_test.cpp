@@ -4,7 +4,7 @@
 #include "common/row_table_model.h"
 #include "organizer/gymnast_list.h"
 #include "organizer/gymnast_list_rules.h"
-#include "organizer/organizer_texts.h"
+#include "scoring/organizer_texts.h"
 #include "organizer_fixture.h"
 
 using namespace kta;

@@ -5,7 +5,7 @@
 #include "organizer/gymnast_editing.h"
 #include "organizer/gymnast_list.h"
 #include "organizer/list_cells.h"
-#include "organizer/organizer_texts.h"
+#include "scoring/organizer_texts.h"
 #include "organizer/organizer_window.h"
 #include "organizer_fixture.h"
 

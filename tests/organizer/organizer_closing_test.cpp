@@ -1,7 +1,7 @@
 // The ranks the organizer's closing recomputes, by role, score lock and results changed here;
 // the team penalties rewritten first; the finalists only where the competition designates them.
 #include "organizer/organizer_session.h"
-#include "organizer/organizer_settings.h"
+#include "scoring/organizer_settings.h"
 #include "organizer_fixture.h"
 
 using namespace kta;

@@ -10,7 +10,7 @@
 #include "common/program_state.h"
 #include "common/settings.h"
 #include "common/texts.h"
-#include "organizer/organizer_hooks.h"
+#include "organizer/organizer_windows.h"
 #include "organizer/organizer_panels.h"
 #include "test_support.h"
 
@@ -35,7 +35,7 @@ protected:
         IsolatedTest::SetUp();
         resetState();
         shellHooks() = ShellHooks{};
-        organizerHooks() = OrganizerHooks{};
+        organizerWindows() = OrganizerWindows{};
         organizerPanels() = OrganizerPanels{};
         Texts::setLanguage(1);
         state().setLanguage(1);
@@ -51,7 +51,7 @@ protected:
     void TearDown() override
     {
         db.reset();
-        organizerHooks() = OrganizerHooks{};
+        organizerWindows() = OrganizerWindows{};
         organizerPanels() = OrganizerPanels{};
         shellHooks() = ShellHooks{};
         resetState();

@@ -1,7 +1,7 @@
 // What the organizer reads from the settings store at every activation: role, jury mode,
 // interval, scoring switches and hidden apparatus; the network work of each role; the
 // defaults written at opening and the list's stored geometry.
-#include "organizer/organizer_settings.h"
+#include "scoring/organizer_settings.h"
 #include "organizer_fixture.h"
 
 using namespace kta;

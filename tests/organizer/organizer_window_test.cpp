@@ -1,7 +1,7 @@
 // The organizer window: its captions in two languages, its opening from the main window's
 // command on a small competition, the list it shows and its closing.
 #include "main/organizer_wiring.h"
-#include "organizer/organizer_captions.h"
+#include "scoring/organizer_captions.h"
 #include "organizer/organizer_window.h"
 #include "organizer_fixture.h"
 
@@ -160,7 +160,7 @@ TEST_F(OrganizerWindowTest, PrintGivesTheGymnastsSelectedInTheList)
     gymnast(11, QStringLiteral("Roca, Berta"), {{"Licencia", QVariant()}});
     gymnast(12, QStringLiteral("Vila, Clara"), {{"Licencia", 79}});
     std::vector<PrintRequest> asked;
-    organizerHooks().print = [&](QWidget*, const PrintRequest& r) { asked.push_back(r); };
+    organizerWindows().print = [&](QWidget*, const PrintRequest& r) { asked.push_back(r); };
     Form2* w = Form2::open(nullptr);
     ASSERT_NE(w, nullptr);
     QItemSelectionModel* selection = w->SgGim()->selectionModel();

@@ -269,7 +269,7 @@ TEST_F(SidePanelWindowTest, TheDisplayTabCarriesTheSubdivisionAndRotationChooser
 TEST_F(SidePanelWindowTest, SwitchingTheDisplayTabOnRunsTheMonitorTest)
 {
     QList<QWidget*> parents;
-    organizerHooks().monitorTest = [&](QWidget* parent) { parents.append(parent); };
+    organizerWindows().monitorTest = [&](QWidget* parent) { parents.append(parent); };
     Form2* w = openOrganizer();
     ASSERT_NE(w, nullptr);
     QAction* item = w->menuItem(QStringLiteral("MnuOpcionsEditor"));
@@ -294,7 +294,7 @@ TEST_F(SidePanelWindowTest, TheResourcesButtonOpensTheResourcesAndTheListFollows
 {
     createDisplayDatabase(Paths::inProgram(QStringLiteral("KScreen.mdb")));
     QList<QWidget*> parents;
-    organizerHooks().displayResources = [&](QWidget* parent, std::function<void()> resourcesChanged) {
+    organizerWindows().displayResources = [&](QWidget* parent, std::function<void()> resourcesChanged) {
         parents.append(parent);
         auto db = Database::open(Paths::inProgram(QStringLiteral("KScreen.mdb")));
         db->exec(QStringLiteral("INSERT INTO Recursos (Nom, Recurs, Direccio, Tecla) "
@@ -328,7 +328,7 @@ TEST_F(SidePanelWindowTest, TheLayoutButtonOpensTheEditorOnlyWhenThereIsOne)
         settle();
     }
     QList<QWidget*> parents;
-    organizerHooks().displayEditor = [&](QWidget* parent) { parents.append(parent); };
+    organizerWindows().displayEditor = [&](QWidget* parent) { parents.append(parent); };
     Form2* w = openOrganizer();
     ASSERT_NE(w, nullptr);
     OrganizerSide* side = w->findChild<OrganizerSide*>();
@@ -345,7 +345,7 @@ TEST_F(SidePanelWindowTest, TheResultCheckOpensWithTheLogAndTheClassificationsOf
     Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Classificacions"), QStringLiteral("True"));
     Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("RegistreNotes"), QStringLiteral("True"));
     bool logShown = true, classificationsShown = true, opened = false;
-    organizerHooks().resultCheck = [&](QWidget* parent) {
+    organizerWindows().resultCheck = [&](QWidget* parent) {
         opened = true;
         logShown = parent->findChild<QTableView*>(QStringLiteral("SgRot"))->isVisible();
         classificationsShown = parent->findChild<QTableWidget*>(QStringLiteral("SgClas"))->isVisible();
@@ -365,13 +365,13 @@ TEST_F(SidePanelWindowTest, ATaskOpensItsWindowWithItsNumberKnown)
 {
     QStringList opened;
     auto note = [&opened](const QString& what) { opened << what + QLatin1Char(' ') + QString::number(state().TascaActual); };
-    organizerHooks().rankingOptions = [&](QWidget*, int task) { note(QStringLiteral("ranking options %1").arg(task)); };
-    organizerHooks().organizerOptions = [&](QWidget*, int task) {
+    organizerWindows().rankingOptions = [&](QWidget*, int task) { note(QStringLiteral("ranking options %1").arg(task)); };
+    organizerWindows().organizerOptions = [&](QWidget*, int task) {
         note(QStringLiteral("organizer options %1").arg(task));
         return false;
     };
-    organizerHooks().resultCheck = [&](QWidget*) { note(QStringLiteral("result check")); };
-    organizerHooks().orderOfPassage = [&](QWidget*) { note(QStringLiteral("order of passage")); };
+    organizerWindows().resultCheck = [&](QWidget*) { note(QStringLiteral("result check")); };
+    organizerWindows().orderOfPassage = [&](QWidget*) { note(QStringLiteral("order of passage")); };
     Form2* w = openOrganizer();
     ASSERT_NE(w, nullptr);
     OrganizerSide* side = w->findChild<OrganizerSide*>();

@@ -1,4 +1,4 @@
-#include "organizer/exercise_timing.h"
+#include "scoring/exercise_timing.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "organizer/organizer_captions.h"
+#include "scoring/organizer_captions.h"
 
 #include "common/texts.h"
-#include "organizer/organizer_texts.h"
+#include "scoring/organizer_texts.h"
 
 namespace kta {
 

@@ -5,12 +5,12 @@
 #include "common/units.h"
 #include "export/database_copy.h"
 #include "fake_tablet_service.h"
-#include "main/network_wiring.h"
 #include "network/clone_file.h"
-#include "network/organizer_link.h"
+#include "organizer/network_link.h"
 #include "network/results_publication.h"
 #include "network/tablets_panel.h"
 #include "organizer/entry_panel.h"
+#include "organizer/organizer_windows.h"
 #include "scoring_window_fixture.h"
 
 #include <QAction>
@@ -30,7 +30,10 @@ protected:
     void SetUp() override
     {
         ScoringWindowFixture::SetUp();
-        wireNetwork(organizerHooks());
+        const OrganizerWindows direct = OrganizerWindows::direct();
+        organizerWindows().createNetworkLink = direct.createNetworkLink;
+        organizerWindows().connectedUsers = direct.connectedUsers;
+        organizerWindows().organizerOptions = direct.organizerOptions;
     }
 
     void openOrganizer()

@@ -12,7 +12,7 @@
 #include "network/presence.h"
 #include "network/tablet_import.h"
 #include "network/web_service.h"
-#include "organizer/organizer_hooks.h"
+#include "organizer/organizer_windows.h"
 
 #include <memory>
 

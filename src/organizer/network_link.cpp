@@ -1,4 +1,4 @@
-#include "network/organizer_link.h"
+#include "organizer/network_link.h"
 
 #include "common/program_state.h"
 #include "common/prompter.h"
@@ -10,7 +10,7 @@
 #include "ranking/individual_ranks.h"
 #include "network/tablets_panel.h"
 #include "network/organizer_options.h"
-#include "network/organizer_options_dialog.h"
+#include "organizer/organizer_options_dialog.h"
 #include "common/row_table_model.h"
 #include "organizer/entry_area.h"
 #include "organizer/entry_panel.h"
@@ -289,10 +289,10 @@ void OrganizerNetworkLink::tabletsTick()
             // Before a validation the server made is completed here: the next-gymnast
             // countdown, for the tablets timer's interval.
             follower_->countdown = [this] {
-                organizer_.Tag = QStringLiteral("Usuaris");
+                organizer_.Tag = Form2::TagWord::Usuaris;
                 Buscar box(Buscar::Mode::Countdown, organizer_.settings().intervalMs(), &organizer_);
                 box.exec();
-                organizer_.Tag.clear();
+                organizer_.Tag = Form2::TagWord::None;
             };
         }
         const ApparatusFollower::Step step = follower_->tick(entry->desk(), s.OpcioXarxaMobil);
@@ -491,9 +491,9 @@ void OrganizerNetworkLink::showOptions()
 
 void OrganizerNetworkLink::showUsers()
 {
-    if (organizerHooks().connectedUsers) {
-        organizer_.Tag = QStringLiteral("Usuaris");
-        organizerHooks().connectedUsers(&organizer_);
+    if (organizerWindows().connectedUsers) {
+        organizer_.Tag = Form2::TagWord::Usuaris;
+        organizerWindows().connectedUsers(&organizer_);
     }
 }
 

@@ -1,9 +1,9 @@
 // The options dialog over the running organizer: opened by F12 or by the network toolbar, the
 // computer made an apparatus computer, and the organizer's timers and toolbar following it.
 
-#include "../organizer/scoring_window_fixture.h"
-#include "main/network_wiring.h"
-#include "network/organizer_options_dialog.h"
+#include "scoring_window_fixture.h"
+#include "organizer/organizer_options_dialog.h"
+#include "organizer/organizer_windows.h"
 #include "organizer/side_panel.h"
 
 #include <QAction>
@@ -26,8 +26,11 @@ protected:
     void SetUp() override
     {
         ScoringWindowFixture::SetUp();
-        wireNetwork(organizerHooks());
-        organizerHooks().monitorTest = [this](QWidget*) { ++monitorTests; };
+        const OrganizerWindows direct = OrganizerWindows::direct();
+        organizerWindows().createNetworkLink = direct.createNetworkLink;
+        organizerWindows().connectedUsers = direct.connectedUsers;
+        organizerWindows().organizerOptions = direct.organizerOptions;
+        organizerWindows().monitorTest = [this](QWidget*) { ++monitorTests; };
     }
     Form2* openOrganizer()
     {
@@ -184,7 +187,7 @@ TEST_F(OrganizerOptionsWindowTest, BackFromTheOptionsAnOpenDisplayReadsThemAgain
         void command(const QString& word) override { words->append(word); }
     };
     QStringList words;
-    organizerHooks().createPublicDisplay = [&words](QWidget*) {
+    organizerWindows().createPublicDisplay = [&words](QWidget*) {
         auto display = std::make_unique<Display>();
         display->words = &words;
         return std::unique_ptr<PublicDisplay>(std::move(display));

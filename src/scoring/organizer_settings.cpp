@@ -1,4 +1,4 @@
-#include "organizer/organizer_settings.h"
+#include "scoring/organizer_settings.h"
 
 #include "common/score.h"
 #include "common/settings.h"

@@ -1,13 +1,14 @@
-#include "network/organizer_options_dialog.h"
+#include "organizer/organizer_options_dialog.h"
 
 #include "app/census.h"
 #include "app/window_place.h"
 #include "common/database.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/texts.h"
 #include "network/network_texts.h"
-#include "organizer/organizer_hooks.h"
+#include "organizer/organizer_windows.h"
 #include "organizer/organizer_window.h"
 
 #include <QAction>
@@ -252,7 +253,7 @@ bool showOrganizerOptions(QWidget* parent, int task, bool networkTab)
     Database* db = form ? &form->competition() : nullptr;
     if (!db && !s.FitxerCompeticio.isEmpty()) {
         try {
-            own = Database::open(s.FitxerCompeticio);
+            own = openCompetition(s);
             db = own.get();
         } catch (const DbError&) {
         }
@@ -279,8 +280,8 @@ bool showOrganizerOptions(QWidget* parent, int task, bool networkTab)
     if (dialog.exec() != QDialog::Accepted)
         return false;
     confirmOrganizerOptions(dialog.model(), db, [parent] {
-        if (organizerHooks().monitorTest)
-            organizerHooks().monitorTest(parent);
+        if (organizerWindows().monitorTest)
+            organizerWindows().monitorTest(parent);
     });
     return true;
 }

@@ -1,6 +1,6 @@
 // The timing of an exercise with a clock the test moves: stop and go, the time-go count and
 // its colours, the exercise clock with its pauses, the training-time countdown.
-#include "organizer/exercise_timing.h"
+#include "scoring/exercise_timing.h"
 
 #include <gtest/gtest.h>
 
