@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QIcon>
 #include <QToolButton>
+#include <algorithm>
 
 namespace kta {
 
@@ -56,6 +57,16 @@ void NetworkButtons::setAnchor(QWidget* anchor)
     place();
 }
 
+void NetworkButtons::keepClearOf(QWidget* other)
+{
+    if (clear_)
+        clear_->removeEventFilter(this);
+    clear_ = other;
+    if (clear_)
+        clear_->installEventFilter(this);
+    place();
+}
+
 void NetworkButtons::place()
 {
     QWidget* parent = parentWidget();
@@ -69,8 +80,14 @@ void NetworkButtons::place()
         right = topLeft.x() + anchor_->width();
         top = topLeft.y();
     }
+    const int height = sizeHint().height();
+    if (clear_ && clear_->isVisible() && clear_->parentWidget()) {
+        const QRect other(clear_->mapTo(parent, QPoint(0, 0)), clear_->size());
+        if (QRect(right - width, top, width, height).intersects(other))
+            right = std::min(right, other.left());
+    }
     setFixedWidth(width);
-    setGeometry(right - width, top, width, sizeHint().height());
+    setGeometry(right - width, top, width, height);
     raise();
 }
 
@@ -82,7 +99,7 @@ bool NetworkButtons::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Show:
     case QEvent::Hide:
     case QEvent::LayoutRequest:
-        if (watched == anchor_ || watched == parentWidget())
+        if (watched == anchor_ || watched == clear_ || watched == parentWidget())
             place();
         break;
     default: break;

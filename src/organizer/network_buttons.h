@@ -1,7 +1,7 @@
 #pragma once
 // The organizer's network buttons: a block of equal buttons, two to a row when every button
-// shows and one to a row otherwise, of a fixed width and right-aligned to the entry area, above
-// it. A button shows and hides with its action.
+// shows and one to a row otherwise, of a fixed width and right-aligned to the entry area, over
+// its empty right part. A button shows and hides with its action.
 
 #include <QFrame>
 #include <QHash>
@@ -31,6 +31,9 @@ public:
     // The widget whose right edge and top the block follows; with none (or hidden) the
     // parent's right edge and top.
     void setAnchor(QWidget* anchor);
+    // A widget of the parent the block never covers: when the anchor is too short for the block
+    // to end above it, the block stands left of it.
+    void keepClearOf(QWidget* other);
     void place();
 
 protected:
@@ -45,6 +48,7 @@ private:
     QHash<QString, QToolButton*> widgets_;
     QStringList shown_;
     QPointer<QWidget> anchor_;
+    QPointer<QWidget> clear_;
 };
 
 } // namespace kta

@@ -576,6 +576,7 @@ void Form2::buildToolbars()
         xarxaButtons_.insert(QString::fromLatin1(key), xarxa_->addButton(QString::fromLatin1(key), twoState, picture));
     }
     xarxa_->setAnchor(entryHost_);
+    xarxa_->keepClearOf(sideHost_);
     // The network library answers every button.
     for (auto it = xarxaButtons_.cbegin(); it != xarxaButtons_.cend(); ++it)
         connect(it.value(), &QAction::triggered, this, [this, key = it.key()](bool checked) {

@@ -251,4 +251,15 @@ TEST_F(OrganizerNetworkTest, TheNetworkButtonsStandRightAlignedToTheEntryAreaTwo
     EXPECT_GT(at("Op").top(), at("PC").top());
     EXPECT_GT(at("Us").top(), at("Op").top());
     EXPECT_FALSE(block->findChild<QToolButton*>(QStringLiteral("TbXarxaButtonSW"))->isVisible());
+
+    // With every button over the maximised list: the block stands clear of the side panel's tabs.
+    for (const char* key : {"SW", "Key", "Exp", "Des", "Imp", "Kil"})
+        w->networkButton(QLatin1String(key))->setVisible(true);
+    w->MaximitzarLlistat();
+    settle();
+    QWidget* side = w->findChild<QWidget*>(QStringLiteral("PnClas"));
+    ASSERT_NE(side, nullptr);
+    ASSERT_TRUE(side->isVisible());
+    EXPECT_EQ(block->width(), twipsToPixels(4920));
+    EXPECT_FALSE(block->geometry().intersects(QRect(side->mapTo(block->parentWidget(), QPoint(0, 0)), side->size())));
 }
