@@ -1,7 +1,7 @@
 #include "census.h"
 
 #include "common/database.h"
-#include "common/paths.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 
 namespace kta {
@@ -42,7 +42,7 @@ void ComptarJutgesses(ProgramState& state)
     if (state.FitxerCompeticio.isEmpty())
         return;
     try {
-        auto db = Database::open(state.FitxerCompeticio, state.ContrasenyaBDCompeticio, Database::Mode::ReadOnly);
+        auto db = openCompetition(state, FileAccess::ReadOnly);
         const JudgesCensus census = countJudges(*db);
         state.HiHaJurat = census.HiHaJurat;
         state.CensJutges = census.CensJutges;
@@ -60,12 +60,10 @@ bool isCategoryInGroup(Database& general, const QString& group, const QString& c
         .isValid();
 }
 
-void ComprovarCategoriaGrup(ProgramState& state)
+bool ComprovarCategoriaGrup(const ProgramState& state, const QString& group, const QString& category)
 {
-    auto general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state.ContrasenyaBD,
-                                  Database::Mode::ReadOnly);
-    if (!isCategoryInGroup(*general, state.GrupComprovar, state.CondicioBase))
-        state.CondicioBase.clear();
+    auto general = openMasterLists(state, FileAccess::ReadOnly);
+    return isCategoryInGroup(*general, group, category);
 }
 
 } // namespace kta

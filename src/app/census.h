@@ -29,8 +29,8 @@ void ComptarJutgesses(ProgramState& state);
 // the discipline flag is not looked at).
 bool isCategoryInGroup(Database& general, const QString& group, const QString& category);
 
-// ComprovarCategoriaGrup: CondicioBase (a category) is emptied when it is no member of the
-// group GrupComprovar in "General.mdb" of the program folder. Errors reach the caller (DbError).
-void ComprovarCategoriaGrup(ProgramState& state);
+// ComprovarCategoriaGrup: true when the category is a member of the group in "General.mdb" of
+// the program folder (opened with the state's password). Errors reach the caller (DbError).
+bool ComprovarCategoriaGrup(const ProgramState& state, const QString& group, const QString& category);
 
 } // namespace kta

@@ -5,6 +5,7 @@
 #include "app/own_club.h"
 #include "app/window_place.h"
 #include "common/database.h"
+#include "common/program_files.h"
 #include "common/prompter.h"
 #include "common/settings.h"
 #include "common/texts.h"
@@ -32,7 +33,7 @@ const QString Logo = QStringLiteral("1LogoNom");
 std::optional<CompetitionData> loadCompetitionData(const ProgramState& st)
 {
     try {
-        auto db = Database::open(st.FitxerCompeticio, st.ContrasenyaBDCompeticio, Database::Mode::ReadOnly);
+        auto db = openCompetition(st, FileAccess::ReadOnly);
         const std::optional<Row> first = db->firstRow(QStringLiteral("Dades"));
         if (!first)
             return std::nullopt;
@@ -57,7 +58,7 @@ SaveStatus saveCompetitionData(const CompetitionData& data, ProgramState& st, QS
     const bool query = st.EsFitxerConsulta == 1;
     const QString title = withoutApostrophes(data.titol).left(CompetitionTextLength);
     try {
-        auto db = Database::open(st.FitxerCompeticio, st.ContrasenyaBDCompeticio);
+        auto db = openCompetition(st);
         QStringList fields = {QStringLiteral("Titol")};
         QVariantList values = {title};
         if (!query) {

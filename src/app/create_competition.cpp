@@ -6,6 +6,7 @@
 #include "common/apparatus.h"
 #include "common/database.h"
 #include "common/paths.h"
+#include "common/program_files.h"
 #include "common/prompter.h"
 #include "common/row_table.h"
 #include "common/settings.h"
@@ -121,11 +122,10 @@ void writeDades(Database& db, const std::vector<std::pair<QString, QVariant>>& f
 // The own club's logo from the master-lists database; nothing when it cannot be read.
 QVariant ownClubLogo(const ProgramState& s)
 {
-    const QString general = Paths::inProgram(QStringLiteral("General.mdb"));
-    if (!QFileInfo::exists(general))
+    if (!QFileInfo::exists(masterListsPath()))
         return {};
     try {
-        auto db = Database::open(general, s.ContrasenyaBD, Database::Mode::ReadOnly);
+        auto db = openMasterLists(s, FileAccess::ReadOnly);
         return db->scalar(QStringLiteral("SELECT Fotos FROM ") + Database::quoted(QStringLiteral("El Meu Equip")) +
                           QStringLiteral(" LIMIT 1"));
     } catch (const DbError&) {

@@ -10,6 +10,7 @@
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/paths.h"
+#include "common/program_files.h"
 #include "common/prompter.h"
 #include "common/settings.h"
 #include "common/texts.h"
@@ -119,10 +120,9 @@ int bestTeamScoresChoice(int previous, int entries, int templateValue)
 QStringList contestNames(const QString& password)
 {
     QStringList names;
-    const QString general = Paths::inProgram(QStringLiteral("General.mdb"));
-    if (QFileInfo::exists(general)) {
+    if (QFileInfo::exists(masterListsPath())) {
         try {
-            auto db = Database::open(general, password, Database::Mode::ReadOnly);
+            auto db = openMasterLists(password, FileAccess::ReadOnly);
             if (db->hasTable(QStringLiteral("Concurs")))
                 for (const Row& row : db->select(QStringLiteral("SELECT * FROM Concurs ORDER BY ") + Database::storedOrder()))
                     names << row.text(QStringLiteral("Concurs"));

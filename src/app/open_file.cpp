@@ -6,6 +6,7 @@
 #include "common/databases.h"
 #include "common/errorlog.h"
 #include "common/paths.h"
+#include "common/program_files.h"
 #include "common/prompter.h"
 #include "common/salvage.h"
 #include "common/score.h"
@@ -619,7 +620,7 @@ void TraduirGrupsCompeticio(const ProgramState& st)
     const QString none = Texts::get(appText::NoneEntry, language);
     std::unique_ptr<Database> db;
     try {
-        db = Database::open(st.FitxerCompeticio, st.ContrasenyaBDCompeticio, Database::Mode::ReadWrite);
+        db = openCompetition(st, FileAccess::ReadWrite);
     } catch (const DbError& e) {
         qWarning() << "No-group row not translated:" << e.message();
         return;

@@ -4,7 +4,7 @@
 #include "app/image_picker.h"
 #include "app/window_place.h"
 #include "common/database.h"
-#include "common/paths.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/texts.h"
@@ -130,8 +130,7 @@ void saveOwnClub(Database& db, const OwnClubRecord& record)
 std::optional<OwnClubRecord> readOwnClub()
 {
     try {
-        auto db = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD,
-                                 Database::Mode::ReadOnly);
+        auto db = openMasterLists(state(), FileAccess::ReadOnly);
         return loadOwnClub(*db);
     } catch (const DbError& e) {
         qWarning() << "Own club not read:" << e.message();
@@ -268,7 +267,7 @@ void MeuEquip::chooseLogo()
 bool MeuEquip::save()
 {
     try {
-        auto db = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD);
+        auto db = openMasterLists(state());
         saveOwnClub(*db, record());
         record_.stored = true;
         return true;

@@ -1,7 +1,7 @@
 #include "picture_holder.h"
 
 #include "common/database.h"
-#include "common/paths.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 
 namespace kta {
@@ -9,12 +9,12 @@ namespace kta {
 namespace {
 
 // The picture field of the first row of a table ("El Meu Equip" or Dades).
-QByteArray firstRowPicture(const QString& path, const QString& password, const char* table, const char* field)
+using Opener = std::unique_ptr<Database> (*)(const ProgramState&, FileAccess);
+
+QByteArray firstRowPicture(Opener open, const ProgramState& s, const char* table, const char* field)
 {
-    if (path.isEmpty())
-        return {};
     try {
-        auto db = Database::open(path, password, Database::Mode::ReadOnly);
+        auto db = open(s, FileAccess::ReadOnly);
         const std::optional<Row> first =
             db->firstRow(QString::fromLatin1(table), {QString::fromLatin1(field)});
         return first ? (*first)[0].toByteArray() : QByteArray();
@@ -29,16 +29,15 @@ HeldPictures loadPictureHolder(int& VincDeFormLoad, const ProgramState& s)
 {
     HeldPictures out;
     if (VincDeFormLoad == 2) {
-        out.PicCompe = firstRowPicture(Paths::inProgram(QStringLiteral("General.mdb")), s.ContrasenyaBD, "El Meu Equip",
-                                       "Fotos");
+        out.PicCompe = firstRowPicture(openMasterLists, s, "El Meu Equip", "Fotos");
         VincDeFormLoad = 0;
     } else if (VincDeFormLoad == 4) {
-        out.PicCompe = firstRowPicture(s.FitxerCompeticio, s.ContrasenyaBDCompeticio, "Dades", "LogoApaAfa");
+        out.PicCompe = firstRowPicture(openCompetition, s, "Dades", "LogoApaAfa");
         VincDeFormLoad = 0;
     } else {
-        out.PicCompe = firstRowPicture(s.FitxerCompeticio, s.ContrasenyaBDCompeticio, "Dades", "1LogoNom");
+        out.PicCompe = firstRowPicture(openCompetition, s, "Dades", "1LogoNom");
         if (s.OpcioValorApaAfa > 0)
-            out.PicFoto = firstRowPicture(s.FitxerCompeticio, s.ContrasenyaBDCompeticio, "Dades", "LogoApaAfa");
+            out.PicFoto = firstRowPicture(openCompetition, s, "Dades", "LogoApaAfa");
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/paths.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/settings.h"
@@ -408,7 +409,7 @@ void Preferencies::BtAcord_Click()
         // The first run settles the language even when the user kept the one proposed.
         Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QString::number(state().IdiomaActual));
         try {
-            auto general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD);
+            auto general = openMasterLists(state());
             addFirstRunCategories(*general, state().IdiomaActual);
         } catch (const DbError&) {
             // the categories can be added in the master lists

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <iterator>
+#include <utility>
 
 namespace kta {
 
@@ -36,6 +37,17 @@ QIcon picture(const QString& name)
     const std::optional<QString> path =
         Paths::resolveInside(QStringLiteral(":/pictures/toolbar"), name + QStringLiteral(".svg"));
     return path && QFile::exists(*path) ? iconOf(*path) : QIcon();
+}
+
+QIcon twoStatePicture(const QString& pressed, const QString& released)
+{
+    QIcon icon;
+    for (const auto& [name, state] : {std::pair{pressed, QIcon::On}, std::pair{released, QIcon::Off}}) {
+        const QIcon one = picture(name);
+        for (const QSize& size : one.availableSizes())
+            icon.addPixmap(one.pixmap(size), QIcon::Normal, state);
+    }
+    return icon;
 }
 
 QIcon toolbarPicture(int position)

@@ -3,6 +3,7 @@
 #include "app/census.h"
 #include "common/database.h"
 #include "common/paths.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/score.h"
 #include "common/settings.h"
@@ -11,7 +12,6 @@
 #include "display/display_texts.h"
 #include "display/performance_source.h"
 #include "display/ranking_list.h"
-#include "masterlists/master_file.h"
 #include "ranking/selection.h"
 
 #include <QFileInfo>
@@ -789,7 +789,7 @@ ListRequest DisplayController::listRequest(int button)
     if (entry != Texts::get(dtext::AllCategories)) {
         r.category = entry;
         try {
-            auto general = openMasterListsFile();
+            auto general = openMasterLists(state());
             r.groupMembers = groupMembers(*general, entry);
         } catch (const DbError& e) {
             skipped(e);
@@ -943,7 +943,7 @@ bool DisplayController::ensureDatabase()
     if (s.FitxerCompeticio.isEmpty())
         return false;
     try {
-        db_ = Database::open(s.FitxerCompeticio, s.ContrasenyaBDCompeticio);
+        db_ = openCompetition(s);
     } catch (const DbError& e) {
         skipped(e);
         return false;
@@ -1038,7 +1038,7 @@ void DisplayController::BtNum_Click()
         bool inGroup = false;
         if (categoryIndex_ > 0 && categoryIndex_ < categories_.size()) {
             try {
-                auto general = openMasterListsFile();
+                auto general = openMasterLists(state());
                 inGroup = isCategoryInGroup(*general, categories_.at(categoryIndex_), category);
             } catch (const DbError&) {
                 inGroup = false;
@@ -1186,7 +1186,7 @@ void DisplayController::followCategory(const QString& category)
     bool rebuild = categoryIndex_ == 0 || shown == category;
     if (!rebuild && !category.isEmpty()) {
         try {
-            auto general = openMasterListsFile();
+            auto general = openMasterLists(state());
             rebuild = isCategoryInGroup(*general, shown, category);
         } catch (const DbError& e) {
             skipped(e);

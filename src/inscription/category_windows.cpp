@@ -3,6 +3,7 @@
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/paths.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/row_cursor.h"
@@ -10,7 +11,6 @@
 #include "common/table_changes.h"
 #include "common/texts.h"
 #include "common/units.h"
-#include "masterlists/master_file.h"
 #include "inscription/category_groups.h"
 #include "inscription/choice_delegate.h"
 #include "inscription/inscription_texts.h"
@@ -192,7 +192,7 @@ CateAuto::CateAuto(const QString& caption, QWidget* parent) : QDialog(parent)
     const QString noneEntry = state().TextCap;
     QStringList categories;
     try {
-        db_ = openMasterListsFile();
+        db_ = openMasterLists(state());
         syncAgeRules(*db_, noneEntry);
         categories = ruleCategories(*db_, noneEntry);
     } catch (const DbError& e) {
@@ -547,7 +547,7 @@ CateSubs::CateSubs(int list, const QString& caption, const QStringList& sortEntr
     TxCanvi->installEventFilter(this);
 
     try {
-        db_ = openMasterListsFile();
+        db_ = openMasterLists(state());
     } catch (const DbError& e) {
         qWarning() << "Master lists not opened:" << e.message();
         BtControl->setEnabled(false);
@@ -659,7 +659,7 @@ Form29::Form29(const QString& group, QWidget* parent) : QDialog(parent), group_(
     layout->addLayout(buttons);
 
     try {
-        db_ = openMasterListsFile();
+        db_ = openMasterLists(state());
         const GroupMembers g = readGroupMembers(*db_, group, state().TextCap);
         isNew_ = g.isNew;
         hasMembers_ = !g.isNew;

@@ -2,10 +2,10 @@
 
 #include "app/window_place.h"
 #include "common/database.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/texts.h"
-#include "masterlists/master_file.h"
 #include "inscription/inscription.h"
 #include "inscription/inscription_hooks.h"
 #include "inscription/inscription_texts.h"
@@ -307,7 +307,7 @@ ImportRunResult Importar::importNow()
     request.password = st.ContrasenyaBDCompeticio;
     request.order = std::max(order(), 0);
     try {
-        auto general = openMasterListsFile();
+        auto general = openMasterLists(state());
         WindowedImport ui(this);
         result = runImport(source_, *general, request, ui);
     } catch (const DbError& e) {

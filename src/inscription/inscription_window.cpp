@@ -2,12 +2,12 @@
 
 #include "app/window_place.h"
 #include "common/database.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/table_changes.h"
 #include "common/texts.h"
 #include "common/units.h"
-#include "masterlists/master_file.h"
 #include "inscription/inscription_hooks.h"
 #include "inscription/inscription_texts.h"
 #include "inscription/recipe_editor.h"
@@ -140,7 +140,7 @@ IncriureGim::IncriureGim(const InscriptionRequest& request, QWidget* parent)
     ChEquip->setVisible(gymnasts);
     line->setVisible(gymnasts);
     try {
-        general_ = openMasterListsFile();
+        general_ = openMasterLists(state());
     } catch (const DbError& e) {
         qWarning() << "Master lists not opened:" << e.message();
     }

@@ -2,12 +2,12 @@
 
 #include "app/window_place.h"
 #include "common/database.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/row_table_model.h"
 #include "common/table_changes.h"
 #include "common/texts.h"
-#include "masterlists/master_file.h"
 #include "inscription/inscription_texts.h"
 #include "inscription/choice_delegate.h"
 #include "inscription/name_recipe.h"
@@ -69,7 +69,7 @@ InscriureOpcions::InscriureOpcions(QWidget* parent) : QDialog(parent)
     resize(430, 360);
 
     try {
-        db_ = openMasterListsFile();
+        db_ = openMasterLists(state());
         model_ = std::make_unique<RowTableModel>(
             *db_, QStringLiteral("FormatCognoms"),
             QList<GridColumn>{{QStringLiteral("Format"), Texts::get(ins::Format)}});

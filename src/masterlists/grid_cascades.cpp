@@ -1,6 +1,8 @@
 #include "masterlists/grid_cascades.h"
 
+#include "common/failure_guard.h"
 #include "common/prompter.h"
+#include "common/row_cursor.h"
 #include "common/texts.h"
 #include "masterlists/master_texts.h"
 #include "masterlists/masterlists_hooks.h"
@@ -114,6 +116,7 @@ GridCascades::DeleteOutcome GridCascades::deleteRows(const QList<int>& rows)
             cascade = planDelete(model_.database(), territorial_ ? ListFederations : list_, name(r).trimmed(),
                                  abbreviation(r), isGroup(r), territorial_);
         } catch (const DbError&) {
+            reportFailure(QStringLiteral("MnuEditarEsborrar"), FailureReport::LogOnly);
             out.result = GridResult{GridResult::Status::Failed, {}, DbErrorKind::Other};
             return out;
         }
@@ -129,6 +132,31 @@ GridCascades::DeleteOutcome GridCascades::deleteRows(const QList<int>& rows)
         out.result = model_.deleteRows(going);
     deleting_.clear();
     return out;
+}
+
+bool GridCascades::deleteCommand(RowCursor& cursor, Abandon abandon)
+{
+    const int row = cursor.row();
+    if (row >= 0 && (abandon == Abandon::NewRow ? model_.isNewRow(row) : model_.isRowDirty(row))) {
+        model_.revertRow(row); // the change being typed is abandoned
+        return true;
+    }
+    QList<int> rows = cursor.selectionOrder();
+    if (rows.isEmpty() && row >= 0)
+        rows << row;
+    if (rows.isEmpty())
+        return false;
+    const DeleteOutcome out = deleteRows(rows);
+    if (!out.confirmed) {
+        if (rows.size() == 1)
+            cursor.deselectRow(rows.first());
+        return false;
+    }
+    if (out.result.status == GridResult::Status::Failed)
+        Prompter::current().error(Texts::get(mltext::DeleteTitle), Texts::get(mltext::NotDeleted));
+    if (!out.kept.isEmpty())
+        cursor.clearSelection();
+    return true;
 }
 
 } // namespace kta

@@ -15,6 +15,8 @@
 
 namespace kta {
 
+class RowCursor;
+
 class GridCascades {
 public:
     // `nameField` and `abbreviationField` (empty when the list has none) are the model's fields.
@@ -32,6 +34,15 @@ public:
     };
     // The delete command over `rows` (in selection order).
     DeleteOutcome deleteRows(const QList<int>& rows);
+
+    // What the delete command abandons in place of deleting: the new row being typed (the
+    // master-lists window), or any current row with an unsaved change (the territorial window).
+    enum class Abandon { NewRow, UnsavedRow };
+    // The delete command of the grid under `cursor`: the current row is abandoned when it is
+    // what `abandon` names; otherwise the selected rows, or the current one, are deleted after
+    // the questions, and a failed deletion is told. True when the cursor is to go back to the
+    // name column (a row abandoned, or a deletion answered yes).
+    bool deleteCommand(RowCursor& cursor, Abandon abandon);
 
 private:
     QString name(int row) const;

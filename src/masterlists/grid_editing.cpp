@@ -1,5 +1,6 @@
 #include "masterlists/grid_editing.h"
 
+#include "common/program_state.h"
 #include "common/texts.h"
 #include "masterlists/master_texts.h"
 #include "masterlists/masterlists_hooks.h"
@@ -59,6 +60,11 @@ QString normalisedDValue(const QString& typed)
             return QString();
     }
     return typed;
+}
+
+QString noValueName()
+{
+    return state().TextCap.isEmpty() ? Texts::get(mltext::None) : state().TextCap;
 }
 
 bool isNoValueName(const QString& name)

@@ -25,6 +25,9 @@ bool isDValueField(const QString& field);
 // languages ("(CAP)", "(NINGUNO)", "(NONE)", "(NENHUM)").
 bool isNoValueName(const QString& name);
 
+// The no-value row's name in the current language (text 0008), as the lists and cards show it.
+QString noValueName();
+
 // A typed apostrophe as the program keeps it.
 QString withoutApostrophe(const QString& text);
 

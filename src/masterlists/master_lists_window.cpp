@@ -3,6 +3,7 @@
 #include "app/own_club.h"
 #include "common/paths.h"
 #include "common/print_request.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/row_cursor.h"
@@ -13,7 +14,6 @@
 #include "masterlists/grid_cascades.h"
 #include "masterlists/grid_delegate.h"
 #include "masterlists/grid_editing.h"
-#include "masterlists/master_file.h"
 #include "masterlists/master_texts.h"
 #include "masterlists/masterlists_hooks.h"
 #include "masterlists/record_card_window.h"
@@ -72,8 +72,6 @@ std::optional<double> storedNumber(const QString& key)
     return v;
 }
 
-QString noneName() { return state().TextCap.isEmpty() ? Texts::get(mltext::None) : state().TextCap; }
-
 // The pictures of the toolbar's buttons, by button number.
 QIcon buttonPicture(int button)
 {
@@ -106,7 +104,7 @@ Form7::Form7(QWidget* parent) : QDialog(parent)
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
     try {
-        db_ = openMasterListsFile();
+        db_ = openMasterLists(state());
     } catch (const DbError&) {
         db_.reset();
     }
@@ -563,7 +561,7 @@ void Form7::loadList(int l)
                                                    l == ListFederations ? QStringLiteral("abre") : QString());
     }
     state().LlistatGeneralActual = static_cast<qint16>(l);
-    query_ = masterListQuery(l, 0, {}, noneName());
+    query_ = masterListQuery(l, 0, {}, noValueName());
     model_->setFilter(query_.condition);
     model_->setOrder(query_.orderBy);
     model_->select();
@@ -598,7 +596,7 @@ void Form7::countRows()
     if (!model_ || !model_->definition().cards)
         return;
     try {
-        LbOrdreNum->setText(QString::number(countListRows(*db_, list(), noneName())));
+        LbOrdreNum->setText(QString::number(countListRows(*db_, list(), noValueName())));
         state().SeguentLlicencia = static_cast<qint32>(highestMasterCode(*db_, model_->definition().table));
     } catch (const DbError&) {
         LbOrdreNum->setText(QStringLiteral("0"));
@@ -716,7 +714,7 @@ void Form7::moveTo(int row, int column)
 
 void Form7::readRows()
 {
-    query_ = masterListQuery(list(), CbOrdre->currentIndex(), filter(), noneName());
+    query_ = masterListQuery(list(), CbOrdre->currentIndex(), filter(), noValueName());
     model_->setFilter(query_.condition);
     model_->setOrder(query_.orderBy);
     model_->select();
@@ -923,7 +921,7 @@ void Form7::MnuEditarDeselect_Click()
             Texts::get(mltext::ListTitle),
             Texts::get(deselect ? mltext::ConfirmDeselectAll : mltext::ConfirmSelectAll), Answer::Yes);
         if (a == Answer::Yes) {
-            setAllSelected(*db_, list(), !deselect, noneName());
+            setAllSelected(*db_, list(), !deselect, noValueName());
             TableChanges::notify(*db_, model_->definition().table);
         }
     } catch (const DbError&) {
@@ -995,30 +993,8 @@ void Form7::MnuEditarEsborrar_Click()
 void Form7::deleteGridRows()
 {
     SgLlistat->setFocus();
-    const int nameColumn = columnOfField(model_->definition(), model_->definition().nameField);
-    const int row = cursor_->row();
-    if (row >= 0 && model_->isNewRow(row)) {
-        // The row being typed is abandoned.
-        model_->revertRow(row);
-        setCurrentColumn(nameColumn);
-        return;
-    }
-    QList<int> rows = cursor_->selectionOrder();
-    if (rows.isEmpty() && row >= 0)
-        rows << row;
-    if (rows.isEmpty() || !cascades_)
-        return;
-    const GridCascades::DeleteOutcome out = cascades_->deleteRows(rows);
-    if (!out.confirmed) {
-        if (rows.size() == 1)
-            cursor_->deselectRow(rows.first());
-        return;
-    }
-    if (out.result.status == GridResult::Status::Failed)
-        Prompter::current().error(Texts::get(mltext::DeleteTitle), Texts::get(mltext::NotDeleted));
-    if (!out.kept.isEmpty())
-        cursor_->clearSelection();
-    setCurrentColumn(nameColumn);
+    if (cascades_ && cascades_->deleteCommand(*cursor_, GridCascades::Abandon::NewRow))
+        setCurrentColumn(columnOfField(model_->definition(), model_->definition().nameField));
 }
 
 void Form7::MnuEinesGim_Click()

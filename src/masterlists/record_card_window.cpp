@@ -2,12 +2,12 @@
 
 #include "app/image_picker.h"
 #include "app/window_place.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/row_cursor.h"
 #include "common/texts.h"
 #include "masterlists/grid_editing.h"
-#include "masterlists/master_file.h"
 #include "masterlists/master_lists_window.h"
 #include "masterlists/master_texts.h"
 #include "masterlists/masterlists_hooks.h"
@@ -101,8 +101,6 @@ QString withKeyAtEnd(const QString& text)
     return text.left(text.size() - 1) + QLatin1Char('&') + text.right(1);
 }
 
-QString noneName() { return state().TextCap.isEmpty() ? t(mltext::None) : state().TextCap; }
-
 // A date written whole: day, month and a four-digit year, apart by "/", "." or "-", or eight
 // digits in a row (ddMMyyyy). Anything else gives an invalid date.
 QDate typedDate(const QString& typed)
@@ -174,7 +172,7 @@ protected:
 } // namespace
 
 RecordCardWindow::RecordCardWindow(Database& general, CardKind kind, QWidget* parent)
-    : QDialog(parent), db_(general), card_(std::make_unique<RecordCard>(general, kind, noneName()))
+    : QDialog(parent), db_(general), card_(std::make_unique<RecordCard>(general, kind, noValueName()))
 {
     setObjectName(kind == CardKind::Gymnast ? QStringLiteral("FitxesGim")
                   : kind == CardKind::Judge ? QStringLiteral("FitxesJut")
@@ -764,7 +762,7 @@ std::optional<GymnastReport> addImportedGymnast(QWidget* parent, const ImportedG
 {
     std::unique_ptr<Database> db;
     try {
-        db = openMasterListsFile();
+        db = openMasterLists(state());
     } catch (const DbError&) {
         Prompter::current().error(t(mltext::ListTitle), t(mltext::ListsNotOpened));
         return std::nullopt;

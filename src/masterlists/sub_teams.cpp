@@ -2,13 +2,13 @@
 
 #include "app/window_place.h"
 #include "common/database.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/row_cursor.h"
 #include "common/texts.h"
 #include "common/units.h"
 #include "masterlists/grid_editing.h"
-#include "masterlists/master_file.h"
 #include "masterlists/master_texts.h"
 
 #include <QAction>
@@ -221,7 +221,7 @@ void openSubTeams(QWidget* parent, qint64 clubCode, const QString& clubName)
 {
     std::unique_ptr<Database> db;
     try {
-        db = openMasterListsFile();
+        db = openMasterLists(state());
     } catch (const DbError&) {
         Prompter::current().error(t(mltext::ListTitle), t(mltext::ListsNotOpened));
         return;

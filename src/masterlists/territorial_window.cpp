@@ -188,28 +188,8 @@ void Territorial::TbEntrena_ButtonClick(int button)
 void Territorial::deleteRows()
 {
     SgLlistat->setFocus();
-    const int row = cursor_->row();
-    if (row >= 0 && model_->isRowDirty(row)) {
-        model_->revertRow(row); // the change being typed is abandoned
+    if (cascades_->deleteCommand(*cursor_, GridCascades::Abandon::UnsavedRow))
         cursor_->setColumn(NameColumn);
-        return;
-    }
-    QList<int> rows = cursor_->selectionOrder();
-    if (rows.isEmpty() && row >= 0)
-        rows << row;
-    if (rows.isEmpty())
-        return;
-    const GridCascades::DeleteOutcome out = cascades_->deleteRows(rows);
-    if (!out.confirmed) {
-        if (rows.size() == 1)
-            cursor_->deselectRow(rows.first());
-        return;
-    }
-    if (out.result.status == GridResult::Status::Failed)
-        Prompter::current().error(t(mltext::DeleteTitle), t(mltext::NotDeleted));
-    if (!out.kept.isEmpty())
-        cursor_->clearSelection();
-    cursor_->setColumn(NameColumn);
 }
 
 void Territorial::print()

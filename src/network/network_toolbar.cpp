@@ -258,6 +258,12 @@ void NetworkToolbar::closePanel()
     host_.hidePanel();
 }
 
+void NetworkToolbar::leave()
+{
+    closePanel();
+    apply();
+}
+
 void NetworkToolbar::panelClosed(TabletsPanelMode mode)
 {
     if (panel_ == mode) {

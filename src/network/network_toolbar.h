@@ -83,6 +83,8 @@ public:
 
     // The tablets panel closed by itself: its button is released.
     void panelClosed(TabletsPanelMode mode);
+    // The organizer was left: the panel hides and its button is released.
+    void leave();
     std::optional<TabletsPanelMode> panel() const { return panel_; }
 
 private:

@@ -5,6 +5,7 @@
 #include "organizer/organizer_window.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -24,7 +25,8 @@ OrganizerEntry::OrganizerEntry(Form2& window) : window_(window)
         const int column = panel_->desk().hasPerformance() ? listColumnOf(panel_->desk().performance().aparell) : -1;
         followInList(QString::number(number), column, false);
     });
-    connect(panel_, &EntryPanel::secondVaultColumn, this, [this](bool) { window_.reloadColumnChoice(); });
+    connect(panel_, &EntryPanel::scoreStored, this, &EntryArea::scoreStored);
+    connect(panel_, &EntryPanel::secondVaultColumn, this, [this](bool shown) { window_.setSecondVaultColumn(shown); });
     panel_->selectionCommandEnabled = [this] {
         QAction* item = window_.menuItem(QStringLiteral("MnuOpcionsSeleccio"));
         return !item || item->isEnabled();
@@ -61,7 +63,7 @@ void OrganizerEntry::showMaximisedLayout(bool locator)
     panel_->showEntry(false);
 }
 
-void OrganizerEntry::activate(const QString& tagWord)
+void OrganizerEntry::activate(OrganizerTag tag)
 {
     ProgramState& s = state();
     if (!menuWired_) {
@@ -92,12 +94,12 @@ void OrganizerEntry::activate(const QString& tagWord)
     panel_->desk().setCloneCopy([this](qint64 num, int aparell, std::optional<qint64> ordrepas) {
         window_.network().copyToClone(num, aparell, ordrepas);
     });
-    if (tagWord == QLatin1String("1")) {
+    if (tag == OrganizerTag::Tornada) {
         // Back from the display: the focus where the typing stands.
         panel_->focusNumberBox();
         return;
     }
-    if (tagWord == QLatin1String("BTNUM")) {
+    if (tag == OrganizerTag::BTNUM) {
         if (!panel_->TxNum->text().isEmpty())
             panel_->callNumber(panel_->TxNum->text());
         return;
@@ -135,6 +137,29 @@ void OrganizerEntry::gymnastsLeft(const QList<qint64>& numbers)
 }
 
 bool OrganizerEntry::closing() { return panel_->validatePending(true); }
+
+const Performance* OrganizerEntry::performance() const
+{
+    return panel_->desk().hasPerformance() ? &panel_->desk().performance() : nullptr;
+}
+
+QString OrganizerEntry::typedNumber() const { return panel_->TxNum->text(); }
+
+QString OrganizerEntry::gymnastName() const { return panel_->LbNom->text(); }
+
+bool OrganizerEntry::scoreShown() const { return panel_->TxNota[0] && !panel_->TxNota[0]->text().isEmpty(); }
+
+void OrganizerEntry::callBack(const QString& number, int column)
+{
+    panel_->TxNum->setText(number);
+    panel_->callNumber(number, column);
+    if (numberBoxShown())
+        panel_->focusNumberBox();
+}
+
+void OrganizerEntry::focusFirstScoreBox() { panel_->TxExp[0]->setFocus(); }
+
+void OrganizerEntry::stationChanged() { panel_->setStation(StationOptions::fromSettings(state())); }
 
 void OrganizerEntry::followInList(const QString& number, int listColumn, bool focusList)
 {

@@ -5,7 +5,6 @@
 
 #include "organizer/organizer_panels.h"
 
-#include <QObject>
 #include <memory>
 
 namespace kta {
@@ -13,7 +12,7 @@ namespace kta {
 class EntryPanel;
 class Form2;
 
-class OrganizerEntry : public QObject, public EntryArea {
+class OrganizerEntry : public EntryArea {
     Q_OBJECT
 public:
     explicit OrganizerEntry(Form2& window);
@@ -30,11 +29,18 @@ public:
     void focusNumberBox() override;
     void showNormalLayout() override;
     void showMaximisedLayout(bool locator) override;
-    void activate(const QString& tagWord) override;
+    void activate(OrganizerTag tag) override;
     void refreshFromFile() override;
     void findNextPerformance() override;
     void gymnastsLeft(const QList<qint64>& numbers) override;
     bool closing() override;
+    const Performance* performance() const override;
+    QString typedNumber() const override;
+    QString gymnastName() const override;
+    bool scoreShown() const override;
+    void callBack(const QString& number, int column) override;
+    void focusFirstScoreBox() override;
+    void stationChanged() override;
 
 private:
     void followInList(const QString& number, int listColumn, bool focusList);

@@ -336,12 +336,17 @@ void ColumnChoice::load()
         if (!Settings::contains(list, key))
             continue;
         if (i == 5) {
-            const bool vaultKept = valOf(Settings::get(list, QStringLiteral("OcultarSalt"))) == 1.0;
-            boxes[i] = vaultKept && valOf(Settings::get(list, key)) != 0.0;
+            setSecondVault(valOf(Settings::get(list, key)) != 0.0);
         } else {
             boxes[i] = valOf(Settings::get(list, key)) != 0.0;
         }
     }
+}
+
+void ColumnChoice::setSecondVault(bool wanted)
+{
+    const bool vaultKept = valOf(Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("OcultarSalt"))) == 1.0;
+    boxes[5] = vaultKept && wanted;
 }
 
 void ColumnChoice::save() const

@@ -104,6 +104,9 @@ struct ColumnChoice {
 
     // Loads the stored choices over the current boxes; a missing setting leaves its box.
     void load();
+    // The second-vault column wanted or not: box 5 follows it while the vault is handled on
+    // this computer ("OcultarSalt" "1"), and is off otherwise.
+    void setSecondVault(bool wanted);
     // Stores every box but box 5 ("ColSa2").
     void save() const;
     void setDefaults() { boxes = defaults; }

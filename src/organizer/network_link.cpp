@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTimer>
-#include <QToolBar>
 #include <cmath>
 
 namespace kta {
@@ -77,12 +76,6 @@ OrganizerNetworkLink::OrganizerNetworkLink(Form2& organizer) : organizer_(organi
     heartbeat_ = new QTimer(&organizer_);
     QObject::connect(heartbeat_, &QTimer::timeout, heartbeat_, [this] { beat(); });
     heartbeat_->start(0);
-    // The toolbar's "Key", "Exp" and "Des" open and hide the tablets panel.
-    showTabletsPanel = [this](TabletsPanelMode mode) { tabletsPanel().showMode(mode); };
-    hideTabletsPanel = [this] {
-        if (tabletsPanel_)
-            tabletsPanel_->hidePanel();
-    };
 }
 
 OrganizerNetworkLink::~OrganizerNetworkLink()
@@ -296,10 +289,10 @@ void OrganizerNetworkLink::tabletsTick()
             // Before a validation the server made is completed here: the next-gymnast
             // countdown, for the tablets timer's interval.
             follower_->countdown = [this] {
-                organizer_.Tag = QStringLiteral("Usuaris");
+                organizer_.Tag = Form2::TagWord::Usuaris;
                 Buscar box(Buscar::Mode::Countdown, organizer_.settings().intervalMs(), &organizer_);
                 box.exec();
-                organizer_.Tag.clear();
+                organizer_.Tag = Form2::TagWord::None;
             };
         }
         const ApparatusFollower::Step step = follower_->tick(entry->desk(), s.OpcioXarxaMobil);
@@ -369,7 +362,7 @@ void OrganizerNetworkLink::networkButton(const QString& key, bool checked)
     bar.click(key, checked);
     const NetworkToolbarState& st = bar.state();
     organizer_.setWebServiceOn(st.at("SW").checked);
-    QToolBar* strip = organizer_.networkToolbar();
+    QWidget* strip = organizer_.networkToolbar();
     if (strip)
         strip->setUpdatesEnabled(false);
     for (const auto& [name, b] : st.buttons) {
@@ -384,6 +377,12 @@ void OrganizerNetworkLink::networkButton(const QString& key, bool checked)
     }
     if (strip)
         strip->setUpdatesEnabled(true);
+}
+
+void OrganizerNetworkLink::deactivated()
+{
+    if (toolbar_)
+        toolbar_->leave();
 }
 
 void OrganizerNetworkLink::panelClosed(TabletsPanelMode mode)
@@ -493,21 +492,17 @@ void OrganizerNetworkLink::showOptions()
 void OrganizerNetworkLink::showUsers()
 {
     if (organizerWindows().connectedUsers) {
-        organizer_.Tag = QStringLiteral("Usuaris");
+        organizer_.Tag = Form2::TagWord::Usuaris;
         organizerWindows().connectedUsers(&organizer_);
     }
 }
 
-void OrganizerNetworkLink::requestPanel(TabletsPanelMode mode)
-{
-    if (showTabletsPanel)
-        showTabletsPanel(mode);
-}
+void OrganizerNetworkLink::requestPanel(TabletsPanelMode mode) { tabletsPanel().showMode(mode); }
 
 void OrganizerNetworkLink::hidePanel()
 {
-    if (hideTabletsPanel)
-        hideTabletsPanel();
+    if (tabletsPanel_)
+        tabletsPanel_->hidePanel();
 }
 
 void OrganizerNetworkLink::busy(bool on)

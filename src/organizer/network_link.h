@@ -39,6 +39,7 @@ public:
     void tabletsTick() override;
     void juryFunctionsTick() override;
     void networkButton(const QString& key, bool checked) override;
+    void deactivated() override;
 
     // What the network toolbar drives in the organizer.
     int role() const override;
@@ -63,10 +64,7 @@ public:
     void requestPanel(TabletsPanelMode mode) override;
     void hidePanel() override;
     void busy(bool on) override;
-    // The tablets panel beside the toolbar (none until one is installed): it opens in a mode
-    // and hides; when it closes by itself it says so through panelClosed.
-    std::function<void(TabletsPanelMode)> showTabletsPanel;
-    std::function<void()> hideTabletsPanel;
+    // The tablets panel closed by itself: the toolbar releases its button.
     void panelClosed(TabletsPanelMode mode);
     NetworkToolbar& toolbar();
 

@@ -3,6 +3,7 @@
 #include "app/census.h"
 #include "app/window_place.h"
 #include "common/database.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/texts.h"
@@ -252,7 +253,7 @@ bool showOrganizerOptions(QWidget* parent, int task, bool networkTab)
     Database* db = form ? &form->competition() : nullptr;
     if (!db && !s.FitxerCompeticio.isEmpty()) {
         try {
-            own = Database::open(s.FitxerCompeticio);
+            own = openCompetition(s);
             db = own.get();
         } catch (const DbError&) {
         }

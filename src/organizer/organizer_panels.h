@@ -7,6 +7,7 @@
 // factory that is not installed leaves its place empty, and the window works as a list of
 // gymnasts scored in its cells.
 
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -16,11 +17,23 @@ class QWidget;
 namespace kta {
 
 class Form2;
+struct Performance;
 
-// What the window asks of the entry area.
-class EntryArea {
+// The word other windows leave in the organizer for its next activation; cleared at the end
+// of every activation.
+enum class OrganizerTag {
+    None,
+    Usuaris,     // a network command shows a modal window of its own: nothing else happens
+    Tornada,     // "1": the public display hands the focus back to the entry
+    VincOpcions, // back from the organizer's options: handed on to the public display
+    BTNUM,       // the gymnast dialog placed a gymnast: the number in the number box is called
+};
+
+// What the window asks of the entry area, and what the entry area tells the other panels.
+class EntryArea : public QObject {
+    Q_OBJECT
 public:
-    virtual ~EntryArea() = default;
+    ~EntryArea() override = default;
     // The widget shown between the command band and the list.
     virtual QWidget* widget() = 0;
 
@@ -44,9 +57,9 @@ public:
     virtual void showMaximisedLayout(bool locator) { (void)locator; }
 
     // The activation's part of the entry: after the window applied the settings and the
-    // role (first half) and before the permissions are applied. tagWord is the word other
-    // windows left for this activation ("BTNUM", "VincOpcions", "1", or empty).
-    virtual void activate(const QString& tagWord) { (void)tagWord; }
+    // role (first half) and before the permissions are applied. tag is the word other
+    // windows left for this activation.
+    virtual void activate(OrganizerTag tag) { (void)tag; }
     // The refresh from the shared file: writes the score boxes into the loaded row and
     // reloads a changed entry (TimerRefresh).
     virtual void refreshFromFile() {}
@@ -59,6 +72,26 @@ public:
     // user is asked, as on any way out of a changed score). False: it is still not stored and
     // the window stays open.
     virtual bool closing() { return true; }
+
+    // The performance loaded in the entry; nullptr when none.
+    virtual const Performance* performance() const { return nullptr; }
+    // The number box's text, shown or not, and the name of the gymnast shown.
+    virtual QString typedNumber() const { return {}; }
+    virtual QString gymnastName() const { return {}; }
+    // Whether the score of the exercise (or of the first vault) shows a total.
+    virtual bool scoreShown() const { return false; }
+    // A performance called back from the score log: its number goes into the number box and is
+    // called there, from the list column of its apparatus; the number box takes the focus.
+    virtual void callBack(const QString& number, int column) { (void)number; (void)column; }
+    // Insert in the score log: the entry's first D box takes the focus.
+    virtual void focusFirstScoreBox() {}
+    // This computer's options changed (the score log shown or hidden): the entry reads them.
+    virtual void stationChanged() {}
+
+signals:
+    // A score was stored (validated, removed, or the added apparatus): the classifications and
+    // the score log follow the gymnast.
+    void scoreStored(qint64 number, const QString& categoria);
 };
 
 // What the window asks of the side panel.
@@ -68,7 +101,7 @@ public:
     virtual QWidget* widget() = 0;
     // The activation's part of the side panel (tabs, display link); the window shows or
     // hides widget() by isWanted() afterwards.
-    virtual void activate(const QString& tagWord) { (void)tagWord; }
+    virtual void activate(OrganizerTag tag) { (void)tag; }
     virtual bool isWanted() const { return false; }
     // The current tab ("0", "1", "2") while shown, else "" ("PnClasTab").
     virtual QString currentTabSetting() const { return {}; }
@@ -82,7 +115,8 @@ public:
 
 struct OrganizerPanels {
     std::function<std::unique_ptr<EntryArea>(Form2& window)> createEntryArea;
-    std::function<std::unique_ptr<SidePanel>(Form2& window)> createSidePanel;
+    // The side panel follows the entry area (nullptr when the window has none).
+    std::function<std::unique_ptr<SidePanel>(Form2& window, EntryArea* entry)> createSidePanel;
 };
 
 // The one set of factories, filled when the program starts (src/main).

@@ -3,6 +3,7 @@
 #include "organizer/menu_permissions.h"
 
 #include "app/census.h"
+#include "app/toolbar_pictures.h"
 #include "common/errorlog.h"
 #include "common/failure_guard.h"
 #include "common/program_state.h"
@@ -15,6 +16,7 @@
 #include "common/units.h"
 #include "organizer/gymnast_list_rules.h"
 #include "organizer/list_dialogs.h"
+#include "organizer/network_buttons.h"
 #include "organizer/organizer_session.h"
 #include "scoring/organizer_texts.h"
 
@@ -25,6 +27,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -110,11 +113,8 @@ Form2::Form2(QWidget* mainWindow) : QMainWindow(mainWindow, Qt::Window), mainWin
     TmFun = new QTimer(this);
     connect(Timer3, &QTimer::timeout, this, [this] {
         Timer3->stop();
-        try {
-            if (isActiveWindow())
-                network_->changeDetectorTick();
-        } catch (...) {
-        }
+        if (isActiveWindow())
+            guarded(QStringLiteral("Timer3"), FailureReport::LogOnly, [this] { network_->changeDetectorTick(); });
         if (Timer3->interval() > 0 && !closing_ && isActiveWindow())
             Timer3->start();
     });
@@ -122,19 +122,13 @@ Form2::Form2(QWidget* mainWindow) : QMainWindow(mainWindow, Qt::Window), mainWin
         // Stopped while the tick runs (an import waits for the web service) and started again
         // whatever happened.
         TmMobil->stop();
-        try {
-            network_->tabletsTick();
-        } catch (...) {
-        }
+        guarded(QStringLiteral("TmMobil"), FailureReport::LogOnly, [this] { network_->tabletsTick(); });
         if (TmMobil->interval() > 0 && !closing_ && isActiveWindow())
             TmMobil->start();
     });
     connect(TmFun, &QTimer::timeout, this, [this] {
         TmFun->stop();
-        try {
-            network_->juryFunctionsTick();
-        } catch (...) {
-        }
+        guarded(QStringLiteral("TmFun"), FailureReport::LogOnly, [this] { network_->juryFunctionsTick(); });
         if (TmFun->interval() > 0 && !closing_ && isActiveWindow())
             TmFun->start();
     });
@@ -335,7 +329,7 @@ void Form2::buildRegions()
     auto* sideLayout = new QVBoxLayout(sideHost_);
     sideLayout->setContentsMargins(0, 0, 0, 0);
     if (organizerPanels().createSidePanel)
-        side_ = organizerPanels().createSidePanel(*this);
+        side_ = organizerPanels().createSidePanel(*this, entry_.get());
     if (side_ && side_->widget())
         sideLayout->addWidget(side_->widget());
     sideHost_->setFixedWidth(px(4785));
@@ -565,36 +559,31 @@ void Form2::buildToolbars()
     const QString send = Settings::get(List, QStringLiteral("EnviarResultWeb"));
     sendResults_->setEnabled(!send.isEmpty() && valOf(send) != 0.0);
     connect(sendResults_, &QAction::triggered, this, [this] {
-        try {
-            network_->publishResults();
-        } catch (...) {
-        }
+        guarded(QStringLiteral("TbSWResult"), FailureReport::TellUser, [this] { network_->publishResults(); });
     });
 
-    // The network toolbar: its captions are padded to one width; the activation sets which
-    // buttons show.
-    xarxa_ = new QToolBar(QStringLiteral("TbXarxa"), this);
-    xarxa_->setObjectName(QStringLiteral("TbXarxa"));
-    xarxa_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const char* key : {"PC", "SW", "Op", "Us", "Key", "Exp", "Imp", "Kil", "Des"}) {
-        QAction* a = xarxa_->addAction(QString());
-        a->setObjectName(QStringLiteral("TbXarxa") + QString::fromLatin1(key));
-        if (QByteArray(key) == "PC" || QByteArray(key) == "SW" || QByteArray(key) == "Exp" ||
-            QByteArray(key) == "Key" || QByteArray(key) == "Des")
-            a->setCheckable(true);
-        xarxaButtons_.insert(QString::fromLatin1(key), a);
+    // The network buttons: a block right-aligned to the entry area, over its empty right part;
+    // the captions are padded to one width, the activation sets which buttons show. The local
+    // network and the web service show whether they are on in their pictures.
+    xarxa_ = new NetworkButtons(centralWidget());
+    for (const char* key : {"PC", "SW", "Op", "Key", "Us", "Exp", "Des", "Imp", "Kil"}) {
+        const QByteArray k(key);
+        const QIcon picture = k == "PC"   ? twoStatePicture(QStringLiteral("localnetworkon"), QStringLiteral("localnetworkoff"))
+                              : k == "SW" ? twoStatePicture(QStringLiteral("webserviceon"), QStringLiteral("webserviceoff"))
+                                          : QIcon();
+        const bool twoState = k == "PC" || k == "SW" || k == "Exp" || k == "Key" || k == "Des";
+        xarxaButtons_.insert(QString::fromLatin1(key), xarxa_->addButton(QString::fromLatin1(key), twoState, picture));
     }
-    addToolBar(Qt::TopToolBarArea, xarxa_);
-    xarxa_->setMovable(false);
+    xarxa_->setAnchor(entryHost_);
     // The network library answers every button.
     for (auto it = xarxaButtons_.cbegin(); it != xarxaButtons_.cend(); ++it)
         connect(it.value(), &QAction::triggered, this, [this, key = it.key()](bool checked) {
-            try {
-                network_->networkButton(key, checked);
-            } catch (...) {
-            }
+            guarded(QStringLiteral("TbXarxa") + key, FailureReport::TellUser,
+                    [this, &key, checked] { network_->networkButton(key, checked); });
         });
 }
+
+QWidget* Form2::networkToolbar() const { return xarxa_; }
 
 void Form2::applyCaptions()
 {
@@ -664,17 +653,17 @@ void Form2::activate()
     for (QTimer* t : {Timer3, TmMobil, TmFun})
         if (t->interval() > 0)
             t->start();
-    const QString tag = Tag;
-    if (tag == QLatin1String("Usuaris")) {
-        Tag.clear();
+    const TagWord tag = Tag;
+    if (tag == TagWord::Usuaris) {
+        Tag = TagWord::None;
         activating_ = false;
         return;
     }
     settings_ = OrganizerSettings::read(s.OpcioCodi2005, s.OpcioXarxaMobil);
-    if (tag != QLatin1String("1")) {
+    if (tag != TagWord::Tornada) {
         // Back from the organizer's options: the open display reads its options again.
-        if (tag == QLatin1String("VincOpcions") && display_->isOpen())
-            display_->command(tag);
+        if (tag == TagWord::VincOpcions && display_->isOpen())
+            display_->command(QStringLiteral("VincOpcions"));
         TmFun->stop();
         TmFun->setInterval(0);
         applyNetworkPlan();
@@ -719,8 +708,8 @@ void Form2::activate()
     } else if (entry_) {
         entry_->activate(tag);
     }
-    if (Tag != QLatin1String("BTNUM"))
-        Tag.clear();
+    if (Tag != TagWord::BTNUM)
+        Tag = TagWord::None;
     activating_ = false;
     emit activated();
 }
@@ -831,14 +820,18 @@ void Form2::optionsConfirmed()
     if (entry_)
         entry_->findNextPerformance();
     state().ActivacioOrganitzador = 1;
-    Tag = QStringLiteral("VincOpcions");
+    Tag = TagWord::VincOpcions;
 }
 
 void Form2::deactivate()
 {
-    for (const char* key : {"Exp", "Key", "Des"})
-        if (QAction* a = xarxaButtons_.value(QString::fromLatin1(key)))
-            a->setChecked(false);
+    // A message box over the organizer (the tablets panel's own, say) leaves the panel open.
+    if (!qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        for (const char* key : {"Exp", "Key", "Des"})
+            if (QAction* a = xarxaButtons_.value(QString::fromLatin1(key)))
+                a->setChecked(false);
+        network_->deactivated();
+    }
     if (side_)
         Settings::set(List, QStringLiteral("PnClasTab"), side_->currentTabSetting());
     Timer3->stop();
@@ -896,7 +889,7 @@ void Form2::TbManten_ButtonClick(int button)
             if (r.changed)
                 reloadList();
             if (r.callPlacedGymnast)
-                Tag = QStringLiteral("BTNUM");
+                Tag = TagWord::BTNUM;
         }
         break;
     case 6: openWindow(h.judgesPanel); break;
@@ -1048,9 +1041,9 @@ void Form2::ActualitzarNombreGimnastes()
     }
 }
 
-void Form2::reloadColumnChoice()
+void Form2::setSecondVaultColumn(bool wanted)
 {
-    columns_.load();
+    columns_.setSecondVault(wanted);
     applyColumnChoice();
 }
 
@@ -1332,7 +1325,7 @@ void Form2::closeEvent(QCloseEvent* e)
     if (exit && !exit->isEnabled()) {
         // Leaving the organizer is forbidden here: the display closes, the window stays.
         display_->close();
-        Tag.clear();
+        Tag = TagWord::None;
         e->ignore();
         return;
     }
@@ -1340,7 +1333,7 @@ void Form2::closeEvent(QCloseEvent* e)
     // include it; when it is still not stored (the user stays, or it was refused) the window
     // stays open and nothing is lost.
     if (entry_ && !entry_->closing()) {
-        Tag.clear();
+        Tag = TagWord::None;
         e->ignore();
         return;
     }
@@ -1378,7 +1371,7 @@ void Form2::closeEvent(QCloseEvent* e)
     if (side_)
         side_->closing();
     display_->close();
-    Tag.clear();
+    Tag = TagWord::None;
     emit closingDown();
     e->accept();
 }

@@ -28,6 +28,7 @@ class QHBoxLayout;
 
 namespace kta {
 
+class NetworkButtons;
 class RowTableModel;
 class GymnastListRules;
 class Form8;
@@ -58,12 +59,13 @@ public:
     EntryArea* entryArea() { return entry_.get(); }
     QAction* mantenButton(int index) const { return manten_.value(index); }
     QAction* menuItem(const QString& name) const { return items_.value(name); }
-    QToolBar* networkToolbar() const { return xarxa_; }
+    QWidget* networkToolbar() const;
     QAction* networkButton(const QString& key) const { return xarxaButtons_.value(key); }
 
-    // The word other windows leave for the next activation ("Usuaris", "1", "VincOpcions",
-    // "BTNUM"); cleared at the end of every activation.
-    QString Tag;
+    // The word other windows leave for the next activation; cleared at the end of every
+    // activation.
+    using TagWord = OrganizerTag;
+    TagWord Tag = TagWord::None;
     bool OrdrePasAlterat = false;
     bool HiHaClon = false;
     int ColumnaAparell = 0;
@@ -110,8 +112,9 @@ public:
     // The subdivision and rotation choices of the display's start lists (the display tab
     // places the toolbar).
     PassageFilterBar* passageFilters() const { return filters_; }
-    // The column choice is read again from the settings (another window changed it) and applied.
-    void reloadColumnChoice();
+    // The list's second-vault column is wanted (a gymnast now does two vaults) or not (none
+    // does any more); shown as the column choice allows.
+    void setSecondVaultColumn(bool wanted);
     // The organizer's options were confirmed: the list columns and the results button follow
     // them, the number box takes the next performance, and the next activation hands the word
     // "VincOpcions" to the public display.
@@ -188,7 +191,7 @@ private:
     QWidget* entryHost_ = nullptr;
     QWidget* sideHost_ = nullptr;
     QToolBar* manten_bar_ = nullptr;
-    QToolBar* xarxa_ = nullptr;
+    NetworkButtons* xarxa_ = nullptr;
     QAction* sendResults_ = nullptr;
     QHash<int, QAction*> manten_;
     QHash<QString, QAction*> items_;

@@ -73,6 +73,8 @@ public:
     // A button of the network toolbar was clicked (its key, "PC", "SW", ...; checked: its state
     // after the toolbar toggled a two-state button).
     virtual void networkButton(const QString& key, bool checked) { (void)key; (void)checked; }
+    // The organizer was left for another window: the tablets panel hides.
+    virtual void deactivated() {}
 };
 
 struct OrganizerWindows {

@@ -4,7 +4,6 @@
 #include "common/row_list_model.h"
 #include "common/settings.h"
 #include "common/texts.h"
-#include "organizer/entry_panel.h"
 #include "organizer/entry_texts.h"
 #include "organizer/organizer_window.h"
 #include "scoring/score_desk.h"
@@ -59,7 +58,7 @@ QList<GridColumn> logColumns()
 
 } // namespace
 
-ScoreLogView::ScoreLogView(Form2& window) : QObject(&window), window_(window)
+ScoreLogView::ScoreLogView(Form2& window, EntryArea* entry) : QObject(&window), window_(window), entry_(entry)
 {
     dock_ = new QDockWidget(&window);
     dock_->setObjectName(QStringLiteral("DtRot"));
@@ -127,8 +126,8 @@ void ScoreLogView::setShown(bool shown)
     }
     dock_->setVisible(shown);
     // The entry panel reads the log's choice: a validation numbers its performance while shown.
-    if (auto* entry = window_.findChild<EntryPanel*>())
-        entry->setStation(StationOptions::fromSettings(state()));
+    if (entry_)
+        entry_->stationChanged();
 }
 
 void ScoreLogView::activate(bool orderAndJury)
@@ -183,12 +182,8 @@ void ScoreLogView::callBack(int row)
     const QString number = model_->value(row, LNum).toString();
     const int column = listColumnOf(model_->value(row, LAparell).toInt());
     window_.ColumnaAparell = column;
-    if (auto* entry = window_.findChild<EntryPanel*>()) {
-        entry->TxNum->setText(number);
-        entry->callNumber(number, column);
-        if (entry->TxNum->isVisibleTo(&window_))
-            entry->focusNumberBox();
-    }
+    if (entry_)
+        entry_->callBack(number, column);
     view_->setFocus();
 }
 
@@ -197,9 +192,8 @@ bool ScoreLogView::eventFilter(QObject* watched, QEvent* event)
     if (watched == view_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int row = view_->currentIndex().row();
-        auto* entry = window_.findChild<EntryPanel*>();
-        if (key->key() == Qt::Key_Insert && entry) {
-            entry->TxExp[0]->setFocus();
+        if (key->key() == Qt::Key_Insert && entry_) {
+            entry_->focusFirstScoreBox();
             return true;
         }
         if (key->key() == Qt::Key_Space) {
@@ -210,8 +204,8 @@ bool ScoreLogView::eventFilter(QObject* watched, QEvent* event)
             callBack(row);
             return true;
         }
-        if (key->text() == QLatin1String("+") && entry) {
-            entry->focusNumberBox();
+        if (key->text() == QLatin1String("+") && entry_) {
+            entry_->focusNumberBox();
             return true;
         }
     }

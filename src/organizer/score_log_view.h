@@ -10,13 +10,15 @@ class QTableView;
 
 namespace kta {
 
+class EntryArea;
 class Form2;
 class RowListModel;
 
 class ScoreLogView : public QObject {
     Q_OBJECT
 public:
-    explicit ScoreLogView(Form2& window);
+    // entry: the entry area the log calls performances back into (nullptr: none).
+    ScoreLogView(Form2& window, EntryArea* entry);
 
     QTableView* SgRot() const { return view_; }
     QDockWidget* dock() const { return dock_; }
@@ -43,6 +45,7 @@ private:
     void styleCurrentRow();
 
     Form2& window_;
+    EntryArea* entry_ = nullptr;
     QDockWidget* dock_ = nullptr;
     QTableView* view_ = nullptr;
     RowListModel* model_ = nullptr;

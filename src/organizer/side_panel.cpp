@@ -11,7 +11,6 @@
 #include "common/row_table_model.h"
 #include "common/settings.h"
 #include "common/texts.h"
-#include "organizer/entry_panel.h"
 #include "organizer/entry_texts.h"
 #include "organizer/organizer_session.h"
 #include "organizer/organizer_window.h"
@@ -19,6 +18,7 @@
 #include "organizer/score_log_view.h"
 #include "organizer/tasks_checklist.h"
 #include "organizer/window_activation.h"
+#include "scoring/score_desk.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -80,7 +80,7 @@ void paintClock(QLabel* clock, const QColor& colour)
 
 } // namespace
 
-OrganizerSide::OrganizerSide(Form2& window) : QObject(&window), window_(window)
+OrganizerSide::OrganizerSide(Form2& window, EntryArea* entry) : QObject(&window), window_(window), entry_(entry)
 {
     auto* frame = new QWidget;
     frame_ = frame;
@@ -135,11 +135,11 @@ OrganizerSide::OrganizerSide(Form2& window) : QObject(&window), window_(window)
     }
 
     // The score log below the list.
-    log_ = new ScoreLogView(window_);
+    log_ = new ScoreLogView(window_, entry_);
 
     // The classifications follow every stored score.
-    if (auto* entry = window_.findChild<EntryPanel*>())
-        connect(entry, &EntryPanel::scoreStored, this, &OrganizerSide::followScore);
+    if (entry_)
+        connect(entry_, &EntryArea::scoreStored, this, &OrganizerSide::followScore);
     fillCategories();
     OMPLIRLLISTATTASQUES();
     refreshCompanions();
@@ -384,15 +384,10 @@ void OrganizerSide::followScore(qint64 number, const QString& categoria)
         ACTUALITZARLLISTATSCOMPETICIONS();
     } else {
         // A category group holding her category is ranked again; else her own category.
-        ProgramState& s = state();
-        const QString groupBefore = s.GrupComprovar;
-        s.GrupComprovar = entry;
-        s.CondicioBase = categoria;
-        if (!guarded(QStringLiteral("ComprovarCategoriaGrup"), FailureReport::LogOnly, [&] { ComprovarCategoriaGrup(s); }))
-            s.CondicioBase.clear(); // her own category is shown
-        const bool inGroup = !s.CondicioBase.isEmpty();
-        s.GrupComprovar = groupBefore;
-        s.CondicioBase.clear();
+        bool inGroup = false;
+        if (!guarded(QStringLiteral("ComprovarCategoriaGrup"), FailureReport::LogOnly,
+                     [&] { inGroup = ComprovarCategoriaGrup(state(), entry, categoria); }))
+            inGroup = false; // her own category is shown
         if (inGroup) {
             ACTUALITZARLLISTATSCOMPETICIONS();
         } else if (const int i = CbCateg->findText(categoria, Qt::MatchExactly); i >= 0) {
@@ -757,8 +752,8 @@ void OrganizerSide::setOrganizerEnabled(bool enabled)
 
 QString OrganizerSide::currentCategory() const
 {
-    auto* entry = window_.findChild<EntryPanel*>();
-    return entry && entry->desk().hasPerformance() ? entry->desk().performance().categoria : QString();
+    const Performance* p = entry_ ? entry_->performance() : nullptr;
+    return p ? p->categoria : QString();
 }
 
 bool OrganizerSide::remoteTabShown() const { return PnClas->isTabVisible(2); }
@@ -790,12 +785,11 @@ void OrganizerSide::TbPanelLlist_ButtonClick(int index)
         // The timing of the gymnast timed stays while the entry panel shows her performance
         // without its score, or another gymnast's with a score still to come; otherwise it is
         // cleared from the organizer and the display.
-        auto* entry = window_.findChild<EntryPanel*>();
+        const Performance* p = entry_ ? entry_->performance() : nullptr;
         const int s = timing_.sequenciaNum();
-        const int n = entry ? valWhole<int>(entry->TxNum->text()) : 0;
-        const bool scored = entry && entry->TxNota[0] && !entry->TxNota[0]->text().isEmpty();
-        const bool sameApparatus =
-            entry && entry->desk().hasPerformance() && entry->desk().performance().aparell == timing_.aparellSequencia();
+        const int n = entry_ ? valWhole<int>(entry_->typedNumber()) : 0;
+        const bool scored = entry_ && entry_->scoreShown();
+        const bool sameApparatus = p && p->aparell == timing_.aparellSequencia();
         const bool stays = (sameApparatus && s == n && scored) || (s != n && !scored);
         if (!stays) {
             window_.display().command(QStringLiteral("Black"));
@@ -804,8 +798,8 @@ void OrganizerSide::TbPanelLlist_ButtonClick(int index)
             LbClock->clear();
             showTimingCaptions();
         }
-        if (entry && (!stays || s == 0))
-            BtActiu->setText(entry->LbNom->text());
+        if (entry_ && (!stays || s == 0))
+            BtActiu->setText(entry_->gymnastName());
         if (QAction* show = window_.menuItem(QStringLiteral("MnuOpcionsMarcador")); show && show->isEnabled())
             show->trigger();
         window_.display().command(QStringLiteral("0"));
@@ -893,9 +887,9 @@ void OrganizerSide::Tbrdre_ButtonClick()
     panelButtons_.at(15)->setChecked(false);
     if (startLists()) {
         PassageFilterBar* bar = window_.passageFilters();
-        auto* entry = window_.findChild<EntryPanel*>();
-        if (bar && entry && entry->desk().hasPerformance()) {
-            const auto& p = entry->desk().performance();
+        const Performance* performance = entry_ ? entry_->performance() : nullptr;
+        if (bar && performance) {
+            const Performance& p = *performance;
             if (bar->CbSubdi->isEnabled() && p.subdivisio && *p.subdivisio > 0 && *p.subdivisio <= bar->CbSubdi->count())
                 bar->CbSubdi->setCurrentIndex(*p.subdivisio - 1);
             const int rotation = valWhole<int>(p.rotacio);
@@ -946,10 +940,10 @@ DisplayTiming OrganizerSide::displayTiming() const
         return *d;
     // Without a display the timing follows the performance in the entry panel.
     DisplayTiming d;
-    if (auto* entry = window_.findChild<EntryPanel*>(); entry && entry->desk().hasPerformance()) {
-        d.number = static_cast<int>(entry->desk().performance().num);
-        d.aparell = entry->desk().performance().aparell;
-        d.control = entry->desk().performance().control;
+    if (const Performance* p = entry_ ? entry_->performance() : nullptr) {
+        d.number = static_cast<int>(p->num);
+        d.aparell = p->aparell;
+        d.control = p->control;
     }
     d.timeGoVisible = true;
     d.exerciseClockVisible = true;
@@ -1221,9 +1215,9 @@ void OrganizerSide::setDisplayTabShown(bool shown)
     relayout();
 }
 
-void OrganizerSide::activate(const QString& tagWord)
+void OrganizerSide::activate(OrganizerTag tag)
 {
-    (void)tagWord;
+    (void)tag;
     if (!wired_) {
         // The window's menus and toolbars exist from its first activation on.
         wired_ = true;
@@ -1333,14 +1327,14 @@ void OrganizerSide::closing()
 
 void OrganizerSide::focusNumberBox()
 {
-    if (auto* entry = window_.findChild<EntryPanel*>(); entry && entry->TxNum->isVisibleTo(&window_))
-        entry->focusNumberBox();
+    if (entry_ && entry_->numberBoxShown())
+        entry_->focusNumberBox();
 }
 
 void installOrganizerSide(OrganizerPanels& panels)
 {
-    panels.createSidePanel = [](Form2& window) -> std::unique_ptr<SidePanel> {
-        return std::make_unique<OrganizerSide>(window);
+    panels.createSidePanel = [](Form2& window, EntryArea* entry) -> std::unique_ptr<SidePanel> {
+        return std::make_unique<OrganizerSide>(window, entry);
     };
 }
 

@@ -37,12 +37,13 @@ class ScoreLogView;
 class OrganizerSide : public QObject, public SidePanel, public DisplayRemote {
     Q_OBJECT
 public:
-    explicit OrganizerSide(Form2& window);
+    // entry: the entry area the panel follows (nullptr: none).
+    OrganizerSide(Form2& window, EntryArea* entry);
     ~OrganizerSide() override;
 
     QWidget* widget() override;
     void placePassageFilters(QWidget* bar) override;
-    void activate(const QString& tagWord) override;
+    void activate(OrganizerTag tag) override;
     bool isWanted() const override;
     QString currentTabSetting() const override;
     void resultsChanged() override;
@@ -168,6 +169,7 @@ private:
     QAction* startListButton() const;
 
     Form2& window_;
+    EntryArea* entry_ = nullptr;
     QPointer<QWidget> frame_;
     QVBoxLayout* displayLayout_ = nullptr; // the display tab's column
     ScoreLogView* log_ = nullptr;

@@ -2,7 +2,7 @@
 
 #include "app/window_place.h"
 #include "common/database.h"
-#include "common/paths.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/settings.h"
@@ -88,7 +88,7 @@ Dades::Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* paren
     setObjectName(QStringLiteral("Dades"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     try {
-        db_ = Database::open(state().FitxerCompeticio, state().ContrasenyaBDCompeticio);
+        db_ = openCompetition(state());
     } catch (const DbError& e) {
         qWarning() << "gymnast dialog:" << e.message();
     }
@@ -200,7 +200,7 @@ Dades::Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* paren
     // Values offered while typing.
     std::unique_ptr<Database> general;
     try {
-        general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD, Database::Mode::ReadOnly);
+        general = openMasterLists(state(), FileAccess::ReadOnly);
     } catch (const DbError& e) {
         qWarning() << "gymnast dialog, master lists:" << e.message();
     }
@@ -340,8 +340,7 @@ void Dades::licenceLeft()
         return;
     }
     try {
-        auto general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD,
-                                      Database::Mode::ReadOnly);
+        auto general = openMasterLists(state(), FileAccess::ReadOnly);
         if (const auto master = masterGymnast(*general, licence)) {
             GymnastFields f = *master;
             f.noEquip = ChEquip->isChecked();

@@ -5,7 +5,7 @@
 #include "app/census.h"
 #include "app/window_place.h"
 #include "common/database.h"
-#include "common/paths.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/row_table_model.h"
@@ -165,7 +165,7 @@ Form14::Form14(const QString& caption, QWidget* parent) : QDialog(parent)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool drawAllowed = false;
     try {
-        db_ = Database::open(state().FitxerCompeticio, state().ContrasenyaBDCompeticio);
+        db_ = openCompetition(state());
         panel_ = std::make_unique<JudgesPanel>(*db_, state());
         drawAllowed = panel_->open();
     } catch (const DbError& e) {
@@ -243,8 +243,7 @@ Form14::Form14(const QString& caption, QWidget* parent) : QDialog(parent)
         model_->select();
         QStringList feds, names;
         try {
-            auto general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD,
-                                          Database::Mode::ReadOnly);
+            auto general = openMasterLists(state(), FileAccess::ReadOnly);
             for (const Row& r : general->select(QStringLiteral(
                      "SELECT abre, federacio FROM Federacio WHERE Federacio <> '' AND selec <> 0 AND Federacio <> ? "
                      "ORDER BY Federacio"), {state().TextCap}))
@@ -429,8 +428,7 @@ bool Form14::eventFilter(QObject* watched, QEvent* event)
             const qint64 licence = model_->value(i.row(), ColName).toString().trimmed().toLongLong(&ok);
             if (ok && licence != 0) {
                 try {
-                    auto general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD,
-                                                  Database::Mode::ReadOnly);
+                    auto general = openMasterLists(state(), FileAccess::ReadOnly);
                     const auto master = JudgesPanel::masterJudge(*general, licence);
                     if (!master) {
                         Prompter::current().warning(t(ptx::JudgesControlTitle), t(ptx::NoJudgeWithCode));

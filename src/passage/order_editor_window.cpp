@@ -3,6 +3,7 @@
 #include "app/toolbar_pictures.h"
 #include "app/window_place.h"
 #include "common/database.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/texts.h"
@@ -52,7 +53,7 @@ Form21::Form21(const QString& caption, QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Form21"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        db_ = Database::open(state().FitxerCompeticio, state().ContrasenyaBDCompeticio);
+        db_ = openCompetition(state());
         editor_.open(*db_);
     } catch (const DbError& e) {
         qWarning() << "order of passage: the competition cannot be opened:" << e.message();

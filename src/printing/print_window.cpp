@@ -5,6 +5,7 @@
 #include "app/picture_holder.h"
 #include "app/window_place.h"
 #include "common/paths.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/settings.h"
@@ -50,12 +51,11 @@ namespace {
 QString t(int n) { return Texts::get(n); }
 QString tail(const QString& s) { return s.mid(1); }
 
-std::unique_ptr<Database> openQuietly(const QString& path, const QString& password)
+template <typename Open>
+std::unique_ptr<Database> openQuietly(Open open)
 {
-    if (path.isEmpty())
-        return nullptr;
     try {
-        return Database::open(path, password);
+        return open();
     } catch (const DbError&) {
         return nullptr;
     }
@@ -105,9 +105,9 @@ Form19::Form19(const PrintRequest& request, QWidget* parent) : QDialog(parent)
     setModal(true);
     territorial_ = request.from == PrintRequest::From::Territorial;
     ProgramState& st = state();
-    formats_ = openQuietly(Paths::inProgram(QStringLiteral("format.mdb")), st.ContrasenyaBD);
-    competition_ = openQuietly(st.FitxerCompeticio, st.ContrasenyaBDCompeticio);
-    general_ = openQuietly(Paths::inProgram(QStringLiteral("General.mdb")), st.ContrasenyaBD);
+    formats_ = openQuietly([&] { return Database::open(Paths::inProgram(QStringLiteral("format.mdb")), st.ContrasenyaBD); });
+    competition_ = openQuietly([&] { return openCompetition(st); });
+    general_ = openQuietly([&] { return openMasterLists(st); });
     PrintWindowModel::Opening o;
     o.request = request;
     o.state = &st;

@@ -2,7 +2,7 @@
 
 #include "app/window_place.h"
 #include "common/database.h"
-#include "common/paths.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/score.h"
 #include "common/texts.h"
@@ -174,7 +174,7 @@ Criteri::Criteri(QString& nomCriteri, QWidget* parent) : QDialog(parent), nomCri
     Strings();
 
     try {
-        db_ = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD);
+        db_ = openMasterLists(state());
         criteria_ = std::make_unique<PointsCriteria>(*db_);
         names_ = criteria_->names();
     } catch (const DbError& e) {

@@ -1,7 +1,7 @@
 #include "queries/d_references.h"
 
 #include "common/database.h"
-#include "common/paths.h"
+#include "common/program_files.h"
 #include "common/texts.h"
 #include "queries/option_rules.h"
 #include "queries/queries_texts.h"
@@ -13,7 +13,7 @@ namespace kta {
 DReferenceGrid::DReferenceGrid(const QString& password, const QString& noneText)
 {
     try {
-        db_ = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), password);
+        db_ = openMasterLists(password);
     } catch (const DbError& e) {
         qWarning() << "Master lists not opened:" << e.message();
         return;

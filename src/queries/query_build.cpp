@@ -2,6 +2,7 @@
 
 #include "app/upgrade.h"
 #include "common/database.h"
+#include "common/program_files.h"
 #include "common/row_table.h"
 #include "common/paths.h"
 #include "common/prompter.h"
@@ -314,8 +315,7 @@ void Builder::run()
     std::unique_ptr<Database> general;
     if (o_.ChPercent || out_.ConsultaPerPunts == 1) {
         try {
-            general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), req_.password,
-                                     Database::Mode::ReadOnly);
+            general = openMasterLists(req_.password, FileAccess::ReadOnly);
         } catch (const DbError&) {
             general.reset();
         }

@@ -1,6 +1,7 @@
 #include "ranking/individual_ranks.h"
 
 #include "common/database.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/row_table.h"
 #include "common/score.h"
@@ -415,7 +416,7 @@ RankingResult CrearRanquinIndividual(ProgramState& state, const Progress& progre
 {
     RankingResult r;
     try {
-        auto db = Database::open(state.FitxerCompeticio, state.ContrasenyaBDCompeticio);
+        auto db = openCompetition(state);
         r = CrearRanquinIndividual(*db, RankingOptions::from(state), progress);
     } catch (const DbError& e) {
         r = failedResult(e.message());

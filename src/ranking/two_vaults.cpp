@@ -71,12 +71,30 @@ std::optional<QString> twoVaultScoreFromBoxes(const DosSalts& boxes, bool firstD
     return NotaFinalDosSalts(v);
 }
 
+QString vaultRowColumns()
+{
+    return QStringLiteral("Num, EXPEXE, EXPEXE2, TOTALEXE, TOTALEXE2, PANAL, PANAL2, TOTAL, TOTAL2");
+}
+
+DosSalts vaultRowTexts(const Row& r)
+{
+    DosSalts v;
+    v.d1 = r.text(QStringLiteral("EXPEXE"));
+    v.d2 = r.text(QStringLiteral("EXPEXE2"));
+    v.t1 = r.text(QStringLiteral("TOTALEXE"));
+    v.t2 = r.text(QStringLiteral("TOTALEXE2"));
+    v.p1 = r.text(QStringLiteral("PANAL"));
+    v.p2 = r.text(QStringLiteral("PANAL2"));
+    v.f1 = r.text(QStringLiteral("TOTAL"));
+    v.f2 = r.text(QStringLiteral("TOTAL2"));
+    return v;
+}
+
 std::optional<QString> twoVaultScoreOfGymnast(Database& db, const QString& num)
 {
     try {
-        const auto rows = db.select(QStringLiteral(
-            "SELECT Num, EXPEXE, EXPEXE2, TOTALEXE, TOTALEXE2, PANAL, PANAL2, TOTAL, TOTAL2 "
-            "FROM Rot WHERE Aparell = 1 ORDER BY ") + Database::storedOrder());
+        const auto rows = db.select(QStringLiteral("SELECT ") + vaultRowColumns() +
+                                    QStringLiteral(" FROM Rot WHERE Aparell = 1 ORDER BY ") + Database::storedOrder());
         bool isNumber = false;
         const double wanted = num.trimmed().toDouble(&isNumber);
         if (!isNumber)
@@ -85,17 +103,7 @@ std::optional<QString> twoVaultScoreOfGymnast(Database& db, const QString& num)
             const QVariant n = r[QStringLiteral("Num")];
             if (n.isNull() || n.toDouble() != wanted)
                 continue;
-            DosSalts v;
-            v.d1 = r.text(QStringLiteral("EXPEXE"));
-            v.d2 = r.text(QStringLiteral("EXPEXE2"));
-            v.t1 = r.text(QStringLiteral("TOTALEXE"));
-            v.t2 = r.text(QStringLiteral("TOTALEXE2"));
-            v.p1 = r.text(QStringLiteral("PANAL"));
-            v.p2 = r.text(QStringLiteral("PANAL2"));
-            const QVariant f1 = r[QStringLiteral("TOTAL")], f2 = r[QStringLiteral("TOTAL2")];
-            v.f1 = f1.isNull() ? QString() : milliText(milli(f1.toString()));
-            v.f2 = f2.isNull() ? QString() : milliText(milli(f2.toString()));
-            return NotaFinalDosSalts(v);
+            return NotaFinalDosSalts(vaultRowTexts(r));
         }
     } catch (const DbError&) {
         // no score of two vaults to show

@@ -10,6 +10,7 @@
 namespace kta {
 
 class Database;
+class Row;
 
 // The texts of the two vaults as stored or typed: D (difficulty), T (D plus E), P (penalty)
 // and F (final score of the vault). Numbers are read with a point as decimal separator;
@@ -38,6 +39,13 @@ std::optional<QString> NotaFinalDosSalts(const DosSalts& values);
 // box (no D judge on the apparatus, or this computer does not enter D) gives no value. An
 // empty final-score box counts 0.
 std::optional<QString> twoVaultScoreFromBoxes(const DosSalts& boxes, bool firstDBoxVisible);
+
+// The columns of a stored vault row (Rot, Aparell 1) that the formula reads, for a SELECT.
+QString vaultRowColumns();
+
+// The formula's texts from a row read with those columns. A final score that is null or
+// empty stays empty: the formula then falls back on an empty score, never on 0.
+DosSalts vaultRowTexts(const Row& row);
 
 // The same from the stored vault row (Rot, Aparell 1) of the gymnast with number num in
 // the open competition. No vault row at all, or none for that number, gives no value; a

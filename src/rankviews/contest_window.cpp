@@ -2,7 +2,7 @@
 
 #include "app/window_place.h"
 #include "common/database.h"
-#include "common/paths.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/row_cursor.h"
@@ -80,10 +80,9 @@ Concurso::Concurso(QWidget* parent) : QDialog(parent)
 
     const ProgramState& s = state();
     try {
-        auto general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), s.ContrasenyaBD,
-                                      Database::Mode::ReadOnly);
+        auto general = openMasterLists(s, FileAccess::ReadOnly);
         names_ = contestNames(*general);
-        db_ = Database::open(s.FitxerCompeticio, s.ContrasenyaBDCompeticio);
+        db_ = openCompetition(s);
         prepareContestTable(*db_, names_);
     } catch (const DbError& e) {
         Prompter::current().error(windowTitle(), Texts::join({Texts::get(rankText::SaveFailed), e.message()}));

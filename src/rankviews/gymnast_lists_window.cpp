@@ -2,6 +2,7 @@
 
 #include "app/window_place.h"
 #include "common/database.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/texts.h"
@@ -24,7 +25,7 @@ TickListWindow::TickListWindow(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     const ProgramState& s = state();
     try {
-        db_ = Database::open(s.FitxerCompeticio, s.ContrasenyaBDCompeticio);
+        db_ = openCompetition(s);
     } catch (const DbError&) {
         db_.reset();
     }

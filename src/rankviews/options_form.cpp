@@ -1,7 +1,7 @@
 #include "rankviews/options_form.h"
 
 #include "common/database.h"
-#include "common/paths.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/score.h"
@@ -15,11 +15,10 @@ namespace kta {
 
 namespace {
 
-std::unique_ptr<Database> openMasterLists(const ProgramState& s)
+std::unique_ptr<Database> masterListsIfAny(const ProgramState& s)
 {
     try {
-        return Database::open(Paths::inProgram(QStringLiteral("General.mdb")), s.ContrasenyaBD,
-                              Database::Mode::ReadOnly);
+        return openMasterLists(s, FileAccess::ReadOnly);
     } catch (const DbError&) {
         return nullptr; // no master lists: no category groups
     }
@@ -40,7 +39,7 @@ void RankingOptionsForm::LoadOpcions(ProgramState& s, bool organizerRows)
     if (s.OpcioNumNotesIndividual == 0)
         s.OpcioNumNotesIndividual = 3;
 
-    auto db = Database::open(s.FitxerCompeticio, s.ContrasenyaBDCompeticio);
+    auto db = openCompetition(s);
     hasResults_ = valWhole<int>(db->scalar(QStringLiteral("SELECT COUNT(*) FROM gim WHERE trim(Total) <> ''"))
                                     .toString()) > 0;
     inForce_ = readRankingOptions(*db, s);
@@ -70,8 +69,8 @@ void RankingOptionsForm::LoadOpcions(ProgramState& s, bool organizerRows)
 
 void RankingOptionsForm::loadSelection(ProgramState& s)
 {
-    auto db = Database::open(s.FitxerCompeticio, s.ContrasenyaBDCompeticio);
-    auto general = openMasterLists(s);
+    auto db = openCompetition(s);
+    auto general = masterListsIfAny(s);
     clubs_ = clubEntries(*db, language_);
     categories_ = categoryEntries(*db, general.get(), language_);
     if (!clubs_.contains(s.ClubSeleccionat))
@@ -93,8 +92,8 @@ void RankingOptionsForm::countSelection(bool categoryChange, bool warn)
 {
     const ProgramState& s = state();
     try {
-        auto db = Database::open(s.FitxerCompeticio, s.ContrasenyaBDCompeticio, Database::Mode::ReadOnly);
-        auto general = openMasterLists(s);
+        auto db = openCompetition(s, FileAccess::ReadOnly);
+        auto general = masterListsIfAny(s);
         PageSelection found = selectGymnasts(*db, general.get(), category_, club_, language_);
         if (found.count > 0 || !warn) {
             count_ = found.count;
@@ -442,7 +441,7 @@ bool RankingOptionsForm::apply(ProgramState& s, const Progress& progress)
 {
     const ApplyPlan p = plan();
     try {
-        auto db = Database::open(s.FitxerCompeticio, s.ContrasenyaBDCompeticio);
+        auto db = openCompetition(s);
         executeApply(*db, p, inForce_, chosen_, codi2005_, picture_, progress);
     } catch (const ApplyRefused& refused) {
         QApplication::beep();

@@ -4,7 +4,7 @@
 #include "app/main_window_port.h"
 #include "app/window_place.h"
 #include "common/database.h"
-#include "common/paths.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/score.h"
@@ -58,8 +58,7 @@ QStringList contestCaptions()
 {
     QStringList names;
     try {
-        auto general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), state().ContrasenyaBD,
-                                      Database::Mode::ReadOnly);
+        auto general = openMasterLists(state(), FileAccess::ReadOnly);
         names = contestNames(*general);
     } catch (const DbError&) {
     }
@@ -755,7 +754,7 @@ void showOrganizerRankingOptions(QWidget* parent, int task)
     ProgramState& s = state();
     bool rows = false;
     try {
-        auto db = Database::open(s.FitxerCompeticio, s.ContrasenyaBDCompeticio, Database::Mode::ReadOnly);
+        auto db = openCompetition(s, FileAccess::ReadOnly);
         rows = valWhole<int>(db->scalar(QStringLiteral("SELECT COUNT(*) FROM gim")).toString()) > 0;
     } catch (const DbError&) {
     }

@@ -3,7 +3,7 @@
 #include "app/menu_rules.h"
 #include "app/toolbar_pictures.h"
 #include "common/database.h"
-#include "common/paths.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/row_list_model.h"
 #include "common/settings.h"
@@ -239,8 +239,7 @@ Selection RankingWindow::selection(const SelectionBase& base) const
 {
     const ProgramState& s = state();
     try {
-        auto general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")), s.ContrasenyaBD,
-                                      Database::Mode::ReadOnly);
+        auto general = openMasterLists(s, FileAccess::ReadOnly);
         return CrearFiltreSeleccio(*general, s.CategoriaSeleccionada, s.ClubSeleccionat, base, s.IdiomaActual);
     } catch (const DbError&) {
         return CrearFiltreSeleccio(s.CategoriaSeleccionada, s.ClubSeleccionat, {}, base, s.IdiomaActual);
@@ -254,7 +253,7 @@ void RankingWindow::openFile()
         return;
     db_.reset();
     try {
-        db_ = Database::open(s.FitxerCompeticio, s.ContrasenyaBDCompeticio);
+        db_ = openCompetition(s);
     } catch (const DbError&) {
         db_.reset(); // the window stays empty
     }

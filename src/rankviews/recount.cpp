@@ -67,23 +67,14 @@ VaultFormulas VaultFormulas::read(Database& db)
     VaultFormulas f;
     if (!db.hasTable(QStringLiteral("Rot")))
         return f;
-    const std::vector<Row> rows = db.select(QStringLiteral(
-        "SELECT Num, EXPEXE, EXPEXE2, TOTALEXE, TOTALEXE2, PANAL, PANAL2, TOTAL, TOTAL2 "
-        "FROM Rot WHERE Aparell = 1 AND Num IS NOT NULL ORDER BY ") + Database::storedOrder());
+    const std::vector<Row> rows =
+        db.select(QStringLiteral("SELECT ") + vaultRowColumns() +
+                  QStringLiteral(" FROM Rot WHERE Aparell = 1 AND Num IS NOT NULL ORDER BY ") + Database::storedOrder());
     for (const Row& r : rows) {
         const qint64 num = valWhole<qint64>(r.text(QStringLiteral("Num")));
         if (f.vaults_.count(num))
             continue; // her first vault row counts
-        DosSalts v;
-        v.d1 = r.text(QStringLiteral("EXPEXE"));
-        v.d2 = r.text(QStringLiteral("EXPEXE2"));
-        v.t1 = r.text(QStringLiteral("TOTALEXE"));
-        v.t2 = r.text(QStringLiteral("TOTALEXE2"));
-        v.p1 = r.text(QStringLiteral("PANAL"));
-        v.p2 = r.text(QStringLiteral("PANAL2"));
-        v.f1 = r.text(QStringLiteral("TOTAL"));
-        v.f2 = r.text(QStringLiteral("TOTAL2"));
-        f.vaults_[num] = v;
+        f.vaults_[num] = vaultRowTexts(r);
     }
     return f;
 }

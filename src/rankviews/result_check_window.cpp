@@ -3,6 +3,7 @@
 #include "app/main_window_port.h"
 #include "app/window_place.h"
 #include "common/database.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/texts.h"
@@ -84,7 +85,7 @@ void VeriRest::runCheck()
     const ProgramState& s = state();
     const CheckSettings settings = CheckSettings::fromState(s);
     try {
-        auto db = Database::open(s.FitxerCompeticio, s.ContrasenyaBDCompeticio);
+        auto db = openCompetition(s);
         bool remove = true;
         const CheckPlan preview = planResultCheck(*db, settings, true);
         const std::vector<ResultChange> removals = preview.removals();

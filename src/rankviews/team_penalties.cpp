@@ -1,6 +1,7 @@
 #include "rankviews/team_penalties.h"
 
 #include "common/database.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/row_table.h"
 #include "common/score.h"
@@ -83,7 +84,7 @@ bool GravarPenalEquip(Database& db, const PenaltyMarks& marks)
 
 bool GravarPenalEquip(ProgramState& state, const PenaltyMarks& marks)
 {
-    auto db = Database::open(state.FitxerCompeticio, state.ContrasenyaBDCompeticio);
+    auto db = openCompetition(state);
     const bool wrote = GravarPenalEquip(*db, marks);
     if (wrote)
         state.CanviResultats = 1;

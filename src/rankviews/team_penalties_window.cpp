@@ -2,6 +2,7 @@
 
 #include "app/window_place.h"
 #include "common/database.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/row_cursor.h"
@@ -128,7 +129,7 @@ Form31::Form31(QWidget* parent) : QDialog(parent)
 
     const ProgramState& s = state();
     try {
-        db_ = Database::open(s.FitxerCompeticio, s.ContrasenyaBDCompeticio);
+        db_ = openCompetition(s);
     } catch (const DbError&) {
         placeDialog(this);
         return;

@@ -67,25 +67,23 @@ TEST_F(CensusTest, AnUnreadableCompetitionLeavesAnEmptyCensus)
     EXPECT_EQ(s.CensJutges[2][0], 1);
 }
 
-TEST_F(CensusTest, GroupCheckIgnoresLetterCaseAndEmptiesANonMember)
+TEST_F(CensusTest, GroupCheckIgnoresLetterCaseAndRefusesANonMember)
 {
     auto general = test::makeMasterLists(programFolder() + "/General.mdb");
     general->exec("INSERT INTO CategoriaGrup VALUES ('Base', 'Aleví', 0)");
     general.reset();
 
     ProgramState s;
-    s.GrupComprovar = "BASE";
-    s.CondicioBase = "aleví";
-    ComprovarCategoriaGrup(s);
-    EXPECT_EQ(s.CondicioBase, "aleví");
-
-    s.CondicioBase = "Infantil";
-    ComprovarCategoriaGrup(s);
-    EXPECT_EQ(s.CondicioBase, "");
+    s.GrupComprovar = "Other";
+    s.CondicioBase = "Other";
+    EXPECT_TRUE(ComprovarCategoriaGrup(s, "BASE", "aleví"));
+    EXPECT_FALSE(ComprovarCategoriaGrup(s, "BASE", "Infantil"));
+    // The program-wide selection fields are neither read nor written.
+    EXPECT_EQ(s.GrupComprovar, "Other");
+    EXPECT_EQ(s.CondicioBase, "Other");
 
     QFile::remove(programFolder() + "/General.mdb");
-    s.CondicioBase = "Aleví";
-    EXPECT_THROW(ComprovarCategoriaGrup(s), DbError);
+    EXPECT_THROW(ComprovarCategoriaGrup(s, "BASE", "Aleví"), DbError);
 }
 
 

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace kta;
 
@@ -35,4 +36,18 @@ TEST(PicturesTest, EveryToolbarButtonAndApparatusHasItsPicture)
     EXPECT_TRUE(picture(QStringLiteral("../logo")).isNull()); // names stay inside the toolbar pictures
     const QPixmap logo = backgroundLogo();
     EXPECT_EQ(logo.size(), QSize(260, 180));
+}
+
+TEST(PicturesTest, ATwoStateButtonShowsOnePictureWhilePressedAndAnotherWhileReleased)
+{
+    for (const auto& [on, off] : {std::pair{"localnetworkon", "localnetworkoff"}, std::pair{"webserviceon", "webserviceoff"}}) {
+        const QIcon icon = twoStatePicture(QLatin1String(on), QLatin1String(off));
+        const QImage pressed = icon.pixmap(QSize(16, 16), QIcon::Normal, QIcon::On).toImage();
+        const QImage released = icon.pixmap(QSize(16, 16), QIcon::Normal, QIcon::Off).toImage();
+        ASSERT_FALSE(pressed.isNull()) << on;
+        ASSERT_FALSE(released.isNull()) << off;
+        EXPECT_NE(pressed, released) << on;
+        EXPECT_EQ(pressed, picture(QLatin1String(on)).pixmap(QSize(16, 16)).toImage()) << on;
+        EXPECT_EQ(released, picture(QLatin1String(off)).pixmap(QSize(16, 16)).toImage()) << off;
+    }
 }

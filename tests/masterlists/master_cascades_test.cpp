@@ -309,6 +309,42 @@ TEST_F(MasterCascadesTest, TerritorialFederationsAreAddedRenamedAndDeletedWithTh
     EXPECT_EQ(w.model().rowCount(), 1);
 }
 
+TEST_F(MasterCascadesTest, DeleteOnARowWithAnUnsavedChangeDeletesItOrAbandonsTheChangeAsItsWindowSays)
+{
+    // The master-lists window abandons only its new row and deletes an edited one after the
+    // question; the territorial window abandons the change of any row and deletes nothing.
+    federations();
+    const auto federationRows = [this] { return scalar(QStringLiteral("SELECT count(*) FROM Federacio")).toInt(); };
+    const int stored = federationRows();
+    {
+        auto w = openList(ListFederations);
+        RowTableModel& m = *w->model();
+        const int name = m.columnOf(QStringLiteral("Federacio"));
+        const int madrid = m.findRow(name, QStringLiteral("Madrileña"));
+        w->cursor()->clearSelection();
+        w->moveTo(madrid, name);
+        m.setValue(madrid, name, QStringLiteral("Madrid"));
+        prompter.script({Answer::No});
+        w->MnuEditarEsborrar_Click();
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("Segur que vols esborrar el registre de MADRID ?."));
+        EXPECT_FALSE(w->cursor()->isSelected(madrid)) << "a No takes the row out of the selection";
+        EXPECT_EQ(federationRows(), stored);
+    }
+    prompter.clear();
+    Territorial w(*db, QStringLiteral("Catalana"), QStringLiteral("FCG"));
+    RowTableModel& m = w.model();
+    const int girona = m.findRow(2, QStringLiteral("Girona"));
+    w.cursor().setCurrent(girona, 3);
+    m.setValue(girona, 2, QStringLiteral("Girona i Pirineu"));
+    w.TbEntrena_ButtonClick(2);
+    EXPECT_TRUE(prompter.asked().isEmpty());
+    EXPECT_EQ(m.value(girona, 2).toString(), QStringLiteral("Girona"));
+    EXPECT_FALSE(m.isRowDirty(girona));
+    EXPECT_EQ(w.cursor().column(), 2);
+    EXPECT_EQ(federationRows(), stored);
+}
+
 TEST_F(MasterCascadesTest, TheGridCellsTakeOnlyTheKeysTheirListAllows)
 {
     using V = GridTypedKey::Verdict;

@@ -351,7 +351,13 @@ TEST_F(NetworkToolbarTest, WithoutAPasswordTheWebServiceOpensThePasswordPanel)
     host.calls.clear();
     click("Key");
     EXPECT_FALSE(button("Key").checked);
-    EXPECT_EQ(host.calls.back(), QStringLiteral("hide panel"));
+    EXPECT_EQ(host.calls, QStringList{QStringLiteral("hide panel")});
+    // Pressed again, then the organizer is left for another window: hidden and released.
+    click("Key");
+    host.calls.clear();
+    toolbar_->leave();
+    EXPECT_FALSE(button("Key").checked);
+    EXPECT_EQ(host.calls, QStringList{QStringLiteral("hide panel")});
 }
 
 TEST_F(NetworkToolbarTest, DeletingTheCompetitionFromTheWebService)

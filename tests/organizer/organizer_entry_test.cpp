@@ -3,6 +3,7 @@
 #include "main/organizer_wiring.h"
 #include "organizer/entry_area.h"
 #include "organizer/entry_panel.h"
+#include "organizer/gymnast_list.h"
 #include "organizer/organizer_window.h"
 #include "scoring/organizer_texts.h"
 #include "scoring_window_fixture.h"
@@ -231,4 +232,49 @@ TEST_F(OrganizerEntryTest, ClosingWithATypedScoreStoresItBeforeTheClosingRanks)
         }
     }
     db->exec(QStringLiteral("DROP TRIGGER IF EXISTS no_ranks"));
+}
+
+// "Nº 2" in the entry hands the second-vault column to the list: shown while the vault is
+// handled on this computer, and hidden again when nobody does two vaults any more; the choice
+// is remembered for the column chooser either way.
+TEST_F(OrganizerEntryTest, TheSecondVaultSwitchShowsTheListsSecondVaultColumn)
+{
+    gymnast(12, QStringLiteral("Serra, Clara"), {{"Categoria", QStringLiteral("Aleví")}});
+    rot(12, QStringLiteral("Serra, Clara"), 1, 5, {{"Control", 0}});
+    insert(QStringLiteral("Jutges"), {{"Nom", QStringLiteral("Jutgessa salt")}, {"NumJut", QStringLiteral("D-1")}, {"NumAparell", 1}});
+    insert(QStringLiteral("Jutges"), {{"Nom", QStringLiteral("Jutgessa salt E")}, {"NumJut", QStringLiteral("E-1")}, {"NumAparell", 1}});
+    struct Case {
+        const char* ocultarSalt;
+        bool columnShown;
+    };
+    for (const Case c : {Case{"1", true}, Case{"", false}}) {
+        SCOPED_TRACE(c.ocultarSalt);
+        setting("OcultarSalt", QString::fromLatin1(c.ocultarSalt));
+        setting("ColSa2", QStringLiteral("0"));
+        db->exec(QStringLiteral("UPDATE gim SET DosSalts = 0"));
+        db->exec(QStringLiteral("UPDATE Rot SET DosSalts = 0"));
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        ASSERT_TRUE(w->SgGim()->isColumnHidden(ColVault2));
+        panel->callNumber(QStringLiteral("12"));
+        settle();
+        ASSERT_TRUE(panel->desk().hasPerformance());
+        ASSERT_EQ(panel->desk().performance().aparell, 1);
+
+        QTest::mouseClick(panel->LbSalt[1], Qt::LeftButton);
+        settle();
+        ASSERT_EQ(value(QStringLiteral("SELECT DosSalts FROM gim WHERE Dorsal = 12")).toInt(), 1);
+        EXPECT_EQ(setting("ColSa2"), QStringLiteral("1"));
+        EXPECT_EQ(w->SgGim()->isColumnHidden(ColVault2), !c.columnShown);
+
+        // Switched off again: she was the only one, so the column goes.
+        QTest::mouseClick(panel->LbSalt[1], Qt::LeftButton);
+        settle();
+        EXPECT_EQ(setting("ColSa2"), QStringLiteral("0"));
+        EXPECT_TRUE(w->SgGim()->isColumnHidden(ColVault2));
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+    }
 }

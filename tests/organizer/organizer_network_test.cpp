@@ -2,6 +2,7 @@
 // file beside the competition, the results button publishes to the results server, and the
 // tablets panel writes the web-service password into the open file.
 
+#include "common/units.h"
 #include "export/database_copy.h"
 #include "fake_tablet_service.h"
 #include "network/clone_file.h"
@@ -14,8 +15,10 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace kta;
 using namespace kta::test;
@@ -161,4 +164,91 @@ TEST_F(OrganizerNetworkTest, TheToolbarOpensThePanelAndIsReleasedWhenThePanelClo
     key->trigger();
     settle();
     EXPECT_FALSE(pas.isVisible());
+}
+
+TEST_F(OrganizerNetworkTest, LeavingTheOrganizerHidesThePanelButAMessageBoxOverItDoesNot)
+{
+    db->exec(QStringLiteral("UPDATE Dades SET XarxaMobil = 1"));
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
+    auto* link = dynamic_cast<OrganizerNetworkLink*>(&w->network());
+    ASSERT_NE(link, nullptr);
+    QAction* key = w->networkButton(QStringLiteral("Key"));
+    ASSERT_NE(key, nullptr);
+    ASSERT_TRUE(key->isEnabled());
+    key->trigger();
+    settle();
+    TabletsPanel& pas = link->tabletsPanel();
+    ASSERT_TRUE(pas.isVisible());
+    ASSERT_EQ(pas.mode(), TabletsPanelMode::Password);
+
+    // The panel's own message over the organizer: the panel and its button stay.
+    {
+        QMessageBox box(QMessageBox::Information, QString(), QStringLiteral("..."), QMessageBox::Ok, w);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        settle();
+        QEvent leave(QEvent::WindowDeactivate);
+        QApplication::sendEvent(w, &leave);
+        EXPECT_TRUE(pas.isVisible());
+        EXPECT_TRUE(key->isChecked());
+    }
+    settle();
+
+    // Another window taken: hidden and released; the next click opens it again.
+    QEvent leave(QEvent::WindowDeactivate);
+    QApplication::sendEvent(w, &leave);
+    EXPECT_FALSE(pas.isVisible());
+    EXPECT_FALSE(key->isChecked());
+    key->trigger();
+    settle();
+    EXPECT_TRUE(pas.isVisible());
+    EXPECT_TRUE(key->isChecked());
+}
+
+TEST_F(OrganizerNetworkTest, TheNetworkButtonsStandRightAlignedToTheEntryAreaTwoToARowWhenAllShow)
+{
+    db->exec(QStringLiteral("UPDATE Dades SET XarxaMobil = 1"));
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
+    QWidget* block = w->networkToolbar();
+    ASSERT_NE(block, nullptr);
+    ASSERT_TRUE(block->isVisible());
+    auto at = [&](const char* key) {
+        auto* b = block->findChild<QToolButton*>(QStringLiteral("TbXarxaButton") + QLatin1String(key));
+        EXPECT_NE(b, nullptr) << key;
+        return b ? b->geometry() : QRect();
+    };
+    auto rightOfEntry = [&] { return panel->mapTo(block->parentWidget(), QPoint(panel->width(), 0)).x(); };
+
+    // Every button: 4920 twips, two to a row in their order.
+    EXPECT_EQ(block->width(), twipsToPixels(4920));
+    EXPECT_EQ(block->geometry().right() + 1, rightOfEntry());
+    const char* const order[] = {"PC", "SW", "Op", "Key", "Us", "Exp", "Des", "Imp", "Kil"};
+    for (int i = 0; i < 9; ++i) {
+        const QRect r = at(order[i]);
+        EXPECT_EQ(r.top(), at(order[i - i % 2]).top()) << order[i];
+        if (i >= 2) {
+            EXPECT_GT(r.top(), at(order[i - 2]).top()) << order[i];
+            EXPECT_EQ(r.left(), at(order[i % 2]).left()) << order[i];
+        }
+    }
+    EXPECT_GT(at("SW").left(), at("PC").right());
+
+    // The local network and the web service show their state in their pictures.
+    for (const char* key : {"PC", "SW"}) {
+        const QIcon icon = w->networkButton(QLatin1String(key))->icon();
+        EXPECT_NE(icon.pixmap(QSize(16, 16), QIcon::Normal, QIcon::On).toImage(),
+                  icon.pixmap(QSize(16, 16), QIcon::Normal, QIcon::Off).toImage())
+            << key;
+    }
+
+    // Three buttons (a network without tablets): 2660 twips, one to a row, still right-aligned.
+    for (const char* key : {"SW", "Key", "Exp", "Des", "Imp", "Kil"})
+        w->networkButton(QLatin1String(key))->setVisible(false);
+    settle();
+    EXPECT_EQ(block->width(), twipsToPixels(2660));
+    EXPECT_EQ(block->geometry().right() + 1, rightOfEntry());
+    EXPECT_EQ(at("Op").left(), at("PC").left());
+    EXPECT_GT(at("Op").top(), at("PC").top());
+    EXPECT_GT(at("Us").top(), at("Op").top());
+    EXPECT_FALSE(block->findChild<QToolButton*>(QStringLiteral("TbXarxaButtonSW"))->isVisible());
 }

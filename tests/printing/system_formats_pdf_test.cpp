@@ -1,9 +1,11 @@
-// Every system format that ships with the program, printed on the sample files in the four
-// languages: nothing outside the printable area of its page, no two texts on top of each other
-// (a body row running into the footer, a heading wider than its column), every printout with
-// pages. Setting QUORIX_SYSTEM_FORMATS_PDF to a folder also writes each printout there as PDF.
+// Every system format that ships with the program, printed on the sample files (the master
+// lists on a federation's filled lists) in the four languages: nothing outside the printable
+// area of its page, no two texts on top of each other (a body row running into the footer, a
+// heading wider than its column), every printout with pages. Setting QUORIX_SYSTEM_FORMATS_PDF
+// to a folder also writes each printout there as PDF.
 
 #include "common/databases.h"
+#include "common/print_request.h"
 #include "common/program_state.h"
 #include "common/texts.h"
 #include "ranking/ranking_texts.h"
@@ -101,6 +103,33 @@ std::vector<Box> textBoxes(RecordingCanvas& canvas, int page)
     return out;
 }
 
+// Everything drawn lies inside the printable area of its page, and no two texts of a page lie
+// on top of each other.
+void expectInsideAndApart(RecordingTarget& target, const std::string& where)
+{
+    for (auto& doc : target.documents) {
+        const double w = doc->printableWidth(), h = doc->printableHeight();
+        for (const Drawn& d : doc->drawn()) {
+            const QRectF r = d.kind == Drawn::Text ? QRectF(d.topLeft, doc->textSize(d.style, d.text)) : d.rect;
+            EXPECT_TRUE(r.left() >= -0.01 && r.top() >= -0.01 && r.right() <= w + 0.01 && r.bottom() <= h + 0.01)
+                << where << ": \"" << d.text.toStdString() << "\" at " << r.left() << ", " << r.top() << " to "
+                << r.right() << ", " << r.bottom() << " on a page of " << w << " x " << h;
+        }
+        for (int page = 1; page <= doc->pageCount(); ++page) {
+            const auto boxes = textBoxes(*doc, page);
+            for (size_t i = 0; i < boxes.size(); ++i)
+                for (size_t j = i + 1; j < boxes.size(); ++j) {
+                    const QRectF both = boxes[i].rect.intersected(boxes[j].rect);
+                    const double smaller = std::min(boxes[i].rect.width() * boxes[i].rect.height(),
+                                                    boxes[j].rect.width() * boxes[j].rect.height());
+                    EXPECT_LE(both.width() * both.height(), 0.25 * smaller)
+                        << where << " page " << page << ": \"" << boxes[i].text.toStdString() << "\" and \""
+                        << boxes[j].text.toStdString() << "\"";
+                }
+        }
+    }
+}
+
 TEST_F(SystemFormatsOnPaper, EveryFormatPrintsInsideItsPageWithoutTextsOnTopOfEachOther)
 {
     const QString keep = qEnvironmentVariable("QUORIX_SYSTEM_FORMATS_PDF");
@@ -144,30 +173,120 @@ TEST_F(SystemFormatsOnPaper, EveryFormatPrintsInsideItsPageWithoutTextsOnTopOfEa
                 const PrintOutcome out = print(*formats, data, p, id, language, target);
                 EXPECT_FALSE(out.failed) << where;
                 ASSERT_GT(out.pages, 0) << where;
-                for (auto& doc : target.documents) {
-                    const double w = doc->printableWidth(), h = doc->printableHeight();
-                    for (const Drawn& d : doc->drawn()) {
-                        const QRectF r = d.kind == Drawn::Text ? QRectF(d.topLeft, doc->textSize(d.style, d.text)) : d.rect;
-                        EXPECT_TRUE(r.left() >= -0.01 && r.top() >= -0.01 && r.right() <= w + 0.01 && r.bottom() <= h + 0.01)
-                            << where << ": \"" << d.text.toStdString() << "\" at " << r.left() << ", " << r.top() << " to "
-                            << r.right() << ", " << r.bottom() << " on a page of " << w << " x " << h;
-                    }
-                    for (int page = 1; page <= doc->pageCount(); ++page) {
-                        const auto boxes = textBoxes(*doc, page);
-                        for (size_t i = 0; i < boxes.size(); ++i)
-                            for (size_t j = i + 1; j < boxes.size(); ++j) {
-                                const QRectF both = boxes[i].rect.intersected(boxes[j].rect);
-                                const double smaller = std::min(boxes[i].rect.width() * boxes[i].rect.height(),
-                                                                boxes[j].rect.width() * boxes[j].rect.height());
-                                EXPECT_LE(both.width() * both.height(), 0.25 * smaller)
-                                    << where << " page " << page << ": \"" << boxes[i].text.toStdString() << "\" and \""
-                                    << boxes[j].text.toStdString() << "\"";
-                            }
-                    }
-                }
+                expectInsideAndApart(target, where);
                 if (!keep.isEmpty() && language == 1) {
                     PdfTarget pdf(QDir(keep).filePath(QStringLiteral("%1-%2%3.pdf").arg(m.TipusFormat()).arg(id).arg(p.query ? "q" : "")));
                     print(*formats, data, p, id, language, pdf);
+                }
+            }
+        }
+    }
+}
+
+// The master lists of a federation's "General.mdb": enough rows of every list for a second
+// page, with long names, accents and every field the shipped formats print.
+void fillMasterLists(Database& general)
+{
+    auto insert = [&](const char* table, const QVariantMap& fields) {
+        QStringList names, marks;
+        QVariantList values;
+        for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+            names << Database::quoted(it.key());
+            marks << QStringLiteral("?");
+            values << it.value();
+        }
+        general.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(Database::quoted(QString::fromLatin1(table)), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                     values);
+    };
+    const QStringList surnames{QStringLiteral("Fernández-Villaescusa"), QStringLiteral("Puigdollers i Casamitjana"),
+                               QStringLiteral("Ó Conceição Albuquerque"), QStringLiteral("Wright")};
+    const QString club = QStringLiteral("Club Gimnàstica Rítmica i Artística de Sant Cugat del Vallès");
+    const QString city = QStringLiteral("Sant Sadurní d'Anoia");
+    for (int i = 1; i <= 70; ++i) {
+        const QString name = surnames.at(i % surnames.size()) + QStringLiteral(", Maria Antònia %1").arg(i);
+        const QString fed = i % 2 ? QStringLiteral("FCG") : QStringLiteral("RFEG");
+        insert("Gimnasta", {{QStringLiteral("Gimnasta"), name}, {QStringLiteral("licencia"), 100000 + i},
+                            {QStringLiteral("Dataneix"), QStringLiteral("2011-04-%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0'))},
+                            {QStringLiteral("categoria"), QStringLiteral("Júnior Promoció Autonòmica")},
+                            {QStringLiteral("club"), club}, {QStringLiteral("fed"), fed}, {QStringLiteral("Fem"), 1}});
+        insert("Jutges", {{QStringLiteral("Jutges"), name}, {QStringLiteral("licencia"), 200000 + i},
+                          {QStringLiteral("categoria"), QStringLiteral("Internacional Brevet FIG")},
+                          {QStringLiteral("fed"), fed}, {QStringLiteral("Federacio"), QStringLiteral("Federació Catalana de Gimnàstica")},
+                          {QStringLiteral("ciutat"), city}, {QStringLiteral("Fem"), 1}});
+        insert("Entrenador", {{QStringLiteral("Entrenador"), name}, {QStringLiteral("licencia"), 300000 + i},
+                              {QStringLiteral("categoria"), QStringLiteral("Tècnic Esportiu Superior")},
+                              {QStringLiteral("club"), club}, {QStringLiteral("fed"), fed}, {QStringLiteral("Fem"), 1}});
+        insert("Club", {{QStringLiteral("Club"), club + QStringLiteral(" %1").arg(i)}, {QStringLiteral("licencia"), 400000 + i},
+                        {QStringLiteral("Fed"), fed}, {QStringLiteral("Federacio"), QStringLiteral("Real Federación Española de Gimnasia")},
+                        {QStringLiteral("ter"), QStringLiteral("FCG")}, {QStringLiteral("Territorial"), QStringLiteral("Federació Catalana de Gimnàstica")},
+                        {QStringLiteral("ciutat"), city}, {QStringLiteral("Fem"), 1}});
+        insert("Categoria", {{QStringLiteral("Categoria"), QStringLiteral("Júnior Promoció Autonòmica %1").arg(i)},
+                             {QStringLiteral("DSalt"), QStringLiteral("1")}, {QStringLiteral("DParale"), QStringLiteral("2")},
+                             {QStringLiteral("DBarra"), QStringLiteral("3")}, {QStringLiteral("DTerra"), QStringLiteral("4")},
+                             {QStringLiteral("Fem"), 1}});
+        insert("Federacio", {{QStringLiteral("Federacio"), QStringLiteral("Federação de Ginástica do Estado de São Paulo %1").arg(i)},
+                             {QStringLiteral("abre"), QStringLiteral("FGESP%1").arg(i)}});
+        insert("CategoriaJut", {{QStringLiteral("CategoriaJut"), QStringLiteral("Jutge Nacional Nivell Superior %1").arg(i)}});
+        insert("CategoriaEntrena", {{QStringLiteral("CategoriaEntrena"), QStringLiteral("Entrenador Nacional Nivell III %1").arg(i)}});
+    }
+}
+
+TEST_F(SystemFormatsOnPaper, EveryMasterListFormatPrintsInsideItsPageWithoutTextsOnTopOfEachOther)
+{
+    const QString keep = qEnvironmentVariable("QUORIX_SYSTEM_FORMATS_PDF");
+    createDatabase(DatabaseKind::MasterLists, path(QStringLiteral("General.mdb")));
+    auto general = Database::open(path(QStringLiteral("General.mdb")));
+    fillMasterLists(*general);
+    auto competition = Database::open(programFolder() + QStringLiteral("/Samples/Sample2.mdb"));
+    const char* const keys[] = {"Gimnasta", "Club", "Categoria", "Jutges", "Federacio", "CategoriaJut", "Entrenador", "CategoriaEntrena"};
+
+    for (int language = 1; language <= Texts::Languages; ++language) {
+        Texts::setLanguage(language);
+        state().IdiomaActual = language;
+        auto formats = Database::open(programFolder() + QStringLiteral("/NewFor%1.mdb").arg(language));
+        for (int list = 0; list < 8; ++list) {
+            // What the master-lists window hands over: its rows in the order of their names.
+            MasterListPrint shown;
+            shown.list = list;
+            if (list == 0 || list == 1 || list == 3 || list == 6)
+                shown.condition = {QStringLiteral("\"Fem\" <> 0"), {}};
+            shown.orderBy = Database::quoted(QString::fromLatin1(keys[list])) + QStringLiteral(" COLLATE NOCASE");
+            shown.shownCount = 70;
+            shown.title = QStringLiteral("Llistat general de la federació: %1").arg(QString::fromLatin1(keys[list]));
+            shown.orderText = QStringLiteral("Ordenat alfabèticament per nom i cognoms");
+            shown.selectionText = QStringLiteral("Totes les federacions territorials");
+            PrintWindowModel::Opening o;
+            o.request.from = PrintRequest::From::MasterLists;
+            o.request.masterList = shown;
+            o.state = &state();
+            o.formats = formats.get();
+            o.competition = competition.get();
+            o.general = general.get();
+            PrintWindowModel m(o);
+            ASSERT_EQ(m.tab(), PrintTab::MasterLists);
+            ASSERT_FALSE(m.body.rows.empty()) << m.TipusFormat().toStdString();
+            for (const auto& [id, name] : m.body.rows) {
+                const std::string where =
+                    QStringLiteral("%1 %2 language %3: %4").arg(m.TipusFormat()).arg(id).arg(language).arg(name).toStdString();
+                m.body.value = QString::number(id);
+                FormatBook book(formats.get());
+                auto printOn = [&](DocumentTarget& target) {
+                    const PrintChoices choices = m.printChoices();
+                    const PrintPlan plan = planPrint(m.planChoices(), book, choices, competition.get());
+                    PrintSources sources = m.sources();
+                    sources.now = [] { return QDateTime(QDate(2026, 3, 14), QTime(18, 45)); };
+                    return executePlan(plan, choices, sources, book, target,
+                                       memberFor(m.tab(), m.rankingKind(), m.listKind(), m.query(), false), {});
+                };
+                RecordingTarget target;
+                const PrintOutcome out = printOn(target);
+                EXPECT_FALSE(out.failed) << where;
+                ASSERT_GT(out.pages, 1) << where; // seventy rows do not fit one page
+                expectInsideAndApart(target, where);
+                if (!keep.isEmpty() && language == 1) {
+                    PdfTarget pdf(QDir(keep).filePath(QStringLiteral("%1-%2.pdf").arg(m.TipusFormat()).arg(id)));
+                    printOn(pdf);
                 }
             }
         }

@@ -132,6 +132,37 @@ TEST_F(RecountFile, RulePerCategoryAndFormulaThenNothingTheSecondTime)
     EXPECT_EQ(second.total, 0);
 }
 
+TEST_F(RecountFile, TheRecountAndTheRankingReadAStoredVaultRowAlike)
+{
+    // Her vault row as stored (first vault: D, D + E, penalty, final score; then the second
+    // vault's four). Both readers give the formula the same texts, so the same score.
+    struct Case {
+        const char* what;
+        int num;
+        QVariant d1, t1, p1, f1, d2;
+        std::optional<QString> expected;
+    };
+    const QVariant null;
+    const Case cases[] = {
+        {"both vaults", 10, "4.0", "13.2", "0", "13.200", "4.4", QStringLiteral("11.9")},
+        {"one D, no final score", 11, "4.0", "13.55", null, null, null, QString()},
+        {"one D, an empty final score", 12, "4.0", "13.55", null, "", null, QString()},
+        {"one D, a final score with trailing zeros", 13, "4.0", "13.55", null, "13.550", null, QStringLiteral("13.55")},
+        {"one D, a final score stored as a number", 14, "4.0", "13.55", null, 13.55, null, QStringLiteral("13.55")},
+        {"no D", 15, null, "13.55", null, "13.550", null, std::nullopt},
+    };
+    for (const Case& c : cases)
+        rot(c.num, 1, {{"EXPEXE", c.d1}, {"TOTALEXE", c.t1}, {"PANAL", c.p1}, {"TOTAL", c.f1}, {"EXPEXE2", c.d2},
+                       {"TOTALEXE2", c.d2.isNull() ? null : QVariant("13.0")}, {"PANAL2", c.d2.isNull() ? null : QVariant("0.1")},
+                       {"TOTAL2", c.d2.isNull() ? null : QVariant("12.900")}});
+    const VaultFormulas formulas = VaultFormulas::read(*db);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(formulas.of(c.num), c.expected);
+        EXPECT_EQ(twoVaultScoreOfGymnast(*db, QString::number(c.num)), c.expected);
+    }
+}
+
 TEST_F(RecountFile, StoredNumbersOutOfRangeAreNeitherSummedNorAveraged)
 {
     gim(1, {{"Salt1", "2147483648"}, {"Salt2", "09.600"}, {"Parale", "1e400"}, {"Barra", "12.000"},

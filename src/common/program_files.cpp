@@ -1,0 +1,34 @@
+#include "common/program_files.h"
+
+#include "common/paths.h"
+#include "common/program_state.h"
+
+namespace kta {
+
+namespace {
+
+Database::Mode modeOf(FileAccess access)
+{
+    return access == FileAccess::ReadOnly ? Database::Mode::ReadOnly : Database::Mode::ReadWrite;
+}
+
+} // namespace
+
+QString masterListsPath() { return Paths::inProgram(QStringLiteral("General.mdb")); }
+
+std::unique_ptr<Database> openMasterLists(const ProgramState& state, FileAccess access)
+{
+    return openMasterLists(state.ContrasenyaBD, access);
+}
+
+std::unique_ptr<Database> openMasterLists(const QString& password, FileAccess access)
+{
+    return Database::open(masterListsPath(), password, modeOf(access));
+}
+
+std::unique_ptr<Database> openCompetition(const ProgramState& state, FileAccess access)
+{
+    return Database::open(state.FitxerCompeticio, state.ContrasenyaBDCompeticio, modeOf(access));
+}
+
+} // namespace kta
