@@ -1,8 +1,8 @@
 #pragma once
 // Wires the organizer into the main window (wiring.h says who installs what): its menu entry,
 // its toolbar button and the command word "10" open it; the main window's activation closes
-// it while it is not the active window. Its score entry fills the window's entry area,
-// its side panel the place beside the list. Once it has closed (and ranked), the main window
+// it while it is not the active window. It opens with its score entry and its side panel.
+// Once it has closed (and ranked), the main window
 // refreshes its menus and its ranking windows, whichever window the platform activates next.
 
 #include "app/main_window.h"
@@ -18,8 +18,6 @@ namespace kta {
 
 inline void wireOrganizer(ShellHooks& hooks)
 {
-    installOrganizerEntry(organizerPanels());
-    installOrganizerSide(organizerPanels());
     hooks.organizer = [](QWidget* parent) {
         Form2* w = Form2::open(parent);
         auto* main = qobject_cast<MDIForm1*>(parent);

@@ -228,7 +228,6 @@ protected:
         Prompter::install(nullptr);
         shellHooks() = ShellHooks{};
         organizerWindows() = OrganizerWindows{};
-        organizerPanels() = OrganizerPanels{};
         masterListsHooks() = MasterListsHooks{};
         resetState();
         Texts::setLanguage(1);

@@ -36,7 +36,6 @@ protected:
         resetState();
         shellHooks() = ShellHooks{};
         organizerWindows() = OrganizerWindows{};
-        organizerPanels() = OrganizerPanels{};
         Texts::setLanguage(1);
         state().setLanguage(1);
         file = path(QStringLiteral("Copa.mdb"));
@@ -52,7 +51,6 @@ protected:
     {
         db.reset();
         organizerWindows() = OrganizerWindows{};
-        organizerPanels() = OrganizerPanels{};
         shellHooks() = ShellHooks{};
         resetState();
         Texts::setLanguage(1);
