@@ -6,7 +6,6 @@
 #include "main/displayeditor_wiring.h"
 #include "main/formats_wiring.h"
 #include "main/inscription_wiring.h"
-#include "main/organizer_wiring.h"
 #include "main/printing_wiring.h"
 #include "main/rankviews_wiring.h"
 #include "main/translation_wiring.h"
@@ -22,7 +21,6 @@ void wireProgram()
     wireTranslation(shellHooks());
     wireInscription(masterListsHooks(), inscriptionHooks());
     wireDisplayEditor();
-    wireOrganizerPanels();
     wirePrinting();
     wireFormats();
 }

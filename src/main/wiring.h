@@ -26,8 +26,6 @@
 // - the inscription's hooks (inscription/inscription_hooks.h, inscriptionHooks()): the choice
 //   of another competition through the main window's opening (inscription_wiring.h), built
 //   last; the sub-teams and the gymnast card of the master lists are filled there too.
-// - the organizer's panels (organizer/organizer_panels.h, organizerPanels()): the score entry
-//   and the side panel that its window builds (organizer_wiring.h).
 
 namespace kta {
 

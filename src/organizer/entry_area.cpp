@@ -63,7 +63,7 @@ void OrganizerEntry::showMaximisedLayout(bool locator)
     panel_->showEntry(false);
 }
 
-void OrganizerEntry::activate(OrganizerTag tag)
+void OrganizerEntry::activate(OrganizerTag tag, OrganizerActivation request)
 {
     ProgramState& s = state();
     if (!menuWired_) {
@@ -104,12 +104,10 @@ void OrganizerEntry::activate(OrganizerTag tag)
             panel_->callNumber(panel_->TxNum->text());
         return;
     }
-    if (s.ActivacioOrganitzador == 1) {
-        s.ActivacioOrganitzador = 0;
+    if (request == OrganizerActivation::Resynchronise) {
         if (s.HiHaOrdrePas.value_or(0) == 1 && s.HiHaJurat == 1)
             panel_->callNextPerformance();
-    } else if (s.ActivacioOrganitzador == 2) {
-        s.ActivacioOrganitzador = 0;
+    } else if (request == OrganizerActivation::EntryFocus) {
         panel_->entryFocus().setState(EstatEntrada::Activation);
     }
 }
@@ -175,13 +173,6 @@ void OrganizerEntry::followInList(const QString& number, int listColumn, bool fo
         state().PosicioLlistat = list->currentIndex().row();
     if (focusList)
         window_.SgGim()->setFocus();
-}
-
-void installOrganizerEntry(OrganizerPanels& panels)
-{
-    panels.createEntryArea = [](Form2& window) -> std::unique_ptr<EntryArea> {
-        return std::make_unique<OrganizerEntry>(window);
-    };
 }
 
 } // namespace kta

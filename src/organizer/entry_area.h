@@ -29,7 +29,7 @@ public:
     void focusNumberBox() override;
     void showNormalLayout() override;
     void showMaximisedLayout(bool locator) override;
-    void activate(OrganizerTag tag) override;
+    void activate(OrganizerTag tag, OrganizerActivation request) override;
     void refreshFromFile() override;
     void findNextPerformance() override;
     void gymnastsLeft(const QList<qint64>& numbers) override;
@@ -50,8 +50,5 @@ private:
     bool followingList_ = false; // the list is being moved to the called gymnast
     bool menuWired_ = false;
 };
-
-// Installs the entry area into the organizer's factories.
-void installOrganizerEntry(OrganizerPanels& panels);
 
 } // namespace kta

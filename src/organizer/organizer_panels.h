@@ -3,9 +3,11 @@
 // area above the list (the number box TxNum with its go button, the apparatus toolbar, the
 // entry panel with the score boxes and the navigation band) and the side panel beside the
 // list (classifications, tasks, display control). They are built apart from the window; the
-// window creates them through these factories and drives them through these interfaces. A
-// factory that is not installed leaves its place empty, and the window works as a list of
-// gymnasts scored in its cells.
+// window is given their factories when it opens and drives them through these interfaces. A
+// panel without a factory leaves its place empty, and the window works as a list of gymnasts
+// scored in its cells.
+
+#include "passage/organizer_activation.h"
 
 #include <QObject>
 #include <QString>
@@ -58,8 +60,13 @@ public:
 
     // The activation's part of the entry: after the window applied the settings and the
     // role (first half) and before the permissions are applied. tag is the word other
-    // windows left for this activation.
-    virtual void activate(OrganizerTag tag) { (void)tag; }
+    // windows left for this activation; request what the windows the organizer opened asked
+    // of it (taken here unless the tag is "1" or "BTNUM").
+    virtual void activate(OrganizerTag tag, OrganizerActivation request)
+    {
+        (void)tag;
+        (void)request;
+    }
     // The refresh from the shared file: writes the score boxes into the loaded row and
     // reloads a changed entry (TimerRefresh).
     virtual void refreshFromFile() {}
@@ -113,13 +120,14 @@ public:
     virtual void closing() {}
 };
 
+// The panels a window is opened with.
 struct OrganizerPanels {
     std::function<std::unique_ptr<EntryArea>(Form2& window)> createEntryArea;
     // The side panel follows the entry area (nullptr when the window has none).
     std::function<std::unique_ptr<SidePanel>(Form2& window, EntryArea* entry)> createSidePanel;
-};
 
-// The one set of factories, filled when the program starts (src/main).
-OrganizerPanels& organizerPanels();
+    // The program's score entry and side panel.
+    static OrganizerPanels standard();
+};
 
 } // namespace kta

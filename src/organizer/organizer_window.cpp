@@ -15,10 +15,12 @@
 #include "common/table_changes.h"
 #include "common/texts.h"
 #include "common/units.h"
+#include "organizer/entry_area.h"
 #include "organizer/gymnast_list_rules.h"
 #include "organizer/list_dialogs.h"
 #include "organizer/network_buttons.h"
 #include "organizer/organizer_session.h"
+#include "organizer/side_panel.h"
 #include "scoring/organizer_texts.h"
 
 #include <QAction>
@@ -58,9 +60,15 @@ int px(int twips) { return twipsToPixels(twips); }
 
 } // namespace
 
-OrganizerPanels& organizerPanels()
+OrganizerPanels OrganizerPanels::standard()
 {
-    static OrganizerPanels panels;
+    OrganizerPanels panels;
+    panels.createEntryArea = [](Form2& window) -> std::unique_ptr<EntryArea> {
+        return std::make_unique<OrganizerEntry>(window);
+    };
+    panels.createSidePanel = [](Form2& window, EntryArea* entry) -> std::unique_ptr<SidePanel> {
+        return std::make_unique<OrganizerSide>(window, entry);
+    };
     return panels;
 }
 
@@ -72,7 +80,7 @@ void Form2::closeIfOpen()
         w->close();
 }
 
-Form2* Form2::open(QWidget* mainWindow)
+Form2* Form2::open(QWidget* mainWindow, OrganizerPanels panels)
 {
     if (Form2* w = instance()) {
         w->show();
@@ -82,7 +90,7 @@ Form2* Form2::open(QWidget* mainWindow)
     }
     if (!state().hasOpenFile())
         return nullptr;
-    auto* w = new Form2(mainWindow);
+    auto* w = new Form2(mainWindow, std::move(panels));
     openOrganizer() = w;
     if (!w->load()) {
         w->closing_ = true;
@@ -95,7 +103,8 @@ Form2* Form2::open(QWidget* mainWindow)
     return w;
 }
 
-Form2::Form2(QWidget* mainWindow) : QMainWindow(mainWindow, Qt::Window), mainWindow_(mainWindow)
+Form2::Form2(QWidget* mainWindow, OrganizerPanels panels)
+    : QMainWindow(mainWindow, Qt::Window), mainWindow_(mainWindow), panels_(std::move(panels))
 {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -208,7 +217,7 @@ bool Form2::load()
     applyCaptions();
 
     // Window state.
-    s.ActivacioOrganitzador = 1;
+    activation_ = OrganizerActivation::Resynchronise;
 
     step([&] {
         const OpeningData d = readOpeningData(*db_);
@@ -278,8 +287,8 @@ void Form2::buildRegions()
     entryHost_->setObjectName(QStringLiteral("PnLocal"));
     auto* entryLayout = new QVBoxLayout(entryHost_);
     entryLayout->setContentsMargins(0, 0, 0, 0);
-    if (organizerPanels().createEntryArea)
-        entry_ = organizerPanels().createEntryArea(*this);
+    if (panels_.createEntryArea)
+        entry_ = panels_.createEntryArea(*this);
     if (entry_ && entry_->widget())
         entryLayout->addWidget(entry_->widget());
     entryHost_->setVisible(false);
@@ -329,8 +338,8 @@ void Form2::buildRegions()
     sideHost_->setObjectName(QStringLiteral("PnClas"));
     auto* sideLayout = new QVBoxLayout(sideHost_);
     sideLayout->setContentsMargins(0, 0, 0, 0);
-    if (organizerPanels().createSidePanel)
-        side_ = organizerPanels().createSidePanel(*this, entry_.get());
+    if (panels_.createSidePanel)
+        side_ = panels_.createSidePanel(*this, entry_.get());
     if (side_ && side_->widget())
         sideLayout->addWidget(side_->widget());
     sideHost_->setFixedWidth(px(4785));
@@ -425,9 +434,10 @@ void Form2::buildMenus()
     edit->addSeparator();
     add(edit, QStringLiteral("MnuEditarNoEquip"), {}, [this, &h] { openWindow(h.leftOutOfTeams); });
     add(edit, QStringLiteral("MnuEditar2Salts"), {}, [this, &h] {
-        openWindow(h.twoVaults);
-        columns_.load();
-        applyColumnChoice();
+        if (!h.twoVaults)
+            return;
+        if (const std::optional<bool> anyMarked = h.twoVaults(this))
+            setSecondVaultColumn(*anyMarked);
     });
     QAction* extraSeparator = edit->addSeparator();
     extraSeparator->setVisible(false);
@@ -687,7 +697,7 @@ void Form2::activate()
         if (scoring && model_->rowCount() > 0) {
             toggle->setEnabled(true);
             items_.value(QStringLiteral("MnuOpcionsLlistat"))->setEnabled(true);
-            if (s.ActivacioOrganitzador == 1 && !toggle->isChecked()) {
+            if (activation_ == OrganizerActivation::Resynchronise && !toggle->isChecked()) {
                 toggle->setChecked(true);
                 TbManten_ButtonClick(11);
             }
@@ -699,8 +709,11 @@ void Form2::activate()
         }
         if (s.SeleccioCanviada == 1)
             applySelectionChange();
-        if (entry_)
-            entry_->activate(tag);
+        if (entry_) {
+            entry_->activate(tag, activation_);
+            if (tag != TagWord::BTNUM)
+                activation_ = OrganizerActivation::None;
+        }
         OCULTARLLISTAT();
         readPickLists();
         if (entry_ && entry_->numberBoxShown())
@@ -708,7 +721,7 @@ void Form2::activate()
         else
             list_->setFocus();
     } else if (entry_) {
-        entry_->activate(tag);
+        entry_->activate(tag, activation_);
     }
     if (Tag != TagWord::BTNUM)
         Tag = TagWord::None;
@@ -821,7 +834,7 @@ void Form2::optionsConfirmed()
     sendResults_->setEnabled(!send.isEmpty() && valOf(send) != 0.0);
     if (entry_)
         entry_->findNextPerformance();
-    state().ActivacioOrganitzador = 1;
+    activation_ = OrganizerActivation::Resynchronise;
     Tag = TagWord::VincOpcions;
 }
 
@@ -894,12 +907,16 @@ void Form2::TbManten_ButtonClick(int button)
                 Tag = TagWord::BTNUM;
         }
         break;
-    case 6: openWindow(h.judgesPanel); break;
+    case 6:
+        if (h.judgesPanel)
+            activation_ = h.judgesPanel(this);
+        break;
     case 7:
         model_->submit();
         if (OrdrePasAlterat)
             RecalcularOrdredePas();
-        openWindow(h.orderOfPassage);
+        if (h.orderOfPassage)
+            activation_ = h.orderOfPassage(this);
         // The order may have changed: the next performance is searched again, so that the
         // next activation brings the entry to it.
         if (h.orderOfPassage && entry_)
@@ -1063,9 +1080,8 @@ void Form2::MaximitzarLlistat()
     if (entry_)
         entry_->showMaximisedLayout(locator_);
     entryHost_->setVisible(entry_ && locator_ && entry_->numberBoxShown());
-    ProgramState& s = state();
-    if (s.ActivacioOrganitzador != 2)
-        s.ActivacioOrganitzador = 0;
+    if (activation_ != OrganizerActivation::EntryFocus)
+        activation_ = OrganizerActivation::None;
     const QString caption = captions_.menus.isEmpty() ? QString() : Texts::get(otext::MinimizeListing);
     if (QAction* m = items_.value(QStringLiteral("MnuOpcionsLlistat")))
         m->setText(caption);

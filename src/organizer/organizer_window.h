@@ -36,8 +36,9 @@ class Form8;
 class Form2 : public QMainWindow {
     Q_OBJECT
 public:
-    // Opens the organizer on the open competition (or brings the open one to the front).
-    static Form2* open(QWidget* mainWindow);
+    // Opens the organizer on the open competition with these panels (or brings the open one
+    // to the front as it is).
+    static Form2* open(QWidget* mainWindow, OrganizerPanels panels = OrganizerPanels::standard());
     // The open organizer, or nullptr.
     static Form2* instance();
     // Closes the open organizer (its closing runs; it may refuse).
@@ -131,7 +132,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    explicit Form2(QWidget* mainWindow);
+    Form2(QWidget* mainWindow, OrganizerPanels panels);
     bool load();
     void buildMenus();
     void buildToolbars();
@@ -175,6 +176,7 @@ private:
     void readPickLists();
 
     QPointer<QWidget> mainWindow_;
+    OrganizerPanels panels_;
     std::unique_ptr<Database> db_;
     RowTableModel* model_ = nullptr;
     std::unique_ptr<GymnastListRules> rules_;
@@ -214,6 +216,9 @@ private:
     QString webServiceTried_;     // the password and network type the web service was last tried with
     bool webServiceOn_ = false;   // the answer of that last try (or of the toolbar's)
     int previousRow_ = -1;        // PosicioAnterior
+    // What the next activation does (ActivacioOrganitzador): left by the loading, the options
+    // and the windows opened from here.
+    OrganizerActivation activation_ = OrganizerActivation::None;
     bool withdrawing_ = false;    // BaixaEnCurs
     ListCellDelegate* cells_ = nullptr;
     QPointer<PassageFilterBar> filters_;

@@ -34,6 +34,7 @@ OrganizerWindows OrganizerWindows::direct()
     w.orderOfPassage = [](QWidget* parent) {
         Form21 editor(QString(), parent);
         editor.exec();
+        return editor.organizerActivation();
     };
     w.timetable = [](QWidget* parent) {
         try {
@@ -48,6 +49,7 @@ OrganizerWindows OrganizerWindows::direct()
     w.judgesPanel = [](QWidget* parent) {
         Form14 panel(QString(), parent);
         panel.exec();
+        return panel.organizerActivation();
     };
     w.gymnastDialog = [](QWidget* parent, const GymnastDialogRequest& request) {
         Dades dialog(request.key, request.entryPanelShown, parent);

@@ -7,6 +7,7 @@
 
 #include "common/print_request.h"
 #include "display/display_remote.h"
+#include "passage/organizer_activation.h"
 
 #include <QString>
 #include <QStringList>
@@ -79,8 +80,9 @@ public:
 
 struct OrganizerWindows {
     // File menu and its toolbar buttons.
-    std::function<void(QWidget* parent)> judgesPanel;        // Form14, modal
-    std::function<void(QWidget* parent)> orderOfPassage;     // Form21, modal
+    // Form14 and Form21, modal; they return what the organizer's next activation does.
+    std::function<OrganizerActivation(QWidget* parent)> judgesPanel;
+    std::function<OrganizerActivation(QWidget* parent)> orderOfPassage;
     std::function<void(QWidget* parent)> timetable;          // Horari, modal
     std::function<void(QWidget* parent)> teamPenalties;      // Form31, modal
     // Form31's GravarPenalEquip with both flags set: clears gim.PenEquip and writes each
@@ -98,7 +100,9 @@ struct OrganizerWindows {
     std::function<GymnastDialogResult(QWidget* parent, const GymnastDialogRequest& request)>
         gymnastDialog;                                       // Dades, modal
     std::function<void(QWidget* parent)> leftOutOfTeams;     // NoEquip, modal
-    std::function<void(QWidget* parent)> twoVaults;          // DosSalts, modal (writes "ColSa2")
+    // DosSalts, modal: whether any gymnast does two vaults once it closed (nothing when its
+    // store failed).
+    std::function<std::optional<bool>(QWidget* parent)> twoVaults;
 
     // Options and tasks.
     // Form15, the competition's data (tasks 1 and 2); Form7, the master lists (task 5).

@@ -1331,11 +1331,4 @@ void OrganizerSide::focusNumberBox()
         entry_->focusNumberBox();
 }
 
-void installOrganizerSide(OrganizerPanels& panels)
-{
-    panels.createSidePanel = [](Form2& window, EntryArea* entry) -> std::unique_ptr<SidePanel> {
-        return std::make_unique<OrganizerSide>(window, entry);
-    };
-}
-
 } // namespace kta

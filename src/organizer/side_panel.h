@@ -189,7 +189,4 @@ private:
     ExerciseTiming timing_{clock_};
 };
 
-// Installs the side panel into the organizer's factories.
-void installOrganizerSide(OrganizerPanels& panels);
-
 } // namespace kta

@@ -572,7 +572,6 @@ QString JudgesPanel::closingWarning()
         state_.CensJutges = census.CensJutges;
         state_.HiHaJurat = census.HiHaJurat;
     }
-    state_.ActivacioOrganitzador = 1;
     if (db_.scalar(QStringLiteral("SELECT COUNT(*) FROM Jutges")).toInt() == 0)
         return {};
     QStringList missing;

@@ -511,7 +511,7 @@ void Form14::closeEvent(QCloseEvent* event)
                 model_->postRow(row);
         model_->revertAll();
     }
-    state().ActivacioOrganitzador = 1;
+    activation_ = OrganizerActivation::Resynchronise;
     if (panel_) {
         const QString warning = panel_->closingWarning();
         if (!warning.isEmpty())

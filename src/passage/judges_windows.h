@@ -2,6 +2,7 @@
 // Form14: the judges panel of the competition; Form24: the draw of the judges.
 
 #include "passage/judges.h"
+#include "passage/organizer_activation.h"
 
 #include <QDialog>
 #include <QMap>
@@ -32,6 +33,8 @@ public:
     void chooseType(int row, JudgeType type);
     void chooseApparatus(int row, int apparatus);
     void clearSeat(int row);
+    // What the organizer does when it is next activated: re-synchronise, once the panel closed.
+    OrganizerActivation organizerActivation() const { return activation_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -48,6 +51,7 @@ private:
     QTableView* SgJut = nullptr;
     QMap<int, QAction*> buttons_;
     bool closing_ = false;
+    OrganizerActivation activation_ = OrganizerActivation::None;
 };
 
 class Form24 : public QDialog {

@@ -1036,7 +1036,6 @@ void OrderEditor::closeSteps()
     } catch (const DbError& e) {
         qWarning() << "closing the order of passage:" << e.message();
     }
-    state().ActivacioOrganitzador = 1;
 }
 
 } // namespace kta

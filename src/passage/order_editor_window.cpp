@@ -480,7 +480,7 @@ void Form21::closeEvent(QCloseEvent* event)
             }
         }
     }
-    state().ActivacioOrganitzador = 1;
+    activation_ = OrganizerActivation::Resynchronise;
     QApplication::restoreOverrideCursor();
     event->accept();
     done(QDialog::Accepted);

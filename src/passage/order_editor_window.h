@@ -2,6 +2,7 @@
 // Form21: the order-of-passage editor, a modal window over the competition's order of passage.
 
 #include "passage/order_editor.h"
+#include "passage/organizer_activation.h"
 
 #include <QDialog>
 #include <QMap>
@@ -36,6 +37,8 @@ public:
     void BtNum_ButtonClick(int button);
     // Shows the editor's rows and choosers again after a change made from outside.
     void refresh();
+    // What the organizer does when it is next activated: re-synchronise, once the editor closed.
+    OrganizerActivation organizerActivation() const { return activation_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -69,6 +72,7 @@ private:
     QString caption_;
     bool filling_ = false;
     bool closing_ = false;
+    OrganizerActivation activation_ = OrganizerActivation::None;
 };
 
 // Form6: the order-of-passage check, shown modally.

@@ -22,10 +22,11 @@ void showTeamPenalties(QWidget* parent)
     window.exec();
 }
 
-void showTwoVaultList(QWidget* parent)
+std::optional<bool> showTwoVaultList(QWidget* parent)
 {
     checks::DosSalts window(parent);
     window.exec();
+    return window.secondVaultColumn();
 }
 
 void showLeftOutList(QWidget* parent)

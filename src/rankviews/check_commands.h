@@ -2,6 +2,8 @@
 // The commands that open the result checks and the team lists of the open competition, for the
 // menus that offer them.
 
+#include <optional>
+
 class QWidget;
 
 namespace kta {
@@ -11,8 +13,9 @@ namespace kta {
 int showResultCheck(QWidget* parent, int* aparell = nullptr);
 // Form31, modal.
 void showTeamPenalties(QWidget* parent);
-// DosSalts, modal.
-void showTwoVaultList(QWidget* parent);
+// DosSalts, modal; returns whether any gymnast does two vaults once it closed (nothing when
+// its store failed).
+std::optional<bool> showTwoVaultList(QWidget* parent);
 // NoEquip, modal, opening on the category chosen in the program-wide selection.
 void showLeftOutList(QWidget* parent);
 

@@ -196,7 +196,8 @@ void DosSalts::closing()
         return;
     closed_ = true;
     try {
-        setSecondVaultColumn(list_->copyToOrderOfPassage());
+        secondVault_ = list_->copyToOrderOfPassage();
+        setSecondVaultColumn(*secondVault_);
     } catch (const DbError& e) {
         Prompter::current().error(windowTitle(), Texts::join({Texts::get(rankText::SaveFailed), e.message()}));
     }

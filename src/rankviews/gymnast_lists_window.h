@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -62,6 +63,9 @@ public:
     void chooseGrouping(int index);
     void chooseValue(int index);
     TwoVaultList* model() const { return list_.get(); }
+    // Once closed: whether any gymnast does two vaults (the organizer's second-vault column);
+    // nothing while open or when the store failed.
+    std::optional<bool> secondVaultColumn() const { return secondVault_; }
 
 protected:
     void done(int result) override;
@@ -71,6 +75,7 @@ private:
     void closing();
     std::unique_ptr<TwoVaultList> list_;
     bool closed_ = false;
+    std::optional<bool> secondVault_;
 };
 
 class NoEquip : public TickListWindow {

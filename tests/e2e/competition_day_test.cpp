@@ -230,7 +230,6 @@ protected:
         shellHooks() = ShellHooks{};
         shellWindows() = ShellWindows::direct();
         organizerWindows() = OrganizerWindows::direct();
-        organizerPanels() = OrganizerPanels{};
         masterListsHooks() = MasterListsHooks{};
         resetState();
         Texts::setLanguage(1);

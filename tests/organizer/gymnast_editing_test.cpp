@@ -79,7 +79,7 @@ TEST_F(GymnastEditingTest, NewGymnastsTakeTheNextFreeNumbers)
     // Names typed into the list's new line get 10, then 11, skipping a number taken by hand.
     db->exec(QStringLiteral("DELETE FROM gim"));
     gymnast(11, QStringLiteral("Mas, Clara"));
-    Form2* w = Form2::open(nullptr);
+    Form2* w = Form2::open(nullptr, OrganizerPanels{});
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(state().SeguentDorsal, 12);
     state().SeguentDorsal = 10;
@@ -182,7 +182,7 @@ TEST_F(GymnastEditingTest, ScoresTypedInACell)
 
     // In the list: the total follows and results are marked as changed.
     gymnast(10, QStringLiteral("Puig, Anna"), {{"Barra", QStringLiteral("12.000")}});
-    Form2* w = Form2::open(nullptr);
+    Form2* w = Form2::open(nullptr, OrganizerPanels{});
     ASSERT_NE(w, nullptr);
     RowTableModel& m = w->gymnasts();
     state().CanviResultats = 0;

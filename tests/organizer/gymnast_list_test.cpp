@@ -101,7 +101,7 @@ TEST_F(GymnastListTest, TheListFollowsTheOrderButtons)
 {
     fourGymnasts();
     state().OrdreLlistat = QStringLiteral("1");
-    Form2* w = Form2::open(nullptr);
+    Form2* w = Form2::open(nullptr, OrganizerPanels{});
     ASSERT_NE(w, nullptr);
     auto names = [&] {
         QStringList n;
@@ -264,7 +264,7 @@ TEST_F(GymnastListTest, StoredWidthsAreRestoredWhenTheListOpens)
     fourGymnasts();
     setting("WNom", QStringLiteral("4000"));
     setting("WNum", QStringLiteral("100"));
-    Form2* w = Form2::open(nullptr);
+    Form2* w = Form2::open(nullptr, OrganizerPanels{});
     ASSERT_NE(w, nullptr);
     const int name = w->SgGim()->columnWidth(ColName);
     const int number = w->SgGim()->columnWidth(ColNumber);

@@ -141,7 +141,7 @@ TEST_F(ListCellsTest, ALicenceTypedInTheNameCellBringsTheGymnastFromTheMasterLis
                                  "('ROCA, Berta', 'Aleví', '02/03/2014', 'CG Vic', 'FCG', 4711, 1), "
                                  "('SOLER, Pau', 'Aleví', '02/03/2014', 'CG Vic', 'FCG', 4712, 0)"));
     gymnast(10, QStringLiteral("PUIG, Anna"), {{"Licencia", 900}});
-    Form2* w = Form2::open(nullptr);
+    Form2* w = Form2::open(nullptr, OrganizerPanels{});
     ASSERT_NE(w, nullptr);
     auto* cells = qobject_cast<ListCellDelegate*>(w->SgGim()->itemDelegate());
     ASSERT_NE(cells, nullptr);
@@ -176,7 +176,7 @@ TEST_F(ListCellsTest, TheMasterListsQuestionComesBeforeAnythingIsWritten)
     gymnast(11, QStringLiteral("ROCA, Berta"), {{"Categoria", QStringLiteral("Aleví")}});
     rot(10, QStringLiteral("PUIG, Anna"), 1, 1, {{"Categoria", QStringLiteral("Aleví")}});
     state().HiHaOrdrePas = 1;
-    Form2* w = Form2::open(nullptr);
+    Form2* w = Form2::open(nullptr, OrganizerPanels{});
     ASSERT_NE(w, nullptr);
     RowTableModel& m = w->gymnasts();
     auto rowOf = [&](const QString& name) {
@@ -260,7 +260,7 @@ TEST_F(ListCellsTest, AnEditAbandonedBeforeItsRowIsSavedWritesNothingElsewhere)
         const QString masterSql = QStringLiteral("SELECT %1 FROM Gimnasta WHERE licencia = 500").arg(master);
         const QString masterBefore = general->scalar(masterSql).toString();
 
-        Form2* w = Form2::open(nullptr);
+        Form2* w = Form2::open(nullptr, OrganizerPanels{});
         ASSERT_NE(w, nullptr) << c.what;
         RowTableModel& m = w->gymnasts();
         // Typed, then Escape in another cell of the row: the row goes back as stored, and so
@@ -319,7 +319,7 @@ TEST(ListCells, TheCursorStepsOverHiddenApparatus)
 TEST_F(ListCellsTest, KeysTypedInTheListsCellEditor)
 {
     gymnast(10, QStringLiteral("PUIG, Anna"));
-    Form2* w = Form2::open(nullptr);
+    Form2* w = Form2::open(nullptr, OrganizerPanels{});
     ASSERT_NE(w, nullptr);
     QTableView* list = w->SgGim();
     auto typeInto = [&](int column, const QString& keys) {

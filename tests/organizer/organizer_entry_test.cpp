@@ -1,12 +1,12 @@
 // A score typed through the organizer window itself: the number, the judges' values and Enter
 // go through its entry area, and the result is found stored and followed by the list.
-#include "main/organizer_wiring.h"
 #include "organizer/entry_area.h"
 #include "organizer/entry_panel.h"
 #include "organizer/gymnast_list.h"
 #include "organizer/organizer_window.h"
 #include "scoring/organizer_texts.h"
 #include "scoring_window_fixture.h"
+#include "scripted_entry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,6 +47,18 @@ protected:
         typeText(QStringLiteral("1"));
         enter();
         enter();
+    }
+    // Another window takes the focus, then the organizer is activated again.
+    static void reactivate(Form2* w)
+    {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        settle();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        settle();
     }
 };
 
@@ -276,5 +288,42 @@ TEST_F(OrganizerEntryTest, TheSecondVaultSwitchShowsTheListsSecondVaultColumn)
         w->close();
         settle();
         ASSERT_EQ(Form2::instance(), nullptr);
+    }
+}
+
+// What the judges panel and the order of passage return is what the organizer's next
+// activation does with its entry; the loading asks for a re-synchronisation, taken once.
+TEST_F(OrganizerEntryTest, TheNextActivationDoesWhatTheWindowsOpenedHereReturned)
+{
+    OrganizerActivation fromJudges = OrganizerActivation::Resynchronise;
+    organizerWindows().judgesPanel = [&fromJudges](QWidget*) { return fromJudges; };
+    organizerWindows().orderOfPassage = [](QWidget*) { return OrganizerActivation::None; };
+    state().HiHaOrdrePas = 1; // as the entry's search of the next performance leaves it
+    ScriptedEntry* entry = nullptr;
+    Form2* w = Form2::open(nullptr, ScriptedEntry::panels(entry));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+    ASSERT_NE(entry, nullptr);
+    ASSERT_FALSE(entry->requests.isEmpty());
+    EXPECT_EQ(entry->requests.first(), OrganizerActivation::Resynchronise);
+
+    using Requests = QList<OrganizerActivation>;
+    entry->requests.clear();
+    ASSERT_NO_FATAL_FAILURE(reactivate(w));
+    EXPECT_EQ(entry->requests, Requests{OrganizerActivation::None});
+
+    struct Case {
+        int button;
+        OrganizerActivation returned;
+    };
+    for (const Case c : {Case{6, OrganizerActivation::Resynchronise}, Case{7, OrganizerActivation::None},
+                         Case{6, OrganizerActivation::EntryFocus}}) {
+        SCOPED_TRACE(c.button);
+        fromJudges = c.returned;
+        w->TbManten_ButtonClick(c.button);
+        entry->requests.clear();
+        ASSERT_NO_FATAL_FAILURE(reactivate(w));
+        EXPECT_EQ(entry->requests, Requests{c.returned});
     }
 }

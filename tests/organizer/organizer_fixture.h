@@ -9,7 +9,6 @@
 #include "common/program_state.h"
 #include "common/settings.h"
 #include "common/texts.h"
-#include "main/organizer_wiring.h"
 #include "organizer/organizer_panels.h"
 #include "organizer/organizer_windows.h"
 #include "shell/main_window.h"
@@ -30,11 +29,10 @@ namespace kta::test {
 
 using Fields = std::initializer_list<std::pair<const char*, QVariant>>;
 
-// The organizer's panels, and the main window's entries that open, follow and close the
+// The main window's entries that open, follow and close the
 // organizer, as the program has them.
 inline void wireOrganizer()
 {
-    wireOrganizerPanels();
     const ShellWindows direct = ShellWindows::direct();
     shellWindows().organizer = direct.organizer;
     shellWindows().organizerIsActive = direct.organizerIsActive;
@@ -50,7 +48,6 @@ protected:
         shellHooks() = ShellHooks{};
         shellWindows() = ShellWindows{};
         organizerWindows() = OrganizerWindows{};
-        organizerPanels() = OrganizerPanels{};
         Texts::setLanguage(1);
         state().setLanguage(1);
         file = path(QStringLiteral("Copa.mdb"));
@@ -66,7 +63,6 @@ protected:
     {
         db.reset();
         organizerWindows() = OrganizerWindows{};
-        organizerPanels() = OrganizerPanels{};
         shellHooks() = ShellHooks{};
         shellWindows() = ShellWindows{};
         resetState();

@@ -1,6 +1,5 @@
 // The organizer window: its captions in two languages, its opening from the main window's
 // command on a small competition, the list it shows and its closing.
-#include "main/organizer_wiring.h"
 #include "organizer/organizer_window.h"
 #include "organizer_fixture.h"
 #include "scoring/organizer_captions.h"
@@ -10,6 +9,7 @@
 #include <QLabel>
 #include <QItemSelectionModel>
 #include <QTableView>
+#include <optional>
 
 using namespace kta;
 using namespace kta::test;
@@ -113,7 +113,7 @@ TEST_F(OrganizerWindowTest, TheMainWindowsCommandOpensTheOrganizerAndClosingRank
 TEST_F(OrganizerWindowTest, ExitForbiddenKeepsTheOrganizerOpen)
 {
     setting("OcultarSortir", QStringLiteral("0"));
-    Form2* w = Form2::open(nullptr);
+    Form2* w = Form2::open(nullptr, OrganizerPanels{});
     ASSERT_NE(w, nullptr);
     w->OCULTARLLISTAT();
     EXPECT_FALSE(w->menuItem(QStringLiteral("MnuFitxerSortir"))->isEnabled());
@@ -127,7 +127,7 @@ TEST_F(OrganizerWindowTest, ExitForbiddenKeepsTheOrganizerOpen)
 
 TEST_F(OrganizerWindowTest, AnEmptyCompetitionProposesNumberTen)
 {
-    Form2* w = Form2::open(nullptr);
+    Form2* w = Form2::open(nullptr, OrganizerPanels{});
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(state().SeguentDorsal, 10);
     EXPECT_EQ(w->SgGim()->model()->rowCount(), 0);
@@ -137,7 +137,7 @@ TEST_F(OrganizerWindowTest, AnEmptyCompetitionProposesNumberTen)
 TEST_F(OrganizerWindowTest, EditingCommandsSwitchedOffAndOnAgain)
 {
     gymnast(10, QStringLiteral("Puig, Anna"));
-    Form2* w = Form2::open(nullptr);
+    Form2* w = Form2::open(nullptr, OrganizerPanels{});
     ASSERT_NE(w, nullptr);
     const char* const items[] = {"MnuEditarAfegir", "MnuEditarEsborrar", "MnuEditarRenumerar", "MnuBlocAfegir", "MnuBlocVisual"};
     // Whatever state they had, off then on gives them all back.
@@ -161,7 +161,7 @@ TEST_F(OrganizerWindowTest, PrintGivesTheGymnastsSelectedInTheList)
     gymnast(12, QStringLiteral("Vila, Clara"), {{"Licencia", 79}});
     std::vector<PrintRequest> asked;
     organizerWindows().print = [&](QWidget*, const PrintRequest& r) { asked.push_back(r); };
-    Form2* w = Form2::open(nullptr);
+    Form2* w = Form2::open(nullptr, OrganizerPanels{});
     ASSERT_NE(w, nullptr);
     QItemSelectionModel* selection = w->SgGim()->selectionModel();
     selection->clearSelection();
@@ -178,4 +178,23 @@ TEST_F(OrganizerWindowTest, PrintGivesTheGymnastsSelectedInTheList)
     EXPECT_TRUE(asked[0].pickedGymnasts[0].licence.isEmpty());
     EXPECT_EQ(asked[0].pickedGymnasts[1].name, QStringLiteral("Vila, Clara"));
     EXPECT_EQ(asked[0].pickedGymnasts[1].licence, QStringLiteral("79"));
+}
+
+// The two-vault list returns whether anybody does two vaults: the list's second-vault column
+// follows it (the vault handled here), and stays as it was when the list could not store.
+TEST_F(OrganizerWindowTest, TheTwoVaultListHandsTheSecondVaultColumnToTheList)
+{
+    setting("OcultarSalt", QStringLiteral("1"));
+    std::optional<bool> anyMarked;
+    organizerWindows().twoVaults = [&anyMarked](QWidget*) { return anyMarked; };
+    Form2* w = Form2::open(nullptr, OrganizerPanels{});
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->SgGim()->isColumnHidden(ColVault2));
+    const std::pair<std::optional<bool>, bool> cases[] = {
+        {true, true}, {std::nullopt, true}, {false, false}, {std::nullopt, false}};
+    for (const auto& [answer, shown] : cases) {
+        anyMarked = answer;
+        w->menuItem(QStringLiteral("MnuEditar2Salts"))->trigger();
+        EXPECT_EQ(w->SgGim()->isColumnHidden(ColVault2), !shown) << (answer ? int(*answer) : -1);
+    }
 }

@@ -2,7 +2,6 @@
 // Two gymnasts on beam and floor with a jury of a D-1 judge and two E judges on each, the
 // organizer wired as the program wires it, and keys typed where the focus stands.
 
-#include "main/organizer_wiring.h"
 #include "organizer/organizer_window.h"
 #include "organizer_fixture.h"
 

@@ -4,7 +4,6 @@
 #include "common/paths.h"
 #include "common/row_list_model.h"
 #include "display/display_database.h"
-#include "main/organizer_wiring.h"
 #include "organizer/entry_panel.h"
 #include "organizer/entry_texts.h"
 #include "organizer/organizer_window.h"
@@ -13,6 +12,10 @@
 #include "organizer/side_panel.h"
 #include "organizer/window_activation.h"
 #include "scoring_window_fixture.h"
+#include "scripted_entry.h"
+#include "common/paths.h"
+#include "common/row_list_model.h"
+#include "display/display_database.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,6 +66,56 @@ protected:
 };
 
 } // namespace
+
+TEST_F(SidePanelWindowTest, TheSidePanelAndTheLogFollowTheEntryAreaTheyAreGiven)
+{
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Classificacions"), QStringLiteral("True"));
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("RegistreNotes"), QStringLiteral("True"));
+    // The panels know the entry only through its interface: a scripted one stands in for it
+    // (the order of passage known, as the entry's search of the next performance leaves it).
+    state().HiHaOrdrePas = 1;
+    ScriptedEntry* entry = nullptr;
+    Form2* w = Form2::open(nullptr, ScriptedEntry::panels(entry));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+    ASSERT_NE(entry, nullptr);
+    auto* side = w->findChild<OrganizerSide*>();
+    auto* clas = w->findChild<QTableWidget*>(QStringLiteral("SgClas"));
+    auto* log = w->findChild<QTableView*>(QStringLiteral("SgRot"));
+    ASSERT_TRUE(side && clas && log);
+    ASSERT_TRUE(log->isVisible());
+    EXPECT_EQ(clas->rowCount(), 0);
+
+    // A score stored elsewhere and announced by the entry reaches the classifications and the log.
+    db->exec(QStringLiteral("UPDATE Rot SET Control = 1, TOTAL = '13.400', NumCon = 1 WHERE OrdrePas = 2"));
+    db->exec(QStringLiteral("UPDATE gim SET Barra = '13.400', Total = ' 13.400' WHERE Dorsal = 11"));
+    emit entry->scoreStored(11, QStringLiteral("Aleví"));
+    settle();
+    ASSERT_EQ(clas->rowCount(), 1);
+    EXPECT_EQ(clas->item(0, 1)->text(), QStringLiteral("11"));
+    ASSERT_EQ(log->model()->rowCount(), 1);
+
+    // The log's keys ask the entry: Enter calls her back on beam (list column 9), Insert goes
+    // to the first score box, "+" to the number box; hiding the log tells the entry.
+    entry->asked.clear();
+    log->setFocus();
+    log->setCurrentIndex(log->model()->index(0, 4));
+    QTest::keyClick(log, Qt::Key_Return);
+    QTest::keyClick(log, Qt::Key_Insert);
+    QTest::keyClick(log, '+');
+    settle();
+    w->menuItem(QStringLiteral("MnuOpcionsRot"))->trigger();
+    settle();
+    EXPECT_EQ(entry->asked, (QStringList{QStringLiteral("call 11 from column 9"), QStringLiteral("first score box"),
+                                         QStringLiteral("number box"), QStringLiteral("station")}));
+
+    // The display's category follows the performance the entry holds.
+    EXPECT_EQ(side->currentCategory(), QString());
+    entry->current.categoria = QStringLiteral("Aleví");
+    entry->loaded = true;
+    EXPECT_EQ(side->currentCategory(), QStringLiteral("Aleví"));
+}
 
 TEST_F(SidePanelWindowTest, ScoresTypedInTheWindowReachTheClassificationsAndTheLog)
 {
@@ -371,7 +424,10 @@ TEST_F(SidePanelWindowTest, ATaskOpensItsWindowWithItsNumberKnown)
         return false;
     };
     organizerWindows().resultCheck = [&](QWidget*) { note(QStringLiteral("result check")); };
-    organizerWindows().orderOfPassage = [&](QWidget*) { note(QStringLiteral("order of passage")); };
+    organizerWindows().orderOfPassage = [&](QWidget*) {
+        note(QStringLiteral("order of passage"));
+        return OrganizerActivation::None;
+    };
     Form2* w = openOrganizer();
     ASSERT_NE(w, nullptr);
     OrganizerSide* side = w->findChild<OrganizerSide*>();

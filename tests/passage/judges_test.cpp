@@ -192,7 +192,6 @@ TEST_F(JudgesTest, TheCensusFollowsTheSeats)
     Texts::setLanguage(3);
     EXPECT_EQ(panel->closingWarning(), "Expert judges of the apparatuses of BARS, BEAM, FLOOR have not been assigned.");
     Texts::setLanguage(1);
-    EXPECT_EQ(s.ActivacioOrganitzador, 1);
 }
 
 TEST_F(JudgesTest, DeletingJudges)

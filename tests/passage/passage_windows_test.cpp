@@ -89,7 +89,7 @@ TEST_F(PassageWindowsTest, TheEditorIsDrivenFromTheNumberBoxAndTheGrid)
     window.hide();
     window.close();
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Rot").toInt(), 1);
-    EXPECT_EQ(state().ActivacioOrganitzador, 1);
+    EXPECT_EQ(window.organizerActivation(), OrganizerActivation::Resynchronise);
 }
 
 TEST_F(PassageWindowsTest, EveryToolbarButtonHasItsPictureAndTip)
@@ -204,7 +204,9 @@ TEST_F(PassageWindowsTest, ClosingTheJudgesPanelNamesTheApparatusWithoutAnExpert
 {
     db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('a', 1, 'Salt', 'D-1'), ('b', 2, 'Paral-leles', 'E-1')");
     Form14 panel;
+    EXPECT_EQ(panel.organizerActivation(), OrganizerActivation::None);
     panel.close();
+    EXPECT_EQ(panel.organizerActivation(), OrganizerActivation::Resynchronise);
     ASSERT_EQ(prompter.asked().size(), 1);
     EXPECT_EQ(prompter.asked()[0].text, Texts::get(ptx::ExpertsMissing) + " PARAL-LELES, BARRA, TERRA.");
     EXPECT_EQ(state().CensJutges[1][0], 1);

@@ -170,6 +170,7 @@ TEST_F(CheckWindows, TwoVaultWindowSavesOnSwitchAndMarksTheVaultRowsOnClosing)
     EXPECT_EQ(values("DosSalts", {1}), L({"1"}));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE DosSalts <> 0")).toInt(), 2);
     EXPECT_EQ(Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("ColSa2")), QStringLiteral("1"));
+    EXPECT_EQ(window.secondVaultColumn(), std::optional<bool>(true)) << "what the organizer's list is given";
 }
 
 } // namespace
