@@ -80,7 +80,6 @@ struct ProgramState {
 
     // --- The organizer's hand-over values ---
     qint16 TascaActual = 0;
-    qint16 ActivacioOrganitzador = 0;
     qint32 PosicioLlistat = 0;
     QString OrdreLlistat = QStringLiteral("1");
     QString OrdreLlistatSQL;
