@@ -1,6 +1,7 @@
 #include "app/message_box_prompter.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace kta {
@@ -98,6 +99,16 @@ Answer MessageBoxPrompter::abortRetryIgnore(const QString& title, const QString&
 Answer MessageBoxPrompter::retryCancel(const QString& title, const QString& text)
 {
     return ask(QMessageBox::Critical, title, text, QMessageBox::Retry | QMessageBox::Cancel, Answer::Cancel);
+}
+
+std::optional<QString> MessageBoxPrompter::secret(const QString& title, const QString& text)
+{
+    bool ok = false;
+    const QString typed =
+        QInputDialog::getText(QApplication::activeWindow(), title, text, QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return typed;
 }
 
 } // namespace kta

@@ -16,6 +16,7 @@ public:
     Answer okCancel(const QString& title, const QString& text, Answer defaultAnswer) override;
     Answer abortRetryIgnore(const QString& title, const QString& text) override;
     Answer retryCancel(const QString& title, const QString& text) override;
+    std::optional<QString> secret(const QString& title, const QString& text) override;
 };
 
 } // namespace kta

@@ -2,6 +2,7 @@
 
 #include "engine_functions.h"
 #include "score.h"
+#include "server_sql.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -201,6 +202,95 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& pas
     return self;
 }
 
+std::unique_ptr<Database> Database::openServer(const ServerAddress& address, const QString& password,
+                                               const QString& file, bool prepare)
+{
+    const QString name = QStringLiteral("kta-%1").arg(++connectionCounter);
+    std::unique_ptr<Database> self(new Database(file, QString(), name));
+    self->server_ = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        if (!db.isValid()) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            self->name_.clear();
+            throw DbError(DbErrorKind::NotFound, QStringLiteral("The server's database driver is not installed"));
+        }
+        db.setHostName(address.host);
+        if (address.port > 0)
+            db.setPort(address.port);
+        db.setDatabaseName(address.database);
+        db.setUserName(address.user);
+        db.setPassword(password);
+        QString options = QStringLiteral("connect_timeout=10");
+        if (!address.application.isEmpty()) {
+            // The server's option text: blanks, quotes and separators cannot pass.
+            QString app = address.application;
+            for (QChar& c : app)
+                if (c.isSpace() || c == QLatin1Char('\'') || c == QLatin1Char(';') || c == QLatin1Char('\\') ||
+                    c == QLatin1Char('='))
+                    c = QLatin1Char('_');
+            options += QStringLiteral(";application_name=") + app.left(60);
+        }
+        db.setConnectOptions(options);
+        const bool opened = db.open();
+        // The password goes with the connection's settings as soon as it has served.
+        db.setPassword(QString());
+        if (!opened) {
+            QString text = db.lastError().text();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            self->name_.clear();
+            throw DbError(DbErrorKind::NotFound, text + QStringLiteral(" [") + address.database + QLatin1Char(']'));
+        }
+    }
+    try {
+        // The server's notices (a table to drop that is not there) are no news for the user.
+        self->exec(QStringLiteral("SET client_min_messages = warning"));
+        if (prepare)
+            for (const QString& statement : serverPreparation()) {
+                QSqlQuery q(self->connection());
+                if (!q.exec(statement))
+                    throw errorFrom(q.lastError(), address.database);
+            }
+        if (self->scalar(QStringLiteral("SELECT to_regclass(?)"), {serverChangeTable()}).isNull())
+            throw DbError(DbErrorKind::NotADatabase,
+                          QStringLiteral("No competition on the server [%1]").arg(address.database));
+    } catch (const DbError& e) {
+        self->close();
+        if (e.kind() == DbErrorKind::NotFound)
+            throw;
+        throw DbError(DbErrorKind::NotADatabase, e.message());
+    }
+    return self;
+}
+
+QString Database::engineSql(const QString& sql) const { return server_ ? serverSql(sql) : sql; }
+
+void Database::wrote(const QString& sql)
+{
+    if (!server_)
+        return;
+    const QString head = sql.trimmed().left(8).toUpper();
+    if (!(head.startsWith(QLatin1String("INSERT")) || head.startsWith(QLatin1String("UPDATE")) ||
+          head.startsWith(QLatin1String("DELETE")) || head.startsWith(QLatin1String("REPLACE")) ||
+          head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("DROP")) ||
+          head.startsWith(QLatin1String("ALTER"))))
+        return;
+    if (transactionDepth_ > 0)
+        writtenInTransaction_ = true;
+    else
+        countChange();
+}
+
+void Database::countChange()
+{
+    QSqlQuery q(connection());
+    if (!q.exec(QStringLiteral("UPDATE ") + serverChangeTable() + QStringLiteral(" SET counter = counter + 1")))
+        throw errorFrom(q.lastError(), serverChangeTable());
+    ++ownChanges_;
+}
+
 Database::~Database() { close(); }
 
 void Database::close()
@@ -224,8 +314,34 @@ void Database::close()
 
 QSqlDatabase Database::connection() const { return QSqlDatabase::database(name_, false); }
 
+namespace {
+
+// The kind of a server's error from its five-character state code.
+DbErrorKind kindOfServerState(const QString& state)
+{
+    if (state.startsWith(QLatin1String("23")))
+        return DbErrorKind::Constraint;
+    if (state == QLatin1String("40001") || state == QLatin1String("40P01") || state == QLatin1String("55P03") ||
+        state == QLatin1String("57014"))
+        return DbErrorKind::Busy;
+    if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("28")) ||
+        state == QLatin1String("3D000"))
+        return DbErrorKind::NotFound;
+    return DbErrorKind::Other;
+}
+
+} // namespace
+
 DbError Database::errorFrom(const QSqlError& error, const QString& context)
 {
+    const QString native = error.nativeErrorCode();
+    if (native.size() == 5) {
+        // A server's state code (the engine of the files gives numbers of at most four digits).
+        QString text = error.text();
+        if (!context.isEmpty())
+            text += QStringLiteral(" [") + context + QStringLiteral("]");
+        return DbError(kindOfServerState(native), text, 0);
+    }
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
     QString text = error.text();
@@ -259,6 +375,13 @@ int Database::exec(const QString& sql, const QVariantList& values)
 
 void Database::execScript(const QString& script)
 {
+    if (server_) {
+        QSqlQuery q(connection());
+        if (!q.exec(serverSql(script)))
+            throw errorFrom(q.lastError(), path_);
+        wrote(script);
+        return;
+    }
     sqlite3* h = nativeHandle(connection());
     if (!h)
         throw DbError(DbErrorKind::Other, QStringLiteral("No engine handle for %1").arg(path_));
@@ -319,13 +442,73 @@ QVariant Database::scalar(const QString& sql, const QVariantList& values)
 
 bool Database::hasTable(const QString& table)
 {
+    if (server_)
+        return scalar(QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = "
+                                     "current_schema() AND table_name = ?"),
+                      {serverName(table)})
+                   .toInt() > 0;
     return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"),
                   {table})
                .toInt() > 0;
 }
 
+namespace {
+
+// The tables of a server in the order they were copied there, with the file's spelling of
+// their names; tables made on the server since come after, in its spelling.
+QStringList serverTables(Database& db)
+{
+    QStringList out;
+    for (const Row& r : db.select(
+             QStringLiteral("SELECT t.table_name, min(c.table_position) AS place FROM information_schema.tables t "
+                            "LEFT JOIN ") +
+             serverCatalogTable() +
+             QStringLiteral(" c ON lower(c.table_name) = t.table_name WHERE t.table_schema = current_schema() AND "
+                            "t.table_type = 'BASE TABLE' AND t.table_name NOT LIKE 'quorix\\_%' GROUP BY t.table_name "
+                            "ORDER BY place, t.table_name"))) {
+        const QVariant spelt = db.scalar(QStringLiteral("SELECT table_name FROM ") + serverCatalogTable() +
+                                             QStringLiteral(" WHERE lower(table_name) = ? LIMIT 1"),
+                                         {r[0]});
+        out << (spelt.isValid() ? spelt.toString() : r[0].toString());
+    }
+    return out;
+}
+
+// The columns of a server's table (without its row column) with the file's names and types.
+std::vector<std::pair<QString, QString>> serverColumns(Database& db, const QString& table)
+{
+    std::vector<std::pair<QString, QString>> out;
+    for (const Row& r : db.select(
+             QStringLiteral("SELECT i.column_name, i.data_type, c.column_name, c.column_type FROM "
+                            "information_schema.columns i LEFT JOIN ") +
+             serverCatalogTable() +
+             QStringLiteral(" c ON lower(c.table_name) = i.table_name AND lower(c.column_name) = i.column_name "
+                            "WHERE i.table_schema = current_schema() AND i.table_name = ? AND i.column_name <> ? "
+                            "ORDER BY i.ordinal_position"),
+             {serverName(table), serverRowColumn()})) {
+        if (!r[2].isNull()) {
+            out.emplace_back(r[2].toString(), r[3].toString());
+            continue;
+        }
+        const QString type = r[1].toString();
+        out.emplace_back(r[0].toString(), type == QLatin1String("bigint") || type == QLatin1String("integer")
+                                              ? QStringLiteral("INTEGER")
+                                          : type == QLatin1String("double precision") ? QStringLiteral("REAL")
+                                          : type == QLatin1String("bytea")            ? QStringLiteral("BLOB")
+                                                                                      : QStringLiteral("TEXT"));
+    }
+    return out;
+}
+
+} // namespace
+
 QStringList Database::tables()
 {
+    if (server_) {
+        QStringList out = serverTables(*this);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
     // The engine's own tables go, by their exact prefix: a table named "SQLiteExport" stays.
     QStringList out;
     for (const Row& r : select(QStringLiteral(
@@ -336,6 +519,8 @@ QStringList Database::tables()
 
 QStringList Database::tablesInSchemaOrder()
 {
+    if (server_)
+        return serverTables(*this);
     QStringList out;
     for (const Row& r : select(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type='table' AND name NOT GLOB 'sqlite_*' ORDER BY rowid")))
@@ -345,12 +530,26 @@ QStringList Database::tablesInSchemaOrder()
 
 QString Database::tableDefinition(const QString& table)
 {
+    if (server_) {
+        if (!hasTable(table))
+            return {};
+        QStringList definitions;
+        for (const auto& [column, type] : serverColumns(*this, table))
+            definitions << QStringLiteral("  ") + quoted(column) + QLatin1Char(' ') + type;
+        return QStringLiteral("CREATE TABLE ") + quoted(table) + QStringLiteral(" (\n") +
+               definitions.join(QStringLiteral(",\n")) + QStringLiteral("\n)");
+    }
     return scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name = ?"), {table}).toString();
 }
 
 QStringList Database::columns(const QString& table)
 {
     QStringList out;
+    if (server_) {
+        for (const auto& column : serverColumns(*this, table))
+            out << column.first;
+        return out;
+    }
     for (const Row& r : select(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table}))
         out << r[0].toString();
     return out;
@@ -359,6 +558,11 @@ QStringList Database::columns(const QString& table)
 QStringList Database::columnTypes(const QString& table)
 {
     QStringList out;
+    if (server_) {
+        for (const auto& column : serverColumns(*this, table))
+            out << column.second;
+        return out;
+    }
     for (const Row& r : select(QStringLiteral("SELECT type FROM pragma_table_info(?) ORDER BY cid"), {table}))
         out << r[0].toString();
     return out;
@@ -367,6 +571,8 @@ QStringList Database::columnTypes(const QString& table)
 std::vector<Database::IndexDefinition> Database::indexes(const QString& table)
 {
     std::vector<IndexDefinition> out;
+    if (server_)
+        return out; // the server's own indexes serve its queries; the file keeps the definitions
     for (const Row& r : select(QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?) WHERE origin = 'c' "
                                               "ORDER BY name"),
                                {table})) {
@@ -387,7 +593,16 @@ bool Database::hasColumn(const QString& table, const QString& column)
 
 qint64 Database::dataVersion()
 {
+    if (server_)
+        return scalar(QStringLiteral("SELECT counter FROM ") + serverChangeTable()).toLongLong() - ownChanges_;
     return scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+}
+
+qint64 Database::serverChanges()
+{
+    if (!server_)
+        return -1;
+    return scalar(QStringLiteral("SELECT counter FROM ") + serverChangeTable()).toLongLong();
 }
 
 bool Database::integrityOk()
@@ -402,6 +617,11 @@ bool Database::integrityOk()
 
 void Database::checkIntegrity()
 {
+    if (server_) {
+        // The server keeps its own database sound; a connection that answers is one.
+        scalar(QStringLiteral("SELECT 1"));
+        return;
+    }
     const auto rows = select(QStringLiteral("PRAGMA integrity_check"));
     if (rows.size() == 1 && rows.front()[0].toString() == QLatin1String("ok"))
         return;
@@ -410,14 +630,31 @@ void Database::checkIntegrity()
                   SQLITE_CORRUPT);
 }
 
-void Database::vacuumInto(const QString& target) { exec(QStringLiteral("VACUUM INTO ?"), {target}); }
+void Database::vacuumInto(const QString& target)
+{
+    if (server_)
+        throw DbError(DbErrorKind::Other, QStringLiteral("A competition on a server is copied back into its file"));
+    exec(QStringLiteral("VACUUM INTO ?"), {target});
+}
 
 // --- Statement ---
 
 Statement::Statement(Database& db, const QString& sql) : db_(db), query_(db.connection()), sql_(sql)
 {
     query_.setForwardOnly(true);
-    if (!query_.prepare(sql))
+    if (db.onServer()) {
+        // The server prepares only queries and row changes; the rest (transactions, tables) runs
+        // as it stands, and takes no values.
+        const QString head = sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+        static const QStringList preparable{QStringLiteral("SELECT"), QStringLiteral("INSERT"),
+                                            QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+                                            QStringLiteral("WITH"), QStringLiteral("VALUES")};
+        if (!preparable.contains(head)) {
+            direct_ = true;
+            return;
+        }
+    }
+    if (!query_.prepare(db.engineSql(sql)))
         throw Database::errorFrom(query_.lastError(), sql);
 }
 
@@ -451,9 +688,18 @@ void Statement::reset()
 
 void Statement::exec()
 {
+    if (direct_) {
+        if (!query_.boundValues().isEmpty())
+            throw DbError(DbErrorKind::Other, QStringLiteral("Values bound to a statement run as it stands [%1]").arg(sql_));
+        if (!query_.exec(db_.engineSql(sql_)))
+            throw Database::errorFrom(query_.lastError(), sql_);
+        db_.wrote(sql_);
+        return;
+    }
     if (!query_.exec())
         throw Database::errorFrom(query_.lastError(), sql_);
     nextPosition_ = 0;
+    db_.wrote(sql_);
 }
 
 Row Statement::row() const
@@ -488,9 +734,25 @@ std::vector<Row> Statement::rows()
 
 // --- Transaction ---
 
+namespace {
+// The server's lock that the writers of a competition take turns on.
+constexpr qint64 serverWriteLock = 0x51756f72;
+} // namespace
+
 Transaction::Transaction(Database& db) : db_(db)
 {
-    if (db_.transactionDepth_ == 0) {
+    if (db_.transactionDepth_ == 0 && db_.server_) {
+        // Writers take turns, as on a file whose write lock is taken at the start: the server
+        // queues them on one lock held to the end of the transaction.
+        db_.exec(QStringLiteral("BEGIN"));
+        db_.writtenInTransaction_ = false;
+        try {
+            db_.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {serverWriteLock});
+        } catch (...) {
+            db_.exec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+    } else if (db_.transactionDepth_ == 0) {
         db_.exec(QStringLiteral("BEGIN IMMEDIATE"));
     } else {
         savepoint_ = QStringLiteral("sp%1").arg(db_.transactionDepth_);
@@ -514,9 +776,12 @@ void Transaction::commit()
 {
     if (done_)
         return;
-    if (savepoint_.isEmpty())
+    if (savepoint_.isEmpty()) {
+        if (db_.server_ && db_.writtenInTransaction_)
+            db_.countChange();
         db_.exec(QStringLiteral("COMMIT"));
-    else
+        db_.writtenInTransaction_ = false;
+    } else
         db_.exec(QStringLiteral("RELEASE ") + savepoint_);
     done_ = true;
     --db_.transactionDepth_;

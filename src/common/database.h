@@ -83,6 +83,7 @@ private:
     QSqlQuery query_;
     QString sql_;
     int nextPosition_ = 0;
+    bool direct_ = false; // run as it stands (on a server, what it cannot prepare)
 };
 
 class Transaction;
@@ -94,6 +95,16 @@ int compareWithoutCase(const QString& a, const QString& b);
 // A text folded to its letters: without letter case and without accents.
 QString baseLetters(const QString& text);
 
+// Where a competition shared on a server lives: the connection's settings, never its password.
+struct ServerAddress {
+    QString host; // a name, an address or the folder of a local socket; empty: the local socket
+    int port = 0; // 0: the server's usual port
+    QString database;
+    QString user; // empty: this computer's login
+    // How this connection is listed among the server's connections (the computer and login).
+    QString application;
+};
+
 class Database {
 public:
     enum class Mode { ReadWrite, ReadOnly, Create };
@@ -104,6 +115,15 @@ public:
     static std::unique_ptr<Database> open(const QString& path, const QString& password = {},
                                           Mode mode = Mode::ReadWrite);
 
+    // Connects to a competition shared on a PostgreSQL server. The password is used for this
+    // connection only and kept nowhere; empty, the server's own ways apply (its password file,
+    // the login of this computer). file is the competition's file, which path() gives (the
+    // folder beside it holds what goes with the competition). NotFound when the server cannot
+    // be reached or refuses the login, NotADatabase when the database holds no competition.
+    // prepare first gives the database what the program needs there (to copy a competition in).
+    static std::unique_ptr<Database> openServer(const ServerAddress& address, const QString& password,
+                                                const QString& file, bool prepare = false);
+
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -112,6 +132,11 @@ public:
     const QString& password() const { return password_; }
     QSqlDatabase connection() const;
     const QString& connectionName() const { return name_; }
+
+    // The connection is to a server, not to a file.
+    bool onServer() const { return server_; }
+    // The SQL as this connection's engine runs it (the server's form on a server).
+    QString engineSql(const QString& sql) const;
 
     Statement prepare(const QString& sql) { return Statement(*this, sql); }
     // Runs one statement with its bound values; returns the rows affected.
@@ -158,6 +183,8 @@ public:
     // written to the file since this connection last looked; this connection's own writes leave
     // it as it is.
     qint64 dataVersion();
+    // On a server: how many writes every computer (this one too) committed there; -1 on a file.
+    qint64 serverChanges();
     // Integrity check of the whole file; true when the engine finds it sound.
     bool integrityOk();
     // The same, as a NotADatabase error (with the engine's code of a damaged file) when it fails.
@@ -177,10 +204,18 @@ public:
 private:
     Database(QString path, QString password, QString name);
     friend class Transaction;
+    friend class Statement;
+    // On a server, after a write: raises the change counter (at the end of the transaction when
+    // one is open).
+    void wrote(const QString& sql);
+    void countChange();
     QString path_;
     QString password_;
     QString name_;
     int transactionDepth_ = 0;
+    bool server_ = false;
+    bool writtenInTransaction_ = false;
+    qint64 ownChanges_ = 0;
 };
 
 // All or nothing: begins on construction, rolls back on destruction unless committed.

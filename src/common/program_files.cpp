@@ -2,6 +2,7 @@
 
 #include "common/paths.h"
 #include "common/program_state.h"
+#include "common/shared_competition.h"
 
 namespace kta {
 
@@ -28,6 +29,10 @@ std::unique_ptr<Database> openMasterLists(const QString& password, FileAccess ac
 
 std::unique_ptr<Database> openCompetition(const ProgramState& state, FileAccess access)
 {
+    // A competition shared on a server opens there on a computer set to work on it (a server
+    // that cannot be reached is an error, never a silent fall back to the file).
+    if (auto shared = openSharedIfOn(state.FitxerCompeticio))
+        return shared;
     return Database::open(state.FitxerCompeticio, state.ContrasenyaBDCompeticio, modeOf(access));
 }
 

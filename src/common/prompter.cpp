@@ -62,6 +62,20 @@ Answer UnattendedPrompter::retryCancel(const QString& title, const QString& text
     return log(title, text, Answer::Cancel);
 }
 
+std::optional<QString> Prompter::secret(const QString& title, const QString& text)
+{
+    // No one to type it.
+    qWarning().noquote() << "Unattended:" << title << "-" << text;
+    return std::nullopt;
+}
+
+std::optional<QString> ScriptedPrompter::secret(const QString& title, const QString& text)
+{
+    const std::optional<QString> typed = secrets_.isEmpty() ? std::nullopt : std::optional<QString>(secrets_.takeFirst());
+    asked_.append({PromptKind::Secret, title, text, typed ? Answer::Ok : Answer::Cancel});
+    return typed;
+}
+
 Answer ScriptedPrompter::next(PromptKind kind, const QString& title, const QString& text, Answer fallback)
 {
     const Answer a = answers_.isEmpty() ? fallback : answers_.takeFirst();

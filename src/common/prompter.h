@@ -7,12 +7,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace kta {
 
 enum class Answer { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
 
-enum class PromptKind { Information, Warning, Error, YesNo, YesNoCancel, OkCancel, AbortRetryIgnore, RetryCancel };
+enum class PromptKind { Information, Warning, Error, YesNo, YesNoCancel, OkCancel, AbortRetryIgnore, RetryCancel, Secret };
 
 class Prompter {
 public:
@@ -27,6 +28,9 @@ public:
     virtual Answer abortRetryIgnore(const QString& title, const QString& text) = 0;
     // Retry and Cancel with the error icon; Cancel is the default.
     virtual Answer retryCancel(const QString& title, const QString& text) = 0;
+    // A secret typed by the user (a password), never shown while typed; no value when the user
+    // cancels or no one can be asked. The caller uses it once and keeps it nowhere.
+    virtual std::optional<QString> secret(const QString& title, const QString& text);
 
     // The prompter in force. Without one installed, the unattended one below.
     static Prompter& current();
@@ -63,6 +67,9 @@ public:
     // Answers are used in order; when none is left a question gets its default answer
     // (Abort for abort/retry/ignore, Cancel for retry/cancel).
     void script(QList<Answer> answers) { answers_ = std::move(answers); }
+    // The secrets typed, in order; when none is left the question is cancelled. What was typed is
+    // not recorded in asked().
+    void scriptSecrets(QList<QString> secrets) { secrets_ = std::move(secrets); }
     const QList<Asked>& asked() const { return asked_; }
     void clear() { asked_.clear(); answers_.clear(); }
 
@@ -74,10 +81,12 @@ public:
     Answer okCancel(const QString& title, const QString& text, Answer defaultAnswer) override;
     Answer abortRetryIgnore(const QString& title, const QString& text) override;
     Answer retryCancel(const QString& title, const QString& text) override;
+    std::optional<QString> secret(const QString& title, const QString& text) override;
 
 private:
     Answer next(PromptKind kind, const QString& title, const QString& text, Answer fallback);
     QList<Answer> answers_;
+    QList<QString> secrets_;
     QList<Asked> asked_;
 };
 

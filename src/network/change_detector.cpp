@@ -76,6 +76,19 @@ void ChangeDetector::CREARMATRIUACTUALITZAR(const ProgramState& state)
     emptyPasses_ = 0;
 }
 
+QString ChangeDetector::currentStamp() const
+{
+    if (!db_.onServer())
+        return ChangeStamp::of(path_).text();
+    try {
+        return QStringLiteral("server ") + QString::number(db_.serverChanges());
+    } catch (const DbError& e) {
+        // Unread, as a file whose stamp cannot be read: the detector keeps scanning.
+        qWarning() << "change detector: the server's changes could not be read:" << e.what();
+        return {};
+    }
+}
+
 ChangeDetector::Pass ChangeDetector::ACTUALITZARMATRIU(const ProgramState& state, ScoreDesk& desk,
                                                        const Context& context)
 {

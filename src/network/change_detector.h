@@ -79,7 +79,8 @@ public:
     int PassadesSenseCanvis() const { return emptyPasses_; }
 
 private:
-    QString currentStamp() const { return ChangeStamp::of(path_).text(); }
+    // The file's stamp; on a server, its count of committed writes.
+    QString currentStamp() const;
 
     Database& db_;
     QString path_;

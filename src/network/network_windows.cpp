@@ -1,11 +1,13 @@
 #include "network/network_windows.h"
 
+#include "common/shared_competition.h"
 #include "common/texts.h"
 #include "common/units.h"
 #include "network/network_texts.h"
 #include "network/presence.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -46,8 +48,9 @@ void placeBox(QWidget* w)
 
 // --- ConectBD ---
 
-ConectBD::ConectBD(QString competitionFile, const QString& title, const QString& usCaption, QWidget* parent)
-    : QDialog(parent), file_(std::move(competitionFile))
+ConectBD::ConectBD(QString competitionFile, const QString& title, const QString& usCaption, QWidget* parent,
+                   Database* competition)
+    : QDialog(parent), file_(std::move(competitionFile)), competition_(competition)
 {
     setObjectName(QStringLiteral("ConectBD"));
     setModal(true);
@@ -94,7 +97,18 @@ void ConectBD::LlistarUsuarisConnectats()
 {
     ListView1->clear();
     const QIcon icon = style()->standardIcon(QStyle::SP_ComputerIcon);
-    for (const PresenceEntry& e : Presence::heard(file_)) {
+    std::vector<PresenceEntry> heard;
+    if (competition_ && competition_->onServer()) {
+        try {
+            for (const ServerConnection& c : serverConnections(*competition_))
+                heard.push_back({c.computer, c.login, c.since, c.since});
+        } catch (const DbError& e) {
+            qWarning() << "connected users: the server's connections could not be read:" << e.what();
+        }
+    } else {
+        heard = Presence::heard(file_);
+    }
+    for (const PresenceEntry& e : heard) {
         auto* item = new QTreeWidgetItem(ListView1);
         item->setIcon(0, icon);
         item->setText(0, e.computer);

@@ -18,14 +18,19 @@ class QTreeWidget;
 
 namespace kta {
 
+class Database;
+
 // ConectBD: modal; one row per computer heard on the file.
 class ConectBD : public QDialog {
     Q_OBJECT
 public:
     // title: the competition's title; usCaption: the caption of the button that opened it.
-    ConectBD(QString competitionFile, const QString& title, const QString& usCaption, QWidget* parent = nullptr);
+    // competition: the organizer's connection; on a server, the list is of the computers
+    // connected there.
+    ConectBD(QString competitionFile, const QString& title, const QString& usCaption, QWidget* parent = nullptr,
+             Database* competition = nullptr);
 
-    // Fills the list again from the heartbeats beside the file.
+    // Fills the list again from the heartbeats beside the file (or the server's connections).
     void LlistarUsuarisConnectats();
 
     QToolBar* Toolbar1 = nullptr;
@@ -36,6 +41,7 @@ public:
 
 private:
     QString file_;
+    Database* competition_ = nullptr;
 };
 
 // Buscar: a box without title-bar buttons.

@@ -523,7 +523,7 @@ void showConnectedUsers(QWidget* organizer)
     if (form)
         if (auto* link = dynamic_cast<OrganizerNetworkLink*>(&form->network()))
             link->beat(); // this computer is listed even before its first interval ran out
-    ConectBD window(s.FitxerCompeticio, s.TitolCompeticio, caption, organizer);
+    ConectBD window(s.FitxerCompeticio, s.TitolCompeticio, caption, organizer, form ? &form->competition() : nullptr);
     window.exec();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/census.h"
 #include "app/window_place.h"
+#include "common/common_texts.h"
 #include "common/database.h"
 #include "common/failure_guard.h"
 #include "common/program_files.h"
@@ -17,9 +18,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -173,7 +178,40 @@ void Restring::build(const QString& extraCaption)
     ChPas = checkBox(network, QStringLiteral("ChPas"), t(AutomaticOrder));
     n->addWidget(ChPas, 7, 0, 1, 2);
     connect(ChPas, &QCheckBox::clicked, this, [this](bool on) { onChange([&] { model_.setPas(on); }); });
-    n->setRowStretch(8, 1);
+    LbCompartit = new QLabel(t(ctext::SharedFolderLimits), network);
+    LbCompartit->setObjectName(QStringLiteral("LbCompartit"));
+    LbCompartit->setWordWrap(true);
+    n->addWidget(LbCompartit, 8, 0, 1, 2);
+    GrServidor = new QGroupBox(t(ctext::CompetitionOnServer), network);
+    GrServidor->setObjectName(QStringLiteral("GrServidor"));
+    auto* f = new QFormLayout(GrServidor);
+    auto lineEdit = [&](const char* name, int label) {
+        auto* e = new QLineEdit(GrServidor);
+        e->setObjectName(QString::fromLatin1(name));
+        f->addRow(t(label), e);
+        return e;
+    };
+    TxServidor = lineEdit("TxServidor", ctext::ServerHost);
+    TxPort = lineEdit("TxPort", ctext::ServerPort);
+    TxPort->setValidator(new QIntValidator(0, 65535, TxPort));
+    TxBase = lineEdit("TxBase", ctext::ServerDatabase);
+    TxUsuari = lineEdit("TxUsuari", ctext::ServerUser);
+    ChServidor = checkBox(GrServidor, QStringLiteral("ChServidor"), t(ctext::WorksOnServer));
+    f->addRow(ChServidor);
+    auto* serverButtons = new QHBoxLayout;
+    BtCompartir = new QPushButton(t(ctext::ShareOnServer), GrServidor);
+    BtCompartir->setObjectName(QStringLiteral("BtCompartir"));
+    BtTornar = new QPushButton(t(ctext::BackToFile), GrServidor);
+    BtTornar->setObjectName(QStringLiteral("BtTornar"));
+    serverButtons->addWidget(BtCompartir);
+    serverButtons->addWidget(BtTornar);
+    serverButtons->addStretch();
+    f->addRow(serverButtons);
+    n->addWidget(GrServidor, 9, 0, 1, 2);
+    connect(BtCompartir, &QPushButton::clicked, this, [this] { emit shareRequested(serverSettings()); });
+    connect(BtTornar, &QPushButton::clicked, this, [this] { emit backToFileRequested(serverSettings()); });
+    setServerSettings(SharedServerSettings::read());
+    n->setRowStretch(10, 1);
     TbOpcions->addTab(network, t(LocalNetwork));
 
     // The buttons.
@@ -193,6 +231,26 @@ void Restring::build(const QString& extraCaption)
     connect(BtSortir, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtDefecte, &QPushButton::clicked, this, [this] { onChange([&] { model_.defaults(); }); });
+}
+
+SharedServerSettings Restring::serverSettings() const
+{
+    SharedServerSettings out = SharedServerSettings::read();
+    out.address.host = TxServidor->text().trimmed();
+    out.address.port = TxPort->text().toInt();
+    out.address.database = TxBase->text().trimmed();
+    out.address.user = TxUsuari->text().trimmed();
+    out.on = ChServidor->isChecked();
+    return out;
+}
+
+void Restring::setServerSettings(const SharedServerSettings& settings)
+{
+    TxServidor->setText(settings.address.host);
+    TxPort->setText(settings.address.port > 0 ? QString::number(settings.address.port) : QString());
+    TxBase->setText(settings.address.database);
+    TxUsuari->setText(settings.address.user);
+    ChServidor->setChecked(settings.on);
 }
 
 void Restring::refresh()
@@ -280,8 +338,36 @@ bool showOrganizerOptions(QWidget* parent, int task, bool networkTab)
     if (form && form->menuItem(QStringLiteral("MnuOpcionsOcultar")))
         caption = Texts::withoutAccessKey(form->menuItem(QStringLiteral("MnuOpcionsOcultar"))->text());
     Restring dialog(context, caption, extra, networkTab, parent);
+    // The competition on a server: copied there from its file, or back. When this organizer
+    // works on the server, the file is opened for the copy back.
+    const QString filePath = s.FitxerCompeticio;
+    auto withFile = [db, filePath](const std::function<void(Database&)>& work) {
+        if (db && !db->onServer()) {
+            work(*db);
+            return;
+        }
+        try {
+            auto file = Database::open(filePath);
+            work(*file);
+        } catch (const DbError& e) {
+            Prompter::current().error(t(ctext::Control), e.message());
+        }
+    };
+    QObject::connect(&dialog, &Restring::shareRequested, &dialog, [&](const SharedServerSettings& settings) {
+        withFile([&](Database& file) {
+            if (startSharedCompetition(file, filePath, settings))
+                dialog.setServerSettings(SharedServerSettings::read());
+        });
+    });
+    QObject::connect(&dialog, &Restring::backToFileRequested, &dialog, [&](const SharedServerSettings& settings) {
+        withFile([&](Database& file) {
+            if (endSharedCompetition(file, filePath, settings))
+                dialog.setServerSettings(SharedServerSettings::read());
+        });
+    });
     if (dialog.exec() != QDialog::Accepted)
         return false;
+    dialog.serverSettings().write();
     confirmOrganizerOptions(dialog.model(), db, [parent] {
         if (organizerWindows().monitorTest)
             organizerWindows().monitorTest(parent);

@@ -3,6 +3,7 @@
 // from the organizer's "&Opcions" (F12), from the network toolbar's "Op" on its network tab,
 // and from the tasks checklist's entries 17 to 22 with their presets.
 
+#include "common/shared_competition.h"
 #include "network/organizer_options.h"
 
 #include <QDialog>
@@ -11,7 +12,9 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -45,6 +48,25 @@ public:
     QComboBox* CbRed = nullptr;
     QComboBox* CbValidar = nullptr;
     QCheckBox* ChPas = nullptr;
+    // The limits of the file in a shared folder, and the competition on a server.
+    QLabel* LbCompartit = nullptr;
+    QGroupBox* GrServidor = nullptr;
+    QLineEdit* TxServidor = nullptr;
+    QLineEdit* TxPort = nullptr;
+    QLineEdit* TxBase = nullptr;
+    QLineEdit* TxUsuari = nullptr;
+    QCheckBox* ChServidor = nullptr;
+    QPushButton* BtCompartir = nullptr;
+    QPushButton* BtTornar = nullptr;
+
+    // The server's settings as the controls hold them.
+    SharedServerSettings serverSettings() const;
+    void setServerSettings(const SharedServerSettings& settings);
+
+signals:
+    // "Share on the server" and "Back to the file", with the settings in the controls.
+    void shareRequested(const kta::SharedServerSettings& settings);
+    void backToFileRequested(const kta::SharedServerSettings& settings);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

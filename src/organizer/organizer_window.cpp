@@ -12,6 +12,7 @@
 #include "common/row_table_model.h"
 #include "common/score.h"
 #include "common/settings.h"
+#include "common/program_files.h"
 #include "common/table_changes.h"
 #include "common/texts.h"
 #include "common/units.h"
@@ -185,6 +186,7 @@ bool Form2::load()
     };
 
     step([&] { HiHaClon = cloneFileExists(s.FitxerCompeticio); });
+    // A competition shared on a server opens there on a computer set to work on it.
     step([&] { db_ = openCompetition(s); });
     if (!db_ || abort)
         return false;

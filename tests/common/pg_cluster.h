@@ -4,6 +4,8 @@
 // only on a socket in that folder. Not available (and the test skipped) when the server's
 // programs, the user or Qt's QPSQL driver are missing.
 
+#include "common/database.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -79,6 +81,18 @@ public:
 
     bool available() const { return started_; }
     const QString& why() const { return why_; }
+
+    // Where the cluster's database "postgres" is, for the program's own connections.
+    ServerAddress address(const QString& application = {}) const
+    {
+        ServerAddress a;
+        a.host = dir_->path();
+        a.port = port_;
+        a.database = QStringLiteral("postgres");
+        a.user = QStringLiteral("quorix");
+        a.application = application;
+        return a;
+    }
 
     // A connection to the cluster's database "postgres" under a name of the caller's.
     QSqlDatabase connect(const QString& name) const

@@ -4,11 +4,11 @@
 #include "common/database.h"
 #include "common/databases.h"
 #include "common/server_copy.h"
+#include "common/settings.h"
+#include "common/shared_competition.h"
 #include "pg_cluster.h"
 #include "test_support.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 
 using namespace kta;
 
@@ -52,24 +52,27 @@ TEST_F(ServerCopyTest, ACompetitionGoesToTheServerAndComesBackWithWhatWasWritten
                  {a, a * 10});
     const QStringList before = dump(*db);
 
-    QSqlDatabase server = cluster.connect(QStringLiteral("server-copy"));
-    ASSERT_TRUE(server.isOpen()) << server.lastError().text().toStdString();
-    copyToServer(*db, server);
-    {
-        QSqlQuery q(server);
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM \"Rot\"")));
-        ASSERT_TRUE(q.next());
-        EXPECT_EQ(q.value(0).toInt(), 4);
-        // Another computer validates on the server.
-        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE \"Rot\" SET \"Control\" = 1, \"TOTAL\" = '13.500' WHERE \"Aparell\" = 2")));
-    }
+    auto server = Database::openServer(cluster.address(), {}, file, true);
+    copyToServer(*db, *server);
+    EXPECT_EQ(server->scalar(QStringLiteral("SELECT COUNT(*) FROM Rot")).toInt(), 4);
+    // The server lists the tables and columns as the file spells them.
+    EXPECT_EQ(server->tablesInSchemaOrder(), db->tablesInSchemaOrder());
+    EXPECT_EQ(server->columns(QStringLiteral("Rot")), db->columns(QStringLiteral("Rot")));
+    EXPECT_EQ(server->columnTypes(QStringLiteral("gim")), db->columnTypes(QStringLiteral("gim")));
+    // Another computer validates on the server.
+    server->exec(QStringLiteral("UPDATE \"Rot\" SET \"Control\" = 1, \"TOTAL\" = '13.500' WHERE Aparell = 2"));
+    // A row added there follows the file's last row.
+    const qint64 lastGim = db->scalar(QStringLiteral("SELECT max(rowid) FROM gim")).toLongLong();
+    server->exec(QStringLiteral("INSERT INTO gim (Dorsal, cognoms) VALUES (13, 'D')"));
+    EXPECT_EQ(server->scalar(QStringLiteral("SELECT rowid FROM gim WHERE Dorsal = 13")).toLongLong(), lastGim + 1);
+    server->exec(QStringLiteral("DELETE FROM gim WHERE Dorsal = 13"));
 
     // Back into a fresh file of the same structure: the rows as they were, keys kept, with the
     // server's validation.
     const QString back = path(QStringLiteral("back.mdb"));
     createDatabase(DatabaseKind::Competition, back);
     auto copy = Database::open(back);
-    copyFromServer(server, *copy);
+    copyFromServer(*server, *copy);
     QStringList expected = before;
     db->exec(QStringLiteral("UPDATE Rot SET Control = 1, TOTAL = '13.500' WHERE Aparell = 2"));
     EXPECT_EQ(dump(*copy), dump(*db));
@@ -77,7 +80,112 @@ TEST_F(ServerCopyTest, ACompetitionGoesToTheServerAndComesBackWithWhatWasWritten
     EXPECT_EQ(copy->scalar(QStringLiteral("SELECT cognoms FROM gim WHERE Dorsal = 12")).toString(), QStringLiteral("C"));
     EXPECT_EQ(copy->scalar(QStringLiteral("SELECT rowid FROM gim WHERE Dorsal = 12")).toInt(),
               db->scalar(QStringLiteral("SELECT rowid FROM gim WHERE Dorsal = 12")).toInt());
-    server.close();
-    server = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("server-copy"));
+}
+
+namespace {
+
+// A competition file and the throw-away server's settings for this computer.
+class SharedModeTest : public test::IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        test::IsolatedTest::SetUp();
+        if (!cluster.available())
+            GTEST_SKIP() << "no PostgreSQL for the test: " << cluster.why().toStdString();
+        file = path(QStringLiteral("open.mdb"));
+        createDatabase(DatabaseKind::Competition, file);
+        db = Database::open(file);
+        db->exec(QStringLiteral("INSERT INTO gim (Dorsal, cognoms, Total) VALUES (10, 'A', ' 12.000')"));
+        settings.address = cluster.address(serverApplicationName(QStringLiteral("CONTROL"), QStringLiteral("ANNA")));
+    }
+
+    test::PgCluster cluster;
+    QString file;
+    std::unique_ptr<Database> db;
+    SharedServerSettings settings;
+};
+
+} // namespace
+
+TEST_F(SharedModeTest, TheOpenCompetitionGoesToTheServerAndBackIntoItsFile)
+{
+    // No: nothing moves.
+    prompter.script({Answer::No});
+    EXPECT_FALSE(startSharedCompetition(*db, file, settings));
+    EXPECT_FALSE(SharedServerSettings::read().on);
+
+    prompter.script({Answer::Yes});
+    ASSERT_TRUE(startSharedCompetition(*db, file, settings)) << prompter.asked().last().text.toStdString();
+    EXPECT_TRUE(SharedServerSettings::read().on);
+    EXPECT_EQ(SharedServerSettings::read().address.database, settings.address.database);
+
+    // This computer now opens the server's competition for the file of that name only.
+    auto shared = openSharedIfOn(file);
+    ASSERT_TRUE(shared);
+    EXPECT_TRUE(shared->onServer());
+    EXPECT_EQ(shared->path(), file);
+    EXPECT_FALSE(openSharedIfOn(path(QStringLiteral("other.mdb"))));
+    EXPECT_EQ(sharedOrigin(*shared).file, QStringLiteral("open.mdb"));
+
+    // An apparatus computer scores there; it is listed among the connections.
+    ServerAddress apparatus = cluster.address(serverApplicationName(QStringLiteral("BEAM"), QStringLiteral("JOAN")));
+    auto beam = Database::openServer(apparatus, {}, file);
+    beam->exec(QStringLiteral("UPDATE gim SET Total = ' 25.500' WHERE Dorsal = 10"));
+    QStringList computers;
+    for (const ServerConnection& c : serverConnections(*shared))
+        computers << c.computer + QLatin1Char('/') + c.login;
+    // This computer's own connection (opened with its settings) and the apparatus computer.
+    EXPECT_EQ(computers.size(), 2);
+    EXPECT_TRUE(computers.contains(QStringLiteral("BEAM/JOAN")));
+
+    // Back into the file: the question names who is still connected; No keeps it shared.
+    prompter.clear();
+    prompter.script({Answer::No});
+    EXPECT_FALSE(endSharedCompetition(*db, file, settings));
+    ASSERT_FALSE(prompter.asked().isEmpty());
+    EXPECT_TRUE(prompter.asked().first().text.contains(QStringLiteral("BEAM (JOAN)")));
+    EXPECT_FALSE(prompter.asked().first().text.contains(QStringLiteral("CONTROL (ANNA)")));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Total FROM gim WHERE Dorsal = 10")).toString(), QStringLiteral(" 12.000"));
+
+    prompter.script({Answer::Yes});
+    ASSERT_TRUE(endSharedCompetition(*db, file, settings));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Total FROM gim WHERE Dorsal = 10")).toString(), QStringLiteral(" 25.500"));
+    EXPECT_FALSE(SharedServerSettings::read().on);
+    EXPECT_TRUE(sharedOrigin(*shared).file.isEmpty());
+    // Ended, nothing is shared any more: a second end says so and changes nothing.
+    prompter.clear();
+    EXPECT_FALSE(endSharedCompetition(*db, file, settings));
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked().first().kind, PromptKind::Warning);
+}
+
+TEST_F(SharedModeTest, AnotherCompetitionOnTheServerIsReplacedOnlyWhenAskedAndNeverEndedIntoTheWrongFile)
+{
+    prompter.script({Answer::Yes});
+    ASSERT_TRUE(startSharedCompetition(*db, file, settings));
+
+    const QString second = path(QStringLiteral("second.mdb"));
+    createDatabase(DatabaseKind::Competition, second);
+    auto other = Database::open(second);
+    // Ending into a file of another name is refused.
+    prompter.clear();
+    EXPECT_FALSE(endSharedCompetition(*other, second, settings));
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_TRUE(prompter.asked().first().text.contains(QStringLiteral("open.mdb")));
+    // Sharing another competition asks before it replaces the one there; No keeps it.
+    prompter.clear();
+    prompter.script({Answer::No});
+    EXPECT_FALSE(startSharedCompetition(*other, second, settings));
+    EXPECT_EQ(prompter.asked().first().kind, PromptKind::YesNo);
+    auto server = Database::openServer(settings.address, {}, file);
+    EXPECT_EQ(sharedOrigin(*server).file, QStringLiteral("open.mdb"));
+    EXPECT_EQ(server->scalar(QStringLiteral("SELECT count(*) FROM gim")).toInt(), 1);
+
+    // An unreachable server is told and changes nothing.
+    SharedServerSettings wrong = settings;
+    wrong.address.database = QStringLiteral("missing");
+    prompter.clear();
+    EXPECT_FALSE(endSharedCompetition(*db, file, wrong));
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked().first().kind, PromptKind::Error);
 }

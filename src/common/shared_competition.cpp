@@ -1,0 +1,239 @@
+#include "common/shared_competition.h"
+
+#include "common/common_texts.h"
+#include "common/prompter.h"
+#include "common/server_copy.h"
+#include "common/settings.h"
+#include "common/texts.h"
+
+#include <QFileInfo>
+#include <QSysInfo>
+
+namespace kta {
+
+namespace {
+
+const QString Section = QStringLiteral("LlistatCompe");
+
+QString t(int number) { return Texts::get(number); }
+
+QString title() { return t(ctext::Control); }
+
+QString thisComputer() { return QSysInfo::machineHostName().trimmed().toUpper(); }
+
+QString thisLogin()
+{
+    for (const char* name : {"USER", "LOGNAME", "USERNAME"}) {
+        const QString login = qEnvironmentVariable(name).trimmed();
+        if (!login.isEmpty())
+            return login.toUpper();
+    }
+    return {};
+}
+
+// The server refused the login for want of the right password (libpq's own words, which the
+// server does not translate for a refused login).
+bool wantsPassword(const DbError& e)
+{
+    const QString text = e.message();
+    return text.contains(QLatin1String("password"), Qt::CaseInsensitive) ||
+           text.contains(QLatin1String("authentication"), Qt::CaseInsensitive);
+}
+
+QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
+
+} // namespace
+
+SharedServerSettings SharedServerSettings::read()
+{
+    SharedServerSettings s;
+    s.address.host = Settings::get(Section, QStringLiteral("ServidorHost"));
+    s.address.port = Settings::getInt(Section, QStringLiteral("ServidorPort"));
+    s.address.database = Settings::get(Section, QStringLiteral("ServidorBase"));
+    s.address.user = Settings::get(Section, QStringLiteral("ServidorUsuari"));
+    s.address.application = serverApplicationName(thisComputer(), thisLogin());
+    s.on = Settings::getInt(Section, QStringLiteral("ServidorCompartit")) == 1;
+    return s;
+}
+
+void SharedServerSettings::write() const
+{
+    Settings::set(Section, QStringLiteral("ServidorHost"), address.host.trimmed());
+    Settings::set(Section, QStringLiteral("ServidorPort"), address.port > 0 ? QString::number(address.port) : QString());
+    Settings::set(Section, QStringLiteral("ServidorBase"), address.database.trimmed());
+    Settings::set(Section, QStringLiteral("ServidorUsuari"), address.user.trimmed());
+    Settings::set(Section, QStringLiteral("ServidorCompartit"), on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QString serverApplicationName(const QString& computer, const QString& login)
+{
+    return QStringLiteral("quorix/") + computer + QLatin1Char('/') + login;
+}
+
+std::unique_ptr<Database> connectSharedServer(const ServerAddress& address, const QString& file, bool prepare)
+{
+    try {
+        return Database::openServer(address, {}, file, prepare);
+    } catch (const DbError& e) {
+        if (e.kind() != DbErrorKind::NotFound || !wantsPassword(e))
+            throw;
+    }
+    const QString user = address.user.isEmpty() ? thisLogin().toLower() : address.user;
+    const QString host = address.host.isEmpty() ? QStringLiteral("localhost") : address.host;
+    for (int attempt = 1;; ++attempt) {
+        std::optional<QString> password =
+            Prompter::current().secret(title(), t(ctext::ServerPassword).arg(user, host));
+        if (!password)
+            return nullptr;
+        try {
+            auto db = Database::openServer(address, *password, file, prepare);
+            password->fill(QLatin1Char(' '));
+            return db;
+        } catch (const DbError& e) {
+            password->fill(QLatin1Char(' '));
+            if (attempt >= 3 || e.kind() != DbErrorKind::NotFound || !wantsPassword(e))
+                throw;
+        }
+    }
+}
+
+SharedOrigin sharedOrigin(Database& server)
+{
+    SharedOrigin out;
+    const auto rows = server.select(QStringLiteral("SELECT file, since FROM ") + serverOriginTable() +
+                                    QStringLiteral(" ORDER BY since DESC LIMIT 1"));
+    if (!rows.empty()) {
+        out.file = rows.front()[0].toString();
+        out.since = rows.front()[1].toDateTime();
+    }
+    return out;
+}
+
+std::vector<ServerConnection> serverConnections(Database& server)
+{
+    std::vector<ServerConnection> out;
+    for (const Row& r : server.select(
+             QStringLiteral("SELECT application_name, min(backend_start) FROM pg_stat_activity WHERE datname = "
+                            "current_database() AND application_name LIKE 'quorix/%' GROUP BY application_name "
+                            "ORDER BY application_name"))) {
+        const QStringList parts = r[0].toString().split(QLatin1Char('/'));
+        ServerConnection c;
+        c.computer = parts.value(1);
+        c.login = parts.value(2);
+        c.since = r[1].toDateTime();
+        if (!out.empty() && out.back().computer == c.computer)
+            continue;
+        out.push_back(c);
+    }
+    return out;
+}
+
+namespace {
+
+std::unique_ptr<Database> connectOrSay(const SharedServerSettings& settings, const QString& filePath, bool prepare)
+{
+    if (!settings.complete()) {
+        Prompter::current().warning(title(), t(ctext::GiveServer));
+        return nullptr;
+    }
+    try {
+        return connectSharedServer(settings.address, filePath, prepare);
+    } catch (const DbError& e) {
+        Prompter::current().error(title(), Texts::join({t(ctext::ServerUnreachable), e.message()}));
+        return nullptr;
+    }
+}
+
+} // namespace
+
+bool startSharedCompetition(Database& file, const QString& filePath, const SharedServerSettings& settings)
+{
+    if (file.onServer())
+        return false;
+    auto server = connectOrSay(settings, filePath, true);
+    if (!server)
+        return false;
+    const QString name = fileName(filePath);
+    try {
+        const SharedOrigin held = sharedOrigin(*server);
+        if (!held.file.isEmpty() && held.file != name) {
+            if (Prompter::current().yesNo(title(), t(ctext::ReplaceOnServer).arg(held.file), Answer::No) != Answer::Yes)
+                return false;
+        } else if (Prompter::current().yesNo(title(), t(ctext::AskShare).arg(name), Answer::No) != Answer::Yes) {
+            return false;
+        }
+        Transaction tx(*server);
+        copyToServer(file, *server);
+        server->exec(QStringLiteral("DELETE FROM ") + serverOriginTable());
+        server->exec(QStringLiteral("INSERT INTO ") + serverOriginTable() + QStringLiteral(" (file, since) VALUES (?, ?)"),
+                     {name, QDateTime::currentDateTimeUtc()});
+        tx.commit();
+    } catch (const DbError& e) {
+        Prompter::current().error(title(), Texts::join({t(ctext::CopyFailed), e.message()}));
+        return false;
+    }
+    SharedServerSettings on = settings;
+    on.on = true;
+    on.write();
+    Prompter::current().information(title(), t(ctext::SharedStarted));
+    return true;
+}
+
+bool endSharedCompetition(Database& file, const QString& filePath, const SharedServerSettings& settings)
+{
+    if (file.onServer())
+        return false;
+    auto server = connectOrSay(settings, filePath, false);
+    if (!server)
+        return false;
+    const QString name = fileName(filePath);
+    try {
+        const SharedOrigin held = sharedOrigin(*server);
+        if (held.file.isEmpty()) {
+            Prompter::current().warning(title(), t(ctext::NothingShared));
+            return false;
+        }
+        if (held.file != name) {
+            Prompter::current().warning(title(), t(ctext::OtherOnServer).arg(held.file));
+            return false;
+        }
+        QString question = t(ctext::AskBackToFile).arg(name);
+        QStringList others;
+        for (const ServerConnection& c : serverConnections(*server))
+            if (QStringLiteral("quorix/") + c.computer + QLatin1Char('/') + c.login != settings.address.application)
+                others << c.computer + QStringLiteral(" (") + c.login + QLatin1Char(')');
+        if (!others.isEmpty())
+            question = Texts::join({question, t(ctext::StillConnected) + QLatin1Char(' ') + others.join(QStringLiteral(", "))});
+        if (Prompter::current().yesNo(title(), question, Answer::No) != Answer::Yes)
+            return false;
+        // The server's competition ends once it is in the file: a failure on the way leaves it
+        // shared and the file as it was.
+        Transaction held_(*server);
+        copyFromServer(*server, file);
+        server->exec(QStringLiteral("DELETE FROM ") + serverOriginTable());
+        held_.commit();
+    } catch (const DbError& e) {
+        Prompter::current().error(title(), Texts::join({t(ctext::CopyFailed), e.message()}));
+        return false;
+    }
+    SharedServerSettings off = settings;
+    off.on = false;
+    off.write();
+    Prompter::current().information(title(), t(ctext::SharedEnded));
+    return true;
+}
+
+std::unique_ptr<Database> openSharedIfOn(const QString& filePath)
+{
+    const SharedServerSettings settings = SharedServerSettings::read();
+    if (!settings.on || !settings.complete() || filePath.isEmpty())
+        return nullptr;
+    auto server = connectSharedServer(settings.address, filePath, false);
+    if (!server)
+        return nullptr;
+    if (sharedOrigin(*server).file != fileName(filePath))
+        return nullptr;
+    return server;
+}
+
+} // namespace kta

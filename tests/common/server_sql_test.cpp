@@ -1,0 +1,49 @@
+// The program's SQL in the server's form: names, row keys, LIKE and where Null sorts.
+
+#include "common/server_sql.h"
+
+#include <gtest/gtest.h>
+
+using namespace kta;
+
+TEST(ServerSql, StatementsTakeTheServersForm)
+{
+    struct Case {
+        const char* sql;
+        const char* server;
+    };
+    const Case cases[] = {
+        // Quoted and bracketed names are the server's lower-case ones; the rest is left to it.
+        {"SELECT \"OrdrePas\", Num FROM Rot WHERE \"Aparell\" = ?",
+         "SELECT \"ordrepas\", Num FROM Rot WHERE \"aparell\" = ?"},
+        {"SELECT [Total] FROM gim", "SELECT \"total\" FROM gim"},
+        {"SELECT \"A\"\"b\" FROM t", "SELECT \"a\"\"b\" FROM t"},
+        // A collation's name stays as written.
+        {"CREATE TABLE \"T\" (\"A\" text COLLATE \"C\")", "CREATE TABLE \"t\" (\"a\" text COLLATE \"C\")"},
+        // Names with letters beyond ASCII are folded here.
+        {"SELECT Categoría FROM t", "SELECT categoría FROM t"},
+        // The row key.
+        {"SELECT rowid, * FROM gim WHERE rowid = ?", "SELECT quorix_row, * FROM gim WHERE quorix_row = ?"},
+        {"UPDATE t SET a = 1 WHERE ROWID = (SELECT min(rowid) FROM t)",
+         "UPDATE t SET a = 1 WHERE quorix_row = (SELECT min(quorix_row) FROM t)"},
+        // Texts, markers and comments stay as written.
+        {"SELECT 'rowid \"X\" like', :Num FROM t -- \"Y\" rowid", "SELECT 'rowid \"X\" like', :Num FROM t -- \"Y\" rowid"},
+        {"SELECT 'it''s' FROM t WHERE a = 'O''\"B\"'", "SELECT 'it''s' FROM t WHERE a = 'O''\"B\"'"},
+        // LIKE ignores letter case as in the files.
+        {"SELECT a FROM t WHERE Nom LIKE ?", "SELECT a FROM t WHERE Nom ILIKE ?"},
+        // Null first when ascending, last when descending, term by term.
+        {"SELECT a FROM t ORDER BY a", "SELECT a FROM t ORDER BY a NULLS FIRST"},
+        {"SELECT a FROM t ORDER BY a DESC, b, c ASC LIMIT 1",
+         "SELECT a FROM t ORDER BY a DESC NULLS LAST, b NULLS FIRST, c ASC NULLS FIRST LIMIT 1"},
+        {"SELECT a FROM t ORDER BY val(a), b COLLATE UNOCASE DESC",
+         "SELECT a FROM t ORDER BY val(a) NULLS FIRST, b COLLATE UNOCASE DESC NULLS LAST"},
+        {"SELECT a FROM t ORDER BY a NULLS LAST", "SELECT a FROM t ORDER BY a NULLS LAST"},
+        // An ORDER BY inside parentheses ends with them; the outer one gets its own.
+        {"SELECT (SELECT b FROM u ORDER BY b DESC LIMIT 1) AS x FROM t ORDER BY \"X\"",
+         "SELECT (SELECT b FROM u ORDER BY b DESC NULLS LAST LIMIT 1) AS x FROM t ORDER BY \"x\" NULLS FIRST"},
+        {"SELECT a FROM t ORDER BY rowid; DELETE FROM t", "SELECT a FROM t ORDER BY quorix_row NULLS FIRST; DELETE FROM t"},
+        {"SELECT a FROM t ORDER BY a\n", "SELECT a FROM t ORDER BY a NULLS FIRST\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(serverSql(QString::fromUtf8(c.sql)).toStdString(), std::string(c.server)) << c.sql;
+}
