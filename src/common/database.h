@@ -13,6 +13,9 @@
 #include <stdexcept>
 #include <vector>
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace kta {
 
 enum class DbErrorKind { NotADatabase, NotFound, Constraint, Busy, Other };
@@ -85,6 +88,46 @@ private:
     int nextPosition_ = 0;
 };
 
+// A statement run straight on the engine, for the loops that read or write many rows: values are
+// bound and read without the variant layer, numbers and texts as they are stored. It shares the
+// connection, and so the transaction, of every Statement on the same database. Positional "?"
+// parameters only. Throws DbError.
+class DirectStatement {
+public:
+    DirectStatement(Database& db, const QString& sql);
+    ~DirectStatement();
+    DirectStatement(const DirectStatement&) = delete;
+    DirectStatement& operator=(const DirectStatement&) = delete;
+
+    // Binds the "?" at position (from 0) as a Statement would bind the value.
+    void bind(int position, const QVariant& value);
+    void bind(int position, qint64 value);
+    void bind(int position, const QString& text); // a null text binds Null
+    void bindNull(int position);
+    // Runs one step: true with a row to read, false when done (the statement is then ready to
+    // run again with other values).
+    bool step();
+    // Ends the current run; the bound values stay.
+    void reset();
+    // Runs a statement that returns no rows; returns the rows it changed.
+    int run();
+
+    int columnCount() const;
+    // The name of a result column, as a Statement's row names it.
+    QString columnName(int column) const;
+    bool isNull(int column) const;
+    // The stored integer; a text or a real is read as a Statement's value would be read.
+    qint64 integer(int column) const;
+    QString text(int column) const; // a null text for Null
+    // The value as a Statement reads it.
+    QVariant value(int column) const;
+
+private:
+    Database& db_;
+    sqlite3_stmt* stmt_ = nullptr;
+    DbError error(int code) const;
+};
+
 class Transaction;
 
 // The order of the UNOCASE collation: texts equal without regard to letter case are equal;
@@ -111,6 +154,8 @@ public:
     const QString& path() const { return path_; }
     const QString& password() const { return password_; }
     QSqlDatabase connection() const;
+    // The engine's handle of the open connection (none once closed).
+    sqlite3* handle() const;
     const QString& connectionName() const { return name_; }
 
     Statement prepare(const QString& sql) { return Statement(*this, sql); }
@@ -181,6 +226,7 @@ private:
     QString password_;
     QString name_;
     int transactionDepth_ = 0;
+    sqlite3* handle_ = nullptr;
 };
 
 // All or nothing: begins on construction, rolls back on destruction unless committed.

@@ -2,6 +2,8 @@
 
 #include "common/database.h"
 
+#include <QHash>
+#include <QSet>
 #include <algorithm>
 
 namespace kta {
@@ -57,6 +59,18 @@ RotSnapshot RotSnapshot::readCategory(Database& db, const std::vector<qint64>& n
     return s;
 }
 
+namespace {
+
+// How the engine orders a column's kinds of value: Null, numbers, texts, then anything else.
+QString kindOf(const QString& column)
+{
+    return QStringLiteral("CASE typeof(%1) WHEN 'null' THEN -1 WHEN 'integer' THEN 0 WHEN 'real' THEN 0 "
+                          "WHEN 'text' THEN 1 ELSE 2 END")
+        .arg(column);
+}
+
+} // namespace
+
 RotSnapshot RotSnapshot::read(Database& db, const std::vector<qint64>* nums)
 {
     RotSnapshot s;
@@ -72,45 +86,102 @@ RotSnapshot RotSnapshot::read(Database& db, const std::vector<qint64>* nums)
         }
         condition = QStringLiteral("Num IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
     }
-    Statement st(db, QStringLiteral("SELECT Num, Aparell, Categoria, Subdivisio, Rotacio, EXPEXE, TOTALEXE, TOTAL, "
-                                     "EXPEXE2, TOTALEXE2, TOTAL2 FROM Rot WHERE ") +
-                         condition + QStringLiteral(" ORDER BY Num, Aparell, ") + Database::storedOrder());
-    st.bindAll(values);
-    st.exec();
-    QString lastCategory;
-    bool lastCategoryNull = true, first = true;
-    CategoryKey lastKey;
-    while (st.next()) {
-        RotRow f;
-        f.num = st.value(0).toLongLong();
-        f.apparatus = st.value(1).toInt();
-        const QVariant category = st.value(2);
-        // Rows of one category follow each other mostly: fold its text once.
-        if (first || category.isNull() != lastCategoryNull || category.toString() != lastCategory) {
-            lastCategoryNull = category.isNull();
-            lastCategory = category.toString();
-            lastKey = categoryKey(category);
-            first = false;
-            if (std::find(s.categories_.begin(), s.categories_.end(), lastKey) == s.categories_.end())
-                s.categories_.push_back(lastKey);
+    // Read in stored order (a number's rows through its index) and put in order of number and
+    // apparatus here: the engine's sort of every row would cost more than the whole reading.
+    DirectStatement st(db, QStringLiteral("SELECT Num, Aparell, Categoria, Subdivisio, Rotacio, EXPEXE, TOTALEXE, "
+                                           "TOTAL, EXPEXE2, TOTALEXE2, TOTAL2, ") +
+                               kindOf(QStringLiteral("Num")) + QStringLiteral(", ") +
+                               kindOf(QStringLiteral("Aparell")) + QStringLiteral(" FROM Rot WHERE ") +
+                               condition + (nums ? QString() : QStringLiteral(" ORDER BY ") + Database::storedOrder()));
+    // What the engine's ORDER BY Num, Aparell and stored order would compare: the kind of value first
+    // (numbers before texts), then the value.
+    struct Place {
+        qint64 num;
+        int numKind;
+        QString numText;
+        int apparatusKind;
+        double apparatus;
+        QString apparatusText;
+        size_t read;
+    };
+    std::vector<Place> places;
+    for (int i = 0; i < values.size(); ++i)
+        st.bind(i, values[i]);
+    // Each category text is folded once, however the rows of the categories interleave.
+    QHash<QString, CategoryKey> keyOfText;
+    QSet<QString> seen;
+    bool seenNone = false;
+    const auto note = [&](const CategoryKey& key) {
+        if (key ? !seen.contains(*key) : !seenNone) {
+            if (key)
+                seen.insert(*key);
+            else
+                seenNone = true;
+            s.categories_.push_back(key);
         }
-        f.category = lastKey;
-        const QVariant subdivision = st.value(3);
-        f.subdivisionNull = subdivision.isNull();
-        f.subdivision = subdivision.toString();
-        f.rotation = st.value(4).toString();
+    };
+    // A gymnast has a row for each apparatus, and a few more at most: one allocation mostly.
+    if (nums) {
+        s.rows_.reserve(nums->size() * 5);
+        places.reserve(nums->size() * 5);
+    }
+    while (st.step()) {
+        RotRow f;
+        f.num = st.integer(0);
+        f.apparatus = static_cast<int>(st.integer(1));
+        Place place{f.num, static_cast<int>(st.integer(11)), QString(), static_cast<int>(st.integer(12)), 0.0,
+                    QString(), s.rows_.size()};
+        if (place.numKind > 0)
+            place.numText = st.text(0);
+        if (place.apparatusKind == 0)
+            place.apparatus = st.value(1).toDouble();
+        else if (place.apparatusKind > 0)
+            place.apparatusText = st.text(1);
+        places.push_back(std::move(place));
+        if (st.isNull(2)) {
+            note(std::nullopt);
+        } else {
+            const QString category = st.text(2);
+            auto it = keyOfText.constFind(category);
+            if (it == keyOfText.cend()) {
+                it = keyOfText.insert(category, categoryKey(QVariant(category)));
+                note(*it);
+            }
+            f.category = *it;
+        }
+        f.subdivisionNull = st.isNull(3);
+        f.subdivision = st.text(3);
+        f.rotation = st.text(4);
         QString* texts[6] = {&f.d, &f.t, &f.f, &f.d2, &f.t2, &f.f2};
         std::optional<Milli>* numbers[6] = {&f.dv, &f.tv, &f.fv, &f.d2v, &f.t2v, &f.f2v};
         for (int i = 0; i < 6; ++i) {
-            *texts[i] = st.value(5 + i).toString();
+            *texts[i] = st.text(5 + i);
             *numbers[i] = parseScore(*texts[i]);
         }
         s.rows_.push_back(std::move(f));
     }
-    // The rows of one number side by side, as read (a number stored as text may come apart).
-    const auto byNumber = [](const RotRow& a, const RotRow& b) { return a.num < b.num; };
-    if (!std::is_sorted(s.rows_.begin(), s.rows_.end(), byNumber))
-        std::stable_sort(s.rows_.begin(), s.rows_.end(), byNumber);
+    // In order of number (a number stored as text beside the same number stored as a number,
+    // after it), then of apparatus, then as stored.
+    std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        if (a.num != b.num)
+            return a.num < b.num;
+        if (a.numKind != b.numKind)
+            return a.numKind < b.numKind;
+        if (a.numKind > 0 && a.numText != b.numText)
+            return a.numText < b.numText;
+        if (a.apparatusKind != b.apparatusKind)
+            return a.apparatusKind < b.apparatusKind;
+        if (a.apparatusKind == 0 && a.apparatus != b.apparatus)
+            return a.apparatus < b.apparatus;
+        if (a.apparatusKind > 0 && a.apparatusText != b.apparatusText)
+            return a.apparatusText < b.apparatusText;
+        return a.read < b.read;
+    });
+    std::vector<RotRow> ordered;
+    ordered.reserve(s.rows_.size());
+    for (const Place& p : places)
+        ordered.push_back(std::move(s.rows_[p.read]));
+    s.rows_ = std::move(ordered);
     for (size_t i = 0; i < s.rows_.size();) {
         size_t end = i + 1;
         while (end < s.rows_.size() && s.rows_[end].num == s.rows_[i].num)
