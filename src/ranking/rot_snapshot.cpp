@@ -59,18 +59,6 @@ RotSnapshot RotSnapshot::readCategory(Database& db, const std::vector<qint64>& n
     return s;
 }
 
-namespace {
-
-// How the engine orders a column's kinds of value: Null, numbers, texts, then anything else.
-QString kindOf(const QString& column)
-{
-    return QStringLiteral("CASE typeof(%1) WHEN 'null' THEN -1 WHEN 'integer' THEN 0 WHEN 'real' THEN 0 "
-                          "WHEN 'text' THEN 1 ELSE 2 END")
-        .arg(column);
-}
-
-} // namespace
-
 RotSnapshot RotSnapshot::read(Database& db, const std::vector<qint64>* nums)
 {
     RotSnapshot s;
@@ -86,25 +74,9 @@ RotSnapshot RotSnapshot::read(Database& db, const std::vector<qint64>* nums)
         }
         condition = QStringLiteral("Num IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
     }
-    // Read in stored order (a number's rows through its index) and put in order of number and
-    // apparatus here: the engine's sort of every row would cost more than the whole reading.
     DirectStatement st(db, QStringLiteral("SELECT Num, Aparell, Categoria, Subdivisio, Rotacio, EXPEXE, TOTALEXE, "
-                                           "TOTAL, EXPEXE2, TOTALEXE2, TOTAL2, ") +
-                               kindOf(QStringLiteral("Num")) + QStringLiteral(", ") +
-                               kindOf(QStringLiteral("Aparell")) + QStringLiteral(" FROM Rot WHERE ") +
-                               condition + (nums ? QString() : QStringLiteral(" ORDER BY ") + Database::storedOrder()));
-    // What the engine's ORDER BY Num, Aparell and stored order would compare: the kind of value first
-    // (numbers before texts), then the value.
-    struct Place {
-        qint64 num;
-        int numKind;
-        QString numText;
-        int apparatusKind;
-        double apparatus;
-        QString apparatusText;
-        size_t read;
-    };
-    std::vector<Place> places;
+                                           "TOTAL, EXPEXE2, TOTALEXE2, TOTAL2 FROM Rot WHERE ") +
+                               condition + QStringLiteral(" ORDER BY Num, Aparell, ") + Database::storedOrder());
     for (int i = 0; i < values.size(); ++i)
         st.bind(i, values[i]);
     // Each category text is folded once, however the rows of the categories interleave.
@@ -121,23 +93,12 @@ RotSnapshot RotSnapshot::read(Database& db, const std::vector<qint64>* nums)
         }
     };
     // A gymnast has a row for each apparatus, and a few more at most: one allocation mostly.
-    if (nums) {
+    if (nums)
         s.rows_.reserve(nums->size() * 5);
-        places.reserve(nums->size() * 5);
-    }
     while (st.step()) {
         RotRow f;
         f.num = st.integer(0);
         f.apparatus = static_cast<int>(st.integer(1));
-        Place place{f.num, static_cast<int>(st.integer(11)), QString(), static_cast<int>(st.integer(12)), 0.0,
-                    QString(), s.rows_.size()};
-        if (place.numKind > 0)
-            place.numText = st.text(0);
-        if (place.apparatusKind == 0)
-            place.apparatus = st.value(1).toDouble();
-        else if (place.apparatusKind > 0)
-            place.apparatusText = st.text(1);
-        places.push_back(std::move(place));
         if (st.isNull(2)) {
             note(std::nullopt);
         } else {
@@ -160,28 +121,10 @@ RotSnapshot RotSnapshot::read(Database& db, const std::vector<qint64>* nums)
         }
         s.rows_.push_back(std::move(f));
     }
-    // In order of number (a number stored as text beside the same number stored as a number,
-    // after it), then of apparatus, then as stored.
-    std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
-        if (a.num != b.num)
-            return a.num < b.num;
-        if (a.numKind != b.numKind)
-            return a.numKind < b.numKind;
-        if (a.numKind > 0 && a.numText != b.numText)
-            return a.numText < b.numText;
-        if (a.apparatusKind != b.apparatusKind)
-            return a.apparatusKind < b.apparatusKind;
-        if (a.apparatusKind == 0 && a.apparatus != b.apparatus)
-            return a.apparatus < b.apparatus;
-        if (a.apparatusKind > 0 && a.apparatusText != b.apparatusText)
-            return a.apparatusText < b.apparatusText;
-        return a.read < b.read;
-    });
-    std::vector<RotRow> ordered;
-    ordered.reserve(s.rows_.size());
-    for (const Place& p : places)
-        ordered.push_back(std::move(s.rows_[p.read]));
-    s.rows_ = std::move(ordered);
+    // The rows of one number side by side, as read (a number stored as text may come apart).
+    const auto byNumber = [](const RotRow& a, const RotRow& b) { return a.num < b.num; };
+    if (!std::is_sorted(s.rows_.begin(), s.rows_.end(), byNumber))
+        std::stable_sort(s.rows_.begin(), s.rows_.end(), byNumber);
     for (size_t i = 0; i < s.rows_.size();) {
         size_t end = i + 1;
         while (end < s.rows_.size() && s.rows_[end].num == s.rows_[i].num)
