@@ -8,8 +8,11 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QDateTime>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace kta {
@@ -111,6 +114,22 @@ void sqlLen(sqlite3_context* ctx, int, sqlite3_value** argv)
 // UNOCASE: texts compared without regard to letter case, over all of Unicode.
 int unoCase(void*, int n1, const void* s1, int n2, const void* s2)
 {
+    // The same bytes are the same text; two plain ASCII texts compare by their lower-case letters,
+    // which is what the full comparison below gives for them.
+    const auto* a = static_cast<const unsigned char*>(s1);
+    const auto* b = static_cast<const unsigned char*>(s2);
+    if (n1 == n2 && (n1 == 0 || std::memcmp(a, b, static_cast<size_t>(n1)) == 0))
+        return 0;
+    const auto ascii = [](const unsigned char* p, int n) {
+        return std::all_of(p, p + n, [](unsigned char c) { return c < 0x80; });
+    };
+    if (ascii(a, n1) && ascii(b, n2)) {
+        const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : int(c); };
+        for (int i = 0; i < n1 && i < n2; ++i)
+            if (const int d = lower(a[i]) - lower(b[i]); d != 0)
+                return d < 0 ? -1 : 1;
+        return n1 < n2 ? -1 : n1 > n2 ? 1 : 0;
+    }
     return compareWithoutCase(QString::fromUtf8(static_cast<const char*>(s1), n1),
                               QString::fromUtf8(static_cast<const char*>(s2), n2));
 }
@@ -184,8 +203,9 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& pas
             self->name_.clear();
             throw err;
         }
-        if (sqlite3* h = nativeHandle(db))
-            registerEngineFunctions(h);
+        self->handle_ = nativeHandle(db);
+        if (self->handle_)
+            registerEngineFunctions(self->handle_);
     }
     try {
         // Reading the schema is what tells a database from any other file.
@@ -309,8 +329,11 @@ void Database::close()
     }
     QSqlDatabase::removeDatabase(name_);
     name_.clear();
+    handle_ = nullptr;
     transactionDepth_ = 0;
 }
+
+sqlite3* Database::handle() const { return handle_; }
 
 QSqlDatabase Database::connection() const { return QSqlDatabase::database(name_, false); }
 
@@ -367,10 +390,10 @@ QString Database::quoted(const QString& identifier)
 
 int Database::exec(const QString& sql, const QVariantList& values)
 {
-    Statement st(*this, sql);
-    st.bindAll(values);
-    st.exec();
-    return st.rowsAffected();
+    DirectStatement st(*this, sql);
+    for (int i = 0; i < values.size(); ++i)
+        st.bind(i, values[i]);
+    return st.run();
 }
 
 void Database::execScript(const QString& script)
@@ -397,9 +420,22 @@ void Database::execScript(const QString& script)
 
 std::vector<Row> Database::select(const QString& sql, const QVariantList& values)
 {
-    Statement st(*this, sql);
-    st.bindAll(values);
-    return st.rows();
+    DirectStatement st(*this, sql);
+    for (int i = 0; i < values.size(); ++i)
+        st.bind(i, values[i]);
+    std::vector<Row> out;
+    QStringList names;
+    const int n = st.columnCount();
+    for (int i = 0; i < n; ++i)
+        names << st.columnName(i);
+    while (st.step()) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row << st.value(i);
+        out.emplace_back(names, std::move(row));
+    }
+    return out;
 }
 
 std::optional<Row> Database::firstRow(const QString& table, const QStringList& fields)
@@ -432,12 +468,14 @@ QString Database::leadingNumber(const QString& field) { return QStringLiteral("v
 
 QVariant Database::scalar(const QString& sql, const QVariantList& values)
 {
-    Statement st(*this, sql);
-    st.bindAll(values);
-    st.exec();
-    if (st.next())
-        return st.value(0);
-    return {};
+    DirectStatement st(*this, sql);
+    for (int i = 0; i < values.size(); ++i)
+        st.bind(i, values[i]);
+    if (!st.step())
+        return {};
+    QVariant first = st.value(0);
+    st.reset();
+    return first;
 }
 
 bool Database::hasTable(const QString& table)
@@ -550,8 +588,10 @@ QStringList Database::columns(const QString& table)
             out << column.first;
         return out;
     }
-    for (const Row& r : select(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table}))
-        out << r[0].toString();
+    DirectStatement st(*this, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"));
+    st.bind(0, table);
+    while (st.step())
+        out << st.text(0);
     return out;
 }
 
@@ -730,6 +770,253 @@ std::vector<Row> Statement::rows()
         out.emplace_back(names, values);
     }
     return out;
+}
+
+// --- DirectStatement ---
+
+DirectStatement::DirectStatement(Database& db, const QString& sql) : db_(db)
+{
+    if (db.onServer()) {
+        served_ = std::make_unique<Statement>(db, sql);
+        return;
+    }
+    sqlite3* h = db.handle();
+    if (!h)
+        throw DbError(DbErrorKind::Other, QStringLiteral("No engine handle for %1 [%2]").arg(db.path(), sql));
+    const QByteArray utf8 = sql.toUtf8();
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(h, utf8.constData(), static_cast<int>(utf8.size()), &stmt_, &tail);
+    if (rc != SQLITE_OK) {
+        const DbError e(kindOfEngineCode(sqlite3_extended_errcode(h)),
+                        QString::fromUtf8(sqlite3_errmsg(h)) + QStringLiteral(" [") + sql + QLatin1Char(']'), rc);
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        throw e;
+    }
+    // One statement only: what follows the first would silently not run.
+    if (tail && !QByteArray(tail).trimmed().isEmpty()) {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        throw DbError(DbErrorKind::Other, QStringLiteral("More than one statement [%1]").arg(sql));
+    }
+}
+
+void DirectStatement::runServed()
+{
+    if (!servedRunning_) {
+        served_->exec();
+        servedRunning_ = true;
+    }
+}
+
+DirectStatement::~DirectStatement() { sqlite3_finalize(stmt_); }
+
+DbError DirectStatement::error(int code) const
+{
+    sqlite3* h = db_.handle();
+    const QString message = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString();
+    const char* sql = stmt_ ? sqlite3_sql(stmt_) : nullptr;
+    return DbError(kindOfEngineCode(code),
+                   message + QStringLiteral(" [") + QString::fromUtf8(sql ? sql : "") + QLatin1Char(']'), code);
+}
+
+void DirectStatement::bind(int position, const QVariant& value)
+{
+    if (served_) {
+        served_->bindAt(position, value);
+        return;
+    }
+    // The conversions of the Qt driver, so that both statements store a value alike.
+    const bool null = value.isNull() ||
+                      (value.typeId() == QMetaType::QString && static_cast<const QString*>(value.constData())->isNull()) ||
+                      (value.typeId() == QMetaType::QByteArray &&
+                       static_cast<const QByteArray*>(value.constData())->isNull());
+    if (null) {
+        bindNull(position);
+        return;
+    }
+    int rc = SQLITE_OK;
+    switch (value.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        rc = sqlite3_bind_blob(stmt_, position + 1, bytes.constData(), static_cast<int>(bytes.size()),
+                               SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        rc = sqlite3_bind_int(stmt_, position + 1, value.toInt());
+        break;
+    case QMetaType::Double:
+        rc = sqlite3_bind_double(stmt_, position + 1, value.toDouble());
+        break;
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        rc = sqlite3_bind_int64(stmt_, position + 1, value.toLongLong());
+        break;
+    case QMetaType::QDateTime:
+        bind(position, value.toDateTime().toString(Qt::ISODateWithMs));
+        return;
+    case QMetaType::QTime:
+        bind(position, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+        return;
+    default:
+        bind(position, value.toString());
+        return;
+    }
+    if (rc != SQLITE_OK)
+        throw error(rc);
+}
+
+void DirectStatement::bind(int position, qint64 value)
+{
+    if (served_) {
+        served_->bindAt(position, QVariant(static_cast<qlonglong>(value)));
+        return;
+    }
+    if (const int rc = sqlite3_bind_int64(stmt_, position + 1, value); rc != SQLITE_OK)
+        throw error(rc);
+}
+
+void DirectStatement::bind(int position, const QString& text)
+{
+    if (served_) {
+        served_->bindAt(position, text.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text));
+        return;
+    }
+    if (text.isNull()) {
+        bindNull(position);
+        return;
+    }
+    const int rc = sqlite3_bind_text16(stmt_, position + 1, text.utf16(), static_cast<int>(text.size() * 2),
+                                       SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK)
+        throw error(rc);
+}
+
+void DirectStatement::bindNull(int position)
+{
+    if (served_) {
+        served_->bindAt(position, QVariant(QMetaType::fromType<QString>()));
+        return;
+    }
+    if (const int rc = sqlite3_bind_null(stmt_, position + 1); rc != SQLITE_OK)
+        throw error(rc);
+}
+
+bool DirectStatement::step()
+{
+    if (served_) {
+        runServed();
+        if (served_->next())
+            return true;
+        servedRunning_ = false;
+        return false;
+    }
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    sqlite3_reset(stmt_);
+    if (rc == SQLITE_DONE)
+        return false;
+    throw error(sqlite3_extended_errcode(db_.handle()));
+}
+
+void DirectStatement::reset()
+{
+    if (served_) {
+        served_->query_.finish();
+        servedRunning_ = false;
+        return;
+    }
+    sqlite3_reset(stmt_);
+}
+
+int DirectStatement::run()
+{
+    if (served_) {
+        served_->exec();
+        servedRunning_ = false;
+        return served_->rowsAffected();
+    }
+    while (step()) {
+    }
+    return sqlite3_changes(db_.handle());
+}
+
+int DirectStatement::columnCount() const
+{
+    if (served_) {
+        const_cast<DirectStatement*>(this)->runServed();
+        return served_->query_.record().count();
+    }
+    return sqlite3_column_count(stmt_);
+}
+
+QString DirectStatement::columnName(int column) const
+{
+    if (served_) {
+        const_cast<DirectStatement*>(this)->runServed();
+        return served_->query_.record().fieldName(column);
+    }
+    const auto* name = static_cast<const QChar*>(sqlite3_column_name16(stmt_, column));
+    QString out = name ? QString(name) : QString();
+    out.remove(QLatin1Char('"'));
+    return out;
+}
+
+bool DirectStatement::isNull(int column) const
+{
+    if (served_)
+        return served_->query_.isNull(column);
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+qint64 DirectStatement::integer(int column) const
+{
+    if (served_)
+        return served_->value(column).toLongLong();
+    if (sqlite3_column_type(stmt_, column) == SQLITE_INTEGER)
+        return sqlite3_column_int64(stmt_, column);
+    return value(column).toLongLong();
+}
+
+QString DirectStatement::text(int column) const
+{
+    if (served_)
+        return served_->value(column).toString();
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_TEXT: {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(stmt_, column)) : QString(QLatin1String(""));
+    }
+    default:
+        return value(column).toString();
+    }
+}
+
+QVariant DirectStatement::value(int column) const
+{
+    if (served_)
+        return served_->value(column);
+    // What the Qt driver makes of each stored kind of value.
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt_, column));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, column)),
+                                   sqlite3_column_bytes(stmt_, column)));
+    default: {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return QVariant(bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(stmt_, column)) : QString(QLatin1String("")));
+    }
+    }
 }
 
 // --- Transaction ---

@@ -13,6 +13,9 @@
 #include <stdexcept>
 #include <vector>
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace kta {
 
 enum class DbErrorKind { NotADatabase, NotFound, Constraint, Busy, Other };
@@ -84,6 +87,50 @@ private:
     QString sql_;
     int nextPosition_ = 0;
     bool direct_ = false; // run as it stands (on a server, what it cannot prepare)
+    friend class DirectStatement;
+};
+
+// A statement run straight on the engine, for the loops that read or write many rows: values are
+// bound and read without the variant layer, numbers and texts as they are stored. It shares the
+// connection, and so the transaction, of every Statement on the same database. Positional "?"
+// parameters only. Throws DbError. On a server it runs through a Statement, in the server's form.
+class DirectStatement {
+public:
+    DirectStatement(Database& db, const QString& sql);
+    ~DirectStatement();
+    DirectStatement(const DirectStatement&) = delete;
+    DirectStatement& operator=(const DirectStatement&) = delete;
+
+    // Binds the "?" at position (from 0) as a Statement would bind the value.
+    void bind(int position, const QVariant& value);
+    void bind(int position, qint64 value);
+    void bind(int position, const QString& text); // a null text binds Null
+    void bindNull(int position);
+    // Runs one step: true with a row to read, false when done (the statement is then ready to
+    // run again with other values).
+    bool step();
+    // Ends the current run; the bound values stay.
+    void reset();
+    // Runs a statement that returns no rows; returns the rows it changed.
+    int run();
+
+    int columnCount() const;
+    // The name of a result column, as a Statement's row names it.
+    QString columnName(int column) const;
+    bool isNull(int column) const;
+    // The stored integer; a text or a real is read as a Statement's value would be read.
+    qint64 integer(int column) const;
+    QString text(int column) const; // a null text for Null
+    // The value as a Statement reads it.
+    QVariant value(int column) const;
+
+private:
+    Database& db_;
+    sqlite3_stmt* stmt_ = nullptr;
+    std::unique_ptr<Statement> served_; // on a server
+    bool servedRunning_ = false;        // the served statement has run and its rows are being read
+    void runServed();
+    DbError error(int code) const;
 };
 
 class Transaction;
@@ -131,6 +178,8 @@ public:
     const QString& path() const { return path_; }
     const QString& password() const { return password_; }
     QSqlDatabase connection() const;
+    // The engine's handle of the open connection (none once closed).
+    sqlite3* handle() const;
     const QString& connectionName() const { return name_; }
 
     // The connection is to a server, not to a file.
@@ -216,6 +265,7 @@ private:
     bool server_ = false;
     bool writtenInTransaction_ = false;
     qint64 ownChanges_ = 0;
+    sqlite3* handle_ = nullptr;
 };
 
 // All or nothing: begins on construction, rolls back on destruction unless committed.

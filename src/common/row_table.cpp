@@ -17,6 +17,14 @@ bool isNullValue(const QVariant& value)
 
 bool sameValue(const QVariant& a, const QVariant& b)
 {
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString) {
+        // Two texts, the common case: compared where they are, without copies.
+        const auto* x = static_cast<const QString*>(a.constData());
+        const auto* y = static_cast<const QString*>(b.constData());
+        if (x->isNull() || y->isNull())
+            return x->isNull() == y->isNull();
+        return *x == *y;
+    }
     const bool aNull = isNullValue(a);
     const bool bNull = isNullValue(b);
     if (aNull || bNull)
@@ -59,13 +67,13 @@ RowTable RowTable::read(Database& db, const QString& table, const QStringList& c
     if (!orderBy.isEmpty())
         sql += orderBy + QStringLiteral(", ");
     sql += QStringLiteral("rowid");
-    Statement st = db.prepare(sql);
-    st.bindAll(condition.values);
-    st.exec();
+    DirectStatement st(db, sql);
+    for (int i = 0; i < condition.values.size(); ++i)
+        st.bind(i, condition.values[i]);
     const auto n = columns.size();
-    while (st.next()) {
+    while (st.step()) {
         Record r;
-        r.key = st.value(0).toLongLong();
+        r.key = st.integer(0);
         r.current.resize(static_cast<size_t>(n));
         int source = 1;
         for (qsizetype c = 0; c < n; ++c)
@@ -178,7 +186,7 @@ int RowTable::save(Database& db)
     // One statement per changed row, prepared once for each set of changed columns: a re-rank
     // changes the same few fields in most rows, so a handful of statements serve them all.
     int written = 0;
-    std::map<std::vector<int>, std::unique_ptr<Statement>> statements;
+    std::map<std::vector<int>, std::unique_ptr<DirectStatement>> statements;
     std::vector<int> changed;
     for (Record& r : rows_) {
         if (r.key == 0)
@@ -189,20 +197,20 @@ int RowTable::save(Database& db)
                 changed.push_back(c);
         if (changed.empty())
             continue;
-        std::unique_ptr<Statement>& st = statements[changed];
+        std::unique_ptr<DirectStatement>& st = statements[changed];
         if (!st) {
             QStringList fields;
             for (int c : changed)
                 fields << Database::quoted(columns_[c]) + QStringLiteral(" = ?");
-            st = std::make_unique<Statement>(db, QStringLiteral("UPDATE ") + Database::quoted(table_) +
-                                                     QStringLiteral(" SET ") + fields.join(QStringLiteral(", ")) +
-                                                     QStringLiteral(" WHERE rowid = ?"));
+            st = std::make_unique<DirectStatement>(db, QStringLiteral("UPDATE ") + Database::quoted(table_) +
+                                                           QStringLiteral(" SET ") + fields.join(QStringLiteral(", ")) +
+                                                           QStringLiteral(" WHERE rowid = ?"));
         }
         int position = 0;
         for (int c : changed)
-            st->bindAt(position++, bound(r.current[static_cast<size_t>(c)]));
-        st->bindAt(position, r.key);
-        st->exec();
+            st->bind(position++, bound(r.current[static_cast<size_t>(c)]));
+        st->bind(position, r.key);
+        st->run();
         for (int c : changed)
             r.original[static_cast<size_t>(c)] = r.current[static_cast<size_t>(c)];
         written += static_cast<int>(changed.size());
@@ -296,16 +304,16 @@ void RowTable::remove(Database& db, QList<int> rows)
 
 void RowTable::deleteStored(Database& db, const QList<int>& rows)
 {
-    std::unique_ptr<Statement> st;
+    std::unique_ptr<DirectStatement> st;
     for (int row : rows) {
         const qint64 k = key(row);
         if (k == 0)
             continue;
         if (!st)
-            st = std::make_unique<Statement>(
+            st = std::make_unique<DirectStatement>(
                 db, QStringLiteral("DELETE FROM ") + Database::quoted(table_) + QStringLiteral(" WHERE rowid = ?"));
-        st->bindAt(0, k);
-        st->exec();
+        st->bind(0, k);
+        st->run();
     }
 }
 

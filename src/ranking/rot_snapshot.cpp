@@ -2,6 +2,8 @@
 
 #include "common/database.h"
 
+#include <QHash>
+#include <QSet>
 #include <algorithm>
 
 namespace kta {
@@ -72,37 +74,49 @@ RotSnapshot RotSnapshot::read(Database& db, const std::vector<qint64>* nums)
         }
         condition = QStringLiteral("Num IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
     }
-    Statement st(db, QStringLiteral("SELECT Num, Aparell, Categoria, Subdivisio, Rotacio, EXPEXE, TOTALEXE, TOTAL, "
-                                     "EXPEXE2, TOTALEXE2, TOTAL2 FROM Rot WHERE ") +
-                         condition + QStringLiteral(" ORDER BY Num, Aparell, ") + Database::storedOrder());
-    st.bindAll(values);
-    st.exec();
-    QString lastCategory;
-    bool lastCategoryNull = true, first = true;
-    CategoryKey lastKey;
-    while (st.next()) {
-        RotRow f;
-        f.num = st.value(0).toLongLong();
-        f.apparatus = st.value(1).toInt();
-        const QVariant category = st.value(2);
-        // Rows of one category follow each other mostly: fold its text once.
-        if (first || category.isNull() != lastCategoryNull || category.toString() != lastCategory) {
-            lastCategoryNull = category.isNull();
-            lastCategory = category.toString();
-            lastKey = categoryKey(category);
-            first = false;
-            if (std::find(s.categories_.begin(), s.categories_.end(), lastKey) == s.categories_.end())
-                s.categories_.push_back(lastKey);
+    DirectStatement st(db, QStringLiteral("SELECT Num, Aparell, Categoria, Subdivisio, Rotacio, EXPEXE, TOTALEXE, "
+                                           "TOTAL, EXPEXE2, TOTALEXE2, TOTAL2 FROM Rot WHERE ") +
+                               condition + QStringLiteral(" ORDER BY Num, Aparell, ") + Database::storedOrder());
+    for (int i = 0; i < values.size(); ++i)
+        st.bind(i, values[i]);
+    // Each category text is folded once, however the rows of the categories interleave.
+    QHash<QString, CategoryKey> keyOfText;
+    QSet<QString> seen;
+    bool seenNone = false;
+    const auto note = [&](const CategoryKey& key) {
+        if (key ? !seen.contains(*key) : !seenNone) {
+            if (key)
+                seen.insert(*key);
+            else
+                seenNone = true;
+            s.categories_.push_back(key);
         }
-        f.category = lastKey;
-        const QVariant subdivision = st.value(3);
-        f.subdivisionNull = subdivision.isNull();
-        f.subdivision = subdivision.toString();
-        f.rotation = st.value(4).toString();
+    };
+    // A gymnast has a row for each apparatus, and a few more at most: one allocation mostly.
+    if (nums)
+        s.rows_.reserve(nums->size() * 5);
+    while (st.step()) {
+        RotRow f;
+        f.num = st.integer(0);
+        f.apparatus = static_cast<int>(st.integer(1));
+        if (st.isNull(2)) {
+            note(std::nullopt);
+        } else {
+            const QString category = st.text(2);
+            auto it = keyOfText.constFind(category);
+            if (it == keyOfText.cend()) {
+                it = keyOfText.insert(category, categoryKey(QVariant(category)));
+                note(*it);
+            }
+            f.category = *it;
+        }
+        f.subdivisionNull = st.isNull(3);
+        f.subdivision = st.text(3);
+        f.rotation = st.text(4);
         QString* texts[6] = {&f.d, &f.t, &f.f, &f.d2, &f.t2, &f.f2};
         std::optional<Milli>* numbers[6] = {&f.dv, &f.tv, &f.fv, &f.d2v, &f.t2v, &f.f2v};
         for (int i = 0; i < 6; ++i) {
-            *texts[i] = st.value(5 + i).toString();
+            *texts[i] = st.text(5 + i);
             *numbers[i] = parseScore(*texts[i]);
         }
         s.rows_.push_back(std::move(f));

@@ -371,9 +371,9 @@ struct SortValue {
     QString text;
 };
 
-SortValue sortValueOf(const Row& row, const SortKey& k)
+SortValue sortValueOf(const QVariant& stored, const SortKey& k)
 {
-    const QVariant v = listedValue(row.value(k.field), k.field);
+    const QVariant v = listedValue(stored, k.field);
     SortValue s;
     switch (k.kind) {
     case SortKey::Kind::ValueDown:
@@ -415,11 +415,23 @@ int compareSortValues(const SortValue& a, const SortValue& b, SortKey::Kind kind
 void sortBy(std::vector<Row>& rows, const std::vector<SortKey>& keys)
 {
     const size_t width = keys.size();
+    // Each key's column is looked up once: the rows of one list share their names.
+    std::vector<int> columns;
+    for (const SortKey& k : keys) {
+        int column = -1;
+        if (!rows.empty()) {
+            const QStringList& names = rows.front().names();
+            for (int i = 0; i < names.size() && column < 0; ++i)
+                if (names[i].compare(k.field, Qt::CaseInsensitive) == 0)
+                    column = i;
+        }
+        columns.push_back(column);
+    }
     std::vector<SortValue> values;
     values.reserve(rows.size() * width);
     for (const Row& row : rows)
-        for (const SortKey& k : keys)
-            values.push_back(sortValueOf(row, k));
+        for (size_t k = 0; k < width; ++k)
+            values.push_back(sortValueOf(columns[k] < 0 ? QVariant() : row[columns[k]], keys[k]));
     std::vector<size_t> order(rows.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
@@ -764,7 +776,7 @@ void AllAroundRankingList::loaded()
     mostApparatus_ = 0;
     for (size_t r = 0; r < rows_.size(); ++r) {
         for (const QString& f : scoreFields())
-            if (numberOf(rows_[r].value(f), f))
+            if (numberOf(value(static_cast<int>(r), f), f))
                 ++apparatusCount_[r];
         mostApparatus_ = std::max(mostApparatus_, apparatusCount_[r]);
     }

@@ -11,6 +11,7 @@
 #include "ranking/qualification.h"
 #include "scoring/score_checks.h"
 
+#include <QHash>
 #include <algorithm>
 
 namespace kta {
@@ -352,19 +353,15 @@ int DeduccioONota(Database& db, double maximumE, bool codi2005)
         columns << QStringLiteral("J%1EXE2").arg(i);
     RowTable rows = RowTable::read(db, QStringLiteral("Rot"), columns, {}, QStringLiteral("Num, Aparell"));
     const Milli maximum = toMilli(maximumE);
-    int changed = 0;
-    for (int r = 0; r < rows.size(); ++r) {
-        const bool vault = valWhole<int>(rows.text(r, 0)) == 1;
-        const int last = vault ? 12 : 6;
-        for (int c = 1; c <= last; ++c) {
-            const QString text = rows.text(r, c);
-            if (rows.isNull(r, c) || text.trimmed().isEmpty())
-                continue;
-            const std::optional<Milli> value = parseScore(text);
-            if (!value)
-                continue; // not a number: left as it is
+    // The judges give few distinct values: each text is turned once.
+    QHash<QString, std::optional<QString>> turned;
+    const auto turn = [&](const QString& text) -> std::optional<QString> {
+        const auto known = turned.constFind(text);
+        if (known != turned.cend())
+            return *known;
+        std::optional<QString> out;
+        if (const std::optional<Milli> value = parseScore(text)) { // not a number: left as it is
             const Milli other = maximum - *value;
-            QString out;
             if (other < 0) {
                 out = formatResult(other); // reads back as the same number
             } else {
@@ -373,7 +370,22 @@ int DeduccioONota(Database& db, double maximumE, bool codi2005)
                     throw ApplyRefused(checked.message->title, checked.message->text);
                 out = checked.text;
             }
-            rows.set(r, c, out);
+        }
+        turned.insert(text, out);
+        return out;
+    };
+    int changed = 0;
+    for (int r = 0; r < rows.size(); ++r) {
+        const bool vault = valWhole<int>(rows.text(r, 0)) == 1;
+        const int last = vault ? 12 : 6;
+        for (int c = 1; c <= last; ++c) {
+            const QString text = rows.text(r, c);
+            if (rows.isNull(r, c) || text.trimmed().isEmpty())
+                continue;
+            const std::optional<QString> out = turn(text);
+            if (!out)
+                continue;
+            rows.set(r, c, *out);
             ++changed;
         }
     }

@@ -30,6 +30,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 namespace kta {
 
@@ -318,13 +320,31 @@ void RankingWindow::refreshGrid()
     const int row = grid_->currentIndex().row();
     model_->reset();
     applyGridColumns(grid_);
-    // The widths in twips are the least; a column widens to show its texts whole.
+    // The widths in twips are the least; a column widens to show its texts whole, as far as the
+    // header's precision looks (the first thousand rows unless set otherwise). Only the longest
+    // texts of a column are measured: in a proportional font a text of a few letters fewer may
+    // still be the wider, so a handful of the longest are.
+    constexpr size_t kMeasured = 8;
+    const int precision = grid_->horizontalHeader()->resizeContentsPrecision();
+    const int rows = precision <= 0 ? model_->rowCount() : std::min(model_->rowCount(), precision);
     for (int c = 0; c < model_->columnCount(); ++c) {
         if (grid_->isColumnHidden(c))
             continue;
-        const int least = grid_->columnWidth(c);
-        grid_->resizeColumnToContents(c);
-        grid_->setColumnWidth(c, std::max(least, grid_->columnWidth(c)));
+        std::vector<std::pair<qsizetype, int>> longest; // (length, row), the longest first
+        for (int r = 0; r < rows; ++r) {
+            const qsizetype length = model_->data(model_->index(r, c), Qt::DisplayRole).toString().size();
+            if (longest.size() == kMeasured && length <= longest.back().first)
+                continue;
+            const auto at = std::find_if(longest.begin(), longest.end(),
+                                         [&](const std::pair<qsizetype, int>& l) { return l.first < length; });
+            longest.insert(at, {length, r});
+            if (longest.size() > kMeasured)
+                longest.pop_back();
+        }
+        int width = grid_->horizontalHeader()->sectionSizeHint(c);
+        for (const auto& [length, r] : longest)
+            width = std::max(width, grid_->sizeHintForIndex(model_->index(r, c)).width() + (grid_->showGrid() ? 1 : 0));
+        grid_->setColumnWidth(c, std::max(grid_->columnWidth(c), width));
     }
     if (model_->rowCount() > 0)
         grid_->setCurrentIndex(model_->index(std::clamp(row, 0, model_->rowCount() - 1), 1));

@@ -1,6 +1,7 @@
 #include "common/database.h"
 #include "test_support.h"
 
+#include <QDateTime>
 #include <QFile>
 
 using namespace kta;
@@ -196,4 +197,110 @@ TEST_F(DatabaseTest, DataVersionChangesWithAnotherConnectionsWritesOnly)
     const qint64 after = mine->dataVersion();
     EXPECT_NE(after, before);
     EXPECT_EQ(mine->dataVersion(), after); // nothing new since
+}
+
+TEST_F(DatabaseTest, DirectStatementReadsAndBindsEveryKindAsAStatementDoes)
+{
+    auto db = create();
+    db->exec(QStringLiteral("CREATE TABLE v (k INTEGER, x)"));
+    // Each value bound once through a Statement and once straight on the engine.
+    const QVariantList values{QVariant(qlonglong(12)),
+                              QVariant(7),
+                              QVariant(true),
+                              QVariant(2.5),
+                              QVariant(QStringLiteral("Competició")),
+                              QVariant(QString(QLatin1String(""))),
+                              QVariant(QString()),
+                              QVariant(),
+                              QVariant(QByteArray("\x01\x02", 2)),
+                              QVariant(QDateTime(QDate(2026, 3, 1), QTime(9, 30, 15, 250))),
+                              QVariant(QTime(9, 30, 15, 250)),
+                              QVariant(QDate(2026, 3, 1))};
+    for (int i = 0; i < values.size(); ++i) {
+        Statement qt(*db, QStringLiteral("INSERT INTO v (k, x) VALUES (?, ?)"));
+        qt.bindAll({2 * i, values[i]});
+        qt.exec();
+        DirectStatement direct(*db, QStringLiteral("INSERT INTO v (k, x) VALUES (?, ?)"));
+        direct.bind(0, qint64(2 * i + 1));
+        direct.bind(1, values[i]);
+        EXPECT_EQ(direct.run(), 1);
+    }
+    DirectStatement kinds(*db, QStringLiteral("SELECT a.x IS b.x, typeof(a.x) = typeof(b.x) FROM v a JOIN v b "
+                                              "ON b.k = a.k + 1 WHERE a.k % 2 = 0 ORDER BY a.k"));
+    int row = 0;
+    while (kinds.step()) {
+        EXPECT_EQ(kinds.integer(0), 1) << "value " << row;
+        EXPECT_EQ(kinds.integer(1), 1) << "value " << row;
+        ++row;
+    }
+    EXPECT_EQ(row, values.size());
+
+    // Read back, each stored value comes as the same variant from both.
+    Statement qt(*db, QStringLiteral("SELECT x, k FROM v ORDER BY k"));
+    qt.exec();
+    DirectStatement direct(*db, QStringLiteral("SELECT x, k FROM v ORDER BY k"));
+    EXPECT_EQ(direct.columnCount(), 2);
+    EXPECT_EQ(direct.columnName(0), QStringLiteral("x"));
+    while (qt.next()) {
+        ASSERT_TRUE(direct.step());
+        const QVariant a = qt.value(0), b = direct.value(0);
+        EXPECT_EQ(a.typeId(), b.typeId()) << qt.value(1).toInt();
+        EXPECT_EQ(a.isNull(), b.isNull()) << qt.value(1).toInt();
+        EXPECT_EQ(a, b) << qt.value(1).toInt();
+        EXPECT_EQ(direct.isNull(0), a.isNull());
+        EXPECT_EQ(direct.text(0), a.toString());
+        EXPECT_EQ(direct.text(0).isNull(), a.toString().isNull());
+        EXPECT_EQ(direct.integer(1), qt.value(1).toLongLong());
+    }
+    EXPECT_FALSE(direct.step());
+    // Ready to run again once done.
+    ASSERT_TRUE(direct.step());
+    EXPECT_EQ(direct.integer(1), 0);
+}
+
+TEST_F(DatabaseTest, DirectStatementFailuresAreTypedAndLeaveTheTransactionToTheCaller)
+{
+    auto db = create();
+    EXPECT_THROW(DirectStatement(*db, QStringLiteral("SELECT FROM nowhere")), DbError);
+    // Two statements in one text are refused whole, never half run; a closing ";" is one.
+    EXPECT_THROW(db->exec(QStringLiteral("INSERT INTO gim (Dorsal, cognoms) VALUES (7, 'x'); DELETE FROM gim")),
+                 DbError);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM gim WHERE Dorsal = 7;")).toInt(), 0);
+    db->exec(QStringLiteral("INSERT INTO gim (Dorsal, cognoms) VALUES (1, 'a')"));
+    {
+        Transaction tx(*db);
+        db->exec(QStringLiteral("INSERT INTO gim (Dorsal, cognoms) VALUES (2, 'b')"));
+        DirectStatement twice(*db, QStringLiteral("INSERT INTO gim (Dorsal, cognoms) VALUES (?, 'c')"));
+        twice.bind(0, qint64(1));
+        try {
+            twice.run();
+            FAIL() << "a second gymnast with number 1 was stored";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbErrorKind::Constraint);
+        }
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM gim")).toInt(), 1);
+}
+
+TEST_F(DatabaseTest, UnocaseOrdersPlainAndAccentedTextsAsTheFullComparison)
+{
+    auto db = create();
+    db->exec(QStringLiteral("CREATE TABLE names (n TEXT)"));
+    const QStringList names{QStringLiteral("abc"),  QStringLiteral("ABD"),    QStringLiteral("ab"),
+                            QStringLiteral("Ab_"),  QStringLiteral("a b"),    QStringLiteral("AB1"),
+                            QStringLiteral("abc"),  QStringLiteral("ABC"),    QStringLiteral("Zeta"),
+                            QStringLiteral("zz"),   QStringLiteral("Àbc"),    QStringLiteral("[x]"),
+                            QStringLiteral("~"),    QStringLiteral(""),       QStringLiteral("Benjamí"),
+                            QStringLiteral("BENJAMI")};
+    for (const QString& n : names)
+        db->exec(QStringLiteral("INSERT INTO names (n) VALUES (?)"), {n});
+    for (const QString& a : names)
+        for (const QString& b : names) {
+            const int engine = db->scalar(QStringLiteral("SELECT CASE WHEN ? < ? COLLATE UNOCASE THEN -1 "
+                                                         "WHEN ? = ? COLLATE UNOCASE THEN 0 ELSE 1 END"),
+                                          {a, b, a, b})
+                                   .toInt();
+            const int full = compareWithoutCase(a, b);
+            EXPECT_EQ(engine, full < 0 ? -1 : full > 0 ? 1 : 0) << a.toStdString() << " / " << b.toStdString();
+        }
 }
