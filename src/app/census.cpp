@@ -3,6 +3,7 @@
 #include "common/database.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
+#include "common/failure_guard.h"
 
 namespace kta {
 
@@ -48,6 +49,7 @@ void ComptarJutgesses(ProgramState& state)
         state.CensJutges = census.CensJutges;
     } catch (const DbError&) {
         // an unreadable competition leaves the census empty
+        reportFailure(QStringLiteral("ComptarJutgesses"), FailureReport::LogOnly);
     }
 }
 

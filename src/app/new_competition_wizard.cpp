@@ -14,6 +14,7 @@
 #include "common/prompter.h"
 #include "common/settings.h"
 #include "common/texts.h"
+#include "common/failure_guard.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -580,6 +581,7 @@ void Form5::loadDefaults()
         }
     } catch (const DbError&) {
         // No readable template: the creation reports it; the boxes keep the usual defaults.
+        reportFailure(QStringLiteral("Form5::loadDefaults"), FailureReport::LogOnly);
     }
     numNt = std::clamp(numNt, 1, 10);
     numPar = std::clamp(numPar, numNt, 10);

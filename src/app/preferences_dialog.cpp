@@ -13,6 +13,7 @@
 #include "folder_picker.h"
 #include "shell_hooks.h"
 #include "shipped_files.h"
+#include "common/failure_guard.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -135,6 +136,7 @@ Preferencies::Preferencies(QWidget* parent)
         templateRead_ = true;
     } catch (const DbError&) {
         // without the template the lists start empty
+        reportFailure(QStringLiteral("Preferencies::Preferencies"), FailureReport::LogOnly);
     }
     team_ = TeamOptionsModel(stored);
     showTeamLists();
@@ -413,6 +415,7 @@ void Preferencies::BtAcord_Click()
             addFirstRunCategories(*general, state().IdiomaActual);
         } catch (const DbError&) {
             // the categories can be added in the master lists
+            reportFailure(QStringLiteral("Preferencies::BtAcord_Click"), FailureReport::LogOnly);
         }
     }
     accept();

@@ -1055,6 +1055,7 @@ Transaction::~Transaction()
             rollback();
         } catch (...) {
             // The connection is closing or gone; the engine discards the open transaction itself.
+            // Nothing is logged: the error log sits above this layer, and a failed rollback here loses nothing.
         }
     }
 }

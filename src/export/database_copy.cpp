@@ -173,6 +173,7 @@ CopyResult exportPlainCopy(const CopyRequest& request, const std::function<QStri
                 refuse = isProgramDatabase(*existing);
             } catch (const DbError&) {
                 // Not a database: it may be replaced like any other file.
+                // Nothing is logged: this only asks whether the file is a database.
             }
         }
         if (refuse) {

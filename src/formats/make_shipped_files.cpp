@@ -96,6 +96,7 @@ int main(int argc, char* argv[])
             auto db = kta::Database::open(working);
             bare = kta::formats::isBareFormatFile(*db);
         } catch (const kta::DbError&) {
+            // Nothing is logged: this only asks whether the working file is a bare one; any other stays.
         }
         if (bare && !lay(QDir(staging).filePath(QStringLiteral("format.mdb")), working)) {
             std::fprintf(stderr, "make_shipped_files: cannot replace %s\n", qPrintable(working));

@@ -86,6 +86,7 @@ void GridCascades::checkCell(CellEdit& edit)
         pendingRow_ = edit.row;
     } catch (const DbError&) {
         // The references cannot be read: the row's own edit goes on alone.
+        reportFailure(QStringLiteral("GridCascades::checkCell"), FailureReport::LogOnly);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "masterlists/masterlists_hooks.h"
 #include "masterlists/record_card_window.h"
 #include "masterlists/territorial_window.h"
+#include "common/failure_guard.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -785,6 +786,7 @@ void Form7::OmplirSeleccio()
         entries += masterFilterValues(*db_, list());
     } catch (const DbError&) {
         // the filter offers no value
+        reportFailure(QStringLiteral("Form7::OmplirSeleccio"), FailureReport::LogOnly);
     }
     CbSelec->addItems(entries);
     const int kept = remembered.isEmpty() ? -1 : static_cast<int>(entries.indexOf(remembered));
@@ -1298,6 +1300,7 @@ void Form7::done(int result)
                 cleanUpOnClose(*db_);
             } catch (const DbError&) {
                 // the left-overs stay until the next closing
+                reportFailure(QStringLiteral("Form7::done"), FailureReport::LogOnly);
             }
             QApplication::restoreOverrideCursor();
         }

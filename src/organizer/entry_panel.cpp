@@ -11,6 +11,7 @@
 #include "organizer/entry_texts.h"
 #include "scoring/rotation_progress.h"
 #include "scoring/score_checks.h"
+#include "common/failure_guard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -738,6 +739,7 @@ void EntryPanel::showProgress()
         LbRot->setText(p.rotation);
         LbPortemRot->setText(p.missing);
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("EntryPanel::showProgress"), FailureReport::LogOnly);
     }
 }
 
@@ -1420,6 +1422,7 @@ void EntryPanel::readExtraApparatus()
                 values[i] = rows.front()[i].toString();
         name = db_.scalar(QStringLiteral("SELECT NomApaAfa FROM Dades LIMIT 1")).toString();
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("EntryPanel::readExtraApparatus"), FailureReport::LogOnly);
     }
     TxApaAfaD->setText(values[0]);
     TxApaAfaE->setText(values[1]);

@@ -22,6 +22,7 @@
 #include "rankviews/check_commands.h"
 #include "rankviews/options_window.h"
 #include "rankviews/team_penalties.h"
+#include "common/failure_guard.h"
 
 #include <QDebug>
 
@@ -74,6 +75,7 @@ OrganizerWindows OrganizerWindows::direct()
         try {
             GravarPenalEquip(competition, {true, true});
         } catch (const DbError&) {
+            reportFailure(QStringLiteral("GravarPenalEquip"), FailureReport::LogOnly);
         }
     };
     w.twoVaults = showTwoVaultList;

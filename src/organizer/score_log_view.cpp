@@ -8,6 +8,7 @@
 #include "organizer/organizer_window.h"
 #include "scoring/score_desk.h"
 #include "scoring/score_log.h"
+#include "common/failure_guard.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -119,6 +120,7 @@ void ScoreLogView::setShown(bool shown)
             ActualitzarRegistreNotes(window_.competition());
         } catch (const DbError&) {
             // shown without their numbers; the next time tries again
+            reportFailure(QStringLiteral("ScoreLogView::setShown"), FailureReport::LogOnly);
         }
         refresh();
         if (model_->rowCount() > 0)

@@ -918,6 +918,7 @@ void OrganizerSide::BURCARRECURSPANEL()
             CbRecursos->setCurrentIndex(0);
     } catch (const DbError&) {
         // An unreadable display database leaves the list as it was.
+        reportFailure(QStringLiteral("OrganizerSide::BURCARRECURSPANEL"), FailureReport::LogOnly);
     }
 }
 

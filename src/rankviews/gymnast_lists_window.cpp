@@ -8,6 +8,7 @@
 #include "common/texts.h"
 #include "rankviews/grid_view.h"
 #include "rankviews/rankviews_texts.h"
+#include "common/failure_guard.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -163,6 +164,7 @@ void DosSalts::chooseGrouping(int index)
     try {
         values = list_->groups(grouping);
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("DosSalts::chooseGrouping"), FailureReport::LogOnly);
     }
     CbEquip->clear();
     if (values.isEmpty())
@@ -172,6 +174,7 @@ void DosSalts::chooseGrouping(int index)
     try {
         list_->show(grouping, values.first());
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("DosSalts::chooseGrouping"), FailureReport::LogOnly);
     }
     showLines();
     LsImSeleccio->setFocus();
@@ -185,6 +188,7 @@ void DosSalts::chooseValue(int index)
     try {
         list_->show(list_->grouping(), CbEquip->itemText(index));
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("DosSalts::chooseValue"), FailureReport::TellUser);
     }
     showLines();
     LsImSeleccio->setFocus();
@@ -242,6 +246,7 @@ NoEquip::NoEquip(const QString& proposedCategory, std::function<void()> changed,
         try {
             clubs = list_->clubs();
         } catch (const DbError&) {
+            reportFailure(QStringLiteral("NoEquip::NoEquip"), FailureReport::LogOnly);
         }
         CbEquip->addItems(clubs);
         connect(CbEquip, &QComboBox::activated, this, [this](int i) { chooseClub(i); });
@@ -279,6 +284,7 @@ void NoEquip::BuscarClub()
     try {
         categories = list_->categoriesOf(club);
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("NoEquip::BuscarClub"), FailureReport::LogOnly);
     }
     CbCate->clear();
     if (!categories.isEmpty()) {
@@ -293,6 +299,7 @@ void NoEquip::BuscarClub()
     try {
         list_->show(club, CbCate->currentIndex() > 0 ? CbCate->currentText() : QString());
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("NoEquip::BuscarClub"), FailureReport::LogOnly);
     }
     filling_ = false;
     showLines();

@@ -16,6 +16,7 @@
 #include "rankviews/grid_view.h"
 #include "rankviews/gymnast_lists_window.h"
 #include "rankviews/rankviews_texts.h"
+#include "common/failure_guard.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -61,6 +62,7 @@ QStringList contestCaptions()
         auto general = openMasterLists(state(), FileAccess::ReadOnly);
         names = contestNames(*general);
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("contestCaptions"), FailureReport::LogOnly);
     }
     for (int i = names.size(); i < 6; ++i)
         names << Texts::get(rankText::Contest) + QLatin1Char(' ') + QString::number(i + 1);
@@ -757,6 +759,7 @@ void showOrganizerRankingOptions(QWidget* parent, int task)
         auto db = openCompetition(s, FileAccess::ReadOnly);
         rows = valWhole<int>(db->scalar(QStringLiteral("SELECT COUNT(*) FROM gim")).toString()) > 0;
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("showOrganizerRankingOptions"), FailureReport::LogOnly);
     }
     s.TascaActual = static_cast<qint16>(task);
     {

@@ -12,6 +12,7 @@
 #include "rankviews/grid_view.h"
 #include "rankviews/rankviews_texts.h"
 #include "ranking/values.h"
+#include "common/failure_guard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -297,6 +298,7 @@ void RankingWindow::present()
             setUp(*db_);
     } catch (const DbError&) {
         // the list shows what can be read
+        reportFailure(QStringLiteral("RankingWindow::present"), FailureReport::LogOnly);
     }
     Strings();
     selectRecords();
@@ -311,6 +313,7 @@ void RankingWindow::selectRecords()
             load(*db_);
     } catch (const DbError&) {
         // a list that cannot be read stays as it was
+        reportFailure(QStringLiteral("RankingWindow::selectRecords"), FailureReport::LogOnly);
     }
     refreshGrid();
 }
@@ -550,6 +553,7 @@ void RankingWindow::showSubGrid(const QString& table, const QStringList& fields,
         subModel_->setRows(selectRows(*db_, table, fields, where, orderBy));
     } catch (const DbError&) {
         // an unreadable history shows empty
+        reportFailure(QStringLiteral("RankingWindow::showSubGrid"), FailureReport::LogOnly);
     }
     applyGridColumns(SgPen);
     int shown = 0;

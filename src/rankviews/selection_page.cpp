@@ -5,6 +5,7 @@
 #include "common/score.h"
 #include "common/texts.h"
 #include "rankviews/rankviews_texts.h"
+#include "common/failure_guard.h"
 
 namespace kta {
 
@@ -28,6 +29,7 @@ QStringList categoryEntries(Database& competition, Database* masterLists, int la
                 groups.append({r.text(QStringLiteral("Grup")), r.text(QStringLiteral("Categoria"))});
         } catch (const DbError&) {
             // master lists without groups: none offered
+            reportFailure(QStringLiteral("categoryEntries"), FailureReport::LogOnly);
         }
     }
     return QStringList{Texts::get(rankText::AllCategories, language)} +

@@ -10,6 +10,7 @@
 #include "common/texts.h"
 #include "rankviews/grid_view.h"
 #include "rankviews/rankviews_texts.h"
+#include "common/failure_guard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -157,6 +158,7 @@ Form31::Form31(QWidget* parent) : QDialog(parent)
             try {
                 count = penaltyCount(*db_);
             } catch (const DbError&) {
+                reportFailure(QStringLiteral("Form31::penaltyCount"), FailureReport::LogOnly);
             }
             model_->setValue(edit.row, ColNumPen, QStringLiteral("PEN%1").arg(count + 1));
         }
@@ -226,6 +228,7 @@ QStringList Form31::clubs() const
                  "SELECT MIN(Club) FROM gim WHERE Club <> '' GROUP BY Club COLLATE UNOCASE ORDER BY Club COLLATE UNOCASE")))
             out << r[0].toString();
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("Form31::clubs"), FailureReport::LogOnly);
     }
     return out;
 }

@@ -471,6 +471,7 @@ void ScoreDesk::readGymnast()
         if (const std::optional<GymnastRow> g = readGymnastRow(db_, performance().num))
             gymnast_ = *g;
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("ScoreDesk::readGymnast"), FailureReport::LogOnly);
     }
     strip_ = gymnastStrip(listColumnOf(performance().aparell), gymnast_, scoring_.globalConcurs);
 }
@@ -618,6 +619,7 @@ CallResult ScoreDesk::callAt(const CallRequest& request, int depth)
                 try {
                     handled = readPassage(db_, station_, false);
                 } catch (const DbError&) {
+                    reportFailure(QStringLiteral("ScoreDesk::callAt"), FailureReport::LogOnly);
                 }
                 const auto first =
                     std::find_if(handled.begin(), handled.end(), [](const Passage& p) { return p.num != 0; });
@@ -658,6 +660,7 @@ CallResult ScoreDesk::gymnastInList(const QString& number, bool rowExists, int d
         if (isNumber)
             gim = readGymnastRow(db_, num);
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("ScoreDesk::gymnastInList"), FailureReport::LogOnly);
     }
     if (!gim) {
         out.kind = CallResult::Kind::UnknownNumber;
@@ -1169,6 +1172,7 @@ MoveResult ScoreDesk::moveApparatus(bool next)
     try {
         rows_ = readRows(performance().num);
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("ScoreDesk::moveApparatus"), FailureReport::LogOnly);
     }
     const int n = static_cast<int>(rows_.size());
     int here = -1;
@@ -1211,6 +1215,7 @@ MoveResult ScoreDesk::callApparatus(int aparell)
     try {
         next = nextOfApparatus(db_, aparell);
     } catch (const DbError&) {
+        reportFailure(QStringLiteral("ScoreDesk::callApparatus"), FailureReport::LogOnly);
     }
     if (!next)
         return out;

@@ -600,10 +600,12 @@ void MDIForm1::fillCategories()
             members = categoryGroupMembers(*general);
         } catch (const DbError&) {
             // no master lists: no groups to offer
+            reportFailure(QStringLiteral("MDIForm1::fillCategories"), FailureReport::LogOnly);
         }
         entries += chooserEntries(categories, members);
     } catch (const DbError&) {
         // the competition cannot be read: only the "all" entry
+        reportFailure(QStringLiteral("MDIForm1::fillCategories"), FailureReport::LogOnly);
     }
     CbCateg_->addItems(entries);
     const ChooserChoice choice = chooserSelection(entries, s.OpcioRanquinCat, chooserKeep_, s.CategoriaSeleccionada);
@@ -642,6 +644,7 @@ GymnastCount MDIForm1::countSelection()
             general = openMasterLists(s, FileAccess::ReadOnly);
         } catch (const DbError&) {
             // without master lists no name is a group
+            reportFailure(QStringLiteral("MDIForm1::countSelection"), FailureReport::LogOnly);
         }
         const ShellWindows& h = shellWindows();
         auto condition = [&](const QString& club) {
@@ -744,6 +747,7 @@ void MDIForm1::refreshRankingWindows()
                 view->refreshGrid();
         } catch (const DbError&) {
             // the window shows what it had
+            reportFailure(QStringLiteral("MDIForm1::refreshRankingWindows"), FailureReport::LogOnly);
         }
     }
 }

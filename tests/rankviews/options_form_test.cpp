@@ -12,8 +12,11 @@
 #include "rankviews/contest_window.h"
 #include "rankviews/options_form.h"
 #include "rankviews/options_window.h"
+#include "rankviews/selection_page.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -247,6 +250,28 @@ TEST_F(OptionsForm, TheReducedWindowShowsTheTaskPages)
     // Results exist: neither maximum can change.
     EXPECT_FALSE(optionsTask.pages()->CbD->isEnabled());
     EXPECT_FALSE(optionsTask.pages()->CbE->isEnabled());
+}
+
+TEST_F(OptionsForm, UnreadableCategoryGroupsStillOfferTheCategoriesAndAreLogged)
+{
+    gymnasts();
+    auto general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")));
+    general->exec(QStringLiteral("DROP TABLE CategoriaGrup"));
+    QDir folder(Paths::programFolder());
+    for (const QString& old : folder.entryList({QStringLiteral("*.log")}))
+        folder.remove(old);
+
+    const QStringList entries = categoryEntries(*db, general.get(), 1);
+    EXPECT_TRUE(entries.contains(QStringLiteral("Aleví")));
+    EXPECT_TRUE(entries.contains(QStringLiteral("Benjamí")));
+
+    const QStringList logs = folder.entryList({QStringLiteral("*.log")});
+    ASSERT_EQ(logs.size(), 1);
+    QFile f(folder.filePath(logs.first()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString line = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(line.contains(QStringLiteral("Evento : categoryEntries"))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("CategoriaGrup"))) << line.toStdString();
 }
 
 } // namespace
