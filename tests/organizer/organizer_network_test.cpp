@@ -46,6 +46,24 @@ protected:
         ASSERT_NE(panel, nullptr);
     }
 
+    // The organizer with tablets, its tablets panel opened from the password button "Key".
+    void openPasswordPanel()
+    {
+        db->exec(QStringLiteral("UPDATE Dades SET XarxaMobil = 1"));
+        ASSERT_NO_FATAL_FAILURE(openOrganizer());
+        link = dynamic_cast<OrganizerNetworkLink*>(&w->network());
+        ASSERT_NE(link, nullptr);
+        key = w->networkButton(QStringLiteral("Key"));
+        ASSERT_NE(key, nullptr);
+        ASSERT_TRUE(key->isEnabled());
+        key->trigger();
+        settle();
+        ASSERT_TRUE(link->tabletsPanel().isVisible());
+        ASSERT_EQ(link->tabletsPanel().mode(), TabletsPanelMode::Password);
+    }
+
+    OrganizerNetworkLink* link = nullptr;
+    QAction* key = nullptr;
     Form2* w = nullptr;
     EntryPanel* panel = nullptr;
 };
@@ -118,7 +136,7 @@ TEST_F(OrganizerNetworkTest, TheResultsButtonPublishesAndShowsTheSummary)
 TEST_F(OrganizerNetworkTest, ThePasswordPanelWritesTheOpenFileAndGivesTheFocusBack)
 {
     ASSERT_NO_FATAL_FAILURE(openOrganizer());
-    auto* link = dynamic_cast<OrganizerNetworkLink*>(&w->network());
+    link = dynamic_cast<OrganizerNetworkLink*>(&w->network());
     ASSERT_NE(link, nullptr);
     TabletsPanel& pas = link->tabletsPanel();
     QSignalSpy closed(&pas, &TabletsPanel::closed);
@@ -138,18 +156,8 @@ TEST_F(OrganizerNetworkTest, ThePasswordPanelWritesTheOpenFileAndGivesTheFocusBa
 
 TEST_F(OrganizerNetworkTest, TheToolbarOpensThePanelAndIsReleasedWhenThePanelClosesItself)
 {
-    db->exec(QStringLiteral("UPDATE Dades SET XarxaMobil = 1"));
-    ASSERT_NO_FATAL_FAILURE(openOrganizer());
-    auto* link = dynamic_cast<OrganizerNetworkLink*>(&w->network());
-    ASSERT_NE(link, nullptr);
-    QAction* key = w->networkButton(QStringLiteral("Key"));
-    ASSERT_NE(key, nullptr);
-    ASSERT_TRUE(key->isEnabled());
-    key->trigger();
-    settle();
+    ASSERT_NO_FATAL_FAILURE(openPasswordPanel());
     TabletsPanel& pas = link->tabletsPanel();
-    EXPECT_TRUE(pas.isVisible());
-    EXPECT_EQ(pas.mode(), TabletsPanelMode::Password);
     EXPECT_TRUE(key->isChecked());
 
     pas.KO->trigger();
@@ -168,18 +176,8 @@ TEST_F(OrganizerNetworkTest, TheToolbarOpensThePanelAndIsReleasedWhenThePanelClo
 
 TEST_F(OrganizerNetworkTest, LeavingTheOrganizerHidesThePanelButAMessageBoxOverItDoesNot)
 {
-    db->exec(QStringLiteral("UPDATE Dades SET XarxaMobil = 1"));
-    ASSERT_NO_FATAL_FAILURE(openOrganizer());
-    auto* link = dynamic_cast<OrganizerNetworkLink*>(&w->network());
-    ASSERT_NE(link, nullptr);
-    QAction* key = w->networkButton(QStringLiteral("Key"));
-    ASSERT_NE(key, nullptr);
-    ASSERT_TRUE(key->isEnabled());
-    key->trigger();
-    settle();
+    ASSERT_NO_FATAL_FAILURE(openPasswordPanel());
     TabletsPanel& pas = link->tabletsPanel();
-    ASSERT_TRUE(pas.isVisible());
-    ASSERT_EQ(pas.mode(), TabletsPanelMode::Password);
 
     // The panel's own message over the organizer: the panel and its button stay.
     {
