@@ -3,6 +3,7 @@
 #include "app/app_texts.h"
 #include "app/main_window_port.h"
 #include "app/window_place.h"
+#include "common/busy_cursor.h"
 #include "common/database.h"
 #include "common/paths.h"
 #include "common/program_files.h"
@@ -338,10 +339,7 @@ void Preferencies::pickFolder(int row)
 
 bool Preferencies::BtAplica_Click()
 {
-    struct Busy {
-        Busy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-        ~Busy() { QApplication::restoreOverrideCursor(); }
-    } busy;
+    BusyCursor busy;
     ProgramState& s = state();
 
     // 1. The folders.

@@ -38,6 +38,23 @@ QString quotedList(const QStringList& names)
     return out.join(QStringLiteral(", "));
 }
 
+// Every row of a table from one database into the same table of another, each with its key.
+void copyRows(Database& from, Database& to, const QString& table, const QStringList& columns)
+{
+    Statement read = from.prepare(QStringLiteral("SELECT rowid, ") + quotedList(columns) + QStringLiteral(" FROM ") +
+                                  Database::quoted(table) + QStringLiteral(" ORDER BY rowid"));
+    Statement insert = to.prepare(QStringLiteral("INSERT INTO ") + Database::quoted(table) + QStringLiteral(" (rowid, ") +
+                                  quotedList(columns) + QStringLiteral(") VALUES (") +
+                                  marks(static_cast<int>(columns.size()) + 1) + QLatin1Char(')'));
+    read.exec();
+    while (read.next()) {
+        insert.reset();
+        for (int c = 0; c <= columns.size(); ++c)
+            insert.bind(read.value(c));
+        insert.exec();
+    }
+}
+
 } // namespace
 
 void copyToServer(Database& file, Database& server)
@@ -60,19 +77,7 @@ void copyToServer(Database& file, Database& server)
         server.exec(QStringLiteral("DROP TABLE IF EXISTS ") + Database::quoted(table));
         server.exec(QStringLiteral("CREATE TABLE ") + Database::quoted(table) + QStringLiteral(" (") +
                     definitions.join(QStringLiteral(", ")) + QLatin1Char(')'));
-        Statement insert = server.prepare(QStringLiteral("INSERT INTO ") + Database::quoted(table) +
-                                          QStringLiteral(" (rowid, ") + quotedList(columns) +
-                                          QStringLiteral(") VALUES (") + marks(static_cast<int>(columns.size()) + 1) +
-                                          QLatin1Char(')'));
-        Statement read = file.prepare(QStringLiteral("SELECT rowid, ") + quotedList(columns) + QStringLiteral(" FROM ") +
-                                      Database::quoted(table) + QStringLiteral(" ORDER BY rowid"));
-        read.exec();
-        while (read.next()) {
-            insert.reset();
-            for (int c = 0; c <= columns.size(); ++c)
-                insert.bind(read.value(c));
-            insert.exec();
-        }
+        copyRows(file, server, table, columns);
         // Rows added on the server follow the last row of the file.
         server.scalar(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), "
                                      "COALESCE((SELECT max(rowid) FROM ") +
@@ -96,20 +101,7 @@ void copyFromServer(Database& server, Database& file)
             continue;
         const QStringList columns = file.columns(table);
         file.exec(QStringLiteral("DELETE FROM ") + Database::quoted(table));
-        Statement read = server.prepare(QStringLiteral("SELECT rowid, ") + quotedList(columns) +
-                                        QStringLiteral(" FROM ") + Database::quoted(table) +
-                                        QStringLiteral(" ORDER BY rowid"));
-        Statement insert = file.prepare(QStringLiteral("INSERT INTO ") + Database::quoted(table) +
-                                        QStringLiteral(" (rowid, ") + quotedList(columns) +
-                                        QStringLiteral(") VALUES (") + marks(static_cast<int>(columns.size()) + 1) +
-                                        QLatin1Char(')'));
-        read.exec();
-        while (read.next()) {
-            insert.reset();
-            for (int c = 0; c <= columns.size(); ++c)
-                insert.bind(read.value(c));
-            insert.exec();
-        }
+        copyRows(server, file, table, columns);
     }
     tx.commit();
 }

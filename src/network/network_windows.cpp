@@ -1,5 +1,6 @@
 #include "network/network_windows.h"
 
+#include "common/busy_cursor.h"
 #include "common/shared_competition.h"
 #include "common/texts.h"
 #include "common/units.h"
@@ -24,15 +25,6 @@
 namespace kta {
 
 namespace {
-
-// The hourglass while the list is read.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 // Centred across, a third of the free height from the top.
 void placeBox(QWidget* w)

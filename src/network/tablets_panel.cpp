@@ -1,5 +1,6 @@
 #include "network/tablets_panel.h"
 
+#include "common/busy_cursor.h"
 #include "common/database.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
@@ -24,14 +25,6 @@
 namespace kta {
 
 namespace {
-
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 QString withoutFirst(const QString& caption) { return caption.mid(1); }
 

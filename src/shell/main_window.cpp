@@ -8,6 +8,7 @@
 #include "app/preferences_logic.h"
 #include "app/startup.h"
 #include "app/toolbar_pictures.h"
+#include "common/busy_cursor.h"
 #include "common/database.h"
 #include "common/failure_guard.h"
 #include "common/program_files.h"
@@ -63,11 +64,6 @@ const std::array<const char*, RankingFieldCount + 1> SlotItem = {
     "MnuClassificacioRanquin", "MnuClassificacioClubs"};
 // Window index of the apparatus windows: 1 floor, 2 beam, 3 bars, 4 vault.
 int windowIndexOfSlot(int slot) { return 4 - slot; }
-
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QString withoutAccessKey(const QString& caption)
 {
