@@ -315,6 +315,7 @@ Database::~Database() { close(); }
 
 void Database::close()
 {
+    dropKept();
     if (name_.isEmpty())
         return;
     {
@@ -334,6 +335,67 @@ void Database::close()
 }
 
 sqlite3* Database::handle() const { return handle_; }
+
+namespace {
+
+// A statement that changes the tables, after which the kept statements are prepared anew.
+bool changesTables(const QString& sql)
+{
+    const QStringView head = QStringView(sql).trimmed().left(6);
+    return head.compare(QLatin1String("CREATE"), Qt::CaseInsensitive) == 0 ||
+           head.left(4).compare(QLatin1String("DROP"), Qt::CaseInsensitive) == 0 ||
+           head.left(5).compare(QLatin1String("ALTER"), Qt::CaseInsensitive) == 0 ||
+           head.compare(QLatin1String("VACUUM"), Qt::CaseInsensitive) == 0 ||
+           head.compare(QLatin1String("ATTACH"), Qt::CaseInsensitive) == 0 ||
+           head.compare(QLatin1String("DETACH"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+sqlite3_stmt* Database::takeKept(const QString& sql)
+{
+    const auto it = kept_.constFind(sql);
+    if (it == kept_.cend())
+        return nullptr;
+    sqlite3_stmt* stmt = it.value();
+    kept_.erase(it);
+    return stmt;
+}
+
+void Database::keep(const QString& sql, sqlite3_stmt* stmt)
+{
+    if (!stmt)
+        return;
+    sqlite3_reset(stmt);
+    if (!handle_ || changesTables(sql)) {
+        sqlite3_finalize(stmt);
+        ran(sql);
+        return;
+    }
+    sqlite3_clear_bindings(stmt);
+    if (kept_.contains(sql)) {
+        sqlite3_finalize(stmt); // two of the same text were open at once: one is enough
+        return;
+    }
+    if (kept_.size() >= keptStatementsAtMost) {
+        sqlite3_finalize(kept_.begin().value());
+        kept_.erase(kept_.begin());
+    }
+    kept_.insert(sql, stmt);
+}
+
+void Database::dropKept()
+{
+    for (sqlite3_stmt* stmt : std::as_const(kept_))
+        sqlite3_finalize(stmt);
+    kept_.clear();
+}
+
+void Database::ran(const QString& sql)
+{
+    if (changesTables(sql))
+        dropKept();
+}
 
 QSqlDatabase Database::connection() const { return QSqlDatabase::database(name_, false); }
 
@@ -410,6 +472,8 @@ void Database::execScript(const QString& script)
         throw DbError(DbErrorKind::Other, QStringLiteral("No engine handle for %1").arg(path_));
     char* message = nullptr;
     const QByteArray utf8 = script.toUtf8();
+    // A script makes or changes tables mostly: the statements kept are prepared anew.
+    dropKept();
     const int rc = sqlite3_exec(h, utf8.constData(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
         const QString text = QString::fromUtf8(message ? message : "");
@@ -425,10 +489,15 @@ std::vector<Row> Database::select(const QString& sql, const QVariantList& values
         st.bind(i, values[i]);
     std::vector<Row> out;
     QStringList names;
-    const int n = st.columnCount();
-    for (int i = 0; i < n; ++i)
-        names << st.columnName(i);
+    int n = 0;
     while (st.step()) {
+        if (out.empty()) {
+            // The columns as the first step made them: a kept "SELECT *" is prepared anew there
+            // when another connection has changed the table.
+            n = st.columnCount();
+            for (int i = 0; i < n; ++i)
+                names << st.columnName(i);
+        }
         QVariantList row;
         row.reserve(n);
         for (int i = 0; i < n; ++i)
@@ -733,12 +802,14 @@ void Statement::exec()
             throw DbError(DbErrorKind::Other, QStringLiteral("Values bound to a statement run as it stands [%1]").arg(sql_));
         if (!query_.exec(db_.engineSql(sql_)))
             throw Database::errorFrom(query_.lastError(), sql_);
+        db_.ran(sql_);
         db_.wrote(sql_);
         return;
     }
     if (!query_.exec())
         throw Database::errorFrom(query_.lastError(), sql_);
     nextPosition_ = 0;
+    db_.ran(sql_);
     db_.wrote(sql_);
 }
 
@@ -774,7 +845,7 @@ std::vector<Row> Statement::rows()
 
 // --- DirectStatement ---
 
-DirectStatement::DirectStatement(Database& db, const QString& sql) : db_(db)
+DirectStatement::DirectStatement(Database& db, const QString& sql) : db_(db), sql_(sql)
 {
     if (db.onServer()) {
         served_ = std::make_unique<Statement>(db, sql);
@@ -783,9 +854,13 @@ DirectStatement::DirectStatement(Database& db, const QString& sql) : db_(db)
     sqlite3* h = db.handle();
     if (!h)
         throw DbError(DbErrorKind::Other, QStringLiteral("No engine handle for %1 [%2]").arg(db.path(), sql));
+    stmt_ = db.takeKept(sql);
+    if (stmt_)
+        return;
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = nullptr;
-    const int rc = sqlite3_prepare_v2(h, utf8.constData(), static_cast<int>(utf8.size()), &stmt_, &tail);
+    const int rc = sqlite3_prepare_v3(h, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &stmt_, &tail);
     if (rc != SQLITE_OK) {
         const DbError e(kindOfEngineCode(sqlite3_extended_errcode(h)),
                         QString::fromUtf8(sqlite3_errmsg(h)) + QStringLiteral(" [") + sql + QLatin1Char(']'), rc);
@@ -809,7 +884,11 @@ void DirectStatement::runServed()
     }
 }
 
-DirectStatement::~DirectStatement() { sqlite3_finalize(stmt_); }
+DirectStatement::~DirectStatement()
+{
+    if (stmt_)
+        db_.keep(sql_, stmt_);
+}
 
 DbError DirectStatement::error(int code) const
 {
@@ -1017,6 +1096,19 @@ QVariant DirectStatement::value(int column) const
         return QVariant(bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(stmt_, column)) : QString(QLatin1String("")));
     }
     }
+}
+
+QByteArrayView DirectStatement::utf8(int column)
+{
+    if (served_) {
+        const QVariant v = served_->value(column);
+        servedBytes_ = v.isNull() ? QByteArray() : v.toString().toUtf8();
+        return servedBytes_;
+    }
+    if (sqlite3_column_type(stmt_, column) == SQLITE_NULL)
+        return {};
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return bytes ? QByteArrayView(bytes, sqlite3_column_bytes(stmt_, column)) : QByteArrayView();
 }
 
 // --- Transaction ---

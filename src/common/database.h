@@ -2,6 +2,8 @@
 // Access to every database file of the program: one open call, bound parameters,
 // transactions and typed errors. SQLite files under the names the program has always used.
 
+#include <QByteArrayView>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -94,6 +96,8 @@ private:
 // bound and read without the variant layer, numbers and texts as they are stored. It shares the
 // connection, and so the transaction, of every Statement on the same database. Positional "?"
 // parameters only. Throws DbError. On a server it runs through a Statement, in the server's form.
+// The connection keeps the engine's prepared form of the statements it ran last, by their text:
+// the next statement of the same text starts from it, with nothing bound.
 class DirectStatement {
 public:
     DirectStatement(Database& db, const QString& sql);
@@ -123,10 +127,15 @@ public:
     QString text(int column) const; // a null text for Null
     // The value as a Statement reads it.
     QVariant value(int column) const;
+    // A text's bytes as stored (UTF-8), valid until the next step; empty for Null. A number is
+    // given as its text.
+    QByteArrayView utf8(int column);
 
 private:
     Database& db_;
+    QString sql_;
     sqlite3_stmt* stmt_ = nullptr;
+    QByteArray servedBytes_; // utf8() of a served statement
     std::unique_ptr<Statement> served_; // on a server
     bool servedRunning_ = false;        // the served statement has run and its rows are being read
     void runServed();
@@ -250,10 +259,25 @@ public:
     // Turns the last error of a Qt SQL object into a typed error.
     static DbError errorFrom(const QSqlError& error, const QString& context);
 
+    // How many prepared statements the connection keeps at most.
+    static constexpr int keptStatementsAtMost = 64;
+    // How many it keeps now.
+    int keptStatements() const { return static_cast<int>(kept_.size()); }
+
 private:
     Database(QString path, QString password, QString name);
     friend class Transaction;
     friend class Statement;
+    friend class DirectStatement;
+    // The prepared statement of that text, taken out of the kept ones (none when none is kept).
+    sqlite3_stmt* takeKept(const QString& sql);
+    // Keeps a statement that has served (reset, its values cleared), or finalizes it.
+    void keep(const QString& sql, sqlite3_stmt* stmt);
+    // Finalizes every kept statement (the connection closes, or its tables changed).
+    void dropKept();
+    // A statement of that text may have changed the tables: the kept statements go.
+    void ran(const QString& sql);
+    QHash<QString, sqlite3_stmt*> kept_;
     // On a server, after a write: raises the change counter (at the end of the transaction when
     // one is open).
     void wrote(const QString& sql);

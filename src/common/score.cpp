@@ -193,34 +193,37 @@ Milli meanOfTwoVaults(Milli first, Milli second)
 
 double fromMilli(Milli value) { return static_cast<double>(value) / 1000.0; }
 
-std::optional<Milli> parseScore(const QString& text)
+namespace {
+
+// The score in characters already trimmed of blanks (any kind of character: QChar or char).
+template <typename Char> std::optional<Milli> parseTrimmed(const Char* s, int n)
 {
-    const QString s = text.trimmed();
-    if (s.isEmpty())
+    if (n == 0)
         return std::nullopt;
+    const auto unit = [&](int k) { return static_cast<unsigned>(s[k]); };
+    const auto digit = [&](int k) { return unit(k) >= '0' && unit(k) <= '9'; };
     int i = 0;
-    const int n = static_cast<int>(s.size());
     bool negative = false;
-    if (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')) {
-        negative = s[i] == QLatin1Char('-');
+    if (unit(i) == '+' || unit(i) == '-') {
+        negative = unit(i) == '-';
         ++i;
     }
     qint64 whole = 0;
     int wholeDigits = 0;
-    while (i < n && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9')) {
+    while (i < n && digit(i)) {
         if (wholeDigits > 12)
             return std::nullopt;
-        whole = whole * 10 + (s[i].unicode() - '0');
+        whole = whole * 10 + (unit(i) - '0');
         ++wholeDigits;
         ++i;
     }
     qint64 fraction = 0; // thousandths
     int fractionDigits = 0;
     bool roundUp = false;
-    if (i < n && (s[i] == QLatin1Char('.') || s[i] == QLatin1Char(','))) {
+    if (i < n && (unit(i) == '.' || unit(i) == ',')) {
         ++i;
-        while (i < n && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9')) {
-            const int d = s[i].unicode() - '0';
+        while (i < n && digit(i)) {
+            const int d = static_cast<int>(unit(i) - '0');
             if (fractionDigits < 3)
                 fraction = fraction * 10 + d;
             else if (fractionDigits == 3)
@@ -237,6 +240,29 @@ std::optional<Milli> parseScore(const QString& text)
     return negative ? -m : m;
 }
 
+bool asciiBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+} // namespace
+
+std::optional<Milli> parseScore(const QString& text)
+{
+    const QStringView s = QStringView(text).trimmed();
+    return parseTrimmed(s.utf16(), static_cast<int>(s.size()));
+}
+
+std::optional<Milli> parseScoreUtf8(QByteArrayView text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return parseScore(QString::fromUtf8(text)); // blanks beyond the plain ones
+    qsizetype first = 0, end = text.size();
+    while (first < end && asciiBlank(text[first]))
+        ++first;
+    while (end > first && asciiBlank(text[end - 1]))
+        --end;
+    return parseTrimmed(text.data() + first, static_cast<int>(end - first));
+}
+
 std::optional<Milli> storedScore(const QString& text, ScoreField field)
 {
     const std::optional<Milli> value = parseScore(text);
@@ -248,11 +274,24 @@ std::optional<Milli> storedScore(const QString& text, ScoreField field)
 QString formatFixed(Milli value, int integerDigits)
 {
     const bool negative = value < 0;
-    const qint64 a = negative ? -value : value;
-    QString out = QStringLiteral("%1.%2")
-                      .arg(a / 1000, integerDigits, 10, QLatin1Char('0'))
-                      .arg(a % 1000, 3, 10, QLatin1Char('0'));
-    return negative ? QLatin1Char('-') + out : out;
+    quint64 a = negative ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
+    // Written from the last digit back.
+    char text[64];
+    int at = static_cast<int>(sizeof text);
+    for (int k = 0; k < 3; ++k, a /= 10)
+        text[--at] = static_cast<char>('0' + a % 10);
+    text[--at] = '.';
+    int digits = 0;
+    do {
+        text[--at] = static_cast<char>('0' + a % 10);
+        a /= 10;
+        ++digits;
+    } while (a > 0);
+    for (; digits < integerDigits && at > 1; ++digits)
+        text[--at] = '0';
+    if (negative)
+        text[--at] = '-';
+    return QString::fromLatin1(text + at, static_cast<qsizetype>(sizeof text) - at);
 }
 
 QString formatDecimals(Milli value, int integerDigits, int decimals)

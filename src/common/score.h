@@ -2,6 +2,7 @@
 // Score values and their stored text forms. Scores are computed in whole thousandths;
 // every text the program stores or shows for a score comes from the functions here.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 #include <limits>
@@ -89,6 +90,8 @@ double fromMilli(Milli value);
 // is the decimal separator; more than three decimals round half away from zero.
 // Empty or blank text, or anything that is not a number, gives no value.
 std::optional<Milli> parseScore(const QString& text);
+// The same read from a stored text's bytes (UTF-8).
+std::optional<Milli> parseScoreUtf8(QByteArrayView text);
 
 // The kinds of stored score field, by the values each can hold: an individual score or
 // apparatus result (0 to 99.999, what the score check lets through: "09.500", "0") and an

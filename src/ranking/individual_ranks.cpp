@@ -11,6 +11,7 @@
 #include "ranking/tiebreak.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -75,33 +76,82 @@ enum class Mode { Normal, LiveNetwork };
 // The most numbers one statement asks for by number; a larger category reads the whole table.
 constexpr size_t kMostNumbersRead = 10000;
 
+// What the ranker reads of each gymnast: her number and her scores, as numbers, by row.
+struct RankInputs {
+    std::vector<std::optional<qint64>> dorsal;
+    std::vector<std::optional<Milli>> scores[7];
+    bool ranked[7]{}; // the file has the score field and its rank field
+    size_t size() const { return dorsal.size(); }
+};
+
+// Where the ranker finds whether a rank cell is Null as read, and leaves its results.
+class RankCells {
+public:
+    virtual ~RankCells() = default;
+    virtual bool rankIsNull(int row, int field) const = 0;
+    // A rank, or the empty text for none.
+    virtual void setRank(int row, int field, std::optional<int> rank) = 0;
+    // The value the last tie-break of the row compared (Desempat).
+    virtual void setTieValue(int row, Milli value) = 0;
+};
+
+// The gymnasts read into a RowTable: inputs from its cells, results written into them.
+class TableCells : public RankCells {
+public:
+    explicit TableCells(RowTable& t) : t_(t)
+    {
+        cDesempat_ = t.column(QStringLiteral("Desempat"));
+        for (int i = 0; i < 7; ++i)
+            rankCol_[i] = t.column(QLatin1String(kScoreFields[i].rank));
+    }
+
+    RankInputs inputs() const
+    {
+        RankInputs in;
+        const size_t n = static_cast<size_t>(t_.size());
+        const int cDorsal = t_.column(QStringLiteral("Dorsal"));
+        for (int i = 0; i < 7; ++i) {
+            const int scoreCol = t_.column(QLatin1String(kScoreFields[i].score));
+            in.ranked[i] = scoreCol >= 0 && rankCol_[i] >= 0;
+            in.scores[i].resize(n);
+            if (scoreCol >= 0)
+                for (size_t r = 0; r < n; ++r)
+                    in.scores[i][r] = scoreOf(t_.value(static_cast<int>(r), scoreCol), i);
+        }
+        in.dorsal.resize(n);
+        for (size_t r = 0; r < n; ++r)
+            if (!t_.isNull(static_cast<int>(r), cDorsal))
+                in.dorsal[r] = t_.value(static_cast<int>(r), cDorsal).toLongLong();
+        return in;
+    }
+
+    bool rankIsNull(int row, int field) const override { return t_.isNull(row, rankCol_[field]); }
+    void setRank(int row, int field, std::optional<int> rank) override
+    {
+        t_.set(row, rankCol_[field], rank ? QVariant(QString::number(*rank)) : emptyText());
+    }
+    void setTieValue(int row, Milli value) override { t_.set(row, cDesempat_, formatValue(value)); }
+
+private:
+    RowTable& t_;
+    int rankCol_[7]{};
+    int cDesempat_ = -1;
+};
+
 // The ranking of one file held in memory. Every score and number is read once into flat
 // vectors indexed by row; the walks and tie-breaks work on those.
 class Ranker {
 public:
-    Ranker(RowTable& t, const RotSnapshot& rot, bool isQuery)
-        : t_(t), rot_(rot), isQuery_(isQuery)
+    Ranker(RankInputs inputs, RankCells& cells, const RotSnapshot& rot, bool isQuery)
+        : cells_(cells), rot_(rot), isQuery_(isQuery), dorsal_(std::move(inputs.dorsal))
     {
-        cDorsal_ = t.column(QStringLiteral("Dorsal"));
-        cDesempat_ = t.column(QStringLiteral("Desempat"));
-        categoryCol_ = t.column(QStringLiteral("Categoria"));
-        const size_t n = static_cast<size_t>(t.size());
         for (int i = 0; i < 7; ++i) {
-            scoreCol_[i] = t.column(QLatin1String(kScoreFields[i].score));
-            rankCol_[i] = t.column(QLatin1String(kScoreFields[i].rank));
-            scores_[i].resize(n);
-            if (scoreCol_[i] >= 0)
-                for (size_t r = 0; r < n; ++r)
-                    scores_[i][r] = scoreOf(t.value(static_cast<int>(r), scoreCol_[i]), i);
+            scores_[i] = std::move(inputs.scores[i]);
+            ranked_[i] = inputs.ranked[i];
         }
-        dorsal_.resize(n);
-        for (size_t r = 0; r < n; ++r)
-            if (!t.isNull(static_cast<int>(r), cDorsal_))
-                dorsal_[r] = t.value(static_cast<int>(r), cDorsal_).toLongLong();
     }
 
-    bool hasFields(int field) const { return scoreCol_[field] >= 0 && rankCol_[field] >= 0; }
-    int categoryColumn() const { return categoryCol_; }
+    bool hasFields(int field) const { return ranked_[field]; }
 
     // The rank walk over one ranking group and one score field.
     void rank(const std::vector<int>& rows, int field, const CategoryFilter& filter, bool tieBreak,
@@ -254,25 +304,197 @@ private:
         for (size_t i = 0; i < group.size(); ++i)
             setRank(group[i], field, r.ranks[i]);
         for (size_t i = 0; i < group.size(); ++i)
-            t_.set(group[i], cDesempat_, formatValue(r.values[i]));
+            cells_.setTieValue(group[i], r.values[i]);
     }
 
     void setRank(int row, int field, std::optional<int> rank)
     {
-        const int c = rankCol_[field];
-        if (!rank && t_.isNull(row, c))
+        if (!rank && cells_.rankIsNull(row, field))
             return; // an empty rank is never written over Null
-        t_.set(row, c, rank ? QVariant(QString::number(*rank)) : emptyText());
+        cells_.setRank(row, field, rank);
     }
 
-    RowTable& t_;
+    RankCells& cells_;
     const RotSnapshot& rot_;
     bool isQuery_;
-    int cDorsal_ = -1, cDesempat_ = -1, categoryCol_ = -1;
-    int scoreCol_[7]{};
-    int rankCol_[7]{};
+    bool ranked_[7]{};
     std::vector<std::optional<Milli>> scores_[7];
     std::vector<std::optional<qint64>> dorsal_;
+};
+
+// A rank or tie value cell as read, enough to tell whether a new value differs from it: Null, a
+// whole number written as the program writes it ("12"), or any other text.
+struct StoredCell {
+    enum class Kind : char { Null, Number, Text } kind = Kind::Null;
+    qint64 number = 0;
+    QString text;
+
+    static StoredCell read(DirectStatement& st, int column)
+    {
+        StoredCell c;
+        if (st.isNull(column))
+            return c;
+        const QByteArrayView bytes = st.utf8(column);
+        // A plain whole number: digits without a leading zero (or "0"), as QString::number writes it.
+        bool plain = !bytes.isEmpty() && bytes.size() <= 18 && (bytes.size() == 1 || bytes[0] != '0');
+        qint64 n = 0;
+        for (qsizetype i = 0; plain && i < bytes.size(); ++i) {
+            plain = bytes[i] >= '0' && bytes[i] <= '9';
+            n = n * 10 + (bytes[i] - '0');
+        }
+        if (plain) {
+            c.kind = Kind::Number;
+            c.number = n;
+        } else {
+            c.kind = Kind::Text;
+            c.text = st.text(column); // as a Statement reads it (a real number: "13", not "13.0")
+        }
+        return c;
+    }
+    bool holds(std::optional<int> rank) const
+    {
+        return rank ? kind == Kind::Number && number == *rank : kind == Kind::Text && text.isEmpty();
+    }
+    bool holds(const QString& t) const { return kind == Kind::Text ? text == t : kind == Kind::Number && QString::number(number) == t; }
+};
+
+// The gymnasts of the live re-rank read straight from the file as the ranker needs them: the
+// number and the scores as numbers, the rank cells as read; only the cells whose value changes
+// are written, one statement per changed row.
+class LiveSheet : public RankCells {
+public:
+    static LiveSheet read(Database& db, const SqlCondition& condition)
+    {
+        LiveSheet sheet;
+        const QStringList existing = db.columns(QStringLiteral("gim"));
+        const auto has = [&](const char* name) { return existing.contains(QLatin1String(name), Qt::CaseInsensitive); };
+        // The select list: the row key, then each field the file has.
+        QStringList list{Database::rowKey()};
+        const auto add = [&](const char* name) {
+            if (!has(name))
+                return -1;
+            list << Database::quoted(QLatin1String(name));
+            return static_cast<int>(list.size()) - 1;
+        };
+        const int cDorsal = add("Dorsal");
+        int cScore[7], cRank[7];
+        for (int i = 0; i < 7; ++i) {
+            cScore[i] = add(kScoreFields[i].score);
+            cRank[i] = add(kScoreFields[i].rank);
+            sheet.in_.ranked[i] = cScore[i] >= 0 && cRank[i] >= 0;
+            sheet.rankField_[i] = cRank[i] >= 0;
+        }
+        const int cDesempat = add("Desempat");
+        sheet.hasTieValue_ = cDesempat >= 0;
+        QString sql = QStringLiteral("SELECT ") + list.join(QStringLiteral(", ")) + QStringLiteral(" FROM gim");
+        if (!condition.sql.isEmpty())
+            sql += QStringLiteral(" WHERE ") + condition.sql;
+        sql += QStringLiteral(" ORDER BY ") + Database::storedOrder();
+        DirectStatement st(db, sql);
+        for (int i = 0; i < condition.values.size(); ++i)
+            st.bind(i, condition.values[i]);
+        while (st.step()) {
+            sheet.keys_.push_back(st.integer(0));
+            sheet.in_.dorsal.push_back(cDorsal >= 0 && !st.isNull(cDorsal) ? std::optional<qint64>(st.integer(cDorsal))
+                                                                             : std::nullopt);
+            for (int i = 0; i < 7; ++i) {
+                std::optional<Milli> score;
+                if (cScore[i] >= 0 && !st.isNull(cScore[i])) {
+                    score = parseScoreUtf8(st.utf8(cScore[i]));
+                    const auto kind = i == kTotal ? kta::ScoreField::Total : kta::ScoreField::Apparatus;
+                    if (score && (*score < 0 || *score > MaxStoredScore(kind)))
+                        score.reset();
+                }
+                sheet.in_.scores[i].push_back(score);
+                sheet.stored_.push_back(cRank[i] >= 0 ? StoredCell::read(st, cRank[i]) : StoredCell());
+            }
+            sheet.stored_.push_back(cDesempat >= 0 ? StoredCell::read(st, cDesempat) : StoredCell());
+        }
+        sheet.ranks_.assign(sheet.stored_.size(), std::nullopt);
+        return sheet;
+    }
+
+    RankInputs takeInputs() { return std::move(in_); }
+    size_t size() const { return keys_.size(); }
+    const std::optional<qint64>& dorsal(size_t row) const { return in_.dorsal[row]; }
+
+    bool rankIsNull(int row, int field) const override
+    {
+        return stored_[cell(row, field)].kind == StoredCell::Kind::Null;
+    }
+    void setRank(int row, int field, std::optional<int> rank) override
+    {
+        if (rankField_[field])
+            ranks_[cell(row, field)] = rank ? *rank : kEmpty;
+    }
+    void setTieValue(int row, Milli value) override
+    {
+        if (hasTieValue_)
+            ranks_[cell(row, 7)] = value;
+    }
+
+    // Writes the cells whose value differs from the one read; returns how many.
+    int save(Database& db)
+    {
+        int written = 0;
+        std::map<std::vector<int>, std::unique_ptr<DirectStatement>> statements;
+        std::vector<int> changed;
+        QVariantList values;
+        for (size_t row = 0; row < keys_.size(); ++row) {
+            changed.clear();
+            values.clear();
+            for (int f = 0; f < 8; ++f) {
+                const std::optional<qint64>& v = ranks_[cell(static_cast<int>(row), f)];
+                if (!v)
+                    continue;
+                const StoredCell& was = stored_[cell(static_cast<int>(row), f)];
+                if (f < 7) {
+                    const std::optional<int> rank = *v == kEmpty ? std::nullopt : std::optional<int>(static_cast<int>(*v));
+                    if (was.holds(rank))
+                        continue;
+                    values << (rank ? QVariant(QString::number(*rank)) : emptyText());
+                } else {
+                    const QString text = formatValue(*v);
+                    if (was.holds(text))
+                        continue;
+                    values << QVariant(text);
+                }
+                changed.push_back(f);
+            }
+            if (changed.empty())
+                continue;
+            std::unique_ptr<DirectStatement>& st = statements[changed];
+            if (!st) {
+                QStringList fields;
+                for (int f : changed)
+                    fields << Database::quoted(QLatin1String(f < 7 ? kScoreFields[f].rank : "Desempat")) +
+                                  QStringLiteral(" = ?");
+                st = std::make_unique<DirectStatement>(db, QStringLiteral("UPDATE gim SET ") +
+                                                               fields.join(QStringLiteral(", ")) +
+                                                               QStringLiteral(" WHERE ") + Database::rowKey() +
+                                                               QStringLiteral(" = ?"));
+            }
+            int position = 0;
+            for (const QVariant& v : std::as_const(values))
+                st->bind(position++, v);
+            st->bind(position, keys_[row]);
+            st->run();
+            written += static_cast<int>(changed.size());
+        }
+        return written;
+    }
+
+private:
+    // A rank never reaches this: it marks the empty text.
+    static constexpr qint64 kEmpty = std::numeric_limits<qint64>::min();
+    static size_t cell(int row, int field) { return static_cast<size_t>(row) * 8 + static_cast<size_t>(field); }
+
+    RankInputs in_;
+    std::vector<qint64> keys_;
+    std::vector<StoredCell> stored_;            // 8 a row: the 7 ranks, then Desempat
+    std::vector<std::optional<qint64>> ranks_; // what the ranker left there, by the same cells
+    bool rankField_[7]{};
+    bool hasTieValue_ = false;
 };
 
 bool fieldRanked(int field, const RankingOptions& o)
@@ -292,14 +514,16 @@ RankingResult CrearRanquinIndividual(Database& db, const RankingOptions& options
         RowTable t = RowTable::read(db, QStringLiteral("gim"), gimColumns());
         const bool needRot = options.tieBreak && !options.isQuery;
         const RotSnapshot rot = needRot ? RotSnapshot::read(db) : RotSnapshot();
-        Ranker ranker(t, rot, options.isQuery);
+        TableCells cells(t);
+        Ranker ranker(cells.inputs(), cells, rot, options.isQuery);
 
         // Ranking groups: each category (compared without case), or the whole file.
         std::vector<std::pair<CategoryFilter, std::vector<int>>> groups;
         if (options.perCategory && t.size() > 0) {
             std::map<CategoryKey, std::vector<int>> byCategory;
+            const int categoryColumn = t.column(QStringLiteral("Categoria"));
             for (int r = 0; r < t.size(); ++r)
-                byCategory[categoryKey(t.value(r, ranker.categoryColumn()))].push_back(r);
+                byCategory[categoryKey(t.value(r, categoryColumn))].push_back(r);
             for (auto& [key, rows] : byCategory)
                 groups.push_back({CategoryFilter{false, key}, std::move(rows)});
         } else {
@@ -329,25 +553,24 @@ RankingResult CrearRanquiMantenRed(Database& db, const RankingOptions& options, 
         SqlCondition condition;
         if (oneCategory)
             condition = {QStringLiteral("Categoria = ? COLLATE UNOCASE"), {*which.category}};
-        RowTable t = RowTable::read(db, QStringLiteral("gim"), gimColumns(), condition);
+        LiveSheet sheet = LiveSheet::read(db, condition);
         // One category reads the performances of its own gymnasts only.
         RotSnapshot rot;
         if (options.tieBreak) {
             std::vector<qint64> nums;
-            const int cDorsal = t.column(QStringLiteral("Dorsal"));
-            for (int r = 0; r < t.size(); ++r)
-                if (!t.isNull(r, cDorsal))
-                    nums.push_back(t.value(r, cDorsal).toLongLong());
+            for (size_t r = 0; r < sheet.size(); ++r)
+                if (sheet.dorsal(r))
+                    nums.push_back(*sheet.dorsal(r));
             rot = oneCategory && nums.size() <= kMostNumbersRead ? RotSnapshot::readCategory(db, nums, *which.category)
                                                                 : RotSnapshot::read(db);
         }
-        Ranker ranker(t, rot, options.isQuery);
+        Ranker ranker(sheet.takeInputs(), sheet, rot, options.isQuery);
         CategoryFilter filter;
         if (oneCategory)
             filter = CategoryFilter{false, categoryKey(*which.category)};
-        std::vector<int> rows(static_cast<size_t>(t.size()));
-        for (int r = 0; r < t.size(); ++r)
-            rows[static_cast<size_t>(r)] = r;
+        std::vector<int> rows(sheet.size());
+        for (size_t r = 0; r < rows.size(); ++r)
+            rows[r] = static_cast<int>(r);
         for (int field = 0; field <= kSalt2; ++field) {
             if (field == kSalt2 && options.vaultFinal != 1)
                 continue;
@@ -357,7 +580,7 @@ RankingResult CrearRanquiMantenRed(Database& db, const RankingOptions& options, 
             if (ranker.hasFields(field))
                 ranker.rank(rows, field, filter, options.tieBreak, Mode::LiveNetwork);
         }
-        return t.save(db);
+        return sheet.save(db);
     });
 }
 
@@ -380,7 +603,8 @@ RankingResult breakTieFromFile(Database& db, const TieContext& c, bool isQuery)
         if (t.size() == 0)
             return 0;
         const RotSnapshot rot = RotSnapshot::read(db);
-        Ranker ranker(t, rot, isQuery);
+        TableCells cells(t);
+        Ranker ranker(cells.inputs(), cells, rot, isQuery);
         CategoryFilter filter;
         if (!whole)
             filter = CategoryFilter{false, categoryKey(c.category)};

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <climits>
 
 namespace kta {
 
@@ -59,6 +60,60 @@ RotSnapshot RotSnapshot::readCategory(Database& db, const std::vector<qint64>& n
     return s;
 }
 
+namespace {
+
+// A stored value placed as the engine orders values: Null, then numbers by value, then texts
+// by their bytes, then anything else.
+struct StoredPlace {
+    int kind = 0; // 0 Null, 1 number, 2 text, 3 other
+    bool whole = true;
+    qint64 integer = 0;
+    double real = 0;
+    QByteArray bytes;
+
+    explicit StoredPlace(const QVariant& v)
+    {
+        if (v.isNull())
+            return;
+        switch (v.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+            kind = 1;
+            integer = v.toLongLong();
+            break;
+        case QMetaType::Double:
+            kind = 1;
+            whole = false;
+            real = v.toDouble();
+            break;
+        case QMetaType::QString:
+            kind = 2;
+            bytes = v.toString().toUtf8();
+            break;
+        default:
+            kind = 3;
+            bytes = v.toByteArray();
+            break;
+        }
+    }
+
+    int compare(const StoredPlace& o) const
+    {
+        if (kind != o.kind)
+            return kind < o.kind ? -1 : 1;
+        if (kind == 1) {
+            if (whole && o.whole)
+                return integer < o.integer ? -1 : integer > o.integer ? 1 : 0;
+            const double a = whole ? static_cast<double>(integer) : real;
+            const double b = o.whole ? static_cast<double>(o.integer) : o.real;
+            return a < b ? -1 : a > b ? 1 : 0;
+        }
+        return kind == 0 ? 0 : bytes.compare(o.bytes);
+    }
+};
+
+} // namespace
+
 RotSnapshot RotSnapshot::read(Database& db, const std::vector<qint64>* nums)
 {
     RotSnapshot s;
@@ -76,10 +131,11 @@ RotSnapshot RotSnapshot::read(Database& db, const std::vector<qint64>* nums)
     }
     DirectStatement st(db, QStringLiteral("SELECT Num, Aparell, Categoria, Subdivisio, Rotacio, EXPEXE, TOTALEXE, "
                                            "TOTAL, EXPEXE2, TOTALEXE2, TOTAL2 FROM Rot WHERE ") +
-                               condition + QStringLiteral(" ORDER BY Num, Aparell, ") + Database::storedOrder());
+                               condition + QStringLiteral(" ORDER BY Num, ") + Database::storedOrder());
     for (int i = 0; i < values.size(); ++i)
         st.bind(i, values[i]);
-    // Each category text is folded once, however the rows of the categories interleave.
+    // Each category text is folded once, however the rows of the categories interleave; rows
+    // in a run of one category share the key of the first.
     QHash<QString, CategoryKey> keyOfText;
     QSet<QString> seen;
     bool seenNone = false;
@@ -92,39 +148,77 @@ RotSnapshot RotSnapshot::read(Database& db, const std::vector<qint64>* nums)
             s.categories_.push_back(key);
         }
     };
+    QByteArray lastCategory;
+    CategoryKey lastKey;
+    bool haveLast = false;
     // A gymnast has a row for each apparatus, and a few more at most: one allocation mostly.
     if (nums)
         s.rows_.reserve(nums->size() * 5);
+    // Each row's number and apparatus as stored, to put the rows of a number in the order of
+    // apparatus: the engine gives them in stored order (a sort there costs more than here).
+    std::vector<std::pair<StoredPlace, StoredPlace>> places;
+    if (nums)
+        places.reserve(nums->size() * 5);
     while (st.step()) {
         RotRow f;
-        f.num = st.integer(0);
-        f.apparatus = static_cast<int>(st.integer(1));
+        const QVariant num = st.value(0), apparatus = st.value(1);
+        places.emplace_back(StoredPlace(num), StoredPlace(apparatus));
+        f.num = num.typeId() == QMetaType::LongLong ? num.toLongLong() : st.integer(0);
+        f.apparatus = static_cast<int>(apparatus.typeId() == QMetaType::LongLong ? apparatus.toLongLong() : st.integer(1));
         if (st.isNull(2)) {
             note(std::nullopt);
         } else {
-            const QString category = st.text(2);
-            auto it = keyOfText.constFind(category);
-            if (it == keyOfText.cend()) {
-                it = keyOfText.insert(category, categoryKey(QVariant(category)));
-                note(*it);
+            const QByteArrayView bytes = st.utf8(2);
+            if (!haveLast || bytes != QByteArrayView(lastCategory)) {
+                const QString category = QString::fromUtf8(bytes);
+                auto it = keyOfText.constFind(category);
+                if (it == keyOfText.cend()) {
+                    it = keyOfText.insert(category, categoryKey(QVariant(category)));
+                    note(*it);
+                }
+                lastCategory = bytes.toByteArray();
+                lastKey = *it;
+                haveLast = true;
             }
-            f.category = *it;
+            f.category = lastKey;
         }
-        f.subdivisionNull = st.isNull(3);
-        f.subdivision = st.text(3);
-        f.rotation = st.text(4);
-        QString* texts[6] = {&f.d, &f.t, &f.f, &f.d2, &f.t2, &f.f2};
+        f.subdivisionNull = nums || st.isNull(3);
+        if (!f.subdivisionNull) {
+            const QVariant v = st.value(3);
+            if (v.typeId() == QMetaType::LongLong) {
+                const qint64 whole = v.toLongLong();
+                f.subdivision = whole >= INT_MIN && whole <= INT_MAX ? static_cast<int>(whole) : 0;
+            } else {
+                f.subdivision = v.toString().toInt();
+            }
+        }
+        if (!nums)
+            f.rotation = st.text(4);
         std::optional<Milli>* numbers[6] = {&f.dv, &f.tv, &f.fv, &f.d2v, &f.t2v, &f.f2v};
-        for (int i = 0; i < 6; ++i) {
-            *texts[i] = st.text(5 + i);
-            *numbers[i] = parseScore(*texts[i]);
-        }
+        for (int i = 0; i < 6; ++i)
+            *numbers[i] = parseScoreUtf8(st.utf8(5 + i));
         s.rows_.push_back(std::move(f));
     }
-    // The rows of one number side by side, as read (a number stored as text may come apart).
-    const auto byNumber = [](const RotRow& a, const RotRow& b) { return a.num < b.num; };
-    if (!std::is_sorted(s.rows_.begin(), s.rows_.end(), byNumber))
-        std::stable_sort(s.rows_.begin(), s.rows_.end(), byNumber);
+    // The rows of one number side by side (a number stored as text may come apart), each number's
+    // in the engine's order of number, then apparatus, then as stored.
+    const auto before = [&](size_t a, size_t b) {
+        if (s.rows_[a].num != s.rows_[b].num)
+            return s.rows_[a].num < s.rows_[b].num;
+        if (const int c = places[a].first.compare(places[b].first); c != 0)
+            return c < 0;
+        return places[a].second.compare(places[b].second) < 0;
+    };
+    std::vector<size_t> order(s.rows_.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    if (!std::is_sorted(order.begin(), order.end(), before)) {
+        std::stable_sort(order.begin(), order.end(), before);
+        std::vector<RotRow> sorted;
+        sorted.reserve(s.rows_.size());
+        for (size_t i : order)
+            sorted.push_back(std::move(s.rows_[i]));
+        s.rows_.swap(sorted);
+    }
     for (size_t i = 0; i < s.rows_.size();) {
         size_t end = i + 1;
         while (end < s.rows_.size() && s.rows_[end].num == s.rows_[i].num)

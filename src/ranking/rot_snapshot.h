@@ -29,10 +29,11 @@ struct RotRow {
     qint64 num = 0;
     int apparatus = 0;
     CategoryKey category;
-    QString subdivision, rotation;
+    // Where it was performed (read by a snapshot of the whole table only).
+    int subdivision = 0; // the stored value as a whole number (0 for a text that is none)
     bool subdivisionNull = true;
-    QString d, t, f, d2, t2, f2; // EXPEXE, TOTALEXE, TOTAL and the second vault's; "" when Null
-    // The same values read as numbers once (none when empty or no number).
+    QString rotation;
+    // EXPEXE, TOTALEXE, TOTAL and the second vault's, as numbers (none when empty or no number).
     std::optional<Milli> dv, tv, fv, d2v, t2v, f2v;
 };
 
@@ -40,10 +41,11 @@ class RotSnapshot {
 public:
     // Reads every row with a number; an absent table gives none.
     static RotSnapshot read(Database& db);
-    // Reads the rows of these numbers only.
+    // Reads the rows of these numbers only, without their subdivision and rotation (the values
+    // the tie-breaks compare).
     static RotSnapshot read(Database& db, const std::vector<qint64>& nums);
-    // Reads the rows of these numbers only, and learns whether the table holds any row of the
-    // category (what anyRow answers for that category).
+    // Reads the rows of these numbers only as read(db, nums) does, and learns whether the table
+    // holds any row of the category (what anyRow answers for that category).
     static RotSnapshot readCategory(Database& db, const std::vector<qint64>& nums, const QString& category);
     bool isEmpty() const { return rows_.empty(); }
     // Rows of the number in the order of apparatus (then as stored).

@@ -134,7 +134,7 @@ bool performed(const RotSnapshot& rot, const RotationLimit& limit, qint64 num, i
     for (const RotRow* f : rot.rowsOf(num, CategoryFilter{})) {
         if (f->apparatus != apparatus)
             continue;
-        if (limit.subdivision && (f->subdivisionNull || f->subdivision.toInt() != *limit.subdivision))
+        if (limit.subdivision && (f->subdivisionNull || f->subdivision != *limit.subdivision))
             continue;
         if (limit.rotation && !rotationUpTo(f->rotation, *limit.rotation))
             continue;
@@ -332,10 +332,8 @@ void teamTieBreak(Database& db, RowTable& t, const Cols& c, const std::map<QStri
                 const RotRow* perf = rot.performance(t.value(r, c.dorsal).toLongLong(), a + 1, CategoryFilter{});
                 if (!perf)
                     continue;
-                if (!perf->t.isEmpty() && !perf->d.isEmpty())
-                    eScores[k][static_cast<size_t>(a)] += ePart(perf->t, perf->d);
-                if (!perf->d.isEmpty())
-                    dScores[k][static_cast<size_t>(a)] += orZero(perf->d);
+                eScores[k][static_cast<size_t>(a)] += ePart(perf->tv, perf->dv);
+                dScores[k][static_cast<size_t>(a)] += orZero(perf->dv);
             }
             const Milli own = storedValueOrZero(t.value(r, c.equipTot));
             if (firstMember || own > bestMember[k])

@@ -282,6 +282,81 @@ TEST_F(DatabaseTest, DirectStatementFailuresAreTypedAndLeaveTheTransactionToTheC
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM gim")).toInt(), 1);
 }
 
+TEST_F(DatabaseTest, KeptStatementsServeAgainAfterFailuresRollbacksAndChangedTables)
+{
+    auto db = create();
+    const QString insert = QStringLiteral("INSERT INTO gim (Dorsal, cognoms) VALUES (?, ?)");
+    const QString count = QStringLiteral("SELECT count(*) FROM gim");
+    db->exec(insert, {1, QStringLiteral("a")});
+    // A failed run leaves the statement ready for the next values.
+    EXPECT_THROW(db->exec(insert, {1, QStringLiteral("again")}), DbError);
+    EXPECT_EQ(db->exec(insert, {2, QStringLiteral("b")}), 1);
+    // What a rolled-back transaction wrote through a kept statement is gone for it too.
+    {
+        Transaction tx(*db);
+        db->exec(insert, {3, QStringLiteral("c")});
+        EXPECT_EQ(db->scalar(count).toInt(), 3);
+    }
+    EXPECT_EQ(db->scalar(count).toInt(), 2);
+    // A kept statement starts with nothing bound.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ? IS NULL"), {5}).toInt(), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ? IS NULL")).toInt(), 1);
+
+    // Rows read through a kept statement are those a fresh Statement reads.
+    const QString all = QStringLiteral("SELECT * FROM gim ORDER BY Dorsal");
+    const auto rowsOf = [](const std::vector<Row>& rows) {
+        QList<QVariantList> out;
+        for (const Row& r : rows)
+            out << r.values();
+        return out;
+    };
+    const std::vector<Row> first = db->select(all);
+    const std::vector<Row> again = db->select(all);
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[0].names(), first[0].names());
+    EXPECT_EQ(rowsOf(again), rowsOf(db->prepare(all).rows()));
+
+    // Tables changed by this connection, by a script, and by another connection: the same text
+    // reads the tables as they are now.
+    db->exec(QStringLiteral("ALTER TABLE gim ADD COLUMN Club TEXT"));
+    EXPECT_EQ(db->keptStatements(), 0);
+    EXPECT_TRUE(db->select(all)[0].has(QStringLiteral("Club")));
+    db->execScript(QStringLiteral("ALTER TABLE gim ADD COLUMN Nivell TEXT; UPDATE gim SET Nivell = 'N1';"));
+    EXPECT_EQ(db->select(all)[1].text(QStringLiteral("Nivell")), QStringLiteral("N1"));
+    auto other = Database::open(path(QStringLiteral("t.mdb")));
+    other->exec(QStringLiteral("ALTER TABLE gim ADD COLUMN Equip TEXT"));
+    other->exec(QStringLiteral("UPDATE gim SET Equip = 'E' WHERE Dorsal = 2"));
+    EXPECT_EQ(db->select(all)[1].text(QStringLiteral("Equip")), QStringLiteral("E"));
+    EXPECT_EQ(db->scalar(count).toInt(), 2);
+    db->exec(QStringLiteral("CREATE TABLE extra (x INTEGER)"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM extra")).toInt(), 0);
+    other->exec(QStringLiteral("DROP TABLE extra"));
+    try {
+        db->scalar(QStringLiteral("SELECT count(*) FROM extra"));
+        FAIL() << "a dropped table was read";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbErrorKind::Other);
+    }
+
+    // Two statements of one text open at once step on their own.
+    {
+        DirectStatement outer(*db, all), inner(*db, all);
+        int pairs = 0;
+        while (outer.step()) {
+            while (inner.step())
+                ++pairs;
+        }
+        EXPECT_EQ(pairs, 4);
+    }
+
+    // The connection keeps a bounded number, and none once closed.
+    for (int i = 0; i < Database::keptStatementsAtMost + 10; ++i)
+        db->scalar(QStringLiteral("SELECT %1").arg(i));
+    EXPECT_LE(db->keptStatements(), Database::keptStatementsAtMost);
+    db->close();
+    EXPECT_EQ(db->keptStatements(), 0);
+}
+
 TEST_F(DatabaseTest, UnocaseOrdersPlainAndAccentedTextsAsTheFullComparison)
 {
     auto db = create();

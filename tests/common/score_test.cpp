@@ -17,6 +17,8 @@ TEST_P(ParseScore, ReadsTypedAndStoredForms)
 {
     const ParseCase c = GetParam();
     EXPECT_EQ(parseScore(QString::fromUtf8(c.text)), c.expected) << c.text;
+    // The same read straight from the stored bytes.
+    EXPECT_EQ(parseScoreUtf8(QByteArrayView(c.text)), c.expected) << c.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -28,7 +30,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"123", 123000}, ParseCase{"5.", 5000}, ParseCase{"", std::nullopt},
                       ParseCase{"   ", std::nullopt}, ParseCase{"abc", std::nullopt},
                       ParseCase{"9.5x", std::nullopt}, ParseCase{".", std::nullopt},
-                      ParseCase{"1.2.3", std::nullopt}, ParseCase{"+3", 3000}));
+                      ParseCase{"1.2.3", std::nullopt}, ParseCase{"+3", 3000},
+                      ParseCase{"\t9.5\r\n", 9500}, ParseCase{"\xc2\xa0" "9,5\xc2\xa0", 9500},
+                      ParseCase{"9\xc2\xb7" "5", std::nullopt}));
 
 struct FormatCase {
     Milli value;

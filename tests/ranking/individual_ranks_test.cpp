@@ -339,6 +339,48 @@ TEST_F(IndividualRanks, NetworkVariantHandsOverTiesAtZero)
     EXPECT_EQ(values("RanTer", {1, 2}), L({"1", "1"}));
 }
 
+TEST_F(IndividualRanks, NetworkVariantWritesOnlyTheCellsWhoseTextChanges)
+{
+    // The stored forms of a rank: only the program's own form of the same rank is left alone.
+    struct Case {
+        const char* score;  // her floor score, nullptr for none
+        QVariant stored;    // her floor rank as stored
+        int written;        // cells the run writes
+        const char* after;  // her floor rank afterwards
+    };
+    const Case cases[] = {
+        {"12.000", QStringLiteral("1"), 0, "1"},   {"12.000", QStringLiteral("01"), 1, "1"},
+        {"12.000", QStringLiteral(" 1"), 1, "1"},  {"12.000", QStringLiteral("1.0"), 1, "1"},
+        {"12.000", QStringLiteral("2"), 1, "1"},   {"12.000", QVariant(), 1, "1"},
+        {"12.000", QStringLiteral(""), 1, "1"},    {nullptr, QStringLiteral(""), 0, ""},
+        {nullptr, QStringLiteral("3"), 1, ""},     {nullptr, QVariant(), 0, "<null>"},
+        {"12.000", QStringLiteral("10"), 1, "1"},
+    };
+    RankingOptions o;
+    o.tieBreak = true;
+    for (const Case& c : cases) {
+        db->exec(QStringLiteral("DELETE FROM gim"));
+        gim(1, {{"Terra", c.score ? QVariant(QString::fromLatin1(c.score)) : QVariant()}, {"RanTer", c.stored}});
+        const RankingResult r = CrearRanquiMantenRed(*db, o, {});
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(r.written, c.written) << c.stored.toString().toStdString();
+        EXPECT_EQ(values("RanTer", {1}), L({c.after})) << c.stored.toString().toStdString();
+    }
+
+    // A tie-break's value is written when its text differs, and only then.
+    db->exec(QStringLiteral("DELETE FROM gim"));
+    gim(1, {{"Terra", "12.000"}, {"RanTer", "2"}, {"Desempat", "011.000"}});
+    gim(2, {{"Terra", "12.000"}, {"RanTer", "1"}, {"Desempat", "11"}});
+    rot(1, 4, {{"EXPEXE", "1.0"}, {"TOTALEXE", "12.0"}});
+    rot(2, 4, {{"EXPEXE", "2.0"}, {"TOTALEXE", "12.0"}});
+    const RankingResult r = CrearRanquiMantenRed(*db, o, {});
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.written, 3); // both ranks and the second value
+    EXPECT_EQ(values("RanTer", {1, 2}), L({"1", "2"}));
+    EXPECT_EQ(values("Desempat", {1, 2}), L({"011.000", "010.000"}));
+    EXPECT_EQ(CrearRanquiMantenRed(*db, o, {}).written, 0);
+}
+
 TEST_F(IndividualRanks, TieBreaksCalledDirectlyOnAGroup)
 {
     gim(1, {{"Categoria", "A"}, {"Parale", "11.000"}});

@@ -10,21 +10,21 @@ namespace {
 
 class RotSnapshotTest : public test::RankingFixture {
 protected:
-    // Each number's rows as "apparatus:D" in the engine's own order.
+    // Each number's rows by their D (in thousandths) in the engine's own order.
     QStringList engineOrder(qint64 num)
     {
         QStringList out;
         for (const Row& r : db->select(QStringLiteral("SELECT Aparell, EXPEXE FROM Rot WHERE Num = ? "
                                                       "ORDER BY Aparell, rowid"),
                                        {num}))
-            out << r[1].toString();
+            out << QString::number(parseScore(r[1].toString()).value_or(-1));
         return out;
     }
     static QStringList snapshotOrder(const RotSnapshot& s, qint64 num)
     {
         QStringList out;
         for (const RotRow* r : s.rowsOf(num, CategoryFilter{}))
-            out << r->d;
+            out << QString::number(r->dv.value_or(-1));
         return out;
     }
 };
@@ -40,6 +40,7 @@ TEST_F(RotSnapshotTest, RowsOfANumberComeInApparatusThenStoredOrder)
         insert(QStringLiteral("Rot"), {{"Num", num},
                                        {"Aparell", apparatus},
                                        {"Categoria", num == 7 ? QStringLiteral("Aleví") : QStringLiteral("ALEVÍ")},
+                                       {"Subdivisio", n == 4 ? QVariant(2) : QVariant()},
                                        {"EXPEXE", QStringLiteral("%1.0").arg(++n)}});
 
     const RotSnapshot whole = RotSnapshot::read(*db);
@@ -53,7 +54,9 @@ TEST_F(RotSnapshotTest, RowsOfANumberComeInApparatusThenStoredOrder)
 
     // The first of two rows of one apparatus is the performance.
     ASSERT_NE(whole.performance(5, 1, CategoryFilter{}), nullptr);
-    EXPECT_EQ(whole.performance(5, 1, CategoryFilter{})->d, QStringLiteral("5.0"));
+    EXPECT_EQ(whole.performance(5, 1, CategoryFilter{})->subdivision, 2);
+    EXPECT_FALSE(whole.performance(5, 1, CategoryFilter{})->subdivisionNull);
+    EXPECT_TRUE(whole.performance(5, 2, CategoryFilter{})->subdivisionNull);
     EXPECT_EQ(whole.performance(5, 1, CategoryFilter{})->dv, std::optional<Milli>(5000));
 
     // Both spellings of the category are one category, with or without the rows of its numbers.
