@@ -6,6 +6,7 @@
 #include "common/score.h"
 #include "common/settings.h"
 #include "common/table_changes.h"
+#include "common/text_mapping.h"
 #include "common/texts.h"
 #include "rankviews/recount.h"
 #include "ranking/qualification.h"
@@ -340,52 +341,90 @@ void writeQualificationDefaults(const RankingOptionValues& c)
     Settings::set(section, QStringLiteral("OpFed"), c.qAgrupar ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+namespace {
+
+// The E judge fields: the first vault's (every row) and the second vault's (vault rows only).
+QStringList judgeFields(const char* pattern)
+{
+    QStringList fields;
+    for (int i = 1; i <= 6; ++i)
+        fields << QString::fromLatin1(pattern).arg(i);
+    return fields;
+}
+
+} // namespace
+
 int DeduccioONota(Database& db, double maximumE, bool codi2005)
 {
     const int performed =
         valWhole<int>(db.scalar(QStringLiteral("SELECT COUNT(TOTAL) FROM Rot")).toString());
     if (performed == 0)
         return 0;
-    QStringList columns{QStringLiteral("Aparell")};
-    for (int i = 1; i <= 6; ++i)
-        columns << QStringLiteral("J%1EXE").arg(i);
-    for (int i = 1; i <= 6; ++i)
-        columns << QStringLiteral("J%1EXE2").arg(i);
-    RowTable rows = RowTable::read(db, QStringLiteral("Rot"), columns, {}, QStringLiteral("Num, Aparell"));
     const Milli maximum = toMilli(maximumE);
-    // The judges give few distinct values: each text is turned once.
-    QHash<QString, std::optional<QString>> turned;
-    const auto turn = [&](const QString& text) -> std::optional<QString> {
-        const auto known = turned.constFind(text);
-        if (known != turned.cend())
-            return *known;
-        std::optional<QString> out;
-        if (const std::optional<Milli> value = parseScore(text)) { // not a number: left as it is
-            const Milli other = maximum - *value;
-            if (other < 0) {
-                out = formatResult(other); // reads back as the same number
-            } else {
-                const CheckedScore checked = ValidarValorNota(formatResult(other), codi2005);
-                if (checked.refused())
-                    throw ApplyRefused(checked.message->title, checked.message->text);
-                out = checked.text;
-            }
-        }
-        turned.insert(text, out);
-        return out;
+    // A judge's value turned into the other form; none for a blank text or one that is no
+    // number, which stay as they are.
+    const auto turn = [maximum, codi2005](const QString& text) -> std::optional<QString> {
+        if (text.trimmed().isEmpty())
+            return std::nullopt;
+        const std::optional<Milli> value = parseScore(text);
+        if (!value)
+            return std::nullopt;
+        const Milli other = maximum - *value;
+        if (other < 0)
+            return formatResult(other); // reads back as the same number
+        const CheckedScore checked = ValidarValorNota(formatResult(other), codi2005);
+        if (checked.refused())
+            throw ApplyRefused(checked.message->title, checked.message->text);
+        return checked.text;
     };
+    const QStringList first = judgeFields("J%1EXE"), second = judgeFields("J%1EXE2");
+
+    if (TextMapping::available(db)) {
+        // One statement turns the whole table; a refused value stops it before anything is kept.
+        const QStringList stored = db.columns(QStringLiteral("Rot"));
+        const auto has = [&](const QString& field) { return stored.contains(field, Qt::CaseInsensitive); };
+        const bool vaultRows = has(QStringLiteral("Aparell"));
+        const QString isVault = Database::leadingNumber(QStringLiteral("Aparell"));
+        QStringList sets, present;
+        for (const QString& f : first)
+            if (has(f)) {
+                sets << Database::quoted(f) + QStringLiteral(" = mapped(") + Database::quoted(f) + QLatin1Char(')');
+                present << Database::quoted(f) + QStringLiteral(" IS NOT NULL");
+            }
+        for (const QString& f : second)
+            if (vaultRows && has(f)) {
+                const QString q = Database::quoted(f);
+                sets << q + QStringLiteral(" = CASE WHEN ") + isVault + QStringLiteral(" >= 1 AND ") + isVault +
+                            QStringLiteral(" < 2 THEN mapped(") + q + QStringLiteral(") ELSE ") + q +
+                            QStringLiteral(" END");
+                present << q + QStringLiteral(" IS NOT NULL");
+            }
+        if (sets.isEmpty())
+            return 0;
+        TextMapping mapping(db, turn);
+        mapping.run(QStringLiteral("UPDATE Rot SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
+                    present.join(QStringLiteral(" OR ")));
+        return mapping.replaced();
+    }
+
+    // Row by row (on a server): each distinct text is turned once.
+    RowTable rows = RowTable::read(db, QStringLiteral("Rot"), QStringList{QStringLiteral("Aparell")} + first + second,
+                                   {}, QStringLiteral("Num, Aparell"));
+    QHash<QString, std::optional<QString>> turned;
     int changed = 0;
     for (int r = 0; r < rows.size(); ++r) {
         const bool vault = valWhole<int>(rows.text(r, 0)) == 1;
         const int last = vault ? 12 : 6;
         for (int c = 1; c <= last; ++c) {
+            if (rows.isNull(r, c))
+                continue;
             const QString text = rows.text(r, c);
-            if (rows.isNull(r, c) || text.trimmed().isEmpty())
+            auto known = turned.constFind(text);
+            if (known == turned.cend())
+                known = turned.insert(text, turn(text));
+            if (!*known)
                 continue;
-            const std::optional<QString> out = turn(text);
-            if (!out)
-                continue;
-            rows.set(r, c, *out);
+            rows.set(r, c, **known);
             ++changed;
         }
     }
