@@ -9,6 +9,7 @@
 #include "common/text_mapping.h"
 #include "common/texts.h"
 #include "rankviews/recount.h"
+#include "ranking/individual_ranks.h"
 #include "ranking/qualification.h"
 #include "scoring/score_checks.h"
 
@@ -247,12 +248,6 @@ QVariant dadesValue(const RankingOptionValues& c, const QString& field)
     return values.value(field)(c);
 }
 
-void check(const RankingResult& r)
-{
-    if (!r.ok)
-        throw DbError(DbErrorKind::Other, r.error);
-}
-
 } // namespace
 
 void executeApply(Database& db, const ApplyPlan& plan, const RankingOptionValues& inForce,
@@ -280,26 +275,50 @@ void executeApply(Database& db, const ApplyPlan& plan, const RankingOptionValues
     const bool isQuery = db.scalar(QStringLiteral("SELECT Model FROM Dades ORDER BY ") + Database::storedOrder() + QStringLiteral(" LIMIT 1"))
                              .toString()
                              .startsWith(QLatin1Char('C'));
-    if (plan.totals) {
-        RecountOptions r;
-        r.globalConcurs = chosen.globalConcurs;
-        r.modeSalt = plan.modeSalt;
-        r.selNotesIndividual = chosen.selNotesIndividual;
-        r.numNotesIndividual = chosen.numNotesIndividual;
-        r.valorApaAfa = chosen.valorApaAfa;
-        recountFile(db, r, plan.vault != ApplyPlan::Vault::None);
+    // The results, the ranks and the finalists are worked out on one reading of the gymnasts and
+    // written together, each step reading what the one before left in memory.
+    if (plan.totals || plan.ranks || plan.qualify) {
+        QStringList columns;
+        const auto need = [&](const QStringList& fields) {
+            for (const QString& f : fields)
+                if (!columns.contains(f, Qt::CaseInsensitive))
+                    columns << f;
+        };
+        if (plan.totals)
+            need(recountColumns());
+        if (plan.ranks)
+            need(individualRankColumns());
+        if (plan.qualify)
+            need(finalistColumns());
+        RowTable gim = RowTable::read(db, QStringLiteral("gim"), columns);
+        try {
+            if (plan.totals) {
+                RecountOptions r;
+                r.globalConcurs = chosen.globalConcurs;
+                r.modeSalt = plan.modeSalt;
+                r.selNotesIndividual = chosen.selNotesIndividual;
+                r.numNotesIndividual = chosen.numNotesIndividual;
+                r.valorApaAfa = chosen.valorApaAfa;
+                recountRows(db, gim, r, plan.vault != ApplyPlan::Vault::None);
+            }
+            if (plan.ranks) {
+                RankingOptions r;
+                r.perCategory = chosen.ranquinCat;
+                r.tieBreak = chosen.desempat;
+                r.vaultFinal = chosen.globalConcurs ? 1 : 0;
+                r.addedApparatus = static_cast<qint16>(chosen.valorApaAfa);
+                r.isQuery = isQuery;
+                rankIndividuals(db, gim, r, progress);
+            }
+            if (plan.qualify)
+                designateFinalists(QualificationOptions::read(db), gim, static_cast<qint16>(chosen.valorApaAfa));
+        } catch (const DbError&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw DbError(DbErrorKind::Other, QString::fromUtf8(e.what()));
+        }
+        gim.save(db);
     }
-    if (plan.ranks) {
-        RankingOptions r;
-        r.perCategory = chosen.ranquinCat;
-        r.tieBreak = chosen.desempat;
-        r.vaultFinal = chosen.globalConcurs ? 1 : 0;
-        r.addedApparatus = static_cast<qint16>(chosen.valorApaAfa);
-        r.isQuery = isQuery;
-        check(CrearRanquinIndividual(db, r, progress));
-    }
-    if (plan.qualify)
-        check(QualificarGimnastes(db, static_cast<qint16>(chosen.valorApaAfa)));
     tx.commit();
     for (const char* table : {"Dades", "gim", "Rot"})
         TableChanges::notify(db, QString::fromLatin1(table));
@@ -380,30 +399,41 @@ int DeduccioONota(Database& db, double maximumE, bool codi2005)
     const QStringList first = judgeFields("J%1EXE"), second = judgeFields("J%1EXE2");
 
     if (TextMapping::available(db)) {
-        // One statement turns the whole table; a refused value stops it before anything is kept.
+        // Two statements turn the whole table, one over the vault rows (both vaults) and one over
+        // the others; a refused value stops them before anything is kept.
         const QStringList stored = db.columns(QStringLiteral("Rot"));
-        const auto has = [&](const QString& field) { return stored.contains(field, Qt::CaseInsensitive); };
-        const bool vaultRows = has(QStringLiteral("Aparell"));
-        const QString isVault = Database::leadingNumber(QStringLiteral("Aparell"));
-        QStringList sets, present;
-        for (const QString& f : first)
-            if (has(f)) {
-                sets << Database::quoted(f) + QStringLiteral(" = mapped(") + Database::quoted(f) + QLatin1Char(')');
-                present << Database::quoted(f) + QStringLiteral(" IS NOT NULL");
-            }
-        for (const QString& f : second)
-            if (vaultRows && has(f)) {
-                const QString q = Database::quoted(f);
-                sets << q + QStringLiteral(" = CASE WHEN ") + isVault + QStringLiteral(" >= 1 AND ") + isVault +
-                            QStringLiteral(" < 2 THEN mapped(") + q + QStringLiteral(") ELSE ") + q +
-                            QStringLiteral(" END");
-                present << q + QStringLiteral(" IS NOT NULL");
-            }
-        if (sets.isEmpty())
-            return 0;
+        const auto present = [&](const QStringList& fields, QStringList& sets, QStringList& any) {
+            for (const QString& f : fields)
+                if (stored.contains(f, Qt::CaseInsensitive)) {
+                    const QString q = Database::quoted(f);
+                    sets << q + QStringLiteral(" = mapped(") + q + QLatin1Char(')');
+                    any << q + QStringLiteral(" IS NOT NULL");
+                }
+        };
+        QStringList sets, any;
+        present(first, sets, any);
+        const auto update = [](const QStringList& sets, const QString& where) {
+            return QStringLiteral("UPDATE Rot SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + where;
+        };
         TextMapping mapping(db, turn);
-        mapping.run(QStringLiteral("UPDATE Rot SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
-                    present.join(QStringLiteral(" OR ")));
+        Transaction tx(db);
+        if (!stored.contains(QStringLiteral("Aparell"), Qt::CaseInsensitive)) {
+            if (!sets.isEmpty())
+                mapping.run(update(sets, any.join(QStringLiteral(" OR "))));
+        } else {
+            // A vault row: an apparatus whose leading number is 1 (1, 1.5, "1a").
+            const QString number = Database::leadingNumber(QStringLiteral("Aparell"));
+            const QString vault = QStringLiteral("COALESCE(") + number + QStringLiteral(" >= 1 AND ") + number +
+                                  QStringLiteral(" < 2, 0)");
+            if (!sets.isEmpty())
+                mapping.run(update(sets, QStringLiteral("NOT ") + vault + QStringLiteral(" AND (") +
+                                             any.join(QStringLiteral(" OR ")) + QLatin1Char(')')));
+            present(second, sets, any);
+            if (!sets.isEmpty())
+                mapping.run(update(sets, vault + QStringLiteral(" AND (") + any.join(QStringLiteral(" OR ")) +
+                                             QLatin1Char(')')));
+        }
+        tx.commit();
         return mapping.replaced();
     }
 

@@ -263,8 +263,8 @@ TEST_F(ApplyOptions, EveryKindOfJudgeValueTurnsAsItsOwnValueGives)
 TEST_F(ApplyOptions, ARefusedJudgeValueWritesNothing)
 {
     rot(1, 2, {{"J1EXE", QStringLiteral("20")}, {"J2EXE", QStringLiteral("15.5")}, {"TOTAL", QStringLiteral("12.000")}});
-    rot(2, 1, {{"J1EXE", QStringLiteral("21")}, {"J1EXE2", QStringLiteral("22")}});
-    rot(3, 3, {{"J4EXE", QStringLiteral("1.0")}}); // 24 under the older code of points: refused
+    rot(2, 1, {{"J1EXE", QStringLiteral("21")}, {"J1EXE2", QStringLiteral("1.0")}}); // 24 under the older code: refused
+    rot(3, 3, {{"J4EXE", QStringLiteral("22")}});
     rot(4, 4, {{"J1EXE", QStringLiteral("20")}});
     const auto all = [&]() {
         QStringList out;
