@@ -146,6 +146,29 @@ void BM_ApplyEveryRecomputation(benchmark::State& state)
 }
 BENCHMARK(BM_ApplyEveryRecomputation)->Unit(benchmark::kMillisecond);
 
+// The judges' values of the whole order of passage turned into deductions (8,000 performances,
+// 36,000 values), the largest write of the apply; turned back untimed.
+void BM_TurnJudgeValues(benchmark::State& state)
+{
+    Database& db = *competition().db;
+    for (auto _ : state) {
+        try {
+            Transaction tx(db);
+            if (DeduccioONota(db, 10, false) == 0)
+                state.SkipWithError("no value turned");
+            tx.commit();
+            state.PauseTiming();
+            Transaction back(db);
+            DeduccioONota(db, 10, false);
+            back.commit();
+            state.ResumeTiming();
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+        }
+    }
+}
+BENCHMARK(BM_TurnJudgeValues)->Unit(benchmark::kMillisecond);
+
 // Opening the all-around window on the whole file until it is shown: the rows read, ordered,
 // walked, the columns sized and the window painted. Argument: gymnasts in the file.
 void BM_OpenAllAroundWindow(benchmark::State& state)

@@ -25,6 +25,12 @@ bool sameValue(const QVariant& a, const QVariant& b)
             return x->isNull() == y->isNull();
         return *x == *y;
     }
+    const auto whole = [](const QVariant& v) {
+        const int t = v.typeId();
+        return (t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::UInt) && !v.isNull();
+    };
+    if (whole(a) && whole(b)) // two whole numbers (marks, counts): their texts are equal when they are
+        return a.toLongLong() == b.toLongLong();
     const bool aNull = isNullValue(a);
     const bool bNull = isNullValue(b);
     if (aNull || bNull)
@@ -144,7 +150,15 @@ QVariant RowTable::original(int row, int column) const
     return rows_[static_cast<size_t>(row)].original[static_cast<size_t>(column)];
 }
 
-bool RowTable::isNull(int row, int column) const { return isNullValue(value(row, column)); }
+const QVariant& RowTable::cell(int row, int column) const
+{
+    static const QVariant none;
+    if (column < 0 || column >= columnCount())
+        return none;
+    return rows_[static_cast<size_t>(row)].current[static_cast<size_t>(column)];
+}
+
+bool RowTable::isNull(int row, int column) const { return isNullValue(cell(row, column)); }
 
 void RowTable::set(int row, int column, const QVariant& value)
 {

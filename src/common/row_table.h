@@ -50,7 +50,7 @@ public:
     QVariant value(int row, int column) const;
     // The value as read (or as last written).
     QVariant original(int row, int column) const;
-    QString text(int row, int column) const { return value(row, column).toString(); }
+    QString text(int row, int column) const { return cell(row, column).toString(); }
     bool isNull(int row, int column) const;
     // Sets a value in memory; a null QVariant is Null. Ignored for a column the table lacks.
     void set(int row, int column, const QVariant& value);
@@ -87,6 +87,8 @@ public:
     void keepEditsOf(const RowTable& from);
 
 private:
+    // The current value where it is held (a Null for a column the table lacks).
+    const QVariant& cell(int row, int column) const;
     struct Record {
         qint64 key = 0;
         std::vector<QVariant> original;

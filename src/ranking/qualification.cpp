@@ -178,26 +178,32 @@ void designateFinalists(const QualificationOptions& o, RowTable& t, qint16 added
 
     struct Candidate {
         int row;
-        ScoreKey score;
+        Milli score; // a stored score: always a number
         QString rankText;
         int rank;
     };
+    std::vector<Candidate> candidates;
     auto designate = [&](const std::vector<int>& unit, const RankList& l, int places, int reserves, int max) {
         const int cMark = t.column(QLatin1String(l.mark)), cScore = t.column(QLatin1String(l.score)),
                   cRank = t.column(QLatin1String(l.rank));
         if (cMark < 0 || cScore < 0 || cRank < 0)
             return;
         const bool allAround = cScore == cTotal;
-        std::vector<Candidate> candidates;
+        candidates.clear();
         for (int r : unit) {
-            const QString rankText = t.text(r, cRank);
-            if (storedScore(t.text(r, cScore), allAround ? ScoreField::Total : ScoreField::Apparatus) &&
-                !rankText.trimmed().isEmpty())
-                candidates.push_back({r, ScoreKey::of(t.value(r, cScore)), rankText, rankOf(rankText)});
+            const std::optional<Milli> score =
+                storedScore(t.text(r, cScore), allAround ? ScoreField::Total : ScoreField::Apparatus);
+            if (!score)
+                continue;
+            QString rankText = t.text(r, cRank);
+            if (!rankText.trimmed().isEmpty()) {
+                const int rank = rankOf(rankText);
+                candidates.push_back({r, *score, std::move(rankText), rank});
+            }
         }
         std::stable_sort(candidates.begin(), candidates.end(), [&](const Candidate& x, const Candidate& y) {
-            if (int s = x.score.compare(y.score))
-                return s < 0;
+            if (x.score != y.score)
+                return x.score > y.score;
             if (x.rank != y.rank)
                 return x.rank < y.rank;
             const size_t rx = static_cast<size_t>(x.row), ry = static_cast<size_t>(y.row);

@@ -421,10 +421,12 @@ int DeduccioONota(Database& db, double maximumE, bool codi2005)
             if (!sets.isEmpty())
                 mapping.run(update(sets, any.join(QStringLiteral(" OR "))));
         } else {
-            // A vault row: an apparatus whose leading number is 1 (1, 1.5, "1a").
+            // A vault row: an apparatus whose leading number is 1 (1, 1.5, "1a"). A number is
+            // compared as it is; only a text (any text is above every number) is read for its
+            // leading number.
             const QString number = Database::leadingNumber(QStringLiteral("Aparell"));
-            const QString vault = QStringLiteral("COALESCE(") + number + QStringLiteral(" >= 1 AND ") + number +
-                                  QStringLiteral(" < 2, 0)");
+            const QString vault = QStringLiteral("COALESCE((Aparell >= 1 AND Aparell < 2) OR (Aparell >= '' AND ") +
+                                  number + QStringLiteral(" >= 1 AND ") + number + QStringLiteral(" < 2), 0)");
             if (!sets.isEmpty())
                 mapping.run(update(sets, QStringLiteral("NOT ") + vault + QStringLiteral(" AND (") +
                                              any.join(QStringLiteral(" OR ")) + QLatin1Char(')')));

@@ -201,15 +201,20 @@ RecountCounts recountRows(Database& db, RowTable& rows, const RecountOptions& op
         RecountInput g;
         g.dorsal = valWhole<qint64>(rows.text(i, cDorsal));
         g.categoria = rows.text(i, cCat);
-        g.salt1 = storedText(rows.value(i, cS1));
-        g.salt2 = storedText(rows.value(i, cS2));
-        g.totalSalt = storedText(rows.value(i, cTs));
-        g.totalSalt2 = storedText(rows.value(i, cTs2));
-        g.parale = storedText(rows.value(i, cPar));
-        g.barra = storedText(rows.value(i, cBar));
-        g.terra = storedText(rows.value(i, cTer));
-        g.apaAfaT = storedText(rows.value(i, cAfa));
-        g.total = storedText(rows.value(i, cTot));
+        const auto stored = [&](int c) -> StoredText {
+            if (rows.isNull(i, c))
+                return std::nullopt;
+            return rows.text(i, c);
+        };
+        g.salt1 = stored(cS1);
+        g.salt2 = stored(cS2);
+        g.totalSalt = stored(cTs);
+        g.totalSalt2 = stored(cTs2);
+        g.parale = stored(cPar);
+        g.barra = stored(cBar);
+        g.terra = stored(cTer);
+        g.apaAfaT = stored(cAfa);
+        g.total = stored(cTot);
         if (vault) {
             const int rule = vaultRuleFor(g, options, rules);
             const VaultRecount v =

@@ -235,7 +235,11 @@ TEST_F(ApplyOptions, EveryKindOfJudgeValueTurnsAsItsOwnValueGives)
     rot(100, 1, {{"J3EXE", QStringLiteral("8.3")}, {"J3EXE2", QStringLiteral("7")}});
     insert(QStringLiteral("Rot"), {{"Num", 101}, {"Aparell", 1.5}, {"J1EXE2", QStringLiteral("9.125")}});
     insert(QStringLiteral("Rot"), {{"Num", 102}, {"Aparell", QStringLiteral("1abc")}, {"J2EXE2", QStringLiteral("7")}});
-    expected += 4;
+    // Not vault rows: no apparatus, one just below 1, one that is a text of another number.
+    insert(QStringLiteral("Rot"), {{"Num", 103}, {"J1EXE", QStringLiteral("8")}, {"J1EXE2", QStringLiteral("7")}});
+    insert(QStringLiteral("Rot"), {{"Num", 104}, {"Aparell", 0.99}, {"J1EXE2", QStringLiteral("7")}});
+    insert(QStringLiteral("Rot"), {{"Num", 105}, {"Aparell", QStringLiteral("2a")}, {"J1EXE2", QStringLiteral("7")}});
+    expected += 5;
 
     EXPECT_EQ(DeduccioONota(*db, 10, false), expected);
     const auto field = [&](const char* name, int num) {
@@ -252,6 +256,9 @@ TEST_F(ApplyOptions, EveryKindOfJudgeValueTurnsAsItsOwnValueGives)
     EXPECT_EQ(field("J3EXE", 100).toString() + field("J3EXE2", 100).toString() + field("J1EXE2", 101).toString() +
                   field("J2EXE2", 102).toString(),
               QStringLiteral("01.70003.00000.87503.000"));
+    EXPECT_EQ(field("J1EXE", 103).toString() + field("J1EXE2", 103).toString() + field("J1EXE2", 104).toString() +
+                  field("J1EXE2", 105).toString(),
+              QStringLiteral("02.000777"));
     // And back: each value is again the number it was.
     DeduccioONota(*db, 10, false);
     EXPECT_EQ(field("J1EXE", 1).toString() + field("J1EXE", 11).toString() + field("J1EXE", 9).toString(),
