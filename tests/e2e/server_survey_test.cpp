@@ -8,6 +8,7 @@
 // and leave the same rows on both.
 
 #include "app/menu_rules.h"
+#include "app/open_file.h"
 #include "common/database.h"
 #include "common/databases.h"
 #include "common/paths.h"
@@ -375,4 +376,26 @@ TEST_F(ServerSurvey, EveryStepGivesTheSameAnswerOnTheFileAndOnTheServer)
         EXPECT_FALSE(onFile.startsWith(QLatin1String("failed"))) << step.name << ": " << onFile.toStdString();
         EXPECT_EQ(onServer, onFile) << step.name;
     }
+}
+
+TEST_F(ServerSurvey, OpeningTheSharedCompetitionTakesTheServersOptionsAndCleansItsRowsThere)
+{
+    {
+        auto server = opened(true);
+        server->exec(QStringLiteral("UPDATE Dades SET Desempat = 0, RanquinCat = 0"));
+        server->exec(QStringLiteral("INSERT INTO gim (Dorsal, cognoms) VALUES (99, '')"));
+    }
+    ProgramState& s = state();
+    s.FitxerCompeticio.clear();
+    const OpenOutcome out = OBRIRCOMPETICIO(file, OpenMode::Normal, s, {});
+    ASSERT_EQ(out.status, OpenStatus::Opened);
+    EXPECT_EQ(out.gimRowsRemoved, 1);
+    EXPECT_FALSE(s.OpcioDesempat);
+    EXPECT_FALSE(s.OpcioRanquinCat);
+    auto server = openCompetition(s);
+    ASSERT_TRUE(server->onServer());
+    EXPECT_EQ(server->scalar(QStringLiteral("SELECT count(*) FROM gim WHERE Dorsal = 99")).toInt(), 0);
+    // The file, which the program checked, is as it was.
+    auto fileDb = Database::open(file);
+    EXPECT_EQ(fileDb->scalar(QStringLiteral("SELECT Desempat FROM Dades")).toInt(), 1);
 }
