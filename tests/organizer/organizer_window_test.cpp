@@ -164,8 +164,22 @@ TEST_F(OrganizerWindowTest, PrintGivesTheGymnastsSelectedInTheList)
     Form2* w = Form2::open(nullptr, OrganizerPanels{});
     ASSERT_NE(w, nullptr);
     QItemSelectionModel* selection = w->SgGim()->selectionModel();
-    selection->clearSelection();
     const auto* model = w->SgGim()->model();
+    // The row the list's cursor stands on (as the entry panel's gymnast puts it there) is not a
+    // choice: the print window is offered the whole list.
+    ASSERT_TRUE(w->selectNumber(QStringLiteral("11")));
+    ASSERT_EQ(w->SgGim()->selectionModel()->selectedRows().size(), 1);
+    w->TbManten_ButtonClick(26);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].pickedGymnasts.empty());
+    // One row picked away from the cursor is a choice.
+    selection->select(model->index(2, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    w->TbManten_ButtonClick(26);
+    ASSERT_EQ(asked.size(), 2u);
+    ASSERT_EQ(asked[1].pickedGymnasts.size(), 1u);
+    EXPECT_EQ(asked[1].pickedGymnasts[0].name, QStringLiteral("Vila, Clara"));
+    asked.clear();
+    selection->clearSelection();
     selection->select(model->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     selection->select(model->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     w->TbManten_ButtonClick(26);
@@ -196,5 +210,33 @@ TEST_F(OrganizerWindowTest, TheTwoVaultListHandsTheSecondVaultColumnToTheList)
         anyMarked = answer;
         w->menuItem(QStringLiteral("MnuEditar2Salts"))->trigger();
         EXPECT_EQ(w->SgGim()->isColumnHidden(ColVault2), !shown) << (answer ? int(*answer) : -1);
+    }
+}
+
+// Without an order of passage, a double click on a gymnast of the result check puts the list
+// on her row, in the column of the apparatus she misses.
+TEST_F(OrganizerWindowTest, TheResultCheckBringsTheDoubleClickedGymnastForwardInTheList)
+{
+    for (int n : {10, 11, 12})
+        gymnast(n, QStringLiteral("Gimnasta %1").arg(n), {{"Categoria", QStringLiteral("Aleví")}});
+    const OrganizerWindows direct = OrganizerWindows::direct();
+    organizerWindows().resultCheck = direct.resultCheck;
+    organizerWindows().showGymnast = direct.showGymnast;
+    Form2* w = Form2::open(nullptr, OrganizerPanels{});
+    ASSERT_NE(w, nullptr);
+    const struct {
+        int apparatus;
+        int number;
+        int column;
+    } cases[] = {{2, 12, ColBars}, {4, 11, ColFloor}, {1, 10, ColVault1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        w->SgGim()->setCurrentIndex(w->SgGim()->model()->index(0, ColName));
+        doubleClickResultCheckLine(c.apparatus, c.number);
+        w->menuItem(QStringLiteral("MnuFitxerVeri"))->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(w->currentNumber(), QString::number(c.number));
+        EXPECT_EQ(w->SgGim()->currentIndex().column(), c.column);
+        EXPECT_EQ(state().PosicioLlistat, w->SgGim()->currentIndex().row());
     }
 }
