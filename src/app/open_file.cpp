@@ -11,6 +11,7 @@
 #include "common/salvage.h"
 #include "common/score.h"
 #include "common/settings.h"
+#include "common/shared_competition.h"
 #include "common/texts.h"
 
 #include <QDebug>
@@ -343,7 +344,8 @@ int cleanGimRows(const QString& path, const ProgramState& st, const OpenHooks& h
     if (!allowed)
         return 0;
     try {
-        auto db = Database::open(path, st.ContrasenyaBDCompeticio, Database::Mode::ReadWrite);
+        // Where this computer works on the competition: on the server when it is shared there.
+        auto db = openCompetitionAt(path, st.ContrasenyaBDCompeticio);
         return removeRowsThatAreNoGymnasts(*db);
     } catch (const DbError& e) {
         qWarning() << "Rows without number or name not removed:" << e.message();
@@ -351,9 +353,25 @@ int cleanGimRows(const QString& path, const ProgramState& st, const OpenHooks& h
     }
 }
 
-// The chosen file becomes the open file (steps of the title and the options).
-void becomeOpenFile(const QString& path, const DadesOptions& o, ProgramState& st)
+// The options of a competition this computer works on shared on the server are the server's
+// (another computer may have changed them there); the file's own are kept when it cannot be read.
+DadesOptions sharedOptions(const QString& path, const DadesOptions& fromFile)
 {
+    if (fromFile.isQuery)
+        return fromFile;
+    try {
+        if (auto shared = openSharedIfOn(path))
+            return readDadesOptions(*shared);
+    } catch (const DbError& e) {
+        qWarning() << "The server's options not read:" << e.message();
+    }
+    return fromFile;
+}
+
+// The chosen file becomes the open file (steps of the title and the options).
+void becomeOpenFile(const QString& path, const DadesOptions& fileOptions, ProgramState& st)
+{
+    const DadesOptions o = sharedOptions(path, fileOptions);
     st.FitxerCompeticio = path;
     st.TitolCompeticio = o.titol;
     applyDadesOptions(o, st);

@@ -18,6 +18,12 @@ Database::Mode modeOf(FileAccess access)
 
 } // namespace
 
+CompetitionPlace& CompetitionPlace::instance()
+{
+    static CompetitionPlace place;
+    return place;
+}
+
 QString masterListsPath() { return Paths::inProgram(QStringLiteral("General.mdb")); }
 
 std::unique_ptr<Database> openMasterLists(const ProgramState& state, FileAccess access)

@@ -6,6 +6,7 @@
 
 #include "common/database.h"
 
+#include <QObject>
 #include <QString>
 #include <memory>
 
@@ -42,5 +43,22 @@ void copyCompetitionInto(const QString& path, const QString& password, const QSt
 // file is open or the file is missing, NotADatabase when it is no database.
 std::unique_ptr<Database> openCompetition(const ProgramState& state,
                                           FileAccess access = FileAccess::ReadWrite);
+
+// The notice that the open competition moved (copied onto a server or back into its file, or this
+// computer set to work on the one or the other): the windows that hold a connection to it take
+// it again through the opener, or close.
+class CompetitionPlace : public QObject {
+    Q_OBJECT
+public:
+    static CompetitionPlace& instance();
+    // Sends the notice.
+    static void announceMove() { emit instance().moved(); }
+
+signals:
+    void moved();
+
+private:
+    CompetitionPlace() = default;
+};
 
 } // namespace kta

@@ -1,5 +1,8 @@
 #include "common/server_sql.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <vector>
 
 namespace kta {
@@ -144,6 +147,8 @@ private:
     {
         const QString lower = w.toLower();
         const QString previousWord = lastWord_;
+        if (lower == QLatin1String("by") && lastWord_ == QLatin1String("group"))
+            grouped_.push_back(depth_);
         if (lower == QLatin1String("by") && lastWord_ == QLatin1String("order")) {
             out_ += w;
             OrderBy o;
@@ -258,6 +263,8 @@ private:
                     out_.replace(casts_.back().at, 4, QStringLiteral("quorix_integer"));
                 casts_.pop_back();
             }
+            while (!grouped_.empty() && grouped_.back() >= depth_)
+                grouped_.pop_back();
             const bool source = !sources_.empty() && sources_.back() == depth_;
             if (source)
                 sources_.pop_back();
@@ -274,6 +281,7 @@ private:
             while (!orders_.empty())
                 endOrder();
             endStatement();
+            grouped_.clear();
             out_ += c;
             lastWord_.clear();
             return;
@@ -355,9 +363,17 @@ private:
             // codes, one order every time (the server's caseless collation leaves them in any).
             const QString expression =
                 o.caseless && o.collateAt > o.termStart ? out_.mid(o.termStart, o.collateAt - o.termStart).trimmed() : QString();
-            if (!expression.isEmpty() && !expression.contains(QLatin1Char('?')) && !expression.contains(QLatin1Char(':')))
-                out_ += QStringLiteral(", ") + expression + QStringLiteral(" COLLATE \"C\"") +
+            if (!expression.isEmpty() && !expression.contains(QLatin1Char('?')) && !expression.contains(QLatin1Char(':'))) {
+                // In a grouped query a column stands in an aggregate.
+                static const QRegularExpression aggregate(QStringLiteral("\\b(min|max|sum|count|avg|total)\\s*\\("),
+                                                          QRegularExpression::CaseInsensitiveOption);
+                const bool grouped = std::find(grouped_.begin(), grouped_.end(), o.depth) != grouped_.end();
+                const QString tie = grouped && !aggregate.match(expression).hasMatch()
+                                        ? QStringLiteral("min(") + expression + QStringLiteral(" COLLATE \"C\")")
+                                        : expression + QStringLiteral(" COLLATE \"C\"");
+                out_ += QStringLiteral(", ") + tie +
                         (o.descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" NULLS FIRST"));
+            }
             out_ += tail;
         }
         o.termHasContent = false;
@@ -380,6 +396,7 @@ private:
     QString lastWord_;
     std::vector<OrderBy> orders_;
     std::vector<int> sources_; // depths of the parentheses that stand for a table
+    std::vector<int> grouped_; // depths of the queries with a GROUP BY
     struct Cast {
         int depth = 0;    // of its parenthesis
         qsizetype at = 0; // where CAST was written

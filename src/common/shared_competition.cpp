@@ -99,7 +99,11 @@ void wipe(QString& text)
 
 } // namespace
 
-void forgetServerPassword() { wipe(remembered().password), remembered().key.clear(); }
+void forgetServerPassword()
+{
+    wipe(remembered().password);
+    remembered().key.clear();
+}
 
 std::unique_ptr<Database> connectSharedServer(const ServerAddress& address, const QString& file, bool prepare)
 {

@@ -353,26 +353,50 @@ bool showOrganizerOptions(QWidget* parent, int task, bool networkTab)
             Prompter::current().error(t(ctext::Control), e.message());
         }
     };
+    // Where this computer works on the competition before the dialog; a share, a return to the
+    // file or the box "works on the server" changed may move it.
+    const bool onServerBefore = db && db->onServer();
+    bool moved = false;
     QObject::connect(&dialog, &Restring::shareRequested, &dialog, [&](const SharedServerSettings& settings) {
         withFile([&](Database& file) {
-            if (startSharedCompetition(file, filePath, settings))
+            if (startSharedCompetition(file, filePath, settings)) {
                 dialog.setServerSettings(SharedServerSettings::read());
+                moved = true;
+            }
         });
     });
     QObject::connect(&dialog, &Restring::backToFileRequested, &dialog, [&](const SharedServerSettings& settings) {
         withFile([&](Database& file) {
-            if (endSharedCompetition(file, filePath, settings))
+            if (endSharedCompetition(file, filePath, settings)) {
                 dialog.setServerSettings(SharedServerSettings::read());
+                moved = true;
+            }
         });
     });
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    dialog.serverSettings().write();
-    confirmOrganizerOptions(dialog.model(), db, [parent] {
-        if (organizerWindows().monitorTest)
-            organizerWindows().monitorTest(parent);
-    });
-    return true;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (accepted)
+        dialog.serverSettings().write();
+    // The options go to the competition where it now is.
+    std::unique_ptr<Database> now;
+    if (!filePath.isEmpty() && (moved || accepted)) {
+        try {
+            now = openCompetition(s);
+            moved = moved || now->onServer() != onServerBefore;
+        } catch (const DbError& e) {
+            Prompter::current().error(t(ctext::Control), e.message());
+        }
+    }
+    if (moved)
+        db = now.get();
+    if (accepted)
+        confirmOrganizerOptions(dialog.model(), db, [parent] {
+            if (organizerWindows().monitorTest)
+                organizerWindows().monitorTest(parent);
+        });
+    // The windows that hold the competition follow it.
+    if (moved)
+        CompetitionPlace::announceMove();
+    return accepted;
 }
 
 } // namespace kta

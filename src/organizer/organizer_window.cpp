@@ -12,7 +12,6 @@
 #include "common/row_table_model.h"
 #include "common/score.h"
 #include "common/settings.h"
-#include "common/program_files.h"
 #include "common/table_changes.h"
 #include "common/texts.h"
 #include "common/units.h"
@@ -144,6 +143,24 @@ Form2::Form2(QWidget* mainWindow, OrganizerPanels panels)
         if (TmFun->interval() > 0 && !closing_ && isActiveWindow())
             TmFun->start();
     });
+    // The competition moved: once the command that moved it is over, the organizer closes and
+    // opens again on it where it now is.
+    connect(&CompetitionPlace::instance(), &CompetitionPlace::moved, this,
+            [this] { QTimer::singleShot(0, this, [this] { followMovedCompetition(); }); });
+}
+
+void Form2::followMovedCompetition()
+{
+    if (closing_)
+        return;
+    const QPointer<QWidget> mainWindow = mainWindow_;
+    const OrganizerPanels panels = panels_;
+    // Its closing runs as when the user closes it (a pending score first; it may stay open).
+    if (!close())
+        return;
+    if (openOrganizer() == this)
+        openOrganizer() = nullptr;
+    Form2::open(mainWindow, panels);
 }
 
 Form2::~Form2()

@@ -124,6 +124,9 @@ public:
     // them, the number box takes the next performance, and the next activation hands the word
     // "VincOpcions" to the public display.
     void optionsConfirmed();
+    // The open competition moved (onto a server or back into its file): the organizer closes and
+    // opens again on it where it now is.
+    void followMovedCompetition();
 
 signals:
     // Emitted at the end of every activation, after the panels took their part.

@@ -84,6 +84,13 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent), mdiArea_(new LogoArea
     buildToolbar();
     connectCommands();
     rebuildRecentMenu();
+    // The open competition moved (onto a server or back into its file): the ranking windows that
+    // read it close, and the menus follow, as when a competition is opened.
+    connect(&CompetitionPlace::instance(), &CompetitionPlace::moved, this, [this] {
+        TancarFormularis();
+        RefrescarLlistats = 0;
+        ControlRegistresBtnMnuInsert();
+    });
 }
 
 MDIForm1::~MDIForm1()

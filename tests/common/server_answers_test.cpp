@@ -100,6 +100,9 @@ TEST_F(ServerAnswers, ReadsGiveTheSameRowsOnTheFileAndOnTheServer)
         // Categories told apart without regard to letter case, one spelling each.
         "SELECT MIN(Categoria) FROM gim WHERE Categoria <> '' GROUP BY Categoria COLLATE UNOCASE "
         "ORDER BY MIN(Categoria) COLLATE UNOCASE",
+        "SELECT MIN(Categoria) FROM gim WHERE Categoria <> '' GROUP BY Categoria COLLATE UNOCASE "
+        "ORDER BY Categoria COLLATE UNOCASE",
+        "SELECT Categoria FROM gim WHERE Categoria IS NOT NULL GROUP BY Categoria ORDER BY Categoria COLLATE UNOCASE",
         // Ranks kept as texts, ordered as numbers; blanks and Null read as the files read them.
         "SELECT Dorsal FROM gim WHERE RanEquip <> '' ORDER BY val(RanEquip) DESC",
         "SELECT Dorsal, CAST(RanEquip AS INTEGER), CAST(Total AS INTEGER) FROM gim ORDER BY CAST(RanEquip AS INTEGER), Dorsal",

@@ -42,6 +42,12 @@ TEST(ServerSql, StatementsTakeTheServersForm)
          "SELECT a FROM t ORDER BY \"club\" COLLATE NOCASE NULLS FIRST, \"club\" COLLATE \"C\" NULLS FIRST, MIN(x) "
          "COLLATE UNOCASE NULLS FIRST, MIN(x) COLLATE \"C\" NULLS FIRST LIMIT 1"},
         {"SELECT a FROM t ORDER BY a = ? COLLATE UNOCASE", "SELECT a FROM t ORDER BY a = ? COLLATE UNOCASE NULLS FIRST"},
+        // In a grouped query the column stands in an aggregate.
+        {"SELECT MIN(Club) FROM gim GROUP BY Club COLLATE UNOCASE ORDER BY Club COLLATE UNOCASE",
+         "SELECT MIN(Club) FROM gim GROUP BY Club COLLATE UNOCASE ORDER BY Club COLLATE UNOCASE NULLS FIRST, "
+         "min(Club COLLATE \"C\") NULLS FIRST"},
+        {"SELECT (SELECT 1 FROM u GROUP BY b) FROM t ORDER BY a COLLATE NOCASE",
+         "SELECT (SELECT 1 FROM u GROUP BY b) FROM t ORDER BY a COLLATE NOCASE NULLS FIRST, a COLLATE \"C\" NULLS FIRST"},
         {"SELECT a FROM t ORDER BY a NULLS LAST", "SELECT a FROM t ORDER BY a NULLS LAST"},
         // An ORDER BY inside parentheses ends with them; the outer one gets its own.
         {"SELECT (SELECT b FROM u ORDER BY b DESC LIMIT 1) AS x FROM t ORDER BY \"X\"",

@@ -8,6 +8,7 @@
 // and leave the same rows on both.
 
 #include "app/menu_rules.h"
+#include "app/open_file.h"
 #include "common/database.h"
 #include "common/databases.h"
 #include "common/paths.h"
@@ -27,6 +28,10 @@
 #include "passage/order_editor.h"
 #include "passage/random_source.h"
 #include "pg_cluster.h"
+#include "printing/canvas.h"
+#include "printing/competition_lists.h"
+#include "printing/print_format.h"
+#include "printing/print_job.h"
 #include "printing/print_selections.h"
 #include "queries/query_build.h"
 #include "queries/query_files.h"
@@ -251,6 +256,40 @@ TEST_F(ServerSurvey, EveryStepGivesTheSameAnswerOnTheFileAndOnTheServer)
                      out << print::pickerValues(db, kind, sort);
              return lines(out);
          }},
+        {"the printed lists",
+         [](Database& db) {
+             auto formats = Database::open(Paths::inProgram(QStringLiteral("format.mdb")));
+             print::FormatBook book(formats.get());
+             QStringList out;
+             const struct {
+                 const char* page;
+                 const char* body;
+                 std::function<int(print::PrintJob&)> print;
+             } lists[] = {
+                 {"FormatLlistatGim", "CosLlistatGim",
+                  [](print::PrintJob& j) { return print::IMPRIMIRCOMPEGIMNASTES(j, 1, std::nullopt); }},
+                 {"FormatLlistatEquip", "CosLlistatEquip", [](print::PrintJob& j) { return print::IMPRIMIRCOMPEEQUIPS(j, 0); }},
+                 {"FormatLlistatBaixes", "CosLlistatBaixes",
+                  [](print::PrintJob& j) { return print::IMPRIMIRCOMPEBAIXES(j, 0); }},
+                 {"FormatLlistatGrup", "CosLlistatGrup",
+                  [](print::PrintJob& j) { return print::IMPRIMIRCOMPEGRUPS(j, QStringLiteral("(Cap)")); }},
+             };
+             for (const auto& list : lists) {
+                 print::RecordingCanvas canvas;
+                 print::PrintJob j{canvas, book, {}, {}, {}, {}, {}, {}};
+                 j.choices.tab = print::PrintTab::CompetitionLists;
+                 j.choices.TipusFormat = QString::fromLatin1(list.page);
+                 j.choices.TipusCos = QString::fromLatin1(list.body);
+                 j.choices.body = QStringLiteral("1");
+                 j.sources.data = &db;
+                 j.sources.dades = db.firstRow(QStringLiteral("Dades"));
+                 j.sources.language = 1;
+                 j.sources.now = [] { return QDateTime(QDate(2026, 3, 14), QTime(9, 30, 5)); };
+                 const int printed = list.print(j);
+                 out << QString::number(printed) + QLatin1Char(':') + canvas.textValues().join(QLatin1Char('|'));
+             }
+             return lines(out);
+         }},
         {"the ranks",
          [](Database& db) {
              RankingOptions o;
@@ -375,4 +414,26 @@ TEST_F(ServerSurvey, EveryStepGivesTheSameAnswerOnTheFileAndOnTheServer)
         EXPECT_FALSE(onFile.startsWith(QLatin1String("failed"))) << step.name << ": " << onFile.toStdString();
         EXPECT_EQ(onServer, onFile) << step.name;
     }
+}
+
+TEST_F(ServerSurvey, OpeningTheSharedCompetitionTakesTheServersOptionsAndCleansItsRowsThere)
+{
+    {
+        auto server = opened(true);
+        server->exec(QStringLiteral("UPDATE Dades SET Desempat = 0, RanquinCat = 0"));
+        server->exec(QStringLiteral("INSERT INTO gim (Dorsal, cognoms) VALUES (99, '')"));
+    }
+    ProgramState& s = state();
+    s.FitxerCompeticio.clear();
+    const OpenOutcome out = OBRIRCOMPETICIO(file, OpenMode::Normal, s, {});
+    ASSERT_EQ(out.status, OpenStatus::Opened);
+    EXPECT_EQ(out.gimRowsRemoved, 1);
+    EXPECT_FALSE(s.OpcioDesempat);
+    EXPECT_FALSE(s.OpcioRanquinCat);
+    auto server = openCompetition(s);
+    ASSERT_TRUE(server->onServer());
+    EXPECT_EQ(server->scalar(QStringLiteral("SELECT count(*) FROM gim WHERE Dorsal = 99")).toInt(), 0);
+    // The file, which the program checked, is as it was.
+    auto fileDb = Database::open(file);
+    EXPECT_EQ(fileDb->scalar(QStringLiteral("SELECT Desempat FROM Dades")).toInt(), 1);
 }

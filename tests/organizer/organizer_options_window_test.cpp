@@ -1,9 +1,11 @@
 // The options dialog over the running organizer: opened by F12 or by the network toolbar, the
 // computer made an apparatus computer, and the organizer's timers and toolbar following it.
 
+#include "common/shared_competition.h"
 #include "organizer/organizer_options_dialog.h"
 #include "organizer/organizer_windows.h"
 #include "organizer/side_panel.h"
+#include "pg_cluster.h"
 #include "scoring_window_fixture.h"
 
 #include <QAction>
@@ -204,4 +206,68 @@ TEST_F(OrganizerOptionsWindowTest, BackFromTheOptionsAnOpenDisplayReadsThemAgain
     ASSERT_TRUE(dialogSeen);
     backTo(w);
     EXPECT_TRUE(words.contains(QStringLiteral("VincOpcions")));
+}
+
+namespace {
+
+// The same organizer with a throw-away PostgreSQL cluster as this computer's server (skipped
+// without the server's programs or Qt's driver).
+class SharedOrganizerTest : public ServerFixture<OrganizerOptionsWindowTest> {
+protected:
+    void SetUp() override
+    {
+        ServerFixture::SetUp();
+        if (IsSkipped())
+            return;
+        SharedServerSettings server;
+        server.address = cluster().address(serverApplicationName(QStringLiteral("CONTROL"), QStringLiteral("ANNA")));
+        server.write();
+        setting("Actualitzar", QStringLiteral("1"));
+        setting("Terminal", QStringLiteral("1"));
+    }
+    // Clicks a button of the dialog's server group, then "D'acord".
+    void runInDialog(Form2* w, QPushButton* Restring::*button)
+    {
+        dialogSeen = false;
+        onDialog([button](Restring& d) {
+            d.TbOpcions->setCurrentIndex(2);
+            (d.*button)->click();
+            d.BtSortir->click();
+        });
+        w->networkButton(QStringLiteral("Op"))->trigger();
+        ASSERT_TRUE(dialogSeen);
+        settle();
+        settle();
+    }
+};
+
+} // namespace
+
+TEST_F(SharedOrganizerTest, ShareAndBackToTheFileMoveTheOpenOrganizerAtOnce)
+{
+    db.reset();
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->competition().onServer());
+
+    // Shared: the organizer opens again on the server; the options chosen went there too.
+    prompter.script({Answer::Yes});
+    runInDialog(w, &Restring::BtCompartir);
+    Form2* shared = Form2::instance();
+    ASSERT_NE(shared, nullptr);
+    ASSERT_TRUE(shared->competition().onServer());
+    EXPECT_EQ(shared->competition().scalar(QStringLiteral("SELECT count(*) FROM gim")).toInt(), 2);
+    EXPECT_TRUE(SharedServerSettings::read().on);
+
+    // Written on the server, then back to the file: the organizer works on the file again, which
+    // holds what was written on the server.
+    shared->competition().exec(QStringLiteral("UPDATE gim SET Club = 'CG Lleida' WHERE Dorsal = 10"));
+    prompter.script({Answer::Yes});
+    runInDialog(shared, &Restring::BtTornar);
+    Form2* back = Form2::instance();
+    ASSERT_NE(back, nullptr);
+    ASSERT_FALSE(back->competition().onServer());
+    EXPECT_EQ(back->competition().scalar(QStringLiteral("SELECT Club FROM gim WHERE Dorsal = 10")).toString(),
+              QStringLiteral("CG Lleida"));
+    EXPECT_FALSE(SharedServerSettings::read().on);
 }

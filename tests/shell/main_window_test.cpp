@@ -5,6 +5,7 @@
 #include "app/shell_hooks.h"
 #include "app/startup.h"
 #include "common/database.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/settings.h"
 #include "common/texts.h"
@@ -493,4 +494,27 @@ TEST(MainWindowTest, IsAMultipleDocumentFrame)
     MDIForm1 w;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorix KTA"));
     EXPECT_EQ(w.centralWidget(), w.mdiArea());
+}
+
+TEST_F(ShellWindowTest, TheRankingWindowsCloseWhenTheOpenCompetitionMoves)
+{
+    auto db = test::makeCompetition(path("compe.mdb"));
+    test::addGymnast(*db, 10, "Anna", "Aleví", "Club A", "09.500", QVariant(), QVariant(), QVariant(), "09.500");
+    db.reset();
+    shellWindows().createRankingWindow = [](RankingKind, int, QWidget*) { return new FakeRanking; };
+    MDIForm1 w;
+    w.load();
+    state().FitxerCompeticio = path("compe.mdb");
+    w.ControlRegistresBtnMnuInsert();
+    w.menuItem("MnuClassificacioSalt")->trigger();
+    w.menuItem("MnuClassificacioRanquin")->trigger();
+    ASSERT_TRUE(w.rankingWindowOpen(FieldVault));
+    ASSERT_TRUE(w.rankingWindowOpen(FieldTotal));
+
+    // Copied onto a server or back into its file: the windows that read it close.
+    CompetitionPlace::announceMove();
+    EXPECT_FALSE(w.rankingWindowOpen(FieldVault));
+    EXPECT_FALSE(w.rankingWindowOpen(FieldTotal));
+    EXPECT_FALSE(w.menuItem("MnuClassificacioSalt")->isChecked());
+    EXPECT_TRUE(w.menuItem("MnuClassificacioSalt")->isEnabled());
 }
