@@ -12,6 +12,12 @@ void placeDialog(QWidget* window)
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen || !window)
         return;
+    // Measure the window as it will show: its layout settles a fixed size now, and a window
+    // nobody sized takes the size its layout asks for, as showing it would do.
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    if (!window->testAttribute(Qt::WA_Resized))
+        window->adjustSize();
     const QRect r = screen->geometry();
     window->move((r.width() - window->width()) / 2, (r.height() - window->height()) / 3);
 }

@@ -54,6 +54,14 @@ QTreeWidget* grid(QWidget* parent, const QString& name, const QStringList& heade
     return g;
 }
 
+// Every shown column as wide as its widest text, so that no name or type is cut short.
+void fitColumns(QTreeWidget* g)
+{
+    for (int c = 0; c < g->columnCount(); ++c)
+        if (!g->isColumnHidden(c))
+            g->resizeColumnToContents(c);
+}
+
 void selectRow(QTreeWidget* g, int row)
 {
     if (row >= 0 && row < g->topLevelItemCount())
@@ -141,6 +149,7 @@ void FormatLlistat::showList()
                 item->setFont(c, f);
         }
     }
+    fitColumns(SgFormat);
     selectRow(SgFormat, catalogue_.current());
 }
 
@@ -556,6 +565,7 @@ void FormatAcces::showLists(int pageRow, int bodyRow)
         for (const ElementLine& e : sheet_.elements(SheetTab::Document))
             new QTreeWidgetItem(SgFormat, {e.Titol, number(e.LiniaInicial), number(e.ColumnaInicial), e.Tipus, e.TipusLletre,
                                            e.Temany.toString(), QString::number(e.IdAuto)});
+        fitColumns(SgFormat);
         selectRow(SgFormat, std::min(keep, SgFormat->topLevelItemCount() - 1));
     }
     if (!SgCos)
@@ -565,6 +575,7 @@ void FormatAcces::showLists(int pageRow, int bodyRow)
     SgCos->clear();
     for (const ElementLine& e : sheet_.elements(SheetTab::Body))
         new QTreeWidgetItem(SgCos, {e.Titol, number(e.LiniaInicial), number(e.ColumnaInicial), e.Tipus, QString::number(e.IdAuto)});
+    fitColumns(SgCos);
     selectRow(SgCos, std::min(keep, SgCos->topLevelItemCount() - 1));
 }
 

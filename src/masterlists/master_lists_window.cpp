@@ -1206,6 +1206,19 @@ bool Form7::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
             break;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            // In the person lists the arrows move the cursor only: the rows picked with Space
+            // stay picked while the operator walks to the next one.
+            if (people && !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) {
+                QKeyEvent moved(QEvent::KeyPress, key->key(), key->modifiers() | Qt::ControlModifier, key->text(),
+                                key->isAutoRepeat(), static_cast<quint16>(key->count()));
+                QApplication::sendEvent(SgLlistat, &moved);
+                return true;
+            }
+            break;
         case Qt::Key_Tab:
             setCurrentColumn(0);
             TxBus->setFocus();

@@ -58,6 +58,10 @@ PrintRequest Form2::printRequest() const
         if (!model_->isNewRow(i.row()))
             rows << i.row();
     std::sort(rows.begin(), rows.end());
+    // The list highlights the row its cursor stands on (a click, the entry panel's gymnast, a
+    // reorder): that row alone is where the operator is, not a choice of gymnasts to print.
+    if (rows.size() == 1 && list_->currentIndex().isValid() && rows.first() == list_->currentIndex().row())
+        rows.clear();
     for (int r : rows) {
         const QVariant licence = model_->value(r, ColLicence);
         request.pickedGymnasts.push_back(

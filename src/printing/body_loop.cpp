@@ -1,9 +1,22 @@
 #include "printing/body_loop.h"
 
+#include <QDate>
 #include <QRectF>
 #include <algorithm>
 
 namespace kta::print {
+
+QString printedFieldText(const QString& field, const QString& stored)
+{
+    // Birth dates are kept as "yyyy-mm-dd" and printed day first, as every window shows them.
+    if (field.compare(QLatin1String("Dataneix"), Qt::CaseInsensitive) == 0 && stored.size() >= 10 &&
+        stored.at(4) == QLatin1Char('-')) {
+        const QDate d = QDate::fromString(stored.left(10), Qt::ISODate);
+        if (d.isValid())
+            return d.toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    return stored;
+}
 
 BodyValue recordValues(const Row& record)
 {
@@ -15,7 +28,7 @@ BodyValue recordValues(const Row& record)
         if (v.isNull() || v.typeId() == QMetaType::QByteArray)
             return std::nullopt;
         const QString s = v.toString();
-        return s.isEmpty() ? std::nullopt : std::optional<QString>(s);
+        return s.isEmpty() ? std::nullopt : std::optional<QString>(printedFieldText(name, s));
     };
 }
 

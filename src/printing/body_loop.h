@@ -22,6 +22,10 @@ using BodyAfter = std::function<void(const FormatElement& element, const Element
 // Which elements a row draws; every element when empty.
 using BodyFilter = std::function<bool(const FormatElement& element)>;
 
+// A stored field's value as a printout shows it: a birth date ("Dataneix") stored as
+// "yyyy-mm-dd" prints day first, "dd/mm/yyyy"; anything else as it is stored.
+QString printedFieldText(const QString& field, const QString& stored);
+
 // The values of a record read by name: "$Flags" is its Fed, any other code its field of that
 // name (missing, Null or empty: nothing).
 BodyValue recordValues(const Row& record);

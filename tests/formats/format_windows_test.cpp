@@ -42,6 +42,32 @@ TEST_F(FormatWindows, TheCloseBoxHandsOverTheSelectionAfterTheDefaultWasDeleted)
     EXPECT_EQ(prompter.asked().size(), 1); // only the delete's question
 }
 
+// Long format names, element titles and types are shown whole in the catalogue and in both
+// grids of the sheet: each column is as wide as its widest text.
+TEST_F(FormatWindows, TheListsShowLongNamesAndTitlesWhole)
+{
+    const QString name = QStringLiteral("Format QUORIX COLOR: Classificació Individual per categories");
+    const QString title = QStringLiteral("[TERRA] : Federació de la Jutgessa de Línia nº - 2");
+    const QString type = QStringLiteral("TEXT DEFINIT PER L'USUARI AMB UN NOM LLARG");
+    format(QStringLiteral("FormatIndividual"), 10, QStringLiteral("A"));
+    format(QStringLiteral("FormatIndividual"), 12, name);
+    row(QStringLiteral("FormatIndividual"), {{"Id", 12}, {"Titol", title}, {"LiniaInicial", 5}, {"ColumnaInicial", 0}, {"Tipus", type}});
+    row(QStringLiteral("CosIndividual"), {{"Id", 12}, {"Titol", title}, {"LiniaInicial", 0}, {"ColumnaInicial", 0}, {"Tipus", type}});
+    auto fits = [](QTreeWidget* g, int column, const QString& text) {
+        return g->columnWidth(column) > g->fontMetrics().horizontalAdvance(text);
+    };
+    FormatLlistat list(*db, editing(FormatPart::Body, PrintTab::Rankings, 1, 0, 12));
+    EXPECT_TRUE(fits(list.SgFormat, 1, name)) << list.SgFormat->columnWidth(1);
+    FormatStore store(*db);
+    FormatAcces sheet(store, FormatContext(editing(FormatPart::Body, PrintTab::Rankings, 1)), 12, name);
+    ASSERT_NE(sheet.SgCos, nullptr);
+    for (QTreeWidget* g : {sheet.SgFormat, sheet.SgCos}) {
+        ASSERT_EQ(g->topLevelItemCount(), 1) << g->objectName().toStdString();
+        EXPECT_TRUE(fits(g, 0, title)) << g->objectName().toStdString();
+        EXPECT_TRUE(fits(g, 3, type)) << g->objectName().toStdString();
+    }
+}
+
 TEST_F(FormatWindows, ANewFormatFromTheWindowIsListedAndSelected)
 {
     format(QStringLiteral("FormatCap"), 23, QStringLiteral("Capçalera"));

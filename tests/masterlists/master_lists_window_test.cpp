@@ -232,6 +232,28 @@ TEST_F(MasterListsWindowTest, InscriptionReceivesTheSelectedPeopleOrTheCurrentOn
     EXPECT_FALSE(w->buttons.value(19)->isEnabled());
 }
 
+// In the person lists Space picks the current row and the arrows walk on without dropping the
+// rows picked: Space, two rows down, Space picks the first and the third row.
+TEST_F(MasterListsWindowTest, SpacePicksPeopleAndTheArrowsKeepThePicks)
+{
+    gymnasts();
+    auto w = open();
+    w->moveTo(0);
+    w->SgLlistat->setFocus();
+    pressKey(w->SgLlistat, Qt::Key_Space, QStringLiteral(" "));
+    pressKey(w->SgLlistat, Qt::Key_Down);
+    pressKey(w->SgLlistat, Qt::Key_Down);
+    EXPECT_EQ(w->cursor()->row(), 2);
+    EXPECT_EQ(w->cursor()->selectedRows(), QList<int>({0}));
+    pressKey(w->SgLlistat, Qt::Key_Space, QStringLiteral(" "));
+    pressKey(w->SgLlistat, Qt::Key_Up);
+    EXPECT_EQ(w->cursor()->row(), 1);
+    EXPECT_EQ(w->cursor()->selectedRows(), QList<int>({0, 2}));
+    // Shift still extends the selection as a range.
+    pressKey(w->SgLlistat, Qt::Key_Down, {}, Qt::ShiftModifier);
+    EXPECT_EQ(w->cursor()->row(), 2);
+}
+
 TEST_F(MasterListsWindowTest, CardsAreOpenedInTheirModes)
 {
     gymnasts();

@@ -164,8 +164,22 @@ TEST_F(OrganizerWindowTest, PrintGivesTheGymnastsSelectedInTheList)
     Form2* w = Form2::open(nullptr, OrganizerPanels{});
     ASSERT_NE(w, nullptr);
     QItemSelectionModel* selection = w->SgGim()->selectionModel();
-    selection->clearSelection();
     const auto* model = w->SgGim()->model();
+    // The row the list's cursor stands on (as the entry panel's gymnast puts it there) is not a
+    // choice: the print window is offered the whole list.
+    ASSERT_TRUE(w->selectNumber(QStringLiteral("11")));
+    ASSERT_EQ(w->SgGim()->selectionModel()->selectedRows().size(), 1);
+    w->TbManten_ButtonClick(26);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].pickedGymnasts.empty());
+    // One row picked away from the cursor is a choice.
+    selection->select(model->index(2, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    w->TbManten_ButtonClick(26);
+    ASSERT_EQ(asked.size(), 2u);
+    ASSERT_EQ(asked[1].pickedGymnasts.size(), 1u);
+    EXPECT_EQ(asked[1].pickedGymnasts[0].name, QStringLiteral("Vila, Clara"));
+    asked.clear();
+    selection->clearSelection();
     selection->select(model->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     selection->select(model->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     w->TbManten_ButtonClick(26);

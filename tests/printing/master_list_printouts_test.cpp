@@ -104,6 +104,23 @@ TEST_F(MasterListPrintouts, SelectedGymnastsPrintInTheWindowsOrder)
     }
 }
 
+// Birth dates are stored year first and printed day first, as the windows show them; a date
+// stored day first, or an empty one, prints as it is.
+TEST_F(MasterListPrintouts, BirthDatesPrintDayFirst)
+{
+    listFormat(0, {QStringLiteral("Gimnasta"), QStringLiteral("DataNeix"), QStringLiteral("Direccio")});
+    row("Gimnasta", {{"Gimnasta", QStringLiteral("Anna")}, {"Dataneix", QStringLiteral("2013-02-14")},
+                     {"Direccio", QStringLiteral("2013-02-14")}, {"Fem", 1}});
+    row("Gimnasta", {{"Gimnasta", QStringLiteral("Berta")}, {"Dataneix", QStringLiteral("2009-11-02T00:00:00")}, {"Fem", 1}});
+    row("Gimnasta", {{"Gimnasta", QStringLiteral("Carla")}, {"Dataneix", QStringLiteral("07/03/2010")}, {"Fem", 1}});
+    row("Gimnasta", {{"Gimnasta", QStringLiteral("Dana")}, {"Dataneix", QString()}, {"Fem", 1}});
+    RecordingCanvas canvas;
+    PrintJob j = masterJob(canvas);
+    EXPECT_EQ(IMPRIMIRLLISTATGENERAL(j, *general, list(0, "\"Gimnasta\"")), 4);
+    EXPECT_EQ(canvas.textValues(),
+              test::L({"Anna", "14/02/2013", "2013-02-14", "Berta", "02/11/2009", "Carla", "07/03/2010", "Dana"}));
+}
+
 TEST_F(MasterListPrintouts, PeopleMatchCodeAndNameCategoriesTheNameAlone)
 {
     listFormat(3, {QStringLiteral("Jutges"), QStringLiteral("Licencia")});
