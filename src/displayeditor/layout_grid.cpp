@@ -582,17 +582,22 @@ QVariant LayoutGridModel::headerData(int section, Qt::Orientation orientation, i
     for (const Heading& h : headings) {
         if (h.column != c)
             continue;
-        if (role == VisibleRole)
-            return !isHidden(c);
-        if (role == WidthRole)
-            return twipsToPixels(h.twips);
-        if (c == LayoutColumn::Size)
-            return shape_.sizeHeading;
-        if (c == LayoutColumn::Width)
-            return shape_.widthHeading;
-        return QString::fromLatin1(h.text);
+        const QString text = c == LayoutColumn::Size    ? shape_.sizeHeading
+                             : c == LayoutColumn::Width ? shape_.widthHeading
+                                                        : QString::fromLatin1(h.text);
+        return layoutHeadingData({text, h.twips, !isHidden(c)}, role);
     }
     return {};
+}
+
+QVariant layoutHeadingData(const LayoutHeading& heading, int role)
+{
+    switch (role) {
+    case Qt::DisplayRole: return heading.text;
+    case WidthRole: return twipsToPixels(heading.twips);
+    case VisibleRole: return heading.visible;
+    default: return {};
+    }
 }
 
 } // namespace kta

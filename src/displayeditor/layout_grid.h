@@ -50,6 +50,16 @@ LayoutGridShape clockGridShape();
 // The lists' first grid (Llistats): the seven heading rows of the table's rows.
 LayoutGridShape listsGridShape();
 
+// One column heading of a layout grid, as the views read it through the header roles: the
+// caption (DisplayRole), the width in twips (WidthRole, in pixels) and whether it shows
+// (VisibleRole). Any other role has no value.
+struct LayoutHeading {
+    QString text;
+    int twips = 0;
+    bool visible = true;
+};
+QVariant layoutHeadingData(const LayoutHeading& heading, int role);
+
 // The light grey of the cells that do not apply to a row.
 constexpr quint32 NoColour = 15790320;
 

@@ -308,13 +308,8 @@ QVariant ListSizeModel::headerData(int section, Qt::Orientation orientation, int
         int twips;
     } headings[Columns] = {{"Left", 800}, {"Top", 800}, {"Height", 800}, {"Width", 800}, {"File", 400}, {"Size", 400},
                            {"B.", 250},   {"CF", 300},  {"Font", 1360},  {"V.", 250},    {"", 0},      {"", 0}};
-    if (role == VisibleRole)
-        return section < FontValue;
-    if (role == WidthRole)
-        return twipsToPixels(headings[section].twips);
-    if (role == Qt::DisplayRole)
-        return QString::fromLatin1(headings[section].text);
-    return {};
+    return layoutHeadingData({QString::fromLatin1(headings[section].text), headings[section].twips, section < FontValue},
+                             role);
 }
 
 // --- The tab ---

@@ -240,7 +240,8 @@ void buildSampleCompetition(const QString& path)
                    {QString::fromUtf8(c.name), 1});
         insert(*db, QStringLiteral("Grups"), {QStringLiteral("Grup")}, {QString::fromUtf8(GroupName)});
         for (const Gymnast& g : all) {
-            const Milli vault = g.ex[0].total();
+            // The vault result is the mean of her two vaults when she does two.
+            const Milli vault = g.twoVaults ? meanOfTwoVaults(g.ex[0].total(), g.vault2.total()) : g.ex[0].total();
             Milli total = vault;
             for (size_t a = 1; a < 4; ++a)
                 total += g.ex[a].total();
@@ -251,13 +252,13 @@ void buildSampleCompetition(const QString& path)
                               QStringLiteral("Terra"),   QStringLiteral("Total"),   QStringLiteral("DosSalts")};
             QVariantList values{g.dorsal, g.name, g.licence, g.born, g.category, QString::fromUtf8(g.club->name),
                                 QString::fromUtf8(g.club->fed), g.group.isEmpty() ? QVariant() : QVariant(g.group),
-                                formatApparatusResult(vault), formatApparatusResult(vault),
+                                formatApparatusResult(g.ex[0].total()), formatApparatusResult(vault),
                                 formatApparatusResult(g.ex[1].total()), formatApparatusResult(g.ex[2].total()),
                                 formatApparatusResult(g.ex[3].total()), formatTotal(total), g.twoVaults ? 1 : 0};
             if (g.twoVaults) {
                 names << QStringLiteral("Salt2") << QStringLiteral("TotalSalt2");
                 values << formatApparatusResult(g.vault2.total())
-                       << formatApparatusResult(meanOfTwoVaults(vault, g.vault2.total()));
+                       << formatApparatusResult(vault);
             }
             insert(*db, QStringLiteral("gim"), names, values);
         }

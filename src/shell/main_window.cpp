@@ -401,8 +401,9 @@ void MDIForm1::MDIStrings()
     items_.value(QStringLiteral("MnuFitxerPenal"))->setText(Texts::get(appText::PenaliseTeams));
     items_.value(QStringLiteral("MnuEditar2Salts"))->setText(Texts::get(appText::TwoVaultGymnasts));
     items_.value(QStringLiteral("MnuEditarNoEquip"))->setText(Texts::get(appText::OutOfTeamGymnasts));
-    if (items_.value(QStringLiteral("MnuEditarTitol"))->text().isEmpty())
-        items_.value(QStringLiteral("MnuEditarTitol"))->setText(Texts::get(appText::CompetitionData));
+    // The data entry names a query's data while a query is open.
+    items_.value(QStringLiteral("MnuEditarTitol"))
+        ->setText(Texts::get(s.hasOpenFile() && s.EsFitxerConsulta == 1 ? appText::QueryData : appText::CompetitionData));
 
     const QList<std::pair<int, int>> tips = {{BtnNew, appText::NewCompetition},
                                              {BtnOpen, appText::OpenCompetitionMenu},

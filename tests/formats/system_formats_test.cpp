@@ -10,6 +10,7 @@
 #include "printing/body_loop.h"
 #include "printing/canvas.h"
 #include "printing/print_job.h"
+#include "rankviews/result_check.h"
 #include "scoring/exercise_score.h"
 #include "scoring/score_checks.h"
 #include "test_support.h"
@@ -358,6 +359,15 @@ TEST_F(SystemFormatsTest, TheSamplesPerformancesAgreeWithTheirJudgesValues)
         }
     }
     EXPECT_GT(checked, 100);
+    // The result check finds nothing to repair, recount or report.
+    CheckSettings settings;
+    settings.hasOrderOfPassage = true;
+    settings.hasJudges = true;
+    const CheckPlan plan = planResultCheck(*c, settings, true);
+    EXPECT_TRUE(plan.changes.empty()) << plan.changes.front().dorsal << " " << plan.changes.front().field.toStdString();
+    for (const MissingList& m : plan.missing)
+        for (int i = 0; i < m.numbers.size(); ++i)
+            EXPECT_EQ(m.numbers[i], 0) << m.lines.value(i).toStdString();
 }
 
 } // namespace

@@ -110,6 +110,7 @@ TEST_F(ShellWindowTest, MenusCarryTheCaptionsOfTheLanguage)
                            "&Print", "&Export", "-", "&1 /data/open.mdb", "-", "E&xit Quorix"}));
     EXPECT_EQ(menus[2]->title(), "&Classification");
     EXPECT_EQ(w.menuItem("MnuClassificacioClubs")->text(), "Classification for &Teams");
+    EXPECT_EQ(w.menuItem("MnuEditarTitol")->text(), "&Data of competition");
     EXPECT_EQ(w.toolbarButton(BtnExit)->toolTip(), "Exit Quorix");
     EXPECT_EQ(w.toolbarButton(BtnExport)->toolTip(), "");
     EXPECT_EQ(state().TextCap, "(None)");
@@ -205,6 +206,10 @@ TEST_F(ShellWindowTest, MenuRefreshFollowsTheOpenCompetition)
     EXPECT_FALSE(w.toolbarButton(BtnOrganizer)->isEnabled());
     EXPECT_EQ(w.menuItem("MnuEditarTitol")->text(), "&Dades de la consulta");
     EXPECT_FALSE(w.menuItem("MnuFitxerVeri")->isEnabled());
+    // Another language names the query's data in that language.
+    state().setLanguage(3);
+    w.MDIStrings();
+    EXPECT_EQ(w.menuItem("MnuEditarTitol")->text(), "&Data of query");
 }
 
 TEST_F(ShellWindowTest, TheRankingWindowsThePreferencesCloseOpenAgainAfterwards)
