@@ -142,8 +142,8 @@ QStringList competitionCategories(Database& competition)
 {
     QStringList out;
     for (const Row& r : competition.select(QStringLiteral(
-             "SELECT Categoria FROM gim WHERE Categoria <> '' GROUP BY Categoria COLLATE UNOCASE "
-             "ORDER BY Categoria COLLATE UNOCASE")))
+             "SELECT MIN(Categoria) AS Categoria FROM gim WHERE Categoria <> '' GROUP BY Categoria COLLATE UNOCASE "
+             "ORDER BY MIN(Categoria) COLLATE UNOCASE")))
         out << r.text(QStringLiteral("Categoria"));
     return out;
 }

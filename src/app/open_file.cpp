@@ -181,7 +181,7 @@ int removeRowsThatAreNoGymnasts(Database& db)
     if (!db.hasTable(QStringLiteral("gim")))
         return 0;
     Transaction t(db);
-    int n = db.exec(QStringLiteral("DELETE FROM gim WHERE Dorsal IS NULL OR Dorsal = ''"));
+    int n = db.exec(QStringLiteral("DELETE FROM gim WHERE Dorsal IS NULL OR CAST(Dorsal AS TEXT) = ''"));
     n += db.exec(QStringLiteral("DELETE FROM gim WHERE cognoms IS NULL OR cognoms = ''"));
     t.commit();
     return n;

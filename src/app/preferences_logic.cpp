@@ -2,6 +2,7 @@
 
 #include "app/app_texts.h"
 #include "common/database.h"
+#include "common/program_files.h"
 #include "common/row_table.h"
 #include "common/score.h"
 #include "common/texts.h"
@@ -142,7 +143,8 @@ void translateCompetitionGroups(Database& competition, int language)
     for (int i = 1; i <= Texts::Languages; ++i) {
         if (i == language)
             continue;
-        competition.exec(QStringLiteral("UPDATE OR IGNORE Grups SET Grup = ? WHERE Grup = ?"), {target, noValueText(i)});
+        // (no index keeps the groups of a competition apart: a plain change, which a server takes too)
+        competition.exec(QStringLiteral("UPDATE Grups SET Grup = ? WHERE Grup = ?"), {target, noValueText(i)});
     }
     if (!competition.scalar(QStringLiteral("SELECT 1 FROM Grups WHERE Grup = ? LIMIT 1"), {target}).isValid())
         competition.exec(QStringLiteral("INSERT INTO Grups (Grup) VALUES (?)"), {target});
@@ -244,7 +246,7 @@ void switchLanguage(const LanguageSwitchFiles& files, int oldLanguage, int newLa
     }
 
     if (!files.competition.isEmpty()) {
-        competition = Database::open(files.competition, files.competitionPassword);
+        competition = openCompetitionAt(files.competition, files.competitionPassword);
         tCompetition = std::make_unique<Transaction>(*competition);
         translateCompetitionGroups(*competition, newLanguage);
     }

@@ -2,7 +2,10 @@
 
 #include "common/paths.h"
 #include "common/program_state.h"
+#include "common/server_copy.h"
 #include "common/shared_competition.h"
+
+#include <QFile>
 
 namespace kta {
 
@@ -27,13 +30,32 @@ std::unique_ptr<Database> openMasterLists(const QString& password, FileAccess ac
     return Database::open(masterListsPath(), password, modeOf(access));
 }
 
-std::unique_ptr<Database> openCompetition(const ProgramState& state, FileAccess access)
+std::unique_ptr<Database> openCompetitionAt(const QString& path, const QString& password, FileAccess access)
 {
     // A competition shared on a server opens there on a computer set to work on it (a server
     // that cannot be reached is an error, never a silent fall back to the file).
-    if (auto shared = openSharedIfOn(state.FitxerCompeticio))
+    if (auto shared = openSharedIfOn(path))
         return shared;
-    return Database::open(state.FitxerCompeticio, state.ContrasenyaBDCompeticio, modeOf(access));
+    return Database::open(path, password, modeOf(access));
+}
+
+void copyCompetitionInto(const QString& path, const QString& password, const QString& target)
+{
+    QFile::remove(target);
+    auto shared = openSharedIfOn(path);
+    {
+        auto source = Database::open(path, password, Database::Mode::ReadOnly);
+        source->vacuumInto(target);
+    }
+    if (shared) {
+        auto copy = Database::open(target, password);
+        copyFromServer(*shared, *copy);
+    }
+}
+
+std::unique_ptr<Database> openCompetition(const ProgramState& state, FileAccess access)
+{
+    return openCompetitionAt(state.FitxerCompeticio, state.ContrasenyaBDCompeticio, access);
 }
 
 } // namespace kta

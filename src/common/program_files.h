@@ -26,6 +26,18 @@ std::unique_ptr<Database> openMasterLists(const ProgramState& state,
 std::unique_ptr<Database> openMasterLists(const QString& password,
                                           FileAccess access = FileAccess::ReadWrite);
 
+// Opens the competition of a file: on the server when it is shared there and this computer works
+// on it (common/shared_competition.h), else the file itself. Throws DbError as Database::open,
+// and when the server cannot be reached.
+std::unique_ptr<Database> openCompetitionAt(const QString& path, const QString& password,
+                                            FileAccess access = FileAccess::ReadWrite);
+
+// A copy of the competition of a file in a file of its own at target (replaced), to read or
+// change without touching the competition: the file compacted into it, or, when the competition
+// is shared on the server and this computer works there, the file's copy filled with the
+// server's rows. Throws DbError.
+void copyCompetitionInto(const QString& path, const QString& password, const QString& target);
+
 // Opens the competition or query file the state has open. Throws DbError: NotFound when no
 // file is open or the file is missing, NotADatabase when it is no database.
 std::unique_ptr<Database> openCompetition(const ProgramState& state,

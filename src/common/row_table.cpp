@@ -112,10 +112,22 @@ bool RowTable::isBlank(int row) const
 {
     if (!isNew(row))
         return false;
-    for (int c = 0; c < columnCount(); ++c)
-        if (isStored(c) && !isNull(row, c))
+    const Record& r = rows_[static_cast<size_t>(row)];
+    for (int c = 0; c < columnCount(); ++c) {
+        if (!isStored(c))
+            continue;
+        const size_t i = static_cast<size_t>(c);
+        if (i < r.defaults.size() ? !sameValue(r.current[i], r.defaults[i]) : !isNull(row, c))
             return false;
+    }
     return true;
+}
+
+void RowTable::markDefaults(int row)
+{
+    Record& r = rows_[static_cast<size_t>(row)];
+    if (r.key == 0)
+        r.defaults = r.current;
 }
 
 QVariant RowTable::value(int row, int column) const
@@ -328,6 +340,11 @@ void RowTable::keepEditsOf(const RowTable& from)
             r.current = r.original;
             for (int c = 0; c < columnCount() && c < from.columnCount(); ++c)
                 r.current[static_cast<size_t>(c)] = old.current[static_cast<size_t>(c)];
+            if (!old.defaults.empty()) {
+                r.defaults = r.original;
+                for (int c = 0; c < columnCount() && c < from.columnCount(); ++c)
+                    r.defaults[static_cast<size_t>(c)] = old.defaults[static_cast<size_t>(c)];
+            }
             rows_.push_back(std::move(r));
             continue;
         }

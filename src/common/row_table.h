@@ -39,8 +39,12 @@ public:
     // The row with that key, -1 when none.
     int rowOfKey(qint64 key) const;
     bool isNew(int row) const { return rows_[static_cast<size_t>(row)].key == 0; }
-    // A new row with nothing in its stored columns yet.
+    // A new row whose stored columns hold nothing but their defaults (Null, or what
+    // markDefaults kept): nothing was typed into it yet.
     bool isBlank(int row) const;
+    // A new row's current values become its defaults (what a grid puts in a row it adds): it
+    // stays blank until one of its stored values differs from them. Ignored for a stored row.
+    void markDefaults(int row);
 
     // The current value (Null for a column the table lacks, and for column -1).
     QVariant value(int row, int column) const;
@@ -87,6 +91,7 @@ private:
         qint64 key = 0;
         std::vector<QVariant> original;
         std::vector<QVariant> current;
+        std::vector<QVariant> defaults; // of a new row; empty: Null everywhere
     };
     enum class Kind { Stored, Missing, Memory };
     QString selectList() const;

@@ -160,6 +160,8 @@ int RowTableModel::appendRow()
     endInsertRows();
     if (newRowSetup_) {
         newRowSetup_(*this, row);
+        // What the setup put there is no typing: the row is not written for it alone.
+        rows_.markDefaults(row);
         rowChanged(row);
     }
     return row;

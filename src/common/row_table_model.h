@@ -84,7 +84,8 @@ public:
     bool isDirty(int row, int column) const { return rows_.isChanged(row, column); }
     bool isRowDirty(int row) const { return rows_.isRowChanged(row); }
     bool isNewRow(int row) const { return rows_.isNew(row); }
-    // A new row nothing was typed into yet (posting it does nothing).
+    // A new row nothing was typed into yet: it holds only what the new-row setup put there
+    // (posting it does nothing).
     bool isBlankRow(int row) const { return rows_.isBlank(row); }
     // Sets a cell without the cell check and without posting (a value the code computes).
     void setValue(int row, int column, const QVariant& value);
@@ -108,7 +109,8 @@ public:
     PostPolicy postPolicy() const { return policy_; }
 
     // --- Rows ---
-    // Appends an empty new row (the setup fills its first values); it is stored when posted.
+    // Appends an empty new row (the setup fills its first values, which leave it blank); it is
+    // stored when posted with something typed into it.
     int appendRow();
     // Posts one row: the row check, then its changed cells (or the whole new row) in one
     // transaction, then the change announcement.

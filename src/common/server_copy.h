@@ -15,7 +15,9 @@ class Database;
 
 // Copies every table of the file onto the server (a connection opened with its preparation),
 // replacing tables of the same names there, with their indexes. One transaction on the server:
-// all or nothing. Throws DbError.
+// all or nothing. A blank text in a number column goes there as Null (the program reads both as
+// no value); another text that is no number stops the copy (DbError naming the table, column
+// and row). Throws DbError.
 void copyToServer(Database& file, Database& server);
 
 // Copies the server's rows back into the tables of the file that the server holds, in place of

@@ -16,6 +16,9 @@ struct OrderBy {
     bool termHasContent = false;
     bool descending = false;
     bool nullsGiven = false;
+    qsizetype termStart = 0;  // where the current term begins in what was written
+    qsizetype collateAt = -1; // where its COLLATE was written
+    bool caseless = false;    // it sorts without regard to letter case
 };
 
 class Rewriter {
@@ -71,6 +74,7 @@ public:
         }
         while (!orders_.empty())
             endOrder();
+        endStatement();
         return out_;
     }
 
@@ -139,9 +143,13 @@ private:
     void word(const QString& w)
     {
         const QString lower = w.toLower();
+        const QString previousWord = lastWord_;
         if (lower == QLatin1String("by") && lastWord_ == QLatin1String("order")) {
             out_ += w;
-            orders_.push_back(OrderBy{depth_});
+            OrderBy o;
+            o.depth = depth_;
+            o.termStart = out_.size();
+            orders_.push_back(o);
             lastWord_ = lower;
             return;
         }
@@ -159,6 +167,11 @@ private:
                 o.descending = false;
             else if (lower == QLatin1String("nulls"))
                 o.nullsGiven = true;
+            else if (lower == QLatin1String("collate"))
+                o.collateAt = out_.size();
+            else if (previousWord == QLatin1String("collate") &&
+                     (lower == QLatin1String("unocase") || lower == QLatin1String("nocase")))
+                o.caseless = true;
         }
         lastWord_ = lower;
         if (lower == QLatin1String("rowid") || lower == QLatin1String("_rowid_") || lower == QLatin1String("oid")) {
@@ -168,6 +181,55 @@ private:
         }
         if (lower == QLatin1String("like")) {
             out_ += QStringLiteral("ILIKE");
+            return;
+        }
+        // INSERT OR IGNORE: a row that would break a unique index is left out.
+        if (lower == QLatin1String("or") && previousWord == QLatin1String("insert")) {
+            const qsizetype save = i_;
+            qsizetype j = i_;
+            while (j < s_.size() && s_[j].isSpace())
+                ++j;
+            qsizetype k = j;
+            while (k < s_.size() && wordPart(s_[k]))
+                ++k;
+            if (s_.mid(j, k - j).toLower() == QLatin1String("ignore")) {
+                i_ = k;
+                ignoreConflicts_ = true;
+                // the blank before OR stays; the one after IGNORE follows
+                if (out_.endsWith(QLatin1Char(' ')))
+                    out_.chop(1);
+                lastWord_ = QStringLiteral("insert");
+                return;
+            }
+            i_ = save;
+        }
+        // CAST(x AS INTEGER) reads the leading whole number of a text as the files do ('' and
+        // words are 0) where the server would stop at the first text that is no number.
+        if (lower == QLatin1String("cast") && callFollows()) {
+            casts_.push_back(Cast{depth_ + 1, out_.size()});
+            out_ += w;
+            return;
+        }
+        if (lower == QLatin1String("as") && !casts_.empty() && casts_.back().depth == depth_) {
+            qsizetype j = i_;
+            while (j < s_.size() && s_[j].isSpace())
+                ++j;
+            qsizetype k = j;
+            while (k < s_.size() && wordPart(s_[k]))
+                ++k;
+            const QString type = s_.mid(j, k - j).toLower();
+            if (type == QLatin1String("integer") || type == QLatin1String("int") || type == QLatin1String("bigint")) {
+                casts_.back().whole = true;
+                while (!out_.isEmpty() && out_.back().isSpace())
+                    out_.chop(1);
+                i_ = k;
+                return;
+            }
+        }
+        // trim() is the server's syntax of its own, which takes only texts; btrim is a function
+        // that numbers have too (as in the files, where a number is trimmed as its text).
+        if (lower == QLatin1String("trim") && callFollows()) {
+            out_ += QStringLiteral("btrim");
             return;
         }
         // The server folds only the letters of ASCII itself.
@@ -182,6 +244,8 @@ private:
     {
         if (c == QLatin1Char('(')) {
             ++depth_;
+            if (lastWord_ == QLatin1String("from") || lastWord_ == QLatin1String("join"))
+                sources_.push_back(depth_);
             out_ += c;
             lastWord_.clear();
             return;
@@ -189,8 +253,19 @@ private:
         if (c == QLatin1Char(')')) {
             while (!orders_.empty() && orders_.back().depth >= depth_)
                 endOrder();
+            if (!casts_.empty() && casts_.back().depth == depth_) {
+                if (casts_.back().whole)
+                    out_.replace(casts_.back().at, 4, QStringLiteral("quorix_integer"));
+                casts_.pop_back();
+            }
+            const bool source = !sources_.empty() && sources_.back() == depth_;
+            if (source)
+                sources_.pop_back();
             --depth_;
             out_ += c;
+            // A subquery among the tables needs a name on the server.
+            if (source && !aliasFollows())
+                out_ += QStringLiteral(" AS quorix_from") + QString::number(++aliases_);
             mark();
             lastWord_.clear();
             return;
@@ -198,6 +273,7 @@ private:
         if (c == QLatin1Char(';')) {
             while (!orders_.empty())
                 endOrder();
+            endStatement();
             out_ += c;
             lastWord_.clear();
             return;
@@ -205,6 +281,7 @@ private:
         if (c == QLatin1Char(',') && !orders_.empty() && orders_.back().depth == depth_) {
             endTerm();
             out_ += c;
+            orders_.back().termStart = out_.size();
             lastWord_.clear();
             return;
         }
@@ -213,6 +290,47 @@ private:
             mark();
             lastWord_.clear();
         }
+    }
+
+    // The word after the current position names what stands before it (AS or a name that is no
+    // keyword of what may follow a table).
+    bool aliasFollows() const
+    {
+        qsizetype j = i_ + 1;
+        while (j < s_.size() && s_[j].isSpace())
+            ++j;
+        if (j >= s_.size())
+            return false;
+        if (s_[j] == QLatin1Char('"') || s_[j] == QLatin1Char('['))
+            return true;
+        if (!wordStart(s_[j]))
+            return false;
+        qsizetype k = j;
+        while (k < s_.size() && wordPart(s_[k]))
+            ++k;
+        static const QStringList clauses{
+            QStringLiteral("where"), QStringLiteral("group"),  QStringLiteral("order"),     QStringLiteral("limit"),
+            QStringLiteral("union"), QStringLiteral("except"), QStringLiteral("intersect"), QStringLiteral("join"),
+            QStringLiteral("left"),  QStringLiteral("inner"),  QStringLiteral("cross"),     QStringLiteral("natural"),
+            QStringLiteral("on"),    QStringLiteral("having"), QStringLiteral("offset"),    QStringLiteral("window")};
+        return !clauses.contains(s_.mid(j, k - j).toLower());
+    }
+
+    // The next character that is no blank is an opening parenthesis.
+    bool callFollows() const
+    {
+        qsizetype j = i_;
+        while (j < s_.size() && s_[j].isSpace())
+            ++j;
+        return j < s_.size() && s_[j] == QLatin1Char('(');
+    }
+
+    // What one statement needs at its end.
+    void endStatement()
+    {
+        if (ignoreConflicts_)
+            out_ += QStringLiteral(" ON CONFLICT DO NOTHING");
+        ignoreConflicts_ = false;
     }
 
     // Something of the current ORDER BY term was written.
@@ -233,11 +351,20 @@ private:
             const QString tail = out_.mid(cut);
             out_.truncate(cut);
             out_ += o.descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
+            // Texts equal without regard to letter case come in the order of their characters'
+            // codes, one order every time (the server's caseless collation leaves them in any).
+            const QString expression =
+                o.caseless && o.collateAt > o.termStart ? out_.mid(o.termStart, o.collateAt - o.termStart).trimmed() : QString();
+            if (!expression.isEmpty() && !expression.contains(QLatin1Char('?')) && !expression.contains(QLatin1Char(':')))
+                out_ += QStringLiteral(", ") + expression + QStringLiteral(" COLLATE \"C\"") +
+                        (o.descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" NULLS FIRST"));
             out_ += tail;
         }
         o.termHasContent = false;
         o.descending = false;
         o.nullsGiven = false;
+        o.collateAt = -1;
+        o.caseless = false;
     }
 
     void endOrder()
@@ -252,6 +379,15 @@ private:
     int depth_ = 0;
     QString lastWord_;
     std::vector<OrderBy> orders_;
+    std::vector<int> sources_; // depths of the parentheses that stand for a table
+    struct Cast {
+        int depth = 0;    // of its parenthesis
+        qsizetype at = 0; // where CAST was written
+        bool whole = false;
+    };
+    std::vector<Cast> casts_;
+    int aliases_ = 0;
+    bool ignoreConflicts_ = false;
 };
 
 } // namespace
@@ -292,6 +428,27 @@ QStringList serverPreparation()
                        "$$ SELECT char_length(n::text)::bigint $$"),
         QStringLiteral("CREATE OR REPLACE FUNCTION len(n double precision) RETURNS bigint LANGUAGE sql IMMUTABLE "
                        "STRICT AS $$ SELECT char_length(n::text)::bigint $$"),
+        // A number measured and trimmed as its text, as the files do.
+        QStringLiteral("CREATE OR REPLACE FUNCTION length(n bigint) RETURNS integer LANGUAGE sql IMMUTABLE STRICT AS "
+                       "$$ SELECT char_length(n::text) $$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION length(n double precision) RETURNS integer LANGUAGE sql IMMUTABLE "
+                       "STRICT AS $$ SELECT char_length(n::text) $$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION btrim(n bigint) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS "
+                       "$$ SELECT n::text $$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION btrim(n double precision) RETURNS text LANGUAGE sql IMMUTABLE "
+                       "STRICT AS $$ SELECT n::text $$"),
+        // The leading whole number of a text, as the files' CAST(x AS INTEGER) reads it.
+        QStringLiteral("CREATE OR REPLACE FUNCTION quorix_integer(t text) RETURNS bigint LANGUAGE sql IMMUTABLE STRICT "
+                       "AS $$ SELECT COALESCE((regexp_match(t, '^\\s*([+-]?[0-9]+)'))[1]::bigint, 0) $$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION quorix_integer(n bigint) RETURNS bigint LANGUAGE sql IMMUTABLE "
+                       "STRICT AS $$ SELECT n $$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION quorix_integer(n double precision) RETURNS bigint LANGUAGE sql "
+                       "IMMUTABLE STRICT AS $$ SELECT trunc(n)::bigint $$"),
+        // A sum of conditions counts those that hold (true is 1 in the files); Null when no row
+        // gave one.
+        QStringLiteral("CREATE OR REPLACE FUNCTION quorix_sum_true(s bigint, b boolean) RETURNS bigint LANGUAGE sql "
+                       "IMMUTABLE AS $$ SELECT CASE WHEN b IS NULL THEN s ELSE COALESCE(s, 0) + b::integer END $$"),
+        QStringLiteral("CREATE OR REPLACE AGGREGATE sum(boolean) (SFUNC = quorix_sum_true, STYPE = bigint)"),
         QStringLiteral("CREATE OR REPLACE FUNCTION ifnull(a anycompatible, b anycompatible) RETURNS anycompatible "
                        "LANGUAGE sql IMMUTABLE AS $$ SELECT COALESCE(a, b) $$"),
         QStringLiteral("CREATE OR REPLACE FUNCTION round(n double precision, places integer) RETURNS double "

@@ -70,29 +70,73 @@ QString serverApplicationName(const QString& computer, const QString& login)
     return QStringLiteral("quorix/") + computer + QLatin1Char('/') + login;
 }
 
+namespace {
+
+// The password this run was given for a server and user: asked once, kept in this process's
+// memory only (never in the settings, never in a log) and forgotten when the server refuses it.
+struct RememberedPassword {
+    QString key;
+    QString password;
+};
+
+RememberedPassword& remembered()
+{
+    static RememberedPassword r;
+    return r;
+}
+
+QString passwordKey(const ServerAddress& a)
+{
+    return a.host + QLatin1Char('\n') + QString::number(a.port) + QLatin1Char('\n') + a.database +
+           QLatin1Char('\n') + a.user;
+}
+
+void wipe(QString& text)
+{
+    text.fill(QLatin1Char(' '));
+    text.clear();
+}
+
+} // namespace
+
+void forgetServerPassword() { wipe(remembered().password), remembered().key.clear(); }
+
 std::unique_ptr<Database> connectSharedServer(const ServerAddress& address, const QString& file, bool prepare)
 {
+    const QString key = passwordKey(address);
+    RememberedPassword& kept = remembered();
+    if (kept.key != key)
+        forgetServerPassword();
+    bool refused = false;
     try {
-        return Database::openServer(address, {}, file, prepare);
+        // The password this run was given, else the server's own ways (its password file, this
+        // computer's login).
+        return Database::openServer(address, kept.password, file, prepare);
     } catch (const DbError& e) {
         if (e.kind() != DbErrorKind::NotFound || !wantsPassword(e))
             throw;
+        refused = !kept.password.isEmpty();
+        forgetServerPassword();
     }
     const QString user = address.user.isEmpty() ? thisLogin().toLower() : address.user;
     const QString host = address.host.isEmpty() ? QStringLiteral("localhost") : address.host;
     for (int attempt = 1;; ++attempt) {
+        const QString question = t(ctext::ServerPassword).arg(user, host);
         std::optional<QString> password =
-            Prompter::current().secret(title(), t(ctext::ServerPassword).arg(user, host));
+            Prompter::current().secret(title(), refused ? Texts::join({t(ctext::PasswordRefused), question}) : question);
         if (!password)
             return nullptr;
         try {
             auto db = Database::openServer(address, *password, file, prepare);
-            password->fill(QLatin1Char(' '));
+            kept.key = key;
+            kept.password = *password;
+            wipe(*password);
             return db;
         } catch (const DbError& e) {
-            password->fill(QLatin1Char(' '));
+            wipe(*password);
             if (attempt >= 3 || e.kind() != DbErrorKind::NotFound || !wantsPassword(e))
                 throw;
+            refused = true;
         }
     }
 }

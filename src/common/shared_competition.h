@@ -31,11 +31,16 @@ struct SharedServerSettings {
 // How a computer is named among the server's connections: "quorix/<computer>/<login>".
 QString serverApplicationName(const QString& computer, const QString& login);
 
-// Connects to the server: first without a password (the server's password file, this
-// computer's login); refused, asks for the password through the prompter (up to three times).
-// Null when the user cancels. Throws DbError when the server cannot be reached.
+// Connects to the server: first with the password this run was given for that server and user,
+// else without one (the server's password file, this computer's login); refused, asks for the
+// password through the prompter (up to three times, saying when one was refused). A password
+// that served is kept in memory for the rest of the run, never stored or logged. Null when the
+// user cancels. Throws DbError when the server cannot be reached.
 std::unique_ptr<Database> connectSharedServer(const ServerAddress& address, const QString& file,
                                               bool prepare = false);
+
+// Forgets the password this run was given.
+void forgetServerPassword();
 
 // The name of the competition file the server holds, and since when; empty when none.
 struct SharedOrigin {

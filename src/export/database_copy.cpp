@@ -2,6 +2,7 @@
 
 #include "common/database.h"
 #include "common/paths.h"
+#include "common/program_files.h"
 #include "common/prompter.h"
 #include "common/settings.h"
 #include "common/texts.h"
@@ -112,10 +113,7 @@ void rebuild(Database& db, const TablePlan& plan, QStringList* kept)
 
 void buildPlainCopy(const CopyRequest& request, const QString& workPath, QStringList* kept)
 {
-    {
-        auto source = Database::open(request.file, request.password, Database::Mode::ReadOnly);
-        source->vacuumInto(workPath);
-    }
+    copyCompetitionInto(request.file, request.password, workPath);
     auto db = Database::open(workPath, request.password);
     teamResultsForExport(*db, request.team, request.sheets);
     const CopyPlan plan = plainCopyPlan(request.language, request.isQuery, request.lists);

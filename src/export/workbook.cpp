@@ -2,6 +2,7 @@
 
 #include "common/database.h"
 #include "common/paths.h"
+#include "common/program_files.h"
 #include "common/prompter.h"
 #include "common/texts.h"
 #include "export/export_texts.h"
@@ -23,10 +24,7 @@ Snapshot::Snapshot(const QString& file, const QString& password) : dir_(std::mak
     if (!dir_->isValid())
         throw DbError(DbErrorKind::Other, QStringLiteral("no temporary folder for the export"));
     const QString copy = dir_->filePath(QStringLiteral("export.mdb"));
-    {
-        auto source = Database::open(file, password, Database::Mode::ReadOnly);
-        source->vacuumInto(copy);
-    }
+    copyCompetitionInto(file, password, copy);
     db_ = Database::open(copy, password);
 }
 

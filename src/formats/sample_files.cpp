@@ -6,6 +6,8 @@
 #include "common/score.h"
 #include "ranking/individual_ranks.h"
 #include "ranking/teams.h"
+#include "scoring/exercise_score.h"
+#include "scoring/score_checks.h"
 
 #include <QFile>
 #include <QStringList>
@@ -111,9 +113,8 @@ std::vector<Gymnast> gymnasts()
     return out;
 }
 
-// The stored forms: a D or E value "3.500", a penalty "0.300", an exercise "12.300".
-QString entry(Milli v) { return formatEntry(v); }
-QString result(Milli v) { return formatResult(v); }
+// A judge's value, a D value or a penalty in the form the entry boxes leave it ("03.500").
+QString entry(Milli v) { return ValidarValorNota(formatEntry(v), false).text; }
 
 void insert(Database& db, const QString& table, const QStringList& names, const QVariantList& values)
 {
@@ -129,16 +130,34 @@ void insert(Database& db, const QString& table, const QStringList& names, const 
 
 const char* const ApparatusNames[] = {"Salt", "Paral-leles", "Barra", "Terra"};
 
-// The judges' values of an exercise: the E judges' deductions around 10 - E.
-QStringList judgesOf(const Exercise& x, int seed)
+// The E judges' scores of an exercise, spread around its E score so that their mean without
+// the highest and the lowest is that score.
+std::array<QString, 6> judgesOf(const Exercise& x, int seed)
 {
-    QStringList out;
-    const Milli deduction = 10000 - x.e;
-    for (int j = 0; j < 4; ++j) {
-        const Milli spread = ((seed + j * 3) % 5 - 2) * 100;
-        out << entry(std::max<Milli>(0, deduction + spread));
-    }
+    const Milli near = (seed % 3) * 100;
+    const Milli far = near + (1 + seed % 2) * 100;
+    const Milli spread[2][4] = {{near, -far, -near, far}, {-far, near, far, -near}};
+    std::array<QString, 6> out{};
+    for (size_t j = 0; j < 4; ++j)
+        out[j] = entry(x.e + spread[seed % 2][j]);
     return out;
+}
+
+// The stored fields of one exercise (the first vault's, or the second's with the suffix "2"):
+// the values as the judges gave them and the totals the entry panel computes from them.
+void addExercise(QStringList& names, QVariantList& values, const Exercise& x, int seed, const QString& suffix)
+{
+    const std::array<QString, 6> judges = judgesOf(x, seed);
+    const QString d = entry(x.d);
+    const QString penalty = x.penalty ? entry(x.penalty) : QString();
+    const ExerciseScore score = calcularExercici(d, judges, penalty, ScoringOptions{});
+    for (const char* field : {"EXPEXE", "TOTALEXE", "PANAL", "TOTAL"})
+        names << QString::fromLatin1(field) + suffix;
+    values << d << score.totalExe << penalty << score.total;
+    for (size_t j = 0; j < 4; ++j) {
+        names << QStringLiteral("J%1EXE").arg(j + 1) + suffix;
+        values << judges[j];
+    }
 }
 
 void writeRotations(Database& db, const std::vector<Gymnast>& all)
@@ -176,25 +195,12 @@ void writeRotations(Database& db, const std::vector<Gymnast>& all)
                                         QString::fromLatin1(t.warmUp), QString::fromLatin1(t.start),
                                         station == 1 && gym->twoVaults ? 1 : 0};
                     if (station <= 4) {
-                        const Exercise& x = gym->ex[static_cast<size_t>(station - 1)];
-                        names << QStringLiteral("EXPEXE") << QStringLiteral("TOTALEXE") << QStringLiteral("PANAL")
-                              << QStringLiteral("TOTAL") << QStringLiteral("J1EXE") << QStringLiteral("J2EXE")
-                              << QStringLiteral("J3EXE") << QStringLiteral("J4EXE") << QStringLiteral("Veri");
-                        values << entry(x.d) << result(x.d + x.e) << (x.penalty ? entry(x.penalty) : QString())
-                               << result(x.total());
-                        for (const QString& j : judgesOf(x, gym->dorsal + station))
-                            values << j;
-                        values << 1;
-                        if (station == 1 && gym->twoVaults) {
-                            const Exercise& y = gym->vault2;
-                            names << QStringLiteral("EXPEXE2") << QStringLiteral("TOTALEXE2") << QStringLiteral("PANAL2")
-                                  << QStringLiteral("TOTAL2") << QStringLiteral("J1EXE2") << QStringLiteral("J2EXE2")
-                                  << QStringLiteral("J3EXE2") << QStringLiteral("J4EXE2");
-                            values << entry(y.d) << result(y.d + y.e) << (y.penalty ? entry(y.penalty) : QString())
-                                   << result(y.total());
-                            for (const QString& j : judgesOf(y, gym->dorsal))
-                                values << j;
-                        }
+                        // Every performance of the finished competition is validated.
+                        addExercise(names, values, gym->ex[static_cast<size_t>(station - 1)], gym->dorsal + station, QString());
+                        names << QStringLiteral("Veri") << QStringLiteral("Control");
+                        values << 1 << 1;
+                        if (station == 1 && gym->twoVaults)
+                            addExercise(names, values, gym->vault2, gym->dorsal, QStringLiteral("2"));
                     }
                     insert(db, QStringLiteral("Rot"), names, values);
                 }

@@ -3,6 +3,7 @@
 #include "app/upgrade.h"
 #include "common/database.h"
 #include "common/paths.h"
+#include "common/program_files.h"
 #include "common/row_table.h"
 #include "common/score.h"
 #include "common/texts.h"
@@ -387,7 +388,7 @@ InscriptionResult inscribe(Database& general, const InscriptionOrder& request, c
 
     InscriptionResult counted;
     try {
-        auto db = Database::open(request.target, request.password);
+        auto db = openCompetitionAt(request.target, request.password);
         Transaction t(*db);
         switch (request.list) {
         case ListGymnasts:

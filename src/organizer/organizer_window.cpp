@@ -23,6 +23,7 @@
 #include "organizer/organizer_session.h"
 #include "organizer/side_panel.h"
 #include "scoring/organizer_texts.h"
+#include "scoring/score_desk.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1234,6 +1235,32 @@ bool Form2::selectNumber(const QString& number)
         return false;
     list_->setCurrentIndex(model_->index(row, std::max(0, list_->currentIndex().column())));
     return true;
+}
+
+void Form2::showGymnast(int number, int apparatus)
+{
+    if (!loaded_ || closing_ || number == 0)
+        return;
+    const QString text = QString::number(number);
+    const int column = listColumnOf(apparatus);
+    const ProgramState& s = state();
+    if (entry_ && s.HiHaOrdrePas.value_or(0) == 1 && s.HiHaJurat == 1 && model_->rowCount() > 0) {
+        // The entry layout, then the call: the list follows the called performance.
+        if (QAction* toggle = manten_.value(11); toggle && toggle->isEnabled() && !toggle->isChecked()) {
+            toggle->setChecked(true);
+            TbManten_ButtonClick(11);
+        }
+        entry_->callBack(text, column >= 0 ? column : 0);
+        return;
+    }
+    if (!selectNumber(text))
+        return;
+    const int row = list_->currentIndex().row();
+    if (column >= 0 && !list_->isColumnHidden(column))
+        list_->setCurrentIndex(model_->index(row, column));
+    ColumnaAparell = std::max(column, 0);
+    state().PosicioLlistat = list_->currentIndex().row();
+    list_->setFocus();
 }
 
 void Form2::rowChanged(const QModelIndex& current, const QModelIndex& previous)

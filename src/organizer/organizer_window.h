@@ -105,6 +105,10 @@ public:
     QString currentNumber() const;
     // Puts the list on the gymnast with that number (the first found); false when none.
     bool selectNumber(const QString& number);
+    // Brings a gymnast forward on an apparatus (1 to 4), as the result check's jump asks: with
+    // an order of passage and a jury the entry calls her there, the list following; otherwise
+    // the list goes to her row, on the apparatus's column.
+    void showGymnast(int number, int apparatus);
     // The list shows the gim rows again (another window wrote them).
     void reloadList();
     // The columns shown follow the column choice.

@@ -14,6 +14,7 @@
 #include "masterlists/master_lists_window.h"
 #include "organizer/network_link.h"
 #include "organizer/organizer_options_dialog.h"
+#include "organizer/organizer_window.h"
 #include "passage/gymnast_dialog.h"
 #include "passage/judges_windows.h"
 #include "passage/order_editor_window.h"
@@ -68,6 +69,10 @@ OrganizerWindows OrganizerWindows::direct()
         const int number = showResultCheck(parent, &apparatus);
         if (number != 0 && organizerWindows().showGymnast)
             organizerWindows().showGymnast(number, apparatus);
+    };
+    w.showGymnast = [](int number, int apparatus) {
+        if (Form2* organizer = Form2::instance())
+            organizer->showGymnast(number, apparatus);
     };
     w.teamPenalties = showTeamPenalties;
     // Best effort, as the organizer closes: a failure leaves the sums as they were.

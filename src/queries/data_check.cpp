@@ -2,6 +2,7 @@
 
 #include "common/database.h"
 #include "common/failure_guard.h"
+#include "common/program_files.h"
 #include "common/prompter.h"
 #include "common/score.h"
 #include "common/texts.h"
@@ -200,7 +201,7 @@ void QueryDataCheck::GravarBaseDades(int row, int column, const QString& value, 
     if (field.isEmpty())
         return;
     try {
-        auto db = Database::open(file);
+        auto db = openCompetitionAt(file, {});
         if (column == Licence) {
             const qint64 wanted = valWhole<qint64>(value);
             if (db->scalar(QStringLiteral("SELECT count(*) FROM \"gim\" WHERE \"Licencia\" = ?"), {wanted}).toInt() > 0) {

@@ -112,11 +112,7 @@ void Builder::gather(const QueryEntry& entry, int index, Statement& compe, State
     QElapsedTimer clock;
     clock.start();
     const QString copy = copies_.filePath(QStringLiteral("c%1.mdb").arg(index));
-    QFile::remove(copy);
-    {
-        auto source = Database::open(entry.path, req_.competitionPassword, Database::Mode::ReadOnly);
-        source->vacuumInto(copy);
-    }
+    copyCompetitionInto(entry.path, req_.competitionPassword, copy);
     UpgradeOptions up;
     up.password = req_.competitionPassword;
     up.language = req_.language;

@@ -286,38 +286,45 @@ bool fieldRanked(int field, const RankingOptions& o)
 
 } // namespace
 
+const QStringList& individualRankColumns() { return gimColumns(); }
+
+void rankIndividuals(Database& db, RowTable& t, const RankingOptions& options, const Progress& progress)
+{
+    const bool needRot = options.tieBreak && !options.isQuery;
+    const RotSnapshot rot = needRot ? RotSnapshot::read(db) : RotSnapshot();
+    Ranker ranker(t, rot, options.isQuery);
+
+    // Ranking groups: each category (compared without case), or the whole file.
+    std::vector<std::pair<CategoryFilter, std::vector<int>>> groups;
+    if (options.perCategory && t.size() > 0) {
+        std::map<CategoryKey, std::vector<int>> byCategory;
+        for (int r = 0; r < t.size(); ++r)
+            byCategory[categoryKey(t.value(r, ranker.categoryColumn()))].push_back(r);
+        for (auto& [key, rows] : byCategory)
+            groups.push_back({CategoryFilter{false, key}, std::move(rows)});
+    } else {
+        std::vector<int> all(static_cast<size_t>(t.size()));
+        for (int r = 0; r < t.size(); ++r)
+            all[static_cast<size_t>(r)] = r;
+        groups.push_back({CategoryFilter{}, std::move(all)});
+    }
+    const int total = static_cast<int>(groups.size()) * 7;
+    int done = 0;
+    for (const auto& [filter, rows] : groups) {
+        for (int field = 0; field < 7; ++field) {
+            if (fieldRanked(field, options) && ranker.hasFields(field))
+                ranker.rank(rows, field, filter, options.tieBreak, Mode::Normal);
+            if (progress)
+                progress(100 * ++done / std::max(1, total));
+        }
+    }
+}
+
 RankingResult CrearRanquinIndividual(Database& db, const RankingOptions& options, const Progress& progress)
 {
     return runInTransaction(db, [&]() {
         RowTable t = RowTable::read(db, QStringLiteral("gim"), gimColumns());
-        const bool needRot = options.tieBreak && !options.isQuery;
-        const RotSnapshot rot = needRot ? RotSnapshot::read(db) : RotSnapshot();
-        Ranker ranker(t, rot, options.isQuery);
-
-        // Ranking groups: each category (compared without case), or the whole file.
-        std::vector<std::pair<CategoryFilter, std::vector<int>>> groups;
-        if (options.perCategory && t.size() > 0) {
-            std::map<CategoryKey, std::vector<int>> byCategory;
-            for (int r = 0; r < t.size(); ++r)
-                byCategory[categoryKey(t.value(r, ranker.categoryColumn()))].push_back(r);
-            for (auto& [key, rows] : byCategory)
-                groups.push_back({CategoryFilter{false, key}, std::move(rows)});
-        } else {
-            std::vector<int> all(static_cast<size_t>(t.size()));
-            for (int r = 0; r < t.size(); ++r)
-                all[static_cast<size_t>(r)] = r;
-            groups.push_back({CategoryFilter{}, std::move(all)});
-        }
-        const int total = static_cast<int>(groups.size()) * 7;
-        int done = 0;
-        for (const auto& [filter, rows] : groups) {
-            for (int field = 0; field < 7; ++field) {
-                if (fieldRanked(field, options) && ranker.hasFields(field))
-                    ranker.rank(rows, field, filter, options.tieBreak, Mode::Normal);
-                if (progress)
-                    progress(100 * ++done / std::max(1, total));
-            }
-        }
+        rankIndividuals(db, t, options, progress);
         return t.save(db);
     });
 }

@@ -4,6 +4,7 @@
 // text of a whole number ("1", "12"), the empty text for a gymnast without the score.
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <optional>
@@ -11,6 +12,7 @@
 namespace kta {
 
 class Database;
+class RowTable;
 struct ProgramState;
 
 // The options a ranking run reads (mirrors of the file's Dades row).
@@ -40,6 +42,12 @@ using Progress = std::function<void(int percent)>;
 // equal scores above zero go to the tie-breaks when tieBreak is on (apparatus ties only in
 // a competition). Only ranks that changed are written; one transaction.
 RankingResult CrearRanquinIndividual(Database& db, const RankingOptions& options, const Progress& progress = {});
+
+// The same run on rows of gim the caller has read (with the fields individualRankColumns() names,
+// among others) and writes: the ranks change in memory only. It reads the order of passage for
+// the tie-breaks. Throws DbError.
+const QStringList& individualRankColumns();
+void rankIndividuals(Database& db, RowTable& gim, const RankingOptions& options, const Progress& progress = {});
 
 // The organizer's variant while scores are validated on a network: one category (none or
 // perCategory off: the whole file), apparatus hidden on this computer are not ranked

@@ -101,67 +101,137 @@ std::vector<int> designateMarks(const QStringList& ranks, const QStringList& gro
     return marks;
 }
 
+const QStringList& finalistColumns()
+{
+    static const QStringList cols = [] {
+        QStringList c{QStringLiteral("cognoms"), QStringLiteral("Categoria"), QStringLiteral("Club"), QStringLiteral("Fed")};
+        for (const RankList& l : kRankLists)
+            c << QLatin1String(l.mark) << QLatin1String(l.score) << QLatin1String(l.rank);
+        c << QLatin1String(kAllAround.mark) << QLatin1String(kAllAround.score) << QLatin1String(kAllAround.rank);
+        return c;
+    }();
+    return cols;
+}
+
+namespace {
+
+// A stored score as the finalists' order compares it, read once (compareDescending's order:
+// numbers from the highest, then texts that are no number, higher texts first, then Null).
+struct ScoreKey {
+    int kind = 2; // 0 a number, 1 a text that is no number, 2 Null
+    Milli number = 0;
+    QString text;
+
+    static ScoreKey of(const QVariant& v)
+    {
+        ScoreKey k;
+        if (v.isNull())
+            return k;
+        k.text = v.toString();
+        if (const std::optional<Milli> n = parseScore(k.text)) {
+            k.kind = 0;
+            k.number = *n;
+        } else {
+            k.kind = 1;
+        }
+        return k;
+    }
+    // -1 when this comes first, 1 when the other does.
+    int compare(const ScoreKey& o) const
+    {
+        if (kind != o.kind)
+            return kind < o.kind ? -1 : 1;
+        if (kind == 0)
+            return number > o.number ? -1 : (number < o.number ? 1 : 0);
+        if (kind == 1) {
+            const int c = text.compare(o.text);
+            return c > 0 ? -1 : (c < 0 ? 1 : 0);
+        }
+        return 0;
+    }
+};
+
+} // namespace
+
+void designateFinalists(const QualificationOptions& o, RowTable& t, qint16 addedApparatus)
+{
+    const int cCognoms = t.column(QStringLiteral("cognoms")), categoryCol = t.column(QStringLiteral("Categoria"));
+    const int cGroup = t.column(o.perClub ? QStringLiteral("Club") : QStringLiteral("Fed"));
+    const int cTotal = t.column(QStringLiteral("Total"));
+    std::vector<int> markColumns;
+    for (const RankList& l : kRankLists)
+        markColumns.push_back(t.column(QLatin1String(l.mark)));
+    markColumns.push_back(t.column(QLatin1String(kAllAround.mark)));
+    std::vector<int> rows(static_cast<size_t>(t.size()));
+    for (int r = 0; r < t.size(); ++r) {
+        rows[static_cast<size_t>(r)] = r;
+        for (int c : markColumns)
+            t.set(r, c, 0);
+    }
+    // Each gymnast's all-around total and name, read once.
+    std::vector<ScoreKey> totals(rows.size());
+    std::vector<QString> names(rows.size());
+    for (int r = 0; r < t.size(); ++r) {
+        totals[static_cast<size_t>(r)] = ScoreKey::of(t.value(r, cTotal));
+        names[static_cast<size_t>(r)] = t.text(r, cCognoms);
+    }
+
+    struct Candidate {
+        int row;
+        ScoreKey score;
+        QString rankText;
+        int rank;
+    };
+    auto designate = [&](const std::vector<int>& unit, const RankList& l, int places, int reserves, int max) {
+        const int cMark = t.column(QLatin1String(l.mark)), cScore = t.column(QLatin1String(l.score)),
+                  cRank = t.column(QLatin1String(l.rank));
+        if (cMark < 0 || cScore < 0 || cRank < 0)
+            return;
+        const bool allAround = cScore == cTotal;
+        std::vector<Candidate> candidates;
+        for (int r : unit) {
+            const QString rankText = t.text(r, cRank);
+            if (storedScore(t.text(r, cScore), allAround ? ScoreField::Total : ScoreField::Apparatus) &&
+                !rankText.trimmed().isEmpty())
+                candidates.push_back({r, ScoreKey::of(t.value(r, cScore)), rankText, rankOf(rankText)});
+        }
+        std::stable_sort(candidates.begin(), candidates.end(), [&](const Candidate& x, const Candidate& y) {
+            if (int s = x.score.compare(y.score))
+                return s < 0;
+            if (x.rank != y.rank)
+                return x.rank < y.rank;
+            const size_t rx = static_cast<size_t>(x.row), ry = static_cast<size_t>(y.row);
+            if (!allAround)
+                if (int s = totals[rx].compare(totals[ry]))
+                    return s < 0;
+            return names[rx] < names[ry];
+        });
+        QStringList ranks, groups;
+        for (const Candidate& c : candidates) {
+            ranks << c.rankText.trimmed();
+            groups << t.text(c.row, cGroup);
+        }
+        const std::vector<int> marks = designateMarks(ranks, groups, places, reserves, max);
+        for (size_t i = 0; i < candidates.size(); ++i)
+            t.set(candidates[i].row, cMark, marks[i]);
+    };
+
+    for (const std::vector<int>& unit : unitsOf(t, categoryCol, o.perCategory, rows)) {
+        for (int i = 0; i < 6; ++i) {
+            if (i == 5 && addedApparatus < 1)
+                continue;
+            designate(unit, kRankLists[i], o.qApa, o.qApaRes, o.qApaMax);
+        }
+        designate(unit, kAllAround, o.qInd, o.qIndRes, o.qIndMax);
+    }
+}
+
 RankingResult QualificarGimnastes(Database& db, qint16 addedApparatus)
 {
     return runInTransaction(db, [&]() {
         const QualificationOptions o = QualificationOptions::read(db);
-        QStringList cols{QStringLiteral("cognoms"), QStringLiteral("Categoria"), QStringLiteral("Club"),
-                         QStringLiteral("Fed")};
-        for (const RankList& l : kRankLists)
-            cols << QLatin1String(l.mark) << QLatin1String(l.score) << QLatin1String(l.rank);
-        cols << QLatin1String(kAllAround.mark) << QLatin1String(kAllAround.score) << QLatin1String(kAllAround.rank);
-        RowTable t = RowTable::read(db, QStringLiteral("gim"), cols);
-        const int cCognoms = t.column(QStringLiteral("cognoms")), categoryCol = t.column(QStringLiteral("Categoria"));
-        const int cGroup = t.column(o.perClub ? QStringLiteral("Club") : QStringLiteral("Fed"));
-        const int cTotal = t.column(QStringLiteral("Total"));
-        std::vector<int> rows(static_cast<size_t>(t.size()));
-        for (int r = 0; r < t.size(); ++r) {
-            rows[static_cast<size_t>(r)] = r;
-            for (const RankList& l : kRankLists)
-                t.set(r, t.column(QLatin1String(l.mark)), 0);
-            t.set(r, t.column(QLatin1String(kAllAround.mark)), 0);
-        }
-
-        auto designate = [&](const std::vector<int>& unit, const RankList& l, int places, int reserves, int max) {
-            const int cMark = t.column(QLatin1String(l.mark)), cScore = t.column(QLatin1String(l.score)),
-                      cRank = t.column(QLatin1String(l.rank));
-            if (cMark < 0 || cScore < 0 || cRank < 0)
-                return;
-            const bool allAround = cScore == cTotal;
-            std::vector<int> candidates;
-            for (int r : unit)
-                if (storedScore(t.text(r, cScore), allAround ? ScoreField::Total : ScoreField::Apparatus) &&
-                    !t.text(r, cRank).trimmed().isEmpty())
-                    candidates.push_back(r);
-            std::stable_sort(candidates.begin(), candidates.end(), [&](int x, int y) {
-                if (int s = compareDescending(t.value(x, cScore), t.value(y, cScore)))
-                    return s < 0;
-                const int rx = rankOf(t.text(x, cRank)), ry = rankOf(t.text(y, cRank));
-                if (rx != ry)
-                    return rx < ry;
-                if (!allAround)
-                    if (int s = compareDescending(t.value(x, cTotal), t.value(y, cTotal)))
-                        return s < 0;
-                return t.text(x, cCognoms) < t.text(y, cCognoms);
-            });
-            QStringList ranks, groups;
-            for (int r : candidates) {
-                ranks << t.text(r, cRank).trimmed();
-                groups << t.text(r, cGroup);
-            }
-            const std::vector<int> marks = designateMarks(ranks, groups, places, reserves, max);
-            for (size_t i = 0; i < candidates.size(); ++i)
-                t.set(candidates[i], cMark, marks[i]);
-        };
-
-        for (const std::vector<int>& unit : unitsOf(t, categoryCol, o.perCategory, rows)) {
-            for (int i = 0; i < 6; ++i) {
-                if (i == 5 && addedApparatus < 1)
-                    continue;
-                designate(unit, kRankLists[i], o.qApa, o.qApaRes, o.qApaMax);
-            }
-            designate(unit, kAllAround, o.qInd, o.qIndRes, o.qIndMax);
-        }
+        RowTable t = RowTable::read(db, QStringLiteral("gim"), finalistColumns());
+        designateFinalists(o, t, addedApparatus);
         return t.save(db);
     });
 }

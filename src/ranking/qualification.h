@@ -8,6 +8,7 @@
 namespace kta {
 
 class Database;
+class RowTable;
 
 // The counts of the file's Dades row.
 struct QualificationOptions {
@@ -35,6 +36,11 @@ std::vector<int> designateMarks(const QStringList& ranks, const QStringList& gro
 // (vault, vault final, bars, beam, floor, and the added apparatus when addedApparatus >= 1) and of
 // the all-around, per category when the file ranks per category. One transaction.
 RankingResult QualificarGimnastes(Database& db, qint16 addedApparatus);
+
+// The same designation on rows of gim the caller has read (with the fields finalistColumns()
+// names, among others) and writes: the marks change in memory only.
+const QStringList& finalistColumns();
+void designateFinalists(const QualificationOptions& options, RowTable& gim, qint16 addedApparatus);
 
 // Qualified teams of the selection from the stored team ranks (QEquip of the file's Dades).
 RankingResult QualificarEquipsSeleccio(Database& db, const Selection& selection);

@@ -6,8 +6,10 @@
 #include "common/score.h"
 #include "common/settings.h"
 #include "common/table_changes.h"
+#include "common/text_mapping.h"
 #include "common/texts.h"
 #include "rankviews/recount.h"
+#include "ranking/individual_ranks.h"
 #include "ranking/qualification.h"
 #include "scoring/score_checks.h"
 
@@ -246,12 +248,6 @@ QVariant dadesValue(const RankingOptionValues& c, const QString& field)
     return values.value(field)(c);
 }
 
-void check(const RankingResult& r)
-{
-    if (!r.ok)
-        throw DbError(DbErrorKind::Other, r.error);
-}
-
 } // namespace
 
 void executeApply(Database& db, const ApplyPlan& plan, const RankingOptionValues& inForce,
@@ -279,26 +275,50 @@ void executeApply(Database& db, const ApplyPlan& plan, const RankingOptionValues
     const bool isQuery = db.scalar(QStringLiteral("SELECT Model FROM Dades ORDER BY ") + Database::storedOrder() + QStringLiteral(" LIMIT 1"))
                              .toString()
                              .startsWith(QLatin1Char('C'));
-    if (plan.totals) {
-        RecountOptions r;
-        r.globalConcurs = chosen.globalConcurs;
-        r.modeSalt = plan.modeSalt;
-        r.selNotesIndividual = chosen.selNotesIndividual;
-        r.numNotesIndividual = chosen.numNotesIndividual;
-        r.valorApaAfa = chosen.valorApaAfa;
-        recountFile(db, r, plan.vault != ApplyPlan::Vault::None);
+    // The results, the ranks and the finalists are worked out on one reading of the gymnasts and
+    // written together, each step reading what the one before left in memory.
+    if (plan.totals || plan.ranks || plan.qualify) {
+        QStringList columns;
+        const auto need = [&](const QStringList& fields) {
+            for (const QString& f : fields)
+                if (!columns.contains(f, Qt::CaseInsensitive))
+                    columns << f;
+        };
+        if (plan.totals)
+            need(recountColumns());
+        if (plan.ranks)
+            need(individualRankColumns());
+        if (plan.qualify)
+            need(finalistColumns());
+        RowTable gim = RowTable::read(db, QStringLiteral("gim"), columns);
+        try {
+            if (plan.totals) {
+                RecountOptions r;
+                r.globalConcurs = chosen.globalConcurs;
+                r.modeSalt = plan.modeSalt;
+                r.selNotesIndividual = chosen.selNotesIndividual;
+                r.numNotesIndividual = chosen.numNotesIndividual;
+                r.valorApaAfa = chosen.valorApaAfa;
+                recountRows(db, gim, r, plan.vault != ApplyPlan::Vault::None);
+            }
+            if (plan.ranks) {
+                RankingOptions r;
+                r.perCategory = chosen.ranquinCat;
+                r.tieBreak = chosen.desempat;
+                r.vaultFinal = chosen.globalConcurs ? 1 : 0;
+                r.addedApparatus = static_cast<qint16>(chosen.valorApaAfa);
+                r.isQuery = isQuery;
+                rankIndividuals(db, gim, r, progress);
+            }
+            if (plan.qualify)
+                designateFinalists(QualificationOptions::read(db), gim, static_cast<qint16>(chosen.valorApaAfa));
+        } catch (const DbError&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw DbError(DbErrorKind::Other, QString::fromUtf8(e.what()));
+        }
+        gim.save(db);
     }
-    if (plan.ranks) {
-        RankingOptions r;
-        r.perCategory = chosen.ranquinCat;
-        r.tieBreak = chosen.desempat;
-        r.vaultFinal = chosen.globalConcurs ? 1 : 0;
-        r.addedApparatus = static_cast<qint16>(chosen.valorApaAfa);
-        r.isQuery = isQuery;
-        check(CrearRanquinIndividual(db, r, progress));
-    }
-    if (plan.qualify)
-        check(QualificarGimnastes(db, static_cast<qint16>(chosen.valorApaAfa)));
     tx.commit();
     for (const char* table : {"Dades", "gim", "Rot"})
         TableChanges::notify(db, QString::fromLatin1(table));
@@ -340,52 +360,101 @@ void writeQualificationDefaults(const RankingOptionValues& c)
     Settings::set(section, QStringLiteral("OpFed"), c.qAgrupar ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+namespace {
+
+// The E judge fields: the first vault's (every row) and the second vault's (vault rows only).
+QStringList judgeFields(const char* pattern)
+{
+    QStringList fields;
+    for (int i = 1; i <= 6; ++i)
+        fields << QString::fromLatin1(pattern).arg(i);
+    return fields;
+}
+
+} // namespace
+
 int DeduccioONota(Database& db, double maximumE, bool codi2005)
 {
     const int performed =
         valWhole<int>(db.scalar(QStringLiteral("SELECT COUNT(TOTAL) FROM Rot")).toString());
     if (performed == 0)
         return 0;
-    QStringList columns{QStringLiteral("Aparell")};
-    for (int i = 1; i <= 6; ++i)
-        columns << QStringLiteral("J%1EXE").arg(i);
-    for (int i = 1; i <= 6; ++i)
-        columns << QStringLiteral("J%1EXE2").arg(i);
-    RowTable rows = RowTable::read(db, QStringLiteral("Rot"), columns, {}, QStringLiteral("Num, Aparell"));
     const Milli maximum = toMilli(maximumE);
-    // The judges give few distinct values: each text is turned once.
-    QHash<QString, std::optional<QString>> turned;
-    const auto turn = [&](const QString& text) -> std::optional<QString> {
-        const auto known = turned.constFind(text);
-        if (known != turned.cend())
-            return *known;
-        std::optional<QString> out;
-        if (const std::optional<Milli> value = parseScore(text)) { // not a number: left as it is
-            const Milli other = maximum - *value;
-            if (other < 0) {
-                out = formatResult(other); // reads back as the same number
-            } else {
-                const CheckedScore checked = ValidarValorNota(formatResult(other), codi2005);
-                if (checked.refused())
-                    throw ApplyRefused(checked.message->title, checked.message->text);
-                out = checked.text;
-            }
-        }
-        turned.insert(text, out);
-        return out;
+    // A judge's value turned into the other form; none for a blank text or one that is no
+    // number, which stay as they are.
+    const auto turn = [maximum, codi2005](const QString& text) -> std::optional<QString> {
+        if (text.trimmed().isEmpty())
+            return std::nullopt;
+        const std::optional<Milli> value = parseScore(text);
+        if (!value)
+            return std::nullopt;
+        const Milli other = maximum - *value;
+        if (other < 0)
+            return formatResult(other); // reads back as the same number
+        const CheckedScore checked = ValidarValorNota(formatResult(other), codi2005);
+        if (checked.refused())
+            throw ApplyRefused(checked.message->title, checked.message->text);
+        return checked.text;
     };
+    const QStringList first = judgeFields("J%1EXE"), second = judgeFields("J%1EXE2");
+
+    if (TextMapping::available(db)) {
+        // Two statements turn the whole table, one over the vault rows (both vaults) and one over
+        // the others; a refused value stops them before anything is kept.
+        const QStringList stored = db.columns(QStringLiteral("Rot"));
+        const auto present = [&](const QStringList& fields, QStringList& sets, QStringList& any) {
+            for (const QString& f : fields)
+                if (stored.contains(f, Qt::CaseInsensitive)) {
+                    const QString q = Database::quoted(f);
+                    sets << q + QStringLiteral(" = mapped(") + q + QLatin1Char(')');
+                    any << q + QStringLiteral(" IS NOT NULL");
+                }
+        };
+        QStringList sets, any;
+        present(first, sets, any);
+        const auto update = [](const QStringList& sets, const QString& where) {
+            return QStringLiteral("UPDATE Rot SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + where;
+        };
+        TextMapping mapping(db, turn);
+        Transaction tx(db);
+        if (!stored.contains(QStringLiteral("Aparell"), Qt::CaseInsensitive)) {
+            if (!sets.isEmpty())
+                mapping.run(update(sets, any.join(QStringLiteral(" OR "))));
+        } else {
+            // A vault row: an apparatus whose leading number is 1 (1, 1.5, "1a").
+            const QString number = Database::leadingNumber(QStringLiteral("Aparell"));
+            const QString vault = QStringLiteral("COALESCE(") + number + QStringLiteral(" >= 1 AND ") + number +
+                                  QStringLiteral(" < 2, 0)");
+            if (!sets.isEmpty())
+                mapping.run(update(sets, QStringLiteral("NOT ") + vault + QStringLiteral(" AND (") +
+                                             any.join(QStringLiteral(" OR ")) + QLatin1Char(')')));
+            present(second, sets, any);
+            if (!sets.isEmpty())
+                mapping.run(update(sets, vault + QStringLiteral(" AND (") + any.join(QStringLiteral(" OR ")) +
+                                             QLatin1Char(')')));
+        }
+        tx.commit();
+        return mapping.replaced();
+    }
+
+    // Row by row (on a server): each distinct text is turned once.
+    RowTable rows = RowTable::read(db, QStringLiteral("Rot"), QStringList{QStringLiteral("Aparell")} + first + second,
+                                   {}, QStringLiteral("Num, Aparell"));
+    QHash<QString, std::optional<QString>> turned;
     int changed = 0;
     for (int r = 0; r < rows.size(); ++r) {
         const bool vault = valWhole<int>(rows.text(r, 0)) == 1;
         const int last = vault ? 12 : 6;
         for (int c = 1; c <= last; ++c) {
+            if (rows.isNull(r, c))
+                continue;
             const QString text = rows.text(r, c);
-            if (rows.isNull(r, c) || text.trimmed().isEmpty())
+            auto known = turned.constFind(text);
+            if (known == turned.cend())
+                known = turned.insert(text, turn(text));
+            if (!*known)
                 continue;
-            const std::optional<QString> out = turn(text);
-            if (!out)
-                continue;
-            rows.set(r, c, *out);
+            rows.set(r, c, **known);
             ++changed;
         }
     }

@@ -159,13 +159,25 @@ bool differs(const StoredText& stored, const StoredText& computed)
 
 // --- The whole file ---
 
+const QStringList& recountColumns()
+{
+    static const QStringList cols{QStringLiteral("Dorsal"),    QStringLiteral("Categoria"), QStringLiteral("Salt1"),
+                                  QStringLiteral("Salt2"),     QStringLiteral("TotalSalt"), QStringLiteral("TotalSalt2"),
+                                  QStringLiteral("Parale"),    QStringLiteral("Barra"),     QStringLiteral("Terra"),
+                                  QStringLiteral("ApaAfaT"),   QStringLiteral("Total")};
+    return cols;
+}
+
 RecountCounts recountFile(Database& db, const RecountOptions& options, bool vault)
 {
-    RowTable rows = RowTable::read(db, QStringLiteral("gim"),
-                                   {QStringLiteral("Dorsal"), QStringLiteral("Categoria"), QStringLiteral("Salt1"),
-                                    QStringLiteral("Salt2"), QStringLiteral("TotalSalt"), QStringLiteral("TotalSalt2"),
-                                    QStringLiteral("Parale"), QStringLiteral("Barra"), QStringLiteral("Terra"),
-                                    QStringLiteral("ApaAfaT"), QStringLiteral("Total")});
+    RowTable rows = RowTable::read(db, QStringLiteral("gim"), recountColumns());
+    const RecountCounts counts = recountRows(db, rows, options, vault);
+    rows.save(db);
+    return counts;
+}
+
+RecountCounts recountRows(Database& db, RowTable& rows, const RecountOptions& options, bool vault)
+{
     const int cDorsal = rows.column(QStringLiteral("Dorsal")), cCat = rows.column(QStringLiteral("Categoria"));
     const int cS1 = rows.column(QStringLiteral("Salt1")), cS2 = rows.column(QStringLiteral("Salt2"));
     const int cTs = rows.column(QStringLiteral("TotalSalt")), cTs2 = rows.column(QStringLiteral("TotalSalt2"));
@@ -174,12 +186,15 @@ RecountCounts recountFile(Database& db, const RecountOptions& options, bool vaul
     const int cTot = rows.column(QStringLiteral("Total"));
 
     ContestRules rules;
-    VaultFormulas formulas;
-    if (vault && !options.globalConcurs) {
-        if (options.modeSalt == 4)
-            rules = ContestRules::read(db);
-        formulas = VaultFormulas::read(db);
-    }
+    if (vault && !options.globalConcurs && options.modeSalt == 4)
+        rules = ContestRules::read(db);
+    // The vault rows are read when a gymnast is first under the two-vault formula.
+    std::optional<VaultFormulas> formulas;
+    const auto formulaOf = [&](qint64 dorsal) {
+        if (!formulas)
+            formulas = options.globalConcurs ? VaultFormulas() : VaultFormulas::read(db);
+        return formulas->of(dorsal);
+    };
 
     RecountCounts counts;
     for (int i = 0; i < rows.size(); ++i) {
@@ -198,7 +213,7 @@ RecountCounts recountFile(Database& db, const RecountOptions& options, bool vaul
         if (vault) {
             const int rule = vaultRuleFor(g, options, rules);
             const VaultRecount v =
-                recountVault(g, options, rule, rule == 3 ? formulas.of(g.dorsal) : std::nullopt);
+                recountVault(g, options, rule, rule == 3 ? formulaOf(g.dorsal) : std::nullopt);
             if (differs(g.totalSalt, v.totalSalt)) {
                 rows.set(i, cTs, storedValue(v.totalSalt));
                 g.totalSalt = v.totalSalt;
@@ -215,7 +230,6 @@ RecountCounts recountFile(Database& db, const RecountOptions& options, bool vaul
             ++counts.total;
         }
     }
-    rows.save(db);
     return counts;
 }
 

@@ -8,6 +8,7 @@
 #include "ranking/two_vaults.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <map>
 #include <optional>
@@ -15,6 +16,7 @@
 namespace kta {
 
 class Database;
+class RowTable;
 struct ProgramState;
 
 // A stored text: no value stands for Null.
@@ -103,5 +105,9 @@ struct RecountCounts {
 // Recounts every gymnast of the file: the vault results when `vault` is set, then the
 // all-around totals. Writes only what differs, in the caller's transaction. Throws DbError.
 RecountCounts recountFile(Database& db, const RecountOptions& options, bool vault);
+// The same on rows of gim the caller has read (with the fields recountColumns() names, among
+// others) and writes: the results change in memory only.
+const QStringList& recountColumns();
+RecountCounts recountRows(Database& db, RowTable& gim, const RecountOptions& options, bool vault);
 
 } // namespace kta

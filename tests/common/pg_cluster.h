@@ -5,14 +5,18 @@
 // programs, the user or Qt's QPSQL driver are missing.
 
 #include "common/database.h"
+#include "common/server_copy.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QThread>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <memory>
 #include <unistd.h>
 
@@ -106,6 +110,52 @@ public:
         return db;
     }
 
+    // A login of the cluster that must give its password (the others keep connecting without).
+    bool requirePassword(const QString& user, const QString& password)
+    {
+        {
+            QSqlDatabase admin = connect(QStringLiteral("quorix-admin"));
+            if (!admin.isOpen())
+                return false;
+            QSqlQuery q(admin);
+            QString quotedPassword = password;
+            quotedPassword.replace(QLatin1Char('\''), QStringLiteral("''"));
+            if (!q.exec(QStringLiteral("CREATE ROLE \"%1\" LOGIN SUPERUSER PASSWORD '%2'").arg(user, quotedPassword)))
+                return false;
+            QFile hba(data_ + QStringLiteral("/pg_hba.conf"));
+            if (!hba.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray rest = hba.readAll();
+            hba.close();
+            if (!hba.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return false;
+            hba.write("local all " + user.toUtf8() + " scram-sha-256\n" + rest);
+            hba.close();
+            q.exec(QStringLiteral("SELECT pg_reload_conf()"));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("quorix-admin"));
+        // The server takes the new rule a moment later.
+        for (int i = 0; i < 50; ++i) {
+            {
+                QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("quorix-probe"));
+                probe.setHostName(dir_->path());
+                probe.setPort(port_);
+                probe.setUserName(user);
+                probe.setDatabaseName(QStringLiteral("postgres"));
+                const bool refused = !probe.open();
+                probe.close();
+                if (refused) {
+                    probe = QSqlDatabase();
+                    QSqlDatabase::removeDatabase(QStringLiteral("quorix-probe"));
+                    return true;
+                }
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("quorix-probe"));
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
 private:
     static QString serverBin()
     {
@@ -137,6 +187,45 @@ private:
     QStringList prefix_;
     int port_ = 0;
     bool started_ = false;
+};
+
+
+// A fixture whose tests run on one cluster, started once for the suite and stopped after it;
+// each test is skipped when the cluster is not available. Base is the fixture that builds the
+// competition file.
+template <typename Base>
+class ServerFixture : public Base {
+protected:
+    static void SetUpTestSuite() { cluster_ = std::make_unique<PgCluster>(); }
+    static void TearDownTestSuite() { cluster_.reset(); }
+
+    void SetUp() override
+    {
+        Base::SetUp();
+        if (!cluster_->available())
+            GTEST_SKIP() << "no PostgreSQL for the test: " << cluster_->why().toStdString();
+    }
+
+    static PgCluster& cluster() { return *cluster_; }
+
+    // A connection to the server's competition, listed there under the application's name.
+    static std::unique_ptr<Database> serverConnection(const QString& file, const QString& application,
+                                                      bool prepare = false)
+    {
+        return Database::openServer(cluster_->address(application), {}, file, prepare);
+    }
+
+    // The competition of the file copied onto the server (what was there before is replaced),
+    // and a connection to it.
+    static std::unique_ptr<Database> copiedOntoServer(Database& fileDb, const QString& file, const QString& application)
+    {
+        auto server = serverConnection(file, application, true);
+        copyToServer(fileDb, *server);
+        return server;
+    }
+
+private:
+    static inline std::unique_ptr<PgCluster> cluster_;
 };
 
 } // namespace kta::test

@@ -366,6 +366,44 @@ TEST_F(RowTableTest, NewRowIsInsertedWithTheTablesDefaults)
     EXPECT_EQ(stored(QStringLiteral("cognoms"), 13).toString(), QStringLiteral("Dana"));
 }
 
+// The values the new-row setup puts in a row are no typing: the row is written only once
+// something is typed into it, with the setup's values, and only once.
+TEST_F(RowTableTest, ANewRowHoldingOnlyItsSetupsValuesIsBlankUntilSomethingIsTyped)
+{
+    const auto rows = [this] { return db->scalar(QStringLiteral("SELECT count(*) FROM gim")).toInt(); };
+    auto m = model(*db);
+    m->setPostPolicy(RowTableModel::PostPolicy::OnCellChange);
+    m->setNewRowSetup([](RowTableModel& model, int row) {
+        model.setValue(row, Number, 13);
+        model.setValue(row, Club, QStringLiteral("Egara"));
+    });
+    RowCursor cursor(*m);
+    const int row = cursor.addNew();
+    ASSERT_GE(row, 0);
+    EXPECT_TRUE(m->isBlankRow(row));
+    // Becoming current, another row's post, a post of everything and a refresh write nothing.
+    EXPECT_TRUE(m->submit());
+    EXPECT_TRUE(m->postAll().ok());
+    EXPECT_EQ(m->postRow(row).status, GridResult::Status::Nothing);
+    auto other = Database::open(file);
+    auto writer = model(*other);
+    ASSERT_TRUE(writer->setData(writer->index(0, Name), QStringLiteral("Anna Mas")));
+    ASSERT_TRUE(writer->postRow(0).ok());
+    ASSERT_EQ(m->rowCount(), 4);
+    EXPECT_TRUE(m->isBlankRow(row)) << "a refresh keeps the new row blank";
+    EXPECT_EQ(cursor.addNew(), row) << "New on the blank row starts no other one";
+    EXPECT_EQ(rows(), 3);
+
+    QSignalSpy posted(m.get(), &RowTableModel::rowPosted);
+    ASSERT_TRUE(m->setData(m->index(row, Name), QStringLiteral("Dana")));
+    EXPECT_EQ(posted.count(), 1);
+    EXPECT_EQ(rows(), 4);
+    EXPECT_EQ(stored(QStringLiteral("Club"), 13).toString(), QStringLiteral("Egara"));
+    EXPECT_TRUE(m->submit());
+    EXPECT_EQ(posted.count(), 1);
+    EXPECT_EQ(rows(), 4);
+}
+
 TEST_F(RowTableTest, DeletionCanBeRefusedAndIsAllOrNothing)
 {
     auto m = model(*db);

@@ -1,13 +1,17 @@
 // A competition copied onto a PostgreSQL server and back: every table, row, key, Null and text
 // as it was, and what was written on the server comes back into the file.
 
+#include "common/common_texts.h"
 #include "common/database.h"
 #include "common/databases.h"
 #include "common/server_copy.h"
 #include "common/settings.h"
 #include "common/shared_competition.h"
+#include "common/texts.h"
 #include "pg_cluster.h"
 #include "test_support.h"
+
+#include <QDirIterator>
 
 
 using namespace kta;
@@ -188,4 +192,57 @@ TEST_F(SharedModeTest, AnotherCompetitionOnTheServerIsReplacedOnlyWhenAskedAndNe
     EXPECT_FALSE(endSharedCompetition(*db, file, wrong));
     ASSERT_EQ(prompter.asked().size(), 1);
     EXPECT_EQ(prompter.asked().first().kind, PromptKind::Error);
+}
+
+TEST_F(SharedModeTest, APasswordIsAskedOnceARunAndAgainWithAMessageWhenRefused)
+{
+    ASSERT_TRUE(cluster.requirePassword(QStringLiteral("scorer"), QStringLiteral("s3cret")));
+    forgetServerPassword();
+    settings.address.user = QStringLiteral("scorer");
+    auto secrets = [this] {
+        int n = 0;
+        for (const ScriptedPrompter::Asked& a : prompter.asked())
+            n += a.kind == PromptKind::Secret ? 1 : 0;
+        return n;
+    };
+
+    // A wrong password asks again, saying so; the right one connects.
+    prompter.scriptSecrets({QStringLiteral("wrong"), QStringLiteral("s3cret")});
+    auto first = connectSharedServer(settings.address, file, true);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(secrets(), 2);
+    const QString refused = Texts::get(ctext::PasswordRefused);
+    EXPECT_FALSE(prompter.asked().at(0).text.contains(refused));
+    EXPECT_TRUE(prompter.asked().at(1).text.contains(refused));
+
+    // Every further connection of this run takes it without asking; the settings never hold it.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(connectSharedServer(settings.address, file));
+    EXPECT_EQ(secrets(), 2);
+    settings.on = true;
+    settings.write();
+    Settings::sync();
+    QDirIterator files(path(QString()), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile f(files.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(f.readAll().contains("s3cret")) << f.fileName().toStdString();
+    }
+
+    // Changed on the server: the kept one is refused, the question comes back with the message;
+    // cancelled, no connection.
+    {
+        auto admin = Database::openServer(cluster.address(), {}, file);
+        admin->exec(QStringLiteral("ALTER ROLE scorer PASSWORD 'n3w'"));
+    }
+    prompter.scriptSecrets({});
+    EXPECT_FALSE(connectSharedServer(settings.address, file));
+    ASSERT_EQ(secrets(), 3);
+    EXPECT_TRUE(prompter.asked().last().text.contains(refused));
+    // Another run (the password forgotten) asks from the start.
+    forgetServerPassword();
+    prompter.scriptSecrets({QStringLiteral("n3w")});
+    EXPECT_TRUE(connectSharedServer(settings.address, file));
+    EXPECT_EQ(secrets(), 4);
+    EXPECT_FALSE(prompter.asked().last().text.contains(refused));
 }

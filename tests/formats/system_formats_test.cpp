@@ -10,6 +10,8 @@
 #include "printing/body_loop.h"
 #include "printing/canvas.h"
 #include "printing/print_job.h"
+#include "scoring/exercise_score.h"
+#include "scoring/score_checks.h"
 #include "test_support.h"
 
 #include <QFile>
@@ -315,6 +317,47 @@ TEST_F(SystemFormatsTest, TheSampleFilesHoldWhatEveryPrintoutShows)
     EXPECT_EQ(count(*q, QStringLiteral("SELECT COUNT(*) FROM Notes")), 3 * count(*q, QStringLiteral("SELECT COUNT(*) FROM Gim")));
     EXPECT_GE(count(*q, QStringLiteral("SELECT COUNT(*) FROM Gim WHERE RanTot = '1'")), 3);
     EXPECT_EQ(count(*q, QStringLiteral("SELECT COUNT(*) FROM Gim WHERE PuntTot IS NULL OR DSalt IS NULL OR PerTotal IS NULL")), 0);
+}
+
+// Every performance of the sample is validated, holds its values in the form the entry boxes
+// give them, and its totals are what the entry panel computes from them: calling one in the
+// organizer changes nothing, and her results are the stored totals.
+TEST_F(SystemFormatsTest, TheSamplesPerformancesAgreeWithTheirJudgesValues)
+{
+    auto c = Database::open(programFolder() + QStringLiteral("/Samples/Sample2.mdb"));
+    const char* const result[] = {"Salt1", "Parale", "Barra", "Terra"};
+    Statement rows(*c, QStringLiteral("SELECT Num, Aparell, Control, EXPEXE, J1EXE, J2EXE, J3EXE, J4EXE, PANAL, TOTALEXE, TOTAL, "
+                                      "DosSalts, EXPEXE2, J1EXE2, J2EXE2, J3EXE2, J4EXE2, PANAL2, TOTALEXE2, TOTAL2 "
+                                      "FROM Rot WHERE Aparell < 5 ORDER BY Num, Aparell"));
+    rows.exec();
+    int checked = 0;
+    while (rows.next()) {
+        const int num = rows.value(0).toInt();
+        const int aparell = rows.value(1).toInt();
+        SCOPED_TRACE(num * 10 + aparell);
+        EXPECT_EQ(rows.value(2).toInt(), 1);
+        for (int vault = 0; vault < (rows.value(11).toInt() == 1 ? 2 : 1); ++vault) {
+            const int at = 3 + vault * 9;
+            std::array<QString, 6> judges{};
+            for (int j = 0; j < 4; ++j)
+                judges[static_cast<size_t>(j)] = rows.value(at + 1 + j).toString();
+            for (int f = at; f < at + 6; ++f) {
+                const QString value = rows.value(f).toString();
+                EXPECT_EQ(value, ValidarValorNota(value, false).text) << f;
+            }
+            const ExerciseScore score =
+                calcularExercici(rows.value(at).toString(), judges, rows.value(at + 5).toString(), ScoringOptions{});
+            EXPECT_EQ(score.totalExe, rows.value(at + 6).toString());
+            EXPECT_EQ(score.total, rows.value(at + 7).toString());
+            const QString stored = c->scalar(QStringLiteral("SELECT %1 FROM gim WHERE Dorsal = ?")
+                                                 .arg(QString::fromLatin1(vault == 1 ? "Salt2" : result[aparell - 1])),
+                                             {num})
+                                       .toString();
+            EXPECT_EQ(stored, score.total);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100);
 }
 
 } // namespace

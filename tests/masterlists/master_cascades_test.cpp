@@ -12,6 +12,7 @@
 #include "master_fixture.h"
 
 #include <QTableView>
+#include <functional>
 
 using namespace kta;
 using namespace kta::test;
@@ -343,6 +344,66 @@ TEST_F(MasterCascadesTest, DeleteOnARowWithAnUnsavedChangeDeletesItOrAbandonsThe
     EXPECT_FALSE(m.isRowDirty(girona));
     EXPECT_EQ(w.cursor().column(), 2);
     EXPECT_EQ(federationRows(), stored);
+}
+
+// A row added to the federations (of the master lists and of a territorial federation) holds
+// only its defaults until a name is typed: it is not written when it becomes current, Delete
+// takes it away without a question, and the name typed writes it once, with its defaults.
+TEST_F(MasterCascadesTest, AnAddedFederationIsWrittenOnlyOnceSomethingIsTypedIntoIt)
+{
+    federations();
+    const auto federationRows = [this] { return scalar(QStringLiteral("SELECT count(*) FROM Federacio")).toInt(); };
+    auto lists = openList(ListFederations);
+    Territorial territorial(*db, QStringLiteral("Catalana"), QStringLiteral("FCG"));
+    territorial.show();
+    struct Case {
+        const char* window;
+        RowTableModel* model;
+        RowCursor* cursor;
+        std::function<void()> add;
+        std::function<void()> remove;
+        const char* typed;
+        const char* stored; // Ter/selec of the row written
+    };
+    const Case cases[] = {
+        {"master lists", lists->model(), lists->cursor(), [&] { lists->MnuEditarAfegir_Click(); },
+         [&] { lists->MnuEditarEsborrar_Click(); }, "Osona", "/1"},
+        {"territorial", &territorial.model(), &territorial.cursor(), [&] { territorial.TbEntrena_ButtonClick(1); },
+         [&] { territorial.TbEntrena_ButtonClick(2); }, "Ripoll", "FCG/1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        prompter.clear();
+        RowTableModel& m = *c.model;
+        const int name = m.columnOf(QStringLiteral("Federacio"));
+        const int shown = m.rowCount();
+        const int stored = federationRows();
+        c.add();
+        const int row = c.cursor->row();
+        ASSERT_TRUE(m.isNewRow(row));
+        // Current, left and current again: nothing is written.
+        EXPECT_TRUE(m.submit());
+        c.cursor->setCurrent(0, name);
+        c.cursor->setCurrent(row, name);
+        EXPECT_EQ(federationRows(), stored);
+        ASSERT_TRUE(m.isBlankRow(row));
+        c.remove();
+        EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
+        EXPECT_EQ(m.rowCount(), shown);
+        EXPECT_EQ(federationRows(), stored);
+
+        c.add();
+        const int typed = c.cursor->row();
+        ASSERT_TRUE(m.setData(m.index(typed, name), QString::fromLatin1(c.typed)));
+        EXPECT_TRUE(m.submit());
+        c.cursor->setCurrent(0, name);
+        EXPECT_EQ(federationRows(), stored + 1);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT coalesce(Ter, '') || '/' || selec FROM Federacio WHERE Federacio = ?"),
+                         {QString::fromLatin1(c.typed)})
+                      .toString(),
+                  QString::fromLatin1(c.stored));
+    }
+    EXPECT_TRUE(prompter.asked().isEmpty());
 }
 
 TEST_F(MasterCascadesTest, TheGridCellsTakeOnlyTheKeysTheirListAllows)

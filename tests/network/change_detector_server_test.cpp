@@ -12,27 +12,19 @@ using namespace kta::test;
 
 namespace {
 
-class ServerDetectorTest : public DeskFixture {
+class ServerDetectorTest : public ServerFixture<DeskFixture> {
 protected:
-    static void SetUpTestSuite() { cluster = new PgCluster; }
-    static void TearDownTestSuite()
-    {
-        delete cluster;
-        cluster = nullptr;
-    }
-
     void SetUp() override
     {
-        DeskFixture::SetUp();
-        if (!cluster->available())
-            GTEST_SKIP() << "no PostgreSQL for the test: " << cluster->why().toStdString();
+        ServerFixture::SetUp();
+        if (IsSkipped())
+            return;
         state().HiHaOrdrePas = 1;
         desk.reset();
         fileDb = std::move(db);
-        db = Database::openServer(cluster->address(QStringLiteral("control")), {}, file, true);
-        copyToServer(*fileDb, *db);
+        db = copiedOntoServer(*fileDb, file, QStringLiteral("control"));
         desk = std::make_unique<ScoreDesk>(*db, state());
-        other = Database::openServer(cluster->address(QStringLiteral("apparatus")), {}, file);
+        other = serverConnection(file, QStringLiteral("apparatus"));
         detector = std::make_unique<ChangeDetector>(*db, file);
     }
 
@@ -43,18 +35,15 @@ protected:
         desk.reset();
         db.reset();
         fileDb.reset();
-        DeskFixture::TearDown();
+        ServerFixture::TearDown();
     }
 
     ChangeDetector::Pass pass() { return detector->ACTUALITZARMATRIU(state(), *desk, {}); }
 
-    static PgCluster* cluster;
     std::unique_ptr<Database> fileDb;
     std::unique_ptr<Database> other;
     std::unique_ptr<ChangeDetector> detector;
 };
-
-PgCluster* ServerDetectorTest::cluster = nullptr;
 
 } // namespace
 

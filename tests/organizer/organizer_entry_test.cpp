@@ -327,3 +327,49 @@ TEST_F(OrganizerEntryTest, TheNextActivationDoesWhatTheWindowsOpenedHereReturned
         EXPECT_EQ(entry->requests, Requests{c.returned});
     }
 }
+
+// With an order of passage and a jury, a double click on a gymnast of the result check calls
+// her performance on that apparatus in the entry, and the list follows.
+TEST_F(OrganizerEntryTest, TheResultCheckCallsTheDoubleClickedGymnastOnHerApparatus)
+{
+    const OrganizerWindows direct = OrganizerWindows::direct();
+    organizerWindows().resultCheck = direct.resultCheck;
+    organizerWindows().showGymnast = direct.showGymnast;
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    ASSERT_EQ(panel->TxNum->text(), QStringLiteral("10"));
+    const struct {
+        int apparatus;
+        int number;
+    } cases[] = {{4, 11}, {3, 10}, {4, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number * 10 + c.apparatus);
+        doubleClickResultCheckLine(c.apparatus, c.number);
+        w->menuItem(QStringLiteral("MnuFitxerVeri"))->trigger();
+        settle();
+        EXPECT_EQ(panel->TxNum->text(), QString::number(c.number));
+        ASSERT_TRUE(panel->desk().hasPerformance());
+        EXPECT_EQ(panel->desk().performance().num, c.number);
+        EXPECT_EQ(panel->desk().performance().aparell, c.apparatus);
+        EXPECT_EQ(w->currentNumber(), QString::number(c.number)) << "the list follows the call";
+        EXPECT_EQ(w->SgGim()->currentIndex().column(), listColumnOf(c.apparatus));
+    }
+}
+
+// Values stored by another computer (in the form the boxes give them) and not validated are
+// shown when the organizer opens on them, and stay pending: only the user validates them.
+TEST_F(OrganizerEntryTest, OpeningOnAPendingPerformanceWithValuesValidatesNothing)
+{
+    db->exec(QStringLiteral("UPDATE Rot SET EXPEXE = '03.000', J1EXE = '08.000', J2EXE = '08.200', TOTALEXE = '11.100', "
+                            "TOTAL = '11.100' WHERE OrdrePas = 1"));
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    ASSERT_EQ(panel->TxNum->text(), QStringLiteral("10"));
+    EXPECT_EQ(panel->TxNota[0]->text(), QStringLiteral("11.100"));
+    w->SgGim()->setFocus();
+    settle();
+    EXPECT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE OrdrePas = 1")).toInt(), 0);
+    EXPECT_TRUE(value(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 10")).isNull());
+}

@@ -11,11 +11,16 @@
 #include "common/texts.h"
 #include "organizer/organizer_panels.h"
 #include "organizer/organizer_windows.h"
+#include "rankviews/result_check_window.h"
 #include "shell/main_window.h"
 #include "shell/shell_windows.h"
 #include "test_support.h"
 
+#include <QApplication>
+#include <QListWidget>
 #include <QStringList>
+#include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <QVariant>
 #include <initializer_list>
@@ -37,6 +42,32 @@ inline void wireOrganizer()
     shellWindows().organizer = direct.organizer;
     shellWindows().organizerIsActive = direct.organizerIsActive;
     shellWindows().closeTransientWindows = direct.closeTransientWindows;
+}
+
+// Once the result check is shown, double-clicks the line of the gymnast with that number in
+// the list of the apparatus (1 to 4); the check closes if no such line is found.
+inline void doubleClickResultCheckLine(int apparatus, int number, int triesLeft = 200)
+{
+    QTimer::singleShot(10, [apparatus, number, triesLeft] {
+        auto* check = qobject_cast<VeriRest*>(QApplication::activeModalWidget());
+        if (!check || !check->isVisible()) {
+            if (triesLeft > 0)
+                doubleClickResultCheckLine(apparatus, number, triesLeft - 1);
+            return;
+        }
+        QListWidget* list = check->lists.at(static_cast<size_t>(apparatus - 1));
+        const QString mark = QStringLiteral(": %1 ").arg(number);
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->text().contains(mark)) {
+                // A double click is a click, then a second press that the view reads as one.
+                const QPoint at = list->visualItemRect(list->item(i)).center();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+                return;
+            }
+        }
+        check->reject();
+    });
 }
 
 class OrganizerFixture : public IsolatedTest {

@@ -212,3 +212,31 @@ TEST_F(OrganizerWindowTest, TheTwoVaultListHandsTheSecondVaultColumnToTheList)
         EXPECT_EQ(w->SgGim()->isColumnHidden(ColVault2), !shown) << (answer ? int(*answer) : -1);
     }
 }
+
+// Without an order of passage, a double click on a gymnast of the result check puts the list
+// on her row, in the column of the apparatus she misses.
+TEST_F(OrganizerWindowTest, TheResultCheckBringsTheDoubleClickedGymnastForwardInTheList)
+{
+    for (int n : {10, 11, 12})
+        gymnast(n, QStringLiteral("Gimnasta %1").arg(n), {{"Categoria", QStringLiteral("Aleví")}});
+    const OrganizerWindows direct = OrganizerWindows::direct();
+    organizerWindows().resultCheck = direct.resultCheck;
+    organizerWindows().showGymnast = direct.showGymnast;
+    Form2* w = Form2::open(nullptr, OrganizerPanels{});
+    ASSERT_NE(w, nullptr);
+    const struct {
+        int apparatus;
+        int number;
+        int column;
+    } cases[] = {{2, 12, ColBars}, {4, 11, ColFloor}, {1, 10, ColVault1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        w->SgGim()->setCurrentIndex(w->SgGim()->model()->index(0, ColName));
+        doubleClickResultCheckLine(c.apparatus, c.number);
+        w->menuItem(QStringLiteral("MnuFitxerVeri"))->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(w->currentNumber(), QString::number(c.number));
+        EXPECT_EQ(w->SgGim()->currentIndex().column(), c.column);
+        EXPECT_EQ(state().PosicioLlistat, w->SgGim()->currentIndex().row());
+    }
+}

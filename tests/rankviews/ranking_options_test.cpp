@@ -202,6 +202,98 @@ TEST_F(ApplyOptions, NothingConvertedBeforeAnyTotalAndARefusedValueConvertsNothi
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT J1EXE FROM Rot WHERE Num = 1")).toString(), QStringLiteral("8.3"));
 }
 
+// Every kind of stored judge value, each on its own performance, turned by one run over the
+// whole table: each comes out as that value alone gives it. A value repeated on other rows and
+// fields is turned alike; second-vault fields only on vault rows, however the apparatus is stored.
+TEST_F(ApplyOptions, EveryKindOfJudgeValueTurnsAsItsOwnValueGives)
+{
+    struct Case {
+        QVariant stored;
+        QVariant turned; // with a maximum E of 10
+    };
+    const QVariant null{QMetaType::fromType<QString>()};
+    const std::vector<Case> cases = {
+        {QStringLiteral("8.3"), QStringLiteral("01.700")},     {QStringLiteral("8,3"), QStringLiteral("01.700")},
+        {QStringLiteral("08.350"), QStringLiteral("01.650")},  {QStringLiteral("9.125"), QStringLiteral("00.875")},
+        {QStringLiteral("8.3333"), QStringLiteral("01.667")},  {QStringLiteral(".5"), QStringLiteral("09.500")},
+        {QStringLiteral(" 09.000"), QStringLiteral("01.000")}, {QStringLiteral("7"), QStringLiteral("03.000")},
+        {QStringLiteral("10"), QStringLiteral("0")},           {QStringLiteral("0"), QStringLiteral("10.000")},
+        {QStringLiteral("12.5"), QStringLiteral("-02.500")}, // above the maximum: reads back as the same number
+        {QStringLiteral(""), QStringLiteral("")},              {QStringLiteral("  "), QStringLiteral("  ")},
+        {QStringLiteral("abc"), QStringLiteral("abc")},        {null, null},
+    };
+    int expected = 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const int num = static_cast<int>(i) + 1;
+        // The same value on two judges of a floor row, and as the second vault of a floor row.
+        rot(num, 4, {{"J1EXE", cases[i].stored}, {"J6EXE", cases[i].stored}, {"J1EXE2", cases[i].stored},
+                     {"TOTAL", QStringLiteral("12.000")}});
+        const bool converted = cases[i].stored != cases[i].turned;
+        expected += converted ? 2 : 0;
+    }
+    // Vault rows whose apparatus is stored as 1, as 1.5 and as a text beginning with 1: both vaults.
+    rot(100, 1, {{"J3EXE", QStringLiteral("8.3")}, {"J3EXE2", QStringLiteral("7")}});
+    insert(QStringLiteral("Rot"), {{"Num", 101}, {"Aparell", 1.5}, {"J1EXE2", QStringLiteral("9.125")}});
+    insert(QStringLiteral("Rot"), {{"Num", 102}, {"Aparell", QStringLiteral("1abc")}, {"J2EXE2", QStringLiteral("7")}});
+    expected += 4;
+
+    EXPECT_EQ(DeduccioONota(*db, 10, false), expected);
+    const auto field = [&](const char* name, int num) {
+        return db->scalar(QStringLiteral("SELECT %1 FROM Rot WHERE Num = ?").arg(QString::fromLatin1(name)), {num});
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const int num = static_cast<int>(i) + 1;
+        const QString what = cases[i].stored.isNull() ? QStringLiteral("Null") : cases[i].stored.toString();
+        EXPECT_EQ(field("J1EXE", num).toString(), cases[i].turned.toString()) << what.toStdString();
+        EXPECT_EQ(field("J1EXE", num).isNull(), cases[i].turned.isNull()) << what.toStdString();
+        EXPECT_EQ(field("J6EXE", num).toString(), cases[i].turned.toString()) << what.toStdString();
+        EXPECT_EQ(field("J1EXE2", num).toString(), cases[i].stored.toString()) << what.toStdString(); // no vault row
+    }
+    EXPECT_EQ(field("J3EXE", 100).toString() + field("J3EXE2", 100).toString() + field("J1EXE2", 101).toString() +
+                  field("J2EXE2", 102).toString(),
+              QStringLiteral("01.70003.00000.87503.000"));
+    // And back: each value is again the number it was.
+    DeduccioONota(*db, 10, false);
+    EXPECT_EQ(field("J1EXE", 1).toString() + field("J1EXE", 11).toString() + field("J1EXE", 9).toString(),
+              QStringLiteral("08.30012.50010.000"));
+}
+
+// A refused value anywhere in the table refuses the whole conversion with the score check's
+// message; nothing is written, neither by the conversion nor by the rest of the apply.
+TEST_F(ApplyOptions, ARefusedJudgeValueWritesNothing)
+{
+    rot(1, 2, {{"J1EXE", QStringLiteral("20")}, {"J2EXE", QStringLiteral("15.5")}, {"TOTAL", QStringLiteral("12.000")}});
+    rot(2, 1, {{"J1EXE", QStringLiteral("21")}, {"J1EXE2", QStringLiteral("1.0")}}); // 24 under the older code: refused
+    rot(3, 3, {{"J4EXE", QStringLiteral("22")}});
+    rot(4, 4, {{"J1EXE", QStringLiteral("20")}});
+    const auto all = [&]() {
+        QStringList out;
+        for (const Row& r : db->select(QStringLiteral("SELECT J1EXE, J2EXE, J4EXE, J1EXE2 FROM Rot ORDER BY Num")))
+            for (const QVariant& v : r.values())
+                out << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        return out;
+    };
+    const QStringList before = all();
+    try {
+        DeduccioONota(*db, 25, true);
+        ADD_FAILURE() << "a value above 10 was let through";
+    } catch (const ApplyRefused& refused) {
+        EXPECT_EQ(refused.title, 236);
+        EXPECT_EQ(refused.text, Texts::get(238) + QStringLiteral("."));
+    }
+    EXPECT_EQ(all(), before);
+
+    // Through the apply: the option itself is not written either.
+    RankingOptionValues f = base(), c = f;
+    f.notaMaximaE = 25;
+    c.notaMaximaE = 25;
+    c.notaEDeduccio = true;
+    ApplyContext ctx;
+    EXPECT_THROW(executeApply(*db, planApply(f, c, ctx), f, c, true), ApplyRefused);
+    EXPECT_EQ(all(), before);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT NotaEDeduccio FROM Dades")).toInt(), 0);
+}
+
 TEST_F(ApplyOptions, AFailedApplyLeavesTheFileAsItWas)
 {
     gim(1, {{"Salt1", "09.000"}, {"Salt2", "09.800"}, {"TotalSalt", "09.400"}, {"Total", " 09.400"}, {"RanTot", "7"}});

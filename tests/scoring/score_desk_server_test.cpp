@@ -13,25 +13,17 @@ using namespace kta::test;
 
 namespace {
 
-class ServerDesk : public DeskFixture {
+class ServerDesk : public ServerFixture<DeskFixture> {
 protected:
-    static void SetUpTestSuite() { cluster = new PgCluster; }
-    static void TearDownTestSuite()
-    {
-        delete cluster;
-        cluster = nullptr;
-    }
-
     void SetUp() override
     {
-        DeskFixture::SetUp();
-        if (!cluster->available())
-            GTEST_SKIP() << "no PostgreSQL for the test: " << cluster->why().toStdString();
+        ServerFixture::SetUp();
+        if (IsSkipped())
+            return;
         // The competition goes onto the server and the table works there from now on.
         desk.reset();
         fileDb = std::move(db);
-        db = Database::openServer(cluster->address(QStringLiteral("desk")), {}, file, true);
-        copyToServer(*fileDb, *db);
+        db = copiedOntoServer(*fileDb, file, QStringLiteral("desk"));
         desk = std::make_unique<ScoreDesk>(*db, state());
     }
 
@@ -40,14 +32,11 @@ protected:
         desk.reset();
         db.reset();
         fileDb.reset();
-        DeskFixture::TearDown();
+        ServerFixture::TearDown();
     }
 
-    static PgCluster* cluster;
     std::unique_ptr<Database> fileDb;
 };
-
-PgCluster* ServerDesk::cluster = nullptr;
 
 } // namespace
 
@@ -113,7 +102,7 @@ TEST_F(ServerDesk, SharedResultsAreRankedOnTheServerAtOnce)
 
 TEST_F(ServerDesk, AnotherComputerSeesAValidationAndNotItsOwnWrites)
 {
-    auto other = Database::openServer(cluster->address(QStringLiteral("other")), {}, file);
+    auto other = serverConnection(file, QStringLiteral("other"));
     const qint64 seen = other->dataVersion();
     const qint64 mine = db->dataVersion();
     ASSERT_EQ(desk->call({QStringLiteral("11")}).kind, CallResult::Kind::Loaded);
