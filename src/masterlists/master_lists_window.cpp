@@ -1195,6 +1195,10 @@ bool Form7::eventFilter(QObject* watched, QEvent* event)
         return QDialog::eventFilter(watched, event);
     }
     if (watched == SgLlistat && event->type() == QEvent::KeyPress && model_) {
+        // A key that an open cell editor let through (Enter ends the edit) belongs to the edit:
+        // it is no command of the grid.
+        if (QWidget* focus = QApplication::focusWidget(); focus && focus != SgLlistat && SgLlistat->isAncestorOf(focus))
+            return QDialog::eventFilter(watched, event);
         auto* key = static_cast<QKeyEvent*>(event);
         const bool cards = model_->definition().cards;
         const bool people = list() == ListGymnasts || list() == ListJudges || list() == ListCoaches;

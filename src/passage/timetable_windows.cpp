@@ -28,6 +28,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kta {
 
@@ -177,8 +178,14 @@ Horari::Horari(Database& db, std::function<void()> startChanged, QWidget* parent
     SgAuto->setItemDelegate(new ScheduleDelegate(SgAuto));
     SgAuto->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
                             | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    for (int c = 0; c < columns.size(); ++c)
-        SgAuto->setColumnWidth(c, columns[c].width);
+    // Each column keeps its width unless its header needs more (the warm-up header does in
+    // several languages).
+    int width = 0;
+    for (int c = 0; c < columns.size(); ++c) {
+        const int w = std::max(columns[c].width, SgAuto->horizontalHeader()->sectionSizeHint(c));
+        SgAuto->setColumnWidth(c, w);
+        width += w;
+    }
     SgAuto->verticalHeader()->hide();
     layout->addWidget(SgAuto);
     if (!NoSubDivisio) {
@@ -195,9 +202,6 @@ Horari::Horari(Database& db, std::function<void()> startChanged, QWidget* parent
     connect(BtSortir, &QPushButton::clicked, this, &QDialog::accept);
     hint->addWidget(BtSortir);
     layout->addLayout(hint);
-    int width = 0;
-    for (const GridColumn& c : columns)
-        width += c.width;
     resize(width + twipsToPixels(600), twipsToPixels(4000));
     placeDialog(this);
 }

@@ -372,3 +372,37 @@ TEST_F(MasterListsWindowTest, EveryColumnShowsItsWholeHeaderInEveryLanguage)
     }
     state().setLanguage(1);
 }
+// A name typed into a cell of the category lists and ended with Enter is stored: the Enter
+// that ends the edit is not the grid's own Enter, which ticks or unticks the row.
+TEST_F(MasterListsWindowTest, ANameTypedInACellAndEndedWithEnterIsStored)
+{
+    addCategory(QStringLiteral("Infantil"), false, true);
+    addCategory(QStringLiteral("Senior"), false, true);
+    db->exec(QStringLiteral("INSERT INTO CategoriaJut (CategoriaJut, selec) VALUES ('Nacional', 1)"));
+    struct Case {
+        int list;
+        const char* table;
+        const char* renamed;
+    };
+    const Case cases[] = {{ListCategories, "Categoria", "Senior A"}, {ListJudgeCategories, "CategoriaJut", "Nacional B"}};
+    auto w = open();
+    for (const Case& c : cases) {
+        w->showList(c.list);
+        const QModelIndex cell = w->model()->index(w->model()->rowCount() - 1, 1);
+        w->SgLlistat->setCurrentIndex(cell);
+        w->SgLlistat->setFocus();
+        w->SgLlistat->edit(cell);
+        QApplication::processEvents();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor) << c.table;
+        editor->setText(QString::fromLatin1(c.renamed));
+        pressKey(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        const QString table = QString::fromLatin1(c.table);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %1 = ? AND Selec <> 0").arg(table),
+                         {QString::fromLatin1(c.renamed)})
+                      .toInt(),
+                  1)
+            << c.table;
+    }
+}

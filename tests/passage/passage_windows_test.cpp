@@ -359,3 +359,27 @@ TEST_F(PassageWindowsTest, TypingIntoTheGridAsItOpensBeginsTheFirstSubdivision)
     EXPECT_EQ(window.editor().rowCount(), 0);
     EXPECT_EQ(prompter.asked().size(), 1);
 }
+
+TEST_F(PassageWindowsTest, TheScheduleShowsEveryHeaderWholeAndFitsItsWindow)
+{
+    // The warm-up header ("Aquecimento", "Calentamiento") is wider than the column the
+    // schedule gives it; the column takes the header's width and the window takes the columns.
+    db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11), (2, '1', 1, 1, 12)");
+    for (int language = 1; language <= 4; ++language) {
+        state().setLanguage(language);
+        Horari window(*db);
+        window.show();
+        auto* grid = window.findChild<QTableView*>("SgAuto");
+        ASSERT_TRUE(grid);
+        int total = 0;
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            if (grid->isColumnHidden(c))
+                continue;
+            EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c))
+                << "language " << language << " column " << c;
+            total += grid->columnWidth(c);
+        }
+        EXPECT_LE(total, grid->viewport()->width()) << "language " << language;
+    }
+    state().setLanguage(1);
+}
