@@ -80,11 +80,18 @@ struct Competition {
     }
 };
 
+// The files built so far, by their number of gymnasts; closed before the program ends, while
+// the database layer is still there.
+std::map<int, std::unique_ptr<Competition>>& files()
+{
+    static std::map<int, std::unique_ptr<Competition>> built;
+    return built;
+}
+
 // The file of that many gymnasts, built once.
 Competition& competition(int inFile)
 {
-    static std::map<int, std::unique_ptr<Competition>> files;
-    auto& c = files[inFile];
+    auto& c = files()[inFile];
     if (!c)
         c = std::make_unique<Competition>(inFile);
     return *c;
@@ -203,5 +210,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    files().clear();
     return 0;
 }

@@ -363,15 +363,25 @@ struct StoredCell {
 // are written, one statement per changed row.
 class LiveSheet : public RankCells {
 public:
-    static LiveSheet read(Database& db, const SqlCondition& condition)
+    // Reads the fields the ranks of the walks up to lastField need.
+    static LiveSheet read(Database& db, const SqlCondition& condition, int lastField)
+    {
+        try {
+            return read(db, condition, lastField, nullptr);
+        } catch (const DbError&) {
+            // A file without some of the fields: only those it has.
+            const QStringList existing = db.columns(QStringLiteral("gim"));
+            return read(db, condition, lastField, &existing);
+        }
+    }
+
+    static LiveSheet read(Database& db, const SqlCondition& condition, int lastField, const QStringList* existing)
     {
         LiveSheet sheet;
-        const QStringList existing = db.columns(QStringLiteral("gim"));
-        const auto has = [&](const char* name) { return existing.contains(QLatin1String(name), Qt::CaseInsensitive); };
-        // The select list: the row key, then each field the file has.
+        // The select list: the row key, then each field wanted (that the file has).
         QStringList list{Database::rowKey()};
         const auto add = [&](const char* name) {
-            if (!has(name))
+            if (existing && !existing->contains(QLatin1String(name), Qt::CaseInsensitive))
                 return -1;
             list << Database::quoted(QLatin1String(name));
             return static_cast<int>(list.size()) - 1;
@@ -379,8 +389,8 @@ public:
         const int cDorsal = add("Dorsal");
         int cScore[7], cRank[7];
         for (int i = 0; i < 7; ++i) {
-            cScore[i] = add(kScoreFields[i].score);
-            cRank[i] = add(kScoreFields[i].rank);
+            cScore[i] = i <= lastField ? add(kScoreFields[i].score) : -1;
+            cRank[i] = i <= lastField ? add(kScoreFields[i].rank) : -1;
             sheet.in_.ranked[i] = cScore[i] >= 0 && cRank[i] >= 0;
             sheet.rankField_[i] = cRank[i] >= 0;
         }
@@ -399,8 +409,8 @@ public:
                                                                              : std::nullopt);
             for (int i = 0; i < 7; ++i) {
                 std::optional<Milli> score;
-                if (cScore[i] >= 0 && !st.isNull(cScore[i])) {
-                    score = parseScoreUtf8(st.utf8(cScore[i]));
+                if (cScore[i] >= 0) {
+                    score = parseScoreUtf8(st.utf8(cScore[i])); // none for Null too
                     const auto kind = i == kTotal ? kta::ScoreField::Total : kta::ScoreField::Apparatus;
                     if (score && (*score < 0 || *score > MaxStoredScore(kind)))
                         score.reset();
@@ -553,6 +563,52 @@ RankingResult CrearRanquinIndividual(Database& db, const RankingOptions& options
     });
 }
 
+struct LiveRankMemory::Kept {
+    RotSnapshot rot;
+    CategoryKey category;
+    std::vector<qint64> nums;
+    bool committed = false; // the transaction that read it has committed
+    bool usable = false;    // checked at the start of the current transaction
+    qint64 version = 0;     // the file's change number when kept
+    qint64 changes = 0;     // the rows this connection had changed then
+};
+
+namespace {
+
+// The rows this connection has changed since it opened, rolled back or not.
+qint64 changesMade(Database& db) { return db.scalar(QStringLiteral("SELECT total_changes()")).toLongLong(); }
+
+} // namespace
+
+LiveRankMemory::LiveRankMemory() = default;
+LiveRankMemory::~LiveRankMemory() = default;
+LiveRankMemory::LiveRankMemory(LiveRankMemory&&) noexcept = default;
+LiveRankMemory& LiveRankMemory::operator=(LiveRankMemory&&) noexcept = default;
+
+void LiveRankMemory::check(Database& db)
+{
+    if (!kept_)
+        return;
+    kept_->usable = kept_->committed && !db.onServer() && db.dataVersion() == kept_->version &&
+                    changesMade(db) == kept_->changes;
+    if (!kept_->usable)
+        forget();
+}
+
+void LiveRankMemory::keep(Database& db)
+{
+    if (!kept_ || kept_->committed)
+        return;
+    kept_->version = db.dataVersion();
+    kept_->changes = changesMade(db);
+    kept_->committed = true;
+    kept_->usable = false;
+}
+
+void LiveRankMemory::forget() { kept_.reset(); }
+
+bool LiveRankMemory::holds() const { return kept_ && kept_->usable; }
+
 RankingResult CrearRanquiMantenRed(Database& db, const RankingOptions& options, const LiveRankingScope& which)
 {
     return runInTransaction(db, [&]() {
@@ -560,18 +616,47 @@ RankingResult CrearRanquiMantenRed(Database& db, const RankingOptions& options, 
         SqlCondition condition;
         if (oneCategory)
             condition = {QStringLiteral("Categoria = ? COLLATE UNOCASE"), {*which.category}};
-        LiveSheet sheet = LiveSheet::read(db, condition);
-        // One category reads the performances of its own gymnasts only.
-        RotSnapshot rot;
+        const int lastField = options.vaultFinal == 1 ? kSalt2 : kTotal;
+        LiveSheet sheet = LiveSheet::read(db, condition, lastField);
+        // One category reads the performances of its own gymnasts only; what the last validation
+        // of the category read serves again, with the rows of the gymnast written since.
+        RotSnapshot read;
+        const RotSnapshot* rot = &read;
+        LiveRankMemory* memory = which.memory;
+        if (memory && memory->kept_ && !memory->kept_->usable)
+            memory->forget();
         if (options.tieBreak) {
             std::vector<qint64> nums;
             for (size_t r = 0; r < sheet.size(); ++r)
                 if (sheet.dorsal(r))
                     nums.push_back(*sheet.dorsal(r));
-            rot = oneCategory && nums.size() <= kMostNumbersRead ? RotSnapshot::readCategory(db, nums, *which.category)
-                                                                : RotSnapshot::read(db);
+            const bool byCategory = oneCategory && nums.size() <= kMostNumbersRead;
+            const CategoryKey key = oneCategory ? categoryKey(*which.category) : CategoryKey();
+            LiveRankMemory::Kept* kept = memory ? memory->kept_.get() : nullptr;
+            bool reused = false;
+            if (kept && byCategory && kept->category == key && kept->nums == nums) {
+                reused = !which.written || (std::find(nums.begin(), nums.end(), *which.written) != nums.end() &&
+                                            kept->rot.refresh(db, *which.written));
+            }
+            if (!reused) {
+                read = byCategory ? RotSnapshot::readCategory(db, nums, *which.category) : RotSnapshot::read(db);
+                if (memory && byCategory && !db.onServer()) {
+                    memory->kept_ = std::make_unique<LiveRankMemory::Kept>();
+                    memory->kept_->rot = std::move(read);
+                    memory->kept_->category = key;
+                    memory->kept_->nums = std::move(nums);
+                } else if (memory) {
+                    memory->forget();
+                }
+            }
+            if (memory && memory->kept_) {
+                // Kept for the next validation once this one has committed.
+                memory->kept_->committed = false;
+                memory->kept_->usable = false;
+                rot = &memory->kept_->rot;
+            }
         }
-        Ranker ranker(sheet.takeInputs(), sheet, rot, options.isQuery);
+        Ranker ranker(sheet.takeInputs(), sheet, *rot, options.isQuery);
         CategoryFilter filter;
         if (oneCategory)
             filter = CategoryFilter{false, categoryKey(*which.category)};

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace kta {
@@ -54,11 +55,42 @@ void rankIndividuals(Database& db, RowTable& gim, const RankingOptions& options,
 // (index 0 floor, 1 beam, 2 bars, 3 vault: the vault flag covers both vault fields), never the
 // added apparatus, the vault final whenever vaultFinal is on; with tieBreak on every tie is
 // handed to the tie-breaks, ties at zero included.
+class LiveRankMemory;
 struct LiveRankingScope {
     std::optional<QString> category;
     std::array<bool, 4> hidden{}; // floor, beam, bars, vault
+    // What the re-ranks of one computer keep between validations (none: nothing is kept), and
+    // the gymnast whose performance the validation has written since it last kept.
+    LiveRankMemory* memory = nullptr;
+    std::optional<qint64> written;
 };
 RankingResult CrearRanquiMantenRed(Database& db, const RankingOptions& options, const LiveRankingScope& which);
+
+// The judges' values a computer validating scores read for the re-rank of a category, kept
+// for the next validation of that category, which then reads again only the performances of
+// the gymnast it wrote. What is kept serves only while the file has had no other change, from
+// this connection or from any other, since the transaction that read it committed.
+// Around the validation's transaction: check() once it has begun, keep() once it has
+// committed, forget() when it fails.
+class LiveRankMemory {
+public:
+    LiveRankMemory();
+    ~LiveRankMemory();
+    LiveRankMemory(LiveRankMemory&&) noexcept;
+    LiveRankMemory& operator=(LiveRankMemory&&) noexcept;
+
+    void check(Database& db);
+    void keep(Database& db);
+    void forget();
+    // What was kept is still usable (after check()).
+    bool holds() const;
+
+private:
+    friend RankingResult CrearRanquiMantenRed(Database& db, const RankingOptions& options,
+                                              const LiveRankingScope& which);
+    struct Kept;
+    std::unique_ptr<Kept> kept_;
+};
 
 // The tie-break context: a group of gymnasts with equal scores on one field.
 struct TieContext {

@@ -229,6 +229,23 @@ RotSnapshot RotSnapshot::read(Database& db, const std::vector<qint64>* nums)
     return s;
 }
 
+bool RotSnapshot::refresh(Database& db, qint64 num)
+{
+    const auto it = byNum_.find(num);
+    RotSnapshot fresh = read(db, std::vector<qint64>{num});
+    if (it == byNum_.end())
+        return fresh.rows_.empty();
+    const auto [first, end] = it->second;
+    if (fresh.rows_.size() != end - first)
+        return false;
+    for (size_t k = 0; k < fresh.rows_.size(); ++k)
+        if (fresh.rows_[k].category != rows_[first + k].category || fresh.rows_[k].apparatus != rows_[first + k].apparatus)
+            return false;
+    for (size_t k = 0; k < fresh.rows_.size(); ++k)
+        rows_[first + k] = std::move(fresh.rows_[k]);
+    return true;
+}
+
 std::vector<const RotRow*> RotSnapshot::rowsOf(qint64 num, const CategoryFilter& filter) const
 {
     std::vector<const RotRow*> out;

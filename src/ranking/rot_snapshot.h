@@ -47,6 +47,10 @@ public:
     // Reads the rows of these numbers only as read(db, nums) does, and learns whether the table
     // holds any row of the category (what anyRow answers for that category).
     static RotSnapshot readCategory(Database& db, const std::vector<qint64>& nums, const QString& category);
+    // Reads the rows of that number again, as read(db, nums) reads them. False (and nothing
+    // changed) when they are no longer the same rows of the same categories: the snapshot must
+    // then be read again whole.
+    bool refresh(Database& db, qint64 num);
     bool isEmpty() const { return rows_.empty(); }
     // Rows of the number in the order of apparatus (then as stored).
     std::vector<const RotRow*> rowsOf(qint64 num, const CategoryFilter& filter) const;

@@ -792,6 +792,7 @@ ScoreDesk::StoredScore ScoreDesk::storeValidation(int newControl, std::optional<
     bool haveGymnast = false;
     try {
         Transaction tx(db_);
+        rankMemory_.check(db_);
         auto [rot, r] = storedRow(db_, p, rotColumns());
         const int fieldBase = static_cast<int>(rotIdentity().size());
         for (int f = 0; f < EntryValues::fields().size(); ++f)
@@ -841,13 +842,18 @@ ScoreDesk::StoredScore ScoreDesk::storeValidation(int newControl, std::optional<
                 gim.categoria = g.text(0, 9);
 
                 if (all.changed)
-                    out.reranked = rankSharedResults(gim.categoria);
+                    out.reranked = rankSharedResults(gim.categoria, p.num);
             }
         }
         tx.commit();
+        rankMemory_.keep(db_);
     } catch (const DbError& e) {
+        rankMemory_.forget();
         showError(Texts::get(text::ValidationControl), Texts::join({Texts::get(text::ScoreNotStored), e.message()}));
         return {e.message(), false, false};
+    } catch (...) {
+        rankMemory_.forget();
+        throw;
     }
 
     p.values = values_;
@@ -873,12 +879,16 @@ ScoreDesk::StoredScore ScoreDesk::storeValidation(int newControl, std::optional<
     return out;
 }
 
-bool ScoreDesk::rankSharedResults(const QString& categoria)
+bool ScoreDesk::rankSharedResults(const QString& categoria, std::optional<qint64> written)
 {
     if (!station_.xarxaLocal && !hiHaClon_)
         return false;
     LiveRankingScope which;
     which.category = categoria;
+    if (written) {
+        which.memory = &rankMemory_;
+        which.written = written;
+    }
     which.hidden = {station_.hidden(4), station_.hidden(3), station_.hidden(2), station_.hidden(1)};
     const RankingResult ranked = CrearRanquiMantenRed(db_, RankingOptions::from(state_), which);
     if (!ranked.ok)

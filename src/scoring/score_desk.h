@@ -9,6 +9,7 @@
 // outcome (focus, display, classifications, list position) comes back in the results.
 
 #include "common/score.h"
+#include "ranking/individual_ranks.h"
 #include "scoring/entry_boxes.h"
 #include "scoring/scoring_options.h"
 #include "scoring/station.h"
@@ -294,7 +295,9 @@ private:
     static bool tookStore(const StoredScore& stored, ValidationResult& out);
     // Ranks the gymnast's category at once where results are shared (inside the caller's
     // transaction); throws DbError when the ranking fails.
-    bool rankSharedResults(const QString& categoria);
+    // written: the gymnast whose performance the caller wrote, when it keeps the memory of the
+    // re-ranks around its transaction.
+    bool rankSharedResults(const QString& categoria, std::optional<qint64> written = std::nullopt);
     std::vector<Performance> readRows(qint64 num) const;
 
     Database& db_;
@@ -303,6 +306,8 @@ private:
     ScoringOptions scoring_;
     bool hiHaClon_ = false;
     CloneCopy cloneCopy_;
+    // What the validations' re-ranks keep from one to the next.
+    LiveRankMemory rankMemory_;
 
     std::vector<Performance> rows_;
     int current_ = -1;

@@ -381,6 +381,72 @@ TEST_F(IndividualRanks, NetworkVariantWritesOnlyTheCellsWhoseTextChanges)
     EXPECT_EQ(CrearRanquiMantenRed(*db, o, {}).written, 0);
 }
 
+TEST_F(IndividualRanks, NetworkVariantKeepsTheJudgesValuesOnlyWhileNothingElseChanges)
+{
+    // Two gymnasts of a category tied on floor: their E parts (TOTALEXE less EXPEXE) decide.
+    gim(1, {{"Categoria", "A"}, {"Terra", "12.000"}});
+    gim(2, {{"Categoria", "A"}, {"Terra", "12.000"}});
+    gim(3, {{"Categoria", "B"}, {"Terra", "12.000"}});
+    for (int num : {1, 2, 3})
+        rot(num, 4, {{"Categoria", num == 3 ? "B" : "a"}, {"EXPEXE", "1.0"}, {"TOTALEXE", "12.0"}});
+    RankingOptions o;
+    o.perCategory = true;
+    o.tieBreak = true;
+    LiveRankMemory memory;
+    // A validation as the scoring table makes it: her D written, her category ranked at once.
+    const auto validate = [&](int num, const char* d, bool commit = true) {
+        Transaction tx(*db);
+        memory.check(*db);
+        db->exec(QStringLiteral("UPDATE Rot SET EXPEXE = ? WHERE Num = ?"), {QString::fromLatin1(d), num});
+        LiveRankingScope which;
+        which.category = QStringLiteral("A");
+        which.memory = &memory;
+        which.written = num;
+        const RankingResult r = CrearRanquiMantenRed(*db, o, which);
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        if (commit) {
+            tx.commit();
+            memory.keep(*db);
+        }
+    };
+    const auto kept = [&]() {
+        Transaction tx(*db);
+        memory.check(*db);
+        return memory.holds();
+    };
+
+    validate(1, "2.0"); // E 10 against 11
+    EXPECT_EQ(values("RanTer", {1, 2}), L({"2", "1"}));
+    EXPECT_TRUE(kept());
+    validate(1, "0.5"); // her own rows are read again: E 11.5
+    EXPECT_EQ(values("RanTer", {1, 2}), L({"1", "2"}));
+    EXPECT_TRUE(kept());
+
+    // Another computer's change, this computer's own other change, a validation rolled back:
+    // each is seen by the next validation.
+    auto other = Database::open(file);
+    other->exec(QStringLiteral("UPDATE Rot SET EXPEXE = '0.1' WHERE Num = 2")); // E 11.9
+    EXPECT_FALSE(kept());
+    validate(1, "0.5");
+    EXPECT_EQ(values("RanTer", {1, 2}), L({"2", "1"}));
+    db->exec(QStringLiteral("UPDATE Rot SET EXPEXE = '3.0' WHERE Num = 2")); // E 9
+    EXPECT_FALSE(kept());
+    validate(1, "0.5");
+    EXPECT_EQ(values("RanTer", {1, 2}), L({"1", "2"}));
+    validate(2, "0.2", false); // E 11.8, rolled back
+    validate(1, "0.5");
+    EXPECT_EQ(values("RanTer", {1, 2}), L({"1", "2"}));
+
+    // Another category, or a change of who is in hers, reads the category again.
+    db->exec(QStringLiteral("UPDATE gim SET Categoria = 'A' WHERE Dorsal = 3"));
+    db->exec(QStringLiteral("UPDATE Rot SET Categoria = 'A' WHERE Num = 3"));
+    validate(1, "0.5"); // E 11.5, 9 and 11
+    EXPECT_EQ(values("RanTer", {1, 2, 3}), L({"1", "3", "2"}));
+    EXPECT_TRUE(kept());
+    validate(3, "0.2"); // E 11.8
+    EXPECT_EQ(values("RanTer", {1, 2, 3}), L({"2", "3", "1"}));
+}
+
 TEST_F(IndividualRanks, TieBreaksCalledDirectlyOnAGroup)
 {
     gim(1, {{"Categoria", "A"}, {"Parale", "11.000"}});
