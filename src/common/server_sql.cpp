@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace kta {
@@ -191,14 +192,9 @@ private:
         // INSERT OR IGNORE: a row that would break a unique index is left out.
         if (lower == QLatin1String("or") && previousWord == QLatin1String("insert")) {
             const qsizetype save = i_;
-            qsizetype j = i_;
-            while (j < s_.size() && s_[j].isSpace())
-                ++j;
-            qsizetype k = j;
-            while (k < s_.size() && wordPart(s_[k]))
-                ++k;
-            if (s_.mid(j, k - j).toLower() == QLatin1String("ignore")) {
-                i_ = k;
+            const auto [word, end] = wordAfter(i_);
+            if (word == QLatin1String("ignore")) {
+                i_ = end;
                 ignoreConflicts_ = true;
                 // the blank before OR stays; the one after IGNORE follows
                 if (out_.endsWith(QLatin1Char(' ')))
@@ -216,13 +212,7 @@ private:
             return;
         }
         if (lower == QLatin1String("as") && !casts_.empty() && casts_.back().depth == depth_) {
-            qsizetype j = i_;
-            while (j < s_.size() && s_[j].isSpace())
-                ++j;
-            qsizetype k = j;
-            while (k < s_.size() && wordPart(s_[k]))
-                ++k;
-            const QString type = s_.mid(j, k - j).toLower();
+            const auto [type, k] = wordAfter(i_);
             if (type == QLatin1String("integer") || type == QLatin1String("int") || type == QLatin1String("bigint")) {
                 casts_.back().whole = true;
                 while (!out_.isEmpty() && out_.back().isSpace())
@@ -322,6 +312,18 @@ private:
             QStringLiteral("left"),  QStringLiteral("inner"),  QStringLiteral("cross"),     QStringLiteral("natural"),
             QStringLiteral("on"),    QStringLiteral("having"), QStringLiteral("offset"),    QStringLiteral("window")};
         return !clauses.contains(s_.mid(j, k - j).toLower());
+    }
+
+    // The word that follows the blanks from position `from`, in lower case, and where it ends.
+    std::pair<QString, qsizetype> wordAfter(qsizetype from) const
+    {
+        qsizetype j = from;
+        while (j < s_.size() && s_[j].isSpace())
+            ++j;
+        qsizetype k = j;
+        while (k < s_.size() && wordPart(s_[k]))
+            ++k;
+        return {s_.mid(j, k - j).toLower(), k};
     }
 
     // The next character that is no blank is an opening parenthesis.
