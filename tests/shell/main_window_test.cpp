@@ -11,6 +11,7 @@
 #include "common/texts.h"
 #include "shell/shell_windows.h"
 #include "shell_fixtures.h"
+#include "shell_test.h"
 #include "test_support.h"
 
 #include <QAction>
@@ -48,25 +49,12 @@ QStringList captions(QMenu* menu)
 
 } // namespace
 
-class ShellWindowTest : public test::IsolatedTest {
+class ShellWindowTest : public test::ShellTest {
 protected:
     void SetUp() override
     {
-        test::IsolatedTest::SetUp();
-        copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
-        resetState();
-        shellHooks() = ShellHooks{};
-        shellWindows() = ShellWindows{};
+        test::ShellTest::SetUp();
         shellWindows().countCondition = selectedGymnastsCondition;
-        Settings::set("Preferencies", "Idioma", "1");
-    }
-    void TearDown() override
-    {
-        shellHooks() = ShellHooks{};
-        shellWindows() = ShellWindows{};
-        resetState();
-        Texts::setLanguage(1);
-        test::IsolatedTest::TearDown();
     }
 };
 

@@ -8,6 +8,7 @@
 #include "common/texts.h"
 #include "shell/main_window.h"
 #include "shell/shell_windows.h"
+#include "shell_test.h"
 #include "test_support.h"
 
 #include <QAction>
@@ -20,25 +21,12 @@ using namespace kta;
 
 namespace {
 
-class NewCompetitionMenuTest : public test::IsolatedTest {
+class NewCompetitionMenuTest : public test::ShellTest {
 protected:
     void SetUp() override
     {
-        test::IsolatedTest::SetUp();
-        copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
-        resetState();
-        shellHooks() = ShellHooks{};
-        shellWindows() = ShellWindows{};
+        test::ShellTest::SetUp();
         shellWindows().newCompetition = showNewCompetitionWizard;
-        Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
-    }
-    void TearDown() override
-    {
-        shellHooks() = ShellHooks{};
-        shellWindows() = ShellWindows{};
-        resetState();
-        Texts::setLanguage(1);
-        test::IsolatedTest::TearDown();
     }
 };
 
