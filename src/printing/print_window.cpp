@@ -43,6 +43,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 
 namespace kta::print {
@@ -797,13 +798,15 @@ void Form19::pickGroups()
     BtImprimir->setFocus();
 }
 
-bool Form19::runJob(DocumentTarget& target, bool withProgress)
+bool Form19::runJob(DocumentTarget& target, bool withProgress, bool oneCopy)
 {
     PrintWindowModel& m = *model_;
     FormatBook book(formats_.get());
     const PrintChoices choices = m.printChoices();
     const PlanChoices planChoices = m.planChoices();
-    const PrintPlan plan = planPrint(planChoices, book, choices, m.competition());
+    PrintPlan plan = planPrint(planChoices, book, choices, m.competition());
+    if (oneCopy)
+        plan.copies = std::min(plan.copies, 1);
     PrintSources sources = m.sources();
     sources.pictures = {heldCompe_, heldFoto_};
     RunContext context{&state(), general_.get(), rankingBase(m.rankingKind(), m.query())};
@@ -870,10 +873,18 @@ void Form19::print()
         });
         preview.exec();
     } else if (m.pdfChosen()) {
-        QString file = QFileDialog::getSaveFileName(this, t(printText::SavePdf),
-                                                    Settings::get(QStringLiteral("Preferencies"), QStringLiteral("Competicio")),
-                                                    t(printText::PdfFiles));
-        file = Paths::withDefaultEnding(file, QStringLiteral(".pdf"));
+        // A print with nothing to print says so before it asks for a file: one copy is drawn
+        // in memory first.
+        RecordingTarget probe;
+        QString file;
+        if (runJob(probe, true, true)) {
+            file = pdfChooser_ ? pdfChooser_()
+                               : QFileDialog::getSaveFileName(this, t(printText::SavePdf),
+                                                              Settings::get(QStringLiteral("Preferencies"),
+                                                                            QStringLiteral("Competicio")),
+                                                              t(printText::PdfFiles));
+            file = Paths::withDefaultEnding(file, QStringLiteral(".pdf"));
+        }
         if (!file.isEmpty()) {
             PdfTarget target(file);
             runJob(target, true);
