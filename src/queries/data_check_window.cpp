@@ -59,7 +59,7 @@ QVariant DataCheckModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         if (column == QueryDataCheck::Exclou)
             return {};
-        return check_.text(row, column);
+        return check_.shown(row, column);
     case Qt::CheckStateRole:
         if (column == QueryDataCheck::Exclou)
             return check_.rows().value(row, column).toInt() != 0 ? Qt::Checked : Qt::Unchecked;
@@ -120,10 +120,11 @@ bool DataCheckModel::setData(const QModelIndex& index, const QVariant& value, in
         text = value.toString();
     else
         return false;
-    if (text == check_.text(index.row(), index.column()) && index.column() != QueryDataCheck::Exclou)
+    if (text == check_.shown(index.row(), index.column()) && index.column() != QueryDataCheck::Exclou)
         return false;
     try {
-        check_.edit(index.row(), index.column(), text);
+        if (!check_.edit(index.row(), index.column(), text))
+            return false;
     } catch (const DbError&) {
         reportFailure(QStringLiteral("DataCheckModel::setData"), FailureReport::TellUser);
     }
