@@ -208,8 +208,11 @@ TEST_F(DisplayWindowTest, TheStartListButtonTurnsTheApparatusScreensIntoStartLis
     PassageFilterBar* bar = w->passageFilters();
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(bar->startListButton, nullptr);
+    // The button releases the podium (its click is wired, once).
+    side->panelButton(15)->setChecked(true);
     bar->startListButton->trigger();
     EXPECT_TRUE(side->startLists());
+    EXPECT_FALSE(side->panelButton(15)->isChecked());
     side->panelButton(8)->trigger(); // the beam screen
     settle();
     auto* link = dynamic_cast<DisplayLink*>(&w->display());
