@@ -227,6 +227,13 @@ TEST_F(QueryWindowTest, TheDataCheckWindowCorrectsAndGivesLicencesOnClosing)
     ConsulControl window(*work, {path(QStringLiteral("A.mdb")), path(QStringLiteral("B.mdb"))}, true);
     EXPECT_EQ(window.SgGim()->model()->rowCount(), 4);
     EXPECT_TRUE(window.SgGim()->isColumnHidden(QueryDataCheck::IdCompe));
+    // Dates and captions are not cut.
+    const QFontMetrics shown = window.SgGim()->fontMetrics();
+    EXPECT_GT(window.SgGim()->columnWidth(QueryDataCheck::BirthDate), shown.horizontalAdvance(QStringLiteral("28/07/2016")));
+    for (int c = QueryDataCheck::Name; c <= QueryDataCheck::Fed; ++c)
+        EXPECT_GT(window.SgGim()->columnWidth(c),
+                  shown.horizontalAdvance(window.SgGim()->model()->headerData(c, Qt::Horizontal).toString()))
+            << c;
     // Cancelling the first warning unticks the box; the query keeps the edit.
     window.ChDades()->setChecked(true);
     prompter.script({Answer::Cancel});
