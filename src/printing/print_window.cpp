@@ -862,6 +862,15 @@ void Form19::print()
             timetable.exec();
         }
     }
+    // A preview or a PDF file with nothing to print says so before it opens a window or asks
+    // for a file: one copy is drawn in memory first.
+    if (m.preview || m.pdfChosen()) {
+        RecordingTarget probe;
+        if (!runJob(probe, true, true)) {
+            printing_ = false;
+            return;
+        }
+    }
     if (m.preview) {
         QPrinter printer(QPrinter::HighResolution);
         if (!m.pdfChosen())
@@ -873,18 +882,12 @@ void Form19::print()
         });
         preview.exec();
     } else if (m.pdfChosen()) {
-        // A print with nothing to print says so before it asks for a file: one copy is drawn
-        // in memory first.
-        RecordingTarget probe;
-        QString file;
-        if (runJob(probe, true, true)) {
-            file = pdfChooser_ ? pdfChooser_()
-                               : QFileDialog::getSaveFileName(this, t(printText::SavePdf),
-                                                              Settings::get(QStringLiteral("Preferencies"),
-                                                                            QStringLiteral("Competicio")),
-                                                              t(printText::PdfFiles));
-            file = Paths::withDefaultEnding(file, QStringLiteral(".pdf"));
-        }
+        QString file = pdfChooser_ ? pdfChooser_()
+                                   : QFileDialog::getSaveFileName(this, t(printText::SavePdf),
+                                                                  Settings::get(QStringLiteral("Preferencies"),
+                                                                                QStringLiteral("Competicio")),
+                                                                  t(printText::PdfFiles));
+        file = Paths::withDefaultEnding(file, QStringLiteral(".pdf"));
         if (!file.isEmpty()) {
             PdfTarget target(file);
             runJob(target, true);
