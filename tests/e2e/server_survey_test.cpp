@@ -245,6 +245,17 @@ protected:
                          v(g.name)});
         }
         db.exec(QStringLiteral("INSERT INTO Grups (Grup) VALUES ('(Cap)')"));
+        // Coaches, judges and team penalties whose names differ only by letter case.
+        db.exec(QStringLiteral("INSERT INTO Entrenador (Entrenador, Equip, Fed, Licencia) VALUES "
+                               "('MAS, Pere', 'club b', 'FCG', 501), ('mas, pere', 'CLUB A', 'FCG', 502), "
+                               "('ALBA, Rosa', 'Club B', NULL, NULL)"));
+        db.exec(QStringLiteral("INSERT INTO Jutges (Nom, NumJut, NumAparell, Aparell, Club, Fed, TipusCom) VALUES "
+                               "('COSTA, Laia', '1', 3, 'Barra', 'club b', 'FCG', 'D1'), "
+                               "('costa, laia', '2', 1, 'Salt', 'CLUB A', 'FCG', 'E'), "
+                               "('BRU, Marta', '', NULL, NULL, NULL, NULL, NULL)"));
+        db.exec(QStringLiteral("INSERT INTO PenEquip (NumPen, Club, VarPen, descripcio) VALUES "
+                               "('1', 'club b', '0.500', 'Uniforme'), ('2', 'Club B', '0.300', 'Retard'), "
+                               "('3', 'CLUB A', '', NULL)"));
     }
 
     // The competition as this computer opens it, on the server or in its file.
@@ -312,6 +323,14 @@ TEST_F(ServerSurvey, EveryStepGivesTheSameAnswerOnTheFileAndOnTheServer)
                   [](print::PrintJob& j) { return print::IMPRIMIRCOMPEBAIXES(j, 0); }},
                  {"FormatLlistatGrup", "CosLlistatGrup",
                   [](print::PrintJob& j) { return print::IMPRIMIRCOMPEGRUPS(j, QStringLiteral("(Cap)")); }},
+                 {"FormatLlistatEntrena", "CosLlistatEntrena",
+                  [](print::PrintJob& j) { return print::IMPRIMIRCOMPEENTRENADORS(j, 0); }},
+                 {"FormatLlistatEntrena", "CosLlistatEntrena",
+                  [](print::PrintJob& j) { return print::IMPRIMIRCOMPEENTRENADORS(j, 3); }},
+                 {"FormatLlistatJut", "CosLlistatJut", [](print::PrintJob& j) { return print::IMPRIMIRCOMPEJUTGESSES(j, 0); }},
+                 {"FormatLlistatJut", "CosLlistatJut", [](print::PrintJob& j) { return print::IMPRIMIRCOMPEJUTGESSES(j, 2); }},
+                 {"FormatLlistatPenal", "CosLlistatPenal", [](print::PrintJob& j) { return print::IMPRIMIRCOMPEPENAL(j, 0); }},
+                 {"FormatLlistatPenal", "CosLlistatPenal", [](print::PrintJob& j) { return print::IMPRIMIRCOMPEPENAL(j, 1); }},
              };
              for (const auto& list : lists) {
                  print::RecordingCanvas canvas;
