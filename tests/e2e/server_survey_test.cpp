@@ -637,6 +637,18 @@ TEST_F(ServerSurvey, ACompetitionSharedByAnOlderVersionIsBroughtUpToDateThereOrN
     EXPECT_TRUE(prompter.asked().front().text.contains(QString::number(current + 1)));
     auto server = serverConnection(old, QStringLiteral("check"));
     EXPECT_EQ(server->scalar(QStringLiteral("SELECT Versio FROM Dades")).toInt(), current + 1);
+
+    // At this version but lacking a column: not opened, the column named.
+    server->exec(QStringLiteral("UPDATE Dades SET Versio = ?"), {current});
+    server->exec(QStringLiteral("ALTER TABLE gim DROP COLUMN QTot"));
+    server->exec(QStringLiteral("DELETE FROM ") + serverCatalogTable() +
+                 QStringLiteral(" WHERE lower(table_name) = 'gim' AND lower(column_name) = 'qtot'"));
+    prompter.clear();
+    EXPECT_EQ(OBRIRCOMPETICIO(old, OpenMode::Normal, s, standardOpenHooks(s)).status, OpenStatus::Refused);
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked().front().kind, PromptKind::Error);
+    EXPECT_TRUE(prompter.asked().front().text.contains(QStringLiteral("gim.QTot"))) << prompter.asked().front().text.toStdString();
+    EXPECT_TRUE(s.FitxerCompeticio.isEmpty());
 }
 
 // A file brought to a newer structure while its competition was shared (the server's copy
