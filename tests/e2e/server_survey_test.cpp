@@ -396,12 +396,16 @@ TEST_F(ServerSurvey, EveryStepGivesTheSameAnswerOnTheFileAndOnTheServer)
          [](Database& db) {
              db.exec(QStringLiteral("INSERT INTO Horari (Subdivisio, Rotacio, HE, HC, Desfile, Timing, Premis) VALUES "
                                     "(1, 1, '20', '9:30', '10', '2''50', '15'), (2, 1, '', '12:00', ' ', '3''', '20')"));
-             return printed(db, "FormatLlistatTiming", "CosLlistatTiming", print::PrintTab::CompetitionLists,
-                            [&](print::PrintJob& j) {
-                                everyRotation(db, j, print::ListTiming);
-                                print::IMPRIMIRTIMING(j);
-                                return QString::number(j.choices.rotationEntries.size());
-                            });
+             QStringList out;
+             for (const QString& body : {QStringLiteral("1"), QStringLiteral("2")}) // by subdivision, complete
+                 out << printed(db, "FormatLlistatTiming", "CosLlistatTiming", print::PrintTab::CompetitionLists,
+                                [&](print::PrintJob& j) {
+                                    j.choices.body = body;
+                                    everyRotation(db, j, print::ListTiming);
+                                    print::IMPRIMIRTIMING(j);
+                                    return QString::number(j.choices.rotationEntries.size());
+                                });
+             return lines(out);
          }},
         {"the ranks",
          [](Database& db) {
