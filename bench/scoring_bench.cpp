@@ -202,6 +202,75 @@ void BM_BareTransactionSameWrites(benchmark::State& bench)
 }
 BENCHMARK(BM_BareTransactionSameWrites)->Arg(300)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// What a scoring table does all day: each validation is the first score of another gymnast's
+// floor (her performance gets the next number of the validation log), above her other results so
+// that her all-around total changes, and her category is ranked again. With otherComputer, another computer of the
+// network validates a performance of the file between two of these validations, so that what
+// this computer kept of its last re-rank no longer serves (as on a network of several tables).
+// Untimed between validations: the other computer's write, calling the gymnast and typing her
+// score. Once the gymnasts whose floor was unscored are all done, their floors are cleared
+// again (untimed), which also makes the next re-rank read its category whole.
+void BM_ValidateNextGymnast(benchmark::State& bench)
+{
+    Competition& c = competition(static_cast<int>(bench.range(0)));
+    const bool otherComputer = bench.range(1) != 0;
+    std::unique_ptr<Database> other = Database::open(c.file);
+    ScoreDesk desk(*c.db, benchState());
+    StationOptions station;
+    station.rolTerminal = 1;
+    station.xarxaLocal = true;
+    station.registreNotes = true;
+    desk.setStation(station);
+    // Her category's gymnasts whose floor is unscored when the file is built (the last one is
+    // the one the validation above scores again and again).
+    constexpr int first = Scored, last = Gymnasts - 2;
+    std::vector<QVariant> totals; // their all-around totals without the floor
+    for (int g = first; g <= last; ++g)
+        totals.push_back(c.db->scalar(QStringLiteral("SELECT Total FROM gim WHERE Dorsal = ?"), {10 + g}));
+    const auto clearFloors = [&]() {
+        Transaction tx(*c.db);
+        c.db->exec(QStringLiteral("UPDATE Rot SET EXPEXE = NULL, J1EXE = NULL, TOTALEXE = NULL, TOTAL = NULL, "
+                                  "Control = 0, NumCon = NULL WHERE Aparell = 4 AND Num BETWEEN ? AND ?"),
+                   {10 + first, 10 + last});
+        for (int g = first; g <= last; ++g)
+            c.db->exec(QStringLiteral("UPDATE gim SET Terra = NULL, Total = ? WHERE Dorsal = ?"),
+                       {totals[static_cast<size_t>(g - first)], 10 + g});
+        tx.commit();
+    };
+    clearFloors();
+    int next = first, elsewhere = 0;
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        if (next > last) {
+            clearFloors();
+            next = first;
+        }
+        if (otherComputer) {
+            // Another table validates a vault of the file (one of the gymnasts scored already).
+            other->exec(QStringLiteral("UPDATE Rot SET Control = 1 WHERE Num = ? AND Aparell = 1"),
+                        {10 + elsewhere++ % Scored});
+        }
+        desk.call({QString::number(10 + next++), 10});
+        ScoreRow& row = desk.values().rows[0];
+        row.d = QStringLiteral("06.000");
+        row.e = {QStringLiteral("09.000")};
+        desk.recompute(0);
+        desk.setNotaModificada(true);
+        bench.ResumeTiming();
+        const ValidationResult v = desk.validate();
+        if (v.kind != ValidationResult::Kind::Stored || !v.reranked) {
+            bench.SkipWithError("the validation did not store and rank");
+            break;
+        }
+    }
+    clearFloors();
+}
+BENCHMARK(BM_ValidateNextGymnast)
+    ->ArgsProduct({{300, 2000, 10000}, {0, 1}})
+    ->ArgNames({"file", "otherComputer"})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
 } // namespace
 
 int main(int argc, char** argv)
