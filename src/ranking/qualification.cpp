@@ -67,20 +67,24 @@ QualificationOptions QualificationOptions::read(Database& db)
     return o;
 }
 
-std::vector<int> designateMarks(const QStringList& ranks, const QStringList& groups, int places, int reserves,
-                          int maxPerGroup)
+namespace {
+
+// The designation walk over count candidates in order, each one's rank text and group given
+// when the walk reaches her (it mostly stops long before the last).
+template <class RankAt, class GroupAt>
+std::vector<int> walkMarks(qsizetype count, RankAt rankAt, GroupAt groupAt, int places, int reserves, int maxPerGroup)
 {
-    std::vector<int> marks(static_cast<size_t>(ranks.size()), 0);
-    if (ranks.isEmpty())
+    std::vector<int> marks(static_cast<size_t>(count), 0);
+    if (count == 0)
         return marks;
     int finalists = 0, reserved = 0, added = 0;
-    QString last = ranks.front();
+    QString last = rankAt(0);
     std::map<QString, int> perGroup;
-    for (int i = 0; i < ranks.size(); ++i) {
-        const QString& rank = ranks[i];
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString rank = rankAt(i);
         if (!(rank == last || finalists + reserved < places + reserves + added))
             break;
-        const QString group = groups.value(i).toCaseFolded();
+        const QString group = groupAt(i).toCaseFolded();
         if (maxPerGroup > 0 && !group.isEmpty() && perGroup[group] >= maxPerGroup)
             continue;
         if (finalists < places) {
@@ -99,6 +103,16 @@ std::vector<int> designateMarks(const QStringList& ranks, const QStringList& gro
         ++perGroup[group];
     }
     return marks;
+}
+
+} // namespace
+
+std::vector<int> designateMarks(const QStringList& ranks, const QStringList& groups, int places, int reserves,
+                          int maxPerGroup)
+{
+    return walkMarks(
+        ranks.size(), [&](qsizetype i) { return ranks[i]; }, [&](qsizetype i) { return groups.value(i); }, places,
+        reserves, maxPerGroup);
 }
 
 const QStringList& finalistColumns()
@@ -212,14 +226,14 @@ void designateFinalists(const QualificationOptions& o, RowTable& t, qint16 added
                     return s < 0;
             return names[rx] < names[ry];
         });
-        QStringList ranks, groups;
-        for (const Candidate& c : candidates) {
-            ranks << c.rankText.trimmed();
-            groups << t.text(c.row, cGroup);
-        }
-        const std::vector<int> marks = designateMarks(ranks, groups, places, reserves, max);
+        const std::vector<int> marks = walkMarks(
+            static_cast<qsizetype>(candidates.size()),
+            [&](qsizetype i) { return candidates[static_cast<size_t>(i)].rankText.trimmed(); },
+            [&](qsizetype i) { return t.text(candidates[static_cast<size_t>(i)].row, cGroup); }, places, reserves, max);
+        // Every mark was cleared to 0 above.
         for (size_t i = 0; i < candidates.size(); ++i)
-            t.set(candidates[i].row, cMark, marks[i]);
+            if (marks[i] != 0)
+                t.set(candidates[i].row, cMark, marks[i]);
     };
 
     for (const std::vector<int>& unit : unitsOf(t, categoryCol, o.perCategory, rows)) {

@@ -266,13 +266,14 @@ void executeApply(Database& db, const ApplyPlan& plan, const RankingOptionValues
 
     QStringList sets;
     QVariantList values;
+    const QStringList dades = db.columns(QStringLiteral("Dades"));
     for (const QString& field : plan.dadesFields) {
-        if (!db.hasColumn(QStringLiteral("Dades"), field))
+        if (!dades.contains(field, Qt::CaseInsensitive))
             continue; // a file whose structure does not hold the option
         sets << Database::quoted(field) + QStringLiteral(" = ?");
         values << dadesValue(chosen, field);
     }
-    if (plan.writePicture && db.hasColumn(QStringLiteral("Dades"), QStringLiteral("LogoApaAfa"))) {
+    if (plan.writePicture && dades.contains(QStringLiteral("LogoApaAfa"), Qt::CaseInsensitive)) {
         sets << QStringLiteral("LogoApaAfa = ?");
         values << (picture.isEmpty() ? QVariant() : QVariant(picture));
     }
