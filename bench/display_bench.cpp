@@ -61,12 +61,17 @@ Competition& competition()
     return c;
 }
 
-// One validation reaching the display: the gymnast's rows, the scoreboard, the capture.
+// One validation reaching the display: the gymnast's rows, the scoreboard, the capture. With
+// argument 1 results changed since the last ranking run (the validations of a computer alone):
+// her rank is worked out from her category's scores as they stand, tie-breaks on.
 void BM_PresentPerformance(benchmark::State& st)
 {
     Competition& c = competition();
     state().FitxerCompeticio = c.file;
     state().IdiomaActual = 1;
+    state().CanviResultats = static_cast<qint16>(st.range(0));
+    state().OpcioRanquinCat = true;
+    state().OpcioDesempat = st.range(0) == 1;
     Texts::setLanguage(1);
     DisplayRemote remote;
     Panel panel(remote, nullptr);
@@ -83,8 +88,11 @@ void BM_PresentPerformance(benchmark::State& st)
             st.SkipWithError("the performance was not presented");
         benchmark::DoNotOptimize(shot);
     }
+    state().CanviResultats = 0;
+    state().OpcioRanquinCat = false;
+    state().OpcioDesempat = false;
 }
-BENCHMARK(BM_PresentPerformance)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentPerformance)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The organizer's remote control with one category chosen.
 class OneCategory : public DisplayRemote {

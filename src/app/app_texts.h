@@ -203,5 +203,9 @@ constexpr int ControlCharacterInName = 90001;      // "The name %1 holds a contr
 constexpr int EDeductionsTyped = 91001;            // "Ticked: the E judges' deductions are typed and shown, ..."
 constexpr int EScoresShown = 91002;                // "Not ticked: E scores are shown. A typed E value is taken as ..."
 constexpr int EUnderAgeGroupFig = 91003;           // "Age Group FIG: the E judges' deductions are typed and shown; ..."
+constexpr int SharedNewerVersion = 94500;          // "The competition %1 on the server was written by a newer version ..."
+constexpr int SharedOlderVersion = 94501;          // "The competition %1 on the server has the structure of an older ..."
+constexpr int SharedNotUpgraded = 94502;           // "The competition %1 on the server could not be brought up to date ..."
+constexpr int SharedLacking = 94503;               // "The competition %1 on the server lacks part of its structure ..."
 
 } // namespace kta::appText

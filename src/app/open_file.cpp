@@ -338,6 +338,61 @@ std::optional<DadesOptions> readAndCheck(const QString& path, Origin origin, Ope
     return read;
 }
 
+// The competition of the file shared on the server, when this computer works there: written
+// by a newer version of the program it is not opened; shared by an older one it is brought to
+// this version's structure there (the user agreeing), as its file is; a copy lacking part of
+// its structure is not opened. Nothing is changed on the server when it is not opened. A server
+// that cannot be reached is left to the opening of the competition itself, which says so.
+bool readyShared(const QString& path, const ProgramState& st)
+{
+    std::unique_ptr<Database> shared;
+    try {
+        shared = openSharedIfOn(path);
+    } catch (const DbError& e) {
+        qWarning() << "The server's competition not checked:" << e.message();
+        return true;
+    }
+    if (!shared)
+        return true;
+    const QString name = fileNameOf(path);
+    try {
+        const int version = readDadesOptions(*shared).versio;
+        const int current = currentVersion(DatabaseKind::Competition);
+        if (version > current) {
+            errorMessage(appText::TitleOpenFile, Texts::get(appText::SharedNewerVersion).arg(name).arg(version));
+            return false;
+        }
+        if (version < current) {
+            if (Prompter::current().yesNo(Texts::get(appText::TitleOpenFile),
+                                          Texts::get(appText::SharedOlderVersion).arg(name).arg(version).arg(current),
+                                          Answer::Yes) != Answer::Yes)
+                return false;
+            UpgradeOptions options;
+            options.password = st.ContrasenyaBDCompeticio;
+            options.language = (st.IdiomaActual >= 1 && st.IdiomaActual <= Texts::Languages) ? st.IdiomaActual : 1;
+            options.programFolder = Paths::programFolder();
+            const UpgradeResult r = upgradeServerCompetition(*shared, options);
+            if (!r.ok) {
+                logEngineError(path, EngineError, r.error);
+                errorMessage(appText::TitleOpenFile, Texts::get(appText::SharedNotUpgraded).arg(name).arg(r.version));
+                return false;
+            }
+        }
+        const QStringList lacking = missingStructure(*shared, DatabaseKind::Competition, current);
+        if (!lacking.isEmpty()) {
+            logEngineError(path, EngineError, QStringLiteral("missing on the server: ") + lacking.join(QStringLiteral(", ")));
+            errorMessage(appText::TitleOpenFile,
+                         Texts::join({Texts::get(appText::SharedLacking).arg(name), lacking.join(QStringLiteral(", "))}));
+            return false;
+        }
+    } catch (const DbError& e) {
+        logEngineError(path, EngineError, e.message());
+        errorMessage(appText::TitleOpenFile, Texts::get(appText::SharedNotUpgraded).arg(name).arg(0));
+        return false;
+    }
+    return true;
+}
+
 int cleanGimRows(const QString& path, const ProgramState& st, const OpenHooks& hooks)
 {
     const bool allowed = hooks.mayCleanGimRows ? hooks.mayCleanGimRows() : defaultMayCleanGimRows();
@@ -541,6 +596,10 @@ OpenOutcome OBRIRCOMPETICIO(const QString& chosenPath, OpenMode mode, ProgramSta
     if (!read)
         return out;
     const DadesOptions& o = *read;
+    if (mode != OpenMode::Copy && !o.isQuery && !readyShared(path, st)) {
+        out.status = OpenStatus::Refused;
+        return out;
+    }
 
     if (mode == OpenMode::Copy) {
         out.classifyEnabled = o.versio > 21;
@@ -603,6 +662,10 @@ OpenOutcome reopenRecentFile(int entry, const QString& path, ProgramState& st, c
     if (!read)
         return out;
     const DadesOptions& o = *read;
+    if (!o.isQuery && !readyShared(path, st)) {
+        out.status = OpenStatus::Refused;
+        return out;
+    }
 
     if (!o.isQuery)
         out.gimRowsRemoved = cleanGimRows(path, st, hooks);

@@ -6,6 +6,7 @@
 #include "common/paths.h"
 #include "common/row_table.h"
 #include "common/score.h"
+#include "common/server_copy.h"
 #include "common/texts.h"
 
 #include <QDebug>
@@ -957,6 +958,57 @@ UpgradeResult upgradeDatabase(DatabaseKind kind, const QString& path, const Upgr
     }
     if (db)
         db->close();
+    return result;
+}
+
+UpgradeResult upgradeServerCompetition(Database& server, const UpgradeOptions& options)
+{
+    const DatabaseKind kind = DatabaseKind::Competition;
+    UpgradeResult result;
+    result.path = server.path();
+    try {
+        QTemporaryDir folder;
+        if (!folder.isValid())
+            throw DbError(DbErrorKind::Other, QStringLiteral("No temporary folder for the server's competition"));
+        // Held to the end: no computer writes on the server between the copy out and the copy back.
+        Transaction tx(server);
+        const std::optional<int> stored = readVersion(server, kind);
+        const int current = currentVersion(kind);
+        if (!stored || *stored < oldestVersion(kind) || *stored > current) {
+            result.ok = false;
+            result.refused = true;
+            result.fromVersion = result.version = stored.value_or(0);
+            result.error = QStringLiteral("Structure version %1 is not one this program upgrades [%2]")
+                               .arg(stored ? QString::number(*stored) : QStringLiteral("(none)"), server.path());
+            return result;
+        }
+        result.fromVersion = result.version = *stored;
+        if (*stored == current)
+            return result;
+        const QString copy = folder.filePath(QStringLiteral("shared.mdb"));
+        createOlderDatabase(kind, copy, *stored);
+        {
+            auto db = Database::open(copy, options.password);
+            copyFromServer(server, *db);
+        }
+        const UpgradeResult steps = upgradeDatabase(kind, copy, options);
+        result.codi2005Set = steps.codi2005Set;
+        if (!steps.ok) {
+            result.ok = false;
+            result.error = steps.error;
+            return result;
+        }
+        {
+            auto db = Database::open(copy, options.password);
+            copyToServer(*db, server);
+        }
+        tx.commit();
+        result.version = steps.version;
+    } catch (const DbError& e) {
+        result.ok = false;
+        result.error = e.message();
+        result.version = result.fromVersion;
+    }
     return result;
 }
 

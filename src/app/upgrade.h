@@ -46,6 +46,14 @@ int structureVersionOf(Database& db, DatabaseKind kind);
 // the other kinds and for a version this program does not know. Throws kta::DbError.
 QStringList missingStructure(Database& db, DatabaseKind kind, int version);
 
+// Brings the competition shared on a server (a connection to it) from the older structure it
+// was shared with to the current one, as its file is brought: its rows copied into a file of
+// the server's version, that file upgraded step by step and copied back onto the server, in one
+// server transaction during which the other computers' writes wait. A failing step, or a
+// version this program does not upgrade, leaves the server's competition as it was (the result
+// says why). A competition already at the current version is left as it is.
+UpgradeResult upgradeServerCompetition(Database& server, const UpgradeOptions& options);
+
 // Creates an empty database file of that kind at any structure version from the oldest to the
 // current one: a built-in structure as it is, another one as the oldest taken up the upgrade
 // ladder (the upgrade tests start from those). Throws kta::DbError; the file must not exist,

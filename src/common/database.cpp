@@ -1111,6 +1111,30 @@ QByteArrayView DirectStatement::utf8(int column)
     return bytes ? QByteArrayView(bytes, sqlite3_column_bytes(stmt_, column)) : QByteArrayView();
 }
 
+// --- A statement that may fail inside a transaction ---
+
+QString Database::enterMayFail()
+{
+    if (!server_ || transactionDepth_ == 0)
+        return {};
+    const QString savepoint = QStringLiteral("quorix_may_fail_%1").arg(++mayFailDepth_);
+    try {
+        exec(QStringLiteral("SAVEPOINT ") + savepoint);
+    } catch (...) {
+        --mayFailDepth_;
+        throw;
+    }
+    return savepoint;
+}
+
+void Database::leaveMayFail(const QString& savepoint, bool failed)
+{
+    --mayFailDepth_;
+    if (failed)
+        exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
+    exec(QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
+}
+
 // --- Transaction ---
 
 namespace {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 struct sqlite3;
@@ -237,6 +238,14 @@ public:
     std::vector<IndexDefinition> indexes(const QString& table);
 
     bool inTransaction() const { return transactionDepth_ > 0; }
+    // Runs work, whose statement may fail and whose failure the caller handles (a probe, one form
+    // tried before another, an insert before an update), so that the open transaction goes on
+    // after the failure as it does on a file: a server ends the whole transaction at a failed
+    // statement, so there work runs under a savepoint that is rolled back to when work throws.
+    // On a file, and outside a transaction, work runs as it stands. Keep work to the statement
+    // that may fail. Returns what work returns and throws what it throws.
+    template <typename F>
+    auto mayFail(F&& work) -> decltype(work());
     // A number that changes when another connection (another window, another computer) has
     // written to the file since this connection last looked; this connection's own writes leave
     // it as it is.
@@ -266,6 +275,10 @@ public:
 
 private:
     Database(QString path, QString password, QString name);
+    // The savepoint around a statement that may fail (none needed: empty), and its end.
+    QString enterMayFail();
+    void leaveMayFail(const QString& savepoint, bool failed);
+    int mayFailDepth_ = 0;
     friend class Transaction;
     friend class Statement;
     friend class DirectStatement;
@@ -291,6 +304,27 @@ private:
     qint64 ownChanges_ = 0;
     sqlite3* handle_ = nullptr;
 };
+
+template <typename F>
+auto Database::mayFail(F&& work) -> decltype(work())
+{
+    const QString savepoint = enterMayFail();
+    if (savepoint.isEmpty())
+        return work();
+    try {
+        if constexpr (std::is_void_v<decltype(work())>) {
+            work();
+            leaveMayFail(savepoint, false);
+        } else {
+            auto result = work();
+            leaveMayFail(savepoint, false);
+            return result;
+        }
+    } catch (...) {
+        leaveMayFail(savepoint, true);
+        throw;
+    }
+}
 
 // All or nothing: begins on construction, rolls back on destruction unless committed.
 // Nested transactions become savepoints.

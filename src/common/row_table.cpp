@@ -23,6 +23,9 @@ bool sameValue(const QVariant& a, const QVariant& b)
         const auto* y = static_cast<const QString*>(b.constData());
         if (x->isNull() || y->isNull())
             return x->isNull() == y->isNull();
+        // A cell left as read holds the very text it was read with.
+        if (x->constData() == y->constData() && x->size() == y->size())
+            return true;
         return *x == *y;
     }
     const auto whole = [](const QVariant& v) {

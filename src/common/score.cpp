@@ -3,11 +3,42 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kta {
 
+namespace {
+
+// The plain forms the files mostly hold ("12", " 09.500", "105.2"): leading blanks, up to 15
+// digits, then a point and at most 6 more, nothing after. The value is the digits as a whole
+// number over a power of ten, which the division rounds exactly as reading the text does.
+std::optional<double> plainValue(const QString& text)
+{
+    const QChar* c = text.constData();
+    const QChar* const end = c + text.size();
+    while (c != end && *c == QLatin1Char(' '))
+        ++c;
+    qint64 whole = 0;
+    int digits = 0, decimals = 0;
+    for (; c != end && c->unicode() >= '0' && c->unicode() <= '9'; ++c, ++digits)
+        whole = whole * 10 + (c->unicode() - '0');
+    if (digits == 0)
+        return std::nullopt;
+    if (c != end && *c == QLatin1Char('.'))
+        for (++c; c != end && c->unicode() >= '0' && c->unicode() <= '9'; ++c, ++decimals)
+            whole = whole * 10 + (c->unicode() - '0');
+    if (c != end || digits + decimals > 15 || decimals > 6)
+        return std::nullopt;
+    static constexpr double tens[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    return static_cast<double>(whole) / tens[decimals];
+}
+
+} // namespace
+
 double valOf(const QString& text)
 {
+    if (const std::optional<double> plain = plainValue(text))
+        return *plain;
     // Val skips blanks, tabs and line feeds wherever they stand among the digits.
     QString s;
     s.reserve(text.size());

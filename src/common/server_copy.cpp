@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <optional>
+
 #include <vector>
 
 namespace kta {
@@ -175,13 +177,28 @@ void copyToServer(Database& file, Database& server)
 void copyFromServer(Database& server, Database& file)
 {
     Transaction tx(file);
+    // The file's structure version stays its own: it tells what the file's tables hold, which
+    // may be more than the server's copy of an older version holds.
+    const QString dades = QStringLiteral("Dades");
+    const QString versio = QStringLiteral("Versio");
+    std::optional<Row> version;
+    if (file.hasTable(dades) && file.hasColumn(dades, versio))
+        version = file.firstRow(dades, {versio});
     for (const QString& table : file.tablesInSchemaOrder()) {
         if (!server.hasTable(table))
             continue;
-        const QStringList columns = file.columns(table);
+        // Only the columns the server holds: a file brought to a newer structure since the copy
+        // keeps its defaults in the columns it gained.
+        const QStringList held = server.columns(table);
+        QStringList columns;
+        for (const QString& column : file.columns(table))
+            if (held.contains(column, Qt::CaseInsensitive))
+                columns << column;
         file.exec(QStringLiteral("DELETE FROM ") + Database::quoted(table));
         copyRows(server, file, table, columns);
     }
+    if (version)
+        file.updateFirstRow(dades, {versio}, {(*version)[0]});
     tx.commit();
 }
 

@@ -21,7 +21,8 @@ class Database;
 void copyToServer(Database& file, Database& server);
 
 // Copies the server's rows back into the tables of the file that the server holds, in place of
-// the file's rows, keys kept. One transaction on the file: all or nothing. Throws DbError.
+// the file's rows, keys kept; a column the server lacks takes the file's default, and the file
+// keeps its structure version. One transaction on the file: all or nothing. Throws DbError.
 void copyFromServer(Database& server, Database& file);
 
 } // namespace kta

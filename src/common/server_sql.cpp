@@ -23,6 +23,7 @@ struct OrderBy {
     qsizetype termStart = 0;  // where the current term begins in what was written
     qsizetype collateAt = -1; // where its COLLATE was written
     bool caseless = false;    // it sorts without regard to letter case
+    QStringList ties;         // the tie-breaks by the characters' codes, for the end of the clause
 };
 
 class Rewriter {
@@ -362,7 +363,8 @@ private:
             out_.truncate(cut);
             out_ += o.descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
             // Texts equal without regard to letter case come in the order of their characters'
-            // codes, one order every time (the server's caseless collation leaves them in any).
+            // codes, one order every time (the server's caseless collation leaves them in any):
+            // after every term of the clause, which order them first as the files do.
             const QString expression =
                 o.caseless && o.collateAt > o.termStart ? out_.mid(o.termStart, o.collateAt - o.termStart).trimmed() : QString();
             if (!expression.isEmpty() && !expression.contains(QLatin1Char('?')) && !expression.contains(QLatin1Char(':'))) {
@@ -373,8 +375,7 @@ private:
                 const QString tie = grouped && !aggregate.match(expression).hasMatch()
                                         ? QStringLiteral("min(") + expression + QStringLiteral(" COLLATE \"C\")")
                                         : expression + QStringLiteral(" COLLATE \"C\"");
-                out_ += QStringLiteral(", ") + tie +
-                        (o.descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" NULLS FIRST"));
+                o.ties << tie + (o.descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" NULLS FIRST"));
             }
             out_ += tail;
         }
@@ -388,6 +389,15 @@ private:
     void endOrder()
     {
         endTerm();
+        const QStringList& ties = orders_.back().ties;
+        if (!ties.isEmpty()) {
+            qsizetype cut = out_.size();
+            while (cut > 0 && out_[cut - 1].isSpace())
+                --cut;
+            const QString tail = out_.mid(cut);
+            out_.truncate(cut);
+            out_ += QStringLiteral(", ") + ties.join(QStringLiteral(", ")) + tail;
+        }
         orders_.pop_back();
     }
 

@@ -10,8 +10,8 @@ namespace kta {
 
 namespace {
 
-// What the function mapped(x) of one connection reaches: the mapping in place, if any. The
-// function is made once per connection and lives as long as it (the engine drops the slot when
+// What the functions mapped(x) and watched(...) of one connection reach: the mapping in place,
+// if any. The functions are made once per connection and lives as long as it (the engine drops the slot when
 // the connection closes), so that putting a mapping in place never redefines a function while
 // other statements of the connection are running.
 struct Slot {
@@ -63,13 +63,30 @@ void sqlMapped(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (!a)
         sqlite3_result_error(ctx, "the text mapping failed", -1);
     else if (!a->keep)
-        sqlite3_result_text(ctx, a->text.data(), static_cast<int>(a->text.size()), SQLITE_TRANSIENT);
+        // The answer stays where it is until the mapping ends, after the statement.
+        sqlite3_result_text(ctx, a->text.data(), static_cast<int>(a->text.size()), SQLITE_STATIC);
     else
         sqlite3_result_value(ctx, kept ? kept : in);
     sqlite3_value_free(kept);
 }
 
-// The slot of the connection, the function made on first use.
+void sqlWatched(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    auto* slot = static_cast<Slot*>(sqlite3_user_data(ctx));
+    if (!slot->active) {
+        sqlite3_result_error(ctx, "watched() called with no mapping in place", -1);
+        return;
+    }
+    RowValues row(argc - 1, reinterpret_cast<void**>(argv + 1));
+    if (!slot->active->watch(row))
+        sqlite3_result_error(ctx, "the watch of the rows failed", -1);
+    else
+        sqlite3_result_value(ctx, argv[0]);
+}
+
+sqlite3_value* engineValue(void** values, int column) { return static_cast<sqlite3_value*>(values[column]); }
+
+// The slot of the connection, the functions made on first use.
 Slot* slotOf(sqlite3* h)
 {
     const std::lock_guard<std::mutex> lock(registryLock());
@@ -77,6 +94,12 @@ Slot* slotOf(sqlite3* h)
     if (it != registry().end())
         return it->second;
     auto* slot = new Slot{h, nullptr};
+    // The slot is the mapped function's to drop: watched only borrows it.
+    if (sqlite3_create_function_v2(h, "watched", -1, SQLITE_UTF8, slot, sqlWatched, nullptr, nullptr, nullptr) !=
+        SQLITE_OK) {
+        delete slot;
+        return nullptr;
+    }
     if (sqlite3_create_function_v2(h, "mapped", 1, SQLITE_UTF8, slot, sqlMapped, nullptr, nullptr, forgetSlot) !=
         SQLITE_OK) {
         // The engine has already dropped the slot through forgetSlot.
@@ -115,38 +138,118 @@ const TextMapping::Answer* TextMapping::answer(const char* utf8, int bytes)
 {
     if (failure_)
         return nullptr;
-    std::string key(utf8, static_cast<size_t>(bytes));
-    auto it = known_.find(key);
-    if (it == known_.end()) {
-        Answer a;
-        try {
-            if (const std::optional<QString> out = map_(QString::fromUtf8(utf8, bytes))) {
-                a.keep = false;
-                a.text = out->toStdString();
+    const std::string_view key(utf8, static_cast<size_t>(bytes));
+    if (!lastKey_ || *lastKey_ != key) {
+        auto it = known_.find(key);
+        if (it == known_.end()) {
+            Answer a;
+            try {
+                if (const std::optional<QString> out = map_(QString::fromUtf8(utf8, bytes))) {
+                    a.keep = false;
+                    a.text = out->toStdString();
+                }
+            } catch (...) {
+                failure_ = std::current_exception();
+                return nullptr;
             }
-        } catch (...) {
-            failure_ = std::current_exception();
-            return nullptr;
+            it = known_.emplace(std::string(key), std::move(a)).first;
         }
-        it = known_.emplace(std::move(key), std::move(a)).first;
+        lastKey_ = &it->first;
+        lastAnswer_ = &it->second;
     }
-    if (!it->second.keep)
+    if (!lastAnswer_->keep)
         ++replaced_;
-    return &it->second;
+    return lastAnswer_;
+}
+
+bool TextMapping::watch(RowValues& row)
+{
+    if (failure_ || !watch_)
+        return false;
+    try {
+        watch_(row);
+    } catch (...) {
+        failure_ = std::current_exception();
+        return false;
+    }
+    return true;
 }
 
 int TextMapping::run(const QString& sql, const QVariantList& values)
 {
+    return run(sql, values, {});
+}
+
+int TextMapping::run(const QString& sql, const QVariantList& values, const std::function<void(RowValues&)>& watch)
+{
     DirectStatement st(db_, sql);
     for (int i = 0; i < values.size(); ++i)
         st.bind(i, values[i]);
+    watch_ = watch;
     try {
-        return st.run();
+        const int changed = st.run();
+        watch_ = nullptr;
+        return changed;
     } catch (const DbError&) {
+        watch_ = nullptr;
         if (failure_)
             std::rethrow_exception(failure_);
         throw;
     }
+}
+
+bool RowValues::isNull(int column) const { return sqlite3_value_type(engineValue(values_, column)) == SQLITE_NULL; }
+
+qint64 RowValues::integer(int column) const
+{
+    sqlite3_value* v = engineValue(values_, column);
+    if (sqlite3_value_type(v) == SQLITE_INTEGER)
+        return sqlite3_value_int64(v);
+    return value(column).toLongLong();
+}
+
+QString RowValues::text(int column) const
+{
+    sqlite3_value* v = engineValue(values_, column);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_TEXT: {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return bytes ? QString::fromUtf8(bytes, sqlite3_value_bytes(v)) : QString(QLatin1String(""));
+    }
+    default:
+        return value(column).toString();
+    }
+}
+
+QVariant RowValues::value(int column) const
+{
+    // What the Qt driver makes of each stored kind of value, as DirectStatement::value.
+    sqlite3_value* v = engineValue(values_, column);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(v));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
+    default: {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return QVariant(bytes ? QString::fromUtf8(bytes, sqlite3_value_bytes(v)) : QString(QLatin1String("")));
+    }
+    }
+}
+
+QByteArrayView RowValues::utf8(int column)
+{
+    sqlite3_value* v = engineValue(values_, column);
+    if (sqlite3_value_type(v) == SQLITE_NULL)
+        return {};
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return bytes ? QByteArrayView(bytes, sqlite3_value_bytes(v)) : QByteArrayView();
 }
 
 } // namespace kta

@@ -1087,7 +1087,18 @@ void DisplayController::PresentarActuacio()
     in.clockNonZero = valWhole(view_.time[0].text) + valWhole(view_.time[2].text) + valWhole(view_.time[3].text) != 0;
     try {
         PerformanceSource source(*db_);
-        in.gymnast = source.gymnast(row->num);
+        // The stored ranks wait for the next ranking run once results changed here: her rank
+        // is worked out from the scores as they stand, so that the audience never sees an old one.
+        if (s.CanviResultats == 1) {
+            try {
+                in.gymnast = source.gymnastRankedNow(row->num, RankingOptions::from(s));
+            } catch (const DbError&) {
+                skipped("DisplayController::PresentarActuacio"); // the stored ranks, then
+                in.gymnast = source.gymnast(row->num);
+            }
+        } else {
+            in.gymnast = source.gymnast(row->num);
+        }
         if (row->aparell == 1 && row->control == 1) {
             in.vaultContest = source.vaultContest(s.ModeSalt, row->categoria);
             if (in.vaultContest == 3)

@@ -2,6 +2,7 @@
 
 #include "common/database.h"
 #include "common/paths.h"
+#include "common/row_table.h"
 #include "ranking/two_vaults.h"
 #include "scoring/gymnast_results.h"
 
@@ -53,6 +54,31 @@ std::optional<GymnastRanks> PerformanceSource::gymnast(int number)
         return std::nullopt;
     const Row& r = rows.front();
     return GymnastRanks{r[0], r[1], r[2], r[3], r[4], r[5]};
+}
+
+std::optional<GymnastRanks> PerformanceSource::gymnastRankedNow(int number, const RankingOptions& options)
+{
+    const auto her = db_.select(QStringLiteral("SELECT Fed, Categoria FROM gim WHERE Dorsal = ? ORDER BY ") +
+                                    Database::storedOrder() + QStringLiteral(" LIMIT 1"),
+                                {number});
+    if (her.empty())
+        return std::nullopt;
+    const QString category = her.front()[1].toString();
+    // Per category her own category is enough; a gymnast without one is ranked with the
+    // others without one, among every row.
+    const SqlCondition which = options.perCategory && !category.trimmed().isEmpty()
+                                   ? SqlCondition{QStringLiteral("\"Categoria\" = ? COLLATE UNOCASE"), {category}}
+                                   : SqlCondition{};
+    RowTable gim = RowTable::read(db_, QStringLiteral("gim"), individualRankColumns(), which);
+    rankIndividuals(db_, gim, options);
+    const int dorsal = gim.column(QStringLiteral("Dorsal"));
+    for (int r = 0; r < gim.size(); ++r) {
+        if (gim.value(r, dorsal).toInt() != number)
+            continue;
+        auto rank = [&](const char* field) { return gim.value(r, gim.column(QString::fromLatin1(field))); };
+        return GymnastRanks{her.front()[0], rank("RanSal"), rank("RanSal2"), rank("RanPar"), rank("RanBar"), rank("RanTer")};
+    }
+    return std::nullopt;
 }
 
 bool PerformanceSource::anyPending()

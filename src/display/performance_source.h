@@ -5,6 +5,7 @@
 // is written.
 
 #include "display/scoreboard.h"
+#include "ranking/individual_ranks.h"
 
 #include <QString>
 #include <array>
@@ -22,6 +23,10 @@ public:
     // Her rows with Aparell below 5, in order of passage.
     std::vector<PerformanceRow> rowsOf(int number);
     std::optional<GymnastRanks> gymnast(int number);
+    // Her row with her apparatus ranks worked out afresh, in memory, from the scores as they
+    // stand, by the rules of the options (her category or the whole file): for a display shown
+    // while the stored ranks wait for the next ranking run. Nothing is written.
+    std::optional<GymnastRanks> gymnastRankedNow(int number, const RankingOptions& options);
     // A Rot row with Control 0 exists.
     bool anyPending();
     // The vault rule (1 mean, 2 better, 3 formula) for the mode of the competition (4: the

@@ -28,6 +28,9 @@ Panel& DisplayLink::window()
             if (organizer_)
                 organizer_->activateWindow();
         };
+        // Once the window system has settled the windows of a screen that went away.
+        for (auto signal : {&QGuiApplication::screenAdded, &QGuiApplication::screenRemoved})
+            QObject::connect(qGuiApp, signal, panel_.get(), [this] { followScreens(); }, Qt::QueuedConnection);
     }
     return *panel_;
 }
@@ -48,6 +51,18 @@ QScreen* DisplayLink::screenFor(const QWidget* organizer, bool ownMonitor)
     return own;
 }
 
+void DisplayLink::followScreens()
+{
+    if (!panel_ || !panel_->isVisible())
+        return;
+    QScreen* screen = screenFor(organizer_, Settings::getBool(QStringLiteral("LlistatCompe"), QStringLiteral("Monitor")));
+    if (!screen || panel_->geometry() == screen->geometry())
+        return;
+    panel_->placeOn(screen);
+    panel_->render();
+    handOff();
+}
+
 bool DisplayLink::isOpen() const
 {
     return panel_ && panel_->isVisible();
@@ -65,6 +80,8 @@ void DisplayLink::show()
         p.placeOn(screen);
         p.show();
         p.placeOn(screen); // a window manager may have moved it while mapping it
+    } else if (screen && p.geometry() != screen->geometry()) {
+        p.placeOn(screen); // its monitor is gone, or back
     }
     p.raise();
     p.activateWindow();

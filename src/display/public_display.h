@@ -38,6 +38,10 @@ public:
     // VISUALITZARPANEL's choice of screen: the one at the organizer's right edge when the
     // display has a monitor of its own, else the organizer's.
     static QScreen* screenFor(const QWidget* organizer, bool ownMonitor);
+    // A display on show goes back to the screen it belongs to when it is not there (a monitor
+    // unplugged, or plugged in again): it is never left where no monitor shows it. Run when
+    // the screens change.
+    void followScreens();
 
 private:
     Panel& window();

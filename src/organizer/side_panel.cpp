@@ -161,7 +161,7 @@ void OrganizerSide::placePassageFilters(QWidget* bar)
     displayLayout_->insertWidget(1, bar); // under the category of the display's lists
     bar->show();
     if (auto* filters = qobject_cast<PassageFilterBar*>(bar); filters && filters->startListButton)
-        connect(filters->startListButton, &QAction::triggered, this, [this] { Tbrdre_ButtonClick(); }, Qt::UniqueConnection);
+        connect(filters->startListButton, &QAction::triggered, this, &OrganizerSide::Tbrdre_ButtonClick, Qt::UniqueConnection);
 }
 
 // --- Classifications ---

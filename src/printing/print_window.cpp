@@ -43,6 +43,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 
 namespace kta::print {
@@ -797,13 +798,15 @@ void Form19::pickGroups()
     BtImprimir->setFocus();
 }
 
-bool Form19::runJob(DocumentTarget& target, bool withProgress)
+bool Form19::runJob(DocumentTarget& target, bool withProgress, bool oneCopy)
 {
     PrintWindowModel& m = *model_;
     FormatBook book(formats_.get());
     const PrintChoices choices = m.printChoices();
     const PlanChoices planChoices = m.planChoices();
-    const PrintPlan plan = planPrint(planChoices, book, choices, m.competition());
+    PrintPlan plan = planPrint(planChoices, book, choices, m.competition());
+    if (oneCopy)
+        plan.copies = std::min(plan.copies, 1);
     PrintSources sources = m.sources();
     sources.pictures = {heldCompe_, heldFoto_};
     RunContext context{&state(), general_.get(), rankingBase(m.rankingKind(), m.query())};
@@ -859,6 +862,15 @@ void Form19::print()
             timetable.exec();
         }
     }
+    // A preview or a PDF file with nothing to print says so before it opens a window or asks
+    // for a file: one copy is drawn in memory first.
+    if (m.preview || m.pdfChosen()) {
+        RecordingTarget probe;
+        if (!runJob(probe, true, true)) {
+            printing_ = false;
+            return;
+        }
+    }
     if (m.preview) {
         QPrinter printer(QPrinter::HighResolution);
         if (!m.pdfChosen())
@@ -870,9 +882,11 @@ void Form19::print()
         });
         preview.exec();
     } else if (m.pdfChosen()) {
-        QString file = QFileDialog::getSaveFileName(this, t(printText::SavePdf),
-                                                    Settings::get(QStringLiteral("Preferencies"), QStringLiteral("Competicio")),
-                                                    t(printText::PdfFiles));
+        QString file = pdfChooser_ ? pdfChooser_()
+                                   : QFileDialog::getSaveFileName(this, t(printText::SavePdf),
+                                                                  Settings::get(QStringLiteral("Preferencies"),
+                                                                                QStringLiteral("Competicio")),
+                                                                  t(printText::PdfFiles));
         file = Paths::withDefaultEnding(file, QStringLiteral(".pdf"));
         if (!file.isEmpty()) {
             PdfTarget target(file);

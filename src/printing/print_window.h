@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -36,6 +37,8 @@ public:
     PrintWindowModel& model() { return *model_; }
     // BtImprimir_Click.
     void print();
+    // Where a print to a PDF file asks for the file's name (the save dialog when not set).
+    void setPdfChooser(std::function<QString()> chooser) { pdfChooser_ = std::move(chooser); }
 
     QTabWidget* TbImprimir = nullptr;
     QTabWidget* PnClas = nullptr;
@@ -117,7 +120,7 @@ private:
     void readFormats();
     void pickGroups();
     void formatRow(QFormLayout* form, QComboBox* box);
-    bool runJob(class DocumentTarget& target, bool withProgress);
+    bool runJob(class DocumentTarget& target, bool withProgress, bool oneCopy = false);
 
     std::unique_ptr<Database> formats_;
     std::unique_ptr<Database> competition_;
@@ -129,6 +132,7 @@ private:
     bool printing_ = false;
     bool territorial_ = false;
     std::map<QComboBox*, QLabel*> formatLabels_;
+    std::function<QString()> pdfChooser_;
 };
 
 // Opens the print window modally for the request.

@@ -179,6 +179,10 @@ int IMPRIMIRCOMPETICIONSCONSULTES(PrintJob& job)
             }
             if (isPercentage(code))
                 return percentOf(r, code);
+            // The vault entry is named as in the competitions' rows ("Salt"); the result of
+            // the query keeps her vault as "TotalSalt".
+            if (code.compare(QLatin1String("Salt"), Qt::CaseInsensitive) == 0 && !r.has(code))
+                return storedField(r, QStringLiteral("TotalSalt"));
             return storedField(r, code);
         };
         loop.drawAtOffset(headerElements, header, headerFinish, {}, loop.textColour(pair));

@@ -1,6 +1,7 @@
 #include "queries/data_check.h"
 
 #include "common/database.h"
+#include "common/dates.h"
 #include "common/failure_guard.h"
 #include "common/program_files.h"
 #include "common/prompter.h"
@@ -27,7 +28,59 @@ const QStringList& gridColumns()
 constexpr int kCompared[] = {QueryDataCheck::Name, QueryDataCheck::Licence, QueryDataCheck::BirthDate,
                              QueryDataCheck::Category, QueryDataCheck::Club, QueryDataCheck::Fed};
 
+// A birth date as the competitions keep it: "yyyy-mm-dd" (copied from the master lists) or day
+// first as typed in the organizer ("dd/mm/yyyy").
+bool isIsoDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.size() >= 10 && t.at(4) == QLatin1Char('-') && QDate::fromString(t.left(10), Qt::ISODate).isValid();
+}
+
+std::optional<QDate> birthDateOf(const QString& text)
+{
+    if (isIsoDate(text))
+        return QDate::fromString(text.trimmed().left(10), Qt::ISODate);
+    return dateFromText(text);
+}
+
+// Two birth dates are the same when they name one day, whichever form each is kept in.
+bool sameBirthDate(const QString& a, const QString& b)
+{
+    if (a == b)
+        return true;
+    const std::optional<QDate> da = birthDateOf(a);
+    const std::optional<QDate> db = birthDateOf(b);
+    return da && db && *da == *db;
+}
+
+bool sameValue(int column, const QString& a, const QString& b)
+{
+    return column == QueryDataCheck::BirthDate ? sameBirthDate(a, b) : a == b;
+}
+
 } // namespace
+
+QString QueryDataCheck::shown(int row, int column) const
+{
+    const QString stored = rows_.text(row, column);
+    if (column != BirthDate)
+        return stored;
+    const std::optional<QDate> d = birthDateOf(stored);
+    return d ? d->toString(QStringLiteral("dd/MM/yyyy")) : stored;
+}
+
+std::optional<QString> QueryDataCheck::storedBirthDate(const QString& typed, const QString& old)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty())
+        return QString();
+    const std::optional<QDate> d = birthDateOf(t);
+    if (!d)
+        return std::nullopt;
+    // The row keeps the form it had; a row without a date takes the master lists' form.
+    const bool dayFirst = !old.trimmed().isEmpty() && !isIsoDate(old);
+    return dayFirst ? d->toString(QStringLiteral("dd/MM/yyyy")) : d->toString(Qt::ISODate);
+}
 
 QueryDataCheck::QueryDataCheck(Database& work, QStringList competitions, bool subTeams)
     : work_(work), competitions_(std::move(competitions)), subTeams_(subTeams)
@@ -82,7 +135,7 @@ QueryDataCheck::Step QueryDataCheck::BuscarErrors()
         if (hasReference && licenceOf(r) == valWhole<qint64>(reference[Licence])) {
             bool any = false;
             for (int c : kCompared)
-                if (rows_.text(r, c) != reference[static_cast<size_t>(c)]) {
+                if (!sameValue(c, rows_.text(r, c), reference[static_cast<size_t>(c)])) {
                     marks_[static_cast<size_t>(c)] = true;
                     any = true;
                 }
@@ -134,9 +187,19 @@ QueryDataCheck::Step QueryDataCheck::BuscarErrors()
     return step;
 }
 
-void QueryDataCheck::edit(int row, int column, const QString& value)
+bool QueryDataCheck::edit(int row, int column, const QString& typed)
 {
     const QString old = rows_.text(row, column);
+    QString value = typed;
+    if (column == BirthDate) {
+        const std::optional<QString> stored = storedBirthDate(typed, old);
+        if (!stored) {
+            // Nothing is written: neither the query nor the competition.
+            Prompter::current().error(Texts::get(queryText::CorrectCaption), Texts::get(queryText::BirthDateNotADate));
+            return false;
+        }
+        value = *stored;
+    }
     if (column == Name) {
         const QString licence = rows_.text(row, Licence);
         for (Group& g : recorded_)
@@ -149,7 +212,7 @@ void QueryDataCheck::edit(int row, int column, const QString& value)
     const QString keyName = keyLicence == 0 ? (column == Name ? old : rows_.text(row, Name)) : QString();
 
     // The edit stays in the query.
-    if (column == Licence && value.isEmpty())
+    if ((column == Licence || column == BirthDate) && value.isEmpty())
         rows_.set(row, column, QVariant());
     else if (column == Licence || column == Exclou)
         rows_.set(row, column, valWhole<qint64>(value));
@@ -162,14 +225,14 @@ void QueryDataCheck::edit(int row, int column, const QString& value)
     }
 
     if (!ChDades || column == Exclou || column == Competicio || column == IdCompe)
-        return;
+        return true;
     const QString title = Texts::get(queryText::ModifyControl);
     if (!modifyAccepted_) {
         const QString text = Texts::get(queryText::CompetitionsWillChange) + QStringLiteral("\t\n\n") +
                              Texts::get(queryText::NotShownAgain);
         if (Prompter::current().okCancel(title, text, Answer::Cancel) != Answer::Ok) {
             ChDades = false;
-            return;
+            return true;
         }
         modifyAccepted_ = true;
     }
@@ -178,11 +241,12 @@ void QueryDataCheck::edit(int row, int column, const QString& value)
                              Texts::get(queryText::NotShownAgain);
         if (Prompter::current().okCancel(title, text, Answer::Cancel) != Answer::Ok) {
             ChDades = false;
-            return;
+            return true;
         }
         classificationAccepted_ = true;
     }
     GravarBaseDades(row, column, value, keyLicence, keyName);
+    return true;
 }
 
 void QueryDataCheck::GravarBaseDades(int row, int column, const QString& value, qint64 keyLicence, const QString& keyName)
@@ -229,6 +293,8 @@ void QueryDataCheck::GravarBaseDades(int row, int column, const QString& value, 
         }
         if (column == Licence)
             gim.set(0, 0, value.isEmpty() ? QVariant() : QVariant(valWhole<qint64>(value)));
+        else if (column == BirthDate && value.isEmpty())
+            gim.set(0, 0, QVariant());
         else
             gim.set(0, 0, textValue(value));
         Transaction t(*db);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace kta {
@@ -29,6 +30,13 @@ public:
     const RowTable& rows() const { return rows_; }
     int rowCount() const { return rows_.size(); }
     QString text(int row, int column) const { return rows_.text(row, column); }
+    // A cell as the grid shows it: birth dates day first ("dd/mm/yyyy"), whatever form they
+    // are kept in; other cells as stored.
+    QString shown(int row, int column) const;
+    // A typed birth date ("d/m/yyyy", "d/m/yy" or "yyyy-mm-dd") in the form the row keeps
+    // (old): day first when old is day first, else "yyyy-mm-dd"; empty for an empty text;
+    // nothing when it is not a date.
+    static std::optional<QString> storedBirthDate(const QString& typed, const QString& old);
     // The colour band of each row: a new band starts where the licence changes.
     std::vector<int> bands() const;
 
@@ -42,8 +50,9 @@ public:
     int checkPosition() const { return position_; }
 
     // An edit of a cell: kept in the query in every case; written back into the competition
-    // when ChDades is ticked and its warnings are accepted (Cancel unticks it).
-    void edit(int row, int column, const QString& value);
+    // when ChDades is ticked and its warnings are accepted (Cancel unticks it). A birth date
+    // that is not a date is refused with a message and nothing is written (false).
+    bool edit(int row, int column, const QString& value);
     bool ChDades = false;
     // Ticking or unticking the box: both warnings are asked again.
     void setChDades(bool on);

@@ -12,8 +12,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kta {
 
@@ -59,7 +61,7 @@ QVariant DataCheckModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         if (column == QueryDataCheck::Exclou)
             return {};
-        return check_.text(row, column);
+        return check_.shown(row, column);
     case Qt::CheckStateRole:
         if (column == QueryDataCheck::Exclou)
             return check_.rows().value(row, column).toInt() != 0 ? Qt::Checked : Qt::Unchecked;
@@ -120,10 +122,11 @@ bool DataCheckModel::setData(const QModelIndex& index, const QVariant& value, in
         text = value.toString();
     else
         return false;
-    if (text == check_.text(index.row(), index.column()) && index.column() != QueryDataCheck::Exclou)
+    if (text == check_.shown(index.row(), index.column()) && index.column() != QueryDataCheck::Exclou)
         return false;
     try {
-        check_.edit(index.row(), index.column(), text);
+        if (!check_.edit(index.row(), index.column(), text))
+            return false;
     } catch (const DbError&) {
         reportFailure(QStringLiteral("DataCheckModel::setData"), FailureReport::TellUser);
     }
@@ -171,10 +174,21 @@ ConsulControl::ConsulControl(Database& work, const QStringList& competitions, bo
     SgGim_->setItemDelegate(new DataCheckDelegate(SgGim_));
     SgGim_->verticalHeader()->setDefaultSectionSize(SgGim_->fontMetrics().height() + 6);
     const int widths[QueryDataCheck::Columns] = {133, 33, 161, 50, 67, 87, 113, 57, 0};
+    // A column is at least as wide as its caption (bold on the current column) and a date.
+    QFont bold = SgGim_->horizontalHeader()->font();
+    bold.setBold(true);
+    const QFontMetrics captions(bold);
+    const int margin = 2 * SgGim_->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
     int total = SgGim_->verticalHeader()->sizeHint().width() + 24;
     for (int c = 0; c < QueryDataCheck::Columns; ++c) {
-        SgGim_->setColumnWidth(c, widths[c]);
-        total += widths[c];
+        int width = widths[c];
+        if (width > 0) {
+            width = std::max(width, captions.horizontalAdvance(model_.headerData(c, Qt::Horizontal).toString()) + margin);
+            if (c == QueryDataCheck::BirthDate)
+                width = std::max(width, SgGim_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + margin);
+        }
+        SgGim_->setColumnWidth(c, width);
+        total += width;
     }
     SgGim_->setColumnHidden(QueryDataCheck::IdCompe, true);
     SgGim_->setMinimumSize(total, 380);

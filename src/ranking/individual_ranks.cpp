@@ -521,10 +521,12 @@ bool fieldRanked(int field, const RankingOptions& o)
 
 const QStringList& individualRankColumns() { return gimColumns(); }
 
-void rankIndividuals(Database& db, RowTable& t, const RankingOptions& options, const Progress& progress)
+void rankIndividuals(Database& db, RowTable& t, const RankingOptions& options, const Progress& progress,
+                     const RotSnapshot* orderOfPassage)
 {
     const bool needRot = options.tieBreak && !options.isQuery;
-    const RotSnapshot rot = needRot ? RotSnapshot::read(db) : RotSnapshot();
+    const RotSnapshot read = needRot && !orderOfPassage ? RotSnapshot::read(db) : RotSnapshot();
+    const RotSnapshot& rot = needRot && orderOfPassage ? *orderOfPassage : read;
     TableCells cells(t);
     Ranker ranker(cells.inputs(), cells, rot, options.isQuery);
 

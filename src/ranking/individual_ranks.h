@@ -14,6 +14,7 @@ namespace kta {
 
 class Database;
 class RowTable;
+class RotSnapshot;
 struct ProgramState;
 
 // The options a ranking run reads (mirrors of the file's Dades row).
@@ -46,9 +47,10 @@ RankingResult CrearRanquinIndividual(Database& db, const RankingOptions& options
 
 // The same run on rows of gim the caller has read (with the fields individualRankColumns() names,
 // among others) and writes: the ranks change in memory only. It reads the order of passage for
-// the tie-breaks. Throws DbError.
+// the tie-breaks, unless the caller gives it as RotSnapshot::read would read it now. Throws DbError.
 const QStringList& individualRankColumns();
-void rankIndividuals(Database& db, RowTable& gim, const RankingOptions& options, const Progress& progress = {});
+void rankIndividuals(Database& db, RowTable& gim, const RankingOptions& options, const Progress& progress = {},
+                     const RotSnapshot* orderOfPassage = nullptr);
 
 // The organizer's variant while scores are validated on a network: one category (none or
 // perCategory off: the whole file), apparatus hidden on this computer are not ranked

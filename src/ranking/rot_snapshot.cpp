@@ -1,6 +1,7 @@
 #include "ranking/rot_snapshot.h"
 
 #include "common/database.h"
+#include "common/text_mapping.h"
 
 #include <QHash>
 #include <QSet>
@@ -114,32 +115,35 @@ struct StoredPlace {
 
 } // namespace
 
-RotSnapshot RotSnapshot::read(Database& db, const std::vector<qint64>* nums)
-{
+// The rows being gathered into a snapshot, each taken from a statement with the snapshot's
+// columns, and put in order at the end.
+struct RotSnapshot::Gathering {
     RotSnapshot s;
-    if (!db.hasTable(QStringLiteral("Rot")))
-        return s;
-    QString condition = QStringLiteral("Num IS NOT NULL");
-    QVariantList values;
-    if (nums) {
-        QStringList marks;
-        for (qint64 n : *nums) {
-            marks << QStringLiteral("?");
-            values << n;
-        }
-        condition = QStringLiteral("Num IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-    }
-    DirectStatement st(db, QStringLiteral("SELECT Num, Aparell, Categoria, Subdivisio, Rotacio, EXPEXE, TOTALEXE, "
-                                           "TOTAL, EXPEXE2, TOTALEXE2, TOTAL2 FROM Rot WHERE ") +
-                               condition + QStringLiteral(" ORDER BY Num, ") + Database::storedOrder());
-    for (int i = 0; i < values.size(); ++i)
-        st.bind(i, values[i]);
+    bool whole = true; // where each row was performed is read too
+    bool keyed = false; // each row comes with its stored key, in any order
     // Each category text is folded once, however the rows of the categories interleave; rows
     // in a run of one category share the key of the first.
     QHash<QString, CategoryKey> keyOfText;
     QSet<QString> seen;
     bool seenNone = false;
-    const auto note = [&](const CategoryKey& key) {
+    QByteArray lastCategory;
+    CategoryKey lastKey;
+    bool haveLast = false;
+    // Each row's number and apparatus as stored, to put the rows of a number in the order of
+    // apparatus: the engine gives them in stored order (a sort there costs more than here).
+    std::vector<std::pair<StoredPlace, StoredPlace>> places;
+    std::vector<qint64> keys; // keyed: each row's stored key
+
+    void reserve(size_t rows)
+    {
+        s.rows_.reserve(rows);
+        places.reserve(rows);
+        if (keyed)
+            keys.reserve(rows);
+    }
+
+    void note(const CategoryKey& key)
+    {
         if (key ? !seen.contains(*key) : !seenNone) {
             if (key)
                 seen.insert(*key);
@@ -147,19 +151,11 @@ RotSnapshot RotSnapshot::read(Database& db, const std::vector<qint64>* nums)
                 seenNone = true;
             s.categories_.push_back(key);
         }
-    };
-    QByteArray lastCategory;
-    CategoryKey lastKey;
-    bool haveLast = false;
-    // A gymnast has a row for each apparatus, and a few more at most: one allocation mostly.
-    if (nums)
-        s.rows_.reserve(nums->size() * 5);
-    // Each row's number and apparatus as stored, to put the rows of a number in the order of
-    // apparatus: the engine gives them in stored order (a sort there costs more than here).
-    std::vector<std::pair<StoredPlace, StoredPlace>> places;
-    if (nums)
-        places.reserve(nums->size() * 5);
-    while (st.step()) {
+    }
+
+    template <class Row>
+    void take(Row& st)
+    {
         RotRow f;
         const QVariant num = st.value(0), apparatus = st.value(1);
         places.emplace_back(StoredPlace(num), StoredPlace(apparatus));
@@ -182,51 +178,128 @@ RotSnapshot RotSnapshot::read(Database& db, const std::vector<qint64>* nums)
             }
             f.category = lastKey;
         }
-        f.subdivisionNull = nums || st.isNull(3);
+        f.subdivisionNull = !whole || st.isNull(3);
         if (!f.subdivisionNull) {
             const QVariant v = st.value(3);
             if (v.typeId() == QMetaType::LongLong) {
-                const qint64 whole = v.toLongLong();
-                f.subdivision = whole >= INT_MIN && whole <= INT_MAX ? static_cast<int>(whole) : 0;
+                const qint64 w = v.toLongLong();
+                f.subdivision = w >= INT_MIN && w <= INT_MAX ? static_cast<int>(w) : 0;
             } else {
                 f.subdivision = v.toString().toInt();
             }
         }
-        if (!nums)
+        if (whole)
             f.rotation = st.text(4);
         std::optional<Milli>* numbers[6] = {&f.dv, &f.tv, &f.fv, &f.d2v, &f.t2v, &f.f2v};
         for (int i = 0; i < 6; ++i)
             *numbers[i] = parseScoreUtf8(st.utf8(5 + i));
+        if (keyed)
+            keys.push_back(st.integer(11));
         s.rows_.push_back(std::move(f));
     }
-    // The rows of one number side by side (a number stored as text may come apart), each number's
-    // in the engine's order of number, then apparatus, then as stored.
-    const auto before = [&](size_t a, size_t b) {
-        if (s.rows_[a].num != s.rows_[b].num)
-            return s.rows_[a].num < s.rows_[b].num;
-        if (const int c = places[a].first.compare(places[b].first); c != 0)
-            return c < 0;
-        return places[a].second.compare(places[b].second) < 0;
-    };
-    std::vector<size_t> order(s.rows_.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    if (!std::is_sorted(order.begin(), order.end(), before)) {
-        std::stable_sort(order.begin(), order.end(), before);
-        std::vector<RotRow> sorted;
-        sorted.reserve(s.rows_.size());
-        for (size_t i : order)
-            sorted.push_back(std::move(s.rows_[i]));
-        s.rows_.swap(sorted);
+
+    RotSnapshot finish()
+    {
+        // The rows of one number side by side (a number stored as text may come apart), each
+        // number's in the engine's order of number, then apparatus, then as stored.
+        const auto before = [&](size_t a, size_t b) {
+            if (s.rows_[a].num != s.rows_[b].num)
+                return s.rows_[a].num < s.rows_[b].num;
+            if (const int c = places[a].first.compare(places[b].first); c != 0)
+                return c < 0;
+            if (const int c = places[a].second.compare(places[b].second); c != 0 || !keyed)
+                return c < 0;
+            return keys[a] < keys[b];
+        };
+        std::vector<size_t> order(s.rows_.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        if (!std::is_sorted(order.begin(), order.end(), before)) {
+            std::stable_sort(order.begin(), order.end(), before);
+            // The rows moved into that order in place, a cycle at a time.
+            for (size_t i = 0; i < order.size(); ++i) {
+                size_t at = i;
+                while (order[at] != i) {
+                    const size_t from = order[at];
+                    std::swap(s.rows_[at], s.rows_[from]);
+                    order[at] = at;
+                    at = from;
+                }
+                order[at] = at;
+            }
+        }
+        for (size_t i = 0; i < s.rows_.size();) {
+            size_t end = i + 1;
+            while (end < s.rows_.size() && s.rows_[end].num == s.rows_[i].num)
+                ++end;
+            s.byNum_.emplace(s.rows_[i].num, std::make_pair(i, end));
+            i = end;
+        }
+        return std::move(s);
     }
-    for (size_t i = 0; i < s.rows_.size();) {
-        size_t end = i + 1;
-        while (end < s.rows_.size() && s.rows_[end].num == s.rows_[i].num)
-            ++end;
-        s.byNum_.emplace(s.rows_[i].num, std::make_pair(i, end));
-        i = end;
-    }
+};
+
+RotSnapshot::Gatherer::Gatherer() : g_(std::make_unique<Gathering>()) { g_->keyed = true; }
+
+RotSnapshot::Gatherer::~Gatherer() = default;
+
+const QStringList& RotSnapshot::Gatherer::fields()
+{
+    static const QStringList f{QStringLiteral("Num"),     QStringLiteral("Aparell"),  QStringLiteral("Categoria"),
+                               QStringLiteral("Subdivisio"), QStringLiteral("Rotacio"), QStringLiteral("EXPEXE"),
+                               QStringLiteral("TOTALEXE"), QStringLiteral("TOTAL"),   QStringLiteral("EXPEXE2"),
+                               QStringLiteral("TOTALEXE2"), QStringLiteral("TOTAL2")};
+    return f;
+}
+
+QString RotSnapshot::Gatherer::columns()
+{
+    return fields().join(QStringLiteral(", ")) + QStringLiteral(", ") + Database::rowKey();
+}
+
+void RotSnapshot::Gatherer::reserve(size_t rows) { g_->reserve(rows); }
+
+void RotSnapshot::Gatherer::take(RowValues& row)
+{
+    if (!row.isNull(0))
+        g_->take(row);
+}
+
+RotSnapshot RotSnapshot::Gatherer::finish()
+{
+    RotSnapshot s = g_->finish();
+    g_ = std::make_unique<Gathering>();
+    g_->keyed = true;
     return s;
+}
+
+RotSnapshot RotSnapshot::read(Database& db, const std::vector<qint64>* nums)
+{
+    if (!db.hasTable(QStringLiteral("Rot")))
+        return RotSnapshot();
+    QString condition = QStringLiteral("Num IS NOT NULL");
+    QVariantList values;
+    if (nums) {
+        QStringList marks;
+        for (qint64 n : *nums) {
+            marks << QStringLiteral("?");
+            values << n;
+        }
+        condition = QStringLiteral("Num IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    DirectStatement st(db, QStringLiteral("SELECT Num, Aparell, Categoria, Subdivisio, Rotacio, EXPEXE, TOTALEXE, "
+                                           "TOTAL, EXPEXE2, TOTALEXE2, TOTAL2 FROM Rot WHERE ") +
+                               condition + QStringLiteral(" ORDER BY Num, ") + Database::storedOrder());
+    for (int i = 0; i < values.size(); ++i)
+        st.bind(i, values[i]);
+    Gathering g;
+    g.whole = !nums;
+    // A gymnast has a row for each apparatus, and a few more at most: one allocation mostly.
+    if (nums)
+        g.reserve(nums->size() * 5);
+    while (st.step())
+        g.take(st);
+    return g.finish();
 }
 
 bool RotSnapshot::refresh(Database& db, qint64 num)

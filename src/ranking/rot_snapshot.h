@@ -4,7 +4,9 @@
 #include "common/score.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +14,7 @@
 namespace kta {
 
 class Database;
+class RowValues;
 
 // A category as the ranking groups compare it: without case; none for a null or blank category
 // (the gymnast list may hold Null where her performances hold an empty text).
@@ -38,6 +41,8 @@ struct RotRow {
 };
 
 class RotSnapshot {
+    struct Gathering;
+
 public:
     // Reads every row with a number; an absent table gives none.
     static RotSnapshot read(Database& db);
@@ -57,6 +62,30 @@ public:
     // The first row of that number and apparatus.
     const RotRow* performance(qint64 num, int apparatus, const CategoryFilter& filter) const;
     bool anyRow(const CategoryFilter& filter) const;
+
+    // A snapshot of the whole table made of rows handed over one at a time, in any order, each
+    // with the columns columns() names: a pass that rewrites the table (see TextMapping's
+    // watched rows) reads it on the way, without a second reading. The result is what read(db)
+    // gives once the pass is done, when every row of the table was handed over once.
+    class Gatherer {
+    public:
+        Gatherer();
+        ~Gatherer();
+        Gatherer(const Gatherer&) = delete;
+        Gatherer& operator=(const Gatherer&) = delete;
+        // The fields of the table each returned row must hold, then the stored order's key: the
+        // columns, in this order.
+        static const QStringList& fields();
+        static QString columns();
+        void reserve(size_t rows);
+        // A row (one without a number is left out, as read(db) leaves it).
+        void take(RowValues& row);
+        // The snapshot; the gatherer starts again empty.
+        RotSnapshot finish();
+
+    private:
+        std::unique_ptr<Gathering> g_;
+    };
 
 private:
     static RotSnapshot read(Database& db, const std::vector<qint64>* nums);

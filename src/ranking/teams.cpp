@@ -453,7 +453,9 @@ int rankSelection(Database& db, const TeamOptions& o, const Selection& s)
 bool dadesFlag(Database& db, const char* field)
 {
     try {
-        const std::optional<Row> first = db.firstRow(QStringLiteral("Dades"), {QLatin1String(field)});
+        // Read inside the ranking's transaction, which goes on when the field cannot be read.
+        const std::optional<Row> first =
+            db.mayFail([&] { return db.firstRow(QStringLiteral("Dades"), {QLatin1String(field)}); });
         return first && !(*first)[0].isNull() && (*first)[0].toInt() != 0;
     } catch (const DbError&) {
         return false; // a field that cannot be read counts as false

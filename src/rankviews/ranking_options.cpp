@@ -15,6 +15,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <functional>
 
 namespace kta {
 
@@ -254,8 +255,14 @@ void executeApply(Database& db, const ApplyPlan& plan, const RankingOptionValues
                   const RankingOptionValues& chosen, bool codi2005, const QByteArray& picture, const Progress& progress)
 {
     Transaction tx(db);
+    const bool isQuery = db.scalar(QStringLiteral("SELECT Model FROM Dades ORDER BY ") + Database::storedOrder() + QStringLiteral(" LIMIT 1"))
+                             .toString()
+                             .startsWith(QLatin1Char('C'));
+    // The tie-breaks read the order of passage: a conversion of the judges' values hands it over
+    // from its own pass.
+    std::optional<RotSnapshot> turned;
     if (plan.convertEScores)
-        DeduccioONota(db, inForce.notaMaximaE, codi2005);
+        DeduccioONota(db, inForce.notaMaximaE, codi2005, plan.ranks && chosen.desempat && !isQuery ? &turned : nullptr);
 
     QStringList sets;
     QVariantList values;
@@ -272,9 +279,6 @@ void executeApply(Database& db, const ApplyPlan& plan, const RankingOptionValues
     if (!sets.isEmpty())
         db.exec(QStringLiteral("UPDATE Dades SET ") + sets.join(QStringLiteral(", ")), values);
 
-    const bool isQuery = db.scalar(QStringLiteral("SELECT Model FROM Dades ORDER BY ") + Database::storedOrder() + QStringLiteral(" LIMIT 1"))
-                             .toString()
-                             .startsWith(QLatin1Char('C'));
     // The results, the ranks and the finalists are worked out on one reading of the gymnasts and
     // written together, each step reading what the one before left in memory.
     if (plan.totals || plan.ranks || plan.qualify) {
@@ -308,7 +312,7 @@ void executeApply(Database& db, const ApplyPlan& plan, const RankingOptionValues
                 r.vaultFinal = chosen.globalConcurs ? 1 : 0;
                 r.addedApparatus = static_cast<qint16>(chosen.valorApaAfa);
                 r.isQuery = isQuery;
-                rankIndividuals(db, gim, r, progress);
+                rankIndividuals(db, gim, r, progress, turned ? &*turned : nullptr);
             }
             if (plan.qualify)
                 designateFinalists(QualificationOptions::read(db), gim, static_cast<qint16>(chosen.valorApaAfa));
@@ -373,11 +377,11 @@ QStringList judgeFields(const char* pattern)
 
 } // namespace
 
-int DeduccioONota(Database& db, double maximumE, bool codi2005)
+int DeduccioONota(Database& db, double maximumE, bool codi2005, std::optional<RotSnapshot>* turnedRows)
 {
-    const int performed =
-        valWhole<int>(db.scalar(QStringLiteral("SELECT COUNT(TOTAL) FROM Rot")).toString());
-    if (performed == 0)
+    if (turnedRows)
+        turnedRows->reset();
+    if (db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Rot WHERE TOTAL IS NOT NULL)")).toInt() == 0)
         return 0;
     const Milli maximum = toMilli(maximumE);
     // A judge's value turned into the other form; none for a blank text or one that is no
@@ -427,13 +431,30 @@ int DeduccioONota(Database& db, double maximumE, bool codi2005)
             const QString number = Database::leadingNumber(QStringLiteral("Aparell"));
             const QString vault = QStringLiteral("COALESCE((Aparell >= 1 AND Aparell < 2) OR (Aparell >= '' AND ") +
                                   number + QStringLiteral(" >= 1 AND ") + number + QStringLiteral(" < 2), 0)");
-            if (!sets.isEmpty())
-                mapping.run(update(sets, QStringLiteral("NOT ") + vault + QStringLiteral(" AND (") +
-                                             any.join(QStringLiteral(" OR ")) + QLatin1Char(')')));
+            // The first statement looks at every row: it reads the order of passage for the
+            // tie-breaks on its way (the values they read are not turned).
+            const bool gather = turnedRows && !sets.isEmpty() &&
+                                std::all_of(RotSnapshot::Gatherer::fields().begin(), RotSnapshot::Gatherer::fields().end(),
+                                            [&](const QString& f) { return stored.contains(f, Qt::CaseInsensitive); });
+            RotSnapshot::Gatherer gatherer;
+            if (!sets.isEmpty()) {
+                const QString which = QStringLiteral("NOT ") + vault + QStringLiteral(" AND (") +
+                                      any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+                if (gather) {
+                    gatherer.reserve(static_cast<size_t>(db.scalar(QStringLiteral("SELECT count(*) FROM Rot")).toLongLong()));
+                    mapping.run(update(sets, QStringLiteral("watched(") + which + QStringLiteral(", ") +
+                                                 RotSnapshot::Gatherer::columns() + QLatin1Char(')')),
+                                {}, [&](RowValues& row) { gatherer.take(row); });
+                } else {
+                    mapping.run(update(sets, which));
+                }
+            }
             present(second, sets, any);
             if (!sets.isEmpty())
                 mapping.run(update(sets, vault + QStringLiteral(" AND (") + any.join(QStringLiteral(" OR ")) +
                                              QLatin1Char(')')));
+            if (gather)
+                *turnedRows = gatherer.finish();
         }
         tx.commit();
         return mapping.replaced();

@@ -5,6 +5,7 @@
 // options in force and the options chosen, and the apply itself, one transaction per file.
 
 #include "ranking/individual_ranks.h"
+#include "ranking/rot_snapshot.h"
 
 #include <QByteArray>
 #include <QString>
@@ -127,6 +128,9 @@ void writeQualificationDefaults(const RankingOptionValues& chosen);
 // value (both vaults on vault rows), when some performance has a total. Every new value is
 // checked first; a refused one refuses the whole conversion (ApplyRefused) and nothing is
 // written. In the caller's transaction. Returns how many values changed.
-int DeduccioONota(Database& db, double maximumE, bool codi2005);
+// With turnedRows, a conversion that passes over the whole table in the file also leaves there
+// the order of passage as the tie-breaks read it once turned (RotSnapshot::read), gathered on
+// the same pass; it is left empty otherwise.
+int DeduccioONota(Database& db, double maximumE, bool codi2005, std::optional<RotSnapshot>* turnedRows = nullptr);
 
 } // namespace kta

@@ -1,8 +1,11 @@
 #include "common/database.h"
+#include "common/text_mapping.h"
 #include "test_support.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <algorithm>
+#include <stdexcept>
 
 using namespace kta;
 
@@ -378,4 +381,61 @@ TEST_F(DatabaseTest, UnocaseOrdersPlainAndAccentedTextsAsTheFullComparison)
             const int full = compareWithoutCase(a, b);
             EXPECT_EQ(engine, full < 0 ? -1 : full > 0 ? 1 : 0) << a.toStdString() << " / " << b.toStdString();
         }
+}
+
+// A pass that rewrites a table hands each row it looks at to its watch, read as a statement reads
+// it, whether the statement then takes the row or not; a watch that fails stops the pass whole.
+TEST_F(DatabaseTest, AMappingPassHandsEveryRowItLooksAtToItsWatchAsAStatementReadsIt)
+{
+    auto db = create();
+    db->exec(QStringLiteral("CREATE TABLE v (k INTEGER, t TEXT, x)"));
+    const QVariantList values{QVariant(qlonglong(12)),       QVariant(2.5),
+                              QVariant(QStringLiteral("Competició")), QVariant(QString(QLatin1String(""))),
+                              QVariant(),                     QVariant(QByteArray("\x01\x02", 2)),
+                              QVariant(qlonglong(-3))};
+    for (int i = 0; i < values.size(); ++i)
+        db->exec(QStringLiteral("INSERT INTO v (k, t, x) VALUES (?, ?, ?)"), {i, QStringLiteral("t%1").arg(i), values[i]});
+    QList<QVariantList> expected;
+    DirectStatement read(*db, QStringLiteral("SELECT k, x FROM v ORDER BY k"));
+    while (read.step())
+        expected << QVariantList{read.integer(0), read.value(1), read.isNull(1), read.text(1), read.integer(1),
+                                 QByteArray(read.utf8(1).data(), read.utf8(1).size())};
+    const QString sql = QStringLiteral("UPDATE v SET t = mapped(t) WHERE watched(k % 2 = 0, k, x)");
+
+    QList<QVariantList> seen;
+    {
+        TextMapping mapping(*db, [](const QString& text) { return std::optional<QString>(text + QStringLiteral("!")); });
+        EXPECT_EQ(mapping.run(sql, {}, [&](RowValues& row) {
+                      EXPECT_EQ(row.count(), 2);
+                      seen << QVariantList{row.integer(0), row.value(1), row.isNull(1), row.text(1), row.integer(1),
+                                           QByteArray(row.utf8(1).data(), row.utf8(1).size())};
+                  }),
+                  4);
+    }
+    std::sort(seen.begin(), seen.end(), [](const QVariantList& a, const QVariantList& b) {
+        return a[0].toLongLong() < b[0].toLongLong();
+    });
+    ASSERT_EQ(seen.size(), expected.size());
+    for (int i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i][1].typeId(), expected[i][1].typeId()) << i;
+        EXPECT_EQ(seen[i][1].isNull(), expected[i][1].isNull()) << i;
+        EXPECT_EQ(seen[i], expected[i]) << i;
+    }
+    QStringList texts;
+    for (const Row& r : db->select(QStringLiteral("SELECT t FROM v ORDER BY k")))
+        texts << r[0].toString();
+    EXPECT_EQ(texts.join(QLatin1Char(' ')), QStringLiteral("t0! t1 t2! t3 t4! t5 t6!"));
+
+    // A watch that fails on the fourth row: the rows already rewritten are put back.
+    int calls = 0;
+    TextMapping again(*db, [](const QString& text) { return std::optional<QString>(text + QStringLiteral("?")); });
+    EXPECT_THROW(again.run(sql, {}, [&](RowValues&) {
+                     if (++calls == 4)
+                         throw std::runtime_error("watch failed");
+                 }),
+                 std::runtime_error);
+    QStringList after;
+    for (const Row& r : db->select(QStringLiteral("SELECT t FROM v ORDER BY k")))
+        after << r[0].toString();
+    EXPECT_EQ(after, texts.join(QLatin1Char(' ')).split(QLatin1Char(' ')));
 }

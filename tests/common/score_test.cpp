@@ -1,5 +1,6 @@
 #include "common/score.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 using namespace kta;
@@ -114,6 +115,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, Val,
                                            ValCase{"", 0}, ValCase{"1 2 3", 123}, ValCase{"-4.5x", -4.5},
                                            ValCase{" 09.500", 9.5}, ValCase{"9,5", 9}, ValCase{"1e3", 1000},
                                            ValCase{".25", 0.25}, ValCase{"-", 0}));
+
+// The plain texts the files mostly hold are read straight from their digits: each gives the very
+// value the full reading gives, to the last bit, and the forms beside them still read as before.
+TEST(ValOfPlainTexts, GiveExactlyWhatTheFullReadingGives)
+{
+    QStringList texts;
+    for (int m = 0; m <= 120000; m += 7) {
+        texts << QString::number(m / 1000) + QLatin1Char('.') + QString::number(m % 1000).rightJustified(3, QLatin1Char('0'));
+        texts << QStringLiteral(" ") + texts.last().rightJustified(6, QLatin1Char('0'));
+        texts << QString::number(m / 10) + QLatin1Char('.') + QString::number(m % 10);
+        texts << QString::number(m);
+    }
+    texts << QStringLiteral("123456789012345") << QStringLiteral("12345678901234.5") << QStringLiteral("0.123456")
+          << QStringLiteral("5.") << QStringLiteral("00012") << QStringLiteral("   7") << QStringLiteral("99999.999999");
+    for (const QString& t : texts)
+        ASSERT_EQ(valOf(t), t.trimmed().toDouble()) << t.toStdString();
+    // Just beyond the plain forms: read in full.
+    EXPECT_EQ(valOf(QStringLiteral("1234567890123456")), 1234567890123456.0);
+    EXPECT_EQ(valOf(QStringLiteral("0.1234567")), 0.1234567);
+    EXPECT_EQ(valOf(QStringLiteral("7 ")), 7.0);
+    EXPECT_EQ(valOf(QStringLiteral("1.5.2")), 1.5);
+    EXPECT_EQ(valOf(QStringLiteral("\t3")), 3.0);
+    EXPECT_EQ(rankOf(QStringLiteral(" 12")), 12);
+    EXPECT_EQ(rankOf(QStringLiteral("3.9")), 3);
+}
 
 TEST(ScoreRank, IsPlainDecimalText)
 {

@@ -8,6 +8,8 @@
 #include "pg_cluster.h"
 #include "test_support.h"
 
+#include <functional>
+
 using namespace kta;
 using namespace kta::test;
 
@@ -155,4 +157,79 @@ TEST_F(ServerAnswers, WritesLeaveTheSameRowsOnTheFileAndOnTheServer)
         const QString check = QString::fromUtf8(c.check);
         EXPECT_EQ(shown(server->select(check)), shown(db->select(check))) << c.write;
     }
+}
+
+// A statement whose failure the program expects and handles (a probe of a column, a row that
+// may already be there) leaves the transaction going on the server as on the file: the
+// statements before and after it are kept at the commit, and the same rows come out on both.
+TEST_F(ServerAnswers, AStatementThatMayFailLeavesTheTransactionGoing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Database&)> work; // inside a transaction
+        const char* check;
+    };
+    const auto insertGroup = [](Database& on, const char* name) {
+        on.exec(QStringLiteral("INSERT INTO Grups (Grup) VALUES (?)"), {QString::fromLatin1(name)});
+    };
+    const auto failing = [](Database& on, const QString& sql) {
+        EXPECT_THROW(on.mayFail([&] { on.exec(sql); }), DbError) << sql.toStdString();
+    };
+    // One row per group.
+    for (Database* on : {db.get(), server.get()})
+        on->exec(QStringLiteral("CREATE UNIQUE INDEX grups_once ON Grups (Grup)"));
+    const Case cases[] = {
+        {"a row already there",
+         [&](Database& on) {
+             insertGroup(on, "A");
+             failing(on, QStringLiteral("INSERT INTO Grups (Grup) VALUES ('(Cap)')"));
+             insertGroup(on, "B");
+         },
+         "SELECT Grup FROM Grups ORDER BY Grup"},
+        {"a column probed",
+         [&](Database& on) {
+             failing(on, QStringLiteral("UPDATE gim SET NoSuchColumn = 1"));
+             on.exec(QStringLiteral("UPDATE gim SET Total = ' 50.000' WHERE Dorsal = 10"));
+         },
+         "SELECT Dorsal, Total FROM gim ORDER BY Dorsal"},
+        {"one form tried before the other, the first answering",
+         [&](Database& on) {
+             const int found = on.mayFail([&] { return on.scalar(QStringLiteral("SELECT count(*) FROM gim")).toInt(); });
+             on.exec(QStringLiteral("UPDATE gim SET RanEquip = ? WHERE Dorsal = 11"), {QString::number(found)});
+         },
+         "SELECT Dorsal, RanEquip FROM gim ORDER BY Dorsal"},
+        {"what ran before the failure inside it is kept only where it succeeded",
+         [&](Database& on) {
+             on.mayFail([&] { insertGroup(on, "C"); });
+             failing(on, QStringLiteral("SELECT NoSuchColumn FROM gim"));
+             Transaction inner(on);
+             failing(on, QStringLiteral("INSERT INTO Grups (Grup) VALUES ('C')"));
+             insertGroup(on, "D");
+             inner.commit();
+         },
+         "SELECT Grup FROM Grups ORDER BY Grup"},
+    };
+    for (const Case& c : cases) {
+        for (Database* on : {db.get(), server.get()}) {
+            Transaction t(*on);
+            c.work(*on);
+            t.commit();
+        }
+        const QString check = QString::fromUtf8(c.check);
+        EXPECT_EQ(shown(server->select(check)), shown(db->select(check))) << c.name;
+    }
+    EXPECT_EQ(shown(db->select(QStringLiteral("SELECT Grup FROM Grups ORDER BY Grup"))), L({"(Cap)", "A", "B", "C", "D"}));
+
+    // Outside a transaction it runs as it stands; a rolled-back transaction keeps nothing of it.
+    for (Database* on : {db.get(), server.get()}) {
+        failing(*on, QStringLiteral("SELECT NoSuchColumn FROM gim"));
+        Transaction t(*on);
+        on->mayFail([&] { insertGroup(*on, "E"); });
+        t.rollback();
+        EXPECT_EQ(on->scalar(QStringLiteral("SELECT count(*) FROM Grups WHERE Grup = 'E'")).toInt(), 0);
+    }
+    // Without it the server ends the whole transaction at the failure: every later statement fails.
+    Transaction t(*server);
+    EXPECT_THROW(server->exec(QStringLiteral("SELECT NoSuchColumn FROM gim")), DbError);
+    EXPECT_THROW(server->scalar(QStringLiteral("SELECT count(*) FROM gim")), DbError);
 }

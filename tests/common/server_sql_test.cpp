@@ -39,8 +39,14 @@ TEST(ServerSql, StatementsTakeTheServersForm)
         {"SELECT a FROM t ORDER BY val(a), b COLLATE UNOCASE DESC",
          "SELECT a FROM t ORDER BY val(a) NULLS FIRST, b COLLATE UNOCASE DESC NULLS LAST, b COLLATE \"C\" DESC NULLS LAST"},
         {"SELECT a FROM t ORDER BY \"Club\" COLLATE NOCASE, MIN(x) COLLATE UNOCASE LIMIT 1",
-         "SELECT a FROM t ORDER BY \"club\" COLLATE NOCASE NULLS FIRST, \"club\" COLLATE \"C\" NULLS FIRST, MIN(x) "
-         "COLLATE UNOCASE NULLS FIRST, MIN(x) COLLATE \"C\" NULLS FIRST LIMIT 1"},
+         "SELECT a FROM t ORDER BY \"club\" COLLATE NOCASE NULLS FIRST, MIN(x) COLLATE UNOCASE NULLS FIRST, "
+         "\"club\" COLLATE \"C\" NULLS FIRST, MIN(x) COLLATE \"C\" NULLS FIRST LIMIT 1"},
+        // The codes come after every term: the terms after a caseless one order before them.
+        {"SELECT a FROM t ORDER BY Club COLLATE UNOCASE, b DESC",
+         "SELECT a FROM t ORDER BY Club COLLATE UNOCASE NULLS FIRST, b DESC NULLS LAST, Club COLLATE \"C\" NULLS FIRST"},
+        {"SELECT a FROM (SELECT a FROM t ORDER BY a COLLATE NOCASE) ORDER BY b",
+         "SELECT a FROM (SELECT a FROM t ORDER BY a COLLATE NOCASE NULLS FIRST, a COLLATE \"C\" NULLS FIRST) AS "
+         "quorix_from1 ORDER BY b NULLS FIRST"},
         {"SELECT a FROM t ORDER BY a = ? COLLATE UNOCASE", "SELECT a FROM t ORDER BY a = ? COLLATE UNOCASE NULLS FIRST"},
         // In a grouped query the column stands in an aggregate.
         {"SELECT MIN(Club) FROM gim GROUP BY Club COLLATE UNOCASE ORDER BY Club COLLATE UNOCASE",

@@ -223,3 +223,38 @@ TEST_F(DisplayControllerTest, AHiddenApparatusIsPassedOver)
     controller->character('+');
     EXPECT_EQ(controller->view().board.nom, QStringLiteral("12  Vila, Carla"));
 }
+
+// Once results changed since the last ranking run the stored ranks are old: the scoreboard
+// shows her rank among the scores as they stand, by the ranking's rules, and writes nothing.
+TEST_F(DisplayControllerTest, TheScoreboardsRankFollowsTheScoresWhileTheStoredRanksAreOld)
+{
+    auto set = [&](int dorsal, const char* floor, const char* rank) {
+        db->exec(QStringLiteral("UPDATE gim SET Terra = ?, RanTer = ? WHERE Dorsal = ?"),
+                 {QString::fromLatin1(floor), QString::fromLatin1(rank), dorsal});
+    };
+    set(10, "13.250", "1");
+    set(12, "13.500", "2"); // validated since the last run
+    set(11, "14.000", "1"); // another category
+    struct Case {
+        const char* what;
+        int changed;
+        bool perCategory;
+        const char* rank;
+    };
+    const Case cases[] = {
+        {"ranks up to date: the stored one", 0, true, "(1)"},
+        {"results changed, per category", 1, true, "(2)"},
+        {"results changed, the whole competition", 1, false, "(3)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state().CanviResultats = c.changed;
+        state().OpcioRanquinCat = c.perCategory;
+        show(10, 4);
+        ASSERT_EQ(controller->view().board.punts.text, QStringLiteral("13.250"));
+        EXPECT_EQ(controller->view().board.ran.text, QString::fromLatin1(c.rank));
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT RanTer FROM gim WHERE Dorsal = 10")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT RanTer FROM gim WHERE Dorsal = 12")).toString(), QStringLiteral("2"));
+    EXPECT_EQ(state().CanviResultats, 1);
+}

@@ -82,6 +82,41 @@ TEST_F(DisplayWindowTest, AValidationReachesTheDisplayAndTheThumbnail)
     EXPECT_EQ(shot.size(), display->size());
 }
 
+// A display left where no monitor shows it (its monitor unplugged) comes back to a screen
+// that exists, when the screens change and at the next showing.
+TEST_F(DisplayWindowTest, ADisplayOffEveryScreenComesBackToOne)
+{
+    Form2* w = Form2::open(nullptr);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+    w->display().showPerformance(10, 4);
+    w->display().show();
+    settle();
+    auto* link = dynamic_cast<DisplayLink*>(&w->display());
+    ASSERT_NE(link, nullptr);
+    Panel* display = link->panel();
+    ASSERT_TRUE(display->isVisible());
+    const QRect screen = DisplayLink::screenFor(w, true)->geometry();
+    ASSERT_EQ(display->geometry(), screen);
+    const QRect gone(screen.right() + 1, 0, 1920, 1080);
+
+    display->setGeometry(gone);
+    settle();
+    ASSERT_NE(display->geometry(), screen);
+    link->followScreens();
+    settle();
+    EXPECT_EQ(display->geometry(), screen) << "the screens changed";
+
+    display->setGeometry(gone);
+    settle();
+    w->display().showPerformance(10, 4);
+    w->display().show();
+    settle();
+    EXPECT_EQ(display->geometry(), screen) << "shown again";
+    EXPECT_TRUE(display->isVisible());
+}
+
 TEST_F(DisplayWindowTest, KeysOnTheDisplayActOnceEach)
 {
     setting("Monitor", QStringLiteral("False"));
@@ -173,8 +208,11 @@ TEST_F(DisplayWindowTest, TheStartListButtonTurnsTheApparatusScreensIntoStartLis
     PassageFilterBar* bar = w->passageFilters();
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(bar->startListButton, nullptr);
+    // The button releases the podium (its click is wired, once).
+    side->panelButton(15)->setChecked(true);
     bar->startListButton->trigger();
     EXPECT_TRUE(side->startLists());
+    EXPECT_FALSE(side->panelButton(15)->isChecked());
     side->panelButton(8)->trigger(); // the beam screen
     settle();
     auto* link = dynamic_cast<DisplayLink*>(&w->display());

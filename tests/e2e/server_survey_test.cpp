@@ -3,12 +3,14 @@
 // skipped without the server's programs or Qt's driver), step by step on both: the menus'
 // categories, the ranks, the team results, the organizer's lists and the ranking windows'
 // lists (apparatus, all-around, teams), the gymnast list, the print window's choices, the
-// order of passage drawn and stored, the inscription, the query across competitions, the
-// workbook export and the organizer's options applied. Every step must give the same answer
-// and leave the same rows on both.
+// printed lists, rankings, orders of passage, score sheets and timetable, the order of passage
+// drawn and stored, the inscription, the query across competitions, the workbook export and the
+// organizer's options applied. Every step must give the same answer and leave the same rows on
+// both. Then the opening of a competition shared by an older version of the program.
 
 #include "app/menu_rules.h"
 #include "app/open_file.h"
+#include "app/upgrade.h"
 #include "common/database.h"
 #include "common/databases.h"
 #include "common/paths.h"
@@ -32,7 +34,10 @@
 #include "printing/competition_lists.h"
 #include "printing/print_format.h"
 #include "printing/print_job.h"
+#include "printing/passage_printouts.h"
 #include "printing/print_selections.h"
+#include "printing/ranking_printouts.h"
+#include "printing/result_sheets.h"
 #include "queries/query_build.h"
 #include "queries/query_files.h"
 #include "ranking/individual_ranks.h"
@@ -128,6 +133,40 @@ Selection everyone(BaseCondition base, const QString& field = {})
     return CrearFiltreSeleccio(QStringLiteral("(Totes)"), QStringLiteral("(Tots)"), {}, {base, field}, 1);
 }
 
+// What a printout drew with one of the shipped formats (page part and body 1): the rows or the
+// count it gave, then every text of every page.
+QString printed(Database& db, const char* page, const char* body, print::PrintTab tab,
+                const std::function<QString(print::PrintJob&)>& print)
+{
+    auto formats = Database::open(Paths::inProgram(QStringLiteral("format.mdb")));
+    print::FormatBook book(formats.get());
+    print::RecordingCanvas canvas;
+    print::PrintJob j{canvas, book, {}, {}, {}, {}, {}, {}};
+    j.choices.tab = tab;
+    j.choices.TipusFormat = QString::fromLatin1(page);
+    j.choices.TipusCos = QString::fromLatin1(body);
+    j.choices.body = QStringLiteral("1");
+    j.sources.data = &db;
+    j.sources.dades = db.firstRow(QStringLiteral("Dades"));
+    j.sources.language = 1;
+    j.sources.now = [] { return QDateTime(QDate(2026, 3, 14), QTime(9, 30, 5)); };
+    j.state.AlcadaPagina = static_cast<int>(canvas.printableHeight());
+    j.state.DocumentComencat = false;
+    const QString answer = print(j);
+    QStringList out{QString::fromLatin1(page) + QLatin1Char(':') + answer};
+    for (int p = 1; p <= canvas.pageCount(); ++p)
+        out << canvas.textValues(p).join(QLatin1Char('|'));
+    return lines(out);
+}
+
+// The rotations of a passage printout, every one ticked.
+void everyRotation(Database& db, print::PrintJob& j, int kind)
+{
+    j.choices.rotationEntries = print::OMPLIRLLISTATROTACIONS(db, kind, 1);
+    for (const print::RotationEntry& e : j.choices.rotationEntries)
+        j.choices.selectionEntries << e.text;
+}
+
 // One step of the survey: what it reads or writes, given the competition as this computer
 // opens it (the file, or the server's copy).
 struct Step {
@@ -206,6 +245,17 @@ protected:
                          v(g.name)});
         }
         db.exec(QStringLiteral("INSERT INTO Grups (Grup) VALUES ('(Cap)')"));
+        // Coaches, judges and team penalties whose names differ only by letter case.
+        db.exec(QStringLiteral("INSERT INTO Entrenador (Entrenador, Equip, Fed, Licencia) VALUES "
+                               "('MAS, Pere', 'club b', 'FCG', 501), ('mas, pere', 'CLUB A', 'FCG', 502), "
+                               "('ALBA, Rosa', 'Club B', NULL, NULL)"));
+        db.exec(QStringLiteral("INSERT INTO Jutges (Nom, NumJut, NumAparell, Aparell, Club, Fed, TipusCom) VALUES "
+                               "('COSTA, Laia', '1', 3, 'Barra', 'club b', 'FCG', 'D1'), "
+                               "('costa, laia', '2', 1, 'Salt', 'CLUB A', 'FCG', 'E'), "
+                               "('BRU, Marta', '', NULL, NULL, NULL, NULL, NULL)"));
+        db.exec(QStringLiteral("INSERT INTO PenEquip (NumPen, Club, VarPen, descripcio) VALUES "
+                               "('1', 'club b', '0.500', 'Uniforme'), ('2', 'Club B', '0.300', 'Retard'), "
+                               "('3', 'CLUB A', '', NULL)"));
     }
 
     // The competition as this computer opens it, on the server or in its file.
@@ -273,6 +323,14 @@ TEST_F(ServerSurvey, EveryStepGivesTheSameAnswerOnTheFileAndOnTheServer)
                   [](print::PrintJob& j) { return print::IMPRIMIRCOMPEBAIXES(j, 0); }},
                  {"FormatLlistatGrup", "CosLlistatGrup",
                   [](print::PrintJob& j) { return print::IMPRIMIRCOMPEGRUPS(j, QStringLiteral("(Cap)")); }},
+                 {"FormatLlistatEntrena", "CosLlistatEntrena",
+                  [](print::PrintJob& j) { return print::IMPRIMIRCOMPEENTRENADORS(j, 0); }},
+                 {"FormatLlistatEntrena", "CosLlistatEntrena",
+                  [](print::PrintJob& j) { return print::IMPRIMIRCOMPEENTRENADORS(j, 3); }},
+                 {"FormatLlistatJut", "CosLlistatJut", [](print::PrintJob& j) { return print::IMPRIMIRCOMPEJUTGESSES(j, 0); }},
+                 {"FormatLlistatJut", "CosLlistatJut", [](print::PrintJob& j) { return print::IMPRIMIRCOMPEJUTGESSES(j, 2); }},
+                 {"FormatLlistatPenal", "CosLlistatPenal", [](print::PrintJob& j) { return print::IMPRIMIRCOMPEPENAL(j, 0); }},
+                 {"FormatLlistatPenal", "CosLlistatPenal", [](print::PrintJob& j) { return print::IMPRIMIRCOMPEPENAL(j, 1); }},
              };
              for (const auto& list : lists) {
                  print::RecordingCanvas canvas;
@@ -288,6 +346,65 @@ TEST_F(ServerSurvey, EveryStepGivesTheSameAnswerOnTheFileAndOnTheServer)
                  const int printed = list.print(j);
                  out << QString::number(printed) + QLatin1Char(':') + canvas.textValues().join(QLatin1Char('|'));
              }
+             return lines(out);
+         }},
+        {"the ranking printouts",
+         [&s](Database& db) {
+             QStringList out;
+             print::RankingOptions o;
+             o.tieBreaks = true;
+             out << printed(db, "FormatIndividual", "CosIndividual", print::PrintTab::Rankings, [&](print::PrintJob& j) {
+                 j.selection = everyone(BaseCondition::Total);
+                 return QString::number(print::IMPRMIRCLASINDIVIDUAL(j, o));
+             });
+             out << printed(db, "FormatAparells", "CosAparells", print::PrintTab::Rankings, [&](print::PrintJob& j) {
+                 j.selection = everyone(BaseCondition::Total);
+                 j.choices.apparatus = {false, true, true, true, true, false};
+                 return QString::number(print::IMPRIMIRCLASAPARELLS(j, o));
+             });
+             out << printed(db, "FormatEquips", "CosEquips", print::PrintTab::Rankings, [&](print::PrintJob& j) {
+                 j.selection = everyone(BaseCondition::Teams);
+                 print::TeamPrintOptions t = print::TeamPrintOptions::from(s, false);
+                 t.numGm = 3;
+                 t.team.numNt = 3;
+                 return QString::number(print::IMPRIMIRCLASEQUIPS(j, t));
+             });
+             out << printed(db, "FormatJutgesses", "CosJutgesses", print::PrintTab::Rankings, [&](print::PrintJob& j) {
+                 j.selection = everyone(BaseCondition::Total);
+                 return QString::number(print::IMPRIMIRNOTESJUTGESSES(j, print::JudgesPrintOptions::from(s)));
+             });
+             return lines(out) + gymnasts(db);
+         }},
+        {"the passage printouts",
+         [](Database& db) {
+             QStringList out;
+             out << printed(db, "FormatLlistatPas", "CosLlistatPas", print::PrintTab::CompetitionLists,
+                            [&](print::PrintJob& j) {
+                                everyRotation(db, j, print::ListOrder);
+                                print::IMPRIMIRORDREDEPAS(j);
+                                return QString::number(j.choices.rotationEntries.size());
+                            });
+             out << printed(db, "FormatLlistatPaper", "CosLlistatPaper", print::PrintTab::CompetitionLists,
+                            [&](print::PrintJob& j) {
+                                everyRotation(db, j, print::ListScoreSheets);
+                                print::IMPRIMIRACTESDEPUNTUACIO(j);
+                                return QString::number(j.choices.rotationEntries.size());
+                            });
+             return lines(out);
+         }},
+        {"the timing printout",
+         [](Database& db) {
+             db.exec(QStringLiteral("INSERT INTO Horari (Subdivisio, Rotacio, HE, HC, Desfile, Timing, Premis) VALUES "
+                                    "(1, 1, '20', '9:30', '10', '2''50', '15'), (2, 1, '', '12:00', ' ', '3''', '20')"));
+             QStringList out;
+             for (const QString& body : {QStringLiteral("1"), QStringLiteral("2")}) // by subdivision, complete
+                 out << printed(db, "FormatLlistatTiming", "CosLlistatTiming", print::PrintTab::CompetitionLists,
+                                [&](print::PrintJob& j) {
+                                    j.choices.body = body;
+                                    everyRotation(db, j, print::ListTiming);
+                                    print::IMPRIMIRTIMING(j);
+                                    return QString::number(j.choices.rotationEntries.size());
+                                });
              return lines(out);
          }},
         {"the ranks",
@@ -436,4 +553,147 @@ TEST_F(ServerSurvey, OpeningTheSharedCompetitionTakesTheServersOptionsAndCleansI
     // The file, which the program checked, is as it was.
     auto fileDb = Database::open(file);
     EXPECT_EQ(fileDb->scalar(QStringLiteral("SELECT Desempat FROM Dades")).toInt(), 1);
+}
+
+// A competition shared on the server by an older version of the program, opened by this one:
+// declined, it is not opened and nothing changes there; agreed, the server's competition is
+// brought to the current structure as its file is (every row and value kept, the options the
+// newer structure adds with the values the upgrade gives them) and the shared mode ends into the
+// upgraded file. One written by a newer version is not opened.
+TEST_F(ServerSurvey, ACompetitionSharedByAnOlderVersionIsBroughtUpToDateThereOrNotOpened)
+{
+    ProgramState& s = state();
+    const int current = currentVersion(DatabaseKind::Competition);
+    const QString old = path(QStringLiteral("Vella.mdb"));
+    createOlderDatabase(DatabaseKind::Competition, old, 20);
+    {
+        auto db = Database::open(old);
+        db->exec(QStringLiteral("INSERT INTO gim (Dorsal, cognoms, Categoria, Club, Total) VALUES "
+                                "(1, 'PUIG, Anna', 'Aleví', 'CLUB A', ' 47.750'), (2, 'ROCA, Berta', 'Infantil', 'club b', NULL)"));
+        db->exec(QStringLiteral("INSERT INTO Rot (Num, Aparell, OrdrePas, TOTAL, Control) VALUES "
+                                "(1, 1, 11, '12.500', 2), (2, 3, 23, NULL, 0)"));
+        prompter.script({Answer::Yes}); // in place of the competition shared before
+        ASSERT_TRUE(startSharedCompetition(*db, old, settings));
+    }
+    const auto rows = [](Database& db) {
+        return rowsOf(db, QStringLiteral("SELECT Dorsal, cognoms, Categoria, Club, Total FROM gim ORDER BY Dorsal")) +
+               QLatin1Char('\n') +
+               rowsOf(db, QStringLiteral("SELECT Num, Aparell, OrdrePas, TOTAL, Control FROM Rot ORDER BY Num"));
+    };
+    const auto options = [](Database& db) {
+        return rowsOf(db, QStringLiteral("SELECT Versio, RanquinCat, GlobalConcurs, Desempat, Qualificacio, QInd, "
+                                         "QEquip FROM Dades"));
+    };
+    QString before;
+    {
+        auto server = serverConnection(old, QStringLiteral("check"));
+        before = rows(*server);
+    }
+
+    s.FitxerCompeticio.clear();
+    prompter.clear();
+    prompter.script({Answer::No});
+    EXPECT_EQ(OBRIRCOMPETICIO(old, OpenMode::Normal, s, standardOpenHooks(s)).status, OpenStatus::Refused);
+    EXPECT_TRUE(s.FitxerCompeticio.isEmpty());
+    ASSERT_FALSE(prompter.asked().isEmpty());
+    EXPECT_TRUE(prompter.asked().front().text.contains(QStringLiteral("VELLA.MDB"), Qt::CaseInsensitive));
+    {
+        auto server = serverConnection(old, QStringLiteral("check"));
+        EXPECT_EQ(server->scalar(QStringLiteral("SELECT Versio FROM Dades")).toInt(), 20);
+        EXPECT_EQ(rows(*server), before);
+        auto fileDb = Database::open(old);
+        EXPECT_EQ(fileDb->scalar(QStringLiteral("SELECT Versio FROM Dades")).toInt(), 20);
+    }
+
+    prompter.clear();
+    prompter.script({Answer::Yes});
+    ASSERT_EQ(OBRIRCOMPETICIO(old, OpenMode::Normal, s, standardOpenHooks(s)).status, OpenStatus::Opened);
+    {
+        auto server = openCompetition(s);
+        ASSERT_TRUE(server->onServer());
+        EXPECT_EQ(rows(*server), before);
+        EXPECT_TRUE(missingStructure(*server, DatabaseKind::Competition, current).isEmpty());
+        auto fileDb = Database::open(old);
+        EXPECT_EQ(options(*server), options(*fileDb)); // brought up as the file was
+        EXPECT_EQ(server->scalar(QStringLiteral("SELECT Versio FROM Dades")).toInt(), current);
+        EXPECT_EQ(server->scalar(QStringLiteral("SELECT QInd FROM Dades")).toInt(), 24);
+        // A row written there now goes into a column the newer structure added.
+        server->exec(QStringLiteral("UPDATE gim SET QTot = 1 WHERE Dorsal = 1"));
+        prompter.script({Answer::Yes});
+        ASSERT_TRUE(endSharedCompetition(*fileDb, old, settings));
+        EXPECT_EQ(rows(*fileDb), before);
+        EXPECT_EQ(fileDb->scalar(QStringLiteral("SELECT QTot FROM gim WHERE Dorsal = 1")).toInt(), 1);
+    }
+
+    // Written by a newer version: not opened, left as it is.
+    {
+        auto fileDb = Database::open(old);
+        prompter.script({Answer::Yes});
+        ASSERT_TRUE(startSharedCompetition(*fileDb, old, settings));
+        auto server = serverConnection(old, QStringLiteral("check"));
+        server->exec(QStringLiteral("UPDATE Dades SET Versio = ?"), {current + 1});
+    }
+    s.FitxerCompeticio.clear();
+    prompter.clear();
+    EXPECT_EQ(OBRIRCOMPETICIO(old, OpenMode::Normal, s, standardOpenHooks(s)).status, OpenStatus::Refused);
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked().front().kind, PromptKind::Error);
+    EXPECT_TRUE(prompter.asked().front().text.contains(QString::number(current + 1)));
+    auto server = serverConnection(old, QStringLiteral("check"));
+    EXPECT_EQ(server->scalar(QStringLiteral("SELECT Versio FROM Dades")).toInt(), current + 1);
+
+    // At this version but lacking a column: not opened, the column named.
+    server->exec(QStringLiteral("UPDATE Dades SET Versio = ?"), {current});
+    server->exec(QStringLiteral("ALTER TABLE gim DROP COLUMN QTot"));
+    server->exec(QStringLiteral("DELETE FROM ") + serverCatalogTable() +
+                 QStringLiteral(" WHERE lower(table_name) = 'gim' AND lower(column_name) = 'qtot'"));
+    prompter.clear();
+    EXPECT_EQ(OBRIRCOMPETICIO(old, OpenMode::Normal, s, standardOpenHooks(s)).status, OpenStatus::Refused);
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked().front().kind, PromptKind::Error);
+    EXPECT_TRUE(prompter.asked().front().text.contains(QStringLiteral("gim.QTot"))) << prompter.asked().front().text.toStdString();
+    EXPECT_TRUE(s.FitxerCompeticio.isEmpty());
+}
+
+// A file brought to a newer structure while its competition was shared (the server's copy
+// older): the shared mode ends into it, each column the server lacks keeping the file's default.
+TEST_F(ServerSurvey, BackIntoAFileOfANewerStructureThanTheServersCopy)
+{
+    const QString old = path(QStringLiteral("Vella.mdb"));
+    createOlderDatabase(DatabaseKind::Competition, old, 20);
+    {
+        auto db = Database::open(old);
+        db->exec(QStringLiteral("INSERT INTO gim (Dorsal, cognoms, Total) VALUES (1, 'PUIG, Anna', ' 47.750')"));
+        prompter.script({Answer::Yes});
+        ASSERT_TRUE(startSharedCompetition(*db, old, settings));
+    }
+    UpgradeOptions o;
+    o.programFolder = programFolder();
+    ASSERT_TRUE(upgradeDatabase(DatabaseKind::Competition, old, o).ok);
+    {
+        auto server = serverConnection(old, QStringLiteral("check"));
+        server->exec(QStringLiteral("UPDATE gim SET Total = ' 48.000' WHERE Dorsal = 1"));
+    }
+    auto fileDb = Database::open(old);
+    prompter.script({Answer::Yes});
+    ASSERT_TRUE(endSharedCompetition(*fileDb, old, settings));
+    EXPECT_EQ(rowsOf(*fileDb, QStringLiteral("SELECT Dorsal, cognoms, Total, QTot FROM gim")),
+              QStringLiteral("1|PUIG, Anna| 48.000|<null>"));
+    EXPECT_EQ(fileDb->scalar(QStringLiteral("SELECT Versio FROM Dades")).toInt(), currentVersion(DatabaseKind::Competition));
+}
+
+// The team ranks read their options inside their transaction; one that cannot be read (a field
+// the competition lacks) counts as off and the ranks go on, on the server as in the file.
+TEST_F(ServerSurvey, TeamRanksGoOnWhenAnOptionCannotBeRead)
+{
+    QStringList answers;
+    for (bool onServer : {false, true}) {
+        auto db = opened(onServer);
+        db->exec(QStringLiteral("ALTER TABLE Dades DROP COLUMN Desempat"));
+        const RankingResult teams = CalcularNotesEquips(*db);
+        const RankingResult ranks = CrearRanquinEquips(*db);
+        answers << (teams.ok ? QString() : teams.error) + (ranks.ok ? QString() : ranks.error) + gymnasts(*db);
+    }
+    EXPECT_TRUE(answers[0].startsWith(QLatin1String("10|"))) << answers[0].toStdString();
+    EXPECT_EQ(answers[1], answers[0]);
 }

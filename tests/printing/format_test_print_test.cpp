@@ -10,10 +10,12 @@
 #include "printing/print_window_model.h"
 #include "print_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 using namespace kta;
 using namespace kta::print;
@@ -208,6 +210,61 @@ TEST_F(FormatTestPrint, TheRankingsRunPerCategoryIsClearedForTheTestOnly)
     EXPECT_EQ(formatBytes(), before);
     EXPECT_EQ(testSamplePath(true), Paths::inProgram(QStringLiteral("Samples/Query.mdb")));
     EXPECT_EQ(testSamplePath(false), samplePath);
+}
+
+// A print to a PDF file with nothing to print says so and asks for no file; one with rows asks
+// once and writes the file.
+TEST_F(FormatTestPrint, APdfPrintWithNothingToPrintSaysSoBeforeAskingForTheFile)
+{
+    struct Case {
+        const char* what;
+        PrintRequest::From from;
+        bool preview;
+        int told;         // the text of the information shown, 0 for none
+        bool asked;       // the file name was asked
+    };
+    const Case cases[] = {
+        {"a ranking without a ranking format", PrintRequest::From::MainWindow, false, 1032, false},
+        {"its preview", PrintRequest::From::MainWindow, true, 1032, false},
+        {"the organizer's gymnast list", PrintRequest::From::Organizer, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.clear();
+        PrintRequest r = fromOrganizer();
+        r.from = c.from;
+        Form19 w(r);
+        ASSERT_TRUE(w.model().pdfChosen());
+        w.model().preview = c.preview;
+        // A preview window that opens is noted and closed.
+        bool previewShown = false;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* shown = QApplication::activeModalWidget(); shown && shown != &w) {
+                previewShown = true;
+                shown->close();
+            }
+        });
+        closer.start(50);
+        const QString file = path(QStringLiteral("llistat.pdf"));
+        QFile::remove(file);
+        int asked = 0;
+        w.setPdfChooser([&] {
+            ++asked;
+            return file;
+        });
+        w.print();
+        EXPECT_FALSE(previewShown);
+        EXPECT_EQ(asked, c.asked ? 1 : 0);
+        EXPECT_EQ(QFile::exists(file), c.asked);
+        if (c.told) {
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Information);
+            EXPECT_EQ(prompter.asked()[0].text, Texts::get(c.told));
+        } else {
+            EXPECT_TRUE(prompter.asked().isEmpty());
+        }
+    }
 }
 
 } // namespace

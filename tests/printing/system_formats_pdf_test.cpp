@@ -17,6 +17,8 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QMap>
+#include <algorithm>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -291,6 +293,54 @@ TEST_F(SystemFormatsOnPaper, EveryMasterListFormatPrintsInsideItsPageWithoutText
             }
         }
     }
+}
+
+// The query's results: each gymnast's row with her vault result, then one row per competition
+// below it, every row one row height under the one before.
+TEST_F(SystemFormatsOnPaper, TheQueryResultsRowsFollowEachOtherEvenlyAndCarryTheVault)
+{
+    const QString samples = programFolder() + QStringLiteral("/Samples/");
+    auto query = Database::open(samples + QStringLiteral("Query.mdb"));
+    auto formats = Database::open(programFolder() + QStringLiteral("/NewFor1.mdb"));
+    QMap<QString, QString> vaults;
+    for (const Row& r : query->select(QStringLiteral("SELECT cognoms, TotalSalt FROM Gim")))
+        vaults.insert(r[0].toString(), r[1].toString());
+    const QStringList competitions = [&] {
+        QStringList out;
+        for (const Row& r : query->select(QStringLiteral("SELECT DISTINCT Competicio FROM Notes")))
+            out << r[0].toString();
+        return out;
+    }();
+    RecordingTarget target;
+    const PrintOutcome out = print(*formats, *query, {PrintTab::Rankings, 3, true}, 1, 1, target);
+    ASSERT_GT(out.pages, 0);
+    const RecordingCanvas& doc = *target.documents.front();
+    const std::vector<Drawn> texts = doc.texts(1);
+    std::vector<double> rows;
+    int headers = 0;
+    for (const Drawn& d : texts) {
+        const bool header = vaults.contains(d.text);
+        if (!header && !competitions.contains(d.text))
+            continue;
+        rows.push_back(d.topLeft.y());
+        if (!header)
+            continue;
+        ++headers;
+        // Her vault result is on her row (finished as the printout finishes a value).
+        QString vault = vaults.value(d.text);
+        if (vault.size() == 6 && vault.startsWith(QLatin1Char('0')))
+            vault = vault.mid(1);
+        const bool shown = std::any_of(texts.begin(), texts.end(), [&](const Drawn& t) {
+            return qAbs(t.topLeft.y() - d.topLeft.y()) < 0.01 && t.text == vault;
+        });
+        EXPECT_TRUE(shown) << d.text.toStdString() << " without her vault " << vault.toStdString();
+    }
+    ASSERT_GE(headers, 2);
+    ASSERT_GE(rows.size(), 6u);
+    const double step = rows[1] - rows[0];
+    EXPECT_GT(step, 2.0);
+    for (size_t i = 1; i < rows.size(); ++i)
+        EXPECT_NEAR(rows[i] - rows[i - 1], step, 0.05) << "row " << i;
 }
 
 } // namespace

@@ -3,9 +3,13 @@
 
 #include "query_fixture.h"
 
+#include "common/texts.h"
 #include "queries/data_check.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
 
 using namespace kta;
 
@@ -139,6 +143,96 @@ TEST_F(DataCheckTest, CorrectionsReachTheCompetitionOnlyAfterTheWarning)
     ASSERT_EQ(prompter.asked().size(), 1);
     EXPECT_EQ(gimName(3), QStringLiteral("Rut"));
     EXPECT_EQ(gimName(4), QStringLiteral("Rut"));
+}
+
+TEST_F(DataCheckTest, BirthDatesShowDayFirstAndATypedDateIsKeptInTheRowsForm)
+{
+    struct Shown {
+        const char* stored;
+        const char* shown;
+    };
+    const Shown shownCases[] = {
+        {"2012-01-05", "05/01/2012"},   // copied from the master lists
+        {"5/1/2012", "05/01/2012"},     // typed in the organizer
+        {"05/01/2012", "05/01/2012"},
+        {"", ""},
+        {"aviat", "aviat"},             // not a date: as it is
+    };
+    for (const Shown& c : shownCases)
+        row(QStringLiteral("Nora"), 9, 1, QString::fromUtf8(c.stored));
+    auto check1 = check();
+    for (int r = 0; r < check1->rowCount(); ++r) {
+        SCOPED_TRACE(check1->text(r, QueryDataCheck::BirthDate).toStdString());
+        const auto expected = std::find_if(std::begin(shownCases), std::end(shownCases), [&](const Shown& c) {
+            return QString::fromUtf8(c.stored) == check1->text(r, QueryDataCheck::BirthDate);
+        });
+        ASSERT_NE(expected, std::end(shownCases));
+        EXPECT_EQ(check1->shown(r, QueryDataCheck::BirthDate), QString::fromUtf8(expected->shown));
+    }
+
+    struct Typed {
+        const char* typed;
+        const char* old;
+        std::optional<QString> stored;
+    };
+    const Typed typedCases[] = {
+        {"3/4/2011", "2012-01-05", QStringLiteral("2011-04-03")},
+        {"03/04/2011", "05/01/2012", QStringLiteral("03/04/2011")},
+        {"3/4/11", "", QStringLiteral("2011-04-03")},
+        {" 2011-04-03 ", "5/1/2012", QStringLiteral("03/04/2011")},
+        {"", "2012-01-05", QString()},
+        {"31/02/2011", "2012-01-05", std::nullopt},
+        {"2011-13-01", "2012-01-05", std::nullopt},
+        {"3 d'abril", "05/01/2012", std::nullopt},
+    };
+    for (const Typed& c : typedCases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(QueryDataCheck::storedBirthDate(QString::fromUtf8(c.typed), QString::fromUtf8(c.old)), c.stored);
+    }
+}
+
+TEST_F(DataCheckTest, OneBirthDateKeptInTwoFormsIsNoDifference)
+{
+    row(QStringLiteral("Carla"), 5, 1, QStringLiteral("2012-01-01"));
+    row(QStringLiteral("Carla"), 5, 2, QStringLiteral("01/01/2012"));
+    row(QStringLiteral("Carla"), 5, 3, QStringLiteral("02/01/2012"));
+    auto c = check();
+    const QueryDataCheck::Step s = c->BuscarErrors();
+    EXPECT_FALSE(s.finished);
+    EXPECT_EQ(s.row, 2);
+    EXPECT_EQ(s.column, QueryDataCheck::BirthDate);
+}
+
+TEST_F(DataCheckTest, ABirthDateThatIsNotADateIsRefusedAndNothingIsWritten)
+{
+    const QString compe = path(QStringLiteral("C.mdb"));
+    createDatabase(DatabaseKind::Competition, compe);
+    {
+        auto c = Database::open(compe);
+        test::insertRow(*c, QStringLiteral("gim"),
+                        {{"Dorsal", 1}, {"cognoms", QStringLiteral("Ona")}, {"Licencia", 3}, {"Dataneix", QStringLiteral("05/01/2012")}});
+    }
+    row(QStringLiteral("Ona"), 3, 1, QStringLiteral("05/01/2012"));
+    auto c = check({compe});
+    c->ChDades = true;
+    auto stored = [&] {
+        return std::make_pair(db->scalar(QStringLiteral("SELECT Dataneix FROM Notes")).toString(),
+                              Database::open(compe)->scalar(QStringLiteral("SELECT Dataneix FROM gim")).toString());
+    };
+
+    EXPECT_FALSE(c->edit(0, QueryDataCheck::BirthDate, QStringLiteral("31/02/2012")));
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+    EXPECT_EQ(prompter.asked()[0].text, Texts::get(51008));
+    EXPECT_EQ(stored(), std::make_pair(QStringLiteral("05/01/2012"), QStringLiteral("05/01/2012")));
+    EXPECT_TRUE(c->ChDades);
+
+    // A date typed without leading zeros reaches the query and the competition in their form.
+    prompter.clear();
+    prompter.script({Answer::Ok});
+    EXPECT_TRUE(c->edit(0, QueryDataCheck::BirthDate, QStringLiteral("6/1/12")));
+    EXPECT_EQ(stored(), std::make_pair(QStringLiteral("06/01/2012"), QStringLiteral("06/01/2012")));
+    EXPECT_EQ(c->shown(0, QueryDataCheck::BirthDate), QStringLiteral("06/01/2012"));
 }
 
 TEST_F(DataCheckTest, ExcludingAllOrNone)

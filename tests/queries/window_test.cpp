@@ -227,6 +227,13 @@ TEST_F(QueryWindowTest, TheDataCheckWindowCorrectsAndGivesLicencesOnClosing)
     ConsulControl window(*work, {path(QStringLiteral("A.mdb")), path(QStringLiteral("B.mdb"))}, true);
     EXPECT_EQ(window.SgGim()->model()->rowCount(), 4);
     EXPECT_TRUE(window.SgGim()->isColumnHidden(QueryDataCheck::IdCompe));
+    // Dates and captions are not cut.
+    const QFontMetrics shown = window.SgGim()->fontMetrics();
+    EXPECT_GT(window.SgGim()->columnWidth(QueryDataCheck::BirthDate), shown.horizontalAdvance(QStringLiteral("28/07/2016")));
+    for (int c = QueryDataCheck::Name; c <= QueryDataCheck::Fed; ++c)
+        EXPECT_GT(window.SgGim()->columnWidth(c),
+                  shown.horizontalAdvance(window.SgGim()->model()->headerData(c, Qt::Horizontal).toString()))
+            << c;
     // Cancelling the first warning unticks the box; the query keeps the edit.
     window.ChDades()->setChecked(true);
     prompter.script({Answer::Cancel});
@@ -234,6 +241,16 @@ TEST_F(QueryWindowTest, TheDataCheckWindowCorrectsAndGivesLicencesOnClosing)
     ASSERT_TRUE(m->setData(m->index(0, QueryDataCheck::Fed), QStringLiteral("FCG")));
     EXPECT_FALSE(window.ChDades()->isChecked());
     EXPECT_EQ(m->index(0, QueryDataCheck::Fed).data().toString(), QStringLiteral("FCG"));
+    // A birth date shows day first; one that is not a date is refused and the cell keeps its date.
+    const QModelIndex birth = m->index(0, QueryDataCheck::BirthDate);
+    ASSERT_TRUE(m->setData(birth, QStringLiteral("2/3/2012")));
+    EXPECT_EQ(birth.data().toString(), QStringLiteral("02/03/2012"));
+    prompter.clear();
+    EXPECT_FALSE(m->setData(birth, QStringLiteral("32/3/2012")));
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+    EXPECT_EQ(birth.data().toString(), QStringLiteral("02/03/2012"));
+    EXPECT_EQ(work->scalar(QStringLiteral("SELECT count(*) FROM Notes WHERE Dataneix = '2012-03-02'")).toInt(), 1);
     window.BtExclou_Click();
     EXPECT_EQ(window.BtExclou()->text(), QStringLiteral("No Exc.Cap"));
     EXPECT_EQ(work->scalar(QStringLiteral("SELECT count(*) FROM Notes WHERE Exclou = 0")).toInt(), 0);

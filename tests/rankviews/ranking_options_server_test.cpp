@@ -8,25 +8,11 @@
 #include "rankviews/ranking_options.h"
 
 using namespace kta;
-using kta::test::PgCluster;
 
 namespace {
 
-class ServerJudgeValues : public test::RankingFixture {
+class ServerJudgeValues : public test::ServerFixture<test::RankingFixture> {
 protected:
-    static void SetUpTestSuite() { cluster = new PgCluster; }
-    static void TearDownTestSuite()
-    {
-        delete cluster;
-        cluster = nullptr;
-    }
-    void SetUp() override
-    {
-        RankingFixture::SetUp();
-        if (!cluster->available())
-            GTEST_SKIP() << "no PostgreSQL for the test: " << cluster->why().toStdString();
-    }
-
     static QStringList cells(Database& on)
     {
         QStringList out;
@@ -39,11 +25,7 @@ protected:
                 out << (v.isNull() ? QStringLiteral("<null>") : v.toString());
         return out;
     }
-
-    static PgCluster* cluster;
 };
-
-PgCluster* ServerJudgeValues::cluster = nullptr;
 
 TEST_F(ServerJudgeValues, BothFormsTurnEveryValueAlikeAndBothRefuseWhole)
 {
@@ -57,8 +39,7 @@ TEST_F(ServerJudgeValues, BothFormsTurnEveryValueAlikeAndBothRefuseWhole)
         ++num;
     }
     rot(num, 1, {{"J2EXE", QStringLiteral("1.0")}}); // refused under the older code with a maximum of 25
-    auto server = Database::openServer(cluster->address(QStringLiteral("judges")), {}, file, true);
-    copyToServer(*db, *server);
+    auto server = copiedOntoServer(*db, file, QStringLiteral("judges"));
     ASSERT_EQ(cells(*server), cells(*db));
 
     const QStringList before = cells(*db);

@@ -6,8 +6,10 @@
 #include "common/settings.h"
 #include "common/texts.h"
 #include "rankviews/ranking_options.h"
+#include "ranking/rot_snapshot.h"
 
 using namespace kta;
+using kta::test::Camps;
 using kta::test::L;
 
 namespace {
@@ -299,6 +301,114 @@ TEST_F(ApplyOptions, ARefusedJudgeValueWritesNothing)
     EXPECT_THROW(executeApply(*db, planApply(f, c, ctx), f, c, true), ApplyRefused);
     EXPECT_EQ(all(), before);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT NotaEDeduccio FROM Dades")).toInt(), 0);
+}
+
+// Each row of a number as the tie-breaks read it: every field, in their order.
+QStringList describe(const RotSnapshot& s, qint64 num)
+{
+    const auto n = [](const std::optional<Milli>& v) { return v ? QString::number(*v) : QStringLiteral("-"); };
+    QStringList out;
+    for (const RotRow* r : s.rowsOf(num, CategoryFilter{}))
+        out << QStringList{QString::number(r->num), QString::number(r->apparatus),
+                           r->category.value_or(QStringLiteral("<none>")), QString::number(r->subdivision),
+                           r->subdivisionNull ? QStringLiteral("null") : QStringLiteral("set"), r->rotation, n(r->dv),
+                           n(r->tv), n(r->fv), n(r->d2v), n(r->t2v), n(r->f2v)}
+                   .join(QLatin1Char('|'));
+    return out;
+}
+
+// The conversion reads the order of passage for the tie-breaks on its own pass: what it hands
+// over is what they would read after it, every row with a number (with or without a judge's
+// value, vault or not, however its number, apparatus and category are stored) in their order.
+TEST_F(ApplyOptions, TheConversionReadsTheOrderOfPassageAsItStandsAfterIt)
+{
+    const QVariant none{QMetaType::fromType<QString>()};
+    const auto row = [&](const QVariant& num, const QVariant& apparatus, Camps more) {
+        insert(QStringLiteral("Rot"), {{"Num", num}, {"Aparell", apparatus}});
+        const qint64 key = db->scalar(QStringLiteral("SELECT max(%1) FROM Rot").arg(Database::rowKey())).toLongLong();
+        for (const auto& [name, value] : more)
+            db->exec(QStringLiteral("UPDATE Rot SET %1 = ? WHERE %2 = ?").arg(QString::fromLatin1(name), Database::rowKey()),
+                     {value, key});
+    };
+    // Stored out of order: a number's rows apart, two rows of one apparatus, apparatus stored as
+    // a text and as Null, a row without any judge's value, one without a number.
+    row(5, 4, {{"Categoria", QStringLiteral("Aleví")}, {"Subdivisio", 2}, {"Rotacio", QStringLiteral("B")},
+               {"EXPEXE", QStringLiteral("5.0")}, {"TOTALEXE", QStringLiteral("13.6")}, {"TOTAL", QStringLiteral("13.600")},
+               {"J1EXE", QStringLiteral("8.6")}});
+    row(3, 1, {{"Categoria", QStringLiteral("ALEVÍ")}, {"Subdivisio", QStringLiteral("x")}, {"Rotacio", QStringLiteral("A")},
+               {"EXPEXE", QStringLiteral("4.6")}, {"TOTALEXE", QStringLiteral("13.4")}, {"TOTAL", QStringLiteral("13.400")},
+               {"EXPEXE2", QStringLiteral("4.1")}, {"TOTALEXE2", QStringLiteral("13.0")}, {"TOTAL2", QStringLiteral("13.000")},
+               {"J1EXE", QStringLiteral("8.8")}, {"J1EXE2", QStringLiteral("8.9")}});
+    row(5, 1, {{"Categoria", QStringLiteral("aleví")}, {"J2EXE", QStringLiteral("9")}, {"TOTAL", QStringLiteral("abc")}});
+    row(3, 4, {{"Categoria", QStringLiteral("Infantil")}, {"TOTAL", QStringLiteral("12.000")}, {"EXPEXE", QStringLiteral("4,5")}});
+    row(5, 4, {{"Categoria", QStringLiteral("Aleví")}, {"EXPEXE", QStringLiteral("4.0")}, {"J3EXE", QStringLiteral("7.5")}});
+    row(5, none, {{"J1EXE", QStringLiteral("7")}});
+    row(5, QStringLiteral("1a"), {{"J1EXE2", QStringLiteral("7")}, {"TOTAL2", QStringLiteral("12.5")}});
+    row(none, 2, {{"J1EXE", QStringLiteral("8.0")}, {"EXPEXE", QStringLiteral("3.0")}});
+    row(7, 2, {{"Categoria", QStringLiteral(" ")}, {"J1EXE", QStringLiteral("8.0")}});
+    row(QStringLiteral("7b"), 3, {{"J1EXE", QStringLiteral("8")}});
+    row(2, 3, {{"Categoria", QStringLiteral("Infantil")}, {"Subdivisio", 1}, {"Rotacio", QStringLiteral("C")}});
+
+    std::optional<RotSnapshot> turned;
+    {
+        Transaction tx(*db);
+        EXPECT_EQ(DeduccioONota(*db, 10, false, &turned), 10);
+        tx.commit();
+    }
+    ASSERT_TRUE(turned.has_value());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT J1EXE || ' ' || J1EXE2 FROM Rot WHERE Num = 3 AND Aparell = 1")).toString(),
+              QStringLiteral("01.200 01.100"));
+    const RotSnapshot after = RotSnapshot::read(*db);
+    EXPECT_EQ(describe(*turned, 5).size(), 5);
+    for (qint64 num : {0, 2, 3, 5, 7})
+        EXPECT_EQ(describe(*turned, num), describe(after, num)) << num;
+    for (const CategoryFilter& f :
+         {CategoryFilter{}, CategoryFilter{false, categoryKey(QStringLiteral("aleví"))},
+          CategoryFilter{false, categoryKey(QStringLiteral("INFANTIL"))}, CategoryFilter{false, std::nullopt},
+          CategoryFilter{false, categoryKey(QStringLiteral("Benjamí"))}})
+        EXPECT_EQ(turned->anyRow(f), after.anyRow(f)) << (f.key ? f.key->toStdString() : std::string("<none>"));
+
+    // Nothing performed yet: nothing is turned, and nothing handed over.
+    db->exec(QStringLiteral("UPDATE Rot SET TOTAL = NULL"));
+    EXPECT_EQ(DeduccioONota(*db, 10, false, &turned), 0);
+    EXPECT_FALSE(turned.has_value());
+}
+
+// An apply that turns the judges' values breaks the ties on the order of passage its conversion
+// read: a full re-rank after it finds nothing to change. A refused value still refuses it whole.
+TEST_F(ApplyOptions, AnApplyThatTurnsTheJudgesValuesBreaksTiesAsAReRankAfterIt)
+{
+    for (int d = 1; d <= 4; ++d)
+        gim(d, {{"Categoria", "A"}, {"Terra", "13.000"}, {"Total", " 13.000"}});
+    rot(1, 4, {{"Categoria", "A"}, {"EXPEXE", "5.000"}, {"TOTALEXE", "13.600"}, {"J1EXE", "8.6"}, {"TOTAL", "13.000"}}); // E 8.6, D 5.0
+    rot(2, 4, {{"Categoria", "A"}, {"EXPEXE", "5.200"}, {"TOTALEXE", "13.800"}, {"J1EXE", "8.6"}, {"TOTAL", "13.000"}}); // E 8.6, D 5.2
+    rot(3, 4, {{"Categoria", "A"}, {"EXPEXE", "4.900"}, {"TOTALEXE", "13.000"}, {"J1EXE", "8.1"}, {"TOTAL", "13.000"}}); // E 8.1
+    rot(4, 4, {{"Categoria", "A"}, {"EXPEXE", "4.600"}, {"TOTALEXE", "13.000"}, {"J1EXE", "8.4"}, {"TOTAL", "13.000"}}); // E 8.4
+    RankingOptionValues f = base(), c = f;
+    c.desempat = true;
+    c.notaEDeduccio = true;
+    ApplyContext ctx;
+    ASSERT_EQ(planApply(f, c, ctx).steps(), (QStringList{QStringLiteral("E"), QStringLiteral("Dades"), QStringLiteral("ranks")}));
+    apply(f, c);
+    EXPECT_EQ(values("RanTer", {1, 2, 3, 4}), L({"2", "1", "4", "3"}));
+    EXPECT_EQ(values("Desempat", {1, 2, 3, 4}), L({"005.000", "005.200", "008.100", "008.400"}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT J1EXE FROM Rot WHERE Num = 3")).toString(), QStringLiteral("01.900"));
+    RankingOptions o;
+    o.perCategory = true;
+    o.tieBreak = true;
+    EXPECT_EQ(CrearRanquinIndividual(*db, o).written, 0);
+
+    // And back (ranked over the whole file, still with tie-breaks) under a maximum of 25 and the
+    // older code, which refuses 25 less any of these values: nothing is written.
+    db->exec(QStringLiteral("UPDATE gim SET RanTer = NULL"));
+    RankingOptionValues back = c;
+    back.notaEDeduccio = false;
+    back.ranquinCat = false;
+    c.notaMaximaE = back.notaMaximaE = 25;
+    EXPECT_THROW(executeApply(*db, planApply(c, back, ctx), c, back, true), ApplyRefused);
+    EXPECT_EQ(values("RanTer", {1, 2, 3, 4}), L({"<null>", "<null>", "<null>", "<null>"}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT J1EXE FROM Rot WHERE Num = 3")).toString(), QStringLiteral("01.900"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT NotaEDeduccio || RanquinCat FROM Dades")).toString(), QStringLiteral("11"));
 }
 
 TEST_F(ApplyOptions, AFailedApplyLeavesTheFileAsItWas)
