@@ -991,6 +991,15 @@ bool Form19::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate && model_ && !printing_ && TbImprimir &&
         TbImprimir->currentIndex() != 3)
         model_->keepDefaults();
+    // Shown, the window knows what its polished boxes need (the formats' names whole): its fixed
+    // size grows to that, never shrinks.
+    if (event->type() == QEvent::Show) {
+        const QSize wanted = sizeHint().expandedTo(size());
+        if (wanted != size()) {
+            setFixedSize(wanted);
+            placeDialog(this);
+        }
+    }
     return QDialog::event(event);
 }
 

@@ -267,4 +267,24 @@ TEST_F(FormatTestPrint, APdfPrintWithNothingToPrintSaysSoBeforeAskingForTheFile)
     }
 }
 
+// The format boxes show their names whole, also the long ones of the user's language.
+TEST_F(FormatTestPrint, TheFormatBoxesAreAsWideAsTheirNames)
+{
+    {
+        auto f = Database::open(formatsPath);
+        f->exec(QStringLiteral("UPDATE FormatCap SET Nom = 'Format QUORIX: Encapçalament Vertical amb logotip' WHERE Id = 2"));
+    }
+    Form19 w(fromOrganizer());
+    w.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(w.SdFormatCom0->currentText().isEmpty());
+    for (QComboBox* box : {w.SdFormatCom0, w.SdFormatCom, w.SdFormatCom2}) {
+        if (box->currentText().isEmpty())
+            continue;
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_GT(box->width(), box->fontMetrics().horizontalAdvance(box->currentText()));
+    }
+    EXPECT_EQ(w.minimumSize(), w.maximumSize()) << "the size stays fixed";
+}
+
 } // namespace
