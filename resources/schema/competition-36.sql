@@ -160,6 +160,7 @@ CREATE TABLE "Rot" (
 );
 CREATE INDEX "Rot_Num" ON "Rot" ("Num");
 CREATE INDEX "Rot_Aparell" ON "Rot" ("Aparell", "OrdrePas");
+CREATE INDEX "Rot_NumCon" ON "Rot" ("NumCon");
 
 CREATE TABLE "Jutges" (
   "Nom" TEXT,

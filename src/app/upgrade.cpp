@@ -9,6 +9,7 @@
 #include "common/server_copy.h"
 #include "common/texts.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -887,6 +888,30 @@ QStringList missingStructure(Database& db, DatabaseKind kind, int version)
     return lacking(file, structuresOf(kind)[static_cast<size_t>(version)]);
 }
 
+namespace {
+
+// The indexes of the program's own reads, made in a competition file that lacks them, whatever
+// program made it. A file that cannot be written stays as it is and still opens.
+void ensureReadingIndexes(Database& db)
+{
+    try {
+        for (const ReadingIndex& w : readingIndexes()) {
+            if (!db.hasTable(w.table) || !db.hasColumn(w.table, w.field))
+                continue;
+            bool present = false;
+            for (const Database::IndexDefinition& index : db.indexes(w.table))
+                present = present || index.name.compare(w.name, Qt::CaseInsensitive) == 0 ||
+                          (!index.columns.isEmpty() && index.columns.front().compare(w.field, Qt::CaseInsensitive) == 0);
+            if (!present)
+                db.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(q(w.name), q(w.table), q(w.field)));
+        }
+    } catch (const DbError& e) {
+        qWarning() << "Index not made:" << e.message();
+    }
+}
+
+} // namespace
+
 UpgradeResult upgradeDatabase(DatabaseKind kind, const QString& path, const UpgradeOptions& options)
 {
     UpgradeResult result;
@@ -925,6 +950,8 @@ UpgradeResult upgradeDatabase(DatabaseKind kind, const QString& path, const Upgr
             }
             result.version = from + 1;
         }
+        if (kind == DatabaseKind::Competition && result.version == current)
+            ensureReadingIndexes(*db);
     } catch (const DbError& e) {
         result.ok = false;
         result.error = e.message();

@@ -3,6 +3,7 @@
 #include "common/database.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace kta {
 
@@ -53,6 +54,21 @@ int oldestVersion(DatabaseKind) { return 1; }
 bool isBuiltInVersion(DatabaseKind kind, int version)
 {
     return version == currentVersion(kind) || version == oldestVersion(kind);
+}
+
+const std::vector<ReadingIndex>& readingIndexes()
+{
+    static const std::vector<ReadingIndex> indexes{
+        {QStringLiteral("Rot_NumCon"), QStringLiteral("Rot"), QStringLiteral("NumCon")},
+    };
+    return indexes;
+}
+
+bool isReadingIndex(const QString& name)
+{
+    const auto& all = readingIndexes();
+    return std::any_of(all.begin(), all.end(),
+                       [&](const ReadingIndex& i) { return i.name.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
 QString structureScript(DatabaseKind kind)

@@ -5,6 +5,7 @@
 // versions between them are made through the structure upgrade, app/upgrade.h).
 
 #include <QString>
+#include <vector>
 
 namespace kta {
 
@@ -25,5 +26,17 @@ QString structureScript(DatabaseKind kind);
 void createDatabase(DatabaseKind kind, const QString& path, int version = -1);
 // The structure is built into the program (the current and the oldest version).
 bool isBuiltInVersion(DatabaseKind kind, int version);
+
+// The indexes a competition file of the current structure holds for the program's own reads,
+// each on one field: the largest number of the validation log (Rot.NumCon). The structure
+// upgrade makes them in a file that lacks them; the plain copies of a file for other programs
+// leave them out.
+struct ReadingIndex {
+    QString name;
+    QString table;
+    QString field;
+};
+const std::vector<ReadingIndex>& readingIndexes();
+bool isReadingIndex(const QString& name);
 
 } // namespace kta

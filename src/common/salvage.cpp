@@ -225,6 +225,26 @@ public:
                (freeblock == 0 || (freeblock >= end && freeblock < usable_)) && rowsRead == size_t(cells);
     }
 
+    // The last page, cut short, is a table page with cells past the cut: the engine reads each
+    // such cell from the blank bytes as a row numbered 0 that holds no value.
+    bool cutTablePageLostCells() const
+    {
+        const quint32 whole = wholePages();
+        const qint64 present = fileSize_ - static_cast<qint64>(whole) * pageSize_;
+        const quint32 n = whole + 1;
+        const int h = headerOffset(n);
+        if (present <= 0 || n > count_ || present < h + 8 || !isTableLeaf(n))
+            return false;
+        const uchar* p = page(n);
+        const int cells = be16(p + h + 3);
+        for (int i = 0; i < cells; ++i) {
+            const qint64 at = h + 8 + 2 * i;
+            if (at + 2 > present || be16(p + at) + 2 > present)
+                return true;
+        }
+        return false;
+    }
+
     bool blank(quint32 n) const
     {
         const uchar* p = page(n);
@@ -714,6 +734,7 @@ private:
         }
         if (!pages_.load(sourcePath_, enginePageSize))
             throw Abandon{SalvageFailure::Unreadable, note(QStringLiteral("cannot read ") + sourcePath_)};
+        cutPageLostCells_ = pages_.cutTablePageLostCells();
     }
 
     // Returns whether the schema could be read whole.
@@ -977,6 +998,8 @@ private:
             Query& insert = insertFor(t, n);
             const int offset = t.aliasColumn < 0 && t.hasRowid ? 1 : 0;
             const bool whole = reader.read([&](sqlite3_stmt* row, qint64 rowid) {
+                if (rowid == 0 && cutPageLostCells_)
+                    return; // read from the blank rest of the page cut short: no row of the file
                 sqlite3_stmt* s = insert.get();
                 sqlite3_clear_bindings(s);
                 if (offset == 1)
@@ -1495,6 +1518,7 @@ private:
 
     QString sourcePath_;
     QString targetPath_;
+    bool cutPageLostCells_ = false; // see PageFile::cutTablePageLostCells
     StructureFallback fallback_;
     KnownStructures known_;
     qint64 unplacedRows_ = 0;

@@ -800,6 +800,9 @@ ListRequest DisplayController::listRequest(int button)
     r.fedColumn = fedColumn_;
     r.secondVault = button == 3 && port_.secondVault();
     r.ranksAsText = s.CanviResultats == 1;
+    // The stored ranks wait for the next ranking run: the audience sees them worked out now.
+    if (s.CanviResultats == 1)
+        r.rankNow = RankingOptions::from(s);
     r.tieBreaks = s.OpcioDesempat;
     r.podium = modePodi_;
     r.teams = TeamOptions::from(s);

@@ -141,6 +141,7 @@ DisplayList buildList(Database& db, const ListRequest& req)
     c.fedColumn = req.fedColumn;
     c.secondVault = req.secondVault;
     c.ranksAsText = req.ranksAsText;
+    c.rankNow = req.rankNow;
     c.selection = listSelection(req);
     const std::vector<RankingRow> rows = cutToPodium(readRanking(db, c), req.podium, req.tieBreaks);
     const QStringList labels = positionLabels(rows, req.tieBreaks, req.podium);

@@ -6,6 +6,7 @@
 // result set stays open on it. The cells follow the grid's seven columns, so that the window
 // and the styles read them by position.
 
+#include "ranking/individual_ranks.h"
 #include "ranking/selection.h"
 #include "ranking/teams.h"
 
@@ -54,6 +55,8 @@ struct ListRequest {
     bool fedColumn = false;      // the layout's "Fed": federation codes in place of clubs
     bool secondVault = false;    // the organizer's vault choice on its second entry
     bool ranksAsText = false;    // results changed since ranking: equal scores by rank as text
+    // Results changed since ranking: the individual ranks worked out now by these rules.
+    std::optional<RankingOptions> rankNow;
     bool tieBreaks = false;      // OpcioDesempat
     bool podium = false;         // ModePodi
     TeamOptions teams;           // what the team computation reads

@@ -60,6 +60,12 @@ void DisplayLink::followScreens()
         return;
     panel_->placeOn(screen);
     panel_->render();
+    if (!panel_->onSecondMonitor()) {
+        // Over the operator's own screen it takes the keys, as a display shown there does.
+        panel_->raise();
+        panel_->activateWindow();
+        panel_->setFocus();
+    }
     handOff();
 }
 

@@ -2,9 +2,11 @@
 
 #include "common/apparatus.h"
 #include "common/database.h"
+#include "common/row_table.h"
 #include "common/score.h"
 
 #include <algorithm>
+#include <map>
 
 namespace kta {
 
@@ -67,6 +69,24 @@ std::vector<RankingRow> readRanking(Database& db, const RankingChoice& choice)
         sql += QStringLiteral(" AND Categoria = ?");
         values << choice.category;
     }
+    // The ranks as the ranking would give them now: her category's rows (the whole file when
+    // ranks are not per category), ranked in memory.
+    std::map<int, QString> rankedNow;
+    if (choice.rankNow) {
+        SqlCondition which;
+        if (choice.rankNow->perCategory) {
+            if (choice.selection)
+                which = choice.selection->sql();
+            else if (!choice.category.isEmpty())
+                which = {QStringLiteral("Categoria = ?"), {choice.category}};
+        }
+        RowTable gim = RowTable::read(db, QStringLiteral("gim"), individualRankColumns(), which);
+        rankIndividuals(db, gim, *choice.rankNow);
+        const int dorsal = gim.column(QStringLiteral("Dorsal")), rank = gim.column(fields->second);
+        for (int i = 0; i < gim.size(); ++i)
+            rankedNow[gim.value(i, dorsal).toInt()] = gim.text(i, rank).trimmed();
+    }
+    const bool ranksAsText = choice.ranksAsText && !choice.rankNow;
     struct Read {
         RankingRow row;
         Milli score;
@@ -83,6 +103,8 @@ std::vector<RankingRow> readRanking(Database& db, const RankingChoice& choice)
         x.categoria = row[4].toString();
         x.score = row[5];
         x.rank = row[6].toString().trimmed();
+        if (const auto now = rankedNow.find(x.dorsal); now != rankedNow.end())
+            x.rank = now->second;
         rows.push_back(Read{x, valueOf(row[5]), valueOf(row[7]), !blank(row[5])});
     }
     // Score descending (a row without score last), then rank, then the all-around total on an
@@ -93,7 +115,7 @@ std::vector<RankingRow> readRanking(Database& db, const RankingChoice& choice)
         if (a.score != b.score)
             return a.score > b.score;
         if (a.row.rank != b.row.rank) {
-            if (choice.ranksAsText)
+            if (ranksAsText)
                 return a.row.rank < b.row.rank;
             if (rankOf(a.row.rank) != rankOf(b.row.rank))
                 return rankOf(a.row.rank) < rankOf(b.row.rank);

@@ -1,12 +1,14 @@
 #pragma once
 // The ranking lists of the display as data: the rows of one ranking read into memory (the
-// ranks stored in gim, nothing written), their position labels, the podium's length, the
+// ranks stored in gim, or worked out in memory while they wait for a ranking run; nothing
+// written), their position labels, the podium's length, the
 // score as the list shows it, the walk to the next category with results and the paging rule
 // of the keys.
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include "ranking/individual_ranks.h"
 #include "ranking/selection.h"
 #include <functional>
 #include <optional>
@@ -34,6 +36,9 @@ struct RankingChoice {
     bool fedColumn = false;   // the team column shows the federation code
     bool secondVault = false; // the vault ranking of the mean of both vaults (TotalSalt2, RanSal2)
     bool ranksAsText = false; // equal scores ordered by the rank's text (results changed since ranking)
+    // Results changed since the last ranking run: the ranks are worked out in memory by these
+    // rules from the scores as they stand (nothing written), in place of the stored ones.
+    std::optional<RankingOptions> rankNow;
     // The category or group and club chosen, in place of category (its base condition is the
     // ranking's own).
     std::optional<Selection> selection;

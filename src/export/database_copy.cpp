@@ -1,6 +1,7 @@
 #include "export/database_copy.h"
 
 #include "common/database.h"
+#include "common/databases.h"
 #include "common/paths.h"
 #include "common/program_files.h"
 #include "common/prompter.h"
@@ -69,10 +70,11 @@ void rebuild(Database& db, const TablePlan& plan, QStringList* kept)
                 return to;
         return {};
     };
-    // The indexes that stay: not the one that goes, none over a deleted field.
+    // The indexes that stay: not the one that goes, none of the program's own reads, none over
+    // a deleted field.
     std::vector<Database::IndexDefinition> indexes;
     for (const auto& index : db.indexes(plan.table)) {
-        if (index.name.compare(plan.dropIndex, Qt::CaseInsensitive) == 0)
+        if (index.name.compare(plan.dropIndex, Qt::CaseInsensitive) == 0 || isReadingIndex(index.name))
             continue;
         bool whole = true;
         for (const QString& c : index.columns)

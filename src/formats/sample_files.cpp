@@ -6,6 +6,7 @@
 #include "common/score.h"
 #include "ranking/individual_ranks.h"
 #include "ranking/teams.h"
+#include "rankviews/team_penalties.h"
 #include "scoring/exercise_score.h"
 #include "scoring/score_checks.h"
 
@@ -298,6 +299,9 @@ void buildSampleCompetition(const QString& path)
                     QString::fromUtf8(Clubs[i + 2].name), 190 + i, 39000 + i, QString::fromUtf8(Clubs[i + 2].fed)});
         t.commit();
     }
+    // The clubs' penalties reach their gymnasts, as the penalties window leaves them, so that
+    // the team results deduct them.
+    GravarPenalEquip(*db, PenaltyMarks{true, true});
     RankingOptions ranking;
     ranking.perCategory = true;
     ranking.tieBreak = true;

@@ -426,6 +426,7 @@ public:
 
     RankInputs takeInputs() { return std::move(in_); }
     size_t size() const { return keys_.size(); }
+    const std::vector<qint64>& keys() const { return keys_; }
     const std::optional<qint64>& dorsal(size_t row) const { return in_.dorsal[row]; }
 
     bool rankIsNull(int row, int field) const override
@@ -566,9 +567,10 @@ RankingResult CrearRanquinIndividual(Database& db, const RankingOptions& options
 }
 
 struct LiveRankMemory::Kept {
-    RotSnapshot rot;
-    CategoryKey category;
-    std::vector<qint64> nums;
+    QString category;          // as the validation named it
+    std::vector<qint64> keys;  // the rows of its gymnasts, in stored order
+    std::optional<RotSnapshot> rot; // their judges' values (with the tie-breaks on)
+    std::vector<qint64> nums;  // the numbers rot was read for
     bool committed = false; // the transaction that read it has committed
     bool usable = false;    // checked at the start of the current transaction
     qint64 version = 0;     // the file's change number when kept
@@ -615,48 +617,63 @@ RankingResult CrearRanquiMantenRed(Database& db, const RankingOptions& options, 
 {
     return runInTransaction(db, [&]() {
         const bool oneCategory = options.perCategory && which.category && !which.category->isEmpty();
-        SqlCondition condition;
-        if (oneCategory)
-            condition = {QStringLiteral("Categoria = ? COLLATE UNOCASE"), {*which.category}};
         const int lastField = options.vaultFinal == 1 ? kSalt2 : kTotal;
+        // What the last validation of the same category kept serves again (the file has had no
+        // other change since): her gymnasts are found by their keys, and of the judges' values
+        // only the rows of the gymnast written since are read again.
+        LiveRankMemory* memory = which.memory;
+        const bool keeping = memory && oneCategory && !db.onServer();
+        if (memory && memory->kept_ &&
+            (!keeping || !memory->kept_->usable || memory->kept_->category != *which.category))
+            memory->forget();
+        LiveRankMemory::Kept* kept = keeping ? memory->kept_.get() : nullptr;
+        SqlCondition condition;
+        if (kept) {
+            QStringList marks;
+            for (qint64 key : kept->keys) {
+                marks << QStringLiteral("?");
+                condition.values << key;
+            }
+            condition.sql = Database::rowKey() + QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+        } else if (oneCategory) {
+            condition = {QStringLiteral("Categoria = ? COLLATE UNOCASE"), {*which.category}};
+        }
         LiveSheet sheet = LiveSheet::read(db, condition, lastField);
-        // One category reads the performances of its own gymnasts only; what the last validation
-        // of the category read serves again, with the rows of the gymnast written since.
+        if (keeping && !kept) {
+            memory->kept_ = std::make_unique<LiveRankMemory::Kept>();
+            kept = memory->kept_.get();
+            kept->category = *which.category;
+            kept->keys = sheet.keys();
+        }
         RotSnapshot read;
         const RotSnapshot* rot = &read;
-        LiveRankMemory* memory = which.memory;
-        if (memory && memory->kept_ && !memory->kept_->usable)
-            memory->forget();
         if (options.tieBreak) {
             std::vector<qint64> nums;
             for (size_t r = 0; r < sheet.size(); ++r)
                 if (sheet.dorsal(r))
                     nums.push_back(*sheet.dorsal(r));
             const bool byCategory = oneCategory && nums.size() <= kMostNumbersRead;
-            const CategoryKey key = oneCategory ? categoryKey(*which.category) : CategoryKey();
-            LiveRankMemory::Kept* kept = memory ? memory->kept_.get() : nullptr;
             bool reused = false;
-            if (kept && byCategory && kept->category == key && kept->nums == nums) {
+            if (kept && kept->rot && byCategory && kept->nums == nums) {
                 reused = !which.written || (std::find(nums.begin(), nums.end(), *which.written) != nums.end() &&
-                                            kept->rot.refresh(db, *which.written));
+                                            kept->rot->refresh(db, *which.written));
             }
             if (!reused) {
                 read = byCategory ? RotSnapshot::readCategory(db, nums, *which.category) : RotSnapshot::read(db);
-                if (memory && byCategory && !db.onServer()) {
-                    memory->kept_ = std::make_unique<LiveRankMemory::Kept>();
-                    memory->kept_->rot = std::move(read);
-                    memory->kept_->category = key;
-                    memory->kept_->nums = std::move(nums);
-                } else if (memory) {
-                    memory->forget();
+                if (kept && byCategory) {
+                    kept->rot = std::move(read);
+                    kept->nums = std::move(nums);
+                } else if (kept) {
+                    kept->rot.reset();
                 }
             }
-            if (memory && memory->kept_) {
-                // Kept for the next validation once this one has committed.
-                memory->kept_->committed = false;
-                memory->kept_->usable = false;
-                rot = &memory->kept_->rot;
-            }
+            if (kept && kept->rot)
+                rot = &*kept->rot;
+        }
+        if (kept) {
+            // Kept for the next validation once this one has committed.
+            kept->committed = false;
+            kept->usable = false;
         }
         Ranker ranker(sheet.takeInputs(), sheet, *rot, options.isQuery);
         CategoryFilter filter;

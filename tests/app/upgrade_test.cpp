@@ -112,6 +112,35 @@ TEST_F(UpgradeTest, CurrentFileIsLeftByteForByte)
     }
 }
 
+TEST_F(UpgradeTest, CurrentCompetitionWithoutTheIndexesOfItsReadsGetsThemOnce)
+{
+    const QString fresh = path(QStringLiteral("fresh.mdb"));
+    createDatabase(DatabaseKind::Competition, fresh);
+    const QString bare = path(QStringLiteral("bare.mdb"));
+    createDatabase(DatabaseKind::Competition, bare);
+    ASSERT_FALSE(readingIndexes().empty());
+    for (const ReadingIndex& index : readingIndexes())
+        Database::open(bare)->exec(QStringLiteral("DROP INDEX ") + Database::quoted(index.name));
+    ASSERT_NE(structureOf(bare), structureOf(fresh));
+    const UpgradeResult r = upgradeDatabase(DatabaseKind::Competition, bare, options);
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(structureOf(bare), structureOf(fresh));
+    // The largest number of the validation log is then found through its index, not by reading
+    // every row.
+    QStringList plan;
+    for (const Row& row : Database::open(bare)->select(QStringLiteral("EXPLAIN QUERY PLAN SELECT MAX(NumCon) FROM Rot")))
+        plan << row[3].toString();
+    EXPECT_TRUE(plan.join(QLatin1Char(' ')).contains(QLatin1String("Rot_NumCon"))) << plan.join(QLatin1Char(' ')).toStdString();
+
+    // A file with an index of its own on that field keeps it and gets no second one.
+    const QString own = path(QStringLiteral("own.mdb"));
+    createDatabase(DatabaseKind::Competition, own);
+    Database::open(own)->execScript(QStringLiteral("DROP INDEX \"Rot_NumCon\"; CREATE INDEX Mine ON Rot (NumCon, Num)"));
+    const QByteArray before = digestOf(own);
+    EXPECT_TRUE(upgradeDatabase(DatabaseKind::Competition, own, options).ok);
+    EXPECT_EQ(digestOf(own), before);
+}
+
 TEST_F(UpgradeTest, FileAboveTheCurrentVersionOrBelowOneIsRefusedUntouched)
 {
     for (DatabaseKind kind : kAllKinds) {

@@ -247,3 +247,46 @@ TEST_F(DisplayListKeysTest, KeysBuildPageAndFollowTheGymnast)
     EXPECT_TRUE(v.podiumLayout);
     EXPECT_TRUE(v.compeShown);
 }
+
+// Results changed since the last ranking run: the list's places come from the ranks worked out
+// now, as a ranking run would store them, not from the old stored ones; nothing is written.
+TEST_F(DisplayListTest, WhileResultsChangedThePlacesAreThoseOfARankingRunNow)
+{
+    struct Scores {
+        const char* total;
+        const char* apparatus[4]; // vault, bars, beam, floor
+    };
+    const Scores scores[] = {
+        {" 48.100", {"12.000", "12.000", "12.000", "12.100"}},
+        {" 47.900", {"11.500", "11.900", "12.000", "12.500"}},
+        {" 47.900", {"11.900", "12.000", "12.000", "12.000"}},
+        {" 47.500", {"11.800", "11.900", "11.900", "11.900"}},
+    };
+    for (int i = 0; i < 4; ++i)
+        gymnast(i + 1, QStringLiteral("G%1").arg(i + 1),
+                {{"Categoria", QStringLiteral("A")}, {"Total", QString::fromLatin1(scores[i].total)},
+                 {"TotalSalt", QString::fromLatin1(scores[i].apparatus[0])}, {"Parale", QString::fromLatin1(scores[i].apparatus[1])},
+                 {"Barra", QString::fromLatin1(scores[i].apparatus[2])}, {"Terra", QString::fromLatin1(scores[i].apparatus[3])}});
+    RankingOptions rules;
+    rules.perCategory = true;
+    rules.tieBreak = true;
+    ASSERT_TRUE(CrearRanquinIndividual(*db, rules).ok);
+    // The tie on 47.900 is broken by the ranking.
+    ASSERT_NE(db->scalar(QStringLiteral("SELECT RanTot FROM gim WHERE Dorsal = 2")).toString(),
+              db->scalar(QStringLiteral("SELECT RanTot FROM gim WHERE Dorsal = 3")).toString());
+    ListRequest r;
+    r.category = QStringLiteral("A");
+    r.tieBreaks = true;
+    const DisplayList ranked = buildList(*db, r);
+
+    // The stored ranks grow old: the two tied gymnasts' ranks change places.
+    db->exec(QStringLiteral("UPDATE gim SET RanTot = CAST(5 - CAST(RanTot AS INTEGER) AS TEXT) WHERE Dorsal IN (2, 3)"));
+    r.ranksAsText = true;
+    EXPECT_NE(column(buildList(*db, r), 2), column(ranked, 2)) << "the old ranks give another order";
+    const auto before = stamp();
+    r.rankNow = rules;
+    const DisplayList now = buildList(*db, r);
+    EXPECT_EQ(column(now, 0), column(ranked, 0));
+    EXPECT_EQ(column(now, 2), column(ranked, 2));
+    EXPECT_EQ(stamp(), before);
+}

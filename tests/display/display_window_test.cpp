@@ -104,9 +104,12 @@ TEST_F(DisplayWindowTest, ADisplayOffEveryScreenComesBackToOne)
     display->setGeometry(gone);
     settle();
     ASSERT_NE(display->geometry(), screen);
+    w->activateWindow();
+    settle();
     link->followScreens();
     settle();
     EXPECT_EQ(display->geometry(), screen) << "the screens changed";
+    EXPECT_TRUE(QTest::qWaitForWindowActive(display)) << "over the organizer's screen it takes the keys";
 
     display->setGeometry(gone);
     settle();

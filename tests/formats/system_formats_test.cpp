@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "app/upgrade.h"
 #include "common/databases.h"
+#include "common/score.h"
 #include "common/texts.h"
 #include "formats/element_catalogue.h"
 #include "formats/system_formats.h"
@@ -306,6 +307,18 @@ TEST_F(SystemFormatsTest, TheSampleFilesHoldWhatEveryPrintoutShows)
     };
     for (const auto& [sql, least] : atLeast)
         EXPECT_GE(count(*c, QString::fromUtf8(sql)), least) << sql;
+    // The clubs' penalties are on their gymnasts and deducted from the team results.
+    for (const Row& p : c->select(QStringLiteral("SELECT Club, SUM(VarPen) FROM PenEquip GROUP BY Club"))) {
+        SCOPED_TRACE(p[0].toString().toStdString());
+        const Milli penalty = parseScore(p[1].toString()).value_or(0);
+        ASSERT_GT(penalty, 0);
+        const auto rows = c->select(QStringLiteral("SELECT PenEquip, EquipTotal, ClasMillor FROM gim WHERE Club = ?"), {p[0]});
+        ASSERT_FALSE(rows.empty());
+        for (const Row& g : rows) {
+            EXPECT_EQ(parseScore(g[0].toString()).value_or(0), penalty);
+            EXPECT_EQ(parseScore(g[2].toString()).value_or(0), parseScore(g[1].toString()).value_or(0) - penalty);
+        }
+    }
     // Every gymnast of the order of passage is inscribed, on each apparatus once.
     EXPECT_EQ(count(*c, QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Num NOT IN (SELECT Dorsal FROM gim)")), 0);
     EXPECT_EQ(count(*c, QStringLiteral("SELECT COUNT(*) FROM (SELECT Num, Aparell FROM Rot WHERE Aparell < 5 GROUP BY Num, "

@@ -550,3 +550,71 @@ TEST_F(QueryRanks, ApparatusTiesShareAndTotalsStopAfterTheApparatusPasses)
 }
 
 } // namespace
+
+TEST_F(IndividualRanks, NetworkVariantFindsTheCategoryAgainWheneverWhoIsInItMayHaveChanged)
+{
+    auto other = Database::open(file);
+    for (const bool tieBreak : {false, true}) {
+        SCOPED_TRACE(tieBreak ? "tie-breaks" : "no tie-breaks");
+        db->exec(QStringLiteral("DELETE FROM gim"));
+        db->exec(QStringLiteral("DELETE FROM Rot"));
+        gim(1, {{"Categoria", "A"}, {"Terra", "12.000"}});
+        gim(2, {{"Categoria", "A"}, {"Terra", "11.000"}});
+        gim(3, {{"Categoria", "B"}, {"Terra", "13.000"}});
+        for (int num : {1, 2, 3})
+            rot(num, 4, {{"Categoria", num == 3 ? "B" : "A"}, {"EXPEXE", "1.0"}, {"TOTALEXE", "12.0"}});
+        RankingOptions o;
+        o.perCategory = true;
+        o.tieBreak = tieBreak;
+        LiveRankMemory memory;
+        // Her floor written, her category ranked at once, as the scoring table does it.
+        const auto validate = [&](int num, const char* terra) {
+            Transaction tx(*db);
+            memory.check(*db);
+            db->exec(QStringLiteral("UPDATE gim SET Terra = ? WHERE Dorsal = ?"), {QString::fromLatin1(terra), num});
+            LiveRankingScope which;
+            which.category = QStringLiteral("A");
+            which.memory = &memory;
+            which.written = num;
+            const RankingResult r = CrearRanquiMantenRed(*db, o, which);
+            EXPECT_TRUE(r.ok) << r.error.toStdString();
+            tx.commit();
+            memory.keep(*db);
+        };
+        const auto kept = [&]() {
+            Transaction tx(*db);
+            memory.check(*db);
+            return memory.holds();
+        };
+
+        validate(1, "12.000");
+        EXPECT_EQ(values("RanTer", {1, 2}), L({"1", "2"}));
+        EXPECT_TRUE(kept());
+        validate(2, "12.500"); // the same gymnasts, found by what was kept
+        EXPECT_EQ(values("RanTer", {1, 2}), L({"2", "1"}));
+        EXPECT_TRUE(kept());
+
+        // Another computer moves a gymnast into the category (spelled in another case).
+        other->exec(QStringLiteral("UPDATE gim SET Categoria = 'a' WHERE Dorsal = 3"));
+        validate(1, "12.000");
+        EXPECT_EQ(values("RanTer", {1, 2, 3}), L({"3", "2", "1"}));
+        // This computer adds one; another computer adds one too.
+        db->exec(QStringLiteral("INSERT INTO gim (Dorsal, Categoria, Terra) VALUES (4, 'A', '14.000')"));
+        validate(1, "12.000");
+        EXPECT_EQ(values("RanTer", {1, 2, 3, 4}), L({"4", "3", "2", "1"}));
+        other->exec(QStringLiteral("INSERT INTO gim (Dorsal, Categoria, Terra) VALUES (5, 'A', '11.000')"));
+        validate(1, "12.000");
+        EXPECT_EQ(values("RanTer", {1, 2, 3, 4, 5}), L({"4", "3", "2", "1", "5"}));
+        // Another computer removes one and moves one out; this computer removes one.
+        other->exec(QStringLiteral("DELETE FROM gim WHERE Dorsal = 3"));
+        validate(1, "12.000");
+        EXPECT_EQ(values("RanTer", {1, 2, 4, 5}), L({"3", "2", "1", "4"}));
+        other->exec(QStringLiteral("UPDATE gim SET Categoria = 'B' WHERE Dorsal = 4"));
+        validate(1, "12.000");
+        EXPECT_EQ(values("RanTer", {1, 2, 5}), L({"2", "1", "3"}));
+        db->exec(QStringLiteral("DELETE FROM gim WHERE Dorsal = 2"));
+        validate(1, "12.000");
+        EXPECT_EQ(values("RanTer", {1, 5}), L({"1", "2"}));
+        EXPECT_TRUE(kept());
+    }
+}
