@@ -294,9 +294,12 @@ RotSnapshot RotSnapshot::read(Database& db, const std::vector<qint64>* nums)
         st.bind(i, values[i]);
     Gathering g;
     g.whole = !nums;
-    // A gymnast has a row for each apparatus, and a few more at most: one allocation mostly.
+    // Room for every row at once: growing by steps costs more than counting them (a gymnast
+    // has a row for each apparatus, and a few more at most).
     if (nums)
         g.reserve(nums->size() * 5);
+    else
+        g.reserve(static_cast<size_t>(std::max<qint64>(0, db.scalar(QStringLiteral("SELECT count(*) FROM Rot")).toLongLong())));
     while (st.step())
         g.take(st);
     return g.finish();
