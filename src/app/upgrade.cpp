@@ -910,6 +910,20 @@ void ensureReadingIndexes(Database& db)
     }
 }
 
+// A stored version this program cannot bring up to date: the result says so and is refused.
+bool refuseVersion(UpgradeResult& result, DatabaseKind kind, const std::optional<int>& stored, int current,
+                   const QString& where)
+{
+    if (stored && *stored >= oldestVersion(kind) && *stored <= current)
+        return false;
+    result.ok = false;
+    result.refused = true;
+    result.fromVersion = result.version = stored.value_or(0);
+    result.error = QStringLiteral("Structure version %1 is not one this program upgrades [%2]")
+                       .arg(stored ? QString::number(*stored) : QStringLiteral("(none)"), where);
+    return true;
+}
+
 } // namespace
 
 UpgradeResult upgradeDatabase(DatabaseKind kind, const QString& path, const UpgradeOptions& options)
@@ -922,14 +936,8 @@ UpgradeResult upgradeDatabase(DatabaseKind kind, const QString& path, const Upgr
         result.inferredVersion = ensureVersionHolder(*db, kind);
         const std::optional<int> stored = readVersion(*db, kind);
         const int current = currentVersion(kind);
-        if (!stored || *stored < oldestVersion(kind) || *stored > current) {
-            result.ok = false;
-            result.refused = true;
-            result.fromVersion = result.version = stored.value_or(0);
-            result.error = QStringLiteral("Structure version %1 is not one this program upgrades [%2]")
-                               .arg(stored ? QString::number(*stored) : QStringLiteral("(none)"), path);
+        if (refuseVersion(result, kind, stored, current, path))
             return result;
-        }
         result.fromVersion = result.version = *stored;
         const int target = options.stopAt < 0 ? current : std::min(options.stopAt, current);
         const auto& ladder = ladderOf(kind);
@@ -974,14 +982,8 @@ UpgradeResult upgradeServerCompetition(Database& server, const UpgradeOptions& o
         Transaction tx(server);
         const std::optional<int> stored = readVersion(server, kind);
         const int current = currentVersion(kind);
-        if (!stored || *stored < oldestVersion(kind) || *stored > current) {
-            result.ok = false;
-            result.refused = true;
-            result.fromVersion = result.version = stored.value_or(0);
-            result.error = QStringLiteral("Structure version %1 is not one this program upgrades [%2]")
-                               .arg(stored ? QString::number(*stored) : QStringLiteral("(none)"), server.path());
+        if (refuseVersion(result, kind, stored, current, server.path()))
             return result;
-        }
         result.fromVersion = result.version = *stored;
         if (*stored == current)
             return result;
