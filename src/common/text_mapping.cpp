@@ -86,25 +86,26 @@ void sqlWatched(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 sqlite3_value* engineValue(void** values, int column) { return static_cast<sqlite3_value*>(values[column]); }
 
-// The slot of the connection, the functions made on first use.
+// The slot of the connection, the functions made on first use. The functions are made outside
+// the registry's lock: a function the engine refuses is dropped through forgetSlot, which takes it.
 Slot* slotOf(sqlite3* h)
 {
-    const std::lock_guard<std::mutex> lock(registryLock());
-    const auto it = registry().find(h);
-    if (it != registry().end())
-        return it->second;
+    {
+        const std::lock_guard<std::mutex> lock(registryLock());
+        const auto it = registry().find(h);
+        if (it != registry().end())
+            return it->second;
+    }
     auto* slot = new Slot{h, nullptr};
-    // The slot is the mapped function's to drop: watched only borrows it.
-    if (sqlite3_create_function_v2(h, "watched", -1, SQLITE_UTF8, slot, sqlWatched, nullptr, nullptr, nullptr) !=
-        SQLITE_OK) {
-        delete slot;
-        return nullptr;
-    }
+    // The slot is the mapped function's to drop (a refused one is dropped by the engine at once):
+    // watched only borrows it.
     if (sqlite3_create_function_v2(h, "mapped", 1, SQLITE_UTF8, slot, sqlMapped, nullptr, nullptr, forgetSlot) !=
-        SQLITE_OK) {
-        // The engine has already dropped the slot through forgetSlot.
+        SQLITE_OK)
         return nullptr;
-    }
+    if (sqlite3_create_function_v2(h, "watched", -1, SQLITE_UTF8, slot, sqlWatched, nullptr, nullptr, nullptr) !=
+        SQLITE_OK)
+        return nullptr; // the slot stays with mapped until it is made again or the connection closes
+    const std::lock_guard<std::mutex> lock(registryLock());
     registry()[h] = slot;
     return slot;
 }

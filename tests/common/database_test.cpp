@@ -3,6 +3,7 @@
 #include "test_support.h"
 
 #include <QDateTime>
+#include <sqlite3.h>
 #include <QFile>
 #include <algorithm>
 #include <stdexcept>
@@ -438,4 +439,27 @@ TEST_F(DatabaseTest, AMappingPassHandsEveryRowItLooksAtToItsWatchAsAStatementRea
     for (const Row& r : db->select(QStringLiteral("SELECT t FROM v ORDER BY k")))
         after << r[0].toString();
     EXPECT_EQ(after, texts.join(QLatin1Char(' ')).split(QLatin1Char(' ')));
+}
+
+// The engine may refuse to make the mapping's function (here: one of that name is in use while a
+// statement runs). The mapping then fails with an error, the program does not hang, and a later
+// mapping on the same connection works.
+TEST_F(DatabaseTest, AMappingTheEngineRefusesFailsAndALaterOneWorks)
+{
+    auto db = create();
+    db->exec(QStringLiteral("CREATE TABLE v (t TEXT)"));
+    db->exec(QStringLiteral("INSERT INTO v (t) VALUES ('a'), ('b')"));
+    const auto same = [](sqlite3_context* ctx, int, sqlite3_value** argv) { sqlite3_result_value(ctx, argv[0]); };
+    ASSERT_EQ(sqlite3_create_function_v2(db->handle(), "mapped", 1, SQLITE_UTF8, nullptr, same, nullptr, nullptr,
+                                         nullptr),
+              SQLITE_OK);
+    {
+        DirectStatement running(*db, QStringLiteral("SELECT t FROM v"));
+        ASSERT_TRUE(running.step());
+        EXPECT_THROW(TextMapping(*db, [](const QString& t) { return std::optional<QString>(t + QStringLiteral("!")); }),
+                     DbError);
+    }
+    TextMapping mapping(*db, [](const QString& t) { return std::optional<QString>(t + QStringLiteral("!")); });
+    EXPECT_EQ(mapping.run(QStringLiteral("UPDATE v SET t = mapped(t)")), 2);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT group_concat(t, ' ') FROM v")).toString(), QStringLiteral("a! b!"));
 }
