@@ -37,6 +37,27 @@ protected:
         setting("Monitor", QStringLiteral("True"));
         organizerWindows().createPublicDisplay = OrganizerWindows::direct().createPublicDisplay;
     }
+
+    // The organizer opened, its display shown on gymnast 10's floor; null (a failure noted) when
+    // either does not come.
+    DisplayLink* organizerShowingTheDisplay(Form2*& w)
+    {
+        w = Form2::open(nullptr);
+        if (!w || !QTest::qWaitForWindowActive(w)) {
+            ADD_FAILURE() << "the organizer did not open";
+            return nullptr;
+        }
+        settle();
+        w->display().showPerformance(10, 4);
+        w->display().show();
+        settle();
+        auto* link = dynamic_cast<DisplayLink*>(&w->display());
+        if (!link || !link->panel()->isVisible()) {
+            ADD_FAILURE() << "the display is not shown";
+            return nullptr;
+        }
+        return link;
+    }
 };
 
 } // namespace
@@ -86,17 +107,10 @@ TEST_F(DisplayWindowTest, AValidationReachesTheDisplayAndTheThumbnail)
 // that exists, when the screens change and at the next showing.
 TEST_F(DisplayWindowTest, ADisplayOffEveryScreenComesBackToOne)
 {
-    Form2* w = Form2::open(nullptr);
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    settle();
-    w->display().showPerformance(10, 4);
-    w->display().show();
-    settle();
-    auto* link = dynamic_cast<DisplayLink*>(&w->display());
+    Form2* w = nullptr;
+    DisplayLink* link = organizerShowingTheDisplay(w);
     ASSERT_NE(link, nullptr);
     Panel* display = link->panel();
-    ASSERT_TRUE(display->isVisible());
     const QRect screen = DisplayLink::screenFor(w, true)->geometry();
     ASSERT_EQ(display->geometry(), screen);
     const QRect gone(screen.right() + 1, 0, 1920, 1080);
@@ -123,17 +137,10 @@ TEST_F(DisplayWindowTest, ADisplayOffEveryScreenComesBackToOne)
 TEST_F(DisplayWindowTest, KeysOnTheDisplayActOnceEach)
 {
     setting("Monitor", QStringLiteral("False"));
-    Form2* w = Form2::open(nullptr);
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    settle();
-    w->display().showPerformance(10, 4);
-    w->display().show();
-    settle();
-    auto* link = dynamic_cast<DisplayLink*>(&w->display());
+    Form2* w = nullptr;
+    DisplayLink* link = organizerShowingTheDisplay(w);
     ASSERT_NE(link, nullptr);
     Panel* display = link->panel();
-    ASSERT_TRUE(display->isVisible());
     ASSERT_EQ(display->controller().currentRow()->ordrepas, 3);
 
     // Keypad digits type digits; Insert and Caps Lock do nothing.
