@@ -210,36 +210,49 @@ int RowTable::changes() const
     return n;
 }
 
+ChangedRowWriter::ChangedRowWriter(Database& db, QString table, QStringList columns)
+    : db_(db), table_(std::move(table)), columns_(std::move(columns))
+{
+}
+
+void ChangedRowWriter::write(const std::vector<int>& changed, const QVariantList& values, const QVariant& key)
+{
+    std::unique_ptr<DirectStatement>& st = statements_[changed];
+    if (!st) {
+        QStringList fields;
+        for (int c : changed)
+            fields << Database::quoted(columns_[c]) + QStringLiteral(" = ?");
+        st = std::make_unique<DirectStatement>(db_, QStringLiteral("UPDATE ") + Database::quoted(table_) +
+                                                        QStringLiteral(" SET ") + fields.join(QStringLiteral(", ")) +
+                                                        QStringLiteral(" WHERE ") + Database::rowKey() +
+                                                        QStringLiteral(" = ?"));
+    }
+    int position = 0;
+    for (const QVariant& v : values)
+        st->bind(position++, v);
+    st->bind(position, key);
+    st->run();
+}
+
 int RowTable::save(Database& db)
 {
-    // One statement per changed row, prepared once for each set of changed columns: a re-rank
-    // changes the same few fields in most rows, so a handful of statements serve them all.
     int written = 0;
-    std::map<std::vector<int>, std::unique_ptr<DirectStatement>> statements;
+    ChangedRowWriter writer(db, table_, columns_);
     std::vector<int> changed;
+    QVariantList values;
     for (Record& r : rows_) {
         if (r.key == 0)
             continue;
         changed.clear();
+        values.clear();
         for (int c = 0; c < columnCount(); ++c)
-            if (isStored(c) && !sameValue(r.original[static_cast<size_t>(c)], r.current[static_cast<size_t>(c)]))
+            if (isStored(c) && !sameValue(r.original[static_cast<size_t>(c)], r.current[static_cast<size_t>(c)])) {
                 changed.push_back(c);
+                values << bound(r.current[static_cast<size_t>(c)]);
+            }
         if (changed.empty())
             continue;
-        std::unique_ptr<DirectStatement>& st = statements[changed];
-        if (!st) {
-            QStringList fields;
-            for (int c : changed)
-                fields << Database::quoted(columns_[c]) + QStringLiteral(" = ?");
-            st = std::make_unique<DirectStatement>(db, QStringLiteral("UPDATE ") + Database::quoted(table_) +
-                                                           QStringLiteral(" SET ") + fields.join(QStringLiteral(", ")) +
-                                                           QStringLiteral(" WHERE rowid = ?"));
-        }
-        int position = 0;
-        for (int c : changed)
-            st->bind(position++, bound(r.current[static_cast<size_t>(c)]));
-        st->bind(position, r.key);
-        st->run();
+        writer.write(changed, values, r.key);
         for (int c : changed)
             r.original[static_cast<size_t>(c)] = r.current[static_cast<size_t>(c)];
         written += static_cast<int>(changed.size());

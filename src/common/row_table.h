@@ -10,9 +10,28 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace kta {
+
+// Writes changed cells one row at a time, one UPDATE per row by its key, each statement prepared
+// once for its set of changed columns: a re-rank changes the same few fields in most rows, so a
+// handful of statements serve them all.
+class ChangedRowWriter {
+public:
+    // columns: the table's column names, indexed as the changed lists give them.
+    ChangedRowWriter(Database& db, QString table, QStringList columns);
+    // Writes values (one per changed column, in that order) into the row of that key.
+    void write(const std::vector<int>& changed, const QVariantList& values, const QVariant& key);
+
+private:
+    Database& db_;
+    QString table_;
+    QStringList columns_;
+    std::map<std::vector<int>, std::unique_ptr<DirectStatement>> statements_;
+};
 
 class RowTable {
 public:

@@ -448,7 +448,7 @@ public:
     int save(Database& db)
     {
         int written = 0;
-        std::map<std::vector<int>, std::unique_ptr<DirectStatement>> statements;
+        ChangedRowWriter writer(db, QStringLiteral("gim"), rankColumns());
         std::vector<int> changed;
         QVariantList values;
         for (size_t row = 0; row < keys_.size(); ++row) {
@@ -474,28 +474,22 @@ public:
             }
             if (changed.empty())
                 continue;
-            std::unique_ptr<DirectStatement>& st = statements[changed];
-            if (!st) {
-                QStringList fields;
-                for (int f : changed)
-                    fields << Database::quoted(QLatin1String(f < 7 ? kScoreFields[f].rank : "Desempat")) +
-                                  QStringLiteral(" = ?");
-                st = std::make_unique<DirectStatement>(db, QStringLiteral("UPDATE gim SET ") +
-                                                               fields.join(QStringLiteral(", ")) +
-                                                               QStringLiteral(" WHERE ") + Database::rowKey() +
-                                                               QStringLiteral(" = ?"));
-            }
-            int position = 0;
-            for (const QVariant& v : std::as_const(values))
-                st->bind(position++, v);
-            st->bind(position, keys_[row]);
-            st->run();
+            writer.write(changed, values, keys_[row]);
             written += static_cast<int>(changed.size());
         }
         return written;
     }
 
 private:
+    // The written cells' fields, by their index in a row: the seven ranks, then the tie value.
+    static QStringList rankColumns()
+    {
+        QStringList names;
+        for (const ScoreField& f : kScoreFields)
+            names << QLatin1String(f.rank);
+        return names << QStringLiteral("Desempat");
+    }
+
     // A rank never reaches this: it marks the empty text.
     static constexpr qint64 kEmpty = std::numeric_limits<qint64>::min();
     static size_t cell(int row, int field) { return static_cast<size_t>(row) * 8 + static_cast<size_t>(field); }
