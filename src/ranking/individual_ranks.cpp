@@ -331,23 +331,22 @@ struct StoredCell {
 
     static StoredCell read(DirectStatement& st, int column)
     {
-        StoredCell c;
         if (st.isNull(column))
-            return c;
-        const QByteArrayView bytes = st.utf8(column);
-        // A plain whole number: digits without a leading zero (or "0"), as QString::number writes it.
-        bool plain = !bytes.isEmpty() && bytes.size() <= 18 && (bytes.size() == 1 || bytes[0] != '0');
-        qint64 n = 0;
-        for (qsizetype i = 0; plain && i < bytes.size(); ++i) {
-            plain = bytes[i] >= '0' && bytes[i] <= '9';
-            n = n * 10 + (bytes[i] - '0');
-        }
-        if (plain) {
-            c.kind = Kind::Number;
-            c.number = n;
-        } else {
+            return {};
+        StoredCell c = plain(st.utf8(column));
+        if (c.kind != Kind::Number) {
             c.kind = Kind::Text;
             c.text = st.text(column); // as a Statement reads it (a real number: "13", not "13.0")
+        }
+        return c;
+    }
+    // The cell once a text is written into it.
+    static StoredCell written(const QString& text)
+    {
+        StoredCell c = plain(text.toUtf8());
+        if (c.kind != Kind::Number) {
+            c.kind = Kind::Text;
+            c.text = text;
         }
         return c;
     }
@@ -356,11 +355,32 @@ struct StoredCell {
         return rank ? kind == Kind::Number && number == *rank : kind == Kind::Text && text.isEmpty();
     }
     bool holds(const QString& t) const { return kind == Kind::Text ? text == t : kind == Kind::Number && QString::number(number) == t; }
+
+private:
+    // A plain whole number: digits without a leading zero (or "0"), as QString::number writes it;
+    // Null for any other text.
+    static StoredCell plain(QByteArrayView bytes)
+    {
+        StoredCell c;
+        bool whole = !bytes.isEmpty() && bytes.size() <= 18 && (bytes.size() == 1 || bytes[0] != '0');
+        qint64 n = 0;
+        for (qsizetype i = 0; whole && i < bytes.size(); ++i) {
+            whole = bytes[i] >= '0' && bytes[i] <= '9';
+            n = n * 10 + (bytes[i] - '0');
+        }
+        if (whole) {
+            c.kind = Kind::Number;
+            c.number = n;
+        }
+        return c;
+    }
 };
 
 // The gymnasts of the live re-rank read straight from the file as the ranker needs them: the
 // number and the scores as numbers, the rank cells as read; only the cells whose value changes
-// are written, one statement per changed row.
+// are written, one statement per changed row. After writing, the sheet holds what the file holds,
+// so that a validation that follows with nothing else changed may read again only the rows of
+// the gymnast it wrote.
 class LiveSheet : public RankCells {
 public:
     // Reads the fields the ranks of the walks up to lastField need.
@@ -386,17 +406,17 @@ public:
             list << Database::quoted(QLatin1String(name));
             return static_cast<int>(list.size()) - 1;
         };
-        const int cDorsal = add("Dorsal");
-        int cScore[7], cRank[7];
+        sheet.cDorsal_ = add("Dorsal");
         for (int i = 0; i < 7; ++i) {
-            cScore[i] = i <= lastField ? add(kScoreFields[i].score) : -1;
-            cRank[i] = i <= lastField ? add(kScoreFields[i].rank) : -1;
-            sheet.in_.ranked[i] = cScore[i] >= 0 && cRank[i] >= 0;
-            sheet.rankField_[i] = cRank[i] >= 0;
+            sheet.cScore_[i] = i <= lastField ? add(kScoreFields[i].score) : -1;
+            sheet.cRank_[i] = i <= lastField ? add(kScoreFields[i].rank) : -1;
+            sheet.in_.ranked[i] = sheet.cScore_[i] >= 0 && sheet.cRank_[i] >= 0;
+            sheet.rankField_[i] = sheet.cRank_[i] >= 0;
         }
-        const int cDesempat = add("Desempat");
-        sheet.hasTieValue_ = cDesempat >= 0;
-        QString sql = QStringLiteral("SELECT ") + list.join(QStringLiteral(", ")) + QStringLiteral(" FROM gim");
+        sheet.cDesempat_ = add("Desempat");
+        sheet.hasTieValue_ = sheet.cDesempat_ >= 0;
+        sheet.select_ = QStringLiteral("SELECT ") + list.join(QStringLiteral(", ")) + QStringLiteral(" FROM gim");
+        QString sql = sheet.select_;
         if (!condition.sql.isEmpty())
             sql += QStringLiteral(" WHERE ") + condition.sql;
         sql += QStringLiteral(" ORDER BY ") + Database::storedOrder();
@@ -405,26 +425,39 @@ public:
             st.bind(i, condition.values[i]);
         while (st.step()) {
             sheet.keys_.push_back(st.integer(0));
-            sheet.in_.dorsal.push_back(cDorsal >= 0 && !st.isNull(cDorsal) ? std::optional<qint64>(st.integer(cDorsal))
-                                                                             : std::nullopt);
-            for (int i = 0; i < 7; ++i) {
-                std::optional<Milli> score;
-                if (cScore[i] >= 0) {
-                    score = parseScoreUtf8(st.utf8(cScore[i])); // none for Null too
-                    const auto kind = i == kTotal ? kta::ScoreField::Total : kta::ScoreField::Apparatus;
-                    if (score && (*score < 0 || *score > MaxStoredScore(kind)))
-                        score.reset();
-                }
-                sheet.in_.scores[i].push_back(score);
-                sheet.stored_.push_back(cRank[i] >= 0 ? StoredCell::read(st, cRank[i]) : StoredCell());
-            }
-            sheet.stored_.push_back(cDesempat >= 0 ? StoredCell::read(st, cDesempat) : StoredCell());
+            sheet.in_.dorsal.emplace_back();
+            for (int i = 0; i < 7; ++i)
+                sheet.in_.scores[i].emplace_back();
+            sheet.stored_.resize(sheet.stored_.size() + 8);
+            sheet.take(st, sheet.keys_.size() - 1);
         }
         sheet.ranks_.assign(sheet.stored_.size(), std::nullopt);
         return sheet;
     }
 
-    RankInputs takeInputs() { return std::move(in_); }
+    // Reads again the rows of the gymnast of that number, whose results have changed. False when
+    // the sheet has no row of hers or one is no longer hers: the sheet must then be read whole.
+    bool refresh(Database& db, qint64 dorsal)
+    {
+        bool found = false;
+        for (size_t row = 0; row < keys_.size(); ++row) {
+            if (in_.dorsal[row] != dorsal)
+                continue;
+            DirectStatement st(db, select_ + QStringLiteral(" WHERE ") + Database::rowKey() + QStringLiteral(" = ?"));
+            st.bind(0, keys_[row]);
+            if (!st.step())
+                return false;
+            take(st, row);
+            st.reset();
+            if (in_.dorsal[row] != dorsal)
+                return false;
+            found = true;
+        }
+        return found;
+    }
+
+    // The inputs of a ranker (a copy: the sheet serves again).
+    RankInputs inputs() const { return in_; }
     size_t size() const { return keys_.size(); }
     const std::vector<qint64>& keys() const { return keys_; }
     const std::optional<qint64>& dorsal(size_t row) const { return in_.dorsal[row]; }
@@ -444,7 +477,8 @@ public:
             ranks_[cell(row, 7)] = value;
     }
 
-    // Writes the cells whose value differs from the one read; returns how many.
+    // Writes the cells whose value differs from the one read; returns how many. The sheet then
+    // holds the cells as written, and no result.
     int save(Database& db)
     {
         int written = 0;
@@ -475,8 +509,11 @@ public:
             if (changed.empty())
                 continue;
             writer.write(changed, values, keys_[row]);
+            for (size_t k = 0; k < changed.size(); ++k)
+                stored_[cell(static_cast<int>(row), changed[k])] = StoredCell::written(values[static_cast<qsizetype>(k)].toString());
             written += static_cast<int>(changed.size());
         }
+        ranks_.assign(ranks_.size(), std::nullopt);
         return written;
     }
 
@@ -490,6 +527,24 @@ private:
         return names << QStringLiteral("Desempat");
     }
 
+    // The values of the row the statement stands on, into the sheet's row.
+    void take(DirectStatement& st, size_t row)
+    {
+        in_.dorsal[row] = cDorsal_ >= 0 && !st.isNull(cDorsal_) ? std::optional<qint64>(st.integer(cDorsal_)) : std::nullopt;
+        for (int i = 0; i < 7; ++i) {
+            std::optional<Milli> score;
+            if (cScore_[i] >= 0) {
+                score = parseScoreUtf8(st.utf8(cScore_[i])); // none for Null too
+                const auto kind = i == kTotal ? kta::ScoreField::Total : kta::ScoreField::Apparatus;
+                if (score && (*score < 0 || *score > MaxStoredScore(kind)))
+                    score.reset();
+            }
+            in_.scores[i][row] = score;
+            stored_[cell(static_cast<int>(row), i)] = cRank_[i] >= 0 ? StoredCell::read(st, cRank_[i]) : StoredCell();
+        }
+        stored_[cell(static_cast<int>(row), 7)] = cDesempat_ >= 0 ? StoredCell::read(st, cDesempat_) : StoredCell();
+    }
+
     // A rank never reaches this: it marks the empty text.
     static constexpr qint64 kEmpty = std::numeric_limits<qint64>::min();
     static size_t cell(int row, int field) { return static_cast<size_t>(row) * 8 + static_cast<size_t>(field); }
@@ -500,6 +555,12 @@ private:
     std::vector<std::optional<qint64>> ranks_; // what the ranker left there, by the same cells
     bool rankField_[7]{};
     bool hasTieValue_ = false;
+    // The statement's columns of each field (-1: not read), and its select list.
+    int cDorsal_ = -1;
+    int cScore_[7]{};
+    int cRank_[7]{};
+    int cDesempat_ = -1;
+    QString select_;
 };
 
 bool fieldRanked(int field, const RankingOptions& o)
@@ -563,6 +624,8 @@ RankingResult CrearRanquinIndividual(Database& db, const RankingOptions& options
 struct LiveRankMemory::Kept {
     QString category;          // as the validation named it
     std::vector<qint64> keys;  // the rows of its gymnasts, in stored order
+    std::optional<LiveSheet> sheet; // their ranked fields as the last re-rank left them
+    int lastField = -1;             // the last field the sheet was read for
     std::optional<RotSnapshot> rot; // their judges' values (with the tie-breaks on)
     std::vector<qint64> nums;  // the numbers rot was read for
     bool committed = false; // the transaction that read it has committed
@@ -621,26 +684,39 @@ RankingResult CrearRanquiMantenRed(Database& db, const RankingOptions& options, 
             (!keeping || !memory->kept_->usable || memory->kept_->category != *which.category))
             memory->forget();
         LiveRankMemory::Kept* kept = keeping ? memory->kept_.get() : nullptr;
-        SqlCondition condition;
-        if (kept) {
-            QStringList marks;
-            for (qint64 key : kept->keys) {
-                marks << QStringLiteral("?");
-                condition.values << key;
+        // The sheet the last re-rank left serves with the rows of the gymnast written read again.
+        std::optional<LiveSheet> read;
+        if (!(kept && kept->sheet && kept->lastField == lastField &&
+              (!which.written || kept->sheet->refresh(db, *which.written)))) {
+            if (kept)
+                kept->sheet.reset();
+            SqlCondition condition;
+            if (kept) {
+                QStringList marks;
+                for (qint64 key : kept->keys) {
+                    marks << QStringLiteral("?");
+                    condition.values << key;
+                }
+                condition.sql =
+                    Database::rowKey() + QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+            } else if (oneCategory) {
+                condition = {QStringLiteral("Categoria = ? COLLATE UNOCASE"), {*which.category}};
             }
-            condition.sql = Database::rowKey() + QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-        } else if (oneCategory) {
-            condition = {QStringLiteral("Categoria = ? COLLATE UNOCASE"), {*which.category}};
+            read = LiveSheet::read(db, condition, lastField);
         }
-        LiveSheet sheet = LiveSheet::read(db, condition, lastField);
         if (keeping && !kept) {
             memory->kept_ = std::make_unique<LiveRankMemory::Kept>();
             kept = memory->kept_.get();
             kept->category = *which.category;
-            kept->keys = sheet.keys();
+            kept->keys = read->keys();
         }
-        RotSnapshot read;
-        const RotSnapshot* rot = &read;
+        if (kept && read) {
+            kept->sheet = std::move(read);
+            kept->lastField = lastField;
+        }
+        LiveSheet& sheet = kept ? *kept->sheet : *read;
+        RotSnapshot snapshot;
+        const RotSnapshot* rot = &snapshot;
         if (options.tieBreak) {
             std::vector<qint64> nums;
             for (size_t r = 0; r < sheet.size(); ++r)
@@ -653,9 +729,9 @@ RankingResult CrearRanquiMantenRed(Database& db, const RankingOptions& options, 
                                             kept->rot->refresh(db, *which.written));
             }
             if (!reused) {
-                read = byCategory ? RotSnapshot::readCategory(db, nums, *which.category) : RotSnapshot::read(db);
+                snapshot = byCategory ? RotSnapshot::readCategory(db, nums, *which.category) : RotSnapshot::read(db);
                 if (kept && byCategory) {
-                    kept->rot = std::move(read);
+                    kept->rot = std::move(snapshot);
                     kept->nums = std::move(nums);
                 } else if (kept) {
                     kept->rot.reset();
@@ -669,7 +745,7 @@ RankingResult CrearRanquiMantenRed(Database& db, const RankingOptions& options, 
             kept->committed = false;
             kept->usable = false;
         }
-        Ranker ranker(sheet.takeInputs(), sheet, *rot, options.isQuery);
+        Ranker ranker(sheet.inputs(), sheet, *rot, options.isQuery);
         CategoryFilter filter;
         if (oneCategory)
             filter = CategoryFilter{false, categoryKey(*which.category)};
