@@ -1002,8 +1002,26 @@ void DirectStatement::bind(int position, const QString& text)
         bindNull(position);
         return;
     }
-    const int rc = sqlite3_bind_text16(stmt_, position + 1, text.utf16(), static_cast<int>(text.size() * 2),
-                                       SQLITE_TRANSIENT);
+    // A short plain ASCII text (a rank, a score) goes to the engine in its own encoding, without a
+    // conversion on its side; any other text as it is held.
+    constexpr qsizetype shortText = 64;
+    int rc = SQLITE_OK;
+    if (text.size() <= shortText) {
+        char bytes[shortText];
+        const ushort* units = text.utf16();
+        qsizetype n = 0;
+        while (n < text.size() && units[n] < 0x80) {
+            bytes[n] = static_cast<char>(units[n]);
+            ++n;
+        }
+        if (n == text.size()) {
+            rc = sqlite3_bind_text(stmt_, position + 1, bytes, static_cast<int>(n), SQLITE_TRANSIENT);
+            if (rc != SQLITE_OK)
+                throw error(rc);
+            return;
+        }
+    }
+    rc = sqlite3_bind_text16(stmt_, position + 1, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
     if (rc != SQLITE_OK)
         throw error(rc);
 }

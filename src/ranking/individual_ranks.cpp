@@ -175,28 +175,16 @@ public:
 
     bool hasFields(int field) const { return ranked_[field]; }
 
-    // The outcomes of the last run over the same rows (none: every group is broken), where only
-    // the rows marked changed have other inputs since; this run's outcomes are left in next.
-    void rememberTies(const TieOutcomes* last, const std::vector<char>* changed, TieOutcomes* next)
-    {
-        lastTies_ = last;
-        changed_ = changed;
-        nextTies_ = next;
-    }
+    // The outcomes of earlier runs over the same rows, none of whose members has changed since
+    // (the caller drops the others); this run's outcomes are added to them.
+    void rememberTies(TieOutcomes* ties) { ties_ = ties; }
 
     // The rank walk over one ranking group and one score field.
     void rank(const std::vector<int>& rows, int field, const CategoryFilter& filter, bool tieBreak,
                    Mode mode)
     {
         const std::vector<std::optional<Milli>>& scores = scores_[field];
-        std::vector<int> items(rows);
-        std::stable_sort(items.begin(), items.end(), [&](int a, int b) {
-            const std::optional<Milli>& x = scores[static_cast<size_t>(a)];
-            const std::optional<Milli>& y = scores[static_cast<size_t>(b)];
-            if (x.has_value() != y.has_value())
-                return x.has_value();
-            return x && *x > *y;
-        });
+        const std::vector<int> items = byScore(rows, scores);
         int p = 0;
         int groupRank = 0;
         size_t runStart = 0;
@@ -235,29 +223,20 @@ public:
 
     void breakTie(const std::vector<int>& group, int field, int first, const CategoryFilter& filter)
     {
-        if (!nextTies_) {
+        if (!ties_) {
             apply(group, outcome(group, field, first, filter), field);
             return;
         }
         TieGroup key{field, group};
-        const bool unchanged = lastTies_ && changed_ && std::none_of(group.begin(), group.end(), [&](int row) {
-                                   return (*changed_)[static_cast<size_t>(row)] != 0;
-                               });
-        const auto shifted = [](TieBreakOutcome o, int by) {
-            for (int& r : o.ranks)
-                r += by;
-            return o;
-        };
-        if (unchanged) {
-            if (const auto it = lastTies_->find(key); it != lastTies_->end()) {
-                apply(group, shifted(it->second, first), field);
-                nextTies_->emplace(std::move(key), it->second);
-                return;
-            }
+        if (const auto it = ties_->find(key); it != ties_->end()) {
+            apply(group, it->second, field, first);
+            return;
         }
         TieBreakOutcome o = outcome(group, field, first, filter);
         apply(group, o, field);
-        nextTies_->emplace(std::move(key), shifted(std::move(o), -first));
+        for (int& r : o.ranks)
+            r -= first;
+        ties_->emplace(std::move(key), std::move(o));
     }
 
     TieBreakOutcome outcome(const std::vector<int>& group, int field, int first, const CategoryFilter& filter)
@@ -369,10 +348,50 @@ private:
         return p;
     }
 
-    void apply(const std::vector<int>& group, const TieBreakOutcome& r, int field)
+    // The rows with a score first, from the best; equal scores (and the rows without one) in the
+    // order given.
+    static std::vector<int> byScore(const std::vector<int>& rows, const std::vector<std::optional<Milli>>& scores)
+    {
+        // Each row as one number that sorts as wanted: without a score last, then the score from
+        // the best, then its place in the order given.
+        constexpr int placeBits = 22;
+        constexpr Milli scoreLimit = Milli(1) << 40;
+        const size_t n = rows.size();
+        bool packable = n < (size_t(1) << placeBits);
+        std::vector<quint64> keys(n);
+        for (size_t i = 0; packable && i < n; ++i) {
+            const std::optional<Milli>& v = scores[static_cast<size_t>(rows[i])];
+            if (v && (*v < 0 || *v >= scoreLimit)) {
+                packable = false;
+                break;
+            }
+            const quint64 missing = v ? 0 : 1;
+            const quint64 below = v ? static_cast<quint64>(scoreLimit - 1 - *v) : 0;
+            keys[i] = missing << 63 | below << placeBits | i;
+        }
+        std::vector<int> items(rows);
+        if (!packable) {
+            std::stable_sort(items.begin(), items.end(), [&](int a, int b) {
+                const std::optional<Milli>& x = scores[static_cast<size_t>(a)];
+                const std::optional<Milli>& y = scores[static_cast<size_t>(b)];
+                if (x.has_value() != y.has_value())
+                    return x.has_value();
+                return x && *x > *y;
+            });
+            return items;
+        }
+        std::sort(keys.begin(), keys.end());
+        constexpr quint64 placeMask = (quint64(1) << placeBits) - 1;
+        for (size_t i = 0; i < n; ++i)
+            items[i] = rows[static_cast<size_t>(keys[i] & placeMask)];
+        return items;
+    }
+
+    // The outcome's ranks counted from `from`.
+    void apply(const std::vector<int>& group, const TieBreakOutcome& r, int field, int from = 0)
     {
         for (size_t i = 0; i < group.size(); ++i)
-            setRank(group[i], field, r.ranks[i]);
+            setRank(group[i], field, r.ranks[i] + from);
         for (size_t i = 0; i < group.size(); ++i)
             cells_.setTieValue(group[i], r.values[i]);
     }
@@ -387,9 +406,7 @@ private:
     RankCells& cells_;
     const RotSnapshot& rot_;
     bool isQuery_;
-    const TieOutcomes* lastTies_ = nullptr;
-    const std::vector<char>* changed_ = nullptr;
-    TieOutcomes* nextTies_ = nullptr;
+    TieOutcomes* ties_ = nullptr;
     bool ranked_[7]{};
     std::vector<std::optional<Milli>> scores_[7];
     std::vector<std::optional<qint64>> dorsal_;
@@ -416,8 +433,20 @@ struct StoredCell {
     // The cell once a text is written into it.
     static StoredCell written(const QString& text)
     {
-        StoredCell c = plain(text.toUtf8());
-        if (c.kind != Kind::Number) {
+        StoredCell c;
+        // As read(): a plain whole number (digits only, which are the same in every encoding).
+        const qsizetype n = text.size();
+        bool whole = n > 0 && n <= 18 && (n == 1 || text[0] != u'0');
+        qint64 number = 0;
+        for (qsizetype i = 0; whole && i < n; ++i) {
+            const char16_t u = text[i].unicode();
+            whole = u >= u'0' && u <= u'9';
+            number = number * 10 + (u - u'0');
+        }
+        if (whole) {
+            c.kind = Kind::Number;
+            c.number = number;
+        } else {
             c.kind = Kind::Text;
             c.text = text;
         }
@@ -772,8 +801,9 @@ struct LiveRankMemory::Kept {
     std::vector<qint64> keys;  // the rows of its gymnasts, in stored order
     std::optional<LiveSheet> sheet; // their ranked fields as the last re-rank left them
     int lastField = -1;             // the last field the sheet was read for
-    // The tie-break outcomes of the last re-rank over the sheet and rot as kept (a query file's
-    // all-around ties stop earlier: kept for one kind of file only).
+    // The tie-break outcomes of the re-ranks over the sheet and rot as kept, of groups none of
+    // whose members has changed since (a query file's all-around ties stop earlier: kept for one
+    // kind of file only).
     TieOutcomes ties;
     bool tiesOfQuery = false;
     std::optional<RotSnapshot> rot; // their judges' values (with the tie-breaks on)
@@ -901,14 +931,27 @@ RankingResult CrearRanquiMantenRed(Database& db, const RankingOptions& options, 
             kept->usable = false;
         }
         Ranker ranker(sheet.inputs(), sheet, *rot, options.isQuery);
-        TieOutcomes ties;
-        std::vector<char> changed;
         if (kept && options.tieBreak) {
-            changed.assign(sheet.size(), 0);
-            if (which.written)
+            // The groups of the rows read again go (and all of them when more was read again, or
+            // when they have grown well past what the category can hold at once).
+            if (!tiesServe || kept->ties.size() > 8 * sheet.size() + 64) {
+                kept->ties.clear();
+            } else if (which.written) {
+                std::vector<char> changed(sheet.size(), 0);
                 for (size_t r = 0; r < sheet.size(); ++r)
                     changed[r] = sheet.dorsal(r) == *which.written ? 1 : 0;
-            ranker.rememberTies(tiesServe ? &kept->ties : nullptr, &changed, &ties);
+                for (auto it = kept->ties.begin(); it != kept->ties.end();) {
+                    const std::vector<int>& m = it->first.members;
+                    if (std::any_of(m.begin(), m.end(), [&](int row) { return changed[static_cast<size_t>(row)] != 0; }))
+                        it = kept->ties.erase(it);
+                    else
+                        ++it;
+                }
+            }
+            kept->tiesOfQuery = options.isQuery;
+            ranker.rememberTies(&kept->ties);
+        } else if (kept) {
+            kept->ties.clear();
         }
         CategoryFilter filter;
         if (oneCategory)
@@ -924,10 +967,6 @@ RankingResult CrearRanquiMantenRed(Database& db, const RankingOptions& options, 
                 continue;
             if (ranker.hasFields(field))
                 ranker.rank(rows, field, filter, options.tieBreak, Mode::LiveNetwork);
-        }
-        if (kept) {
-            kept->ties = std::move(ties);
-            kept->tiesOfQuery = options.isQuery;
         }
         return sheet.save(db);
     });
