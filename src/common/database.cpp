@@ -1002,6 +1002,25 @@ void DirectStatement::bind(int position, const QString& text)
         bindNull(position);
         return;
     }
+    // A short plain text (a score, a rank, a name without accents) goes in as the bytes the file
+    // stores, sparing the engine a conversion and two allocations; any other as its UTF-16.
+    constexpr qsizetype Short = 64;
+    if (text.size() <= Short) {
+        char bytes[Short];
+        const QChar* units = text.constData();
+        qsizetype n = 0;
+        while (n < text.size() && units[n].unicode() < 0x80) {
+            bytes[n] = static_cast<char>(units[n].unicode());
+            ++n;
+        }
+        if (n == text.size()) {
+            if (const int rc = sqlite3_bind_text64(stmt_, position + 1, bytes, static_cast<sqlite3_uint64>(n),
+                                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+                rc != SQLITE_OK)
+                throw error(rc);
+            return;
+        }
+    }
     const int rc = sqlite3_bind_text16(stmt_, position + 1, text.utf16(), static_cast<int>(text.size() * 2),
                                        SQLITE_TRANSIENT);
     if (rc != SQLITE_OK)
