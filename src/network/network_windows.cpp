@@ -22,6 +22,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kta {
 
@@ -85,7 +86,8 @@ ConectBD::ConectBD(QString competitionFile, const QString& title, const QString&
     layout->addWidget(StatusBar1);
 
     setWindowTitle(title + QStringLiteral(" : ") + usCaption.trimmed());
-    resize(twipsToPixels(7000), twipsToPixels(4000));
+    // Wide enough for the whole status line (a long path, the server's place).
+    resize(std::max(twipsToPixels(7000), StatusBar1->fontMetrics().horizontalAdvance(where) + 40), twipsToPixels(4000));
     LlistarUsuarisConnectats();
 
     connect(act, &QAction::triggered, this, [this] {
