@@ -242,7 +242,10 @@ std::unique_ptr<Database> Database::openServer(const ServerAddress& address, con
         db.setDatabaseName(address.database);
         db.setUserName(address.user);
         db.setPassword(password);
-        QString options = QStringLiteral("connect_timeout=10");
+        // A server that vanished (cable, power) is noticed within about a minute rather than
+        // after the system's two hours.
+        QString options = QStringLiteral("connect_timeout=10;keepalives=1;keepalives_idle=20;keepalives_interval=5;"
+                                         "keepalives_count=4");
         if (!address.application.isEmpty()) {
             // The server's option text: blanks, quotes and separators cannot pass.
             QString app = address.application;
@@ -267,6 +270,13 @@ std::unique_ptr<Database> Database::openServer(const ServerAddress& address, con
     try {
         // The server's notices (a table to drop that is not there) are no news for the user.
         self->exec(QStringLiteral("SET client_min_messages = warning"));
+        // And the server notices a computer that vanished the same way: its connection ends, so
+        // that it leaves the connected-users list and the writers' lock it may hold goes with it
+        // (otherwise every other computer would wait for it until the system gives up, hours
+        // later). Ignored on a local socket.
+        self->exec(QStringLiteral("SET tcp_keepalives_idle = 20"));
+        self->exec(QStringLiteral("SET tcp_keepalives_interval = 5"));
+        self->exec(QStringLiteral("SET tcp_keepalives_count = 4"));
         if (prepare)
             for (const QString& statement : serverPreparation()) {
                 QSqlQuery q(self->connection());
