@@ -406,4 +406,40 @@ TEST_F(SystemFormatsOnPaper, ALongClubNameTakesTheRowsTwoLinesInWholeWordsInside
     }
 }
 
+// The competition's list of coaches prints each coach's team in its own column, under the
+// heading of that column, in the language of the formats.
+TEST_F(SystemFormatsOnPaper, TheCoachesListPrintsEachCoachsTeamInItsColumn)
+{
+    auto competition = Database::open(programFolder() + QStringLiteral("/Samples/Sample2.mdb"));
+    QMap<QString, QString> teams;
+    for (const Row& r : competition->select(QStringLiteral("SELECT Entrenador, Equip FROM Entrenador")))
+        teams.insert(r[0].toString(), r[1].toString());
+    ASSERT_GE(teams.size(), 3);
+    const std::pair<int, const char*> cases[] = {{1, "Equip"}, {2, "Equipo"}, {3, "Team"}, {4, "Equipe"}};
+    for (const auto& [language, heading] : cases) {
+        auto formats = Database::open(programFolder() + QStringLiteral("/NewFor%1.mdb").arg(language));
+        for (int id : {1, 2}) {
+            RecordingTarget target;
+            ASSERT_GT(print(*formats, *competition, {PrintTab::CompetitionLists, 2, false}, id, language, target).pages, 0)
+                << language << " " << id;
+            const std::vector<Drawn> texts = target.documents.front()->texts(1);
+            auto at = [&](const QString& text) {
+                return std::find_if(texts.begin(), texts.end(), [&](const Drawn& d) { return d.text == text; });
+            };
+            const auto title = at(QString::fromUtf8(heading));
+            ASSERT_NE(title, texts.end()) << language << " " << id << " " << heading;
+            for (auto it = teams.cbegin(); it != teams.cend(); ++it) {
+                const auto coach = at(it.key());
+                ASSERT_NE(coach, texts.end()) << it.key().toStdString();
+                const bool onHerRow = std::any_of(texts.begin(), texts.end(), [&](const Drawn& d) {
+                    return d.text == it.value() && qAbs(d.topLeft.y() - coach->topLeft.y()) < 0.01 &&
+                           qAbs(d.topLeft.x() - title->topLeft.x()) < 0.01;
+                });
+                EXPECT_TRUE(onHerRow) << language << " " << id << ": " << it.key().toStdString() << " without "
+                                      << it.value().toStdString();
+            }
+        }
+    }
+}
+
 } // namespace
