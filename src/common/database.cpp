@@ -242,7 +242,10 @@ std::unique_ptr<Database> Database::openServer(const ServerAddress& address, con
         db.setDatabaseName(address.database);
         db.setUserName(address.user);
         db.setPassword(password);
-        QString options = QStringLiteral("connect_timeout=10");
+        // A server that vanished (cable, power) is noticed within about a minute rather than
+        // after the system's two hours.
+        QString options = QStringLiteral("connect_timeout=10;keepalives=1;keepalives_idle=20;keepalives_interval=5;"
+                                         "keepalives_count=4");
         if (!address.application.isEmpty()) {
             // The server's option text: blanks, quotes and separators cannot pass.
             QString app = address.application;
@@ -267,6 +270,13 @@ std::unique_ptr<Database> Database::openServer(const ServerAddress& address, con
     try {
         // The server's notices (a table to drop that is not there) are no news for the user.
         self->exec(QStringLiteral("SET client_min_messages = warning"));
+        // And the server notices a computer that vanished the same way: its connection ends, so
+        // that it leaves the connected-users list and the writers' lock it may hold goes with it
+        // (otherwise every other computer would wait for it until the system gives up, hours
+        // later). Ignored on a local socket.
+        self->exec(QStringLiteral("SET tcp_keepalives_idle = 20"));
+        self->exec(QStringLiteral("SET tcp_keepalives_interval = 5"));
+        self->exec(QStringLiteral("SET tcp_keepalives_count = 4"));
         if (prepare)
             for (const QString& statement : serverPreparation()) {
                 QSqlQuery q(self->connection());
@@ -1002,26 +1012,27 @@ void DirectStatement::bind(int position, const QString& text)
         bindNull(position);
         return;
     }
-    // A short plain ASCII text (a rank, a score) goes to the engine in its own encoding, without a
-    // conversion on its side; any other text as it is held.
-    constexpr qsizetype shortText = 64;
-    int rc = SQLITE_OK;
-    if (text.size() <= shortText) {
-        char bytes[shortText];
-        const ushort* units = text.utf16();
+    // A short plain text (a score, a rank, a name without accents) goes in as the bytes the file
+    // stores, sparing the engine a conversion and two allocations; any other as its UTF-16.
+    constexpr qsizetype Short = 64;
+    if (text.size() <= Short) {
+        char bytes[Short];
+        const QChar* units = text.constData();
         qsizetype n = 0;
-        while (n < text.size() && units[n] < 0x80) {
-            bytes[n] = static_cast<char>(units[n]);
+        while (n < text.size() && units[n].unicode() < 0x80) {
+            bytes[n] = static_cast<char>(units[n].unicode());
             ++n;
         }
         if (n == text.size()) {
-            rc = sqlite3_bind_text(stmt_, position + 1, bytes, static_cast<int>(n), SQLITE_TRANSIENT);
-            if (rc != SQLITE_OK)
+            if (const int rc = sqlite3_bind_text64(stmt_, position + 1, bytes, static_cast<sqlite3_uint64>(n),
+                                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+                rc != SQLITE_OK)
                 throw error(rc);
             return;
         }
     }
-    rc = sqlite3_bind_text16(stmt_, position + 1, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
+    const int rc = sqlite3_bind_text16(stmt_, position + 1, text.utf16(), static_cast<int>(text.size() * 2),
+                                       SQLITE_TRANSIENT);
     if (rc != SQLITE_OK)
         throw error(rc);
 }

@@ -1,6 +1,8 @@
 #include "inscription/import_run.h"
 
 #include "common/database.h"
+#include "common/dates.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/row_table.h"
@@ -130,7 +132,7 @@ private:
 
 void Run::readCompetition()
 {
-    auto db = Database::open(request_.competition, request_.password, Database::Mode::ReadOnly);
+    auto db = openCompetitionAt(request_.competition, request_.password, FileAccess::ReadOnly);
     for (const Row& r : db->select(QStringLiteral("SELECT cognoms, Licencia, Categoria, Institucio FROM gim"))) {
         if (!isNullValue(r[1]) && r[1].toInt() != 0)
             licences_.insert(r[1].toInt());
@@ -502,7 +504,7 @@ void Run::importRow(const Row& row)
     if (r.mapped(FieldCategory) && !v.category.trimmed().isEmpty())
         g.category = v.category.trimmed();
     if (r.mapped(FieldBirthDate) && !v.birthDate.isEmpty())
-        g.birthDate = v.birthDate;
+        g.birthDate = dayFirstDate(v.birthDate); // the form the competition's list keeps
     if (r.mapped(FieldNoTeam))
         g.noEquip = boolFromText(r.text(FieldNoTeam)) ? 1 : 0;
     for (int i = 0; i < 3; ++i) {
@@ -521,7 +523,7 @@ void Run::store(ImportRunResult& out)
     if (pending_.isEmpty())
         return;
     try {
-        auto db = Database::open(request_.competition, request_.password);
+        auto db = openCompetitionAt(request_.competition, request_.password);
         Transaction t(*db);
         const QVariant highest = db->scalar(QStringLiteral("SELECT MAX(Dorsal) FROM gim"));
         int last = highest.isNull() ? FirstNumber - 1 : std::max(highest.toInt(), FirstNumber - 1);
