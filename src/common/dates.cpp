@@ -22,4 +22,21 @@ std::optional<QDate> dateFromText(const QString& text)
     return date;
 }
 
+std::optional<QDate> storedDate(const QString& text)
+{
+    if (const auto d = dateFromText(text))
+        return d;
+    const QString t = text.trimmed();
+    if (t.size() < 10 || (t.size() > 10 && t.at(10) != QLatin1Char('T') && t.at(10) != QLatin1Char(' ')))
+        return std::nullopt;
+    const QDate iso = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+    return iso.isValid() ? std::optional<QDate>(iso) : std::nullopt;
+}
+
+QString dayFirstDate(const QString& stored)
+{
+    const std::optional<QDate> d = storedDate(stored);
+    return d ? d->toString(QStringLiteral("dd/MM/yyyy")) : stored;
+}
+
 } // namespace kta

@@ -10,4 +10,12 @@ namespace kta {
 // A text "dd/mm/yyyy" (or d/m/yyyy; a two-digit year below 30 is in this century) as a date.
 std::optional<QDate> dateFromText(const QString& text);
 
+// A birth date as a file keeps it: day first as typed in the competition's list, or
+// "yyyy-mm-dd" (with or without a time) as the master lists and older competitions keep it.
+std::optional<QDate> storedDate(const QString& text);
+
+// A stored birth date in the form the competition's list keeps and every window shows:
+// "dd/mm/yyyy". A text that is no date comes back as it is.
+QString dayFirstDate(const QString& stored);
+
 } // namespace kta

@@ -118,6 +118,22 @@ void LayoutGridView::fitRows(int rowHeight, int rows)
     setFixedHeight(horizontalHeader()->sizeHint().height() + rowHeight * rows + 2 * frameWidth());
 }
 
+void LayoutGridView::fitFontNames()
+{
+    int grown = 0;
+    for (int c = 0; c < model()->columnCount(); ++c) {
+        if (isColumnHidden(c) || !rules_->isFontColumn(c))
+            continue;
+        const int needed = sizeHintForColumn(c);
+        if (needed > columnWidth(c)) {
+            grown += needed - columnWidth(c);
+            setColumnWidth(c, needed);
+        }
+    }
+    if (grown > 0 && minimumWidth() == maximumWidth())
+        setFixedWidth(width() + grown);
+}
+
 bool LayoutGridView::typeCharacter(QChar c)
 {
     bool sound = false;

@@ -31,6 +31,9 @@ public:
     const QStringList& fonts() const { return fonts_; }
     // Rows of a fixed height and a view exactly as tall as that many rows.
     void fitRows(int rowHeight, int rows);
+    // Widens the font column to its longest font name (the grid grows with it), so that no
+    // name shows cut; called once the rows are filled.
+    void fitFontNames();
 
     // The colour dialog (Cancel gives none) and the beep; tests replace them.
     std::function<std::optional<QColor>(QWidget* parent, const QColor& initial)> chooseColour;

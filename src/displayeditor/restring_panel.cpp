@@ -551,6 +551,7 @@ void RestringPanel::showScoreboard()
     showSeconds(CbTime, scoreboard_.timeGo);
     if (scoreboard_.grid().rowCount() > 0)
         SgNotes->setCurrentIndex(scoreboard_.grid().index(0, 0));
+    SgNotes->fitFontNames();
 }
 
 void RestringPanel::showClock()
@@ -560,6 +561,7 @@ void RestringPanel::showClock()
     showSeconds(CbTimeC, clock_.countdown);
     if (clock_.grid().rowCount() > 0)
         SgLlistatC->setCurrentIndex(clock_.grid().index(0, 0));
+    SgLlistatC->fitFontNames();
 }
 
 void RestringPanel::showLists()
@@ -581,6 +583,7 @@ void RestringPanel::showLists()
     percentChanged(-1);
     if (lists_.grid().rowCount() > 0)
         SgLlistat->setCurrentIndex(lists_.grid().index(0, 0));
+    SgLlistat->fitFontNames();
 }
 
 void RestringPanel::takeListsBoxes()

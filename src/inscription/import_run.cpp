@@ -1,6 +1,7 @@
 #include "inscription/import_run.h"
 
 #include "common/database.h"
+#include "common/dates.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
@@ -503,7 +504,7 @@ void Run::importRow(const Row& row)
     if (r.mapped(FieldCategory) && !v.category.trimmed().isEmpty())
         g.category = v.category.trimmed();
     if (r.mapped(FieldBirthDate) && !v.birthDate.isEmpty())
-        g.birthDate = v.birthDate;
+        g.birthDate = dayFirstDate(v.birthDate); // the form the competition's list keeps
     if (r.mapped(FieldNoTeam))
         g.noEquip = boolFromText(r.text(FieldNoTeam)) ? 1 : 0;
     for (int i = 0; i < 3; ++i) {

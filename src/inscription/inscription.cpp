@@ -2,6 +2,7 @@
 
 #include "app/upgrade.h"
 #include "common/database.h"
+#include "common/dates.h"
 #include "common/paths.h"
 #include "common/program_files.h"
 #include "common/row_table.h"
@@ -179,7 +180,7 @@ void writeGymnasts(Database& db, const InscriptionOrder& request, const QStringL
         insert.bind(last)
             .bind(name)
             .bind(code != 0 ? QVariant(code) : QVariant())
-            .bind(textOrNull(p.birthDate))
+            .bind(textOrNull(dayFirstDate(p.birthDate)))
             .bind(textOrNull(category))
             .bind(textOrNull(team.isEmpty() ? club : team))
             .bind(textOrNull(club))

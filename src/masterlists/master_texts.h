@@ -47,7 +47,7 @@ constexpr int Federation = 268;         // "Federation"
 constexpr int Initials = 269;           // "Initials"
 constexpr int Coaches = 270;            // "Trainers"
 constexpr int SortListing = 274;        // "Sort Listing"
-constexpr int NewFeminine = 279;        // "New"
+constexpr int NewFeminine = 94750;      // "New" (agrees with "Federation" in every language)
 constexpr int FirstFeminine = 332;      // "First"
 constexpr int SecondFeminine = 333;     // "Second"
 constexpr int Teams = 353;              // "Teams"
@@ -148,6 +148,7 @@ constexpr int MenDiscipline = 61007;    // "Masculina"
 constexpr int RhythmicDiscipline = 61008; // "Rítmica"
 constexpr int AerobicDiscipline = 61009;  // "Aeròbic"
 constexpr int TrampolineDiscipline = 61010; // "Trampolí"
+constexpr int BirthDateNotADate = 51008; // "The date of birth is not a date. Write it as day/month/year, ..."
 constexpr int NotInList = 90107; // "\"%1\" is not an entry of the list: choose one of its entries."
 
 } // namespace kta::mltext

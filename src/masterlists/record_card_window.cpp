@@ -517,6 +517,13 @@ void RecordCardWindow::BtNou_Click()
 
 void RecordCardWindow::BtGravar_Click()
 {
+    // A birth date typed but never whole (31/02/2012, 3/4/12) would be dropped by the save:
+    // it is refused and the card keeps everything typed.
+    if (ScDataNeix && ScDataNeix->date() == ScDataNeix->minimumDate() && !ScDataNeix->text().trimmed().isEmpty()) {
+        Prompter::current().error(t(mltext::DataEntryTitle), t(mltext::BirthDateNotADate));
+        ScDataNeix->setFocus();
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const RecordCard::SaveResult r = card_->save();
     QApplication::restoreOverrideCursor();

@@ -287,24 +287,8 @@ LicenceLookup lookUpLicence(Database& general, Database& competition, qint64 lic
     return LicenceLookup::Found;
 }
 
-namespace {
-
 // The master lists keep dates as "yyyy-MM-dd", the competition's list as "dd/MM/yyyy".
-std::optional<QDate> masterDate(const QString& stored)
-{
-    const QDate d = QDate::fromString(stored.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
-    if (d.isValid())
-        return d;
-    return dateFromText(stored);
-}
-
-} // namespace
-
-QString listDateOfMaster(const QString& stored)
-{
-    const std::optional<QDate> d = masterDate(stored);
-    return d ? d->toString(QStringLiteral("dd/MM/yyyy")) : stored;
-}
+QString listDateOfMaster(const QString& stored) { return dayFirstDate(stored); }
 
 QString masterField(int listColumn)
 {
@@ -334,7 +318,7 @@ std::optional<bool> masterDiffers(Database& general, qint64 licence, int listCol
     if (stored.isNull())
         return true;
     if (listColumn == ColBirth) {
-        const std::optional<QDate> a = masterDate(stored.toString());
+        const std::optional<QDate> a = storedDate(stored.toString());
         const std::optional<QDate> b = dateFromText(value);
         if (a && b)
             return *a != *b;

@@ -160,7 +160,7 @@ bool criterionHolds(const QString& stored, int op, const QString& value, bool as
         return false;
     int cmp = 0;
     if (asDate) {
-        const auto a = dateFromText(stored);
+        const auto a = storedDate(stored); // older files keep some as "yyyy-mm-dd"
         const auto b = dateFromText(value);
         if (!a || !b)
             return false;

@@ -1,6 +1,7 @@
 #include "organizer/list_cells.h"
 
 #include "common/database.h"
+#include "common/dates.h"
 #include "common/failure_guard.h"
 #include "common/texts.h"
 #include "organizer/gymnast_list.h"
@@ -203,9 +204,18 @@ QWidget* ListCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     return editor;
 }
 
+void ListCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (index.column() == ColBirth)
+        option->text = dayFirstDate(option->text);
+}
+
 void ListCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
-    const QString value = index.data(Qt::EditRole).toString();
+    QString value = index.data(Qt::EditRole).toString();
+    if (index.column() == ColBirth)
+        value = dayFirstDate(value);
     if (auto* box = qobject_cast<QComboBox*>(editor)) {
         const int at = box->findText(value);
         box->setCurrentIndex(at);
@@ -222,7 +232,8 @@ void ListCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
         text = box->currentText();
     else if (auto* line = qobject_cast<QLineEdit*>(editor))
         text = line->text();
-    if (text == index.data(Qt::EditRole).toString())
+    const QString stored = index.data(Qt::EditRole).toString();
+    if (text == stored || (index.column() == ColBirth && text == dayFirstDate(stored)))
         return;
     model->setData(index, text, Qt::EditRole);
     // A team picked brings its federation along (when the change was taken).

@@ -107,7 +107,7 @@ constexpr int FileAccessControl = 165;     // "Control of File Access"
 constexpr int QueryModified = 166;         // "This query has been modified."
 constexpr int SaveIt = 167;                // "Do you want to save it ?"
 constexpr int SaveQuery = 168;             // "Save query"
-constexpr int New = 279;                   // "New"
+constexpr int New = 94750;                 // "New" (agrees with "Query" in every language)
 constexpr int OpenOrAddQuery = 500;        // "This file is a query. If you accept you will open the Query, ..."
 constexpr int SaveFailed = 91700;          // "The query could not be saved; the work file is kept:"
 

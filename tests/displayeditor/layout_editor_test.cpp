@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -455,6 +456,42 @@ TEST_F(LayoutEditorTest, TheWindowShowsTheTabOfTheScreenOnDisplay)
         EXPECT_EQ(display.words.value(0), QStringLiteral("VincOpcionsAnular"));
         display.words.clear();
     }
+}
+
+// The factory layouts name "Arial Narrow": the font column shows every font name whole, on
+// each screen's tab, and the grid is as wide as its columns.
+TEST_F(LayoutEditorTest, TheFontColumnShowsTheFontNamesWhole)
+{
+    // A screen font as large as an organiser's: the columns' widths are given, the texts grow.
+    const QFont before = QApplication::font();
+    QFont large = before;
+    large.setPointSize(14);
+    QApplication::setFont(large);
+    const std::pair<Screen, const char*> cases[] = {{Screen::Scoreboard, "SgNotes"}, {Screen::Clock, "SgLlistatC"}, {Screen::Lists, "SgLlistat"}};
+    for (const auto& [screen, name] : cases) {
+        display.screen = screen;
+        auto w = editor();
+        auto* grid = w->findChild<LayoutGridView*>(QString::fromLatin1(name));
+        ASSERT_NE(grid, nullptr) << name;
+        int fonts = 0, width = 2 * grid->frameWidth();
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            if (grid->isColumnHidden(c))
+                continue;
+            width += grid->columnWidth(c);
+            if (!grid->rules()->isFontColumn(c))
+                continue;
+            ++fonts;
+            for (int r = 0; r < grid->model()->rowCount(); ++r) {
+                const QString font = grid->model()->index(r, c).data().toString();
+                const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+                EXPECT_GE(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(font) + 2 * margin)
+                    << name << " " << font.toStdString();
+            }
+        }
+        EXPECT_EQ(fonts, 1) << name;
+        EXPECT_EQ(grid->width(), width) << name;
+    }
+    QApplication::setFont(before);
 }
 
 TEST_F(LayoutEditorTest, TheWindowsCaptionsFollowTheLanguage)

@@ -317,7 +317,7 @@ TEST_F(ImportTest, RunWithAwkwardNamesDuplicatesAndSummary)
                                  "'|' || coalesce(Institucio, '-') || '|' || coalesce(Categoria, '-') || '|' || "
                                  "coalesce(Dataneix, '-') || '|' || NoEquip || '|' || coalesce(free1, '-')")),
               (QStringList{"12|VIDAL, Clara|7|-|Egara|Cadet|-|0|-",
-                           "13|D´ARC, Joana|20|Sant Boi ´A´|C.G. l´Hospitalet|Aleví|2014-05-02|1|x",
+                           "13|D´ARC, Joana|20|Sant Boi ´A´|C.G. l´Hospitalet|Aleví|02/05/2014|1|x",
                            "14|VIDAL, Clara|-|-|-|-|-|0|-"}));
     EXPECT_EQ(asked(PromptKind::Error).size(), 1); // the code message, then none any more
     EXPECT_EQ(asked(PromptKind::Error)[0],
@@ -470,7 +470,7 @@ TEST_F(ImportTest, FoundByNameOffersTheMasterCodeAndTheMasterData)
     EXPECT_EQ(gim(QStringLiteral("coalesce(Licencia, '-') || '|' || coalesce(Club, '-') || '|' || coalesce(Institucio, '-') || "
                                  "'|' || coalesce(Fed, '-') || '|' || coalesce(Categoria, '-') || '|' || "
                                  "coalesce(Dataneix, '-')")),
-              (QStringList{"31|Equip X|Egara|-|Cadet|-", "32|Sant Boi|Sant Boi|FCG|Base|2012-02-02"}));
+              (QStringList{"31|Equip X|Egara|-|Cadet|-", "32|Sant Boi|Sant Boi|FCG|Base|02/02/2012"}));
 }
 
 TEST_F(ImportTest, CandidateRuleAndTheRepeatedOption)

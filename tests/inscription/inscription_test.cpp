@@ -87,6 +87,27 @@ TEST_F(InscriptionTest, DuplicatesByCodeOrByBuiltName)
     EXPECT_EQ(inscriptionTitle(), QStringLiteral("Control Inscribe Competition"));
 }
 
+// The competition's list keeps birth dates day first, as it is typed there; the master lists
+// keep them as "yyyy-mm-dd" (older ones day first).
+TEST_F(InscriptionTest, ABirthDateIsWrittenDayFirstWhateverFormTheMasterListsKeep)
+{
+    const std::pair<const char*, const char*> cases[] = {{"2012-04-03", "03/04/2012"},
+                                                         {"2012-04-03T00:00:00", "03/04/2012"},
+                                                         {"03/04/2012", "03/04/2012"},
+                                                         {"3/4/2012", "03/04/2012"},
+                                                         {"abril 2012", "abril 2012"}};
+    QList<qint64> keys;
+    QStringList expected;
+    int code = 1;
+    for (const auto& [stored, written] : cases) {
+        keys << gymnast(code, QStringLiteral("Anna %1").arg(code), QStringLiteral("PUIG"), {{"Dataneix", stored}});
+        expected << QString::fromLatin1(written);
+        ++code;
+    }
+    ASSERT_EQ(run(request(ListGymnasts, keys)).inscribed, keys.size());
+    EXPECT_EQ(gim(QStringLiteral("Dataneix")), expected);
+}
+
 TEST_F(InscriptionTest, GymnastFieldsTeamsAndCategories)
 {
     const qint64 a = gymnast(1, QStringLiteral("Anna"), QStringLiteral("PUIG"),

@@ -201,6 +201,38 @@ TEST_F(RecordCardWindowTest, ABirthDateTypedIntoAnEmptyDateBoxIsKept)
     }
 }
 
+// A birth date typed that is no whole date is refused with a message before anything is saved,
+// for a gymnast and for a judge; the card keeps what was typed.
+TEST_F(RecordCardWindowTest, ABirthDateThatIsNoDateIsRefusedAndNothingIsSaved)
+{
+    const std::pair<CardKind, const char*> cards[] = {{CardKind::Gymnast, "Gimnasta"}, {CardKind::Judge, "Jutges"}};
+    for (const auto& [kind, table] : cards) {
+        for (const char* typed : {"31022012", "3/4/12"}) {
+            SCOPED_TRACE(typed);
+            prompter.clear();
+            RecordCardWindow card(*db, kind);
+            card.openOver(CardOpening{}, 1);
+            card.show();
+            QApplication::setActiveWindow(&card);
+            card.TxFitxa.value(1)->setText(QStringLiteral("Anna"));
+            card.TxFitxa.value(2)->setText(QStringLiteral("Puig"));
+            QWidget* date = card.findChild<QWidget*>(QStringLiteral("ScDataNeix"));
+            ASSERT_NE(date, nullptr);
+            date->setFocus();
+            for (const QChar ch : QString::fromLatin1(typed)) {
+                const int key = ch == QLatin1Char('/') ? int(Qt::Key_Slash) : int(Qt::Key_0) + ch.digitValue();
+                pressKey(date, key, QString(ch));
+            }
+            card.BtGravar_Click();
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked()[0].text, Texts::get(51008));
+            EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM ") + QString::fromLatin1(table)).toInt(), 0);
+            EXPECT_TRUE(card.BtGravar->isEnabled());
+            EXPECT_EQ(card.TxFitxa.value(2)->text(), QStringLiteral("Puig"));
+        }
+    }
+}
+
 TEST_F(RecordCardWindowTest, EnterWalksTheFieldsInTheirOrderAndEndsOnTheButtons)
 {
     addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"));

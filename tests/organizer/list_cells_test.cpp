@@ -366,3 +366,46 @@ TEST_F(ListCellsTest, MasterListDatesTravelInTheirOwnForm)
               QStringLiteral("2014-06-05"));
     EXPECT_EQ(listDateOfMaster(QStringLiteral("no date")), QStringLiteral("no date"));
 }
+
+// Older inscriptions kept birth dates as "yyyy-mm-dd": the list shows them day first, as it
+// shows every other date; an edit that leaves the date as it was writes nothing, a new date is
+// written day first, and a criterion on the birth date finds them.
+TEST_F(ListCellsTest, ABirthDateKeptAsIsoShowsAndEditsDayFirst)
+{
+    struct Cells : ListCellDelegate {
+        using ListCellDelegate::initStyleOption;
+    };
+    gymnast(10, QStringLiteral("PUIG, Anna"), {{"Dataneix", QStringLiteral("2014-03-02")}});
+    Form2* w = Form2::open(nullptr, OrganizerPanels{});
+    ASSERT_NE(w, nullptr);
+    QTableView* list = w->SgGim();
+    const QModelIndex at = w->gymnasts().index(0, ColBirth);
+    QStyleOptionViewItem shown;
+    static_cast<Cells*>(qobject_cast<ListCellDelegate*>(list->itemDelegate()))->initStyleOption(&shown, at);
+    EXPECT_EQ(shown.text, QStringLiteral("02/03/2014"));
+
+    auto editor = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        list->setCurrentIndex(at);
+        list->edit(at);
+        const auto editors = list->viewport()->findChildren<QLineEdit*>();
+        return editors.isEmpty() ? nullptr : editors.first();
+    };
+    QLineEdit* line = editor();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), QStringLiteral("02/03/2014"));
+    QTest::keyClicks(line, QStringLiteral("+"));
+    QApplication::processEvents();
+    EXPECT_EQ(text(QStringLiteral("SELECT Dataneix FROM gim WHERE Dorsal = 10")), QStringLiteral("2014-03-02"));
+
+    EXPECT_TRUE(criterionHolds(QStringLiteral("2014-03-02"), 0, QStringLiteral("02/03/2014"), true));
+    EXPECT_TRUE(criterionHolds(QStringLiteral("2014-03-02"), 3, QStringLiteral("31/12/2014"), true));
+    EXPECT_FALSE(criterionHolds(QStringLiteral("2014-03-02"), 2, QStringLiteral("03/03/2014"), true));
+
+    line = editor();
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    QTest::keyClicks(line, QStringLiteral("05/06/2014+"));
+    QApplication::processEvents();
+    EXPECT_EQ(text(QStringLiteral("SELECT Dataneix FROM gim WHERE Dorsal = 10")), QStringLiteral("05/06/2014"));
+}

@@ -343,4 +343,103 @@ TEST_F(SystemFormatsOnPaper, TheQueryResultsRowsFollowEachOtherEvenlyAndCarryThe
         EXPECT_NEAR(rows[i] - rows[i - 1], step, 0.05) << "row " << i;
 }
 
+// A club name longer than the team column of the two-line individual formats goes onto the row's
+// second line, broken at a blank; one too long for both lines is cut after its last whole word
+// that fits: inside its column, and nothing over the row's rule or the next row.
+TEST_F(SystemFormatsOnPaper, ALongClubNameTakesTheRowsTwoLinesInWholeWordsInsideItsColumnAndRow)
+{
+    QFile::copy(programFolder() + QStringLiteral("/Samples/Sample2.mdb"), path(QStringLiteral("Long.mdb")));
+    auto competition = Database::open(path(QStringLiteral("Long.mdb")));
+    const QString twoLines = QStringLiteral("Club Gimnàstica Artística Sant Cugat");
+    const QString tooLong = QStringLiteral("Club Esportiu Gimnàstica Rítmica i Artística de Sant Cugat del Vallès");
+    competition->exec(QStringLiteral("UPDATE gim SET Club = ? WHERE Club = ?"), {twoLines, QStringLiteral("Club Gimnàs Andorra")});
+    competition->exec(QStringLiteral("UPDATE gim SET Club = ? WHERE Club = ?"), {tooLong, QStringLiteral("GA Tarragona")});
+    QStringList clubs;
+    for (const Row& r : competition->select(QStringLiteral("SELECT DISTINCT Club FROM gim")))
+        clubs << r[0].toString();
+    auto formats = Database::open(programFolder() + QStringLiteral("/NewFor1.mdb"));
+    const double rule = 7.6; // where each of these formats draws the rule under a row
+    const struct {
+        int id;
+        double left, width;
+    } cases[] = {{1, 83, 29}, {2, 77, 35}, {3, 77, 35}};
+    for (const auto& c : cases) {
+        RecordingTarget target;
+        ASSERT_GT(print(*formats, *competition, {PrintTab::Rankings, 0, false}, c.id, 1, target).pages, 0) << c.id;
+        RecordingCanvas& doc = *target.documents.front();
+        const double bodyTop = 58; // the page's column headings lie above
+        // The club column's lines, row by row: a row's first line begins a club's name.
+        std::vector<std::pair<QString, std::vector<Drawn>>> rows;
+        for (const Drawn& d : doc.texts(1)) {
+            if (d.topLeft.y() < bodyTop || d.topLeft.x() < c.left - 0.01 || d.topLeft.x() >= c.left + c.width)
+                continue;
+            const auto begun = std::find_if(clubs.cbegin(), clubs.cend(), [&](const QString& club) { return club.startsWith(d.text); });
+            if (begun != clubs.cend())
+                rows.push_back({*begun, {}});
+            ASSERT_FALSE(rows.empty()) << c.id << " " << d.text.toStdString();
+            rows.back().second.push_back(d);
+        }
+        ASSERT_GE(rows.size(), 8u) << c.id;
+        int whole = 0, cut = 0;
+        for (const auto& [club, lines] : rows) {
+            QStringList words;
+            for (const Drawn& d : lines) {
+                words << d.text.trimmed();
+                const QRectF box(d.topLeft, doc.textSize(d.style, d.text));
+                EXPECT_LE(box.right(), c.left + c.width + 0.01) << c.id << " " << d.text.toStdString();
+                EXPECT_LE(box.bottom() - lines.front().topLeft.y(), rule) << c.id << " " << d.text.toStdString();
+            }
+            const QString printed = words.join(QLatin1Char(' '));
+            EXPECT_TRUE(printed == club || club.startsWith(printed + QLatin1Char(' ')))
+                << c.id << ": \"" << printed.toStdString() << "\" of \"" << club.toStdString() << "\"";
+            if (club == twoLines) {
+                EXPECT_EQ(printed, club) << c.id;
+                ++whole;
+            }
+            if (club == tooLong) {
+                EXPECT_EQ(lines.size(), 2u) << c.id;
+                ++cut;
+            }
+        }
+        EXPECT_GT(whole, 0) << c.id;
+        EXPECT_GT(cut, 0) << c.id;
+    }
+}
+
+// The competition's list of coaches prints each coach's team in its own column, under the
+// heading of that column, in the language of the formats.
+TEST_F(SystemFormatsOnPaper, TheCoachesListPrintsEachCoachsTeamInItsColumn)
+{
+    auto competition = Database::open(programFolder() + QStringLiteral("/Samples/Sample2.mdb"));
+    QMap<QString, QString> teams;
+    for (const Row& r : competition->select(QStringLiteral("SELECT Entrenador, Equip FROM Entrenador")))
+        teams.insert(r[0].toString(), r[1].toString());
+    ASSERT_GE(teams.size(), 3);
+    const std::pair<int, const char*> cases[] = {{1, "Equip"}, {2, "Equipo"}, {3, "Team"}, {4, "Equipe"}};
+    for (const auto& [language, heading] : cases) {
+        auto formats = Database::open(programFolder() + QStringLiteral("/NewFor%1.mdb").arg(language));
+        for (int id : {1, 2}) {
+            RecordingTarget target;
+            ASSERT_GT(print(*formats, *competition, {PrintTab::CompetitionLists, 2, false}, id, language, target).pages, 0)
+                << language << " " << id;
+            const std::vector<Drawn> texts = target.documents.front()->texts(1);
+            auto at = [&](const QString& text) {
+                return std::find_if(texts.begin(), texts.end(), [&](const Drawn& d) { return d.text == text; });
+            };
+            const auto title = at(QString::fromUtf8(heading));
+            ASSERT_NE(title, texts.end()) << language << " " << id << " " << heading;
+            for (auto it = teams.cbegin(); it != teams.cend(); ++it) {
+                const auto coach = at(it.key());
+                ASSERT_NE(coach, texts.end()) << it.key().toStdString();
+                const bool onHerRow = std::any_of(texts.begin(), texts.end(), [&](const Drawn& d) {
+                    return d.text == it.value() && qAbs(d.topLeft.y() - coach->topLeft.y()) < 0.01 &&
+                           qAbs(d.topLeft.x() - title->topLeft.x()) < 0.01;
+                });
+                EXPECT_TRUE(onHerRow) << language << " " << id << ": " << it.key().toStdString() << " without "
+                                      << it.value().toStdString();
+            }
+        }
+    }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "window_fixture.h"
 
 #include "app/upgrade.h"
+#include "common/texts.h"
 #include "queries/query_session.h"
 
 #include <QFile>
@@ -20,6 +21,19 @@ protected:
 };
 
 } // namespace
+
+TEST_F(QuerySessionTest, TheNewQuerysTitleAgreesWithQueryInEveryLanguage)
+{
+    const int before = Texts::language();
+    const std::pair<int, const char*> cases[] = {
+        {1, "NOVA CONSULTA"}, {2, "NUEVA CONSULTA"}, {3, "NEW QUERY"}, {4, "NOVA CONSULTA"}};
+    for (const auto& [language, title] : cases) {
+        Texts::setLanguage(language);
+        session.load();
+        EXPECT_EQ(session.LbTitol, QString::fromUtf8(title)) << language;
+    }
+    Texts::setLanguage(before);
+}
 
 TEST_F(QuerySessionTest, AddingAFileTwiceInOtherLettersChangesNothing)
 {

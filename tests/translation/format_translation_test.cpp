@@ -53,7 +53,7 @@ TEST(TranslationMembersTest, EveryMemberIssuesItsStatements)
         {"CompeticioLlistatGimnastes", 77},
         {"CompeticioLlistatBaixes", 77},
         {"CompeticioLlistatEquips", 56},
-        {"CompeticioLlistatEntrenadors", 64},
+        {"CompeticioLlistatEntrenadors", 68},
         {"CompeticioLlistatJutgesses", 297},
         {"CompeticioLlistatGrups", 51},
         {"CompeticioLlistatPenal", 60},
@@ -88,7 +88,7 @@ TEST(TranslationMembersTest, RowsGiveTheirEnglishText)
             ++known;
             EXPECT_EQ(r.recipe.evaluate(English), r.english) << m.name.toStdString();
         }
-    EXPECT_EQ(known, 966);
+    EXPECT_EQ(known, 968);
     const TranslationMember* equips = translationMember("GeneralLlistatEquips");
     ASSERT_NE(equips, nullptr);
     EXPECT_EQ(equips->rows[33].recipe.evaluate(English), "Current Dates ");
