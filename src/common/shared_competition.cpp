@@ -157,20 +157,28 @@ SharedOrigin sharedOrigin(Database& server)
     return out;
 }
 
-std::vector<ServerConnection> serverConnections(Database& server)
+std::vector<ServerConnection> serverConnections(Database& server, int heardWithin)
 {
     std::vector<ServerConnection> out;
     for (const Row& r : server.select(
-             QStringLiteral("SELECT application_name, min(backend_start) FROM pg_stat_activity WHERE datname = "
-                            "current_database() AND application_name LIKE 'quorix/%' GROUP BY application_name "
-                            "ORDER BY application_name"))) {
+             QStringLiteral("SELECT application_name, min(backend_start), max(coalesce(state_change, backend_start)), "
+                            "now() FROM pg_stat_activity WHERE datname = current_database() AND application_name "
+                            "LIKE 'quorix/%' GROUP BY application_name ORDER BY application_name"))) {
         const QStringList parts = r[0].toString().split(QLatin1Char('/'));
         ServerConnection c;
         c.computer = parts.value(1);
         c.login = parts.value(2);
         c.since = r[1].toDateTime();
-        if (!out.empty() && out.back().computer == c.computer)
+        c.heard = r[2].toDateTime();
+        const QDateTime now = r[3].toDateTime();
+        if (heardWithin > 0 && c.heard.isValid() && now.isValid() && c.heard.secsTo(now) > heardWithin)
             continue;
+        if (!out.empty() && out.back().computer == c.computer) {
+            // The same computer under another login: its latest statement counts.
+            if (c.heard.isValid() && (!out.back().heard.isValid() || c.heard > out.back().heard))
+                out.back().heard = c.heard;
+            continue;
+        }
         out.push_back(c);
     }
     return out;

@@ -53,10 +53,15 @@ SharedOrigin sharedOrigin(Database& server);
 struct ServerConnection {
     QString computer;
     QString login;
-    QDateTime since;
+    QDateTime since; // its oldest connection
+    QDateTime heard; // the last statement one of its connections ran (null when the server
+                     // does not tell: another server user's connections)
 };
-// The program's connections to the server's database, one row per computer (its oldest).
-std::vector<ServerConnection> serverConnections(Database& server);
+// The program's connections to the server's database, one row per computer. heardWithin > 0:
+// only the computers heard within that many seconds by the server's clock (or not told); a
+// program that hangs keeps its connections open but runs nothing, while every organizer runs a
+// statement at each beat of its network interval.
+std::vector<ServerConnection> serverConnections(Database& server, int heardWithin = 0);
 
 // The questions and messages go through the prompter; true when done.
 // Copies the open competition onto the server and sets this computer to work there.

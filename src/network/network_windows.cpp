@@ -2,6 +2,7 @@
 
 #include "common/busy_cursor.h"
 #include "common/common_texts.h"
+#include "common/settings.h"
 #include "common/shared_competition.h"
 #include "common/texts.h"
 #include "common/units.h"
@@ -103,9 +104,11 @@ void ConectBD::LlistarUsuarisConnectats()
     const QIcon icon = style()->standardIcon(QStyle::SP_ComputerIcon);
     std::vector<PresenceEntry> heard;
     if (competition_ && competition_->onServer()) {
+        // The computers heard within three network intervals, as the heartbeats beside a file.
+        const int seconds = Settings::getInt(QStringLiteral("LlistatCompe"), QStringLiteral("ActualitzarIntervar"));
         try {
-            for (const ServerConnection& c : serverConnections(*competition_))
-                heard.push_back({c.computer, c.login, c.since, c.since});
+            for (const ServerConnection& c : serverConnections(*competition_, 3 * (seconds > 0 ? seconds : 5)))
+                heard.push_back({c.computer, c.login, c.since, c.heard});
         } catch (const DbError& e) {
             qWarning() << "connected users: the server's connections could not be read:" << e.what();
         }

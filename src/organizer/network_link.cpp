@@ -93,9 +93,16 @@ void OrganizerNetworkLink::beat()
         return;
     // On the server the computers share the server, not the folder: the server lists them (the
     // connected-users window), and a heartbeat beside this computer's own file would be heard by
-    // nobody else. One left from working on the file goes.
+    // nobody else. One left from working on the file goes. The beat is a statement on this
+    // organizer's connection, which the server notes as its last activity: a program that hangs
+    // with its connection open falls silent there as its heartbeat would.
     if (organizer_.competitionOnServer()) {
         presence_.reset();
+        try {
+            organizer_.competition().scalar(QStringLiteral("SELECT 1"));
+        } catch (const DbError& e) {
+            qWarning() << "heartbeat on the server:" << e.what();
+        }
         return;
     }
     if (!presence_ || presence_->file().isEmpty() || !presence_->file().startsWith(Presence::folderOf(file) + QLatin1Char('/')))

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QThread>
 
 
 using namespace kta;
@@ -143,6 +144,19 @@ TEST_F(SharedModeTest, TheOpenCompetitionGoesToTheServerAndBackIntoItsFile)
     // This computer's own connection (opened with its settings) and the apparatus computer.
     EXPECT_EQ(computers.size(), 2);
     EXPECT_TRUE(computers.contains(QStringLiteral("BEAM/JOAN")));
+    // Heard within a time: a computer whose connection ran nothing for longer (a program that
+    // hangs) falls out of that list, and comes back with its next statement.
+    const auto heard = [&] {
+        QStringList out;
+        for (const ServerConnection& c : serverConnections(*shared, 1))
+            out << c.computer;
+        return out;
+    };
+    QThread::msleep(2200);
+    EXPECT_EQ(heard().size(), 1);
+    EXPECT_FALSE(heard().contains(QStringLiteral("BEAM")));
+    beam->scalar(QStringLiteral("SELECT 1"));
+    EXPECT_TRUE(heard().contains(QStringLiteral("BEAM")));
 
     // Back into the file: the question names who is still connected; No keeps it shared.
     prompter.clear();
