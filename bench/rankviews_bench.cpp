@@ -68,11 +68,18 @@ struct Competition : CompetitionFile {
     }
 };
 
+// The files built, by their number of gymnasts: closed and removed before the application
+// ends (the database connections need it).
+std::map<int, std::unique_ptr<Competition>>& competitionFiles()
+{
+    static std::map<int, std::unique_ptr<Competition>> files;
+    return files;
+}
+
 // The file of that many gymnasts, built once.
 Competition& competition(int gymnasts = Gymnasts)
 {
-    static std::map<int, std::unique_ptr<Competition>> files;
-    auto& c = files[gymnasts];
+    auto& c = competitionFiles()[gymnasts];
     if (!c)
         c = std::make_unique<Competition>(gymnasts);
     return *c;
@@ -208,5 +215,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    competitionFiles().clear();
     return 0;
 }

@@ -109,6 +109,114 @@ ProgramState& benchState()
     return s;
 }
 
+// The writes of a validation as the program made them: each row it changed (by table and key)
+// with the cells that differ afterwards, and their new values.
+struct RowWrite {
+    QString table;
+    qint64 key = 0;
+    QStringList columns;
+    QVariantList values;
+    QString sql; // its UPDATE by key
+};
+using ValidationWrites = std::vector<RowWrite>;
+
+// Every row a validation of her category may write: her category's gymnasts and performances.
+using RowsRead = std::map<std::pair<QString, qint64>, QVariantList>;
+RowsRead categoryRows(Database& db)
+{
+    RowsRead out;
+    for (const QString& table : {QStringLiteral("gim"), QStringLiteral("Rot")}) {
+        const QString filter = table == QLatin1String("gim") ? QStringLiteral("Dorsal BETWEEN ? AND ?")
+                                                              : QStringLiteral("Num BETWEEN ? AND ?");
+        for (const Row& r : db.select(QStringLiteral("SELECT rowid, * FROM ") + table + QStringLiteral(" WHERE ") + filter,
+                                      {10, 10 + Gymnasts - 1})) {
+            QVariantList values = r.values();
+            const qint64 key = values.takeFirst().toLongLong();
+            out[{table, key}] = values;
+        }
+    }
+    return out;
+}
+
+bool sameStored(const QVariant& a, const QVariant& b)
+{
+    return a.isNull() == b.isNull() && (a.isNull() || (a.typeId() == b.typeId() && a == b));
+}
+
+ValidationWrites writesBetween(Database& db, const RowsRead& before, const RowsRead& after)
+{
+    ValidationWrites out;
+    for (const auto& [where, values] : after) {
+        const QVariantList& was = before.at(where);
+        RowWrite w;
+        w.table = where.first;
+        w.key = where.second;
+        const QStringList names = db.columns(where.first);
+        for (qsizetype c = 0; c < values.size(); ++c)
+            if (!sameStored(was[c], values[c])) {
+                w.columns << names[c];
+                w.values << values[c];
+            }
+        if (w.columns.isEmpty())
+            continue;
+        QStringList sets;
+        for (const QString& c : w.columns)
+            sets << Database::quoted(c) + QStringLiteral(" = ?");
+        w.sql = QStringLiteral("UPDATE ") + w.table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+                QStringLiteral(" WHERE rowid = ?");
+        out.push_back(std::move(w));
+    }
+    return out;
+}
+
+// One validation's writes in one bare transaction: each row by its key, one statement per set of
+// changed columns kept prepared by the connection (as the program's statements are).
+void writeBare(Database& db, const ValidationWrites& writes)
+{
+    Transaction tx(db);
+    std::map<QString, std::unique_ptr<DirectStatement>> statements;
+    for (const RowWrite& w : writes) {
+        std::unique_ptr<DirectStatement>& st = statements[w.sql];
+        if (!st)
+            st = std::make_unique<DirectStatement>(db, w.sql);
+        int position = 0;
+        for (const QVariant& v : w.values)
+            st->bind(position++, v);
+        st->bind(position, w.key);
+        st->run();
+    }
+    statements.clear();
+    tx.commit();
+}
+
+// The writes the program made in each validation of a run, measured untimed beforehand: the
+// timed iterations make exactly them again, in the same order, from the same starting file.
+struct RecordedRun {
+    std::vector<ValidationWrites> validations;
+    RowsRead start; // the category's rows before the first validation
+    double rows = 0, cells = 0; // written per validation, on average
+    double engineRows = 0;      // the rows the program's statements changed, as the engine counts them
+};
+
+void noteSizes(RecordedRun& run)
+{
+    for (const ValidationWrites& v : run.validations)
+        for (const RowWrite& w : v) {
+            run.rows += 1;
+            run.cells += static_cast<double>(w.columns.size());
+        }
+    run.rows /= static_cast<double>(run.validations.size());
+    run.cells /= static_cast<double>(run.validations.size());
+    run.engineRows /= static_cast<double>(run.validations.size());
+}
+
+// Puts the category's rows back as they were at the start of the run.
+void restore(Database& db, const RecordedRun& run)
+{
+    const RowsRead now = categoryRows(db);
+    writeBare(db, writesBetween(db, now, run.start));
+}
+
 // The next performance to score, looked for when the organizer opens: in the files above the
 // last validated row is early in passage order (her category's floor is half scored).
 void BM_NextPerformanceToScore(benchmark::State& bench)
@@ -156,6 +264,62 @@ void BM_ValidateWithNetworkRerank(benchmark::State& bench)
     }
 }
 BENCHMARK(BM_ValidateWithNetworkRerank)->Arg(300)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The bare transactions of the writes BM_ValidateWithNetworkRerank makes: two of its validations
+// (13.000, then 13.500) recorded untimed after two that start the alternation, then each timed
+// iteration writes the next one's rows and cells by their keys.
+void BM_BareTransactionRerankWrites(benchmark::State& bench)
+{
+    Competition& c = competition(static_cast<int>(bench.range(0)));
+    RecordedRun run;
+    {
+        ScoreDesk desk(*c.db, benchState());
+        StationOptions station;
+        station.rolTerminal = 1;
+        station.xarxaLocal = true;
+        station.registreNotes = true;
+        desk.setStation(station);
+        RowsRead before;
+        // The alternation starts from the score she does not hold, so that every validation changes her total.
+        const int holds13 = c.db->scalar(QStringLiteral("SELECT Terra FROM gim WHERE Dorsal = ?"), {10 + Gymnasts - 1})
+                                    .toString() == QLatin1String("13.000")
+                                ? 1
+                                : 0;
+        for (int k = 0; k < 4; ++k) {
+            if (k == 2)
+                before = run.start = categoryRows(*c.db);
+            desk.call({QString::number(10 + Gymnasts - 1), 10});
+            ScoreRow& row = desk.values().rows[0];
+            row.d = QStringLiteral("05.000");
+            row.e = {(k + holds13) % 2 == 0 ? QStringLiteral("08.000") : QStringLiteral("08.500")};
+            desk.recompute(0);
+            desk.setNotaModificada(true);
+            const qint64 changes = c.db->scalar(QStringLiteral("SELECT total_changes()")).toLongLong();
+            const ValidationResult v = desk.validate();
+            if (v.kind != ValidationResult::Kind::Stored || !v.reranked) {
+                bench.SkipWithError("the validation did not store and rank");
+                return;
+            }
+            if (k >= 2)
+                run.engineRows += static_cast<double>(c.db->scalar(QStringLiteral("SELECT total_changes()")).toLongLong() - changes);
+            if (k >= 2) {
+                RowsRead after = categoryRows(*c.db);
+                run.validations.push_back(writesBetween(*c.db, before, after));
+                before = std::move(after);
+            }
+        }
+    }
+    noteSizes(run);
+    bench.counters["rows"] = run.rows;
+    bench.counters["cells"] = run.cells;
+    bench.counters["rows by the program"] = run.engineRows;
+    size_t next = 0;
+    for (auto _ : bench) {
+        writeBare(*c.db, run.validations[next]);
+        next = (next + 1) % run.validations.size();
+    }
+}
+BENCHMARK(BM_BareTransactionRerankWrites)->Arg(300)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The same writes in one bare transaction: the performance's row, the gymnast's results and
 // as many rank cells as the ranking of her category writes for such a change, each row by its
@@ -205,7 +369,7 @@ BENCHMARK(BM_BareTransactionSameWrites)->Arg(300)->Arg(2000)->Arg(10000)->Unit(b
 // What a scoring table does all day: each validation is the first score of another gymnast's
 // floor (her performance gets the next number of the validation log), above her other results so
 // that her all-around total changes, and her category is ranked again. With otherComputer, another computer of the
-// network validates a performance of the file between two of these validations, so that what
+// network validates a performance of her category between two of these validations, so that what
 // this computer kept of its last re-rank no longer serves (as on a network of several tables).
 // Untimed between validations: the other computer's write, calling the gymnast and typing her
 // score. Once the gymnasts whose floor was unscored are all done, their floors are cleared
@@ -246,8 +410,11 @@ void BM_ValidateNextGymnast(benchmark::State& bench)
             next = first;
         }
         if (otherComputer) {
-            // Another table validates a vault of the file (one of the gymnasts scored already).
-            other->exec(QStringLiteral("UPDATE Rot SET Control = 1 WHERE Num = ? AND Aparell = 1"),
+            // Another table validates a vault of her category (one of the gymnasts scored already):
+            // the vault gets the next number of the validation log. (Writing the values the row
+            // already holds would change nothing in the file, and the other computer would go unseen.)
+            other->exec(QStringLiteral("UPDATE Rot SET Control = 1, NumCon = (SELECT MAX(NumCon) FROM Rot) + 1 "
+                                       "WHERE Num = ? AND Aparell = 1"),
                         {10 + elsewhere++ % Scored});
         }
         desk.call({QString::number(10 + next++), 10});
@@ -270,6 +437,62 @@ BENCHMARK(BM_ValidateNextGymnast)
     ->ArgNames({"file", "otherComputer"})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
+
+// The bare transactions of the writes BM_ValidateNextGymnast makes (without another computer):
+// the program's validations of one round of the gymnasts whose floor is unscored are recorded
+// untimed, then each timed iteration writes one validation's rows and cells by their keys, in the
+// same order; after the round the category is put back as it was at its start (untimed).
+void BM_BareTransactionNextGymnastWrites(benchmark::State& bench)
+{
+    Competition& c = competition(static_cast<int>(bench.range(0)));
+    constexpr int first = Scored, last = Gymnasts - 2;
+    RecordedRun run;
+    {
+        ScoreDesk desk(*c.db, benchState());
+        StationOptions station;
+        station.rolTerminal = 1;
+        station.xarxaLocal = true;
+        station.registreNotes = true;
+        desk.setStation(station);
+        run.start = categoryRows(*c.db);
+        RowsRead before = run.start;
+        for (int g = first; g <= last; ++g) {
+            desk.call({QString::number(10 + g), 10});
+            ScoreRow& row = desk.values().rows[0];
+            row.d = QStringLiteral("06.000");
+            row.e = {QStringLiteral("09.000")};
+            desk.recompute(0);
+            desk.setNotaModificada(true);
+            const qint64 changes = c.db->scalar(QStringLiteral("SELECT total_changes()")).toLongLong();
+            const ValidationResult v = desk.validate();
+            if (v.kind != ValidationResult::Kind::Stored || !v.reranked) {
+                bench.SkipWithError("the validation did not store and rank");
+                return;
+            }
+            run.engineRows += static_cast<double>(c.db->scalar(QStringLiteral("SELECT total_changes()")).toLongLong() - changes);
+            RowsRead after = categoryRows(*c.db);
+            run.validations.push_back(writesBetween(*c.db, before, after));
+            before = std::move(after);
+        }
+        restore(*c.db, run);
+    }
+    noteSizes(run);
+    bench.counters["rows"] = run.rows;
+    bench.counters["cells"] = run.cells;
+    bench.counters["rows by the program"] = run.engineRows;
+    size_t next = 0;
+    for (auto _ : bench) {
+        if (next == run.validations.size()) {
+            bench.PauseTiming();
+            restore(*c.db, run);
+            next = 0;
+            bench.ResumeTiming();
+        }
+        writeBare(*c.db, run.validations[next++]);
+    }
+    restore(*c.db, run); // after the timed loop
+}
+BENCHMARK(BM_BareTransactionNextGymnastWrites)->Arg(300)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 

@@ -207,5 +207,7 @@ constexpr int SharedNewerVersion = 94500;          // "The competition %1 on the
 constexpr int SharedOlderVersion = 94501;          // "The competition %1 on the server has the structure of an older ..."
 constexpr int SharedNotUpgraded = 94502;           // "The competition %1 on the server could not be brought up to date ..."
 constexpr int SharedLacking = 94503;               // "The competition %1 on the server lacks part of its structure ..."
+constexpr int SharedStayHint = 94704;              // "To work meanwhile on this computer's file, open another competition ..."
+constexpr int SharedUnreadable = 94705;            // "The competition %1 on the server could not be read; ..."
 
 } // namespace kta::appText

@@ -204,8 +204,8 @@ void copySource(const NewCompetitionRequest& r, const QString& from, const QStri
             copied = QFile::copy(from, to);
         } else {
             try {
-                auto source = Database::open(from, s.ContrasenyaBDCompeticio, Database::Mode::ReadOnly);
-                source->vacuumInto(to);
+                // A competition shared on the server is copied with the server's rows.
+                copyCompetitionInto(from, s.ContrasenyaBDCompeticio, to);
                 copied = true;
             } catch (const DbError& e) {
                 if (e.kind() == DbErrorKind::NotADatabase) {

@@ -2,6 +2,7 @@
 
 #include "app/app_texts.h"
 #include "app/upgrade.h"
+#include "common/common_texts.h"
 #include "common/database.h"
 #include "common/databases.h"
 #include "common/errorlog.h"
@@ -345,6 +346,15 @@ std::optional<DadesOptions> readAndCheck(const QString& path, Origin origin, Ope
 // that cannot be reached is left to the opening of the competition itself, which says so.
 bool readyShared(const QString& path, const ProgramState& st)
 {
+    // A competition the server holds but this computer cannot work on: the message also says how
+    // to work on the file meanwhile (the switch lies in the organizer's options, which another
+    // competition opens).
+    const auto refused = [](const QString& text) {
+        errorMessage(appText::TitleOpenFile,
+                     Texts::join({text, Texts::get(appText::SharedStayHint)
+                                            .arg(Texts::get(ctext::WorksOnServer),
+                                                 Texts::withoutAccessKey(Texts::get(appText::OrganizerCompetition)))}));
+    };
     std::unique_ptr<Database> shared;
     try {
         shared = openSharedIfOn(path);
@@ -359,7 +369,7 @@ bool readyShared(const QString& path, const ProgramState& st)
         const int version = readDadesOptions(*shared).versio;
         const int current = currentVersion(DatabaseKind::Competition);
         if (version > current) {
-            errorMessage(appText::TitleOpenFile, Texts::get(appText::SharedNewerVersion).arg(name).arg(version));
+            refused(Texts::get(appText::SharedNewerVersion).arg(name).arg(version));
             return false;
         }
         if (version < current) {
@@ -374,20 +384,20 @@ bool readyShared(const QString& path, const ProgramState& st)
             const UpgradeResult r = upgradeServerCompetition(*shared, options);
             if (!r.ok) {
                 logEngineError(path, EngineError, r.error);
-                errorMessage(appText::TitleOpenFile, Texts::get(appText::SharedNotUpgraded).arg(name).arg(r.version));
+                refused(Texts::get(appText::SharedNotUpgraded).arg(name).arg(r.version));
                 return false;
             }
         }
         const QStringList lacking = missingStructure(*shared, DatabaseKind::Competition, current);
         if (!lacking.isEmpty()) {
             logEngineError(path, EngineError, QStringLiteral("missing on the server: ") + lacking.join(QStringLiteral(", ")));
-            errorMessage(appText::TitleOpenFile,
-                         Texts::join({Texts::get(appText::SharedLacking).arg(name), lacking.join(QStringLiteral(", "))}));
+            refused(Texts::join({Texts::get(appText::SharedLacking).arg(name), lacking.join(QStringLiteral(", "))}));
             return false;
         }
     } catch (const DbError& e) {
+        // Not an upgrade that failed: the server's copy could not be read at all.
         logEngineError(path, EngineError, e.message());
-        errorMessage(appText::TitleOpenFile, Texts::get(appText::SharedNotUpgraded).arg(name).arg(0));
+        refused(Texts::join({Texts::get(appText::SharedUnreadable).arg(name), e.message()}));
         return false;
     }
     return true;

@@ -242,7 +242,10 @@ std::unique_ptr<Database> Database::openServer(const ServerAddress& address, con
         db.setDatabaseName(address.database);
         db.setUserName(address.user);
         db.setPassword(password);
-        QString options = QStringLiteral("connect_timeout=10");
+        // A server that vanished (cable, power) is noticed within about a minute rather than
+        // after the system's two hours.
+        QString options = QStringLiteral("connect_timeout=10;keepalives=1;keepalives_idle=20;keepalives_interval=5;"
+                                         "keepalives_count=4");
         if (!address.application.isEmpty()) {
             // The server's option text: blanks, quotes and separators cannot pass.
             QString app = address.application;
@@ -267,6 +270,13 @@ std::unique_ptr<Database> Database::openServer(const ServerAddress& address, con
     try {
         // The server's notices (a table to drop that is not there) are no news for the user.
         self->exec(QStringLiteral("SET client_min_messages = warning"));
+        // And the server notices a computer that vanished the same way: its connection ends, so
+        // that it leaves the connected-users list and the writers' lock it may hold goes with it
+        // (otherwise every other computer would wait for it until the system gives up, hours
+        // later). Ignored on a local socket.
+        self->exec(QStringLiteral("SET tcp_keepalives_idle = 20"));
+        self->exec(QStringLiteral("SET tcp_keepalives_interval = 5"));
+        self->exec(QStringLiteral("SET tcp_keepalives_count = 4"));
         if (prepare)
             for (const QString& statement : serverPreparation()) {
                 QSqlQuery q(self->connection());
@@ -350,6 +360,13 @@ bool changesTables(const QString& sql)
            head.compare(QLatin1String("DETACH"), Qt::CaseInsensitive) == 0;
 }
 
+// A statement that takes back what a transaction or savepoint did, changes of tables included
+// (the structure's change number then goes back too).
+bool rollsBack(const QString& sql)
+{
+    return QStringView(sql).trimmed().left(8).compare(QLatin1String("ROLLBACK"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 sqlite3_stmt* Database::takeKept(const QString& sql)
@@ -372,6 +389,8 @@ void Database::keep(const QString& sql, sqlite3_stmt* stmt)
         ran(sql);
         return;
     }
+    if (rollsBack(sql))
+        forgetColumns();
     sqlite3_clear_bindings(stmt);
     if (kept_.contains(sql)) {
         sqlite3_finalize(stmt); // two of the same text were open at once: one is enough
@@ -389,12 +408,21 @@ void Database::dropKept()
     for (sqlite3_stmt* stmt : std::as_const(kept_))
         sqlite3_finalize(stmt);
     kept_.clear();
+    forgetColumns();
+}
+
+void Database::forgetColumns()
+{
+    knownColumns_.clear();
+    columnsSchema_ = -1;
 }
 
 void Database::ran(const QString& sql)
 {
     if (changesTables(sql))
         dropKept();
+    else if (rollsBack(sql))
+        forgetColumns();
 }
 
 QSqlDatabase Database::connection() const { return QSqlDatabase::database(name_, false); }
@@ -657,10 +685,27 @@ QStringList Database::columns(const QString& table)
             out << column.first;
         return out;
     }
+    // The structure's change number, raised by every change of any connection to the file's
+    // tables. A temporary table (which may hide one of the file's) is made by this connection,
+    // whose changes of tables drop what is known.
+    qint64 schema = 0;
+    {
+        DirectStatement version(*this, QStringLiteral("PRAGMA schema_version"));
+        if (version.step())
+            schema = version.integer(0);
+        version.reset();
+    }
+    if (schema != columnsSchema_) {
+        knownColumns_.clear();
+        columnsSchema_ = schema;
+    }
+    if (const auto known = knownColumns_.constFind(table); known != knownColumns_.cend())
+        return known.value();
     DirectStatement st(*this, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"));
     st.bind(0, table);
     while (st.step())
         out << st.text(0);
+    knownColumns_.insert(table, out);
     return out;
 }
 
@@ -966,6 +1011,25 @@ void DirectStatement::bind(int position, const QString& text)
     if (text.isNull()) {
         bindNull(position);
         return;
+    }
+    // A short plain text (a score, a rank, a name without accents) goes in as the bytes the file
+    // stores, sparing the engine a conversion and two allocations; any other as its UTF-16.
+    constexpr qsizetype Short = 64;
+    if (text.size() <= Short) {
+        char bytes[Short];
+        const QChar* units = text.constData();
+        qsizetype n = 0;
+        while (n < text.size() && units[n].unicode() < 0x80) {
+            bytes[n] = static_cast<char>(units[n].unicode());
+            ++n;
+        }
+        if (n == text.size()) {
+            if (const int rc = sqlite3_bind_text64(stmt_, position + 1, bytes, static_cast<sqlite3_uint64>(n),
+                                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+                rc != SQLITE_OK)
+                throw error(rc);
+            return;
+        }
     }
     const int rc = sqlite3_bind_text16(stmt_, position + 1, text.utf16(), static_cast<int>(text.size() * 2),
                                        SQLITE_TRANSIENT);

@@ -225,6 +225,8 @@ public:
     QStringList tablesInSchemaOrder();
     // The statement that created a table, as the file keeps it; empty when there is no such table.
     QString tableDefinition(const QString& table);
+    // The columns of a table, in their order. On a file they are asked of the engine again only
+    // when the file's structure has changed since they were last asked (by any connection).
     QStringList columns(const QString& table);
     // The declared type of each column, in the order of columns() (empty for none).
     QStringList columnTypes(const QString& table);
@@ -288,9 +290,14 @@ private:
     void keep(const QString& sql, sqlite3_stmt* stmt);
     // Finalizes every kept statement (the connection closes, or its tables changed).
     void dropKept();
-    // A statement of that text may have changed the tables: the kept statements go.
+    // A statement of that text may have changed the tables: the kept statements go (and the
+    // columns known, also when it took changes back).
     void ran(const QString& sql);
+    void forgetColumns();
     QHash<QString, sqlite3_stmt*> kept_;
+    // The columns of the tables asked for, while the file's structure stays at columnsSchema_.
+    QHash<QString, QStringList> knownColumns_;
+    qint64 columnsSchema_ = -1;
     // On a server, after a write: raises the change counter (at the end of the transaction when
     // one is open).
     void wrote(const QString& sql);

@@ -52,13 +52,21 @@ class CompetitionPlace : public QObject {
 public:
     static CompetitionPlace& instance();
     // Sends the notice.
-    static void announceMove() { emit instance().moved(); }
+    static void announceMove()
+    {
+        ++instance().generation_;
+        emit instance().moved();
+    }
+    // Raised by every notice: a reader that keeps a connection between uses compares it with
+    // the one it opened under, and opens again through the opener when they differ.
+    static int generation() { return instance().generation_; }
 
 signals:
     void moved();
 
 private:
     CompetitionPlace() = default;
+    int generation_ = 0;
 };
 
 } // namespace kta

@@ -12,7 +12,8 @@ QVariant textValue(const QString& text) { return text.isEmpty() ? emptyText() : 
 
 bool isNullValue(const QVariant& value)
 {
-    return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isNull());
+    return value.isNull() ||
+           (value.typeId() == QMetaType::QString && static_cast<const QString*>(value.constData())->isNull());
 }
 
 bool sameValue(const QVariant& a, const QVariant& b)

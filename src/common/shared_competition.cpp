@@ -204,7 +204,33 @@ bool startSharedCompetition(Database& file, const QString& filePath, const Share
     const QString name = fileName(filePath);
     try {
         const SharedOrigin held = sharedOrigin(*server);
-        if (!held.file.isEmpty() && held.file != name) {
+        if (held.file == name) {
+            // This competition is shared there already (another computer shared it, or this one
+            // before): what the computers validated there since is only there, and this file
+            // is older. Working on it there loses nothing; replacing it asks again.
+            QString question = t(ctext::AlreadyShared)
+                                   .arg(name, held.since.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+            QStringList others;
+            for (const ServerConnection& c : serverConnections(*server))
+                if (QStringLiteral("quorix/") + c.computer + QLatin1Char('/') + c.login != settings.address.application)
+                    others << c.computer + QStringLiteral(" (") + c.login + QLatin1Char(')');
+            if (!others.isEmpty())
+                question += QLatin1Char(' ') + t(ctext::StillConnected) + QLatin1Char(' ') + others.join(QStringLiteral(", "));
+            question = Texts::join({question, QStringList{t(ctext::AlreadySharedJoin), t(ctext::AlreadySharedReplace),
+                                                          t(ctext::AlreadySharedCancel)}
+                                                  .join(QLatin1Char('\n'))});
+            const Answer a = Prompter::current().yesNoCancel(title(), question, Answer::Yes);
+            if (a == Answer::Yes) {
+                SharedServerSettings on = settings;
+                on.on = true;
+                on.write();
+                Prompter::current().information(title(), t(ctext::SharedStarted));
+                return true;
+            }
+            if (a != Answer::No ||
+                Prompter::current().yesNo(title(), t(ctext::ReplaceOnServer).arg(name), Answer::No) != Answer::Yes)
+                return false;
+        } else if (!held.file.isEmpty()) {
             if (Prompter::current().yesNo(title(), t(ctext::ReplaceOnServer).arg(held.file), Answer::No) != Answer::Yes)
                 return false;
         } else if (Prompter::current().yesNo(title(), t(ctext::AskShare).arg(name), Answer::No) != Answer::Yes) {

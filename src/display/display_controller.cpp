@@ -942,12 +942,16 @@ DisplayTiming DisplayController::timing() const
 
 bool DisplayController::ensureDatabase()
 {
+    // A competition that moved (onto the server or back into its file) is read where it is now.
+    if (db_ && dbGeneration_ != CompetitionPlace::generation())
+        db_.reset();
     if (db_)
         return true;
     const ProgramState& s = state();
     if (s.FitxerCompeticio.isEmpty())
         return false;
     try {
+        dbGeneration_ = CompetitionPlace::generation();
         db_ = openCompetition(s);
     } catch (const DbError&) {
         skipped("DisplayController::ensureDatabase");

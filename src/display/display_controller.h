@@ -238,6 +238,7 @@ private:
     std::deque<QueuedKey> queue_;
     bool draining_ = false;
     std::unique_ptr<Database> db_;
+    int dbGeneration_ = 0; // the competition's place when db_ was opened
 
     QString tag_;
     QString txNum_;

@@ -2,20 +2,13 @@
 
 #include "common/database.h"
 #include "common/failure_guard.h"
+#include "common/program_files.h"
 
+#include <QDebug>
 #include <map>
 #include <utility>
 
 namespace kta {
-
-namespace {
-
-std::unique_ptr<Database> openShared(const QString& path, const QString& password)
-{
-    return Database::open(path, password, Database::Mode::ReadOnly);
-}
-
-} // namespace
 
 LiveRefresh::LiveRefresh(StampReader stamp) : stamp_(std::move(stamp))
 {
@@ -23,25 +16,62 @@ LiveRefresh::LiveRefresh(StampReader stamp) : stamp_(std::move(stamp))
         stamp_ = [](const QString& path) { return ChangeStamp::of(path); };
 }
 
-QString LiveRefresh::stampText(const QString& path) const
+LiveRefresh::~LiveRefresh() = default;
+LiveRefresh::LiveRefresh(LiveRefresh&&) noexcept = default;
+LiveRefresh& LiveRefresh::operator=(LiveRefresh&&) noexcept = default;
+
+Database& LiveRefresh::reader(const QString& path, const QString& password)
 {
-    return stamp_(path).text();
+    if (server_ && (serverGeneration_ != CompetitionPlace::generation() || server_->path() != path))
+        server_.reset();
+    if (server_)
+        return *server_;
+    auto db = openCompetitionAt(path, password, FileAccess::ReadOnly);
+    if (db->onServer()) {
+        server_ = std::move(db);
+        serverGeneration_ = CompetitionPlace::generation();
+        return *server_;
+    }
+    file_ = std::move(db);
+    return *file_;
+}
+
+void LiveRefresh::doneReading() { file_.reset(); }
+
+QString LiveRefresh::stampText(const QString& path)
+{
+    if (!server_)
+        return stamp_(path).text();
+    try {
+        return QStringLiteral("server ") + QString::number(server_->serverChanges());
+    } catch (const DbError& e) {
+        // Unread, as a file whose stamp cannot be read: the watch keeps scanning, and the next
+        // read opens the competition again.
+        qWarning() << "display refresh: the server's changes could not be read:" << e.what();
+        server_.reset();
+        return {};
+    }
 }
 
 void LiveRefresh::clear()
 {
     entries_.clear();
     passadesBuides_ = 0;
+    server_.reset();
+    file_.reset();
 }
 
 void LiveRefresh::CREARMATRIUACTUALITZAR(const QString& path, const QString& password)
 {
     entries_.clear();
     dataFitxerVista_.clear();
+    // The competition is looked for again where the opener finds it now.
+    server_.reset();
     try {
-        auto db = openShared(path, password);
-        const auto rows = db->select(QStringLiteral("SELECT Num, Aparell FROM Rot WHERE Control = 0 AND Aparell < 5 "
-                                                    "ORDER BY Ordrepas, ") + Database::storedOrder());
+        Database& db = reader(path, password);
+        const auto rows = db.select(QStringLiteral("SELECT Num, Aparell FROM Rot WHERE Control = 0 AND Aparell < 5 "
+                                                   "ORDER BY Ordrepas, ") + Database::storedOrder());
+        doneReading();
         for (const Row& r : rows) {
             bool numOk = false, apparatusOk = false;
             const qint64 num = r[0].toLongLong(&numOk);
@@ -51,6 +81,8 @@ void LiveRefresh::CREARMATRIUACTUALITZAR(const QString& path, const QString& pas
         }
     } catch (const DbError&) {
         reportFailure(QStringLiteral("LiveRefresh::CREARMATRIUACTUALITZAR"), FailureReport::LogOnly);
+        doneReading();
+        server_.reset();
         entries_.clear();
         return;
     }
@@ -66,6 +98,11 @@ std::optional<LiveStep> LiveRefresh::ACTUALITZARMATRIU(const QString& path, cons
 {
     if (dataFitxerVista_.isEmpty())
         return std::nullopt;
+    // A competition that moved (onto the server or back into its file) is watched where it is now.
+    if (server_ && serverGeneration_ != CompetitionPlace::generation()) {
+        server_.reset();
+        dataFitxerVista_ = sentinel();
+    }
     if (dataFitxerVista_ != sentinel() && dataFitxerVista_ == stampText(path))
         return std::nullopt;
     if (entries_.empty())
@@ -76,9 +113,10 @@ std::optional<LiveStep> LiveRefresh::ACTUALITZARMATRIU(const QString& path, cons
     std::map<std::pair<qint64, int>, int> control;
     QString before;
     try {
-        auto db = openShared(path, password);
-        const auto rows = db->select(QStringLiteral("SELECT Num, Aparell, Control FROM Rot ORDER BY Ordrepas, ") +
-                                     Database::storedOrder());
+        Database& db = reader(path, password);
+        const auto rows = db.select(QStringLiteral("SELECT Num, Aparell, Control FROM Rot ORDER BY Ordrepas, ") +
+                                    Database::storedOrder());
+        doneReading();
         if (rows.empty())
             return std::nullopt;
         before = stampText(path);
@@ -91,6 +129,8 @@ std::optional<LiveStep> LiveRefresh::ACTUALITZARMATRIU(const QString& path, cons
         }
     } catch (const DbError&) {
         reportFailure(QStringLiteral("LiveRefresh::ACTUALITZARMATRIU"), FailureReport::LogOnly);
+        doneReading();
+        server_.reset();
         return std::nullopt; // the next tick tries again
     }
 

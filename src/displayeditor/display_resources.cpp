@@ -3,6 +3,7 @@
 #include "common/database.h"
 #include "common/failure_guard.h"
 #include "common/paths.h"
+#include "common/program_files.h"
 #include "common/texts.h"
 #include "displayeditor/displayeditor_texts.h"
 
@@ -164,7 +165,7 @@ QStringList offeredCategoryPages(const QString& competitionFile, const QString& 
     if (competitionFile.isEmpty())
         return out;
     try {
-        auto db = Database::open(competitionFile, password, Database::Mode::ReadOnly);
+        auto db = openCompetitionAt(competitionFile, password, FileAccess::ReadOnly);
         const auto rows = db->select(QStringLiteral("SELECT Categoria FROM gim WHERE Categoria <> '' "
                                                     "GROUP BY Categoria ORDER BY Categoria"));
         for (const Row& r : rows) {

@@ -2,6 +2,7 @@
 
 #include "common/database.h"
 #include "common/dates.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/row_table.h"
@@ -131,7 +132,7 @@ private:
 
 void Run::readCompetition()
 {
-    auto db = Database::open(request_.competition, request_.password, Database::Mode::ReadOnly);
+    auto db = openCompetitionAt(request_.competition, request_.password, FileAccess::ReadOnly);
     for (const Row& r : db->select(QStringLiteral("SELECT cognoms, Licencia, Categoria, Institucio FROM gim"))) {
         if (!isNullValue(r[1]) && r[1].toInt() != 0)
             licences_.insert(r[1].toInt());
@@ -522,7 +523,7 @@ void Run::store(ImportRunResult& out)
     if (pending_.isEmpty())
         return;
     try {
-        auto db = Database::open(request_.competition, request_.password);
+        auto db = openCompetitionAt(request_.competition, request_.password);
         Transaction t(*db);
         const QVariant highest = db->scalar(QStringLiteral("SELECT MAX(Dorsal) FROM gim"));
         int last = highest.isNull() ? FirstNumber - 1 : std::max(highest.toInt(), FirstNumber - 1);

@@ -1,8 +1,11 @@
 #include "inscription/import_source.h"
 
 #include "app/open_file.h"
+#include "common/common_texts.h"
 #include "common/database.h"
 #include "common/paths.h"
+#include "common/program_files.h"
+#include "common/shared_competition.h"
 #include "common/prompter.h"
 #include "common/settings.h"
 #include "common/texts.h"
@@ -137,7 +140,7 @@ SourceStatus ImportSource::open(const QString& path, const QString& openCompetit
     std::unique_ptr<Database> db;
     SourceTables tables;
     try {
-        db = Database::open(path, password, Database::Mode::ReadOnly);
+        db = openCompetitionAt(path, password, FileAccess::ReadOnly);
         // A file of this program offers only its gymnasts.
         tables.ownFile = db->hasTable(QStringLiteral("Dades")) && db->hasColumn(QStringLiteral("Dades"), QStringLiteral("Model")) &&
                          db->hasTable(QStringLiteral("gim"));
@@ -166,7 +169,12 @@ SourceStatus ImportSource::open(const QString& path, const QString& openCompetit
     } catch (const DbError& e) {
         qWarning() << "Import source not opened:" << e.message();
         close();
-        openFileError(Texts::get(ins::NotOurFile).toUpper());
+        // On a computer working on the server, a competition file is read there: a server that
+        // cannot be reached is told as such, not as a file of another kind.
+        if (e.kind() == DbErrorKind::NotFound && SharedServerSettings::read().on)
+            openFileError(Texts::join({Texts::get(ctext::ServerUnreachable), e.message()}));
+        else
+            openFileError(Texts::get(ins::NotOurFile).toUpper());
         return SourceStatus::NotReadable;
     }
 

@@ -1,6 +1,7 @@
 #include "network/network_windows.h"
 
 #include "common/busy_cursor.h"
+#include "common/common_texts.h"
 #include "common/shared_competition.h"
 #include "common/texts.h"
 #include "common/units.h"
@@ -21,6 +22,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kta {
 
@@ -71,11 +73,21 @@ ConectBD::ConectBD(QString competitionFile, const QString& title, const QString&
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->showMessage(file_);
+    QString where = file_;
+    if (competition_ && competition_->onServer()) {
+        // The list is the server's: say which one, beside the file the competition came from.
+        const ServerAddress a = SharedServerSettings::read().address;
+        where += QStringLiteral("   ") + Texts::get(ctext::CompetitionOnServer) + QStringLiteral(": ") +
+                 (a.host.isEmpty() ? QStringLiteral("localhost") : a.host) +
+                 (a.port > 0 ? QLatin1Char(':') + QString::number(a.port) : QString()) + QStringLiteral(" / ") +
+                 a.database;
+    }
+    StatusBar1->showMessage(where);
     layout->addWidget(StatusBar1);
 
     setWindowTitle(title + QStringLiteral(" : ") + usCaption.trimmed());
-    resize(twipsToPixels(7000), twipsToPixels(4000));
+    // Wide enough for the whole status line (a long path, the server's place).
+    resize(std::max(twipsToPixels(7000), StatusBar1->fontMetrics().horizontalAdvance(where) + 40), twipsToPixels(4000));
     LlistarUsuarisConnectats();
 
     connect(act, &QAction::triggered, this, [this] {

@@ -91,6 +91,13 @@ void OrganizerNetworkLink::beat()
     const QString file = state().FitxerCompeticio;
     if (file.isEmpty())
         return;
+    // On the server the computers share the server, not the folder: the server lists them (the
+    // connected-users window), and a heartbeat beside this computer's own file would be heard by
+    // nobody else. One left from working on the file goes.
+    if (organizer_.competitionOnServer()) {
+        presence_.reset();
+        return;
+    }
     if (!presence_ || presence_->file().isEmpty() || !presence_->file().startsWith(Presence::folderOf(file) + QLatin1Char('/')))
         presence_ = std::make_unique<Presence>(file, Presence::thisComputer(), Presence::thisLogin(), interval);
     presence_->setInterval(interval);

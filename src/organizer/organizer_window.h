@@ -48,6 +48,8 @@ public:
 
     // --- What the panels and the other windows use ---
     Database& competition() { return *db_; }
+    // The competition is open on the server (not in its file).
+    bool competitionOnServer() const { return db_ && db_->onServer(); }
     RowTableModel& gymnasts() { return *model_; }
     QTableView* SgGim() const { return list_; }
     const OrganizerSettings& settings() const { return settings_; }

@@ -11,9 +11,11 @@
 #include "ranking/tiebreak.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 namespace kta {
 
@@ -138,6 +140,26 @@ private:
     int cDesempat_ = -1;
 };
 
+// A tie group met by a ranking walk: the field and its members (rows in the walk's order).
+struct TieGroup {
+    int field = 0;
+    std::vector<int> members;
+    bool operator==(const TieGroup& o) const { return field == o.field && members == o.members; }
+};
+struct TieGroupHash {
+    size_t operator()(const TieGroup& g) const
+    {
+        size_t h = std::hash<int>()(g.field);
+        for (int m : g.members)
+            h = h * 31 + std::hash<int>()(m);
+        return h;
+    }
+};
+// The tie-break outcomes of a run by group, their ranks counted from 0 (a group placed higher or
+// lower gives the same outcome shifted): the next run over the same rows gives a group none of
+// whose members has changed the same outcome.
+using TieOutcomes = std::unordered_map<TieGroup, TieBreakOutcome, TieGroupHash>;
+
 // The ranking of one file held in memory. Every score and number is read once into flat
 // vectors indexed by row; the walks and tie-breaks work on those.
 class Ranker {
@@ -152,6 +174,15 @@ public:
     }
 
     bool hasFields(int field) const { return ranked_[field]; }
+
+    // The outcomes of the last run over the same rows (none: every group is broken), where only
+    // the rows marked changed have other inputs since; this run's outcomes are left in next.
+    void rememberTies(const TieOutcomes* last, const std::vector<char>* changed, TieOutcomes* next)
+    {
+        lastTies_ = last;
+        changed_ = changed;
+        nextTies_ = next;
+    }
 
     // The rank walk over one ranking group and one score field.
     void rank(const std::vector<int>& rows, int field, const CategoryFilter& filter, bool tieBreak,
@@ -190,10 +221,7 @@ public:
                     group.clear();
                     for (size_t j = runStart; j < items.size() && scores[static_cast<size_t>(items[j])] == score; ++j)
                         group.push_back(items[j]);
-                    if (field == kTotal)
-                        breakAllAroundTie(group, groupRank, filter);
-                    else
-                        breakApparatusTie(group, field, groupRank, filter);
+                    breakTie(group, field, groupRank, filter);
                     handed = true;
                 } else {
                     rank = groupRank;
@@ -205,7 +233,50 @@ public:
         }
     }
 
+    void breakTie(const std::vector<int>& group, int field, int first, const CategoryFilter& filter)
+    {
+        if (!nextTies_) {
+            apply(group, outcome(group, field, first, filter), field);
+            return;
+        }
+        TieGroup key{field, group};
+        const bool unchanged = lastTies_ && changed_ && std::none_of(group.begin(), group.end(), [&](int row) {
+                                   return (*changed_)[static_cast<size_t>(row)] != 0;
+                               });
+        const auto shifted = [](TieBreakOutcome o, int by) {
+            for (int& r : o.ranks)
+                r += by;
+            return o;
+        };
+        if (unchanged) {
+            if (const auto it = lastTies_->find(key); it != lastTies_->end()) {
+                apply(group, shifted(it->second, first), field);
+                nextTies_->emplace(std::move(key), it->second);
+                return;
+            }
+        }
+        TieBreakOutcome o = outcome(group, field, first, filter);
+        apply(group, o, field);
+        nextTies_->emplace(std::move(key), shifted(std::move(o), -first));
+    }
+
+    TieBreakOutcome outcome(const std::vector<int>& group, int field, int first, const CategoryFilter& filter)
+    {
+        return field == kTotal ? allAroundOutcome(group, first, filter) : apparatusOutcome(group, field, first, filter);
+    }
+
     void breakApparatusTie(const std::vector<int>& group, int field, int first, const CategoryFilter& filter)
+    {
+        apply(group, apparatusOutcome(group, field, first, filter), field);
+    }
+
+    void breakAllAroundTie(const std::vector<int>& group, int first, const CategoryFilter& filter)
+    {
+        apply(group, allAroundOutcome(group, first, filter), kTotal);
+    }
+
+private:
+    TieBreakOutcome apparatusOutcome(const std::vector<int>& group, int field, int first, const CategoryFilter& filter)
     {
         const int apparatus = kScoreFields[field].apparatus;
         const bool vaultFinal = field == kSalt2;
@@ -233,10 +304,10 @@ public:
                 return std::max(orZero(p->dv), orZero(p->d2v));
             }
         };
-        apply(group, breakTies(positions(group.size()), first, passes), field);
+        return breakTies(positions(group.size()), first, passes);
     }
 
-    void breakAllAroundTie(const std::vector<int>& group, int first, const CategoryFilter& filter)
+    TieBreakOutcome allAroundOutcome(const std::vector<int>& group, int first, const CategoryFilter& filter)
     {
         // The four values a pass compares, per member, each sorted from the best: apparatus
         // results, E scores, D scores.
@@ -287,10 +358,9 @@ public:
                 anyRow = rot_.anyRow(filter);
             return *anyRow;
         };
-        apply(group, breakTies(positions(n), first, passes), kTotal);
+        return breakTies(positions(n), first, passes);
     }
 
-private:
     static std::vector<int> positions(size_t n)
     {
         std::vector<int> p(n);
@@ -317,6 +387,9 @@ private:
     RankCells& cells_;
     const RotSnapshot& rot_;
     bool isQuery_;
+    const TieOutcomes* lastTies_ = nullptr;
+    const std::vector<char>* changed_ = nullptr;
+    TieOutcomes* nextTies_ = nullptr;
     bool ranked_[7]{};
     std::vector<std::optional<Milli>> scores_[7];
     std::vector<std::optional<qint64>> dorsal_;
@@ -331,23 +404,22 @@ struct StoredCell {
 
     static StoredCell read(DirectStatement& st, int column)
     {
-        StoredCell c;
         if (st.isNull(column))
-            return c;
-        const QByteArrayView bytes = st.utf8(column);
-        // A plain whole number: digits without a leading zero (or "0"), as QString::number writes it.
-        bool plain = !bytes.isEmpty() && bytes.size() <= 18 && (bytes.size() == 1 || bytes[0] != '0');
-        qint64 n = 0;
-        for (qsizetype i = 0; plain && i < bytes.size(); ++i) {
-            plain = bytes[i] >= '0' && bytes[i] <= '9';
-            n = n * 10 + (bytes[i] - '0');
-        }
-        if (plain) {
-            c.kind = Kind::Number;
-            c.number = n;
-        } else {
+            return {};
+        StoredCell c = plain(st.utf8(column));
+        if (c.kind != Kind::Number) {
             c.kind = Kind::Text;
             c.text = st.text(column); // as a Statement reads it (a real number: "13", not "13.0")
+        }
+        return c;
+    }
+    // The cell once a text is written into it.
+    static StoredCell written(const QString& text)
+    {
+        StoredCell c = plain(text.toUtf8());
+        if (c.kind != Kind::Number) {
+            c.kind = Kind::Text;
+            c.text = text;
         }
         return c;
     }
@@ -356,11 +428,32 @@ struct StoredCell {
         return rank ? kind == Kind::Number && number == *rank : kind == Kind::Text && text.isEmpty();
     }
     bool holds(const QString& t) const { return kind == Kind::Text ? text == t : kind == Kind::Number && QString::number(number) == t; }
+
+private:
+    // A plain whole number: digits without a leading zero (or "0"), as QString::number writes it;
+    // Null for any other text.
+    static StoredCell plain(QByteArrayView bytes)
+    {
+        StoredCell c;
+        bool whole = !bytes.isEmpty() && bytes.size() <= 18 && (bytes.size() == 1 || bytes[0] != '0');
+        qint64 n = 0;
+        for (qsizetype i = 0; whole && i < bytes.size(); ++i) {
+            whole = bytes[i] >= '0' && bytes[i] <= '9';
+            n = n * 10 + (bytes[i] - '0');
+        }
+        if (whole) {
+            c.kind = Kind::Number;
+            c.number = n;
+        }
+        return c;
+    }
 };
 
 // The gymnasts of the live re-rank read straight from the file as the ranker needs them: the
 // number and the scores as numbers, the rank cells as read; only the cells whose value changes
-// are written, one statement per changed row.
+// are written, one statement per changed row. After writing, the sheet holds what the file holds,
+// so that a validation that follows with nothing else changed may read again only the rows of
+// the gymnast it wrote.
 class LiveSheet : public RankCells {
 public:
     // Reads the fields the ranks of the walks up to lastField need.
@@ -386,17 +479,17 @@ public:
             list << Database::quoted(QLatin1String(name));
             return static_cast<int>(list.size()) - 1;
         };
-        const int cDorsal = add("Dorsal");
-        int cScore[7], cRank[7];
+        sheet.cDorsal_ = add("Dorsal");
         for (int i = 0; i < 7; ++i) {
-            cScore[i] = i <= lastField ? add(kScoreFields[i].score) : -1;
-            cRank[i] = i <= lastField ? add(kScoreFields[i].rank) : -1;
-            sheet.in_.ranked[i] = cScore[i] >= 0 && cRank[i] >= 0;
-            sheet.rankField_[i] = cRank[i] >= 0;
+            sheet.cScore_[i] = i <= lastField ? add(kScoreFields[i].score) : -1;
+            sheet.cRank_[i] = i <= lastField ? add(kScoreFields[i].rank) : -1;
+            sheet.in_.ranked[i] = sheet.cScore_[i] >= 0 && sheet.cRank_[i] >= 0;
+            sheet.rankField_[i] = sheet.cRank_[i] >= 0;
         }
-        const int cDesempat = add("Desempat");
-        sheet.hasTieValue_ = cDesempat >= 0;
-        QString sql = QStringLiteral("SELECT ") + list.join(QStringLiteral(", ")) + QStringLiteral(" FROM gim");
+        sheet.cDesempat_ = add("Desempat");
+        sheet.hasTieValue_ = sheet.cDesempat_ >= 0;
+        sheet.select_ = QStringLiteral("SELECT ") + list.join(QStringLiteral(", ")) + QStringLiteral(" FROM gim");
+        QString sql = sheet.select_;
         if (!condition.sql.isEmpty())
             sql += QStringLiteral(" WHERE ") + condition.sql;
         sql += QStringLiteral(" ORDER BY ") + Database::storedOrder();
@@ -405,26 +498,39 @@ public:
             st.bind(i, condition.values[i]);
         while (st.step()) {
             sheet.keys_.push_back(st.integer(0));
-            sheet.in_.dorsal.push_back(cDorsal >= 0 && !st.isNull(cDorsal) ? std::optional<qint64>(st.integer(cDorsal))
-                                                                             : std::nullopt);
-            for (int i = 0; i < 7; ++i) {
-                std::optional<Milli> score;
-                if (cScore[i] >= 0) {
-                    score = parseScoreUtf8(st.utf8(cScore[i])); // none for Null too
-                    const auto kind = i == kTotal ? kta::ScoreField::Total : kta::ScoreField::Apparatus;
-                    if (score && (*score < 0 || *score > MaxStoredScore(kind)))
-                        score.reset();
-                }
-                sheet.in_.scores[i].push_back(score);
-                sheet.stored_.push_back(cRank[i] >= 0 ? StoredCell::read(st, cRank[i]) : StoredCell());
-            }
-            sheet.stored_.push_back(cDesempat >= 0 ? StoredCell::read(st, cDesempat) : StoredCell());
+            sheet.in_.dorsal.emplace_back();
+            for (int i = 0; i < 7; ++i)
+                sheet.in_.scores[i].emplace_back();
+            sheet.stored_.resize(sheet.stored_.size() + 8);
+            sheet.take(st, sheet.keys_.size() - 1);
         }
         sheet.ranks_.assign(sheet.stored_.size(), std::nullopt);
         return sheet;
     }
 
-    RankInputs takeInputs() { return std::move(in_); }
+    // Reads again the rows of the gymnast of that number, whose results have changed. False when
+    // the sheet has no row of hers or one is no longer hers: the sheet must then be read whole.
+    bool refresh(Database& db, qint64 dorsal)
+    {
+        bool found = false;
+        for (size_t row = 0; row < keys_.size(); ++row) {
+            if (in_.dorsal[row] != dorsal)
+                continue;
+            DirectStatement st(db, select_ + QStringLiteral(" WHERE ") + Database::rowKey() + QStringLiteral(" = ?"));
+            st.bind(0, keys_[row]);
+            if (!st.step())
+                return false;
+            take(st, row);
+            st.reset();
+            if (in_.dorsal[row] != dorsal)
+                return false;
+            found = true;
+        }
+        return found;
+    }
+
+    // The inputs of a ranker (a copy: the sheet serves again).
+    RankInputs inputs() const { return in_; }
     size_t size() const { return keys_.size(); }
     const std::vector<qint64>& keys() const { return keys_; }
     const std::optional<qint64>& dorsal(size_t row) const { return in_.dorsal[row]; }
@@ -444,16 +550,17 @@ public:
             ranks_[cell(row, 7)] = value;
     }
 
-    // Writes the cells whose value differs from the one read; returns how many.
+    // Writes the cells whose value differs from the one read; returns how many. The sheet then
+    // holds the cells as written, and no result.
     int save(Database& db)
     {
         int written = 0;
-        ChangedRowWriter writer(db, QStringLiteral("gim"), rankColumns());
-        std::vector<int> changed;
-        QVariantList values;
+        // The rows that change, each with its new cells (a null text: the cell stays).
+        std::vector<size_t> rows;
+        std::vector<std::array<QString, 8>> cells;
         for (size_t row = 0; row < keys_.size(); ++row) {
-            changed.clear();
-            values.clear();
+            std::array<QString, 8> now;
+            int changes = 0;
             for (int f = 0; f < 8; ++f) {
                 const std::optional<qint64>& v = ranks_[cell(static_cast<int>(row), f)];
                 if (!v)
@@ -463,20 +570,30 @@ public:
                     const std::optional<int> rank = *v == kEmpty ? std::nullopt : std::optional<int>(static_cast<int>(*v));
                     if (was.holds(rank))
                         continue;
-                    values << (rank ? QVariant(QString::number(*rank)) : emptyText());
+                    now[static_cast<size_t>(f)] = rank ? QString::number(*rank) : QString(QLatin1String(""));
                 } else {
-                    const QString text = formatValue(*v);
+                    QString text = formatValue(*v);
                     if (was.holds(text))
                         continue;
-                    values << QVariant(text);
+                    now[static_cast<size_t>(f)] = std::move(text);
                 }
-                changed.push_back(f);
+                ++changes;
             }
-            if (changed.empty())
+            if (changes == 0)
                 continue;
-            writer.write(changed, values, keys_[row]);
-            written += static_cast<int>(changed.size());
+            rows.push_back(row);
+            cells.push_back(std::move(now));
+            written += changes;
         }
+        if (db.onServer())
+            writeByRow(db, rows, cells);
+        else
+            writeBySets(db, rows, cells);
+        for (size_t k = 0; k < rows.size(); ++k)
+            for (size_t f = 0; f < 8; ++f)
+                if (!cells[k][f].isNull())
+                    stored_[cell(static_cast<int>(rows[k]), static_cast<int>(f))] = StoredCell::written(cells[k][f]);
+        ranks_.assign(ranks_.size(), std::nullopt);
         return written;
     }
 
@@ -490,6 +607,90 @@ private:
         return names << QStringLiteral("Desempat");
     }
 
+    // One statement a row, with the cells that change.
+    static void writeByRow(Database& db, const std::vector<size_t>& rows, const std::vector<std::array<QString, 8>>& cells,
+                           const std::vector<qint64>& keys)
+    {
+        ChangedRowWriter writer(db, QStringLiteral("gim"), rankColumns());
+        std::vector<int> changed;
+        QVariantList values;
+        for (size_t k = 0; k < rows.size(); ++k) {
+            changed.clear();
+            values.clear();
+            for (int f = 0; f < 8; ++f)
+                if (!cells[k][static_cast<size_t>(f)].isNull()) {
+                    changed.push_back(f);
+                    values << QVariant(cells[k][static_cast<size_t>(f)]);
+                }
+            writer.write(changed, values, keys[rows[k]]);
+        }
+    }
+    void writeByRow(Database& db, const std::vector<size_t>& rows, const std::vector<std::array<QString, 8>>& cells) const
+    {
+        writeByRow(db, rows, cells, keys_);
+    }
+
+    // Many rows a statement, joined by their keys to a list of their new cells; a cell that stays
+    // is given as Null and keeps its value. One statement text serves every such write of the file.
+    void writeBySets(Database& db, const std::vector<size_t>& rows, const std::vector<std::array<QString, 8>>& cells) const
+    {
+        if (rows.empty())
+            return;
+        std::vector<int> fields; // the fields the file has
+        for (int f = 0; f < 8; ++f)
+            if (f < 7 ? rankField_[f] : hasTieValue_)
+                fields.push_back(f);
+        const QStringList names = rankColumns();
+        QStringList sets, list;
+        list << QStringLiteral("? AS k");
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const QString name = Database::quoted(names[fields[i]]);
+            sets << name + QStringLiteral(" = coalesce(v.c%1, ").arg(i) + name + QLatin1Char(')');
+            list << QStringLiteral("? AS c%1").arg(i);
+        }
+        const QString first = QStringLiteral("SELECT ") + list.join(QStringLiteral(", "));
+        const QString next = QStringLiteral(" UNION ALL SELECT ?") + QStringLiteral(", ?").repeated(static_cast<qsizetype>(fields.size()));
+        const QString sql = QStringLiteral("UPDATE gim SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") +
+                            first + next.repeated(kRowsAStatement - 1) + QStringLiteral(") AS v WHERE gim.") +
+                            Database::rowKey() + QStringLiteral(" = v.k");
+        const int width = 1 + static_cast<int>(fields.size());
+        DirectStatement st(db, sql);
+        for (size_t from = 0; from < rows.size(); from += kRowsAStatement) {
+            for (int i = 0; i < kRowsAStatement; ++i) {
+                const size_t k = from + static_cast<size_t>(i);
+                const int at = i * width;
+                if (k >= rows.size()) {
+                    for (int c = 0; c < width; ++c)
+                        st.bindNull(at + c); // no row
+                    continue;
+                }
+                st.bind(at, keys_[rows[k]]);
+                for (size_t c = 0; c < fields.size(); ++c)
+                    st.bind(at + 1 + static_cast<int>(c), cells[k][static_cast<size_t>(fields[c])]);
+            }
+            st.run();
+        }
+    }
+    static constexpr int kRowsAStatement = 32;
+
+    // The values of the row the statement stands on, into the sheet's row.
+    void take(DirectStatement& st, size_t row)
+    {
+        in_.dorsal[row] = cDorsal_ >= 0 && !st.isNull(cDorsal_) ? std::optional<qint64>(st.integer(cDorsal_)) : std::nullopt;
+        for (int i = 0; i < 7; ++i) {
+            std::optional<Milli> score;
+            if (cScore_[i] >= 0) {
+                score = parseScoreUtf8(st.utf8(cScore_[i])); // none for Null too
+                const auto kind = i == kTotal ? kta::ScoreField::Total : kta::ScoreField::Apparatus;
+                if (score && (*score < 0 || *score > MaxStoredScore(kind)))
+                    score.reset();
+            }
+            in_.scores[i][row] = score;
+            stored_[cell(static_cast<int>(row), i)] = cRank_[i] >= 0 ? StoredCell::read(st, cRank_[i]) : StoredCell();
+        }
+        stored_[cell(static_cast<int>(row), 7)] = cDesempat_ >= 0 ? StoredCell::read(st, cDesempat_) : StoredCell();
+    }
+
     // A rank never reaches this: it marks the empty text.
     static constexpr qint64 kEmpty = std::numeric_limits<qint64>::min();
     static size_t cell(int row, int field) { return static_cast<size_t>(row) * 8 + static_cast<size_t>(field); }
@@ -500,6 +701,12 @@ private:
     std::vector<std::optional<qint64>> ranks_; // what the ranker left there, by the same cells
     bool rankField_[7]{};
     bool hasTieValue_ = false;
+    // The statement's columns of each field (-1: not read), and its select list.
+    int cDorsal_ = -1;
+    int cScore_[7]{};
+    int cRank_[7]{};
+    int cDesempat_ = -1;
+    QString select_;
 };
 
 bool fieldRanked(int field, const RankingOptions& o)
@@ -563,6 +770,12 @@ RankingResult CrearRanquinIndividual(Database& db, const RankingOptions& options
 struct LiveRankMemory::Kept {
     QString category;          // as the validation named it
     std::vector<qint64> keys;  // the rows of its gymnasts, in stored order
+    std::optional<LiveSheet> sheet; // their ranked fields as the last re-rank left them
+    int lastField = -1;             // the last field the sheet was read for
+    // The tie-break outcomes of the last re-rank over the sheet and rot as kept (a query file's
+    // all-around ties stop earlier: kept for one kind of file only).
+    TieOutcomes ties;
+    bool tiesOfQuery = false;
     std::optional<RotSnapshot> rot; // their judges' values (with the tie-breaks on)
     std::vector<qint64> nums;  // the numbers rot was read for
     bool committed = false; // the transaction that read it has committed
@@ -621,26 +834,43 @@ RankingResult CrearRanquiMantenRed(Database& db, const RankingOptions& options, 
             (!keeping || !memory->kept_->usable || memory->kept_->category != *which.category))
             memory->forget();
         LiveRankMemory::Kept* kept = keeping ? memory->kept_.get() : nullptr;
-        SqlCondition condition;
-        if (kept) {
-            QStringList marks;
-            for (qint64 key : kept->keys) {
-                marks << QStringLiteral("?");
-                condition.values << key;
+        // The sheet the last re-rank left serves with the rows of the gymnast written read again.
+        std::optional<LiveSheet> read;
+        // Whether the tie-break outcomes kept still describe the sheet and rot (only the rows of
+        // the gymnast written have changed).
+        bool tiesServe = kept && kept->tiesOfQuery == options.isQuery;
+        if (!(kept && kept->sheet && kept->lastField == lastField &&
+              (!which.written || kept->sheet->refresh(db, *which.written)))) {
+            tiesServe = false;
+            if (kept)
+                kept->sheet.reset();
+            SqlCondition condition;
+            if (kept) {
+                QStringList marks;
+                for (qint64 key : kept->keys) {
+                    marks << QStringLiteral("?");
+                    condition.values << key;
+                }
+                condition.sql =
+                    Database::rowKey() + QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+            } else if (oneCategory) {
+                condition = {QStringLiteral("Categoria = ? COLLATE UNOCASE"), {*which.category}};
             }
-            condition.sql = Database::rowKey() + QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-        } else if (oneCategory) {
-            condition = {QStringLiteral("Categoria = ? COLLATE UNOCASE"), {*which.category}};
+            read = LiveSheet::read(db, condition, lastField);
         }
-        LiveSheet sheet = LiveSheet::read(db, condition, lastField);
         if (keeping && !kept) {
             memory->kept_ = std::make_unique<LiveRankMemory::Kept>();
             kept = memory->kept_.get();
             kept->category = *which.category;
-            kept->keys = sheet.keys();
+            kept->keys = read->keys();
         }
-        RotSnapshot read;
-        const RotSnapshot* rot = &read;
+        if (kept && read) {
+            kept->sheet = std::move(read);
+            kept->lastField = lastField;
+        }
+        LiveSheet& sheet = kept ? *kept->sheet : *read;
+        RotSnapshot snapshot;
+        const RotSnapshot* rot = &snapshot;
         if (options.tieBreak) {
             std::vector<qint64> nums;
             for (size_t r = 0; r < sheet.size(); ++r)
@@ -653,9 +883,10 @@ RankingResult CrearRanquiMantenRed(Database& db, const RankingOptions& options, 
                                             kept->rot->refresh(db, *which.written));
             }
             if (!reused) {
-                read = byCategory ? RotSnapshot::readCategory(db, nums, *which.category) : RotSnapshot::read(db);
+                tiesServe = false;
+                snapshot = byCategory ? RotSnapshot::readCategory(db, nums, *which.category) : RotSnapshot::read(db);
                 if (kept && byCategory) {
-                    kept->rot = std::move(read);
+                    kept->rot = std::move(snapshot);
                     kept->nums = std::move(nums);
                 } else if (kept) {
                     kept->rot.reset();
@@ -669,7 +900,16 @@ RankingResult CrearRanquiMantenRed(Database& db, const RankingOptions& options, 
             kept->committed = false;
             kept->usable = false;
         }
-        Ranker ranker(sheet.takeInputs(), sheet, *rot, options.isQuery);
+        Ranker ranker(sheet.inputs(), sheet, *rot, options.isQuery);
+        TieOutcomes ties;
+        std::vector<char> changed;
+        if (kept && options.tieBreak) {
+            changed.assign(sheet.size(), 0);
+            if (which.written)
+                for (size_t r = 0; r < sheet.size(); ++r)
+                    changed[r] = sheet.dorsal(r) == *which.written ? 1 : 0;
+            ranker.rememberTies(tiesServe ? &kept->ties : nullptr, &changed, &ties);
+        }
         CategoryFilter filter;
         if (oneCategory)
             filter = CategoryFilter{false, categoryKey(*which.category)};
@@ -684,6 +924,10 @@ RankingResult CrearRanquiMantenRed(Database& db, const RankingOptions& options, 
                 continue;
             if (ranker.hasFields(field))
                 ranker.rank(rows, field, filter, options.tieBreak, Mode::LiveNetwork);
+        }
+        if (kept) {
+            kept->ties = std::move(ties);
+            kept->tiesOfQuery = options.isQuery;
         }
         return sheet.save(db);
     });

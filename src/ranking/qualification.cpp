@@ -6,6 +6,7 @@
 #include "common/row_table.h"
 #include "ranking/values.h"
 
+#include <QHash>
 #include <algorithm>
 #include <map>
 #include <set>
@@ -30,8 +31,20 @@ std::vector<std::vector<int>> unitsOf(const RowTable& t, int categoryCol, bool p
     std::vector<std::vector<int>> out;
     if (perCategory) {
         std::map<CategoryKey, std::vector<int>> byCategory;
-        for (int r : rows)
-            byCategory[categoryKey(t.value(r, categoryCol))].push_back(r);
+        // A stored category's key depends on its text alone: each text is folded once.
+        QHash<QString, CategoryKey> keyOfText;
+        for (int r : rows) {
+            const QVariant category = t.value(r, categoryCol);
+            if (category.isNull()) {
+                byCategory[categoryKey(category)].push_back(r);
+                continue;
+            }
+            const QString text = category.toString();
+            auto known = keyOfText.constFind(text);
+            if (known == keyOfText.cend())
+                known = keyOfText.insert(text, categoryKey(category));
+            byCategory[*known].push_back(r);
+        }
         for (auto& [key, members] : byCategory)
             out.push_back(std::move(members));
     }
@@ -69,8 +82,9 @@ QualificationOptions QualificationOptions::read(Database& db)
 
 namespace {
 
-// The designation walk over count candidates in order, each one's rank text and group given
-// when the walk reaches her (it mostly stops long before the last).
+// The designation walk over count candidates in order, each one's rank text and group (folded
+// to compare without letter case) given when the walk reaches her (it mostly stops long before
+// the last).
 template <class RankAt, class GroupAt>
 std::vector<int> walkMarks(qsizetype count, RankAt rankAt, GroupAt groupAt, int places, int reserves, int maxPerGroup)
 {
@@ -84,7 +98,7 @@ std::vector<int> walkMarks(qsizetype count, RankAt rankAt, GroupAt groupAt, int 
         const QString rank = rankAt(i);
         if (!(rank == last || finalists + reserved < places + reserves + added))
             break;
-        const QString group = groupAt(i).toCaseFolded();
+        const QString group = groupAt(i);
         if (maxPerGroup > 0 && !group.isEmpty() && perGroup[group] >= maxPerGroup)
             continue;
         if (finalists < places) {
@@ -111,8 +125,8 @@ std::vector<int> designateMarks(const QStringList& ranks, const QStringList& gro
                           int maxPerGroup)
 {
     return walkMarks(
-        ranks.size(), [&](qsizetype i) { return ranks[i]; }, [&](qsizetype i) { return groups.value(i); }, places,
-        reserves, maxPerGroup);
+        ranks.size(), [&](qsizetype i) { return ranks[i]; }, [&](qsizetype i) { return groups.value(i).toCaseFolded(); },
+        places, reserves, maxPerGroup);
 }
 
 const QStringList& finalistColumns()
@@ -190,16 +204,35 @@ void designateFinalists(const QualificationOptions& o, RowTable& t, qint16 added
         names[static_cast<size_t>(r)] = t.text(r, cCognoms);
     }
 
+    // Each gymnast's group folded once, when a walk first reaches her.
+    std::vector<std::optional<QString>> groups(rows.size());
+    const auto groupOf = [&](int row) -> const QString& {
+        std::optional<QString>& g = groups[static_cast<size_t>(row)];
+        if (!g)
+            g = t.text(row, cGroup).toCaseFolded();
+        return *g;
+    };
+
     struct Candidate {
         int row;
         Milli score; // a stored score: always a number
         QString rankText;
         int rank;
     };
+    struct ListColumns {
+        int mark, score, rank;
+    };
+    const auto columnsOf = [&](const RankList& l) {
+        return ListColumns{t.column(QLatin1String(l.mark)), t.column(QLatin1String(l.score)),
+                           t.column(QLatin1String(l.rank))};
+    };
+    ListColumns listColumns[6];
+    for (int i = 0; i < 6; ++i)
+        listColumns[i] = columnsOf(kRankLists[i]);
+    const ListColumns allAroundColumns = columnsOf(kAllAround);
     std::vector<Candidate> candidates;
-    auto designate = [&](const std::vector<int>& unit, const RankList& l, int places, int reserves, int max) {
-        const int cMark = t.column(QLatin1String(l.mark)), cScore = t.column(QLatin1String(l.score)),
-                  cRank = t.column(QLatin1String(l.rank));
+    auto designate = [&](const std::vector<int>& unit, const ListColumns& c, int places, int reserves, int max) {
+        const int cMark = c.mark, cScore = c.score, cRank = c.rank;
         if (cMark < 0 || cScore < 0 || cRank < 0)
             return;
         const bool allAround = cScore == cTotal;
@@ -229,7 +262,7 @@ void designateFinalists(const QualificationOptions& o, RowTable& t, qint16 added
         const std::vector<int> marks = walkMarks(
             static_cast<qsizetype>(candidates.size()),
             [&](qsizetype i) { return candidates[static_cast<size_t>(i)].rankText.trimmed(); },
-            [&](qsizetype i) { return t.text(candidates[static_cast<size_t>(i)].row, cGroup); }, places, reserves, max);
+            [&](qsizetype i) { return groupOf(candidates[static_cast<size_t>(i)].row); }, places, reserves, max);
         // Every mark was cleared to 0 above.
         for (size_t i = 0; i < candidates.size(); ++i)
             if (marks[i] != 0)
@@ -240,9 +273,9 @@ void designateFinalists(const QualificationOptions& o, RowTable& t, qint16 added
         for (int i = 0; i < 6; ++i) {
             if (i == 5 && addedApparatus < 1)
                 continue;
-            designate(unit, kRankLists[i], o.qApa, o.qApaRes, o.qApaMax);
+            designate(unit, listColumns[i], o.qApa, o.qApaRes, o.qApaMax);
         }
-        designate(unit, kAllAround, o.qInd, o.qIndRes, o.qIndMax);
+        designate(unit, allAroundColumns, o.qInd, o.qIndRes, o.qIndMax);
     }
 }
 

@@ -428,10 +428,12 @@ int DeduccioONota(Database& db, double maximumE, bool codi2005, std::optional<Ro
         } else {
             // A vault row: an apparatus whose leading number is 1 (1, 1.5, "1a"). A number is
             // compared as it is; only a text (any text is above every number) is read for its
-            // leading number.
+            // leading number. The engine works out both sides of an AND where a value is
+            // wanted (the first statement's test is one), so the text's branch alone asks for it.
             const QString number = Database::leadingNumber(QStringLiteral("Aparell"));
-            const QString vault = QStringLiteral("COALESCE((Aparell >= 1 AND Aparell < 2) OR (Aparell >= '' AND ") +
-                                  number + QStringLiteral(" >= 1 AND ") + number + QStringLiteral(" < 2), 0)");
+            const QString vault = QStringLiteral("CASE WHEN Aparell >= '' THEN COALESCE((Aparell >= 1 AND Aparell < 2) OR (") +
+                                  number + QStringLiteral(" >= 1 AND ") + number +
+                                  QStringLiteral(" < 2), 0) ELSE COALESCE(Aparell >= 1 AND Aparell < 2, 0) END");
             // The first statement looks at every row: it reads the order of passage for the
             // tie-breaks on its way (the values they read are not turned).
             const bool gather = turnedRows && !sets.isEmpty() &&

@@ -213,6 +213,12 @@ TEST_F(DatabaseTest, DirectStatementReadsAndBindsEveryKindAsAStatementDoes)
                               QVariant(true),
                               QVariant(2.5),
                               QVariant(QStringLiteral("Competició")),
+                              QVariant(QStringLiteral("8.50")),
+                              QVariant(QString(64, QLatin1Char('x'))),
+                              QVariant(QString(65, QLatin1Char('x'))),
+                              QVariant(QString(63, QLatin1Char('x')) + QStringLiteral("é")),
+                              QVariant(QStringLiteral("a\u0000b")),
+                              QVariant(QString::fromUtf8("\xF0\x9F\xA4\xB8")),
                               QVariant(QString(QLatin1String(""))),
                               QVariant(QString()),
                               QVariant(),
@@ -359,6 +365,61 @@ TEST_F(DatabaseTest, KeptStatementsServeAgainAfterFailuresRollbacksAndChangedTab
     EXPECT_LE(db->keptStatements(), Database::keptStatementsAtMost);
     db->close();
     EXPECT_EQ(db->keptStatements(), 0);
+}
+
+TEST_F(DatabaseTest, ColumnsFollowEveryChangeOfATablesStructureWhoeverMakesIt)
+{
+    auto db = create();
+    auto other = Database::open(path(QStringLiteral("t.mdb")));
+    const QString gim = QStringLiteral("gim");
+    // What the engine answers now, asked afresh.
+    const auto engine = [&](const QString& table) {
+        QStringList names;
+        for (const Row& r : db->select(QStringLiteral("SELECT name FROM pragma_table_info('%1') ORDER BY cid").arg(table)))
+            names << r[0].toString();
+        return names;
+    };
+    const QStringList first{QStringLiteral("Dorsal"), QStringLiteral("cognoms"), QStringLiteral("Total")};
+    EXPECT_EQ(db->columns(gim), first);
+    EXPECT_EQ(db->columns(gim), first); // asked again, unchanged
+    EXPECT_TRUE(db->columns(QStringLiteral("none")).isEmpty());
+
+    db->exec(QStringLiteral("ALTER TABLE gim ADD COLUMN Club TEXT"));
+    EXPECT_EQ(db->columns(gim), engine(gim));
+    EXPECT_TRUE(db->hasColumn(gim, QStringLiteral("club")));
+    other->exec(QStringLiteral("ALTER TABLE gim ADD COLUMN Nivell TEXT"));
+    EXPECT_EQ(db->columns(gim), engine(gim));
+    EXPECT_EQ(db->columns(gim).size(), 5);
+    other->execScript(QStringLiteral("DROP TABLE gim; CREATE TABLE gim (Dorsal INTEGER, Categoria TEXT);"));
+    EXPECT_EQ(db->columns(gim), (QStringList{QStringLiteral("Dorsal"), QStringLiteral("Categoria")}));
+    other->exec(QStringLiteral("CREATE TABLE none (x INTEGER)"));
+    EXPECT_EQ(db->columns(QStringLiteral("none")), QStringList{QStringLiteral("x")});
+
+    // A change of tables taken back: the structure's change number goes back with it, and
+    // another connection's change may then bring it to the same number again.
+    {
+        Transaction tx(*db);
+        db->exec(QStringLiteral("ALTER TABLE gim ADD COLUMN Mine TEXT"));
+        EXPECT_TRUE(db->hasColumn(gim, QStringLiteral("Mine")));
+    }
+    EXPECT_FALSE(db->hasColumn(gim, QStringLiteral("Mine")));
+    {
+        Transaction tx(*db);
+        db->exec(QStringLiteral("ALTER TABLE gim ADD COLUMN Mine TEXT"));
+        EXPECT_TRUE(db->hasColumn(gim, QStringLiteral("Mine")));
+        tx.rollback();
+    }
+    other->exec(QStringLiteral("ALTER TABLE gim ADD COLUMN Theirs TEXT"));
+    EXPECT_EQ(db->columns(gim), engine(gim));
+    EXPECT_FALSE(db->hasColumn(gim, QStringLiteral("Mine")));
+    EXPECT_TRUE(db->hasColumn(gim, QStringLiteral("Theirs")));
+
+    // A temporary table of this connection hides the file's while it lasts.
+    db->exec(QStringLiteral("CREATE TEMP TABLE gim (Own INTEGER)"));
+    EXPECT_EQ(db->columns(gim), engine(gim));
+    db->exec(QStringLiteral("DROP TABLE temp.gim"));
+    EXPECT_EQ(db->columns(gim), engine(gim));
+    EXPECT_TRUE(db->hasColumn(gim, QStringLiteral("Theirs")));
 }
 
 TEST_F(DatabaseTest, UnocaseOrdersPlainAndAccentedTextsAsTheFullComparison)

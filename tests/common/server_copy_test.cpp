@@ -11,7 +11,9 @@
 #include "pg_cluster.h"
 #include "test_support.h"
 
+#include <QDir>
 #include <QDirIterator>
+#include <QFile>
 
 
 using namespace kta;
@@ -192,6 +194,55 @@ TEST_F(SharedModeTest, AnotherCompetitionOnTheServerIsReplacedOnlyWhenAskedAndNe
     EXPECT_FALSE(endSharedCompetition(*db, file, wrong));
     ASSERT_EQ(prompter.asked().size(), 1);
     EXPECT_EQ(prompter.asked().first().kind, PromptKind::Error);
+}
+
+// Another computer (or this one again) asks to share the competition that is shared there
+// already, from its own copy of the file, which is older than the server's: it joins the server's
+// competition unless the operator says twice to replace it.
+TEST_F(SharedModeTest, ACompetitionSharedAlreadyIsJoinedAndReplacedOnlyWhenConfirmed)
+{
+    prompter.script({Answer::Yes});
+    ASSERT_TRUE(startSharedCompetition(*db, file, settings));
+    auto server = Database::openServer(settings.address, {}, file);
+    server->exec(QStringLiteral("UPDATE gim SET Total = ' 25.500' WHERE Dorsal = 10"));
+    // The beam computer's own copy of the file, as it was before the share.
+    QDir().mkpath(path(QStringLiteral("beam")));
+    const QString beamFile = path(QStringLiteral("beam/open.mdb"));
+    ASSERT_TRUE(QFile::copy(file, beamFile));
+    auto beamDb = Database::open(beamFile);
+    SharedServerSettings beam = settings;
+    beam.address.application = serverApplicationName(QStringLiteral("BEAM"), QStringLiteral("JOAN"));
+    beam.on = false;
+    beam.write();
+    const auto total = [&] { return server->scalar(QStringLiteral("SELECT Total FROM gim WHERE Dorsal = 10")).toString(); };
+
+    struct Case {
+        const char* name;
+        QList<Answer> answers;
+        bool done;
+        bool on;
+        const char* total;
+    };
+    const Case cases[] = {
+        {"cancel", {Answer::Cancel}, false, false, " 25.500"},
+        {"replace, then not confirmed", {Answer::No, Answer::No}, false, false, " 25.500"},
+        {"work on it there", {Answer::Yes}, true, true, " 25.500"},
+        {"replace, confirmed", {Answer::No, Answer::Yes}, true, true, " 12.000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        beam.write();
+        prompter.clear();
+        prompter.script(c.answers);
+        EXPECT_EQ(startSharedCompetition(*beamDb, beamFile, beam), c.done);
+        ASSERT_FALSE(prompter.asked().isEmpty());
+        EXPECT_EQ(prompter.asked().first().kind, PromptKind::YesNoCancel);
+        EXPECT_TRUE(prompter.asked().first().text.contains(QStringLiteral("open.mdb")));
+        EXPECT_TRUE(prompter.asked().first().text.contains(QStringLiteral("CONTROL (ANNA)")));
+        EXPECT_EQ(SharedServerSettings::read().on, c.on);
+        EXPECT_EQ(total(), QString::fromLatin1(c.total));
+        EXPECT_EQ(sharedOrigin(*server).file, QStringLiteral("open.mdb"));
+    }
 }
 
 TEST_F(SharedModeTest, APasswordIsAskedOnceARunAndAgainWithAMessageWhenRefused)

@@ -2,9 +2,12 @@
 // operator's monitor and on a second one, the training clock and the walk through the order
 // of passage, over a competition file.
 
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/settings.h"
+#include "common/shared_competition.h"
 #include "display_fixture.h"
+#include "pg_cluster.h"
 
 #include <gtest/gtest.h>
 
@@ -257,4 +260,34 @@ TEST_F(DisplayControllerTest, TheScoreboardsRankFollowsTheScoresWhileTheStoredRa
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT RanTer FROM gim WHERE Dorsal = 10")).toString(), QStringLiteral("1"));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT RanTer FROM gim WHERE Dorsal = 12")).toString(), QStringLiteral("2"));
     EXPECT_EQ(state().CanviResultats, 1);
+}
+
+namespace {
+
+// The same display with a throw-away PostgreSQL cluster as this computer's server (skipped
+// without the server's programs or Qt's driver).
+class SharedDisplayTest : public ServerFixture<DisplayControllerTest> {};
+
+} // namespace
+
+// A display loaded on the file goes on showing the competition where it is once it moved onto
+// the server: the score another computer validated there, not the file's old one.
+TEST_F(SharedDisplayTest, AfterTheCompetitionMovesOntoTheServerTheDisplayShowsTheServersScores)
+{
+    show(10, 4);
+    ASSERT_EQ(controller->view().board.punts.text, QStringLiteral("13.250"));
+
+    SharedServerSettings settings;
+    settings.address = cluster().address(serverApplicationName(QStringLiteral("CONTROL"), QStringLiteral("ANNA")));
+    prompter.script({Answer::Yes});
+    ASSERT_TRUE(startSharedCompetition(*db, file, settings));
+    CompetitionPlace::announceMove();
+    auto other = Database::openServer(
+        cluster().address(serverApplicationName(QStringLiteral("TERRA"), QStringLiteral("JOAN"))), {}, file);
+    other->exec(QStringLiteral("UPDATE Rot SET TOTAL = '14.100' WHERE Num = 10 AND Aparell = 4"));
+
+    show(10, 4);
+    EXPECT_EQ(controller->view().board.punts.text, QStringLiteral("14.100"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT TOTAL FROM Rot WHERE Num = 10 AND Aparell = 4")).toString(),
+              QStringLiteral("13.250"));
 }

@@ -8,9 +8,11 @@
 // organizer's options applied. Every step must give the same answer and leave the same rows on
 // both. Then the opening of a competition shared by an older version of the program.
 
+#include "app/app_texts.h"
 #include "app/menu_rules.h"
 #include "app/open_file.h"
 #include "app/upgrade.h"
+#include "common/common_texts.h"
 #include "common/database.h"
 #include "common/databases.h"
 #include "common/paths.h"
@@ -652,6 +654,17 @@ TEST_F(ServerSurvey, ACompetitionSharedByAnOlderVersionIsBroughtUpToDateThereOrN
     ASSERT_EQ(prompter.asked().size(), 1);
     EXPECT_EQ(prompter.asked().front().kind, PromptKind::Error);
     EXPECT_TRUE(prompter.asked().front().text.contains(QStringLiteral("gim.QTot"))) << prompter.asked().front().text.toStdString();
+    EXPECT_TRUE(s.FitxerCompeticio.isEmpty());
+
+    // Its options cannot be read at all: told as such (no upgrade was tried, no version to name),
+    // and every refusal says how to work on the file meanwhile.
+    server->exec(QStringLiteral("ALTER TABLE Dades RENAME TO dades_gone"));
+    prompter.clear();
+    EXPECT_EQ(OBRIRCOMPETICIO(old, OpenMode::Normal, s, standardOpenHooks(s)).status, OpenStatus::Refused);
+    ASSERT_EQ(prompter.asked().size(), 1);
+    const QString told = prompter.asked().front().text;
+    EXPECT_TRUE(told.startsWith(Texts::get(appText::SharedUnreadable).arg(QStringLiteral("Vella.mdb")))) << told.toStdString();
+    EXPECT_TRUE(told.contains(Texts::get(ctext::WorksOnServer))) << told.toStdString();
     EXPECT_TRUE(s.FitxerCompeticio.isEmpty());
 }
 

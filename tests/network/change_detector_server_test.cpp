@@ -4,8 +4,12 @@
 
 #include "common/server_copy.h"
 #include "desk_fixture.h"
+#include "export/database_copy.h"
 #include "network/change_detector.h"
+#include "network/clone_file.h"
 #include "pg_cluster.h"
+
+#include <QFile>
 
 using namespace kta;
 using namespace kta::test;
@@ -86,4 +90,72 @@ TEST_F(ServerDetectorTest, ValidationsOfAnotherComputerOnTheServerAreFollowedInO
     EXPECT_EQ(detector->state(), ChangeDetector::State::Idle);
     other->exec(QStringLiteral("UPDATE Rot SET J6EXE = '1' WHERE OrdrePas = 35"));
     EXPECT_EQ(detector->state(), ChangeDetector::State::Scanning);
+}
+
+// The clone file stays a file beside the competition's: a computer working on the server copies
+// into it every validation it makes and every one of another computer it follows, read from the
+// server.
+TEST_F(ServerDetectorTest, TheCloneFileFollowsEveryValidationOnTheServer)
+{
+    const QString cloneFile = clonePath(file);
+    {
+        CopyRequest request;
+        request.file = file;
+        request.language = 3;
+        request.lists.workingOrder = true;
+        request.lists.gymnasts = true;
+        QFile::remove(cloneFile);
+        buildPlainCopy(request, cloneFile);
+    }
+    CloneFile target(file, true);
+    target.setClock([] { return QTime(18, 5, 9); });
+    QList<CloneOutcome> outcomes;
+    desk->setHasClone(true);
+    desk->setCloneCopy([&](qint64 num, int aparell, std::optional<qint64> ordrepas) {
+        outcomes << target.ENVIARDADESCOMPETICIOCLONADA(*db, num, aparell, ordrepas);
+    });
+    detector->CREARMATRIUACTUALITZAR(state());
+
+    // Beam of gymnast 12 (place 3) validated here, on the server.
+    ASSERT_EQ(desk->call({QStringLiteral("12")}).kind, CallResult::Kind::Loaded);
+    type(0, QStringLiteral("05.000"), {"08.500"}, QStringLiteral("00.300"));
+    ASSERT_EQ(desk->validate().kind, ValidationResult::Kind::Stored);
+    // Bars of gymnast 11 (place 2) validated on the apparatus computer, followed here.
+    {
+        ScoreDesk apparatus(*other, state());
+        ASSERT_EQ(apparatus.call({QStringLiteral("11")}).kind, CallResult::Kind::Loaded);
+        ScoreRow& r = apparatus.values().rows[0];
+        r.d = QStringLiteral("05.000");
+        r.e = {};
+        r.e[0] = QStringLiteral("09.000");
+        apparatus.recompute(0);
+        apparatus.setNotaModificada(true);
+        ASSERT_EQ(apparatus.validate().kind, ValidationResult::Kind::Stored);
+    }
+    EXPECT_EQ(pass().kind, ChangeDetector::Pass::Kind::Validated);
+    EXPECT_EQ(outcomes, (QList<CloneOutcome>{CloneOutcome::Copied, CloneOutcome::Copied}));
+
+    auto clone = Database::open(cloneFile, {}, Database::Mode::ReadOnly);
+    const auto value = [&](const char* table, const char* field, const char* key, int at) {
+        return clone->scalar(QStringLiteral("SELECT ") + Database::quoted(QString::fromLatin1(field)) +
+                             QStringLiteral(" FROM ") + Database::quoted(QString::fromLatin1(table)) +
+                             QStringLiteral(" WHERE ") + Database::quoted(QString::fromLatin1(key)) + QStringLiteral(" = ?"),
+                             {at});
+    };
+    EXPECT_EQ(value("Working_Order", "TOTAL", "Working_Order", 3).toString(), QStringLiteral("13.200"));
+    EXPECT_EQ(value("Working_Order", "Control", "Working_Order", 3).toInt(), 1);
+    EXPECT_EQ(value("Working_Order", "TOTAL", "Working_Order", 2).toString(), QStringLiteral("14.000"));
+    EXPECT_EQ(value("Working_Order", "Time", "Working_Order", 2).toString(), QStringLiteral("18:05:09"));
+    // The gymnasts' results (the clone's columns are named in its language).
+    const auto gymnast = [&](int number) {
+        QStringList cells;
+        for (const Row& r : clone->select(QStringLiteral("SELECT * FROM \"Classification\" WHERE \"Number\" = ?"), {number}))
+            for (const QVariant& v : r.values())
+                cells << v.toString();
+        return cells;
+    };
+    EXPECT_TRUE(gymnast(12).contains(QStringLiteral("13.200"))) << gymnast(12).join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(gymnast(11).contains(QStringLiteral("14.000"))) << gymnast(11).join(QLatin1Char('|')).toStdString();
+    // The competition file itself was not written: the server holds the competition.
+    EXPECT_TRUE(fileDb->scalar(QStringLiteral("SELECT TOTAL FROM Rot WHERE OrdrePas = 2")).isNull());
 }

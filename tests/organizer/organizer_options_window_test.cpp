@@ -2,6 +2,8 @@
 // computer made an apparatus computer, and the organizer's timers and toolbar following it.
 
 #include "common/shared_competition.h"
+#include "network/network_windows.h"
+#include "network/presence.h"
 #include "organizer/organizer_options_dialog.h"
 #include "organizer/organizer_windows.h"
 #include "organizer/side_panel.h"
@@ -11,11 +13,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QStatusBar>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <functional>
 
 using namespace kta;
@@ -270,4 +275,52 @@ TEST_F(SharedOrganizerTest, ShareAndBackToTheFileMoveTheOpenOrganizerAtOnce)
     EXPECT_EQ(back->competition().scalar(QStringLiteral("SELECT Club FROM gim WHERE Dorsal = 10")).toString(),
               QStringLiteral("CG Lleida"));
     EXPECT_FALSE(SharedServerSettings::read().on);
+}
+
+// Computers that share only the server, not a folder: while this computer works on the server it
+// writes no heartbeat beside its own file (nobody else would read it), and the connected-users
+// window lists the computers connected to the server, naming it. Back on the file, the
+// heartbeat is written again.
+TEST_F(SharedOrganizerTest, OnTheServerTheUsersAreTheServersAndNoHeartbeatIsWrittenBesideTheFile)
+{
+    db.reset();
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    const auto beats = [this] {
+        return QDir(Presence::folderOf(file)).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    };
+    EXPECT_EQ(beats().size(), 1); // on the file, this organizer's heartbeat
+
+    prompter.script({Answer::Yes});
+    runInDialog(w, &Restring::BtCompartir);
+    Form2* shared = Form2::instance();
+    ASSERT_NE(shared, nullptr);
+    ASSERT_TRUE(shared->competition().onServer());
+    settle();
+    EXPECT_TRUE(beats().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Presence::folderOf(file)));
+
+    // Another computer connected to the server is listed with this one.
+    auto other = Database::openServer(
+        cluster().address(serverApplicationName(QStringLiteral("BARRA"), QStringLiteral("JOAN"))), {}, file);
+    {
+        ConectBD users(file, QStringLiteral("Copa"), QStringLiteral("Us"), nullptr, &shared->competition());
+        QStringList computers;
+        for (int i = 0; i < users.ListView1->topLevelItemCount(); ++i)
+            computers << users.ListView1->topLevelItem(i)->text(0);
+        // This computer under its own name, and the other one.
+        EXPECT_EQ(computers.size(), 2) << computers.join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(computers.contains(QStringLiteral("BARRA")));
+        EXPECT_TRUE(users.StatusBar1->currentMessage().contains(QStringLiteral("/ postgres")))
+            << users.StatusBar1->currentMessage().toStdString();
+    }
+    other.reset();
+
+    prompter.script({Answer::Yes});
+    runInDialog(shared, &Restring::BtTornar);
+    Form2* back = Form2::instance();
+    ASSERT_NE(back, nullptr);
+    ASSERT_FALSE(back->competition().onServer());
+    settle();
+    EXPECT_EQ(beats().size(), 1);
 }

@@ -447,6 +447,84 @@ TEST_F(IndividualRanks, NetworkVariantKeepsTheJudgesValuesOnlyWhileNothingElseCh
     EXPECT_EQ(values("RanTer", {1, 2, 3}), L({"2", "3", "1"}));
 }
 
+TEST_F(IndividualRanks, NetworkVariantValidationsInARowLeaveWhatAFreshRankWouldLeave)
+{
+    // Six gymnasts of a category ranked by the full run first, so that the file holds ranks and
+    // tie values before the validations move them away and back again. The last two are tied on
+    // floor and all-around, below the fourth once she moves up.
+    const char* floors[] = {"12.000", "11.000", "10.000", "07.000", "08.000", "08.000"};
+    for (int num = 1; num <= 6; ++num) {
+        gim(num, {{"Categoria", "A"}, {"Terra", floors[num - 1]}, {"Barra", "10.000"}, {"Total", num <= 4 ? "30.000" : "29.000"}});
+        rot(num, 4, {{"Categoria", "A"}, {"EXPEXE", num % 2 == 0 ? "2.0" : "3.0"}, {"TOTALEXE", floors[num - 1]}});
+        rot(num, 3, {{"Categoria", "A"}, {"EXPEXE", "4.0"}, {"TOTALEXE", "10.0"}});
+    }
+    RankingOptions o;
+    o.perCategory = true;
+    o.tieBreak = true;
+    rank(o);
+    LiveRankMemory memory;
+    // Her floor (D and total) and all-around total written, her category ranked at once, as the
+    // scoring table does it.
+    const auto validate = [&](int num, const char* terra, const char* total, const char* d = nullptr) {
+        Transaction tx(*db);
+        memory.check(*db);
+        db->exec(QStringLiteral("UPDATE gim SET Terra = ?, Total = ? WHERE Dorsal = ?"),
+                 {QString::fromLatin1(terra), QString::fromLatin1(total), num});
+        db->exec(QStringLiteral("UPDATE Rot SET TOTALEXE = ?, EXPEXE = ? WHERE Num = ? AND Aparell = 4"),
+                 {QString::fromLatin1(terra), QString::fromLatin1(d ? d : num % 2 == 0 ? "2.0" : "3.0"), num});
+        LiveRankingScope which;
+        which.category = QStringLiteral("A");
+        which.memory = &memory;
+        which.written = num;
+        const RankingResult r = CrearRanquiMantenRed(*db, o, which);
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        tx.commit();
+        memory.keep(*db);
+        return r.written;
+    };
+    // A re-rank that keeps nothing, reading everything again: it finds nothing to write.
+    const auto fresh = [&]() {
+        LiveRankingScope which;
+        which.category = QStringLiteral("A");
+        return CrearRanquiMantenRed(*db, o, which).written;
+    };
+    const auto kept = [&]() {
+        Transaction tx(*db);
+        memory.check(*db);
+        return memory.holds();
+    };
+    const auto cells = [&]() {
+        return values("RanTer", {1, 2, 3, 4, 5, 6}) + values("RanTot", {1, 2, 3, 4, 5, 6}) +
+               values("Desempat", {1, 2, 3, 4, 5, 6});
+    };
+    const QStringList start = cells();
+
+    struct Step {
+        int num;
+        const char* terra;
+        const char* total;
+        const char* d;
+    };
+    const Step steps[] = {
+        {4, "12.500", "32.500", nullptr}, // from last to first on both
+        {4, "07.000", "30.000", nullptr}, // back where she was: every cell as it was at the start
+        {4, "11.000", "32.000", "1.0"},   // tied with the second on floor, ahead by the E part
+        {4, "11.000", "32.000", "3.0"},   // the same tie, now behind by the E part
+        {2, "09.000", "30.000", nullptr}, // the tie undone from the other side
+        {4, "07.000", "30.000", nullptr}, // back to the start again
+        {2, "11.000", "30.000", nullptr},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.terra) + " for " + std::to_string(step.num));
+        EXPECT_GT(validate(step.num, step.terra, step.total, step.d), 0);
+        EXPECT_TRUE(kept());
+        EXPECT_EQ(fresh(), 0);
+        EXPECT_TRUE(kept()); // nothing was written, so the memory holds still
+    }
+    EXPECT_EQ(cells(), start);
+    EXPECT_EQ(validate(2, "11.000", "30.000"), 0); // the same results again: nothing to write
+}
+
 TEST_F(IndividualRanks, TieBreaksCalledDirectlyOnAGroup)
 {
     gim(1, {{"Categoria", "A"}, {"Parale", "11.000"}});

@@ -85,6 +85,22 @@ TEST_F(Qualification, PerCategoryAndMaximumPerFederation)
     EXPECT_EQ(values("QBar", {1, 2, 3, 4}), L({"1", "0", "2", "1"}));
 }
 
+TEST_F(Qualification, CategoriesAndClubsCountAlikeInAnyLetterCase)
+{
+    // One club per list and category: a category or club spelled in other letters is the same
+    // one, and a blank category goes with the gymnasts who have none.
+    counts(2, 1, 1, 1, 0, 0, true, true);
+    gim(1, {{"Categoria", "Benjamí"}, {"Club", "Club A"}, {"Barra", "14.000"}, {"RanBar", "1"}});
+    gim(2, {{"Categoria", "BENJAMÍ"}, {"Club", "club a"}, {"Barra", "13.000"}, {"RanBar", "2"}});
+    gim(3, {{"Categoria", "benjamí"}, {"Club", "Club B"}, {"Barra", "12.000"}, {"RanBar", "3"}});
+    gim(4, {{"Categoria", "Benjamí"}, {"Club", "CLUB B"}, {"Barra", "11.000"}, {"RanBar", "4"}});
+    gim(5, {{"Categoria", "Benjamí"}, {"Club", "Club C"}, {"Barra", "10.000"}, {"RanBar", "5"}});
+    gim(6, {{"Club", "Club A"}, {"Barra", "9.000"}, {"RanBar", "1"}});
+    gim(7, {{"Categoria", "  "}, {"Club", "club a"}, {"Barra", "8.000"}, {"RanBar", "2"}});
+    ASSERT_TRUE(QualificarGimnastes(*db, 0).ok);
+    EXPECT_EQ(values("QBar", {1, 2, 3, 4, 5, 6, 7}), L({"1", "0", "1", "0", "2", "1", "0"}));
+}
+
 TEST_F(Qualification, AddedApparatusOnlyWhenInUse)
 {
     counts(1, 0, 0, 1, 0, 0);
