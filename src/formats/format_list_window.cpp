@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -131,7 +132,13 @@ FormatLlistat::FormatLlistat(Database& db, const FormatEditing& editing, QWidget
     l->addWidget(StFormat);
     l->addWidget(SgFormat);
     showList();
-    fixDialogSize(this, QSize(560, 380));
+    // Wide enough for every column of the list, the long format names included: the
+    // orientation column stays in sight.
+    int columns = 2 * SgFormat->frameWidth() + SgFormat->verticalScrollBar()->sizeHint().width() +
+                  l->contentsMargins().left() + l->contentsMargins().right();
+    for (int c = 0; c < SgFormat->columnCount(); ++c)
+        columns += SgFormat->columnWidth(c);
+    fixDialogSize(this, QSize(std::max(560, columns), 380));
     placeDialog(this);
     SgFormat->setFocus();
 }

@@ -179,7 +179,7 @@ const std::array<const char*, ListGeometry::Columns> ListGeometry::widthKeys = {
     "WNom", "WNum", "WCat", "WDat", "WClu", "WGru", "WSa1", "WSa2", "WPar", "WBar", "WTer", "WTot"};
 const std::array<int, ListGeometry::Columns> ListGeometry::smallest = {1600, 380, 830, 830, 830, 520,
                                                                        520,  520, 520, 520, 520, 680};
-const std::array<int, ListGeometry::Columns> ListGeometry::designed = {3000, 600, 1400, 1100, 2000, 900,
+const std::array<int, ListGeometry::Columns> ListGeometry::designed = {3000, 600, 1400, 1600, 2000, 900,
                                                                        1000, 1000, 1000, 800,  800,  900};
 
 ListGeometry ListGeometry::read()

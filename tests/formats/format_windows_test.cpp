@@ -6,6 +6,7 @@
 #include "formats/format_list_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -58,6 +59,14 @@ TEST_F(FormatWindows, TheListsShowLongNamesAndTitlesWhole)
     };
     FormatLlistat list(*db, editing(FormatPart::Body, PrintTab::Rankings, 1, 0, 12));
     EXPECT_TRUE(fits(list.SgFormat, 1, name)) << list.SgFormat->columnWidth(1);
+    // The window shows every column whole, the orientation after the long name too.
+    list.show();
+    QApplication::processEvents();
+    int columns = 0;
+    for (int c = 0; c < list.SgFormat->columnCount(); ++c)
+        columns += list.SgFormat->columnWidth(c);
+    EXPECT_GE(list.SgFormat->viewport()->width(), columns);
+    list.close();
     FormatStore store(*db);
     FormatAcces sheet(store, FormatContext(editing(FormatPart::Body, PrintTab::Rankings, 1)), 12, name);
     ASSERT_NE(sheet.SgCos, nullptr);
