@@ -412,17 +412,27 @@ TEST_F(ListCellsTest, ABirthDateKeptAsIsoShowsAndEditsDayFirst)
     EXPECT_EQ(text(QStringLiteral("SELECT Dataneix FROM gim WHERE Dorsal = 10")), QStringLiteral("05/06/2014"));
 }
 
-// Without widths of its own the list shows a birth date and its column's heading whole.
+// Without widths of its own the list shows a birth date and its column's heading whole, in
+// every language.
 TEST_F(ListCellsTest, TheBirthDateColumnIsAsWideAsADate)
 {
     gymnast(10, QStringLiteral("PUIG, Anna"), {{"Dataneix", QStringLiteral("17/11/2013")}});
-    Form2* w = Form2::open(nullptr, OrganizerPanels{});
-    ASSERT_NE(w, nullptr);
-    QTableView* list = w->SgGim();
-    list->showColumn(ColBirth); // the column choice hides it at first
-    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
-    EXPECT_GE(list->columnWidth(ColBirth), list->fontMetrics().horizontalAdvance(QStringLiteral("17/11/2013")) + 2 * margin);
-    const QString heading = list->model()->headerData(ColBirth, Qt::Horizontal).toString();
-    EXPECT_GE(list->columnWidth(ColBirth), list->horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 2 * margin)
-        << heading.toStdString();
+    const int before = Texts::language();
+    for (int language = 1; language <= Texts::Languages; ++language) {
+        Texts::setLanguage(language);
+        state().IdiomaActual = language;
+        Form2* w = Form2::open(nullptr, OrganizerPanels{});
+        ASSERT_NE(w, nullptr);
+        QTableView* list = w->SgGim();
+        list->showColumn(ColBirth); // the column choice hides it at first
+        const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        EXPECT_GE(list->columnWidth(ColBirth), list->fontMetrics().horizontalAdvance(QStringLiteral("17/11/2013")) + 2 * margin);
+        const QString heading = list->model()->headerData(ColBirth, Qt::Horizontal).toString();
+        EXPECT_GE(list->columnWidth(ColBirth), list->horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 2 * margin)
+            << heading.toStdString();
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Texts::setLanguage(before);
+    state().IdiomaActual = before;
 }
