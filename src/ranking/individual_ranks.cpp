@@ -244,16 +244,6 @@ public:
         return field == kTotal ? allAroundOutcome(group, first, filter) : apparatusOutcome(group, field, first, filter);
     }
 
-    void breakApparatusTie(const std::vector<int>& group, int field, int first, const CategoryFilter& filter)
-    {
-        apply(group, apparatusOutcome(group, field, first, filter), field);
-    }
-
-    void breakAllAroundTie(const std::vector<int>& group, int first, const CategoryFilter& filter)
-    {
-        apply(group, allAroundOutcome(group, first, filter), kTotal);
-    }
-
 private:
     TieBreakOutcome apparatusOutcome(const std::vector<int>& group, int field, int first, const CategoryFilter& filter)
     {
@@ -637,8 +627,7 @@ private:
     }
 
     // One statement a row, with the cells that change.
-    static void writeByRow(Database& db, const std::vector<size_t>& rows, const std::vector<std::array<QString, 8>>& cells,
-                           const std::vector<qint64>& keys)
+    void writeByRow(Database& db, const std::vector<size_t>& rows, const std::vector<std::array<QString, 8>>& cells) const
     {
         ChangedRowWriter writer(db, QStringLiteral("gim"), rankColumns());
         std::vector<int> changed;
@@ -651,12 +640,8 @@ private:
                     changed.push_back(f);
                     values << QVariant(cells[k][static_cast<size_t>(f)]);
                 }
-            writer.write(changed, values, keys[rows[k]]);
+            writer.write(changed, values, keys_[rows[k]]);
         }
-    }
-    void writeByRow(Database& db, const std::vector<size_t>& rows, const std::vector<std::array<QString, 8>>& cells) const
-    {
-        writeByRow(db, rows, cells, keys_);
     }
 
     // Many rows a statement, joined by their keys to a list of their new cells; a cell that stays
@@ -999,10 +984,7 @@ RankingResult breakTieFromFile(Database& db, const TieContext& c, bool isQuery)
         std::vector<int> rows(static_cast<size_t>(t.size()));
         for (int r = 0; r < t.size(); ++r)
             rows[static_cast<size_t>(r)] = r;
-        if (index == kTotal)
-            ranker.breakAllAroundTie(rows, c.firstRank, filter);
-        else
-            ranker.breakApparatusTie(rows, index, c.firstRank, filter);
+        ranker.breakTie(rows, index, c.firstRank, filter);
         return t.save(db);
     });
 }
