@@ -234,17 +234,24 @@ void BM_NextPerformanceToScore(benchmark::State& bench)
 }
 BENCHMARK(BM_NextPerformanceToScore)->Arg(300)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// The computer as a scoring table on a network that keeps its validation log: every validation
+// ranks her category again at once.
+void asScoringTable(ScoreDesk& desk)
+{
+    StationOptions station;
+    station.rolTerminal = 1;
+    station.xarxaLocal = true;
+    station.registreNotes = true;
+    desk.setStation(station);
+}
+
 // The floor of a gymnast in the middle of the category, scored in turn 13.000 and 13.500 so
 // that every validation changes her all-around total and her category is ranked again.
 void BM_ValidateWithNetworkRerank(benchmark::State& bench)
 {
     Competition& c = competition(static_cast<int>(bench.range(0)));
     ScoreDesk desk(*c.db, benchState());
-    StationOptions station;
-    station.rolTerminal = 1;
-    station.xarxaLocal = true;
-    station.registreNotes = true;
-    desk.setStation(station);
+    asScoringTable(desk);
     static int turn = 0; // the score alternates across runs too
     for (auto _ : bench) {
         bench.PauseTiming();
@@ -274,11 +281,7 @@ void BM_BareTransactionRerankWrites(benchmark::State& bench)
     RecordedRun run;
     {
         ScoreDesk desk(*c.db, benchState());
-        StationOptions station;
-        station.rolTerminal = 1;
-        station.xarxaLocal = true;
-        station.registreNotes = true;
-        desk.setStation(station);
+        asScoringTable(desk);
         RowsRead before;
         // The alternation starts from the score she does not hold, so that every validation changes her total.
         const int holds13 = c.db->scalar(QStringLiteral("SELECT Terra FROM gim WHERE Dorsal = ?"), {10 + Gymnasts - 1})
@@ -380,11 +383,7 @@ void BM_ValidateNextGymnast(benchmark::State& bench)
     const bool otherComputer = bench.range(1) != 0;
     std::unique_ptr<Database> other = Database::open(c.file);
     ScoreDesk desk(*c.db, benchState());
-    StationOptions station;
-    station.rolTerminal = 1;
-    station.xarxaLocal = true;
-    station.registreNotes = true;
-    desk.setStation(station);
+    asScoringTable(desk);
     // Her category's gymnasts whose floor is unscored when the file is built (the last one is
     // the one the validation above scores again and again).
     constexpr int first = Scored, last = Gymnasts - 2;
@@ -449,11 +448,7 @@ void BM_BareTransactionNextGymnastWrites(benchmark::State& bench)
     RecordedRun run;
     {
         ScoreDesk desk(*c.db, benchState());
-        StationOptions station;
-        station.rolTerminal = 1;
-        station.xarxaLocal = true;
-        station.registreNotes = true;
-        desk.setStation(station);
+        asScoringTable(desk);
         run.start = categoryRows(*c.db);
         RowsRead before = run.start;
         for (int g = first; g <= last; ++g) {
