@@ -233,9 +233,12 @@ void buildSampleCompetition(const QString& path)
         Transaction t(*db);
         db->exec(QStringLiteral("UPDATE \"Dades\" SET \"Titol\" = ?, \"Lloc\" = ?, \"Data\" = ?, \"Concurs\" = 1, "
                                 "\"RanquinCat\" = 1, \"Desempat\" = 1, \"NumGm\" = 5, \"NumPar\" = 4, \"NumNt\" = 3, "
-                                "\"Compe\" = ?"),
+                                "\"Compe\" = ?, \"Id_Compe\" = ?"),
                  {QStringLiteral("Campionat Territorial de Gimnàstica Artística"), QStringLiteral("Pavelló Municipal, Lleida"),
-                  QStringLiteral("14/03/2026"), QStringLiteral("Campionat Territorial")});
+                  QStringLiteral("14/03/2026"), QStringLiteral("Campionat Territorial"),
+                  // Its own identifier, as every competition has one: the tablets' service
+                  // tells competitions apart by it.
+                  QStringLiteral("SAMPLE2 14/03/2026 09:00:00")});
         for (const Category& c : Categories)
             insert(*db, QStringLiteral("Concurs"), {QStringLiteral("Categoria"), QStringLiteral("Concurs")},
                    {QString::fromUtf8(c.name), 1});

@@ -288,6 +288,8 @@ TEST_F(SystemFormatsTest, TheSampleFilesHoldWhatEveryPrintoutShows)
 {
     auto c = Database::open(programFolder() + QStringLiteral("/Samples/Sample2.mdb"));
     EXPECT_FALSE(c->scalar(QStringLiteral("SELECT Titol FROM Dades")).toString().isEmpty());
+    // The identifier the tablets' service knows the competition by.
+    EXPECT_FALSE(c->scalar(QStringLiteral("SELECT Id_Compe FROM Dades")).toString().trimmed().isEmpty());
     const std::pair<const char*, int> atLeast[] = {
         {"SELECT COUNT(DISTINCT Categoria) FROM gim", 3},
         {"SELECT COUNT(*) FROM gim WHERE Grup IS NOT NULL AND Grup <> ''", 1},
