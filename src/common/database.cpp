@@ -1126,6 +1126,15 @@ QString DirectStatement::columnName(int column) const
     return out;
 }
 
+bool DirectStatement::isInteger(int column) const
+{
+    if (served_) {
+        const QVariant v = served_->value(column);
+        return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
+    }
+    return sqlite3_column_type(stmt_, column) == SQLITE_INTEGER;
+}
+
 bool DirectStatement::isNull(int column) const
 {
     if (served_)
@@ -1187,8 +1196,7 @@ QByteArrayView DirectStatement::utf8(int column)
         servedBytes_ = v.isNull() ? QByteArray() : v.toString().toUtf8();
         return servedBytes_;
     }
-    if (sqlite3_column_type(stmt_, column) == SQLITE_NULL)
-        return {};
+    // Null gives no text at all (the engine's only other way to give none is a failure to convert).
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
     return bytes ? QByteArrayView(bytes, sqlite3_column_bytes(stmt_, column)) : QByteArrayView();
 }

@@ -84,9 +84,12 @@ bool hasIndex(Database& db, const ReadingIndex& index)
 {
     if (db.onServer())
         return false;
-    return db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE "
-                                    "AND tbl_name = ? COLLATE NOCASE"),
-                     {index.name, index.table})
+    // Of that name, on that table, led by the field in the plain order of its bytes (the order
+    // the reads that seek through it ask for).
+    return db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master AS m, pragma_index_xinfo(m.name) AS x "
+                                    "WHERE m.type = 'index' AND m.name = ? COLLATE NOCASE AND m.tbl_name = ? COLLATE NOCASE "
+                                    "AND x.seqno = 0 AND x.name = ? COLLATE NOCASE AND x.coll = 'BINARY'"),
+                     {index.name, index.table, index.field})
                .toLongLong() > 0;
 }
 
@@ -120,10 +123,11 @@ IndexMaking makeIndexIfMissing(Database& db, const ReadingIndex& index)
     try {
         const NoWait noWait(db);
         Transaction t(db);
-        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3 COLLATE BINARY)")
                     .arg(Database::quoted(index.name), Database::quoted(index.table), Database::quoted(index.field)));
         t.commit();
-        return IndexMaking::Made;
+        // An index of that name that was there already and is another one serves nothing.
+        return hasIndex(db, index) ? IndexMaking::Made : IndexMaking::NotMade;
     } catch (const DbError& e) {
         if (e.kind() == DbErrorKind::Busy)
             return IndexMaking::Busy;

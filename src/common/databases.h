@@ -58,7 +58,8 @@ enum class IndexMaking {
 // Makes the index in a file that lacks it, in a transaction of its own that does not wait for a
 // file being written elsewhere. Nothing fails: whatever stops it leaves the file as it is.
 IndexMaking makeIndexIfMissing(Database& db, const ReadingIndex& index);
-// The file holds an index of that name on that table.
+// The file holds an index of that name on that table, led by the field in the plain order of
+// its bytes (as makeIndexIfMissing makes it); never on a server.
 bool hasIndex(Database& db, const ReadingIndex& index);
 
 } // namespace kta

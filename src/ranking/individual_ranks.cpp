@@ -554,6 +554,18 @@ public:
     size_t size() const { return keys_.size(); }
     const std::vector<qint64>& keys() const { return keys_; }
     const std::optional<qint64>& dorsal(size_t row) const { return in_.dorsal[row]; }
+    // Both sheets read the same fields of the same rows, in the same order.
+    bool sameRows(const LiveSheet& o) const { return select_ == o.select_ && keys_ == o.keys_; }
+    // The row's number and scores are the same in both (of sheets with the same rows).
+    bool sameInputs(const LiveSheet& o, size_t row) const
+    {
+        if (in_.dorsal[row] != o.in_.dorsal[row])
+            return false;
+        for (int i = 0; i < 7; ++i)
+            if (in_.scores[i][row] != o.in_.scores[i][row])
+                return false;
+        return true;
+    }
 
     bool rankIsNull(int row, int field) const override
     {
@@ -817,11 +829,10 @@ std::optional<SqlCondition> categoryBySpellings(Database& db, const QString& cat
     // Texts come after every number in the index, and blobs after every text: a blob is no text
     // equal to the category.
     DirectStatement first(db, QStringLiteral("SELECT Categoria, typeof(Categoria) = 'text' FROM gim "
-                                             "WHERE Categoria >= '' ORDER BY Categoria LIMIT 1"));
+                                             "WHERE Categoria >= '' COLLATE BINARY ORDER BY Categoria COLLATE BINARY LIMIT 1"));
     DirectStatement next(db, QStringLiteral("SELECT Categoria, typeof(Categoria) = 'text' FROM gim "
-                                            "WHERE Categoria > ? ORDER BY Categoria LIMIT 1"));
+                                            "WHERE Categoria > ? COLLATE BINARY ORDER BY Categoria COLLATE BINARY LIMIT 1"));
     SqlCondition condition;
-    QStringList marks;
     QByteArray spelling;
     for (DirectStatement* st = &first; st->step(); st = &next) {
         if (st->integer(1) == 0)
@@ -832,13 +843,18 @@ std::optional<SqlCondition> categoryBySpellings(Database& db, const QString& cat
             const QString text = QString::fromUtf8(spelling);
             if (text.toUtf8() != spelling)
                 return std::nullopt; // bytes that are no UTF-8 text cannot be given back as they are
-            marks << QStringLiteral("?");
             condition.values << text;
         }
         next.bindUtf8(0, spelling);
     }
-    condition.sql = marks.isEmpty() ? QStringLiteral("0")
-                                    : QStringLiteral("Categoria IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    // One spelling (the usual case) gives its rows in stored order straight from the index.
+    if (condition.values.isEmpty())
+        condition.sql = QStringLiteral("0");
+    else if (condition.values.size() == 1)
+        condition.sql = QStringLiteral("Categoria = ? COLLATE BINARY");
+    else
+        condition.sql = QStringLiteral("Categoria COLLATE BINARY IN (") +
+                        QStringLiteral("?,").repeated(condition.values.size() - 1) + QStringLiteral("?)");
     return condition;
 }
 
@@ -855,8 +871,12 @@ void LiveRankMemory::check(Database& db)
         return;
     kept_->usable = kept_->committed && !db.onServer() && db.dataVersion() == kept_->version &&
                     changesMade(db) == kept_->changes;
-    if (!kept_->usable)
-        forget();
+    if (kept_->usable)
+        return;
+    std::unique_ptr<Kept> was = std::move(kept_);
+    forget();
+    if (was->committed && !db.onServer())
+        stale_ = std::move(was);
 }
 
 void LiveRankMemory::keep(Database& db)
@@ -869,7 +889,11 @@ void LiveRankMemory::keep(Database& db)
     kept_->usable = false;
 }
 
-void LiveRankMemory::forget() { kept_.reset(); }
+void LiveRankMemory::forget()
+{
+    kept_.reset();
+    stale_.reset();
+}
 
 void LiveRankMemory::prepare(Database& db)
 {
@@ -893,6 +917,12 @@ RankingResult CrearRanquiMantenRed(Database& db, const RankingOptions& options, 
             (!keeping || !memory->kept_->usable || memory->kept_->category != *which.category))
             memory->forget();
         LiveRankMemory::Kept* kept = keeping ? memory->kept_.get() : nullptr;
+        // What was kept before another connection changed the file, for its tie-break outcomes.
+        std::unique_ptr<LiveRankMemory::Kept> stale = memory ? std::move(memory->stale_) : nullptr;
+        if (stale && (!keeping || kept || !options.tieBreak || stale->category != *which.category ||
+                      stale->lastField != lastField || stale->tiesOfQuery != options.isQuery || !stale->sheet ||
+                      !stale->rot))
+            stale.reset();
         // The sheet the last re-rank left serves with the rows of the gymnast written read again.
         std::optional<LiveSheet> read;
         // Whether the tie-break outcomes kept still describe the sheet and rot (only the rows of
@@ -960,16 +990,35 @@ RankingResult CrearRanquiMantenRed(Database& db, const RankingOptions& options, 
             kept->committed = false;
             kept->usable = false;
         }
+        CategoryFilter filter;
+        if (oneCategory)
+            filter = CategoryFilter{false, categoryKey(*which.category)};
         Ranker ranker(sheet.inputs(), sheet, *rot, options.isQuery);
         if (kept && options.tieBreak) {
-            // The groups of the rows read again go (and all of them when more was read again, or
-            // when they have grown well past what the category can hold at once).
-            if (!tiesServe || kept->ties.size() > 8 * sheet.size() + 64) {
-                kept->ties.clear();
-            } else if (which.written) {
-                std::vector<char> changed(sheet.size(), 0);
+            // The rows whose values may differ from those the kept outcomes were found with.
+            std::vector<char> changed;
+            if (tiesServe && which.written) {
+                changed.assign(sheet.size(), 0);
                 for (size_t r = 0; r < sheet.size(); ++r)
                     changed[r] = sheet.dorsal(r) == *which.written ? 1 : 0;
+            } else if (!tiesServe && stale && kept->rot && kept->nums == stale->nums && sheet.sameRows(*stale->sheet) &&
+                       kept->rot->anyRow(filter) == stale->rot->anyRow(filter)) {
+                // Read again whole after a change elsewhere: the same gymnasts, and the outcomes
+                // of the groups none of whose members' values has changed still hold.
+                changed.assign(sheet.size(), 0);
+                for (size_t r = 0; r < sheet.size(); ++r)
+                    changed[r] = !sheet.sameInputs(*stale->sheet, r) ||
+                                         (sheet.dorsal(r) && !kept->rot->sameRows(*stale->rot, *sheet.dorsal(r)))
+                                     ? 1
+                                     : 0;
+                kept->ties = std::move(stale->ties);
+                tiesServe = true;
+            }
+            // The groups of the rows that changed go (and all of them when more was read again,
+            // or when they have grown well past what the category can hold at once).
+            if (!tiesServe || kept->ties.size() > 8 * sheet.size() + 64) {
+                kept->ties.clear();
+            } else if (!changed.empty()) {
                 for (auto it = kept->ties.begin(); it != kept->ties.end();) {
                     const std::vector<int>& m = it->first.members;
                     if (std::any_of(m.begin(), m.end(), [&](int row) { return changed[static_cast<size_t>(row)] != 0; }))
@@ -983,9 +1032,6 @@ RankingResult CrearRanquiMantenRed(Database& db, const RankingOptions& options, 
         } else if (kept) {
             kept->ties.clear();
         }
-        CategoryFilter filter;
-        if (oneCategory)
-            filter = CategoryFilter{false, categoryKey(*which.category)};
         std::vector<int> rows(sheet.size());
         for (size_t r = 0; r < rows.size(); ++r)
             rows[r] = static_cast<int>(r);

@@ -96,6 +96,10 @@ private:
                                               const LiveRankingScope& which);
     struct Kept;
     std::unique_ptr<Kept> kept_;
+    // What was kept before the file changed elsewhere: the next re-rank of the category, once it
+    // has read it again, keeps the tie-break outcomes of the groups whose members' values are
+    // what they were.
+    std::unique_ptr<Kept> stale_;
     bool indexSettled_ = false;
 };
 

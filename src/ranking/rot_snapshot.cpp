@@ -7,6 +7,7 @@
 #include <QSet>
 #include <algorithm>
 #include <climits>
+#include <type_traits>
 
 namespace kta {
 
@@ -71,6 +72,9 @@ struct StoredPlace {
     qint64 integer = 0;
     double real = 0;
     QByteArray bytes;
+
+    // A whole number.
+    explicit StoredPlace(qint64 n) : kind(1), integer(n) {}
 
     explicit StoredPlace(const QVariant& v)
     {
@@ -157,10 +161,21 @@ struct RotSnapshot::Gathering {
     void take(Row& st)
     {
         RotRow f;
-        const QVariant num = st.value(0), apparatus = st.value(1);
-        places.emplace_back(StoredPlace(num), StoredPlace(apparatus));
-        f.num = num.typeId() == QMetaType::LongLong ? num.toLongLong() : st.integer(0);
-        f.apparatus = static_cast<int>(apparatus.typeId() == QMetaType::LongLong ? apparatus.toLongLong() : st.integer(1));
+        bool integers = false; // the number and the apparatus stored as integers (the usual case)
+        if constexpr (std::is_same_v<Row, DirectStatement>)
+            integers = st.isInteger(0) && st.isInteger(1);
+        if (integers) {
+            f.num = st.integer(0);
+            const qint64 apparatus = st.integer(1);
+            f.apparatus = static_cast<int>(apparatus);
+            places.emplace_back(StoredPlace(f.num), StoredPlace(apparatus));
+        } else {
+            const QVariant num = st.value(0), apparatus = st.value(1);
+            places.emplace_back(StoredPlace(num), StoredPlace(apparatus));
+            f.num = num.typeId() == QMetaType::LongLong ? num.toLongLong() : st.integer(0);
+            f.apparatus =
+                static_cast<int>(apparatus.typeId() == QMetaType::LongLong ? apparatus.toLongLong() : st.integer(1));
+        }
         if (st.isNull(2)) {
             note(std::nullopt);
         } else {
@@ -287,8 +302,10 @@ RotSnapshot RotSnapshot::read(Database& db, const std::vector<qint64>* nums)
         }
         condition = QStringLiteral("Num IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
     }
-    DirectStatement st(db, QStringLiteral("SELECT Num, Aparell, Categoria, Subdivisio, Rotacio, EXPEXE, TOTALEXE, "
-                                           "TOTAL, EXPEXE2, TOTALEXE2, TOTAL2 FROM Rot WHERE ") +
+    // The rows of some numbers only go without where they were performed.
+    DirectStatement st(db, QStringLiteral("SELECT Num, Aparell, Categoria, ") +
+                               (nums ? QStringLiteral("NULL, NULL") : QStringLiteral("Subdivisio, Rotacio")) +
+                               QStringLiteral(", EXPEXE, TOTALEXE, TOTAL, EXPEXE2, TOTALEXE2, TOTAL2 FROM Rot WHERE ") +
                                condition + QStringLiteral(" ORDER BY Num, ") + Database::storedOrder());
     for (int i = 0; i < values.size(); ++i)
         st.bind(i, values[i]);
@@ -319,6 +336,26 @@ bool RotSnapshot::refresh(Database& db, qint64 num)
             return false;
     for (size_t k = 0; k < fresh.rows_.size(); ++k)
         rows_[first + k] = std::move(fresh.rows_[k]);
+    return true;
+}
+
+bool RotSnapshot::sameRows(const RotSnapshot& other, qint64 num) const
+{
+    const auto mine = byNum_.find(num), theirs = other.byNum_.find(num);
+    if (mine == byNum_.end() || theirs == other.byNum_.end())
+        return (mine == byNum_.end()) == (theirs == other.byNum_.end());
+    const auto [first, end] = mine->second;
+    const auto [otherFirst, otherEnd] = theirs->second;
+    if (end - first != otherEnd - otherFirst)
+        return false;
+    for (size_t k = 0; k < end - first; ++k) {
+        const RotRow& a = rows_[first + k];
+        const RotRow& b = other.rows_[otherFirst + k];
+        if (a.apparatus != b.apparatus || a.category != b.category || a.subdivisionNull != b.subdivisionNull ||
+            a.subdivision != b.subdivision || a.rotation != b.rotation || a.dv != b.dv || a.tv != b.tv ||
+            a.fv != b.fv || a.d2v != b.d2v || a.t2v != b.t2v || a.f2v != b.f2v)
+            return false;
+    }
     return true;
 }
 

@@ -56,6 +56,8 @@ public:
     // changed) when they are no longer the same rows of the same categories: the snapshot must
     // then be read again whole.
     bool refresh(Database& db, qint64 num);
+    // The rows of that number hold the same apparatus, categories and judges' values in both.
+    bool sameRows(const RotSnapshot& other, qint64 num) const;
     bool isEmpty() const { return rows_.empty(); }
     // Rows of the number in the order of apparatus (then as stored).
     std::vector<const RotRow*> rowsOf(qint64 num, const CategoryFilter& filter) const;

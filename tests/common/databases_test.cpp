@@ -95,7 +95,7 @@ TEST_F(DatabasesTest, TheCategoryIndexIsMadeOnlyWhereTheFileTakesItAtOnce)
     EXPECT_EQ(makeIndexIfMissing(*other, categoryIndex()), IndexMaking::Present);
     // A plain index, which any program writing the file keeps.
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'gim_Categoria'")).toString(),
-              QStringLiteral("CREATE INDEX \"gim_Categoria\" ON \"gim\" (\"Categoria\")"));
+              QStringLiteral("CREATE INDEX \"gim_Categoria\" ON \"gim\" (\"Categoria\" COLLATE BINARY)"));
     EXPECT_TRUE(isReadingIndex(QStringLiteral("gim_Categoria")));
 
     // A file without the field gets none.
@@ -105,4 +105,9 @@ TEST_F(DatabasesTest, TheCategoryIndexIsMadeOnlyWhereTheFileTakesItAtOnce)
     o->exec(QStringLiteral("ALTER TABLE gim DROP COLUMN Categoria"));
     EXPECT_EQ(makeIndexIfMissing(*o, categoryIndex()), IndexMaking::NotMade);
     EXPECT_FALSE(hasIndex(*o, categoryIndex()));
+    // Nor does one whose index of that name is another one: it is left as it is.
+    o->exec(QStringLiteral("CREATE INDEX gim_Categoria ON gim (Club)"));
+    EXPECT_EQ(makeIndexIfMissing(*o, categoryIndex()), IndexMaking::NotMade);
+    EXPECT_FALSE(hasIndex(*o, categoryIndex()));
+    EXPECT_EQ(o->indexes(QStringLiteral("gim")).size(), 3u);
 }

@@ -779,3 +779,66 @@ TEST_F(IndividualRanks, NetworkVariantFindsItsCategoryThroughItsIndexInEveryLett
               L({"1:2/001.000", "2:4/011.000", "3:2/", "4:1/", "5:/", "6:/", "7:/", "8:/", "9:/", "10:2/001.000", "11:/",
                  "12:/", "13:5/000.000"}));
 }
+
+TEST_F(IndividualRanks, NetworkVariantKeepsTieOutcomesAcrossAnotherComputersWriteOnlyWhereNoValueOfTheGroupChanged)
+{
+    // Pairs tied on floor (decided by the E part) and on the all-around total; another computer
+    // writes between this computer's validations: the outcomes of the groups whose values it
+    // changed are found again, the others may serve as they were.
+    const char* floors[] = {"11.000", "11.000", "10.000", "10.000", "09.000", "09.000", "08.000"};
+    const char* ds[] = {"3.0", "2.0", "2.0", "3.0", "2.5", "2.0", "2.0"};
+    for (int num = 1; num <= 7; ++num) {
+        gim(num, {{"Categoria", "A"}, {"Terra", floors[num - 1]}, {"Barra", "10.000"}, {"Total", num <= 4 ? "30.000" : "29.000"}});
+        rot(num, 4, {{"Categoria", "A"}, {"EXPEXE", ds[num - 1]}, {"TOTALEXE", floors[num - 1]}});
+        rot(num, 3, {{"Categoria", "A"}, {"EXPEXE", "4.0"}, {"TOTALEXE", "10.0"}});
+    }
+    RankingOptions o;
+    o.perCategory = true;
+    o.tieBreak = true;
+    rank(o);
+    auto other = Database::open(file);
+    LiveRankMemory memory;
+    const auto validate = [&](int num, const char* terra) {
+        Transaction tx(*db);
+        memory.check(*db);
+        db->exec(QStringLiteral("UPDATE gim SET Terra = ? WHERE Dorsal = ?"), {QString::fromLatin1(terra), num});
+        db->exec(QStringLiteral("UPDATE Rot SET TOTALEXE = ? WHERE Num = ? AND Aparell = 4"), {QString::fromLatin1(terra), num});
+        LiveRankingScope which;
+        which.category = QStringLiteral("A");
+        which.memory = &memory;
+        which.written = num;
+        const RankingResult r = CrearRanquiMantenRed(*db, o, which);
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        tx.commit();
+        memory.keep(*db);
+    };
+    // A re-rank that keeps nothing finds nothing to write.
+    const auto fresh = [&]() {
+        LiveRankingScope which;
+        which.category = QStringLiteral("A");
+        return CrearRanquiMantenRed(*db, o, which).written;
+    };
+    validate(7, "08.500");
+    EXPECT_EQ(values("RanTer", {1, 2, 3, 4}), L({"2", "1", "3", "4"}));
+    const struct {
+        const char* what;
+        const char* sql;
+        int validated;
+    } steps[] = {
+        {"a write that changes no value", "UPDATE Rot SET Control = 1 WHERE Num = 5 AND Aparell = 4", 7},
+        {"the E part of a tied gymnast", "UPDATE Rot SET EXPEXE = '1.0' WHERE Num = 1 AND Aparell = 4", 7},
+        {"a third gymnast joins a tie", "UPDATE gim SET Terra = '10.000' WHERE Dorsal = 5", 7},
+        {"an apparatus of an all-around tie", "UPDATE gim SET Barra = '10.500' WHERE Dorsal = 6", 5},
+        {"the E part of a third member", "UPDATE Rot SET EXPEXE = '4.0' WHERE Num = 5 AND Aparell = 4", 7},
+        {"a row of another category", "UPDATE Rot SET Categoria = 'B' WHERE Num = 3 AND Aparell = 4", 7},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        other->exec(QString::fromLatin1(step.sql));
+        validate(step.validated, step.validated == 7 ? "08.250" : "09.000");
+        EXPECT_EQ(fresh(), 0);
+        validate(step.validated, step.validated == 7 ? "08.500" : "09.000");
+        EXPECT_EQ(fresh(), 0);
+    }
+    EXPECT_EQ(values("RanTer", {1, 2, 3, 4, 5, 6}), L({"1", "2", "4", "3", "6", "5"}));
+}
