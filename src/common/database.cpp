@@ -266,7 +266,12 @@ std::unique_ptr<Database> Database::openServer(const ServerAddress& address, con
         // The password goes with the connection's settings as soon as it has served.
         db.setPassword(QString());
         if (!opened) {
-            QString text = db.lastError().text();
+            // The driver's lines as a message box shows them: without libpq's indents.
+            QStringList lines;
+            for (const QString& line : db.lastError().text().split(QLatin1Char('\n')))
+                if (!line.trimmed().isEmpty())
+                    lines << line.trimmed();
+            QString text = lines.join(QLatin1Char('\n'));
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(name);
             self->name_.clear();
@@ -274,15 +279,7 @@ std::unique_ptr<Database> Database::openServer(const ServerAddress& address, con
         }
     }
     try {
-        // The server's notices (a table to drop that is not there) are no news for the user.
-        self->exec(QStringLiteral("SET client_min_messages = warning"));
-        // And the server notices a computer that vanished the same way: its connection ends, so
-        // that it leaves the connected-users list and the writers' lock it may hold goes with it
-        // (otherwise every other computer would wait for it until the system gives up, hours
-        // later). Ignored on a local socket.
-        self->exec(QStringLiteral("SET tcp_keepalives_idle = 20"));
-        self->exec(QStringLiteral("SET tcp_keepalives_interval = 5"));
-        self->exec(QStringLiteral("SET tcp_keepalives_count = 4"));
+        self->startServerSession();
         if (prepare)
             for (const QString& statement : serverPreparation()) {
                 QSqlQuery q(self->connection());
@@ -302,6 +299,56 @@ std::unique_ptr<Database> Database::openServer(const ServerAddress& address, con
 }
 
 QString Database::engineSql(const QString& sql) const { return server_ ? serverSql(sql) : sql; }
+
+void Database::startServerSession()
+{
+    // The server's notices (a table to drop that is not there) are no news for the user.
+    exec(QStringLiteral("SET client_min_messages = warning"));
+    // And the server notices a computer that vanished the same way: its connection ends, so
+    // that it leaves the connected-users list and the writers' lock it may hold goes with it
+    // (otherwise every other computer would wait for it until the system gives up, hours
+    // later). Ignored on a local socket.
+    exec(QStringLiteral("SET tcp_keepalives_idle = 20"));
+    exec(QStringLiteral("SET tcp_keepalives_interval = 5"));
+    exec(QStringLiteral("SET tcp_keepalives_count = 4"));
+}
+
+bool Database::regainServer()
+{
+    if (!server_ || transactionDepth_ > 0 || name_.isEmpty())
+        return false;
+    QSqlDatabase db = connection();
+    if (db.isOpen()) {
+        // The driver may learn of the loss only at the next statement: asked, a connection that
+        // answers was not lost (the failure was the statement's own).
+        QSqlQuery probe(db);
+        if (probe.exec(QStringLiteral("SELECT 1")))
+            return false;
+    }
+    // The server restarted or the network failed between two statements: nothing was open on
+    // the lost connection, so a new one with the same settings goes on where it stood.
+    db.close();
+    db.setPassword(reconnectPassword_ ? reconnectPassword_() : QString());
+    const bool opened = db.open();
+    db.setPassword(QString());
+    if (!opened) {
+        QStringList lines;
+        for (const QString& line : db.lastError().text().split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty())
+                lines << line.trimmed();
+        throw DbError(DbErrorKind::NotFound, lines.join(QLatin1Char('\n')) + QStringLiteral(" [") + db.databaseName() +
+                                                 QLatin1Char(']'));
+    }
+    startServerSession();
+    return true;
+}
+
+QSqlDatabase Database::liveConnection()
+{
+    if (server_ && transactionDepth_ == 0 && !name_.isEmpty() && !connection().isOpen())
+        regainServer();
+    return connection();
+}
 
 void Database::wrote(const QString& sql)
 {
@@ -495,7 +542,7 @@ int Database::exec(const QString& sql, const QVariantList& values)
 void Database::execScript(const QString& script)
 {
     if (server_) {
-        QSqlQuery q(connection());
+        QSqlQuery q(liveConnection());
         if (!q.exec(serverSql(script)))
             throw errorFrom(q.lastError(), path_);
         wrote(script);
@@ -799,23 +846,56 @@ void Database::vacuumInto(const QString& target)
 
 // --- Statement ---
 
-Statement::Statement(Database& db, const QString& sql) : db_(db), query_(db.connection()), sql_(sql)
+namespace {
+
+// The first word of a statement, in capitals.
+QString headOf(const QString& sql) { return sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper(); }
+
+// A statement that changes nothing on the server, or opens a transaction: run again on a new
+// connection when the old one was lost under it (whether it ran there or not, nothing differs).
+bool repeatable(const QString& sql)
+{
+    static const QStringList heads{QStringLiteral("SELECT"), QStringLiteral("VALUES"), QStringLiteral("BEGIN"),
+                                   QStringLiteral("SET"), QStringLiteral("SHOW")};
+    return heads.contains(headOf(sql));
+}
+
+} // namespace
+
+Statement::Statement(Database& db, const QString& sql) : db_(db), query_(db.liveConnection()), sql_(sql)
 {
     query_.setForwardOnly(true);
     if (db.onServer()) {
         // The server prepares only queries and row changes; the rest (transactions, tables) runs
         // as it stands, and takes no values.
-        const QString head = sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
         static const QStringList preparable{QStringLiteral("SELECT"), QStringLiteral("INSERT"),
                                             QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
                                             QStringLiteral("WITH"), QStringLiteral("VALUES")};
-        if (!preparable.contains(head)) {
+        if (!preparable.contains(headOf(sql))) {
             direct_ = true;
             return;
         }
     }
-    if (!query_.prepare(db.engineSql(sql)))
-        throw Database::errorFrom(query_.lastError(), sql);
+    if (query_.prepare(db.engineSql(sql)))
+        return;
+    // A connection lost before the statement ran (preparing runs nothing): again on a new one.
+    const DbError failed = Database::errorFrom(query_.lastError(), sql);
+    if (!db_.regainServer())
+        throw failed;
+    renew();
+}
+
+void Statement::renew()
+{
+    const QVariantList values = query_.boundValues();
+    query_ = QSqlQuery(db_.connection());
+    query_.setForwardOnly(true);
+    if (direct_)
+        return;
+    if (!query_.prepare(db_.engineSql(sql_)))
+        throw Database::errorFrom(query_.lastError(), sql_);
+    for (int i = 0; i < values.size(); ++i)
+        query_.bindValue(i, values[i]);
 }
 
 Statement& Statement::bind(const QVariant& value) { return bindAt(nextPosition_, value); }
@@ -851,14 +931,28 @@ void Statement::exec()
     if (direct_) {
         if (!query_.boundValues().isEmpty())
             throw DbError(DbErrorKind::Other, QStringLiteral("Values bound to a statement run as it stands [%1]").arg(sql_));
-        if (!query_.exec(db_.engineSql(sql_)))
-            throw Database::errorFrom(query_.lastError(), sql_);
+        if (!query_.exec(db_.engineSql(sql_))) {
+            // The connection lost under it (or before it, when this statement is the first to
+            // find out): again on a new one when that cannot do twice what it does once.
+            const DbError failed = Database::errorFrom(query_.lastError(), sql_);
+            if (!repeatable(sql_) || !db_.regainServer())
+                throw failed;
+            renew();
+            if (!query_.exec(db_.engineSql(sql_)))
+                throw Database::errorFrom(query_.lastError(), sql_);
+        }
         db_.ran(sql_);
         db_.wrote(sql_);
         return;
     }
-    if (!query_.exec())
-        throw Database::errorFrom(query_.lastError(), sql_);
+    if (!query_.exec()) {
+        const DbError failed = Database::errorFrom(query_.lastError(), sql_);
+        if (!repeatable(sql_) || !db_.regainServer())
+            throw failed;
+        renew();
+        if (!query_.exec())
+            throw Database::errorFrom(query_.lastError(), sql_);
+    }
     nextPosition_ = 0;
     db_.ran(sql_);
     db_.wrote(sql_);
@@ -1239,12 +1333,21 @@ Transaction::Transaction(Database& db) : db_(db)
         // queues them on one lock held to the end of the transaction.
         db_.exec(QStringLiteral("BEGIN"));
         db_.writtenInTransaction_ = false;
+        // Open from here: a connection lost from now on loses the transaction, never runs the
+        // rest outside it.
+        ++db_.transactionDepth_;
         try {
             db_.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {serverWriteLock});
         } catch (...) {
-            db_.exec(QStringLiteral("ROLLBACK"));
+            --db_.transactionDepth_;
+            try {
+                db_.exec(QStringLiteral("ROLLBACK"));
+            } catch (const DbError&) {
+                // The connection is gone, and the transaction with it; the first error tells why.
+            }
             throw;
         }
+        return;
     } else if (db_.transactionDepth_ == 0) {
         db_.exec(QStringLiteral("BEGIN IMMEDIATE"));
     } else {

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -90,6 +91,9 @@ private:
     QString sql_;
     int nextPosition_ = 0;
     bool direct_ = false; // run as it stands (on a server, what it cannot prepare)
+    // On a server whose connection was lost, once connected again: the statement anew on the new
+    // connection, with the values bound so far.
+    void renew();
     friend class DirectStatement;
 };
 
@@ -200,6 +204,9 @@ public:
 
     // The connection is to a server, not to a file.
     bool onServer() const { return server_; }
+    // On a server: the password to connect again with when the connection is lost (the server
+    // restarted, the network failed), asked of source then; none: the server's own ways.
+    void setReconnectPassword(std::function<QString()> source) { reconnectPassword_ = std::move(source); }
     // The SQL as this connection's engine runs it (the server's form on a server).
     QString engineSql(const QString& sql) const;
 
@@ -287,6 +294,16 @@ private:
     QString enterMayFail();
     void leaveMayFail(const QString& savepoint, bool failed);
     int mayFailDepth_ = 0;
+    // On a server whose connection was lost while no transaction was open: connects again (the
+    // session's settings too) and returns true; false when the connection answers, or was lost
+    // inside a transaction (which is lost with it: the caller's error stands). Throws DbError
+    // (NotFound) when the server cannot be reached.
+    bool regainServer();
+    // The session's settings on a server, at each connection.
+    void startServerSession();
+    // The connection, connected again first when it was lost outside a transaction.
+    QSqlDatabase liveConnection();
+    std::function<QString()> reconnectPassword_;
     friend class Transaction;
     friend class Statement;
     friend class DirectStatement;

@@ -121,10 +121,15 @@ std::unique_ptr<Database> connectSharedServer(const ServerAddress& address, cons
     if (kept.key != key)
         forgetServerPassword();
     bool refused = false;
+    // A connection lost later (the server restarted) connects again with the password this run
+    // holds then for that server, never one kept by the connection.
+    const auto keptFor = [key] { return remembered().key == key ? remembered().password : QString(); };
     try {
         // The password this run was given, else the server's own ways (its password file, this
         // computer's login).
-        return Database::openServer(address, kept.password, file, prepare);
+        auto db = Database::openServer(address, kept.password, file, prepare);
+        db->setReconnectPassword(keptFor);
+        return db;
     } catch (const DbError& e) {
         if (e.kind() != DbErrorKind::NotFound || !wantsPassword(e))
             throw;
@@ -143,6 +148,7 @@ std::unique_ptr<Database> connectSharedServer(const ServerAddress& address, cons
             kept.key = key;
             kept.password = *password;
             wipe(*password);
+            db->setReconnectPassword(keptFor);
             return db;
         } catch (const DbError& e) {
             wipe(*password);

@@ -74,19 +74,23 @@ ConectBD::ConectBD(QString competitionFile, const QString& title, const QString&
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
-    QString where = file_;
+    where_ = file_;
+    unreachable_ = file_;
     if (competition_ && competition_->onServer()) {
         // The list is the server's: say which one, beside the file the competition came from.
         const ServerAddress a = SharedServerSettings::read().address;
-        where += QStringLiteral("   ") + Texts::get(ctext::CompetitionOnServer) + QStringLiteral(": ") +
-                 serverPlace(a) + QStringLiteral(" / ") + a.database;
+        const QString server = serverPlace(a) + QStringLiteral(" / ") + a.database;
+        where_ += QStringLiteral("   ") + Texts::get(ctext::CompetitionOnServer) + QStringLiteral(": ") + server;
+        unreachable_ += QStringLiteral("   ") + Texts::get(ctext::ServerUnreachable) + QLatin1Char(' ') + server;
     }
-    StatusBar1->showMessage(where);
+    StatusBar1->showMessage(where_);
     layout->addWidget(StatusBar1);
 
     setWindowTitle(title + QStringLiteral(" : ") + usCaption.trimmed());
     // Wide enough for the whole status line (a long path, the server's place).
-    resize(std::max(twipsToPixels(7000), StatusBar1->fontMetrics().horizontalAdvance(where) + 40), twipsToPixels(4000));
+    const int line = std::max(StatusBar1->fontMetrics().horizontalAdvance(where_),
+                              StatusBar1->fontMetrics().horizontalAdvance(unreachable_));
+    resize(std::max(twipsToPixels(7000), line + 40), twipsToPixels(4000));
     LlistarUsuarisConnectats();
 
     connect(act, &QAction::triggered, this, [this] {
@@ -108,8 +112,11 @@ void ConectBD::LlistarUsuarisConnectats()
         try {
             for (const ServerConnection& c : serverConnections(*competition_, 3 * (seconds > 0 ? seconds : 5)))
                 heard.push_back({c.computer, c.login, c.since, c.heard});
+            StatusBar1->showMessage(where_);
         } catch (const DbError& e) {
+            // An empty list would read as nobody connected, not even this computer.
             qWarning() << "connected users: the server's connections could not be read:" << e.what();
+            StatusBar1->showMessage(unreachable_);
         }
     } else {
         heard = Presence::heard(file_);
@@ -119,7 +126,9 @@ void ConectBD::LlistarUsuarisConnectats()
         item->setIcon(0, icon);
         item->setText(0, e.computer);
         item->setText(1, e.login);
-        item->setText(2, QLocale().toString(e.since.toLocalTime(), QLocale::ShortFormat));
+        // Day first, as the program's other dates: the system's own form may be in another
+        // language than the program's ("14 Dec 2026" in a Spanish window).
+        item->setText(2, e.since.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
     }
     for (int c = 0; c < 2; ++c)
         ListView1->resizeColumnToContents(c);

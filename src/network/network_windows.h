@@ -42,6 +42,8 @@ public:
 private:
     QString file_;
     Database* competition_ = nullptr;
+    QString where_;       // the status line: the file, and the server the list comes from
+    QString unreachable_; // the status line when the server's list cannot be read
 };
 
 // Buscar: a box without title-bar buttons.

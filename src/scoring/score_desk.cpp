@@ -1,5 +1,6 @@
 #include "scoring/score_desk.h"
 
+#include "common/common_texts.h"
 #include "common/database.h"
 #include "common/failure_guard.h"
 #include "common/program_state.h"
@@ -656,17 +657,23 @@ CallResult ScoreDesk::gymnastInList(const QString& number, bool rowExists, int d
     bool isNumber = false;
     const qint64 num = number.toLongLong(&isNumber);
     std::optional<GymnastRow> gim;
+    QString unreadable; // the server's answer when the gymnast could not be looked up there
     try {
         if (isNumber)
             gim = readGymnastRow(db_, num);
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         reportFailure(QStringLiteral("ScoreDesk::gymnastInList"), FailureReport::LogOnly);
+        if (db_.onServer())
+            unreadable = e.message();
     }
     if (!gim) {
         out.kind = CallResult::Kind::UnknownNumber;
-        Prompter::current().error(Texts::get(text::NumberControl), Texts::get(text::TheNumber) + QLatin1Char(' ') +
-                                                                       number + QLatin1Char(' ') +
-                                                                       Texts::get(text::DoesNotExist));
+        // A server that cannot be reached is told as such, not as a number that does not exist.
+        Prompter::current().error(Texts::get(text::NumberControl),
+                                  unreadable.isEmpty()
+                                      ? Texts::get(text::TheNumber) + QLatin1Char(' ') + number + QLatin1Char(' ') +
+                                            Texts::get(text::DoesNotExist)
+                                      : Texts::join({Texts::get(ctext::ServerUnreachable), unreadable}));
         bool shownIsNumber = false;
         const qint64 shown = shownNumber().toLongLong(&shownIsNumber);
         if (shownIsNumber && (!isNumber || shown != num) && depth < 3) {

@@ -419,3 +419,79 @@ TEST_F(SharedModeTest, APasswordIsAskedOnceARunAndAgainWithAMessageWhenRefused)
     EXPECT_EQ(secrets(), 4);
     EXPECT_FALSE(prompter.asked().last().text.contains(refused));
 }
+
+// The server restarted or the network failed between two statements (here the server ends the
+// connection): the next statement connects again, with the password this run holds and the
+// session's settings. What may have run on the lost connection is never run twice, and a
+// transaction lost with its connection is not carried on outside one.
+TEST_F(SharedModeTest, AConnectionLostBetweenStatementsIsTakenAgain)
+{
+    ASSERT_TRUE(cluster.requirePassword(QStringLiteral("scorer"), QStringLiteral("s3cret")));
+    forgetServerPassword();
+    settings.address.user = QStringLiteral("scorer");
+    settings.address.application = serverApplicationName(QStringLiteral("LOST"), QStringLiteral("ANNA"));
+    prompter.scriptSecrets({QStringLiteral("s3cret")});
+    auto server = connectSharedServer(settings.address, file, true);
+    ASSERT_TRUE(server);
+    copyToServer(*db, *server);
+    auto admin = Database::openServer(cluster.address(), {}, file);
+    const auto cut = [&] {
+        ASSERT_EQ(admin->scalar(QStringLiteral("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                                               "WHERE application_name LIKE 'quorix/LOST/%'"))
+                      .toInt(),
+                  1);
+        QThread::msleep(300);
+    };
+    const auto total = [&] {
+        return admin->scalar(QStringLiteral("SELECT Total FROM gim WHERE Dorsal = 10")).toString();
+    };
+    const int asked = static_cast<int>(prompter.asked().size());
+
+    // A read: answered on a new connection, as the server set it up, without asking again.
+    cut();
+    EXPECT_EQ(server->scalar(QStringLiteral("SELECT count(*) FROM gim")).toInt(), 1);
+    EXPECT_EQ(server->scalar(QStringLiteral("SHOW client_min_messages")).toString(), QStringLiteral("warning"));
+    EXPECT_EQ(server->scalar(QStringLiteral("SELECT current_setting('application_name')")).toString(),
+              QStringLiteral("quorix/LOST/ANNA"));
+    EXPECT_EQ(static_cast<int>(prompter.asked().size()), asked);
+
+    // A change whose connection was lost under it fails and is not made again; the next one is
+    // made on a new connection.
+    Statement change = server->prepare(QStringLiteral("UPDATE gim SET Total = ' 20.000' WHERE Dorsal = 10"));
+    cut();
+    EXPECT_THROW(change.exec(), DbError);
+    EXPECT_EQ(total(), QStringLiteral(" 12.000"));
+    server->exec(QStringLiteral("UPDATE gim SET Total = ' 21.000' WHERE Dorsal = 10"));
+    EXPECT_EQ(total(), QStringLiteral(" 21.000"));
+
+    // A transaction begun after the loss runs whole on the new connection.
+    cut();
+    {
+        Transaction t(*server);
+        server->exec(QStringLiteral("UPDATE gim SET Total = ' 30.000' WHERE Dorsal = 10"));
+        t.commit();
+    }
+    EXPECT_EQ(total(), QStringLiteral(" 30.000"));
+    // One lost under way: nothing of it is made, and what follows in it is refused, reads too.
+    {
+        Transaction t(*server);
+        server->exec(QStringLiteral("UPDATE gim SET Total = ' 40.000' WHERE Dorsal = 10"));
+        cut();
+        EXPECT_THROW(server->scalar(QStringLiteral("SELECT count(*) FROM gim")), DbError);
+        EXPECT_THROW(server->exec(QStringLiteral("UPDATE gim SET Club = 'X' WHERE Dorsal = 10")), DbError);
+        EXPECT_THROW(t.commit(), DbError);
+    }
+    EXPECT_EQ(total(), QStringLiteral(" 30.000"));
+    EXPECT_TRUE(admin->scalar(QStringLiteral("SELECT Club FROM gim WHERE Dorsal = 10")).toString() != QLatin1String("X"));
+    EXPECT_EQ(server->scalar(QStringLiteral("SELECT count(*) FROM gim")).toInt(), 1);
+
+    // The run forgot the password (another was refused): the lost connection is not taken again.
+    forgetServerPassword();
+    cut();
+    try {
+        server->scalar(QStringLiteral("SELECT count(*) FROM gim"));
+        ADD_FAILURE() << "connected again without the password";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbErrorKind::NotFound) << e.message().toStdString();
+    }
+}

@@ -1,8 +1,12 @@
 // The connected-users window and the countdown box.
 
+#include "common/common_texts.h"
+#include "common/databases.h"
+#include "common/shared_competition.h"
 #include "common/texts.h"
 #include "network/network_windows.h"
 #include "network/presence.h"
+#include "pg_cluster.h"
 #include "test_support.h"
 
 #include <QAction>
@@ -87,7 +91,16 @@ TEST_F(NetworkWindowsTest, ConnectedUsersListsEachComputerAndUpdatesFromScratch)
     QFile(file).open(QIODevice::WriteOnly);
     Presence here(file, QStringLiteral("CONTROL"), QStringLiteral("ADMIN"), 5000);
     ASSERT_TRUE(here.beat());
+    // The system in another language than the program's: the time connected is day first, in
+    // numbers, not in the system's words.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ConectBD window(file, QStringLiteral("Open de Primavera"), QStringLiteral("   Users "));
+    QLocale::setDefault(before);
+    const std::vector<PresenceEntry> heard = Presence::heard(file);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(window.ListView1->topLevelItem(0)->text(2),
+              heard.front().since.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Open de Primavera : Users"));
     EXPECT_EQ(window.StatusBar1->currentMessage(), file);
     ASSERT_EQ(window.ListView1->topLevelItemCount(), 1);
@@ -105,4 +118,35 @@ TEST_F(NetworkWindowsTest, ConnectedUsersListsEachComputerAndUpdatesFromScratch)
     window.act->trigger();
     ASSERT_EQ(window.ListView1->topLevelItemCount(), 1);
     EXPECT_EQ(window.ListView1->topLevelItem(0)->text(0), QStringLiteral("PISTA-2"));
+}
+
+// On a server the list is the server's; a server that cannot be reached any more leaves the list
+// empty and says so, rather than showing nobody connected.
+TEST_F(NetworkWindowsTest, ConnectedUsersOnAServerThatIsGoneSayItCannotBeReached)
+{
+    auto cluster = std::make_unique<test::PgCluster>();
+    if (!cluster->available())
+        GTEST_SKIP() << "no PostgreSQL for the test: " << cluster->why().toStdString();
+    const QString file = path(QStringLiteral("compe.mdb"));
+    createDatabase(DatabaseKind::Competition, file);
+    SharedServerSettings settings;
+    settings.address = cluster->address(serverApplicationName(QStringLiteral("CONTROL"), QStringLiteral("ANNA")));
+    settings.on = true;
+    settings.write();
+    auto server = Database::openServer(settings.address, {}, file, true);
+    copyToServer(*Database::open(file), *server);
+
+    ConectBD window(file, QStringLiteral("Copa"), QStringLiteral("Users"), nullptr, server.get());
+    ASSERT_EQ(window.ListView1->topLevelItemCount(), 1);
+    EXPECT_EQ(window.ListView1->topLevelItem(0)->text(0), QStringLiteral("CONTROL"));
+    const QString place = serverPlace(settings.address) + QStringLiteral(" / ") + settings.address.database;
+    EXPECT_TRUE(window.StatusBar1->currentMessage().endsWith(Texts::get(ctext::CompetitionOnServer) +
+                                                             QStringLiteral(": ") + place))
+        << window.StatusBar1->currentMessage().toStdString();
+
+    cluster.reset(); // the server stops
+    window.act->trigger();
+    EXPECT_EQ(window.ListView1->topLevelItemCount(), 0);
+    EXPECT_TRUE(window.StatusBar1->currentMessage().endsWith(Texts::get(ctext::ServerUnreachable) + QLatin1Char(' ') + place))
+        << window.StatusBar1->currentMessage().toStdString();
 }

@@ -3,10 +3,14 @@
 // gymnast's results, her total and the log there, ranks her category at once where results are
 // shared, and another computer's connection sees the change.
 
+#include "common/common_texts.h"
 #include "common/server_copy.h"
+#include "common/texts.h"
 #include "desk_fixture.h"
 #include "pg_cluster.h"
 #include "ranking/run.h"
+
+#include <QThread>
 
 using namespace kta;
 using namespace kta::test;
@@ -127,4 +131,39 @@ TEST_F(ServerDesk, AnotherComputerSeesAValidationAndNotItsOwnWrites)
     }
     EXPECT_EQ(other->dataVersion(), before);
     EXPECT_EQ(other->scalar(QStringLiteral("SELECT Club FROM gim WHERE Dorsal = 14")).toString(), QStringLiteral("X"));
+}
+
+// The server restarted (its connection ended) between two numbers typed: the next one is looked
+// up and validated on a new connection. A server that cannot be reached is told as such, not as
+// a number that does not exist.
+TEST_F(ServerDesk, ANumberTypedAfterTheConnectionWasLostIsLookedUpAgainOrTheServerIsToldUnreachable)
+{
+    auto admin = serverConnection(file, QStringLiteral("admin"));
+    const auto cut = [&](const char* application) {
+        ASSERT_EQ(admin->scalar(QStringLiteral("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                                               "WHERE application_name = ?"),
+                                {QString::fromLatin1(application)})
+                      .toInt(),
+                  1);
+        QThread::msleep(300);
+    };
+    cut("desk");
+    ASSERT_EQ(desk->call({QStringLiteral("12")}).kind, CallResult::Kind::Loaded);
+    type(0, QStringLiteral("05.000"), {"08.500", "08.500", "08.500", "08.500"}, QStringLiteral("00.300"));
+    const ValidationResult v = desk->validate();
+    ASSERT_EQ(v.kind, ValidationResult::Kind::Stored) << v.error.toStdString();
+    EXPECT_EQ(admin->scalar(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 12")).toString(), QStringLiteral("13.200"));
+
+    // A connection that must give a password it no longer holds cannot be taken again.
+    ASSERT_TRUE(cluster().requirePassword(QStringLiteral("scorer"), QStringLiteral("s3cret")));
+    ServerAddress guarded = cluster().address(QStringLiteral("guarded"));
+    guarded.user = QStringLiteral("scorer");
+    auto lonely = Database::openServer(guarded, QStringLiteral("s3cret"), file);
+    ScoreDesk other(*lonely, state());
+    cut("guarded");
+    prompter.clear();
+    EXPECT_EQ(other.call({QStringLiteral("13")}).kind, CallResult::Kind::UnknownNumber);
+    ASSERT_FALSE(prompter.asked().isEmpty());
+    EXPECT_TRUE(prompter.asked().back().text.startsWith(Texts::get(ctext::ServerUnreachable)))
+        << prompter.asked().back().text.toStdString();
 }
