@@ -217,6 +217,18 @@ void restore(Database& db, const RecordedRun& run)
     writeBare(db, writesBetween(db, now, run.start));
 }
 
+// Another table of the network validates a vault of her category (one of the gymnasts scored
+// already) through its own connection: the vault gets the next number of the validation log.
+// (Writing the values the row already holds would change nothing in the file, and the other
+// computer would go unseen.) Every connection to the file then finds what it read of it out of
+// date, the engine's cache of the file's pages included.
+void otherTableValidates(Database& other, int& elsewhere)
+{
+    other.exec(QStringLiteral("UPDATE Rot SET Control = 1, NumCon = (SELECT MAX(NumCon) FROM Rot) + 1 "
+                              "WHERE Num = ? AND Aparell = 1"),
+               {10 + elsewhere++ % Scored});
+}
+
 // The next performance to score, looked for when the organizer opens: in the files above the
 // last validated row is early in passage order (her category's floor is half scored).
 void BM_NextPerformanceToScore(benchmark::State& bench)
@@ -327,10 +339,12 @@ BENCHMARK(BM_BareTransactionRerankWrites)->Arg(300)->Arg(2000)->Arg(10000)->Unit
 // The same writes in one bare transaction: the performance's row, the gymnast's results and
 // as many rank cells as the ranking of her category writes for such a change, each row by its
 // rowid as the program writes them (the rows looked up by number beforehand).
-void BM_BareTransactionSameWrites(benchmark::State& bench)
+void bareTransactionSameWrites(benchmark::State& bench, bool otherComputer)
 {
     Competition& c = competition(static_cast<int>(bench.range(0)));
     Database& db = *c.db;
+    std::unique_ptr<Database> other = otherComputer ? Database::open(c.file) : nullptr;
+    int elsewhere = 0;
     RankingOptions o = RankingOptions::from(benchState());
     LiveRankingScope which;
     which.category = QStringLiteral("Juvenil");
@@ -349,6 +363,11 @@ void BM_BareTransactionSameWrites(benchmark::State& bench)
     const qint64 herRow = gimRows.back();
     static int turn = 0;
     for (auto _ : bench) {
+        if (otherComputer) {
+            bench.PauseTiming();
+            otherTableValidates(*other, elsewhere);
+            bench.ResumeTiming();
+        }
         const QString total = turn % 2 == 0 ? QStringLiteral("13.000") : QStringLiteral("13.500");
         ++turn;
         Transaction tx(db);
@@ -367,7 +386,19 @@ void BM_BareTransactionSameWrites(benchmark::State& bench)
         tx.commit();
     }
 }
+void BM_BareTransactionSameWrites(benchmark::State& bench) { bareTransactionSameWrites(bench, false); }
 BENCHMARK(BM_BareTransactionSameWrites)->Arg(300)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The same, each time after another table's write as in BM_ValidateNextGymnast with
+// otherComputer (untimed): the transaction too finds its connection's cache of the file's pages
+// out of date and reads the pages it writes again.
+void BM_BareTransactionSameWritesAfterOtherComputer(benchmark::State& bench) { bareTransactionSameWrites(bench, true); }
+BENCHMARK(BM_BareTransactionSameWritesAfterOtherComputer)
+    ->Arg(300)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 // What a scoring table does all day: each validation is the first score of another gymnast's
 // floor (her performance gets the next number of the validation log), above her other results so
@@ -408,14 +439,8 @@ void BM_ValidateNextGymnast(benchmark::State& bench)
             clearFloors();
             next = first;
         }
-        if (otherComputer) {
-            // Another table validates a vault of her category (one of the gymnasts scored already):
-            // the vault gets the next number of the validation log. (Writing the values the row
-            // already holds would change nothing in the file, and the other computer would go unseen.)
-            other->exec(QStringLiteral("UPDATE Rot SET Control = 1, NumCon = (SELECT MAX(NumCon) FROM Rot) + 1 "
-                                       "WHERE Num = ? AND Aparell = 1"),
-                        {10 + elsewhere++ % Scored});
-        }
+        if (otherComputer)
+            otherTableValidates(*other, elsewhere);
         desk.call({QString::number(10 + next++), 10});
         ScoreRow& row = desk.values().rows[0];
         row.d = QStringLiteral("06.000");
@@ -437,13 +462,15 @@ BENCHMARK(BM_ValidateNextGymnast)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 
-// The bare transactions of the writes BM_ValidateNextGymnast makes (without another computer):
+// The bare transactions of the writes BM_ValidateNextGymnast makes:
 // the program's validations of one round of the gymnasts whose floor is unscored are recorded
 // untimed, then each timed iteration writes one validation's rows and cells by their keys, in the
 // same order; after the round the category is put back as it was at its start (untimed).
-void BM_BareTransactionNextGymnastWrites(benchmark::State& bench)
+void bareTransactionNextGymnastWrites(benchmark::State& bench, bool otherComputer)
 {
     Competition& c = competition(static_cast<int>(bench.range(0)));
+    std::unique_ptr<Database> other = otherComputer ? Database::open(c.file) : nullptr;
+    int elsewhere = 0;
     constexpr int first = Scored, last = Gymnasts - 2;
     RecordedRun run;
     {
@@ -477,17 +504,35 @@ void BM_BareTransactionNextGymnastWrites(benchmark::State& bench)
     bench.counters["rows by the program"] = run.engineRows;
     size_t next = 0;
     for (auto _ : bench) {
-        if (next == run.validations.size()) {
+        if (next == run.validations.size() || otherComputer) {
             bench.PauseTiming();
-            restore(*c.db, run);
-            next = 0;
+            if (next == run.validations.size()) {
+                restore(*c.db, run);
+                next = 0;
+            }
+            if (otherComputer)
+                otherTableValidates(*other, elsewhere);
             bench.ResumeTiming();
         }
         writeBare(*c.db, run.validations[next++]);
     }
     restore(*c.db, run); // after the timed loop
 }
+void BM_BareTransactionNextGymnastWrites(benchmark::State& bench) { bareTransactionNextGymnastWrites(bench, false); }
 BENCHMARK(BM_BareTransactionNextGymnastWrites)->Arg(300)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The same, each time after another table's write (untimed), as in BM_ValidateNextGymnast with
+// otherComputer.
+void BM_BareTransactionNextGymnastWritesAfterOtherComputer(benchmark::State& bench)
+{
+    bareTransactionNextGymnastWrites(bench, true);
+}
+BENCHMARK(BM_BareTransactionNextGymnastWritesAfterOtherComputer)
+    ->Arg(300)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 } // namespace
 

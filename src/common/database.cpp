@@ -114,24 +114,8 @@ void sqlLen(sqlite3_context* ctx, int, sqlite3_value** argv)
 // UNOCASE: texts compared without regard to letter case, over all of Unicode.
 int unoCase(void*, int n1, const void* s1, int n2, const void* s2)
 {
-    // The same bytes are the same text; two plain ASCII texts compare by their lower-case letters,
-    // which is what the full comparison below gives for them.
-    const auto* a = static_cast<const unsigned char*>(s1);
-    const auto* b = static_cast<const unsigned char*>(s2);
-    if (n1 == n2 && (n1 == 0 || std::memcmp(a, b, static_cast<size_t>(n1)) == 0))
-        return 0;
-    const auto ascii = [](const unsigned char* p, int n) {
-        return std::all_of(p, p + n, [](unsigned char c) { return c < 0x80; });
-    };
-    if (ascii(a, n1) && ascii(b, n2)) {
-        const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : int(c); };
-        for (int i = 0; i < n1 && i < n2; ++i)
-            if (const int d = lower(a[i]) - lower(b[i]); d != 0)
-                return d < 0 ? -1 : 1;
-        return n1 < n2 ? -1 : n1 > n2 ? 1 : 0;
-    }
-    return compareWithoutCase(QString::fromUtf8(static_cast<const char*>(s1), n1),
-                              QString::fromUtf8(static_cast<const char*>(s2), n2));
+    return compareStoredWithoutCase(QByteArrayView(static_cast<const char*>(s1), n1),
+                                    QByteArrayView(static_cast<const char*>(s2), n2));
 }
 
 sqlite3* nativeHandle(const QSqlDatabase& db)
@@ -155,6 +139,28 @@ void registerEngineFunctions(sqlite3* h)
     sqlite3_create_function_v2(h, "len", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlLen, nullptr, nullptr,
                                nullptr);
     sqlite3_create_collation_v2(h, "UNOCASE", SQLITE_UTF8, nullptr, unoCase, nullptr);
+}
+
+int compareStoredWithoutCase(QByteArrayView first, QByteArrayView second)
+{
+    // The same bytes are the same text; two plain ASCII texts compare by their lower-case letters,
+    // which is what the full comparison below gives for them.
+    const auto* a = reinterpret_cast<const unsigned char*>(first.data());
+    const auto* b = reinterpret_cast<const unsigned char*>(second.data());
+    const int n1 = static_cast<int>(first.size()), n2 = static_cast<int>(second.size());
+    if (n1 == n2 && (n1 == 0 || std::memcmp(a, b, static_cast<size_t>(n1)) == 0))
+        return 0;
+    const auto ascii = [](const unsigned char* p, int n) {
+        return std::all_of(p, p + n, [](unsigned char c) { return c < 0x80; });
+    };
+    if (ascii(a, n1) && ascii(b, n2)) {
+        const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : int(c); };
+        for (int i = 0; i < n1 && i < n2; ++i)
+            if (const int d = lower(a[i]) - lower(b[i]); d != 0)
+                return d < 0 ? -1 : 1;
+        return n1 < n2 ? -1 : n1 > n2 ? 1 : 0;
+    }
+    return compareWithoutCase(QString::fromUtf8(first), QString::fromUtf8(second));
 }
 
 QString baseLetters(const QString& text)
@@ -1034,6 +1040,18 @@ void DirectStatement::bind(int position, const QString& text)
     const int rc = sqlite3_bind_text16(stmt_, position + 1, text.utf16(), static_cast<int>(text.size() * 2),
                                        SQLITE_TRANSIENT);
     if (rc != SQLITE_OK)
+        throw error(rc);
+}
+
+void DirectStatement::bindUtf8(int position, QByteArrayView bytes)
+{
+    if (served_) {
+        served_->bindAt(position, QVariant(QString::fromUtf8(bytes)));
+        return;
+    }
+    if (const int rc = sqlite3_bind_text64(stmt_, position + 1, bytes.empty() ? "" : bytes.data(),
+                                           static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+        rc != SQLITE_OK)
         throw error(rc);
 }
 

@@ -110,6 +110,8 @@ public:
     void bind(int position, const QVariant& value);
     void bind(int position, qint64 value);
     void bind(int position, const QString& text); // a null text binds Null
+    // A text given as the bytes the file stores (UTF-8), as utf8() reads it.
+    void bindUtf8(int position, QByteArrayView bytes);
     void bindNull(int position);
     // Runs one step: true with a row to read, false when done (the statement is then ready to
     // run again with other values).
@@ -149,6 +151,8 @@ class Transaction;
 // others are ordered by their letters without accents (Àlvarez beside Alba, not after Zoe),
 // and then as written.
 int compareWithoutCase(const QString& a, const QString& b);
+// The UNOCASE collation's comparison of two texts as the file stores them (UTF-8).
+int compareStoredWithoutCase(QByteArrayView a, QByteArrayView b);
 // A text folded to its letters: without letter case and without accents.
 QString baseLetters(const QString& text);
 

@@ -2,8 +2,10 @@
 
 #include "common/database.h"
 
+#include <QDebug>
 #include <QFile>
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace kta {
 
@@ -64,11 +66,70 @@ const std::vector<ReadingIndex>& readingIndexes()
     return indexes;
 }
 
+const ReadingIndex& categoryIndex()
+{
+    static const ReadingIndex index{QStringLiteral("gim_Categoria"), QStringLiteral("gim"), QStringLiteral("Categoria")};
+    return index;
+}
+
 bool isReadingIndex(const QString& name)
 {
     const auto& all = readingIndexes();
-    return std::any_of(all.begin(), all.end(),
+    return categoryIndex().name.compare(name, Qt::CaseInsensitive) == 0 ||
+           std::any_of(all.begin(), all.end(),
                        [&](const ReadingIndex& i) { return i.name.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+bool hasIndex(Database& db, const ReadingIndex& index)
+{
+    if (db.onServer())
+        return false;
+    return db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE "
+                                    "AND tbl_name = ? COLLATE NOCASE"),
+                     {index.name, index.table})
+               .toLongLong() > 0;
+}
+
+IndexMaking makeIndexIfMissing(Database& db, const ReadingIndex& index)
+{
+    if (db.onServer() || !db.handle())
+        return IndexMaking::NotMade;
+    if (db.inTransaction())
+        return IndexMaking::Busy; // never inside the caller's work, which must not fail by it
+    try {
+        if (hasIndex(db, index))
+            return IndexMaking::Present;
+        if (sqlite3_db_readonly(db.handle(), "main") != 0 || !db.hasTable(index.table) ||
+            !db.hasColumn(index.table, index.field))
+            return IndexMaking::NotMade;
+    } catch (const DbError&) {
+        return IndexMaking::NotMade;
+    }
+    // No wait for the other computers' writes: the index can be made another time.
+    struct NoWait {
+        sqlite3* h;
+        int was;
+        NoWait(Database& db) : h(db.handle()), was(db.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt())
+        {
+            sqlite3_busy_timeout(h, 0);
+        }
+        ~NoWait() { sqlite3_busy_timeout(h, was); }
+        NoWait(const NoWait&) = delete;
+        NoWait& operator=(const NoWait&) = delete;
+    };
+    try {
+        const NoWait noWait(db);
+        Transaction t(db);
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                    .arg(Database::quoted(index.name), Database::quoted(index.table), Database::quoted(index.field)));
+        t.commit();
+        return IndexMaking::Made;
+    } catch (const DbError& e) {
+        if (e.kind() == DbErrorKind::Busy)
+            return IndexMaking::Busy;
+        qWarning().noquote() << "Index not made:" << e.message();
+        return IndexMaking::NotMade;
+    }
 }
 
 QString structureScript(DatabaseKind kind)

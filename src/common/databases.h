@@ -9,6 +9,8 @@
 
 namespace kta {
 
+class Database;
+
 enum class DatabaseKind { Competition, Query, MasterLists, PrintFormats };
 
 // The structure version a file of the kind has when current: 36, 10, 13, 16.
@@ -37,6 +39,26 @@ struct ReadingIndex {
     QString field;
 };
 const std::vector<ReadingIndex>& readingIndexes();
+// The index a competition file gets only once the program needs it, never at opening nor
+// through the structure upgrade (a file keeps the structure it was opened with until then): the
+// gymnasts' category (gim.Categoria), by which the validations of a scoring table with shared
+// results find the gymnasts of their category. A plain index, which any other program writing
+// the file keeps up to date.
+const ReadingIndex& categoryIndex();
+// One of the indexes above (the plain copies of a file for other programs leave them out).
 bool isReadingIndex(const QString& name);
+
+// What became of an index wanted in a file.
+enum class IndexMaking {
+    Present,   // the file had it
+    Made,      // made now
+    Busy,      // another connection was writing the file, or a transaction is open: it may be tried again later
+    NotMade,   // a file on a server, one that cannot be written, or without the field
+};
+// Makes the index in a file that lacks it, in a transaction of its own that does not wait for a
+// file being written elsewhere. Nothing fails: whatever stops it leaves the file as it is.
+IndexMaking makeIndexIfMissing(Database& db, const ReadingIndex& index);
+// The file holds an index of that name on that table.
+bool hasIndex(Database& db, const ReadingIndex& index);
 
 } // namespace kta

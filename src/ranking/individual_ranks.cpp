@@ -1,6 +1,7 @@
 #include "ranking/individual_ranks.h"
 
 #include "common/database.h"
+#include "common/databases.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/row_table.h"
@@ -804,6 +805,43 @@ namespace {
 // The rows this connection has changed since it opened, rolled back or not.
 qint64 changesMade(Database& db) { return db.scalar(QStringLiteral("SELECT total_changes()")).toLongLong(); }
 
+// Which gymnasts are of the category, without reading every gymnast of the file: her category's
+// spellings as the file holds them (the same letters in another case, with the same meaning as
+// "Categoria = ? COLLATE UNOCASE"), found by a walk over the index of categories from one
+// spelling to the next. None when the file has no such index (every gymnast is then read).
+std::optional<SqlCondition> categoryBySpellings(Database& db, const QString& category)
+{
+    if (db.onServer() || !hasIndex(db, categoryIndex()))
+        return std::nullopt;
+    const QByteArray wanted = category.toUtf8();
+    // Texts come after every number in the index, and blobs after every text: a blob is no text
+    // equal to the category.
+    DirectStatement first(db, QStringLiteral("SELECT Categoria, typeof(Categoria) = 'text' FROM gim "
+                                             "WHERE Categoria >= '' ORDER BY Categoria LIMIT 1"));
+    DirectStatement next(db, QStringLiteral("SELECT Categoria, typeof(Categoria) = 'text' FROM gim "
+                                            "WHERE Categoria > ? ORDER BY Categoria LIMIT 1"));
+    SqlCondition condition;
+    QStringList marks;
+    QByteArray spelling;
+    for (DirectStatement* st = &first; st->step(); st = &next) {
+        if (st->integer(1) == 0)
+            break;
+        spelling = st->utf8(0).toByteArray();
+        st->reset();
+        if (compareStoredWithoutCase(spelling, wanted) == 0) {
+            const QString text = QString::fromUtf8(spelling);
+            if (text.toUtf8() != spelling)
+                return std::nullopt; // bytes that are no UTF-8 text cannot be given back as they are
+            marks << QStringLiteral("?");
+            condition.values << text;
+        }
+        next.bindUtf8(0, spelling);
+    }
+    condition.sql = marks.isEmpty() ? QStringLiteral("0")
+                                    : QStringLiteral("Categoria IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    return condition;
+}
+
 } // namespace
 
 LiveRankMemory::LiveRankMemory() = default;
@@ -832,6 +870,12 @@ void LiveRankMemory::keep(Database& db)
 }
 
 void LiveRankMemory::forget() { kept_.reset(); }
+
+void LiveRankMemory::prepare(Database& db)
+{
+    if (!indexSettled_)
+        indexSettled_ = makeIndexIfMissing(db, categoryIndex()) != IndexMaking::Busy;
+}
 
 bool LiveRankMemory::holds() const { return kept_ && kept_->usable; }
 
@@ -869,7 +913,8 @@ RankingResult CrearRanquiMantenRed(Database& db, const RankingOptions& options, 
                 condition.sql =
                     Database::rowKey() + QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
             } else if (oneCategory) {
-                condition = {QStringLiteral("Categoria = ? COLLATE UNOCASE"), {*which.category}};
+                const std::optional<SqlCondition> spelled = categoryBySpellings(db, *which.category);
+                condition = spelled ? *spelled : SqlCondition{QStringLiteral("Categoria = ? COLLATE UNOCASE"), {*which.category}};
             }
             read = LiveSheet::read(db, condition, lastField);
         }

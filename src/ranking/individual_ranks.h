@@ -84,6 +84,10 @@ public:
     void check(Database& db);
     void keep(Database& db);
     void forget();
+    // Before the validation's transaction: the file gets the index by which the re-ranks find
+    // their category, once (while the file is being written elsewhere, at a later validation).
+    // Whatever stops it, the re-ranks read every gymnast instead.
+    void prepare(Database& db);
     // What was kept is still usable (after check()).
     bool holds() const;
 
@@ -92,6 +96,7 @@ private:
                                               const LiveRankingScope& which);
     struct Kept;
     std::unique_ptr<Kept> kept_;
+    bool indexSettled_ = false;
 };
 
 // The tie-break context: a group of gymnasts with equal scores on one field.

@@ -790,6 +790,8 @@ ScoreDesk::StoredScore ScoreDesk::storeValidation(int newControl, std::optional<
     std::optional<qint64> numCon = p.numCon;
     GymnastRow gim = gymnast_;
     bool haveGymnast = false;
+    if (copyResults && ranksSharedResults())
+        rankMemory_.prepare(db_);
     try {
         Transaction tx(db_);
         rankMemory_.check(db_);
@@ -879,9 +881,11 @@ ScoreDesk::StoredScore ScoreDesk::storeValidation(int newControl, std::optional<
     return out;
 }
 
+bool ScoreDesk::ranksSharedResults() const { return station_.xarxaLocal || hiHaClon_; }
+
 bool ScoreDesk::rankSharedResults(const QString& categoria, std::optional<qint64> written)
 {
-    if (!station_.xarxaLocal && !hiHaClon_)
+    if (!ranksSharedResults())
         return false;
     LiveRankingScope which;
     which.category = categoria;
@@ -1239,6 +1243,8 @@ std::optional<ScoreDesk::ExtraResult> ScoreDesk::storeExtraApparatus(qint64 num,
 {
     ExtraResult out;
     out.total = CalcularNotaApaAfa(d, e, penalty, scoring_).text;
+    if (ranksSharedResults())
+        rankMemory_.prepare(db_);
     try {
         Transaction tx(db_);
         RowTable g = RowTable::read(db_, GimTable,

@@ -298,6 +298,8 @@ private:
     // written: the gymnast whose performance the caller wrote, when it keeps the memory of the
     // re-ranks around its transaction.
     bool rankSharedResults(const QString& categoria, std::optional<qint64> written = std::nullopt);
+    // A validation ranks its category at once (the results are shared).
+    bool ranksSharedResults() const;
     std::vector<Performance> readRows(qint64 num) const;
 
     Database& db_;

@@ -112,6 +112,21 @@ TEST_F(UpgradeTest, CurrentFileIsLeftByteForByte)
     }
 }
 
+TEST_F(UpgradeTest, TheCategoryIndexIsNeverMadeAtOpeningAndAFileWithItIsLeftByteForByte)
+{
+    const QString file = path(QStringLiteral("validated.mdb"));
+    createDatabase(DatabaseKind::Competition, file);
+    EXPECT_TRUE(upgradeDatabase(DatabaseKind::Competition, file, options).ok);
+    EXPECT_FALSE(hasIndex(*Database::open(file), categoryIndex()));
+    // Made by a scoring table since: the next opening keeps the file as it is.
+    ASSERT_EQ(makeIndexIfMissing(*Database::open(file), categoryIndex()), IndexMaking::Made);
+    const QByteArray before = digestOf(file);
+    const UpgradeResult r = upgradeDatabase(DatabaseKind::Competition, file, options);
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.version, currentVersion(DatabaseKind::Competition));
+    EXPECT_EQ(digestOf(file), before);
+}
+
 TEST_F(UpgradeTest, CurrentCompetitionWithoutTheIndexesOfItsReadsGetsThemOnce)
 {
     const QString fresh = path(QStringLiteral("fresh.mdb"));

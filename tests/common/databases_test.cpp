@@ -2,6 +2,8 @@
 #include "common/databases.h"
 #include "test_support.h"
 
+#include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 
 using namespace kta;
@@ -53,4 +55,54 @@ TEST_F(DatabasesTest, CreationRefusesAnExistingFileAndAnUnknownVersion)
     EXPECT_EQ(f.readAll(), QByteArray("keep"));
     EXPECT_THROW(createDatabase(DatabaseKind::Competition, path(QStringLiteral("y.mdb")), 37), DbError);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("y.mdb"))));
+}
+
+TEST_F(DatabasesTest, TheCategoryIndexIsMadeOnlyWhereTheFileTakesItAtOnce)
+{
+    const QString file = path(QStringLiteral("c.mdb"));
+    createDatabase(DatabaseKind::Competition, file);
+    const auto digest = [&]() {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+    };
+    const QByteArray fresh = digest();
+    // A file opened for reading only stays as it is.
+    EXPECT_EQ(makeIndexIfMissing(*Database::open(file, {}, Database::Mode::ReadOnly), categoryIndex()),
+              IndexMaking::NotMade);
+    EXPECT_EQ(digest(), fresh);
+
+    auto db = Database::open(file);
+    auto other = Database::open(file);
+    // Another computer writing: no wait for it, nothing made, and the connection waits for the
+    // others' writes as before.
+    other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(makeIndexIfMissing(*db, categoryIndex()), IndexMaking::Busy);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 10000);
+    other->exec(QStringLiteral("ROLLBACK"));
+    // Never inside work already begun.
+    {
+        Transaction tx(*db);
+        EXPECT_EQ(makeIndexIfMissing(*db, categoryIndex()), IndexMaking::Busy);
+    }
+    EXPECT_FALSE(hasIndex(*db, categoryIndex()));
+    EXPECT_EQ(digest(), fresh);
+
+    EXPECT_EQ(makeIndexIfMissing(*db, categoryIndex()), IndexMaking::Made);
+    EXPECT_TRUE(hasIndex(*other, categoryIndex()));
+    EXPECT_EQ(makeIndexIfMissing(*other, categoryIndex()), IndexMaking::Present);
+    // A plain index, which any program writing the file keeps.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'gim_Categoria'")).toString(),
+              QStringLiteral("CREATE INDEX \"gim_Categoria\" ON \"gim\" (\"Categoria\")"));
+    EXPECT_TRUE(isReadingIndex(QStringLiteral("gim_Categoria")));
+
+    // A file without the field gets none.
+    const QString older = path(QStringLiteral("older.mdb"));
+    createDatabase(DatabaseKind::Competition, older);
+    auto o = Database::open(older);
+    o->exec(QStringLiteral("ALTER TABLE gim DROP COLUMN Categoria"));
+    EXPECT_EQ(makeIndexIfMissing(*o, categoryIndex()), IndexMaking::NotMade);
+    EXPECT_FALSE(hasIndex(*o, categoryIndex()));
 }

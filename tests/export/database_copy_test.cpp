@@ -81,6 +81,18 @@ TEST_F(DatabaseCopy, OnlyTheGymnastsKeepDataGymnastsAndUntouchedTables)
     EXPECT_EQ(hash(), before);
 }
 
+TEST_F(DatabaseCopy, TheIndexOfCategoriesTheScoringTablesMadeStaysOutOfTheCopy)
+{
+    ASSERT_EQ(makeIndexIfMissing(*db, categoryIndex()), IndexMaking::Made);
+    request.lists.gymnasts = true;
+    request.lists.perCategory = true;
+    auto c = copy();
+    QStringList indexes;
+    for (const auto& i : c->indexes(QStringLiteral("Classificació")))
+        indexes << i.name;
+    EXPECT_EQ(indexes, QStringList{QStringLiteral("gim_Dorsal")});
+}
+
 TEST_F(DatabaseCopy, OnlyTheTeamRankingKeepsTheWholeGymnastsTable)
 {
     request.lists.teams = true;

@@ -5,6 +5,8 @@
 #include "ranking/selection.h"
 #include "ranking_fixture.h"
 
+#include <QFile>
+
 using namespace kta;
 using kta::test::L;
 
@@ -695,4 +697,85 @@ TEST_F(IndividualRanks, NetworkVariantFindsTheCategoryAgainWheneverWhoIsInItMayH
         EXPECT_EQ(values("RanTer", {1, 5}), L({"1", "2"}));
         EXPECT_TRUE(kept());
     }
+}
+
+TEST_F(IndividualRanks, NetworkVariantFindsItsCategoryThroughItsIndexInEveryLetterCase)
+{
+    // Her category in several letter cases, with and without its accent, beside categories that
+    // only look like it; files alike but for the index of categories, each validated from one
+    // connection while another moves gymnasts in and out between validations: they rank exactly
+    // the same gymnasts.
+    const struct {
+        int dorsal;
+        QVariant category;
+        const char* terra;
+    } gymnasts[] = {
+        {1, QString::fromUtf8("BENJAMÍ"), "12.000"},   {2, QString::fromUtf8("benjamí"), "11.000"},
+        {3, QString::fromUtf8("Benjamí"), "13.000"},   {4, QStringLiteral("Benjami"), "14.000"},
+        {5, QString::fromUtf8("Benjamí B"), "15.000"}, {6, QString::fromUtf8("BENJAMÍ "), "16.000"},
+        {7, QString::fromUtf8("Aleví"), "10.000"},     {8, QVariant(), "09.000"},
+        {9, QByteArray("Benjam\xc3\xad"), "17.000"},   {10, QString::fromUtf8("bEnJaMÍ"), "10.500"},
+        {11, QString::fromUtf8("ÀLIGA"), "08.000"},   {12, QString::fromUtf8("àliga"), "08.500"},
+    };
+    for (const auto& g : gymnasts)
+        gim(g.dorsal, {{"Categoria", g.category}, {"Terra", QString::fromLatin1(g.terra)}});
+    for (const auto& g : gymnasts)
+        rot(g.dorsal, 4, {{"Categoria", g.category}, {"EXPEXE", "1.0"}, {"TOTALEXE", "12.0"}});
+    db.reset();
+
+    // What each step leaves in the gymnasts' ranks, step by step, on a copy of the file.
+    int copies = 0;
+    const auto run = [&](bool indexed, const QString& category) {
+        const QString where = path(QStringLiteral("run%1.mdb").arg(++copies));
+        EXPECT_TRUE(QFile::copy(file, where));
+        auto mine = Database::open(where), other = Database::open(where);
+        if (indexed) {
+            EXPECT_EQ(makeIndexIfMissing(*mine, categoryIndex()), IndexMaking::Made);
+        }
+        EXPECT_EQ(hasIndex(*mine, categoryIndex()), indexed);
+        RankingOptions o;
+        o.perCategory = true;
+        o.tieBreak = true;
+        LiveRankMemory memory;
+        QStringList steps;
+        const auto validate = [&](int num, const char* terra) {
+            Transaction tx(*mine);
+            memory.check(*mine);
+            mine->exec(QStringLiteral("UPDATE gim SET Terra = ? WHERE Dorsal = ?"), {QString::fromLatin1(terra), num});
+            LiveRankingScope which;
+            which.category = category;
+            which.memory = &memory;
+            which.written = num;
+            const RankingResult r = CrearRanquiMantenRed(*mine, o, which);
+            EXPECT_TRUE(r.ok) << r.error.toStdString();
+            tx.commit();
+            memory.keep(*mine);
+            QStringList ranks;
+            for (const Row& row : mine->select(QStringLiteral("SELECT Dorsal, RanTer, Desempat FROM gim ORDER BY Dorsal")))
+                ranks << row[0].toString() + QLatin1Char(':') + row[1].toString() + QLatin1Char('/') + row[2].toString();
+            steps << ranks.join(QLatin1Char(' '));
+        };
+        validate(1, "12.000");
+        // Another computer moves gymnasts in (spelled in yet another case) and out, adds one and
+        // scores one, between this computer's validations.
+        other->exec(QStringLiteral("UPDATE gim SET Categoria = ? WHERE Dorsal = 4"), {QString::fromUtf8("BENJAMí")});
+        validate(2, "11.000");
+        other->exec(QStringLiteral("UPDATE gim SET Categoria = ? WHERE Dorsal = 3"), {QString::fromUtf8("Aleví")});
+        validate(1, "12.500");
+        other->exec(QStringLiteral("INSERT INTO gim (Dorsal, Categoria, Terra) VALUES (13, ?, '11.000')"),
+                    {QString::fromUtf8("benjamÍ")});
+        validate(2, "11.000");
+        other->exec(QStringLiteral("UPDATE gim SET Terra = '12.500' WHERE Dorsal = 10"));
+        validate(1, "12.500");
+        return steps;
+    };
+    for (const QString& category : {QString::fromUtf8("Benjamí"), QString::fromUtf8("àLIGA")}) {
+        SCOPED_TRACE(category.toStdString());
+        EXPECT_EQ(run(true, category), run(false, category));
+    }
+    // The category as the scan finds it: every letter case with the accent, nothing else (the
+    // gymnast moved out keeps the rank she had).
+    EXPECT_EQ(run(true, QString::fromUtf8("Benjamí")).last().split(QLatin1Char(' ')),
+              L({"1:2/001.000", "2:4/011.000", "3:2/", "4:1/", "5:/", "6:/", "7:/", "8:/", "9:/", "10:2/001.000", "11:/",
+                 "12:/", "13:5/000.000"}));
 }

@@ -467,6 +467,31 @@ TEST_F(DeskFixture, SharedResultsAreRankedAtOnce)
     EXPECT_FALSE(v.reranked);
 }
 
+TEST_F(DeskFixture, TheFirstValidationWithSharedResultsGivesTheFileItsIndexOfCategoriesOnce)
+{
+    ASSERT_EQ(desk->call({QStringLiteral("12")}).kind, CallResult::Kind::Loaded);
+    type(0, QStringLiteral("05.000"), {"08.000"});
+    EXPECT_EQ(desk->validate().kind, ValidationResult::Kind::Stored);
+    EXPECT_FALSE(hasIndex(*db, categoryIndex()));
+
+    StationOptions s;
+    s.rolTerminal = 1;
+    s.xarxaLocal = true;
+    useStation(s);
+    ASSERT_EQ(desk->call({QStringLiteral("13"), 9, std::nullopt}).kind, CallResult::Kind::Loaded);
+    type(0, QStringLiteral("05.000"), {"08.500"});
+    EXPECT_TRUE(desk->validate().reranked);
+    EXPECT_TRUE(hasIndex(*db, categoryIndex()));
+    EXPECT_EQ(values("RanBar", {13, 12}), L({"1", "2"}));
+    // The next validations leave the file's structure as it is.
+    const qint64 structure = db->scalar(QStringLiteral("PRAGMA schema_version")).toLongLong();
+    ASSERT_EQ(desk->call({QStringLiteral("10"), 9, std::nullopt}).kind, CallResult::Kind::Loaded);
+    type(0, QStringLiteral("05.000"), {"09.000"});
+    EXPECT_TRUE(desk->validate().reranked);
+    EXPECT_EQ(values("RanBar", {10, 13, 12}), L({"1", "2", "3"}));
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA schema_version")).toLongLong(), structure);
+}
+
 TEST_F(DeskFixture, AComputerTypingSomeJuryFunctionsOnlyStoresItsValues)
 {
     StationOptions s;
