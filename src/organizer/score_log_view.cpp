@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace kta {
 
 namespace {
@@ -79,6 +81,7 @@ ScoreLogView::ScoreLogView(Form2& window, EntryArea* entry) : QObject(&window), 
         if (g.width > 0)
             view_->setColumnWidth(c, g.width);
     }
+    fitCaptions();
     // Room for a few rows below the list.
     view_->setMinimumHeight(120);
     view_->setMaximumHeight(200);
@@ -235,9 +238,18 @@ void ScoreLogView::styleCurrentRow()
         const auto [first, second] = scoreLogCaptions(model_->value(current, LAparell).toString());
         model_->setColumnCaption(LTotal, first);
         model_->setColumnCaption(LTotal2, second);
+        fitCaptions();
     }
     if (model_->rowCount() > 0)
         emit model_->dataChanged(model_->index(0, 0), model_->index(model_->rowCount() - 1, model_->columnCount() - 1));
+}
+
+void ScoreLogView::fitCaptions()
+{
+    QHeaderView* header = view_->horizontalHeader();
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (!view_->isColumnHidden(c))
+            view_->setColumnWidth(c, std::max(view_->columnWidth(c), header->sectionSizeHint(c)));
 }
 
 } // namespace kta

@@ -43,6 +43,8 @@ protected:
 
 private:
     void styleCurrentRow();
+    // Widens the columns narrower than their captions (which follow the language and the row).
+    void fitCaptions();
 
     Form2& window_;
     EntryArea* entry_ = nullptr;

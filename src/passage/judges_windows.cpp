@@ -24,6 +24,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -71,8 +72,12 @@ public:
     }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        if (index.column() != ColFed && index.column() != ColApparatus && index.column() != ColSeat)
-            return QStyledItemDelegate::createEditor(parent, option, index);
+        if (index.column() != ColFed && index.column() != ColApparatus && index.column() != ColSeat) {
+            QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+            if (editor && index.column() == ColName)
+                editor->setProperty("judgeRow", index.row());
+            return editor;
+        }
         auto* box = new QComboBox(parent);
         box->installEventFilter(const_cast<JudgeDelegate*>(this));
         if (index.column() == ColFed) {
@@ -130,6 +135,19 @@ protected:
     // entry at once, as it does in the grid.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // Enter in the name cell being typed: the number typed is looked up at once, as
+        // Enter on the cell does.
+        auto* line = qobject_cast<QLineEdit*>(watched);
+        if (line && event->type() == QEvent::KeyPress && line->property("judgeRow").isValid()) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                const int row = line->property("judgeRow").toInt();
+                emit commitData(line);
+                emit closeEditor(line, QAbstractItemDelegate::NoHint);
+                QMetaObject::invokeMethod(panel_, [p = panel_, row] { p->takeMasterJudge(row); }, Qt::QueuedConnection);
+                return true;
+            }
+        }
         auto* box = qobject_cast<QComboBox*>(watched);
         if (box && event->type() == QEvent::KeyPress) {
             const QString typed = static_cast<QKeyEvent*>(event)->text().toLower();
@@ -404,6 +422,32 @@ void Form14::StJutges_ButtonClick(int button)
     }
 }
 
+void Form14::takeMasterJudge(int row)
+{
+    if (row < 0 || row >= model_->rowCount())
+        return;
+    bool ok = false;
+    const qint64 licence = model_->value(row, ColName).toString().trimmed().toLongLong(&ok);
+    if (!ok || licence == 0)
+        return;
+    try {
+        auto general = openMasterLists(state(), FileAccess::ReadOnly);
+        const auto master = JudgesPanel::masterJudge(*general, licence);
+        if (!master) {
+            Prompter::current().warning(t(ptx::JudgesControlTitle), t(ptx::NoJudgeWithCode));
+            return;
+        }
+        model_->setData(model_->index(row, ColName), master->name);
+        if (!master->fed.isEmpty()) {
+            model_->setData(model_->index(row, ColFed), master->fed);
+            model_->setData(model_->index(row, ColClub), master->federation);
+        }
+        SgJut->setCurrentIndex(model_->index(row, ColApparatus));
+    } catch (const DbError& e) {
+        qWarning() << "judges panel, master list:" << e.message();
+    }
+}
+
 bool Form14::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != SgJut || event->type() != QEvent::KeyPress)
@@ -424,26 +468,7 @@ bool Form14::eventFilter(QObject* watched, QEvent* event)
     switch (i.column()) {
     case ColName:
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            bool ok = false;
-            const qint64 licence = model_->value(i.row(), ColName).toString().trimmed().toLongLong(&ok);
-            if (ok && licence != 0) {
-                try {
-                    auto general = openMasterLists(state(), FileAccess::ReadOnly);
-                    const auto master = JudgesPanel::masterJudge(*general, licence);
-                    if (!master) {
-                        Prompter::current().warning(t(ptx::JudgesControlTitle), t(ptx::NoJudgeWithCode));
-                    } else {
-                        model_->setData(model_->index(i.row(), ColName), master->name);
-                        if (!master->fed.isEmpty()) {
-                            model_->setData(model_->index(i.row(), ColFed), master->fed);
-                            model_->setData(model_->index(i.row(), ColClub), master->federation);
-                        }
-                        SgJut->setCurrentIndex(model_->index(i.row(), ColApparatus));
-                    }
-                } catch (const DbError& e) {
-                    qWarning() << "judges panel, master list:" << e.message();
-                }
-            }
+            takeMasterJudge(i.row());
             return true;
         }
         return false;

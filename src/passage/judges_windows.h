@@ -32,6 +32,8 @@ public:
     // The seat and apparatus rules on a grid row (from the drop-downs and keys).
     void chooseType(int row, JudgeType type);
     void chooseApparatus(int row, int apparatus);
+    // A licence number typed in the name cell: the master list's judge of that number.
+    void takeMasterJudge(int row);
     void clearSeat(int row);
     // What the organizer does when it is next activated: re-synchronise, once the panel closed.
     OrganizerActivation organizerActivation() const { return activation_; }

@@ -280,11 +280,24 @@ InfoOrdre::InfoOrdre(OrderEditor& editor, QWidget* parent) : QDialog(parent), ed
     const int columns[] = {32, 40, 48, 59, 72};
     // Every node line begins with its picture (a blank one where the node has none).
     const int left = pitch * 5 + 8 + nodePictureSize + 4;
+    const QFontMetrics captionMetrics(font());
+    int previousRight = 0;
     for (int i = 0; i < 5; ++i) {
         auto* l = new QLabel(heads[i], header);
+        l->setObjectName(QStringLiteral("LbCap%1").arg(i));
         l->setWordWrap(true);
         const int width = i + 1 < 5 ? columns[i + 1] - columns[i] : 14;
-        l->setGeometry(left + pitch * columns[i] - pitch, 0, pitch * width, header->height());
+        const int x = left + pitch * columns[i] - pitch;
+        // A word longer than its column ("Calentamiento", "Escalfament") would be cut: the
+        // caption grows to the left, where the node names stand, up to the caption before it.
+        int longest = 0;
+        for (const QString& word : heads[i].split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            longest = std::max(longest, captionMetrics.horizontalAdvance(word) + 2 * l->margin() + 2);
+        const int grow = std::min(std::max(0, longest - pitch * width), std::max(0, x - previousRight));
+        if (grow > 0)
+            l->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        l->setGeometry(x - grow, 0, pitch * width + grow, header->height());
+        previousRight = x + pitch * width;
     }
     layout->addWidget(header);
 

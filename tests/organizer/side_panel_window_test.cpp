@@ -20,6 +20,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QStyle>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
@@ -501,4 +503,38 @@ TEST_F(SidePanelWindowTest, CompanionProgramsThatCannotBeReachedAreOffOrExplaine
     } else {
         EXPECT_TRUE(prompter.asked().isEmpty());
     }
+}
+
+// The score log shows its headings whole in every language: the registration number's column
+// and the score columns, whose captions follow the apparatus of the current row.
+TEST_F(SidePanelWindowTest, TheScoreLogShowsItsHeadingsWholeInEveryLanguage)
+{
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("RegistreNotes"), QStringLiteral("True"));
+    db->exec(QStringLiteral("UPDATE Rot SET Control = 1, TOTAL = '13.400', NumCon = 1 WHERE OrdrePas = 2"));
+    const int before = Texts::language();
+    for (int language = 1; language <= Texts::Languages; ++language) {
+        SCOPED_TRACE(language);
+        Texts::setLanguage(language);
+        state().IdiomaActual = language;
+        Form2* w = openOrganizer();
+        ASSERT_NE(w, nullptr);
+        auto* log = w->findChild<QTableView*>(QStringLiteral("SgRot"));
+        ASSERT_TRUE(log && log->isVisible());
+        ASSERT_EQ(log->model()->rowCount(), 1);
+        const QFontMetrics metrics = log->horizontalHeader()->fontMetrics();
+        const int margin = log->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, log);
+        int shown = 0;
+        for (int c = 0; c < log->model()->columnCount(); ++c) {
+            const QString heading = log->model()->headerData(c, Qt::Horizontal).toString();
+            if (log->isColumnHidden(c) || heading.isEmpty())
+                continue;
+            ++shown;
+            EXPECT_GE(log->columnWidth(c), metrics.horizontalAdvance(heading) + 2 * margin) << heading.toStdString();
+        }
+        EXPECT_GE(shown, 10) << "every heading but the second vault's";
+        w->close();
+        settle();
+    }
+    Texts::setLanguage(before);
+    state().IdiomaActual = before;
 }

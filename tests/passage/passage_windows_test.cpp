@@ -1,6 +1,8 @@
 // The windows of the order of passage where the window itself is the behaviour: keys of the
 // editor, the gymnast dialog's OK, the judges panel's closing.
 #include "common/database.h"
+#include "common/databases.h"
+#include "common/paths.h"
 #include "common/program_state.h"
 #include "common/texts.h"
 #include "passage/date_chooser.h"
@@ -14,9 +16,12 @@
 #include "test_support.h"
 
 #include <QComboBox>
+
+#include <algorithm>
 #include <QHeaderView>
 #include <QStyle>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableView>
@@ -382,4 +387,77 @@ TEST_F(PassageWindowsTest, TheScheduleShowsEveryHeaderWholeAndFitsItsWindow)
         EXPECT_LE(total, grid->viewport()->width()) << "language " << language;
     }
     state().setLanguage(1);
+}
+
+// A licence number typed in a new judge's name cell and Enter: the master list's judge takes
+// the row at once, and the grid goes on to her apparatus. A number no judge has is told.
+TEST_F(PassageWindowsTest, ALicenceTypedInTheNameCellTakesTheMasterListsJudgeWithOneEnter)
+{
+    const QString general = Paths::inProgram(QStringLiteral("General.mdb"));
+    createDatabase(DatabaseKind::MasterLists, general);
+    {
+        auto masters = Database::open(general);
+        masters->exec("INSERT INTO Jutges (Jutges, Nom, Cognom1, licencia, fed, Federacio, Fem) "
+                      "VALUES ('Martí, Rosa', 'Rosa', 'Martí', 2000, 'FCG', 'Federació Catalana', 1)");
+    }
+    for (const char* typed : {"2000", "2999"}) {
+        SCOPED_TRACE(typed);
+        Form14 panel;
+        panel.QWidget::show();
+        auto* grid = panel.findChild<QTableView*>("SgJut");
+        ASSERT_TRUE(grid);
+        auto* model = grid->model();
+        prompter.clear();
+        panel.StJutges_ButtonClick(1); // a new judge
+        const int row = model->rowCount() - 1;
+        ASSERT_GE(row, 0);
+        grid->setCurrentIndex(model->index(row, 0));
+        grid->edit(model->index(row, 0));
+        auto* editor = grid->viewport()->findChild<QLineEdit*>();
+        ASSERT_TRUE(editor);
+        editor->setText(typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        if (QString(typed) == "2000") {
+            EXPECT_EQ(model->index(row, 0).data().toString(), "Martí, Rosa");
+            EXPECT_EQ(model->index(row, 1).data().toString(), "FCG");
+            EXPECT_EQ(grid->currentIndex(), model->index(row, 2)) << "on to her apparatus";
+            EXPECT_TRUE(prompter.asked().isEmpty());
+        } else {
+            EXPECT_EQ(model->index(row, 0).data().toString(), "2999") << "left as typed";
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked()[0].text, Texts::get(ptx::NoJudgeWithCode));
+        }
+        prompter.script({Answer::Ok, Answer::Ok, Answer::Ok});
+        panel.close();
+    }
+}
+
+// The timing window's headings stand over their columns whole, in every language: a word
+// longer than its column ("Calentamiento", "Escalfament") is not cut, and no heading covers
+// the next one.
+TEST_F(PassageWindowsTest, TheTimingHeadingsShowEveryWordWhole)
+{
+    Form21 editor;
+    for (int language = 1; language <= Texts::Languages; ++language) {
+        SCOPED_TRACE(language);
+        Texts::setLanguage(language);
+        state().IdiomaActual = language;
+        InfoOrdre timing(editor.editor());
+        QList<QLabel*> heads = timing.findChildren<QLabel*>();
+        ASSERT_EQ(heads.size(), 5);
+        std::sort(heads.begin(), heads.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+        for (int i = 0; i < 5; ++i) {
+            const QRect r = heads[i]->geometry();
+            for (const QString& word : heads[i]->text().split(' ', Qt::SkipEmptyParts)) {
+                EXPECT_LE(heads[i]->fontMetrics().horizontalAdvance(word), r.width()) << word.toStdString();
+            }
+            if (i + 1 < 5) {
+                EXPECT_LE(r.right(), heads[i + 1]->geometry().left()) << heads[i]->text().toStdString();
+            }
+        }
+    }
+    Texts::setLanguage(1);
+    state().IdiomaActual = 1;
 }
