@@ -3,6 +3,7 @@
 #include "app/app_texts.h"
 #include "app/main_window_port.h"
 #include "app/open_dialog.h"
+#include "app/progress_prompter.h"
 #include "app/window_place.h"
 #include "common/texts.h"
 #include "queries/criteria_window.h"
@@ -248,6 +249,9 @@ void Consulta::BtCrear_Click()
     progress.setMinimumDuration(300);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
+    // A question of the build (a missing criterion, excluded gymnasts) comes with the progress
+    // put away, never under it.
+    ProgressAsidePrompter questions(progress);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QueryBuildHooks hooks;
     hooks.progress = [&progress](int percent) {

@@ -2,6 +2,7 @@
 
 #include "app/image_picker.h"
 #include "app/main_window_port.h"
+#include "app/progress_prompter.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_files.h"
@@ -598,6 +599,7 @@ bool OptionsPages::apply()
     QProgressDialog progress(withoutFirst(Texts::get(rankText::RankingOptions)), QString(), 0, 100, this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
+    ProgressAsidePrompter questions(progress);
     BusyPointer busy;
     const bool done = form_.apply(state(), [&progress](int percent) {
         progress.setValue(percent);
