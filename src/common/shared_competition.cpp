@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 #include <QSysInfo>
+#include <algorithm>
+#include <map>
 
 namespace kta {
 
@@ -70,6 +72,13 @@ QString serverApplicationName(const QString& computer, const QString& login)
     return QStringLiteral("quorix/") + computer + QLatin1Char('/') + login;
 }
 
+QString serverPlace(const ServerAddress& address)
+{
+    const QString host = address.host.trimmed();
+    return (host.isEmpty() ? QStringLiteral("localhost") : host) +
+           (address.port > 0 ? QLatin1Char(':') + QString::number(address.port) : QString());
+}
+
 namespace {
 
 // The password this run was given for a server and user: asked once, kept in this process's
@@ -123,9 +132,8 @@ std::unique_ptr<Database> connectSharedServer(const ServerAddress& address, cons
         forgetServerPassword();
     }
     const QString user = address.user.isEmpty() ? thisLogin().toLower() : address.user;
-    const QString host = address.host.isEmpty() ? QStringLiteral("localhost") : address.host;
     for (int attempt = 1;; ++attempt) {
-        const QString question = t(ctext::ServerPassword).arg(user, host);
+        const QString question = t(ctext::ServerPassword).arg(user, serverPlace(address));
         std::optional<QString> password =
             Prompter::current().secret(title(), refused ? Texts::join({t(ctext::PasswordRefused), question}) : question);
         if (!password)
@@ -159,29 +167,75 @@ SharedOrigin sharedOrigin(Database& server)
 
 std::vector<ServerConnection> serverConnections(Database& server, int heardWithin)
 {
-    std::vector<ServerConnection> out;
+    std::map<QString, ServerConnection> byComputer;
     for (const Row& r : server.select(
-             QStringLiteral("SELECT application_name, min(backend_start), max(coalesce(state_change, backend_start)), "
-                            "now() FROM pg_stat_activity WHERE datname = current_database() AND application_name "
-                            "LIKE 'quorix/%' GROUP BY application_name ORDER BY application_name"))) {
+             QStringLiteral("SELECT application_name, backend_start, coalesce(state_change, backend_start), now() "
+                            "FROM pg_stat_activity WHERE datname = current_database() AND application_name "
+                            "LIKE 'quorix/%' ORDER BY application_name"))) {
+        // "quorix/<computer>/<login>", and "/<seconds>" once its organizer has beaten.
         const QStringList parts = r[0].toString().split(QLatin1Char('/'));
-        ServerConnection c;
-        c.computer = parts.value(1);
-        c.login = parts.value(2);
-        c.since = r[1].toDateTime();
-        c.heard = r[2].toDateTime();
+        bool told = false;
+        int interval = parts.size() > 3 ? parts.at(3).toInt(&told) : 0;
+        if (!told || interval < 0)
+            interval = 0;
+        const QDateTime since = r[1].toDateTime();
+        const QDateTime heard = r[2].toDateTime();
         const QDateTime now = r[3].toDateTime();
-        if (heardWithin > 0 && c.heard.isValid() && now.isValid() && c.heard.secsTo(now) > heardWithin)
+        // Each connection within three of its own computer's intervals (the lister's when it
+        // tells none: another version of the program, a window's own connection).
+        const qint64 within = interval > 0 ? 3LL * interval : heardWithin;
+        if (heardWithin > 0 && heard.isValid() && now.isValid() && heard.secsTo(now) > within)
             continue;
-        if (!out.empty() && out.back().computer == c.computer) {
-            // The same computer under another login: its latest statement counts.
-            if (c.heard.isValid() && (!out.back().heard.isValid() || c.heard > out.back().heard))
-                out.back().heard = c.heard;
+        const QString computer = parts.value(1);
+        auto it = byComputer.find(computer);
+        if (it == byComputer.end()) {
+            ServerConnection c;
+            c.computer = computer;
+            c.login = parts.value(2);
+            c.since = since;
+            c.heard = heard;
+            c.interval = interval;
+            byComputer.emplace(computer, c);
             continue;
         }
-        out.push_back(c);
+        // Another connection of the same computer (another window, another login): its oldest
+        // start, its latest statement and its organizer's interval count.
+        ServerConnection& c = it->second;
+        if (since.isValid() && (!c.since.isValid() || since < c.since))
+            c.since = since;
+        if (heard.isValid() && (!c.heard.isValid() || heard > c.heard))
+            c.heard = heard;
+        c.interval = std::max(c.interval, interval);
     }
+    std::vector<ServerConnection> out;
+    out.reserve(byComputer.size());
+    for (auto& [computer, c] : byComputer)
+        out.push_back(c);
     return out;
+}
+
+void beatOnServer(Database& server, int intervalSeconds)
+{
+    // The name the server holds for this connection (the one it was opened with, as the server
+    // keeps it) with this beat's interval in place of the last one's.
+    const QString held = server.scalar(QStringLiteral("SELECT current_setting('application_name')")).toString();
+    if (!held.startsWith(QLatin1String("quorix/")) || intervalSeconds <= 0)
+        return;
+    const QString suffix = QLatin1Char('/') + QString::number(intervalSeconds);
+    QStringList parts = held.split(QLatin1Char('/')).mid(0, 3);
+    while (parts.size() < 3) // a name cut short when the connection was opened
+        parts << QString();
+    // The server keeps 63 characters of a name: the interval goes whole at its end, the login
+    // and then the computer give way.
+    qsizetype over = parts.join(QLatin1Char('/')).size() + suffix.size() - 63;
+    for (int i = 2; i >= 1 && over > 0; --i) {
+        const qsizetype cut = std::min(over, parts[i].size());
+        parts[i].chop(cut);
+        over -= cut;
+    }
+    const QString name = parts.join(QLatin1Char('/')) + suffix;
+    if (name != held)
+        server.scalar(QStringLiteral("SELECT set_config('application_name', ?, false)"), {name});
 }
 
 namespace {

@@ -28,8 +28,13 @@ struct SharedServerSettings {
     bool complete() const { return !address.database.trimmed().isEmpty(); }
 };
 
-// How a computer is named among the server's connections: "quorix/<computer>/<login>".
+// How a computer is named among the server's connections: "quorix/<computer>/<login>". An
+// organizer's beat adds the seconds between its beats: "quorix/<computer>/<login>/<seconds>".
 QString serverApplicationName(const QString& computer, const QString& login);
+
+// Where the server is, as the user is told it: its host ("localhost" when none is set) and its
+// port when one is set.
+QString serverPlace(const ServerAddress& address);
 
 // Connects to the server: first with the password this run was given for that server and user,
 // else without one (the server's password file, this computer's login); refused, asks for the
@@ -56,12 +61,20 @@ struct ServerConnection {
     QDateTime since; // its oldest connection
     QDateTime heard; // the last statement one of its connections ran (null when the server
                      // does not tell: another server user's connections)
+    int interval = 0; // the seconds between its organizer's beats (0: none told)
 };
 // The program's connections to the server's database, one row per computer. heardWithin > 0:
-// only the computers heard within that many seconds by the server's clock (or not told); a
-// program that hangs keeps its connections open but runs nothing, while every organizer runs a
-// statement at each beat of its network interval.
+// only the computers heard within three of their own network intervals by the server's clock,
+// or within heardWithin seconds for a connection that tells none (or when the server does not
+// tell when it was heard); a program that hangs keeps its connections open but runs nothing,
+// while every organizer runs a statement at each beat of its network interval.
 std::vector<ServerConnection> serverConnections(Database& server, int heardWithin = 0);
+
+// An organizer's beat on the server: a statement on its connection, which the server notes as
+// that connection's last activity, and its network interval (seconds) put into the connection's
+// name there, so that every computer listing the connections gives it its own interval. Throws
+// DbError.
+void beatOnServer(Database& server, int intervalSeconds);
 
 // The questions and messages go through the prompter; true when done.
 // Copies the open competition onto the server and sets this computer to work there.

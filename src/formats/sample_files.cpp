@@ -171,6 +171,9 @@ void writeRotations(Database& db, const std::vector<Gymnast>& all)
     };
     const Times times[2][5] = {{{"09:00", "09:20"}, {"09:50", "10:00"}, {"10:30", "10:40"}, {"11:10", "11:20"}, {}},
                                {{"15:30", "15:50"}, {"16:20", "16:30"}, {"17:00", "17:10"}, {"17:40", "17:50"}, {"18:20", "18:30"}}};
+    // The order of passage numbers every row of the competition, one after the other, as a
+    // save of the order-of-passage editor does: by subdivision, rotation and apparatus.
+    int order = 0;
     for (int sub = 1; sub <= 2; ++sub) {
         std::vector<const Gymnast*> members;
         for (const Gymnast& g : all)
@@ -182,9 +185,8 @@ void writeRotations(Database& db, const std::vector<Gymnast>& all)
             groups[i % static_cast<size_t>(stations)].push_back(members[i]);
         for (int rotation = 1; rotation <= stations; ++rotation) {
             const Times& t = times[sub - 1][rotation - 1];
-            for (int g = 0; g < stations; ++g) {
-                const int station = (g + rotation - 1) % stations + 1; // 5: the rest
-                int order = 0;
+            for (int station = 1; station <= stations; ++station) { // 5: the rest
+                const int g = (station - rotation + stations) % stations; // the group on it
                 for (const Gymnast* gym : groups[static_cast<size_t>(g)]) {
                     QStringList names{QStringLiteral("Subdivisio"), QStringLiteral("Rotacio"), QStringLiteral("Aparell"),
                                       QStringLiteral("OrdrePas"),   QStringLiteral("Num"),     QStringLiteral("Nom"),
@@ -233,9 +235,12 @@ void buildSampleCompetition(const QString& path)
         Transaction t(*db);
         db->exec(QStringLiteral("UPDATE \"Dades\" SET \"Titol\" = ?, \"Lloc\" = ?, \"Data\" = ?, \"Concurs\" = 1, "
                                 "\"RanquinCat\" = 1, \"Desempat\" = 1, \"NumGm\" = 5, \"NumPar\" = 4, \"NumNt\" = 3, "
-                                "\"Compe\" = ?"),
+                                "\"Compe\" = ?, \"Id_Compe\" = ?"),
                  {QStringLiteral("Campionat Territorial de Gimnàstica Artística"), QStringLiteral("Pavelló Municipal, Lleida"),
-                  QStringLiteral("14/03/2026"), QStringLiteral("Campionat Territorial")});
+                  QStringLiteral("14/03/2026"), QStringLiteral("Campionat Territorial"),
+                  // Its own identifier, as every competition has one: the tablets' service
+                  // tells competitions apart by it.
+                  QStringLiteral("SAMPLE2 14/03/2026 09:00:00")});
         for (const Category& c : Categories)
             insert(*db, QStringLiteral("Concurs"), {QStringLiteral("Categoria"), QStringLiteral("Concurs")},
                    {QString::fromUtf8(c.name), 1});

@@ -79,9 +79,7 @@ ConectBD::ConectBD(QString competitionFile, const QString& title, const QString&
         // The list is the server's: say which one, beside the file the competition came from.
         const ServerAddress a = SharedServerSettings::read().address;
         where += QStringLiteral("   ") + Texts::get(ctext::CompetitionOnServer) + QStringLiteral(": ") +
-                 (a.host.isEmpty() ? QStringLiteral("localhost") : a.host) +
-                 (a.port > 0 ? QLatin1Char(':') + QString::number(a.port) : QString()) + QStringLiteral(" / ") +
-                 a.database;
+                 serverPlace(a) + QStringLiteral(" / ") + a.database;
     }
     StatusBar1->showMessage(where);
     layout->addWidget(StatusBar1);
@@ -104,7 +102,8 @@ void ConectBD::LlistarUsuarisConnectats()
     const QIcon icon = style()->standardIcon(QStyle::SP_ComputerIcon);
     std::vector<PresenceEntry> heard;
     if (competition_ && competition_->onServer()) {
-        // The computers heard within three network intervals, as the heartbeats beside a file.
+        // The computers heard within three of their network intervals, as the heartbeats beside
+        // a file (this computer's interval for a program that tells none).
         const int seconds = Settings::getInt(QStringLiteral("LlistatCompe"), QStringLiteral("ActualitzarIntervar"));
         try {
             for (const ServerConnection& c : serverConnections(*competition_, 3 * (seconds > 0 ? seconds : 5)))

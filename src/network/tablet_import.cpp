@@ -81,11 +81,25 @@ TabletImportReport TabletImport::importResult(const QString& result)
         report.skipped << skippedLine(r.text, Texts::get(r.reason));
         qWarning().noquote() << report.skipped.back();
     }
+    // Every value of the batch is stored before any performance is validated: a penalty or an
+    // element count that comes after the last judge's value in the same batch still counts.
+    std::vector<Completed> complete;
     for (const ScoreRecord& record : read.records) {
         try {
-            handle(record, report);
+            handle(record, report, complete);
         } catch (const DbError& e) {
             report.skipped << skippedLine(record.text, e.message());
+            qWarning().noquote() << report.skipped.back();
+        }
+    }
+    for (const Completed& c : complete) {
+        try {
+            // A later record of the batch may have marked it not scored.
+            const std::optional<Target> now = targetRow(c.record);
+            if (now && now->key == c.target.key)
+                validate(c.record, *now, report);
+        } catch (const DbError& e) {
+            report.skipped << skippedLine(c.record.text, e.message());
             qWarning().noquote() << report.skipped.back();
         }
     }
@@ -107,8 +121,14 @@ std::optional<TabletImport::Target> TabletImport::targetRow(const ScoreRecord& r
     return target;
 }
 
-void TabletImport::handle(const ScoreRecord& record, TabletImportReport& report)
+void TabletImport::handle(const ScoreRecord& record, TabletImportReport& report, std::vector<Completed>& complete)
 {
+    auto toValidate = [&complete](const ScoreRecord& r, const Target& t) {
+        for (const Completed& c : complete)
+            if (c.target.key == t.key && c.record.secondVault() == r.secondVault())
+                return;
+        complete.push_back({r, t});
+    };
     std::optional<Target> target = targetRow(record);
     if (!target) {
         ++report.noRow;
@@ -117,7 +137,7 @@ void TabletImport::handle(const ScoreRecord& record, TabletImportReport& report)
 
     if (record.notScored()) {
         if (record.secondVault()) {
-            validate(record, *target, report);
+            toValidate(record, *target);
             return;
         }
         Transaction tx(db_);
@@ -188,7 +208,7 @@ void TabletImport::handle(const ScoreRecord& record, TabletImportReport& report)
     const int a = record.aparell;
     const auto& census = state_.CensJutges[static_cast<size_t>(a)];
     if (tabletRowComplete(values, record.secondVault(), census[0], census[2]))
-        validate(record, *target, report);
+        toValidate(record, *target);
 }
 
 void TabletImport::validate(const ScoreRecord& record, const Target& target, TabletImportReport& report)

@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace kta {
 
@@ -47,8 +48,10 @@ public:
     // judges' census) and this computer's options.
     TabletImport(Database& db, ProgramState& state, const StationOptions& station);
 
-    // ImportarNotesServeiWeb: reads a GetNotas result and stores it. A record that cannot be
-    // read or written is skipped and logged; the others go on.
+    // ImportarNotesServeiWeb: reads a GetNotas result and stores it; where the server
+    // validates, the performances whose judges are all in are validated once every value of
+    // the result is stored. A record that cannot be read or written is skipped and logged;
+    // the others go on.
     TabletImportReport importResult(const QString& result);
     // Fetches the values (all of them again when all is set) and stores them.
     TabletImportReport ImportarNotesServeiWeb(WebServiceClient& service, bool all);
@@ -64,9 +67,14 @@ private:
         qint64 key = 0;
         std::optional<qint64> ordrepas;
     };
+    // A performance whose values are all in, to validate once the whole batch is stored.
+    struct Completed {
+        ScoreRecord record;
+        Target target;
+    };
     std::optional<Target> targetRow(const ScoreRecord& record);
     void validate(const ScoreRecord& record, const Target& target, TabletImportReport& report);
-    void handle(const ScoreRecord& record, TabletImportReport& report);
+    void handle(const ScoreRecord& record, TabletImportReport& report, std::vector<Completed>& complete);
 
     Database& db_;
     ProgramState& state_;

@@ -4,6 +4,7 @@
 #include "common/prompter.h"
 #include "common/row_table_model.h"
 #include "common/settings.h"
+#include "common/shared_competition.h"
 #include "common/texts.h"
 #include "network/network_texts.h"
 #include "network/network_windows.h"
@@ -94,12 +95,13 @@ void OrganizerNetworkLink::beat()
     // On the server the computers share the server, not the folder: the server lists them (the
     // connected-users window), and a heartbeat beside this computer's own file would be heard by
     // nobody else. One left from working on the file goes. The beat is a statement on this
-    // organizer's connection, which the server notes as its last activity: a program that hangs
-    // with its connection open falls silent there as its heartbeat would.
+    // organizer's connection, which the server notes as its last activity, and it tells the
+    // server this computer's interval: a program that hangs with its connection open falls
+    // silent there as its heartbeat would, after three of its own intervals.
     if (organizer_.competitionOnServer()) {
         presence_.reset();
         try {
-            organizer_.competition().scalar(QStringLiteral("SELECT 1"));
+            beatOnServer(organizer_.competition(), interval / 1000);
         } catch (const DbError& e) {
             qWarning() << "heartbeat on the server:" << e.what();
         }

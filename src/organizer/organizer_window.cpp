@@ -41,6 +41,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace kta {
 
@@ -122,6 +123,16 @@ Form2::Form2(QWidget* mainWindow, OrganizerPanels panels)
     Timer3 = new QTimer(this);
     TmMobil = new QTimer(this);
     TmFun = new QTimer(this);
+    // A window other than the organizer and its message box taking the focus after the box:
+    // the organizer's next activation is a change of window again.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+        if (!focus || focus == windowHandle())
+            return;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == focus && qobject_cast<QMessageBox*>(top))
+                return;
+        backFromMessageBox_ = false;
+    });
     connect(Timer3, &QTimer::timeout, this, [this] {
         Timer3->stop();
         if (isActiveWindow())
@@ -662,15 +673,24 @@ void Form2::placeOverMainWindow()
 
 bool Form2::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate && loaded_ && !closing_ && !activationQueued_) {
-        // Qt activates a window again whenever a message box over it closes: the activation
-        // runs once per queue turn and never inside itself.
+    if (e->type() == QEvent::WindowActivate && loaded_ && !closing_ && backFromMessageBox_) {
+        // Qt activates a window again whenever a message box over it closes; that is no change
+        // of window. The activation would put the focus in the number box, whose focus
+        // validates the score being typed (a validation just cancelled, a score half typed
+        // when an error was shown): only the timers the deactivation stopped run again.
+        backFromMessageBox_ = false;
+        for (QTimer* t : {Timer3, TmMobil, TmFun})
+            if (t->interval() > 0)
+                t->start();
+    } else if (e->type() == QEvent::WindowActivate && loaded_ && !closing_ && !activationQueued_) {
+        // The activation runs once per queue turn and never inside itself.
         activationQueued_ = true;
         QTimer::singleShot(0, this, [this] {
             activationQueued_ = false;
             activate();
         });
     } else if (e->type() == QEvent::WindowDeactivate && loaded_ && !closing_) {
+        backFromMessageBox_ = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
         deactivate();
     }
     return QMainWindow::event(e);

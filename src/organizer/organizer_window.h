@@ -220,6 +220,7 @@ private:
     bool loaded_ = false;
     bool activating_ = false;
     bool activationQueued_ = false;
+    bool backFromMessageBox_ = false; // deactivated by a message box over the window
     bool closing_ = false;
     bool editingAllowed_ = true;  // EditarMostrar / EditarOcultar
     QString webServiceTried_;     // the password and network type the web service was last tried with

@@ -1,9 +1,11 @@
 #include "queries/query_session.h"
 
 #include "app/upgrade.h"
+#include "common/common_texts.h"
 #include "common/database.h"
 #include "common/failure_guard.h"
 #include "common/paths.h"
+#include "common/program_files.h"
 #include "common/prompter.h"
 #include "common/settings.h"
 #include "common/texts.h"
@@ -90,6 +92,7 @@ QuerySession::AddOutcome QuerySession::addFile(const QString& path)
     }
     QString title;
     bool isQuery = false;
+    bool isCompetition = false;
     try {
         auto db = Database::open(path, st_.ContrasenyaBDCompeticio, Database::Mode::ReadOnly);
         const std::optional<Row> dades = db->firstRow(QStringLiteral("Dades"));
@@ -107,6 +110,7 @@ QuerySession::AddOutcome QuerySession::addFile(const QString& path)
         }
         if (model == QLatin1String("AFEM")) {
             title = stored;
+            isCompetition = true;
         } else if (model == queryFiles::queryModel()) {
             title = stored;
             isQuery = true;
@@ -118,6 +122,20 @@ QuerySession::AddOutcome QuerySession::addFile(const QString& path)
         }
         // Another failure: listed with an empty title; the build reports it when it cannot read it.
         qWarning() << "Query list: file not read:" << e.message();
+    }
+    if (isCompetition) {
+        // A competition shared on the server, on a computer working there: its title there (the
+        // file's is as it was when it was shared). The file was read just now, so what fails
+        // here is the server.
+        try {
+            auto db = openCompetitionAt(path, st_.ContrasenyaBDCompeticio, FileAccess::ReadOnly);
+            if (db->onServer())
+                if (const std::optional<Row> dades = db->firstRow(QStringLiteral("Dades"), {QStringLiteral("Titol")}))
+                    title = dades->text(QStringLiteral("Titol"));
+        } catch (const DbError& e) {
+            refuse(Texts::join({Texts::get(ctext::ServerUnreachable), e.message()}));
+            return AddOutcome::Refused;
+        }
     }
     bool reopen = false;
     if (isQuery)

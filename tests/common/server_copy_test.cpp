@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QThread>
 
 
@@ -179,6 +180,109 @@ TEST_F(SharedModeTest, TheOpenCompetitionGoesToTheServerAndBackIntoItsFile)
     EXPECT_EQ(prompter.asked().first().kind, PromptKind::Warning);
 }
 
+// Computers set to different network intervals: each is listed while it ran a statement within
+// three of its own intervals, whatever the lister's; a program that tells none (another version,
+// a window's own connection) within the lister's time. Its peers still read its computer and
+// login from its name.
+TEST_F(SharedModeTest, EachComputerIsHeardWithinThreeOfItsOwnIntervals)
+{
+    prompter.script({Answer::Yes});
+    ASSERT_TRUE(startSharedCompetition(*db, file, settings));
+    auto control = Database::openServer(settings.address, {}, file); // this computer
+    const auto connect = [&](const char* computer, const char* login) {
+        return Database::openServer(
+            cluster.address(serverApplicationName(QString::fromLatin1(computer), QString::fromLatin1(login))), {}, file);
+    };
+    auto floor = connect("FLOOR", "JOAN");   // beats every second
+    auto beam = connect("BEAM", "PAU");      // beats every 3 seconds
+    auto beamDisplay = connect("BEAM", "PAU"); // the same computer's window, which never beats
+    auto vault = connect("VAULT", "EVA");    // an older program: a statement, no interval
+    beatOnServer(*control, 1);
+    beatOnServer(*floor, 1);
+    beatOnServer(*beam, 3);
+    beamDisplay->scalar(QStringLiteral("SELECT 1"));
+    vault->scalar(QStringLiteral("SELECT 1"));
+    EXPECT_EQ(beam->scalar(QStringLiteral("SELECT current_setting('application_name')")).toString(),
+              QStringLiteral("quorix/BEAM/PAU/3"));
+
+    // The lister's own interval is 1 second: 3 seconds for a computer that tells none.
+    const auto heard = [&] {
+        QMap<QString, int> out;
+        for (const ServerConnection& c : serverConnections(*control, 3))
+            out.insert(c.computer + QLatin1Char('/') + c.login, c.interval);
+        return out;
+    };
+    QMap<QString, int> now = heard();
+    EXPECT_EQ(now.keys().join(QLatin1Char(',')), QStringLiteral("BEAM/PAU,CONTROL/ANNA,FLOOR/JOAN,VAULT/EVA"));
+    EXPECT_EQ(now.value(QStringLiteral("BEAM/PAU")), 3);
+    EXPECT_EQ(now.value(QStringLiteral("VAULT/EVA")), 0);
+
+    // Silent for 4 seconds: the 1-second computers and the one that tells nothing are gone, the
+    // 3-second one is still there (9 seconds); this computer lists itself.
+    QThread::msleep(4200);
+    now = heard();
+    EXPECT_EQ(now.keys().join(QLatin1Char(',')), QStringLiteral("BEAM/PAU,CONTROL/ANNA"));
+    // Its next beat brings a computer back; a beat with a shorter interval is told at once.
+    beatOnServer(*floor, 1);
+    beatOnServer(*beam, 2);
+    now = heard();
+    EXPECT_TRUE(now.contains(QStringLiteral("FLOOR/JOAN")));
+    EXPECT_EQ(now.value(QStringLiteral("BEAM/PAU")), 2);
+    EXPECT_EQ(beam->scalar(QStringLiteral("SELECT current_setting('application_name')")).toString(),
+              QStringLiteral("quorix/BEAM/PAU/2"));
+
+    // Back into the file: the question names the other computers by computer and login, whatever
+    // interval their names carry, and not this one.
+    prompter.clear();
+    prompter.script({Answer::No});
+    EXPECT_FALSE(endSharedCompetition(*db, file, settings));
+    ASSERT_FALSE(prompter.asked().isEmpty());
+    const QString question = prompter.asked().first().text;
+    for (const char* other : {"FLOOR (JOAN)", "BEAM (PAU)", "VAULT (EVA)"})
+        EXPECT_TRUE(question.contains(QString::fromLatin1(other))) << question.toStdString();
+    EXPECT_FALSE(question.contains(QStringLiteral("CONTROL"))) << question.toStdString();
+}
+
+// A name long enough to fill what the server keeps of it still carries its interval whole.
+TEST_F(SharedModeTest, ALongComputerNameKeepsItsIntervalWhole)
+{
+    prompter.script({Answer::Yes});
+    ASSERT_TRUE(startSharedCompetition(*db, file, settings));
+    auto control = Database::openServer(settings.address, {}, file);
+    const QString computer = QStringLiteral("COMPUTER-OF-THE-SCORING-TABLE-AT-THE-FAR-END-OF-THE-HALL");
+    auto far = Database::openServer(cluster.address(serverApplicationName(computer, QStringLiteral("JUDGE"))), {}, file);
+    beatOnServer(*far, 45);
+    const QString name = far->scalar(QStringLiteral("SELECT current_setting('application_name')")).toString();
+    EXPECT_TRUE(name.endsWith(QStringLiteral("/45"))) << name.toStdString();
+    EXPECT_LE(name.size(), 63);
+    // Listed under as much of its name as the server kept, with its interval.
+    bool listed = false;
+    for (const ServerConnection& c : serverConnections(*control, 3))
+        if (c.computer != QLatin1String("CONTROL")) {
+            listed = true;
+            EXPECT_TRUE(!c.computer.isEmpty() && computer.startsWith(c.computer)) << c.computer.toStdString();
+            EXPECT_EQ(c.interval, 45);
+        }
+    EXPECT_TRUE(listed);
+}
+
+TEST(ServerPlaceTest, TheServerIsNamedByItsHostOrLocalhostAndItsPortWhenSet)
+{
+    const struct {
+        const char* host;
+        int port;
+        const char* place;
+    } cases[] = {{"", 0, "localhost"}, {"  ", 5433, "localhost:5433"}, {"db.club.lan", 0, "db.club.lan"},
+                 {" 192.168.1.20 ", 5432, "192.168.1.20:5432"}};
+    for (const auto& c : cases) {
+        ServerAddress a;
+        a.host = QString::fromLatin1(c.host);
+        a.port = c.port;
+        a.database = QStringLiteral("quorix");
+        EXPECT_EQ(serverPlace(a), QString::fromLatin1(c.place)) << c.host;
+    }
+}
+
 TEST_F(SharedModeTest, AnotherCompetitionOnTheServerIsReplacedOnlyWhenAskedAndNeverEndedIntoTheWrongFile)
 {
     prompter.script({Answer::Yes});
@@ -279,6 +383,10 @@ TEST_F(SharedModeTest, APasswordIsAskedOnceARunAndAgainWithAMessageWhenRefused)
     const QString refused = Texts::get(ctext::PasswordRefused);
     EXPECT_FALSE(prompter.asked().at(0).text.contains(refused));
     EXPECT_TRUE(prompter.asked().at(1).text.contains(refused));
+    // The question names the user and the server where the password goes.
+    EXPECT_TRUE(prompter.asked().at(0).text.contains(QStringLiteral("scorer"))) << prompter.asked().at(0).text.toStdString();
+    EXPECT_TRUE(prompter.asked().at(0).text.contains(serverPlace(settings.address)))
+        << prompter.asked().at(0).text.toStdString();
 
     // Every further connection of this run takes it without asking; the settings never hold it.
     for (int i = 0; i < 2; ++i)

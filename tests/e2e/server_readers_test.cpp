@@ -18,6 +18,7 @@
 #include "displayeditor/display_resources.h"
 #include "inscription/import_run.h"
 #include "inscription/import_source.h"
+#include "queries/query_session.h"
 #include "pg_cluster.h"
 #include "test_support.h"
 
@@ -205,4 +206,34 @@ TEST_F(ServerReaders, AnImportSourceTellsAServerThatCannotBeReached)
     EXPECT_EQ(source.open(file, path(QStringLiteral("Altra.mdb")), {}), SourceStatus::NotReadable);
     ASSERT_FALSE(prompter.asked().isEmpty());
     EXPECT_TRUE(prompter.asked().back().text.startsWith(Texts::get(ctext::ServerUnreachable))) << prompter.asked().back().text.toStdString();
+}
+
+TEST_F(ServerReaders, TheQueryListShowsTheTitleTheCompetitionHasOnTheServer)
+{
+    other->exec(QStringLiteral("UPDATE Dades SET Titol = 'Copa de Tardor'"));
+    const QString otherFile = path(QStringLiteral("Altra.mdb"));
+    createDatabase(DatabaseKind::Competition, otherFile);
+    Database::open(otherFile)->exec(QStringLiteral("UPDATE Dades SET Titol = 'Trofeu Altra'"));
+
+    QuerySession session(state());
+    session.load();
+    ASSERT_EQ(session.addFile(file), QuerySession::AddOutcome::Added);
+    EXPECT_EQ(session.list.entry(0).title, QStringLiteral("COPA DE TARDOR"));
+    EXPECT_EQ(inFile(QStringLiteral("SELECT Titol FROM Dades")).toString(), QStringLiteral("Copa"));
+    // A competition that is not the one shared: its file's title.
+    ASSERT_EQ(session.addFile(otherFile), QuerySession::AddOutcome::Added);
+    EXPECT_EQ(session.list.entry(1).title, QStringLiteral("TROFEU ALTRA"));
+
+    // The server out of reach: said as such, not as a file of another kind, and nothing listed.
+    SharedServerSettings s = SharedServerSettings::read();
+    s.address.host = path(QStringLiteral("nowhere"));
+    s.write();
+    QuerySession again(state());
+    again.load();
+    prompter.clear();
+    EXPECT_EQ(again.addFile(file), QuerySession::AddOutcome::Refused);
+    EXPECT_EQ(again.competitions(), 0);
+    ASSERT_FALSE(prompter.asked().isEmpty());
+    EXPECT_TRUE(prompter.asked().back().text.startsWith(Texts::get(ctext::ServerUnreachable)))
+        << prompter.asked().back().text.toStdString();
 }

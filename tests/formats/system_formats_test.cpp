@@ -288,6 +288,8 @@ TEST_F(SystemFormatsTest, TheSampleFilesHoldWhatEveryPrintoutShows)
 {
     auto c = Database::open(programFolder() + QStringLiteral("/Samples/Sample2.mdb"));
     EXPECT_FALSE(c->scalar(QStringLiteral("SELECT Titol FROM Dades")).toString().isEmpty());
+    // The identifier the tablets' service knows the competition by.
+    EXPECT_FALSE(c->scalar(QStringLiteral("SELECT Id_Compe FROM Dades")).toString().trimmed().isEmpty());
     const std::pair<const char*, int> atLeast[] = {
         {"SELECT COUNT(DISTINCT Categoria) FROM gim", 3},
         {"SELECT COUNT(*) FROM gim WHERE Grup IS NOT NULL AND Grup <> ''", 1},
@@ -307,6 +309,15 @@ TEST_F(SystemFormatsTest, TheSampleFilesHoldWhatEveryPrintoutShows)
     };
     for (const auto& [sql, least] : atLeast)
         EXPECT_GE(count(*c, QString::fromUtf8(sql)), least) << sql;
+    // The order of passage numbers the rows one after the other over the whole competition,
+    // by subdivision, rotation and apparatus: calling the next performance walks it in order.
+    EXPECT_EQ(count(*c, QStringLiteral("SELECT COUNT(DISTINCT OrdrePas) FROM Rot")),
+              count(*c, QStringLiteral("SELECT COUNT(*) FROM Rot")));
+    EXPECT_EQ(count(*c, QStringLiteral("SELECT COUNT(*) FROM Rot a JOIN Rot b ON a.OrdrePas < b.OrdrePas AND "
+                                       "(a.Subdivisio > b.Subdivisio OR (a.Subdivisio = b.Subdivisio AND "
+                                       "(CAST(a.Rotacio AS INTEGER) > CAST(b.Rotacio AS INTEGER) OR "
+                                       "(a.Rotacio = b.Rotacio AND a.Aparell > b.Aparell))))")),
+              0);
     // The clubs' penalties are on their gymnasts and deducted from the team results.
     for (const Row& p : c->select(QStringLiteral("SELECT Club, SUM(VarPen) FROM PenEquip GROUP BY Club"))) {
         SCOPED_TRACE(p[0].toString().toStdString());

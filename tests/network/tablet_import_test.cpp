@@ -130,6 +130,43 @@ TEST_F(TabletImportTest, TheServerValidatesWhenTheApparatusJudgesAreAllIn)
     EXPECT_EQ(rotText(12, "J4EXE"), QStringLiteral("09.000"));
 }
 
+TEST_F(TabletImportTest, ValuesThatFollowTheLastJudgeInOneBatchCountInTheValidation)
+{
+    state().OpcioXarxaMobil = 2;
+    state().CensJutges[2] = {1, 0, 4};
+    // The penalty and the element count come after the fourth E judge's value, in the same
+    // answer of the service.
+    const TabletImportReport report = import(QStringLiteral(
+        "1\t12\t2\tD1\t5\t0|2\t12\t2\tE1\t1\t0|3\t12\t2\tE2\t1\t0|4\t12\t2\tE3\t1\t0|"
+        "5\t12\t2\tE4\t1\t0|6\t12\t2\tP\t0.3\t0|7\t12\t2\tElem\t5\t0|"));
+    EXPECT_EQ(report.stored, 7);
+    EXPECT_EQ(report.validated, 1);
+    EXPECT_EQ(report.noRow, 0);
+    EXPECT_EQ(rotValue(12, "Control").toInt(), 1);
+    EXPECT_EQ(rotText(12, "PANAL"), QStringLiteral("00.300"));
+    EXPECT_EQ(rotText(12, "EXEELE"), QStringLiteral("5"));
+    EXPECT_EQ(rotText(12, "TOTAL"), QStringLiteral("13.700"));
+    EXPECT_EQ(gimText(12, "Parale"), QStringLiteral("13.700"));
+
+    // Sent twice by the service: validated once, and the copies are not written.
+    const TabletImportReport again = import(QStringLiteral("5\t12\t2\tE4\t1\t0|6\t12\t2\tP\t0.3\t0|"));
+    EXPECT_EQ(again.validated, 0);
+    EXPECT_EQ(again.noRow, 2);
+    EXPECT_EQ(rotText(12, "TOTAL"), QStringLiteral("13.700"));
+}
+
+TEST_F(TabletImportTest, ANotScoredMarkLaterInTheBatchWinsOverACompleteRow)
+{
+    state().OpcioXarxaMobil = 2;
+    state().CensJutges[2] = {1, 0, 1};
+    const TabletImportReport report =
+        import(QStringLiteral("1\t12\t2\tD1\t5\t0|2\t12\t2\tE1\t1\t0|3\t12\t2\tE2\t-1\t0|"));
+    EXPECT_EQ(report.validated, 0);
+    EXPECT_EQ(report.notScored, 1);
+    EXPECT_EQ(rotValue(12, "NoPuntuar").toInt(), 1);
+    EXPECT_EQ(gimText(12, "Parale"), QStringLiteral("<null>"));
+}
+
 TEST_F(TabletImportTest, WithoutJudgesARowIsNeverComplete)
 {
     EntryValues v;

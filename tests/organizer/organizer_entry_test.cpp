@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTableView>
 #include <QTest>
 
@@ -372,4 +373,49 @@ TEST_F(OrganizerEntryTest, OpeningOnAPendingPerformanceWithValuesValidatesNothin
     settle();
     EXPECT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE OrdrePas = 1")).toInt(), 0);
     EXPECT_TRUE(value(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 10")).isNull());
+}
+
+// A message box over the organizer is no change of window: when it closes, the score being
+// typed stays as it is. The organizer's activation would put the focus in the number box,
+// whose focus validates a pending score: a validation the user had just cancelled, or a score
+// half typed when an error was shown, was then stored all the same.
+TEST_F(OrganizerEntryTest, AMessageBoxClosingOverTheOrganizerValidatesNothing)
+{
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    panel->TxNum->setFocus();
+    settle();
+    QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
+    typeText(QStringLiteral("11"));
+    enter();
+    typeText(QStringLiteral("4,5"));
+    enter();
+    typeText(QStringLiteral("1.2"));
+    enter();
+    ASSERT_EQ(QApplication::focusWidget(), panel->TxJutges[1]);
+    ASSERT_TRUE(panel->desk().notaModificada());
+
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Control"), QStringLiteral("A message"), QMessageBox::Ok, w);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    settle();
+    box.accept();
+    settle();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+
+    EXPECT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE OrdrePas = 2")).toInt(), 0) << "nothing validated";
+    EXPECT_TRUE(value(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")).isNull());
+    EXPECT_TRUE(panel->desk().notaModificada()) << "the score typed is still pending";
+    EXPECT_EQ(QApplication::focusWidget(), panel->TxJutges[1]) << "the typing goes on where it stood";
+    EXPECT_EQ(panel->TxExp[0]->text(), QStringLiteral("04.500"));
+
+    // Another window is a change of window: coming back, the pending score is validated as the
+    // number box takes the focus.
+    ASSERT_NO_FATAL_FAILURE(reactivate(w));
+    EXPECT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE OrdrePas = 2")).toInt(), 1);
 }

@@ -284,6 +284,7 @@ TEST_F(SharedOrganizerTest, ShareAndBackToTheFileMoveTheOpenOrganizerAtOnce)
 TEST_F(SharedOrganizerTest, OnTheServerTheUsersAreTheServersAndNoHeartbeatIsWrittenBesideTheFile)
 {
     db.reset();
+    setting("ActualitzarIntervar", QStringLiteral("7"));
     Form2* w = openOrganizer();
     ASSERT_NE(w, nullptr);
     const auto beats = [this] {
@@ -299,6 +300,12 @@ TEST_F(SharedOrganizerTest, OnTheServerTheUsersAreTheServersAndNoHeartbeatIsWrit
     settle();
     EXPECT_TRUE(beats().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(Presence::folderOf(file)));
+    // Its beat tells the server its own interval, by which the other computers count it present.
+    bool told = false;
+    for (const ServerConnection& c : serverConnections(shared->competition()))
+        if (c.interval == 7)
+            told = true;
+    EXPECT_TRUE(told);
 
     // Another computer connected to the server is listed with this one.
     auto other = Database::openServer(

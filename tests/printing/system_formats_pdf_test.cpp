@@ -343,6 +343,60 @@ TEST_F(SystemFormatsOnPaper, TheQueryResultsRowsFollowEachOtherEvenlyAndCarryThe
         EXPECT_NEAR(rows[i] - rows[i - 1], step, 0.05) << "row " << i;
 }
 
+// A query with many gymnasts: each page of its results is filled down to the footer before the
+// next page begins, and no row runs into the footer, in every shipped query-results format.
+TEST_F(SystemFormatsOnPaper, QueryResultsFillEachPageDownToTheFooter)
+{
+    const QString file = path(QStringLiteral("Many.mdb"));
+    ASSERT_TRUE(QFile::copy(programFolder() + QStringLiteral("/Samples/Query.mdb"), file));
+    auto query = Database::open(file);
+    // Six more teams of the same gymnasts in every category, each with her results.
+    for (int k = 1; k <= 6; ++k) {
+        const QVariantList v{QStringLiteral(" %1").arg(k), k * 100000};
+        query->exec(QStringLiteral("CREATE TEMP TABLE g AS SELECT * FROM gim"));
+        query->exec(QStringLiteral("UPDATE g SET cognoms = cognoms || ?, Licencia = Licencia + ?"), v);
+        query->exec(QStringLiteral("INSERT INTO gim SELECT * FROM g"));
+        query->exec(QStringLiteral("DROP TABLE g"));
+        query->exec(QStringLiteral("CREATE TEMP TABLE n AS SELECT * FROM Notes WHERE Licencia < 100000"));
+        query->exec(QStringLiteral("UPDATE n SET Cognoms = Cognoms || ?, Licencia = Licencia + ?"), v);
+        query->exec(QStringLiteral("INSERT INTO Notes SELECT * FROM n"));
+        query->exec(QStringLiteral("DROP TABLE n"));
+    }
+    QStringList names;
+    for (const Row& r : query->select(QStringLiteral("SELECT cognoms FROM gim")))
+        names << r[0].toString();
+    QStringList competitions;
+    for (const Row& r : query->select(QStringLiteral("SELECT DISTINCT Competicio FROM Notes")))
+        competitions << r[0].toString();
+    auto formats = Database::open(programFolder() + QStringLiteral("/NewFor1.mdb"));
+    const QString pageWord = Texts::get(1051, 1);
+    for (int id : {1, 4, 5, 6}) {
+        SCOPED_TRACE(id);
+        RecordingTarget target;
+        ASSERT_GT(print(*formats, *query, {PrintTab::Rankings, 3, true}, id, 1, target).pages, 1);
+        RecordingCanvas& doc = *target.documents.front();
+        double firstRow = 1e9, lastRow = 0, step = 0, previous = -1, footer = 0;
+        for (const Drawn& d : doc.texts(1)) {
+            if (d.text == pageWord)
+                footer = d.topLeft.y();
+            if (!names.contains(d.text) && !competitions.contains(d.text))
+                continue;
+            if (previous >= 0 && step == 0 && d.topLeft.y() > previous)
+                step = d.topLeft.y() - previous;
+            previous = d.topLeft.y();
+            firstRow = std::min(firstRow, d.topLeft.y());
+            lastRow = std::max(lastRow, d.topLeft.y());
+        }
+        ASSERT_GT(step, 2.0);
+        ASSERT_GT(footer, 0.0);
+        // The last row ends above the footer, and the rows take most of the page between.
+        EXPECT_LT(lastRow + step, footer);
+        EXPECT_GT(lastRow + step - firstRow, 0.8 * (footer - firstRow))
+            << "rows from " << firstRow << " to " << lastRow << ", footer at " << footer;
+        expectInsideAndApart(target, "query results " + std::to_string(id));
+    }
+}
+
 // A club name longer than the team column of the two-line individual formats goes onto the row's
 // second line, broken at a blank; one too long for both lines is cut after its last whole word
 // that fits: inside its column, and nothing over the row's rule or the next row.
