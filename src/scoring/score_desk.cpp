@@ -676,7 +676,9 @@ CallResult ScoreDesk::gymnastInList(const QString& number, bool rowExists, int d
                                       : Texts::join({Texts::get(ctext::ServerUnreachable), unreadable}));
         bool shownIsNumber = false;
         const qint64 shown = shownNumber().toLongLong(&shownIsNumber);
-        if (shownIsNumber && (!isNumber || shown != num) && depth < 3) {
+        // The previous gymnast is called again, unless the server is out of reach (which would
+        // only say so once more).
+        if (shownIsNumber && (!isNumber || shown != num) && depth < 3 && unreadable.isEmpty()) {
             CallResult again = callAt({shownNumber(), 0, std::nullopt}, depth + 1);
             out.number = again.number;
             out.listColumn = again.listColumn;
