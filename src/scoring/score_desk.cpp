@@ -663,7 +663,7 @@ CallResult ScoreDesk::gymnastInList(const QString& number, bool rowExists, int d
             gim = readGymnastRow(db_, num);
     } catch (const DbError& e) {
         reportFailure(QStringLiteral("ScoreDesk::gymnastInList"), FailureReport::LogOnly);
-        if (db_.onServer())
+        if (db_.onServer() && e.kind() == DbErrorKind::NotFound)
             unreadable = e.message();
     }
     if (!gim) {

@@ -494,4 +494,22 @@ TEST_F(SharedModeTest, AConnectionLostBetweenStatementsIsTakenAgain)
     } catch (const DbError& e) {
         EXPECT_EQ(e.kind(), DbErrorKind::NotFound) << e.message().toStdString();
     }
+
+    // Nor is it tried again at each statement that follows (the beat, every refresh), which would
+    // wait for the network each time: they fail at once with that error until a pause is over.
+    int tries = 0;
+    server->setReconnectPassword([&] {
+        ++tries;
+        return QStringLiteral("s3cret");
+    });
+    try {
+        server->scalar(QStringLiteral("SELECT count(*) FROM gim"));
+        ADD_FAILURE() << "tried again at once";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbErrorKind::NotFound) << e.message().toStdString();
+    }
+    EXPECT_EQ(tries, 0);
+    server->setRegainPause(std::chrono::milliseconds(0));
+    EXPECT_EQ(server->scalar(QStringLiteral("SELECT count(*) FROM gim")).toInt(), 1);
+    EXPECT_EQ(tries, 1);
 }
