@@ -40,6 +40,16 @@ bool Row::has(const QString& name) const
 
 namespace {
 
+// The driver's lines as a message box shows them: without the server library's indents.
+QString driverLines(const QSqlError& error)
+{
+    QStringList lines;
+    for (const QString& line : error.text().split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+    return lines.join(QLatin1Char('\n'));
+}
+
 DbErrorKind kindOfEngineCode(int code)
 {
     switch (code & 0xff) {
@@ -266,12 +276,7 @@ std::unique_ptr<Database> Database::openServer(const ServerAddress& address, con
         // The password goes with the connection's settings as soon as it has served.
         db.setPassword(QString());
         if (!opened) {
-            // The driver's lines as a message box shows them: without libpq's indents.
-            QStringList lines;
-            for (const QString& line : db.lastError().text().split(QLatin1Char('\n')))
-                if (!line.trimmed().isEmpty())
-                    lines << line.trimmed();
-            QString text = lines.join(QLatin1Char('\n'));
+            const QString text = driverLines(db.lastError());
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(name);
             self->name_.clear();
@@ -325,6 +330,10 @@ bool Database::regainServer()
         if (probe.exec(QStringLiteral("SELECT 1")))
             return false;
     }
+    // A server out of reach a moment ago is not tried again at every statement (the beat, each
+    // refresh): each try may wait for the network, and the window would hang again and again.
+    if (regainPause_.count() > 0 && regainFailedAt_.isValid() && !regainFailedAt_.hasExpired(regainPause_.count()))
+        throw DbError(DbErrorKind::NotFound, regainError_);
     // The server restarted or the network failed between two statements: nothing was open on
     // the lost connection, so a new one with the same settings goes on where it stood.
     db.close();
@@ -332,13 +341,11 @@ bool Database::regainServer()
     const bool opened = db.open();
     db.setPassword(QString());
     if (!opened) {
-        QStringList lines;
-        for (const QString& line : db.lastError().text().split(QLatin1Char('\n')))
-            if (!line.trimmed().isEmpty())
-                lines << line.trimmed();
-        throw DbError(DbErrorKind::NotFound, lines.join(QLatin1Char('\n')) + QStringLiteral(" [") + db.databaseName() +
-                                                 QLatin1Char(']'));
+        regainError_ = driverLines(db.lastError()) + QStringLiteral(" [") + db.databaseName() + QLatin1Char(']');
+        regainFailedAt_.start();
+        throw DbError(DbErrorKind::NotFound, regainError_);
     }
+    regainFailedAt_.invalidate();
     startServerSession();
     return true;
 }

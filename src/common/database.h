@@ -3,6 +3,7 @@
 // transactions and typed errors. SQLite files under the names the program has always used.
 
 #include <QByteArrayView>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -10,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -207,6 +209,9 @@ public:
     // On a server: the password to connect again with when the connection is lost (the server
     // restarted, the network failed), asked of source then; none: the server's own ways.
     void setReconnectPassword(std::function<QString()> source) { reconnectPassword_ = std::move(source); }
+    // On a server: after a failed try to connect again, how long every statement fails at once
+    // with that try's error rather than trying again (each try may wait for the network).
+    void setRegainPause(std::chrono::milliseconds pause) { regainPause_ = pause; }
     // The SQL as this connection's engine runs it (the server's form on a server).
     QString engineSql(const QString& sql) const;
 
@@ -304,6 +309,9 @@ private:
     // The connection, connected again first when it was lost outside a transaction.
     QSqlDatabase liveConnection();
     std::function<QString()> reconnectPassword_;
+    std::chrono::milliseconds regainPause_{15000};
+    QElapsedTimer regainFailedAt_; // valid from the last failed try to connect again
+    QString regainError_;          // that try's error
     friend class Transaction;
     friend class Statement;
     friend class DirectStatement;

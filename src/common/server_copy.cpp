@@ -1,6 +1,7 @@
 #include "common/server_copy.h"
 
 #include "common/database.h"
+#include "common/databases.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -165,11 +166,16 @@ void copyToServer(Database& file, Database& server)
                           Database::quoted(table) + QStringLiteral("), 0) + 1, false)"),
                       {Database::quoted(serverName(table)), serverRowColumn()});
         int n = 0;
-        for (const Database::IndexDefinition& index : file.indexes(table))
+        for (const Database::IndexDefinition& index : file.indexes(table)) {
+            // The file's index of categories serves its own validations; the server's copy
+            // finds a category by its own means.
+            if (index.name.compare(categoryIndex().name, Qt::CaseInsensitive) == 0)
+                continue;
             server.exec((index.unique ? QStringLiteral("CREATE UNIQUE INDEX ") : QStringLiteral("CREATE INDEX ")) +
                         Database::quoted(serverName(table) + QStringLiteral("_quorix_") + QString::number(++n)) +
                         QStringLiteral(" ON ") + Database::quoted(table) + QStringLiteral(" (") +
                         quotedList(index.columns) + QLatin1Char(')'));
+        }
     }
     tx.commit();
 }

@@ -5,9 +5,9 @@
 #include "common/database.h"
 #include "common/failure_guard.h"
 #include "common/paths.h"
-#include "common/program_files.h"
 #include "common/prompter.h"
 #include "common/settings.h"
+#include "common/shared_competition.h"
 #include "common/texts.h"
 #include "queries/queries_texts.h"
 #include "queries/query_files.h"
@@ -127,14 +127,20 @@ QuerySession::AddOutcome QuerySession::addFile(const QString& path)
         // A competition shared on the server, on a computer working there: its title there (the
         // file's is as it was when it was shared). The file was read just now, so what fails
         // here is the server.
+        std::unique_ptr<Database> server;
         try {
-            auto db = openCompetitionAt(path, st_.ContrasenyaBDCompeticio, FileAccess::ReadOnly);
-            if (db->onServer())
-                if (const std::optional<Row> dades = db->firstRow(QStringLiteral("Dades"), {QStringLiteral("Titol")}))
-                    title = dades->text(QStringLiteral("Titol"));
+            server = openSharedIfOn(path);
         } catch (const DbError& e) {
             refuse(Texts::join({Texts::get(ctext::ServerUnreachable), e.message()}));
             return AddOutcome::Refused;
+        }
+        try {
+            if (server)
+                if (const std::optional<Row> dades = server->firstRow(QStringLiteral("Dades"), {QStringLiteral("Titol")}))
+                    title = dades->text(QStringLiteral("Titol"));
+        } catch (const DbError& e) {
+            // The server's copy answers but its title cannot be read: the file's stands.
+            qWarning() << "Query list: title not read on the server:" << e.message();
         }
     }
     bool reopen = false;

@@ -663,7 +663,7 @@ CallResult ScoreDesk::gymnastInList(const QString& number, bool rowExists, int d
             gim = readGymnastRow(db_, num);
     } catch (const DbError& e) {
         reportFailure(QStringLiteral("ScoreDesk::gymnastInList"), FailureReport::LogOnly);
-        if (db_.onServer())
+        if (db_.onServer() && e.kind() == DbErrorKind::NotFound)
             unreadable = e.message();
     }
     if (!gim) {
@@ -676,7 +676,9 @@ CallResult ScoreDesk::gymnastInList(const QString& number, bool rowExists, int d
                                       : Texts::join({Texts::get(ctext::ServerUnreachable), unreadable}));
         bool shownIsNumber = false;
         const qint64 shown = shownNumber().toLongLong(&shownIsNumber);
-        if (shownIsNumber && (!isNumber || shown != num) && depth < 3) {
+        // The previous gymnast is called again, unless the server is out of reach (which would
+        // only say so once more).
+        if (shownIsNumber && (!isNumber || shown != num) && depth < 3 && unreadable.isEmpty()) {
             CallResult again = callAt({shownNumber(), 0, std::nullopt}, depth + 1);
             out.number = again.number;
             out.listColumn = again.listColumn;

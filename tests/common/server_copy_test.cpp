@@ -58,11 +58,18 @@ TEST_F(ServerCopyTest, ACompetitionGoesToTheServerAndComesBackWithWhatWasWritten
     for (int a = 1; a <= 4; ++a)
         db->exec(QStringLiteral("INSERT INTO Rot (Num, Aparell, OrdrePas, Control, TOTAL) VALUES (11, ?, ?, 0, NULL)"),
                  {a, a * 10});
+    // The file has the index of categories its validations make.
+    ASSERT_EQ(makeIndexIfMissing(*db, categoryIndex()), IndexMaking::Made);
     const QStringList before = dump(*db);
 
     auto server = Database::openServer(cluster.address(), {}, file, true);
     copyToServer(*db, *server);
     EXPECT_EQ(server->scalar(QStringLiteral("SELECT COUNT(*) FROM Rot")).toInt(), 4);
+    // The file's other indexes of gim go with it; that one stays in the file.
+    const QString gimIndexes = QStringLiteral("SELECT count(*) FROM pg_indexes WHERE lower(tablename) = 'gim' AND "
+                                              "indexname LIKE '%_quorix_%'");
+    EXPECT_EQ(server->scalar(gimIndexes).toInt(), static_cast<int>(db->indexes(QStringLiteral("gim")).size()) - 1);
+    EXPECT_EQ(server->scalar(gimIndexes + QStringLiteral(" AND lower(indexdef) LIKE '%categoria%'")).toInt(), 0);
     // The server lists the tables and columns as the file spells them.
     EXPECT_EQ(server->tablesInSchemaOrder(), db->tablesInSchemaOrder());
     EXPECT_EQ(server->columns(QStringLiteral("Rot")), db->columns(QStringLiteral("Rot")));
@@ -494,4 +501,22 @@ TEST_F(SharedModeTest, AConnectionLostBetweenStatementsIsTakenAgain)
     } catch (const DbError& e) {
         EXPECT_EQ(e.kind(), DbErrorKind::NotFound) << e.message().toStdString();
     }
+
+    // Nor is it tried again at each statement that follows (the beat, every refresh), which would
+    // wait for the network each time: they fail at once with that error until a pause is over.
+    int tries = 0;
+    server->setReconnectPassword([&] {
+        ++tries;
+        return QStringLiteral("s3cret");
+    });
+    try {
+        server->scalar(QStringLiteral("SELECT count(*) FROM gim"));
+        ADD_FAILURE() << "tried again at once";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbErrorKind::NotFound) << e.message().toStdString();
+    }
+    EXPECT_EQ(tries, 0);
+    server->setRegainPause(std::chrono::milliseconds(0));
+    EXPECT_EQ(server->scalar(QStringLiteral("SELECT count(*) FROM gim")).toInt(), 1);
+    EXPECT_EQ(tries, 1);
 }

@@ -160,10 +160,12 @@ TEST_F(ServerDesk, ANumberTypedAfterTheConnectionWasLostIsLookedUpAgainOrTheServ
     guarded.user = QStringLiteral("scorer");
     auto lonely = Database::openServer(guarded, QStringLiteral("s3cret"), file);
     ScoreDesk other(*lonely, state());
+    ASSERT_EQ(other.call({QStringLiteral("12")}).kind, CallResult::Kind::Loaded);
     cut("guarded");
     prompter.clear();
     EXPECT_EQ(other.call({QStringLiteral("13")}).kind, CallResult::Kind::UnknownNumber);
-    ASSERT_FALSE(prompter.asked().isEmpty());
+    // Said once: the gymnast shown before is not called again from a server out of reach.
+    ASSERT_EQ(prompter.asked().size(), 1);
     EXPECT_TRUE(prompter.asked().back().text.startsWith(Texts::get(ctext::ServerUnreachable)))
         << prompter.asked().back().text.toStdString();
 }
