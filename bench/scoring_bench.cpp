@@ -284,6 +284,26 @@ void BM_ValidateWithNetworkRerank(benchmark::State& bench)
 }
 BENCHMARK(BM_ValidateWithNetworkRerank)->Arg(300)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// Calls the gymnast at the desk, types her floor (D and one E) and validates it, untimed: the
+// rows the engine changed, or -1 when it was not stored and ranked (the benchmark is told why).
+qint64 validateRecorded(benchmark::State& bench, ScoreDesk& desk, Database& db, int number, const QString& d,
+                        const QString& e)
+{
+    desk.call({QString::number(number), 10});
+    ScoreRow& row = desk.values().rows[0];
+    row.d = d;
+    row.e = {e};
+    desk.recompute(0);
+    desk.setNotaModificada(true);
+    const qint64 changes = db.scalar(QStringLiteral("SELECT total_changes()")).toLongLong();
+    const ValidationResult v = desk.validate();
+    if (v.kind != ValidationResult::Kind::Stored || !v.reranked) {
+        bench.SkipWithError("the validation did not store and rank");
+        return -1;
+    }
+    return db.scalar(QStringLiteral("SELECT total_changes()")).toLongLong() - changes;
+}
+
 // The bare transactions of the writes BM_ValidateWithNetworkRerank makes: two of its validations
 // (13.000, then 13.500) recorded untimed after two that start the alternation, then each timed
 // iteration writes the next one's rows and cells by their keys.
@@ -303,21 +323,13 @@ void BM_BareTransactionRerankWrites(benchmark::State& bench)
         for (int k = 0; k < 4; ++k) {
             if (k == 2)
                 before = run.start = categoryRows(*c.db);
-            desk.call({QString::number(10 + Gymnasts - 1), 10});
-            ScoreRow& row = desk.values().rows[0];
-            row.d = QStringLiteral("05.000");
-            row.e = {(k + holds13) % 2 == 0 ? QStringLiteral("08.000") : QStringLiteral("08.500")};
-            desk.recompute(0);
-            desk.setNotaModificada(true);
-            const qint64 changes = c.db->scalar(QStringLiteral("SELECT total_changes()")).toLongLong();
-            const ValidationResult v = desk.validate();
-            if (v.kind != ValidationResult::Kind::Stored || !v.reranked) {
-                bench.SkipWithError("the validation did not store and rank");
+            const qint64 changed =
+                validateRecorded(bench, desk, *c.db, 10 + Gymnasts - 1, QStringLiteral("05.000"),
+                                 (k + holds13) % 2 == 0 ? QStringLiteral("08.000") : QStringLiteral("08.500"));
+            if (changed < 0)
                 return;
-            }
-            if (k >= 2)
-                run.engineRows += static_cast<double>(c.db->scalar(QStringLiteral("SELECT total_changes()")).toLongLong() - changes);
             if (k >= 2) {
+                run.engineRows += static_cast<double>(changed);
                 RowsRead after = categoryRows(*c.db);
                 run.validations.push_back(writesBetween(*c.db, before, after));
                 before = std::move(after);
@@ -479,19 +491,11 @@ void bareTransactionNextGymnastWrites(benchmark::State& bench, bool otherCompute
         run.start = categoryRows(*c.db);
         RowsRead before = run.start;
         for (int g = first; g <= last; ++g) {
-            desk.call({QString::number(10 + g), 10});
-            ScoreRow& row = desk.values().rows[0];
-            row.d = QStringLiteral("06.000");
-            row.e = {QStringLiteral("09.000")};
-            desk.recompute(0);
-            desk.setNotaModificada(true);
-            const qint64 changes = c.db->scalar(QStringLiteral("SELECT total_changes()")).toLongLong();
-            const ValidationResult v = desk.validate();
-            if (v.kind != ValidationResult::Kind::Stored || !v.reranked) {
-                bench.SkipWithError("the validation did not store and rank");
+            const qint64 changed =
+                validateRecorded(bench, desk, *c.db, 10 + g, QStringLiteral("06.000"), QStringLiteral("09.000"));
+            if (changed < 0)
                 return;
-            }
-            run.engineRows += static_cast<double>(c.db->scalar(QStringLiteral("SELECT total_changes()")).toLongLong() - changes);
+            run.engineRows += static_cast<double>(changed);
             RowsRead after = categoryRows(*c.db);
             run.validations.push_back(writesBetween(*c.db, before, after));
             before = std::move(after);
