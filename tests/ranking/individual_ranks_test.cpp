@@ -29,6 +29,29 @@ protected:
     }
 };
 
+// A validation as the scoring table makes it, in one transaction: the memory checked, her scores
+// written (write), her category ranked at once; then committed and the memory kept (unless
+// commit is false: the transaction is rolled back). The cells the re-rank wrote.
+template <class Write>
+int validateLive(Database& db, LiveRankMemory& memory, const RankingOptions& o, const QString& category, int num,
+                 Write write, bool commit = true)
+{
+    Transaction tx(db);
+    memory.check(db);
+    write();
+    LiveRankingScope which;
+    which.category = category;
+    which.memory = &memory;
+    which.written = num;
+    const RankingResult r = CrearRanquiMantenRed(db, o, which);
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    if (commit) {
+        tx.commit();
+        memory.keep(db);
+    }
+    return r.written;
+}
+
 TEST_F(IndividualRanks, EqualScoresShareTheRankAndTheNextRankSkips)
 {
     gim(1, {{"Terra", "15.000"}, {"Total", " 15.000"}});
@@ -397,19 +420,9 @@ TEST_F(IndividualRanks, NetworkVariantKeepsTheJudgesValuesOnlyWhileNothingElseCh
     LiveRankMemory memory;
     // A validation as the scoring table makes it: her D written, her category ranked at once.
     const auto validate = [&](int num, const char* d, bool commit = true) {
-        Transaction tx(*db);
-        memory.check(*db);
-        db->exec(QStringLiteral("UPDATE Rot SET EXPEXE = ? WHERE Num = ?"), {QString::fromLatin1(d), num});
-        LiveRankingScope which;
-        which.category = QStringLiteral("A");
-        which.memory = &memory;
-        which.written = num;
-        const RankingResult r = CrearRanquiMantenRed(*db, o, which);
-        EXPECT_TRUE(r.ok) << r.error.toStdString();
-        if (commit) {
-            tx.commit();
-            memory.keep(*db);
-        }
+        validateLive(*db, memory, o, QStringLiteral("A"), num, [&] {
+            db->exec(QStringLiteral("UPDATE Rot SET EXPEXE = ? WHERE Num = ?"), {QString::fromLatin1(d), num});
+        }, commit);
     };
     const auto kept = [&]() {
         Transaction tx(*db);
@@ -468,21 +481,12 @@ TEST_F(IndividualRanks, NetworkVariantValidationsInARowLeaveWhatAFreshRankWouldL
     // Her floor (D and total) and all-around total written, her category ranked at once, as the
     // scoring table does it.
     const auto validate = [&](int num, const char* terra, const char* total, const char* d = nullptr) {
-        Transaction tx(*db);
-        memory.check(*db);
-        db->exec(QStringLiteral("UPDATE gim SET Terra = ?, Total = ? WHERE Dorsal = ?"),
-                 {QString::fromLatin1(terra), QString::fromLatin1(total), num});
-        db->exec(QStringLiteral("UPDATE Rot SET TOTALEXE = ?, EXPEXE = ? WHERE Num = ? AND Aparell = 4"),
-                 {QString::fromLatin1(terra), QString::fromLatin1(d ? d : num % 2 == 0 ? "2.0" : "3.0"), num});
-        LiveRankingScope which;
-        which.category = QStringLiteral("A");
-        which.memory = &memory;
-        which.written = num;
-        const RankingResult r = CrearRanquiMantenRed(*db, o, which);
-        EXPECT_TRUE(r.ok) << r.error.toStdString();
-        tx.commit();
-        memory.keep(*db);
-        return r.written;
+        return validateLive(*db, memory, o, QStringLiteral("A"), num, [&] {
+            db->exec(QStringLiteral("UPDATE gim SET Terra = ?, Total = ? WHERE Dorsal = ?"),
+                     {QString::fromLatin1(terra), QString::fromLatin1(total), num});
+            db->exec(QStringLiteral("UPDATE Rot SET TOTALEXE = ?, EXPEXE = ? WHERE Num = ? AND Aparell = 4"),
+                     {QString::fromLatin1(terra), QString::fromLatin1(d ? d : num % 2 == 0 ? "2.0" : "3.0"), num});
+        });
     };
     // A re-rank that keeps nothing, reading everything again: it finds nothing to write.
     const auto fresh = [&]() {
@@ -649,17 +653,9 @@ TEST_F(IndividualRanks, NetworkVariantFindsTheCategoryAgainWheneverWhoIsInItMayH
         LiveRankMemory memory;
         // Her floor written, her category ranked at once, as the scoring table does it.
         const auto validate = [&](int num, const char* terra) {
-            Transaction tx(*db);
-            memory.check(*db);
-            db->exec(QStringLiteral("UPDATE gim SET Terra = ? WHERE Dorsal = ?"), {QString::fromLatin1(terra), num});
-            LiveRankingScope which;
-            which.category = QStringLiteral("A");
-            which.memory = &memory;
-            which.written = num;
-            const RankingResult r = CrearRanquiMantenRed(*db, o, which);
-            EXPECT_TRUE(r.ok) << r.error.toStdString();
-            tx.commit();
-            memory.keep(*db);
+            validateLive(*db, memory, o, QStringLiteral("A"), num, [&] {
+                db->exec(QStringLiteral("UPDATE gim SET Terra = ? WHERE Dorsal = ?"), {QString::fromLatin1(terra), num});
+            });
         };
         const auto kept = [&]() {
             Transaction tx(*db);
@@ -739,17 +735,9 @@ TEST_F(IndividualRanks, NetworkVariantFindsItsCategoryThroughItsIndexInEveryLett
         LiveRankMemory memory;
         QStringList steps;
         const auto validate = [&](int num, const char* terra) {
-            Transaction tx(*mine);
-            memory.check(*mine);
-            mine->exec(QStringLiteral("UPDATE gim SET Terra = ? WHERE Dorsal = ?"), {QString::fromLatin1(terra), num});
-            LiveRankingScope which;
-            which.category = category;
-            which.memory = &memory;
-            which.written = num;
-            const RankingResult r = CrearRanquiMantenRed(*mine, o, which);
-            EXPECT_TRUE(r.ok) << r.error.toStdString();
-            tx.commit();
-            memory.keep(*mine);
+            validateLive(*mine, memory, o, category, num, [&] {
+                mine->exec(QStringLiteral("UPDATE gim SET Terra = ? WHERE Dorsal = ?"), {QString::fromLatin1(terra), num});
+            });
             QStringList ranks;
             for (const Row& row : mine->select(QStringLiteral("SELECT Dorsal, RanTer, Desempat FROM gim ORDER BY Dorsal")))
                 ranks << row[0].toString() + QLatin1Char(':') + row[1].toString() + QLatin1Char('/') + row[2].toString();
@@ -799,18 +787,11 @@ TEST_F(IndividualRanks, NetworkVariantKeepsTieOutcomesAcrossAnotherComputersWrit
     auto other = Database::open(file);
     LiveRankMemory memory;
     const auto validate = [&](int num, const char* terra) {
-        Transaction tx(*db);
-        memory.check(*db);
-        db->exec(QStringLiteral("UPDATE gim SET Terra = ? WHERE Dorsal = ?"), {QString::fromLatin1(terra), num});
-        db->exec(QStringLiteral("UPDATE Rot SET TOTALEXE = ? WHERE Num = ? AND Aparell = 4"), {QString::fromLatin1(terra), num});
-        LiveRankingScope which;
-        which.category = QStringLiteral("A");
-        which.memory = &memory;
-        which.written = num;
-        const RankingResult r = CrearRanquiMantenRed(*db, o, which);
-        EXPECT_TRUE(r.ok) << r.error.toStdString();
-        tx.commit();
-        memory.keep(*db);
+        validateLive(*db, memory, o, QStringLiteral("A"), num, [&] {
+            db->exec(QStringLiteral("UPDATE gim SET Terra = ? WHERE Dorsal = ?"), {QString::fromLatin1(terra), num});
+            db->exec(QStringLiteral("UPDATE Rot SET TOTALEXE = ? WHERE Num = ? AND Aparell = 4"),
+                     {QString::fromLatin1(terra), num});
+        });
     };
     // A re-rank that keeps nothing finds nothing to write.
     const auto fresh = [&]() {
