@@ -201,6 +201,11 @@ int TextMapping::run(const QString& sql, const QVariantList& values, const std::
 
 bool RowValues::isNull(int column) const { return sqlite3_value_type(engineValue(values_, column)) == SQLITE_NULL; }
 
+bool RowValues::isInteger(int column) const
+{
+    return sqlite3_value_type(engineValue(values_, column)) == SQLITE_INTEGER;
+}
+
 qint64 RowValues::integer(int column) const
 {
     sqlite3_value* v = engineValue(values_, column);

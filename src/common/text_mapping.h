@@ -29,6 +29,8 @@ public:
     RowValues(int count, void** values) : count_(count), values_(values) {}
     int count() const { return count_; }
     bool isNull(int column) const;
+    // The value is stored as an integer.
+    bool isInteger(int column) const;
     qint64 integer(int column) const;
     QString text(int column) const; // a null text for Null
     QVariant value(int column) const;

@@ -7,7 +7,6 @@
 #include <QSet>
 #include <algorithm>
 #include <climits>
-#include <type_traits>
 
 namespace kta {
 
@@ -124,6 +123,7 @@ struct StoredPlace {
 struct RotSnapshot::Gathering {
     RotSnapshot s;
     bool whole = true; // where each row was performed is read too
+    int scores = 6;    // the values read of each row: EXPEXE, TOTALEXE, then those of the vault final
     bool keyed = false; // each row comes with its stored key, in any order
     // Each category text is folded once, however the rows of the categories interleave; rows
     // in a run of one category share the key of the first.
@@ -161,10 +161,8 @@ struct RotSnapshot::Gathering {
     void take(Row& st)
     {
         RotRow f;
-        bool integers = false; // the number and the apparatus stored as integers (the usual case)
-        if constexpr (std::is_same_v<Row, DirectStatement>)
-            integers = st.isInteger(0) && st.isInteger(1);
-        if (integers) {
+        // The number and the apparatus stored as integers (the usual case).
+        if (st.isInteger(0) && st.isInteger(1)) {
             f.num = st.integer(0);
             const qint64 apparatus = st.integer(1);
             f.apparatus = static_cast<int>(apparatus);
@@ -206,7 +204,7 @@ struct RotSnapshot::Gathering {
         if (whole)
             f.rotation = st.text(4);
         std::optional<Milli>* numbers[6] = {&f.dv, &f.tv, &f.fv, &f.d2v, &f.t2v, &f.f2v};
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < scores; ++i)
             *numbers[i] = parseScoreUtf8(st.utf8(5 + i));
         if (keyed)
             keys.push_back(st.integer(11));
@@ -254,7 +252,18 @@ struct RotSnapshot::Gathering {
     }
 };
 
-RotSnapshot::Gatherer::Gatherer() : g_(std::make_unique<Gathering>()) { g_->keyed = true; }
+std::unique_ptr<RotSnapshot::Gathering> RotSnapshot::Gatherer::start(Holds holds)
+{
+    auto g = std::make_unique<Gathering>();
+    g->keyed = true;
+    if (holds == Holds::WithoutVaultFinal) {
+        g->whole = false;
+        g->scores = 2;
+    }
+    return g;
+}
+
+RotSnapshot::Gatherer::Gatherer(Holds holds) : holds_(holds), g_(start(holds)) {}
 
 RotSnapshot::Gatherer::~Gatherer() = default;
 
@@ -267,9 +276,12 @@ const QStringList& RotSnapshot::Gatherer::fields()
     return f;
 }
 
-QString RotSnapshot::Gatherer::columns()
+QString RotSnapshot::Gatherer::columns() const
 {
-    return fields().join(QStringLiteral(", ")) + QStringLiteral(", ") + Database::rowKey();
+    if (holds_ == Holds::Everything)
+        return fields().join(QStringLiteral(", ")) + QStringLiteral(", ") + Database::rowKey();
+    return QStringLiteral("Num, Aparell, Categoria, NULL, NULL, EXPEXE, TOTALEXE, NULL, NULL, NULL, NULL, ") +
+           Database::rowKey();
 }
 
 void RotSnapshot::Gatherer::reserve(size_t rows) { g_->reserve(rows); }
@@ -283,8 +295,7 @@ void RotSnapshot::Gatherer::take(RowValues& row)
 RotSnapshot RotSnapshot::Gatherer::finish()
 {
     RotSnapshot s = g_->finish();
-    g_ = std::make_unique<Gathering>();
-    g_->keyed = true;
+    g_ = start(holds_);
     return s;
 }
 

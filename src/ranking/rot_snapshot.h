@@ -71,14 +71,18 @@ public:
     // gives once the pass is done, when every row of the table was handed over once.
     class Gatherer {
     public:
-        Gatherer();
+        // What the snapshot holds: all that read(db) reads, or only what the tie-breaks of
+        // individual ranks compare when there is no vault final (each row's number, apparatus,
+        // category, EXPEXE and TOTALEXE; the other values are left out as if empty).
+        enum class Holds { Everything, WithoutVaultFinal };
+        explicit Gatherer(Holds holds = Holds::Everything);
         ~Gatherer();
         Gatherer(const Gatherer&) = delete;
         Gatherer& operator=(const Gatherer&) = delete;
         // The fields of the table each returned row must hold, then the stored order's key: the
-        // columns, in this order.
+        // columns, in this order (those the snapshot leaves out are given as Null).
         static const QStringList& fields();
-        static QString columns();
+        QString columns() const;
         void reserve(size_t rows);
         // A row (one without a number is left out, as read(db) leaves it).
         void take(RowValues& row);
@@ -86,6 +90,8 @@ public:
         RotSnapshot finish();
 
     private:
+        static std::unique_ptr<Gathering> start(Holds holds);
+        Holds holds_;
         std::unique_ptr<Gathering> g_;
     };
 

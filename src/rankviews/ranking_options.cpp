@@ -259,10 +259,12 @@ void executeApply(Database& db, const ApplyPlan& plan, const RankingOptionValues
                              .toString()
                              .startsWith(QLatin1Char('C'));
     // The tie-breaks read the order of passage: a conversion of the judges' values hands it over
-    // from its own pass.
+    // from its own pass, with only the values they compare.
     std::optional<RotSnapshot> turned;
     if (plan.convertEScores)
-        DeduccioONota(db, inForce.notaMaximaE, codi2005, plan.ranks && chosen.desempat && !isQuery ? &turned : nullptr);
+        DeduccioONota(db, inForce.notaMaximaE, codi2005, plan.ranks && chosen.desempat && !isQuery ? &turned : nullptr,
+                      chosen.globalConcurs ? RotSnapshot::Gatherer::Holds::Everything
+                                           : RotSnapshot::Gatherer::Holds::WithoutVaultFinal);
 
     QStringList sets;
     QVariantList values;
@@ -378,7 +380,8 @@ QStringList judgeFields(const char* pattern)
 
 } // namespace
 
-int DeduccioONota(Database& db, double maximumE, bool codi2005, std::optional<RotSnapshot>* turnedRows)
+int DeduccioONota(Database& db, double maximumE, bool codi2005, std::optional<RotSnapshot>* turnedRows,
+                  RotSnapshot::Gatherer::Holds holds)
 {
     if (turnedRows)
         turnedRows->reset();
@@ -404,63 +407,72 @@ int DeduccioONota(Database& db, double maximumE, bool codi2005, std::optional<Ro
     const QStringList first = judgeFields("J%1EXE"), second = judgeFields("J%1EXE2");
 
     if (TextMapping::available(db)) {
-        // Two statements turn the whole table, one over the vault rows (both vaults) and one over
-        // the others; a refused value stops them before anything is kept.
+        // One statement turns the whole table: the first vault's fields on every row, the second
+        // vault's on vault rows only. A refused value stops it before anything is kept.
         const QStringList stored = db.columns(QStringLiteral("Rot"));
-        const auto present = [&](const QStringList& fields, QStringList& sets, QStringList& any) {
-            for (const QString& f : fields)
+        const bool hasApparatus = stored.contains(QStringLiteral("Aparell"), Qt::CaseInsensitive);
+        // A vault row: an apparatus whose leading number is 1 (1, 1.5, "1a"). A number is
+        // compared as it is; only a text (any text is above every number) is read for its
+        // leading number. The engine works out both sides of an AND where a value is wanted, so
+        // the text's branch alone asks for it.
+        const QString number = Database::leadingNumber(QStringLiteral("Aparell"));
+        const QString vault = QStringLiteral("CASE WHEN Aparell >= '' THEN COALESCE((Aparell >= 1 AND Aparell < 2) OR (") +
+                              number + QStringLiteral(" >= 1 AND ") + number +
+                              QStringLiteral(" < 2), 0) ELSE COALESCE(Aparell >= 1 AND Aparell < 2, 0) END");
+        QStringList sets, anyFirst, anySecond;
+        for (const QString& f : first)
+            if (stored.contains(f, Qt::CaseInsensitive)) {
+                const QString q = Database::quoted(f);
+                sets << q + QStringLiteral(" = mapped(") + q + QLatin1Char(')');
+                anyFirst << q;
+            }
+        // A second vault's value is left as it is on any other row; an apparatus stored as the
+        // whole number 1 is told a vault row at once.
+        if (hasApparatus)
+            for (const QString& f : second)
                 if (stored.contains(f, Qt::CaseInsensitive)) {
                     const QString q = Database::quoted(f);
-                    sets << q + QStringLiteral(" = mapped(") + q + QLatin1Char(')');
-                    any << q + QStringLiteral(" IS NOT NULL");
+                    sets << q + QStringLiteral(" = CASE WHEN ") + q + QStringLiteral(" IS NULL THEN NULL WHEN Aparell = 1 OR ") +
+                                vault + QStringLiteral(" THEN mapped(") + q + QStringLiteral(") ELSE ") + q +
+                                QStringLiteral(" END");
+                    anySecond << q;
                 }
-        };
-        QStringList sets, any;
-        present(first, sets, any);
-        const auto update = [](const QStringList& sets, const QString& where) {
-            return QStringLiteral("UPDATE Rot SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + where;
-        };
-        TextMapping mapping(db, turn);
-        Transaction tx(db);
-        if (!stored.contains(QStringLiteral("Aparell"), Qt::CaseInsensitive)) {
-            if (!sets.isEmpty())
-                mapping.run(update(sets, any.join(QStringLiteral(" OR "))));
-        } else {
-            // A vault row: an apparatus whose leading number is 1 (1, 1.5, "1a"). A number is
-            // compared as it is; only a text (any text is above every number) is read for its
-            // leading number. The engine works out both sides of an AND where a value is
-            // wanted (the first statement's test is one), so the text's branch alone asks for it.
-            const QString number = Database::leadingNumber(QStringLiteral("Aparell"));
-            const QString vault = QStringLiteral("CASE WHEN Aparell >= '' THEN COALESCE((Aparell >= 1 AND Aparell < 2) OR (") +
-                                  number + QStringLiteral(" >= 1 AND ") + number +
-                                  QStringLiteral(" < 2), 0) ELSE COALESCE(Aparell >= 1 AND Aparell < 2, 0) END");
-            // The first statement looks at every row: it reads the order of passage for the
-            // tie-breaks on its way (the values they read are not turned).
-            const bool gather = turnedRows && !sets.isEmpty() &&
+        int replaced = 0;
+        if (!sets.isEmpty()) {
+            // The rows with a value to turn, told at the first value found (the watch below asks
+            // for the condition as a value, which would otherwise be worked out whole).
+            const auto anyOf = [](const QStringList& fields) {
+                return fields.size() == 1 ? fields.front()
+                                          : QStringLiteral("coalesce(") + fields.join(QStringLiteral(", ")) + QLatin1Char(')');
+            };
+            QString condition = QStringLiteral("CASE");
+            if (!anyFirst.isEmpty())
+                condition += QStringLiteral(" WHEN ") + anyOf(anyFirst) + QStringLiteral(" IS NOT NULL THEN 1");
+            if (!anySecond.isEmpty())
+                condition += QStringLiteral(" WHEN ") + anyOf(anySecond) + QStringLiteral(" IS NOT NULL THEN (Aparell = 1 OR ") + vault + QLatin1Char(')');
+            condition += QStringLiteral(" ELSE 0 END");
+            const QString update = QStringLiteral("UPDATE Rot SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ");
+            // The statement looks at every row: it reads the order of passage for the tie-breaks
+            // on its way (the values they read are not turned).
+            const bool gather = turnedRows && hasApparatus &&
                                 std::all_of(RotSnapshot::Gatherer::fields().begin(), RotSnapshot::Gatherer::fields().end(),
                                             [&](const QString& f) { return stored.contains(f, Qt::CaseInsensitive); });
-            RotSnapshot::Gatherer gatherer;
-            if (!sets.isEmpty()) {
-                const QString which = QStringLiteral("NOT ") + vault + QStringLiteral(" AND (") +
-                                      any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-                if (gather) {
-                    gatherer.reserve(static_cast<size_t>(db.scalar(QStringLiteral("SELECT count(*) FROM Rot")).toLongLong()));
-                    mapping.run(update(sets, QStringLiteral("watched(") + which + QStringLiteral(", ") +
-                                                 RotSnapshot::Gatherer::columns() + QLatin1Char(')')),
-                                {}, [&](RowValues& row) { gatherer.take(row); });
-                } else {
-                    mapping.run(update(sets, which));
-                }
-            }
-            present(second, sets, any);
-            if (!sets.isEmpty())
-                mapping.run(update(sets, vault + QStringLiteral(" AND (") + any.join(QStringLiteral(" OR ")) +
-                                             QLatin1Char(')')));
-            if (gather)
+            TextMapping mapping(db, turn);
+            Transaction tx(db);
+            if (gather) {
+                RotSnapshot::Gatherer gatherer(holds);
+                gatherer.reserve(static_cast<size_t>(db.scalar(QStringLiteral("SELECT count(*) FROM Rot")).toLongLong()));
+                mapping.run(update + QStringLiteral("watched(") + condition + QStringLiteral(", ") + gatherer.columns() +
+                                QLatin1Char(')'),
+                            {}, [&](RowValues& row) { gatherer.take(row); });
                 *turnedRows = gatherer.finish();
+            } else {
+                mapping.run(update + condition);
+            }
+            tx.commit();
+            replaced = mapping.replaced();
         }
-        tx.commit();
-        return mapping.replaced();
+        return replaced;
     }
 
     // Row by row (on a server): each distinct text is turned once.

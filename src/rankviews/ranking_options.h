@@ -129,8 +129,9 @@ void writeQualificationDefaults(const RankingOptionValues& chosen);
 // checked first; a refused one refuses the whole conversion (ApplyRefused) and nothing is
 // written. In the caller's transaction. Returns how many values changed.
 // With turnedRows, a conversion that passes over the whole table in the file also leaves there
-// the order of passage as the tie-breaks read it once turned (RotSnapshot::read), gathered on
-// the same pass; it is left empty otherwise.
-int DeduccioONota(Database& db, double maximumE, bool codi2005, std::optional<RotSnapshot>* turnedRows = nullptr);
+// the order of passage as the tie-breaks read it once turned (RotSnapshot::read, or only what
+// `holds` asks for), gathered on the same pass; it is left empty otherwise.
+int DeduccioONota(Database& db, double maximumE, bool codi2005, std::optional<RotSnapshot>* turnedRows = nullptr,
+                  RotSnapshot::Gatherer::Holds holds = RotSnapshot::Gatherer::Holds::Everything);
 
 } // namespace kta

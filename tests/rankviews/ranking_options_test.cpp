@@ -374,6 +374,51 @@ TEST_F(ApplyOptions, TheConversionReadsTheOrderOfPassageAsItStandsAfterIt)
     EXPECT_FALSE(turned.has_value());
 }
 
+// Without a vault final the conversion hands over only what the tie-breaks of individual ranks
+// compare: every row's number, apparatus, category, D and D plus E as a full reading gives them,
+// in the same order; the vault final's values and where the row was performed are left out.
+TEST_F(ApplyOptions, WithoutAVaultFinalTheConversionHandsOverWhatTheTieBreaksCompare)
+{
+    rot(4, 4, {{"Categoria", QStringLiteral("Aleví")}, {"Subdivisio", 2}, {"Rotacio", QStringLiteral("B")},
+               {"EXPEXE", QStringLiteral("5.0")}, {"TOTALEXE", QStringLiteral("13.6")}, {"TOTAL", QStringLiteral("13.600")},
+               {"J1EXE", QStringLiteral("8.6")}});
+    rot(2, 1, {{"Categoria", QStringLiteral("ALEVÍ")}, {"EXPEXE", QStringLiteral("4.6")}, {"TOTALEXE", QStringLiteral("13.4")},
+               {"TOTAL", QStringLiteral("13.400")}, {"EXPEXE2", QStringLiteral("4.1")}, {"TOTALEXE2", QStringLiteral("13.0")},
+               {"TOTAL2", QStringLiteral("13.000")}, {"J1EXE2", QStringLiteral("8.9")}});
+    rot(4, 2, {{"Categoria", QStringLiteral("Aleví")}, {"EXPEXE", QStringLiteral("4,5")}}); // no judge's value
+    rot(2, 3, {{"Categoria", QStringLiteral("Infantil")}, {"TOTALEXE", QStringLiteral("abc")}, {"J3EXE", QStringLiteral("7.5")}});
+    rot(4, 1, {{"EXPEXE2", QStringLiteral("4.0")}, {"J2EXE2", QStringLiteral("7")}}); // a second row of a vault
+
+    std::optional<RotSnapshot> turned;
+    {
+        Transaction tx(*db);
+        EXPECT_EQ(DeduccioONota(*db, 10, false, &turned, RotSnapshot::Gatherer::Holds::WithoutVaultFinal), 4);
+        tx.commit();
+    }
+    ASSERT_TRUE(turned.has_value());
+    const RotSnapshot after = RotSnapshot::read(*db);
+    // What the tie-breaks compare, row by row; and what is left out.
+    const auto compared = [](const RotSnapshot& s, qint64 num) {
+        const auto n = [](const std::optional<Milli>& v) { return v ? QString::number(*v) : QStringLiteral("-"); };
+        QStringList out;
+        for (const RotRow* r : s.rowsOf(num, CategoryFilter{}))
+            out << QString::number(r->apparatus) + QLatin1Char('|') + r->category.value_or(QStringLiteral("<none>")) +
+                       QLatin1Char('|') + n(r->dv) + QLatin1Char('|') + n(r->tv);
+        return out;
+    };
+    for (qint64 num : {2, 4}) {
+        EXPECT_EQ(compared(*turned, num), compared(after, num)) << num;
+        for (const RotRow* r : turned->rowsOf(num, CategoryFilter{}))
+            EXPECT_TRUE(!r->fv && !r->d2v && !r->t2v && !r->f2v && r->subdivisionNull && r->rotation.isEmpty()) << num;
+    }
+    EXPECT_EQ(compared(*turned, 4), (QStringList{QStringLiteral("1|<none>|-|-"), QStringLiteral("2|aleví|4500|-"),
+                                                 QStringLiteral("4|aleví|5000|13600")}));
+    for (const CategoryFilter& f : {CategoryFilter{}, CategoryFilter{false, categoryKey(QStringLiteral("infantil"))},
+                                    CategoryFilter{false, std::nullopt},
+                                    CategoryFilter{false, categoryKey(QStringLiteral("Benjamí"))}})
+        EXPECT_EQ(turned->anyRow(f), after.anyRow(f)) << (f.key ? f.key->toStdString() : std::string("<none>"));
+}
+
 // An apply that turns the judges' values breaks the ties on the order of passage its conversion
 // read: a full re-rank after it finds nothing to change. A refused value still refuses it whole.
 TEST_F(ApplyOptions, AnApplyThatTurnsTheJudgesValuesBreaksTiesAsAReRankAfterIt)
@@ -409,6 +454,29 @@ TEST_F(ApplyOptions, AnApplyThatTurnsTheJudgesValuesBreaksTiesAsAReRankAfterIt)
     EXPECT_EQ(values("RanTer", {1, 2, 3, 4}), L({"<null>", "<null>", "<null>", "<null>"}));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT J1EXE FROM Rot WHERE Num = 3")).toString(), QStringLiteral("01.900"));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT NotaEDeduccio || RanquinCat FROM Dades")).toString(), QStringLiteral("11"));
+}
+
+// With the vault final ranked, a tie on it is broken by the better vault of the order of passage
+// the conversion read: the second vault's result decides here, not the first vault's E part.
+TEST_F(ApplyOptions, AnApplyThatTurnsTheJudgesValuesBreaksAVaultFinalTieOnTheSecondVault)
+{
+    gim(1, {{"Categoria", "A"}, {"TotalSalt2", "13.000"}});
+    gim(2, {{"Categoria", "A"}, {"TotalSalt2", "13.000"}});
+    rot(1, 1, {{"Categoria", "A"}, {"EXPEXE", "5.000"}, {"TOTALEXE", "13.200"}, {"TOTAL", "13.200"}, {"J1EXE", "8.2"},
+               {"EXPEXE2", "4.800"}, {"TOTALEXE2", "12.800"}, {"TOTAL2", "12.800"}}); // better vault 13.2, E 8.2
+    rot(2, 1, {{"Categoria", "A"}, {"EXPEXE", "5.000"}, {"TOTALEXE", "12.900"}, {"TOTAL", "12.900"}, {"J1EXE", "7.9"},
+               {"EXPEXE2", "5.000"}, {"TOTALEXE2", "13.300"}, {"TOTAL2", "13.300"}}); // better vault 13.3, E 7.9
+    RankingOptionValues f = base();
+    f.globalConcurs = true;
+    RankingOptionValues c = f;
+    c.desempat = true;
+    c.notaEDeduccio = true;
+    ASSERT_EQ(planApply(f, c, ApplyContext{}).steps(),
+              (QStringList{QStringLiteral("E"), QStringLiteral("Dades"), QStringLiteral("ranks")}));
+    apply(f, c);
+    EXPECT_EQ(values("RanSal2", {1, 2}), L({"2", "1"}));
+    EXPECT_EQ(values("Desempat", {1, 2}), L({"013.200", "013.300"}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT J1EXE FROM Rot WHERE Num = 2")).toString(), QStringLiteral("02.100"));
 }
 
 TEST_F(ApplyOptions, AFailedApplyLeavesTheFileAsItWas)
