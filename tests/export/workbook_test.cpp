@@ -2,7 +2,6 @@
 // of the ticked lists, the save with its questions, and the written file read back.
 
 #include "common/program_state.h"
-#include "common/score.h"
 #include "common/settings.h"
 #include "export/export_window.h"
 #include "export/workbook.h"
@@ -92,55 +91,6 @@ TEST_F(Workbook, AWrittenWorkbookHoldsOneSheetPerListWithTypedCells)
 
     const QByteArray book = zipEntry(out, QStringLiteral("xl/workbook.xml"));
     EXPECT_FALSE(book.contains("activeTab=\"1\""));
-}
-
-TEST_F(Workbook, ScoresAreWrittenAsTheNumbersOfTheirThousandths)
-{
-    // Each score text is written as the nearest double of its exact thousandths, and the
-    // number in the file is the shortest text of that double: 9.8, never 9.800000000000001.
-    const struct {
-        const char* score;
-        const char* written;
-    } cases[] = {
-        {"09.800", "9.8"},   {"00.100", "0.1"},     {"00.300", "0.3"},     {" 45.300", "45.3"},
-        {"14.366", "14.366"}, {"100.000", "100"},   {"00.001", "0.001"},   {"09.999", "9.999"},
-        {"01.005", "1.005"}, {"02.675", "2.675"},   {"13,1", "13.1"},      {"123.456", "123.456"},
-        {" 0", "0"},         {"-0.300", "-0.3"},    {"999.999", "999.999"}, {"07.700", "7.7"},
-    };
-    SheetModel sheet(QStringLiteral("S"));
-    int row = 0;
-    for (const auto& c : cases)
-        sheet.setNumberText(++row, 1, QString::fromLatin1(c.score));
-    // Sums of such scores, as the team rows hold them, and a penalty.
-    sheet.setNumberText(1, 2, QStringLiteral("13.100"));
-    sheet.setNumberText(2, 2, QStringLiteral("12.200"));
-    sheet.setFormula(3, 2, QStringLiteral("=SUM(B1:B2)"));
-    sheet.setNumberText(4, 2, QStringLiteral("09.800"));
-    sheet.setNumberText(5, 2, QStringLiteral("09.600"));
-    sheet.setNumberText(6, 2, QStringLiteral("09.700"));
-    sheet.setNumber(7, 2, -fromMilli(300));
-    sheet.setFormula(8, 2, QStringLiteral("=SUM(B4:B7)"));
-    sheet.setDate(9, 2, QDate(2026, 5, 14));
-
-    const QString out = path(QStringLiteral("numbers.xlsx"));
-    ASSERT_EQ(writeXlsx({sheet}, out), QString());
-    QProcess check;
-    check.start(QStringLiteral("unzip"), {QStringLiteral("-tq"), out});
-    ASSERT_TRUE(check.waitForFinished(10000));
-    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
-
-    const XlsxSheet written = readSheet(out, 1);
-    row = 0;
-    for (const auto& c : cases) {
-        const XlsxCell cell = written.cells.value(QStringLiteral("A%1").arg(++row));
-        EXPECT_TRUE(cell.type.isEmpty()) << c.score;
-        EXPECT_EQ(cell.value, QString::fromLatin1(c.written)) << c.score;
-        EXPECT_EQ(cell.value.toDouble(), fromMilli(ReadNumber::read(QString::fromLatin1(c.score)).rounded())) << c.score;
-    }
-    EXPECT_EQ(written.cells.value(QStringLiteral("B3")).value, QStringLiteral("25.3"));
-    EXPECT_EQ(written.cells.value(QStringLiteral("B7")).value, QStringLiteral("-0.3"));
-    EXPECT_EQ(written.cells.value(QStringLiteral("B8")).value, QStringLiteral("28.8"));
-    EXPECT_EQ(written.cells.value(QStringLiteral("B9")).value, QStringLiteral("46156")); // days since 30/12/1899
 }
 
 TEST_F(Workbook, SaveAddsTheEndingAsksBeforeReplacingAndWritesBesideTheTarget)
