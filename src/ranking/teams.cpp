@@ -514,6 +514,10 @@ std::vector<TeamStanding> teamStandings(Database& db, const TeamOptions& o, cons
         const auto value = storedValue(t.value(r, c.clasMillor));
         if (!value || *value == 0 || isTeamless(t.value(r, c.club)))
             continue;
+        // A club none of whose gymnasts has a result yet has not competed: its penalty alone
+        // would list it below zero.
+        if (t.text(r, c.equipTotal).trimmed().isEmpty())
+            continue;
         TeamStanding s{t.text(r, c.club), t.text(r, fed), t.text(r, c.clasMillor), t.text(r, c.ranEquip)};
         if (seen.emplace(std::array<QString, 4>{s.club, s.fed, s.clasMillor, s.ranEquip}, true).second)
             out.push_back(std::move(s));

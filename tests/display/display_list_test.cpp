@@ -157,6 +157,30 @@ TEST_F(DisplayListTest, TeamListComputedInMemoryWritesNothing)
     EXPECT_TRUE(value(QStringLiteral("SELECT COUNT(*) FROM gim WHERE ClasMillor IS NOT NULL")).toInt() == 0);
 }
 
+TEST_F(DisplayListTest, TeamWithoutResultsButWithPenaltyIsNotListed)
+{
+    // A club penalised before any of its gymnasts has competed would show below zero.
+    const QString a = QStringLiteral("A");
+    gymnast(1, QStringLiteral("G1"), {{"Categoria", a}, {"Club", QStringLiteral("Vic")}, {"Terra", QStringLiteral("13.000")}});
+    gymnast(2, QStringLiteral("G2"), {{"Categoria", a}, {"Club", QStringLiteral("Reus")}, {"PenEquip", QStringLiteral("00.300")}});
+    gymnast(3, QStringLiteral("G3"), {{"Categoria", a}, {"Club", QStringLiteral("Olot")}, {"Terra", QStringLiteral("01.000")},
+                                      {"PenEquip", QStringLiteral("02.500")}});
+    gymnast(4, QStringLiteral("G4"), {{"Categoria", QStringLiteral("B")}, {"Club", QStringLiteral("Reus")},
+                                      {"PenEquip", QStringLiteral("00.300")}});
+    db.reset();
+    auto reader = Database::open(file);
+    ListRequest r;
+    r.screen = 2;
+    r.category = QStringLiteral("A");
+    r.teams.numNt = 3;
+    const DisplayList list = buildList(*reader, r);
+    ASSERT_EQ(list.rows.size(), 2u);
+    EXPECT_EQ(list.rows[0].club, QStringLiteral("Vic"));
+    // A team that competed keeps its place, even below zero.
+    EXPECT_EQ(list.rows[1].club, QStringLiteral("Olot"));
+    EXPECT_FALSE(categoryHasListResults(*reader, r, QStringLiteral("B")));
+}
+
 TEST(GridGeometry, HeightRowsAndColumns)
 {
     struct Case {
