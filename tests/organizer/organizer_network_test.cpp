@@ -64,6 +64,39 @@ protected:
         ASSERT_EQ(link->tabletsPanel().mode(), TabletsPanelMode::Password);
     }
 
+    // The organizer's own score for gymnast 11 on beam, typed and validated.
+    void typeBeamScoreOf11()
+    {
+        panel->TxNum->setFocus();
+        settle();
+        QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
+        typeText(QStringLiteral("11"));
+        enter();
+        for (const char* v : {"4,5", "1.2", "1"}) {
+            typeText(QString::fromLatin1(v));
+            enter();
+        }
+        enter();
+        enter();
+    }
+
+    // Gymnast 11 with her beam score and an inscription identifier, and the results server at
+    // the loopback peer, its answers awaited timeoutMs at most.
+    void publishableScoreOf11(const FakeTabletService& peer, int timeoutMs)
+    {
+        ResultsServerSettings server;
+        server.scheme = QStringLiteral("http");
+        server.host = QStringLiteral("127.0.0.1");
+        server.port = peer.port();
+        server.user = QStringLiteral("u@example.org");
+        server.token = QStringLiteral("t0ken");
+        server.timeoutMs = timeoutMs;
+        server.write();
+        setting("EnviarResultWeb", QStringLiteral("1"));
+        db->exec(QStringLiteral("UPDATE gim SET Barra = '13.400', Total = ' 13.400', free1 = 'P-11' WHERE Dorsal = 11"));
+        db->exec(QStringLiteral("UPDATE Rot SET TOTAL = '13.400', Control = 1 WHERE OrdrePas = 2"));
+    }
+
     OrganizerNetworkLink* link = nullptr;
     QAction* key = nullptr;
     Form2* w = nullptr;
@@ -83,17 +116,7 @@ TEST_F(OrganizerNetworkTest, AScoreTypedInTheOrganizerReachesTheClone)
     ASSERT_NO_FATAL_FAILURE(openOrganizer());
     EXPECT_TRUE(w->HiHaClon);
 
-    panel->TxNum->setFocus();
-    settle();
-    QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
-    typeText(QStringLiteral("11"));
-    enter();
-    for (const char* v : {"4,5", "1.2", "1"}) {
-        typeText(QString::fromLatin1(v));
-        enter();
-    }
-    enter();
-    enter();
+    typeBeamScoreOf11();
     ASSERT_EQ(text(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")), QStringLiteral("13.400"));
 
     auto clone = Database::open(clonePath(file));
@@ -109,16 +132,7 @@ TEST_F(OrganizerNetworkTest, AScoreTypedInTheOrganizerReachesTheClone)
 TEST_F(OrganizerNetworkTest, TheResultsButtonPublishesAndShowsTheSummary)
 {
     FakeTabletService peer;
-    ResultsServerSettings server;
-    server.scheme = QStringLiteral("http");
-    server.host = QStringLiteral("127.0.0.1");
-    server.port = peer.port();
-    server.user = QStringLiteral("u@example.org");
-    server.token = QStringLiteral("t0ken");
-    server.write();
-    setting("EnviarResultWeb", QStringLiteral("1"));
-    db->exec(QStringLiteral("UPDATE gim SET Barra = '13.400', Total = ' 13.400', free1 = 'P-11' WHERE Dorsal = 11"));
-    db->exec(QStringLiteral("UPDATE Rot SET TOTAL = '13.400', Control = 1 WHERE OrdrePas = 2"));
+    publishableScoreOf11(peer, 30000);
     ASSERT_NO_FATAL_FAILURE(openOrganizer());
 
     auto* bar = w->findChild<QToolBar*>(QStringLiteral("TbSWResult"));
@@ -296,22 +310,6 @@ protected:
         ASSERT_NE(link, nullptr);
     }
 
-    // The organizer's own score for gymnast 11 on beam, typed and validated.
-    void typeBeamScoreOf11()
-    {
-        panel->TxNum->setFocus();
-        settle();
-        QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
-        typeText(QStringLiteral("11"));
-        enter();
-        for (const char* v : {"4,5", "1.2", "1"}) {
-            typeText(QString::fromLatin1(v));
-            enter();
-        }
-        enter();
-        enter();
-    }
-
     int requestsOf(const QString& operation) const
     {
         int n = 0;
@@ -426,17 +424,7 @@ TEST_F(OrganizerNetworkTest, ResultsSentToASilentServerLeaveTheOrganizerInUse)
 {
     FakeTabletService peer;
     peer.setMode(FakeTabletService::Mode::Silent);
-    ResultsServerSettings server;
-    server.scheme = QStringLiteral("http");
-    server.host = QStringLiteral("127.0.0.1");
-    server.port = peer.port();
-    server.user = QStringLiteral("u@example.org");
-    server.token = QStringLiteral("t0ken");
-    server.timeoutMs = 1000;
-    server.write();
-    setting("EnviarResultWeb", QStringLiteral("1"));
-    db->exec(QStringLiteral("UPDATE gim SET Barra = '13.400', Total = ' 13.400', free1 = 'P-11' WHERE Dorsal = 11"));
-    db->exec(QStringLiteral("UPDATE Rot SET TOTAL = '13.400', Control = 1 WHERE OrdrePas = 2"));
+    publishableScoreOf11(peer, 1000);
     ASSERT_NO_FATAL_FAILURE(openOrganizer());
     panel->TxNum->setFocus();
     QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
