@@ -425,6 +425,10 @@ TEST_F(OrganizerNetworkTest, ResultsSentToASilentServerLeaveTheOrganizerInUse)
     FakeTabletService peer;
     peer.setMode(FakeTabletService::Mode::Silent);
     publishableScoreOf11(peer, 1000);
+    // Ten more with a total: the first batch goes out with the run not yet at its end.
+    for (int n = 20; n < 30; ++n)
+        gymnast(n, QStringLiteral("Gimnasta %1").arg(n),
+                {{"Categoria", QStringLiteral("Aleví")}, {"Total", QStringLiteral(" 10.000")}, {"free1", QStringLiteral("P-%1").arg(n)}});
     ASSERT_NO_FATAL_FAILURE(openOrganizer());
     panel->TxNum->setFocus();
     QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
