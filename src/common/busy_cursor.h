@@ -2,6 +2,7 @@
 // The hourglass over the whole program while a piece of work runs; the cursor comes back when
 // the work's scope ends, however it ends.
 
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace kta {

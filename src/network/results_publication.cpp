@@ -5,14 +5,13 @@
 #include "common/settings.h"
 #include "common/texts.h"
 #include "network/network_texts.h"
+#include "network/web_wait.h"
 #include "ranking/individual_ranks.h"
 
 #include <QDebug>
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 #include <algorithm>
 
 namespace kta {
@@ -166,24 +165,10 @@ WebReply EnviarPeticioWeb(const QUrl& url, const ResultsServerSettings& settings
     if (settings.tokenInHeader)
         request.setRawHeader("Authorization", "Bearer " + settings.token.toUtf8());
     QNetworkReply* reply = manager.post(request, QByteArray());
-
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    bool timedOut = false;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        reply->abort();
-    });
-    timer.start(settings.timeoutMs);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    timer.stop();
-
-    const QString body = QString::fromUtf8(reply->read(1024 * 1024));
+    const WaitEnd end = waitForReply(*reply, settings.timeoutMs);
+    const QString body = end == WaitEnd::Finished ? QString::fromUtf8(reply->read(1024 * 1024)) : QString();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (timedOut) {
+    if (end == WaitEnd::TimedOut) {
         out.text = Texts::get(netText::ResultsServerSilent);
     } else if (reply->error() != QNetworkReply::NoError && status == 0) {
         out.text = reply->errorString();

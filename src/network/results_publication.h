@@ -61,8 +61,8 @@ struct WebReply {
     QString text;           // the reply's text, or what went wrong when not delivered
 };
 
-// EnviarPeticioWeb: one "POST" with an empty body, waited for in a local event loop (windows
-// keep painting, input waits) and never longer than the time-out.
+// EnviarPeticioWeb: one "POST" with an empty body, waited for in a local event loop that lets
+// the user's input through (web_wait.h), never longer than the time-out.
 WebReply EnviarPeticioWeb(const QUrl& url, const ResultsServerSettings& settings);
 
 struct PublicationReport {

@@ -2,6 +2,7 @@
 
 #include "common/texts.h"
 #include "network/network_texts.h"
+#include "network/web_wait.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -12,6 +13,7 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <optional>
+#include <utility>
 
 namespace kta {
 
@@ -65,66 +67,144 @@ QString XMLRequestVesk::buscarXML(const QString& name, const QString& reply)
     return notFound();
 }
 
-QString XMLRequestVesk::PostWebservice(const QString& resultNames, const QString& url, const QString& soapAction,
-                                       const QByteArray& envelope) const
-{
-    const QUrl endpoint(url);
-    if (!endpoint.isValid() || endpoint.host().isEmpty())
-        return failure(static_cast<int>(QNetworkReply::HostNotFoundError), Texts::get(netText::NoHost));
+namespace {
 
-    QNetworkAccessManager manager;
+// The request as every call sends it.
+QNetworkRequest soapRequest(const QUrl& endpoint, const QString& soapAction)
+{
     QNetworkRequest request(endpoint);
     request.setRawHeader("Content-Type", "text/xml; charset=utf-8");
     request.setRawHeader("SOAPAction", soapAction.toUtf8());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    return request;
+}
 
-    QNetworkReply* reply = manager.post(request, envelope);
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    bool timedOut = false;
-    bool tooLarge = false;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64 total) {
-        if (received > replyCap_ || total > replyCap_) {
-            tooLarge = true;
-            reply->abort();
-        }
-    });
-    timer.start(timeoutMs_);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    timer.stop();
-
-    QString result;
-    if (timedOut) {
-        result = failure(static_cast<int>(QNetworkReply::TimeoutError), Texts::get(netText::NoAnswerInTime));
-    } else if (tooLarge) {
-        result = failure(static_cast<int>(QNetworkReply::UnknownContentError), Texts::get(netText::ReplyTooLarge));
-    } else {
-        const QString body = QString::fromUtf8(reply->readAll());
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (const auto fault = faultText(body)) {
-            result = failure(status != 0 ? status : static_cast<int>(reply->error()), *fault);
-        } else if (reply->error() != QNetworkReply::NoError) {
-            QString description = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-            if (status == 0 || description.isEmpty())
-                description = reply->errorString();
-            result = failure(status != 0 ? status : static_cast<int>(reply->error()), description);
-        } else if (status < 200 || status > 299) {
-            result = failure(status, reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
-        } else if (!resultNames.isEmpty()) {
-            QStringList parts;
-            for (const QString& name : resultNames.split(QLatin1Char(',')))
-                parts << buscarXML(name.trimmed(), body);
-            result = parts.join(QLatin1Char(','));
-        }
+// What a finished (or stopped) reply gives the caller.
+QString soapResult(QNetworkReply& reply, WaitEnd end, const QString& resultNames)
+{
+    switch (end) {
+    case WaitEnd::TimedOut:
+        return XMLRequestVesk::failure(static_cast<int>(QNetworkReply::TimeoutError),
+                                       Texts::get(netText::NoAnswerInTime));
+    case WaitEnd::TooLarge:
+        return XMLRequestVesk::failure(static_cast<int>(QNetworkReply::UnknownContentError),
+                                       Texts::get(netText::ReplyTooLarge));
+    case WaitEnd::Abandoned:
+        return XMLRequestVesk::failure(static_cast<int>(QNetworkReply::OperationCanceledError), reply.errorString());
+    case WaitEnd::Finished:
+        break;
     }
-    return result;
+    const QString body = QString::fromUtf8(reply.readAll());
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (const auto fault = faultText(body))
+        return XMLRequestVesk::failure(status != 0 ? status : static_cast<int>(reply.error()), *fault);
+    if (reply.error() != QNetworkReply::NoError) {
+        QString description = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        if (status == 0 || description.isEmpty())
+            description = reply.errorString();
+        return XMLRequestVesk::failure(status != 0 ? status : static_cast<int>(reply.error()), description);
+    }
+    if (status < 200 || status > 299)
+        return XMLRequestVesk::failure(status, reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+    if (resultNames.isEmpty())
+        return {};
+    QStringList parts;
+    for (const QString& name : resultNames.split(QLatin1Char(',')))
+        parts << XMLRequestVesk::buscarXML(name.trimmed(), body);
+    return parts.join(QLatin1Char(','));
+}
+
+std::optional<QString> badEndpoint(const QUrl& endpoint)
+{
+    if (!endpoint.isValid() || endpoint.host().isEmpty())
+        return XMLRequestVesk::failure(static_cast<int>(QNetworkReply::HostNotFoundError), Texts::get(netText::NoHost));
+    return std::nullopt;
+}
+
+} // namespace
+
+QString XMLRequestVesk::PostWebservice(const QString& resultNames, const QString& url, const QString& soapAction,
+                                       const QByteArray& envelope) const
+{
+    const QUrl endpoint(url);
+    if (const auto bad = badEndpoint(endpoint))
+        return *bad;
+    QNetworkAccessManager manager;
+    QNetworkReply* reply = manager.post(soapRequest(endpoint, soapAction), envelope);
+    const WaitEnd end = waitForReply(*reply, timeoutMs_, replyCap_);
+    return soapResult(*reply, end, resultNames);
+}
+
+// --- One call in flight ---
+
+SoapCall::SoapCall(int timeoutMs, qint64 replyCap, QObject* parent)
+    : QObject(parent), timeoutMs_(timeoutMs), replyCap_(replyCap)
+{
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, [this] { stop(WaitEnd::TimedOut); });
+}
+
+SoapCall::~SoapCall() { cancel(); }
+
+void SoapCall::start(const QString& resultNames, const QString& url, const QString& soapAction,
+                     const QByteArray& envelope)
+{
+    if (started_)
+        return;
+    started_ = true;
+    resultNames_ = resultNames;
+    const QUrl endpoint(url);
+    if (const auto bad = badEndpoint(endpoint)) {
+        // Said like any other answer: after the caller has returned to the event loop.
+        QTimer::singleShot(0, this, [this, text = *bad] { finish(text); });
+        return;
+    }
+    manager_ = new QNetworkAccessManager(this);
+    reply_ = manager_->post(soapRequest(endpoint, soapAction), envelope);
+    connect(reply_, &QNetworkReply::finished, this, [this] {
+        if (reply_)
+            finish(soapResult(*reply_, WaitEnd::Finished, resultNames_));
+    });
+    connect(reply_, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+        if (received > replyCap_ || total > replyCap_)
+            stop(WaitEnd::TooLarge);
+    });
+    timer_.start(timeoutMs_);
+}
+
+void SoapCall::stop(WaitEnd why)
+{
+    if (!reply_ || done_)
+        return;
+    QNetworkReply* reply = std::exchange(reply_, nullptr);
+    disconnect(reply, nullptr, this, nullptr);
+    reply->abort();
+    finish(soapResult(*reply, why, resultNames_));
+}
+
+void SoapCall::cancel()
+{
+    timer_.stop();
+    if (reply_) {
+        QNetworkReply* reply = std::exchange(reply_, nullptr);
+        disconnect(reply, nullptr, this, nullptr);
+        reply->abort();
+    }
+    done_ = true;
+}
+
+void SoapCall::finish(const QString& result)
+{
+    if (done_)
+        return;
+    done_ = true;
+    timer_.stop();
+    if (reply_) {
+        disconnect(reply_, nullptr, this, nullptr);
+        reply_ = nullptr;
+    }
+    result_ = result;
+    emit done(result_);
 }
 
 } // namespace kta

@@ -3,12 +3,20 @@
 // posted over HTTP, and the texts of the result elements the caller names read back from the
 // reply. It knows nothing of the operations (the web service client builds the envelopes).
 //
-// The call waits for the reply in a local event loop (windows keep painting, user input
-// waits) and never longer than its time-out. Every failure comes back as one text,
-// "Error: " number " - " description, which never begins with "0".
+// PostWebservice waits for the reply in a local event loop that lets the user's input through
+// (see web_wait.h), never longer than its time-out; SoapCall does not wait at all and says the
+// result when it comes. Every failure comes back as one text, "Error: " number " - "
+// description, which never begins with "0".
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
+#include <QTimer>
+
+#include "network/web_wait.h"
+
+class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace kta {
 
@@ -41,6 +49,40 @@ public:
 private:
     int timeoutMs_;
     qint64 replyCap_;
+};
+
+// One request in flight: posted by start(), its result (as PostWebservice gives it) said once by
+// done(), after start() has returned. After a time-out the reply is aborted: whatever the peer
+// says later is never read. A call cancelled, or destroyed before its answer, says nothing.
+class SoapCall : public QObject {
+    Q_OBJECT
+public:
+    explicit SoapCall(int timeoutMs, qint64 replyCap = XMLRequestVesk::DefaultReplyCap, QObject* parent = nullptr);
+    ~SoapCall() override;
+
+    void start(const QString& resultNames, const QString& url, const QString& soapAction, const QByteArray& envelope);
+    // Drops the request: done() will not come.
+    void cancel();
+    // The result has been said (or the call was cancelled).
+    bool finished() const { return done_; }
+    const QString& result() const { return result_; }
+
+signals:
+    void done(const QString& result);
+
+private:
+    void stop(WaitEnd why);
+    void finish(const QString& result);
+
+    int timeoutMs_;
+    qint64 replyCap_;
+    QString resultNames_;
+    QTimer timer_;
+    QNetworkAccessManager* manager_ = nullptr;
+    QNetworkReply* reply_ = nullptr;
+    bool started_ = false;
+    bool done_ = false;
+    QString result_;
 };
 
 } // namespace kta

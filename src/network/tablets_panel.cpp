@@ -191,12 +191,17 @@ void TabletsPanel::closeItself()
 
 void TabletsPanel::cancel()
 {
+    if (calling_)
+        return;
     closeItself();
     emit focusNumberBox();
 }
 
 void TabletsPanel::accept()
 {
+    // While the service is asked the window stays in use: "OK" and "KO" wait for the answer.
+    if (calling_)
+        return;
     switch (mode_) {
     case TabletsPanelMode::Password: acceptPassword(); break;
     case TabletsPanelMode::Export: acceptExport(); break;
@@ -268,9 +273,9 @@ void TabletsPanel::acceptExport()
     const int index = CbSub->currentIndex();
     if (!OK->isEnabled() || index < 0 || index >= choices_.size())
         return;
-    emit aboutToCall();
     ExportOutcome outcome;
     {
+        Calling call(*this);
         BusyCursor busy;
         outcome = exportParticipants(
             db_, client_, choices_.at(index).subdivision, state_.CensJutges,
@@ -300,6 +305,19 @@ void TabletsPanel::acceptExport()
     }
     client_.ErrorServeiWeb = 0;
     emit focusNumberBox();
+}
+
+TabletsPanel::Calling::Calling(TabletsPanel& panel) : panel_(panel)
+{
+    emit panel_.aboutToCall();
+    panel_.calling_ = true;
+    panel_.TbPas->setEnabled(false);
+}
+
+TabletsPanel::Calling::~Calling()
+{
+    panel_.calling_ = false;
+    panel_.TbPas->setEnabled(true);
 }
 
 void TabletsPanel::fillDisconnectionList()
@@ -355,8 +373,8 @@ void TabletsPanel::acceptDisconnection()
     const QString question = Texts::get(netText::SureToDisconnect) + QLatin1Char(' ') +
                              QString::number(entries.size()) + QLatin1Char(' ') + Texts::get(netText::MobileTerminals);
     if (Prompter::current().yesNo(title, question, Answer::No) == Answer::Yes) {
-        emit aboutToCall();
         {
+            Calling call(*this);
             BusyCursor busy;
             for (const Disconnection& d : entries)
                 client_.TancarSessioServeiWeb(d.aparell, d.funcio);

@@ -37,6 +37,8 @@ public:
     // Hides the panel without a signal (the toolbar released the button itself).
     void hidePanel();
     TabletsPanelMode mode() const { return mode_; }
+    // A request to the service is out (the export or the disconnection).
+    bool calling() const { return calling_; }
 
     // The panel stands beside this widget (the entry panel): its right edge 400 twips left of
     // the widget's right edge.
@@ -94,6 +96,18 @@ private:
     QList<ExportChoice> choices_;
     QStringList items_;
     bool spreading_ = false;
+    // A request to the service is out: "OK" and "KO" wait.
+    bool calling_ = false;
+    class Calling {
+    public:
+        explicit Calling(TabletsPanel& panel);
+        ~Calling();
+        Calling(const Calling&) = delete;
+        Calling& operator=(const Calling&) = delete;
+
+    private:
+        TabletsPanel& panel_;
+    };
 };
 
 } // namespace kta

@@ -297,11 +297,25 @@ void WebServiceClient::CARREGARDADESAPERSERVICEWEB(ParticipantRecord& record)
     BufferParticipants.Append(participantRecordText(record));
 }
 
+QList<QPair<QString, QString>> WebServiceClient::notesParameters(bool all) const
+{
+    return {{QStringLiteral("compId"), IdCompeticio},
+            {QStringLiteral("IncluirEnviadas"), all ? QStringLiteral("true") : QStringLiteral("false")}};
+}
+
 QString WebServiceClient::DemanarNotesServeiWeb(bool all)
 {
-    return post(QStringLiteral("GetNotas"),
-                {{QStringLiteral("compId"), IdCompeticio},
-                 {QStringLiteral("IncluirEnviadas"), all ? QStringLiteral("true") : QStringLiteral("false")}});
+    return post(QStringLiteral("GetNotas"), notesParameters(all));
+}
+
+SoapCall* WebServiceClient::fetchNotes(bool all, QObject* owner)
+{
+    const QString operation = QStringLiteral("GetNotas");
+    const QString ns = settings_.serviceNamespace();
+    auto* call = new SoapCall(settings_.timeoutMs, XMLRequestVesk::DefaultReplyCap, owner);
+    call->start(operation + QStringLiteral("Result"), settings_.endpoint(), ns + operation,
+                soapEnvelope(ns, operation, notesParameters(all)));
+    return call;
 }
 
 QString WebServiceClient::TancarSessioServeiWeb(int aparell, const QString& funcions)

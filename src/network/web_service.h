@@ -11,6 +11,7 @@
 #include "network/string_builder.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace kta {
+
+class SoapCall;
 
 struct WebServiceSettings {
     QString scheme = QStringLiteral("https");
@@ -128,6 +131,9 @@ public:
     // GetNotas: every value again when all is set, else those not yet delivered. The result
     // text as the request gives it (records, "N/A" or a failure text); nothing is shown.
     QString DemanarNotesServeiWeb(bool all);
+    // The same request without waiting: the call, owned by owner, says its result text when it
+    // comes (see SoapCall).
+    SoapCall* fetchNotes(bool all, QObject* owner);
     // KillSession for an apparatus 1 to 4 and a functions text; nothing is shown.
     QString TancarSessioServeiWeb(int aparell, const QString& funcions);
     // DeleteCompeticion; sets ErrorServeiWeb and leaves the message to the caller.
@@ -141,6 +147,7 @@ public:
 private:
     QString post(const QString& operation, const QList<QPair<QString, QString>>& parameters);
     void showFailure(int text, const QString& result) const;
+    QList<QPair<QString, QString>> notesParameters(bool all) const;
 
     WebServiceSettings settings_;
     QString lastResult_;

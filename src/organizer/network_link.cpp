@@ -1,5 +1,6 @@
 #include "organizer/network_link.h"
 
+#include "common/busy_cursor.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/row_table_model.h"
@@ -10,7 +11,9 @@
 #include "network/network_windows.h"
 #include "network/organizer_options.h"
 #include "network/results_publication.h"
+#include "network/soap_client.h"
 #include "network/tablets_panel.h"
+#include "network/web_wait.h"
 #include "organizer/entry_area.h"
 #include "organizer/entry_panel.h"
 #include "organizer/organizer_options_dialog.h"
@@ -19,8 +22,8 @@
 #include "scoring/station.h"
 
 #include <QApplication>
-#include <QProgressDialog>
 #include <QDebug>
+#include <QEventLoop>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTableView>
@@ -81,6 +84,7 @@ OrganizerNetworkLink::OrganizerNetworkLink(Form2& organizer) : organizer_(organi
 
 OrganizerNetworkLink::~OrganizerNetworkLink()
 {
+    dropFetch();
     // The timer belongs to the window, which outlives this link only by its destructor.
     delete heartbeat_;
 }
@@ -131,8 +135,9 @@ void OrganizerNetworkLink::prepareClient()
 bool OrganizerNetworkLink::openWebService()
 {
     Running once(running_);
-    if (!once.entered())
+    if (!once.entered() || repliesAwaited() > 0)
         return false;
+    settleFetch();
     prepareClient();
     client_.OBRIRBBDDSERVIDORWEB();
     return client_.ErrorServeiWeb == 0;
@@ -149,22 +154,18 @@ void OrganizerNetworkLink::copyToClone(qint64 number, int apparatus, std::option
 void OrganizerNetworkLink::publishResults()
 {
     Running once(publishing_);
-    if (!once.entered())
+    if (!once.entered() || repliesAwaited() > 0)
         return;
-    QProgressDialog gauge(&organizer_);
-    gauge.setWindowModality(Qt::WindowModal);
-    gauge.setCancelButton(nullptr);
-    gauge.setMinimumDuration(500);
-    gauge.setRange(0, 100);
+    // The gauge is the status bar's selection panel: the organizer stays in use while the
+    // batches travel.
     PublicationReport report;
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        BusyCursor busy;
         report = kta::publishResults(organizer_.competition(), RankingOptions::from(state()),
-                                     ResultsServerSettings::read(), [&gauge](int done, int listed) {
-                                         gauge.setValue(listed > 0 ? std::min(100, done * 100 / listed) : 0);
+                                     ResultsServerSettings::read(), [this](int done, int listed) {
+                                         organizer_.selectionGauge(listed > 0 ? std::min(100, done * 100 / listed) : 0);
                                      });
-        gauge.reset();
-        QApplication::restoreOverrideCursor();
+        organizer_.selectionGauge(std::nullopt);
     }
     if (report.listed == 0 && !report.failed)
         return; // no gymnast has a total: nothing to say
@@ -181,7 +182,10 @@ TabletsPanel& OrganizerNetworkLink::tabletsPanel()
         tabletsPanel_ = new TabletsPanel(organizer_.competition(), client_, state(), &organizer_);
         if (EntryPanel* entry = panel())
             tabletsPanel_->setAnchor(entry->FrNotes);
-        QObject::connect(tabletsPanel_, &TabletsPanel::aboutToCall, tabletsPanel_, [this] { prepareClient(); });
+        QObject::connect(tabletsPanel_, &TabletsPanel::aboutToCall, tabletsPanel_, [this] {
+            settleFetch();
+            prepareClient();
+        });
         QObject::connect(tabletsPanel_, &TabletsPanel::closed, tabletsPanel_,
                          [this](TabletsPanelMode mode) { panelClosed(mode); });
         QObject::connect(tabletsPanel_, &TabletsPanel::focusNumberBox, tabletsPanel_, [this] {
@@ -316,8 +320,27 @@ void OrganizerNetworkLink::tabletsTick()
             entry->followDesk(step.move, step.validation, step.focus);
         return;
     }
+    // The values are asked for without waiting for them: the score entry goes on meanwhile, and
+    // they are stored when they come (notesArrived). One request at a time: no tick asks while
+    // an answer is awaited, here or anywhere in the program.
+    if (fetch_ || repliesAwaited() > 0)
+        return;
     prepareClient();
-    TabletImport import(organizer_.competition(), s, station);
+    fetch_ = client_.fetchNotes(false, nullptr);
+    QObject::connect(fetch_, &SoapCall::done, fetch_, [this](const QString& result) { notesArrived(result); });
+}
+
+void OrganizerNetworkLink::notesArrived(const QString& result)
+{
+    if (fetch_) {
+        fetch_->deleteLater();
+        fetch_ = nullptr;
+    }
+    // Stored whatever else is running: the service has handed these values over and will not
+    // give them again unless asked for all of them.
+    Running once(running_);
+    ProgramState& s = state();
+    TabletImport import(organizer_.competition(), s, StationOptions::fromSettings(s));
     if (organizer_.HiHaClon)
         import.cloneCopy = [this](qint64 num, int aparell, std::optional<qint64> ordrepas) {
             copyToClone(num, aparell, ordrepas);
@@ -326,10 +349,33 @@ void OrganizerNetworkLink::tabletsTick()
         if (v.showOnDisplay)
             organizer_.display().showPerformance(static_cast<int>(num), aparell);
     };
-    const TabletImportReport report = import.ImportarNotesServeiWeb(client_, false);
+    const TabletImportReport report = import.importResult(result);
     if (report.stored + report.notScored + report.validated > 0)
         organizer_.reloadList();
 }
+
+void OrganizerNetworkLink::settleFetch()
+{
+    if (!fetch_)
+        return;
+    // The import of the values on their way comes first (it is connected before this wait).
+    AwaitingReply counted;
+    QEventLoop loop;
+    QObject::connect(fetch_, &SoapCall::done, &loop, &QEventLoop::quit);
+    QObject::connect(fetch_, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void OrganizerNetworkLink::dropFetch()
+{
+    // The answer, should it still come, is not read.
+    delete fetch_;
+    fetch_ = nullptr;
+}
+
+bool OrganizerNetworkLink::waiting() const { return repliesAwaited() > 0; }
+
+void OrganizerNetworkLink::closing() { dropFetch(); }
 
 void OrganizerNetworkLink::juryFunctionsTick()
 {
@@ -364,6 +410,14 @@ NetworkToolbar& OrganizerNetworkLink::toolbar()
 
 void OrganizerNetworkLink::networkButton(const QString& key, bool checked)
 {
+    // While one of the toolbar's requests (or any other) awaits its answer the toolbar does not
+    // act: its state is the waiting request's to decide. The click is undone.
+    if (running_ || repliesAwaited() > 0) {
+        if (QAction* a = organizer_.networkButton(key); a && a->isCheckable())
+            a->setChecked(!checked);
+        QApplication::beep();
+        return;
+    }
     NetworkToolbar& bar = toolbar();
     bar.setCaptions(organizer_.captions());
     // The activation may have changed the buttons since the last click: start from them.
@@ -446,7 +500,13 @@ void runTimer(QTimer* timer, int ms)
 
 void OrganizerNetworkLink::setDetectorTimer(int ms) { runTimer(organizer_.detectorTimer(), ms); }
 
-void OrganizerNetworkLink::setTabletsTimer(int ms) { runTimer(organizer_.tabletsTimer(), ms); }
+void OrganizerNetworkLink::setTabletsTimer(int ms)
+{
+    // Tablets switched off: values still on their way are not stored.
+    if (ms <= 0)
+        dropFetch();
+    runTimer(organizer_.tabletsTimer(), ms);
+}
 
 void OrganizerNetworkLink::pauseTabletsTimer() { organizer_.tabletsTimer()->stop(); }
 
@@ -473,8 +533,9 @@ void OrganizerNetworkLink::localSwitched() { organizer_.localNetworkSwitched(); 
 bool OrganizerNetworkLink::deleteFromWebService()
 {
     Running once(running_);
-    if (!once.entered())
+    if (!once.entered() || repliesAwaited() > 0)
         return false;
+    settleFetch();
     prepareClient();
     client_.EsborrarCompeticioServeiWeb();
     const bool deleted = client_.ErrorServeiWeb == 0;
@@ -485,8 +546,9 @@ bool OrganizerNetworkLink::deleteFromWebService()
 void OrganizerNetworkLink::importAll()
 {
     Running once(running_);
-    if (!once.entered())
+    if (!once.entered() || repliesAwaited() > 0)
         return;
+    settleFetch();
     ProgramState& s = state();
     prepareClient();
     TabletImport import(organizer_.competition(), s, StationOptions::fromSettings(s));

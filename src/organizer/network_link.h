@@ -40,6 +40,8 @@ public:
     void juryFunctionsTick() override;
     void networkButton(const QString& key, bool checked) override;
     void deactivated() override;
+    bool waiting() const override;
+    void closing() override;
 
     // What the network toolbar drives in the organizer.
     int role() const override;
@@ -69,6 +71,8 @@ public:
     NetworkToolbar& toolbar();
 
     WebServiceClient& webService() { return client_; }
+    // The tablets' values asked for by a tick are on their way.
+    bool fetching() const { return fetch_ != nullptr; }
     ChangeDetector& detector();
     // SpPas, the panel of the toolbar's "Key", "Exp" and "Des" buttons: made on first use as a
     // child of the organizer, beside its entry panel; it sends the focus back to the number box.
@@ -81,11 +85,19 @@ public:
 private:
     EntryPanel* panel();
     void prepareClient();
+    // Stores the values a tick asked for.
+    void notesArrived(const QString& result);
+    // Before a request of the organizer's own: the values on their way are stored first.
+    void settleFetch();
+    // The values on their way are not waited for.
+    void dropFetch();
     // Shows in the organizer what a pass of the change detector did.
     void showPass(EntryPanel& entry, const ChangeDetector::Pass& pass);
 
     Form2& organizer_;
     WebServiceClient client_;
+    // The tablets' values asked for by a tick, not yet come.
+    SoapCall* fetch_ = nullptr;
     std::unique_ptr<ApparatusFollower> follower_;
     std::unique_ptr<ChangeDetector> detector_;
     std::unique_ptr<Presence> presence_;

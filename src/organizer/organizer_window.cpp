@@ -628,6 +628,14 @@ void Form2::buildToolbars()
 
 QWidget* Form2::networkToolbar() const { return xarxa_; }
 
+void Form2::selectionGauge(std::optional<int> percent)
+{
+    if (percent)
+        PnSelec->setText(QString::number(*percent) + QStringLiteral(" %"));
+    else
+        updateSelectionCaption();
+}
+
 void Form2::applyCaptions()
 {
     setWindowTitle(captions_.window);
@@ -1405,6 +1413,13 @@ void Form2::closeEvent(QCloseEvent* e)
         e->accept();
         return;
     }
+    // A request to a web peer is waiting for its answer further down the call stack: the window
+    // stays until it has its answer or its time-out.
+    if (network_->waiting()) {
+        QApplication::beep();
+        e->ignore();
+        return;
+    }
     QAction* exit = items_.value(QStringLiteral("MnuFitxerSortir"));
     if (exit && !exit->isEnabled()) {
         // Leaving the organizer is forbidden here: the display closes, the window stays.
@@ -1424,6 +1439,7 @@ void Form2::closeEvent(QCloseEvent* e)
     closing_ = true;
     for (QTimer* t : {Timer3, TmMobil, TmFun})
         t->stop();
+    network_->closing();
     guarded(QStringLiteral("MANTEN_UNLOAD"), FailureReport::TellUser, [this] {
         model_->submit();
         if (OrdrePasAlterat)

@@ -63,6 +63,9 @@ public:
     QAction* mantenButton(int index) const { return manten_.value(index); }
     QAction* menuItem(const QString& name) const { return items_.value(name); }
     QWidget* networkToolbar() const;
+    // The status bar's selection panel as a gauge of a long run ("42 %"); none gives it back its
+    // caption.
+    void selectionGauge(std::optional<int> percent);
     QAction* networkButton(const QString& key) const { return xarxaButtons_.value(key); }
 
     // The word other windows leave for the next activation; cleared at the end of every

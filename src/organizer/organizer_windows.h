@@ -76,6 +76,10 @@ public:
     virtual void networkButton(const QString& key, bool checked) { (void)key; (void)checked; }
     // The organizer was left for another window: the tablets panel hides.
     virtual void deactivated() {}
+    // An answer from a web peer is being waited for: the organizer does not close meanwhile.
+    virtual bool waiting() const { return false; }
+    // The organizer closes: requests still out are dropped, their answers never stored.
+    virtual void closing() {}
 };
 
 struct OrganizerWindows {

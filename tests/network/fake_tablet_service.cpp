@@ -4,10 +4,14 @@
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <memory>
+#include <utility>
 
 namespace kta::test {
 
@@ -113,9 +117,30 @@ FakeTabletService::FakeTabletService()
             server_ = new QHttpServer;
             server_->route(QStringLiteral("/ws/swquorix/swquorix.asmx"),
                            [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
-                               if (handle(request.url().path().toUtf8(), request.headers(), request.body(),
-                                          responder))
+                               QByteArray late;
+                               if (!handle(request.url().path().toUtf8(), request.headers(), request.body(),
+                                           responder, late))
+                                   return;
+                               if (late.isEmpty()) {
                                    held_.push_back(std::make_unique<QHttpServerResponder>(std::move(responder)));
+                                   return;
+                               }
+                               // Answered later, on a connection the client may have dropped by then.
+                               QPointer<QTcpSocket> socket = responder.socket();
+                               auto kept = std::make_shared<QHttpServerResponder>(std::move(responder));
+                               int ms = 0;
+                               {
+                                   QMutexLocker lock(&mutex_);
+                                   ms = lateMs_;
+                               }
+                               QTimer::singleShot(ms, context_, [this, socket, kept, late] {
+                                   {
+                                       QMutexLocker lock(&mutex_);
+                                       ++lateAnswers_;
+                                   }
+                                   if (socket && socket->state() == QAbstractSocket::ConnectedState)
+                                       kept->write(late, "text/xml; charset=utf-8");
+                               });
                            });
             server_->route(QStringLiteral("/api/palmares"),
                            [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
@@ -135,10 +160,16 @@ FakeTabletService::FakeTabletService()
                                p.token = query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
                                p.values = query.queryItemValue(QStringLiteral("values"), QUrl::FullyDecoded);
                                QString reply;
+                               bool silent = false;
                                {
                                    QMutexLocker lock(&mutex_);
                                    publications_.append(p);
                                    reply = publicationReplies_.value(static_cast<int>(publications_.size()));
+                                   silent = mode_ == Mode::Silent;
+                               }
+                               if (silent) {
+                                   held_.push_back(std::make_unique<QHttpServerResponder>(std::move(responder)));
+                                   return;
                                }
                                responder.write(reply.toUtf8(), "text/plain; charset=utf-8");
                            });
@@ -166,6 +197,24 @@ void FakeTabletService::setMode(Mode mode)
 {
     QMutexLocker lock(&mutex_);
     mode_ = mode;
+}
+
+void FakeTabletService::setGarbage(const QString& result)
+{
+    QMutexLocker lock(&mutex_);
+    garbage_ = result;
+}
+
+void FakeTabletService::setLateMs(int ms)
+{
+    QMutexLocker lock(&mutex_);
+    lateMs_ = ms;
+}
+
+int FakeTabletService::lateAnswers() const
+{
+    QMutexLocker lock(&mutex_);
+    return lateAnswers_;
 }
 
 void FakeTabletService::addValue(const QString& competition, const QString& record)
@@ -213,7 +262,7 @@ QStringList FakeTabletService::killed() const
 }
 
 bool FakeTabletService::handle(const QByteArray& path, const QList<QPair<QByteArray, QByteArray>>& headers,
-                               const QByteArray& body, QHttpServerResponder& responder)
+                               const QByteArray& body, QHttpServerResponder& responder, QByteArray& late)
 {
     QMutexLocker lock(&mutex_);
     Request r;
@@ -226,8 +275,13 @@ bool FakeTabletService::handle(const QByteArray& path, const QList<QPair<QByteAr
     const QString element = r.operation + QStringLiteral("Result");
     const QString ns = QString::fromUtf8(r.header("SOAPAction"));
     const QString serviceNs = ns.left(ns.size() - r.operation.size());
+    const bool answerLate = mode_ == Mode::Late;
     auto answer = [&](const QString& text, bool withElement = true) {
-        responder.write(resultEnvelope(serviceNs, r.operation, element, text, withElement), "text/xml; charset=utf-8");
+        const QByteArray envelope = resultEnvelope(serviceNs, r.operation, element, text, withElement);
+        if (answerLate)
+            late = envelope;
+        else
+            responder.write(envelope, "text/xml; charset=utf-8");
     };
     switch (mode_) {
     case Mode::Silent:
@@ -249,7 +303,11 @@ bool FakeTabletService::handle(const QByteArray& path, const QList<QPair<QByteAr
     case Mode::NoElement:
         answer({}, false);
         return false;
+    case Mode::Junk:
+        responder.write(QByteArray("<html><body>Service Unavailable {\"x\":1}</body>"), "text/html");
+        return false;
     case Mode::Normal:
+    case Mode::Late:
         break;
     }
 
@@ -263,11 +321,15 @@ bool FakeTabletService::handle(const QByteArray& path, const QList<QPair<QByteAr
     } else if (r.operation == QLatin1String("SetParticipantes")) {
         if (!competitions_.contains(id)) {
             answer(QStringLiteral("2"));
-            return false;
+            return !late.isEmpty();
         }
         competitions_[id].participants = r.parameter(QStringLiteral("Participantes"));
         answer(QStringLiteral("0"));
     } else if (r.operation == QLatin1String("GetNotas")) {
+        if (!garbage_.isNull()) {
+            answer(std::exchange(garbage_, QString()));
+            return !late.isEmpty();
+        }
         const bool all = r.parameter(QStringLiteral("IncluirEnviadas")) == QLatin1String("true");
         QString out;
         for (Value& v : values_) {
@@ -285,7 +347,7 @@ bool FakeTabletService::handle(const QByteArray& path, const QList<QPair<QByteAr
         const auto it = competitions_.find(id);
         if (it == competitions_.end() || it->password != r.parameter(QStringLiteral("compPass"))) {
             answer(QStringLiteral("3"));
-            return false;
+            return !late.isEmpty();
         }
         competitions_.erase(it);
         answer(QStringLiteral("0"));
@@ -293,7 +355,7 @@ bool FakeTabletService::handle(const QByteArray& path, const QList<QPair<QByteAr
         responder.write(faultEnvelope(QStringLiteral("Unknown operation")), "text/xml; charset=utf-8",
                         QHttpServerResponder::StatusCode::InternalServerError);
     }
-    return false;
+    return !late.isEmpty();
 }
 
 } // namespace kta::test

@@ -4,7 +4,8 @@
 // of its own (competitions with their passwords, participants, the judges' values with their
 // delivered marks, the tablets disconnected). It records every request and can be told to
 // answer badly. It also stands in for the results server ("/api/palmares"): it records each
-// request with its query and answers with an empty text unless told otherwise.
+// request with its query and answers with an empty text unless told otherwise (in the Silent
+// mode it does not answer at all).
 
 #include <QByteArray>
 #include <QList>
@@ -33,6 +34,8 @@ public:
         NoElement, // a reply without the result element
         Silent,    // nothing, ever
         Cut,       // the connection is closed at once
+        Late,      // as the service would, but only after the delay of setLateMs
+        Junk,      // HTTP 200 with a body that is no SOAP at all
     };
 
     struct Request {
@@ -76,6 +79,12 @@ public:
     quint16 port() const { return port_; }
 
     void setMode(Mode mode);
+    // How long a Late answer waits (1000 ms unless told).
+    void setLateMs(int ms);
+    // Late answers written so far (to a client still listening or not).
+    int lateAnswers() const;
+    // The next GetNotas answers this text as its result, whatever it holds.
+    void setGarbage(const QString& result);
     // A value a judge typed: appended to the competition's values, not yet delivered.
     void addValue(const QString& competition, const QString& record);
 
@@ -89,9 +98,9 @@ public:
     QList<Publication> publications() const;
 
 private:
-    // True when the responder is to be held (no answer).
+    // True when the responder is to be held (no answer, or the answer put in late for later).
     bool handle(const QByteArray& path, const QList<QPair<QByteArray, QByteArray>>& headers,
-                const QByteArray& body, QHttpServerResponder& responder);
+                const QByteArray& body, QHttpServerResponder& responder, QByteArray& late);
 
     QThread thread_;
     QObject* context_ = nullptr;
@@ -101,6 +110,9 @@ private:
 
     mutable QMutex mutex_;
     Mode mode_ = Mode::Normal;
+    int lateMs_ = 1000;
+    int lateAnswers_ = 0;
+    QString garbage_;
     QList<Request> requests_;
     QMap<QString, Competition> competitions_;
     QList<Value> values_;

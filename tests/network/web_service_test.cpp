@@ -8,6 +8,8 @@
 #include "test_support.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTcpServer>
 #include <QXmlStreamReader>
 
@@ -182,6 +184,81 @@ TEST_F(WebServiceTest, NoAnswerAndACutConnectionFailWithinTheTimeout)
         EXPECT_TRUE(result.startsWith(QStringLiteral("Error: "))) << result.toStdString();
         EXPECT_FALSE(WebServiceClient::succeeded(result));
     }
+}
+
+// The values asked for without waiting: the call returns at once, says its result once, and an
+// answer that comes after the time-out is never read.
+TEST_F(WebServiceTest, ValuesAskedForWithoutWaitingAreSaidOnceAndALateAnswerIsDropped)
+{
+    WebServiceSettings s = client.settings();
+    s.timeoutMs = 500;
+    client.setSettings(s);
+    peer.setLateMs(1500);
+    const QString record = QStringLiteral("1\t12\t2\tE1\t1.5\t0");
+    struct Case {
+        const char* name;
+        FakeTabletService::Mode mode;
+        bool records; // the result holds the value (else a failure text)
+    };
+    const Case cases[] = {
+        {"answer in time", FakeTabletService::Mode::Normal, true},
+        {"answer after the time-out", FakeTabletService::Mode::Late, false},
+        {"no answer", FakeTabletService::Mode::Silent, false},
+        {"connection cut", FakeTabletService::Mode::Cut, false},
+        {"SOAP fault", FakeTabletService::Mode::Fault, false},
+    };
+    for (const Case& c : cases) {
+        peer.addValue(client.IdCompeticio, record);
+        peer.setMode(c.mode);
+        const int lateBefore = peer.lateAnswers();
+        QObject owner;
+        SoapCall* call = client.fetchNotes(false, &owner);
+        ASSERT_NE(call, nullptr);
+        QSignalSpy said(call, &SoapCall::done);
+        // Nothing is said before the caller is back in the event loop.
+        EXPECT_FALSE(call->finished()) << c.name;
+        EXPECT_EQ(said.count(), 0) << c.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return said.count() > 0; }, 5000)) << c.name;
+        ASSERT_EQ(said.count(), 1) << c.name;
+        const QString result = said.front().front().toString();
+        EXPECT_EQ(call->result(), result);
+        if (c.records)
+            EXPECT_EQ(result, record + QLatin1Char('|')) << c.name;
+        else
+            EXPECT_TRUE(result.startsWith(QStringLiteral("Error: "))) << c.name << " " << result.toStdString();
+        if (c.mode == FakeTabletService::Mode::Late) {
+            // The peer answers later: the call says nothing more.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return peer.lateAnswers() > lateBefore; }, 5000));
+            QTest::qWait(100);
+            EXPECT_EQ(said.count(), 1) << c.name;
+        }
+        EXPECT_EQ(peer.requests().back().operation, QStringLiteral("GetNotas"));
+        EXPECT_EQ(peer.requests().back().parameter(QStringLiteral("IncluirEnviadas")), QStringLiteral("false"));
+    }
+    EXPECT_TRUE(prompter.asked().isEmpty());
+}
+
+TEST_F(WebServiceTest, ACancelledCallSaysNothing)
+{
+    peer.setLateMs(300);
+    peer.setMode(FakeTabletService::Mode::Late);
+    QObject owner;
+    SoapCall* call = client.fetchNotes(true, &owner);
+    QSignalSpy said(call, &SoapCall::done);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !peer.requests().isEmpty(); }, 5000));
+    call->cancel();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return peer.lateAnswers() > 0; }, 5000));
+    QTest::qWait(100);
+    EXPECT_EQ(said.count(), 0);
+
+    // A call without a host says its failure too, after the caller returned.
+    WebServiceSettings none;
+    client.setSettings(none);
+    SoapCall* unset = client.fetchNotes(false, &owner);
+    QSignalSpy failed(unset, &SoapCall::done);
+    EXPECT_EQ(failed.count(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return failed.count() > 0; }, 5000));
+    EXPECT_TRUE(unset->result().contains(Texts::get(90400)));
 }
 
 TEST_F(WebServiceTest, AClosedPortGivesTheTransportFailure)

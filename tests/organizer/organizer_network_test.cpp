@@ -8,6 +8,7 @@
 #include "network/clone_file.h"
 #include "network/results_publication.h"
 #include "network/tablets_panel.h"
+#include "network/web_service.h"
 #include "organizer/entry_panel.h"
 #include "organizer/network_link.h"
 #include "organizer/organizer_windows.h"
@@ -18,6 +19,7 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace kta;
@@ -62,6 +64,39 @@ protected:
         ASSERT_EQ(link->tabletsPanel().mode(), TabletsPanelMode::Password);
     }
 
+    // The organizer's own score for gymnast 11 on beam, typed and validated.
+    void typeBeamScoreOf11()
+    {
+        panel->TxNum->setFocus();
+        settle();
+        QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
+        typeText(QStringLiteral("11"));
+        enter();
+        for (const char* v : {"4,5", "1.2", "1"}) {
+            typeText(QString::fromLatin1(v));
+            enter();
+        }
+        enter();
+        enter();
+    }
+
+    // Gymnast 11 with her beam score and an inscription identifier, and the results server at
+    // the loopback peer, its answers awaited timeoutMs at most.
+    void publishableScoreOf11(const FakeTabletService& peer, int timeoutMs)
+    {
+        ResultsServerSettings server;
+        server.scheme = QStringLiteral("http");
+        server.host = QStringLiteral("127.0.0.1");
+        server.port = peer.port();
+        server.user = QStringLiteral("u@example.org");
+        server.token = QStringLiteral("t0ken");
+        server.timeoutMs = timeoutMs;
+        server.write();
+        setting("EnviarResultWeb", QStringLiteral("1"));
+        db->exec(QStringLiteral("UPDATE gim SET Barra = '13.400', Total = ' 13.400', free1 = 'P-11' WHERE Dorsal = 11"));
+        db->exec(QStringLiteral("UPDATE Rot SET TOTAL = '13.400', Control = 1 WHERE OrdrePas = 2"));
+    }
+
     OrganizerNetworkLink* link = nullptr;
     QAction* key = nullptr;
     Form2* w = nullptr;
@@ -81,17 +116,7 @@ TEST_F(OrganizerNetworkTest, AScoreTypedInTheOrganizerReachesTheClone)
     ASSERT_NO_FATAL_FAILURE(openOrganizer());
     EXPECT_TRUE(w->HiHaClon);
 
-    panel->TxNum->setFocus();
-    settle();
-    QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
-    typeText(QStringLiteral("11"));
-    enter();
-    for (const char* v : {"4,5", "1.2", "1"}) {
-        typeText(QString::fromLatin1(v));
-        enter();
-    }
-    enter();
-    enter();
+    typeBeamScoreOf11();
     ASSERT_EQ(text(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")), QStringLiteral("13.400"));
 
     auto clone = Database::open(clonePath(file));
@@ -107,16 +132,7 @@ TEST_F(OrganizerNetworkTest, AScoreTypedInTheOrganizerReachesTheClone)
 TEST_F(OrganizerNetworkTest, TheResultsButtonPublishesAndShowsTheSummary)
 {
     FakeTabletService peer;
-    ResultsServerSettings server;
-    server.scheme = QStringLiteral("http");
-    server.host = QStringLiteral("127.0.0.1");
-    server.port = peer.port();
-    server.user = QStringLiteral("u@example.org");
-    server.token = QStringLiteral("t0ken");
-    server.write();
-    setting("EnviarResultWeb", QStringLiteral("1"));
-    db->exec(QStringLiteral("UPDATE gim SET Barra = '13.400', Total = ' 13.400', free1 = 'P-11' WHERE Dorsal = 11"));
-    db->exec(QStringLiteral("UPDATE Rot SET TOTAL = '13.400', Control = 1 WHERE OrdrePas = 2"));
+    publishableScoreOf11(peer, 30000);
     ASSERT_NO_FATAL_FAILURE(openOrganizer());
 
     auto* bar = w->findChild<QToolBar*>(QStringLiteral("TbSWResult"));
@@ -260,4 +276,182 @@ TEST_F(OrganizerNetworkTest, TheNetworkButtonsStandRightAlignedToTheEntryAreaTwo
     ASSERT_TRUE(side->isVisible());
     EXPECT_EQ(block->width(), twipsToPixels(4920));
     EXPECT_FALSE(block->geometry().intersects(QRect(side->mapTo(block->parentWidget(), QPoint(0, 0)), side->size())));
+}
+
+namespace {
+
+// The organizer with tablets on a loopback stand-in for their web service: the competition
+// "C-9" with its password, answers awaited one second at most.
+class OrganizerTabletsTest : public OrganizerNetworkTest {
+protected:
+    void SetUp() override
+    {
+        OrganizerNetworkTest::SetUp();
+        WebServiceSettings s;
+        s.scheme = QStringLiteral("http");
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = peer.port();
+        s.timeoutMs = 1000;
+        s.write();
+        db->exec(QStringLiteral("UPDATE Dades SET XarxaMobil = 1, Clau = 'pass1', Id_Compe = 'C-9'"));
+    }
+    void TearDown() override
+    {
+        // No request is left waiting when the organizer closes.
+        if (link)
+            static_cast<void>(QTest::qWaitFor([this] { return !link->fetching() && !w->network().waiting(); }, 5000));
+        OrganizerNetworkTest::TearDown();
+    }
+
+    void openWithTablets()
+    {
+        ASSERT_NO_FATAL_FAILURE(openOrganizer());
+        link = dynamic_cast<OrganizerNetworkLink*>(&w->network());
+        ASSERT_NE(link, nullptr);
+    }
+
+    int requestsOf(const QString& operation) const
+    {
+        int n = 0;
+        for (const auto& r : peer.requests())
+            n += r.operation == operation ? 1 : 0;
+        return n;
+    }
+
+    FakeTabletService peer;
+};
+
+} // namespace
+
+TEST_F(OrganizerTabletsTest, TheTabletsTickDoesNotHoldTheEntryAndAnAnswerAfterTheTimeOutIsNotStored)
+{
+    ASSERT_NO_FATAL_FAILURE(openWithTablets());
+    // A judge's value for gymnast 10 on floor, answered only after the time-out.
+    peer.addValue(QStringLiteral("C-9"), QStringLiteral("1\t10\t4\tD1\t5.2\t0"));
+    peer.setLateMs(2500);
+    peer.setMode(FakeTabletService::Mode::Late);
+
+    link->tabletsTick();
+    // Back at once with the request out; a second tick asks nothing more.
+    EXPECT_TRUE(link->fetching());
+    link->tabletsTick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("GetNotas")) == 1; }, 5000));
+
+    // Meanwhile the organizer scores as usual.
+    typeBeamScoreOf11();
+    EXPECT_EQ(text(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")), QStringLiteral("13.400"));
+
+    // The time-out ends the request without a word; the answer that follows changes nothing.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !link->fetching(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.lateAnswers() == 1; }, 5000));
+    QTest::qWait(100);
+    settle();
+    EXPECT_TRUE(text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 4")).isEmpty());
+    EXPECT_EQ(requestsOf(QStringLiteral("GetNotas")), 1);
+    EXPECT_TRUE(prompter.asked().isEmpty());
+
+    // The next tick asks again and stores what comes in time, once.
+    peer.setMode(FakeTabletService::Mode::Normal);
+    peer.addValue(QStringLiteral("C-9"), QStringLiteral("2\t10\t4\tD1\t5.4\t0"));
+    link->tabletsTick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !link->fetching(); }, 5000));
+    settle();
+    EXPECT_EQ(text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 4")), QStringLiteral("05.400"));
+    EXPECT_EQ(requestsOf(QStringLiteral("GetNotas")), 2);
+}
+
+TEST_F(OrganizerTabletsTest, SwitchingTheTabletsOffDropsTheValuesOnTheirWay)
+{
+    ASSERT_NO_FATAL_FAILURE(openWithTablets());
+    peer.addValue(QStringLiteral("C-9"), QStringLiteral("1\t10\t4\tD1\t5.2\t0"));
+    peer.setLateMs(300);
+    peer.setMode(FakeTabletService::Mode::Late);
+    link->tabletsTick();
+    ASSERT_TRUE(link->fetching());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("GetNotas")) == 1; }, 5000));
+    link->setTabletsTimer(0);
+    EXPECT_FALSE(link->fetching());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.lateAnswers() == 1; }, 5000));
+    QTest::qWait(100);
+    settle();
+    EXPECT_TRUE(text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 4")).isEmpty());
+}
+
+TEST_F(OrganizerTabletsTest, AnExportToASilentServiceIsSentOnceAndSaidOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(openWithTablets());
+    TabletsPanel& pas = link->tabletsPanel();
+    pas.showMode(TabletsPanelMode::Export);
+    settle();
+    ASSERT_TRUE(pas.OK->isEnabled());
+    peer.setMode(FakeTabletService::Mode::Silent);
+
+    // While the export waits: "OK" again, a tick of the tablets, the import of every value, a
+    // click on the toolbar and an attempt to close the organizer.
+    bool tried = false;
+    bool closed = true;
+    QTimer::singleShot(300, w, [&] {
+        tried = true;
+        EXPECT_TRUE(pas.calling());
+        pas.accept();
+        link->tabletsTick();
+        link->importAll();
+        link->networkButton(QStringLiteral("SW"), true);
+        closed = w->close();
+    });
+    pas.accept();
+    EXPECT_TRUE(tried);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(requestsOf(QStringLiteral("SetParticipantes")), 1);
+    EXPECT_EQ(requestsOf(QStringLiteral("GetNotas")), 0);
+    EXPECT_EQ(requestsOf(QStringLiteral("SetCompeticion")), 0);
+    EXPECT_FALSE(link->fetching());
+
+    // The failure, with the time-out, is told once; the panel stays for another try.
+    QStringList texts;
+    for (const auto& a : prompter.asked())
+        texts << a.text;
+    ASSERT_EQ(texts.size(), 2) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts[0].startsWith(Texts::get(1062))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(Texts::get(90401))) << texts[0].toStdString();
+    EXPECT_EQ(texts[1], Texts::get(1058));
+    EXPECT_TRUE(pas.isVisible());
+    EXPECT_FALSE(pas.calling());
+}
+
+TEST_F(OrganizerNetworkTest, ResultsSentToASilentServerLeaveTheOrganizerInUse)
+{
+    FakeTabletService peer;
+    peer.setMode(FakeTabletService::Mode::Silent);
+    publishableScoreOf11(peer, 1000);
+    // Ten more with a total: the first batch goes out with the run not yet at its end.
+    for (int n = 20; n < 30; ++n)
+        gymnast(n, QStringLiteral("Gimnasta %1").arg(n),
+                {{"Categoria", QStringLiteral("Aleví")}, {"Total", QStringLiteral(" 10.000")}, {"free1", QStringLiteral("P-%1").arg(n)}});
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
+    panel->TxNum->setFocus();
+    QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(panel->TxNum, Qt::Key_Delete);
+    settle();
+
+    auto* bar = w->findChild<QToolBar*>(QStringLiteral("TbSWResult"));
+    ASSERT_NE(bar, nullptr);
+    QAction* send = bar->actions().value(0);
+    prompter.clear();
+    // A key typed through the window while the batch waits for its answer reaches the number box.
+    bool typed = false;
+    QTimer::singleShot(700, w, [&] {
+        typed = true;
+        QTest::keyClick(w->windowHandle(), Qt::Key_7);
+        send->trigger(); // not a second run
+    });
+    send->trigger();
+    settle();
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(panel->TxNum->text(), QStringLiteral("7"));
+    EXPECT_EQ(peer.publications().size(), 1);
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked().front().text,
+              QStringLiteral("ERROR ENVIAR RESULTATS:\t\t\n\n") + Texts::get(92402));
 }
