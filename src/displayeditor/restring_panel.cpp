@@ -104,6 +104,14 @@ QWidget* rowCaptions(QWidget* parent, LayoutGridView* grid, int rowHeight, int c
     return column;
 }
 
+// A free-text box shows its text from the first character: a text longer than the box
+// keeps its start in view, as the display draws it.
+void showFromStart(QLineEdit* box, const QString& text)
+{
+    box->setText(text);
+    box->setCursorPosition(0);
+}
+
 } // namespace
 
 RestringPanel::RestringPanel(LayoutEditorPort& display, QWidget* parent, const QString& path)
@@ -545,7 +553,7 @@ void RestringPanel::paintSwatch(QPushButton* swatch, const std::optional<quint32
 void RestringPanel::showScoreboard()
 {
     for (std::size_t i = 0; i < 4; ++i)
-        TxPredeN[i]->setText(scoreboard_.freeTexts[i]);
+        showFromStart(TxPredeN[i], scoreboard_.freeTexts[i]);
     LbDirFons->setText(scoreboard_.background);
     paintSwatch(SpCFont, scoreboard_.swatch);
     showSeconds(CbTime, scoreboard_.timeGo);
@@ -556,7 +564,7 @@ void RestringPanel::showScoreboard()
 
 void RestringPanel::showClock()
 {
-    TxPredeC->setText(clock_.freeText);
+    showFromStart(TxPredeC, clock_.freeText);
     paintSwatch(SpCFontC, clock_.swatch);
     showSeconds(CbTimeC, clock_.countdown);
     if (clock_.grid().rowCount() > 0)
@@ -566,7 +574,7 @@ void RestringPanel::showClock()
 
 void RestringPanel::showLists()
 {
-    TxPrede->setText(lists_.freeText);
+    showFromStart(TxPrede, lists_.freeText);
     paintSwatch(SpCFontLl, lists_.swatch);
     showSeconds(TxPan, lists_.paging);
     ChSiCat->setChecked(lists_.changeCategory);
@@ -619,7 +627,7 @@ void RestringPanel::BtAplicarLlist_Click()
 {
     takeListsBoxes();
     const bool saved = report(lists_.save(path_));
-    TxPrede->setText(lists_.freeText);
+    showFromStart(TxPrede, lists_.freeText);
     if (!saved)
         return;
     display_.leaveWord(CommandWord::VincOpcionsLlistat);
@@ -691,7 +699,7 @@ void RestringPanel::BtSortir_Click()
             return;
         // The boxes show what was saved (an emptied free text as its caption).
         for (std::size_t i = 0; i < 4; ++i)
-            TxPredeN[i]->setText(scoreboard_.freeTexts[i]);
+            showFromStart(TxPredeN[i], scoreboard_.freeTexts[i]);
         display_.leaveWord(CommandWord::VincOpcions);
     } else {
         takeListsBoxes();
@@ -707,7 +715,7 @@ void RestringPanel::BtAplicar_Click()
     takeScoreboardBoxes();
     const bool saved = report(scoreboard_.saveAndApply(path_, display_));
     for (std::size_t i = 0; i < 4; ++i)
-        TxPredeN[i]->setText(scoreboard_.freeTexts[i]);
+        showFromStart(TxPredeN[i], scoreboard_.freeTexts[i]);
     if (!saved)
         return;
     QApplication::processEvents();
@@ -718,7 +726,7 @@ void RestringPanel::BtAplicarCrono_Click()
 {
     takeClockBoxes();
     const bool saved = report(clock_.saveAndApply(path_, display_));
-    TxPredeC->setText(clock_.freeText);
+    showFromStart(TxPredeC, clock_.freeText);
     if (!saved)
         return;
     QApplication::processEvents();

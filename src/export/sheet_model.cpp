@@ -3,6 +3,7 @@
 #include "common/score.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 namespace kta {
 
@@ -204,8 +205,15 @@ std::optional<double> SheetModel::valueAt(int row, int column) const
         return std::nullopt;
     if (c->kind == Cell::Kind::Number)
         return c->number;
-    if (c->kind == Cell::Kind::Formula)
-        return evaluate(c->text, 0);
+    if (c->kind == Cell::Kind::Formula) {
+        // The cells summed are scores, penalties, points and positions: exact thousandths,
+        // so the sum is one too (25.3, not 25.299999999999997).
+        const double sum = evaluate(c->text, 0);
+        const double milli = std::round(sum * 1000.0);
+        if (std::abs(sum * 1000.0 - milli) < 1e-6 && std::abs(milli) < 9e15)
+            return milli / 1000.0;
+        return sum;
+    }
     return std::nullopt;
 }
 

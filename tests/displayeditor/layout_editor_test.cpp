@@ -458,6 +458,35 @@ TEST_F(LayoutEditorTest, TheWindowShowsTheTabOfTheScreenOnDisplay)
     }
 }
 
+// A free text longer than its box shows its first characters, on each screen's tab, when
+// the window opens and after a save.
+TEST_F(LayoutEditorTest, AFreeTextLongerThanItsBoxShowsItsStart)
+{
+    const QString text = QStringLiteral("L'Hospitalet de Llobregat, Trofeu de Primavera de Gimnàstica Artística 2026");
+    store("Notes", ScoreboardFreeTextRow, "NomObjecte", text);
+    store("Llistats", ListsFreeTextRow, "NomObjecte", text);
+    store("Crono", ClockFreeTextRow, "NomObjecte", text);
+    struct Case {
+        Screen screen;
+        QLineEdit* RestringPanel::*single; // nullptr: the scoreboard's first box
+    } cases[] = {{Screen::Scoreboard, nullptr}, {Screen::Lists, &RestringPanel::TxPrede},
+                 {Screen::Clock, &RestringPanel::TxPredeC}};
+    for (const Case& c : cases) {
+        display.screen = c.screen;
+        auto w = editor();
+        w->resize(400, 300);
+        w->show();
+        QLineEdit* box = c.single ? (*w).*c.single : w->TxPredeN[0];
+        EXPECT_EQ(box->text(), text);
+        EXPECT_EQ(box->cursorPosition(), 0) << static_cast<int>(c.screen);
+        if (c.screen == Screen::Scoreboard) {
+            w->BtAplicar_Click();
+            EXPECT_EQ(box->text(), text);
+            EXPECT_EQ(box->cursorPosition(), 0);
+        }
+    }
+}
+
 // The factory layouts name "Arial Narrow": the font column shows every font name whole, on
 // each screen's tab, and the grid is as wide as its columns.
 TEST_F(LayoutEditorTest, TheFontColumnShowsTheFontNamesWhole)

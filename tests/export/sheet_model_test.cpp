@@ -1,7 +1,10 @@
 // The planned sheet: score texts shortened, typed cells, and column deletions that carry the
 // formulas along.
 
+#include "common/score.h"
 #include "export_fixture.h"
+
+#include <vector>
 
 using namespace kta;
 using namespace kta::test;
@@ -76,6 +79,33 @@ TEST(SheetModel, DeletingAColumnMovesCellsSettingsAndFormulaReferences)
     EXPECT_EQ(shown(s, 6, 8), QStringLiteral("f:=SUM(D6:G6)"));
     EXPECT_EQ(s.columns().count(3), 0u);
     EXPECT_DOUBLE_EQ(*s.valueAt(6, 8), 21.5);
+}
+
+TEST(SheetModel, FormulaSumsOfScoresAreTheNumbersOfTheirThousandths)
+{
+    // A team row adds scores and a penalty: the sum it shows is the nearest double of the
+    // exact thousandths, not the double sum with its binary noise (25.299999999999997).
+    const struct {
+        std::vector<const char*> scores;
+        Milli sum;
+    } cases[] = {
+        {{"13.100", "12.200"}, 25300},
+        {{"00.100", "00.200"}, 300},
+        {{"09.800", "09.600", "09.700", "-0.300"}, 28800},
+        {{"10.600", "12.000", "12.300", "12.500"}, 47400},
+        {{"14.366", "13.733", "12.900", "13.466", "-0.500"}, 53965},
+        {{"07.5", "00.001"}, 7501},
+    };
+    for (const auto& c : cases) {
+        SheetModel s;
+        int row = 1;
+        for (const char* score : c.scores)
+            s.setNumberText(++row, 5, QString::fromLatin1(score));
+        s.setFormula(1, 5, QStringLiteral("=SUM(E2:E%1)").arg(row));
+        s.setFormula(1, 10, QStringLiteral("=SUM(E1:I1)"));
+        EXPECT_EQ(*s.valueAt(1, 5), fromMilli(c.sum)) << c.scores.front();
+        EXPECT_EQ(*s.valueAt(1, 10), fromMilli(c.sum)) << c.scores.front();
+    }
 }
 
 TEST(RankColumn, TiesShowAsEmptyCellsUnlessTheStoredRanksPartThem)
