@@ -112,4 +112,6 @@ constexpr int NoResultsServer = 92401;    // The results server is not set (serv
 constexpr int ResultsServerSilent = 92402; // The results server did not answer in time.
 constexpr int CloneMismatch = 92403;      // The clone file's tables do not match this competition in any language. ...
 
+constexpr int NotAllDisconnected = 95600; // Not all mobile terminals could be disconnected from the Web Service.
+
 } // namespace kta::netText

@@ -4,7 +4,6 @@
 #include "network/network_texts.h"
 #include "network/web_wait.h"
 
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>

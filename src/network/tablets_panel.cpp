@@ -373,14 +373,20 @@ void TabletsPanel::acceptDisconnection()
     const QString question = Texts::get(netText::SureToDisconnect) + QLatin1Char(' ') +
                              QString::number(entries.size()) + QLatin1Char(' ') + Texts::get(netText::MobileTerminals);
     if (Prompter::current().yesNo(title, question, Answer::No) == Answer::Yes) {
+        DisconnectionOutcome outcome;
         {
             Calling call(*this);
             BusyCursor busy;
-            for (const Disconnection& d : entries)
-                client_.TancarSessioServeiWeb(d.aparell, d.funcio);
+            outcome = disconnectTablets(client_, entries);
         }
-        Prompter::current().information(title, Texts::get(netText::TerminalsDisconnected));
-        closeItself();
+        // A tablet the service did not disconnect is said, not passed off as disconnected;
+        // the panel stays for another try.
+        if (outcome.failed()) {
+            client_.showFailure(netText::NotAllDisconnected, outcome.failure, title);
+        } else {
+            Prompter::current().information(title, Texts::get(netText::TerminalsDisconnected));
+            closeItself();
+        }
     }
     emit focusNumberBox();
 }

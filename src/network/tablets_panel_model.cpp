@@ -237,4 +237,21 @@ QList<Disconnection> disconnectionEntries(const QStringList& items, const QList<
     return out;
 }
 
+DisconnectionOutcome disconnectTablets(WebServiceClient& client, const QList<Disconnection>& entries)
+{
+    DisconnectionOutcome out;
+    for (const Disconnection& d : entries) {
+        const QString result = client.TancarSessioServeiWeb(d.aparell, d.funcio);
+        if (WebServiceClient::succeeded(result)) {
+            ++out.disconnected;
+            continue;
+        }
+        if (out.failure.isEmpty())
+            out.failure = result;
+        if (result.startsWith(QStringLiteral("Error: ")))
+            break;
+    }
+    return out;
+}
+
 } // namespace kta

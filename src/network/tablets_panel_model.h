@@ -96,4 +96,16 @@ struct Disconnection {
 // The ticked functions in list order, each with the apparatus of the header above it.
 QList<Disconnection> disconnectionEntries(const QStringList& items, const QList<bool>& ticks);
 
+// What the disconnection of the tablets did.
+struct DisconnectionOutcome {
+    int disconnected = 0; // entries the service took (a result beginning with "0")
+    QString failure;      // the first result that was not a success; empty when none
+    bool failed() const { return !failure.isEmpty(); }
+};
+
+// Asks the service to disconnect each entry in list order. An entry the service refuses is
+// noted and the others are asked; once the service cannot be reached (a failure of the
+// transport, "Error: ..."), the rest are not asked.
+DisconnectionOutcome disconnectTablets(WebServiceClient& client, const QList<Disconnection>& entries);
+
 } // namespace kta

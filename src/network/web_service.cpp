@@ -251,9 +251,9 @@ QString WebServiceClient::post(const QString& operation, const QList<QPair<QStri
     return lastResult_;
 }
 
-void WebServiceClient::showFailure(int text, const QString& result) const
+void WebServiceClient::showFailure(int text, const QString& result, const QString& title)
 {
-    Prompter::current().error(Texts::get(netText::WebService),
+    Prompter::current().error(title.isEmpty() ? Texts::get(netText::WebService) : title,
                               Texts::get(text) + QStringLiteral(" :") + result + QStringLiteral("\t\n\n") +
                                   Texts::get(netText::CheckInternet).toUpper());
 }

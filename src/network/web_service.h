@@ -141,12 +141,14 @@ public:
 
     // The result of the last request (for the caller's message).
     const QString& lastResult() const { return lastResult_; }
+    // The failure message of a request: text, " :", the result, and the advice to check the
+    // connection; titled "Servei Web" unless a title is given.
+    static void showFailure(int text, const QString& result, const QString& title = QString());
     // A result that counts as success.
     static bool succeeded(const QString& result) { return result.startsWith(QLatin1Char('0')); }
 
 private:
     QString post(const QString& operation, const QList<QPair<QString, QString>>& parameters);
-    void showFailure(int text, const QString& result) const;
     QList<QPair<QString, QString>> notesParameters(bool all) const;
 
     WebServiceSettings settings_;

@@ -168,3 +168,43 @@ TEST_F(TabletsPanelTest, TickedFunctionsAreDisconnectedAfterTheQuestion)
     EXPECT_EQ(closed.front().front().value<TabletsPanelMode>(), TabletsPanelMode::Disconnect);
     EXPECT_EQ(prompter.asked().back().text, Texts::get(1077));
 }
+
+TEST_F(TabletsPanelTest, ADisconnectionTheServiceDidNotTakeIsToldAndThePanelStays)
+{
+    WebServiceSettings s = client->settings();
+    s.timeoutMs = 500;
+    client->setSettings(s);
+    struct Case {
+        const char* name;
+        FakeTabletService::Mode mode;
+        int asked;               // KillSession requests sent
+        const char* resultStart; // the failure shown after text 95600 and " :"
+    };
+    const Case cases[] = {
+        // Every entry is asked; the first refusal is shown.
+        {"refused", FakeTabletService::Mode::One, 4, "1"},
+        // Not there: the first request waits its time-out, the rest are not sent.
+        {"no answer", FakeTabletService::Mode::Silent, 1, "Error: "},
+    };
+    for (const Case& c : cases) {
+        const auto before = peer.requests().size();
+        peer.setMode(c.mode);
+        panel->showMode(TabletsPanelMode::Disconnect);
+        panel->setTick(1, true); // the vault: D1, E1, E2
+        panel->setTick(6, true); // bars E1
+        prompter.clear();
+        prompter.script({Answer::Yes});
+        QSignalSpy closed(panel.get(), &TabletsPanel::closed);
+        panel->OK->trigger();
+        EXPECT_EQ(peer.requests().size() - before, c.asked) << c.name;
+        ASSERT_EQ(prompter.asked().size(), 2) << c.name;
+        const auto& told = prompter.asked().back();
+        EXPECT_EQ(told.kind, PromptKind::Error) << c.name;
+        EXPECT_EQ(told.title, QStringLiteral("Desconnectar Mòbils")) << c.name;
+        EXPECT_TRUE(told.text.startsWith(Texts::get(95600) + QStringLiteral(" :") + QString::fromUtf8(c.resultStart)))
+            << c.name << " " << told.text.toStdString();
+        EXPECT_NE(told.text, Texts::get(1077)) << c.name;
+        EXPECT_TRUE(panel->isVisible()) << c.name;
+        EXPECT_TRUE(closed.isEmpty()) << c.name;
+    }
+}
