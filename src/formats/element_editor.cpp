@@ -6,6 +6,7 @@
 #include "formats/formats_texts.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace kta::formats {
 
@@ -48,6 +49,21 @@ std::optional<double> millimetreRead(const QString& text)
     if (!form.match(text).hasMatch())
         return std::nullopt;
     return text.trimmed().isEmpty() ? 0.0 : millimetreValue(text);
+}
+
+FontChoice fontChoice(const QStringList& printerFonts, const QString& stored, bool adding)
+{
+    FontChoice c{printerFonts, 0};
+    const QString wanted = adding || stored.trimmed().isEmpty() ? QStringLiteral("Arial") : stored;
+    const auto found = std::find_if(c.fonts.cbegin(), c.fonts.cend(), [&](const QString& f) {
+        return f.compare(wanted, Qt::CaseInsensitive) == 0;
+    });
+    if (found != c.fonts.cend()) {
+        c.index = static_cast<int>(found - c.fonts.cbegin());
+        return c;
+    }
+    c.fonts.prepend(wanted);
+    return c;
 }
 
 Family familyOfCode(const QString& code)

@@ -49,6 +49,16 @@ struct ElementValues {
     bool grouped = false;                  // ChAgrupat
 };
 
+// The font list of the editor and the entry it opens on. The printer's fonts of this computer
+// need not hold the font a format names ("Arial" where the system lacks it): that name is then
+// offered too and chosen, so that saving an element untouched keeps its font; a new element
+// opens on "Arial", offered the same way.
+struct FontChoice {
+    QStringList fonts;
+    int index = 0;
+};
+FontChoice fontChoice(const QStringList& printerFonts, const QString& stored, bool adding);
+
 class ElementEditor {
 public:
     // idAuto: the element modified; none to add. colours: the sheet's remembered colours.

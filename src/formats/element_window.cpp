@@ -88,7 +88,8 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
     auto* ff = new QFormLayout(FrFont);
     CbImp = new QComboBox(FrFont);
     CbImp->setObjectName(QStringLiteral("CbImp"));
-    CbImp->addItems(format.editing().fonts);
+    printerFonts_ = format.editing().fonts;
+    CbImp->addItems(printerFonts_);
     CbTam = new QComboBox(FrFont);
     CbTam->setObjectName(QStringLiteral("CbTam"));
     CbTam->setEditable(true);
@@ -248,10 +249,10 @@ void FormatPartida::showValues(const ElementValues& v)
     TxLinF->setText(v.LiniaFinal);
     TxColF->setText(v.ColumnaFinal);
     TxDefinit->setText(v.text);
-    int font = CbImp->findText(v.font, Qt::MatchFixedString);
-    if (font < 0 && editor_.adding())
-        font = CbImp->findText(QStringLiteral("Arial"));
-    CbImp->setCurrentIndex(std::max(0, font));
+    const FontChoice fonts = fontChoice(printerFonts_, v.font, editor_.adding());
+    CbImp->clear();
+    CbImp->addItems(fonts.fonts);
+    CbImp->setCurrentIndex(fonts.index);
     lastSize_ = v.size;
     CbTam->setEditText(v.size);
     CbAliniacio->setCurrentIndex(std::clamp(v.alignment, 0, 2));

@@ -70,6 +70,7 @@ private:
     ElementEditor editor_;
     std::optional<qint64> saved_;
     QString lastSize_ = QStringLiteral("8");
+    QStringList printerFonts_;
     QLabel* lbLinF_ = nullptr;
     QLabel* lbColF_ = nullptr;
     QLabel* unitColF_ = nullptr;

@@ -432,26 +432,29 @@ int DeduccioONota(Database& db, double maximumE, bool codi2005, std::optional<Ro
             for (const QString& f : second)
                 if (stored.contains(f, Qt::CaseInsensitive)) {
                     const QString q = Database::quoted(f);
-                    sets << q + QStringLiteral(" = CASE WHEN ") + q + QStringLiteral(" IS NULL THEN NULL WHEN Aparell = 1 OR ") +
-                                vault + QStringLiteral(" THEN mapped(") + q + QStringLiteral(") ELSE ") + q +
-                                QStringLiteral(" END");
+                    sets << q + QStringLiteral(" = CASE WHEN ") + q +
+                                QStringLiteral(" IS NULL THEN NULL WHEN Aparell = 1 OR ") + vault +
+                                QStringLiteral(" THEN mapped(") + q + QStringLiteral(") ELSE ") + q + QStringLiteral(" END");
                     anySecond << q;
                 }
         int replaced = 0;
         if (!sets.isEmpty()) {
             // The rows with a value to turn, told at the first value found (the watch below asks
             // for the condition as a value, which would otherwise be worked out whole).
-            const auto anyOf = [](const QStringList& fields) {
-                return fields.size() == 1 ? fields.front()
-                                          : QStringLiteral("coalesce(") + fields.join(QStringLiteral(", ")) + QLatin1Char(')');
+            const auto anyOf = [](const QStringList& fields) -> QString {
+                if (fields.size() == 1)
+                    return fields.front();
+                return QStringLiteral("coalesce(") + fields.join(QStringLiteral(", ")) + QLatin1Char(')');
             };
             QString condition = QStringLiteral("CASE");
             if (!anyFirst.isEmpty())
                 condition += QStringLiteral(" WHEN ") + anyOf(anyFirst) + QStringLiteral(" IS NOT NULL THEN 1");
             if (!anySecond.isEmpty())
-                condition += QStringLiteral(" WHEN ") + anyOf(anySecond) + QStringLiteral(" IS NOT NULL THEN (Aparell = 1 OR ") + vault + QLatin1Char(')');
+                condition += QStringLiteral(" WHEN ") + anyOf(anySecond) +
+                             QStringLiteral(" IS NOT NULL THEN (Aparell = 1 OR ") + vault + QLatin1Char(')');
             condition += QStringLiteral(" ELSE 0 END");
-            const QString update = QStringLiteral("UPDATE Rot SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ");
+            const QString update =
+                QStringLiteral("UPDATE Rot SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ");
             // The statement looks at every row: it reads the order of passage for the tie-breaks
             // on its way (the values they read are not turned).
             const bool gather = turnedRows && hasApparatus &&
@@ -461,7 +464,8 @@ int DeduccioONota(Database& db, double maximumE, bool codi2005, std::optional<Ro
             Transaction tx(db);
             if (gather) {
                 RotSnapshot::Gatherer gatherer(holds);
-                gatherer.reserve(static_cast<size_t>(db.scalar(QStringLiteral("SELECT count(*) FROM Rot")).toLongLong()));
+                gatherer.reserve(
+                    static_cast<size_t>(db.scalar(QStringLiteral("SELECT count(*) FROM Rot")).toLongLong()));
                 mapping.run(update + QStringLiteral("watched(") + condition + QStringLiteral(", ") + gatherer.columns() +
                                 QLatin1Char(')'),
                             {}, [&](RowValues& row) { gatherer.take(row); });

@@ -174,6 +174,40 @@ TEST_F(ElementWindow, ShowsTheBoxesOfTheTypeAndSavesIt)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT ColumnaFinal FROM FormatIndividual WHERE IdAuto = ?"), {*w.saved()}).toDouble(), 50.0);
 }
 
+TEST_F(ElementWindow, AFontThisComputerLacksIsKeptWhenTheElementIsSavedUntouched)
+{
+    // The printer's fonts of a computer without "Arial", as the font database names them.
+    format(QStringLiteral("FormatIndividual"), 12, QStringLiteral("F"));
+    row(QStringLiteral("FormatIndividual"), {{"Id", 12}, {"Nom", QStringLiteral("F")}, {"NomCamp", QStringLiteral("TEXT")},
+                                             {"Titol", QStringLiteral("Títol")}, {"Tipus", QStringLiteral("TEXT DEFINIT PER L'USUARI")},
+                                             {"TipusLletre", QStringLiteral("Arial")}, {"Temany", 14}, {"LiniaFinal", 200.0}});
+    const qint64 title = db->scalar(QStringLiteral("SELECT MAX(IdAuto) FROM FormatIndividual")).toLongLong();
+    FormatStore store(*db);
+    print::FormatEditing e = editing(FormatPart::Body, PrintTab::Rankings, 1);
+    e.fonts = {QStringLiteral("C059 [UKWN]"), QStringLiteral("Verdana")};
+    ElementContext c;
+    c.listing = c.table = QStringLiteral("FormatIndividual");
+    DefaultColours colours;
+    {
+        FormatPartida w(store, FormatContext(e), c, 12, title, colours, QStringLiteral("F"));
+        w.show();
+        EXPECT_EQ(w.CbImp->currentText(), QStringLiteral("Arial"));
+        w.BtAcord_Click();
+        ASSERT_TRUE(w.saved());
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT TipusLletre FROM FormatIndividual WHERE IdAuto = ?"), {title}).toString(),
+              QStringLiteral("Arial"));
+    // A font the computer has is chosen among its own; a new element opens on "Arial" too.
+    db->exec(QStringLiteral("UPDATE FormatIndividual SET TipusLletre = 'verdana' WHERE IdAuto = ?"), {title});
+    {
+        FormatPartida w(store, FormatContext(e), c, 12, title, colours, QStringLiteral("F"));
+        EXPECT_EQ(w.CbImp->currentText(), QStringLiteral("Verdana"));
+        EXPECT_EQ(w.CbImp->count(), 2);
+    }
+    FormatPartida added(store, FormatContext(e), c, 12, std::nullopt, colours, QStringLiteral("F"));
+    EXPECT_EQ(added.CbImp->currentText(), QStringLiteral("Arial"));
+}
+
 TEST_F(ElementWindow, TheGroupedVaultScoreOfATeamBodyTicksTheGroupingUnseen)
 {
     format(QStringLiteral("FormatEquips"), 3, QStringLiteral("E"));

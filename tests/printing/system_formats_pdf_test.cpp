@@ -460,6 +460,31 @@ TEST_F(SystemFormatsOnPaper, ALongClubNameTakesTheRowsTwoLinesInWholeWordsInside
     }
 }
 
+// The penalties of the individual formats print in their column with every digit that counts: a
+// tenth whole ("-.100", which lost its last digit to a narrow column), a penalty of a point and
+// more at least to its hundredths ("-1.05" of 1.050).
+TEST_F(SystemFormatsOnPaper, TheIndividualFormatsPrintEveryPenaltyWhole)
+{
+    QFile::copy(programFolder() + QStringLiteral("/Samples/Sample2.mdb"), path(QStringLiteral("Penalties.mdb")));
+    auto competition = Database::open(path(QStringLiteral("Penalties.mdb")));
+    const int leader = competition->scalar(QStringLiteral("SELECT Dorsal FROM gim ORDER BY Total DESC LIMIT 1")).toInt();
+    competition->exec(QStringLiteral("UPDATE Rot SET PANAL = '00.100' WHERE Num = ? AND Aparell = 2"), {leader});
+    competition->exec(QStringLiteral("UPDATE Rot SET PANAL = '01.050' WHERE Num = ? AND Aparell = 4"), {leader});
+    auto formats = Database::open(programFolder() + QStringLiteral("/NewFor1.mdb"));
+    for (const int id : {1, 2, 3, 4, 8}) {
+        RecordingTarget target;
+        const int pages = print(*formats, *competition, {PrintTab::Rankings, 0, false}, id, 1, target).pages;
+        ASSERT_GT(pages, 0) << id;
+        QStringList texts;
+        for (int page = 1; page <= pages; ++page)
+            for (const Drawn& d : target.documents.front()->texts(page))
+                texts << d.text;
+        EXPECT_TRUE(texts.contains(QStringLiteral("-.100"))) << id << ": " << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(), [](const QString& t) { return t.startsWith(QLatin1String("-1.05")); }))
+            << id << ": " << texts.join(QLatin1Char('|')).toStdString();
+    }
+}
+
 // The competition's list of coaches prints each coach's team in its own column, under the
 // heading of that column, in the language of the formats.
 TEST_F(SystemFormatsOnPaper, TheCoachesListPrintsEachCoachsTeamInItsColumn)

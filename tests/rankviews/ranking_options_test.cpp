@@ -386,7 +386,8 @@ TEST_F(ApplyOptions, WithoutAVaultFinalTheConversionHandsOverWhatTheTieBreaksCom
                {"TOTAL", QStringLiteral("13.400")}, {"EXPEXE2", QStringLiteral("4.1")}, {"TOTALEXE2", QStringLiteral("13.0")},
                {"TOTAL2", QStringLiteral("13.000")}, {"J1EXE2", QStringLiteral("8.9")}});
     rot(4, 2, {{"Categoria", QStringLiteral("Aleví")}, {"EXPEXE", QStringLiteral("4,5")}}); // no judge's value
-    rot(2, 3, {{"Categoria", QStringLiteral("Infantil")}, {"TOTALEXE", QStringLiteral("abc")}, {"J3EXE", QStringLiteral("7.5")}});
+    rot(2, 3,
+        {{"Categoria", QStringLiteral("Infantil")}, {"TOTALEXE", QStringLiteral("abc")}, {"J3EXE", QStringLiteral("7.5")}});
     rot(4, 1, {{"EXPEXE2", QStringLiteral("4.0")}, {"J2EXE2", QStringLiteral("7")}}); // a second row of a vault
 
     std::optional<RotSnapshot> turned;
