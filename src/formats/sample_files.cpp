@@ -286,13 +286,14 @@ void buildSampleCompetition(const QString& path)
                    {QStringLiteral("Entrenador"), QStringLiteral("Equip"), QStringLiteral("Fed"), QStringLiteral("Licencia")},
                    {QString::fromUtf8(coaches[i]), QString::fromUtf8(Clubs[i % 5].name), QString::fromUtf8(Clubs[i % 5].fed),
                     7100 + i});
+        // Deductions as the team penalties window writes them.
         insert(*db, QStringLiteral("PenEquip"),
                {QStringLiteral("NumPen"), QStringLiteral("Club"), QStringLiteral("VarPen"), QStringLiteral("descripcio")},
-               {QStringLiteral("1"), QString::fromUtf8(Clubs[1].name), QStringLiteral("0.300"),
+               {QStringLiteral("PEN1"), QString::fromUtf8(Clubs[1].name), QStringLiteral("00.300"),
                 QStringLiteral("Mallot de competició no reglamentari")});
         insert(*db, QStringLiteral("PenEquip"),
                {QStringLiteral("NumPen"), QStringLiteral("Club"), QStringLiteral("VarPen"), QStringLiteral("descripcio")},
-               {QStringLiteral("2"), QString::fromUtf8(Clubs[3].name), QStringLiteral("0.500"),
+               {QStringLiteral("PEN2"), QString::fromUtf8(Clubs[3].name), QStringLiteral("00.500"),
                 QStringLiteral("Entrenadora fora de la zona permesa")});
         // Two gymnasts who withdrew before the competition.
         const char* const withdrawn[][3] = {{"QUINTANA RIU, Alba", "Aleví", "15/06/2015"}, {"ROVIRA SOLÀ, Carlota", "Infantil", "02/11/2013"}};

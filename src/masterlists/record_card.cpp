@@ -488,7 +488,9 @@ RecordCard::SaveResult RecordCard::savePerson()
     const QString key = keyName();
     const QString licence = text(QStringLiteral("LicenciaFed")).trimmed();
     const qint64 c = code();
-    if (key == previousKey_ && c != 0 && c == previousCode_ && licence == previousLicence_) {
+    // A card without a name never takes the quick path: a new card saved untouched keeps its
+    // proposed code and its empty name, and must be refused below, not written.
+    if (key == previousKey_ && !key.isEmpty() && c != 0 && c == previousCode_ && licence == previousLicence_) {
         if (!writeRow(key))
             return {false, {}};
         finishSave();

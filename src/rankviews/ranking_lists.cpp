@@ -10,6 +10,7 @@
 #include "ranking/two_vaults.h"
 #include "ranking/values.h"
 
+#include <QHash>
 #include <QLocale>
 #include <algorithm>
 #include <map>
@@ -407,7 +408,10 @@ int compareSortValues(const SortValue& a, const SortValue& b, SortKey::Kind kind
         }
         return 0;
     case SortKey::Kind::RankUp: return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
-    case SortKey::Kind::TextUp: return a.text.compare(b.text, Qt::CaseInsensitive);
+    case SortKey::Kind::TextUp:
+        if (a.kind == 1) // both by their place among the distinct texts
+            return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+        return a.text.compare(b.text, Qt::CaseInsensitive);
     }
     return 0;
 }
@@ -432,6 +436,33 @@ void sortBy(std::vector<Row>& rows, const std::vector<SortKey>& keys)
     for (const Row& row : rows)
         for (size_t k = 0; k < width; ++k)
             values.push_back(sortValueOf(columns[k] < 0 ? QVariant() : row[columns[k]], keys[k]));
+    // A first key of ascending texts is met by every comparison, and its texts are usually few
+    // (the categories): each text is replaced by its place among the distinct texts, texts equal
+    // but for their case sharing one, so that the sort compares numbers in the same order.
+    if (width > 0 && keys.front().kind == SortKey::Kind::TextUp && !rows.empty()) {
+        QHash<QString, qsizetype> distinct;
+        std::vector<QString> texts;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const QString& text = values[r * width].text;
+            if (!distinct.contains(text)) {
+                distinct.insert(text, 0);
+                texts.push_back(text);
+            }
+        }
+        std::sort(texts.begin(), texts.end(),
+                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        qsizetype place = 0;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            if (i > 0 && texts[i - 1].compare(texts[i], Qt::CaseInsensitive) != 0)
+                ++place;
+            distinct[texts[i]] = place;
+        }
+        for (size_t r = 0; r < rows.size(); ++r) {
+            SortValue& v = values[r * width];
+            v.number = distinct.value(v.text);
+            v.kind = 1; // compared by place
+        }
+    }
     std::vector<size_t> order(rows.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
@@ -487,6 +518,14 @@ void GymnastRankingList::load(Database& db, const Selection& selection, const Li
     if (grouped)
         sortBy(rows_, {{SortKey::Kind::TextUp, QStringLiteral("Categoria")}});
 
+    // The fields the walk reads, each found once.
+    const ListedField required = listedField(requiredField());
+    const ListedField sorted = listedField(sortField());
+    const ListedField reference = listedField(referenceField());
+    const int rank = columnOf(rankField());
+    const int mark = columnOf(markField());
+    const int category = columnOf(QStringLiteral("Categoria"));
+
     WalkRules rules;
     rules.tieBreak = options.tieBreak;
     rules.marks = options.marks && !query;
@@ -498,29 +537,31 @@ void GymnastRankingList::load(Database& db, const Selection& selection, const Li
     groupReference_.clear();
     for (size_t start = 0; start < rows_.size();) {
         size_t end = start + 1;
-        if (grouped)
-            while (end < rows_.size() && rows_[end].text(QStringLiteral("Categoria")).compare(
-                                             rows_[start].text(QStringLiteral("Categoria")), Qt::CaseInsensitive) == 0)
+        if (grouped) {
+            const QString first = rows_[start][category].toString();
+            while (end < rows_.size() && rows_[end][category].toString().compare(first, Qt::CaseInsensitive) == 0)
                 ++end;
-        else
+        } else {
             end = rows_.size();
+        }
         std::vector<WalkEntry> walk;
         walk.reserve(end - start);
         for (size_t i = start; i < end; ++i) {
             const Row& r = rows_[i];
             WalkEntry e;
-            if (numberOf(r.value(requiredField()), requiredField()))
-                e.value = numberOf(r.value(sortField()), sortField()).value_or(0);
+            if (required.number(r))
+                e.value = sorted.number(r).value_or(0);
             if (!query)
-                e.rank = r.text(rankField());
+                e.rank = r[rank].toString();
             if (options.marks)
-                e.mark = valWhole<int>(r.text(markField()));
+                e.mark = valWhole<int>(r[mark].toString());
             walk.push_back(e);
         }
         const QStringList labels = positionLabels(walk, rules);
+        const Milli groupValue = labels.isEmpty() ? 0 : reference.number(rows_[start]).value_or(0);
         for (qsizetype i = 0; i < labels.size(); ++i) {
-            kept.push_back(rows_[start + static_cast<size_t>(i)]);
-            groupReference_.push_back(numberOf(rows_[start].value(referenceField()), referenceField()).value_or(0));
+            kept.push_back(std::move(rows_[start + static_cast<size_t>(i)]));
+            groupReference_.push_back(groupValue);
         }
         labels_ += labels;
         start = end;
@@ -533,16 +574,43 @@ void GymnastRankingList::load(Database& db, const Selection& selection, const Li
     // The reference: the chosen gymnast while she is in the list, else the first row.
     referenceValue_.reset();
     if (referenceChosen_) {
+        const int name = columnOf(QStringLiteral("cognoms"));
         for (const Row& r : rows_)
-            if (trimmedName(r) == referenceName_) {
-                referenceValue_ = numberOf(r.value(referenceField()), referenceField()).value_or(0);
+            if (r[name].toString().trimmed() == referenceName_) {
+                referenceValue_ = reference.number(r).value_or(0);
                 break;
             }
         if (!referenceValue_)
             clearReference();
     }
     if (!referenceValue_ && !rows_.empty())
-        referenceValue_ = numberOf(rows_.front().value(referenceField()), referenceField()).value_or(0);
+        referenceValue_ = reference.number(rows_.front()).value_or(0);
+}
+
+int GymnastRankingList::columnOf(const QString& field) const
+{
+    if (const auto column = columns_.constFind(field); column != columns_.cend())
+        return *column;
+    if (rows_.empty())
+        return -1;
+    const QStringList& names = rows_.front().names();
+    for (int c = 0; c < names.size(); ++c)
+        if (names[c].compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+GymnastRankingList::ListedField GymnastRankingList::listedField(const QString& field) const
+{
+    return {columnOf(field), scoreFieldOf(field)};
+}
+
+std::optional<Milli> GymnastRankingList::ListedField::number(const Row& row) const
+{
+    const QVariant v = row[column];
+    if (score)
+        return v.isNull() ? std::nullopt : storedScore(v.toString(), *score);
+    return storedValue(v);
 }
 
 QString GymnastRankingList::difference(int row) const
@@ -774,9 +842,12 @@ void AllAroundRankingList::loaded()
 {
     apparatusCount_.assign(rows_.size(), 0);
     mostApparatus_ = 0;
+    std::vector<ListedField> apparatus;
+    for (const QString& f : scoreFields())
+        apparatus.push_back(listedField(f));
     for (size_t r = 0; r < rows_.size(); ++r) {
-        for (const QString& f : scoreFields())
-            if (numberOf(value(static_cast<int>(r), f), f))
+        for (const ListedField& f : apparatus)
+            if (f.number(rows_[r]))
                 ++apparatusCount_[r];
         mostApparatus_ = std::max(mostApparatus_, apparatusCount_[r]);
     }

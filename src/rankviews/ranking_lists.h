@@ -189,6 +189,16 @@ protected:
     QString difference(int row) const;
     // Called once the rows are read and walked.
     virtual void loaded() {}
+    // A field's column in the rows read (-1 when none), found by its name as value() finds it.
+    int columnOf(const QString& field) const;
+    // A field of the rows read with the range of its scores (none for a field of other numbers).
+    struct ListedField {
+        int column = -1;
+        std::optional<ScoreField> score;
+        // The row's value as the list orders it; none for an empty value or no score.
+        std::optional<Milli> number(const Row& row) const;
+    };
+    ListedField listedField(const QString& field) const;
 
     ListOptions options_;
     std::vector<Row> rows_;

@@ -12,6 +12,7 @@
 #include "printing/canvas.h"
 #include "printing/print_job.h"
 #include "rankviews/result_check.h"
+#include "rankviews/team_penalties.h"
 #include "scoring/exercise_score.h"
 #include "scoring/score_checks.h"
 #include "test_support.h"
@@ -318,6 +319,12 @@ TEST_F(SystemFormatsTest, TheSampleFilesHoldWhatEveryPrintoutShows)
                                        "(CAST(a.Rotacio AS INTEGER) > CAST(b.Rotacio AS INTEGER) OR "
                                        "(a.Rotacio = b.Rotacio AND a.Aparell > b.Aparell))))")),
               0);
+    // The deductions are numbered and written as the team penalties window leaves them.
+    int pen = 0;
+    for (const Row& p : c->select(QStringLiteral("SELECT NumPen, VarPen FROM PenEquip ORDER BY NumPen"))) {
+        EXPECT_EQ(p[0].toString(), QStringLiteral("PEN%1").arg(++pen));
+        EXPECT_EQ(normalisePenalty(p[1].toString()), std::optional<QString>(p[1].toString()));
+    }
     // The clubs' penalties are on their gymnasts and deducted from the team results.
     for (const Row& p : c->select(QStringLiteral("SELECT Club, SUM(VarPen) FROM PenEquip GROUP BY Club"))) {
         SCOPED_TRACE(p[0].toString().toStdString());

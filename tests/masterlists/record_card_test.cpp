@@ -59,6 +59,7 @@ TEST_F(RecordCardTest, ASaveWithAMissingOrTakenValueIsRefusedAndWritesNothing)
     const QList<Case> cases = {
         {"no code", "", "Berta", "Puig", Texts::get(mltext::NoCode), "licencia"},
         {"no first name", "20", "", "Puig", Texts::get(mltext::NoName), "Nom"},
+        {"no name at all, the proposed code kept", "8", "", "", Texts::get(mltext::NoName), "Nom"},
         {"no surnames", "20", "Berta", " ", Texts::get(mltext::NoSurnames), "Cognom1"},
         {"code of a women's row", "3", "Berta", "Puig", QStringLiteral("EL NÚMERO DE CODI 3 JA EXISTEIX."), "licencia"},
         {"code of another discipline's row", "7", "Berta", "Puig", QStringLiteral("EL NÚMERO DE CODI 7 JA EXISTEIX."),

@@ -278,6 +278,29 @@ TEST_F(RankingLists, RanksPerCategoryShowEachGymnastsStoredPlaceGroupedByCategor
     EXPECT_EQ(whole.labels(), L({" 1.-", " 2.-", " 3.-", " 4.-", ""}));
 }
 
+TEST_F(RankingLists, CategoriesFollowTheirCaseBlindOrderWithTheirSpellingsTogether)
+{
+    // The categories in the case-blind order (not the stored letters' codes), a category's
+    // spellings in other cases (accented letters too) one group, a gymnast without a category
+    // first; within a group, the best total first.
+    gim(1, {{"cognoms", "Abad"}, {"Categoria", "benjamí"}, {"Total", " 50.000"}, {"RanTot", "1"}});
+    gim(2, {{"cognoms", "Bosch"}, {"Categoria", "ALEVÍ"}, {"Total", " 47.000"}, {"RanTot", "2"}});
+    gim(3, {{"cognoms", "Coll"}, {"Categoria", "Aleví"}, {"Total", " 49.000"}, {"RanTot", "1"}});
+    gim(4, {{"cognoms", "Dalmau"}, {"Total", " 45.000"}, {"RanTot", "1"}});
+    gim(5, {{"cognoms", "Espot"}, {"Categoria", "Benjamí"}, {"Total", " 51.000"}, {"RanTot", "1"}});
+    gim(6, {{"cognoms", "Farré"}, {"Categoria", "aleví"}, {"Total", " 48.000"}, {"RanTot", "3"}});
+    ListOptions o{FileKind::Competition, false, false, false, 0};
+    o.byCategory = true;
+    AllAroundRankingList list;
+    list.load(*db, all(BaseCondition::Total), o);
+    QStringList names;
+    for (int r = 0; r < list.rowCount(); ++r)
+        names << list.text(r, 1);
+    EXPECT_EQ(names, L({"Dalmau", "Coll", "Farré", "Bosch", "Espot", "Abad"}));
+    EXPECT_EQ(list.labels(), L({" 1.-", " 1.-", " 2.-", " 3.-", " 1.-", " 2.-"}));
+    EXPECT_EQ(list.text(3, 9), QStringLiteral("-2.000")); // from the first of her category
+}
+
 TEST_F(RankingLists, AnAllAroundFromFewerApparatusThanTheOthersIsMarkedIncomplete)
 {
     gim(1, {{"cognoms", "Abad"}, {"TotalSalt", "13.000"}, {"Parale", "12.000"}, {"Barra", "12.000"},

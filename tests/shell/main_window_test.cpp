@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -198,6 +199,47 @@ TEST_F(ShellWindowTest, MenuRefreshFollowsTheOpenCompetition)
     state().setLanguage(3);
     w.MDIStrings();
     EXPECT_EQ(w.menuItem("MnuEditarTitol")->text(), "&Data of query");
+}
+
+// A ranking window closed by its own title bar clears its check, and one press opens it again.
+TEST_F(ShellWindowTest, RankingWindowClosedByItsTitleBarClearsItsCheck)
+{
+    auto db = test::makeCompetition(path("compe.mdb"));
+    test::addGymnast(*db, 10, "Anna", "Aleví", "Club A", "09.500", QVariant(), QVariant(), QVariant(), "09.500");
+    db.reset();
+    auto opened = std::make_shared<int>(0);
+    shellWindows().createRankingWindow = [opened](RankingKind, int, QWidget*) {
+        ++*opened;
+        return new FakeRanking;
+    };
+    MDIForm1 w;
+    w.load();
+    state().FitxerCompeticio = path("compe.mdb");
+    w.ControlRegistresBtnMnuInsert();
+    const struct {
+        int slot;
+        const char* item;
+        int button;
+    } cases[] = {{RankingFieldCount, "MnuClassificacioClubs", BtnTeams}, {FieldVault, "MnuClassificacioSalt", BtnVault}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        const int before = *opened;
+        w.menuItem(c.item)->trigger();
+        ASSERT_TRUE(w.rankingWindowOpen(c.slot));
+        QMdiArea* area = w.findChild<QMdiArea*>();
+        ASSERT_NE(area, nullptr);
+        ASSERT_FALSE(area->subWindowList().isEmpty());
+        area->subWindowList().constLast()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w.rankingWindowOpen(c.slot));
+        EXPECT_FALSE(w.menuItem(c.item)->isChecked());
+        EXPECT_FALSE(w.toolbarButton(c.button)->isChecked());
+        w.toolbarButton(c.button)->trigger();
+        EXPECT_EQ(*opened, before + 2);
+        EXPECT_TRUE(w.rankingWindowOpen(c.slot));
+        EXPECT_TRUE(w.menuItem(c.item)->isChecked());
+        w.toolbarButton(c.button)->trigger();
+    }
 }
 
 TEST_F(ShellWindowTest, TheRankingWindowsThePreferencesCloseOpenAgainAfterwards)
