@@ -57,6 +57,24 @@ protected:
         test::ShellTest::SetUp();
         shellWindows().countCondition = selectedGymnastsCondition;
     }
+
+    // The main window loaded over a competition of one gymnast with a vault score, with ranking
+    // windows that count their openings.
+    std::shared_ptr<int> openOneGymnastWithFakeRankings(MDIForm1& w)
+    {
+        auto db = test::makeCompetition(path("compe.mdb"));
+        test::addGymnast(*db, 10, "Anna", "Aleví", "Club A", "09.500", QVariant(), QVariant(), QVariant(), "09.500");
+        db.reset();
+        auto opened = std::make_shared<int>(0);
+        shellWindows().createRankingWindow = [opened](RankingKind, int, QWidget*) {
+            ++*opened;
+            return new FakeRanking;
+        };
+        w.load();
+        state().FitxerCompeticio = path("compe.mdb");
+        w.ControlRegistresBtnMnuInsert();
+        return opened;
+    }
 };
 
 TEST_F(ShellWindowTest, MenusCarryTheCaptionsOfTheLanguage)
@@ -204,18 +222,8 @@ TEST_F(ShellWindowTest, MenuRefreshFollowsTheOpenCompetition)
 // A ranking window closed by its own title bar clears its check, and one press opens it again.
 TEST_F(ShellWindowTest, RankingWindowClosedByItsTitleBarClearsItsCheck)
 {
-    auto db = test::makeCompetition(path("compe.mdb"));
-    test::addGymnast(*db, 10, "Anna", "Aleví", "Club A", "09.500", QVariant(), QVariant(), QVariant(), "09.500");
-    db.reset();
-    auto opened = std::make_shared<int>(0);
-    shellWindows().createRankingWindow = [opened](RankingKind, int, QWidget*) {
-        ++*opened;
-        return new FakeRanking;
-    };
     MDIForm1 w;
-    w.load();
-    state().FitxerCompeticio = path("compe.mdb");
-    w.ControlRegistresBtnMnuInsert();
+    auto opened = openOneGymnastWithFakeRankings(w);
     const struct {
         int slot;
         const char* item;
@@ -244,18 +252,8 @@ TEST_F(ShellWindowTest, RankingWindowClosedByItsTitleBarClearsItsCheck)
 
 TEST_F(ShellWindowTest, TheRankingWindowsThePreferencesCloseOpenAgainAfterwards)
 {
-    auto db = test::makeCompetition(path("compe.mdb"));
-    test::addGymnast(*db, 10, "Anna", "Aleví", "Club A", "09.500", QVariant(), QVariant(), QVariant(), "09.500");
-    db.reset();
-    auto opened = std::make_shared<int>(0);
-    shellWindows().createRankingWindow = [opened](RankingKind, int, QWidget*) {
-        ++*opened;
-        return new FakeRanking;
-    };
     MDIForm1 w;
-    w.load();
-    state().FitxerCompeticio = path("compe.mdb");
-    w.ControlRegistresBtnMnuInsert();
+    auto opened = openOneGymnastWithFakeRankings(w);
     w.menuItem("MnuClassificacioSalt")->trigger();
     w.menuItem("MnuClassificacioRanquin")->trigger();
     ASSERT_EQ(*opened, 2);
