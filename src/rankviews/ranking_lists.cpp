@@ -772,8 +772,8 @@ QStringList AllAroundRankingList::fields() const
     if (queryKind(options_.kind)) {
         f += pointFields();
         f << QStringLiteral("PuntTot") << QStringLiteral("Licencia");
-    } else {
-        f << QStringLiteral("QTot");
+    } else if (options_.marks) {
+        f << QStringLiteral("QTot"); // the qualification marks, read only when they are shown
     }
     return f;
 }
