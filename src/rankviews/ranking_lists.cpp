@@ -351,12 +351,14 @@ std::optional<Milli> numberOf(const QVariant& v, const QString& field)
 
 // A stored value as a list orders and shows it: a score field's value that is no score reads
 // as Null, so that it is neither ranked nor shown.
-QVariant listedValue(const QVariant& v, const QString& field)
+QVariant listedValue(const QVariant& v, std::optional<ScoreField> score)
 {
-    if (v.isNull() || !scoreFieldOf(field) || numberOf(v, field))
+    if (v.isNull() || !score || storedScore(v.toString(), *score))
         return v;
     return QVariant();
 }
+
+QVariant listedValue(const QVariant& v, const QString& field) { return listedValue(v, scoreFieldOf(field)); }
 
 // Orders rows by a list of keys: a descending value, an ascending rank, or an ascending text.
 struct SortKey {
@@ -372,9 +374,9 @@ struct SortValue {
     QString text;
 };
 
-SortValue sortValueOf(const QVariant& stored, const SortKey& k)
+SortValue sortValueOf(const QVariant& stored, const SortKey& k, std::optional<ScoreField> score)
 {
-    const QVariant v = listedValue(stored, k.field);
+    const QVariant v = listedValue(stored, score);
     SortValue s;
     switch (k.kind) {
     case SortKey::Kind::ValueDown:
@@ -421,7 +423,9 @@ void sortBy(std::vector<Row>& rows, const std::vector<SortKey>& keys)
     const size_t width = keys.size();
     // Each key's column is looked up once: the rows of one list share their names.
     std::vector<int> columns;
+    std::vector<std::optional<ScoreField>> scores;
     for (const SortKey& k : keys) {
+        scores.push_back(scoreFieldOf(k.field));
         int column = -1;
         if (!rows.empty()) {
             const QStringList& names = rows.front().names();
@@ -435,7 +439,7 @@ void sortBy(std::vector<Row>& rows, const std::vector<SortKey>& keys)
     values.reserve(rows.size() * width);
     for (const Row& row : rows)
         for (size_t k = 0; k < width; ++k)
-            values.push_back(sortValueOf(columns[k] < 0 ? QVariant() : row[columns[k]], keys[k]));
+            values.push_back(sortValueOf(columns[k] < 0 ? QVariant() : row[columns[k]], keys[k], scores[k]));
     // A first key of ascending texts is met by every comparison, and its texts are usually few
     // (the categories): each text is replaced by its place among the distinct texts, texts equal
     // but for their case sharing one, so that the sort compares numbers in the same order.
@@ -768,8 +772,8 @@ QStringList AllAroundRankingList::fields() const
     if (queryKind(options_.kind)) {
         f += pointFields();
         f << QStringLiteral("PuntTot") << QStringLiteral("Licencia");
-    } else {
-        f << QStringLiteral("QTot");
+    } else if (options_.marks) {
+        f << QStringLiteral("QTot"); // the qualification marks, read only when they are shown
     }
     return f;
 }
