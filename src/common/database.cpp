@@ -474,7 +474,26 @@ void Database::dropKept()
 void Database::forgetColumns()
 {
     knownColumns_.clear();
+    knownIntegerColumns_.clear();
     columnsSchema_ = -1;
+}
+
+void Database::followStructure()
+{
+    // The structure's change number, raised by every change of any connection to the file's
+    // tables. A temporary table (which may hide one of the file's) is made by this connection,
+    // whose changes of tables drop what is known.
+    qint64 schema = 0;
+    {
+        DirectStatement version(*this, QStringLiteral("PRAGMA schema_version"));
+        if (version.step())
+            schema = version.integer(0);
+        version.reset();
+    }
+    if (schema != columnsSchema_) {
+        forgetColumns();
+        columnsSchema_ = schema;
+    }
 }
 
 void Database::ran(const QString& sql)
@@ -745,20 +764,7 @@ QStringList Database::columns(const QString& table)
             out << column.first;
         return out;
     }
-    // The structure's change number, raised by every change of any connection to the file's
-    // tables. A temporary table (which may hide one of the file's) is made by this connection,
-    // whose changes of tables drop what is known.
-    qint64 schema = 0;
-    {
-        DirectStatement version(*this, QStringLiteral("PRAGMA schema_version"));
-        if (version.step())
-            schema = version.integer(0);
-        version.reset();
-    }
-    if (schema != columnsSchema_) {
-        knownColumns_.clear();
-        columnsSchema_ = schema;
-    }
+    followStructure();
     if (const auto known = knownColumns_.constFind(table); known != knownColumns_.cend())
         return known.value();
     DirectStatement st(*this, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"));
@@ -803,6 +809,23 @@ std::vector<Database::IndexDefinition> Database::indexes(const QString& table)
 bool Database::hasColumn(const QString& table, const QString& column)
 {
     return columns(table).contains(column, Qt::CaseInsensitive);
+}
+
+bool Database::storesWholeNumbersAsIntegers(const QString& table, const QString& column)
+{
+    if (server_)
+        return false;
+    followStructure();
+    const QString key = table.toCaseFolded() + QLatin1Char('\n') + column.toCaseFolded();
+    if (const auto known = knownIntegerColumns_.constFind(key); known != knownIntegerColumns_.cend())
+        return known.value();
+    // The engine's integer affinity: a declared type that holds "INT".
+    const bool integers = scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE "
+                                                "AND instr(upper(type), 'INT') > 0"),
+                                 {table, column})
+                              .toLongLong() > 0;
+    knownIntegerColumns_.insert(key, integers);
+    return integers;
 }
 
 qint64 Database::dataVersion()
@@ -1234,6 +1257,19 @@ bool DirectStatement::isInteger(int column) const
         return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
     }
     return sqlite3_column_type(stmt_, column) == SQLITE_INTEGER;
+}
+
+std::optional<qint64> DirectStatement::storedInteger(int column) const
+{
+    if (served_) {
+        const QVariant v = served_->value(column);
+        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+            return v.toLongLong();
+        return std::nullopt;
+    }
+    if (sqlite3_column_type(stmt_, column) == SQLITE_INTEGER)
+        return sqlite3_column_int64(stmt_, column);
+    return std::nullopt;
 }
 
 bool DirectStatement::isNull(int column) const

@@ -133,13 +133,15 @@ public:
     bool isNull(int column) const;
     // The value is stored as an integer.
     bool isInteger(int column) const;
+    // The stored integer; none for a value stored otherwise.
+    std::optional<qint64> storedInteger(int column) const;
     // The stored integer; a text or a real is read as a Statement's value would be read.
     qint64 integer(int column) const;
     QString text(int column) const; // a null text for Null
     // The value as a Statement reads it.
     QVariant value(int column) const;
-    // A text's bytes as stored (UTF-8), valid until the next step; empty for Null. A number is
-    // given as its text.
+    // A text's bytes as stored (UTF-8), valid until the next step; a null view for Null (which
+    // no other value gives but one the engine fails to convert). A number is given as its text.
     QByteArrayView utf8(int column);
 
 private:
@@ -249,6 +251,10 @@ public:
     // The declared type of each column, in the order of columns() (empty for none).
     QStringList columnTypes(const QString& table);
     bool hasColumn(const QString& table, const QString& column);
+    // The column of a file keeps every value that is a whole number as an integer (its declared
+    // type makes the engine store it so): a value stored otherwise is no whole number, and a
+    // whole number compared with it is equal only to an integer stored there. False on a server.
+    bool storesWholeNumbersAsIntegers(const QString& table, const QString& column);
     // The indexes made on a table (not those the engine makes for its own keys).
     struct IndexDefinition {
         QString name;
@@ -326,9 +332,13 @@ private:
     void ran(const QString& sql);
     void forgetColumns();
     QHash<QString, sqlite3_stmt*> kept_;
-    // The columns of the tables asked for, while the file's structure stays at columnsSchema_.
+    // The columns of the tables asked for, and which of them store whole numbers as integers,
+    // while the file's structure stays at columnsSchema_.
     QHash<QString, QStringList> knownColumns_;
+    QHash<QString, bool> knownIntegerColumns_;
     qint64 columnsSchema_ = -1;
+    // Drops what is known of the columns when the file's structure has changed since.
+    void followStructure();
     // On a server, after a write: raises the change counter (at the end of the transaction when
     // one is open).
     void wrote(const QString& sql);

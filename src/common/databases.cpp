@@ -61,21 +61,36 @@ bool isBuiltInVersion(DatabaseKind kind, int version)
 const std::vector<ReadingIndex>& readingIndexes()
 {
     static const std::vector<ReadingIndex> indexes{
-        {QStringLiteral("Rot_NumCon"), QStringLiteral("Rot"), QStringLiteral("NumCon")},
+        {QStringLiteral("Rot_NumCon"), QStringLiteral("Rot"), QStringLiteral("NumCon"), {}},
     };
     return indexes;
 }
 
 const ReadingIndex& categoryIndex()
 {
-    static const ReadingIndex index{QStringLiteral("gim_Categoria"), QStringLiteral("gim"), QStringLiteral("Categoria")};
+    static const ReadingIndex index{QStringLiteral("gim_Categoria"), QStringLiteral("gim"), QStringLiteral("Categoria"), {}};
     return index;
+}
+
+const ReadingIndex& judgesValuesIndex()
+{
+    static const ReadingIndex index{QStringLiteral("Rot_NumValues"), QStringLiteral("Rot"), QStringLiteral("Num"),
+                                    {QStringLiteral("Aparell"), QStringLiteral("Categoria"), QStringLiteral("EXPEXE"),
+                                     QStringLiteral("TOTALEXE"), QStringLiteral("TOTAL"), QStringLiteral("EXPEXE2"),
+                                     QStringLiteral("TOTALEXE2"), QStringLiteral("TOTAL2")}};
+    return index;
+}
+
+bool isIndexMadeOnNeed(const QString& name)
+{
+    return categoryIndex().name.compare(name, Qt::CaseInsensitive) == 0 ||
+           judgesValuesIndex().name.compare(name, Qt::CaseInsensitive) == 0;
 }
 
 bool isReadingIndex(const QString& name)
 {
     const auto& all = readingIndexes();
-    return categoryIndex().name.compare(name, Qt::CaseInsensitive) == 0 ||
+    return isIndexMadeOnNeed(name) ||
            std::any_of(all.begin(), all.end(),
                        [&](const ReadingIndex& i) { return i.name.compare(name, Qt::CaseInsensitive) == 0; });
 }
@@ -84,13 +99,19 @@ bool hasIndex(Database& db, const ReadingIndex& index)
 {
     if (db.onServer())
         return false;
-    // Of that name, on that table, led by the field in the plain order of its bytes (the order
+    // Of that name, on that table, led by the fields in the plain order of their bytes (the order
     // the reads that seek through it ask for).
-    return db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master AS m, pragma_index_xinfo(m.name) AS x "
-                                    "WHERE m.type = 'index' AND m.name = ? COLLATE NOCASE AND m.tbl_name = ? COLLATE NOCASE "
-                                    "AND x.seqno = 0 AND x.name = ? COLLATE NOCASE AND x.coll = 'BINARY'"),
-                     {index.name, index.table, index.field})
-               .toLongLong() > 0;
+    const QStringList fields = QStringList{index.field} + index.more;
+    QString sql = QStringLiteral("SELECT count(*) FROM sqlite_master AS m, pragma_index_xinfo(m.name) AS x "
+                                 "WHERE m.type = 'index' AND m.name = ? COLLATE NOCASE AND m.tbl_name = ? COLLATE NOCASE "
+                                 "AND x.key = 1 AND x.coll = 'BINARY' AND (");
+    QVariantList values{index.name, index.table};
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        sql += (i == 0 ? QStringLiteral("") : QStringLiteral(" OR ")) +
+               QStringLiteral("(x.seqno = ? AND x.name = ? COLLATE NOCASE)");
+        values << QVariant(static_cast<qlonglong>(i)) << fields[i];
+    }
+    return db.scalar(sql + QLatin1Char(')'), values).toLongLong() == fields.size();
 }
 
 IndexMaking makeIndexIfMissing(Database& db, const ReadingIndex& index)
@@ -102,9 +123,11 @@ IndexMaking makeIndexIfMissing(Database& db, const ReadingIndex& index)
     try {
         if (hasIndex(db, index))
             return IndexMaking::Present;
-        if (sqlite3_db_readonly(db.handle(), "main") != 0 || !db.hasTable(index.table) ||
-            !db.hasColumn(index.table, index.field))
+        if (sqlite3_db_readonly(db.handle(), "main") != 0 || !db.hasTable(index.table))
             return IndexMaking::NotMade;
+        for (const QString& field : QStringList{index.field} + index.more)
+            if (!db.hasColumn(index.table, field))
+                return IndexMaking::NotMade;
     } catch (const DbError&) {
         return IndexMaking::NotMade;
     }
@@ -123,8 +146,11 @@ IndexMaking makeIndexIfMissing(Database& db, const ReadingIndex& index)
     try {
         const NoWait noWait(db);
         Transaction t(db);
-        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3 COLLATE BINARY)")
-                    .arg(Database::quoted(index.name), Database::quoted(index.table), Database::quoted(index.field)));
+        QStringList fields;
+        for (const QString& field : QStringList{index.field} + index.more)
+            fields << Database::quoted(field) + QStringLiteral(" COLLATE BINARY");
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                    .arg(Database::quoted(index.name), Database::quoted(index.table), fields.join(QStringLiteral(", "))));
         t.commit();
         // An index of that name that was there already and is another one serves nothing.
         return hasIndex(db, index) ? IndexMaking::Made : IndexMaking::NotMade;

@@ -5,6 +5,7 @@
 // versions between them are made through the structure upgrade, app/upgrade.h).
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace kta {
@@ -37,6 +38,7 @@ struct ReadingIndex {
     QString name;
     QString table;
     QString field;
+    QStringList more; // the fields after the first one (an index that also holds what a read wants)
 };
 const std::vector<ReadingIndex>& readingIndexes();
 // The index a competition file gets only once the program needs it, never at opening nor
@@ -45,6 +47,14 @@ const std::vector<ReadingIndex>& readingIndexes();
 // results find the gymnasts of their category. A plain index, which any other program writing
 // the file keeps up to date.
 const ReadingIndex& categoryIndex();
+// Made the same way, and by the same validations when the tie-breaks are on: the judges' values
+// of the order of passage by gymnast number (Rot: Num, then the apparatus, the category and the
+// D, E and final values of both vaults), from which the tie-breaks read their category's
+// performances without visiting the rows of the table.
+const ReadingIndex& judgesValuesIndex();
+// The indexes made only once the program needs them (above): the file's own, which the copy of
+// a competition on a server leaves out.
+bool isIndexMadeOnNeed(const QString& name);
 // One of the indexes above (the plain copies of a file for other programs leave them out).
 bool isReadingIndex(const QString& name);
 
@@ -58,8 +68,9 @@ enum class IndexMaking {
 // Makes the index in a file that lacks it, in a transaction of its own that does not wait for a
 // file being written elsewhere. Nothing fails: whatever stops it leaves the file as it is.
 IndexMaking makeIndexIfMissing(Database& db, const ReadingIndex& index);
-// The file holds an index of that name on that table, led by the field in the plain order of
-// its bytes (as makeIndexIfMissing makes it); never on a server.
+// The file holds an index of that name on that table, led by the field and the further fields in
+// that order, each in the plain order of its bytes (as makeIndexIfMissing makes it); never on a
+// server.
 bool hasIndex(Database& db, const ReadingIndex& index);
 
 } // namespace kta

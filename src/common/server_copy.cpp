@@ -167,9 +167,9 @@ void copyToServer(Database& file, Database& server)
                       {Database::quoted(serverName(table)), serverRowColumn()});
         int n = 0;
         for (const Database::IndexDefinition& index : file.indexes(table)) {
-            // The file's index of categories serves its own validations; the server's copy
-            // finds a category by its own means.
-            if (index.name.compare(categoryIndex().name, Qt::CaseInsensitive) == 0)
+            // The indexes the file's own validations make for their reads stay in the file; the
+            // server's copy finds its rows by its own means.
+            if (isIndexMadeOnNeed(index.name))
                 continue;
             server.exec((index.unique ? QStringLiteral("CREATE UNIQUE INDEX ") : QStringLiteral("CREATE INDEX ")) +
                         Database::quoted(serverName(table) + QStringLiteral("_quorix_") + QString::number(++n)) +

@@ -412,9 +412,10 @@ struct StoredCell {
 
     static StoredCell read(DirectStatement& st, int column)
     {
-        if (st.isNull(column))
+        const QByteArrayView bytes = st.utf8(column);
+        if (bytes.isNull() && st.isNull(column))
             return {};
-        StoredCell c = plain(st.utf8(column));
+        StoredCell c = plain(bytes);
         if (c.kind != Kind::Number) {
             c.kind = Kind::Text;
             c.text = st.text(column); // as a Statement reads it (a real number: "13", not "13.0")
@@ -805,6 +806,7 @@ struct LiveRankMemory::Kept {
     TieOutcomes ties;
     bool tiesOfQuery = false;
     std::optional<RotSnapshot> rot; // their judges' values (with the tie-breaks on)
+    bool rotSecondVault = false;    // rot holds the second vault's values
     std::vector<qint64> nums;  // the numbers rot was read for
     bool committed = false; // the transaction that read it has committed
     bool usable = false;    // checked at the start of the current transaction
@@ -895,10 +897,12 @@ void LiveRankMemory::forget()
     stale_.reset();
 }
 
-void LiveRankMemory::prepare(Database& db)
+void LiveRankMemory::prepare(Database& db, bool tieBreaks)
 {
     if (!indexSettled_)
         indexSettled_ = makeIndexIfMissing(db, categoryIndex()) != IndexMaking::Busy;
+    if (tieBreaks && !valuesIndexSettled_)
+        valuesIndexSettled_ = makeIndexIfMissing(db, judgesValuesIndex()) != IndexMaking::Busy;
 }
 
 bool LiveRankMemory::holds() const { return kept_ && kept_->usable; }
@@ -968,16 +972,20 @@ RankingResult CrearRanquiMantenRed(Database& db, const RankingOptions& options, 
                     nums.push_back(*sheet.dorsal(r));
             const bool byCategory = oneCategory && nums.size() <= kMostNumbersRead;
             bool reused = false;
-            if (kept && kept->rot && byCategory && kept->nums == nums) {
+            // The second vault's values serve only the vault final's tie-breaks.
+            const bool secondVault = lastField == kSalt2;
+            if (kept && kept->rot && byCategory && kept->nums == nums && kept->rotSecondVault == secondVault) {
                 reused = !which.written || (std::find(nums.begin(), nums.end(), *which.written) != nums.end() &&
                                             kept->rot->refresh(db, *which.written));
             }
             if (!reused) {
                 tiesServe = false;
-                snapshot = byCategory ? RotSnapshot::readCategory(db, nums, *which.category) : RotSnapshot::read(db);
+                snapshot = byCategory ? RotSnapshot::readCategory(db, nums, *which.category, secondVault)
+                                      : RotSnapshot::read(db);
                 if (kept && byCategory) {
                     kept->rot = std::move(snapshot);
                     kept->nums = std::move(nums);
+                    kept->rotSecondVault = secondVault;
                 } else if (kept) {
                     kept->rot.reset();
                 }

@@ -85,9 +85,10 @@ public:
     void keep(Database& db);
     void forget();
     // Before the validation's transaction: the file gets the index by which the re-ranks find
-    // their category, once (while the file is being written elsewhere, at a later validation).
-    // Whatever stops it, the re-ranks read every gymnast instead.
-    void prepare(Database& db);
+    // their category, and with the tie-breaks on the index from which they read the judges'
+    // values, once each (while the file is being written elsewhere, at a later validation).
+    // Whatever stops it, the re-ranks read the same rows from the tables instead.
+    void prepare(Database& db, bool tieBreaks);
     // What was kept is still usable (after check()).
     bool holds() const;
 
@@ -101,6 +102,7 @@ private:
     // what they were.
     std::unique_ptr<Kept> stale_;
     bool indexSettled_ = false;
+    bool valuesIndexSettled_ = false;
 };
 
 // The tie-break context: a group of gymnasts with equal scores on one field.

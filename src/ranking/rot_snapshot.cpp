@@ -7,6 +7,7 @@
 #include <QSet>
 #include <algorithm>
 #include <climits>
+#include <type_traits>
 
 namespace kta {
 
@@ -36,9 +37,11 @@ RotSnapshot RotSnapshot::read(Database& db, const std::vector<qint64>& nums)
     return read(db, &nums);
 }
 
-RotSnapshot RotSnapshot::readCategory(Database& db, const std::vector<qint64>& nums, const QString& category)
+RotSnapshot RotSnapshot::readCategory(Database& db, const std::vector<qint64>& nums, const QString& category,
+                                      bool secondVault)
 {
-    RotSnapshot s = read(db, nums);
+    RotSnapshot s = nums.empty() ? RotSnapshot() : read(db, &nums, secondVault);
+    s.secondVault_ = secondVault;
     const CategoryKey key = categoryKey(category);
     s.knownCategory_ = key;
     if (std::find(s.categories_.begin(), s.categories_.end(), key) != s.categories_.end()) {
@@ -123,7 +126,7 @@ struct StoredPlace {
 struct RotSnapshot::Gathering {
     RotSnapshot s;
     bool whole = true; // where each row was performed is read too
-    int scores = 6;    // the values read of each row: EXPEXE, TOTALEXE, then those of the vault final
+    int scores = 6;    // the values read of each row: EXPEXE, TOTALEXE, TOTAL, then those of the second vault
     bool keyed = false; // each row comes with its stored key, in any order
     // Each category text is folded once, however the rows of the categories interleave; rows
     // in a run of one category share the key of the first.
@@ -162,22 +165,31 @@ struct RotSnapshot::Gathering {
     {
         RotRow f;
         // The number and the apparatus stored as integers (the usual case).
-        if (st.isInteger(0) && st.isInteger(1)) {
-            f.num = st.integer(0);
-            const qint64 apparatus = st.integer(1);
-            f.apparatus = static_cast<int>(apparatus);
-            places.emplace_back(StoredPlace(f.num), StoredPlace(apparatus));
-        } else {
-            const QVariant num = st.value(0), apparatus = st.value(1);
-            places.emplace_back(StoredPlace(num), StoredPlace(apparatus));
-            f.num = num.typeId() == QMetaType::LongLong ? num.toLongLong() : st.integer(0);
-            f.apparatus =
-                static_cast<int>(apparatus.typeId() == QMetaType::LongLong ? apparatus.toLongLong() : st.integer(1));
+        std::optional<qint64> num, apparatus;
+        if constexpr (std::is_same_v<Row, DirectStatement>) {
+            num = st.storedInteger(0);
+            if (num)
+                apparatus = st.storedInteger(1);
+        } else if (st.isInteger(0) && st.isInteger(1)) {
+            num = st.integer(0);
+            apparatus = st.integer(1);
         }
-        if (st.isNull(2)) {
+        if (num && apparatus) {
+            f.num = *num;
+            f.apparatus = static_cast<int>(*apparatus);
+            places.emplace_back(StoredPlace(*num), StoredPlace(*apparatus));
+        } else {
+            const QVariant numValue = st.value(0), apparatusValue = st.value(1);
+            places.emplace_back(StoredPlace(numValue), StoredPlace(apparatusValue));
+            f.num = numValue.typeId() == QMetaType::LongLong ? numValue.toLongLong() : st.integer(0);
+            f.apparatus = static_cast<int>(apparatusValue.typeId() == QMetaType::LongLong ? apparatusValue.toLongLong()
+                                                                                          : st.integer(1));
+        }
+        // A text's bytes, or none for Null (a value that gives no text is looked at again).
+        const QByteArrayView bytes = st.utf8(2);
+        if (bytes.isNull() && st.isNull(2)) {
             note(std::nullopt);
         } else {
-            const QByteArrayView bytes = st.utf8(2);
             if (!haveLast || bytes != QByteArrayView(lastCategory)) {
                 const QString category = QString::fromUtf8(bytes);
                 auto it = keyOfText.constFind(category);
@@ -299,35 +311,65 @@ RotSnapshot RotSnapshot::Gatherer::finish()
     return s;
 }
 
-RotSnapshot RotSnapshot::read(Database& db, const std::vector<qint64>* nums)
+RotSnapshot RotSnapshot::read(Database& db, const std::vector<qint64>* nums, bool secondVault)
 {
     if (!db.hasTable(QStringLiteral("Rot")))
         return RotSnapshot();
-    QString condition = QStringLiteral("Num IS NOT NULL");
-    QVariantList values;
-    if (nums) {
-        QStringList marks;
-        for (qint64 n : *nums) {
-            marks << QStringLiteral("?");
-            values << n;
-        }
-        condition = QStringLiteral("Num IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-    }
-    // The rows of some numbers only go without where they were performed.
-    DirectStatement st(db, QStringLiteral("SELECT Num, Aparell, Categoria, ") +
-                               (nums ? QStringLiteral("NULL, NULL") : QStringLiteral("Subdivisio, Rotacio")) +
-                               QStringLiteral(", EXPEXE, TOTALEXE, TOTAL, EXPEXE2, TOTALEXE2, TOTAL2 FROM Rot WHERE ") +
-                               condition + QStringLiteral(" ORDER BY Num, ") + Database::storedOrder());
-    for (int i = 0; i < values.size(); ++i)
-        st.bind(i, values[i]);
     Gathering g;
     g.whole = !nums;
-    // Room for every row at once: growing by steps costs more than counting them (a gymnast
-    // has a row for each apparatus, and a few more at most).
-    if (nums)
-        g.reserve(nums->size() * 5);
-    else
-        g.reserve(static_cast<size_t>(std::max<qint64>(0, db.scalar(QStringLiteral("SELECT count(*) FROM Rot")).toLongLong())));
+    g.scores = secondVault ? 6 : 3;
+    if (!nums) {
+        DirectStatement st(db, QStringLiteral("SELECT Num, Aparell, Categoria, Subdivisio, Rotacio, EXPEXE, TOTALEXE, "
+                                              "TOTAL, EXPEXE2, TOTALEXE2, TOTAL2 FROM Rot WHERE Num IS NOT NULL "
+                                              "ORDER BY Num, ") +
+                                   Database::storedOrder());
+        // Room for every row at once: growing by steps costs more than counting them.
+        g.reserve(static_cast<size_t>(
+            std::max<qint64>(0, db.scalar(QStringLiteral("SELECT count(*) FROM Rot")).toLongLong())));
+        while (st.step())
+            g.take(st);
+        return g.finish();
+    }
+    // The rows of some numbers go without where they were performed, each with its key: they are
+    // read in the order of the index of the judges' values where the file has it (which holds
+    // every field read, so that the rows of the table are not visited), and put in stored order
+    // here.
+    g.keyed = true;
+    std::vector<qint64> wanted(*nums);
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    // Numbers close together (a category's, as a rule) are read as one run of numbers, and the
+    // rows of the numbers between them passed over here: where the field stores every whole
+    // number as an integer, the rows "Num IN (...)" finds are those whose number is stored as an
+    // integer among them.
+    const quint64 span = static_cast<quint64>(wanted.back()) - static_cast<quint64>(wanted.front());
+    const bool bySpan = span < 2 * static_cast<quint64>(wanted.size()) &&
+                        db.storesWholeNumbersAsIntegers(QStringLiteral("Rot"), QStringLiteral("Num"));
+    const QString select = QStringLiteral("SELECT Num, Aparell, Categoria, NULL, NULL, EXPEXE, TOTALEXE, TOTAL, ") +
+                           (secondVault ? QStringLiteral("EXPEXE2, TOTALEXE2, TOTAL2, ") : QStringLiteral("NULL, NULL, NULL, ")) +
+                           Database::rowKey() + QStringLiteral(" FROM Rot WHERE ");
+    // A gymnast has a row for each apparatus, and a few more at most.
+    g.reserve(wanted.size() * 5);
+    if (bySpan) {
+        std::vector<char> among(static_cast<size_t>(span) + 1, 0);
+        for (qint64 n : wanted)
+            among[static_cast<size_t>(static_cast<quint64>(n) - static_cast<quint64>(wanted.front()))] = 1;
+        DirectStatement st(db, select + QStringLiteral("Num BETWEEN ? AND ? ORDER BY Num"));
+        st.bind(0, wanted.front());
+        st.bind(1, wanted.back());
+        while (st.step()) {
+            const std::optional<qint64> num = st.storedInteger(0);
+            if (num && *num >= wanted.front() && *num <= wanted.back() &&
+                among[static_cast<size_t>(static_cast<quint64>(*num) - static_cast<quint64>(wanted.front()))])
+                g.take(st);
+        }
+        return g.finish();
+    }
+    DirectStatement st(db, select + QStringLiteral("Num IN (") +
+                               QStringLiteral("?,").repeated(static_cast<qsizetype>(wanted.size()) - 1) +
+                               QStringLiteral("?) ORDER BY Num"));
+    for (size_t i = 0; i < wanted.size(); ++i)
+        st.bind(static_cast<int>(i), wanted[i]);
     while (st.step())
         g.take(st);
     return g.finish();
@@ -336,7 +378,8 @@ RotSnapshot RotSnapshot::read(Database& db, const std::vector<qint64>* nums)
 bool RotSnapshot::refresh(Database& db, qint64 num)
 {
     const auto it = byNum_.find(num);
-    RotSnapshot fresh = read(db, std::vector<qint64>{num});
+    const std::vector<qint64> nums{num};
+    RotSnapshot fresh = read(db, &nums, secondVault_);
     if (it == byNum_.end())
         return fresh.rows_.empty();
     const auto [first, end] = it->second;

@@ -50,9 +50,12 @@ public:
     // the tie-breaks compare).
     static RotSnapshot read(Database& db, const std::vector<qint64>& nums);
     // Reads the rows of these numbers only as read(db, nums) does, and learns whether the table
-    // holds any row of the category (what anyRow answers for that category).
-    static RotSnapshot readCategory(Database& db, const std::vector<qint64>& nums, const QString& category);
-    // Reads the rows of that number again, as read(db, nums) reads them. False (and nothing
+    // holds any row of the category (what anyRow answers for that category). Without
+    // secondVault the second vault's values are left unread (none), for tie-breaks other than
+    // the vault final's, which are the only ones that compare them.
+    static RotSnapshot readCategory(Database& db, const std::vector<qint64>& nums, const QString& category,
+                                    bool secondVault = true);
+    // Reads the rows of that number again, as the snapshot read them. False (and nothing
     // changed) when they are no longer the same rows of the same categories: the snapshot must
     // then be read again whole.
     bool refresh(Database& db, qint64 num);
@@ -96,8 +99,9 @@ public:
     };
 
 private:
-    static RotSnapshot read(Database& db, const std::vector<qint64>* nums);
+    static RotSnapshot read(Database& db, const std::vector<qint64>* nums, bool secondVault = true);
     std::vector<RotRow> rows_;
+    bool secondVault_ = true; // the second vault's values were read
     // The rows of a number are side by side (read in order of number): first and end.
     std::unordered_map<qint64, std::pair<size_t, size_t>> byNum_;
     std::vector<CategoryKey> categories_; // every category the rows read hold

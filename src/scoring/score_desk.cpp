@@ -800,7 +800,7 @@ ScoreDesk::StoredScore ScoreDesk::storeValidation(int newControl, std::optional<
     GymnastRow gim = gymnast_;
     bool haveGymnast = false;
     if (copyResults && ranksSharedResults())
-        rankMemory_.prepare(db_);
+        rankMemory_.prepare(db_, RankingOptions::from(state_).tieBreak);
     try {
         Transaction tx(db_);
         rankMemory_.check(db_);
@@ -1253,7 +1253,7 @@ std::optional<ScoreDesk::ExtraResult> ScoreDesk::storeExtraApparatus(qint64 num,
     ExtraResult out;
     out.total = CalcularNotaApaAfa(d, e, penalty, scoring_).text;
     if (ranksSharedResults())
-        rankMemory_.prepare(db_);
+        rankMemory_.prepare(db_, RankingOptions::from(state_).tieBreak);
     try {
         Transaction tx(db_);
         RowTable g = RowTable::read(db_, GimTable,

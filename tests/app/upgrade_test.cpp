@@ -118,8 +118,10 @@ TEST_F(UpgradeTest, TheCategoryIndexIsNeverMadeAtOpeningAndAFileWithItIsLeftByte
     createDatabase(DatabaseKind::Competition, file);
     EXPECT_TRUE(upgradeDatabase(DatabaseKind::Competition, file, options).ok);
     EXPECT_FALSE(hasIndex(*Database::open(file), categoryIndex()));
+    EXPECT_FALSE(hasIndex(*Database::open(file), judgesValuesIndex()));
     // Made by a scoring table since: the next opening keeps the file as it is.
     ASSERT_EQ(makeIndexIfMissing(*Database::open(file), categoryIndex()), IndexMaking::Made);
+    ASSERT_EQ(makeIndexIfMissing(*Database::open(file), judgesValuesIndex()), IndexMaking::Made);
     const QByteArray before = digestOf(file);
     const UpgradeResult r = upgradeDatabase(DatabaseKind::Competition, file, options);
     EXPECT_TRUE(r.ok) << r.error.toStdString();

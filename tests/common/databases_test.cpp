@@ -111,3 +111,44 @@ TEST_F(DatabasesTest, TheCategoryIndexIsMadeOnlyWhereTheFileTakesItAtOnce)
     EXPECT_FALSE(hasIndex(*o, categoryIndex()));
     EXPECT_EQ(o->indexes(QStringLiteral("gim")).size(), 3u);
 }
+
+TEST_F(DatabasesTest, TheIndexOfTheJudgesValuesIsMadeWholeOrNotAtAll)
+{
+    const QString file = path(QStringLiteral("v.mdb"));
+    createDatabase(DatabaseKind::Competition, file);
+    EXPECT_EQ(makeIndexIfMissing(*Database::open(file, {}, Database::Mode::ReadOnly), judgesValuesIndex()),
+              IndexMaking::NotMade);
+    auto db = Database::open(file);
+    auto other = Database::open(file);
+    EXPECT_FALSE(hasIndex(*db, judgesValuesIndex()));
+    EXPECT_EQ(makeIndexIfMissing(*db, judgesValuesIndex()), IndexMaking::Made);
+    EXPECT_TRUE(hasIndex(*other, judgesValuesIndex()));
+    EXPECT_EQ(makeIndexIfMissing(*other, judgesValuesIndex()), IndexMaking::Present);
+    // A plain index, which any program writing the file keeps; the file's own, like the index of
+    // categories.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'Rot_NumValues'")).toString(),
+              QStringLiteral("CREATE INDEX \"Rot_NumValues\" ON \"Rot\" (\"Num\" COLLATE BINARY, \"Aparell\" COLLATE BINARY, "
+                             "\"Categoria\" COLLATE BINARY, \"EXPEXE\" COLLATE BINARY, \"TOTALEXE\" COLLATE BINARY, "
+                             "\"TOTAL\" COLLATE BINARY, \"EXPEXE2\" COLLATE BINARY, \"TOTALEXE2\" COLLATE BINARY, "
+                             "\"TOTAL2\" COLLATE BINARY)"));
+    EXPECT_TRUE(isReadingIndex(QStringLiteral("Rot_NumValues")));
+    EXPECT_TRUE(isIndexMadeOnNeed(QStringLiteral("rot_numvalues")));
+    EXPECT_TRUE(isIndexMadeOnNeed(QStringLiteral("gim_Categoria")));
+    EXPECT_FALSE(isIndexMadeOnNeed(QStringLiteral("Rot_NumCon")));
+
+    // A file without one of its fields gets none; nor does one whose index of that name holds
+    // fewer fields or others (it is left as it is).
+    const QString older = path(QStringLiteral("older.mdb"));
+    createDatabase(DatabaseKind::Competition, older);
+    auto o = Database::open(older);
+    o->exec(QStringLiteral("ALTER TABLE Rot DROP COLUMN TOTAL2"));
+    EXPECT_EQ(makeIndexIfMissing(*o, judgesValuesIndex()), IndexMaking::NotMade);
+    EXPECT_FALSE(hasIndex(*o, judgesValuesIndex()));
+    for (const char* fields : {"Num, Aparell", "Num, Aparell, Categoria, TOTAL, EXPEXE, TOTALEXE, EXPEXE2, TOTALEXE2, TOTAL2"}) {
+        SCOPED_TRACE(fields);
+        db->exec(QStringLiteral("DROP INDEX Rot_NumValues"));
+        db->exec(QStringLiteral("CREATE INDEX Rot_NumValues ON Rot (%1)").arg(QLatin1String(fields)));
+        EXPECT_FALSE(hasIndex(*db, judgesValuesIndex()));
+        EXPECT_EQ(makeIndexIfMissing(*db, judgesValuesIndex()), IndexMaking::NotMade);
+    }
+}

@@ -58,8 +58,9 @@ TEST_F(ServerCopyTest, ACompetitionGoesToTheServerAndComesBackWithWhatWasWritten
     for (int a = 1; a <= 4; ++a)
         db->exec(QStringLiteral("INSERT INTO Rot (Num, Aparell, OrdrePas, Control, TOTAL) VALUES (11, ?, ?, 0, NULL)"),
                  {a, a * 10});
-    // The file has the index of categories its validations make.
+    // The file has the indexes its validations make.
     ASSERT_EQ(makeIndexIfMissing(*db, categoryIndex()), IndexMaking::Made);
+    ASSERT_EQ(makeIndexIfMissing(*db, judgesValuesIndex()), IndexMaking::Made);
     const QStringList before = dump(*db);
 
     auto server = Database::openServer(cluster.address(), {}, file, true);
@@ -70,6 +71,10 @@ TEST_F(ServerCopyTest, ACompetitionGoesToTheServerAndComesBackWithWhatWasWritten
                                               "indexname LIKE '%_quorix_%'");
     EXPECT_EQ(server->scalar(gimIndexes).toInt(), static_cast<int>(db->indexes(QStringLiteral("gim")).size()) - 1);
     EXPECT_EQ(server->scalar(gimIndexes + QStringLiteral(" AND lower(indexdef) LIKE '%categoria%'")).toInt(), 0);
+    const QString rotIndexes = QStringLiteral("SELECT count(*) FROM pg_indexes WHERE lower(tablename) = 'rot' AND "
+                                              "indexname LIKE '%_quorix_%'");
+    EXPECT_EQ(server->scalar(rotIndexes).toInt(), static_cast<int>(db->indexes(QStringLiteral("Rot")).size()) - 1);
+    EXPECT_EQ(server->scalar(rotIndexes + QStringLiteral(" AND lower(indexdef) LIKE '%totalexe%'")).toInt(), 0);
     // The server lists the tables and columns as the file spells them.
     EXPECT_EQ(server->tablesInSchemaOrder(), db->tablesInSchemaOrder());
     EXPECT_EQ(server->columns(QStringLiteral("Rot")), db->columns(QStringLiteral("Rot")));

@@ -93,6 +93,19 @@ TEST_F(DatabaseCopy, TheIndexOfCategoriesTheScoringTablesMadeStaysOutOfTheCopy)
     EXPECT_EQ(indexes, QStringList{QStringLiteral("gim_Dorsal")});
 }
 
+TEST_F(DatabaseCopy, TheIndexOfTheJudgesValuesTheScoringTablesMadeStaysOutOfTheCopy)
+{
+    rot(1, 1, {{"OrdrePas", 1}, {"EXPEXE", QStringLiteral("5.0")}});
+    ASSERT_EQ(makeIndexIfMissing(*db, judgesValuesIndex()), IndexMaking::Made);
+    request.lists.workingOrder = true;
+    request.language = 3;
+    auto c = copy();
+    QStringList indexes;
+    for (const auto& i : c->indexes(QStringLiteral("Working_Order")))
+        indexes << i.name;
+    EXPECT_EQ(indexes, (QStringList{QStringLiteral("Rot_Aparell"), QStringLiteral("Rot_Num")}));
+}
+
 TEST_F(DatabaseCopy, OnlyTheTeamRankingKeepsTheWholeGymnastsTable)
 {
     request.lists.teams = true;

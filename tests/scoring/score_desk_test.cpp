@@ -482,6 +482,7 @@ TEST_F(DeskFixture, TheFirstValidationWithSharedResultsGivesTheFileItsIndexOfCat
     type(0, QStringLiteral("05.000"), {"08.500"});
     EXPECT_TRUE(desk->validate().reranked);
     EXPECT_TRUE(hasIndex(*db, categoryIndex()));
+    EXPECT_FALSE(hasIndex(*db, judgesValuesIndex())) << "the tie-breaks are off";
     EXPECT_EQ(values("RanBar", {13, 12}), L({"1", "2"}));
     // The next validations leave the file's structure as it is.
     const qint64 structure = db->scalar(QStringLiteral("PRAGMA schema_version")).toLongLong();
@@ -489,6 +490,28 @@ TEST_F(DeskFixture, TheFirstValidationWithSharedResultsGivesTheFileItsIndexOfCat
     type(0, QStringLiteral("05.000"), {"09.000"});
     EXPECT_TRUE(desk->validate().reranked);
     EXPECT_EQ(values("RanBar", {10, 13, 12}), L({"1", "2", "3"}));
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA schema_version")).toLongLong(), structure);
+}
+
+TEST_F(DeskFixture, WithTieBreaksTheFirstValidationWithSharedResultsAlsoIndexesTheJudgesValuesOnce)
+{
+    state().OpcioRanquinCat = true;
+    state().OpcioDesempat = true;
+    StationOptions s;
+    s.rolTerminal = 1;
+    s.xarxaLocal = true;
+    useStation(s);
+    // Two bars tied at 13.000, told apart by the E part.
+    ASSERT_EQ(desk->call({QStringLiteral("13"), 9, std::nullopt}).kind, CallResult::Kind::Loaded);
+    type(0, QStringLiteral("05.000"), {"08.000"});
+    EXPECT_TRUE(desk->validate().reranked);
+    EXPECT_TRUE(hasIndex(*db, categoryIndex()));
+    EXPECT_TRUE(hasIndex(*db, judgesValuesIndex()));
+    const qint64 structure = db->scalar(QStringLiteral("PRAGMA schema_version")).toLongLong();
+    ASSERT_EQ(desk->call({QStringLiteral("12"), 9, std::nullopt}).kind, CallResult::Kind::Loaded);
+    type(0, QStringLiteral("04.500"), {"08.500"});
+    EXPECT_TRUE(desk->validate().reranked);
+    EXPECT_EQ(values("RanBar", {12, 13}), L({"1", "2"}));
     EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA schema_version")).toLongLong(), structure);
 }
 
