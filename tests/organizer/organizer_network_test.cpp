@@ -9,6 +9,8 @@
 #include "network/results_publication.h"
 #include "network/tablets_panel.h"
 #include "network/web_service.h"
+#include "network/web_wait.h"
+#include "network/network_texts.h"
 #include "organizer/entry_panel.h"
 #include "organizer/network_link.h"
 #include "organizer/organizer_windows.h"
@@ -418,6 +420,66 @@ TEST_F(OrganizerTabletsTest, AnExportToASilentServiceIsSentOnceAndSaidOnce)
     EXPECT_EQ(texts[1], Texts::get(1058));
     EXPECT_TRUE(pas.isVisible());
     EXPECT_FALSE(pas.calling());
+}
+
+TEST_F(OrganizerTabletsTest, OkAndKoWhileATicksValuesAreSettledDoNotSendTheExportTwice)
+{
+    ASSERT_NO_FATAL_FAILURE(openWithTablets());
+    ASSERT_TRUE(link->openWebService());
+    prompter.clear();
+    TabletsPanel& pas = link->tabletsPanel();
+    pas.showMode(TabletsPanelMode::Export);
+    settle();
+    // A tick's values answered late: the export first waits for them.
+    peer.addValue(QStringLiteral("C-9"), QStringLiteral("1\t10\t4\tD1\t5.2\t0"));
+    peer.setLateMs(600);
+    peer.setMode(FakeTabletService::Mode::Late);
+    link->tabletsTick();
+    ASSERT_TRUE(link->fetching());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("GetNotas")) == 1; }, 5000));
+    peer.setMode(FakeTabletService::Mode::Normal);
+
+    bool tried = false;
+    QTimer::singleShot(200, w, [&] {
+        tried = true;
+        EXPECT_TRUE(link->fetching());
+        EXPECT_TRUE(pas.calling());
+        pas.accept();
+        pas.cancel();
+    });
+    pas.accept();
+    settle();
+    EXPECT_TRUE(tried);
+    EXPECT_EQ(requestsOf(QStringLiteral("SetParticipantes")), 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 4")), QStringLiteral("05.200"));
+    QStringList texts;
+    for (const auto& a : prompter.asked())
+        texts << a.text;
+    EXPECT_EQ(texts, QStringList{Texts::get(netText::ExportSucceeded)});
+    EXPECT_FALSE(pas.calling());
+}
+
+TEST_F(OrganizerTabletsTest, ThePanelRefusesWhileAnotherRequestAwaitsItsAnswer)
+{
+    ASSERT_NO_FATAL_FAILURE(openWithTablets());
+    TabletsPanel& pas = link->tabletsPanel();
+    for (const TabletsPanelMode mode : {TabletsPanelMode::Export, TabletsPanelMode::Disconnect}) {
+        pas.showMode(mode);
+        settle();
+        {
+            AwaitingReply other;
+            pas.accept();
+            EXPECT_FALSE(pas.calling());
+        }
+        EXPECT_TRUE(peer.requests().isEmpty()) << static_cast<int>(mode);
+        EXPECT_TRUE(prompter.asked().isEmpty()) << static_cast<int>(mode);
+        EXPECT_TRUE(pas.isVisible());
+    }
+    // Once the other answer is in, "OK" acts.
+    pas.showMode(TabletsPanelMode::Export);
+    settle();
+    pas.accept();
+    EXPECT_EQ(requestsOf(QStringLiteral("SetParticipantes")), 1);
 }
 
 TEST_F(OrganizerNetworkTest, ResultsSentToASilentServerLeaveTheOrganizerInUse)
