@@ -17,6 +17,8 @@
 #include "scoring_window_fixture.h"
 
 #include <QAction>
+#include <functional>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -362,7 +364,7 @@ TEST_F(OrganizerTabletsTest, TheTabletsTickDoesNotHoldTheEntryAndAnAnswerAfterTh
     EXPECT_EQ(requestsOf(QStringLiteral("GetNotas")), 2);
 }
 
-TEST_F(OrganizerTabletsTest, SwitchingTheTabletsOffDropsTheValuesOnTheirWay)
+TEST_F(OrganizerTabletsTest, SwitchingTheTabletsOffStoresTheValuesOnTheirWay)
 {
     ASSERT_NO_FATAL_FAILURE(openWithTablets());
     peer.addValue(QStringLiteral("C-9"), QStringLiteral("1\t10\t4\tD1\t5.2\t0"));
@@ -373,10 +375,88 @@ TEST_F(OrganizerTabletsTest, SwitchingTheTabletsOffDropsTheValuesOnTheirWay)
     ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("GetNotas")) == 1; }, 5000));
     link->setTabletsTimer(0);
     EXPECT_FALSE(link->fetching());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.lateAnswers() == 1; }, 5000));
-    QTest::qWait(100);
+    EXPECT_EQ(text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 4")), QStringLiteral("05.200"));
+    EXPECT_EQ(requestsOf(QStringLiteral("GetNotas")), 1);
+}
+
+TEST_F(OrganizerTabletsTest, ClosingStoresTheValuesOnTheirWayBeforeTheClosingRanks)
+{
+    ASSERT_NO_FATAL_FAILURE(openWithTablets());
+    peer.addValue(QStringLiteral("C-9"), QStringLiteral("1\t10\t4\tD1\t5.2\t0"));
+    peer.setLateMs(300);
+    peer.setMode(FakeTabletService::Mode::Late);
+    link->tabletsTick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("GetNotas")) == 1; }, 5000));
+    // What the window runs as it closes, before it ranks.
+    w->network().closing();
+    EXPECT_FALSE(link->fetching());
+    EXPECT_EQ(text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 4")), QStringLiteral("05.200"));
+}
+
+namespace {
+
+// Answers as scripted; its confirmation of a validation stands as a modal box until the late
+// answer of the tablets has come, and records what the competition held meanwhile.
+class BoxUntilLateAnswer : public ScriptedPrompter {
+public:
+    BoxUntilLateAnswer(FakeTabletService& peer, std::function<QString()> look) : peer_(peer), look_(std::move(look)) {}
+    Answer okCancel(const QString& title, const QString& text, Answer defaultAnswer) override
+    {
+        QDialog box;
+        box.setModal(true);
+        box.show();
+        static_cast<void>(QTest::qWaitFor([&] { return peer_.lateAnswers() == 1; }, 5000));
+        QTest::qWait(100);
+        during = look_();
+        box.hide();
+        return ScriptedPrompter::okCancel(title, text, defaultAnswer);
+    }
+    QString during = QStringLiteral("not asked");
+
+private:
+    FakeTabletService& peer_;
+    std::function<QString()> look_;
+};
+
+} // namespace
+
+TEST_F(OrganizerTabletsTest, ValuesComingDuringTheValidationsBoxAreStoredOnceAfterIt)
+{
+    setting("Solicitar", QStringLiteral("1"));
+    ASSERT_NO_FATAL_FAILURE(openWithTablets());
+    BoxUntilLateAnswer box(peer, [this] { return text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 4")); });
+    box.script({Answer::Ok});
+    PrompterScope scope(box);
+    peer.addValue(QStringLiteral("C-9"), QStringLiteral("1\t10\t4\tD1\t5.2\t0"));
+    peer.setLateMs(400);
+    peer.setMode(FakeTabletService::Mode::Late);
+    link->tabletsTick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("GetNotas")) == 1; }, 5000));
+    peer.setMode(FakeTabletService::Mode::Normal);
+
+    typeBeamScoreOf11();
     settle();
+    // Nothing was stored while the box stood; the operator's validation holds its total.
+    EXPECT_TRUE(box.during.isEmpty()) << box.during.toStdString();
+    ASSERT_EQ(box.asked().size(), 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")), QStringLiteral("13.400"));
+    EXPECT_FALSE(link->fetching());
     EXPECT_TRUE(text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 4")).isEmpty());
+
+    // The next tick, with the organizer active again, stores the kept values and asks nothing;
+    // the one after asks again.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    link->tabletsTick();
+    EXPECT_EQ(text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 4")), QStringLiteral("05.200"));
+    EXPECT_EQ(requestsOf(QStringLiteral("GetNotas")), 1);
+    db->exec(QStringLiteral("UPDATE Rot SET EXPEXE = '' WHERE Num = 10 AND Aparell = 4"));
+    link->tabletsTick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !link->fetching(); }, 5000));
+    settle();
+    EXPECT_EQ(requestsOf(QStringLiteral("GetNotas")), 2);
+    EXPECT_TRUE(text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 4")).isEmpty());
+    EXPECT_EQ(text(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")), QStringLiteral("13.400"));
 }
 
 TEST_F(OrganizerTabletsTest, AnExportToASilentServiceIsSentOnceAndSaidOnce)
