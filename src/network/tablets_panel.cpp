@@ -8,6 +8,7 @@
 #include "common/units.h"
 #include "network/network_texts.h"
 #include "network/web_service.h"
+#include "network/web_wait.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -202,6 +203,11 @@ void TabletsPanel::accept()
     // While the service is asked the window stays in use: "OK" and "KO" wait for the answer.
     if (calling_)
         return;
+    // Another request of the organizer awaits its answer: this one would nest inside its wait.
+    if (repliesAwaited() > 0) {
+        QApplication::beep();
+        return;
+    }
     switch (mode_) {
     case TabletsPanelMode::Password: acceptPassword(); break;
     case TabletsPanelMode::Export: acceptExport(); break;
@@ -309,9 +315,11 @@ void TabletsPanel::acceptExport()
 
 TabletsPanel::Calling::Calling(TabletsPanel& panel) : panel_(panel)
 {
-    emit panel_.aboutToCall();
+    // The window is in use before anything is waited for: the values on their way are settled
+    // first (aboutToCall), and "OK" or "KO" pressed meanwhile must not start a second call.
     panel_.calling_ = true;
     panel_.TbPas->setEnabled(false);
+    emit panel_.aboutToCall();
 }
 
 TabletsPanel::Calling::~Calling()

@@ -29,6 +29,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <cmath>
+#include <utility>
 
 namespace kta {
 
@@ -320,6 +321,12 @@ void OrganizerNetworkLink::tabletsTick()
             entry->followDesk(step.move, step.validation, step.focus);
         return;
     }
+    // Values kept while the operator was busy are stored first; nothing more is asked till then.
+    if (!pendingNotes_.isEmpty()) {
+        if (mayStoreNotes())
+            storePendingNotes();
+        return;
+    }
     // The values are asked for without waiting for them: the score entry goes on meanwhile, and
     // they are stored when they come (notesArrived). One request at a time: no tick asks while
     // an answer is awaited, here or anywhere in the program.
@@ -336,8 +343,33 @@ void OrganizerNetworkLink::notesArrived(const QString& result)
         fetch_->deleteLater();
         fetch_ = nullptr;
     }
-    // Stored whatever else is running: the service has handed these values over and will not
-    // give them again unless asked for all of them.
+    // The service has handed these values over and will not give them again unless asked for
+    // all of them: they are never dropped. In the middle of the operator's own work (a box
+    // up, a validation, another import) they wait for the next tick or settleFetch.
+    if (running_ || !mayStoreNotes()) {
+        pendingNotes_ << result;
+        return;
+    }
+    storeNotes(result);
+}
+
+bool OrganizerNetworkLink::mayStoreNotes()
+{
+    if (QApplication::activeModalWidget() || !organizer_.isActiveWindow())
+        return false;
+    const EntryPanel* entry = panel();
+    return !entry || !entry->busy();
+}
+
+void OrganizerNetworkLink::storePendingNotes()
+{
+    const QStringList results = std::exchange(pendingNotes_, QStringList());
+    for (const QString& result : results)
+        storeNotes(result);
+}
+
+void OrganizerNetworkLink::storeNotes(const QString& result)
+{
     Running once(running_);
     ProgramState& s = state();
     TabletImport import(organizer_.competition(), s, StationOptions::fromSettings(s));
@@ -356,14 +388,16 @@ void OrganizerNetworkLink::notesArrived(const QString& result)
 
 void OrganizerNetworkLink::settleFetch()
 {
-    if (!fetch_)
-        return;
-    // The import of the values on their way comes first (it is connected before this wait).
-    AwaitingReply counted;
-    QEventLoop loop;
-    QObject::connect(fetch_, &SoapCall::done, &loop, &QEventLoop::quit);
-    QObject::connect(fetch_, &QObject::destroyed, &loop, &QEventLoop::quit);
-    loop.exec();
+    if (fetch_) {
+        // notesArrived is connected before this wait: it runs first, and keeps the values
+        // (the wait counts as a request awaited).
+        AwaitingReply counted;
+        QEventLoop loop;
+        QObject::connect(fetch_, &SoapCall::done, &loop, &QEventLoop::quit);
+        QObject::connect(fetch_, &QObject::destroyed, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    storePendingNotes();
 }
 
 void OrganizerNetworkLink::dropFetch()
@@ -375,7 +409,8 @@ void OrganizerNetworkLink::dropFetch()
 
 bool OrganizerNetworkLink::waiting() const { return repliesAwaited() > 0; }
 
-void OrganizerNetworkLink::closing() { dropFetch(); }
+// The values on their way, and those kept, are stored before the closing ranks.
+void OrganizerNetworkLink::closing() { settleFetch(); }
 
 void OrganizerNetworkLink::juryFunctionsTick()
 {
@@ -502,9 +537,9 @@ void OrganizerNetworkLink::setDetectorTimer(int ms) { runTimer(organizer_.detect
 
 void OrganizerNetworkLink::setTabletsTimer(int ms)
 {
-    // Tablets switched off: values still on their way are not stored.
+    // Tablets switched off: values still on their way are waited for and stored.
     if (ms <= 0)
-        dropFetch();
+        settleFetch();
     runTimer(organizer_.tabletsTimer(), ms);
 }
 

@@ -14,6 +14,8 @@
 #include "network/web_service.h"
 #include "organizer/organizer_windows.h"
 
+#include <QStringList>
+
 #include <memory>
 
 class QTimer;
@@ -85,9 +87,16 @@ public:
 private:
     EntryPanel* panel();
     void prepareClient();
-    // Stores the values a tick asked for.
+    // The values a tick asked for have come: stored now, or kept for later while the operator
+    // is in the middle of something (mayStoreNotes).
     void notesArrived(const QString& result);
-    // Before a request of the organizer's own: the values on their way are stored first.
+    // No box is up, the organizer is the active window and its score entry is not busy.
+    bool mayStoreNotes();
+    // Stores the values kept by notesArrived, if any.
+    void storePendingNotes();
+    void storeNotes(const QString& result);
+    // Before a request of the organizer's own, on switch-off and on close: the values on their
+    // way are waited for (up to the time-out) and stored, with those kept earlier.
     void settleFetch();
     // The values on their way are not waited for.
     void dropFetch();
@@ -98,6 +107,8 @@ private:
     WebServiceClient client_;
     // The tablets' values asked for by a tick, not yet come.
     SoapCall* fetch_ = nullptr;
+    // Values that came while they could not be stored; no tick asks again before they are.
+    QStringList pendingNotes_;
     std::unique_ptr<ApparatusFollower> follower_;
     std::unique_ptr<ChangeDetector> detector_;
     std::unique_ptr<Presence> presence_;

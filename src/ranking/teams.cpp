@@ -506,17 +506,20 @@ std::vector<TeamStanding> teamStandings(Database& db, const TeamOptions& o, cons
     if (o.bestScoresOnly)
         bestScores(t, o);
     const Cols c(t);
+    // A club none of whose gymnasts has a result yet has not competed: its penalty alone would
+    // list it below zero. It is left out of the list, and so out of the ranks the list shows
+    // (its team total is club-wide, so all its rows go together).
+    std::vector<int> competed;
+    for (int r = 0; r < t.size(); ++r)
+        if (!t.text(r, c.equipTotal).trimmed().isEmpty())
+            competed.push_back(r);
     if (!o.isQuery)
-        rankTeams(db, t, allRows(t), o.tieBreak, false);
+        rankTeams(db, t, competed, o.tieBreak, false);
     const int fed = t.column(QStringLiteral("Fed"));
     std::map<std::array<QString, 4>, bool> seen;
-    for (int r = 0; r < t.size(); ++r) {
+    for (int r : competed) {
         const auto value = storedValue(t.value(r, c.clasMillor));
         if (!value || *value == 0 || isTeamless(t.value(r, c.club)))
-            continue;
-        // A club none of whose gymnasts has a result yet has not competed: its penalty alone
-        // would list it below zero.
-        if (t.text(r, c.equipTotal).trimmed().isEmpty())
             continue;
         TeamStanding s{t.text(r, c.club), t.text(r, fed), t.text(r, c.clasMillor), t.text(r, c.ranEquip)};
         if (seen.emplace(std::array<QString, 4>{s.club, s.fed, s.clasMillor, s.ranEquip}, true).second)

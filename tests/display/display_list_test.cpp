@@ -181,6 +181,90 @@ TEST_F(DisplayListTest, TeamWithoutResultsButWithPenaltyIsNotListed)
     EXPECT_FALSE(categoryHasListResults(*reader, r, QStringLiteral("B")));
 }
 
+TEST_F(DisplayListTest, TeamRanksCountOnlyTheListedClubs)
+{
+    // Hid (a penalty, no result) is left out of the list, wherever its value would have ranked
+    // it: the ranks of the listed clubs run on without a gap, and tied teams still share theirs.
+    struct Club {
+        const char* name;
+        const char* floor; // empty: no result
+        const char* penalty;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Club> clubs;
+        QStringList wantClubs;
+        QStringList wantRanks;
+        QStringList wantLabels;
+    };
+    const Case cases[] = {
+        {"hidden above the others",
+         {{"Hid", "", "00.300"}, {"Olot", "01.000", "02.500"}, {"Sant", "01.000", "03.000"}},
+         {"Olot", "Sant"},
+         {"1", "2"},
+         {" 1.-", " 2.-"}},
+        {"hidden between two others",
+         {{"Vic", "13.000", ""}, {"Hid", "", "00.300"}, {"Olot", "01.000", "02.500"}},
+         {"Vic", "Olot"},
+         {"1", "2"},
+         {" 1.-", " 2.-"}},
+        {"hidden below the others",
+         {{"Vic", "13.000", ""}, {"Olot", "01.000", "02.500"}, {"Hid", "", "03.000"}},
+         {"Vic", "Olot"},
+         {"1", "2"},
+         {" 1.-", " 2.-"}},
+        {"hidden equal to a listed club",
+         {{"Vic", "13.000", ""}, {"Hid", "", "01.500"}, {"Olot", "01.000", "02.500"}, {"Sant", "01.000", "03.000"}},
+         {"Vic", "Olot", "Sant"},
+         {"1", "2", "3"},
+         {" 1.-", " 2.-", " 3.-"}},
+        {"a tie above the hidden club",
+         {{"Vic", "13.000", ""}, {"Reus", "13.000", ""}, {"Hid", "", "00.300"}, {"Olot", "01.000", "02.500"}},
+         {"Reus", "Vic", "Olot"},
+         {"1", "1", "3"},
+         {" 1.-", "", " 3.-"}},
+        {"a tie below the hidden club",
+         {{"Vic", "13.000", ""}, {"Hid", "", "00.300"}, {"Olot", "01.000", "02.500"}, {"Sant", "01.000", "02.500"}},
+         {"Vic", "Olot", "Sant"},
+         {"1", "2", "2"},
+         {" 1.-", " 2.-", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("DELETE FROM gim"));
+        int dorsal = 0;
+        for (const Club& club : c.clubs) {
+            ++dorsal;
+            auto orNull = [](const char* text) { return *text ? QVariant(QString::fromLatin1(text)) : QVariant(); };
+            gymnast(dorsal, QStringLiteral("G%1").arg(dorsal),
+                    {{"Categoria", QStringLiteral("A")}, {"Club", QString::fromLatin1(club.name)},
+                     {"Terra", orNull(club.floor)}, {"PenEquip", orNull(club.penalty)}});
+        }
+        ListRequest r;
+        r.screen = 2;
+        r.category = QStringLiteral("A");
+        r.teams.numNt = 3;
+        for (bool tieBreak : {false, true}) {
+            r.teams.tieBreak = tieBreak;
+            const DisplayList list = buildList(*db, r);
+            QStringList clubs;
+            for (const ListRow& row : list.rows)
+                clubs << row.club;
+            EXPECT_EQ(clubs, c.wantClubs) << "tie-break " << tieBreak;
+            std::map<QString, QString> rankOfClub;
+            for (const TeamStanding& t : teamStandings(*db, r.teams, listSelection(r)))
+                rankOfClub[t.club] = t.ranEquip;
+            QStringList ranks;
+            for (const QString& club : clubs)
+                ranks << rankOfClub[club];
+            EXPECT_EQ(ranks, c.wantRanks) << "tie-break " << tieBreak;
+            if (!tieBreak) {
+                EXPECT_EQ(column(list, 0), c.wantLabels);
+            }
+        }
+    }
+}
+
 TEST(GridGeometry, HeightRowsAndColumns)
 {
     struct Case {

@@ -9,12 +9,16 @@
 #include "network/results_publication.h"
 #include "network/tablets_panel.h"
 #include "network/web_service.h"
+#include "network/web_wait.h"
+#include "network/network_texts.h"
 #include "organizer/entry_panel.h"
 #include "organizer/network_link.h"
 #include "organizer/organizer_windows.h"
 #include "scoring_window_fixture.h"
 
 #include <QAction>
+#include <functional>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -360,7 +364,7 @@ TEST_F(OrganizerTabletsTest, TheTabletsTickDoesNotHoldTheEntryAndAnAnswerAfterTh
     EXPECT_EQ(requestsOf(QStringLiteral("GetNotas")), 2);
 }
 
-TEST_F(OrganizerTabletsTest, SwitchingTheTabletsOffDropsTheValuesOnTheirWay)
+TEST_F(OrganizerTabletsTest, SwitchingTheTabletsOffStoresTheValuesOnTheirWay)
 {
     ASSERT_NO_FATAL_FAILURE(openWithTablets());
     peer.addValue(QStringLiteral("C-9"), QStringLiteral("1\t10\t4\tD1\t5.2\t0"));
@@ -371,10 +375,88 @@ TEST_F(OrganizerTabletsTest, SwitchingTheTabletsOffDropsTheValuesOnTheirWay)
     ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("GetNotas")) == 1; }, 5000));
     link->setTabletsTimer(0);
     EXPECT_FALSE(link->fetching());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.lateAnswers() == 1; }, 5000));
-    QTest::qWait(100);
+    EXPECT_EQ(text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 4")), QStringLiteral("05.200"));
+    EXPECT_EQ(requestsOf(QStringLiteral("GetNotas")), 1);
+}
+
+TEST_F(OrganizerTabletsTest, ClosingStoresTheValuesOnTheirWayBeforeTheClosingRanks)
+{
+    ASSERT_NO_FATAL_FAILURE(openWithTablets());
+    peer.addValue(QStringLiteral("C-9"), QStringLiteral("1\t10\t4\tD1\t5.2\t0"));
+    peer.setLateMs(300);
+    peer.setMode(FakeTabletService::Mode::Late);
+    link->tabletsTick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("GetNotas")) == 1; }, 5000));
+    // What the window runs as it closes, before it ranks.
+    w->network().closing();
+    EXPECT_FALSE(link->fetching());
+    EXPECT_EQ(text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 4")), QStringLiteral("05.200"));
+}
+
+namespace {
+
+// Answers as scripted; its confirmation of a validation stands as a modal box until the late
+// answer of the tablets has come, and records what the competition held meanwhile.
+class BoxUntilLateAnswer : public ScriptedPrompter {
+public:
+    BoxUntilLateAnswer(FakeTabletService& peer, std::function<QString()> look) : peer_(peer), look_(std::move(look)) {}
+    Answer okCancel(const QString& title, const QString& text, Answer defaultAnswer) override
+    {
+        QDialog box;
+        box.setModal(true);
+        box.show();
+        static_cast<void>(QTest::qWaitFor([&] { return peer_.lateAnswers() == 1; }, 5000));
+        QTest::qWait(100);
+        during = look_();
+        box.hide();
+        return ScriptedPrompter::okCancel(title, text, defaultAnswer);
+    }
+    QString during = QStringLiteral("not asked");
+
+private:
+    FakeTabletService& peer_;
+    std::function<QString()> look_;
+};
+
+} // namespace
+
+TEST_F(OrganizerTabletsTest, ValuesComingDuringTheValidationsBoxAreStoredOnceAfterIt)
+{
+    setting("Solicitar", QStringLiteral("1"));
+    ASSERT_NO_FATAL_FAILURE(openWithTablets());
+    BoxUntilLateAnswer box(peer, [this] { return text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 4")); });
+    box.script({Answer::Ok});
+    PrompterScope scope(box);
+    peer.addValue(QStringLiteral("C-9"), QStringLiteral("1\t10\t4\tD1\t5.2\t0"));
+    peer.setLateMs(400);
+    peer.setMode(FakeTabletService::Mode::Late);
+    link->tabletsTick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("GetNotas")) == 1; }, 5000));
+    peer.setMode(FakeTabletService::Mode::Normal);
+
+    typeBeamScoreOf11();
     settle();
+    // Nothing was stored while the box stood; the operator's validation holds its total.
+    EXPECT_TRUE(box.during.isEmpty()) << box.during.toStdString();
+    ASSERT_EQ(box.asked().size(), 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")), QStringLiteral("13.400"));
+    EXPECT_FALSE(link->fetching());
     EXPECT_TRUE(text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 4")).isEmpty());
+
+    // The next tick, with the organizer active again, stores the kept values and asks nothing;
+    // the one after asks again.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    link->tabletsTick();
+    EXPECT_EQ(text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 4")), QStringLiteral("05.200"));
+    EXPECT_EQ(requestsOf(QStringLiteral("GetNotas")), 1);
+    db->exec(QStringLiteral("UPDATE Rot SET EXPEXE = '' WHERE Num = 10 AND Aparell = 4"));
+    link->tabletsTick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !link->fetching(); }, 5000));
+    settle();
+    EXPECT_EQ(requestsOf(QStringLiteral("GetNotas")), 2);
+    EXPECT_TRUE(text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 4")).isEmpty());
+    EXPECT_EQ(text(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")), QStringLiteral("13.400"));
 }
 
 TEST_F(OrganizerTabletsTest, AnExportToASilentServiceIsSentOnceAndSaidOnce)
@@ -418,6 +500,66 @@ TEST_F(OrganizerTabletsTest, AnExportToASilentServiceIsSentOnceAndSaidOnce)
     EXPECT_EQ(texts[1], Texts::get(1058));
     EXPECT_TRUE(pas.isVisible());
     EXPECT_FALSE(pas.calling());
+}
+
+TEST_F(OrganizerTabletsTest, OkAndKoWhileATicksValuesAreSettledDoNotSendTheExportTwice)
+{
+    ASSERT_NO_FATAL_FAILURE(openWithTablets());
+    ASSERT_TRUE(link->openWebService());
+    prompter.clear();
+    TabletsPanel& pas = link->tabletsPanel();
+    pas.showMode(TabletsPanelMode::Export);
+    settle();
+    // A tick's values answered late: the export first waits for them.
+    peer.addValue(QStringLiteral("C-9"), QStringLiteral("1\t10\t4\tD1\t5.2\t0"));
+    peer.setLateMs(600);
+    peer.setMode(FakeTabletService::Mode::Late);
+    link->tabletsTick();
+    ASSERT_TRUE(link->fetching());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("GetNotas")) == 1; }, 5000));
+    peer.setMode(FakeTabletService::Mode::Normal);
+
+    bool tried = false;
+    QTimer::singleShot(200, w, [&] {
+        tried = true;
+        EXPECT_TRUE(link->fetching());
+        EXPECT_TRUE(pas.calling());
+        pas.accept();
+        pas.cancel();
+    });
+    pas.accept();
+    settle();
+    EXPECT_TRUE(tried);
+    EXPECT_EQ(requestsOf(QStringLiteral("SetParticipantes")), 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 4")), QStringLiteral("05.200"));
+    QStringList texts;
+    for (const auto& a : prompter.asked())
+        texts << a.text;
+    EXPECT_EQ(texts, QStringList{Texts::get(netText::ExportSucceeded)});
+    EXPECT_FALSE(pas.calling());
+}
+
+TEST_F(OrganizerTabletsTest, ThePanelRefusesWhileAnotherRequestAwaitsItsAnswer)
+{
+    ASSERT_NO_FATAL_FAILURE(openWithTablets());
+    TabletsPanel& pas = link->tabletsPanel();
+    for (const TabletsPanelMode mode : {TabletsPanelMode::Export, TabletsPanelMode::Disconnect}) {
+        pas.showMode(mode);
+        settle();
+        {
+            AwaitingReply other;
+            pas.accept();
+            EXPECT_FALSE(pas.calling());
+        }
+        EXPECT_TRUE(peer.requests().isEmpty()) << static_cast<int>(mode);
+        EXPECT_TRUE(prompter.asked().isEmpty()) << static_cast<int>(mode);
+        EXPECT_TRUE(pas.isVisible());
+    }
+    // Once the other answer is in, "OK" acts.
+    pas.showMode(TabletsPanelMode::Export);
+    settle();
+    pas.accept();
+    EXPECT_EQ(requestsOf(QStringLiteral("SetParticipantes")), 1);
 }
 
 TEST_F(OrganizerNetworkTest, ResultsSentToASilentServerLeaveTheOrganizerInUse)

@@ -462,7 +462,8 @@ TEST_F(SystemFormatsOnPaper, ALongClubNameTakesTheRowsTwoLinesInWholeWordsInside
 
 // The penalties of the individual formats print in their column with every digit that counts: a
 // tenth whole ("-.100", which lost its last digit to a narrow column), a penalty of a point and
-// more at least to its hundredths ("-1.05" of 1.050).
+// more at least to its hundredths ("-1.05" of 1.050); and a penalty ends where the apparatus total's
+// box begins, never inside it.
 TEST_F(SystemFormatsOnPaper, TheIndividualFormatsPrintEveryPenaltyWhole)
 {
     QFile::copy(programFolder() + QStringLiteral("/Samples/Sample2.mdb"), path(QStringLiteral("Penalties.mdb")));
@@ -482,6 +483,33 @@ TEST_F(SystemFormatsOnPaper, TheIndividualFormatsPrintEveryPenaltyWhole)
         EXPECT_TRUE(texts.contains(QStringLiteral("-.100"))) << id << ": " << texts.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(), [](const QString& t) { return t.startsWith(QLatin1String("-1.05")); }))
             << id << ": " << texts.join(QLatin1Char('|')).toStdString();
+
+        // The boxes side by side: each penalty's right edge at most its total's left edge.
+        std::vector<std::pair<double, double>> totals; // left and right edge of each total's box
+        for (int n = 1; n <= 5; ++n) {
+            // A box's left edge and width.
+            const auto box = [&](const QString& field) {
+                return formats->select(QStringLiteral("SELECT ColumnaInicial, LiniaFinal FROM CosIndividual WHERE Id = ? AND NomCamp = ?"),
+                                       {id, field});
+            };
+            const std::vector<Row> penalty = box(QStringLiteral("[%1ApaP").arg(n));
+            const std::vector<Row> total = box(QStringLiteral("[%1ApaT").arg(n));
+            if (penalty.empty() || total.empty())
+                continue;
+            const double totalLeft = total.front()[0].toDouble();
+            totals.emplace_back(totalLeft, totalLeft + total.front()[1].toDouble());
+            EXPECT_LE(penalty.front()[0].toDouble() + penalty.front()[1].toDouble(), totalLeft + 0.01) << id << " apparatus " << n;
+        }
+        EXPECT_FALSE(totals.empty()) << id;
+        // And as printed: no penalty's text reaches into a total's box.
+        for (int page = 1; page <= pages; ++page)
+            for (const Drawn& d : target.documents.front()->texts(page)) {
+                if (d.text != QLatin1String("-.100") && !d.text.startsWith(QLatin1String("-1.05")))
+                    continue;
+                const double right = d.topLeft.x() + target.documents.front()->textSize(d.style, d.text).width();
+                for (const auto& [left, end] : totals)
+                    EXPECT_FALSE(right > left + 0.01 && right <= end) << id << " " << d.text.toStdString() << " ends at " << right;
+            }
     }
 }
 
