@@ -1250,15 +1250,6 @@ QString DirectStatement::columnName(int column) const
     return out;
 }
 
-bool DirectStatement::isInteger(int column) const
-{
-    if (served_) {
-        const QVariant v = served_->value(column);
-        return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
-    }
-    return sqlite3_column_type(stmt_, column) == SQLITE_INTEGER;
-}
-
 std::optional<qint64> DirectStatement::storedInteger(int column) const
 {
     if (served_) {

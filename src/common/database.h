@@ -131,8 +131,6 @@ public:
     // The name of a result column, as a Statement's row names it.
     QString columnName(int column) const;
     bool isNull(int column) const;
-    // The value is stored as an integer.
-    bool isInteger(int column) const;
     // The stored integer; none for a value stored otherwise.
     std::optional<qint64> storedInteger(int column) const;
     // The stored integer; a text or a real is read as a Statement's value would be read.

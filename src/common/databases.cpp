@@ -101,7 +101,7 @@ bool hasIndex(Database& db, const ReadingIndex& index)
         return false;
     // Of that name, on that table, led by the fields in the plain order of their bytes (the order
     // the reads that seek through it ask for).
-    const QStringList fields = QStringList{index.field} + index.more;
+    const QStringList fields = index.fields();
     QString sql = QStringLiteral("SELECT count(*) FROM sqlite_master AS m, pragma_index_xinfo(m.name) AS x "
                                  "WHERE m.type = 'index' AND m.name = ? COLLATE NOCASE AND m.tbl_name = ? COLLATE NOCASE "
                                  "AND x.key = 1 AND x.coll = 'BINARY' AND (");
@@ -125,7 +125,7 @@ IndexMaking makeIndexIfMissing(Database& db, const ReadingIndex& index)
             return IndexMaking::Present;
         if (sqlite3_db_readonly(db.handle(), "main") != 0 || !db.hasTable(index.table))
             return IndexMaking::NotMade;
-        for (const QString& field : QStringList{index.field} + index.more)
+        for (const QString& field : index.fields())
             if (!db.hasColumn(index.table, field))
                 return IndexMaking::NotMade;
     } catch (const DbError&) {
@@ -147,7 +147,7 @@ IndexMaking makeIndexIfMissing(Database& db, const ReadingIndex& index)
         const NoWait noWait(db);
         Transaction t(db);
         QStringList fields;
-        for (const QString& field : QStringList{index.field} + index.more)
+        for (const QString& field : index.fields())
             fields << Database::quoted(field) + QStringLiteral(" COLLATE BINARY");
         db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                     .arg(Database::quoted(index.name), Database::quoted(index.table), fields.join(QStringLiteral(", "))));

@@ -39,6 +39,7 @@ struct ReadingIndex {
     QString table;
     QString field;
     QStringList more; // the fields after the first one (an index that also holds what a read wants)
+    QStringList fields() const { return QStringList{field} + more; }
 };
 const std::vector<ReadingIndex>& readingIndexes();
 // The index a competition file gets only once the program needs it, never at opening nor

@@ -112,6 +112,12 @@ void showFromStart(QLineEdit* box, const QString& text)
     box->setCursorPosition(0);
 }
 
+void showFromStart(const std::array<QLineEdit*, 4>& boxes, const std::array<QString, 4>& texts)
+{
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        showFromStart(boxes[i], texts[i]);
+}
+
 } // namespace
 
 RestringPanel::RestringPanel(LayoutEditorPort& display, QWidget* parent, const QString& path)
@@ -552,8 +558,7 @@ void RestringPanel::paintSwatch(QPushButton* swatch, const std::optional<quint32
 
 void RestringPanel::showScoreboard()
 {
-    for (std::size_t i = 0; i < 4; ++i)
-        showFromStart(TxPredeN[i], scoreboard_.freeTexts[i]);
+    showFromStart(TxPredeN, scoreboard_.freeTexts);
     LbDirFons->setText(scoreboard_.background);
     paintSwatch(SpCFont, scoreboard_.swatch);
     showSeconds(CbTime, scoreboard_.timeGo);
@@ -698,8 +703,7 @@ void RestringPanel::BtSortir_Click()
         if (!report(scoreboard_.saveAndApply(path_, display_)))
             return;
         // The boxes show what was saved (an emptied free text as its caption).
-        for (std::size_t i = 0; i < 4; ++i)
-            showFromStart(TxPredeN[i], scoreboard_.freeTexts[i]);
+        showFromStart(TxPredeN, scoreboard_.freeTexts);
         display_.leaveWord(CommandWord::VincOpcions);
     } else {
         takeListsBoxes();
@@ -714,8 +718,7 @@ void RestringPanel::BtAplicar_Click()
 {
     takeScoreboardBoxes();
     const bool saved = report(scoreboard_.saveAndApply(path_, display_));
-    for (std::size_t i = 0; i < 4; ++i)
-        showFromStart(TxPredeN[i], scoreboard_.freeTexts[i]);
+    showFromStart(TxPredeN, scoreboard_.freeTexts);
     if (!saved)
         return;
     QApplication::processEvents();

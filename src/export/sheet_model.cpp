@@ -211,7 +211,7 @@ std::optional<double> SheetModel::valueAt(int row, int column) const
         const double sum = evaluate(c->text, 0);
         const double milli = std::round(sum * 1000.0);
         if (std::abs(sum * 1000.0 - milli) < 1e-6 && std::abs(milli) < 9e15)
-            return milli / 1000.0;
+            return fromMilli(static_cast<Milli>(milli));
         return sum;
     }
     return std::nullopt;

@@ -89,7 +89,6 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
     CbImp = new QComboBox(FrFont);
     CbImp->setObjectName(QStringLiteral("CbImp"));
     printerFonts_ = format.editing().fonts;
-    CbImp->addItems(printerFonts_);
     CbTam = new QComboBox(FrFont);
     CbTam->setObjectName(QStringLiteral("CbTam"));
     CbTam->setEditable(true);

@@ -171,12 +171,19 @@ void SoapCall::start(const QString& resultNames, const QString& url, const QStri
     timer_.start(timeoutMs_);
 }
 
+QNetworkReply* SoapCall::release()
+{
+    QNetworkReply* reply = std::exchange(reply_, nullptr);
+    if (reply)
+        disconnect(reply, nullptr, this, nullptr);
+    return reply;
+}
+
 void SoapCall::stop(WaitEnd why)
 {
     if (!reply_ || done_)
         return;
-    QNetworkReply* reply = std::exchange(reply_, nullptr);
-    disconnect(reply, nullptr, this, nullptr);
+    QNetworkReply* reply = release();
     reply->abort();
     finish(soapResult(*reply, why, resultNames_));
 }
@@ -184,11 +191,8 @@ void SoapCall::stop(WaitEnd why)
 void SoapCall::cancel()
 {
     timer_.stop();
-    if (reply_) {
-        QNetworkReply* reply = std::exchange(reply_, nullptr);
-        disconnect(reply, nullptr, this, nullptr);
+    if (QNetworkReply* reply = release())
         reply->abort();
-    }
     done_ = true;
 }
 
@@ -198,10 +202,7 @@ void SoapCall::finish(const QString& result)
         return;
     done_ = true;
     timer_.stop();
-    if (reply_) {
-        disconnect(reply_, nullptr, this, nullptr);
-        reply_ = nullptr;
-    }
+    release();
     result_ = result;
     emit done(result_);
 }

@@ -71,6 +71,8 @@ signals:
     void done(const QString& result);
 
 private:
+    // The reply, taken from the call and no longer heard from (null when there is none).
+    QNetworkReply* release();
     void stop(WaitEnd why);
     void finish(const QString& result);
 

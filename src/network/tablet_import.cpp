@@ -25,6 +25,13 @@ QString skippedLine(const QString& record, const QString& why)
     return Texts::get(netText::RecordSkipped) + QStringLiteral(": ") + shown + QStringLiteral(" - ") + why;
 }
 
+// A record left out: told in the report and logged.
+void skip(TabletImportReport& report, const QString& record, const QString& why)
+{
+    report.skipped << skippedLine(record, why);
+    qWarning().noquote() << report.skipped.back();
+}
+
 } // namespace
 
 QString tabletTargetField(const ScoreRecord& r)
@@ -78,8 +85,7 @@ TabletImportReport TabletImport::importResult(const QString& result)
     TabletImportReport report;
     const ScoreRecords read = parseScoreRecords(result);
     for (const RefusedRecord& r : read.refused) {
-        report.skipped << skippedLine(r.text, Texts::get(r.reason));
-        qWarning().noquote() << report.skipped.back();
+        skip(report, r.text, Texts::get(r.reason));
     }
     // Every value of the batch is stored before any performance is validated: a penalty or an
     // element count that comes after the last judge's value in the same batch still counts.
@@ -88,8 +94,7 @@ TabletImportReport TabletImport::importResult(const QString& result)
         try {
             handle(record, report, complete);
         } catch (const DbError& e) {
-            report.skipped << skippedLine(record.text, e.message());
-            qWarning().noquote() << report.skipped.back();
+            skip(report, record.text, e.message());
         }
     }
     for (const Completed& c : complete) {
@@ -99,8 +104,7 @@ TabletImportReport TabletImport::importResult(const QString& result)
             if (now && now->key == c.target.key)
                 validate(c.record, *now, report);
         } catch (const DbError& e) {
-            report.skipped << skippedLine(c.record.text, e.message());
-            qWarning().noquote() << report.skipped.back();
+            skip(report, c.record.text, e.message());
         }
     }
     return report;
@@ -220,8 +224,7 @@ void TabletImport::validate(const ScoreRecord& record, const Target& target, Tab
     desk.setCloneCopy(cloneCopy);
     desk.call(CallRequest(QString::number(record.num), record.aparell + 6, target.ordrepas));
     if (!desk.hasPerformance() || desk.performance().key != target.key) {
-        report.skipped << skippedLine(record.text, Texts::get(netText::NoPerformance));
-        qWarning().noquote() << report.skipped.back();
+        skip(report, record.text, Texts::get(netText::NoPerformance));
         return;
     }
     desk.setValidacioForcada(true);

@@ -78,7 +78,8 @@ public:
     virtual void deactivated() {}
     // An answer from a web peer is being waited for: the organizer does not close meanwhile.
     virtual bool waiting() const { return false; }
-    // The organizer closes: requests still out are dropped, their answers never stored.
+    // The organizer closes: the values still on their way are waited for (up to the time-out)
+    // and stored.
     virtual void closing() {}
 };
 

@@ -728,11 +728,11 @@ void MDIForm1::toggleRanking(int slot)
     }
     // A widget tells of its end before its guards clear, so the slot is let go here: a window
     // closed by its own title bar must not leave its menu item and button checked.
-    connect(w, &QObject::destroyed, this, [this, slot, w] {
+    connect(w, &QObject::destroyed, this, [this, slot, index, w] {
         if (rankings_[static_cast<size_t>(slot)].data() == w)
             rankings_[static_cast<size_t>(slot)] = nullptr;
         if (slot <= FieldFloor) {
-            auto& kept = openWindows().FinestresAparells[static_cast<size_t>(windowIndexOfSlot(slot))];
+            auto& kept = openWindows().FinestresAparells[static_cast<size_t>(index)];
             if (kept.data() == w)
                 kept = nullptr;
         }
