@@ -95,6 +95,9 @@ QuerySession::AddOutcome QuerySession::addFile(const QString& path)
     bool isCompetition = false;
     try {
         auto db = Database::open(path, st_.ContrasenyaBDCompeticio, Database::Mode::ReadOnly);
+        // A file without the table (an empty file, another program's database) is not one of ours.
+        if (!db->hasTable(QStringLiteral("Dades")))
+            throw DbError(DbErrorKind::NotFound, QStringLiteral("Dades"));
         const std::optional<Row> dades = db->firstRow(QStringLiteral("Dades"));
         if (!dades || !dades->has(QStringLiteral("Model")))
             throw DbError(DbErrorKind::NotFound, QStringLiteral("Dades.Model"));

@@ -79,10 +79,18 @@ TEST_F(QuerySessionTest, RefusedFilesSayWhyAndAddNothing)
         EXPECT_TRUE(lastText().startsWith(c.expected)) << lastText().toStdString();
         EXPECT_EQ(prompter.asked().back().kind, PromptKind::Error);
     }
-    // A file without the program's tables.
+    // Files without the program's tables: text, an empty file, another program's database.
     test::writeFile(path(QStringLiteral("Text.mdb")), "not a database at all, only text");
-    EXPECT_EQ(session.addFile(path(QStringLiteral("Text.mdb"))), QuerySession::AddOutcome::Refused);
-    EXPECT_EQ(lastText(), QStringLiteral("AQUEST FITXER NO ÉS QUORIX O BÉ ESTÀ DEFECTUOS."));
+    test::writeFile(path(QStringLiteral("Empty.mdb")), "");
+    {
+        auto other = Database::open(path(QStringLiteral("Other.mdb")), QString(), Database::Mode::Create);
+        other->exec(QStringLiteral("CREATE TABLE \"Clients\" (\"Name\" TEXT)"));
+    }
+    for (const char* name : {"Text.mdb", "Empty.mdb", "Other.mdb"}) {
+        prompter.clear();
+        EXPECT_EQ(session.addFile(path(QString::fromLatin1(name))), QuerySession::AddOutcome::Refused) << name;
+        EXPECT_EQ(lastText(), QStringLiteral("AQUEST FITXER NO ÉS QUORIX O BÉ ESTÀ DEFECTUOS.")) << name;
+    }
     EXPECT_EQ(session.competitions(), 0);
 }
 
