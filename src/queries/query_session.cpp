@@ -268,11 +268,14 @@ void QuerySession::BtBorrar()
 {
     if (selected < 0 || selected >= competitions())
         return;
-    list.removeAt(selected);
+    // A list view over the list moves its current entry while the row goes, and tells us: the
+    // entry to select is worked out from the row removed, not from what the view reports.
+    const int removed = selected;
+    list.removeAt(removed);
     if (competitions() == 0)
         selected = -1;
     else
-        selected = qMax(0, selected - 1);
+        selected = qMax(0, removed - 1);
     if (competitions() == 0) {
         crearEnabled = false;
         borrarEnabled = false;

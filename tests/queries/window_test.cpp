@@ -178,6 +178,41 @@ TEST_F(QueryWindowTest, AQueryIsBuiltSavedClosedAndReopened)
     EXPECT_EQ(lastText(), QStringLiteral("La consulta SEASON.MDB ja existeix.\t\nVols substituir-la ?"));
 }
 
+// The list on screen moves its current entry while a row is removed: the entry selected
+// afterwards is still the one before the removed entry.
+TEST_F(QueryWindowTest, RemovingAnEntryOnScreenSelectsTheEntryBeforeIt)
+{
+    QStringList toAdd;
+    for (const char* n : {"A", "B", "C", "D"})
+        toAdd << competition(QString::fromLatin1(n) + QStringLiteral(".mdb"), QString::fromLatin1(n));
+    Consulta::FileChoosers choosers;
+    choosers.add = [&toAdd](QWidget*, const QString&) { return toAdd.isEmpty() ? QString() : toAdd.takeFirst(); };
+    Consulta window(state(), nullptr, choosers, services());
+    window.show();
+    for (int i = 0; i < 4; ++i)
+        window.BtAfegir_Click();
+    auto titles = [&window] {
+        QStringList t;
+        for (int r = 0; r < window.list()->model()->rowCount(); ++r)
+            t << window.list()->model()->index(r, 0).data().toString();
+        return t.join(QLatin1Char(','));
+    };
+    auto current = [&window] { return window.list()->currentIndex().data().toString(); };
+    struct Step {
+        int click;      // the entry clicked before Delete (-1: as it is)
+        const char* list;
+        const char* current;
+    };
+    // The last entry, one in the middle, then the first.
+    for (const Step& s : {Step{3, "A,B,C", "C"}, Step{1, "A,C", "A"}, Step{-1, "C", "C"}}) {
+        if (s.click >= 0)
+            window.list()->setCurrentIndex(window.list()->model()->index(s.click, 0));
+        window.BtBorrar_Click();
+        EXPECT_EQ(titles(), QString::fromLatin1(s.list));
+        EXPECT_EQ(current(), QString::fromLatin1(s.current)) << s.list;
+    }
+}
+
 TEST_F(QueryWindowTest, CriteriaAreChosenCreatedAndTheBuiltInOneCannotBeChanged)
 {
     QString nomCriteri;
