@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <limits>
 
 namespace kta {
 
@@ -199,6 +200,20 @@ bool QueryDataCheck::edit(int row, int column, const QString& typed)
             return false;
         }
         value = *stored;
+    }
+    if (column == Licence) {
+        // A licence is a whole number of the field's range: anything else would be cut to its
+        // leading digits and land on another gymnast's number, here and in the competition.
+        value = typed.trimmed();
+        bool ok = true;
+        for (const QChar c : value)
+            ok = ok && c.isDigit() && c.unicode() < 128;
+        if (ok && !value.isEmpty())
+            ok = value.size() <= 10 && value.toLongLong() <= std::numeric_limits<qint32>::max();
+        if (!ok) {
+            Prompter::current().error(Texts::get(queryText::CorrectCaption), Texts::get(queryText::LicenceNotAWholeNumber));
+            return false;
+        }
     }
     if (column == Name) {
         const QString licence = rows_.text(row, Licence);

@@ -51,7 +51,8 @@ public:
 
     // An edit of a cell: kept in the query in every case; written back into the competition
     // when ChDades is ticked and its warnings are accepted (Cancel unticks it). A birth date
-    // that is not a date is refused with a message and nothing is written (false).
+    // that is not a date, or a licence that is not a whole number, is refused with a message
+    // and nothing is written (false).
     bool edit(int row, int column, const QString& value);
     bool ChDades = false;
     // Ticking or unticking the box: both warnings are asked again.

@@ -235,6 +235,41 @@ TEST_F(DataCheckTest, ABirthDateThatIsNotADateIsRefusedAndNothingIsWritten)
     EXPECT_EQ(c->shown(0, QueryDataCheck::BirthDate), QStringLiteral("06/01/2012"));
 }
 
+TEST_F(DataCheckTest, ALicenceThatIsNotAWholeNumberIsRefusedAndNothingIsWritten)
+{
+    const QString compe = path(QStringLiteral("C.mdb"));
+    createDatabase(DatabaseKind::Competition, compe);
+    {
+        auto c = Database::open(compe);
+        test::insertRow(*c, QStringLiteral("gim"), {{"Dorsal", 1}, {"cognoms", QStringLiteral("Ona")}, {"Licencia", 30451}});
+        test::insertRow(*c, QStringLiteral("gim"), {{"Dorsal", 2}, {"cognoms", QStringLiteral("Pia")}, {"Licencia", 3}});
+    }
+    row(QStringLiteral("Ona"), 30451);
+    auto c = check({compe});
+    c->ChDades = true;
+    auto stored = [&] {
+        return std::make_pair(db->scalar(QStringLiteral("SELECT Licencia FROM Notes")).toString(),
+                              Database::open(compe)->scalar(QStringLiteral("SELECT Licencia FROM gim WHERE Dorsal = 1")).toString());
+    };
+    // Letters, a decimal, a sign, more than the field holds: the leading digits would have
+    // made "3o451x" the licence 3, which another gymnast of the competition holds.
+    for (const char* typed : {"3o451x", "30451.5", "-30451", "+30451", "2147483648", "99999999999"}) {
+        prompter.clear();
+        EXPECT_FALSE(c->edit(0, QueryDataCheck::Licence, QString::fromLatin1(typed))) << typed;
+        ASSERT_EQ(prompter.asked().size(), 1) << typed;
+        EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+        EXPECT_EQ(prompter.asked()[0].text, Texts::get(96200));
+        EXPECT_EQ(stored(), std::make_pair(QStringLiteral("30451"), QStringLiteral("30451"))) << typed;
+    }
+    EXPECT_TRUE(c->ChDades);
+
+    // A whole number with blanks around it is taken, in the query and in the competition.
+    prompter.clear();
+    prompter.script({Answer::Ok});
+    EXPECT_TRUE(c->edit(0, QueryDataCheck::Licence, QStringLiteral(" 30452 ")));
+    EXPECT_EQ(stored(), std::make_pair(QStringLiteral("30452"), QStringLiteral("30452")));
+}
+
 TEST_F(DataCheckTest, ExcludingAllOrNone)
 {
     row(QStringLiteral("Ona"), 3);
