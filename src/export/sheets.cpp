@@ -126,6 +126,11 @@ const QString kUno = QStringLiteral(" COLLATE UNOCASE");
 // The stored order, last key of every ORDER BY.
 const QString kStored = QStringLiteral(", ") + Database::storedOrder();
 
+// A score field in an order, best first, by its value: a query's sums are written with as
+// many integer digits as they need ("104.000" beside "78.000", "1100.000"), so their texts
+// do not sort as their values.
+QString byValueDescending(const QString& field) { return Database::storedNumber(field) + QStringLiteral(" DESC, "); }
+
 // --- Gymnasts and withdrawals ------------------------------------------------------------
 
 SheetModel personList(Database& db, const SheetOptions& o, const QString& name, const QString& table, bool withFree)
@@ -404,8 +409,8 @@ SheetModel ClasIndividual(Database& db, const SheetOptions& o)
         sql += QStringLiteral("Categoria") + kUno + QStringLiteral(", ");
     if (o.pointsOrder)
         sql += QStringLiteral("PuntTot DESC, ");
-    sql += QStringLiteral("Total DESC, ") + Database::leadingNumber(QStringLiteral("RanTot")) + QStringLiteral(", cognoms") + kUno +
-           kStored;
+    sql += byValueDescending(QStringLiteral("Total")) + Database::leadingNumber(QStringLiteral("RanTot")) +
+           QStringLiteral(", cognoms") + kUno + kStored;
     const auto rows = rowsOf(db, sql);
 
     const QStringList scores = o.pointsOrder ? QStringList{QStringLiteral("PuntSal"), QStringLiteral("PuntPar"),
@@ -644,7 +649,7 @@ SheetModel ClasAparells(Database& db, const SheetOptions& o)
             if (!points)
                 sql += QStringLiteral(" AND ") + Database::quoted(f.rank) + QStringLiteral(" IS NOT NULL");
             sql += QStringLiteral(" ORDER BY ");
-            const QString score = Database::quoted(f.score) + QStringLiteral(" DESC, ");
+            const QString score = byValueDescending(f.score);
             const QString pts = Database::quoted(f.points) + QStringLiteral(" DESC, ");
             if (!points)
                 sql += score;
@@ -652,7 +657,8 @@ SheetModel ClasAparells(Database& db, const SheetOptions& o)
                 sql += score + pts;
             else
                 sql += pts + score;
-            sql += Database::leadingNumber(f.rank) + QStringLiteral(", Total DESC, cognoms") + kUno + kStored;
+            sql += Database::leadingNumber(f.rank) + QStringLiteral(", ") + byValueDescending(QStringLiteral("Total")) +
+                   QStringLiteral("cognoms") + kUno + kStored;
             const auto rows = rowsOf(db, sql, values);
             if (rows.empty())
                 continue;

@@ -147,6 +147,40 @@ TEST_F(RankingSheets, AQueryLosesTheNumberColumn)
     EXPECT_EQ(columnOf(apparatus, 3, 5, 6), L({"t:Categoria", "t:Senior"}));
 }
 
+// A query of sums writes its results with as many integer digits as they need: the sheets
+// order them by value, as the stored ranks do, not by their texts.
+TEST_F(RankingSheets, AQueryOfSumsOrdersItsScoresByValue)
+{
+    open(DatabaseKind::Query);
+    const struct {
+        const char* name;
+        const char* vault;
+        const char* vaultRank;
+        const char* total;
+        const char* totalRank;
+    } rows[] = {{"Vuit", "104.000", "1", "416.000", "3"},
+                {"Sis", "78.000", "2", "312.000", "4"},
+                {"Vint", "09.500", "3", "1100.000", "1"},
+                {"Dotze", "0", "4", "1000.500", "2"}};
+    for (const auto& r : rows)
+        db->exec(QStringLiteral("INSERT INTO Gim (cognoms, Club, Categoria, TotalSalt, RanSal, Total, RanTot) "
+                                "VALUES (?, 'A', 'Senior', ?, ?, ?, ?)"),
+                 {QString::fromLatin1(r.name), QString::fromLatin1(r.vault), QString::fromLatin1(r.vaultRank),
+                  QString::fromLatin1(r.total), QString::fromLatin1(r.totalRank)});
+    SheetOptions o = options();
+    o.isQuery = true;
+    for (const bool perCategory : {false, true}) {
+        o.perCategory = perCategory;
+        const SheetModel individual = ClasIndividual(*db, o);
+        EXPECT_EQ(columnOf(individual, 2, 6, 9), L({"t:Vint", "t:Dotze", "t:Vuit", "t:Sis"})) << perCategory;
+        EXPECT_EQ(columnOf(individual, 1, 6, 9), L({"n:1", "n:2", "n:3", "n:4"}));
+        EXPECT_EQ(columnOf(individual, 9, 6, 9), L({"n:1100", "n:1000.5", "n:416", "n:312"}));
+        const SheetModel apparatus = ClasAparells(*db, o);
+        EXPECT_EQ(columnOf(apparatus, 2, 6, 9), L({"t:Vuit", "t:Sis", "t:Vint", "t:Dotze"})) << perCategory;
+        EXPECT_EQ(columnOf(apparatus, 5, 6, 9), L({"n:104", "n:78", "n:9.5", "n:0"}));
+    }
+}
+
 TEST_F(RankingSheets, ApparatusSectionsOneEmptyRowApartWithFreeFields)
 {
     gim(1, {{"Total", QStringLiteral(" 20.000")}, {"TotalSalt", QStringLiteral("12.000")}, {"RanSal", QStringLiteral("1")},
