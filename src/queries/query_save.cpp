@@ -208,17 +208,30 @@ QuerySaveResult DESARCONSULTA(const QString& chosenPath, const QueryOptions& opt
             st.OpcioSelNotesIndividual = d.value(QStringLiteral("SelNotesIndividual")).toInt() != 0;
             st.OpcioNumNotesIndividual = static_cast<qint16>(d.value(QStringLiteral("NumNotesIndividual")).toInt());
         }
-        // The list's marks and numbers from the saved competitions, row by row.
-        const std::vector<Row> compe = db->select(QStringLiteral("SELECT \"Id_Compe\" FROM \"Competicio\" ORDER BY ") +
-                                                  Database::storedOrder() + QStringLiteral(" LIMIT 9999"));
-        for (size_t k = 0; k < compe.size() && static_cast<int>(k) < list.count(); ++k) {
-            const QVariant id = compe[k][0];
+        // The list's marks and numbers from the saved competitions, each found by its file: a
+        // listed competition without gymnasts has no row, so the rows need not follow the list
+        // one to one. An entry the file does not hold has no number and no exclusions in it.
+        const std::vector<Row> compe =
+            db->select(QStringLiteral("SELECT \"Path\", \"Id_Compe\" FROM \"Competicio\" ORDER BY ") +
+                       Database::storedOrder() + QStringLiteral(" LIMIT 9999"));
+        std::vector<bool> found(static_cast<size_t>(list.count()), false);
+        for (const Row& r : compe) {
+            const int at = list.indexOfPath(r.text(QStringLiteral("Path")));
+            if (at < 0 || found[static_cast<size_t>(at)])
+                continue;
+            found[static_cast<size_t>(at)] = true;
+            const QVariant id = r.value(QStringLiteral("Id_Compe"));
             const bool excluded =
                 db->scalar(QStringLiteral("SELECT 1 FROM \"Notes\" WHERE \"Id_Compe\" = ? AND \"Exclou\" <> 0 LIMIT 1"), {id})
                     .isValid();
-            list.setMark(static_cast<int>(k), excluded);
-            list.setId(static_cast<int>(k), id.toString());
+            list.setMark(at, excluded);
+            list.setId(at, id.toString());
         }
+        for (int at = 0; at < list.count(); ++at)
+            if (!found[static_cast<size_t>(at)]) {
+                list.setMark(at, false);
+                list.setId(at, QString());
+            }
     } catch (const DbError&) {
         reportFailure(QStringLiteral("DESARCONSULTA"), FailureReport::LogOnly);
     }

@@ -165,6 +165,32 @@ TEST_F(QuerySaveTest, TheOptionsGoIntoTheSavedFileWhichBecomesTheOpenQuery)
     EXPECT_EQ(menus, 1);
 }
 
+// A listed competition without gymnasts gets no row in the saved file: the other entries
+// still take their own numbers and marks, found by their files, and it keeps none.
+TEST_F(QuerySaveTest, TheListFollowsTheSavedCompetitionsByFileAcrossAnEmptyOne)
+{
+    list.clear();
+    list.append({QStringLiteral("EMPTY"), path(QStringLiteral("Empty.mdb")), true, QStringLiteral("7")});
+    list.append({QStringLiteral("A"), path(QStringLiteral("A.mdb")), false, {}});
+    list.append({QStringLiteral("B"), path(QStringLiteral("B.mdb")), false, {}});
+    {
+        // As the build numbers them: the empty competition's number 1 is not used.
+        auto work = Database::open(queryFiles::workPath());
+        work->exec(QStringLiteral("DELETE FROM Competicio"));
+        work->exec(QStringLiteral("DELETE FROM Notes"));
+        test::insertRow(*work, QStringLiteral("Competicio"), {{"Competicio", QStringLiteral("A")}, {"Path", path("A.mdb")}, {"Id_Compe", 2}});
+        test::insertRow(*work, QStringLiteral("Competicio"), {{"Competicio", QStringLiteral("B")}, {"Path", path("B.mdb")}, {"Id_Compe", 3}});
+        test::insertRow(*work, QStringLiteral("Notes"), {{"cognoms", QStringLiteral("X")}, {"Licencia", 100}, {"Id_Compe", 2}, {"Exclou", 0}});
+        test::insertRow(*work, QStringLiteral("Notes"), {{"cognoms", QStringLiteral("Y")}, {"Licencia", 101}, {"Id_Compe", 3}, {"Exclou", 1}});
+    }
+    ASSERT_TRUE(save(QStringLiteral("Season.mdb")).saved) << lastText().toStdString();
+    const std::pair<const char*, bool> expected[] = {{"", false}, {"2", false}, {"3", true}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(list.entry(i).id, QString::fromLatin1(expected[i].first)) << i;
+        EXPECT_EQ(list.entry(i).marked, expected[i].second) << i;
+    }
+}
+
 TEST_F(QuerySaveTest, AnEmptiedLowerLimitKeepsTheTemplatesValue)
 {
     options.TxPerMin.clear();
