@@ -549,4 +549,45 @@ TEST_F(SystemFormatsOnPaper, TheCoachesListPrintsEachCoachsTeamInItsColumn)
     }
 }
 
+// An order-of-passage format that heads columns for the rests prints every resting gymnast in
+// them: over the whole printout each gymnast's number is printed once for each of her rows of
+// the order, rests included.
+TEST_F(SystemFormatsOnPaper, EveryPassageFormatWithRestColumnsPrintsTheRestingGymnasts)
+{
+    auto competition = Database::open(programFolder() + QStringLiteral("/Samples/Sample2.mdb"));
+    QMap<QString, int> rowsOf;
+    int rests = 0;
+    for (const Row& r : competition->select(QStringLiteral("SELECT Num, Aparell FROM Rot WHERE Num IS NOT NULL AND Num <> 0"))) {
+        rowsOf[QString::number(r[0].toLongLong())] += 1;
+        rests += r[1].toInt() >= 5 ? 1 : 0;
+    }
+    ASSERT_GT(rests, 0) << "the sample has no rests";
+    for (int language = 1; language <= Texts::Languages; ++language) {
+        auto formats = Database::open(programFolder() + QStringLiteral("/NewFor%1.mdb").arg(language));
+        const QString restHeading = Texts::get(431, language).toUpper() + QLatin1Char(' ') + Texts::get(758, language).toUpper();
+        int withRests = 0;
+        for (int id = 1; id <= 9; ++id) {
+            RecordingTarget target;
+            ASSERT_GT(print(*formats, *competition, {PrintTab::CompetitionLists, 6, false}, id, language, target).pages, 0)
+                << language << " " << id;
+            RecordingCanvas& doc = *target.documents.front();
+            QMap<QString, int> printed;
+            bool headsRests = false;
+            for (int page = 1; page <= doc.pageCount(); ++page)
+                for (const Drawn& d : doc.texts(page)) {
+                    headsRests = headsRests || d.text == restHeading;
+                    if (rowsOf.contains(d.text))
+                        printed[d.text] += 1;
+                }
+            if (!headsRests)
+                continue;
+            ++withRests;
+            for (auto it = rowsOf.cbegin(); it != rowsOf.cend(); ++it)
+                EXPECT_EQ(printed.value(it.key()), it.value())
+                    << "language " << language << " format " << id << ": " << it.key().toStdString();
+        }
+        EXPECT_GT(withRests, 0) << language;
+    }
+}
+
 } // namespace
