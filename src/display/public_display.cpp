@@ -35,20 +35,39 @@ Panel& DisplayLink::window()
     return *panel_;
 }
 
+int displayScreenIndex(const QList<QRect>& screens, int own, const QRect& organizerFrame, bool ownMonitor)
+{
+    if (!ownMonitor || own < 0 || own >= screens.size())
+        return own;
+    const QRect ownRect = screens.at(own);
+    const QPoint beside(organizerFrame.left() + organizerFrame.width(),
+                        organizerFrame.top() + organizerFrame.height() / 2);
+    for (int i = 0; i < screens.size(); ++i)
+        if (i != own && screens.at(i).contains(beside))
+            return i;
+    // The organizer need not fill its monitor, nor the monitors touch: the nearest monitor to
+    // the right of the organizer's own.
+    int nearest = own;
+    for (int i = 0; i < screens.size(); ++i) {
+        const QRect& r = screens.at(i);
+        if (i != own && r.left() > ownRect.right() &&
+            (nearest == own || r.left() < screens.at(nearest).left()))
+            nearest = i;
+    }
+    return nearest;
+}
+
 QScreen* DisplayLink::screenFor(const QWidget* organizer, bool ownMonitor)
 {
     QScreen* own = organizer ? organizer->screen() : QGuiApplication::primaryScreen();
-    if (!ownMonitor || !organizer)
+    if (!ownMonitor || !organizer || !own)
         return own;
-    const QRect frame = organizer->frameGeometry();
-    const QPoint beside(frame.left() + frame.width(), frame.top() + frame.height() / 2);
-    if (QScreen* right = QGuiApplication::screenAt(beside))
-        return right;
-    // Another screen to the right of the organizer's, when the point falls between screens.
-    for (QScreen* s : QGuiApplication::screens())
-        if (s != own && s->geometry().left() >= own->geometry().right())
-            return s;
-    return own;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QList<QRect> rects;
+    for (const QScreen* s : screens)
+        rects.append(s->geometry());
+    const int chosen = displayScreenIndex(rects, int(screens.indexOf(own)), organizer->frameGeometry(), true);
+    return chosen >= 0 ? screens.at(chosen) : own;
 }
 
 void DisplayLink::followScreens()

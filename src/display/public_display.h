@@ -5,12 +5,21 @@
 
 #include "display/display_remote.h"
 
+#include <QList>
 #include <QPointer>
+#include <QRect>
 #include <memory>
 
 class QScreen;
 
 namespace kta {
+
+// Which of the screens (their rectangles) the display goes to; own is the organizer's screen.
+// With a monitor of its own: the screen at the organizer's right edge, or, when that edge lies
+// on the organizer's own screen (a window that does not fill its monitor) or between screens,
+// the nearest screen to the right of the organizer's; the organizer's own when there is none
+// to the right. Without a monitor of its own: the organizer's.
+int displayScreenIndex(const QList<QRect>& screens, int own, const QRect& organizerFrame, bool ownMonitor);
 
 class Panel;
 
@@ -35,8 +44,7 @@ public:
 
     // The window, once shown.
     Panel* panel() const { return panel_.get(); }
-    // VISUALITZARPANEL's choice of screen: the one at the organizer's right edge when the
-    // display has a monitor of its own, else the organizer's.
+    // VISUALITZARPANEL's choice of screen (displayScreenIndex over the application's screens).
     static QScreen* screenFor(const QWidget* organizer, bool ownMonitor);
     // A display on show goes back to the screen it belongs to when it is not there (a monitor
     // unplugged, or plugged in again): it is never left where no monitor shows it. Run when
