@@ -303,7 +303,7 @@ void OrganizerNetworkLink::tabletsTick()
     const StationOptions station = StationOptions::fromSettings(s);
     EntryPanel* entry = panel();
     if (station.rolTerminal == 3) {
-        if (!entry || entry->busy())
+        if (!entry || entry->typing())
             return;
         if (!follower_) {
             follower_ = std::make_unique<ApparatusFollower>(organizer_.competition());
@@ -358,7 +358,7 @@ bool OrganizerNetworkLink::mayStoreNotes()
     if (QApplication::activeModalWidget() || !organizer_.isActiveWindow())
         return false;
     const EntryPanel* entry = panel();
-    return !entry || !entry->busy();
+    return !entry || !entry->typing();
 }
 
 void OrganizerNetworkLink::storePendingNotes()
@@ -415,7 +415,7 @@ void OrganizerNetworkLink::closing() { settleFetch(); }
 void OrganizerNetworkLink::juryFunctionsTick()
 {
     EntryPanel* entry = panel();
-    if (!entry || entry->busy())
+    if (!entry || entry->typing())
         return;
     ProgramState& s = state();
     const StationOptions station = StationOptions::fromSettings(s);
