@@ -591,7 +591,14 @@ void OrganizerNetworkLink::importAll()
         if (v.showOnDisplay)
             organizer_.display().showPerformance(static_cast<int>(num), aparell);
     };
-    const TabletImportReport report = import.ImportarNotesServeiWeb(client_, true);
+    // Asked for by the operator: a service that did not answer, or answered with no result, is
+    // said, not passed off as an import with nothing new.
+    const QString result = client_.DemanarNotesServeiWeb(true);
+    if (result.startsWith(QStringLiteral("Error: ")) || result == XMLRequestVesk::notFound()) {
+        WebServiceClient::showFailure(netText::NotImported, result);
+        return;
+    }
+    const TabletImportReport report = import.importResult(result);
     if (report.stored + report.notScored + report.validated > 0)
         organizer_.reloadList();
 }

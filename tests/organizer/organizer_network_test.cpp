@@ -479,6 +479,34 @@ TEST_F(OrganizerTabletsTest, ValuesAreStoredWhileTheCaretRestsInAScoreBoxAndHeld
     EXPECT_EQ(requestsOf(QStringLiteral("GetNotas")), 2);
 }
 
+// The import of every value, asked for by the operator: a service that gives no result is said
+// (a SOAP fault gives no result element, a cut connection the client's failure); one that
+// answers has its values stored without a word.
+TEST_F(OrganizerTabletsTest, ImportingAllValuesSaysWhenTheServiceGaveNoResult)
+{
+    ASSERT_NO_FATAL_FAILURE(openWithTablets());
+    peer.addValue(QStringLiteral("C-9"), QStringLiteral("1\t10\t4\tD1\t5.2\t0"));
+    for (const auto mode : {FakeTabletService::Mode::Fault, FakeTabletService::Mode::Cut}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        peer.setMode(mode);
+        prompter.clear();
+        link->importAll();
+        settle();
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked().front().kind, PromptKind::Error);
+        EXPECT_TRUE(prompter.asked().front().text.startsWith(Texts::get(netText::NotImported) + QStringLiteral(" :")))
+            << prompter.asked().front().text.toStdString();
+        EXPECT_TRUE(text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 4")).isEmpty());
+    }
+
+    peer.setMode(FakeTabletService::Mode::Normal);
+    prompter.clear();
+    link->importAll();
+    settle();
+    EXPECT_TRUE(prompter.asked().isEmpty());
+    EXPECT_EQ(text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 4")), QStringLiteral("05.200"));
+}
+
 TEST_F(OrganizerTabletsTest, SwitchingTheTabletsOffStoresTheValuesOnTheirWay)
 {
     ASSERT_NO_FATAL_FAILURE(openWithTablets());
