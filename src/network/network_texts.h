@@ -113,5 +113,6 @@ constexpr int ResultsServerSilent = 92402; // The results server did not answer 
 constexpr int CloneMismatch = 92403;      // The clone file's tables do not match this competition in any language. ...
 
 constexpr int NotAllDisconnected = 95600; // Not all mobile terminals could be disconnected from the Web Service.
+constexpr int NotImported = 96500;        // The results could not be imported from the Web Service.
 
 } // namespace kta::netText

@@ -487,6 +487,7 @@ void EntryPanel::restoreStored()
     if (!desk_.hasPerformance())
         return;
     editing_ = false;
+    unchecked_ = false;
     canviD_ = canviE_ = dTyped_ = false;
     if (FrND->isVisible())
         FrND->hide();
@@ -1008,6 +1009,8 @@ void EntryPanel::boxEdited(const BoxId& id, const QString& t)
     default:
         return;
     }
+    if (id.kind != BoxKind::Total)
+        unchecked_ = true;
     desk_.setNotaModificada(true);
 }
 
@@ -1034,6 +1037,7 @@ void EntryPanel::finishEditing()
 void EntryPanel::runCheck(const BoxId& id)
 {
     editing_ = false;
+    unchecked_ = false;
     const int r = id.row == 1 ? 1 : 0;
     QLineEdit* b = box(id);
     ScoreRow& row = desk_.values().rows[static_cast<size_t>(r)];

@@ -68,11 +68,13 @@ public:
     // show them, then the focus.
     void followDesk(const std::optional<MoveResult>& move, const std::optional<ValidationResult>& validation,
                     const std::optional<BoxId>& focus);
-    // A box is being typed, or a call or a validation runs: the timers leave the panel alone.
-    bool busy() const { return busy_ || editing_; }
     // A call or a validation runs (a caret resting in a score box with nothing typed is not
     // counted: the change detector may move the panel then; typing sets NotaModificada).
     bool running() const { return busy_; }
+    // A call or a validation runs, or a D, E or penalty box holds a typed value not yet checked.
+    // The jury and tablets timers wait for that only: they go on while the caret merely rests
+    // in a box, as it does between two values.
+    bool typing() const { return busy_ || unchecked_; }
 
     // Controls by their names, for the window and the tests.
     QLineEdit* TxNum = nullptr;
@@ -201,6 +203,7 @@ private:
     bool canviD_ = false;
     bool canviE_ = false;
     bool dTyped_ = false; // the D box changed since its last check
+    bool unchecked_ = false; // a D, E or penalty box was typed since its last check
     // The number box got the focus by a click: what a validation leaves, the focus stays there.
     bool numberClicked_ = false;
     // The gymnast shown was called by the number typed, and nothing was validated since.

@@ -303,7 +303,7 @@ void OrganizerNetworkLink::tabletsTick()
     const StationOptions station = StationOptions::fromSettings(s);
     EntryPanel* entry = panel();
     if (station.rolTerminal == 3) {
-        if (!entry || entry->busy())
+        if (!entry || entry->typing())
             return;
         if (!follower_) {
             follower_ = std::make_unique<ApparatusFollower>(organizer_.competition());
@@ -358,7 +358,7 @@ bool OrganizerNetworkLink::mayStoreNotes()
     if (QApplication::activeModalWidget() || !organizer_.isActiveWindow())
         return false;
     const EntryPanel* entry = panel();
-    return !entry || !entry->busy();
+    return !entry || !entry->typing();
 }
 
 void OrganizerNetworkLink::storePendingNotes()
@@ -415,7 +415,7 @@ void OrganizerNetworkLink::closing() { settleFetch(); }
 void OrganizerNetworkLink::juryFunctionsTick()
 {
     EntryPanel* entry = panel();
-    if (!entry || entry->busy())
+    if (!entry || entry->typing())
         return;
     ProgramState& s = state();
     const StationOptions station = StationOptions::fromSettings(s);
@@ -591,7 +591,14 @@ void OrganizerNetworkLink::importAll()
         if (v.showOnDisplay)
             organizer_.display().showPerformance(static_cast<int>(num), aparell);
     };
-    const TabletImportReport report = import.ImportarNotesServeiWeb(client_, true);
+    // Asked for by the operator: a service that did not answer, or answered with no result, is
+    // said, not passed off as an import with nothing new.
+    const QString result = client_.DemanarNotesServeiWeb(true);
+    if (result.startsWith(QStringLiteral("Error: ")) || result == XMLRequestVesk::notFound()) {
+        WebServiceClient::showFailure(netText::NotImported, result);
+        return;
+    }
+    const TabletImportReport report = import.importResult(result);
     if (report.stored + report.notScored + report.validated > 0)
         organizer_.reloadList();
 }

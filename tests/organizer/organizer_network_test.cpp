@@ -284,6 +284,89 @@ TEST_F(OrganizerNetworkTest, TheNetworkButtonsStandRightAlignedToTheEntryAreaTwo
 
 namespace {
 
+// An apparatus computer (role 3) of a network without tablets that enters part of the beam
+// jury: settings of the options dialog, then gymnast 10 called on beam.
+class OrganizerSharedJuryTest : public OrganizerNetworkTest {
+protected:
+    void openApparatusComputer(std::initializer_list<std::pair<const char*, const char*>> jury)
+    {
+        setting("Actualitzar", QStringLiteral("1"));
+        setting("Terminal", QStringLiteral("3"));
+        setting("TotJurat", QStringLiteral("0"));
+        for (const auto& [key, value] : jury)
+            setting(key, QString::fromLatin1(value));
+        ASSERT_NO_FATAL_FAILURE(openOrganizer());
+        link = dynamic_cast<OrganizerNetworkLink*>(&w->network());
+        ASSERT_NE(link, nullptr);
+        panel->TxNum->setFocus();
+        settle();
+        QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
+        typeText(QStringLiteral("10"));
+        enter();
+        ASSERT_TRUE(panel->desk().hasPerformance());
+        ASSERT_EQ(panel->desk().performance().num, 10);
+        ASSERT_EQ(panel->desk().performance().aparell, 3);
+    }
+    QString beamOf10(const char* field)
+    {
+        return text(QStringLiteral("SELECT %1 FROM Rot WHERE Num = 10 AND Aparell = 3").arg(QLatin1String(field)));
+    }
+};
+
+} // namespace
+
+// The caret rests in a score box between two values: that is no typing, and the timer follows
+// the values the other computers of the apparatus write. A value typed and not yet checked
+// holds the timer back, and is neither stored nor overwritten.
+TEST_F(OrganizerSharedJuryTest, TheDJudgesComputerShowsTheOthersValuesWhileTheCaretRestsInABox)
+{
+    ASSERT_NO_FATAL_FAILURE(openApparatusComputer({{"D1V", "1"}}));
+    typeText(QStringLiteral("4,5"));
+    enter();
+    ASSERT_EQ(QApplication::focusWidget(), panel->TxJutges[0]);
+
+    db->exec(QStringLiteral("UPDATE Rot SET J1EXE = '08.800', J2EXE = '09.000' WHERE Num = 10 AND Aparell = 3"));
+    link->juryFunctionsTick();
+    settle();
+    EXPECT_EQ(beamOf10("EXPEXE"), QStringLiteral("04.500"));
+    EXPECT_EQ(panel->TxJutges[0]->text(), QStringLiteral("08.800"));
+    EXPECT_EQ(panel->TxJutges[1]->text(), QStringLiteral("09.000"));
+    EXPECT_EQ(panel->TxNota[0]->text(), QStringLiteral("13.400"));
+
+    // Half a value typed over the first E box: the tick leaves the row and the boxes alone.
+    panel->TxJutges[0]->selectAll();
+    typeText(QStringLiteral("1"));
+    ASSERT_EQ(panel->TxJutges[0]->text(), QStringLiteral("1"));
+    db->exec(QStringLiteral("UPDATE Rot SET J2EXE = '08.000' WHERE Num = 10 AND Aparell = 3"));
+    link->juryFunctionsTick();
+    settle();
+    EXPECT_EQ(beamOf10("J1EXE"), QStringLiteral("08.800"));
+    EXPECT_EQ(panel->TxJutges[0]->text(), QStringLiteral("1"));
+    EXPECT_EQ(panel->TxJutges[1]->text(), QStringLiteral("09.000"));
+}
+
+TEST_F(OrganizerSharedJuryTest, APartialJuryComputerMovesOnWhenTheDJudgeValidatedWhileTheCaretRests)
+{
+    ASSERT_NO_FATAL_FAILURE(openApparatusComputer({{"D1V", "0"}, {"D1", "0"}, {"E1", "1"}, {"E2", "1"}}));
+    typeText(QStringLiteral("1,2"));
+    enter();
+    ASSERT_EQ(beamOf10("J1EXE"), QStringLiteral("08.800"));
+    ASSERT_EQ(QApplication::focusWidget(), panel->TxJutges[1]);
+
+    // The D-1 judge's computer validates the performance.
+    db->exec(QStringLiteral("UPDATE Rot SET EXPEXE = '04.500', J2EXE = '09.000', TOTALEXE = '13.400', "
+                            "TOTAL = '13.400', Control = 1 WHERE Num = 10 AND Aparell = 3"));
+    db->exec(QStringLiteral("UPDATE gim SET Barra = '13.400', Total = ' 13.400' WHERE Dorsal = 10"));
+    link->juryFunctionsTick();
+    settle();
+    ASSERT_TRUE(panel->desk().hasPerformance());
+    EXPECT_EQ(panel->desk().performance().num, 11);
+    EXPECT_EQ(beamOf10("TOTAL"), QStringLiteral("13.400"));
+    EXPECT_EQ(beamOf10("J1EXE"), QStringLiteral("08.800"));
+}
+
+namespace {
+
 // The organizer with tablets on a loopback stand-in for their web service: the competition
 // "C-9" with its password, answers awaited one second at most.
 class OrganizerTabletsTest : public OrganizerNetworkTest {
@@ -362,6 +445,66 @@ TEST_F(OrganizerTabletsTest, TheTabletsTickDoesNotHoldTheEntryAndAnAnswerAfterTh
     settle();
     EXPECT_EQ(text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 4")), QStringLiteral("05.400"));
     EXPECT_EQ(requestsOf(QStringLiteral("GetNotas")), 2);
+}
+
+// The server's operator has called a gymnast and the caret rests in her D box: the tablets'
+// values are stored all the same. Only a value typed and not yet checked holds them back.
+TEST_F(OrganizerTabletsTest, ValuesAreStoredWhileTheCaretRestsInAScoreBoxAndHeldWhileAValueIsTyped)
+{
+    ASSERT_NO_FATAL_FAILURE(openWithTablets());
+    panel->TxNum->setFocus();
+    settle();
+    QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
+    typeText(QStringLiteral("11"));
+    enter();
+    ASSERT_EQ(QApplication::focusWidget(), panel->TxExp[0]);
+
+    peer.addValue(QStringLiteral("C-9"), QStringLiteral("1\t10\t4\tD1\t5.2\t0"));
+    link->tabletsTick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !link->fetching(); }, 5000));
+    settle();
+    EXPECT_EQ(text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 4")), QStringLiteral("05.200"));
+
+    // Half a D value typed: the values that come wait for its check.
+    typeText(QStringLiteral("4"));
+    peer.addValue(QStringLiteral("C-9"), QStringLiteral("2\t10\t4\tE1\t1.0\t0"));
+    link->tabletsTick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !link->fetching(); }, 5000));
+    settle();
+    EXPECT_TRUE(text(QStringLiteral("SELECT J1EXE FROM Rot WHERE Num = 10 AND Aparell = 4")).isEmpty());
+    enter();
+    link->tabletsTick();
+    settle();
+    EXPECT_EQ(text(QStringLiteral("SELECT J1EXE FROM Rot WHERE Num = 10 AND Aparell = 4")), QStringLiteral("09.000"));
+    EXPECT_EQ(requestsOf(QStringLiteral("GetNotas")), 2);
+}
+
+// The import of every value, asked for by the operator: a service that gives no result is said
+// (a SOAP fault gives no result element, a cut connection the client's failure); one that
+// answers has its values stored without a word.
+TEST_F(OrganizerTabletsTest, ImportingAllValuesSaysWhenTheServiceGaveNoResult)
+{
+    ASSERT_NO_FATAL_FAILURE(openWithTablets());
+    peer.addValue(QStringLiteral("C-9"), QStringLiteral("1\t10\t4\tD1\t5.2\t0"));
+    for (const auto mode : {FakeTabletService::Mode::Fault, FakeTabletService::Mode::Cut}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        peer.setMode(mode);
+        prompter.clear();
+        link->importAll();
+        settle();
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked().front().kind, PromptKind::Error);
+        EXPECT_TRUE(prompter.asked().front().text.startsWith(Texts::get(netText::NotImported) + QStringLiteral(" :")))
+            << prompter.asked().front().text.toStdString();
+        EXPECT_TRUE(text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 4")).isEmpty());
+    }
+
+    peer.setMode(FakeTabletService::Mode::Normal);
+    prompter.clear();
+    link->importAll();
+    settle();
+    EXPECT_TRUE(prompter.asked().isEmpty());
+    EXPECT_EQ(text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 4")), QStringLiteral("05.200"));
 }
 
 TEST_F(OrganizerTabletsTest, SwitchingTheTabletsOffStoresTheValuesOnTheirWay)
