@@ -15,6 +15,7 @@
 #include "passage/passage_texts.h"
 #include "passage/random_source.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -410,8 +411,17 @@ void Form14::StJutges_ButtonClick(int button)
             SgJut->clearSelection();
             break;
         }
+        // The list steps back to the judge above the first one deleted (the first judge when
+        // none is above), in the name column, so that the keys that follow reach a row in view.
+        int above = model_->rowCount();
+        for (qint64 k : keys)
+            above = std::min(above, model_->rowOfKey(k) - 1);
         show(panel_->EditarBorrar(keys));
         reread();
+        SgJut->clearSelection();
+        if (model_->rowCount() > 0)
+            SgJut->selectionModel()->setCurrentIndex(model_->index(std::clamp(above, 0, model_->rowCount() - 1), ColName),
+                                                     QItemSelectionModel::NoUpdate);
         break;
     }
     case 4:

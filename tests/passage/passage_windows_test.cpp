@@ -267,6 +267,37 @@ TEST_F(PassageWindowsTest, TheJudgesGridTakesApparatusAndFunctionByTheirLetters)
     panel.close();
 }
 
+// After a deletion the list stands on the judge above the one deleted (the first judge when
+// none is above), with nothing selected: a key typed next reaches a row the user sees.
+TEST_F(PassageWindowsTest, DeletingAJudgeLeavesTheJudgeAboveCurrent)
+{
+    db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('Abril, Eva', 1, 'Salt', 'E-1'), "
+             "('Bosch, Pia', 1, 'Salt', 'E-2'), ('Costa, Ona', 1, 'Salt', 'E-3')");
+    for (const auto& [deleted, current] : {std::pair{"Bosch, Pia", "Abril, Eva"}, std::pair{"Abril, Eva", "Costa, Ona"}}) {
+        SCOPED_TRACE(deleted);
+        Form14 panel;
+        panel.QWidget::show();
+        auto* grid = panel.findChild<QTableView*>("SgJut");
+        ASSERT_TRUE(grid);
+        auto* model = grid->model();
+        int row = -1;
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 0).data().toString() == deleted)
+                row = r;
+        ASSERT_GE(row, 0);
+        grid->setCurrentIndex(model->index(row, 3));
+        prompter.script({Answer::Yes});
+        panel.StJutges_ButtonClick(2);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Jutges WHERE Nom = '%1'").arg(deleted)).toInt(), 0);
+        ASSERT_TRUE(grid->currentIndex().isValid());
+        EXPECT_EQ(model->index(grid->currentIndex().row(), 0).data().toString(), current);
+        EXPECT_EQ(grid->currentIndex().column(), 0);
+        EXPECT_TRUE(grid->selectionModel()->selectedRows().isEmpty());
+        prompter.script({Answer::Ok, Answer::Ok});
+        panel.close();
+    }
+}
+
 TEST_F(PassageWindowsTest, ThePredefinedOrderIsTheOrderOfChoosing)
 {
     for (auto [n, category] : {std::pair{14, "Benjamí"}, std::pair{15, "Infantil"}, std::pair{16, "Júnior"}})
