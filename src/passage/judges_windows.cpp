@@ -15,6 +15,7 @@
 #include "passage/passage_texts.h"
 #include "passage/random_source.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -292,20 +293,31 @@ Form14::Form14(const QString& caption, QWidget* parent) : QDialog(parent)
 
 Form14::~Form14() = default;
 
-void Form14::reread()
+void Form14::reread(qint64 key, int column)
 {
     if (!model_)
         return;
     // The judge stays the current row (the order may have moved her), in the same column, so
     // that the next key typed reaches the cell the user is on.
-    const QModelIndex was = SgJut ? SgJut->currentIndex() : QModelIndex();
-    const qint64 key = was.isValid() && was.row() < model_->rowCount() ? model_->rowKey(was.row()) : 0;
+    if (key == 0 && SgJut) {
+        const QModelIndex was = SgJut->currentIndex();
+        if (was.isValid() && was.row() < model_->rowCount()) {
+            key = model_->rowKey(was.row());
+            column = was.column();
+        }
+    }
     model_->select();
-    if (!SgJut || !was.isValid())
+    if (!SgJut || key == 0 || column < 0)
         return;
-    const int row = key ? model_->rowOfKey(key) : -1;
+    const int row = model_->rowOfKey(key);
     if (row >= 0)
-        SgJut->setCurrentIndex(model_->index(row, was.column()));
+        SgJut->setCurrentIndex(model_->index(row, column));
+}
+
+int Form14::currentColumn(int row, int otherwise) const
+{
+    const QModelIndex i = SgJut ? SgJut->currentIndex() : QModelIndex();
+    return i.isValid() && i.row() == row ? i.column() : otherwise;
 }
 
 qint64 Form14::postedKey(int row)
@@ -330,16 +342,18 @@ void Form14::chooseType(int row, JudgeType type)
 {
     if (!panel_)
         return;
+    const int column = currentColumn(row, ColSeat);
     const qint64 key = postedKey(row);
     if (key)
         show(panel_->ControlSdTipus(key, type));
-    reread();
+    reread(key, column);
 }
 
 void Form14::chooseApparatus(int row, int apparatus)
 {
     if (!panel_ || !model_)
         return;
+    const int column = currentColumn(row, ColApparatus);
     const qint64 key = postedKey(row);
     if (!key)
         return;
@@ -351,17 +365,18 @@ void Form14::chooseApparatus(int row, int apparatus)
     } else {
         show(panel_->changeApparatus(key, apparatus));
     }
-    reread();
+    reread(key, column);
 }
 
 void Form14::clearSeat(int row)
 {
     if (!panel_)
         return;
+    const int column = currentColumn(row, ColSeat);
     const qint64 key = postedKey(row);
     if (key)
         show(panel_->clearSeat(key));
-    reread();
+    reread(key, column);
 }
 
 void Form14::StJutges_ButtonClick(int button)
@@ -396,8 +411,17 @@ void Form14::StJutges_ButtonClick(int button)
             SgJut->clearSelection();
             break;
         }
+        // The list steps back to the judge above the first one deleted (the first judge when
+        // none is above), in the name column, so that the keys that follow reach a row in view.
+        int above = model_->rowCount();
+        for (qint64 k : keys)
+            above = std::min(above, model_->rowOfKey(k) - 1);
         show(panel_->EditarBorrar(keys));
         reread();
+        SgJut->clearSelection();
+        if (model_->rowCount() > 0)
+            SgJut->selectionModel()->setCurrentIndex(model_->index(std::clamp(above, 0, model_->rowCount() - 1), ColName),
+                                                     QItemSelectionModel::NoUpdate);
         break;
     }
     case 4:

@@ -45,7 +45,11 @@ protected:
 private:
     qint64 postedKey(int row);
     void show(const JudgeOutcome& outcome);
-    void reread();
+    // Reads the list again and keeps the current cell on the same judge and column. A rule
+    // passes the judge and the column it started from: its writes make the grid read its rows
+    // before it returns, and the grid's own current cell is gone by then.
+    void reread(qint64 key = 0, int column = -1);
+    int currentColumn(int row, int otherwise) const;
 
     std::unique_ptr<Database> db_;
     std::unique_ptr<JudgesPanel> panel_;

@@ -18,6 +18,7 @@
 #include <QComboBox>
 
 #include <algorithm>
+#include <tuple>
 #include <QHeaderView>
 #include <QStyle>
 #include <QKeyEvent>
@@ -219,6 +220,7 @@ TEST_F(PassageWindowsTest, ClosingTheJudgesPanelNamesTheApparatusWithoutAnExpert
 
 TEST_F(PassageWindowsTest, TheJudgesGridTakesApparatusAndFunctionByTheirLetters)
 {
+    db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('Lluch, Anna', 2, 'Paral-leles', 'E-1')");
     Form14 panel;
     panel.QWidget::show();
     auto* grid = panel.findChild<QTableView*>("SgJut");
@@ -246,8 +248,54 @@ TEST_F(PassageWindowsTest, TheJudgesGridTakesApparatusAndFunctionByTheirLetters)
     key(grid, Qt::Key_D, "d");
     QCoreApplication::processEvents();
     EXPECT_EQ(db->scalar("SELECT NumJut FROM Jutges WHERE Nom = 'Puig, Rosa'").toString(), "D-1");
+    // Every seat rule writes the table behind the grid's back and the grid reads it again; it
+    // still stays on her seat cell, so that the keys that follow change her and no one else.
+    const auto onHerSeat = [&] {
+        return grid->currentIndex().isValid() && grid->currentIndex().column() == 3
+               && model->index(grid->currentIndex().row(), 0).data().toString() == "Puig, Rosa";
+    };
+    ASSERT_TRUE(onHerSeat());
+    for (const auto& [k, text, seat] : {std::tuple{Qt::Key_E, "e", "E-1"}, std::tuple{Qt::Key_L, "l", "L-1"},
+                                        std::tuple{Qt::Key_E, "e", "E-1"}}) {
+        key(grid, k, text);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(db->scalar("SELECT NumJut FROM Jutges WHERE Nom = 'Puig, Rosa'").toString(), seat) << text;
+        EXPECT_TRUE(onHerSeat()) << text;
+    }
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Jutges WHERE Nom = 'Lluch, Anna' AND NumJut = 'E-1'").toInt(), 1);
     prompter.script({Answer::Ok});
     panel.close();
+}
+
+// After a deletion the list stands on the judge above the one deleted (the first judge when
+// none is above), with nothing selected: a key typed next reaches a row the user sees.
+TEST_F(PassageWindowsTest, DeletingAJudgeLeavesTheJudgeAboveCurrent)
+{
+    db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('Abril, Eva', 1, 'Salt', 'E-1'), "
+             "('Bosch, Pia', 1, 'Salt', 'E-2'), ('Costa, Ona', 1, 'Salt', 'E-3')");
+    for (const auto& [deleted, current] : {std::pair{"Bosch, Pia", "Abril, Eva"}, std::pair{"Abril, Eva", "Costa, Ona"}}) {
+        SCOPED_TRACE(deleted);
+        Form14 panel;
+        panel.QWidget::show();
+        auto* grid = panel.findChild<QTableView*>("SgJut");
+        ASSERT_TRUE(grid);
+        auto* model = grid->model();
+        int row = -1;
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 0).data().toString() == deleted)
+                row = r;
+        ASSERT_GE(row, 0);
+        grid->setCurrentIndex(model->index(row, 3));
+        prompter.script({Answer::Yes});
+        panel.StJutges_ButtonClick(2);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Jutges WHERE Nom = '%1'").arg(deleted)).toInt(), 0);
+        ASSERT_TRUE(grid->currentIndex().isValid());
+        EXPECT_EQ(model->index(grid->currentIndex().row(), 0).data().toString(), current);
+        EXPECT_EQ(grid->currentIndex().column(), 0);
+        EXPECT_TRUE(grid->selectionModel()->selectedRows().isEmpty());
+        prompter.script({Answer::Ok, Answer::Ok});
+        panel.close();
+    }
 }
 
 TEST_F(PassageWindowsTest, ThePredefinedOrderIsTheOrderOfChoosing)
