@@ -79,6 +79,11 @@ Answer MessageBoxPrompter::yesNo(const QString& title, const QString& text, Answ
     return ask(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, defaultAnswer);
 }
 
+Answer MessageBoxPrompter::warningYesNo(const QString& title, const QString& text, Answer defaultAnswer)
+{
+    return ask(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No, defaultAnswer);
+}
+
 Answer MessageBoxPrompter::yesNoCancel(const QString& title, const QString& text, Answer defaultAnswer)
 {
     return ask(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,

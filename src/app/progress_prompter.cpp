@@ -53,6 +53,11 @@ Answer ProgressAsidePrompter::yesNo(const QString& title, const QString& text, A
     return aside([&] { return inner_.yesNo(title, text, defaultAnswer); });
 }
 
+Answer ProgressAsidePrompter::warningYesNo(const QString& title, const QString& text, Answer defaultAnswer)
+{
+    return aside([&] { return inner_.warningYesNo(title, text, defaultAnswer); });
+}
+
 Answer ProgressAsidePrompter::yesNoCancel(const QString& title, const QString& text, Answer defaultAnswer)
 {
     return aside([&] { return inner_.yesNoCancel(title, text, defaultAnswer); });

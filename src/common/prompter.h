@@ -23,6 +23,12 @@ public:
     virtual void error(const QString& title, const QString& text) = 0;
     // The default answer is the button that Enter presses.
     virtual Answer yesNo(const QString& title, const QString& text, Answer defaultAnswer = Answer::Yes) = 0;
+    // The same question with the warning icon, for one whose Yes changes or deletes what is stored.
+    // Anyone who shows no icons asks it as a plain yes/no question.
+    virtual Answer warningYesNo(const QString& title, const QString& text, Answer defaultAnswer = Answer::No)
+    {
+        return yesNo(title, text, defaultAnswer);
+    }
     virtual Answer yesNoCancel(const QString& title, const QString& text, Answer defaultAnswer = Answer::Yes) = 0;
     virtual Answer okCancel(const QString& title, const QString& text, Answer defaultAnswer = Answer::Ok) = 0;
     virtual Answer abortRetryIgnore(const QString& title, const QString& text) = 0;
