@@ -90,9 +90,20 @@ Answer MessageBoxPrompter::yesNoCancel(const QString& title, const QString& text
                defaultAnswer);
 }
 
+Answer MessageBoxPrompter::warningYesNoCancel(const QString& title, const QString& text, Answer defaultAnswer)
+{
+    return ask(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+               defaultAnswer);
+}
+
 Answer MessageBoxPrompter::okCancel(const QString& title, const QString& text, Answer defaultAnswer)
 {
     return ask(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel, defaultAnswer);
+}
+
+Answer MessageBoxPrompter::warningOkCancel(const QString& title, const QString& text, Answer defaultAnswer)
+{
+    return ask(QMessageBox::Warning, title, text, QMessageBox::Ok | QMessageBox::Cancel, defaultAnswer);
 }
 
 Answer MessageBoxPrompter::abortRetryIgnore(const QString& title, const QString& text)

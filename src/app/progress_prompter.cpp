@@ -63,9 +63,19 @@ Answer ProgressAsidePrompter::yesNoCancel(const QString& title, const QString& t
     return aside([&] { return inner_.yesNoCancel(title, text, defaultAnswer); });
 }
 
+Answer ProgressAsidePrompter::warningYesNoCancel(const QString& title, const QString& text, Answer defaultAnswer)
+{
+    return aside([&] { return inner_.warningYesNoCancel(title, text, defaultAnswer); });
+}
+
 Answer ProgressAsidePrompter::okCancel(const QString& title, const QString& text, Answer defaultAnswer)
 {
     return aside([&] { return inner_.okCancel(title, text, defaultAnswer); });
+}
+
+Answer ProgressAsidePrompter::warningOkCancel(const QString& title, const QString& text, Answer defaultAnswer)
+{
+    return aside([&] { return inner_.warningOkCancel(title, text, defaultAnswer); });
 }
 
 Answer ProgressAsidePrompter::abortRetryIgnore(const QString& title, const QString& text)

@@ -30,7 +30,17 @@ public:
         return yesNo(title, text, defaultAnswer);
     }
     virtual Answer yesNoCancel(const QString& title, const QString& text, Answer defaultAnswer = Answer::Yes) = 0;
+    // Yes, No and Cancel with the warning icon, as warningYesNo is to yesNo.
+    virtual Answer warningYesNoCancel(const QString& title, const QString& text, Answer defaultAnswer = Answer::Cancel)
+    {
+        return yesNoCancel(title, text, defaultAnswer);
+    }
     virtual Answer okCancel(const QString& title, const QString& text, Answer defaultAnswer = Answer::Ok) = 0;
+    // OK and Cancel with the warning icon, as warningYesNo is to yesNo.
+    virtual Answer warningOkCancel(const QString& title, const QString& text, Answer defaultAnswer = Answer::Cancel)
+    {
+        return okCancel(title, text, defaultAnswer);
+    }
     virtual Answer abortRetryIgnore(const QString& title, const QString& text) = 0;
     // Retry and Cancel with the error icon; Cancel is the default.
     virtual Answer retryCancel(const QString& title, const QString& text) = 0;
