@@ -333,7 +333,7 @@ bool buildFromCopy(Database& db, const NewCompetitionRequest& r, ProgramState& o
     }
     bool clearResults = !r.copy.results;
     if (r.copy.results && classified) {
-        const Answer a = Prompter::current().yesNo(Texts::get(appText::ControlDelete),
+        const Answer a = Prompter::current().warningYesNo(Texts::get(appText::ControlDelete),
                                                    Texts::get(appText::AttentionThereAre) + QLatin1Char(' ') +
                                                        Texts::get(appText::GymnastsWithResultsErase),
                                                    Answer::No);

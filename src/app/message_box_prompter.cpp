@@ -79,15 +79,31 @@ Answer MessageBoxPrompter::yesNo(const QString& title, const QString& text, Answ
     return ask(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, defaultAnswer);
 }
 
+Answer MessageBoxPrompter::warningYesNo(const QString& title, const QString& text, Answer defaultAnswer)
+{
+    return ask(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No, defaultAnswer);
+}
+
 Answer MessageBoxPrompter::yesNoCancel(const QString& title, const QString& text, Answer defaultAnswer)
 {
     return ask(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                defaultAnswer);
 }
 
+Answer MessageBoxPrompter::warningYesNoCancel(const QString& title, const QString& text, Answer defaultAnswer)
+{
+    return ask(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+               defaultAnswer);
+}
+
 Answer MessageBoxPrompter::okCancel(const QString& title, const QString& text, Answer defaultAnswer)
 {
     return ask(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel, defaultAnswer);
+}
+
+Answer MessageBoxPrompter::warningOkCancel(const QString& title, const QString& text, Answer defaultAnswer)
+{
+    return ask(QMessageBox::Warning, title, text, QMessageBox::Ok | QMessageBox::Cancel, defaultAnswer);
 }
 
 Answer MessageBoxPrompter::abortRetryIgnore(const QString& title, const QString& text)

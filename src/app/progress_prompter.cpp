@@ -53,14 +53,29 @@ Answer ProgressAsidePrompter::yesNo(const QString& title, const QString& text, A
     return aside([&] { return inner_.yesNo(title, text, defaultAnswer); });
 }
 
+Answer ProgressAsidePrompter::warningYesNo(const QString& title, const QString& text, Answer defaultAnswer)
+{
+    return aside([&] { return inner_.warningYesNo(title, text, defaultAnswer); });
+}
+
 Answer ProgressAsidePrompter::yesNoCancel(const QString& title, const QString& text, Answer defaultAnswer)
 {
     return aside([&] { return inner_.yesNoCancel(title, text, defaultAnswer); });
 }
 
+Answer ProgressAsidePrompter::warningYesNoCancel(const QString& title, const QString& text, Answer defaultAnswer)
+{
+    return aside([&] { return inner_.warningYesNoCancel(title, text, defaultAnswer); });
+}
+
 Answer ProgressAsidePrompter::okCancel(const QString& title, const QString& text, Answer defaultAnswer)
 {
     return aside([&] { return inner_.okCancel(title, text, defaultAnswer); });
+}
+
+Answer ProgressAsidePrompter::warningOkCancel(const QString& title, const QString& text, Answer defaultAnswer)
+{
+    return aside([&] { return inner_.warningOkCancel(title, text, defaultAnswer); });
 }
 
 Answer ProgressAsidePrompter::abortRetryIgnore(const QString& title, const QString& text)

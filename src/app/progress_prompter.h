@@ -20,8 +20,11 @@ public:
     void warning(const QString& title, const QString& text) override;
     void error(const QString& title, const QString& text) override;
     Answer yesNo(const QString& title, const QString& text, Answer defaultAnswer) override;
+    Answer warningYesNo(const QString& title, const QString& text, Answer defaultAnswer) override;
     Answer yesNoCancel(const QString& title, const QString& text, Answer defaultAnswer) override;
+    Answer warningYesNoCancel(const QString& title, const QString& text, Answer defaultAnswer) override;
     Answer okCancel(const QString& title, const QString& text, Answer defaultAnswer) override;
+    Answer warningOkCancel(const QString& title, const QString& text, Answer defaultAnswer) override;
     Answer abortRetryIgnore(const QString& title, const QString& text) override;
     Answer retryCancel(const QString& title, const QString& text) override;
     std::optional<QString> secret(const QString& title, const QString& text) override;

@@ -23,8 +23,24 @@ public:
     virtual void error(const QString& title, const QString& text) = 0;
     // The default answer is the button that Enter presses.
     virtual Answer yesNo(const QString& title, const QString& text, Answer defaultAnswer = Answer::Yes) = 0;
+    // The same question with the warning icon, for one whose Yes changes or deletes what is stored.
+    // Anyone who shows no icons asks it as a plain yes/no question.
+    virtual Answer warningYesNo(const QString& title, const QString& text, Answer defaultAnswer = Answer::No)
+    {
+        return yesNo(title, text, defaultAnswer);
+    }
     virtual Answer yesNoCancel(const QString& title, const QString& text, Answer defaultAnswer = Answer::Yes) = 0;
+    // Yes, No and Cancel with the warning icon, as warningYesNo is to yesNo.
+    virtual Answer warningYesNoCancel(const QString& title, const QString& text, Answer defaultAnswer = Answer::Cancel)
+    {
+        return yesNoCancel(title, text, defaultAnswer);
+    }
     virtual Answer okCancel(const QString& title, const QString& text, Answer defaultAnswer = Answer::Ok) = 0;
+    // OK and Cancel with the warning icon, as warningYesNo is to yesNo.
+    virtual Answer warningOkCancel(const QString& title, const QString& text, Answer defaultAnswer = Answer::Cancel)
+    {
+        return okCancel(title, text, defaultAnswer);
+    }
     virtual Answer abortRetryIgnore(const QString& title, const QString& text) = 0;
     // Retry and Cancel with the error icon; Cancel is the default.
     virtual Answer retryCancel(const QString& title, const QString& text) = 0;

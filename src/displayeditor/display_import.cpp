@@ -230,7 +230,7 @@ DisplayImportResult importDisplayDatabase(const QString& chosenFile, const Displ
     const QFileInfo own(programFile);
     if (own.exists() && own.canonicalFilePath() == chosen.canonicalFilePath())
         return result;
-    if (Prompter::current().yesNo(title(), Texts::get(detext::ChangeScreenLayout), Answer::No) != Answer::Yes)
+    if (Prompter::current().warningYesNo(title(), Texts::get(detext::ChangeScreenLayout), Answer::No) != Answer::Yes)
         return result;
 
     const QString copy = Paths::companionPath(programFile, QStringLiteral("Import~.mdb"));

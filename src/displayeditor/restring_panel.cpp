@@ -783,7 +783,7 @@ void RestringPanel::CbResult_Click(int index)
 void RestringPanel::BtDefecte_Click()
 {
     const QString title = Texts::get(detext::Control) + QStringLiteral(" Screen");
-    if (Prompter::current().yesNo(title, Texts::get(detext::ChangeScreenLayout), Answer::No) != Answer::Yes)
+    if (Prompter::current().warningYesNo(title, Texts::get(detext::ChangeScreenLayout), Answer::No) != Answer::Yes)
         return; // a proportion just chosen stays chosen for the next command
     // The proportion: the one just chosen (then stored), else the stored one, else the last.
     auto choose = [this](const QString& key) {

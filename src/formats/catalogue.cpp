@@ -103,7 +103,7 @@ void Catalogue::remove()
     const QString question = t(formatText::SureToDelete) + QLatin1Char(' ') + t(formatText::TheMasculine).toLower() +
                              QLatin1Char(' ') + t(formatText::Format).toLower() + QLatin1Char(' ') +
                              QString::number(s->Id) + QLatin1Char(' ') + s->Nom.toUpper() + QStringLiteral("?.");
-    if (Prompter::current().yesNo(title(), question, Answer::No) != Answer::Yes)
+    if (Prompter::current().warningYesNo(title(), question, Answer::No) != Answer::Yes)
         return;
     try {
         store_.remove(ctx_.table(), ctx_.bodyTable(), s->Id);

@@ -179,7 +179,7 @@ int FormatSheet::deleteElement(SheetTab tab, int index)
     const QString question = t(formatText::SureToDelete) + QLatin1Char(' ') + t(formatText::TheFeminine).toLower() +
                              QLatin1Char(' ') + t(formatText::Element).toLower() + QLatin1Char(' ') + e.Titol.toUpper() +
                              QStringLiteral("?.");
-    if (Prompter::current().yesNo(t(formatText::ControlDelete), question, Answer::No) != Answer::Yes)
+    if (Prompter::current().warningYesNo(t(formatText::ControlDelete), question, Answer::No) != Answer::Yes)
         return index;
     const qint64 above = list[static_cast<size_t>(std::max(0, index - 1))].IdAuto;
     try {

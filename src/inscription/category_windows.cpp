@@ -265,8 +265,8 @@ bool CateAuto::leaveRow(int row)
     if (ruleFill(model_->value(row, RDe), model_->value(row, RA), model_->value(row, RCategoria2)) !=
         RuleFill::Partial)
         return true;
-    const Answer a = Prompter::current().yesNo(Texts::get(ins::TitleAutomatic),
-                                               Texts::get(ins::RuleNeedsThree) + QStringLiteral(" ?."), Answer::Yes);
+    const Answer a = Prompter::current().warningYesNo(Texts::get(ins::TitleAutomatic),
+                                                      Texts::get(ins::RuleNeedsThree) + QStringLiteral(" ?."), Answer::Yes);
     if (a == Answer::Yes) {
         SgAuto->setFocus();
         return false;
@@ -302,7 +302,7 @@ void CateAuto::clearSelected()
             ? Texts::get(ins::SureToClearCategory) + QLatin1Char(' ') + currentCategory.toUpper() + QStringLiteral(" ?.")
             : Texts::get(ins::SureToClear) + QLatin1Char(' ') + QString::number(rows.size()) + QLatin1Char(' ') +
                   Texts::get(ins::Categories).toLower() + QStringLiteral(" ?.");
-    if (Prompter::current().yesNo(Texts::get(ins::TitleDelete), question, Answer::No) != Answer::Yes)
+    if (Prompter::current().warningYesNo(Texts::get(ins::TitleDelete), question, Answer::No) != Answer::Yes)
         return;
     clearing_ = true;
     QStringList categories;
@@ -333,9 +333,10 @@ void CateAuto::control(const QDate& today)
     try {
         const int missing = gymnastsMissingData(*db_, field_);
         if (missing > 0 &&
-            p.yesNo(title, Texts::get(ins::ThereAre) + QLatin1Char(' ') + QString::number(missing) + QLatin1Char(' ') +
+            p.warningYesNo(title,
+                           Texts::get(ins::ThereAre) + QLatin1Char(' ') + QString::number(missing) + QLatin1Char(' ') +
                                Texts::get(ins::WithoutCategoryOrDate) + QStringLiteral(" ?."),
-                    Answer::Yes) == Answer::Yes) {
+                           Answer::Yes) == Answer::Yes) {
             CateControl completion(*db_, field_, {}, this);
             completion.exec();
         }

@@ -322,7 +322,7 @@ void Run::correctMaster(const SourceRow& r, int candidate)
             const QString text = Texts::get(ins::CategoryChangeWarning) + QStringLiteral("\t\n\n") +
                                  Texts::get(ins::CategoryChangeFirst) + QStringLiteral("\t\n") +
                                  Texts::get(ins::CategoryChangeSecond);
-            const Answer a = Prompter::current().yesNoCancel(
+            const Answer a = Prompter::current().warningYesNoCancel(
                 Texts::get(ins::Control) + QLatin1Char(' ') + Texts::get(ins::CategoryCaption), text, Answer::Yes);
             target = a == Answer::Yes ? CCategoria : a == Answer::No ? CCategoria2 : -1;
         }

@@ -77,7 +77,7 @@ void GridCascades::checkCell(CellEdit& edit)
         if (!cascade)
             return;
         if (cascade->asks() &&
-            Prompter::current().okCancel(Texts::get(RenameCascade::questionTitle()), cascade->question(), Answer::Ok) !=
+            Prompter::current().warningOkCancel(Texts::get(RenameCascade::questionTitle()), cascade->question(), Answer::Ok) !=
                 Answer::Ok) {
             edit.cancel = true; // the old value stays, and nothing else changes
             return;
@@ -96,11 +96,11 @@ GridCascades::DeleteOutcome GridCascades::deleteRows(const QList<int>& rows)
     if (rows.isEmpty())
         return out;
     const int first = rows.first();
-    const Answer sure = Prompter::current().yesNo(Texts::get(deleteTitle()),
-                                                  deleteConfirmation(territorial_ ? ListFederations : list_,
-                                                                     static_cast<int>(rows.size()), name(first),
-                                                                     isGroup(first)),
-                                                  Answer::No);
+    const Answer sure = Prompter::current().warningYesNo(Texts::get(deleteTitle()),
+                                                         deleteConfirmation(territorial_ ? ListFederations : list_,
+                                                                            static_cast<int>(rows.size()), name(first),
+                                                                            isGroup(first)),
+                                                         Answer::No);
     if (sure != Answer::Yes)
         return out;
     out.confirmed = true;
@@ -122,7 +122,7 @@ GridCascades::DeleteOutcome GridCascades::deleteRows(const QList<int>& rows)
             return out;
         }
         if (cascade.asks() &&
-            Prompter::current().yesNo(Texts::get(deleteTitle()), cascade.question(), Answer::No) != Answer::Yes) {
+            Prompter::current().warningYesNo(Texts::get(deleteTitle()), cascade.question(), Answer::No) != Answer::Yes) {
             out.kept << r;
             continue;
         }

@@ -696,7 +696,7 @@ RecordCard::SaveResult RecordCard::saveClub()
                                  .toInt();
         if (gymnasts == 0)
             return {write(false, true), focus};
-        const Answer a = Prompter::current().yesNoCancel(
+        const Answer a = Prompter::current().warningYesNoCancel(
             t(mltext::ModifyTitle),
             t(mltext::ThereAre) + QLatin1Char(' ') + QString::number(gymnasts) + QLatin1Char(' ') +
                 t(mltext::GymnastsWithTeam) + QStringLiteral(" : ") + previousKey_.toUpper() + QStringLiteral("\t\n\n") +
@@ -783,7 +783,7 @@ bool RecordCard::removePerson()
                    t(mltext::Coach) + QStringLiteral(" ?");
         break;
     }
-    if (Prompter::current().yesNo(t(mltext::DeleteTitle), question, Answer::No) != Answer::Yes)
+    if (Prompter::current().warningYesNo(t(mltext::DeleteTitle), question, Answer::No) != Answer::Yes)
         return false;
     const int row = current_;
     try {
@@ -813,7 +813,7 @@ bool RecordCard::removeClub()
     const QString title = t(mltext::DeleteTitle);
     const QString question = t(mltext::SureDelete) + QLatin1Char(' ') + t(mltext::ThisMasculine).toLower() +
                              QLatin1Char(' ') + t(mltext::Team) + QStringLiteral(" ?");
-    if (Prompter::current().yesNo(title, question, Answer::No) != Answer::Yes)
+    if (Prompter::current().warningYesNo(title, question, Answer::No) != Answer::Yes)
         return false;
     const int row = current_;
     const QString name = rows_.original(row, 0).toString();
@@ -830,7 +830,7 @@ bool RecordCard::removeClub()
                                 t(mltext::GymnastsWithTeam) + QStringLiteral("\t\n") + t(mltext::IfTeamDeleted) +
                                 QLatin1Char(' ') + text(QStringLiteral("Club")).trimmed().toUpper() + QLatin1Char(' ') +
                                 t(mltext::ReplacedByIndependent) + QStringLiteral("\t\n\n") + question;
-            if (Prompter::current().yesNo(title, ask, Answer::No) != Answer::Yes)
+            if (Prompter::current().warningYesNo(title, ask, Answer::No) != Answer::Yes)
                 return false;
         }
         Transaction tr(db_);

@@ -117,7 +117,7 @@ bool SubTeams::deleteRows(const QList<int>& rows)
         question += model_->value(rows.first(), 2).toString().toUpper() + QStringLiteral(" ?.");
     else
         question += QString::number(rows.size()) + QLatin1Char(' ') + t(mltext::Teams).toLower() + QStringLiteral(" ?.");
-    if (Prompter::current().yesNo(t(mltext::DeleteTitle), question, Answer::No) != Answer::Yes)
+    if (Prompter::current().warningYesNo(t(mltext::DeleteTitle), question, Answer::No) != Answer::Yes)
         return false;
     const GridResult r = model_->deleteRows(rows);
     if (r.status == GridResult::Status::Failed)

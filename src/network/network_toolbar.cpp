@@ -121,7 +121,7 @@ void NetworkToolbar::clickLocal(bool pressed)
             }
             switchOn();
         } else {
-            const Answer a = ask.okCancel(QStringLiteral("Control"), t(SwitchOffNetwork), Answer::Cancel);
+            const Answer a = ask.warningOkCancel(QStringLiteral("Control"), t(SwitchOffNetwork), Answer::Cancel);
             if (a != Answer::Ok)
                 return;
             switchOff();
@@ -278,7 +278,7 @@ void NetworkToolbar::clickImport()
 {
     host_.pauseTabletsTimer();
     const QString title = captions_.network.value(QStringLiteral("Imp")).trimmed();
-    if (Prompter::current().yesNo(title, t(ImportAllQuestion).toUpper(), Answer::No) == Answer::Yes) {
+    if (Prompter::current().warningYesNo(title, t(ImportAllQuestion).toUpper(), Answer::No) == Answer::Yes) {
         host_.busy(true);
         host_.importAll();
         host_.busy(false);
@@ -292,7 +292,7 @@ void NetworkToolbar::clickDelete()
     Prompter& ask = Prompter::current();
     const QString title = captions_.network.value(QStringLiteral("Kil")).trimmed();
     const QString question = t(DeleteQuestion) + QLatin1Char(' ') + host_.competitionTitle().toUpper() + QLatin1Char(' ') + t(FromWebService);
-    if (ask.yesNo(title, question, Answer::No) != Answer::Yes) {
+    if (ask.warningYesNo(title, question, Answer::No) != Answer::Yes) {
         host_.resumeTabletsTimer();
         return;
     }

@@ -78,7 +78,8 @@ void GymnastListRules::checkCell(CellEdit& e)
                 return;
             }
             if (stored && !old.isEmpty() && v != old &&
-                ask().okCancel(t(ControlModify), t(NameModified) + QLatin1Char(' ') + old + QLatin1Char('.')) != Answer::Ok) {
+                ask().warningOkCancel(t(ControlModify), t(NameModified) + QLatin1Char(' ') + old + QLatin1Char('.'),
+                                      Answer::Ok) != Answer::Ok) {
                 e.cancel = true;
                 return;
             }
@@ -116,7 +117,8 @@ void GymnastListRules::checkCell(CellEdit& e)
             if (question) {
                 const int text = e.column == ColCategory ? CategoryModified : TeamModified;
                 const QString name = model_.value(row, ColName).toString();
-                if (ask().okCancel(t(ControlModify), t(text) + QLatin1Char(' ') + name + QLatin1Char('.')) != Answer::Ok) {
+                if (ask().warningOkCancel(t(ControlModify), t(text) + QLatin1Char(' ') + name + QLatin1Char('.'),
+                                          Answer::Ok) != Answer::Ok) {
                     e.cancel = true;
                     return;
                 }
@@ -227,7 +229,8 @@ bool GymnastListRules::askMasterCorrection(int row, int column, const QString& v
     }
     const int text = column == ColCategory ? CategoryModified : column == ColBirth ? BirthDateModified : TeamModified;
     const Answer answer =
-        ask().yesNoCancel(t(ControlGeneralFiles), t(text) + QLatin1Char(' ') + name + t(ChangeGeneralFile), Answer::Cancel);
+        ask().warningYesNoCancel(t(ControlGeneralFiles), t(text) + QLatin1Char(' ') + name + t(ChangeGeneralFile),
+                                 Answer::Cancel);
     if (answer == Answer::Cancel)
         return false;
     if (answer == Answer::Yes)

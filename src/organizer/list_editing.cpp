@@ -122,7 +122,7 @@ void Form2::deleteSelected()
         else
             question = t(SureToDelete) + QLatin1Char(' ') + QString::number(rows.size()) + QLatin1Char(' ') +
                        t(Gymnasts).toLower() + QStringLiteral(" ?.");
-        if (ask().yesNo(t(ControlDelete), question, Answer::No) != Answer::Yes) {
+        if (ask().warningYesNo(t(ControlDelete), question, Answer::No) != Answer::Yes) {
             list_->clearSelection();
             return;
         }
@@ -177,7 +177,7 @@ void Form2::withdrawSelected()
                                QStringLiteral(" ?.")
                          : t(SureToGiveOutside) + QLatin1Char(' ') + QString::number(rows.size()) + QLatin1Char(' ') +
                                t(Gymnasts).toLower() + QStringLiteral(" ?.");
-    if (ask().yesNo(t(Control), question, Answer::No) != Answer::Yes) {
+    if (ask().warningYesNo(t(Control), question, Answer::No) != Answer::Yes) {
         list_->clearSelection();
         return;
     }
@@ -204,7 +204,7 @@ void Form2::withdrawSelected()
 
 void Form2::MnuEditarRenumerar_Click(bool askFirst)
 {
-    if (askFirst && ask().yesNo(t(ControlOfNumber), Texts::join({t(RenumberWarning), t(RenumberQuestion)}), Answer::No) != Answer::Yes)
+    if (askFirst && ask().warningYesNo(t(ControlOfNumber), Texts::join({t(RenumberWarning), t(RenumberQuestion)}), Answer::No) != Answer::Yes)
         return;
     model_->submit();
     QApplication::setOverrideCursor(Qt::WaitCursor);

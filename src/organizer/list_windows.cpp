@@ -200,7 +200,7 @@ void TableWindow::deleteChosen(bool askFirst)
     const QList<int> rows = chosenRows();
     if (rows.isEmpty())
         return;
-    if (askFirst && Prompter::current().yesNo(t(ControlDelete), deleteQuestion(rows), Answer::No) != Answer::Yes) {
+    if (askFirst && Prompter::current().warningYesNo(t(ControlDelete), deleteQuestion(rows), Answer::No) != Answer::Yes) {
         grid_->clearSelection();
         return;
     }

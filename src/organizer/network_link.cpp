@@ -247,8 +247,8 @@ void OrganizerNetworkLink::showPass(EntryPanel& entry, const ChangeDetector::Pas
             if (list->model() && list->model()->rowCount() > 0)
                 list->selectionModel()->setCurrentIndex(list->model()->index(row, 0), QItemSelectionModel::NoUpdate);
         } else if (pass.answer == Answer::No) {
-            const Answer sure = Prompter::current().okCancel(QStringLiteral("Control"),
-                                                             Texts::get(netText::SwitchOffNetwork), Answer::Cancel);
+            const Answer sure = Prompter::current().warningOkCancel(QStringLiteral("Control"),
+                                                                    Texts::get(netText::SwitchOffNetwork), Answer::Cancel);
             if (sure == Answer::Ok)
                 organizer_.switchOffNetwork();
         }

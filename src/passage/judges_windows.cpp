@@ -407,7 +407,7 @@ void Form14::StJutges_ButtonClick(int button)
         if (keys.isEmpty())
             break;
         const QString question = panel_->deletionQuestion(keys);
-        if (Prompter::current().yesNo(t(ptx::DeleteTitle), question, Answer::No) != Answer::Yes) {
+        if (Prompter::current().warningYesNo(t(ptx::DeleteTitle), question, Answer::No) != Answer::Yes) {
             SgJut->clearSelection();
             break;
         }

@@ -281,7 +281,7 @@ void Form25::draw()
     if (!plan())
         return;
     if (anyResults(db_)) {
-        if (Prompter::current().yesNo(t(ptx::DrawControlTitle), t(ptx::ResultsWillGo), Answer::No) != Answer::Yes)
+        if (Prompter::current().warningYesNo(t(ptx::DrawControlTitle), t(ptx::ResultsWillGo), Answer::No) != Answer::Yes)
             return;
         editor_.clearResultsOnSave = true;
     }

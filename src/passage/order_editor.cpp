@@ -871,9 +871,9 @@ bool OrderEditor::GravarOrdreDePas()
     try {
         const int kept = db_->scalar(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE ") + withResults).toInt();
         if (kept > 0
-            && p.yesNo(title(), t(ptx::AttentionThereAre) + QLatin1Char(' ') + QString::number(kept) + QLatin1Char(' ')
-                                    + t(ptx::GymnastsWithResults), Answer::No) == Answer::Yes
-            && p.yesNo(title(), t(ptx::ConfirmResultsDeletion), Answer::No) == Answer::Yes)
+            && p.warningYesNo(title(), t(ptx::AttentionThereAre) + QLatin1Char(' ') + QString::number(kept) + QLatin1Char(' ')
+                                           + t(ptx::GymnastsWithResults), Answer::No) == Answer::Yes
+            && p.warningYesNo(title(), t(ptx::ConfirmResultsDeletion), Answer::No) == Answer::Yes)
             wipe = true;
 
         Transaction tx(*db_);

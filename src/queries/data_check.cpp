@@ -245,7 +245,7 @@ bool QueryDataCheck::edit(int row, int column, const QString& typed)
     if (!modifyAccepted_) {
         const QString text = Texts::get(queryText::CompetitionsWillChange) + QStringLiteral("\t\n\n") +
                              Texts::get(queryText::NotShownAgain);
-        if (Prompter::current().okCancel(title, text, Answer::Cancel) != Answer::Ok) {
+        if (Prompter::current().warningOkCancel(title, text, Answer::Cancel) != Answer::Ok) {
             ChDades = false;
             return true;
         }
@@ -254,7 +254,7 @@ bool QueryDataCheck::edit(int row, int column, const QString& typed)
     if ((column == Category || column == Club) && !classificationAccepted_) {
         const QString text = Texts::get(queryText::ClassificationsMayChange) + QStringLiteral("\t\n\n") +
                              Texts::get(queryText::NotShownAgain);
-        if (Prompter::current().okCancel(title, text, Answer::Cancel) != Answer::Ok) {
+        if (Prompter::current().warningOkCancel(title, text, Answer::Cancel) != Answer::Ok) {
             ChDades = false;
             return true;
         }

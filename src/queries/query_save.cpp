@@ -50,7 +50,7 @@ bool mayReplace(const QString& path, const QString& password)
         const QString question = Texts::get(queryText::TheQuery) + QLatin1Char(' ') + name +
                                  Texts::get(queryText::AlreadyExists) + QStringLiteral("\t\n") +
                                  Texts::get(queryText::ReplaceIt);
-        return Prompter::current().yesNo(Texts::get(queryText::FileName), question, Answer::No) == Answer::Yes;
+        return Prompter::current().warningYesNo(Texts::get(queryText::FileName), question, Answer::No) == Answer::Yes;
     }
     QString discipline;
     if (upper == QLatin1String("CMAS"))

@@ -334,7 +334,7 @@ QuerySession::CloseStep QuerySession::BtAnular()
     if (!desarEnabled)
         return CloseStep::Close;
     const QString question = Texts::get(queryText::QueryModified) + QStringLiteral(" \n") + Texts::get(queryText::SaveIt);
-    switch (Prompter::current().yesNoCancel(Texts::get(queryText::SaveQuery), question, Answer::Yes)) {
+    switch (Prompter::current().warningYesNoCancel(Texts::get(queryText::SaveQuery), question, Answer::Yes)) {
     case Answer::Cancel:
         return CloseStep::Stay;
     case Answer::Yes:

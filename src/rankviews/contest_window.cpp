@@ -196,7 +196,7 @@ bool Concurso::leave()
                           QLatin1Char(' ') + Texts::get(rankText::CategoriesWithoutContest);
             const QString title = Texts::get(rankText::Control) + QLatin1Char(' ') +
                                   Texts::get(rankText::ContestPerCategory).toLower();
-            if (Prompter::current().yesNo(title, text, Answer::Yes) == Answer::Yes) {
+            if (Prompter::current().warningYesNo(title, text, Answer::Yes) == Answer::Yes) {
                 SgAuto->setFocus();
                 if (cursor_)
                     cursor_->setColumn(ColNomConcurs);

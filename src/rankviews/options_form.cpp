@@ -153,7 +153,7 @@ bool RankingOptionsForm::chooseContest(int contest)
     if (shownContest_ == 7 && !skipQuestion_ && !chosen_.globalConcurs) {
         const QString text = Texts::get(rankText::SeveralContests) + QStringLiteral("\t\n\n") +
                              Texts::get(rankText::SureChangeContest);
-        if (Prompter::current().yesNo(Texts::get(rankText::ContestControl), text, Answer::No) != Answer::Yes)
+        if (Prompter::current().warningYesNo(Texts::get(rankText::ContestControl), text, Answer::No) != Answer::Yes)
             return false;
     }
     skipQuestion_ = false;

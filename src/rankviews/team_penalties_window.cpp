@@ -276,7 +276,7 @@ void Form31::deletePenalties()
     else
         question = captionOf(rankText::SureDelete) + QLatin1Char(' ') + QString::number(rows.size()) + QLatin1Char(' ') +
                    captionOf(rankText::Penalties).toLower() + QStringLiteral(" ?.");
-    if (Prompter::current().yesNo(captionOf(rankText::DeleteTitle), question, Answer::No) != Answer::Yes) {
+    if (Prompter::current().warningYesNo(captionOf(rankText::DeleteTitle), question, Answer::No) != Answer::Yes) {
         cursor_->clearSelection();
         cursor_->setColumn(ColClub);
         return;

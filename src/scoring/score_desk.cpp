@@ -1076,7 +1076,7 @@ bool ScoreDesk::toggleNoScore(bool* passNext)
     Performance& p = rows_[static_cast<size_t>(current_)];
     const bool mark = !p.noPuntuar;
     if (mark && station_.solicitarVerificar) {
-        const Answer a = Prompter::current().okCancel(
+        const Answer a = Prompter::current().warningOkCancel(
             Texts::get(text::Score),
             Texts::get(text::PassWithoutScore) + QLatin1Char(' ') + caption_ + QLatin1Char('?'), Answer::Cancel);
         if (a != Answer::Ok)
