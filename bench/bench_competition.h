@@ -10,7 +10,9 @@
 #include <QLatin1Char>
 #include <QString>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 #include <memory>
+#include <sys/resource.h>
 
 namespace kta::bench {
 
@@ -46,5 +48,40 @@ inline QString clubOf(int g)
 {
     return QStringLiteral("Club %1").arg((g / 3) % Clubs, 2, 10, QLatin1Char('0'));
 }
+
+// What the running thread cost beyond its own instructions while a measured step ran: the
+// memory pages it touched for the first time, the times it was taken off the processor, and its
+// time in the system. Each field is a total over the timed iterations.
+class ThreadCosts {
+public:
+    void start() { getrusage(RUSAGE_THREAD, &at_); }
+
+    void stop()
+    {
+        rusage now{};
+        getrusage(RUSAGE_THREAD, &now);
+        pageFaults_ += static_cast<double>(now.ru_minflt - at_.ru_minflt + now.ru_majflt - at_.ru_majflt);
+        preempted_ += static_cast<double>(now.ru_nivcsw - at_.ru_nivcsw);
+        systemMs_ += milliseconds(now.ru_stime) - milliseconds(at_.ru_stime);
+    }
+
+    // Per iteration, as counters of the benchmark.
+    void report(benchmark::State& state) const
+    {
+        const auto perIteration = benchmark::Counter::kAvgIterations;
+        state.counters["page faults"] = benchmark::Counter(pageFaults_, perIteration);
+        state.counters["preempted"] = benchmark::Counter(preempted_, perIteration);
+        state.counters["system ms"] = benchmark::Counter(systemMs_, perIteration);
+    }
+
+private:
+    static double milliseconds(const timeval& t)
+    {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    }
+
+    rusage at_{};
+    double pageFaults_ = 0, preempted_ = 0, systemMs_ = 0;
+};
 
 } // namespace kta::bench

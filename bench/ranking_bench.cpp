@@ -95,18 +95,30 @@ void clearRanks(Database& db)
 
 // A full re-rank: every rank and tie-break value is computed and written again.
 // Arguments: gymnasts, score step in thousandths.
+// The first re-rank of a process also takes the memory it works in from the system, page by
+// page (about 6,600 pages of 4 KB for the file of 10,000 gymnasts), and on a busy virtual machine
+// that can cost as much as the re-rank itself; the next ones find that memory kept by the allocator.
+// One re-rank is run untimed first, so that a run of a single iteration (which the benchmark
+// reports as it is) measures what every later re-rank costs. The counters say what each timed
+// re-rank cost outside its instructions.
 void BM_FullRerank(benchmark::State& state)
 {
     Database& db = *competition(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))).db;
+    clearRanks(db);
+    CrearRanquinIndividual(db, rankOptions());
+    ThreadCosts costs;
     for (auto _ : state) {
         state.PauseTiming();
         clearRanks(db);
         state.ResumeTiming();
+        costs.start();
         const RankingResult r = CrearRanquinIndividual(db, rankOptions());
+        costs.stop();
         if (!r.ok)
             state.SkipWithError(r.error.toStdString().c_str());
         state.counters["written"] = r.written;
     }
+    costs.report(state);
 }
 BENCHMARK(BM_FullRerank)
     ->Args({2000, 100})

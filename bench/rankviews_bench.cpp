@@ -107,22 +107,28 @@ RankingOptionValues optionsB()
     return v;
 }
 
-// The full re-rank alone: every rank and tie-break value computed and written again.
+// The full re-rank alone: every rank and tie-break value computed and written again. One re-rank
+// is run untimed first: the process's first one also takes its working memory from the system.
 void BM_FullRerank(benchmark::State& state)
 {
     Database& db = *competition().db;
     RankingOptions o;
     o.perCategory = true;
     o.tieBreak = true;
+    CrearRanquinIndividual(db, o);
+    ThreadCosts costs;
     for (auto _ : state) {
         state.PauseTiming();
         db.exec(QStringLiteral("UPDATE gim SET RanTer = NULL, RanBar = NULL, RanPar = NULL, RanSal = NULL, "
                                "RanTot = NULL, Desempat = NULL"));
         state.ResumeTiming();
+        costs.start();
         const RankingResult r = CrearRanquinIndividual(db, o);
+        costs.stop();
         if (!r.ok)
             state.SkipWithError(r.error.toStdString().c_str());
     }
+    costs.report(state);
 }
 BENCHMARK(BM_FullRerank)->Unit(benchmark::kMillisecond);
 

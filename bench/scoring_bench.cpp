@@ -2,6 +2,21 @@
 // gymnasts whose other three apparatus are scored, in a file of 300, 2,000 or 10,000 gymnasts
 // (the others in categories of 300 of their own), the results ranked at once (the local network
 // is on), against one bare transaction that makes the same writes by the same keys.
+//
+// Each form of the validation and its reference of the same writes, with the same arguments:
+//   same performance again         BM_ValidateWithNetworkRerank/N
+//                                  BM_BareSameWritesAsValidateWithNetworkRerank/N
+//   first score                    BM_ValidateNextGymnast/file:N/otherComputer:0
+//                                  BM_BareSameWritesAsValidateNextGymnast/file:N/otherComputer:0
+//   after another table's write    BM_ValidateNextGymnast/file:N/otherComputer:1
+//                                  BM_BareSameWritesAsValidateNextGymnast/file:N/otherComputer:1
+// A reference of the same writes is recorded from the program's own validations (untimed): the
+// rows and cells that differ afterwards, written again by rowid with plain prepared UPDATEs and
+// no code of the program, one validation per transaction. Its counters say how many: "rows",
+// "cells", and "row writes by the program" as the engine counted the program's statements (one
+// more than "rows": the program writes her gymnast row twice, her results and then her ranks).
+// BM_BareHerRowsAndRankCellPairs is an older, smaller reference: her two rows and about 25
+// rows of two rank cells, whatever the form really writes.
 
 #include "common/database.h"
 #include "common/databases.h"
@@ -189,6 +204,10 @@ void writeBare(Database& db, const ValidationWrites& writes)
     tx.commit();
 }
 
+// One validation's writes, as timed: kept out of line, so that an instruction count can take it
+// alone (callgrind --toggle-collect='*writeOneValidation*'), without the untimed restores.
+[[gnu::noinline]] void writeOneValidation(Database& db, const ValidationWrites& writes) { writeBare(db, writes); }
+
 // The writes the program made in each validation of a run, measured untimed beforehand: the
 // timed iterations make exactly them again, in the same order, from the same starting file.
 struct RecordedRun {
@@ -208,6 +227,22 @@ void noteSizes(RecordedRun& run)
     run.rows /= static_cast<double>(run.validations.size());
     run.cells /= static_cast<double>(run.validations.size());
     run.engineRows /= static_cast<double>(run.validations.size());
+}
+
+// Keeps one validation's writes, found between the rows before and after it, and checks them
+// against the rows the engine saw the program change: her gymnast row twice (her results, then
+// her ranks), every other row once. False, and the benchmark is told why, when they differ.
+bool keepWrites(benchmark::State& bench, RecordedRun& run, Database& db, qint64 changed, const RowsRead& before,
+                const RowsRead& after)
+{
+    ValidationWrites writes = writesBetween(db, before, after);
+    if (changed != static_cast<qint64>(writes.size()) + 1) {
+        bench.SkipWithError("the rows found changed are not the rows the program changed");
+        return false;
+    }
+    run.engineRows += static_cast<double>(changed);
+    run.validations.push_back(std::move(writes));
+    return true;
 }
 
 // Puts the category's rows back as they were at the start of the run.
@@ -304,10 +339,10 @@ qint64 validateRecorded(benchmark::State& bench, ScoreDesk& desk, Database& db, 
     return db.scalar(QStringLiteral("SELECT total_changes()")).toLongLong() - changes;
 }
 
-// The bare transactions of the writes BM_ValidateWithNetworkRerank makes: two of its validations
+// The same writes as BM_ValidateWithNetworkRerank in bare transactions: two of its validations
 // (13.000, then 13.500) recorded untimed after two that start the alternation, then each timed
 // iteration writes the next one's rows and cells by their keys.
-void BM_BareTransactionRerankWrites(benchmark::State& bench)
+void BM_BareSameWritesAsValidateWithNetworkRerank(benchmark::State& bench)
 {
     Competition& c = competition(static_cast<int>(bench.range(0)));
     RecordedRun run;
@@ -329,9 +364,9 @@ void BM_BareTransactionRerankWrites(benchmark::State& bench)
             if (changed < 0)
                 return;
             if (k >= 2) {
-                run.engineRows += static_cast<double>(changed);
                 RowsRead after = categoryRows(*c.db);
-                run.validations.push_back(writesBetween(*c.db, before, after));
+                if (!keepWrites(bench, run, *c.db, changed, before, after))
+                    return;
                 before = std::move(after);
             }
         }
@@ -339,21 +374,25 @@ void BM_BareTransactionRerankWrites(benchmark::State& bench)
     noteSizes(run);
     bench.counters["rows"] = run.rows;
     bench.counters["cells"] = run.cells;
-    bench.counters["rows by the program"] = run.engineRows;
+    bench.counters["row writes by the program"] = run.engineRows;
     size_t next = 0;
     for (auto _ : bench) {
-        writeBare(*c.db, run.validations[next]);
+        writeOneValidation(*c.db, run.validations[next]);
         next = (next + 1) % run.validations.size();
     }
 }
-BENCHMARK(BM_BareTransactionRerankWrites)->Arg(300)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_BareSameWritesAsValidateWithNetworkRerank)->Arg(300)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-// The same writes in one bare transaction: the performance's row, the gymnast's results and
-// as many rank cells as the ranking of her category writes for such a change, each row by its
-// rowid as the program writes them (the rows looked up by number beforehand).
-void bareTransactionSameWrites(benchmark::State& bench, bool otherComputer)
+// An older reference, not the same writes: one bare transaction of her performance's row, her
+// results and as many rank cells as the ranking of her category writes when the same
+// performance is scored again (about 50), in pairs over the first rows of her category, each
+// row by its rowid (the rows looked up by number beforehand). With otherComputer, each time
+// after another table's write (untimed), as in BM_ValidateNextGymnast: the transaction too finds
+// its connection's cache of the file's pages out of date and reads the pages it writes again.
+void BM_BareHerRowsAndRankCellPairs(benchmark::State& bench)
 {
     Competition& c = competition(static_cast<int>(bench.range(0)));
+    const bool otherComputer = bench.range(1) != 0;
     Database& db = *c.db;
     std::unique_ptr<Database> other = otherComputer ? Database::open(c.file) : nullptr;
     int elsewhere = 0;
@@ -398,17 +437,9 @@ void bareTransactionSameWrites(benchmark::State& bench, bool otherComputer)
         tx.commit();
     }
 }
-void BM_BareTransactionSameWrites(benchmark::State& bench) { bareTransactionSameWrites(bench, false); }
-BENCHMARK(BM_BareTransactionSameWrites)->Arg(300)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-
-// The same, each time after another table's write as in BM_ValidateNextGymnast with
-// otherComputer (untimed): the transaction too finds its connection's cache of the file's pages
-// out of date and reads the pages it writes again.
-void BM_BareTransactionSameWritesAfterOtherComputer(benchmark::State& bench) { bareTransactionSameWrites(bench, true); }
-BENCHMARK(BM_BareTransactionSameWritesAfterOtherComputer)
-    ->Arg(300)
-    ->Arg(2000)
-    ->Arg(10000)
+BENCHMARK(BM_BareHerRowsAndRankCellPairs)
+    ->ArgsProduct({{300, 2000, 10000}, {0, 1}})
+    ->ArgNames({"file", "otherComputer"})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 
@@ -474,13 +505,15 @@ BENCHMARK(BM_ValidateNextGymnast)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 
-// The bare transactions of the writes BM_ValidateNextGymnast makes:
-// the program's validations of one round of the gymnasts whose floor is unscored are recorded
+// The same writes as BM_ValidateNextGymnast in bare transactions, with the same arguments: the
+// program's validations of one round of the gymnasts whose floor is unscored are recorded
 // untimed, then each timed iteration writes one validation's rows and cells by their keys, in the
-// same order; after the round the category is put back as it was at its start (untimed).
-void bareTransactionNextGymnastWrites(benchmark::State& bench, bool otherComputer)
+// same order; after the round the category is put back as it was at its start (untimed). With
+// otherComputer, each time after another table's write (untimed), as there.
+void BM_BareSameWritesAsValidateNextGymnast(benchmark::State& bench)
 {
     Competition& c = competition(static_cast<int>(bench.range(0)));
+    const bool otherComputer = bench.range(1) != 0;
     std::unique_ptr<Database> other = otherComputer ? Database::open(c.file) : nullptr;
     int elsewhere = 0;
     constexpr int first = Scored, last = Gymnasts - 2;
@@ -491,13 +524,18 @@ void bareTransactionNextGymnastWrites(benchmark::State& bench, bool otherCompute
         run.start = categoryRows(*c.db);
         RowsRead before = run.start;
         for (int g = first; g <= last; ++g) {
+            if (otherComputer) {
+                // The other table's write is not hers: the rows are read again after it.
+                otherTableValidates(*other, elsewhere);
+                before = categoryRows(*c.db);
+            }
             const qint64 changed =
                 validateRecorded(bench, desk, *c.db, 10 + g, QStringLiteral("06.000"), QStringLiteral("09.000"));
             if (changed < 0)
                 return;
-            run.engineRows += static_cast<double>(changed);
             RowsRead after = categoryRows(*c.db);
-            run.validations.push_back(writesBetween(*c.db, before, after));
+            if (!keepWrites(bench, run, *c.db, changed, before, after))
+                return;
             before = std::move(after);
         }
         restore(*c.db, run);
@@ -505,7 +543,7 @@ void bareTransactionNextGymnastWrites(benchmark::State& bench, bool otherCompute
     noteSizes(run);
     bench.counters["rows"] = run.rows;
     bench.counters["cells"] = run.cells;
-    bench.counters["rows by the program"] = run.engineRows;
+    bench.counters["row writes by the program"] = run.engineRows;
     size_t next = 0;
     for (auto _ : bench) {
         if (next == run.validations.size() || otherComputer) {
@@ -518,23 +556,13 @@ void bareTransactionNextGymnastWrites(benchmark::State& bench, bool otherCompute
                 otherTableValidates(*other, elsewhere);
             bench.ResumeTiming();
         }
-        writeBare(*c.db, run.validations[next++]);
+        writeOneValidation(*c.db, run.validations[next++]);
     }
     restore(*c.db, run); // after the timed loop
 }
-void BM_BareTransactionNextGymnastWrites(benchmark::State& bench) { bareTransactionNextGymnastWrites(bench, false); }
-BENCHMARK(BM_BareTransactionNextGymnastWrites)->Arg(300)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-
-// The same, each time after another table's write (untimed), as in BM_ValidateNextGymnast with
-// otherComputer.
-void BM_BareTransactionNextGymnastWritesAfterOtherComputer(benchmark::State& bench)
-{
-    bareTransactionNextGymnastWrites(bench, true);
-}
-BENCHMARK(BM_BareTransactionNextGymnastWritesAfterOtherComputer)
-    ->Arg(300)
-    ->Arg(2000)
-    ->Arg(10000)
+BENCHMARK(BM_BareSameWritesAsValidateNextGymnast)
+    ->ArgsProduct({{300, 2000, 10000}, {0, 1}})
+    ->ArgNames({"file", "otherComputer"})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 
