@@ -107,6 +107,12 @@ protected:
                             QStringLiteral(" = ? WHERE Dorsal = ?"),
                         {value, dorsal});
     }
+    // The gymnast's floor routine in rotation 1 of a subdivision.
+    void rot(int num, int subdivision)
+    {
+        insert(*compe, QStringLiteral("Rot"),
+               {{"Num", num}, {"Aparell", 4}, {"Subdivisio", subdivision}, {"Rotacio", QStringLiteral("1")}});
+    }
     PrintJob teamJob(RecordingCanvas& canvas, const char* club = "(Tots)")
     {
         PrintJob j = job(canvas, QStringLiteral("FormatEquips"), QStringLiteral("CosEquips"), 1, 0, 0, PrintTab::Rankings);
@@ -265,10 +271,6 @@ TEST_F(TeamPrintout, TheChosenSubdivisionCountsByItsWholeNumber)
     teamFormat({"Club", "@EquipTer@PuntEquipTer"}, {});
     gymnast(1, "A1", "A", "14.000");
     gymnast(2, "A2", "A", "12.000");
-    auto rot = [&](int num, int subdivision) {
-        insert(*compe, QStringLiteral("Rot"),
-               {{"Num", num}, {"Aparell", 4}, {"Subdivisio", subdivision}, {"Rotacio", QStringLiteral("1")}});
-    };
     rot(1, 1);
     rot(2, 12);
     RecordingCanvas canvas;
@@ -294,10 +296,6 @@ TEST_F(TeamPrintout, PartWayStandingsLeaveTheStoredTeamResultsAsTheyWere)
     gymnast(1, "A1", "A", "14.000");
     gymnast(2, "A2", "A", "12.000");
     gymnast(3, "B1", "B", "13.000");
-    auto rot = [&](int num, int subdivision) {
-        insert(*compe, QStringLiteral("Rot"),
-               {{"Num", num}, {"Aparell", 4}, {"Subdivisio", subdivision}, {"Rotacio", QStringLiteral("1")}});
-    };
     rot(1, 1);
     rot(2, 2);
     rot(3, 2);
