@@ -174,8 +174,24 @@ int IMPRIMIRCLASEQUIPS(PrintJob& job, const TeamPrintOptions& o)
     }
     const double memberGap = firstMemberLine ? *firstMemberLine - st.AlcadaFila : 0;
 
-    if (!teamElements.empty() || firstMemberLine) {
-        CALCULARCLASSIFICACIOEQUIPS(db, o, job.selection, passageLimit(c.subdivisio, c.rotacio));
+    // Standings part-way through the competition (a subdivision or rotation chosen) are worked
+    // out for this printout only: the whole printout reads them inside a transaction that is
+    // rolled back at its end, so the stored team results and ranks stay those of the competition.
+    const std::optional<RotationLimit> limit = passageLimit(c.subdivisio, c.rotacio);
+    std::optional<Transaction> partWay;
+    bool recompute = !teamElements.empty() || firstMemberLine;
+    if (recompute && limit) {
+        try {
+            partWay.emplace(db);
+        } catch (const DbError&) {
+            // Without a transaction the part-way values would replace the stored ones: the
+            // printout shows the stored results instead.
+            reportFailure(QStringLiteral("IMPRIMIRCLASEQUIPS"), FailureReport::LogOnly);
+            recompute = false;
+        }
+    }
+    if (recompute) {
+        CALCULARCLASSIFICACIOEQUIPS(db, o, job.selection, limit);
         if (o.pointsQuery)
             CALCULARCLASSIFICACIOEQUIPSPUNTS(db, o, job.selection);
     }

@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QMap>
+#include <QSet>
 #include <algorithm>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -551,15 +552,17 @@ TEST_F(SystemFormatsOnPaper, TheCoachesListPrintsEachCoachsTeamInItsColumn)
 
 // An order-of-passage format that heads columns for the rests prints every resting gymnast in
 // them: over the whole printout each gymnast's number is printed once for each of her rows of
-// the order, rests included.
+// the order, rests included. Every format prints each name whole, in every language.
 TEST_F(SystemFormatsOnPaper, EveryPassageFormatWithRestColumnsPrintsTheRestingGymnasts)
 {
     auto competition = Database::open(programFolder() + QStringLiteral("/Samples/Sample2.mdb"));
     QMap<QString, int> rowsOf;
+    QSet<QString> names;
     int rests = 0;
-    for (const Row& r : competition->select(QStringLiteral("SELECT Num, Aparell FROM Rot WHERE Num IS NOT NULL AND Num <> 0"))) {
+    for (const Row& r : competition->select(QStringLiteral("SELECT Num, Aparell, Nom FROM Rot WHERE Num IS NOT NULL AND Num <> 0"))) {
         rowsOf[QString::number(r[0].toLongLong())] += 1;
         rests += r[1].toInt() >= 5 ? 1 : 0;
+        names.insert(r[2].toString());
     }
     ASSERT_GT(rests, 0) << "the sample has no rests";
     for (int language = 1; language <= Texts::Languages; ++language) {
@@ -572,13 +575,31 @@ TEST_F(SystemFormatsOnPaper, EveryPassageFormatWithRestColumnsPrintsTheRestingGy
                 << language << " " << id;
             RecordingCanvas& doc = *target.documents.front();
             QMap<QString, int> printed;
+            QSet<QString> wholeNames;
             bool headsRests = false;
             for (int page = 1; page <= doc.pageCount(); ++page)
                 for (const Drawn& d : doc.texts(page)) {
                     headsRests = headsRests || d.text == restHeading;
                     if (rowsOf.contains(d.text))
                         printed[d.text] += 1;
+                    if (names.contains(d.text))
+                        wholeNames.insert(d.text);
                 }
+            for (const QString& name : names)
+                EXPECT_TRUE(wholeNames.contains(name))
+                    << "language " << language << " format " << id << " cuts " << name.toStdString();
+            // No text runs across a ruled line (the categories of a rotation over the headings).
+            for (const Drawn& line : doc.drawn()) {
+                if (line.kind != Drawn::Rect || std::min(line.rect.width(), line.rect.height()) > 1.0)
+                    continue;
+                for (const Drawn& d : doc.texts(line.page)) {
+                    const QRectF box(d.topLeft, doc.textSize(d.style, d.text));
+                    const QRectF both = box.intersected(line.rect);
+                    EXPECT_FALSE(both.width() > 0.05 && both.height() > 0.05)
+                        << "language " << language << " format " << id << " page " << line.page << ": \""
+                        << d.text.toStdString() << "\" across a line at " << line.rect.top();
+                }
+            }
             if (!headsRests)
                 continue;
             ++withRests;

@@ -107,6 +107,12 @@ protected:
                             QStringLiteral(" = ? WHERE Dorsal = ?"),
                         {value, dorsal});
     }
+    // The gymnast's floor routine in rotation 1 of a subdivision.
+    void rot(int num, int subdivision)
+    {
+        insert(*compe, QStringLiteral("Rot"),
+               {{"Num", num}, {"Aparell", 4}, {"Subdivisio", subdivision}, {"Rotacio", QStringLiteral("1")}});
+    }
     PrintJob teamJob(RecordingCanvas& canvas, const char* club = "(Tots)")
     {
         PrintJob j = job(canvas, QStringLiteral("FormatEquips"), QStringLiteral("CosEquips"), 1, 0, 0, PrintTab::Rankings);
@@ -265,10 +271,6 @@ TEST_F(TeamPrintout, TheChosenSubdivisionCountsByItsWholeNumber)
     teamFormat({"Club", "@EquipTer@PuntEquipTer"}, {});
     gymnast(1, "A1", "A", "14.000");
     gymnast(2, "A2", "A", "12.000");
-    auto rot = [&](int num, int subdivision) {
-        insert(*compe, QStringLiteral("Rot"),
-               {{"Num", num}, {"Aparell", 4}, {"Subdivisio", subdivision}, {"Rotacio", QStringLiteral("1")}});
-    };
     rot(1, 1);
     rot(2, 12);
     RecordingCanvas canvas;
@@ -283,6 +285,48 @@ TEST_F(TeamPrintout, TheChosenSubdivisionCountsByItsWholeNumber)
     PrintJob k = teamJob(whole);
     IMPRIMIRCLASEQUIPS(k, options(3, 1));
     EXPECT_EQ(whole.textValues(), test::L({"A", "14.000"}));
+}
+
+// Standings printed part-way through (a subdivision chosen) rank the teams on what has been
+// performed, while the team results and ranks stored in the competition stay the whole
+// competition's: the ranking windows, the display and the final printout read those.
+TEST_F(TeamPrintout, PartWayStandingsLeaveTheStoredTeamResultsAsTheyWere)
+{
+    teamFormat({"Club", "@EquipTer@PuntEquipTer"}, {});
+    gymnast(1, "A1", "A", "14.000");
+    gymnast(2, "A2", "A", "12.000");
+    gymnast(3, "B1", "B", "13.000");
+    rot(1, 1);
+    rot(2, 2);
+    rot(3, 2);
+    auto stored = [&] {
+        QStringList out;
+        for (const Row& r : compe->select(QStringLiteral(
+                 "SELECT Dorsal, ClasMillor, RanEquip, EquipTot, EquipTer FROM gim ORDER BY Dorsal")))
+            out << QStringList{r.text(QStringLiteral("Dorsal")), r.text(QStringLiteral("ClasMillor")),
+                               r.text(QStringLiteral("RanEquip")), r.text(QStringLiteral("EquipTot")),
+                               r.text(QStringLiteral("EquipTer"))}
+                       .join(QLatin1Char('|'));
+        return out;
+    };
+    RecordingCanvas whole;
+    PrintJob wholeJob = teamJob(whole);
+    IMPRIMIRCLASEQUIPS(wholeJob, options(3, 1));
+    EXPECT_EQ(whole.textValues(), test::L({"A", "14.000", "B", "13.000"}));
+    const QStringList afterFinal = stored();
+
+    const char* const partWay[][2] = {{"2\u00aa Subdivisi\u00f3", "Final"}, {"2\u00aa Subdivisi\u00f3", "1\u00aa Rotaci\u00f3"}};
+    for (const auto& [subdivision, rotation] : partWay) {
+        SCOPED_TRACE(rotation);
+        RecordingCanvas canvas;
+        PrintJob j = teamJob(canvas);
+        j.choices.subdivisio = QString::fromUtf8(subdivision);
+        j.choices.rotacio = QString::fromUtf8(rotation);
+        IMPRIMIRCLASEQUIPS(j, options(3, 1));
+        // Only subdivision 2 performed: B leads with 13.000, A counts A2's 12.000.
+        EXPECT_EQ(canvas.textValues(), test::L({"B", "13.000", "A", "12.000"}));
+        EXPECT_EQ(stored(), afterFinal);
+    }
 }
 
 TEST_F(TeamPrintout, AQueryRankedByPointsOrdersAndSumsItsTeamsByPoints)
