@@ -286,3 +286,52 @@ TEST_F(DisplayWindowTest, ThePictureButtonAndTheLetterKeysShowTheResources)
     EXPECT_FALSE(display->ImImatge->isVisible());
     EXPECT_TRUE(display->PnVideo->isVisible());
 }
+
+// The organizer refills its list of pictures at every activation, and closing the list's own
+// drop-down activates it: the entry chosen stays chosen, and the picture button shows it.
+TEST_F(DisplayWindowTest, TheChosenPictureStaysChosenWhenTheOrganizerIsActivatedAgain)
+{
+    const QString logo = path(QStringLiteral("logo.png")), wall = path(QStringLiteral("wall.png"));
+    QImage image(60, 40, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(logo));
+    ASSERT_TRUE(image.save(wall));
+    createDisplayDatabase(Paths::inProgram(displayDatabaseName()));
+    {
+        auto k = Database::open(Paths::inProgram(displayDatabaseName()));
+        k->exec(QStringLiteral("INSERT INTO Recursos (Nom, Recurs, Direccio, Tecla, Completa) VALUES "
+                               "('Logo', 'Imatge', ?, 'L', 0), ('Wall', 'Imatge', ?, 'W', 1)"),
+                {logo, wall});
+    }
+    setting("Monitor", QStringLiteral("False"));
+    Form2* w = Form2::open(nullptr);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+    auto* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    side->BURCARRECURSPANEL();
+    ASSERT_EQ(side->CbRecursos->count(), 2);
+
+    side->CbRecursos->setCurrentIndex(1); // "Wall ... W"
+    side->BURCARRECURSPANEL();
+    EXPECT_EQ(side->CbRecursos->currentIndex(), 1) << "refilled, the choice stays";
+
+    w->display().showPerformance(10, 4);
+    w->display().show();
+    settle();
+    Panel* display = dynamic_cast<DisplayLink*>(&w->display())->panel();
+    side->panelButton(24)->trigger();
+    settle();
+    EXPECT_TRUE(display->ImImatge->isVisible()) << "the wall, full screen";
+    EXPECT_FALSE(display->PcImatge->isVisible());
+
+    // A chosen picture that is gone leaves the first one chosen.
+    {
+        auto k = Database::open(Paths::inProgram(displayDatabaseName()));
+        k->exec(QStringLiteral("DELETE FROM Recursos WHERE Tecla = 'W'"));
+    }
+    side->BURCARRECURSPANEL();
+    ASSERT_EQ(side->CbRecursos->count(), 1);
+    EXPECT_EQ(side->CbRecursos->currentIndex(), 0);
+}
