@@ -58,6 +58,42 @@ protected:
         }
         return link;
     }
+
+    // Two pictures on the display, "Logo" (key L, at its own size) and "Wall" (key W, full
+    // screen), and the organizer opened with its list of them filled; null when it does not come.
+    OrganizerSide* organizerWithTwoPictures(Form2*& w)
+    {
+        const QString logo = path(QStringLiteral("logo.png")), wall = path(QStringLiteral("wall.png"));
+        QImage image(60, 40, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        if (!image.save(logo) || !image.save(wall)) {
+            ADD_FAILURE() << "the pictures were not written";
+            return nullptr;
+        }
+        createDisplayDatabase(Paths::inProgram(displayDatabaseName()));
+        {
+            auto k = Database::open(Paths::inProgram(displayDatabaseName()));
+            k->exec(QStringLiteral("INSERT INTO Recursos (Nom, Recurs, Direccio, Tecla, Completa) VALUES "
+                                   "('Logo', 'Imatge', ?, 'L', 0), ('Wall', 'Imatge', ?, 'W', 1)"),
+                    {logo, wall});
+        }
+        setting("Monitor", QStringLiteral("False"));
+        w = Form2::open(nullptr);
+        if (!w || !QTest::qWaitForWindowActive(w)) {
+            ADD_FAILURE() << "the organizer did not open";
+            return nullptr;
+        }
+        settle();
+        auto* side = w->findChild<OrganizerSide*>();
+        if (!side) {
+            ADD_FAILURE() << "no side panel";
+            return nullptr;
+        }
+        side->BURCARRECURSPANEL();
+        if (side->CbRecursos->count() != 2)
+            ADD_FAILURE() << "the list holds " << side->CbRecursos->count() << " entries";
+        return side;
+    }
 };
 
 } // namespace
@@ -244,26 +280,9 @@ TEST_F(DisplayWindowTest, TheStartListButtonTurnsTheApparatusScreensIntoStartLis
 
 TEST_F(DisplayWindowTest, ThePictureButtonAndTheLetterKeysShowTheResources)
 {
-    const QString logo = path(QStringLiteral("logo.png")), wall = path(QStringLiteral("wall.png"));
-    QImage image(60, 40, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    ASSERT_TRUE(image.save(logo));
-    ASSERT_TRUE(image.save(wall));
-    createDisplayDatabase(Paths::inProgram(displayDatabaseName()));
-    {
-        auto k = Database::open(Paths::inProgram(displayDatabaseName()));
-        k->exec(QStringLiteral("INSERT INTO Recursos (Nom, Recurs, Direccio, Tecla, Completa) VALUES "
-                               "('Logo', 'Imatge', ?, 'L', 0), ('Wall', 'Imatge', ?, 'W', 1)"),
-                {logo, wall});
-    }
-    setting("Monitor", QStringLiteral("False"));
-    Form2* w = Form2::open(nullptr);
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    settle();
-    auto* side = w->findChild<OrganizerSide*>();
+    Form2* w = nullptr;
+    OrganizerSide* side = organizerWithTwoPictures(w);
     ASSERT_NE(side, nullptr);
-    side->BURCARRECURSPANEL();
     ASSERT_EQ(side->CbRecursos->count(), 2);
     w->display().showPerformance(10, 4);
     w->display().show();
@@ -291,26 +310,9 @@ TEST_F(DisplayWindowTest, ThePictureButtonAndTheLetterKeysShowTheResources)
 // drop-down activates it: the entry chosen stays chosen, and the picture button shows it.
 TEST_F(DisplayWindowTest, TheChosenPictureStaysChosenWhenTheOrganizerIsActivatedAgain)
 {
-    const QString logo = path(QStringLiteral("logo.png")), wall = path(QStringLiteral("wall.png"));
-    QImage image(60, 40, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    ASSERT_TRUE(image.save(logo));
-    ASSERT_TRUE(image.save(wall));
-    createDisplayDatabase(Paths::inProgram(displayDatabaseName()));
-    {
-        auto k = Database::open(Paths::inProgram(displayDatabaseName()));
-        k->exec(QStringLiteral("INSERT INTO Recursos (Nom, Recurs, Direccio, Tecla, Completa) VALUES "
-                               "('Logo', 'Imatge', ?, 'L', 0), ('Wall', 'Imatge', ?, 'W', 1)"),
-                {logo, wall});
-    }
-    setting("Monitor", QStringLiteral("False"));
-    Form2* w = Form2::open(nullptr);
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    settle();
-    auto* side = w->findChild<OrganizerSide*>();
+    Form2* w = nullptr;
+    OrganizerSide* side = organizerWithTwoPictures(w);
     ASSERT_NE(side, nullptr);
-    side->BURCARRECURSPANEL();
     ASSERT_EQ(side->CbRecursos->count(), 2);
 
     side->CbRecursos->setCurrentIndex(1); // "Wall ... W"
