@@ -16,6 +16,7 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -168,6 +169,29 @@ TEST_F(DisplayWindowTest, ADisplayOffEveryScreenComesBackToOne)
     settle();
     EXPECT_EQ(display->geometry(), screen) << "shown again";
     EXPECT_TRUE(display->isVisible());
+}
+
+// The extended-desktop option switched off while the display is open: its next showing is over
+// the organizer and modal, and it takes the keys, as a display opened that way does.
+TEST_F(DisplayWindowTest, ADisplayOpenWhenTheExtendedDesktopIsSwitchedOffComesBackModal)
+{
+    Form2* w = nullptr;
+    DisplayLink* link = organizerShowingTheDisplay(w);
+    ASSERT_NE(link, nullptr);
+    Panel* display = link->panel();
+    EXPECT_EQ(display->windowModality(), Qt::NonModal);
+
+    setting("Monitor", QStringLiteral("False"));
+    w->activateWindow();
+    settle();
+    w->display().showPerformance(10, 4);
+    w->display().show();
+    settle();
+    EXPECT_TRUE(display->isVisible());
+    EXPECT_EQ(display->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), display);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(display)) << "it takes the keys";
+    EXPECT_EQ(display->geometry(), DisplayLink::screenFor(w, false)->geometry());
 }
 
 TEST_F(DisplayWindowTest, KeysOnTheDisplayActOnceEach)
