@@ -232,10 +232,13 @@ void Panel::ensurePlayer()
             render();
         }
     }, Qt::QueuedConnection);
-    connect(AmVideo, &QMediaPlayer::errorOccurred, this, [this] {
-        if (AmVideo->error() == QMediaPlayer::NoError)
+    // The error as the player reported it: a file that cannot be read fails while its source is
+    // set, and starting to play clears the player's own error before this report runs (the
+    // player then claims to play and never ends).
+    connect(AmVideo, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString& text) {
+        if (error == QMediaPlayer::NoError)
             return;
-        qWarning("Display video: %s", qPrintable(AmVideo->errorString()));
+        qWarning("Display video: %s", qPrintable(text));
         guarded("player", [&] { controller_.playerEvent(PlayerEvent::Failed); });
         render();
     }, Qt::QueuedConnection);

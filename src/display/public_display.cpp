@@ -100,8 +100,11 @@ void DisplayLink::show()
     QScreen* screen = screenFor(organizer_, ownMonitor);
     if (p.controller().unloaded())
         p.controller().load(); // closed by its keys: loaded again, as a new window
+    const Qt::WindowModality modality = ownMonitor ? Qt::NonModal : Qt::ApplicationModal;
+    if (p.isVisible() && p.windowModality() != modality)
+        p.hide(); // the extended-desktop setting changed while it was open: shown anew, as it asks
     if (!p.isVisible()) {
-        p.setWindowModality(ownMonitor ? Qt::NonModal : Qt::ApplicationModal);
+        p.setWindowModality(modality);
         p.placeOn(screen);
         p.show();
         p.placeOn(screen); // a window manager may have moved it while mapping it

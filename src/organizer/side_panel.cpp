@@ -44,6 +44,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kta {
 
 namespace {
@@ -911,11 +913,14 @@ void OrganizerSide::BURCARRECURSPANEL()
     try {
         auto db = Database::open(file, {}, Database::Mode::ReadOnly);
         const auto rows = db->select(QStringLiteral("SELECT Nom, Tecla FROM Recursos ORDER BY Tecla, Nom"));
+        // The list is refilled at every activation of the organizer, and closing the list's own
+        // drop-down activates it: the entry the operator chose stays chosen while it exists.
+        const QString chosen = CbRecursos->currentText();
         CbRecursos->clear();
         for (const Row& r : rows)
             CbRecursos->addItem(r[0].toString() + QString(44, QLatin1Char(' ')) + r[1].toString());
         if (CbRecursos->count() > 0)
-            CbRecursos->setCurrentIndex(0);
+            CbRecursos->setCurrentIndex(std::max(0, CbRecursos->findText(chosen)));
     } catch (const DbError&) {
         // An unreadable display database leaves the list as it was.
         reportFailure(QStringLiteral("OrganizerSide::BURCARRECURSPANEL"), FailureReport::LogOnly);

@@ -330,7 +330,7 @@ TEST_F(DisplayResourcesTest, BrokenVideoFileGivesTheDisplayBack)
     panel.controller().keyUp('V');
     panel.render();
     EXPECT_EQ(panel.controller().view().screen, Screen::Pictures);
-    QTRY_VERIFY_WITH_TIMEOUT(!panel.controller().videoPlaying(), 15000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.controller().videoPlaying(); }, 15000));
     EXPECT_TRUE(panel.controller().view().txNumEnabled);
     EXPECT_EQ(panel.controller().view().screen, Screen::Pictures) << "no link followed";
 }
@@ -347,7 +347,7 @@ TEST_F(DisplayResourcesTest, PlayedVideoLeadsOnToItsLinkWhenItEnds)
     panel.controller().keyUp('V');
     panel.render();
     EXPECT_TRUE(panel.PcVideo->isVisibleTo(&panel));
-    QTRY_VERIFY_WITH_TIMEOUT(!panel.controller().videoPlaying(), 15000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.controller().videoPlaying(); }, 15000));
     EXPECT_EQ(panel.controller().view().screen, Screen::Lists);
     EXPECT_EQ(panel.controller().view().listKind, 3) << "the vault ranking follows the video";
     EXPECT_FALSE(panel.PcVideo->isVisibleTo(&panel));

@@ -16,6 +16,7 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -57,6 +58,42 @@ protected:
             return nullptr;
         }
         return link;
+    }
+
+    // Two pictures on the display, "Logo" (key L, at its own size) and "Wall" (key W, full
+    // screen), and the organizer opened with its list of them filled; null when it does not come.
+    OrganizerSide* organizerWithTwoPictures(Form2*& w)
+    {
+        const QString logo = path(QStringLiteral("logo.png")), wall = path(QStringLiteral("wall.png"));
+        QImage image(60, 40, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        if (!image.save(logo) || !image.save(wall)) {
+            ADD_FAILURE() << "the pictures were not written";
+            return nullptr;
+        }
+        createDisplayDatabase(Paths::inProgram(displayDatabaseName()));
+        {
+            auto k = Database::open(Paths::inProgram(displayDatabaseName()));
+            k->exec(QStringLiteral("INSERT INTO Recursos (Nom, Recurs, Direccio, Tecla, Completa) VALUES "
+                                   "('Logo', 'Imatge', ?, 'L', 0), ('Wall', 'Imatge', ?, 'W', 1)"),
+                    {logo, wall});
+        }
+        setting("Monitor", QStringLiteral("False"));
+        w = Form2::open(nullptr);
+        if (!w || !QTest::qWaitForWindowActive(w)) {
+            ADD_FAILURE() << "the organizer did not open";
+            return nullptr;
+        }
+        settle();
+        auto* side = w->findChild<OrganizerSide*>();
+        if (!side) {
+            ADD_FAILURE() << "no side panel";
+            return nullptr;
+        }
+        side->BURCARRECURSPANEL();
+        if (side->CbRecursos->count() != 2)
+            ADD_FAILURE() << "the list holds " << side->CbRecursos->count() << " entries";
+        return side;
     }
 };
 
@@ -132,6 +169,29 @@ TEST_F(DisplayWindowTest, ADisplayOffEveryScreenComesBackToOne)
     settle();
     EXPECT_EQ(display->geometry(), screen) << "shown again";
     EXPECT_TRUE(display->isVisible());
+}
+
+// The extended-desktop option switched off while the display is open: its next showing is over
+// the organizer and modal, and it takes the keys, as a display opened that way does.
+TEST_F(DisplayWindowTest, ADisplayOpenWhenTheExtendedDesktopIsSwitchedOffComesBackModal)
+{
+    Form2* w = nullptr;
+    DisplayLink* link = organizerShowingTheDisplay(w);
+    ASSERT_NE(link, nullptr);
+    Panel* display = link->panel();
+    EXPECT_EQ(display->windowModality(), Qt::NonModal);
+
+    setting("Monitor", QStringLiteral("False"));
+    w->activateWindow();
+    settle();
+    w->display().showPerformance(10, 4);
+    w->display().show();
+    settle();
+    EXPECT_TRUE(display->isVisible());
+    EXPECT_EQ(display->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), display);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(display)) << "it takes the keys";
+    EXPECT_EQ(display->geometry(), DisplayLink::screenFor(w, false)->geometry());
 }
 
 TEST_F(DisplayWindowTest, KeysOnTheDisplayActOnceEach)
@@ -244,26 +304,9 @@ TEST_F(DisplayWindowTest, TheStartListButtonTurnsTheApparatusScreensIntoStartLis
 
 TEST_F(DisplayWindowTest, ThePictureButtonAndTheLetterKeysShowTheResources)
 {
-    const QString logo = path(QStringLiteral("logo.png")), wall = path(QStringLiteral("wall.png"));
-    QImage image(60, 40, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    ASSERT_TRUE(image.save(logo));
-    ASSERT_TRUE(image.save(wall));
-    createDisplayDatabase(Paths::inProgram(displayDatabaseName()));
-    {
-        auto k = Database::open(Paths::inProgram(displayDatabaseName()));
-        k->exec(QStringLiteral("INSERT INTO Recursos (Nom, Recurs, Direccio, Tecla, Completa) VALUES "
-                               "('Logo', 'Imatge', ?, 'L', 0), ('Wall', 'Imatge', ?, 'W', 1)"),
-                {logo, wall});
-    }
-    setting("Monitor", QStringLiteral("False"));
-    Form2* w = Form2::open(nullptr);
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    settle();
-    auto* side = w->findChild<OrganizerSide*>();
+    Form2* w = nullptr;
+    OrganizerSide* side = organizerWithTwoPictures(w);
     ASSERT_NE(side, nullptr);
-    side->BURCARRECURSPANEL();
     ASSERT_EQ(side->CbRecursos->count(), 2);
     w->display().showPerformance(10, 4);
     w->display().show();
@@ -285,4 +328,36 @@ TEST_F(DisplayWindowTest, ThePictureButtonAndTheLetterKeysShowTheResources)
     QTest::keyClick(display, Qt::Key_PageDown);
     EXPECT_FALSE(display->ImImatge->isVisible());
     EXPECT_TRUE(display->PnVideo->isVisible());
+}
+
+// The organizer refills its list of pictures at every activation, and closing the list's own
+// drop-down activates it: the entry chosen stays chosen, and the picture button shows it.
+TEST_F(DisplayWindowTest, TheChosenPictureStaysChosenWhenTheOrganizerIsActivatedAgain)
+{
+    Form2* w = nullptr;
+    OrganizerSide* side = organizerWithTwoPictures(w);
+    ASSERT_NE(side, nullptr);
+    ASSERT_EQ(side->CbRecursos->count(), 2);
+
+    side->CbRecursos->setCurrentIndex(1); // "Wall ... W"
+    side->BURCARRECURSPANEL();
+    EXPECT_EQ(side->CbRecursos->currentIndex(), 1) << "refilled, the choice stays";
+
+    w->display().showPerformance(10, 4);
+    w->display().show();
+    settle();
+    Panel* display = dynamic_cast<DisplayLink*>(&w->display())->panel();
+    side->panelButton(24)->trigger();
+    settle();
+    EXPECT_TRUE(display->ImImatge->isVisible()) << "the wall, full screen";
+    EXPECT_FALSE(display->PcImatge->isVisible());
+
+    // A chosen picture that is gone leaves the first one chosen.
+    {
+        auto k = Database::open(Paths::inProgram(displayDatabaseName()));
+        k->exec(QStringLiteral("DELETE FROM Recursos WHERE Tecla = 'W'"));
+    }
+    side->BURCARRECURSPANEL();
+    ASSERT_EQ(side->CbRecursos->count(), 1);
+    EXPECT_EQ(side->CbRecursos->currentIndex(), 0);
 }
