@@ -68,14 +68,20 @@ protected:
         ASSERT_EQ(link->tabletsPanel().mode(), TabletsPanelMode::Password);
     }
 
-    // The organizer's own score for gymnast 11 on beam, typed and validated.
-    void typeBeamScoreOf11()
+    // The gymnast of this number called by typing it into the number box.
+    void callGymnast(const QString& number)
     {
         panel->TxNum->setFocus();
         settle();
         QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
-        typeText(QStringLiteral("11"));
+        typeText(number);
         enter();
+    }
+
+    // The organizer's own score for gymnast 11 on beam, typed and validated.
+    void typeBeamScoreOf11()
+    {
+        callGymnast(QStringLiteral("11"));
         for (const char* v : {"4,5", "1.2", "1"}) {
             typeText(QString::fromLatin1(v));
             enter();
@@ -298,11 +304,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(openOrganizer());
         link = dynamic_cast<OrganizerNetworkLink*>(&w->network());
         ASSERT_NE(link, nullptr);
-        panel->TxNum->setFocus();
-        settle();
-        QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
-        typeText(QStringLiteral("10"));
-        enter();
+        callGymnast(QStringLiteral("10"));
         ASSERT_TRUE(panel->desk().hasPerformance());
         ASSERT_EQ(panel->desk().performance().num, 10);
         ASSERT_EQ(panel->desk().performance().aparell, 3);
@@ -452,11 +454,7 @@ TEST_F(OrganizerTabletsTest, TheTabletsTickDoesNotHoldTheEntryAndAnAnswerAfterTh
 TEST_F(OrganizerTabletsTest, ValuesAreStoredWhileTheCaretRestsInAScoreBoxAndHeldWhileAValueIsTyped)
 {
     ASSERT_NO_FATAL_FAILURE(openWithTablets());
-    panel->TxNum->setFocus();
-    settle();
-    QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
-    typeText(QStringLiteral("11"));
-    enter();
+    callGymnast(QStringLiteral("11"));
     ASSERT_EQ(QApplication::focusWidget(), panel->TxExp[0]);
 
     peer.addValue(QStringLiteral("C-9"), QStringLiteral("1\t10\t4\tD1\t5.2\t0"));
