@@ -164,6 +164,34 @@ TEST_F(JuryTest, TheD1ComputerRecomputesFromTheSharedRow)
     EXPECT_EQ(rotText(12, "J2EXE"), QStringLiteral("08.000"));
 }
 
+// The D-1 judge's computer ticks every few seconds while its caret rests in a box: with nothing
+// typed since the last save it writes nothing, so another computer holding the file's write
+// lock neither makes it wait nor brings up a message.
+TEST_F(JuryTest, TheD1ComputersTickWithNothingTypedLeavesTheWriteLockAlone)
+{
+    std::unique_ptr<Database> c1, c2;
+    auto judge = computer(c1, 1);
+    auto partial = computer(c2, 2, {2});
+    judge->call(CallRequest(QStringLiteral("12"), 8));
+    partial->call(CallRequest(QStringLiteral("12"), 8));
+    partial->values().rows[0].e[1] = QStringLiteral("08.000");
+    ASSERT_TRUE(partial->saveValues());
+    c1->exec(QStringLiteral("PRAGMA busy_timeout = 100"));
+    std::unique_ptr<Database> writer = Database::open(file);
+    writer->exec(QStringLiteral("BEGIN IMMEDIATE"));
+
+    const JuryTick::Step step = jury.tick(*judge, state(), 3, 1, list({}));
+    writer->exec(QStringLiteral("ROLLBACK"));
+    EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().front().text.toStdString();
+    EXPECT_TRUE(step.redisplay);
+    EXPECT_EQ(judge->values().rows[0].e[1], QStringLiteral("08.000"));
+
+    // A value typed there is saved by the next tick.
+    judge->values().rows[0].d = QStringLiteral("05.000");
+    jury.tick(*judge, state(), 3, 1, list({}));
+    EXPECT_EQ(rotText(12, "EXPEXE"), QStringLiteral("05.000"));
+}
+
 TEST_F(JuryTest, TheD1ComputerWaitingForTheSecondVaultRecomputesIt)
 {
     db->exec(QStringLiteral("UPDATE Rot SET DosSalts = 1 WHERE OrdrePas = 1"));
