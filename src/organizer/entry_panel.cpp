@@ -457,7 +457,7 @@ bool EntryPanel::validateOnLeaving(bool holdPass)
     }
     if (holdPass && desk_.modePas() == ModePas::Automatic)
         desk_.setModePas(ModePas::Held);
-    handleValidation(desk_.validate());
+    handleValidation(runValidation(false));
     return !desk_.notaModificada();
 }
 
@@ -471,7 +471,7 @@ bool EntryPanel::mayLeaveChangedScore()
         Answer::Cancel);
     if (a == Answer::Yes) {
         const bool clicked = numberClicked_;
-        handleValidation(desk_.validate());
+        handleValidation(runValidation(false));
         numberClicked_ = clicked;
         return !desk_.notaModificada();
     }
@@ -843,6 +843,17 @@ void EntryPanel::placeFocus(bool afterACall)
         focusBox(focusAfterCall(c).value_or(*p.focus));
 }
 
+ValidationResult EntryPanel::runValidation(bool pressed)
+{
+    // Its questions let events through: no other validation of the panel, and no network timer,
+    // may start inside them.
+    const bool was = busy_;
+    busy_ = true;
+    const ValidationResult v = pressed ? desk_.pressValidate() : desk_.validate();
+    busy_ = was;
+    return v;
+}
+
 void EntryPanel::handleValidation(const ValidationResult& v)
 {
     typedCall_ = false;
@@ -942,7 +953,7 @@ void EntryPanel::aceptarClicked(int index)
         }
         break;
     case 7:
-        handleValidation(desk_.pressValidate());
+        handleValidation(runValidation(true));
         break;
     case 17: {
         bool pass = false;
@@ -1143,7 +1154,7 @@ bool EntryPanel::scoreBoxKey(QLineEdit* b, const BoxId& id, QKeyEvent* key)
         if (step.validate) {
             if (step.markModified)
                 desk_.setNotaModificada(true);
-            handleValidation(desk_.validate());
+            handleValidation(runValidation(false));
         }
         return true;
     }
@@ -1160,7 +1171,7 @@ bool EntryPanel::scoreBoxKey(QLineEdit* b, const BoxId& id, QKeyEvent* key)
             focusNumberBox();
             // The validation key: an explicit validation, also of a validated score.
             if (hasPendingScore() && !busy_)
-                handleValidation(desk_.validate());
+                handleValidation(runValidation(false));
         }
         return true;
     case KeyAction::NextApparatus:

@@ -164,6 +164,8 @@ private:
     bool keepDAboveTen(const QString& d);
     void focusBox(const std::optional<BoxId>& id);
     void panelClicked();
+    // The desk's validation (the validate command's when pressed) with the panel busy meanwhile.
+    ValidationResult runValidation(bool pressed);
     void handleValidation(const ValidationResult& result);
     void afterMove(const MoveResult& move);
     void aceptarClicked(int index);

@@ -734,11 +734,22 @@ bool ScoreDesk::saveValues()
     if (!hasPerformance())
         return false;
     Performance& p = rows_[static_cast<size_t>(current_)];
+    const auto toWrite = [&](int f) {
+        return values_.at(f) != p.values.at(f) && !(station_.modeJurat == 2 && isComputedField(f));
+    };
+    // Nothing typed since the last save: the shared file's write lock is not asked for.
+    bool any = false;
+    for (int f = 0; f < EntryValues::fields().size() && !any; ++f)
+        any = toWrite(f);
+    if (!any) {
+        p.values = values_;
+        return true;
+    }
     try {
         Transaction tx(db_);
         auto [rot, r] = storedRow(db_, p, EntryValues::fields());
         for (int f = 0; f < EntryValues::fields().size(); ++f)
-            if (values_.at(f) != p.values.at(f) && !(station_.modeJurat == 2 && isComputedField(f)))
+            if (toWrite(f))
                 rot.set(r, f, stored(values_.at(f)));
         rot.saveRow(db_, r);
         tx.commit();

@@ -33,6 +33,14 @@ protected:
         DeskFixture::SetUp();
         state().HiHaOrdrePas = 1;
     }
+    void TearDown() override
+    {
+        judge.reset();
+        partial.reset();
+        c1.reset();
+        c2.reset();
+        DeskFixture::TearDown();
+    }
 
     // A second computer on the same file, with its share of the jury.
     std::unique_ptr<ScoreDesk> computer(std::unique_ptr<Database>& connection, int modeJurat,
@@ -69,16 +77,26 @@ protected:
         return l;
     }
 
+    // The D-1 judge's computer and a computer entering one E function, both on gymnast 12's bars.
+    void judgeAndPartialOn12(int partialE)
+    {
+        judge = computer(c1, 1);
+        partial = computer(c2, 2, {partialE});
+        judge->call(CallRequest(QStringLiteral("12"), 8));
+        partial->call(CallRequest(QStringLiteral("12"), 8));
+    }
+
     int listReads = 0;
     QStringList copied;
     JuryTick jury;
+    std::unique_ptr<Database> c1, c2;
+    std::unique_ptr<ScoreDesk> judge, partial;
 };
 
 } // namespace
 
 TEST_F(JuryTest, TwoComputersWritingPartsOfOneRowLoseNeither)
 {
-    std::unique_ptr<Database> c1, c2;
     auto e1 = computer(c1, 2, {1});
     auto e2 = computer(c2, 2, {2});
     e1->call(CallRequest(QStringLiteral("12"), 8));
@@ -96,11 +114,7 @@ TEST_F(JuryTest, TwoComputersWritingPartsOfOneRowLoseNeither)
 
 TEST_F(JuryTest, ThePartialJuryComputerFollowsAValidationMadeElsewhere)
 {
-    std::unique_ptr<Database> c1, c2;
-    auto judge = computer(c1, 1);
-    auto partial = computer(c2, 2, {1});
-    judge->call(CallRequest(QStringLiteral("12"), 8));
-    partial->call(CallRequest(QStringLiteral("12"), 8));
+    judgeAndPartialOn12(1);
 
     // Before the validation the tick leaves the partial computer where it is.
     EXPECT_FALSE(jury.tick(*partial, state(), 3, 2, list({})).move.has_value());
@@ -121,11 +135,7 @@ TEST_F(JuryTest, ThePartialJuryComputerFollowsAValidationMadeElsewhere)
 
 TEST_F(JuryTest, APartialJuryComputerWhoseListShowsTheResultStays)
 {
-    std::unique_ptr<Database> c1, c2;
-    auto judge = computer(c1, 1);
-    auto partial = computer(c2, 2, {1});
-    judge->call(CallRequest(QStringLiteral("12"), 8));
-    partial->call(CallRequest(QStringLiteral("12"), 8));
+    judgeAndPartialOn12(1);
     judge->values().rows[0].d = QStringLiteral("05.000");
     judge->values().rows[0].e[0] = QStringLiteral("09.000");
     judge->recompute(0);
@@ -146,11 +156,7 @@ TEST_F(JuryTest, APartialJuryComputerWhoseListShowsTheResultStays)
 
 TEST_F(JuryTest, TheD1ComputerRecomputesFromTheSharedRow)
 {
-    std::unique_ptr<Database> c1, c2;
-    auto judge = computer(c1, 1);
-    auto partial = computer(c2, 2, {2});
-    judge->call(CallRequest(QStringLiteral("12"), 8));
-    partial->call(CallRequest(QStringLiteral("12"), 8));
+    judgeAndPartialOn12(2);
     judge->values().rows[0].d = QStringLiteral("05.000");
     judge->values().rows[0].e[0] = QStringLiteral("09.000");
     partial->values().rows[0].e[1] = QStringLiteral("08.000");
@@ -164,12 +170,35 @@ TEST_F(JuryTest, TheD1ComputerRecomputesFromTheSharedRow)
     EXPECT_EQ(rotText(12, "J2EXE"), QStringLiteral("08.000"));
 }
 
+// The D-1 judge's computer ticks every few seconds while its caret rests in a box: with nothing
+// typed since the last save it writes nothing, so another computer holding the file's write
+// lock neither makes it wait nor brings up a message.
+TEST_F(JuryTest, TheD1ComputersTickWithNothingTypedLeavesTheWriteLockAlone)
+{
+    judgeAndPartialOn12(2);
+    partial->values().rows[0].e[1] = QStringLiteral("08.000");
+    ASSERT_TRUE(partial->saveValues());
+    c1->exec(QStringLiteral("PRAGMA busy_timeout = 100"));
+    std::unique_ptr<Database> writer = Database::open(file);
+    writer->exec(QStringLiteral("BEGIN IMMEDIATE"));
+
+    const JuryTick::Step step = jury.tick(*judge, state(), 3, 1, list({}));
+    writer->exec(QStringLiteral("ROLLBACK"));
+    EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().front().text.toStdString();
+    EXPECT_TRUE(step.redisplay);
+    EXPECT_EQ(judge->values().rows[0].e[1], QStringLiteral("08.000"));
+
+    // A value typed there is saved by the next tick.
+    judge->values().rows[0].d = QStringLiteral("05.000");
+    jury.tick(*judge, state(), 3, 1, list({}));
+    EXPECT_EQ(rotText(12, "EXPEXE"), QStringLiteral("05.000"));
+}
+
 TEST_F(JuryTest, TheD1ComputerWaitingForTheSecondVaultRecomputesIt)
 {
     db->exec(QStringLiteral("UPDATE Rot SET DosSalts = 1 WHERE OrdrePas = 1"));
     db->exec(QStringLiteral("UPDATE gim SET DosSalts = 1 WHERE Dorsal = 10"));
-    std::unique_ptr<Database> c1, c2;
-    auto judge = computer(c1, 1);
+    judge = computer(c1, 1);
     judge->call(CallRequest(QStringLiteral("10"), 6));
     judge->values().rows[0].d = QStringLiteral("05.000");
     judge->values().rows[0].e[0] = QStringLiteral("09.000");
@@ -188,8 +217,7 @@ TEST_F(JuryTest, TheD1ComputerWaitingForTheSecondVaultRecomputesIt)
 
 TEST_F(JuryTest, WithoutOrderOfPassageOrD1JudgeTicksDoNothing)
 {
-    std::unique_ptr<Database> c1;
-    auto judge = computer(c1, 1);
+    judge = computer(c1, 1);
     judge->call(CallRequest(QStringLiteral("12"), 8));
     judge->values().rows[0].d = QStringLiteral("05.000");
     for (const auto& [order, jurat] : {std::pair{0, 1}, std::pair{1, 0}}) {

@@ -68,14 +68,20 @@ protected:
         ASSERT_EQ(link->tabletsPanel().mode(), TabletsPanelMode::Password);
     }
 
-    // The organizer's own score for gymnast 11 on beam, typed and validated.
-    void typeBeamScoreOf11()
+    // The gymnast of this number called by typing it into the number box.
+    void callGymnast(const QString& number)
     {
         panel->TxNum->setFocus();
         settle();
         QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
-        typeText(QStringLiteral("11"));
+        typeText(number);
         enter();
+    }
+
+    // The organizer's own score for gymnast 11 on beam, typed and validated.
+    void typeBeamScoreOf11()
+    {
+        callGymnast(QStringLiteral("11"));
         for (const char* v : {"4,5", "1.2", "1"}) {
             typeText(QString::fromLatin1(v));
             enter();
@@ -284,6 +290,55 @@ TEST_F(OrganizerNetworkTest, TheNetworkButtonsStandRightAlignedToTheEntryAreaTwo
 
 namespace {
 
+// Each confirmation stands as a modal box for a moment, during which something else happens
+// (events run meanwhile), and is then answered OK.
+class BoxWhile : public ScriptedPrompter {
+public:
+    explicit BoxWhile(std::function<void()> meanwhile) : meanwhile_(std::move(meanwhile)) {}
+    Answer okCancel(const QString& title, const QString& text, Answer defaultAnswer) override
+    {
+        QDialog box;
+        box.setModal(true);
+        box.show();
+        meanwhile_();
+        QTest::qWait(300);
+        box.hide();
+        script({Answer::Ok});
+        return ScriptedPrompter::okCancel(title, text, defaultAnswer);
+    }
+
+private:
+    std::function<void()> meanwhile_;
+};
+
+} // namespace
+
+// The confirmation of a validation lets events through: the number box taking the focus then
+// (a click on it, the window activated again) starts no second validation inside the first.
+TEST_F(OrganizerNetworkTest, AValidationsQuestionStartsNoSecondValidationInsideIt)
+{
+    setting("Solicitar", QStringLiteral("1"));
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
+    callGymnast(QStringLiteral("11"));
+    for (const char* v : {"4,5", "1.2", "1"}) {
+        typeText(QString::fromLatin1(v));
+        enter();
+    }
+    BoxWhile box([this] { panel->TxNum->setFocus(Qt::MouseFocusReason); });
+    PrompterScope scope(box);
+    panel->aceptarButton(7)->trigger();
+    settle();
+
+    int questions = 0;
+    for (const auto& a : box.asked())
+        questions += a.kind == PromptKind::OkCancel ? 1 : 0;
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT TOTAL FROM Rot WHERE Num = 11 AND Aparell = 3")), QStringLiteral("13.400"));
+    EXPECT_EQ(text(QStringLiteral("SELECT Control FROM Rot WHERE Num = 10 AND Aparell = 4")), QStringLiteral("0"));
+}
+
+namespace {
+
 // An apparatus computer (role 3) of a network without tablets that enters part of the beam
 // jury: settings of the options dialog, then gymnast 10 called on beam.
 class OrganizerSharedJuryTest : public OrganizerNetworkTest {
@@ -298,11 +353,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(openOrganizer());
         link = dynamic_cast<OrganizerNetworkLink*>(&w->network());
         ASSERT_NE(link, nullptr);
-        panel->TxNum->setFocus();
-        settle();
-        QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
-        typeText(QStringLiteral("10"));
-        enter();
+        callGymnast(QStringLiteral("10"));
         ASSERT_TRUE(panel->desk().hasPerformance());
         ASSERT_EQ(panel->desk().performance().num, 10);
         ASSERT_EQ(panel->desk().performance().aparell, 3);
@@ -452,11 +503,7 @@ TEST_F(OrganizerTabletsTest, TheTabletsTickDoesNotHoldTheEntryAndAnAnswerAfterTh
 TEST_F(OrganizerTabletsTest, ValuesAreStoredWhileTheCaretRestsInAScoreBoxAndHeldWhileAValueIsTyped)
 {
     ASSERT_NO_FATAL_FAILURE(openWithTablets());
-    panel->TxNum->setFocus();
-    settle();
-    QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
-    typeText(QStringLiteral("11"));
-    enter();
+    callGymnast(QStringLiteral("11"));
     ASSERT_EQ(QApplication::focusWidget(), panel->TxExp[0]);
 
     peer.addValue(QStringLiteral("C-9"), QStringLiteral("1\t10\t4\tD1\t5.2\t0"));
