@@ -15,21 +15,31 @@ auto ProgressAsidePrompter::aside(Ask ask)
 {
     const bool shown = progress_.isVisible();
     const int duration = progress_.minimumDuration();
-    // A progress not shown yet shows itself once its minimum duration has passed: held back
-    // while the question is open.
+    const int value = progress_.value();
+    // A progress not shown yet shows itself once its minimum duration has passed since its first
+    // value: held back while the question is open. A new duration only restarts that wait while
+    // the progress stands at its minimum, so one that has moved on is put back there for the
+    // time of the question, or its wait, started before, would end with it over the question.
+    const bool moved = !shown && value > progress_.minimum();
     progress_.setMinimumDuration(std::numeric_limits<int>::max());
+    if (moved)
+        progress_.setValue(progress_.minimum());
     progress_.hide();
     struct Back {
         QProgressDialog& progress;
         int duration;
         bool shown;
+        bool moved;
+        int value;
         ~Back()
         {
             progress.setMinimumDuration(duration);
+            if (moved)
+                progress.setValue(value);
             if (shown)
                 progress.show();
         }
-    } back{progress_, duration, shown};
+    } back{progress_, duration, shown, moved, value};
     return ask();
 }
 

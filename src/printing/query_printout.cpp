@@ -33,7 +33,10 @@ QString finishQueryText(QString v, bool header)
 // The order of the rows for each sort entry of a query.
 QString queryOrder(int entry)
 {
-    const QString total = QStringLiteral("\"Total\" DESC");
+    // By value: a query of sums writes its totals with as many integer digits as they need
+    // ("1100.000" beside "416.000"), and a zero total as "0", so their texts do not sort as
+    // their values.
+    const QString total = Database::storedNumber(QStringLiteral("Total")) + QStringLiteral(" DESC");
     const QString name = QStringLiteral("\"cognoms\" COLLATE UNOCASE, ") + Database::storedOrder();
     const QString category = QStringLiteral("\"Categoria\" COLLATE UNOCASE");
     const QString club = QStringLiteral("\"Club\" COLLATE UNOCASE");

@@ -506,9 +506,12 @@ int IMPRMIRCLASINDIVIDUAL(PrintJob& job, const RankingOptions& o)
     run.rankField = QStringLiteral("RanTot");
     run.markField = o.query ? QString() : QStringLiteral("QTot");
     const QString rank = Database::storedNumber(QStringLiteral("RanTot"));
-    const QString order = points ? q("PuntTot") + QStringLiteral(" DESC, ") + q("Total") + QStringLiteral(" DESC, ") + rank +
+    // A query's sums are written with as many integer digits as they need ("1100.000" beside
+    // "416.000"): its results are ordered by value.
+    const QString total = o.query ? Database::storedNumber(QStringLiteral("Total")) : q("Total");
+    const QString order = points ? q("PuntTot") + QStringLiteral(" DESC, ") + total + QStringLiteral(" DESC, ") + rank +
                                        QStringLiteral(", ") + q("cognoms")
-                                 : q("Total") + QStringLiteral(" DESC, ") + rank + QStringLiteral(", ") + q("cognoms");
+                                 : total + QStringLiteral(" DESC, ") + rank + QStringLiteral(", ") + q("cognoms");
     run.rows = readList(db, job.selection.sql(), order);
     if (!loop.open())
         return 0;
@@ -541,10 +544,11 @@ int IMPRIMIRCLASAPARELLS(PrintJob& job, const RankingOptions& o)
         run.added = f.button == 6;
         QString order;
         if (o.query) {
-            const QString v = q(f.value);
+            // By value, as the individual ranking of a query ("104.000" above "78.000").
+            const QString v = Database::storedNumber(QString::fromLatin1(f.value));
             order = o.byPoints && f.points ? q(f.points) + QStringLiteral(" DESC, ") + v + QStringLiteral(" DESC, ")
                                            : v + QStringLiteral(" DESC, ");
-            order += q("Total") + QStringLiteral(" DESC, ") + q("cognoms");
+            order += Database::storedNumber(QStringLiteral("Total")) + QStringLiteral(" DESC, ") + q("cognoms");
             if (o.byPoints && f.points)
                 run.valueField = QString::fromLatin1(f.points);
         } else {

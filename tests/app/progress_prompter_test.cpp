@@ -56,15 +56,25 @@ TEST(ProgressAsidePrompter, AQuestionIsNeverUnderTheProgress)
         const char* name;
         int minimumDuration;
         bool shownBefore;
+        int value; // the progress reached before the question (-1: none given)
+        bool shownAfter;
     };
     const Case cases[] = {
-        {"shown", 0, true},
-        {"about to show itself", 50, false},
+        {"shown", 0, true, -1, true},
+        {"about to show itself", 50, false, -1, false},
+        // Its wait began with its first value; the questions outlast it: it shows once they end.
+        {"about to show itself, part of the work done", 50, false, 40, true},
+        {"shown, part of the work done", 0, true, 40, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QProgressDialog progress(QStringLiteral("Work"), QString(), 0, 100);
         progress.setMinimumDuration(c.minimumDuration);
+        if (c.value >= 0) {
+            // The work began (its timer runs from the first value) and went on.
+            progress.setValue(0);
+            progress.setValue(c.value);
+        }
         if (c.shownBefore)
             progress.show();
         WatchingPrompter watching(progress);
@@ -79,7 +89,8 @@ TEST(ProgressAsidePrompter, AQuestionIsNeverUnderTheProgress)
             EXPECT_FALSE(watching.seen);
             EXPECT_EQ(watching.asked, 2);
             // The progress is back as it was, and still shows itself when its time comes.
-            EXPECT_EQ(progress.isVisible(), c.shownBefore);
+            EXPECT_EQ(progress.isVisible(), c.shownAfter);
+            EXPECT_EQ(progress.value(), c.value >= 0 ? c.value : progress.minimum() - 1);
             EXPECT_EQ(progress.minimumDuration(), c.minimumDuration);
         }
         // The prompter in force before is in force again.

@@ -102,6 +102,31 @@ TEST_F(QueryPrintout, HeaderAndResultsPerGymnastWithSharedLabelsAndPercentageSty
     EXPECT_FALSE(t[11].style.bold || t[11].style.underline);  // 100% above
 }
 
+// A query of sums: totals of four integer digits and a zero total take their places by value,
+// so the leader and the positions are those of the values.
+TEST_F(QueryPrintout, TotalsOfSumsAreOrderedByValue)
+{
+    result("Zero", 1, "0");
+    result("Vuit", 2, "416.000");
+    result("Vint", 3, "1100.000");
+    result("Nou", 4, " 99.500");
+    for (const int order : {0, 2, 4}) {
+        RecordingCanvas canvas;
+        PrintJob j = queryJob(canvas, order);
+        EXPECT_EQ(IMPRIMIRCOMPETICIONSCONSULTES(j), 4);
+        QStringList names, labels;
+        const QStringList values = canvas.textValues();
+        for (int i = 0; i + 1 < values.size(); ++i)
+            if (QStringList{QStringLiteral("Zero"), QStringLiteral("Vuit"), QStringLiteral("Vint"), QStringLiteral("Nou")}
+                    .contains(values[i + 1])) {
+                labels << values[i];
+                names << values[i + 1];
+            }
+        EXPECT_EQ(names, test::L({"Vint", "Vuit", "Nou", "Zero"})) << order;
+        EXPECT_EQ(labels, test::L({"1", "2", "3", "4"})) << order;
+    }
+}
+
 TEST_F(QueryPrintout, EveryRowOpensItsOwnBlockAndAMissingLicenceMatchesAMissingOne)
 {
     result("Eva", 5, " 40.000");

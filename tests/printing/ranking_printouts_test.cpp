@@ -234,6 +234,35 @@ TEST_F(RankingPrintouts, VaultFinalPrintsTheMeanOfBothVaults)
     EXPECT_EQ(best.textValues(), test::L({"5.400"}));
 }
 
+// A query of sums writes its results with as many integer digits as they need: the rankings
+// print them by value.
+TEST_F(RankingPrintouts, AQueryOfSumsPrintsItsResultsByValue)
+{
+    settings(QStringLiteral("FormatIndividual"), 1, {{"TotalLinies", 40}, {"PosicioPaper", QStringLiteral("Vertical")}});
+    settings(QStringLiteral("FormatAparells"), 1, {{"TotalLinies", 40}, {"PosicioPaper", QStringLiteral("Vertical")}});
+    for (const char* body : {"CosIndividual", "CosAparells"})
+        element(QString::fromLatin1(body), 1, {{"NomCamp", QStringLiteral("cognoms")}});
+    gim(1, {{"cognoms", QStringLiteral("Sis")}, {"Total", QStringLiteral("312.000")}, {"RanTot", QStringLiteral("3")},
+            {"Terra", QStringLiteral("78.000")}, {"RanTer", QStringLiteral("2")}});
+    gim(2, {{"cognoms", QStringLiteral("Vuit")}, {"Total", QStringLiteral("416.000")}, {"RanTot", QStringLiteral("2")},
+            {"Terra", QStringLiteral("104.000")}, {"RanTer", QStringLiteral("1")}});
+    gim(3, {{"cognoms", QStringLiteral("Vint")}, {"Total", QStringLiteral("1100.000")}, {"RanTot", QStringLiteral("1")},
+            {"Terra", QStringLiteral("09.500")}, {"RanTer", QStringLiteral("3")}});
+    RankingOptions o;
+    o.query = true;
+    RecordingCanvas individual;
+    PrintJob i = rankingJob(individual, QStringLiteral("FormatIndividual"), QStringLiteral("CosIndividual"),
+                            {BaseCondition::Total, {}});
+    IMPRMIRCLASINDIVIDUAL(i, o);
+    EXPECT_EQ(individual.textValues(), test::L({"Vint", "Vuit", "Sis"}));
+    RecordingCanvas apparatus;
+    PrintJob a = rankingJob(apparatus, QStringLiteral("FormatAparells"), QStringLiteral("CosAparells"),
+                            {BaseCondition::Total, {}});
+    a.choices.apparatus = {false, false, false, false, true, false}; // floor
+    IMPRIMIRCLASAPARELLS(a, o);
+    EXPECT_EQ(apparatus.textValues(), test::L({"Vuit", "Sis", "Vint"}));
+}
+
 TEST_F(RankingPrintouts, AQueryPrintsNoMarksAndNothingForTheAddedApparatus)
 {
     settings(QStringLiteral("FormatAparells"), 1, {{"TotalLinies", 40}, {"PosicioPaper", QStringLiteral("Vertical")}});
