@@ -85,6 +85,10 @@ public:
     // Writes every changed cell and inserts the new rows that are not blank, in the caller's
     // transaction; returns how many cells were written. Throws DbError.
     int save(Database& db);
+    // The same as save(), with the changed stored rows written several at a time: one statement
+    // for a batch of rows, each taking its own changed cells (a server, or more changed columns
+    // than a batch can tell apart, writes one row a statement as save() does).
+    int saveInBatches(Database& db);
     // Writes one row: its changed cells, or the whole row when it is new (its key is then
     // known). Returns how many cells were written. Throws DbError.
     int saveRow(Database& db, int row);
@@ -115,10 +119,15 @@ private:
         std::vector<QVariant> defaults; // of a new row; empty: Null everywhere
     };
     enum class Kind { Stored, Missing, Memory };
+    // saveInBatches: the rows a statement, and the changed columns its masks tell apart.
+    static constexpr int kRowsABatch = 32;
+    static constexpr int kColumnsABatchTells = 62;
     QString selectList() const;
     QString table_;
     QStringList columns_;
     std::vector<Kind> kinds_;
+    // Per column: a value of it was set since the read (the others still hold what was read).
+    std::vector<char> touched_;
     std::vector<Record> rows_;
 };
 
