@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kta {
@@ -70,6 +71,9 @@ public:
     // The value as read (or as last written).
     QVariant original(int row, int column) const;
     QString text(int row, int column) const { return cell(row, column).toString(); }
+    // The current value where it is held, for loops that read many cells (a Null for a column
+    // the table lacks, and for column -1).
+    const QVariant& at(int row, int column) const { return cell(row, column); }
     bool isNull(int row, int column) const;
     // Sets a value in memory; a null QVariant is Null. Ignored for a column the table lacks.
     void set(int row, int column, const QVariant& value);
@@ -139,5 +143,16 @@ QVariant textValue(const QString& text);
 bool isNullValue(const QVariant& value);
 // Two stored values are the same: both Null, or the same text.
 bool sameValue(const QVariant& a, const QVariant& b);
+// The stored value's text: none for Null (in any of its forms), else its text.
+inline std::optional<QString> storedTextOf(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        const auto* text = static_cast<const QString*>(value.constData());
+        return text->isNull() ? std::nullopt : std::optional<QString>(*text);
+    }
+    if (isNullValue(value))
+        return std::nullopt;
+    return value.toString();
+}
 
 } // namespace kta

@@ -181,6 +181,19 @@ struct ScoreKey {
 
 } // namespace
 
+namespace {
+
+// A cell's text where the cell holds it, else made in `made`.
+const QString& textIn(const QVariant& value, QString& made)
+{
+    if (value.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(value.constData());
+    made = value.toString();
+    return made;
+}
+
+} // namespace
+
 void designateFinalists(const QualificationOptions& o, RowTable& t, qint16 addedApparatus)
 {
     const int cCognoms = t.column(QStringLiteral("cognoms")), categoryCol = t.column(QStringLiteral("Categoria"));
@@ -245,11 +258,13 @@ void designateFinalists(const QualificationOptions& o, RowTable& t, qint16 added
         const bool allAround = cScore == cTotal;
         candidates.clear();
         for (int r : unit) {
+            QString scoreCopy;
             const std::optional<Milli> score =
-                storedScore(t.text(r, cScore), allAround ? ScoreField::Total : ScoreField::Apparatus);
+                storedScore(textIn(t.at(r, cScore), scoreCopy), allAround ? ScoreField::Total : ScoreField::Apparatus);
             if (!score)
                 continue;
-            const QString rankText = t.text(r, cRank);
+            QString rankCopy;
+            const QString& rankText = textIn(t.at(r, cRank), rankCopy);
             QString trimmed = rankText.trimmed();
             if (!trimmed.isEmpty())
                 candidates.push_back({r, *score, std::move(trimmed), rankOf(rankText)});
