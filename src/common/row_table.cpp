@@ -313,15 +313,16 @@ int RowTable::saveInBatches(Database& db)
             first << QStringLiteral("? AS c%1").arg(i);
         }
         const int width = 2 + static_cast<int>(changedColumns.size());
+        const int rowsABatch = kValuesABatch / width; // a key, a mask and a value per changed column
         const QString next =
             QStringLiteral(" UNION ALL SELECT ?") + QStringLiteral(", ?").repeated(static_cast<qsizetype>(width - 1));
         const QString sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
                             QStringLiteral(" FROM (SELECT ") + first.join(QStringLiteral(", ")) +
-                            next.repeated(kRowsABatch - 1) + QStringLiteral(") AS v WHERE ") + table +
+                            next.repeated(rowsABatch - 1) + QStringLiteral(") AS v WHERE ") + table +
                             QLatin1Char('.') + Database::rowKey() + QStringLiteral(" = v.k");
         DirectStatement st(db, sql);
-        for (size_t from = 0; from < changes.size(); from += kRowsABatch) {
-            for (int i = 0; i < kRowsABatch; ++i) {
+        for (size_t from = 0; from < changes.size(); from += static_cast<size_t>(rowsABatch)) {
+            for (int i = 0; i < rowsABatch; ++i) {
                 const size_t at = from + static_cast<size_t>(i);
                 const int p = i * width;
                 if (at >= changes.size()) {

@@ -123,8 +123,9 @@ private:
         std::vector<QVariant> defaults; // of a new row; empty: Null everywhere
     };
     enum class Kind { Stored, Missing, Memory };
-    // saveInBatches: the rows a statement, and the changed columns its masks tell apart.
-    static constexpr int kRowsABatch = 32;
+    // saveInBatches: the values a statement binds at most (what every engine version takes), and
+    // the changed columns its masks tell apart.
+    static constexpr int kValuesABatch = 999;
     static constexpr int kColumnsABatchTells = 62;
     QString selectList() const;
     QString table_;

@@ -111,7 +111,7 @@ TEST_F(RowTableTest, ManyChangedRowsAreWrittenAllOrNothing)
 {
     db->execScript(QStringLiteral(
         "CREATE TABLE Ranks (Dorsal INTEGER, RanTer TEXT, RanTot TEXT, Desempat TEXT, QTot INTEGER);"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
         "INSERT INTO Ranks (Dorsal, RanTer, RanTot, QTot) SELECT i, CAST(i AS TEXT), NULL, i % 3 FROM n;"));
     const QStringList columns{QStringLiteral("Dorsal"), QStringLiteral("RanTer"), QStringLiteral("RanTot"),
                               QStringLiteral("Desempat"), QStringLiteral("QTot")};
@@ -149,10 +149,10 @@ TEST_F(RowTableTest, ManyChangedRowsAreWrittenAllOrNothing)
     for (const auto& [name, save] : {std::pair<const char*, Save>{"row by row", &RowTable::save},
                                      std::pair<const char*, Save>{"in batches", &RowTable::saveInBatches}}) {
         SCOPED_TRACE(name);
-        db->exec(QStringLiteral("DELETE FROM Ranks WHERE Dorsal > 60"));
-        // A row that cannot be written among the first rows or the last ones: the transaction
-        // keeps nothing.
-        for (int refused : {31, 59}) {
+        db->exec(QStringLiteral("DELETE FROM Ranks WHERE Dorsal > 400"));
+        // A row that cannot be written among the first rows or the last ones (several statements
+        // of rows apart): the transaction keeps nothing.
+        for (int refused : {31, 391}) {
             db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Ranks WHEN old.Dorsal = %1 "
                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END")
                          .arg(refused));
@@ -169,7 +169,7 @@ TEST_F(RowTableTest, ManyChangedRowsAreWrittenAllOrNothing)
         RowTable t = RowTable::read(*db, QStringLiteral("Ranks"), columns);
         change(t);
         const int added = t.append();
-        t.set(added, 0, 61);
+        t.set(added, 0, 401);
         const int changed = t.changes();
         Transaction tx(*db);
         EXPECT_EQ((t.*save)(*db), changed); // the new row's too: its number
