@@ -69,6 +69,7 @@ RowTable RowTable::read(Database& db, const QString& table, const QStringList& c
         t.kinds_.push_back(c.isEmpty()                                  ? Kind::Memory
                            : existing.contains(c, Qt::CaseInsensitive) ? Kind::Stored
                                                                        : Kind::Missing);
+    t.touched_.assign(t.kinds_.size(), 0);
 
     QString sql = QStringLiteral("SELECT ") + t.selectList() + QStringLiteral(" FROM ") + Database::quoted(table);
     if (!condition.sql.isEmpty())
@@ -176,6 +177,7 @@ void RowTable::set(int row, int column, const QVariant& value)
         r.original[static_cast<size_t>(column)] = value;
         break;
     case Kind::Stored:
+        touched_[static_cast<size_t>(column)] = 1;
         break;
     }
     r.current[static_cast<size_t>(column)] = value;
@@ -257,6 +259,99 @@ int RowTable::save(Database& db)
         for (int c : changed)
             r.original[static_cast<size_t>(c)] = r.current[static_cast<size_t>(c)];
         written += static_cast<int>(changed.size());
+    }
+    for (int row = 0; row < size(); ++row)
+        if (isNew(row) && !isBlank(row))
+            written += saveRow(db, row);
+    return written;
+}
+
+int RowTable::saveInBatches(Database& db)
+{
+    // The changed cells of the stored rows, and the columns changed in any of them.
+    struct Change {
+        size_t row;
+        qint64 mask = 0; // bit i: the i-th changed column is written in this row
+    };
+    std::vector<Change> changes;
+    std::vector<int> changedColumns;   // in the table's column order
+    std::vector<int> slot(static_cast<size_t>(columnCount()), -1); // column -> its bit
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const Record& r = rows_[i];
+        if (r.key == 0)
+            continue;
+        Change change{i};
+        for (int c = 0; c < columnCount(); ++c) {
+            const size_t k = static_cast<size_t>(c);
+            if (!touched_[k] || !isStored(c) || sameValue(r.original[k], r.current[k]))
+                continue;
+            if (slot[k] < 0) {
+                slot[k] = static_cast<int>(changedColumns.size());
+                changedColumns.push_back(c);
+            }
+            if (slot[k] < kColumnsABatchTells)
+                change.mask |= qint64(1) << slot[k];
+        }
+        if (change.mask != 0)
+            changes.push_back(change);
+    }
+    // Nothing is written yet: the row-by-row form can still take it all.
+    if (db.onServer() || static_cast<int>(changedColumns.size()) > kColumnsABatchTells)
+        return save(db);
+
+    int written = 0;
+    if (!changes.empty()) {
+        // UPDATE t SET f = CASE WHEN v.m & bit THEN v.cN ELSE f END, ... FROM (the batch's rows: key,
+        // mask and one value per changed column) AS v WHERE t.key = v.k
+        const QString table = Database::quoted(table_);
+        QStringList sets, first;
+        first << QStringLiteral("? AS k") << QStringLiteral("? AS m");
+        for (size_t i = 0; i < changedColumns.size(); ++i) {
+            const QString name = Database::quoted(columns_[changedColumns[i]]);
+            sets << name + QStringLiteral(" = CASE WHEN v.m & %1 THEN v.c%2 ELSE ").arg(qint64(1) << i).arg(i) + name +
+                        QStringLiteral(" END");
+            first << QStringLiteral("? AS c%1").arg(i);
+        }
+        const int width = 2 + static_cast<int>(changedColumns.size());
+        const int rowsABatch = kValuesABatch / width; // a key, a mask and a value per changed column
+        const QString next =
+            QStringLiteral(" UNION ALL SELECT ?") + QStringLiteral(", ?").repeated(static_cast<qsizetype>(width - 1));
+        const QString sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+                            QStringLiteral(" FROM (SELECT ") + first.join(QStringLiteral(", ")) +
+                            next.repeated(rowsABatch - 1) + QStringLiteral(") AS v WHERE ") + table +
+                            QLatin1Char('.') + Database::rowKey() + QStringLiteral(" = v.k");
+        DirectStatement st(db, sql);
+        for (size_t from = 0; from < changes.size(); from += static_cast<size_t>(rowsABatch)) {
+            for (int i = 0; i < rowsABatch; ++i) {
+                const size_t at = from + static_cast<size_t>(i);
+                const int p = i * width;
+                if (at >= changes.size()) {
+                    for (int c = 0; c < width; ++c)
+                        st.bindNull(p + c); // no row
+                    continue;
+                }
+                const Change& change = changes[at];
+                const Record& r = rows_[change.row];
+                st.bind(p, r.key);
+                st.bind(p + 1, change.mask);
+                for (size_t c = 0; c < changedColumns.size(); ++c) {
+                    if (change.mask & (qint64(1) << c))
+                        st.bind(p + 2 + static_cast<int>(c), bound(r.current[static_cast<size_t>(changedColumns[c])]));
+                    else
+                        st.bindNull(p + 2 + static_cast<int>(c));
+                }
+            }
+            st.run();
+        }
+        for (const Change& change : changes) {
+            Record& r = rows_[change.row];
+            for (size_t c = 0; c < changedColumns.size(); ++c)
+                if (change.mask & (qint64(1) << c)) {
+                    const size_t k = static_cast<size_t>(changedColumns[c]);
+                    r.original[k] = r.current[k];
+                    ++written;
+                }
+        }
     }
     for (int row = 0; row < size(); ++row)
         if (isNew(row) && !isBlank(row))
@@ -364,6 +459,7 @@ void RowTable::drop(int row) { rows_.erase(rows_.begin() + row); }
 
 void RowTable::keepEditsOf(const RowTable& from)
 {
+    touched_.assign(touched_.size(), 1);
     for (const Record& old : from.rows_) {
         if (old.key == 0) {
             Record r;

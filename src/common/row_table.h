@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kta {
@@ -70,6 +71,9 @@ public:
     // The value as read (or as last written).
     QVariant original(int row, int column) const;
     QString text(int row, int column) const { return cell(row, column).toString(); }
+    // The current value where it is held, for loops that read many cells (a Null for a column
+    // the table lacks, and for column -1).
+    const QVariant& at(int row, int column) const { return cell(row, column); }
     bool isNull(int row, int column) const;
     // Sets a value in memory; a null QVariant is Null. Ignored for a column the table lacks.
     void set(int row, int column, const QVariant& value);
@@ -85,6 +89,10 @@ public:
     // Writes every changed cell and inserts the new rows that are not blank, in the caller's
     // transaction; returns how many cells were written. Throws DbError.
     int save(Database& db);
+    // The same as save(), with the changed stored rows written several at a time: one statement
+    // for a batch of rows, each taking its own changed cells (a server, or more changed columns
+    // than a batch can tell apart, writes one row a statement as save() does).
+    int saveInBatches(Database& db);
     // Writes one row: its changed cells, or the whole row when it is new (its key is then
     // known). Returns how many cells were written. Throws DbError.
     int saveRow(Database& db, int row);
@@ -115,10 +123,16 @@ private:
         std::vector<QVariant> defaults; // of a new row; empty: Null everywhere
     };
     enum class Kind { Stored, Missing, Memory };
+    // saveInBatches: the values a statement binds at most (what every engine version takes), and
+    // the changed columns its masks tell apart.
+    static constexpr int kValuesABatch = 999;
+    static constexpr int kColumnsABatchTells = 62;
     QString selectList() const;
     QString table_;
     QStringList columns_;
     std::vector<Kind> kinds_;
+    // Per column: a value of it was set since the read (the others still hold what was read).
+    std::vector<char> touched_;
     std::vector<Record> rows_;
 };
 
@@ -130,5 +144,16 @@ QVariant textValue(const QString& text);
 bool isNullValue(const QVariant& value);
 // Two stored values are the same: both Null, or the same text.
 bool sameValue(const QVariant& a, const QVariant& b);
+// The stored value's text: none for Null (in any of its forms), else its text.
+inline std::optional<QString> storedTextOf(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        const auto* text = static_cast<const QString*>(value.constData());
+        return text->isNull() ? std::nullopt : std::optional<QString>(*text);
+    }
+    if (isNullValue(value))
+        return std::nullopt;
+    return value.toString();
+}
 
 } // namespace kta

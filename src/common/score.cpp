@@ -302,7 +302,11 @@ std::optional<Milli> storedScore(const QString& text, ScoreField field)
     return value;
 }
 
-QString formatFixed(Milli value, int integerDigits)
+namespace {
+
+// The value with three decimals and at least integerDigits integer digits, after `lead` when
+// it is not zero: one text made at once.
+QString fixedText(Milli value, int integerDigits, char lead)
 {
     const bool negative = value < 0;
     quint64 a = negative ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
@@ -322,8 +326,14 @@ QString formatFixed(Milli value, int integerDigits)
         text[--at] = '0';
     if (negative)
         text[--at] = '-';
+    if (lead)
+        text[--at] = lead;
     return QString::fromLatin1(text + at, static_cast<qsizetype>(sizeof text) - at);
 }
+
+} // namespace
+
+QString formatFixed(Milli value, int integerDigits) { return fixedText(value, integerDigits, 0); }
 
 QString formatDecimals(Milli value, int integerDigits, int decimals)
 {
@@ -358,7 +368,7 @@ QString formatTotal(std::optional<Milli> value)
     if (*value == 0)
         return QStringLiteral(" 0");
     if (*value > 0 && *value < 100000)
-        return QLatin1Char(' ') + formatResult(*value);
+        return fixedText(*value, 2, ' ');
     return formatFixed(*value, *value < 0 ? 2 : 3);
 }
 

@@ -181,6 +181,19 @@ struct ScoreKey {
 
 } // namespace
 
+namespace {
+
+// A cell's text where the cell holds it, else made in `made`.
+const QString& textIn(const QVariant& value, QString& made)
+{
+    if (value.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(value.constData());
+    made = value.toString();
+    return made;
+}
+
+} // namespace
+
 void designateFinalists(const QualificationOptions& o, RowTable& t, qint16 addedApparatus)
 {
     const int cCognoms = t.column(QStringLiteral("cognoms")), categoryCol = t.column(QStringLiteral("Categoria"));
@@ -204,19 +217,26 @@ void designateFinalists(const QualificationOptions& o, RowTable& t, qint16 added
         names[static_cast<size_t>(r)] = t.text(r, cCognoms);
     }
 
-    // Each gymnast's group folded once, when a walk first reaches her.
+    // Each gymnast's group folded once, when a walk first reaches her; each group's text is
+    // folded once (a club has several gymnasts).
     std::vector<std::optional<QString>> groups(rows.size());
+    QHash<QString, QString> foldedOf;
     const auto groupOf = [&](int row) -> const QString& {
         std::optional<QString>& g = groups[static_cast<size_t>(row)];
-        if (!g)
-            g = t.text(row, cGroup).toCaseFolded();
+        if (!g) {
+            const QString text = t.text(row, cGroup);
+            auto known = foldedOf.constFind(text);
+            if (known == foldedOf.cend())
+                known = foldedOf.insert(text, text.toCaseFolded());
+            g = *known;
+        }
         return *g;
     };
 
     struct Candidate {
         int row;
         Milli score; // a stored score: always a number
-        QString rankText;
+        QString rankText; // without surrounding blanks
         int rank;
     };
     struct ListColumns {
@@ -238,15 +258,16 @@ void designateFinalists(const QualificationOptions& o, RowTable& t, qint16 added
         const bool allAround = cScore == cTotal;
         candidates.clear();
         for (int r : unit) {
+            QString scoreCopy;
             const std::optional<Milli> score =
-                storedScore(t.text(r, cScore), allAround ? ScoreField::Total : ScoreField::Apparatus);
+                storedScore(textIn(t.at(r, cScore), scoreCopy), allAround ? ScoreField::Total : ScoreField::Apparatus);
             if (!score)
                 continue;
-            QString rankText = t.text(r, cRank);
-            if (!rankText.trimmed().isEmpty()) {
-                const int rank = rankOf(rankText);
-                candidates.push_back({r, *score, std::move(rankText), rank});
-            }
+            QString rankCopy;
+            const QString& rankText = textIn(t.at(r, cRank), rankCopy);
+            QString trimmed = rankText.trimmed();
+            if (!trimmed.isEmpty())
+                candidates.push_back({r, *score, std::move(trimmed), rankOf(rankText)});
         }
         std::stable_sort(candidates.begin(), candidates.end(), [&](const Candidate& x, const Candidate& y) {
             if (x.score != y.score)
@@ -261,7 +282,7 @@ void designateFinalists(const QualificationOptions& o, RowTable& t, qint16 added
         });
         const std::vector<int> marks = walkMarks(
             static_cast<qsizetype>(candidates.size()),
-            [&](qsizetype i) { return candidates[static_cast<size_t>(i)].rankText.trimmed(); },
+            [&](qsizetype i) { return candidates[static_cast<size_t>(i)].rankText; },
             [&](qsizetype i) { return groupOf(candidates[static_cast<size_t>(i)].row); }, places, reserves, max);
         // Every mark was cleared to 0 above.
         for (size_t i = 0; i < candidates.size(); ++i)

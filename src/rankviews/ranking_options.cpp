@@ -295,8 +295,13 @@ void executeApply(Database& db, const ApplyPlan& plan, const RankingOptionValues
             need(recountColumns());
         if (plan.ranks)
             need(individualRankColumns());
-        if (plan.qualify)
+        std::optional<QualificationOptions> qualification;
+        if (plan.qualify) {
+            qualification = QualificationOptions::read(db);
             need(finalistColumns());
+            // The maxima count per club or per federation: the other group is not read.
+            columns.removeAll(qualification->perClub ? QStringLiteral("Fed") : QStringLiteral("Club"));
+        }
         RowTable gim = RowTable::read(db, QStringLiteral("gim"), columns);
         try {
             if (plan.totals) {
@@ -318,13 +323,13 @@ void executeApply(Database& db, const ApplyPlan& plan, const RankingOptionValues
                 rankIndividuals(db, gim, r, progress, turned ? &*turned : nullptr);
             }
             if (plan.qualify)
-                designateFinalists(QualificationOptions::read(db), gim, static_cast<qint16>(chosen.valorApaAfa));
+                designateFinalists(*qualification, gim, static_cast<qint16>(chosen.valorApaAfa));
         } catch (const DbError&) {
             throw;
         } catch (const std::exception& e) {
             throw DbError(DbErrorKind::Other, QString::fromUtf8(e.what()));
         }
-        gim.save(db);
+        gim.saveInBatches(db);
     }
     tx.commit();
     for (const char* table : {"Dades", "gim", "Rot"})

@@ -9,12 +9,7 @@
 
 namespace kta {
 
-StoredText storedText(const QVariant& value)
-{
-    if (isNullValue(value))
-        return std::nullopt;
-    return value.toString();
-}
+StoredText storedText(const QVariant& value) { return storedTextOf(value); }
 
 QVariant storedValue(const StoredText& text)
 {
@@ -201,11 +196,7 @@ RecountCounts recountRows(Database& db, RowTable& rows, const RecountOptions& op
         RecountInput g;
         g.dorsal = valWhole<qint64>(rows.text(i, cDorsal));
         g.categoria = rows.text(i, cCat);
-        const auto stored = [&](int c) -> StoredText {
-            if (rows.isNull(i, c))
-                return std::nullopt;
-            return rows.text(i, c);
-        };
+        const auto stored = [&](int c) -> StoredText { return storedTextOf(rows.at(i, c)); };
         g.salt1 = stored(cS1);
         g.salt2 = stored(cS2);
         g.totalSalt = stored(cTs);

@@ -2,11 +2,12 @@
 
 #include "common/database.h"
 #include "common/texts.h"
-#include "ranking/sorts.h"
 #include "scoring/score_math.h"
 #include "scoring/scoring_texts.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace kta {
@@ -136,14 +137,12 @@ AllAroundResult CalcularTotalGimnasta(const AllAroundInput& input, const Scoring
     if (options.selNotesIndividual && filled > n) {
         // The best N results count; they are ordered by value, so that a result that is not
         // in the stored form still takes its place (an empty one counts as 0 and comes last).
-        std::vector<SortValue> ordered;
-        for (Milli v : values)
-            ordered.emplace_back(static_cast<double>(v));
-        OrdenarDescendent(ordered);
+        std::array<Milli, 4> ordered = values;
+        std::sort(ordered.begin(), ordered.end(), std::greater<Milli>());
         sum = 0;
         if (n >= 1 && n <= 3)
             for (int i = 0; i < n; ++i)
-                sum += static_cast<Milli>(ordered[static_cast<std::size_t>(i)].number());
+                sum += ordered[static_cast<std::size_t>(i)];
     } else if (!options.selNotesIndividual && (options.valorApaAfa == 2 || options.valorApaAfa == 4) &&
                storedScore(input.apaAfaT)) {
         sum += *storedScore(input.apaAfaT);

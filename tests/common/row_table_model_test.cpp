@@ -110,13 +110,14 @@ TEST_F(RowTableTest, OnlyChangedCellsAreWrittenAndAnotherWritersFieldIsKept)
 TEST_F(RowTableTest, ManyChangedRowsAreWrittenAllOrNothing)
 {
     db->execScript(QStringLiteral(
-        "CREATE TABLE Ranks (Dorsal INTEGER, RanTer TEXT, RanTot TEXT, Desempat TEXT);"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
-        "INSERT INTO Ranks (Dorsal, RanTer, RanTot) SELECT i, CAST(i AS TEXT), NULL FROM n;"));
+        "CREATE TABLE Ranks (Dorsal INTEGER, RanTer TEXT, RanTot TEXT, Desempat TEXT, QTot INTEGER);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+        "INSERT INTO Ranks (Dorsal, RanTer, RanTot, QTot) SELECT i, CAST(i AS TEXT), NULL, i % 3 FROM n;"));
     const QStringList columns{QStringLiteral("Dorsal"), QStringLiteral("RanTer"), QStringLiteral("RanTot"),
-                              QStringLiteral("Desempat")};
+                              QStringLiteral("Desempat"), QStringLiteral("QTot")};
     const auto change = [](RowTable& t) {
-        // Rows changing different sets of fields: one field, two, all three, Null, the empty text.
+        // Rows changing different sets of fields: one field, two, all four, Null, the empty text,
+        // a whole number (the same number set again is no change).
         for (int r = 0; r < t.size(); ++r) {
             if (r % 2 == 0)
                 t.set(r, 1, QString::number(100 + r));
@@ -126,46 +127,76 @@ TEST_F(RowTableTest, ManyChangedRowsAreWrittenAllOrNothing)
                 t.set(r, 3, r % 10 == 0 ? emptyText() : QVariant(QStringLiteral("001.500")));
             if (r == 7)
                 t.set(r, 1, QVariant());
+            t.set(r, 4, r % 4 == 0 ? 2 : (r + 1) % 3);
         }
     };
+    // Every cell with how it is stored.
     const auto contents = [&]() {
         QStringList out;
-        for (const Row& r : db->select(QStringLiteral("SELECT RanTer, RanTot, Desempat FROM Ranks ORDER BY rowid")))
-            for (int i = 0; i < 3; ++i)
-                out << (r[i].isNull() ? QStringLiteral("<null>") : QLatin1Char('"') + r[i].toString() + QLatin1Char('"'));
+        for (const Row& r : db->select(QStringLiteral("SELECT RanTer, RanTot, Desempat, QTot, typeof(RanTer), "
+                                                      "typeof(RanTot), typeof(Desempat), typeof(QTot) "
+                                                      "FROM Ranks ORDER BY rowid")))
+            for (int i = 0; i < 4; ++i)
+                out << (r[i].isNull() ? QStringLiteral("<null>") : QLatin1Char('"') + r[i].toString() + QLatin1Char('"')) +
+                           QLatin1Char(' ') + r[i + 4].toString();
         return out;
     };
     const QStringList before = contents();
+    std::optional<QStringList> written;
 
-    // A row that cannot be written in the middle of the rows: the transaction keeps nothing.
-    db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Ranks WHEN old.Dorsal = 31 "
-                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    {
+    // Row by row, and several rows a statement: the same cells stored the same way.
+    using Save = int (RowTable::*)(Database&);
+    for (const auto& [name, save] : {std::pair<const char*, Save>{"row by row", &RowTable::save},
+                                     std::pair<const char*, Save>{"in batches", &RowTable::saveInBatches}}) {
+        SCOPED_TRACE(name);
+        db->exec(QStringLiteral("DELETE FROM Ranks WHERE Dorsal > 400"));
+        // A row that cannot be written among the first rows or the last ones (several statements
+        // of rows apart): the transaction keeps nothing.
+        for (int refused : {31, 391}) {
+            db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Ranks WHEN old.Dorsal = %1 "
+                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                         .arg(refused));
+            {
+                RowTable t = RowTable::read(*db, QStringLiteral("Ranks"), columns);
+                change(t);
+                Transaction tx(*db);
+                EXPECT_THROW((t.*save)(*db), DbError) << refused;
+            }
+            EXPECT_EQ(contents(), before) << refused;
+            db->exec(QStringLiteral("DROP TRIGGER refuse"));
+        }
+
         RowTable t = RowTable::read(*db, QStringLiteral("Ranks"), columns);
         change(t);
+        const int added = t.append();
+        t.set(added, 0, 401);
+        const int changed = t.changes();
         Transaction tx(*db);
-        EXPECT_THROW(t.save(*db), DbError);
-    }
-    EXPECT_EQ(contents(), before);
-
-    db->exec(QStringLiteral("DROP TRIGGER refuse"));
-    RowTable t = RowTable::read(*db, QStringLiteral("Ranks"), columns);
-    change(t);
-    const int changed = t.changes();
-    Transaction tx(*db);
-    EXPECT_EQ(t.save(*db), changed);
-    tx.commit();
-    EXPECT_EQ(t.changes(), 0);
-    // Every cell as set, read back from the file.
-    RowTable back = RowTable::read(*db, QStringLiteral("Ranks"), columns);
-    ASSERT_EQ(back.size(), t.size());
-    for (int r = 0; r < t.size(); ++r)
-        for (int c = 1; c < 4; ++c) {
-            EXPECT_TRUE(sameValue(back.value(r, c), t.value(r, c))) << "row " << r << " column " << c;
-            EXPECT_EQ(back.isNull(r, c), t.isNull(r, c)) << "row " << r << " column " << c;
+        EXPECT_EQ((t.*save)(*db), changed); // the new row's too: its number
+        tx.commit();
+        EXPECT_EQ(t.changes(), 0);
+        // Every cell as set, read back from the file.
+        RowTable back = RowTable::read(*db, QStringLiteral("Ranks"), columns);
+        ASSERT_EQ(back.size(), t.size());
+        for (int r = 0; r < t.size(); ++r)
+            for (int c = 1; c < 5; ++c) {
+                EXPECT_TRUE(sameValue(back.value(r, c), t.value(r, c))) << "row " << r << " column " << c;
+                EXPECT_EQ(back.isNull(r, c), t.isNull(r, c)) << "row " << r << " column " << c;
+            }
+        EXPECT_TRUE(back.isNull(7, 1));
+        EXPECT_FALSE(back.isNull(10, 3)); // the empty text stays an empty text
+        if (written) {
+            EXPECT_EQ(contents(), *written);
         }
-    EXPECT_TRUE(back.isNull(7, 1));
-    EXPECT_FALSE(back.isNull(10, 3)); // the empty text stays an empty text
+        written = contents();
+
+        // Put back for the next form.
+        Transaction undo(*db);
+        db->exec(QStringLiteral("UPDATE Ranks SET RanTer = CAST(Dorsal AS TEXT), RanTot = NULL, Desempat = NULL, "
+                                "QTot = Dorsal % 3"));
+        undo.commit();
+        ASSERT_EQ(contents().mid(0, before.size()), before);
+    }
 }
 
 TEST_F(RowTableTest, StatementServesALoopOfRowsWithRebinding)
