@@ -4,6 +4,8 @@
 #include "common/database.h"
 #include "common/databases.h"
 #include "common/score.h"
+#include "passage/order_editor.h"
+#include "passage/timetable.h"
 #include "ranking/individual_ranks.h"
 #include "ranking/teams.h"
 #include "rankviews/team_penalties.h"
@@ -161,16 +163,34 @@ void addExercise(QStringList& names, QVariantList& values, const Exercise& x, in
     }
 }
 
+// The day of the competition as the schedule window leaves it: one row per subdivision, its
+// parade, warm-up and awards in whole minutes, the start of its first rotation as typed and the
+// time per gymnast, each taken from the values the window offers.
+struct DaySchedule {
+    int subdivision;
+    const char* parade;
+    const char* warmUp;
+    const char* start;
+    const char* timing;
+    const char* awards;
+};
+const DaySchedule Day[] = {{1, "10", "10", "9:30", "2'30", "15"}, {2, "10", "10", "16:00", "2'30", "20"}};
+
+void writeSchedule(Database& db)
+{
+    for (const DaySchedule& d : Day)
+        insert(db, QStringLiteral("Horari"),
+               {QStringLiteral("Subdivisio"), QStringLiteral("Desfile"), QStringLiteral("HE"), QStringLiteral("HC"),
+                QStringLiteral("Timing"), QStringLiteral("Premis")},
+               {d.subdivision, QString::fromLatin1(d.parade), QString::fromLatin1(d.warmUp), QString::fromLatin1(d.start),
+                QString::fromLatin1(d.timing), QString::fromLatin1(d.awards)});
+}
+
 void writeRotations(Database& db, const std::vector<Gymnast>& all)
 {
     // Subdivision 1: four groups on the four apparatus, four rotations. Subdivision 2: five
-    // groups on the four apparatus and a rest, five rotations.
-    struct Times {
-        const char* warmUp;
-        const char* start;
-    };
-    const Times times[2][5] = {{{"09:00", "09:20"}, {"09:50", "10:00"}, {"10:30", "10:40"}, {"11:10", "11:20"}, {}},
-                               {{"15:30", "15:50"}, {"16:20", "16:30"}, {"17:00", "17:10"}, {"17:40", "17:50"}, {"18:20", "18:30"}}};
+    // groups on the four apparatus and a rest, five rotations. The times of every rotation
+    // are stored afterwards from the schedule, as the timing tree stores them.
     // The order of passage numbers every row of the competition, one after the other, as a
     // save of the order-of-passage editor does: by subdivision, rotation and apparatus.
     int order = 0;
@@ -184,18 +204,16 @@ void writeRotations(Database& db, const std::vector<Gymnast>& all)
         for (size_t i = 0; i < members.size(); ++i)
             groups[i % static_cast<size_t>(stations)].push_back(members[i]);
         for (int rotation = 1; rotation <= stations; ++rotation) {
-            const Times& t = times[sub - 1][rotation - 1];
             for (int station = 1; station <= stations; ++station) { // 5: the rest
                 const int g = (station - rotation + stations) % stations; // the group on it
                 for (const Gymnast* gym : groups[static_cast<size_t>(g)]) {
                     QStringList names{QStringLiteral("Subdivisio"), QStringLiteral("Rotacio"), QStringLiteral("Aparell"),
                                       QStringLiteral("OrdrePas"),   QStringLiteral("Num"),     QStringLiteral("Nom"),
                                       QStringLiteral("Club"),       QStringLiteral("Categoria"), QStringLiteral("Grup"),
-                                      QStringLiteral("HEscalfament"), QStringLiteral("HCompeticio"), QStringLiteral("DosSalts")};
+                                      QStringLiteral("DosSalts")};
                     QVariantList values{sub, QString::number(rotation), station, ++order, gym->dorsal, gym->name,
                                         QString::fromUtf8(gym->club->name), gym->category,
                                         gym->group.isEmpty() ? QVariant() : QVariant(gym->group),
-                                        QString::fromLatin1(t.warmUp), QString::fromLatin1(t.start),
                                         station == 1 && gym->twoVaults ? 1 : 0};
                     if (station <= 4) {
                         // Every performance of the finished competition is validated.
@@ -208,13 +226,6 @@ void writeRotations(Database& db, const std::vector<Gymnast>& all)
                     insert(db, QStringLiteral("Rot"), names, values);
                 }
             }
-            insert(db, QStringLiteral("Horari"),
-                   {QStringLiteral("Subdivisio"), QStringLiteral("Rotacio"), QStringLiteral("HE"), QStringLiteral("HC"),
-                    QStringLiteral("Desfile"), QStringLiteral("Timing"), QStringLiteral("Premis")},
-                   {sub, rotation, QString::fromLatin1(t.warmUp), QString::fromLatin1(t.start),
-                    rotation == 1 ? QVariant(sub == 1 ? QStringLiteral("08:45") : QStringLiteral("15:15")) : QVariant(),
-                    QStringLiteral("0:30"),
-                    rotation == stations ? QVariant(sub == 1 ? QStringLiteral("12:00") : QStringLiteral("19:10")) : QVariant()});
         }
     }
 }
@@ -269,6 +280,7 @@ void buildSampleCompetition(const QString& path)
             insert(*db, QStringLiteral("gim"), names, values);
         }
         writeRotations(*db, all);
+        writeSchedule(*db);
         // The judges' panel: two D and four E judges, the line and time judges.
         const char* const judges[] = {"Montserrat ALSINA", "Pilar BERTRAN", "Rosa CAMPS",  "Eulàlia DALMAU",
                                       "Glòria ESCUDÉ",     "Lourdes FARRÉ", "Isabel GALCERAN", "Mercè HOMS",
@@ -304,6 +316,13 @@ void buildSampleCompetition(const QString& path)
                    {QString::fromUtf8(withdrawn[i][0]), QString::fromUtf8(withdrawn[i][1]), QString::fromUtf8(withdrawn[i][2]),
                     QString::fromUtf8(Clubs[i + 2].name), 190 + i, 39000 + i, QString::fromUtf8(Clubs[i + 2].fed)});
         t.commit();
+    }
+    // The warm-up and competition times of every rotation, as the timing window stores them
+    // from the schedule.
+    {
+        OrderEditor order;
+        order.open(*db);
+        OmpliArbre(*db, order.rows());
     }
     // The clubs' penalties reach their gymnasts, as the penalties window leaves them, so that
     // the team results deduct them.

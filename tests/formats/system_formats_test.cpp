@@ -4,10 +4,14 @@
 #include "app/startup.h"
 #include "app/upgrade.h"
 #include "common/databases.h"
+#include "common/row_table.h"
 #include "common/score.h"
 #include "common/texts.h"
 #include "formats/element_catalogue.h"
 #include "formats/system_formats.h"
+#include "passage/order_editor.h"
+#include "passage/timetable.h"
+#include "passage/timetable_windows.h"
 #include "printing/body_loop.h"
 #include "printing/canvas.h"
 #include "printing/print_job.h"
@@ -18,6 +22,7 @@
 #include "test_support.h"
 
 #include <QFile>
+#include <array>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -301,7 +306,6 @@ TEST_F(SystemFormatsTest, TheSampleFilesHoldWhatEveryPrintoutShows)
         {"SELECT COUNT(DISTINCT Subdivisio) FROM Rot", 2},
         {"SELECT COUNT(*) FROM Rot WHERE Aparell = 5", 1},
         {"SELECT COUNT(DISTINCT NumAparell) FROM Jutges", 4},
-        {"SELECT COUNT(*) FROM Horari", 9},
         {"SELECT COUNT(*) FROM Entrenador", 1},
         {"SELECT COUNT(*) FROM PenEquip", 1},
         {"SELECT COUNT(*) FROM Baixes", 1},
@@ -349,6 +353,75 @@ TEST_F(SystemFormatsTest, TheSampleFilesHoldWhatEveryPrintoutShows)
     EXPECT_EQ(count(*q, QStringLiteral("SELECT COUNT(*) FROM Notes")), 3 * count(*q, QStringLiteral("SELECT COUNT(*) FROM Gim")));
     EXPECT_GE(count(*q, QStringLiteral("SELECT COUNT(*) FROM Gim WHERE RanTot = '1'")), 3);
     EXPECT_EQ(count(*q, QStringLiteral("SELECT COUNT(*) FROM Gim WHERE PuntTot IS NULL OR DSalt IS NULL OR PerTotal IS NULL")), 0);
+}
+
+// The sample's schedule is what the schedule window leaves for its order of passage: one row
+// per subdivision, each value one the window offers, the start as a typed time is stored. Its
+// alignment and the timing tree change nothing, and the stored times make a plain day: each
+// rotation's warm-up, then its competition, 2 minutes' changeover, the awards at the end.
+TEST_F(SystemFormatsTest, TheSampleScheduleIsTheDayTheScheduleWindowLeaves)
+{
+    const QString file = path(QStringLiteral("Day.mdb"));
+    ASSERT_TRUE(QFile::copy(programFolder() + QStringLiteral("/Samples/Sample2.mdb"), file));
+    auto c = Database::open(file);
+    const QString scheduleSql = QStringLiteral("SELECT Subdivisio, Rotacio, Desfile, HE, HC, Timing, Premis FROM Horari ORDER BY rowid");
+    const QString timesSql = QStringLiteral("SELECT DISTINCT Subdivisio, Rotacio, HEscalfament, HCompeticio FROM Rot "
+                                            "ORDER BY Subdivisio, CAST(Rotacio AS INTEGER)");
+    const std::vector<Row> schedule = c->select(scheduleSql);
+    const std::vector<Row> subdivisions = c->select(QStringLiteral("SELECT DISTINCT Subdivisio FROM Rot ORDER BY Subdivisio"));
+    ASSERT_EQ(schedule.size(), subdivisions.size());
+    for (size_t i = 0; i < schedule.size(); ++i) {
+        const Row& r = schedule[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r[0].toInt(), subdivisions[i][0].toInt());
+        EXPECT_TRUE(isNullValue(r[1]));
+        const char* const offered[] = {"Desfile", "HE", "Timing", "Premis"};
+        const int column[] = {2, 3, 5, 6};
+        for (int f = 0; f < 4; ++f)
+            EXPECT_TRUE(ScheduleDelegate::valuesOf(QString::fromLatin1(offered[f])).contains(r[column[f]].toString()))
+                << offered[f] << " " << r[column[f]].toString().toStdString();
+        EXPECT_FALSE(r[4].toString().isEmpty());
+        EXPECT_EQ(timetable::normaliseTypedTime(r[4].toString()), r[4].toString());
+    }
+
+    // One row per rotation: (subdivision, rotation, warm-up start, competition start and end).
+    const std::vector<Row> times = c->select(timesSql);
+    const std::vector<std::array<const char*, 4>> day = {
+        {"1", "1", " 9:20", " 9:30 -  9:40"}, {"1", "2", " 9:42", " 9:52 - 10:02"}, {"1", "3", "10:04", "10:14 - 10:24"},
+        {"1", "4", "10:26", "10:36 - 10:46"}, {"2", "1", "15:50", "16:00 - 16:05"}, {"2", "2", "16:07", "16:17 - 16:22"},
+        {"2", "3", "16:24", "16:34 - 16:39"}, {"2", "4", "16:41", "16:51 - 16:56"}, {"2", "5", "16:58", "17:08 - 17:13"}};
+    ASSERT_EQ(times.size(), day.size());
+    for (size_t i = 0; i < day.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(times[i][0].toString(), QString::fromLatin1(day[i][0]));
+        EXPECT_EQ(times[i][1].toString(), QString::fromLatin1(day[i][1]));
+        EXPECT_EQ(times[i][2].toString(), QString::fromLatin1(day[i][2]));
+        EXPECT_EQ(times[i][3].toString(), QString::fromLatin1(day[i][3]));
+    }
+
+    // Opening the schedule window and rebuilding the timing tree leave both as they are.
+    ASSERT_EQ(alignSchedule(*c), std::optional<bool>(false));
+    OrderEditor order;
+    order.open(*c);
+    const TimingTree tree = OmpliArbre(*c, order.rows());
+    auto texts = [](const std::vector<Row>& rows) {
+        std::vector<QStringList> out;
+        for (const Row& r : rows) {
+            QStringList l;
+            for (int k = 0; k < r.size(); ++k)
+                l << (isNullValue(r[k]) ? QStringLiteral("<null>") : r[k].toString());
+            out.push_back(l);
+        }
+        return out;
+    };
+    EXPECT_EQ(texts(c->select(scheduleSql)), texts(schedule));
+    EXPECT_EQ(texts(c->select(timesSql)), texts(times));
+    // Each subdivision runs from its parade to the end of its awards.
+    QStringList spans;
+    for (const TimingNode& n : tree.nodes)
+        if (n.key.startsWith(QLatin1Char('S')))
+            spans << n.text.mid(25, 22);
+    EXPECT_EQ(spans, QStringList({QStringLiteral("  9:10 -  9:30 - 11:02"), QStringLiteral(" 15:40 - 16:00 - 17:34")}));
 }
 
 // Every performance of the sample is validated, holds its values in the form the entry boxes
