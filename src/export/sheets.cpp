@@ -480,15 +480,19 @@ SheetModel ClasEquips(Database& db, const SheetOptions& o)
     sql += QStringLiteral(" ORDER BY ");
     if (o.perCategory)
         sql += QStringLiteral("Categoria") + kUno + QStringLiteral(", ");
+    // The team's score and the gymnast's share of it by value, as the individual orders: a
+    // query's sums need more integer digits than a competition's.
+    const QString teamScore = byValueDescending(QStringLiteral("ClasMillor"));
+    const QString ownShare = byValueDescending(QStringLiteral("EquipTot"));
     if (points)
-        sql += Database::leadingNumber(QStringLiteral("PuntEquipTotal")) + QStringLiteral(" DESC, ClasMillor DESC, Club") + kUno +
-               QStringLiteral(", ") + Database::leadingNumber(QStringLiteral("PuntEquipTot")) +
-               QStringLiteral(" DESC, EquipTot DESC, ");
+        sql += Database::leadingNumber(QStringLiteral("PuntEquipTotal")) + QStringLiteral(" DESC, ") + teamScore +
+               QStringLiteral("Club") + kUno + QStringLiteral(", ") + Database::leadingNumber(QStringLiteral("PuntEquipTot")) +
+               QStringLiteral(" DESC, ") + ownShare;
     else if (o.isQuery)
-        sql += QStringLiteral("ClasMillor DESC, Club") + kUno + QStringLiteral(", EquipTot DESC, ");
+        sql += teamScore + QStringLiteral("Club") + kUno + QStringLiteral(", ") + ownShare;
     else
-        sql += QStringLiteral("ClasMillor DESC, ") + Database::leadingNumber(QStringLiteral("RanEquip")) + QStringLiteral(", Club") +
-               kUno + QStringLiteral(", EquipTot DESC, ");
+        sql += teamScore + Database::leadingNumber(QStringLiteral("RanEquip")) + QStringLiteral(", Club") + kUno +
+               QStringLiteral(", ") + ownShare;
     sql += QStringLiteral("cognoms") + kUno + kStored;
     const auto rows = rowsOf(db, sql);
 

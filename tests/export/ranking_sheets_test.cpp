@@ -147,6 +147,34 @@ TEST_F(RankingSheets, AQueryLosesTheNumberColumn)
     EXPECT_EQ(columnOf(apparatus, 3, 5, 6), L({"t:Categoria", "t:Senior"}));
 }
 
+// A season query's team sums need four integer digits where a competition's have three: the
+// team sheet orders teams, and gymnasts within a team, by value, not by text.
+TEST_F(RankingSheets, AQueryOfSumsOrdersItsTeamsByValue)
+{
+    open(DatabaseKind::Query);
+    const struct {
+        const char* name;
+        const char* club;
+        const char* total;
+        const char* teamScore;
+        const char* share;
+    } rows[] = {{"Beta1", "Beta", "416.000", "416.000", "416.000"},
+                {"Alfa1", "Alfa", "312.000", "1100.000", "312.000"},
+                {"Alfa2", "Alfa", "1000.500", "1100.000", "1000.500"}};
+    for (const auto& r : rows)
+        db->exec(QStringLiteral("INSERT INTO Gim (cognoms, Club, Categoria, Total, ClasMillor, EquipTot) "
+                                "VALUES (?, ?, 'Senior', ?, ?, ?)"),
+                 {QString::fromLatin1(r.name), QString::fromLatin1(r.club), QString::fromLatin1(r.total),
+                  QString::fromLatin1(r.teamScore), QString::fromLatin1(r.share)});
+    SheetOptions o = options();
+    o.isQuery = true;
+    for (const bool perCategory : {false, true}) {
+        o.perCategory = perCategory;
+        const SheetModel teams = ClasEquips(*db, o);
+        EXPECT_EQ(columnOf(teams, 2, 6, 10), L({"t:ALFA", "t:Alfa2", "t:Alfa1", "t:BETA", "t:Beta1"})) << perCategory;
+    }
+}
+
 // A query of sums writes its results with as many integer digits as they need: the sheets
 // order them by value, as the stored ranks do, not by their texts.
 TEST_F(RankingSheets, AQueryOfSumsOrdersItsScoresByValue)
