@@ -288,7 +288,7 @@ TEST_F(PassageWindowsTest, DeletingAJudgeLeavesTheJudgeAboveCurrent)
         grid->setCurrentIndex(model->index(row, 3));
         prompter.script({Answer::Yes});
         panel.StJutges_ButtonClick(2);
-        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Jutges WHERE Nom = '%1'").arg(deleted)).toInt(), 0);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Jutges WHERE Nom = ?"), {QString::fromUtf8(deleted)}).toInt(), 0);
         ASSERT_TRUE(grid->currentIndex().isValid());
         EXPECT_EQ(model->index(grid->currentIndex().row(), 0).data().toString(), current);
         EXPECT_EQ(grid->currentIndex().column(), 0);
