@@ -298,6 +298,35 @@ TEST_F(PassageWindowsTest, DeletingAJudgeLeavesTheJudgeAboveCurrent)
     }
 }
 
+// A judge who has given scores is refused: nothing is deleted, and the list stays on her cell.
+TEST_F(PassageWindowsTest, ARefusedDeletionLeavesTheCurrentJudgeWhereSheWas)
+{
+    db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('Abril, Eva', 1, 'Salt', 'E-1'), "
+             "('Bosch, Pia', 1, 'Salt', 'E-2'), ('Costa, Ona', 1, 'Salt', 'E-3')");
+    test::addPassageGymnast(*db, 14, QStringLiteral("G14"), "B", "Infantil");
+    db->exec("UPDATE gim SET Total = ' 08.000' WHERE Dorsal = 14");
+    db->exec("INSERT INTO Rot (Num, Aparell, J2EXE) VALUES (14, 1, '8.000')");
+    Form14 panel;
+    panel.QWidget::show();
+    auto* grid = panel.findChild<QTableView*>("SgJut");
+    ASSERT_TRUE(grid);
+    auto* model = grid->model();
+    int row = -1;
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (model->index(r, 0).data().toString() == QStringLiteral("Bosch, Pia"))
+            row = r;
+    ASSERT_GE(row, 0);
+    grid->setCurrentIndex(model->index(row, 3));
+    prompter.script({Answer::Yes, Answer::Ok});
+    panel.StJutges_ButtonClick(2);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Jutges")).toInt(), 3);
+    ASSERT_TRUE(grid->currentIndex().isValid());
+    EXPECT_EQ(model->index(grid->currentIndex().row(), 0).data().toString(), QStringLiteral("Bosch, Pia"));
+    EXPECT_EQ(grid->currentIndex().column(), 3);
+    prompter.script({Answer::Ok, Answer::Ok});
+    panel.close();
+}
+
 TEST_F(PassageWindowsTest, ThePredefinedOrderIsTheOrderOfChoosing)
 {
     for (auto [n, category] : {std::pair{14, "Benjamí"}, std::pair{15, "Infantil"}, std::pair{16, "Júnior"}})
