@@ -62,6 +62,15 @@ void key(QWidget* w, int k, const QString& text = {})
     QApplication::sendEvent(w, &press);
 }
 
+// The row of the judges grid whose name column reads name; -1 when none does.
+int judgeRow(const QAbstractItemModel& model, const QString& name)
+{
+    for (int r = 0; r < model.rowCount(); ++r)
+        if (model.index(r, 0).data().toString() == name)
+            return r;
+    return -1;
+}
+
 } // namespace
 
 TEST_F(PassageWindowsTest, TheEditorIsDrivenFromTheNumberBoxAndTheGrid)
@@ -280,10 +289,7 @@ TEST_F(PassageWindowsTest, DeletingAJudgeLeavesTheJudgeAboveCurrent)
         auto* grid = panel.findChild<QTableView*>("SgJut");
         ASSERT_TRUE(grid);
         auto* model = grid->model();
-        int row = -1;
-        for (int r = 0; r < model->rowCount(); ++r)
-            if (model->index(r, 0).data().toString() == deleted)
-                row = r;
+        const int row = judgeRow(*model, QString::fromUtf8(deleted));
         ASSERT_GE(row, 0);
         grid->setCurrentIndex(model->index(row, 3));
         prompter.script({Answer::Yes});
@@ -311,10 +317,7 @@ TEST_F(PassageWindowsTest, ARefusedDeletionLeavesTheCurrentJudgeWhereSheWas)
     auto* grid = panel.findChild<QTableView*>("SgJut");
     ASSERT_TRUE(grid);
     auto* model = grid->model();
-    int row = -1;
-    for (int r = 0; r < model->rowCount(); ++r)
-        if (model->index(r, 0).data().toString() == QStringLiteral("Bosch, Pia"))
-            row = r;
+    const int row = judgeRow(*model, QStringLiteral("Bosch, Pia"));
     ASSERT_GE(row, 0);
     grid->setCurrentIndex(model->index(row, 3));
     prompter.script({Answer::Yes, Answer::Ok});
