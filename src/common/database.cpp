@@ -1059,6 +1059,38 @@ void DirectStatement::runServed()
     }
 }
 
+void writeRowsBySets(Database& db, const QString& table, const QStringList& values, const QStringList& sets,
+                     int rowsAStatement, size_t count,
+                     const std::function<void(DirectStatement& st, int at, size_t row)>& bindRow)
+{
+    if (count == 0)
+        return;
+    const int width = static_cast<int>(values.size());
+    QStringList first;
+    for (const QString& v : values)
+        first << QStringLiteral("? AS ") + v;
+    const QString next =
+        QStringLiteral(" UNION ALL SELECT ?") + QStringLiteral(", ?").repeated(static_cast<qsizetype>(width - 1));
+    const QString name = Database::quoted(table);
+    DirectStatement st(db, QStringLiteral("UPDATE ") + name + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+                               QStringLiteral(" FROM (SELECT ") + first.join(QStringLiteral(", ")) +
+                               next.repeated(rowsAStatement - 1) + QStringLiteral(") AS v WHERE ") + name +
+                               QLatin1Char('.') + Database::rowKey() + QStringLiteral(" = v.k"));
+    for (size_t from = 0; from < count; from += static_cast<size_t>(rowsAStatement)) {
+        for (int i = 0; i < rowsAStatement; ++i) {
+            const size_t row = from + static_cast<size_t>(i);
+            const int at = i * width;
+            if (row < count) {
+                bindRow(st, at, row);
+                continue;
+            }
+            for (int c = 0; c < width; ++c)
+                st.bindNull(at + c); // no row
+        }
+        st.run();
+    }
+}
+
 DirectStatement::~DirectStatement()
 {
     if (stmt_)

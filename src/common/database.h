@@ -153,6 +153,14 @@ private:
     DbError error(int code) const;
 };
 
+// Many rows of one table written a statement: UPDATE table SET sets FROM (the rows' values) AS v
+// WHERE table's key = v.k. values names a row's bound values in their order, the first "k" (the
+// row's key); sets reads them as v.<name>. bindRow binds the values of the row-th of count rows
+// from position at on. Places left over in a statement's last run are bound Null and match no row.
+void writeRowsBySets(Database& db, const QString& table, const QStringList& values, const QStringList& sets,
+                     int rowsAStatement, size_t count,
+                     const std::function<void(DirectStatement& st, int at, size_t row)>& bindRow);
+
 class Transaction;
 
 // The order of the UNOCASE collation: texts equal without regard to letter case are equal;

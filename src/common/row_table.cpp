@@ -301,48 +301,28 @@ int RowTable::saveInBatches(Database& db)
 
     int written = 0;
     if (!changes.empty()) {
-        // UPDATE t SET f = CASE WHEN v.m & bit THEN v.cN ELSE f END, ... FROM (the batch's rows: key,
-        // mask and one value per changed column) AS v WHERE t.key = v.k
-        const QString table = Database::quoted(table_);
-        QStringList sets, first;
-        first << QStringLiteral("? AS k") << QStringLiteral("? AS m");
+        // SET f = CASE WHEN v.m & bit THEN v.cN ELSE f END, ... for the batch's rows: key, mask and
+        // one value per changed column.
+        QStringList sets, values{QStringLiteral("k"), QStringLiteral("m")};
         for (size_t i = 0; i < changedColumns.size(); ++i) {
             const QString name = Database::quoted(columns_[changedColumns[i]]);
             sets << name + QStringLiteral(" = CASE WHEN v.m & %1 THEN v.c%2 ELSE ").arg(qint64(1) << i).arg(i) + name +
                         QStringLiteral(" END");
-            first << QStringLiteral("? AS c%1").arg(i);
+            values << QStringLiteral("c%1").arg(i);
         }
-        const int width = 2 + static_cast<int>(changedColumns.size());
-        const int rowsABatch = kValuesABatch / width; // a key, a mask and a value per changed column
-        const QString next =
-            QStringLiteral(" UNION ALL SELECT ?") + QStringLiteral(", ?").repeated(static_cast<qsizetype>(width - 1));
-        const QString sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
-                            QStringLiteral(" FROM (SELECT ") + first.join(QStringLiteral(", ")) +
-                            next.repeated(rowsABatch - 1) + QStringLiteral(") AS v WHERE ") + table +
-                            QLatin1Char('.') + Database::rowKey() + QStringLiteral(" = v.k");
-        DirectStatement st(db, sql);
-        for (size_t from = 0; from < changes.size(); from += static_cast<size_t>(rowsABatch)) {
-            for (int i = 0; i < rowsABatch; ++i) {
-                const size_t at = from + static_cast<size_t>(i);
-                const int p = i * width;
-                if (at >= changes.size()) {
-                    for (int c = 0; c < width; ++c)
-                        st.bindNull(p + c); // no row
-                    continue;
-                }
-                const Change& change = changes[at];
-                const Record& r = rows_[change.row];
-                st.bind(p, r.key);
-                st.bind(p + 1, change.mask);
-                for (size_t c = 0; c < changedColumns.size(); ++c) {
-                    if (change.mask & (qint64(1) << c))
-                        st.bind(p + 2 + static_cast<int>(c), bound(r.current[static_cast<size_t>(changedColumns[c])]));
-                    else
-                        st.bindNull(p + 2 + static_cast<int>(c));
-                }
+        const int rowsABatch = kValuesABatch / static_cast<int>(values.size());
+        writeRowsBySets(db, table_, values, sets, rowsABatch, changes.size(), [&](DirectStatement& st, int p, size_t at) {
+            const Change& change = changes[at];
+            const Record& r = rows_[change.row];
+            st.bind(p, r.key);
+            st.bind(p + 1, change.mask);
+            for (size_t c = 0; c < changedColumns.size(); ++c) {
+                if (change.mask & (qint64(1) << c))
+                    st.bind(p + 2 + static_cast<int>(c), bound(r.current[static_cast<size_t>(changedColumns[c])]));
+                else
+                    st.bindNull(p + 2 + static_cast<int>(c));
             }
-            st.run();
-        }
+        });
         for (const Change& change : changes) {
             Record& r = rows_[change.row];
             for (size_t c = 0; c < changedColumns.size(); ++c)

@@ -669,35 +669,18 @@ private:
             if (f < 7 ? rankField_[f] : hasTieValue_)
                 fields.push_back(f);
         const QStringList names = rankColumns();
-        QStringList sets, list;
-        list << QStringLiteral("? AS k");
+        QStringList sets, values{QStringLiteral("k")};
         for (size_t i = 0; i < fields.size(); ++i) {
             const QString name = Database::quoted(names[fields[i]]);
             sets << name + QStringLiteral(" = coalesce(v.c%1, ").arg(i) + name + QLatin1Char(')');
-            list << QStringLiteral("? AS c%1").arg(i);
+            values << QStringLiteral("c%1").arg(i);
         }
-        const QString first = QStringLiteral("SELECT ") + list.join(QStringLiteral(", "));
-        const QString next = QStringLiteral(" UNION ALL SELECT ?") + QStringLiteral(", ?").repeated(static_cast<qsizetype>(fields.size()));
-        const QString sql = QStringLiteral("UPDATE gim SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") +
-                            first + next.repeated(kRowsAStatement - 1) + QStringLiteral(") AS v WHERE gim.") +
-                            Database::rowKey() + QStringLiteral(" = v.k");
-        const int width = 1 + static_cast<int>(fields.size());
-        DirectStatement st(db, sql);
-        for (size_t from = 0; from < rows.size(); from += kRowsAStatement) {
-            for (int i = 0; i < kRowsAStatement; ++i) {
-                const size_t k = from + static_cast<size_t>(i);
-                const int at = i * width;
-                if (k >= rows.size()) {
-                    for (int c = 0; c < width; ++c)
-                        st.bindNull(at + c); // no row
-                    continue;
-                }
-                st.bind(at, keys_[rows[k]]);
-                for (size_t c = 0; c < fields.size(); ++c)
-                    st.bind(at + 1 + static_cast<int>(c), cells[k][static_cast<size_t>(fields[c])]);
-            }
-            st.run();
-        }
+        writeRowsBySets(db, QStringLiteral("gim"), values, sets, kRowsAStatement, rows.size(),
+                        [&](DirectStatement& st, int at, size_t k) {
+                            st.bind(at, keys_[rows[k]]);
+                            for (size_t c = 0; c < fields.size(); ++c)
+                                st.bind(at + 1 + static_cast<int>(c), cells[k][static_cast<size_t>(fields[c])]);
+                        });
     }
     static constexpr int kRowsAStatement = 32;
 
