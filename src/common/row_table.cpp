@@ -260,6 +260,12 @@ int RowTable::save(Database& db)
             r.original[static_cast<size_t>(c)] = r.current[static_cast<size_t>(c)];
         written += static_cast<int>(changed.size());
     }
+    return written + saveNewRows(db);
+}
+
+int RowTable::saveNewRows(Database& db)
+{
+    int written = 0;
     for (int row = 0; row < size(); ++row)
         if (isNew(row) && !isBlank(row))
             written += saveRow(db, row);
@@ -333,10 +339,7 @@ int RowTable::saveInBatches(Database& db)
                 }
         }
     }
-    for (int row = 0; row < size(); ++row)
-        if (isNew(row) && !isBlank(row))
-            written += saveRow(db, row);
-    return written;
+    return written + saveNewRows(db);
 }
 
 int RowTable::saveRow(Database& db, int row)

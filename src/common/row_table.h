@@ -128,6 +128,8 @@ private:
     static constexpr int kValuesABatch = 999;
     static constexpr int kColumnsABatchTells = 62;
     QString selectList() const;
+    // The new rows that are not blank, inserted; returns the values written.
+    int saveNewRows(Database& db);
     QString table_;
     QStringList columns_;
     std::vector<Kind> kinds_;

@@ -209,10 +209,8 @@ std::optional<double> SheetModel::valueAt(int row, int column) const
         // The cells summed are scores, penalties, points and positions: exact thousandths,
         // so the sum is one too (25.3, not 25.299999999999997).
         const double sum = evaluate(c->text, 0);
-        const double milli = std::round(sum * 1000.0);
-        if (std::abs(sum * 1000.0 - milli) < 1e-6 && std::abs(milli) < 9e15)
-            return fromMilli(static_cast<Milli>(milli));
-        return sum;
+        const Milli m = toMilli(sum);
+        return std::abs(sum * 1000.0 - static_cast<double>(m)) < 1e-6 ? fromMilli(m) : sum;
     }
     return std::nullopt;
 }

@@ -45,6 +45,8 @@ public:
 
     // "Error: " number " - " description.
     static QString failure(int number, const QString& description);
+    // A result that is such a failure text.
+    static bool isFailure(const QString& result) { return result.startsWith(QStringLiteral("Error: ")); }
 
 private:
     int timeoutMs_;

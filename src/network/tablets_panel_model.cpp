@@ -4,6 +4,7 @@
 #include "common/failure_guard.h"
 #include "common/texts.h"
 #include "network/network_texts.h"
+#include "network/soap_client.h"
 
 #include <QDebug>
 
@@ -242,13 +243,11 @@ DisconnectionOutcome disconnectTablets(WebServiceClient& client, const QList<Dis
     DisconnectionOutcome out;
     for (const Disconnection& d : entries) {
         const QString result = client.TancarSessioServeiWeb(d.aparell, d.funcio);
-        if (WebServiceClient::succeeded(result)) {
-            ++out.disconnected;
+        if (WebServiceClient::succeeded(result))
             continue;
-        }
         if (out.failure.isEmpty())
             out.failure = result;
-        if (result.startsWith(QStringLiteral("Error: ")))
+        if (XMLRequestVesk::isFailure(result))
             break;
     }
     return out;

@@ -98,7 +98,6 @@ QList<Disconnection> disconnectionEntries(const QStringList& items, const QList<
 
 // What the disconnection of the tablets did.
 struct DisconnectionOutcome {
-    int disconnected = 0; // entries the service took (a result beginning with "0")
     QString failure;      // the first result that was not a success; empty when none
     bool failed() const { return !failure.isEmpty(); }
 };

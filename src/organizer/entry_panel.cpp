@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -847,11 +848,8 @@ ValidationResult EntryPanel::runValidation(bool pressed)
 {
     // Its questions let events through: no other validation of the panel, and no network timer,
     // may start inside them.
-    const bool was = busy_;
-    busy_ = true;
-    const ValidationResult v = pressed ? desk_.pressValidate() : desk_.validate();
-    busy_ = was;
-    return v;
+    const QScopedValueRollback<bool> hold(busy_, true);
+    return pressed ? desk_.pressValidate() : desk_.validate();
 }
 
 void EntryPanel::handleValidation(const ValidationResult& v)

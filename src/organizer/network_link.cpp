@@ -594,7 +594,7 @@ void OrganizerNetworkLink::importAll()
     // Asked for by the operator: a service that did not answer, or answered with no result, is
     // said, not passed off as an import with nothing new.
     const QString result = client_.DemanarNotesServeiWeb(true);
-    if (result.startsWith(QStringLiteral("Error: ")) || result == XMLRequestVesk::notFound()) {
+    if (XMLRequestVesk::isFailure(result) || result == XMLRequestVesk::notFound()) {
         WebServiceClient::showFailure(netText::NotImported, result);
         return;
     }

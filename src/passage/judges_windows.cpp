@@ -414,22 +414,17 @@ void Form14::StJutges_ButtonClick(int button)
         // The list steps back to the judge above the first one deleted (the first judge when
         // none is above), in the name column, so that the keys that follow reach a row in view.
         // When every one chosen is refused (they have scored), the list keeps the cell it stood on.
-        int above = model_->rowCount();
+        const int before = model_->rowCount();
+        int above = before;
         for (qint64 k : keys)
             above = std::min(above, model_->rowOfKey(k) - 1);
-        const int before = model_->rowCount();
         const QModelIndex was = SgJut->currentIndex();
-        const qint64 wasKey = was.isValid() ? model_->rowKey(was.row()) : 0;
         show(panel_->EditarBorrar(keys));
-        reread();
+        reread(was.isValid() ? model_->rowKey(was.row()) : 0, was.column());
         SgJut->clearSelection();
-        QModelIndex to;
         if (model_->rowCount() < before && model_->rowCount() > 0)
-            to = model_->index(std::clamp(above, 0, model_->rowCount() - 1), ColName);
-        else if (wasKey && model_->rowOfKey(wasKey) >= 0)
-            to = model_->index(model_->rowOfKey(wasKey), was.column());
-        if (to.isValid())
-            SgJut->selectionModel()->setCurrentIndex(to, QItemSelectionModel::NoUpdate);
+            SgJut->selectionModel()->setCurrentIndex(model_->index(std::clamp(above, 0, model_->rowCount() - 1), ColName),
+                                                     QItemSelectionModel::NoUpdate);
         break;
     }
     case 4:
