@@ -595,13 +595,14 @@ public:
         QDialog box;
         box.setModal(true);
         box.show();
-        static_cast<void>(QTest::qWaitFor([&] { return peer_.lateAnswers() == 1; }, 5000));
+        arrived = QTest::qWaitFor([&] { return peer_.lateAnswers() == 1; }, 5000);
         QTest::qWait(100);
         during = look_();
         box.hide();
         return ScriptedPrompter::okCancel(title, text, defaultAnswer);
     }
     QString during = QStringLiteral("not asked");
+    bool arrived = false; // the late answer came while the box stood
 
 private:
     FakeTabletService& peer_;
@@ -627,6 +628,7 @@ TEST_F(OrganizerTabletsTest, ValuesComingDuringTheValidationsBoxAreStoredOnceAft
     typeBeamScoreOf11();
     settle();
     // Nothing was stored while the box stood; the operator's validation holds its total.
+    EXPECT_TRUE(box.arrived) << "the values came while the box stood";
     EXPECT_TRUE(box.during.isEmpty()) << box.during.toStdString();
     ASSERT_EQ(box.asked().size(), 1);
     EXPECT_EQ(text(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")), QStringLiteral("13.400"));

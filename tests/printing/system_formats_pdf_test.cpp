@@ -403,7 +403,7 @@ TEST_F(SystemFormatsOnPaper, QueryResultsFillEachPageDownToTheFooter)
 // that fits: inside its column, and nothing over the row's rule or the next row.
 TEST_F(SystemFormatsOnPaper, ALongClubNameTakesTheRowsTwoLinesInWholeWordsInsideItsColumnAndRow)
 {
-    QFile::copy(programFolder() + QStringLiteral("/Samples/Sample2.mdb"), path(QStringLiteral("Long.mdb")));
+    ASSERT_TRUE(QFile::copy(programFolder() + QStringLiteral("/Samples/Sample2.mdb"), path(QStringLiteral("Long.mdb"))));
     auto competition = Database::open(path(QStringLiteral("Long.mdb")));
     const QString twoLines = QStringLiteral("Club Gimnàstica Artística Sant Cugat");
     const QString tooLong = QStringLiteral("Club Esportiu Gimnàstica Rítmica i Artística de Sant Cugat del Vallès");
@@ -467,7 +467,7 @@ TEST_F(SystemFormatsOnPaper, ALongClubNameTakesTheRowsTwoLinesInWholeWordsInside
 // box begins, never inside it.
 TEST_F(SystemFormatsOnPaper, TheIndividualFormatsPrintEveryPenaltyWhole)
 {
-    QFile::copy(programFolder() + QStringLiteral("/Samples/Sample2.mdb"), path(QStringLiteral("Penalties.mdb")));
+    ASSERT_TRUE(QFile::copy(programFolder() + QStringLiteral("/Samples/Sample2.mdb"), path(QStringLiteral("Penalties.mdb"))));
     auto competition = Database::open(path(QStringLiteral("Penalties.mdb")));
     const int leader = competition->scalar(QStringLiteral("SELECT Dorsal FROM gim ORDER BY Total DESC LIMIT 1")).toInt();
     competition->exec(QStringLiteral("UPDATE Rot SET PANAL = '00.100' WHERE Num = ? AND Aparell = 2"), {leader});
