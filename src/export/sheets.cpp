@@ -250,8 +250,12 @@ QString subdivisionPart(int subdivision, const SheetOptions& o)
     return ordinalCaps(subdivision, o.language) + QLatin1Char(' ') + caps(Subdivision, o) + QStringLiteral("  ");
 }
 
+// The subdivision part followed by the rotation; a row of a whole subdivision (the timetable
+// keeps one row per subdivision, its rotation empty) is named by its subdivision alone.
 QString rotationLabel(const QString& subdivisionPart, int rotation, const SheetOptions& o)
 {
+    if (rotation <= 0)
+        return subdivisionPart.trimmed();
     return subdivisionPart + ordinalCaps(rotation, o.language) + QLatin1Char(' ') + caps(Rotation, o);
 }
 

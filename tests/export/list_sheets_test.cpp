@@ -98,6 +98,17 @@ TEST_F(ListSheets, SubdivisionsNameTheirRotationsAndOrdinalsGoPastTheNinth)
     EXPECT_EQ(shown(timetable, 6, 2), QStringLiteral("t:9:00"));
 }
 
+TEST_F(ListSheets, TimetableRowsOfWholeSubdivisionsAreNamedByTheirSubdivision)
+{
+    // One row per subdivision, its rotation empty, as the timetable window keeps them.
+    insert(QStringLiteral("Horari"), {{"Subdivisio", 1}, {"HE", QStringLiteral("10")}, {"HC", QStringLiteral("9:30")}});
+    insert(QStringLiteral("Horari"), {{"Subdivisio", 2}, {"Rotacio", 0}, {"HE", QStringLiteral("10")}, {"HC", QStringLiteral("16:00")}});
+    insert(QStringLiteral("Horari"), {{"Subdivisio", 3}, {"Rotacio", 2}, {"HC", QStringLiteral("18:00")}});
+    EXPECT_EQ(columnOf(LlistatHorari(*db, options(3)), 1, 6, 8),
+              L({"t:FIRST SUBDIVISION", "t:SECOND SUBDIVISION", "t:THIRD SUBDIVISION  SECOND ROTATION"}));
+    EXPECT_EQ(shown(LlistatHorari(*db, options()), 6, 1), QStringLiteral("t:PRIMERA SUBDIVISIÓ"));
+}
+
 TEST_F(ListSheets, CoachesList)
 {
     insert(QStringLiteral("Entrenador"), {{"Entrenador", QStringLiteral("Marta")}, {"Equip", QStringLiteral("CG Salt")}, {"Licencia", 77}});
