@@ -12,6 +12,7 @@
 #include "common/settings.h"
 #include "common/texts.h"
 #include "passage/timetable_windows.h"
+#include "printing/group_picker.h"
 #include "printing/print_members.h"
 #include "printing/print_targets.h"
 #include "printing/printing_texts.h"
@@ -21,7 +22,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -766,31 +766,12 @@ void Form19::readFormats()
 
 void Form19::pickGroups()
 {
-    // ImCate, the group picker: which values of the sort get pages of their own.
-    QDialog picker(this);
-    picker.setObjectName(QStringLiteral("ImCate"));
-    picker.setWindowTitle(t(printText::PageBreak));
-    auto* list = new QListWidget(&picker);
-    std::vector<bool> all(static_cast<size_t>(model_->picker.size()), true);
-    fillChecks(list, model_->picker, all);
-    auto* buttons = new QDialogButtonBox(&picker);
-    buttons->addButton(t(printText::Ok), QDialogButtonBox::AcceptRole);
-    buttons->addButton(t(printText::Cancel), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, &picker, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &picker, &QDialog::reject);
-    auto* l = new QVBoxLayout(&picker);
-    l->addWidget(new QLabel(CbOrdreCom->currentText() + QStringLiteral(" :"), &picker));
-    l->addWidget(list);
-    l->addWidget(buttons);
-    placeDialog(&picker);
+    ImCate picker(model_->picker, CbOrdreCom->currentText() + QStringLiteral(" :"), this);
     if (picker.exec() != QDialog::Accepted) {
         model_->setChGrup(false);
         return;
     }
-    QStringList chosen;
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->checkState() == Qt::Checked)
-            chosen << list->item(i)->text();
+    const QStringList chosen = picker.chosen();
     if (chosen.isEmpty())
         model_->setChGrup(false);
     else

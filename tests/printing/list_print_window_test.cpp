@@ -4,12 +4,17 @@
 
 #include "common/program_state.h"
 #include "printing/competition_lists.h"
+#include "printing/group_picker.h"
 #include "printing/print_members.h"
 #include "printing/print_window.h"
 #include "printing/print_window_model.h"
 #include "print_fixture.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 #include <QRadioButton>
 
 using namespace kta;
@@ -144,3 +149,39 @@ TEST_F(ListPrintWindow, MasterListsTabPrintsTheWindowsRowsOrItsSelection)
 }
 
 } // namespace
+
+// The picker of the values that get pages of their own: every value ticked at first; its button
+// clears them all, then ticks them all again, its caption saying what the next click does; Enter
+// ticks or clears the current value and leaves the picker open; OK hands over what is ticked.
+TEST_F(ListPrintWindow, TheGroupPickerTicksOrClearsEveryValueAndEnterTogglesOne)
+{
+    const int language = Texts::language();
+    Texts::setLanguage(1);
+    ImCate picker(test::L({"CE Mataró", "CG Lleida", "GA Tarragona"}), QStringLiteral("Equip :"));
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    EXPECT_EQ(picker.chosen(), test::L({"CE Mataró", "CG Lleida", "GA Tarragona"}));
+    ASSERT_TRUE(picker.BtSelec->isVisible());
+    EXPECT_EQ(picker.BtSelec->text(), QStringLiteral("Cap &Seleccionada"));
+
+    picker.BtSelec->click();
+    EXPECT_TRUE(picker.chosen().isEmpty());
+    EXPECT_EQ(picker.BtSelec->text(), QStringLiteral("&Seleccionar Totes"));
+    EXPECT_EQ(picker.LsImSeleccio->currentRow(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), picker.LsImSeleccio);
+    picker.BtSelec->click();
+    EXPECT_EQ(picker.chosen().size(), 3);
+    EXPECT_EQ(picker.BtSelec->text(), QStringLiteral("Cap &Seleccionada"));
+
+    picker.LsImSeleccio->setCurrentRow(1);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(picker.LsImSeleccio, key);
+        EXPECT_TRUE(picker.isVisible());
+    }
+    EXPECT_EQ(picker.chosen().size(), 3); // cleared, then ticked again
+    QTest::keyClick(picker.LsImSeleccio, Qt::Key_Return);
+    EXPECT_EQ(picker.chosen(), test::L({"CE Mataró", "GA Tarragona"}));
+    picker.BtAcceptar->click();
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
+    Texts::setLanguage(language);
+}
