@@ -2,10 +2,10 @@
 
 #include "app/window_place.h"
 #include "common/texts.h"
+#include "printing/check_list.h"
 #include "printing/printing_texts.h"
 
 #include <QDialogButtonBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -27,14 +27,19 @@ ImCate::ImCate(const QStringList& entries, const QString& heading, QWidget* pare
     }
     if (LsImSeleccio->count() > 0)
         LsImSeleccio->setCurrentRow(0);
-    // Enter ticks or clears the current entry; it does not close the picker.
-    LsImSeleccio->installEventFilter(this);
+    enterTogglesCurrentEntry(LsImSeleccio);
 
-    BtSelec = new QPushButton(this);
+    BtSelec = new SelectAllButton(this);
     BtSelec->setObjectName(QStringLiteral("BtSelec"));
-    BtSelec->setAutoDefault(false);
-    connect(BtSelec, &QPushButton::clicked, this, &ImCate::selectAllOrNone);
-    offerClearing(true);
+    connect(BtSelec, &QPushButton::clicked, this, [this] {
+        const Qt::CheckState state = BtSelec->clears() ? Qt::Unchecked : Qt::Checked;
+        LsImSeleccio->setUpdatesEnabled(false);
+        for (int i = 0; i < LsImSeleccio->count(); ++i)
+            LsImSeleccio->item(i)->setCheckState(state);
+        LsImSeleccio->setUpdatesEnabled(true);
+        BtSelec->offerClearing(!BtSelec->clears());
+        backToFirstEntry(LsImSeleccio);
+    });
 
     auto* buttons = new QDialogButtonBox(this);
     BtAcceptar = buttons->addButton(Texts::get(printText::Ok), QDialogButtonBox::AcceptRole);
@@ -57,40 +62,6 @@ QStringList ImCate::chosen() const
         if (LsImSeleccio->item(i)->checkState() == Qt::Checked)
             out << LsImSeleccio->item(i)->text();
     return out;
-}
-
-void ImCate::offerClearing(bool clears)
-{
-    clears_ = clears;
-    BtSelec->setText(clears ? Texts::get(printText::NoneWord) + QStringLiteral(" &") + Texts::get(printText::SelectedWord)
-                            : QStringLiteral("&") + Texts::get(printText::Select) + QLatin1Char(' ') +
-                                  Texts::get(printText::AllWord));
-}
-
-void ImCate::selectAllOrNone()
-{
-    const Qt::CheckState state = clears_ ? Qt::Unchecked : Qt::Checked;
-    LsImSeleccio->setUpdatesEnabled(false);
-    for (int i = 0; i < LsImSeleccio->count(); ++i)
-        LsImSeleccio->item(i)->setCheckState(state);
-    LsImSeleccio->setUpdatesEnabled(true);
-    offerClearing(!clears_);
-    if (LsImSeleccio->count() > 0)
-        LsImSeleccio->setCurrentRow(0);
-    LsImSeleccio->setFocus();
-}
-
-bool ImCate::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == LsImSeleccio && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (QListWidgetItem* item = LsImSeleccio->currentItem())
-                item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace kta::print

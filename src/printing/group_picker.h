@@ -12,6 +12,8 @@ class QPushButton;
 
 namespace kta::print {
 
+class SelectAllButton;
+
 class ImCate : public QDialog {
     Q_OBJECT
 public:
@@ -23,20 +25,9 @@ public:
 
     QLabel* LbTitol = nullptr;
     QListWidget* LsImSeleccio = nullptr;
-    QPushButton* BtSelec = nullptr;
+    SelectAllButton* BtSelec = nullptr;
     QPushButton* BtAcceptar = nullptr;
     QPushButton* BtCancelar = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    // Ticks every entry when the button offers to, clears every one otherwise, and the button
-    // then offers the other.
-    void selectAllOrNone();
-    void offerClearing(bool clears);
-
-    bool clears_ = true;
 };
 
 } // namespace kta::print

@@ -3,6 +3,7 @@
 // the selection or everything.
 
 #include "common/program_state.h"
+#include "printing/check_list.h"
 #include "printing/competition_lists.h"
 #include "printing/group_picker.h"
 #include "printing/print_members.h"
@@ -184,4 +185,67 @@ TEST_F(ListPrintWindow, TheGroupPickerTicksOrClearsEveryValueAndEnterTogglesOne)
     picker.BtAcceptar->click();
     EXPECT_EQ(picker.result(), QDialog::Accepted);
     Texts::setLanguage(language);
+}
+
+// The categories list of the rankings and the rotations list of the order of passage: their
+// button ticks every entry or none, its caption saying what the next click does, and Enter
+// ticks or clears the current entry instead of pressing the print button.
+TEST_F(ListPrintWindow, ThePrintWindowsCheckListsTickEveryEntryOrNoneAndEnterTogglesOne)
+{
+    gim(1, {{"Categoria", QStringLiteral("Aleví")}, {"Total", QStringLiteral(" 40.000")}});
+    gim(2, {{"Categoria", QStringLiteral("Benjamí")}, {"Total", QStringLiteral(" 41.000")}});
+    for (const char* rotation : {"1", "2", "3"})
+        insert(*compe, QStringLiteral("Rot"), {{"Subdivisio", 0}, {"Rotacio", QString::fromLatin1(rotation)}, {"Aparell", 1}});
+    state().FitxerCompeticio = path(QStringLiteral("compe.mdb"));
+    state().OpcioRanquinCat = true; // one ranking per category: the categories tab is open
+    PrintRequest fromMain;
+    fromMain.from = PrintRequest::From::MainWindow;
+    Form19 rankings(fromMain);
+    Form19 lists(fromOrganizer({}, 2));
+    lists.OpCom[ListOrder]->click();
+    const struct {
+        const char* list;
+        Form19& window;
+        QListWidget* entries;
+        SelectAllButton* button;
+        int count;
+    } cases[] = {{"categories", rankings, rankings.LsImSeleccio, rankings.BtSelec, 2},
+                 {"rotations", lists, lists.LsSeleccioClas, lists.BtSelecClas, 3}};
+    auto ticked = [](QListWidget* l) {
+        int n = 0;
+        for (int i = 0; i < l->count(); ++i)
+            n += l->item(i)->checkState() == Qt::Checked ? 1 : 0;
+        return n;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        c.window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&c.window));
+        ASSERT_EQ(c.entries->count(), c.count);
+        EXPECT_EQ(ticked(c.entries), c.count);
+        EXPECT_EQ(c.button->text(), QStringLiteral("Cap &Seleccionada"));
+        c.button->click();
+        EXPECT_EQ(ticked(c.entries), 0);
+        EXPECT_EQ(c.button->text(), QStringLiteral("&Seleccionar Totes"));
+        c.button->click();
+        EXPECT_EQ(ticked(c.entries), c.count);
+        EXPECT_EQ(c.button->text(), QStringLiteral("Cap &Seleccionada"));
+
+        c.entries->setCurrentRow(1);
+        QTest::keyClick(c.entries, Qt::Key_Return);
+        EXPECT_EQ(ticked(c.entries), c.count - 1);
+        EXPECT_EQ(c.entries->item(1)->checkState(), Qt::Unchecked);
+        QTest::keyClick(c.entries, Qt::Key_Enter);
+        EXPECT_EQ(ticked(c.entries), c.count);
+        EXPECT_TRUE(prompter.asked().isEmpty()) << "Enter printed";
+        c.window.hide();
+    }
+    // What the lists show is what the window prints.
+    rankings.LsImSeleccio->setCurrentRow(0);
+    QTest::keyClick(rankings.LsImSeleccio, Qt::Key_Return);
+    EXPECT_FALSE(rankings.model().categories[0].selected);
+    EXPECT_TRUE(rankings.model().categories[1].selected);
+    lists.LsSeleccioClas->setCurrentRow(2);
+    QTest::keyClick(lists.LsSeleccioClas, Qt::Key_Return);
+    EXPECT_FALSE(lists.model().rotations[2].selected);
 }
