@@ -226,7 +226,7 @@ void EntryPanel::buildNotes()
         LbJutges[static_cast<size_t>(i)]->setObjectName(QStringLiteral("LbJutges_%1").arg(i));
         LbJutges[static_cast<size_t>(i)]->setAlignment(Qt::AlignCenter);
     }
-    // From the D caption's letter to the first E box: the longest translation fits.
+    // Placed by placeETyping once its text and the columns are known.
     LbTipusE = makeLabel(f, QString(), 1250, 120, 1140, 255);
     LbTipusE->setObjectName(QStringLiteral("LbTipusE"));
     LbTipusE->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -514,6 +514,33 @@ void EntryPanel::showETyping()
     const ScoringOptions& o = desk_.scoring();
     const bool deduction = o.convertsDeduction() || o.codi2005 || o.ageFig || o.notaEDeduccio;
     LbTipusE->setText(Texts::get(deduction ? text::ETypedAsDeduction : text::ETypedAsScore));
+    placeETyping();
+}
+
+void EntryPanel::placeETyping()
+{
+    // Its text ends just before the first E caption when the room from the D caption's letter
+    // (or from the panel's edge, without a D column) holds it. A computer without the D column
+    // has the E column at the panel's edge and no penalty or total captions: there the text
+    // follows the last E caption.
+    auto textRight = [](const QLabel* centred) {
+        const QString shown = QString(centred->text()).remove(QLatin1Char('&'));
+        return centred->x() + (centred->width() + QFontMetrics(centred->font()).horizontalAdvance(shown)) / 2;
+    };
+    const int width = QFontMetrics(LbTipusE->font()).horizontalAdvance(LbTipusE->text()) + px(90);
+    const int end = px(layout_.rows[0].eLeft + 230);
+    const int from = LbExp->isVisibleTo(FrNotes) ? textRight(LbExp) + px(30) : 0;
+    if (end - width >= from) {
+        LbTipusE->setGeometry(end - width, LbTipusE->y(), width, LbTipusE->height());
+        LbTipusE->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return;
+    }
+    int after = end;
+    for (const QLabel* caption : LbJutges)
+        if (caption->isVisibleTo(FrNotes))
+            after = std::max(after, textRight(caption) + px(90));
+    LbTipusE->setGeometry(after, LbTipusE->y(), width, LbTipusE->height());
+    LbTipusE->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void EntryPanel::refuseNumberKey()
@@ -673,7 +700,6 @@ void EntryPanel::applyLayout()
         anyE = anyE || layout_.eCaptions[static_cast<size_t>(i)];
     }
     LbTipusE->setVisible(anyE);
-    LbTipusE->move(px(layout_.rows[0].eLeft - 910), LbTipusE->y());
     LbPen->setVisible(layout_.rows[0].penalty);
     LbTotal->setVisible(layout_.rows[0].total);
     for (int r = 0; r < 2; ++r) {
@@ -698,6 +724,7 @@ void EntryPanel::applyLayout()
             LbPen->move(px(row.penaltyLeft - 150), LbPen->y());
         TxNota[rr]->setVisible(row.shown && row.total);
     }
+    placeETyping();
     if (layout_.picture > 0)
         ImApa->setPixmap(toolbarPicture(6 + layout_.picture).pixmap(ImApa->size()));
     desk_.setNotaModificada(false);

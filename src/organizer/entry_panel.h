@@ -147,6 +147,7 @@ private:
     void showNoScoreButton();
     void placeFocus(bool afterCall);
     void showETyping();
+    void placeETyping();
     // Escape: the stored values of the performance shown go back into the boxes.
     void restoreStored();
     // Values typed over a validated score change it only by an explicit validation: any other

@@ -12,6 +12,8 @@
 #include "common/settings.h"
 #include "common/texts.h"
 #include "passage/timetable_windows.h"
+#include "printing/check_list.h"
+#include "printing/group_picker.h"
 #include "printing/print_members.h"
 #include "printing/print_targets.h"
 #include "printing/printing_texts.h"
@@ -21,7 +23,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -90,6 +91,8 @@ QString comboValue(const QComboBox* box)
 void fillChecks(QListWidget* list, const QStringList& texts, const std::vector<bool>& checked)
 {
     const QSignalBlocker block(list);
+    // Shown again after a tick: the current entry stays where the user is.
+    const int current = list->count() == texts.size() ? std::max(0, list->currentRow()) : 0;
     list->clear();
     for (int i = 0; i < texts.size(); ++i) {
         auto* item = new QListWidgetItem(texts[i], list);
@@ -97,7 +100,7 @@ void fillChecks(QListWidget* list, const QStringList& texts, const std::vector<b
         item->setCheckState(checked[static_cast<size_t>(i)] ? Qt::Checked : Qt::Unchecked);
     }
     if (list->count() > 0)
-        list->setCurrentRow(0);
+        list->setCurrentRow(current);
 }
 
 } // namespace
@@ -239,15 +242,18 @@ QWidget* Form19::buildRankings()
         model_->setCategorySelected(LsImSeleccio->row(item), item->checkState() == Qt::Checked);
         showModel();
     });
-    BtSelec = new QPushButton(cats);
+    enterTogglesCurrentEntry(LsImSeleccio);
+    BtSelec = new SelectAllButton(cats);
     BtSelec->setObjectName(QStringLiteral("BtSelec"));
     connect(BtSelec, &QPushButton::clicked, this, [this] {
-        bool any = false;
-        for (const auto& e : model_->categories)
-            any = any || !e.selected;
+        const bool tick = !BtSelec->clears();
+        LsImSeleccio->setUpdatesEnabled(false);
         for (int i = 0; i < static_cast<int>(model_->categories.size()); ++i)
-            model_->setCategorySelected(i, any);
+            model_->setCategorySelected(i, tick);
+        BtSelec->offerClearing(tick);
         showModel();
+        LsImSeleccio->setUpdatesEnabled(true);
+        backToFirstEntry(LsImSeleccio);
     });
     cl->addWidget(LsImSeleccio);
     cl->addWidget(BtSelec);
@@ -345,6 +351,7 @@ QWidget* Form19::buildCompetition()
     }
     connect(group, &QButtonGroup::idClicked, this, [this](int id) {
         model_->setListKind(id);
+        BtSelecClas->offerClearing(true); // the rotations are listed again, every one ticked
         showModel();
     });
     TbClas->addTab(kinds, QString());
@@ -357,15 +364,18 @@ QWidget* Form19::buildCompetition()
         if (!updating_ && r >= 0 && r < static_cast<int>(model_->rotations.size()))
             model_->rotations[static_cast<size_t>(r)].selected = item->checkState() == Qt::Checked;
     });
-    BtSelecClas = new QPushButton(rots);
+    enterTogglesCurrentEntry(LsSeleccioClas);
+    BtSelecClas = new SelectAllButton(rots);
     BtSelecClas->setObjectName(QStringLiteral("BtSelecClas"));
     connect(BtSelecClas, &QPushButton::clicked, this, [this] {
-        bool any = false;
-        for (const auto& e : model_->rotations)
-            any = any || !e.selected;
+        const bool tick = !BtSelecClas->clears();
         for (auto& e : model_->rotations)
-            e.selected = any;
+            e.selected = tick;
+        BtSelecClas->offerClearing(tick);
+        LsSeleccioClas->setUpdatesEnabled(false);
         showListOptions();
+        LsSeleccioClas->setUpdatesEnabled(true);
+        backToFirstEntry(LsSeleccioClas);
     });
     rl->addWidget(LsSeleccioClas);
     rl->addWidget(BtSelecClas);
@@ -562,8 +572,8 @@ void Form19::Strings()
     formatLabel(SdFormatCom2, printText::Footer);
     for (QCheckBox* b : {ChPre, ChPreCom, ChPreLlist})
         b->setText(t(printText::Preview));
-    BtSelec->setText(t(printText::NoneWord) + QStringLiteral(" &") + t(printText::SelectedWord));
-    BtSelecClas->setText(BtSelec->text());
+    BtSelec->retranslate();
+    BtSelecClas->retranslate();
     ChGrup->setText(t(printText::PageBreak));
     OpSelec1[0]->setText(t(printText::Selection));
     OpSelec1[1]->setText(t(printText::All));
@@ -766,31 +776,12 @@ void Form19::readFormats()
 
 void Form19::pickGroups()
 {
-    // ImCate, the group picker: which values of the sort get pages of their own.
-    QDialog picker(this);
-    picker.setObjectName(QStringLiteral("ImCate"));
-    picker.setWindowTitle(t(printText::PageBreak));
-    auto* list = new QListWidget(&picker);
-    std::vector<bool> all(static_cast<size_t>(model_->picker.size()), true);
-    fillChecks(list, model_->picker, all);
-    auto* buttons = new QDialogButtonBox(&picker);
-    buttons->addButton(t(printText::Ok), QDialogButtonBox::AcceptRole);
-    buttons->addButton(t(printText::Cancel), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, &picker, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &picker, &QDialog::reject);
-    auto* l = new QVBoxLayout(&picker);
-    l->addWidget(new QLabel(CbOrdreCom->currentText() + QStringLiteral(" :"), &picker));
-    l->addWidget(list);
-    l->addWidget(buttons);
-    placeDialog(&picker);
+    ImCate picker(model_->picker, CbOrdreCom->currentText() + QStringLiteral(" :"), this);
     if (picker.exec() != QDialog::Accepted) {
         model_->setChGrup(false);
         return;
     }
-    QStringList chosen;
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->checkState() == Qt::Checked)
-            chosen << list->item(i)->text();
+    const QStringList chosen = picker.chosen();
     if (chosen.isEmpty())
         model_->setChGrup(false);
     else

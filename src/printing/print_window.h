@@ -28,6 +28,8 @@ class QPrinter;
 
 namespace kta::print {
 
+class SelectAllButton;
+
 class Form19 : public QDialog {
     Q_OBJECT
 public:
@@ -48,7 +50,7 @@ public:
     QCheckBox* ChCate = nullptr;
     std::vector<QToolButton*> TbGim;
     QListWidget* LsImSeleccio = nullptr;
-    QPushButton* BtSelec = nullptr;
+    SelectAllButton* BtSelec = nullptr;
     QComboBox* CbSub = nullptr;
     QComboBox* CbRot = nullptr;
     QComboBox* CbValor = nullptr;
@@ -62,7 +64,7 @@ public:
     QComboBox* SdFormat2 = nullptr;
     QCheckBox* ChPre = nullptr;
     QListWidget* LsSeleccioClas = nullptr;
-    QPushButton* BtSelecClas = nullptr;
+    SelectAllButton* BtSelecClas = nullptr;
     QComboBox* CbOrdreCom = nullptr;
     QCheckBox* ChGrup = nullptr;
     QRadioButton* OpSelec1[2] = {nullptr, nullptr};

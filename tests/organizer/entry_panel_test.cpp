@@ -434,6 +434,63 @@ TEST_F(EntryPanelTest, TheECaptionSaysWhetherADeductionOrAScoreIsTyped)
     Texts::setLanguage(3);
 }
 
+namespace {
+
+// Where a centred or aligned caption's text lies in its panel.
+QRect shownText(const QLabel* l)
+{
+    const int width = QFontMetrics(l->font()).horizontalAdvance(QString(l->text()).remove(QLatin1Char('&')));
+    int x = l->x();
+    if (l->alignment() & Qt::AlignRight)
+        x += l->width() - width;
+    else if (l->alignment() & Qt::AlignHCenter)
+        x += (l->width() - width) / 2;
+    return {x, l->y(), width, l->height()};
+}
+
+} // namespace
+
+// The caption that says how E is typed is shown whole inside the panel, clear of the D, E,
+// penalty and total captions: on the computer of the whole jury, and on a computer that types
+// only two E judges (no D column: the E column stands at the panel's edge), in every language.
+TEST_F(EntryPanelTest, TheETypingCaptionFitsBesideTheCaptionsOfEveryJuryShare)
+{
+    StationOptions whole = StationOptions::fromSettings(state());
+    StationOptions twoJudges = whole;
+    twoJudges.modeJurat = 2;
+    twoJudges.funcioD1 = false;
+    twoJudges.funcioE = {false, true, true, false, false, false};
+    const struct {
+        const char* share;
+        StationOptions station;
+        bool dCaption;
+    } cases[] = {{"whole jury", whole, true}, {"E-2 and E-3 only", twoJudges, false}};
+    for (const auto& c : cases) {
+        for (int language = 1; language <= Texts::Languages; ++language) {
+            SCOPED_TRACE(std::string(c.share) + " language " + std::to_string(language));
+            Texts::setLanguage(language);
+            panel->applyCaptions();
+            panel->setStation(c.station);
+            callByKeys(QStringLiteral("12"));
+            ASSERT_TRUE(panel->LbTipusE->isVisible());
+            ASSERT_EQ(panel->LbExp->isVisible(), c.dCaption);
+            const QRect caption = panel->LbTipusE->geometry();
+            const QRect text = shownText(panel->LbTipusE);
+            EXPECT_GE(caption.left(), 0);
+            EXPECT_LE(caption.right(), panel->FrNotes->width());
+            EXPECT_GE(caption.width(), text.width()) << panel->LbTipusE->text().toStdString();
+            std::vector<const QLabel*> others{panel->LbExp, panel->LbPen, panel->LbTotal};
+            others.insert(others.end(), panel->LbJutges.begin(), panel->LbJutges.end());
+            for (const QLabel* other : others) {
+                if (other->isVisible())
+                    EXPECT_FALSE(text.intersects(shownText(other)))
+                        << panel->LbTipusE->text().toStdString() << " on " << other->text().toStdString();
+            }
+        }
+    }
+    Texts::setLanguage(3);
+}
+
 TEST_F(EntryPanelTest, HerNumberAndAnApparatusButtonLoadHerStoredScoreThere)
 {
     db->exec(QStringLiteral("UPDATE Rot SET Control = 1, EXPEXE = '04.000', J1EXE = '08.000', TOTALEXE = '12.000', "

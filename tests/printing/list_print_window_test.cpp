@@ -3,13 +3,19 @@
 // the selection or everything.
 
 #include "common/program_state.h"
+#include "printing/check_list.h"
 #include "printing/competition_lists.h"
+#include "printing/group_picker.h"
 #include "printing/print_members.h"
 #include "printing/print_window.h"
 #include "printing/print_window_model.h"
 #include "print_fixture.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 #include <QRadioButton>
 
 using namespace kta;
@@ -144,3 +150,102 @@ TEST_F(ListPrintWindow, MasterListsTabPrintsTheWindowsRowsOrItsSelection)
 }
 
 } // namespace
+
+// The picker of the values that get pages of their own: every value ticked at first; its button
+// clears them all, then ticks them all again, its caption saying what the next click does; Enter
+// ticks or clears the current value and leaves the picker open; OK hands over what is ticked.
+TEST_F(ListPrintWindow, TheGroupPickerTicksOrClearsEveryValueAndEnterTogglesOne)
+{
+    const int language = Texts::language();
+    Texts::setLanguage(1);
+    ImCate picker(test::L({"CE Mataró", "CG Lleida", "GA Tarragona"}), QStringLiteral("Equip :"));
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    EXPECT_EQ(picker.chosen(), test::L({"CE Mataró", "CG Lleida", "GA Tarragona"}));
+    ASSERT_TRUE(picker.BtSelec->isVisible());
+    EXPECT_EQ(picker.BtSelec->text(), QStringLiteral("Cap &Seleccionada"));
+
+    picker.BtSelec->click();
+    EXPECT_TRUE(picker.chosen().isEmpty());
+    EXPECT_EQ(picker.BtSelec->text(), QStringLiteral("&Seleccionar Totes"));
+    EXPECT_EQ(picker.LsImSeleccio->currentRow(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), picker.LsImSeleccio);
+    picker.BtSelec->click();
+    EXPECT_EQ(picker.chosen().size(), 3);
+    EXPECT_EQ(picker.BtSelec->text(), QStringLiteral("Cap &Seleccionada"));
+
+    picker.LsImSeleccio->setCurrentRow(1);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(picker.LsImSeleccio, key);
+        EXPECT_TRUE(picker.isVisible());
+    }
+    EXPECT_EQ(picker.chosen().size(), 3); // cleared, then ticked again
+    QTest::keyClick(picker.LsImSeleccio, Qt::Key_Return);
+    EXPECT_EQ(picker.chosen(), test::L({"CE Mataró", "GA Tarragona"}));
+    picker.BtAcceptar->click();
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
+    Texts::setLanguage(language);
+}
+
+// The categories list of the rankings and the rotations list of the order of passage: their
+// button ticks every entry or none, its caption saying what the next click does, and Enter
+// ticks or clears the current entry instead of pressing the print button.
+TEST_F(ListPrintWindow, ThePrintWindowsCheckListsTickEveryEntryOrNoneAndEnterTogglesOne)
+{
+    gim(1, {{"Categoria", QStringLiteral("Aleví")}, {"Total", QStringLiteral(" 40.000")}});
+    gim(2, {{"Categoria", QStringLiteral("Benjamí")}, {"Total", QStringLiteral(" 41.000")}});
+    for (const char* rotation : {"1", "2", "3"})
+        insert(*compe, QStringLiteral("Rot"), {{"Subdivisio", 0}, {"Rotacio", QString::fromLatin1(rotation)}, {"Aparell", 1}});
+    state().FitxerCompeticio = path(QStringLiteral("compe.mdb"));
+    state().OpcioRanquinCat = true; // one ranking per category: the categories tab is open
+    PrintRequest fromMain;
+    fromMain.from = PrintRequest::From::MainWindow;
+    Form19 rankings(fromMain);
+    Form19 lists(fromOrganizer({}, 2));
+    lists.OpCom[ListOrder]->click();
+    const struct {
+        const char* list;
+        Form19& window;
+        QListWidget* entries;
+        SelectAllButton* button;
+        int count;
+    } cases[] = {{"categories", rankings, rankings.LsImSeleccio, rankings.BtSelec, 2},
+                 {"rotations", lists, lists.LsSeleccioClas, lists.BtSelecClas, 3}};
+    auto ticked = [](QListWidget* l) {
+        int n = 0;
+        for (int i = 0; i < l->count(); ++i)
+            n += l->item(i)->checkState() == Qt::Checked ? 1 : 0;
+        return n;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        c.window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&c.window));
+        ASSERT_EQ(c.entries->count(), c.count);
+        EXPECT_EQ(ticked(c.entries), c.count);
+        EXPECT_EQ(c.button->text(), QStringLiteral("Cap &Seleccionada"));
+        c.button->click();
+        EXPECT_EQ(ticked(c.entries), 0);
+        EXPECT_EQ(c.button->text(), QStringLiteral("&Seleccionar Totes"));
+        c.button->click();
+        EXPECT_EQ(ticked(c.entries), c.count);
+        EXPECT_EQ(c.button->text(), QStringLiteral("Cap &Seleccionada"));
+
+        c.entries->setCurrentRow(1);
+        QTest::keyClick(c.entries, Qt::Key_Return);
+        EXPECT_EQ(ticked(c.entries), c.count - 1);
+        EXPECT_EQ(c.entries->item(1)->checkState(), Qt::Unchecked);
+        QTest::keyClick(c.entries, Qt::Key_Enter);
+        EXPECT_EQ(ticked(c.entries), c.count);
+        EXPECT_TRUE(prompter.asked().isEmpty()) << "Enter printed";
+        c.window.hide();
+    }
+    // What the lists show is what the window prints.
+    rankings.LsImSeleccio->setCurrentRow(0);
+    QTest::keyClick(rankings.LsImSeleccio, Qt::Key_Return);
+    EXPECT_FALSE(rankings.model().categories[0].selected);
+    EXPECT_TRUE(rankings.model().categories[1].selected);
+    lists.LsSeleccioClas->setCurrentRow(2);
+    QTest::keyClick(lists.LsSeleccioClas, Qt::Key_Return);
+    EXPECT_FALSE(lists.model().rotations[2].selected);
+}

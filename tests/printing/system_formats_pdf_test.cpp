@@ -17,9 +17,11 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMap>
 #include <QSet>
 #include <algorithm>
+#include <map>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -612,3 +614,55 @@ TEST_F(SystemFormatsOnPaper, EveryPassageFormatWithRestColumnsPrintsTheRestingGy
 }
 
 } // namespace
+
+// A long team name prints whole in the team column of the query results and of the judges'
+// scores, on the sample files with two clubs renamed: one for the portrait formats, a longer one
+// for the landscape formats.
+TEST_F(SystemFormatsOnPaper, ALongTeamNamePrintsWholeInTheQueryAndJudgesFormats)
+{
+    const QString portraitName = QStringLiteral("Club Gimnàstic Sant Cugat Vallès");
+    const QString landscapeName = QStringLiteral("Club Esportiu Gimnàstica Artística de Sant Andreu");
+    const QString samples = programFolder() + QStringLiteral("/Samples/");
+    std::map<bool, std::unique_ptr<Database>> files;
+    for (const bool query : {false, true}) {
+        const QString file = path(query ? QStringLiteral("Query.mdb") : QStringLiteral("Sample2.mdb"));
+        ASSERT_TRUE(QFile::copy(samples + QFileInfo(file).fileName(), file));
+        files[query] = Database::open(file);
+        const QString rename = QStringLiteral("UPDATE gim SET Club = ? WHERE Club = ?");
+        ASSERT_GT(files[query]->exec(rename, {portraitName, QStringLiteral("Club Gimnàstic Barcelona")}), 0);
+        ASSERT_GT(files[query]->exec(rename, {landscapeName, QStringLiteral("CE Mataró")}), 0);
+    }
+    const struct {
+        Printout printout;
+        int id;
+        QString team;
+    } cases[] = {
+        {{PrintTab::Rankings, 0, true}, 5, portraitName},   {{PrintTab::Rankings, 0, true}, 6, portraitName},
+        {{PrintTab::Rankings, 0, true}, 7, portraitName},   {{PrintTab::Rankings, 3, false}, 2, landscapeName},
+        {{PrintTab::Rankings, 3, false}, 3, landscapeName}, {{PrintTab::Rankings, 3, true}, 1, landscapeName},
+        {{PrintTab::Rankings, 3, true}, 4, landscapeName},  {{PrintTab::Rankings, 3, true}, 5, landscapeName},
+        {{PrintTab::Rankings, 3, true}, 6, landscapeName},
+    };
+    for (int language = 1; language <= Texts::Languages; ++language) {
+        auto formats = Database::open(programFolder() + QStringLiteral("/NewFor%1.mdb").arg(language));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(QStringLiteral("ranking kind %1 query %2 format %3 language %4")
+                             .arg(c.printout.kind)
+                             .arg(c.printout.query)
+                             .arg(c.id)
+                             .arg(language)
+                             .toStdString());
+            RecordingTarget target;
+            ASSERT_GT(print(*formats, *files[c.printout.query], c.printout, c.id, language, target).pages, 0);
+            QStringList teams;
+            for (const auto& doc : target.documents)
+                for (int page = 1; page <= doc->pageCount(); ++page)
+                    for (const Drawn& d : doc->texts(page))
+                        if (d.text.startsWith(c.team.left(14)))
+                            teams << d.text;
+            ASSERT_FALSE(teams.isEmpty());
+            for (const QString& t : teams)
+                EXPECT_EQ(t, c.team);
+        }
+    }
+}
