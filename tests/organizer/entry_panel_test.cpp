@@ -482,9 +482,10 @@ TEST_F(EntryPanelTest, TheETypingCaptionFitsBesideTheCaptionsOfEveryJuryShare)
             std::vector<const QLabel*> others{panel->LbExp, panel->LbPen, panel->LbTotal};
             others.insert(others.end(), panel->LbJutges.begin(), panel->LbJutges.end());
             for (const QLabel* other : others) {
-                if (other->isVisible())
+                if (other->isVisible()) {
                     EXPECT_FALSE(text.intersects(shownText(other)))
                         << panel->LbTipusE->text().toStdString() << " on " << other->text().toStdString();
+                }
             }
         }
     }
