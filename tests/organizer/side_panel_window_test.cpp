@@ -395,6 +395,46 @@ TEST_F(SidePanelWindowTest, TheLayoutButtonOpensTheEditorOnlyWhenThereIsOne)
     EXPECT_EQ(parents.first(), w);
 }
 
+// The training countdown on an open display goes on while the layout editor is opened over
+// it; a command that changes the screen ends it.
+TEST_F(SidePanelWindowTest, TheTrainingCountdownGoesOnWhileTheLayoutEditorOpens)
+{
+    struct Display : PublicDisplay {
+        QStringList* words = nullptr;
+        bool isOpen() const override { return true; }
+        void command(const QString& word) override { words->append(word); }
+    };
+    QStringList words;
+    organizerWindows().createPublicDisplay = [&words](QWidget*) {
+        auto display = std::make_unique<Display>();
+        display->words = &words;
+        return std::unique_ptr<PublicDisplay>(std::move(display));
+    };
+    organizerWindows().displayEditor = [](QWidget*) { ADD_FAILURE() << "the editor opens over the display"; };
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    OrganizerSide* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    side->setDisplayTabShown(true);
+    settle();
+    struct Case {
+        int button;
+        const char* word;
+        bool goesOn;
+    };
+    const Case cases[] = {{12, "Opcions", true}, {11, "8", false}, {4, "2", false}};
+    for (const Case& c : cases) {
+        side->timingButton(3);
+        ASSERT_TRUE(side->Timer2->isActive()) << c.button;
+        ASSERT_TRUE(side->panelButton(c.button)->isEnabled()) << c.button;
+        words.clear();
+        side->panelButton(c.button)->trigger();
+        EXPECT_TRUE(words.contains(QString::fromLatin1(c.word))) << c.button;
+        EXPECT_EQ(side->Timer2->isActive(), c.goesOn) << c.button;
+        EXPECT_EQ(side->timing().countdownRunning(), c.goesOn) << c.button;
+    }
+}
+
 TEST_F(SidePanelWindowTest, TheResultCheckOpensWithTheLogAndTheClassificationsOff)
 {
     Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Classificacions"), QStringLiteral("True"));
