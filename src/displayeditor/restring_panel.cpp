@@ -851,8 +851,11 @@ void RestringPanel::BtImportar_Click()
         REOMPLIRGRAELLANOTES();
         BtAplicar_Click();
     } else {
-        // The lists: the display reads the whole layout again and draws its list anew.
-        display_.leaveWord(CommandWord::VincOpcionsLlistat2);
+        // The lists: their grids and boxes show the imported layout, saved and applied as their
+        // own button does (the display draws its list anew and shows the editor again), so that
+        // nothing of the editor's earlier reading goes back into the new file.
+        REOMPLIRGRAELLALLISTATS();
+        BtAplicarLlist_Click();
     }
 }
 
