@@ -597,6 +597,7 @@ void RestringPanel::showLists()
     if (lists_.grid().rowCount() > 0)
         SgLlistat->setCurrentIndex(lists_.grid().index(0, 0));
     SgLlistat->fitFontNames();
+    SgLlistat2->fitFontNames();
 }
 
 void RestringPanel::takeListsBoxes()
