@@ -48,6 +48,17 @@ protected:
         }
         return w;
     }
+    // An organizer with its display tab shown: its side panel.
+    OrganizerSide* openDisplayTab()
+    {
+        Form2* w = openOrganizer();
+        OrganizerSide* side = w ? w->findChild<OrganizerSide*>() : nullptr;
+        if (side) {
+            side->setDisplayTabShown(true);
+            settle();
+        }
+        return side;
+    }
     // Calls a gymnast and types D, two E deductions, no penalty, and validates with Enter.
     void score(EntryPanel* panel, const QString& number, const QString& d, const QString& e1, const QString& e2)
     {
@@ -267,14 +278,10 @@ TEST_F(SidePanelWindowTest, TheRestrictedModeAndTheSwitchesTakeCommandsAway)
 
 TEST_F(SidePanelWindowTest, TheTimingButtonsWalkTheirStepsForTheCalledGymnast)
 {
-    Form2* w = openOrganizer();
-    ASSERT_NE(w, nullptr);
-    OrganizerSide* side = w->findChild<OrganizerSide*>();
-    ASSERT_NE(side, nullptr);
     // The display tab is there while the list has gymnasts; the activation called number 10 on beam.
-    side->setDisplayTabShown(true);
-    settle();
-    auto* step = w->findChild<QToolButton*>(QStringLiteral("TbSec1"));
+    OrganizerSide* side = openDisplayTab();
+    ASSERT_NE(side, nullptr);
+    auto* step = Form2::instance()->findChild<QToolButton*>(QStringLiteral("TbSec1"));
     ASSERT_NE(step, nullptr);
     const QStringList captions{QStringLiteral("Go"), QStringLiteral("Go exercise"), QStringLiteral("End exercise"),
                                QStringLiteral("Stop")};
@@ -399,24 +406,11 @@ TEST_F(SidePanelWindowTest, TheLayoutButtonOpensTheEditorOnlyWhenThereIsOne)
 // it; a command that changes the screen ends it.
 TEST_F(SidePanelWindowTest, TheTrainingCountdownGoesOnWhileTheLayoutEditorOpens)
 {
-    struct Display : PublicDisplay {
-        QStringList* words = nullptr;
-        bool isOpen() const override { return true; }
-        void command(const QString& word) override { words->append(word); }
-    };
     QStringList words;
-    organizerWindows().createPublicDisplay = [&words](QWidget*) {
-        auto display = std::make_unique<Display>();
-        display->words = &words;
-        return std::unique_ptr<PublicDisplay>(std::move(display));
-    };
+    recordDisplayWords(words);
     organizerWindows().displayEditor = [](QWidget*) { ADD_FAILURE() << "the editor opens over the display"; };
-    Form2* w = openOrganizer();
-    ASSERT_NE(w, nullptr);
-    OrganizerSide* side = w->findChild<OrganizerSide*>();
+    OrganizerSide* side = openDisplayTab();
     ASSERT_NE(side, nullptr);
-    side->setDisplayTabShown(true);
-    settle();
     struct Case {
         int button;
         const char* word;
