@@ -5,6 +5,7 @@
 #include "common/paths.h"
 #include "common/units.h"
 #include "display/help_window.h"
+#include "display/layout_font.h"
 #include "display/performance_source.h"
 
 #include <QAudioOutput>
@@ -419,7 +420,7 @@ void Panel::openLayoutEditor()
 
 void Panel::applyLabel(QLabel* l, const LayoutRow& row, bool withBackgroundStyle)
 {
-    QFont f(row.font.isEmpty() ? QStringLiteral("Arial") : row.font);
+    QFont f = layoutFont(row.font.isEmpty() ? QStringLiteral("Arial") : row.font);
     f.setPointSize(std::max(1, row.tamany));
     f.setBold(row.bold);
     f.setItalic(row.italic);
@@ -572,7 +573,7 @@ void Panel::applyLists(const std::vector<LayoutRow>& rows)
     // The grid: its corner, font, size and rows per page, the federation and flag choices.
     listLayout_ = kta::listLayout(rows);
     const ListLayout& l = listLayout_;
-    QFont f(l.fontName);
+    QFont f = layoutFont(l.fontName);
     f.setPointSize(std::max(1, l.fontSize));
     f.setBold(l.bold);
     SgClas->setFont(f);

@@ -597,6 +597,7 @@ void RestringPanel::showLists()
     if (lists_.grid().rowCount() > 0)
         SgLlistat->setCurrentIndex(lists_.grid().index(0, 0));
     SgLlistat->fitFontNames();
+    SgLlistat2->fitFontNames();
 }
 
 void RestringPanel::takeListsBoxes()
@@ -851,8 +852,11 @@ void RestringPanel::BtImportar_Click()
         REOMPLIRGRAELLANOTES();
         BtAplicar_Click();
     } else {
-        // The lists: the display reads the whole layout again and draws its list anew.
-        display_.leaveWord(CommandWord::VincOpcionsLlistat2);
+        // The lists: their grids and boxes show the imported layout, saved and applied as their
+        // own button does (the display draws its list anew and shows the editor again), so that
+        // nothing of the editor's earlier reading goes back into the new file.
+        REOMPLIRGRAELLALLISTATS();
+        BtAplicarLlist_Click();
     }
 }
 

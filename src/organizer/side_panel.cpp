@@ -779,8 +779,12 @@ void OrganizerSide::TbPanelLlist_ButtonClick(int index)
         }
         return;
     }
-    timing_.stopCountdown();
-    Timer2->stop();
+    // A screen command ends the training countdown; the layout editor opens over the screen on
+    // show, whose countdown goes on while the layout is edited.
+    if (index != 12) {
+        timing_.stopCountdown();
+        Timer2->stop();
+    }
     if (index == 1) {
         if (QAction* b = startListButton())
             b->setChecked(false);

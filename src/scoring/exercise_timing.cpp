@@ -235,15 +235,23 @@ void ExerciseTiming::startCountdown()
 {
     countdown_ = true;
     countdownStartMs_ = clock_.nowMs();
+    roundLength_ = tempsCrono_;
 }
 
-CountdownFace ExerciseTiming::countdownTick() const
+CountdownFace ExerciseTiming::countdownTick()
 {
     CountdownFace f;
     // One second per tick from the length down to 0, then again from the length: the seconds
     // gone, rounded, so that a tick a little early or late shows where the countdown stands.
-    const qint64 ticks = (clock_.nowMs() - countdownStartMs_ + 500) / 1000;
-    const qint64 left = tempsCrono_ - (ticks % (tempsCrono_ + 1));
+    // A length changed while it runs (the layout editor) takes over at the next round; the
+    // round under way goes on down to 0.
+    qint64 ticks = (clock_.nowMs() - countdownStartMs_ + 500) / 1000;
+    while (ticks > roundLength_) {
+        countdownStartMs_ += (static_cast<qint64>(roundLength_) + 1) * 1000;
+        ticks -= roundLength_ + 1;
+        roundLength_ = tempsCrono_;
+    }
+    const qint64 left = roundLength_ - ticks;
     f.secondsLeft = static_cast<int>(left);
     const QString digits = QString::number(left).left(2);
     if (digits.size() == 2) {
@@ -253,7 +261,7 @@ CountdownFace ExerciseTiming::countdownTick() const
     } else {
         f.second = digits;
     }
-    const qint64 p = 100 * left / tempsCrono_;
+    const qint64 p = 100 * left / roundLength_;
     f.colour = p >= 35 ? colorCrono_ : p >= 20 ? Yellow : p >= 1 ? Orange : Red;
     return f;
 }

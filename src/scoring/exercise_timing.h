@@ -111,7 +111,7 @@ public:
     // screen command; its tick.
     void startCountdown();
     void stopCountdown() { countdown_ = false; }
-    CountdownFace countdownTick() const;
+    CountdownFace countdownTick();
 
     // Whole seconds of the running count (without its pauses).
     qint64 elapsedSeconds() const;
@@ -132,7 +132,8 @@ private:
     qint64 startMs_ = 0;
     // While paused: the elapsed time at the pause; while running: the time spent paused.
     qint64 pauseMs_ = 0;
-    qint64 countdownStartMs_ = 0;
+    qint64 countdownStartMs_ = 0; // the start of the countdown's round under way
+    int roundLength_ = 30;        // the length that round started with
     int segonsTimeGo_ = 30;
     int tempsCrono_ = 30;
     QColor colorTimeGo_ = Qt::white;

@@ -6,11 +6,14 @@
 #include "common/paths.h"
 #include "common/units.h"
 #include "display/display_database.h"
+#include "display/layout_font.h"
 #include "display/panel.h"
 #include "display_database_fixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QScreen>
@@ -137,4 +140,32 @@ TEST_F(DisplayLayoutTest, FreeTextsBackgroundAndTheGrid)
     EXPECT_EQ(panel.flags().made(), 2);
     // Nothing was written beside the program.
     EXPECT_FALSE(QDir(Paths::parentFolder()).exists(QStringLiteral("Flags/System")));
+}
+
+// The factory layouts name "Arial Narrow". On a computer without it the scores and the list are
+// drawn in the base family narrowed to the same width, not in a wide stand-in that spreads the
+// right-aligned D score past the screen's left edge and over the final score.
+TEST_F(DisplayLayoutTest, ANarrowFontMissingHereIsDrawnNarrowed)
+{
+    if (QFontDatabase::hasFamily(QStringLiteral("Arial Narrow")))
+        GTEST_SKIP() << "the narrow font is installed here";
+    Panel panel(remote, nullptr);
+    panel.resize(1920, 1080);
+    panel.relayout();
+    const QString score = QStringLiteral("2.600");
+    const QWidget* drawn[] = {panel.LbExe, panel.LbJut, panel.SgClas};
+    for (const QWidget* w : drawn) {
+        QFont standIn(QStringLiteral("Arial Narrow"));
+        standIn.setPointSize(w->font().pointSize());
+        standIn.setBold(w->font().bold());
+        EXPECT_LT(QFontMetrics(w->font()).horizontalAdvance(score) * 10,
+                  QFontMetrics(standIn).horizontalAdvance(score) * 9)
+            << w->objectName().toStdString();
+    }
+    // Other families, installed or not, are taken as they are named.
+    for (const QString& family : {QStringLiteral("Verdana"), QStringLiteral("Arial"), QString()}) {
+        const QFont f = layoutFont(family);
+        EXPECT_EQ(f.family(), family);
+        EXPECT_EQ(f.stretch(), QFont(family).stretch()) << family.toStdString();
+    }
 }

@@ -47,11 +47,12 @@ protected:
         Texts::setLanguage(3);
         QDir().mkpath(programFolder());
         createDisplayDatabase(displayDatabasePath());
-        // The file brought from elsewhere: its first scoreboard and clock rows moved, one picture.
+        // The file brought from elsewhere: its first scoreboard, list and clock rows moved, one
+        // picture.
         QDir().mkpath(path(QStringLiteral("usb/Show")));
         createDisplayDatabase(chosen());
         auto db = Database::open(chosen());
-        for (const char* table : {"Notes", "Crono"})
+        for (const char* table : {"Notes", "Crono", "Llistats"})
             db->exec(QStringLiteral("UPDATE ") + Database::quoted(QString::fromLatin1(table)) +
                      QStringLiteral(" SET \"Left\" = 4321 WHERE Id = (SELECT MIN(Id) FROM ") +
                      Database::quoted(QString::fromLatin1(table)) + QLatin1Char(')'));
@@ -98,11 +99,17 @@ TEST_F(GeneralTabTest, AnImportShowsTheImportedLayoutOfTheScreenOnDisplay)
             EXPECT_EQ(display.clockApplied, 1);
             EXPECT_EQ(display.thumbnails, 1);
         } else {
-            EXPECT_TRUE(display.words.contains(QStringLiteral("VincOpcionsLlistat2")));
+            // The lists' grids show the imported layout, saved and applied as their own button
+            // does, so that OK afterwards keeps it.
+            EXPECT_EQ(firstLeft(w->lists().grid()), 4321);
+            EXPECT_TRUE(display.words.contains(QStringLiteral("VincOpcionsLlistat")));
+            w->BtSortir_Click();
         }
         // What was applied is what was imported.
         auto db = Database::open(displayDatabasePath(), {}, Database::Mode::ReadOnly);
         EXPECT_EQ(db->scalar(QStringLiteral("SELECT \"Left\" FROM Notes ORDER BY Id LIMIT 1")).toInt(), 4321);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT \"Left\" FROM Llistats ORDER BY Id LIMIT 1")).toInt(), 4321)
+            << static_cast<int>(screen);
         EXPECT_EQ(db->scalar(QStringLiteral("SELECT Direccio FROM Recursos")).toString(),
                   programFolder() + QStringLiteral("/Image/logo.jpg"));
         EXPECT_TRUE(QFileInfo::exists(programFolder() + QStringLiteral("/ScreenOld.mdb")));

@@ -496,7 +496,8 @@ TEST_F(LayoutEditorTest, TheFontColumnShowsTheFontNamesWhole)
     QFont large = before;
     large.setPointSize(14);
     QApplication::setFont(large);
-    const std::pair<Screen, const char*> cases[] = {{Screen::Scoreboard, "SgNotes"}, {Screen::Clock, "SgLlistatC"}, {Screen::Lists, "SgLlistat"}};
+    const std::pair<Screen, const char*> cases[] = {{Screen::Scoreboard, "SgNotes"}, {Screen::Clock, "SgLlistatC"}, {Screen::Lists, "SgLlistat"},
+                                                        {Screen::Lists, "SgLlistat2"}};
     for (const auto& [screen, name] : cases) {
         display.screen = screen;
         auto w = editor();

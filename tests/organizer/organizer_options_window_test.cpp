@@ -188,17 +188,8 @@ TEST_F(OrganizerOptionsWindowTest, TheTasksChecklistPresetsTheDialogForAnApparat
 
 TEST_F(OrganizerOptionsWindowTest, BackFromTheOptionsAnOpenDisplayReadsThemAgain)
 {
-    struct Display : PublicDisplay {
-        QStringList* words = nullptr;
-        bool isOpen() const override { return true; }
-        void command(const QString& word) override { words->append(word); }
-    };
     QStringList words;
-    organizerWindows().createPublicDisplay = [&words](QWidget*) {
-        auto display = std::make_unique<Display>();
-        display->words = &words;
-        return std::unique_ptr<PublicDisplay>(std::move(display));
-    };
+    recordDisplayWords(words);
     Form2* w = openOrganizer();
     ASSERT_NE(w, nullptr);
     onDialog([](Restring& d) { d.BtCancelar->click(); });

@@ -2,11 +2,14 @@
 // Two gymnasts on beam and floor with a jury of a D-1 judge and two E judges on each, the
 // organizer wired as the program wires it, and keys typed where the focus stands.
 
+#include "display/display_remote.h"
 #include "organizer/organizer_window.h"
+#include "organizer/organizer_windows.h"
 #include "organizer_fixture.h"
 
 #include <QApplication>
 #include <QTest>
+#include <memory>
 
 namespace kta::test {
 
@@ -54,6 +57,21 @@ protected:
     {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         settle();
+    }
+    // The organizers opened from here on drive an open public display that records the
+    // command words they leave it.
+    static void recordDisplayWords(QStringList& words)
+    {
+        struct Display : PublicDisplay {
+            QStringList* words = nullptr;
+            bool isOpen() const override { return true; }
+            void command(const QString& word) override { words->append(word); }
+        };
+        organizerWindows().createPublicDisplay = [&words](QWidget*) {
+            auto display = std::make_unique<Display>();
+            display->words = &words;
+            return std::unique_ptr<PublicDisplay>(std::move(display));
+        };
     }
 };
 

@@ -48,6 +48,17 @@ protected:
         }
         return w;
     }
+    // An organizer with its display tab shown: its side panel.
+    OrganizerSide* openDisplayTab()
+    {
+        Form2* w = openOrganizer();
+        OrganizerSide* side = w ? w->findChild<OrganizerSide*>() : nullptr;
+        if (side) {
+            side->setDisplayTabShown(true);
+            settle();
+        }
+        return side;
+    }
     // Calls a gymnast and types D, two E deductions, no penalty, and validates with Enter.
     void score(EntryPanel* panel, const QString& number, const QString& d, const QString& e1, const QString& e2)
     {
@@ -267,14 +278,10 @@ TEST_F(SidePanelWindowTest, TheRestrictedModeAndTheSwitchesTakeCommandsAway)
 
 TEST_F(SidePanelWindowTest, TheTimingButtonsWalkTheirStepsForTheCalledGymnast)
 {
-    Form2* w = openOrganizer();
-    ASSERT_NE(w, nullptr);
-    OrganizerSide* side = w->findChild<OrganizerSide*>();
-    ASSERT_NE(side, nullptr);
     // The display tab is there while the list has gymnasts; the activation called number 10 on beam.
-    side->setDisplayTabShown(true);
-    settle();
-    auto* step = w->findChild<QToolButton*>(QStringLiteral("TbSec1"));
+    OrganizerSide* side = openDisplayTab();
+    ASSERT_NE(side, nullptr);
+    auto* step = Form2::instance()->findChild<QToolButton*>(QStringLiteral("TbSec1"));
     ASSERT_NE(step, nullptr);
     const QStringList captions{QStringLiteral("Go"), QStringLiteral("Go exercise"), QStringLiteral("End exercise"),
                                QStringLiteral("Stop")};
@@ -393,6 +400,33 @@ TEST_F(SidePanelWindowTest, TheLayoutButtonOpensTheEditorOnlyWhenThereIsOne)
     side->panelButton(12)->trigger();
     ASSERT_EQ(parents.size(), 1);
     EXPECT_EQ(parents.first(), w);
+}
+
+// The training countdown on an open display goes on while the layout editor is opened over
+// it; a command that changes the screen ends it.
+TEST_F(SidePanelWindowTest, TheTrainingCountdownGoesOnWhileTheLayoutEditorOpens)
+{
+    QStringList words;
+    recordDisplayWords(words);
+    organizerWindows().displayEditor = [](QWidget*) { ADD_FAILURE() << "the editor opens over the display"; };
+    OrganizerSide* side = openDisplayTab();
+    ASSERT_NE(side, nullptr);
+    struct Case {
+        int button;
+        const char* word;
+        bool goesOn;
+    };
+    const Case cases[] = {{12, "Opcions", true}, {11, "8", false}, {4, "2", false}};
+    for (const Case& c : cases) {
+        side->timingButton(3);
+        ASSERT_TRUE(side->Timer2->isActive()) << c.button;
+        ASSERT_TRUE(side->panelButton(c.button)->isEnabled()) << c.button;
+        words.clear();
+        side->panelButton(c.button)->trigger();
+        EXPECT_TRUE(words.contains(QString::fromLatin1(c.word))) << c.button;
+        EXPECT_EQ(side->Timer2->isActive(), c.goesOn) << c.button;
+        EXPECT_EQ(side->timing().countdownRunning(), c.goesOn) << c.button;
+    }
 }
 
 TEST_F(SidePanelWindowTest, TheResultCheckOpensWithTheLogAndTheClassificationsOff)

@@ -240,3 +240,45 @@ TEST(ExerciseTimingTest, TheTrainingCountdownRestartsAndChangesColour)
     t.pressStep(d, true, true);
     EXPECT_FALSE(t.pressTraining(d).taken);
 }
+
+// The layout editor changes the training time while the countdown runs: the round under way
+// goes on down to 0 in its colours, and the next round starts from the new length.
+TEST(ExerciseTimingTest, ANewTrainingTimeTakesOverAtTheNextRound)
+{
+    struct Case {
+        int length; // the training time set before the tick, 0: unchanged
+        double at;
+        int left;
+        QColor colour;
+    };
+    const Case cases[] = {
+        {0, 5.0, 15, White},
+        {45, 6.0, 14, White},
+        {0, 14.0, 6, Yellow},
+        {0, 20.0, 0, Red},
+        {0, 21.0, 45, White},
+        {0, 25.4, 41, White},
+        {10, 40.0, 26, White},
+        {0, 66.0, 0, Red},
+        {0, 67.0, 10, White},
+        {0, 78.0, 10, White},
+    };
+    ManualClock clock;
+    ExerciseTiming t(clock);
+    t.setLimits(30, 20);
+    t.setColours(White, White);
+    t.startCountdown();
+    const qint64 start = clock.now;
+    for (const Case& k : cases) {
+        if (k.length > 0)
+            t.setLimits(30, k.length);
+        clock.now = start + static_cast<qint64>(k.at * 1000) - 3;
+        const CountdownFace f = t.countdownTick();
+        EXPECT_EQ(f.secondsLeft, k.left) << k.at;
+        EXPECT_EQ(f.colour, k.colour) << k.at;
+    }
+    // A countdown started again runs from the length of the moment.
+    t.startCountdown();
+    clock.advance(1.0);
+    EXPECT_EQ(t.countdownTick().secondsLeft, 9);
+}
