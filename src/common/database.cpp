@@ -956,31 +956,20 @@ void Statement::reset()
     nextPosition_ = 0;
 }
 
+bool Statement::runOnce() { return direct_ ? query_.exec(db_.engineSql(sql_)) : query_.exec(); }
+
 void Statement::exec()
 {
-    if (direct_) {
-        if (!query_.boundValues().isEmpty())
-            throw DbError(DbErrorKind::Other, QStringLiteral("Values bound to a statement run as it stands [%1]").arg(sql_));
-        if (!query_.exec(db_.engineSql(sql_))) {
-            // The connection lost under it (or before it, when this statement is the first to
-            // find out): again on a new one when that cannot do twice what it does once.
-            const DbError failed = Database::errorFrom(query_.lastError(), sql_);
-            if (!repeatable(sql_) || !db_.regainServer())
-                throw failed;
-            renew();
-            if (!query_.exec(db_.engineSql(sql_)))
-                throw Database::errorFrom(query_.lastError(), sql_);
-        }
-        db_.ran(sql_);
-        db_.wrote(sql_);
-        return;
-    }
-    if (!query_.exec()) {
+    if (direct_ && !query_.boundValues().isEmpty())
+        throw DbError(DbErrorKind::Other, QStringLiteral("Values bound to a statement run as it stands [%1]").arg(sql_));
+    if (!runOnce()) {
+        // The connection lost under it (or before it, when this statement is the first to find
+        // out): again on a new one when that cannot do twice what it does once.
         const DbError failed = Database::errorFrom(query_.lastError(), sql_);
         if (!repeatable(sql_) || !db_.regainServer())
             throw failed;
         renew();
-        if (!query_.exec())
+        if (!runOnce())
             throw Database::errorFrom(query_.lastError(), sql_);
     }
     nextPosition_ = 0;

@@ -96,6 +96,8 @@ private:
     // On a server whose connection was lost, once connected again: the statement anew on the new
     // connection, with the values bound so far.
     void renew();
+    // Runs the statement once, as it stands or with its bound values; false when it failed.
+    bool runOnce();
     friend class DirectStatement;
 };
 

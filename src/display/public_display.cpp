@@ -101,10 +101,15 @@ void DisplayLink::show()
     if (p.controller().unloaded())
         p.controller().load(); // closed by its keys: loaded again, as a new window
     const Qt::WindowModality modality = ownMonitor ? Qt::NonModal : Qt::ApplicationModal;
+    // On a monitor of its own the display never takes the keyboard from the organizer, not
+    // even when the window system maps it late, after the organizer took the keys back: the
+    // operator types on. Over the operator's own screen (modal, covering) it takes the keys.
+    const bool beside = screen && organizer_ && screen != organizer_->screen();
     if (p.isVisible() && p.windowModality() != modality)
         p.hide(); // the extended-desktop setting changed while it was open: shown anew, as it asks
     if (!p.isVisible()) {
         p.setWindowModality(modality);
+        p.setAttribute(Qt::WA_ShowWithoutActivating, beside);
         p.placeOn(screen);
         p.show();
         p.placeOn(screen); // a window manager may have moved it while mapping it
@@ -112,8 +117,10 @@ void DisplayLink::show()
         p.placeOn(screen); // its monitor is gone, or back
     }
     p.raise();
-    p.activateWindow();
-    p.setFocus();
+    if (!beside) {
+        p.activateWindow();
+        p.setFocus();
+    }
     // The activation carries out the word left for it and presents the gymnast.
     p.controller().activate();
     p.render();

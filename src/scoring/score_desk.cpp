@@ -816,9 +816,13 @@ ScoreDesk::StoredScore ScoreDesk::storeValidation(int newControl, std::optional<
         Transaction tx(db_);
         rankMemory_.check(db_);
         auto [rot, r] = storedRow(db_, p, rotColumns());
+        // The row takes what the operator sees, also in a box she left alone whose stored
+        // value another computer or a tablet changed since she called the performance: her
+        // total counts the box as shown, and the row must add up to it.
+        const EntryValues inFile = performanceOf(rot, r).values;
         const int fieldBase = static_cast<int>(rotIdentity().size());
         for (int f = 0; f < EntryValues::fields().size(); ++f)
-            if (values_.at(f) != p.values.at(f))
+            if (values_.at(f) != inFile.at(f))
                 rot.set(r, fieldBase + f, stored(values_.at(f)));
         if (newControl != p.control || isNullValue(rot.value(r, rot.column(QStringLiteral("Control")))))
             rot.set(r, rot.column(QStringLiteral("Control")), newControl);

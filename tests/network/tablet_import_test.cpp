@@ -1,11 +1,12 @@
 // Tablet values into the order of passage: the target fields and conversions, the marks of a
 // performance not scored, validation of a complete performance where the server validates,
-// a bad record among good ones, and the apparatus computer that follows the shared row.
+// a bad record among good ones, the apparatus computer that follows the shared row, and the
+// operator who validates on the competition-control computer (on the file and on a PostgreSQL
+// server) over tablet values stored meanwhile.
 
-#include "../scoring/desk_fixture.h"
+#include "../scoring/desk_server_fixture.h"
 #include "fake_tablet_service.h"
 #include "network/tablet_import.h"
-
 
 using namespace kta;
 using kta::test::FakeTabletService;
@@ -25,7 +26,64 @@ protected:
         TabletImport importer(*db, state(), station);
         return importer.importResult(records);
     }
+
+    // The operator of the competition-control computer (results shared, so a validation ranks
+    // at once) has called gymnast 12 on bars and typed her values; the tablets' D, first E and
+    // penalty for that performance come before she validates. They are stored, her panel keeps
+    // what she typed, and her validation writes what she sees: every box of the row, her total,
+    // her results and the ranks that follow from them.
+    void operatorValidatesOverTabletValues()
+    {
+        state().OpcioXarxaMobil = 2;
+        StationOptions station;
+        station.rolTerminal = 1;
+        station.xarxaLocal = true;
+        useStation(station);
+        db->exec(QStringLiteral("UPDATE gim SET Parale = '13.100', Total = ' 13.100' WHERE Dorsal = 10"));
+        ASSERT_EQ(desk->call(CallRequest(QStringLiteral("12"), 8)).kind, CallResult::Kind::Loaded);
+        ASSERT_EQ(desk->performance().ordrepas.value_or(0), 12);
+        type(0, QStringLiteral("05.000"), {"08.000", "08.000", "08.000", "08.000"});
+        ASSERT_EQ(desk->values().rows[0].total, QStringLiteral("13.000"));
+
+        // Not complete (three E judges missing): stored, not validated by the import.
+        const TabletImportReport report =
+            import(QStringLiteral("1\t12\t2\tD1\t5.5\t0|2\t12\t2\tE1\t0.5\t0|3\t12\t2\tP\t0.3\t0|"));
+        EXPECT_EQ(report.stored, 3);
+        EXPECT_EQ(report.validated, 0);
+        EXPECT_TRUE(report.skipped.isEmpty()) << report.skipped.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(rotText(12, "EXPEXE"), QStringLiteral("05.500"));
+        EXPECT_EQ(rotText(12, "J1EXE"), QStringLiteral("09.500"));
+        EXPECT_EQ(rotText(12, "PANAL"), QStringLiteral("00.300"));
+        EXPECT_EQ(rotValue(12, "Control").toInt(), 0);
+        const ScoreRow& shown = desk->values().rows[0];
+        EXPECT_EQ(shown.d, QStringLiteral("05.000"));
+        EXPECT_EQ(shown.e[0], QStringLiteral("08.000"));
+        EXPECT_TRUE(shown.penalty.isEmpty());
+
+        const EntryValues seen = desk->values();
+        const ValidationResult v = desk->pressValidate();
+        ASSERT_EQ(v.kind, ValidationResult::Kind::Stored) << v.error.toStdString();
+        EXPECT_TRUE(v.reranked);
+        EXPECT_EQ(rotValue(12, "Control").toInt(), 1);
+        for (int f = 0; f < EntryValues::fields().size(); ++f) {
+            const QByteArray field = EntryValues::fields()[f].toLatin1();
+            const QVariant stored = rotValue(12, field.constData());
+            EXPECT_EQ(stored.isNull() ? QString() : stored.toString(), seen.at(f)) << field.constData();
+        }
+        EXPECT_EQ(gimText(12, "Parale"), QStringLiteral("13.000"));
+        EXPECT_EQ(values("RanPar", {10, 12}), test::L({"1", "2"}));
+        EXPECT_EQ(values("RanTot", {10, 12}), test::L({"1", "2"}));
+
+        // The tablets' values that come after her validation are not written over it.
+        const TabletImportReport late = import(QStringLiteral("4\t12\t2\tE2\t0.1\t0|"));
+        EXPECT_EQ(late.noRow, 1);
+        EXPECT_EQ(rotText(12, "J2EXE"), QStringLiteral("08.000"));
+        EXPECT_EQ(rotText(12, "TOTAL"), QStringLiteral("13.000"));
+    }
 };
+
+// The same competition on a PostgreSQL server (skipped without one).
+using ServerTabletImportTest = test::DeskOnServer<TabletImportTest>;
 
 } // namespace
 
@@ -249,4 +307,14 @@ TEST_F(TabletImportTest, TheApparatusComputerFollowsTheServer)
     ASSERT_TRUE(step.validation.has_value());
     EXPECT_EQ(step.validation->kind, ValidationResult::Kind::Stored);
     EXPECT_EQ(gimText(12, "Parale"), QStringLiteral("13.500"));
+}
+
+TEST_F(TabletImportTest, TheOperatorsValidationWritesWhatSheSeesOverTabletValuesStoredMeanwhile)
+{
+    operatorValidatesOverTabletValues();
+}
+
+TEST_F(ServerTabletImportTest, TheOperatorsValidationWritesWhatSheSeesOverTabletValuesStoredMeanwhile)
+{
+    operatorValidatesOverTabletValues();
 }

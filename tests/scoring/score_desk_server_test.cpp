@@ -6,8 +6,7 @@
 #include "common/common_texts.h"
 #include "common/server_copy.h"
 #include "common/texts.h"
-#include "desk_fixture.h"
-#include "pg_cluster.h"
+#include "desk_server_fixture.h"
 #include "ranking/run.h"
 
 #include <QThread>
@@ -17,30 +16,7 @@ using namespace kta::test;
 
 namespace {
 
-class ServerDesk : public ServerFixture<DeskFixture> {
-protected:
-    void SetUp() override
-    {
-        ServerFixture::SetUp();
-        if (IsSkipped())
-            return;
-        // The competition goes onto the server and the table works there from now on.
-        desk.reset();
-        fileDb = std::move(db);
-        db = copiedOntoServer(*fileDb, file, QStringLiteral("desk"));
-        desk = std::make_unique<ScoreDesk>(*db, state());
-    }
-
-    void TearDown() override
-    {
-        desk.reset();
-        db.reset();
-        fileDb.reset();
-        ServerFixture::TearDown();
-    }
-
-    std::unique_ptr<Database> fileDb;
-};
+using ServerDesk = DeskOnServer<DeskFixture>;
 
 } // namespace
 

@@ -1,0 +1,86 @@
+// The public display with the organizer on an offscreen platform of two monitors side by side
+// (the operator's and the hall's): on the hall's monitor it is shown without taking the
+// keyboard, so that the number typed next goes to the organizer; with the extended desktop off
+// it covers the operator's monitor, modal, and takes the keys.
+
+#include "display/panel.h"
+#include "display/public_display.h"
+#include "organizer/entry_panel.h"
+#include "organizer/organizer_window.h"
+#include "organizer/organizer_windows.h"
+#include "scoring_window_fixture.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+
+using namespace kta;
+using namespace kta::test;
+
+namespace {
+
+class DisplayMonitorsTest : public ScoringWindowFixture {
+protected:
+    void SetUp() override
+    {
+        ScoringWindowFixture::SetUp();
+        setting("Panel", QStringLiteral("True"));
+        organizerWindows().createPublicDisplay = OrganizerWindows::direct().createPublicDisplay;
+    }
+};
+
+} // namespace
+
+TEST_F(DisplayMonitorsTest, OnTheHallsMonitorTheDisplayLeavesTheKeysToTheOrganizer)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    ASSERT_EQ(screens.size(), 2) << "the suite runs on two monitors";
+    ASSERT_EQ(screens.at(0)->name(), QStringLiteral("1 operator"));
+    ASSERT_EQ(QGuiApplication::primaryScreen(), screens.at(0));
+    setting("Monitor", QStringLiteral("True"));
+    Form2* w = Form2::open(nullptr);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+    ASSERT_EQ(w->screen(), screens.at(0));
+    auto* entry = w->findChild<EntryPanel*>();
+    ASSERT_NE(entry, nullptr);
+    entry->TxNum->setFocus();
+    settle();
+
+    // Shown twice, as the first showing and the one after a validation.
+    auto* link = dynamic_cast<DisplayLink*>(&w->display());
+    ASSERT_NE(link, nullptr);
+    for (int showing = 1; showing <= 2; ++showing) {
+        w->display().showPerformance(10, 4);
+        w->display().show();
+        settle();
+        Panel* display = link->panel();
+        ASSERT_TRUE(display->isVisible()) << showing;
+        EXPECT_EQ(display->screen(), screens.at(1)) << showing;
+        EXPECT_EQ(display->geometry(), screens.at(1)->geometry()) << showing;
+        EXPECT_EQ(display->windowModality(), Qt::NonModal) << showing;
+        // The window system is asked to map it without giving it the keyboard (an X server
+        // without a window manager otherwise hands it the keys when it maps the window, after
+        // the organizer took them back; the offscreen platform activates whatever it shows).
+        EXPECT_TRUE(display->testAttribute(Qt::WA_ShowWithoutActivating)) << showing;
+        EXPECT_EQ(QApplication::activeWindow(), w) << showing;
+        EXPECT_EQ(QApplication::focusWidget(), entry->TxNum) << showing;
+    }
+    entry->TxNum->clear();
+    typeText(QStringLiteral("11"));
+    EXPECT_EQ(entry->TxNum->text(), QStringLiteral("11")) << "the number goes to the organizer";
+
+    // The extended desktop switched off: over the operator's monitor, modal, with the keys.
+    setting("Monitor", QStringLiteral("False"));
+    w->display().show();
+    settle();
+    Panel* display = link->panel();
+    ASSERT_TRUE(display->isVisible());
+    EXPECT_EQ(display->screen(), screens.at(0));
+    EXPECT_EQ(display->windowModality(), Qt::ApplicationModal);
+    EXPECT_FALSE(display->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(display)) << "it takes the keys";
+    EXPECT_EQ(QApplication::activeModalWidget(), display);
+}
