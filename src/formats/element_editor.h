@@ -47,6 +47,8 @@ struct ElementValues {
     QString picturePath;                   // LbImatge
     QString pictureName;                   // LbImatge1
     bool grouped = false;                  // ChAgrupat
+
+    bool operator==(const ElementValues&) const = default;
 };
 
 // The font list of the editor and the entry it opens on. The printer's fonts of this computer

@@ -197,7 +197,7 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
     BtAnular->setObjectName(QStringLiteral("BtAnular"));
     BtAnular->setAutoDefault(false);
     connect(BtAcord, &QPushButton::clicked, this, &FormatPartida::BtAcord_Click);
-    connect(BtAnular, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtAnular, &QPushButton::clicked, this, &FormatPartida::BtAnular_Click);
 
     auto* left = new QVBoxLayout;
     left->addWidget(CbTipus);
@@ -236,6 +236,7 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
 
     showValues(editor_.initial());
     CbTipus_Click();
+    shown_ = values();
     fixDialogSize(this, QSize(720, 420));
     placeDialog(this);
 }
@@ -367,6 +368,27 @@ void FormatPartida::BtAcord_Click()
     }
     saved_ = s.IdAuto;
     accept();
+}
+
+void FormatPartida::BtAnular_Click()
+{
+    cancelling_ = true;
+    QDialog::reject();
+}
+
+void FormatPartida::reject()
+{
+    if (!cancelling_ && !saved_ && values() != shown_) {
+        const Answer a = Prompter::current().yesNoCancel(t(formatText::Control) + QLatin1Char(' ') + t(formatText::Format),
+                                                         t(formatText::ElementUnsaved), Answer::Yes);
+        if (a == Answer::Yes) {
+            BtAcord_Click(); // closes once saved; a refusal keeps the window open
+            return;
+        }
+        if (a != Answer::No)
+            return;
+    }
+    QDialog::reject();
 }
 
 void FormatPartida::setColour(QPushButton* swatch, qint64 colour)

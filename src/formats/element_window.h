@@ -29,6 +29,11 @@ public:
     ElementValues values() const;
     void CbTipus_Click();
     void BtAcord_Click();
+    // BtAnular: closes without saving and without asking.
+    void BtAnular_Click();
+    // Escape and the close box: with the boxes changed since the window opened, asks first
+    // whether to save (Yes saves, No drops the changes, Cancel stays).
+    void reject() override;
 
     QComboBox* CbTipus = nullptr;
     QLineEdit* TxLinI = nullptr;
@@ -69,6 +74,8 @@ private:
     void showSample();
     ElementEditor editor_;
     std::optional<qint64> saved_;
+    ElementValues shown_; // what the boxes held when the window opened
+    bool cancelling_ = false;
     QString lastSize_ = QStringLiteral("8");
     QStringList printerFonts_;
     QLabel* lbLinF_ = nullptr;

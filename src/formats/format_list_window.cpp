@@ -272,7 +272,7 @@ FormatAlta::FormatAlta(FormatStore& store, const FormatContext& context, std::op
     BtAnular->setObjectName(QStringLiteral("BtAnular"));
     BtAnular->setAutoDefault(false);
     connect(BtAcord, &QPushButton::clicked, this, &FormatAlta::BtAcord_Click);
-    connect(BtAnular, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtAnular, &QPushButton::clicked, this, &FormatAlta::BtAnular_Click);
 
     auto* form = new QFormLayout;
     auto* lb1 = new QLabel(QStringLiteral("&") + t(formatText::Number) + QLatin1Char(' ') + t(formatText::Format), this);
@@ -317,8 +317,36 @@ FormatAlta::FormatAlta(FormatStore& store, const FormatContext& context, std::op
     // Enter moves to the next field.
     for (QWidget* w : std::initializer_list<QWidget*>{TxNum, TxNom, OpPagina[0], OpPagina[1], SdFormat})
         w->installEventFilter(this);
+    shown_ = boxes();
     fixDialogSize(this, QSize(440, 200));
     placeDialog(this);
+}
+
+QStringList FormatAlta::boxes() const
+{
+    return {TxNum->text(), TxNom->text(), OpPagina[0]->isChecked() ? QStringLiteral("0") : QStringLiteral("1"),
+            QString::number(SdFormat->currentIndex())};
+}
+
+void FormatAlta::BtAnular_Click()
+{
+    cancelling_ = true;
+    QDialog::reject();
+}
+
+void FormatAlta::reject()
+{
+    if (!cancelling_ && !written_ && boxes() != shown_) {
+        const Answer a = Prompter::current().yesNoCancel(t(formatText::Control) + QLatin1Char(' ') + t(formatText::Format),
+                                                         t(formatText::FormatUnsaved), Answer::Yes);
+        if (a == Answer::Yes) {
+            BtAcord_Click(); // closes once written; a refusal keeps the window open
+            return;
+        }
+        if (a != Answer::No)
+            return;
+    }
+    QDialog::reject();
 }
 
 bool FormatAlta::eventFilter(QObject* watched, QEvent* event)

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -96,6 +97,56 @@ TEST_F(FormatWindows, ANewFormatFromTheWindowIsListedAndSelected)
     EXPECT_TRUE(modify.OpPagina[1]->isChecked());
 }
 
+// A new format typed and closed by Escape or the close box is not dropped unasked; the Cancel
+// button drops it.
+TEST_F(FormatWindows, ClosingTheNewFormatWindowWithATypedNameAsksFirst)
+{
+    FormatStore store(*db);
+    const FormatContext ctx(editing(FormatPart::Body, PrintTab::Rankings, 1));
+    struct Case {
+        const char* what;
+        bool closeBox;
+        QList<Answer> answers;
+        int questions;
+        bool open;
+        int written;
+    };
+    for (const Case& k : {Case{"escape, then cancel", false, {Answer::Cancel}, 1, true, 0},
+                          Case{"close box, then no", true, {Answer::No}, 1, false, 0},
+                          Case{"close box, then yes", true, {Answer::Yes}, 1, false, 1}}) {
+        db->exec(QStringLiteral("DELETE FROM FormatIndividual"));
+        prompter.clear();
+        prompter.script(k.answers);
+        FormatAlta w(store, ctx, std::nullopt);
+        w.show();
+        w.TxNom->setText(QStringLiteral("Nou"));
+        if (k.closeBox) {
+            w.close();
+        } else {
+            w.TxNom->setFocus();
+            QTest::keyClick(w.TxNom, Qt::Key_Escape);
+        }
+        EXPECT_EQ(prompter.asked().size(), k.questions) << k.what;
+        EXPECT_EQ(w.isVisible(), k.open) << k.what;
+        EXPECT_EQ(count(QStringLiteral("FormatIndividual"), QStringLiteral("Id = 10 AND Nom = 'Nou'")), k.written) << k.what;
+    }
+    // The Cancel button and an untouched window close without a question.
+    prompter.clear();
+    for (bool typed : {true, false}) {
+        FormatAlta w(store, ctx, std::nullopt);
+        w.show();
+        if (typed) {
+            w.TxNom->setText(QStringLiteral("Un altre"));
+            w.BtAnular->click();
+        } else {
+            w.close();
+        }
+        EXPECT_FALSE(w.isVisible());
+    }
+    EXPECT_TRUE(prompter.asked().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("FormatIndividual")), 1);
+}
+
 TEST_F(FormatWindows, TheBodyBoxesOfTheSheetFollowTheirRules)
 {
     FormatStore store(*db);
@@ -129,6 +180,10 @@ TEST_F(FormatWindows, TheBodyBoxesOfTheSheetFollowTheirRules)
     EXPECT_EQ(r.value(QStringLiteral("TotalLinies")).toInt(), 100);
     EXPECT_EQ(r.value(QStringLiteral("Temany")).toInt(), 10);
     EXPECT_EQ(r.value(QStringLiteral("Multilinia")).toInt(), 1);
+    // Escape in a millimetre box is the window's key, as in every other box: it closes the sheet.
+    w.TxColI->setFocus();
+    QTest::keyClick(w.TxColI, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
 }
 
 } // namespace
@@ -172,6 +227,66 @@ TEST_F(ElementWindow, ShowsTheBoxesOfTheTypeAndSavesIt)
     w.BtAcord_Click();
     ASSERT_TRUE(w.saved());
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT ColumnaFinal FROM FormatIndividual WHERE IdAuto = ?"), {*w.saved()}).toDouble(), 50.0);
+}
+
+// Escape or the close box with changed boxes asks whether to save them; Cancel (BtAnular)
+// drops them without asking; an untouched element closes without a question.
+TEST_F(ElementWindow, ClosingWithChangesAsksFirstAndCancelDropsThem)
+{
+    format(QStringLiteral("FormatIndividual"), 12, QStringLiteral("F"));
+    row(QStringLiteral("FormatIndividual"), {{"Id", 12}, {"Nom", QStringLiteral("F")}, {"NomCamp", QStringLiteral("TEXT")},
+                                             {"Titol", QStringLiteral("Títol")}, {"Tipus", QStringLiteral("TEXT DEFINIT PER L'USUARI")},
+                                             {"TipusLletre", QStringLiteral("Arial")}, {"Temany", 14}, {"LiniaInicial", 28.0}});
+    const qint64 title = db->scalar(QStringLiteral("SELECT MAX(IdAuto) FROM FormatIndividual")).toLongLong();
+    FormatStore store(*db);
+    print::FormatEditing e = editing(FormatPart::Body, PrintTab::Rankings, 1);
+    e.fonts = {QStringLiteral("Arial")};
+    ElementContext c;
+    c.listing = c.table = QStringLiteral("FormatIndividual");
+    DefaultColours colours;
+    auto stored = [&] {
+        return db->scalar(QStringLiteral("SELECT Titol || ' ' || LiniaInicial FROM FormatIndividual WHERE IdAuto = ?"), {title})
+            .toString();
+    };
+    enum class How { Escape, CloseBox, Cancel };
+    struct Case {
+        const char* what;
+        bool change;
+        How how;
+        QList<Answer> answers;
+        int questions;
+        bool open;
+        const char* stored;
+    };
+    for (const Case& k : {Case{"escape, then cancel the question", true, How::Escape, {Answer::Cancel}, 1, true, "Títol 28.0"},
+                          Case{"close box, then no", true, How::CloseBox, {Answer::No}, 1, false, "Títol 28.0"},
+                          Case{"close box, then yes", true, How::CloseBox, {Answer::Yes}, 1, false, "Nou 31.5"},
+                          Case{"the cancel button", true, How::Cancel, {}, 0, false, "Títol 28.0"},
+                          Case{"untouched", false, How::CloseBox, {}, 0, false, "Títol 28.0"}}) {
+        db->exec(QStringLiteral("UPDATE FormatIndividual SET Titol = 'Títol', LiniaInicial = 28 WHERE IdAuto = ?"), {title});
+        prompter.clear();
+        prompter.script(k.answers);
+        FormatPartida w(store, FormatContext(e), c, 12, title, colours, QStringLiteral("F"));
+        w.show();
+        if (k.change) {
+            w.TxDefinit->setText(QStringLiteral("Nou"));
+            w.TxLinI->setText(QStringLiteral("31,5"));
+        }
+        switch (k.how) {
+        case How::Escape:
+            w.TxLinI->setFocus();
+            QTest::keyClick(w.TxLinI, Qt::Key_Escape);
+            break;
+        case How::CloseBox: w.close(); break;
+        case How::Cancel: w.BtAnular->click(); break;
+        }
+        EXPECT_EQ(prompter.asked().size(), k.questions) << k.what;
+        if (!prompter.asked().isEmpty()) {
+            EXPECT_EQ(prompter.asked().front().text, QStringLiteral("La partida té canvis sense desar. Els vols desar ?"));
+        }
+        EXPECT_EQ(w.isVisible(), k.open) << k.what;
+        EXPECT_EQ(stored(), QString::fromUtf8(k.stored)) << k.what;
+    }
 }
 
 TEST_F(ElementWindow, AFontThisComputerLacksIsKeptWhenTheElementIsSavedUntouched)
