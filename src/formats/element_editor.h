@@ -106,7 +106,8 @@ private:
     ElementValues initial_;
 };
 
-// A coordinate box's text read as millimetres; none when it is not a number ("1,2,3").
+// A coordinate box's text read as millimetres; none when it is not a number ("1,2,3") or is
+// too long to read.
 std::optional<double> millimetreRead(const QString& text);
 
 } // namespace kta::formats

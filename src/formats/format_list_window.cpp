@@ -497,8 +497,16 @@ QWidget* FormatAcces::buildBody()
     df->addRow(t(formatText::RowsPerPage), TxMulti);
     for (auto [box, field] : {std::pair{TxLinI, SettingField::LiniaInicial}, std::pair{TxColI, SettingField::ColumnaInicial}}) {
         connect(box, &QLineEdit::editingFinished, this, [this, b = box, f = field] {
+            if (!millimetreRead(b->text())) {
+                // Not a number (one too long to read): the stored origin stays.
+                Prompter::current().error(t(formatText::Control) + QLatin1Char(' ') + t(formatText::Format),
+                                          t(formatText::NotANumber));
+                b->setText(b->property("valid").toString());
+                return;
+            }
             b->setText(millimetreLeft(b->text()));
-            sheet_.write(f, millimetreValue(b->text()));
+            if (sheet_.write(f, millimetreValue(b->text())))
+                b->setProperty("valid", b->text());
         });
     }
     connect(TxMulti, &QLineEdit::editingFinished, this, [this] {
@@ -628,6 +636,8 @@ void FormatAcces::showSettings()
     }
     TxLinI->setText(s->LiniaInicial);
     TxColI->setText(s->ColumnaInicial);
+    TxLinI->setProperty("valid", s->LiniaInicial);
+    TxColI->setProperty("valid", s->ColumnaInicial);
     TxMulti->setText(s->TotalLinies);
     {
         const QSignalBlocker block(CbImp);
@@ -758,6 +768,8 @@ void FormatAcces::ALINIAR()
         if (applied.origin && TxLinI && TxColI) {
             TxLinI->setText(millimetreText(applied.origin->first));
             TxColI->setText(millimetreText(applied.origin->second));
+            TxLinI->setProperty("valid", TxLinI->text());
+            TxColI->setProperty("valid", TxColI->text());
         }
         showLists(tab == SheetTab::Document ? rowOf(SgFormat) : -1, tab == SheetTab::Body ? rowOf(SgCos) : -1);
     };

@@ -167,6 +167,12 @@ TEST_F(FormatWindows, TheBodyBoxesOfTheSheetFollowTheirRules)
     EXPECT_EQ(w.TxLinI->text(), QStringLiteral("12,5"));
     QTest::keyClick(w.TxLinI, Qt::Key_Return); // to the next box
     EXPECT_EQ(w.TxLinI->text(), QStringLiteral("12,5"));
+    // A number too long to read is refused, and the origin stored stays.
+    prompter.clear();
+    w.TxColI->setText(QStringLiteral("99999999999999999"));
+    emit w.TxColI->editingFinished();
+    EXPECT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(w.TxColI->text(), QStringLiteral("0,0"));
     w.TxMulti->setText(QStringLiteral("250"));
     emit w.TxMulti->editingFinished();
     EXPECT_EQ(w.TxMulti->text(), QStringLiteral("100"));
