@@ -378,17 +378,17 @@ void FormatPartida::BtAnular_Click()
 
 void FormatPartida::reject()
 {
-    if (!cancelling_ && !saved_ && values() != shown_) {
-        const Answer a = Prompter::current().yesNoCancel(t(formatText::Control) + QLatin1Char(' ') + t(formatText::Format),
-                                                         t(formatText::ElementUnsaved), Answer::Yes);
-        if (a == Answer::Yes) {
-            BtAcord_Click(); // closes once saved; a refusal keeps the window open
-            return;
-        }
-        if (a != Answer::No)
-            return;
-    }
-    QDialog::reject();
+    if (cancelling_ || saved_ || values() == shown_ || closeUnsaved(formatText::ElementUnsaved, [this] { BtAcord_Click(); }))
+        QDialog::reject();
+}
+
+bool closeUnsaved(int question, const std::function<void()>& save)
+{
+    const Answer a = Prompter::current().yesNoCancel(t(formatText::Control) + QLatin1Char(' ') + t(formatText::Format),
+                                                     t(question), Answer::Yes);
+    if (a == Answer::Yes)
+        save(); // the window closes once saved; a refusal keeps it open
+    return a == Answer::No;
 }
 
 void FormatPartida::setColour(QPushButton* swatch, qint64 colour)

@@ -5,6 +5,7 @@
 #include "formats/element_editor.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -15,6 +16,11 @@ class QLineEdit;
 class QPushButton;
 
 namespace kta::formats {
+
+// Escape or the close box on a window whose boxes changed: asks the question numbered question.
+// Yes runs save (which closes the window once it has saved), Cancel keeps the window open; true
+// when the window is to close without saving (No).
+bool closeUnsaved(int question, const std::function<void()>& save);
 
 class FormatPartida : public QDialog {
     Q_OBJECT

@@ -336,17 +336,8 @@ void FormatAlta::BtAnular_Click()
 
 void FormatAlta::reject()
 {
-    if (!cancelling_ && !written_ && boxes() != shown_) {
-        const Answer a = Prompter::current().yesNoCancel(t(formatText::Control) + QLatin1Char(' ') + t(formatText::Format),
-                                                         t(formatText::FormatUnsaved), Answer::Yes);
-        if (a == Answer::Yes) {
-            BtAcord_Click(); // closes once written; a refusal keeps the window open
-            return;
-        }
-        if (a != Answer::No)
-            return;
-    }
-    QDialog::reject();
+    if (cancelling_ || written_ || boxes() == shown_ || closeUnsaved(formatText::FormatUnsaved, [this] { BtAcord_Click(); }))
+        QDialog::reject();
 }
 
 bool FormatAlta::eventFilter(QObject* watched, QEvent* event)
