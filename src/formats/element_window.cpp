@@ -408,6 +408,9 @@ void FormatPartida::pickColour(QPushButton* swatch)
 
 void FormatPartida::leaveBox(QLineEdit* box)
 {
+    // Leaving a box because the window closes: its changes were saved or dropped already.
+    if (isHidden())
+        return;
     const QString was = box->property("valid").toString();
     if (!millimetreRead(box->text())) {
         Prompter::current().error(t(formatText::Control) + QLatin1Char(' ') + t(formatText::Format), t(formatText::NotANumber));

@@ -257,26 +257,29 @@ TEST_F(ElementWindow, ClosingWithChangesAsksFirstAndCancelDropsThem)
     enum class How { Escape, CloseBox, Cancel };
     struct Case {
         const char* what;
-        bool change;
+        const char* row; // typed into TxLinI with a new text; none: untouched
         How how;
         QList<Answer> answers;
         int questions;
         bool open;
         const char* stored;
     };
-    for (const Case& k : {Case{"escape, then cancel the question", true, How::Escape, {Answer::Cancel}, 1, true, "Títol 28.0"},
-                          Case{"close box, then no", true, How::CloseBox, {Answer::No}, 1, false, "Títol 28.0"},
-                          Case{"close box, then yes", true, How::CloseBox, {Answer::Yes}, 1, false, "Nou 31.5"},
-                          Case{"the cancel button", true, How::Cancel, {}, 0, false, "Títol 28.0"},
-                          Case{"untouched", false, How::CloseBox, {}, 0, false, "Títol 28.0"}}) {
+    for (const Case& k : {Case{"escape, then cancel the question", "31,5", How::Escape, {Answer::Cancel}, 1, true, "Títol 28.0"},
+                          Case{"close box, then no", "31,5", How::CloseBox, {Answer::No}, 1, false, "Títol 28.0"},
+                          Case{"close box, then yes", "31,5", How::CloseBox, {Answer::Yes}, 1, false, "Nou 31.5"},
+                          // Dropped: the box that is no number says nothing more as the window closes.
+                          Case{"escape with no number, then no", "1,2,3", How::Escape, {Answer::No}, 1, false, "Títol 28.0"},
+                          Case{"the cancel button", "31,5", How::Cancel, {}, 0, false, "Títol 28.0"},
+                          Case{"untouched", nullptr, How::CloseBox, {}, 0, false, "Títol 28.0"}}) {
         db->exec(QStringLiteral("UPDATE FormatIndividual SET Titol = 'Títol', LiniaInicial = 28 WHERE IdAuto = ?"), {title});
         prompter.clear();
         prompter.script(k.answers);
         FormatPartida w(store, FormatContext(e), c, 12, title, colours, QStringLiteral("F"));
         w.show();
-        if (k.change) {
+        QApplication::setActiveWindow(&w);
+        if (k.row) {
             w.TxDefinit->setText(QStringLiteral("Nou"));
-            w.TxLinI->setText(QStringLiteral("31,5"));
+            w.TxLinI->setText(QString::fromUtf8(k.row));
         }
         switch (k.how) {
         case How::Escape:
