@@ -378,7 +378,15 @@ void FormatPartida::BtAnular_Click()
 
 void FormatPartida::reject()
 {
-    if (cancelling_ || saved_ || values() == shown_ || closeUnsaved(formatText::ElementUnsaved, [this] { BtAcord_Click(); }))
+    if (cancelling_ || saved_) {
+        QDialog::reject();
+        return;
+    }
+    // The coordinate box being typed in is left first: a text that is no number is told about
+    // and put back before the question, not behind it.
+    if (auto* box = qobject_cast<QLineEdit*>(focusWidget()); box && box->property("valid").isValid())
+        leaveBox(box);
+    if (values() == shown_ || closeUnsaved(formatText::ElementUnsaved, [this] { BtAcord_Click(); }))
         QDialog::reject();
 }
 

@@ -267,8 +267,9 @@ TEST_F(ElementWindow, ClosingWithChangesAsksFirstAndCancelDropsThem)
     for (const Case& k : {Case{"escape, then cancel the question", "31,5", How::Escape, {Answer::Cancel}, 1, true, "Títol 28.0"},
                           Case{"close box, then no", "31,5", How::CloseBox, {Answer::No}, 1, false, "Títol 28.0"},
                           Case{"close box, then yes", "31,5", How::CloseBox, {Answer::Yes}, 1, false, "Nou 31.5"},
-                          // Dropped: the box that is no number says nothing more as the window closes.
-                          Case{"escape with no number, then no", "1,2,3", How::Escape, {Answer::No}, 1, false, "Títol 28.0"},
+                          // The box that is no number is told about and put back before the question,
+                          // and says nothing more as the window closes.
+                          Case{"escape with no number, then no", "1,2,3", How::Escape, {Answer::No}, 2, false, "Títol 28.0"},
                           Case{"the cancel button", "31,5", How::Cancel, {}, 0, false, "Títol 28.0"},
                           Case{"untouched", nullptr, How::CloseBox, {}, 0, false, "Títol 28.0"}}) {
         db->exec(QStringLiteral("UPDATE FormatIndividual SET Titol = 'Títol', LiniaInicial = 28 WHERE IdAuto = ?"), {title});
@@ -291,7 +292,7 @@ TEST_F(ElementWindow, ClosingWithChangesAsksFirstAndCancelDropsThem)
         }
         EXPECT_EQ(prompter.asked().size(), k.questions) << k.what;
         if (!prompter.asked().isEmpty()) {
-            EXPECT_EQ(prompter.asked().front().text, QStringLiteral("La partida té canvis sense desar. Els vols desar ?"));
+            EXPECT_EQ(prompter.asked().back().text, QStringLiteral("La partida té canvis sense desar. Els vols desar ?"));
         }
         EXPECT_EQ(w.isVisible(), k.open) << k.what;
         EXPECT_EQ(stored(), QString::fromUtf8(k.stored)) << k.what;
