@@ -421,8 +421,10 @@ void FormatPartida::leaveBox(QLineEdit* box)
         return;
     const QString was = box->property("valid").toString();
     if (!millimetreRead(box->text())) {
-        Prompter::current().error(t(formatText::Control) + QLatin1Char(' ') + t(formatText::Format), t(formatText::NotANumber));
+        // Put back first: the message takes the focus, and leaving the box again then finds a
+        // valid value instead of telling it twice.
         box->setText(was.isEmpty() ? QStringLiteral("0,0") : was);
+        Prompter::current().error(t(formatText::Control) + QLatin1Char(' ') + t(formatText::Format), t(formatText::NotANumber));
         return;
     }
     box->setText(millimetreLeft(box->text()));

@@ -489,10 +489,11 @@ QWidget* FormatAcces::buildBody()
     for (auto [box, field] : {std::pair{TxLinI, SettingField::LiniaInicial}, std::pair{TxColI, SettingField::ColumnaInicial}}) {
         connect(box, &QLineEdit::editingFinished, this, [this, b = box, f = field] {
             if (!millimetreRead(b->text())) {
-                // Not a number (one too long to read): the stored origin stays.
+                // Not a number (one too long to read): the stored origin stays. Put back before
+                // the message, which takes the focus, so that it is told once.
+                b->setText(b->property("valid").toString());
                 Prompter::current().error(t(formatText::Control) + QLatin1Char(' ') + t(formatText::Format),
                                           t(formatText::NotANumber));
-                b->setText(b->property("valid").toString());
                 return;
             }
             b->setText(millimetreLeft(b->text()));

@@ -198,6 +198,46 @@ namespace {
 
 class ElementWindow : public test::FormatFixture {};
 
+// A message box takes the focus from the box that was being typed in, as the real one does.
+class FocusTakingPrompter : public ScriptedPrompter {
+public:
+    void error(const QString& title, const QString& text) override
+    {
+        ScriptedPrompter::error(title, text);
+        if (QWidget* w = QApplication::focusWidget())
+            w->clearFocus();
+    }
+};
+
+// A coordinate that is no number, left with Enter, is told about once and put back, also when
+// the message takes the focus (which leaves the box a second time).
+TEST_F(ElementWindow, ABoxThatIsNoNumberIsToldOnce)
+{
+    format(QStringLiteral("FormatIndividual"), 12, QStringLiteral("F"));
+    FormatStore store(*db);
+    print::FormatEditing e = editing(FormatPart::Body, PrintTab::Rankings, 1);
+    e.fonts = {QStringLiteral("Arial")};
+    ElementContext c;
+    c.listing = c.table = QStringLiteral("FormatIndividual");
+    DefaultColours colours;
+    FocusTakingPrompter taking;
+    const PrompterScope scope(taking);
+    FormatPartida element(store, FormatContext(e), c, 12, std::nullopt, colours, QStringLiteral("F"));
+    FormatAcces sheet(store, FormatContext(e), 12, QStringLiteral("F"));
+    sheet.TbFormat->setCurrentIndex(1);
+    for (auto [window, box] : {std::pair<QWidget*, QLineEdit*>{&element, element.TxLinI}, std::pair<QWidget*, QLineEdit*>{&sheet, sheet.TxColI}}) {
+        taking.clear();
+        window->show();
+        QApplication::setActiveWindow(window);
+        box->setFocus();
+        box->setText(QStringLiteral("1,2,3"));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(taking.asked().size(), 1) << window->objectName().toStdString();
+        EXPECT_EQ(box->text(), QStringLiteral("0,0")) << window->objectName().toStdString();
+        window->hide();
+    }
+}
+
 TEST_F(ElementWindow, ShowsTheBoxesOfTheTypeAndSavesIt)
 {
     format(QStringLiteral("FormatIndividual"), 12, QStringLiteral("F"));
