@@ -43,6 +43,7 @@ bool BoxKeys::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_Right:
     case Qt::Key_Home:
     case Qt::Key_End:
+    case Qt::Key_Escape: // the window's own key: it closes the window
         return false;
     default: break;
     }

@@ -2,6 +2,7 @@
 
 #include "common/failure_guard.h"
 #include "common/prompter.h"
+#include "common/score.h"
 #include "common/texts.h"
 #include "formats/formats_texts.h"
 
@@ -48,7 +49,11 @@ std::optional<double> millimetreRead(const QString& text)
     static const QRegularExpression form(QStringLiteral("^\\s*(\\d+([.,]\\d*)?|[.,]\\d+)?\\s*$"));
     if (!form.match(text).hasMatch())
         return std::nullopt;
-    return text.trimmed().isEmpty() ? 0.0 : millimetreValue(text);
+    if (text.trimmed().isEmpty())
+        return 0.0;
+    // A number too long to read is no number (it is not taken as 0).
+    const auto v = parseScore(QString(text).replace(QLatin1Char(','), QLatin1Char('.')));
+    return v ? std::optional<double>(fromMilli(*v)) : std::nullopt;
 }
 
 FontChoice fontChoice(const QStringList& printerFonts, const QString& stored, bool adding)

@@ -47,6 +47,8 @@ struct ElementValues {
     QString picturePath;                   // LbImatge
     QString pictureName;                   // LbImatge1
     bool grouped = false;                  // ChAgrupat
+
+    bool operator==(const ElementValues&) const = default;
 };
 
 // The font list of the editor and the entry it opens on. The printer's fonts of this computer
@@ -104,7 +106,8 @@ private:
     ElementValues initial_;
 };
 
-// A coordinate box's text read as millimetres; none when it is not a number ("1,2,3").
+// A coordinate box's text read as millimetres; none when it is not a number ("1,2,3") or is
+// too long to read.
 std::optional<double> millimetreRead(const QString& text);
 
 } // namespace kta::formats

@@ -197,7 +197,7 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
     BtAnular->setObjectName(QStringLiteral("BtAnular"));
     BtAnular->setAutoDefault(false);
     connect(BtAcord, &QPushButton::clicked, this, &FormatPartida::BtAcord_Click);
-    connect(BtAnular, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtAnular, &QPushButton::clicked, this, &FormatPartida::BtAnular_Click);
 
     auto* left = new QVBoxLayout;
     left->addWidget(CbTipus);
@@ -236,6 +236,7 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
 
     showValues(editor_.initial());
     CbTipus_Click();
+    shown_ = values();
     fixDialogSize(this, QSize(720, 420));
     placeDialog(this);
 }
@@ -369,6 +370,35 @@ void FormatPartida::BtAcord_Click()
     accept();
 }
 
+void FormatPartida::BtAnular_Click()
+{
+    cancelling_ = true;
+    QDialog::reject();
+}
+
+void FormatPartida::reject()
+{
+    if (cancelling_ || saved_) {
+        QDialog::reject();
+        return;
+    }
+    // The coordinate box being typed in is left first: a text that is no number is told about
+    // and put back before the question, not behind it.
+    if (auto* box = qobject_cast<QLineEdit*>(focusWidget()); box && box->property("valid").isValid())
+        leaveBox(box);
+    if (values() == shown_ || closeUnsaved(formatText::ElementUnsaved, [this] { BtAcord_Click(); }))
+        QDialog::reject();
+}
+
+bool closeUnsaved(int question, const std::function<void()>& save)
+{
+    const Answer a = Prompter::current().yesNoCancel(t(formatText::Control) + QLatin1Char(' ') + t(formatText::Format),
+                                                     t(question), Answer::Yes);
+    if (a == Answer::Yes)
+        save(); // the window closes once saved; a refusal keeps it open
+    return a == Answer::No;
+}
+
 void FormatPartida::setColour(QPushButton* swatch, qint64 colour)
 {
     swatch->setProperty("colour", colour);
@@ -386,10 +416,15 @@ void FormatPartida::pickColour(QPushButton* swatch)
 
 void FormatPartida::leaveBox(QLineEdit* box)
 {
+    // Leaving a box because the window closes: its changes were saved or dropped already.
+    if (isHidden())
+        return;
     const QString was = box->property("valid").toString();
     if (!millimetreRead(box->text())) {
-        Prompter::current().error(t(formatText::Control) + QLatin1Char(' ') + t(formatText::Format), t(formatText::NotANumber));
+        // Put back first: the message takes the focus, and leaving the box again then finds a
+        // valid value instead of telling it twice.
         box->setText(was.isEmpty() ? QStringLiteral("0,0") : was);
+        Prompter::current().error(t(formatText::Control) + QLatin1Char(' ') + t(formatText::Format), t(formatText::NotANumber));
         return;
     }
     box->setText(millimetreLeft(box->text()));

@@ -5,6 +5,7 @@
 #include "formats/element_editor.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -15,6 +16,11 @@ class QLineEdit;
 class QPushButton;
 
 namespace kta::formats {
+
+// Escape or the close box on a window whose boxes changed: asks the question numbered question.
+// Yes runs save (which closes the window once it has saved), Cancel keeps the window open; true
+// when the window is to close without saving (No).
+bool closeUnsaved(int question, const std::function<void()>& save);
 
 class FormatPartida : public QDialog {
     Q_OBJECT
@@ -29,6 +35,11 @@ public:
     ElementValues values() const;
     void CbTipus_Click();
     void BtAcord_Click();
+    // BtAnular: closes without saving and without asking.
+    void BtAnular_Click();
+    // Escape and the close box: with the boxes changed since the window opened, asks first
+    // whether to save (Yes saves, No drops the changes, Cancel stays).
+    void reject() override;
 
     QComboBox* CbTipus = nullptr;
     QLineEdit* TxLinI = nullptr;
@@ -69,6 +80,8 @@ private:
     void showSample();
     ElementEditor editor_;
     std::optional<qint64> saved_;
+    ElementValues shown_; // what the boxes held when the window opened
+    bool cancelling_ = false;
     QString lastSize_ = QStringLiteral("8");
     QStringList printerFonts_;
     QLabel* lbLinF_ = nullptr;

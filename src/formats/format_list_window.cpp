@@ -272,7 +272,7 @@ FormatAlta::FormatAlta(FormatStore& store, const FormatContext& context, std::op
     BtAnular->setObjectName(QStringLiteral("BtAnular"));
     BtAnular->setAutoDefault(false);
     connect(BtAcord, &QPushButton::clicked, this, &FormatAlta::BtAcord_Click);
-    connect(BtAnular, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtAnular, &QPushButton::clicked, this, &FormatAlta::BtAnular_Click);
 
     auto* form = new QFormLayout;
     auto* lb1 = new QLabel(QStringLiteral("&") + t(formatText::Number) + QLatin1Char(' ') + t(formatText::Format), this);
@@ -317,8 +317,27 @@ FormatAlta::FormatAlta(FormatStore& store, const FormatContext& context, std::op
     // Enter moves to the next field.
     for (QWidget* w : std::initializer_list<QWidget*>{TxNum, TxNom, OpPagina[0], OpPagina[1], SdFormat})
         w->installEventFilter(this);
+    shown_ = boxes();
     fixDialogSize(this, QSize(440, 200));
     placeDialog(this);
+}
+
+QStringList FormatAlta::boxes() const
+{
+    return {TxNum->text(), TxNom->text(), OpPagina[0]->isChecked() ? QStringLiteral("0") : QStringLiteral("1"),
+            QString::number(SdFormat->currentIndex())};
+}
+
+void FormatAlta::BtAnular_Click()
+{
+    cancelling_ = true;
+    QDialog::reject();
+}
+
+void FormatAlta::reject()
+{
+    if (cancelling_ || written_ || boxes() == shown_ || closeUnsaved(formatText::FormatUnsaved, [this] { BtAcord_Click(); }))
+        QDialog::reject();
 }
 
 bool FormatAlta::eventFilter(QObject* watched, QEvent* event)
@@ -469,8 +488,17 @@ QWidget* FormatAcces::buildBody()
     df->addRow(t(formatText::RowsPerPage), TxMulti);
     for (auto [box, field] : {std::pair{TxLinI, SettingField::LiniaInicial}, std::pair{TxColI, SettingField::ColumnaInicial}}) {
         connect(box, &QLineEdit::editingFinished, this, [this, b = box, f = field] {
+            if (!millimetreRead(b->text())) {
+                // Not a number (one too long to read): the stored origin stays. Put back before
+                // the message, which takes the focus, so that it is told once.
+                b->setText(b->property("valid").toString());
+                Prompter::current().error(t(formatText::Control) + QLatin1Char(' ') + t(formatText::Format),
+                                          t(formatText::NotANumber));
+                return;
+            }
             b->setText(millimetreLeft(b->text()));
-            sheet_.write(f, millimetreValue(b->text()));
+            if (sheet_.write(f, millimetreValue(b->text())))
+                b->setProperty("valid", b->text());
         });
     }
     connect(TxMulti, &QLineEdit::editingFinished, this, [this] {
@@ -600,6 +628,8 @@ void FormatAcces::showSettings()
     }
     TxLinI->setText(s->LiniaInicial);
     TxColI->setText(s->ColumnaInicial);
+    TxLinI->setProperty("valid", s->LiniaInicial);
+    TxColI->setProperty("valid", s->ColumnaInicial);
     TxMulti->setText(s->TotalLinies);
     {
         const QSignalBlocker block(CbImp);
@@ -730,6 +760,8 @@ void FormatAcces::ALINIAR()
         if (applied.origin && TxLinI && TxColI) {
             TxLinI->setText(millimetreText(applied.origin->first));
             TxColI->setText(millimetreText(applied.origin->second));
+            TxLinI->setProperty("valid", TxLinI->text());
+            TxColI->setProperty("valid", TxColI->text());
         }
         showLists(tab == SheetTab::Document ? rowOf(SgFormat) : -1, tab == SheetTab::Body ? rowOf(SgCos) : -1);
     };

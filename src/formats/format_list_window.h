@@ -66,6 +66,11 @@ public:
     // The format written; none when the window was cancelled.
     std::optional<int> written() const { return written_; }
     void BtAcord_Click();
+    // BtAnular: closes without writing and without asking.
+    void BtAnular_Click();
+    // Escape and the close box: with a box changed since the window opened, asks first whether
+    // to save (Yes accepts, No drops the changes, Cancel stays).
+    void reject() override;
 
     QLineEdit* TxNum = nullptr;
     QLineEdit* TxNom = nullptr;
@@ -78,8 +83,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QStringList boxes() const;
     NewFormat logic_;
     std::optional<int> written_;
+    QStringList shown_; // what the boxes held when the window opened
+    bool cancelling_ = false;
 };
 
 // FormatAcces: the sheet of one format.

@@ -100,5 +100,7 @@ constexpr int Preview = 1049;           // Preview
 // Texts of this library's own.
 constexpr int NotSaved = 91400;         // The format could not be saved; nothing was changed.
 constexpr int NotANumber = 91401;       // The value is not a number: the last valid value is kept.
+constexpr int ElementUnsaved = 96600;   // The element has unsaved changes. Do you want to save them ?
+constexpr int FormatUnsaved = 96601;    // The format has unsaved changes. Do you want to save them ?
 
 } // namespace kta::formatText

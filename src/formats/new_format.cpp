@@ -64,8 +64,10 @@ NewFormat::Outcome NewFormat::refuse(int text, Field focus) const
     return {false, text, focus, 0};
 }
 
-NewFormat::Outcome NewFormat::accept(const QString& numberText, const QString& name, bool portrait, std::optional<int> source)
+NewFormat::Outcome NewFormat::accept(const QString& numberText, const QString& typedName, bool portrait, std::optional<int> source)
 {
+    // A name of blanks alone is no name: the format would stand nameless in every list.
+    const QString name = typedName.trimmed();
     const QString table = ctx_.table();
     const QString orientation = t(portrait ? formatText::Portrait : formatText::Landscape);
     try {

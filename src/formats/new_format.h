@@ -41,7 +41,7 @@ public:
         int number = 0;         // the format written
     };
     // Accept: checks, then writes (one transaction). Refusals and failures are shown through
-    // the prompter.
+    // the prompter. The name is taken without its outer blanks; blanks alone are no name.
     Outcome accept(const QString& number, const QString& name, bool portrait, std::optional<int> source);
 
 private:

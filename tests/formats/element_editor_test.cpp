@@ -203,7 +203,9 @@ TEST_F(ElementEditing, BadNumbersAndMissingPicturesAreNotSaved)
     const int before = count(Ind);
     ElementValues v = e->initial();
     v.text = QStringLiteral("T");
-    for (auto [linI, size] : {std::pair{"1,2,3", "8"}, std::pair{"1", "1a"}, std::pair{"1", "0"}, std::pair{"1", ""}}) {
+    // A number too long to read is refused like any other text that is no number, never taken as 0.
+    for (auto [linI, size] : {std::pair{"1,2,3", "8"}, std::pair{"1", "1a"}, std::pair{"1", "0"}, std::pair{"1", ""},
+                              std::pair{"99999999999999999", "8"}}) {
         v.LiniaInicial = QString::fromLatin1(linI);
         v.size = QString::fromLatin1(size);
         EXPECT_EQ(e->save(v).refusal, formatText::NotANumber) << linI << " " << size;
@@ -217,6 +219,8 @@ TEST_F(ElementEditing, BadNumbersAndMissingPicturesAreNotSaved)
     EXPECT_EQ(millimetreRead(QStringLiteral("12,5")), 12.5);
     EXPECT_EQ(millimetreRead(QString()), 0.0);
     EXPECT_EQ(millimetreRead(QStringLiteral("1,2,3")), std::nullopt);
+    EXPECT_EQ(millimetreRead(QStringLiteral("12,")), 12.0);
+    EXPECT_EQ(millimetreRead(QStringLiteral("12345678901234567890,5")), std::nullopt);
 }
 
 TEST_F(ElementEditing, HeaderElementsCarryTheQueryFlag)

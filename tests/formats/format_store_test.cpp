@@ -73,7 +73,7 @@ TEST_F(Formats, NumbersInUseByEitherQueryFlagOrZeroAreRefused)
     const int before = count(Ind);
     for (const Case& c : {Case{QStringLiteral("12"), QStringLiteral("N"), 619}, Case{QStringLiteral("14"), QStringLiteral("N"), 619},
                           Case{QStringLiteral("0"), QStringLiteral("N"), 619}, Case{QString(), QStringLiteral("N"), 617},
-                          Case{QStringLiteral("30"), QString(), 618}}) {
+                          Case{QStringLiteral("30"), QString(), 618}, Case{QStringLiteral("30"), QStringLiteral("   "), 618}}) {
         prompter.clear();
         const auto o = nf.accept(c.number, c.name, true, std::nullopt);
         EXPECT_FALSE(o.written);
@@ -199,10 +199,12 @@ TEST_F(Formats, ModifyRewritesEveryRowOfTheFormatOnly)
     EXPECT_EQ(count(Ind, QStringLiteral("Id = 13 AND PosicioPaper = 'Vertical'")), 1);
     EXPECT_EQ(count(CosInd, QStringLiteral("PosicioPaper = 'Vertical'")), 1);
     {
-        // A name with an apostrophe; an empty name is refused.
+        // A name with an apostrophe; an empty name, or one of blanks, is refused.
         NewFormat nf(store, ctx, CatalogueLine{12, QStringLiteral("Nom"), QStringLiteral("Horizontal"), false});
         EXPECT_FALSE(nf.portrait());
         EXPECT_EQ(nf.accept(QStringLiteral("12"), QString(), false, std::nullopt).refusal, 618);
+        EXPECT_EQ(nf.accept(QStringLiteral("12"), QStringLiteral("  "), false, std::nullopt).refusal, 618);
+        EXPECT_EQ(count(Ind, QStringLiteral("Id = 12 AND Nom = 'Nom'")), 2);
         ASSERT_TRUE(nf.accept(QStringLiteral("12"), QStringLiteral("L'equip d'en Joan"), false, std::nullopt).written);
     }
     EXPECT_EQ(count(Ind, QStringLiteral("Id = 12 AND Nom = ?"), {QStringLiteral("L'equip d'en Joan")}), 2);

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -96,6 +97,56 @@ TEST_F(FormatWindows, ANewFormatFromTheWindowIsListedAndSelected)
     EXPECT_TRUE(modify.OpPagina[1]->isChecked());
 }
 
+// A new format typed and closed by Escape or the close box is not dropped unasked; the Cancel
+// button drops it.
+TEST_F(FormatWindows, ClosingTheNewFormatWindowWithATypedNameAsksFirst)
+{
+    FormatStore store(*db);
+    const FormatContext ctx(editing(FormatPart::Body, PrintTab::Rankings, 1));
+    struct Case {
+        const char* what;
+        bool closeBox;
+        QList<Answer> answers;
+        int questions;
+        bool open;
+        int written;
+    };
+    for (const Case& k : {Case{"escape, then cancel", false, {Answer::Cancel}, 1, true, 0},
+                          Case{"close box, then no", true, {Answer::No}, 1, false, 0},
+                          Case{"close box, then yes", true, {Answer::Yes}, 1, false, 1}}) {
+        db->exec(QStringLiteral("DELETE FROM FormatIndividual"));
+        prompter.clear();
+        prompter.script(k.answers);
+        FormatAlta w(store, ctx, std::nullopt);
+        w.show();
+        w.TxNom->setText(QStringLiteral("Nou"));
+        if (k.closeBox) {
+            w.close();
+        } else {
+            w.TxNom->setFocus();
+            QTest::keyClick(w.TxNom, Qt::Key_Escape);
+        }
+        EXPECT_EQ(prompter.asked().size(), k.questions) << k.what;
+        EXPECT_EQ(w.isVisible(), k.open) << k.what;
+        EXPECT_EQ(count(QStringLiteral("FormatIndividual"), QStringLiteral("Id = 10 AND Nom = 'Nou'")), k.written) << k.what;
+    }
+    // The Cancel button and an untouched window close without a question.
+    prompter.clear();
+    for (bool typed : {true, false}) {
+        FormatAlta w(store, ctx, std::nullopt);
+        w.show();
+        if (typed) {
+            w.TxNom->setText(QStringLiteral("Un altre"));
+            w.BtAnular->click();
+        } else {
+            w.close();
+        }
+        EXPECT_FALSE(w.isVisible());
+    }
+    EXPECT_TRUE(prompter.asked().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("FormatIndividual")), 1);
+}
+
 TEST_F(FormatWindows, TheBodyBoxesOfTheSheetFollowTheirRules)
 {
     FormatStore store(*db);
@@ -116,6 +167,12 @@ TEST_F(FormatWindows, TheBodyBoxesOfTheSheetFollowTheirRules)
     EXPECT_EQ(w.TxLinI->text(), QStringLiteral("12,5"));
     QTest::keyClick(w.TxLinI, Qt::Key_Return); // to the next box
     EXPECT_EQ(w.TxLinI->text(), QStringLiteral("12,5"));
+    // A number too long to read is refused, and the origin stored stays.
+    prompter.clear();
+    w.TxColI->setText(QStringLiteral("99999999999999999"));
+    emit w.TxColI->editingFinished();
+    EXPECT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(w.TxColI->text(), QStringLiteral("0,0"));
     w.TxMulti->setText(QStringLiteral("250"));
     emit w.TxMulti->editingFinished();
     EXPECT_EQ(w.TxMulti->text(), QStringLiteral("100"));
@@ -129,6 +186,10 @@ TEST_F(FormatWindows, TheBodyBoxesOfTheSheetFollowTheirRules)
     EXPECT_EQ(r.value(QStringLiteral("TotalLinies")).toInt(), 100);
     EXPECT_EQ(r.value(QStringLiteral("Temany")).toInt(), 10);
     EXPECT_EQ(r.value(QStringLiteral("Multilinia")).toInt(), 1);
+    // Escape in a millimetre box is the window's key, as in every other box: it closes the sheet.
+    w.TxColI->setFocus();
+    QTest::keyClick(w.TxColI, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
 }
 
 } // namespace
@@ -136,6 +197,46 @@ TEST_F(FormatWindows, TheBodyBoxesOfTheSheetFollowTheirRules)
 namespace {
 
 class ElementWindow : public test::FormatFixture {};
+
+// A message box takes the focus from the box that was being typed in, as the real one does.
+class FocusTakingPrompter : public ScriptedPrompter {
+public:
+    void error(const QString& title, const QString& text) override
+    {
+        ScriptedPrompter::error(title, text);
+        if (QWidget* w = QApplication::focusWidget())
+            w->clearFocus();
+    }
+};
+
+// A coordinate that is no number, left with Enter, is told about once and put back, also when
+// the message takes the focus (which leaves the box a second time).
+TEST_F(ElementWindow, ABoxThatIsNoNumberIsToldOnce)
+{
+    format(QStringLiteral("FormatIndividual"), 12, QStringLiteral("F"));
+    FormatStore store(*db);
+    print::FormatEditing e = editing(FormatPart::Body, PrintTab::Rankings, 1);
+    e.fonts = {QStringLiteral("Arial")};
+    ElementContext c;
+    c.listing = c.table = QStringLiteral("FormatIndividual");
+    DefaultColours colours;
+    FocusTakingPrompter taking;
+    const PrompterScope scope(taking);
+    FormatPartida element(store, FormatContext(e), c, 12, std::nullopt, colours, QStringLiteral("F"));
+    FormatAcces sheet(store, FormatContext(e), 12, QStringLiteral("F"));
+    sheet.TbFormat->setCurrentIndex(1);
+    for (auto [window, box] : {std::pair<QWidget*, QLineEdit*>{&element, element.TxLinI}, std::pair<QWidget*, QLineEdit*>{&sheet, sheet.TxColI}}) {
+        taking.clear();
+        window->show();
+        QApplication::setActiveWindow(window);
+        box->setFocus();
+        box->setText(QStringLiteral("1,2,3"));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(taking.asked().size(), 1) << window->objectName().toStdString();
+        EXPECT_EQ(box->text(), QStringLiteral("0,0")) << window->objectName().toStdString();
+        window->hide();
+    }
+}
 
 TEST_F(ElementWindow, ShowsTheBoxesOfTheTypeAndSavesIt)
 {
@@ -172,6 +273,70 @@ TEST_F(ElementWindow, ShowsTheBoxesOfTheTypeAndSavesIt)
     w.BtAcord_Click();
     ASSERT_TRUE(w.saved());
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT ColumnaFinal FROM FormatIndividual WHERE IdAuto = ?"), {*w.saved()}).toDouble(), 50.0);
+}
+
+// Escape or the close box with changed boxes asks whether to save them; Cancel (BtAnular)
+// drops them without asking; an untouched element closes without a question.
+TEST_F(ElementWindow, ClosingWithChangesAsksFirstAndCancelDropsThem)
+{
+    format(QStringLiteral("FormatIndividual"), 12, QStringLiteral("F"));
+    row(QStringLiteral("FormatIndividual"), {{"Id", 12}, {"Nom", QStringLiteral("F")}, {"NomCamp", QStringLiteral("TEXT")},
+                                             {"Titol", QStringLiteral("Títol")}, {"Tipus", QStringLiteral("TEXT DEFINIT PER L'USUARI")},
+                                             {"TipusLletre", QStringLiteral("Arial")}, {"Temany", 14}, {"LiniaInicial", 28.0}});
+    const qint64 title = db->scalar(QStringLiteral("SELECT MAX(IdAuto) FROM FormatIndividual")).toLongLong();
+    FormatStore store(*db);
+    print::FormatEditing e = editing(FormatPart::Body, PrintTab::Rankings, 1);
+    e.fonts = {QStringLiteral("Arial")};
+    ElementContext c;
+    c.listing = c.table = QStringLiteral("FormatIndividual");
+    DefaultColours colours;
+    auto stored = [&] {
+        return db->scalar(QStringLiteral("SELECT Titol || ' ' || LiniaInicial FROM FormatIndividual WHERE IdAuto = ?"), {title})
+            .toString();
+    };
+    enum class How { Escape, CloseBox, Cancel };
+    struct Case {
+        const char* what;
+        const char* row; // typed into TxLinI with a new text; none: untouched
+        How how;
+        QList<Answer> answers;
+        int questions;
+        bool open;
+        const char* stored;
+    };
+    for (const Case& k : {Case{"escape, then cancel the question", "31,5", How::Escape, {Answer::Cancel}, 1, true, "Títol 28.0"},
+                          Case{"close box, then no", "31,5", How::CloseBox, {Answer::No}, 1, false, "Títol 28.0"},
+                          Case{"close box, then yes", "31,5", How::CloseBox, {Answer::Yes}, 1, false, "Nou 31.5"},
+                          // The box that is no number is told about and put back before the question,
+                          // and says nothing more as the window closes.
+                          Case{"escape with no number, then no", "1,2,3", How::Escape, {Answer::No}, 2, false, "Títol 28.0"},
+                          Case{"the cancel button", "31,5", How::Cancel, {}, 0, false, "Títol 28.0"},
+                          Case{"untouched", nullptr, How::CloseBox, {}, 0, false, "Títol 28.0"}}) {
+        db->exec(QStringLiteral("UPDATE FormatIndividual SET Titol = 'Títol', LiniaInicial = 28 WHERE IdAuto = ?"), {title});
+        prompter.clear();
+        prompter.script(k.answers);
+        FormatPartida w(store, FormatContext(e), c, 12, title, colours, QStringLiteral("F"));
+        w.show();
+        QApplication::setActiveWindow(&w);
+        if (k.row) {
+            w.TxDefinit->setText(QStringLiteral("Nou"));
+            w.TxLinI->setText(QString::fromUtf8(k.row));
+        }
+        switch (k.how) {
+        case How::Escape:
+            w.TxLinI->setFocus();
+            QTest::keyClick(w.TxLinI, Qt::Key_Escape);
+            break;
+        case How::CloseBox: w.close(); break;
+        case How::Cancel: w.BtAnular->click(); break;
+        }
+        EXPECT_EQ(prompter.asked().size(), k.questions) << k.what;
+        if (!prompter.asked().isEmpty()) {
+            EXPECT_EQ(prompter.asked().back().text, QStringLiteral("La partida té canvis sense desar. Els vols desar ?"));
+        }
+        EXPECT_EQ(w.isVisible(), k.open) << k.what;
+        EXPECT_EQ(stored(), QString::fromUtf8(k.stored)) << k.what;
+    }
 }
 
 TEST_F(ElementWindow, AFontThisComputerLacksIsKeptWhenTheElementIsSavedUntouched)
