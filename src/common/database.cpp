@@ -121,6 +121,150 @@ void sqlLen(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int64(ctx, QString::fromUtf8(text ? text : "").size());
 }
 
+// A short text of plain characters (a score, a rank, a name without accents) as the bytes the file
+// stores, so that the engine takes it without a conversion from UTF-16.
+struct PlainBytes {
+    static constexpr qsizetype Short = 64;
+    char data[Short];
+    qsizetype size = 0;
+    // False for a longer text or one with other characters.
+    bool take(const QString& text)
+    {
+        if (text.size() > Short)
+            return false;
+        const QChar* units = text.constData();
+        for (size = 0; size < text.size(); ++size) {
+            if (units[size].unicode() >= 0x80)
+                return false;
+            data[size] = static_cast<char>(units[size].unicode());
+        }
+        return true;
+    }
+};
+
+// A value handed to the engine as the Qt driver hands it over, so that every way of writing
+// stores it alike: store's null(), blob(), whole() (an int), whole64(), real() or text().
+template <class Store>
+void storeAsDriver(const QVariant& value, const Store& store)
+{
+    const bool null = value.isNull() ||
+                      (value.typeId() == QMetaType::QString && static_cast<const QString*>(value.constData())->isNull()) ||
+                      (value.typeId() == QMetaType::QByteArray &&
+                       static_cast<const QByteArray*>(value.constData())->isNull());
+    if (null) {
+        store.null();
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::QByteArray:
+        store.blob(value.toByteArray());
+        return;
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        store.whole(value.toInt());
+        return;
+    case QMetaType::Double:
+        store.real(value.toDouble());
+        return;
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        store.whole64(value.toLongLong());
+        return;
+    case QMetaType::QDateTime:
+        store.text(value.toDateTime().toString(Qt::ISODateWithMs));
+        return;
+    case QMetaType::QTime:
+        store.text(value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+        return;
+    case QMetaType::QString: {
+        const auto* text = static_cast<const QString*>(value.constData());
+        store.text(*text);
+        return;
+    }
+    default:
+        store.text(value.toString());
+        return;
+    }
+}
+
+// A function's result stored as a bound value would be.
+void resultAsDriver(sqlite3_context* ctx, const QVariant& value)
+{
+    struct Result {
+        sqlite3_context* ctx;
+        void null() const { sqlite3_result_null(ctx); }
+        void blob(const QByteArray& bytes) const
+        {
+            sqlite3_result_blob(ctx, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+        }
+        void whole(int v) const { sqlite3_result_int(ctx, v); }
+        void whole64(qint64 v) const { sqlite3_result_int64(ctx, v); }
+        void real(double v) const { sqlite3_result_double(ctx, v); }
+        void text(const QString& t) const
+        {
+            PlainBytes bytes;
+            if (bytes.take(t))
+                sqlite3_result_text64(ctx, bytes.data, static_cast<sqlite3_uint64>(bytes.size), SQLITE_TRANSIENT,
+                                      SQLITE_UTF8);
+            else
+                sqlite3_result_text16(ctx, t.utf16(), static_cast<int>(t.size() * 2), SQLITE_TRANSIENT);
+        }
+    };
+    storeAsDriver(value, Result{ctx});
+}
+
+// The rows one statement of writeRowsInOnePass writes, handed to its functions as a bound pointer.
+constexpr const char* kRowsWritten = "kta rows written";
+struct RowsWritten {
+    const std::vector<qint64>& keys;
+    const std::function<const QVariant*(size_t row, int column)>& cellOf;
+    size_t at = 0; // the row found last: the table is walked in the order of its keys
+
+    // The position of the key among keys; none when the row is not written.
+    std::optional<size_t> find(qint64 key)
+    {
+        if (at < keys.size() && keys[at] == key)
+            return at;
+        if (at + 1 < keys.size() && keys[at + 1] == key)
+            return ++at;
+        const auto it = std::lower_bound(keys.begin(), keys.end(), key);
+        if (it == keys.end() || *it != key)
+            return std::nullopt;
+        at = static_cast<size_t>(it - keys.begin());
+        return at;
+    }
+};
+
+RowsWritten* rowsWritten(sqlite3_context* ctx, sqlite3_value* pointer)
+{
+    auto* rows = static_cast<RowsWritten*>(sqlite3_value_pointer(pointer, kRowsWritten));
+    if (!rows)
+        sqlite3_result_error(ctx, "no rows to write in place", -1);
+    return rows;
+}
+
+// writesrow(rows, key): the row of that key is written.
+void sqlWritesRow(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (RowsWritten* rows = rowsWritten(ctx, argv[0]))
+        sqlite3_result_int(ctx, rows->find(sqlite3_value_int64(argv[1])) ? 1 : 0);
+}
+
+// rowcell(rows, key, column, stored): the new value of the column in the row of that key, or the
+// stored one where it takes none.
+void sqlRowCell(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    RowsWritten* rows = rowsWritten(ctx, argv[0]);
+    if (!rows)
+        return;
+    const std::optional<size_t> row = rows->find(sqlite3_value_int64(argv[1]));
+    const QVariant* value = row ? rows->cellOf(*row, sqlite3_value_int(argv[2])) : nullptr;
+    if (value)
+        resultAsDriver(ctx, *value);
+    else
+        sqlite3_result_value(ctx, argv[3]);
+}
+
 // UNOCASE: texts compared without regard to letter case, over all of Unicode.
 int unoCase(void*, int n1, const void* s1, int n2, const void* s2)
 {
@@ -147,6 +291,10 @@ void registerEngineFunctions(sqlite3* h)
     sqlite3_create_function_v2(h, "storednum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlStoredNumber, nullptr,
                                nullptr, nullptr);
     sqlite3_create_function_v2(h, "len", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlLen, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_function_v2(h, "writesrow", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, sqlWritesRow, nullptr,
+                               nullptr, nullptr);
+    sqlite3_create_function_v2(h, "rowcell", 4, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, sqlRowCell, nullptr, nullptr,
                                nullptr);
     sqlite3_create_collation_v2(h, "UNOCASE", SQLITE_UTF8, nullptr, unoCase, nullptr);
 }
@@ -1080,6 +1228,31 @@ void writeRowsBySets(Database& db, const QString& table, const QStringList& valu
     }
 }
 
+bool canWriteRowsInOnePass(const Database& db) { return !db.onServer() && db.handle() != nullptr; }
+
+int writeRowsInOnePass(Database& db, const QString& table, const QStringList& columns,
+                       const std::vector<qint64>& keys,
+                       const std::function<const QVariant*(size_t row, int column)>& cellOf)
+{
+    if (keys.empty() || columns.isEmpty())
+        return 0;
+    const QString key = Database::rowKey();
+    QStringList sets;
+    for (int c = 0; c < columns.size(); ++c) {
+        const QString name = Database::quoted(columns[c]);
+        sets << name + QStringLiteral(" = rowcell(?1, %1, %2, ").arg(key).arg(c) + name + QLatin1Char(')');
+    }
+    // The walk starts at the first key and stops at the last.
+    DirectStatement st(db, QStringLiteral("UPDATE ") + Database::quoted(table) + QStringLiteral(" SET ") +
+                               sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + key +
+                               QStringLiteral(" BETWEEN ?2 AND ?3 AND writesrow(?1, ") + key + QLatin1Char(')'));
+    RowsWritten rows{keys, cellOf};
+    st.bindPointer(0, &rows, kRowsWritten);
+    st.bind(1, keys.front());
+    st.bind(2, keys.back());
+    return st.run();
+}
+
 DirectStatement::~DirectStatement()
 {
     if (stmt_)
@@ -1101,46 +1274,26 @@ void DirectStatement::bind(int position, const QVariant& value)
         served_->bindAt(position, value);
         return;
     }
-    // The conversions of the Qt driver, so that both statements store a value alike.
-    const bool null = value.isNull() ||
-                      (value.typeId() == QMetaType::QString && static_cast<const QString*>(value.constData())->isNull()) ||
-                      (value.typeId() == QMetaType::QByteArray &&
-                       static_cast<const QByteArray*>(value.constData())->isNull());
-    if (null) {
-        bindNull(position);
-        return;
-    }
-    int rc = SQLITE_OK;
-    switch (value.typeId()) {
-    case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
-        rc = sqlite3_bind_blob(stmt_, position + 1, bytes.constData(), static_cast<int>(bytes.size()),
-                               SQLITE_TRANSIENT);
-        break;
-    }
-    case QMetaType::Int:
-    case QMetaType::Bool:
-        rc = sqlite3_bind_int(stmt_, position + 1, value.toInt());
-        break;
-    case QMetaType::Double:
-        rc = sqlite3_bind_double(stmt_, position + 1, value.toDouble());
-        break;
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-        rc = sqlite3_bind_int64(stmt_, position + 1, value.toLongLong());
-        break;
-    case QMetaType::QDateTime:
-        bind(position, value.toDateTime().toString(Qt::ISODateWithMs));
-        return;
-    case QMetaType::QTime:
-        bind(position, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
-        return;
-    default:
-        bind(position, value.toString());
-        return;
-    }
-    if (rc != SQLITE_OK)
-        throw error(rc);
+    struct Binder {
+        DirectStatement& st;
+        int position;
+        void check(int rc) const
+        {
+            if (rc != SQLITE_OK)
+                throw st.error(rc);
+        }
+        void null() const { st.bindNull(position); }
+        void blob(const QByteArray& bytes) const
+        {
+            check(sqlite3_bind_blob(st.stmt_, position + 1, bytes.constData(), static_cast<int>(bytes.size()),
+                                    SQLITE_TRANSIENT));
+        }
+        void whole(int v) const { check(sqlite3_bind_int(st.stmt_, position + 1, v)); }
+        void whole64(qint64 v) const { check(sqlite3_bind_int64(st.stmt_, position + 1, v)); }
+        void real(double v) const { check(sqlite3_bind_double(st.stmt_, position + 1, v)); }
+        void text(const QString& t) const { st.bind(position, t); }
+    };
+    storeAsDriver(value, Binder{*this, position});
 }
 
 void DirectStatement::bind(int position, qint64 value)
@@ -1165,22 +1318,13 @@ void DirectStatement::bind(int position, const QString& text)
     }
     // A short plain text (a score, a rank, a name without accents) goes in as the bytes the file
     // stores, sparing the engine a conversion and two allocations; any other as its UTF-16.
-    constexpr qsizetype Short = 64;
-    if (text.size() <= Short) {
-        char bytes[Short];
-        const QChar* units = text.constData();
-        qsizetype n = 0;
-        while (n < text.size() && units[n].unicode() < 0x80) {
-            bytes[n] = static_cast<char>(units[n].unicode());
-            ++n;
-        }
-        if (n == text.size()) {
-            if (const int rc = sqlite3_bind_text64(stmt_, position + 1, bytes, static_cast<sqlite3_uint64>(n),
-                                                   SQLITE_TRANSIENT, SQLITE_UTF8);
-                rc != SQLITE_OK)
-                throw error(rc);
-            return;
-        }
+    PlainBytes bytes;
+    if (bytes.take(text)) {
+        if (const int rc = sqlite3_bind_text64(stmt_, position + 1, bytes.data, static_cast<sqlite3_uint64>(bytes.size),
+                                               SQLITE_TRANSIENT, SQLITE_UTF8);
+            rc != SQLITE_OK)
+            throw error(rc);
+        return;
     }
     const int rc = sqlite3_bind_text16(stmt_, position + 1, text.utf16(), static_cast<int>(text.size() * 2),
                                        SQLITE_TRANSIENT);
@@ -1197,6 +1341,14 @@ void DirectStatement::bindUtf8(int position, QByteArrayView bytes)
     if (const int rc = sqlite3_bind_text64(stmt_, position + 1, bytes.empty() ? "" : bytes.data(),
                                            static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
         rc != SQLITE_OK)
+        throw error(rc);
+}
+
+void DirectStatement::bindPointer(int position, void* pointer, const char* type)
+{
+    if (served_)
+        throw DbError(DbErrorKind::Other, QStringLiteral("No engine pointer on a server [%1]").arg(sql_));
+    if (const int rc = sqlite3_bind_pointer(stmt_, position + 1, pointer, type, nullptr); rc != SQLITE_OK)
         throw error(rc);
 }
 

@@ -121,6 +121,9 @@ public:
     // A text given as the bytes the file stores (UTF-8), as utf8() reads it.
     void bindUtf8(int position, QByteArrayView bytes);
     void bindNull(int position);
+    // A pointer for the engine's functions of this program, of that type (a file on this computer
+    // only; throws DbError on a server).
+    void bindPointer(int position, void* pointer, const char* type);
     // Runs one step: true with a row to read, false when done (the statement is then ready to
     // run again with other values).
     bool step();
@@ -162,6 +165,18 @@ private:
 void writeRowsBySets(Database& db, const QString& table, const QStringList& values, const QStringList& sets,
                      int rowsAStatement, size_t count,
                      const std::function<void(DirectStatement& st, int at, size_t row)>& bindRow);
+
+// Many rows of one table written by one statement that walks the table once, each row taking
+// its values from the code on the way (a file on this computer only: DirectStatement's engine
+// functions). keys: the rows written, in ascending order; cellOf(i, c) gives the value of
+// columns[c] in the row keys[i], stored as DirectStatement::bind stores it, or none to leave the
+// stored one. Returns the rows written. Throws DbError; a failure part-way leaves what was
+// written to the caller's transaction to take back.
+int writeRowsInOnePass(Database& db, const QString& table, const QStringList& columns,
+                       const std::vector<qint64>& keys,
+                       const std::function<const QVariant*(size_t row, int column)>& cellOf);
+// writeRowsInOnePass can write on this connection.
+bool canWriteRowsInOnePass(const Database& db);
 
 class Transaction;
 

@@ -302,32 +302,26 @@ int RowTable::saveInBatches(Database& db)
             changes.push_back(change);
     }
     // Nothing is written yet: the row-by-row form can still take it all.
-    if (db.onServer() || static_cast<int>(changedColumns.size()) > kColumnsABatchTells)
+    if (!canWriteRowsInOnePass(db) || static_cast<int>(changedColumns.size()) > kColumnsABatchTells)
         return save(db);
 
     int written = 0;
     if (!changes.empty()) {
-        // SET f = CASE WHEN v.m & bit THEN v.cN ELSE f END, ... for the batch's rows: key, mask and
-        // one value per changed column.
-        QStringList sets, values{QStringLiteral("k"), QStringLiteral("m")};
-        for (size_t i = 0; i < changedColumns.size(); ++i) {
-            const QString name = Database::quoted(columns_[changedColumns[i]]);
-            sets << name + QStringLiteral(" = CASE WHEN v.m & %1 THEN v.c%2 ELSE ").arg(qint64(1) << i).arg(i) + name +
-                        QStringLiteral(" END");
-            values << QStringLiteral("c%1").arg(i);
-        }
-        const int rowsABatch = kValuesABatch / static_cast<int>(values.size());
-        writeRowsBySets(db, table_, values, sets, rowsABatch, changes.size(), [&](DirectStatement& st, int p, size_t at) {
+        // One walk of the table in the order of the keys, each written row taking its changed cells.
+        std::sort(changes.begin(), changes.end(),
+                  [&](const Change& a, const Change& b) { return rows_[a.row].key < rows_[b.row].key; });
+        std::vector<qint64> keys;
+        keys.reserve(changes.size());
+        for (const Change& change : changes)
+            keys.push_back(rows_[change.row].key);
+        QStringList names;
+        for (int c : changedColumns)
+            names << columns_[c];
+        writeRowsInOnePass(db, table_, names, keys, [&](size_t at, int c) -> const QVariant* {
             const Change& change = changes[at];
-            const Record& r = rows_[change.row];
-            st.bind(p, r.key);
-            st.bind(p + 1, change.mask);
-            for (size_t c = 0; c < changedColumns.size(); ++c) {
-                if (change.mask & (qint64(1) << c))
-                    st.bind(p + 2 + static_cast<int>(c), bound(r.current[static_cast<size_t>(changedColumns[c])]));
-                else
-                    st.bindNull(p + 2 + static_cast<int>(c));
-            }
+            if (!(change.mask & (qint64(1) << c)))
+                return nullptr;
+            return &rows_[change.row].current[static_cast<size_t>(changedColumns[static_cast<size_t>(c)])];
         });
         for (const Change& change : changes) {
             Record& r = rows_[change.row];

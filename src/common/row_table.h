@@ -89,9 +89,9 @@ public:
     // Writes every changed cell and inserts the new rows that are not blank, in the caller's
     // transaction; returns how many cells were written. Throws DbError.
     int save(Database& db);
-    // The same as save(), with the changed stored rows written several at a time: one statement
-    // for a batch of rows, each taking its own changed cells (a server, or more changed columns
-    // than a batch can tell apart, writes one row a statement as save() does).
+    // The same as save(), with the changed stored rows written by one statement that walks the
+    // table once, each row taking its own changed cells (a server, or more changed columns than
+    // the rows' masks tell apart, writes one row a statement as save() does).
     int saveInBatches(Database& db);
     // Writes one row: its changed cells, or the whole row when it is new (its key is then
     // known). Returns how many cells were written. Throws DbError.
@@ -123,9 +123,7 @@ private:
         std::vector<QVariant> defaults; // of a new row; empty: Null everywhere
     };
     enum class Kind { Stored, Missing, Memory };
-    // saveInBatches: the values a statement binds at most (what every engine version takes), and
-    // the changed columns its masks tell apart.
-    static constexpr int kValuesABatch = 999;
+    // saveInBatches: the changed columns its masks tell apart.
     static constexpr int kColumnsABatchTells = 62;
     QString selectList() const;
     // The new rows that are not blank, inserted; returns the values written.

@@ -774,7 +774,7 @@ RankingResult CrearRanquinIndividual(Database& db, const RankingOptions& options
     return runInTransaction(db, [&]() {
         RowTable t = RowTable::read(db, QStringLiteral("gim"), gimColumns());
         rankIndividuals(db, t, options, progress);
-        return t.save(db);
+        return t.saveInBatches(db);
     });
 }
 

@@ -199,6 +199,69 @@ TEST_F(RowTableTest, ManyChangedRowsAreWrittenAllOrNothing)
     }
 }
 
+TEST_F(RowTableTest, RowsWrittenTogetherStoreEveryKindOfValueAsRowByRow)
+{
+    // Two tables alike: one saved row by row, the other with the rows written together.
+    for (const char* table : {"ByRow", "Together"})
+        db->execScript(QStringLiteral(
+            "CREATE TABLE %1 (Dorsal INTEGER, Nom TEXT, Nota TEXT, Marca INTEGER, Valor REAL, Logo BLOB, Lliure);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
+            "INSERT INTO %1 (Dorsal, Nom, Nota, Marca, Valor, Lliure) "
+            "SELECT i, 'Gimnasta ' || i, '9.500', i % 2, 1.5, i FROM n;")
+                             .arg(QLatin1String(table)));
+    const QStringList columns{QStringLiteral("Dorsal"), QStringLiteral("Nom"),  QStringLiteral("Nota"),
+                              QStringLiteral("Marca"),  QStringLiteral("Valor"), QStringLiteral("Logo"),
+                              QStringLiteral("Lliure")};
+    // Every kind of value a cell holds, in the columns of every affinity.
+    const QVariantList values{QStringLiteral("10.250"),
+                              emptyText(),
+                              QVariant(),
+                              QString(),
+                              QVariant(qlonglong(7)),
+                              QVariant(3),
+                              QVariant(true),
+                              QVariant(2.25),
+                              QVariant(4.0),
+                              QVariant(QByteArray("\x01\x02", 2)),
+                              QStringLiteral("Àlvarez i Ñúñez, gimnasta de l'escola de la vila del costat del riu"),
+                              QStringLiteral("12"),
+                              QVariant(QDateTime(QDate(2026, 3, 1), QTime(10, 30, 15, 250))),
+                              QVariant(QTime(9, 5, 1, 7))};
+    const auto contents = [&](const char* table) {
+        QStringList out;
+        for (const Row& r : db->select(QStringLiteral("SELECT quote(Nom), typeof(Nom), quote(Nota), typeof(Nota), "
+                                                      "quote(Marca), typeof(Marca), quote(Valor), typeof(Valor), "
+                                                      "quote(Logo), typeof(Logo), quote(Lliure), typeof(Lliure) "
+                                                      "FROM %1 ORDER BY rowid")
+                                           .arg(QLatin1String(table))))
+            for (int i = 0; i < 12; ++i)
+                out << r[i].toString();
+        return out;
+    };
+    for (const char* table : {"ByRow", "Together"}) {
+        // Every third row left unread and the others read from the last: rows written out of
+        // the order of their keys, and rows between them left as they are.
+        RowTable t = RowTable::read(*db, QLatin1String(table), columns,
+                                    SqlCondition{QStringLiteral("Dorsal % 3 <> 0"), {}}, QStringLiteral("Dorsal DESC"));
+        ASSERT_EQ(t.size(), 40);
+        for (int r = 0; r < t.size(); ++r) {
+            if (r % 5 == 4)
+                continue; // a row left unchanged
+            for (int c = 1; c < columns.size(); ++c)
+                if ((r + c) % 3 != 0)
+                    t.set(r, c, values[(r * 3 + c) % values.size()]);
+        }
+        const int changed = t.changes();
+        Transaction tx(*db);
+        EXPECT_EQ(QLatin1String(table) == QLatin1String("ByRow") ? t.save(*db) : t.saveInBatches(*db), changed);
+        tx.commit();
+        EXPECT_EQ(t.changes(), 0);
+    }
+    EXPECT_EQ(contents("Together"), contents("ByRow"));
+    EXPECT_NE(db->scalar(QStringLiteral("SELECT count(*) FROM Together WHERE Dorsal % 3 <> 0 AND Nota = '9.500'")).toInt(),
+              40); // the values did change
+}
+
 TEST_F(RowTableTest, StatementServesALoopOfRowsWithRebinding)
 {
     Statement insert = db->prepare(QStringLiteral("INSERT INTO Rot (Num, Nom) VALUES (?, ?)"));
