@@ -334,6 +334,29 @@ TEST_F(RankingWindows, ATeamsPenaltiesOpenUnderItsRowAndOnlyWhereItHasSome)
     EXPECT_FALSE(window.SgPen->isVisible());
 }
 
+TEST_F(RankingWindows, ATeamsNameIsShownWholeAmongLongerIndentedMemberNames)
+{
+    // More member names than the columns measure, each longer in letters than the bold team
+    // name but, with its indentation of blanks, narrower on the screen.
+    const char* clubs[] = {"Club Gimnàstic Barcelona", "Egara"};
+    int dorsal = 10;
+    for (const char* club : clubs)
+        for (const char* name : {"Ferrer Puig, Mariona", "Balcells Roca, Aina", "Codina Casals, Rut",
+                                 "Figueres Miró, Pia", "Torres Girona, Eva"})
+            gim(dorsal++, {{"cognoms", name}, {"Categoria", "Benjamí"}, {"Club", club}, {"TotalSalt", "11.000"},
+                           {"Total", " 11.000"}});
+    Form16 window;
+    window.show();
+    int team = -1;
+    for (int r = 0; r < window.model()->rowCount(); ++r)
+        if (window.model()->index(r, 1).data().toString() == QString::fromUtf8(clubs[0]))
+            team = r;
+    ASSERT_GE(team, 0);
+    const QModelIndex name = window.model()->index(team, 1);
+    EXPECT_GE(window.grid()->columnWidth(1), window.grid()->sizeHintForIndex(name).width())
+        << "the team name is cut";
+}
+
 TEST_F(RankingWindows, TheVaultWindowRanksTheVaultFinalOnlyWhileItCanBeRead)
 {
     state().OpcioGlobalConcurs = 1;
