@@ -14,6 +14,8 @@ class GridView : public QTableView {
 public:
     using QTableView::QTableView;
     void finishEditing();
+    // An editor of a cell is open.
+    bool editing() const { return state() == EditingState; }
 };
 
 // Shows and sizes the view's columns as the model's header says (visible and width roles),

@@ -326,17 +326,22 @@ bool Form31::eventFilter(QObject* watched, QEvent* event)
     if (watched == SgPen && event->type() == QEvent::KeyPress && cursor_) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        // An Enter typed in a cell's editor comes here once the editor has let it by: what was
-        // typed is put in the row before the row is saved or the cursor moves on.
-        if (enter && (cursor_->column() == ColDescripcio || cursor_->column() == ColVarPen))
-            SgPen->finishEditing();
-        if (enter && cursor_->column() == ColDescripcio) {
-            cursor_->commit();
-            cursor_->setColumn(ColClub);
-            return true;
-        }
-        if (enter && cursor_->column() == ColVarPen) {
-            cursor_->setColumn(ColDescripcio);
+        const int column = cursor_->column();
+        if (enter && (column == ColDescripcio || column == ColVarPen)) {
+            const auto moveOn = [this, column] {
+                if (column == ColDescripcio) {
+                    cursor_->commit();
+                    cursor_->setColumn(ColClub);
+                } else {
+                    cursor_->setColumn(ColDescripcio);
+                }
+            };
+            // An Enter typed in a cell's editor comes here once the editor has let it by; the
+            // editor hands its text to the row just after, so the row is saved or left only then.
+            if (SgPen->editing())
+                QMetaObject::invokeMethod(this, moveOn, Qt::QueuedConnection);
+            else
+                moveOn();
             return true;
         }
     }

@@ -83,7 +83,8 @@ TEST_F(CheckWindows, EnterMovesFromTheDeductionToTheDescriptionAndSavesTheRowWit
     const auto typeIn = [&](int column, const QString& text) {
         window.SgPen->setFocus();
         window.cursor()->setCurrent(0, column);
-        window.SgPen->edit(m->index(0, column));
+        if (!window.SgPen->editing())
+            window.SgPen->edit(m->index(0, column));
         QApplication::processEvents();
         QWidget* editor = QApplication::focusWidget();
         ASSERT_TRUE(editor && editor != static_cast<QWidget*>(window.SgPen));
