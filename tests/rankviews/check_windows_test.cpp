@@ -103,6 +103,23 @@ TEST_F(CheckWindows, EnterMovesFromTheDeductionToTheDescriptionAndSavesTheRowWit
     EXPECT_EQ(values("PenEquip", {1}), L({"02.000"}));
 }
 
+TEST_F(CheckWindows, APenaltysDescriptionShowsWholeInItsColumn)
+{
+    gim(1, {{"Club", "CE Mataró"}});
+    insert(QStringLiteral("PenEquip"), {{"NumPen", "PEN1"}, {"Club", "CE Mataró"}, {"VarPen", "00.300"},
+                                        {"descripcio", "Mallot no reglamentari i dorsal no visible"}});
+    Form31 window;
+    window.show();
+    QApplication::processEvents();
+    const QModelIndex description = window.model()->index(0, Form31::ColDescripcio);
+    EXPECT_GE(window.SgPen->columnWidth(Form31::ColDescripcio), window.SgPen->sizeHintForIndex(description).width());
+    EXPECT_LE(window.SgPen->columnViewportPosition(Form31::ColDescripcio) +
+                  window.SgPen->columnWidth(Form31::ColDescripcio),
+              window.SgPen->viewport()->width())
+        << "the column ends inside the grid";
+    window.reject();
+}
+
 TEST_F(CheckWindows, DeletingAPenaltyAsksAndRenumbersTheRest)
 {
     gim(1, {{"Club", "GAM"}, {"PenEquip", "02.000"}});
