@@ -161,6 +161,31 @@ TEST_F(RankingWindows, AnApplyOfTheOptionsWindowReRunsTheOpenRankingWindows)
     EXPECT_FALSE(Form10::instance());
 }
 
+TEST_F(RankingWindows, TheOptionsWindowOpensInsideTheMainWindowWhateverPlaceWasKept)
+{
+    shellWindows().rankingOptions = showRankingOptions;
+    shellHooks().rankingOptionsLoaded = rankingOptionsLoaded;
+    shellHooks().rankingOptionsReload = reloadRankingOptions;
+    shellWindows().closeRankingOptions = closeRankingOptions;
+    // A place kept from a wider main window (or a narrower window in another language).
+    Settings::set(QStringLiteral("ClasCompe"), QStringLiteral("OpcionsLeft"), QStringLiteral("60000"));
+    Settings::set(QStringLiteral("ClasCompe"), QStringLiteral("OpcionsTop"), QStringLiteral("40000"));
+    MDIForm1 main;
+    main.load();
+    main.show();
+    openCompetition();
+    main.ControlRegistresBtnMnuInsert();
+    main.menuItem(QStringLiteral("MnuOpcionsClassi"))->trigger();
+    Form10* options = Form10::instance();
+    ASSERT_TRUE(options);
+    auto* sub = qobject_cast<QMdiSubWindow*>(options->parentWidget());
+    ASSERT_TRUE(sub);
+    const QRect area = sub->mdiArea()->viewport()->rect();
+    ASSERT_LE(sub->width(), area.width()) << "the main window of the test is too small to tell";
+    EXPECT_TRUE(area.contains(sub->geometry())) << "its buttons are out of reach";
+    main.TancarFormularis();
+}
+
 TEST_F(RankingWindows, TheTeamWindowComputesOnATickOnlyAfterAChange)
 {
     Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Actualitzar"), QStringLiteral("1"));
