@@ -688,11 +688,8 @@ void RankingWindow::showEvent(QShowEvent* event)
         fitToGrid();
         placeFromSettings();
         // Whole inside the main window's area where it fits.
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea()) {
-            const QSize area = sub->mdiArea()->viewport()->size();
-            sub->move(std::max(0, std::min(sub->x(), area.width() - sub->width())),
-                      std::max(0, std::min(sub->y(), area.height() - sub->height())));
-        }
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea())
+            keepInsideParent(sub);
     }
 }
 
