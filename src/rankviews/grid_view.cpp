@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
+#include <algorithm>
 
 namespace kta {
 
@@ -34,6 +35,17 @@ void GridView::finishEditing()
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+}
+
+void keepInsideParent(QWidget* placed)
+{
+    const QWidget* area = placed->parentWidget();
+    if (!area || placed->isWindow())
+        return;
+    const int x = std::clamp(placed->x(), 0, std::max(0, area->width() - placed->width()));
+    const int y = std::clamp(placed->y(), 0, std::max(0, area->height() - placed->height()));
+    if (x != placed->x() || y != placed->y())
+        placed->move(x, y);
 }
 
 QString withoutAccessKey(const QString& caption)

@@ -14,11 +14,18 @@ class GridView : public QTableView {
 public:
     using QTableView::QTableView;
     void finishEditing();
+    // An editor of a cell is open.
+    bool editing() const { return state() == EditingState; }
 };
 
 // Shows and sizes the view's columns as the model's header says (visible and width roles),
 // with compact rows and no row headers.
 void applyGridColumns(QTableView* view);
+
+// Moves a child window of the main window's area back inside that area as far as its size
+// allows: a place kept from an earlier run (a wider main window, a narrower window in another
+// language) never leaves its buttons out of reach. A window of its own is left where it is.
+void keepInsideParent(QWidget* placed);
 
 // The text of a caption without its access-key marks.
 QString withoutAccessKey(const QString& caption);

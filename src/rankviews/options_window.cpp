@@ -732,6 +732,7 @@ void showRankingOptions(QWidget* parent)
     if (!top.isEmpty() || !left.isEmpty())
         placed->move(left.isEmpty() ? placed->x() : twipsToPixels(valWhole<int>(left)),
                      top.isEmpty() ? placed->y() : twipsToPixels(valWhole<int>(top)));
+    keepInsideParent(placed);
     window->setFocus();
 }
 

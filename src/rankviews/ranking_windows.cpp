@@ -31,7 +31,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QFontMetrics>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace kta {
@@ -324,28 +326,44 @@ void RankingWindow::refreshGrid()
     model_->reset();
     applyGridColumns(grid_);
     // The widths in twips are the least; a column widens to show its texts whole, as far as the
-    // header's precision looks (the first thousand rows unless set otherwise). Only the longest
-    // texts of a column are measured: in a proportional font a text of a few letters fewer may
-    // still be the wider, so a handful of the longest are.
+    // header's precision looks (the first thousand rows unless set otherwise). Only the widest
+    // texts of a column are measured in full, found by the width of their letters in the cell's
+    // own font (a bold team name is wider than a member's name of more letters, whose leading
+    // blanks are narrow); a handful of them are, since the full measure may still differ a little.
     constexpr size_t kMeasured = 8;
     const int precision = grid_->horizontalHeader()->resizeContentsPrecision();
     const int rows = precision <= 0 ? model_->rowCount() : std::min(model_->rowCount(), precision);
+    const QFontMetrics plain(grid_->font());
+    std::optional<QFontMetrics> styled;
+    QFont styledFont;
+    const auto textWidth = [&](const QModelIndex& index) {
+        const QString text = model_->data(index, Qt::DisplayRole).toString();
+        const QVariant font = model_->data(index, Qt::FontRole);
+        if (!font.isValid())
+            return plain.horizontalAdvance(text);
+        const QFont f = grid_->font().resolve(font.value<QFont>());
+        if (!styled || f != styledFont) {
+            styledFont = f;
+            styled.emplace(f);
+        }
+        return styled->horizontalAdvance(text);
+    };
     for (int c = 0; c < model_->columnCount(); ++c) {
         if (grid_->isColumnHidden(c))
             continue;
-        std::vector<std::pair<qsizetype, int>> longest; // (length, row), the longest first
+        std::vector<std::pair<int, int>> widest; // (width of the letters, row), the widest first
         for (int r = 0; r < rows; ++r) {
-            const qsizetype length = model_->data(model_->index(r, c), Qt::DisplayRole).toString().size();
-            if (longest.size() == kMeasured && length <= longest.back().first)
+            const int width = textWidth(model_->index(r, c));
+            if (widest.size() == kMeasured && width <= widest.back().first)
                 continue;
-            const auto at = std::find_if(longest.begin(), longest.end(),
-                                         [&](const std::pair<qsizetype, int>& l) { return l.first < length; });
-            longest.insert(at, {length, r});
-            if (longest.size() > kMeasured)
-                longest.pop_back();
+            const auto at = std::find_if(widest.begin(), widest.end(),
+                                         [&](const std::pair<int, int>& l) { return l.first < width; });
+            widest.insert(at, {width, r});
+            if (widest.size() > kMeasured)
+                widest.pop_back();
         }
         int width = grid_->horizontalHeader()->sectionSizeHint(c);
-        for (const auto& [length, r] : longest)
+        for (const auto& [letters, r] : widest)
             width = std::max(width, grid_->sizeHintForIndex(model_->index(r, c)).width() + (grid_->showGrid() ? 1 : 0));
         grid_->setColumnWidth(c, std::max(grid_->columnWidth(c), width));
     }
@@ -670,11 +688,8 @@ void RankingWindow::showEvent(QShowEvent* event)
         fitToGrid();
         placeFromSettings();
         // Whole inside the main window's area where it fits.
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea()) {
-            const QSize area = sub->mdiArea()->viewport()->size();
-            sub->move(std::max(0, std::min(sub->x(), area.width() - sub->width())),
-                      std::max(0, std::min(sub->y(), area.height() - sub->height())));
-        }
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea())
+            keepInsideParent(sub);
     }
 }
 

@@ -15,8 +15,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -208,6 +211,7 @@ Form31::Form31(QWidget* parent) : QDialog(parent)
     SgPen->setItemDelegateForColumn(ColVarPen, new PenaltyDelegate(this));
     SgPen->installEventFilter(this);
     applyGridColumns(SgPen);
+    fitDescriptions();
     // The number is never typed: the cursor moves on to the club.
     connect(cursor_, &RowCursor::currentChanged, this, [this](int row, int column, int, int) {
         if (row >= 0 && column == ColNumPen)
@@ -219,6 +223,27 @@ Form31::Form31(QWidget* parent) : QDialog(parent)
 }
 
 Form31::~Form31() = default;
+
+void Form31::fitDescriptions()
+{
+    // The descriptions show whole: their column widens to the longest and the window to its
+    // columns, as far as the screen allows; the column takes any width the window is given.
+    const int least = SgPen->columnWidth(ColDescripcio);
+    SgPen->resizeColumnToContents(ColDescripcio);
+    SgPen->setColumnWidth(ColDescripcio, std::max(least, SgPen->columnWidth(ColDescripcio)));
+    SgPen->horizontalHeader()->setStretchLastSection(true);
+    int columns = 0;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (!SgPen->isColumnHidden(c))
+            columns += SgPen->columnWidth(c);
+    const int grid = columns + 2 * SgPen->frameWidth() + SgPen->verticalScrollBar()->sizeHint().width();
+    const QMargins margins = layout()->contentsMargins();
+    int wanted = grid + margins.left() + margins.right();
+    if (const QScreen* screen = this->screen())
+        wanted = std::min(wanted, screen->availableGeometry().width() * 9 / 10);
+    if (wanted > width())
+        resize(wanted, height());
+}
 
 QStringList Form31::clubs() const
 {
@@ -326,13 +351,22 @@ bool Form31::eventFilter(QObject* watched, QEvent* event)
     if (watched == SgPen && event->type() == QEvent::KeyPress && cursor_) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && cursor_->column() == ColDescripcio) {
-            cursor_->commit();
-            cursor_->setColumn(ColClub);
-            return true;
-        }
-        if (enter && cursor_->column() == ColVarPen) {
-            cursor_->setColumn(ColDescripcio);
+        const int column = cursor_->column();
+        if (enter && (column == ColDescripcio || column == ColVarPen)) {
+            const auto moveOn = [this, column] {
+                if (column == ColDescripcio) {
+                    cursor_->commit();
+                    cursor_->setColumn(ColClub);
+                } else {
+                    cursor_->setColumn(ColDescripcio);
+                }
+            };
+            // An Enter typed in a cell's editor comes here once the editor has let it by; the
+            // editor hands its text to the row just after, so the row is saved or left only then.
+            if (SgPen->editing())
+                QMetaObject::invokeMethod(this, moveOn, Qt::QueuedConnection);
+            else
+                moveOn();
             return true;
         }
     }

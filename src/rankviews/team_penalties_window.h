@@ -52,6 +52,7 @@ protected:
 
 private:
     void markChanged();
+    void fitDescriptions();
     QStringList clubs() const;
 
     std::unique_ptr<Database> db_;

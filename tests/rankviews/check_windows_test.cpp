@@ -7,13 +7,16 @@
 #include "common/row_table_model.h"
 #include "common/settings.h"
 #include "common/texts.h"
+#include "rankviews/grid_view.h"
 #include "rankviews/gymnast_lists_window.h"
 #include "rankviews/result_check_window.h"
 #include "rankviews/team_penalties_window.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace kta;
@@ -66,6 +69,55 @@ TEST_F(CheckWindows, PenaltiesTypedInTheGridAreSummedWhenTheWindowCloses)
     EXPECT_EQ(values("PenEquip", {1, 2}), L({"01.500", "<null>"}));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM PenEquip")).toInt(), 2);
     EXPECT_EQ(state().CanviResultats, 1);
+}
+
+TEST_F(CheckWindows, EnterMovesFromTheDeductionToTheDescriptionAndSavesTheRowWithIt)
+{
+    gim(1, {{"Club", "GAM"}});
+    insert(QStringLiteral("PenEquip"), {{"NumPen", "PEN1"}, {"Club", "GAM"}, {"VarPen", "01.000"}});
+    Form31 window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    RowTableModel* m = window.model();
+    // Typing in a cell opens its editor; Enter moves on as the keys of the grid say.
+    const auto typeIn = [&](int column, const QString& text) {
+        window.SgPen->setFocus();
+        window.cursor()->setCurrent(0, column);
+        if (!window.SgPen->editing())
+            window.SgPen->edit(m->index(0, column));
+        QApplication::processEvents();
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && editor != static_cast<QWidget*>(window.SgPen));
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    typeIn(Form31::ColVarPen, QStringLiteral("2"));
+    EXPECT_EQ(window.cursor()->column(), Form31::ColDescripcio);
+    typeIn(Form31::ColDescripcio, QStringLiteral("Retard"));
+    EXPECT_EQ(window.cursor()->column(), Form31::ColClub);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT VarPen || '/' || descripcio FROM PenEquip")).toString(),
+              QStringLiteral("02.000/Retard"))
+        << "the row is saved with what was typed last";
+    window.reject();
+    EXPECT_EQ(values("PenEquip", {1}), L({"02.000"}));
+}
+
+TEST_F(CheckWindows, APenaltysDescriptionShowsWholeInItsColumn)
+{
+    gim(1, {{"Club", "CE Mataró"}});
+    insert(QStringLiteral("PenEquip"), {{"NumPen", "PEN1"}, {"Club", "CE Mataró"}, {"VarPen", "00.300"},
+                                        {"descripcio", "Mallot no reglamentari i dorsal no visible"}});
+    Form31 window;
+    window.show();
+    QApplication::processEvents();
+    const QModelIndex description = window.model()->index(0, Form31::ColDescripcio);
+    EXPECT_GE(window.SgPen->columnWidth(Form31::ColDescripcio), window.SgPen->sizeHintForIndex(description).width());
+    EXPECT_LE(window.SgPen->columnViewportPosition(Form31::ColDescripcio) +
+                  window.SgPen->columnWidth(Form31::ColDescripcio),
+              window.SgPen->viewport()->width())
+        << "the column ends inside the grid";
+    window.reject();
 }
 
 TEST_F(CheckWindows, DeletingAPenaltyAsksAndRenumbersTheRest)

@@ -161,6 +161,31 @@ TEST_F(RankingWindows, AnApplyOfTheOptionsWindowReRunsTheOpenRankingWindows)
     EXPECT_FALSE(Form10::instance());
 }
 
+TEST_F(RankingWindows, TheOptionsWindowOpensInsideTheMainWindowWhateverPlaceWasKept)
+{
+    shellWindows().rankingOptions = showRankingOptions;
+    shellHooks().rankingOptionsLoaded = rankingOptionsLoaded;
+    shellHooks().rankingOptionsReload = reloadRankingOptions;
+    shellWindows().closeRankingOptions = closeRankingOptions;
+    // A place kept from a wider main window (or a narrower window in another language).
+    Settings::set(QStringLiteral("ClasCompe"), QStringLiteral("OpcionsLeft"), QStringLiteral("60000"));
+    Settings::set(QStringLiteral("ClasCompe"), QStringLiteral("OpcionsTop"), QStringLiteral("40000"));
+    MDIForm1 main;
+    main.load();
+    main.show();
+    openCompetition();
+    main.ControlRegistresBtnMnuInsert();
+    main.menuItem(QStringLiteral("MnuOpcionsClassi"))->trigger();
+    Form10* options = Form10::instance();
+    ASSERT_TRUE(options);
+    auto* sub = qobject_cast<QMdiSubWindow*>(options->parentWidget());
+    ASSERT_TRUE(sub);
+    const QRect area = sub->mdiArea()->viewport()->rect();
+    ASSERT_LE(sub->width(), area.width()) << "the main window of the test is too small to tell";
+    EXPECT_TRUE(area.contains(sub->geometry())) << "its buttons are out of reach";
+    main.TancarFormularis();
+}
+
 TEST_F(RankingWindows, TheTeamWindowComputesOnATickOnlyAfterAChange)
 {
     Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Actualitzar"), QStringLiteral("1"));
@@ -332,6 +357,29 @@ TEST_F(RankingWindows, ATeamsPenaltiesOpenUnderItsRowAndOnlyWhereItHasSome)
     EXPECT_EQ(penalties->index(1, 0).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
     window.penalties();
     EXPECT_FALSE(window.SgPen->isVisible());
+}
+
+TEST_F(RankingWindows, ATeamsNameIsShownWholeAmongLongerIndentedMemberNames)
+{
+    // More member names than the columns measure, each longer in letters than the bold team
+    // name but, with its indentation of blanks, narrower on the screen.
+    const char* clubs[] = {"Club Gimnàstic Barcelona", "Egara"};
+    int dorsal = 10;
+    for (const char* club : clubs)
+        for (const char* name : {"Ferrer Puig, Mariona", "Balcells Roca, Aina", "Codina Casals, Rut",
+                                 "Figueres Miró, Pia", "Torres Girona, Eva"})
+            gim(dorsal++, {{"cognoms", name}, {"Categoria", "Benjamí"}, {"Club", club}, {"TotalSalt", "11.000"},
+                           {"Total", " 11.000"}});
+    Form16 window;
+    window.show();
+    int team = -1;
+    for (int r = 0; r < window.model()->rowCount(); ++r)
+        if (window.model()->index(r, 1).data().toString() == QString::fromUtf8(clubs[0]))
+            team = r;
+    ASSERT_GE(team, 0);
+    const QModelIndex name = window.model()->index(team, 1);
+    EXPECT_GE(window.grid()->columnWidth(1), window.grid()->sizeHintForIndex(name).width())
+        << "the team name is cut";
 }
 
 TEST_F(RankingWindows, TheVaultWindowRanksTheVaultFinalOnlyWhileItCanBeRead)
