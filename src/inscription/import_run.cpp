@@ -82,6 +82,14 @@ enum class MasterAnswer { NotAsked, Yes, No };
 
 qint32 licenceOf(const QString& text) { return valWhole<qint32>(text.trimmed()); }
 
+// A birth date in the form the master list keeps ("yyyy-mm-dd"), whatever form the source gives
+// it in; a text that is no date stays as it is.
+QString masterDate(const QString& text)
+{
+    const std::optional<QDate> d = storedDate(text);
+    return d ? d->toString(Qt::ISODate) : text;
+}
+
 class Run {
 public:
     Run(const ImportSource& source, Database& general, const ImportRunRequest& request, ImportInteraction& ui)
@@ -219,6 +227,13 @@ bool Run::differs(const SourceRow& r, const MasterCandidate& m) const
             return true;
         if (r.isNull(field) || isNullValue(master))
             return false;
+        if (field == FieldBirthDate) {
+            // One day is one date, written day first or year first.
+            const std::optional<QDate> imported = storedDate(r.text(field));
+            const std::optional<QDate> kept = storedDate(master.toString());
+            if (imported && kept)
+                return *imported != *kept;
+        }
         return SubstituirApostrof(r.text(field)).toUpper() != upper(master);
     };
     if (pair(FieldName, m.nom) || pair(FieldSurnames, m.cognom1) || pair(FieldInstitution, m.club) ||
@@ -282,7 +297,7 @@ void Run::useCard(const SourceRow& r, QString& name, Values& v, bool& fromCard)
             qWarning() << "Club not read:" << e.message();
         }
     }
-    card.birthDate = r.text(FieldBirthDate);
+    card.birthDate = masterDate(r.text(FieldBirthDate));
 
     const int noted = choice_.option;
     choice_.option = -1;
@@ -313,7 +328,8 @@ void Run::correctMaster(const SourceRow& r, int candidate)
     };
     set(CClub, FieldInstitution, true);
     set(CFed, FieldFederation, false);
-    set(CDataneix, FieldBirthDate, false);
+    if (!r.isNull(FieldBirthDate))
+        candidates_.set(candidate, CDataneix, masterDate(r.text(FieldBirthDate)));
     if (!r.isNull(FieldCategory)) {
         const QString category = SubstituirApostrof(r.text(FieldCategory));
         int target = CCategoria;

@@ -414,6 +414,39 @@ TEST_F(ImportTest, FoundByCodeWithADifferenceCorrectsTheMasterRecord)
               (QStringList{"PUIG, Anna|5|Infantil", "ROCA, Berta|6|infantil"}));
 }
 
+TEST_F(ImportTest, BirthDatesWrittenDayFirstAreTheMasterListsDatesAndReachItYearFirst)
+{
+    listTable();
+    const qint64 anna = gymnast(5, QStringLiteral("Anna"), QStringLiteral("PUIG"),
+                                {{"club", "Egara"}, {"categoria", "Aleví"}, {"Dataneix", "2013-01-02"}});
+    const qint64 berta = gymnast(6, QStringLiteral("Berta"), QStringLiteral("ROCA"),
+                                 {{"club", "Egara"}, {"categoria", "Infantil"}, {"Dataneix", "2012-05-06"}});
+    // Anna changed club; Berta is as the master list has her, her date written day first.
+    row({{"Codi", 5}, {"Nom", "Anna"}, {"Cognoms", "PUIG"}, {"Club", "Sant Boi"}, {"Categoria", "Aleví"},
+         {"Naixement", "02/01/2013"}});
+    row({{"Codi", 6}, {"Nom", "Berta"}, {"Cognoms", "ROCA"}, {"Club", "Egara"}, {"Categoria", "Infantil"},
+         {"Naixement", "06/05/2012"}});
+    row({{"Nom", "Carla"}, {"Cognoms", "NOVA"}, {"Naixement", "07/08/2011"}});
+    openList();
+    ui.steps = {pick(TakeImportedAndCorrect)};
+    ui.cardInstalled = true;
+    ui.saved = {std::nullopt};
+    prompter.script({Answer::Yes});
+    const ImportRunResult r = run();
+    EXPECT_EQ(r.inscribed, 3);
+    // Only Anna's club differs: Berta is resolved without the dialog.
+    ASSERT_EQ(ui.seen.size(), 1u);
+    EXPECT_TRUE(ui.seen[0].imported.startsWith(QStringLiteral("5 / ANNA")));
+    // The corrections keep the master list's form of a date; the card is given it in that form.
+    const QString sql = QStringLiteral("SELECT club || '|' || Dataneix FROM Gimnasta WHERE rowid = ?");
+    EXPECT_EQ(column(*general, sql, {anna}), QStringList{"Sant Boi|2013-01-02"});
+    EXPECT_EQ(column(*general, sql, {berta}), QStringList{"Egara|2012-05-06"});
+    ASSERT_EQ(ui.cards.size(), 1u);
+    EXPECT_EQ(ui.cards[0].birthDate, QStringLiteral("2011-08-07"));
+    // The competition keeps its own day-first form.
+    EXPECT_EQ(gim(QStringLiteral("Dataneix")), (QStringList{"02/01/2013", "06/05/2012", "07/08/2011"}));
+}
+
 TEST_F(ImportTest, TheCategoryQuestionOfACorrectionIsTheSameForBothOptionsInTheUsersLanguage)
 {
     listTable();
