@@ -490,18 +490,29 @@ void Run::importRow(const Row& row)
         ++impossibleDates_;
         return;
     }
+    // A competition keeps names of 60 characters at most: the imported name, and the one the
+    // gymnast card gives back, are cut there.
+    bool cut = false;
+    const auto cutName = [&cut](QString& n) {
+        if (n.size() > NameLimit) {
+            n = n.left(NameLimit);
+            cut = true;
+        }
+    };
     QString name = SubstituirApostrof(competitionName(r.text(FieldName), r.text(FieldSurnames), false));
-    if (name.size() > NameLimit) {
-        name = name.left(NameLimit);
-        ++namesCut_;
-    }
+    cutName(name);
     if (isDuplicate(r, name)) {
         ++refused_;
         return;
     }
     Values v;
-    if (!resolve(r, name, v) || name.trimmed().isEmpty())
+    if (!resolve(r, name, v))
         return;
+    cutName(name);
+    if (name.trimmed().isEmpty())
+        return;
+    if (cut)
+        ++namesCut_;
 
     NewGymnast g;
     g.name = name.trimmed();

@@ -584,6 +584,26 @@ TEST_F(ImportTest, TheGymnastCardAddsToTheMasterList)
     EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("Vols donar de alta aquets participants al Llistat de Gimnastes?"));
 }
 
+TEST_F(ImportTest, ANameTheGymnastCardGivesBackIsCutAsAnImportedOne)
+{
+    listTable();
+    const QString longSurnames = QStringLiteral("LLARGUÍSSIM DE TOTS ELS COGNOMS QUE ES PODEN TENIR EN AQUEST MÓN");
+    row({{"Codi", 70}, {"Nom", "Maria Dolors"}, {"Cognoms", longSurnames}});
+    openList();
+    ui.cardInstalled = true;
+    GymnastCardResult saved;
+    saved.code = 70;
+    saved.given = QStringLiteral("Maria Dolors");
+    saved.surnames = longSurnames;
+    ui.saved = {saved};
+    prompter.script({Answer::Yes});
+    const ImportRunResult r = run();
+    EXPECT_EQ(r.inscribed, 1);
+    EXPECT_EQ(r.namesCut, 1);
+    const QString whole = longSurnames + QStringLiteral(", Maria Dolors");
+    EXPECT_EQ(gim(QStringLiteral("cognoms")), QStringList{whole.left(60)});
+}
+
 TEST_F(ImportTest, SplitOfAWholeNameForTheCard)
 {
     const struct {
