@@ -105,6 +105,8 @@ private:
     void readCompetition();
     void importRow(const Row& row);
     bool isDuplicate(const SourceRow& r, const QString& name);
+    // The message of a code already in the competition (unless the user asked to see no more).
+    void tellCodeInCompetition(const SourceRow& r, const QString& codeText);
     bool resolve(const SourceRow& r, QString& name, Values& v);
     QList<MasterCandidate> lookUp(const SqlCondition& condition);
     bool differs(const SourceRow& r, const MasterCandidate& m) const;
@@ -167,18 +169,7 @@ bool Run::isDuplicate(const SourceRow& r, const QString& name)
     if (code > 0) {
         if (!licences_.contains(code))
             return false;
-        if (duplicates_ != DuplicateMessages::ShowNone) {
-            Prompter& p = Prompter::current();
-            p.error(Texts::get(ins::TitleCodes),
-                    Texts::get(ins::GymnastWithCode) + QStringLiteral(":\t\n\n") + codeText + QLatin1Char(' ') +
-                        upper(r.value(FieldName)) + QLatin1Char(' ') + upper(r.value(FieldInstitution)) +
-                        QLatin1Char(' ') + upper(r.value(FieldCategory)) + QStringLiteral(",\t\n\n") +
-                        Texts::get(ins::AlreadyInCompetition));
-            if (duplicates_ == DuplicateMessages::Ask)
-                duplicates_ = p.yesNo(Texts::get(ins::TitleCodes), Texts::get(ins::KeepShowingDuplicates)) == Answer::Yes
-                                  ? DuplicateMessages::ShowAll
-                                  : DuplicateMessages::ShowNone;
-        }
+        tellCodeInCompetition(r, codeText);
         return true;
     }
     for (const KnownGymnast& g : known_) {
@@ -191,6 +182,21 @@ bool Run::isDuplicate(const SourceRow& r, const QString& name)
         return Prompter::current().yesNo(Texts::get(ins::TitleDuplicate), text, Answer::No) != Answer::Yes;
     }
     return false;
+}
+
+void Run::tellCodeInCompetition(const SourceRow& r, const QString& codeText)
+{
+    if (duplicates_ == DuplicateMessages::ShowNone)
+        return;
+    Prompter& p = Prompter::current();
+    p.error(Texts::get(ins::TitleCodes),
+            Texts::get(ins::GymnastWithCode) + QStringLiteral(":\t\n\n") + codeText + QLatin1Char(' ') +
+                upper(r.value(FieldName)) + QLatin1Char(' ') + upper(r.value(FieldInstitution)) + QLatin1Char(' ') +
+                upper(r.value(FieldCategory)) + QStringLiteral(",\t\n\n") + Texts::get(ins::AlreadyInCompetition));
+    if (duplicates_ == DuplicateMessages::Ask)
+        duplicates_ = p.yesNo(Texts::get(ins::TitleCodes), Texts::get(ins::KeepShowingDuplicates)) == Answer::Yes
+                          ? DuplicateMessages::ShowAll
+                          : DuplicateMessages::ShowNone;
 }
 
 QList<MasterCandidate> Run::lookUp(const SqlCondition& condition)
@@ -508,6 +514,13 @@ void Run::importRow(const Row& row)
     Values v;
     if (!resolve(r, name, v))
         return;
+    // The code the master list or the card gives her may be another gymnast's of the competition
+    // (one found by name there under another form of her name): one code, one gymnast.
+    if (r.mapped(FieldCode) && v.code > 0 && licences_.contains(v.code)) {
+        tellCodeInCompetition(r, QString::number(v.code));
+        ++refused_;
+        return;
+    }
     cutName(name);
     if (name.trimmed().isEmpty())
         return;

@@ -475,6 +475,27 @@ TEST_F(ImportTest, TheCategoryQuestionOfACorrectionIsTheSameForBothOptionsInTheU
               (QStringList{"Sant Boi|Infantil|Base", "Sant Boi|Aleví|Infantil"}));
 }
 
+TEST_F(ImportTest, AMasterCodeAlreadyInTheCompetitionIsRefusedAsAnImportedOne)
+{
+    listTable();
+    gymnast(5, QStringLiteral("Anna"), QStringLiteral("PUIG"));
+    gymnast(6, QStringLiteral("Berta"), QStringLiteral("ROCA"));
+    // Anna is in the competition under another form of her name.
+    compe(QStringLiteral("gim"), {{"Dorsal", 10}, {"cognoms", "Anna PUIG"}, {"Licencia", 5}});
+    row({{"Nom", "Anna"}, {"Cognoms", "PUIG"}, {"Club", "Egara"}});
+    row({{"Nom", "Berta"}, {"Cognoms", "ROCA"}, {"Club", "Egara"}});
+    openList();
+    // Both are found by name and take the master list's code.
+    ui.steps = {pick(TakeMasterCode), pick(TakeMasterCode)};
+    prompter.script({Answer::Yes});
+    const ImportRunResult r = run();
+    EXPECT_EQ(r.inscribed, 1);
+    EXPECT_EQ(r.refused, 1);
+    EXPECT_EQ(gim(QStringLiteral("cognoms || '|' || Licencia")), (QStringList{"Anna PUIG|5", "ROCA, Berta|6"}));
+    ASSERT_FALSE(asked(PromptKind::Error).isEmpty());
+    EXPECT_TRUE(asked(PromptKind::Error)[0].contains(QStringLiteral("5 ANNA EGARA")));
+}
+
 TEST_F(ImportTest, FoundByNameOffersTheMasterCodeAndTheMasterData)
 {
     listTable();
