@@ -389,7 +389,7 @@ bool Run::resolve(const SourceRow& r, QString& name, Values& v)
     const QString codeText = r.text(FieldCode);
     const qint32 code = licenceOf(codeText);
     if (code > 0) {
-        found = lookUp({QStringLiteral("licencia = ? AND Fem = 1"), {code}});
+        found = lookUp({QStringLiteral("licencia = ? AND Fem <> 0"), {code}});
         if (!found.isEmpty()) {
             found = {found.first()};
             const bool difference = differs(r, found.first());
@@ -411,9 +411,9 @@ bool Run::resolve(const SourceRow& r, QString& name, Values& v)
         // By name: the whole name when no surnames column is mapped (another competition's gim).
         const SqlCondition byName =
             r.mapped(FieldSurnames)
-                ? SqlCondition{QStringLiteral("Nom = ? COLLATE UNOCASE AND Cognom1 = ? COLLATE UNOCASE AND Fem = 1"),
+                ? SqlCondition{QStringLiteral("Nom = ? COLLATE UNOCASE AND Cognom1 = ? COLLATE UNOCASE AND Fem <> 0"),
                                {SubstituirApostrof(r.text(FieldName)), SubstituirApostrof(r.text(FieldSurnames))}}
-                : SqlCondition{QStringLiteral("Gimnasta = ? COLLATE UNOCASE AND Fem = 1"),
+                : SqlCondition{QStringLiteral("Gimnasta = ? COLLATE UNOCASE AND Fem <> 0"),
                                {SubstituirApostrof(r.text(FieldName))}};
         found = lookUp(byName);
         if (!found.isEmpty()) {
@@ -620,7 +620,7 @@ ImportRunResult Run::run()
     try {
         readCompetition();
         state().SeguentLlicencia =
-            valWhole<qint32>(general_.scalar(QStringLiteral("SELECT MAX(licencia) FROM Gimnasta WHERE Fem = 1")).toString());
+            valWhole<qint32>(general_.scalar(QStringLiteral("SELECT MAX(licencia) FROM Gimnasta WHERE Fem <> 0")).toString());
     } catch (const DbError& e) {
         out.ok = false;
         out.error = e.message();

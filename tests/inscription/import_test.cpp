@@ -496,6 +496,24 @@ TEST_F(ImportTest, AMasterCodeAlreadyInTheCompetitionIsRefusedAsAnImportedOne)
     EXPECT_TRUE(asked(PromptKind::Error)[0].contains(QStringLiteral("5 ANNA EGARA")));
 }
 
+// A women's gymnast whose flag holds the old engine's true (-1) is one of the master list's.
+TEST_F(ImportTest, AMasterGymnastFlaggedTheOldWayIsFoundByCodeAndByName)
+{
+    listTable();
+    gymnast(5, QStringLiteral("Anna"), QStringLiteral("PUIG"), {{"Fem", -1}, {"club", "Egara"}});
+    gymnast(6, QStringLiteral("Berta"), QStringLiteral("ROCA"), {{"Fem", -1}, {"club", "Egara"}});
+    row({{"Codi", 5}, {"Nom", "Anna"}, {"Cognoms", "PUIG"}, {"Club", "Egara"}});
+    row({{"Nom", "Berta"}, {"Cognoms", "ROCA"}, {"Club", "Egara"}});
+    openList();
+    ui.cardInstalled = true;
+    ui.steps = {pick(TakeMasterCode)};
+    const ImportRunResult r = run();
+    EXPECT_EQ(r.inscribed, 2);
+    EXPECT_TRUE(ui.cards.empty()); // neither is taken for a gymnast missing from the master list
+    EXPECT_EQ(asked(PromptKind::YesNo), QStringList{});
+    EXPECT_EQ(gim(QStringLiteral("cognoms || '|' || Licencia")), (QStringList{"PUIG, Anna|5", "ROCA, Berta|6"}));
+}
+
 TEST_F(ImportTest, FoundByNameOffersTheMasterCodeAndTheMasterData)
 {
     listTable();
