@@ -2,6 +2,7 @@
 
 #include "app/window_place.h"
 #include "common/database.h"
+#include "common/dates.h"
 #include "common/paths.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
@@ -89,7 +90,8 @@ protected:
     }
 };
 
-// Birth-date cells: digits pass; any other character typed becomes "/", never first nor twice.
+// Birth-date cells: shown and typed day first (the master list keeps them year first); digits
+// pass; any other character typed becomes "/", never first nor twice.
 class DateDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -98,6 +100,11 @@ public:
         auto* edit = new QLineEdit(parent);
         edit->installEventFilter(const_cast<DateDelegate*>(this));
         return edit;
+    }
+    QString displayText(const QVariant& value, const QLocale&) const override { return dayFirstDate(value.toString()); }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        static_cast<QLineEdit*>(editor)->setText(dayFirstDate(index.data(Qt::EditRole).toString()));
     }
 
 protected:
@@ -398,7 +405,8 @@ CateControl::CateControl(Database& general, CategoryField field, const QList<qin
     defineRow1(model_->styles());
     model_->styles().setColumn(GGimnasta, Row1);
     model_->styles().setColumn(GClub, Row1);
-    // A birth date is a real date, stored day/month/year; an empty cell stores nothing.
+    // A birth date is a real date, stored year first as the cards store it (so that the master
+    // list orders its dates); an empty cell stores nothing.
     model_->setCellCheck([](CellEdit& edit) {
         if (edit.column != GDataneix)
             return;
@@ -413,7 +421,7 @@ CateControl::CateControl(Database& general, CategoryField field, const QList<qin
             edit.cancel = true;
             return;
         }
-        edit.value = d->toString(QStringLiteral("dd/MM/yyyy"));
+        edit.value = d->toString(Qt::ISODate);
     });
     model_->select();
 

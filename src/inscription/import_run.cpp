@@ -82,6 +82,14 @@ enum class MasterAnswer { NotAsked, Yes, No };
 
 qint32 licenceOf(const QString& text) { return valWhole<qint32>(text.trimmed()); }
 
+// A birth date in the form the master list keeps ("yyyy-mm-dd"), whatever form the source gives
+// it in; a text that is no date stays as it is.
+QString masterDate(const QString& text)
+{
+    const std::optional<QDate> d = storedDate(text);
+    return d ? d->toString(Qt::ISODate) : text;
+}
+
 class Run {
 public:
     Run(const ImportSource& source, Database& general, const ImportRunRequest& request, ImportInteraction& ui)
@@ -97,6 +105,8 @@ private:
     void readCompetition();
     void importRow(const Row& row);
     bool isDuplicate(const SourceRow& r, const QString& name);
+    // The message of a code already in the competition (unless the user asked to see no more).
+    void tellCodeInCompetition(const SourceRow& r, const QString& codeText);
     bool resolve(const SourceRow& r, QString& name, Values& v);
     QList<MasterCandidate> lookUp(const SqlCondition& condition);
     bool differs(const SourceRow& r, const MasterCandidate& m) const;
@@ -159,18 +169,7 @@ bool Run::isDuplicate(const SourceRow& r, const QString& name)
     if (code > 0) {
         if (!licences_.contains(code))
             return false;
-        if (duplicates_ != DuplicateMessages::ShowNone) {
-            Prompter& p = Prompter::current();
-            p.error(Texts::get(ins::TitleCodes),
-                    Texts::get(ins::GymnastWithCode) + QStringLiteral(":\t\n\n") + codeText + QLatin1Char(' ') +
-                        upper(r.value(FieldName)) + QLatin1Char(' ') + upper(r.value(FieldInstitution)) +
-                        QLatin1Char(' ') + upper(r.value(FieldCategory)) + QStringLiteral(",\t\n\n") +
-                        Texts::get(ins::AlreadyInCompetition));
-            if (duplicates_ == DuplicateMessages::Ask)
-                duplicates_ = p.yesNo(Texts::get(ins::TitleCodes), Texts::get(ins::KeepShowingDuplicates)) == Answer::Yes
-                                  ? DuplicateMessages::ShowAll
-                                  : DuplicateMessages::ShowNone;
-        }
+        tellCodeInCompetition(r, codeText);
         return true;
     }
     for (const KnownGymnast& g : known_) {
@@ -183,6 +182,21 @@ bool Run::isDuplicate(const SourceRow& r, const QString& name)
         return Prompter::current().yesNo(Texts::get(ins::TitleDuplicate), text, Answer::No) != Answer::Yes;
     }
     return false;
+}
+
+void Run::tellCodeInCompetition(const SourceRow& r, const QString& codeText)
+{
+    if (duplicates_ == DuplicateMessages::ShowNone)
+        return;
+    Prompter& p = Prompter::current();
+    p.error(Texts::get(ins::TitleCodes),
+            Texts::get(ins::GymnastWithCode) + QStringLiteral(":\t\n\n") + codeText + QLatin1Char(' ') +
+                upper(r.value(FieldName)) + QLatin1Char(' ') + upper(r.value(FieldInstitution)) + QLatin1Char(' ') +
+                upper(r.value(FieldCategory)) + QStringLiteral(",\t\n\n") + Texts::get(ins::AlreadyInCompetition));
+    if (duplicates_ == DuplicateMessages::Ask)
+        duplicates_ = p.yesNo(Texts::get(ins::TitleCodes), Texts::get(ins::KeepShowingDuplicates)) == Answer::Yes
+                          ? DuplicateMessages::ShowAll
+                          : DuplicateMessages::ShowNone;
 }
 
 QList<MasterCandidate> Run::lookUp(const SqlCondition& condition)
@@ -219,6 +233,13 @@ bool Run::differs(const SourceRow& r, const MasterCandidate& m) const
             return true;
         if (r.isNull(field) || isNullValue(master))
             return false;
+        if (field == FieldBirthDate) {
+            // One day is one date, written day first or year first.
+            const std::optional<QDate> imported = storedDate(r.text(field));
+            const std::optional<QDate> kept = storedDate(master.toString());
+            if (imported && kept)
+                return *imported != *kept;
+        }
         return SubstituirApostrof(r.text(field)).toUpper() != upper(master);
     };
     if (pair(FieldName, m.nom) || pair(FieldSurnames, m.cognom1) || pair(FieldInstitution, m.club) ||
@@ -282,7 +303,7 @@ void Run::useCard(const SourceRow& r, QString& name, Values& v, bool& fromCard)
             qWarning() << "Club not read:" << e.message();
         }
     }
-    card.birthDate = r.text(FieldBirthDate);
+    card.birthDate = masterDate(r.text(FieldBirthDate));
 
     const int noted = choice_.option;
     choice_.option = -1;
@@ -313,7 +334,8 @@ void Run::correctMaster(const SourceRow& r, int candidate)
     };
     set(CClub, FieldInstitution, true);
     set(CFed, FieldFederation, false);
-    set(CDataneix, FieldBirthDate, false);
+    if (!r.isNull(FieldBirthDate))
+        candidates_.set(candidate, CDataneix, masterDate(r.text(FieldBirthDate)));
     if (!r.isNull(FieldCategory)) {
         const QString category = SubstituirApostrof(r.text(FieldCategory));
         int target = CCategoria;
@@ -367,7 +389,7 @@ bool Run::resolve(const SourceRow& r, QString& name, Values& v)
     const QString codeText = r.text(FieldCode);
     const qint32 code = licenceOf(codeText);
     if (code > 0) {
-        found = lookUp({QStringLiteral("licencia = ? AND Fem = 1"), {code}});
+        found = lookUp({QStringLiteral("licencia = ? AND Fem <> 0"), {code}});
         if (!found.isEmpty()) {
             found = {found.first()};
             const bool difference = differs(r, found.first());
@@ -389,9 +411,9 @@ bool Run::resolve(const SourceRow& r, QString& name, Values& v)
         // By name: the whole name when no surnames column is mapped (another competition's gim).
         const SqlCondition byName =
             r.mapped(FieldSurnames)
-                ? SqlCondition{QStringLiteral("Nom = ? COLLATE UNOCASE AND Cognom1 = ? COLLATE UNOCASE AND Fem = 1"),
+                ? SqlCondition{QStringLiteral("Nom = ? COLLATE UNOCASE AND Cognom1 = ? COLLATE UNOCASE AND Fem <> 0"),
                                {SubstituirApostrof(r.text(FieldName)), SubstituirApostrof(r.text(FieldSurnames))}}
-                : SqlCondition{QStringLiteral("Gimnasta = ? COLLATE UNOCASE AND Fem = 1"),
+                : SqlCondition{QStringLiteral("Gimnasta = ? COLLATE UNOCASE AND Fem <> 0"),
                                {SubstituirApostrof(r.text(FieldName))}};
         found = lookUp(byName);
         if (!found.isEmpty()) {
@@ -474,18 +496,36 @@ void Run::importRow(const Row& row)
         ++impossibleDates_;
         return;
     }
+    // A competition keeps names of 60 characters at most: the imported name, and the one the
+    // gymnast card gives back, are cut there.
+    bool cut = false;
+    const auto cutName = [&cut](QString& n) {
+        if (n.size() > NameLimit) {
+            n = n.left(NameLimit);
+            cut = true;
+        }
+    };
     QString name = SubstituirApostrof(competitionName(r.text(FieldName), r.text(FieldSurnames), false));
-    if (name.size() > NameLimit) {
-        name = name.left(NameLimit);
-        ++namesCut_;
-    }
+    cutName(name);
     if (isDuplicate(r, name)) {
         ++refused_;
         return;
     }
     Values v;
-    if (!resolve(r, name, v) || name.trimmed().isEmpty())
+    if (!resolve(r, name, v))
         return;
+    // The code the master list or the card gives her may be another gymnast's of the competition
+    // (one found by name there under another form of her name): one code, one gymnast.
+    if (r.mapped(FieldCode) && v.code > 0 && licences_.contains(v.code)) {
+        tellCodeInCompetition(r, QString::number(v.code));
+        ++refused_;
+        return;
+    }
+    cutName(name);
+    if (name.trimmed().isEmpty())
+        return;
+    if (cut)
+        ++namesCut_;
 
     NewGymnast g;
     g.name = name.trimmed();
@@ -580,7 +620,7 @@ ImportRunResult Run::run()
     try {
         readCompetition();
         state().SeguentLlicencia =
-            valWhole<qint32>(general_.scalar(QStringLiteral("SELECT MAX(licencia) FROM Gimnasta WHERE Fem = 1")).toString());
+            valWhole<qint32>(general_.scalar(QStringLiteral("SELECT MAX(licencia) FROM Gimnasta WHERE Fem <> 0")).toString());
     } catch (const DbError& e) {
         out.ok = false;
         out.error = e.message();

@@ -66,7 +66,8 @@ void applyCandidateRule(ResolutionChoice& choice, const MasterCandidate& candida
 // The gymnast card of the master lists in new-record mode, filled from the source row.
 struct GymnastCardRequest {
     qint32 code = 0;      // the code proposed
-    QString given, surnames, category, club, fedAbbr, birthDate;
+    QString given, surnames, category, club, fedAbbr;
+    QString birthDate;    // "yyyy-mm-dd", as the master list keeps it, when it is a date
 };
 // What the card stored.
 struct GymnastCardResult {

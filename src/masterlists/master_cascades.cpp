@@ -203,6 +203,10 @@ QStringList applyRename(Database& db, const RenameCascade& c)
 std::optional<QString> renameRefusal(Database& db, int list, RenamedValue what, const QString& oldValue,
                                      const QString& newValue, qint64 ownKey)
 {
+    // A name emptied is no rename: the row would be dropped as nameless when the window closes,
+    // and whatever followed it would be left naming nothing.
+    if (what == RenamedValue::Name && !oldValue.trimmed().isEmpty() && newValue.trimmed().isEmpty())
+        return t(mltext::NoName);
     if (list == ListCategories && what == RenamedValue::Name) {
         const QString name = newValue.trimmed();
         if (name.isEmpty() || name.compare(oldValue.trimmed(), Qt::CaseInsensitive) == 0)

@@ -41,9 +41,9 @@ std::optional<RenameCascade> planRename(Database& db, int list, RenamedValue wha
 // Rewrites the references, in the caller's transaction. Returns the tables written.
 QStringList applyRename(Database& db, const RenameCascade& cascade);
 
-// The refusal of a new value before anything moves: a gymnast category name that another
-// category holds, or a federation abbreviation another federation (territorial ones too)
-// holds. `ownKey` is the edited row's key (0 for a new row). Throws DbError.
+// The refusal of a new value before anything moves: a name emptied, a gymnast category name
+// that another category holds, or a federation abbreviation another federation (territorial
+// ones too) holds. `ownKey` is the edited row's key (0 for a new row). Throws DbError.
 std::optional<QString> renameRefusal(Database& db, int list, RenamedValue what, const QString& oldValue,
                                      const QString& newValue, qint64 ownKey);
 

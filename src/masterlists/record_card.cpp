@@ -1,5 +1,6 @@
 #include "masterlists/record_card.h"
 
+#include "common/dates.h"
 #include "common/failure_guard.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
@@ -126,6 +127,17 @@ QVariant stored(const QVariant& v)
     if (v.typeId() == QMetaType::QByteArray && v.toByteArray().isEmpty())
         return {};
     return v;
+}
+
+// A birth date as the master list keeps it: year first, whatever form it came in (older
+// imports left some day first).
+QVariant storedBirthDate(const QVariant& v)
+{
+    const QVariant s = stored(v);
+    if (s.typeId() != QMetaType::QString)
+        return s;
+    const std::optional<QDate> d = storedDate(s.toString());
+    return d ? QVariant(d->toString(Qt::ISODate)) : s;
 }
 
 } // namespace
@@ -373,7 +385,8 @@ bool RecordCard::writeRow(const QString& keyName)
             else if (same(f, QStringLiteral("licencia")))
                 rows_.set(current_, c, code() ? QVariant(code()) : QVariant());
             else if (values_.contains(f) || newRow_)
-                rows_.set(current_, c, stored(values_.value(f)));
+                rows_.set(current_, c,
+                          same(f, QStringLiteral("Dataneix")) ? storedBirthDate(values_.value(f)) : stored(values_.value(f)));
         }
         if (newRow_)
             rows_.set(current_, rows_.column(QStringLiteral("Fem")), 1);

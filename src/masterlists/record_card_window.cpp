@@ -2,6 +2,7 @@
 
 #include "app/image_picker.h"
 #include "app/window_place.h"
+#include "common/dates.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
@@ -469,8 +470,9 @@ void RecordCardWindow::showValues()
             combo->setCurrentIndex(combo->findText(v, Qt::MatchFixedString));
             combo->setEditText(v);
         } else if (auto* date = qobject_cast<QDateEdit*>(w)) {
-            const QDate d = QDate::fromString(v.left(10), Qt::ISODate);
-            date->setDate(d.isValid() ? d : date->minimumDate());
+            // Year first as the card writes it, or day first as older imports left it.
+            const std::optional<QDate> d = storedDate(v);
+            date->setDate(d ? *d : date->minimumDate());
         }
     }
     const QImage photo = pictureFromBytes(card_->picture());

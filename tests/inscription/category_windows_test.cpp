@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 
@@ -129,7 +130,8 @@ TEST_F(CategoryWindowsTest, CompletionAndCorrectionGrids)
     const qint64 c = master(QStringLiteral("Gimnasta"), {{"Gimnasta", "SOLER, Carla"}, {"categoria", "Cadet"},
                                                          {"Dataneix", "01/01/2000"}, {"Fem", 1}});
 
-    // Completion: the gymnast lacking both is listed once; dates are checked and stored day/month/year.
+    // Completion: the gymnast lacking both is listed once; dates are checked, stored year first as
+    // the cards store them, and shown day first.
     CateControl completion(*general, CategoryField::First, {});
     EXPECT_FALSE(completion.isCorrection());
     EXPECT_EQ(completion.windowTitle(), QStringLiteral("Completar Dades"));
@@ -142,7 +144,11 @@ TEST_F(CategoryWindowsTest, CompletionAndCorrectionGrids)
     EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("La data 31/02/2012 no és vàlida."));
     EXPECT_TRUE(completion.edit(0, QStringLiteral("Dataneix"), QStringLiteral("3/4/2012")));
     EXPECT_EQ(column(*general, QStringLiteral("SELECT categoria || '|' || Dataneix FROM Gimnasta WHERE rowid = ?"), {a}),
-              QStringList{"Infantil|03/04/2012"});
+              QStringList{"Infantil|2012-04-03"});
+    const QModelIndex shown = completion.SgAuto->model()->index(0, 4);
+    const auto* dates = qobject_cast<QStyledItemDelegate*>(completion.SgAuto->itemDelegateForIndex(shown));
+    ASSERT_NE(dates, nullptr);
+    EXPECT_EQ(dates->displayText(shown.data(), QLocale()), QStringLiteral("03/04/2012"));
 
     // Date keys: digits pass, any other character becomes "/", never first nor twice.
     const QModelIndex date = completion.SgAuto->model()->index(0, 4);

@@ -414,6 +414,39 @@ TEST_F(ImportTest, FoundByCodeWithADifferenceCorrectsTheMasterRecord)
               (QStringList{"PUIG, Anna|5|Infantil", "ROCA, Berta|6|infantil"}));
 }
 
+TEST_F(ImportTest, BirthDatesWrittenDayFirstAreTheMasterListsDatesAndReachItYearFirst)
+{
+    listTable();
+    const qint64 anna = gymnast(5, QStringLiteral("Anna"), QStringLiteral("PUIG"),
+                                {{"club", "Egara"}, {"categoria", "Aleví"}, {"Dataneix", "2013-01-02"}});
+    const qint64 berta = gymnast(6, QStringLiteral("Berta"), QStringLiteral("ROCA"),
+                                 {{"club", "Egara"}, {"categoria", "Infantil"}, {"Dataneix", "2012-05-06"}});
+    // Anna changed club; Berta is as the master list has her, her date written day first.
+    row({{"Codi", 5}, {"Nom", "Anna"}, {"Cognoms", "PUIG"}, {"Club", "Sant Boi"}, {"Categoria", "Aleví"},
+         {"Naixement", "02/01/2013"}});
+    row({{"Codi", 6}, {"Nom", "Berta"}, {"Cognoms", "ROCA"}, {"Club", "Egara"}, {"Categoria", "Infantil"},
+         {"Naixement", "06/05/2012"}});
+    row({{"Nom", "Carla"}, {"Cognoms", "NOVA"}, {"Naixement", "07/08/2011"}});
+    openList();
+    ui.steps = {pick(TakeImportedAndCorrect)};
+    ui.cardInstalled = true;
+    ui.saved = {std::nullopt};
+    prompter.script({Answer::Yes});
+    const ImportRunResult r = run();
+    EXPECT_EQ(r.inscribed, 3);
+    // Only Anna's club differs: Berta is resolved without the dialog.
+    ASSERT_EQ(ui.seen.size(), 1u);
+    EXPECT_TRUE(ui.seen[0].imported.startsWith(QStringLiteral("5 / ANNA")));
+    // The corrections keep the master list's form of a date; the card is given it in that form.
+    const QString sql = QStringLiteral("SELECT club || '|' || Dataneix FROM Gimnasta WHERE rowid = ?");
+    EXPECT_EQ(column(*general, sql, {anna}), QStringList{"Sant Boi|2013-01-02"});
+    EXPECT_EQ(column(*general, sql, {berta}), QStringList{"Egara|2012-05-06"});
+    ASSERT_EQ(ui.cards.size(), 1u);
+    EXPECT_EQ(ui.cards[0].birthDate, QStringLiteral("2011-08-07"));
+    // The competition keeps its own day-first form.
+    EXPECT_EQ(gim(QStringLiteral("Dataneix")), (QStringList{"02/01/2013", "06/05/2012", "07/08/2011"}));
+}
+
 TEST_F(ImportTest, TheCategoryQuestionOfACorrectionIsTheSameForBothOptionsInTheUsersLanguage)
 {
     listTable();
@@ -440,6 +473,45 @@ TEST_F(ImportTest, TheCategoryQuestionOfACorrectionIsTheSameForBothOptionsInTheU
     EXPECT_EQ(column(*general, QStringLiteral("SELECT club || '|' || categoria || '|' || categoria2 FROM Gimnasta "
                                               "ORDER BY licencia")),
               (QStringList{"Sant Boi|Infantil|Base", "Sant Boi|Aleví|Infantil"}));
+}
+
+TEST_F(ImportTest, AMasterCodeAlreadyInTheCompetitionIsRefusedAsAnImportedOne)
+{
+    listTable();
+    gymnast(5, QStringLiteral("Anna"), QStringLiteral("PUIG"));
+    gymnast(6, QStringLiteral("Berta"), QStringLiteral("ROCA"));
+    // Anna is in the competition under another form of her name.
+    compe(QStringLiteral("gim"), {{"Dorsal", 10}, {"cognoms", "Anna PUIG"}, {"Licencia", 5}});
+    row({{"Nom", "Anna"}, {"Cognoms", "PUIG"}, {"Club", "Egara"}});
+    row({{"Nom", "Berta"}, {"Cognoms", "ROCA"}, {"Club", "Egara"}});
+    openList();
+    // Both are found by name and take the master list's code.
+    ui.steps = {pick(TakeMasterCode), pick(TakeMasterCode)};
+    prompter.script({Answer::Yes});
+    const ImportRunResult r = run();
+    EXPECT_EQ(r.inscribed, 1);
+    EXPECT_EQ(r.refused, 1);
+    EXPECT_EQ(gim(QStringLiteral("cognoms || '|' || Licencia")), (QStringList{"Anna PUIG|5", "ROCA, Berta|6"}));
+    ASSERT_FALSE(asked(PromptKind::Error).isEmpty());
+    EXPECT_TRUE(asked(PromptKind::Error)[0].contains(QStringLiteral("5 ANNA EGARA")));
+}
+
+// A women's gymnast whose flag holds the old engine's true (-1) is one of the master list's.
+TEST_F(ImportTest, AMasterGymnastFlaggedTheOldWayIsFoundByCodeAndByName)
+{
+    listTable();
+    gymnast(5, QStringLiteral("Anna"), QStringLiteral("PUIG"), {{"Fem", -1}, {"club", "Egara"}});
+    gymnast(6, QStringLiteral("Berta"), QStringLiteral("ROCA"), {{"Fem", -1}, {"club", "Egara"}});
+    row({{"Codi", 5}, {"Nom", "Anna"}, {"Cognoms", "PUIG"}, {"Club", "Egara"}});
+    row({{"Nom", "Berta"}, {"Cognoms", "ROCA"}, {"Club", "Egara"}});
+    openList();
+    ui.cardInstalled = true;
+    ui.steps = {pick(TakeMasterCode)};
+    const ImportRunResult r = run();
+    EXPECT_EQ(r.inscribed, 2);
+    EXPECT_TRUE(ui.cards.empty()); // neither is taken for a gymnast missing from the master list
+    EXPECT_EQ(asked(PromptKind::YesNo), QStringList{});
+    EXPECT_EQ(gim(QStringLiteral("cognoms || '|' || Licencia")), (QStringList{"PUIG, Anna|5", "ROCA, Berta|6"}));
 }
 
 TEST_F(ImportTest, FoundByNameOffersTheMasterCodeAndTheMasterData)
@@ -549,6 +621,26 @@ TEST_F(ImportTest, TheGymnastCardAddsToTheMasterList)
               (QStringList{"PUIG, Anna|41|Egara A|FCG", "Berta Roca Pi|90|-|FEDE", "Carla|-|-|-"}));
     ASSERT_EQ(asked(PromptKind::YesNo).size(), 1); // the master-list question, once
     EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("Vols donar de alta aquets participants al Llistat de Gimnastes?"));
+}
+
+TEST_F(ImportTest, ANameTheGymnastCardGivesBackIsCutAsAnImportedOne)
+{
+    listTable();
+    const QString longSurnames = QStringLiteral("LLARGUÍSSIM DE TOTS ELS COGNOMS QUE ES PODEN TENIR EN AQUEST MÓN");
+    row({{"Codi", 70}, {"Nom", "Maria Dolors"}, {"Cognoms", longSurnames}});
+    openList();
+    ui.cardInstalled = true;
+    GymnastCardResult saved;
+    saved.code = 70;
+    saved.given = QStringLiteral("Maria Dolors");
+    saved.surnames = longSurnames;
+    ui.saved = {saved};
+    prompter.script({Answer::Yes});
+    const ImportRunResult r = run();
+    EXPECT_EQ(r.inscribed, 1);
+    EXPECT_EQ(r.namesCut, 1);
+    const QString whole = longSurnames + QStringLiteral(", Maria Dolors");
+    EXPECT_EQ(gim(QStringLiteral("cognoms")), QStringList{whole.left(60)});
 }
 
 TEST_F(ImportTest, SplitOfAWholeNameForTheCard)

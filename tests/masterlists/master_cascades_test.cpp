@@ -95,6 +95,7 @@ TEST_F(MasterCascadesTest, ARenameRefusedOrCancelledChangesNothingAnywhere)
     const QList<Case> cases = {
         {"cancelled", QStringLiteral("Juvenil"), Answer::Cancel, {}},
         {"the name of another category", QStringLiteral("ALEVÍ"), Answer::Ok, QStringLiteral("La Categoria ALEVÍ ja existeix.")},
+        {"a name emptied", QStringLiteral("  "), Answer::Ok, QStringLiteral("Error: No has posat el nom.")},
     };
     auto w = openList(ListCategories);
     for (const Case& c : cases) {

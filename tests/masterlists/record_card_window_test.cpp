@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -199,6 +200,26 @@ TEST_F(RecordCardWindowTest, ABirthDateTypedIntoAnEmptyDateBoxIsKept)
                       .toString(),
                   QString::fromLatin1(c.stored));
     }
+}
+
+// A birth date kept day first (as older imports left it) is shown on the card, and a save of
+// another change writes it year first, the form the card writes.
+TEST_F(RecordCardWindowTest, ABirthDateKeptDayFirstIsShownAndSavedYearFirst)
+{
+    addGymnast(7, QStringLiteral("Puig"), QStringLiteral("Anna"));
+    db->exec(QStringLiteral("UPDATE Gimnasta SET Dataneix = '03/04/2011'"));
+    RecordCardWindow card(*db, CardKind::Gymnast);
+    CardOpening opening;
+    opening.currentCode = 7;
+    card.openOver(opening, 0);
+    auto* date = card.findChild<QDateEdit*>(QStringLiteral("ScDataNeix"));
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(date->date(), QDate(2011, 4, 3));
+    card.TxFitxa.value(14)->setText(QStringLiteral("972 00 00 00"));
+    card.BtGravar_Click();
+    EXPECT_TRUE(prompter.asked().isEmpty());
+    EXPECT_EQ(text(QStringLiteral("SELECT Dataneix || '/' || telefon FROM Gimnasta")),
+              QStringLiteral("2011-04-03/972 00 00 00"));
 }
 
 // A birth date typed that is no whole date is refused with a message before anything is saved,
