@@ -33,7 +33,7 @@
 #include <QVBoxLayout>
 #include <QFontMetrics>
 #include <algorithm>
-#include <optional>
+#include <array>
 #include <vector>
 
 namespace kta {
@@ -320,6 +320,37 @@ void RankingWindow::selectRecords()
     refreshGrid();
 }
 
+namespace {
+
+// The width of a text as the sum of its letters' widths in one font, each letter measured once:
+// laying every text of the measured rows out in full took a third of opening a window of ten
+// thousand gymnasts. A text with letters beyond Latin-1 is laid out whole.
+class LetterWidths {
+public:
+    explicit LetterWidths(const QFont& font) : metrics_(font) { widths_.fill(-1); }
+
+    int of(const QString& text)
+    {
+        int width = 0;
+        for (const QChar letter : text) {
+            const char16_t code = letter.unicode();
+            if (code >= widths_.size())
+                return metrics_.horizontalAdvance(text);
+            int& w = widths_[code];
+            if (w < 0)
+                w = metrics_.horizontalAdvance(letter);
+            width += w;
+        }
+        return width;
+    }
+
+private:
+    QFontMetrics metrics_;
+    std::array<int, 256> widths_;
+};
+
+} // namespace
+
 void RankingWindow::refreshGrid()
 {
     const int row = grid_->currentIndex().row();
@@ -333,20 +364,18 @@ void RankingWindow::refreshGrid()
     constexpr size_t kMeasured = 8;
     const int precision = grid_->horizontalHeader()->resizeContentsPrecision();
     const int rows = precision <= 0 ? model_->rowCount() : std::min(model_->rowCount(), precision);
-    const QFontMetrics plain(grid_->font());
-    std::optional<QFontMetrics> styled;
-    QFont styledFont;
+    LetterWidths plain(grid_->font());
+    std::vector<std::pair<QFont, LetterWidths>> styled; // the cells' own fonts met so far
     const auto textWidth = [&](const QModelIndex& index) {
         const QString text = model_->data(index, Qt::DisplayRole).toString();
         const QVariant font = model_->data(index, Qt::FontRole);
         if (!font.isValid())
-            return plain.horizontalAdvance(text);
+            return plain.of(text);
         const QFont f = grid_->font().resolve(font.value<QFont>());
-        if (!styled || f != styledFont) {
-            styledFont = f;
-            styled.emplace(f);
-        }
-        return styled->horizontalAdvance(text);
+        auto it = std::find_if(styled.begin(), styled.end(), [&](const auto& s) { return s.first == f; });
+        if (it == styled.end())
+            it = styled.insert(styled.end(), {f, LetterWidths(f)});
+        return it->second.of(text);
     };
     for (int c = 0; c < model_->columnCount(); ++c) {
         if (grid_->isColumnHidden(c))
