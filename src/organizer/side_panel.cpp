@@ -779,12 +779,10 @@ void OrganizerSide::TbPanelLlist_ButtonClick(int index)
         }
         return;
     }
-    // A screen command ends the training countdown; the layout editor opens over the screen on
-    // show, whose countdown goes on while the layout is edited.
-    if (index != 12) {
-        timing_.stopCountdown();
-        Timer2->stop();
-    }
+    // Every command of the toolbar ends the training countdown, the layout editor's too (the
+    // display's own key for the editor leaves it running).
+    timing_.stopCountdown();
+    Timer2->stop();
     if (index == 1) {
         if (QAction* b = startListButton())
             b->setChecked(false);

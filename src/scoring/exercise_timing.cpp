@@ -261,7 +261,8 @@ CountdownFace ExerciseTiming::countdownTick()
     } else {
         f.second = digits;
     }
-    const qint64 p = 100 * left / roundLength_;
+    // The colour is the share left of the training time as it stands now.
+    const qint64 p = 100 * left / tempsCrono_;
     f.colour = p >= 35 ? colorCrono_ : p >= 20 ? Yellow : p >= 1 ? Orange : Red;
     return f;
 }

@@ -161,6 +161,13 @@ TEST_F(DisplayLayoutTest, ANarrowFontMissingHereIsDrawnNarrowed)
         EXPECT_LT(QFontMetrics(w->font()).horizontalAdvance(score) * 10,
                   QFontMetrics(standIn).horizontalAdvance(score) * 9)
             << w->objectName().toStdString();
+        // Narrower than its base family too: the stand-in above may itself be a wide face.
+        QFont base(QStringLiteral("Arial"));
+        base.setPointSize(w->font().pointSize());
+        base.setBold(w->font().bold());
+        EXPECT_LT(QFontMetrics(w->font()).horizontalAdvance(score) * 10,
+                  QFontMetrics(base).horizontalAdvance(score) * 9)
+            << w->objectName().toStdString();
     }
     // Other families, installed or not, are taken as they are named.
     for (const QString& family : {QStringLiteral("Verdana"), QStringLiteral("Arial"), QString()}) {

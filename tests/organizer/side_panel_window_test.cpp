@@ -402,9 +402,9 @@ TEST_F(SidePanelWindowTest, TheLayoutButtonOpensTheEditorOnlyWhenThereIsOne)
     EXPECT_EQ(parents.first(), w);
 }
 
-// The training countdown on an open display goes on while the layout editor is opened over
-// it; a command that changes the screen ends it.
-TEST_F(SidePanelWindowTest, TheTrainingCountdownGoesOnWhileTheLayoutEditorOpens)
+// Every command of the display tab's toolbar ends the training countdown on an open display,
+// the layout editor's included, and still sends its word.
+TEST_F(SidePanelWindowTest, EveryScreenButtonEndsTheTrainingCountdownTheLayoutEditorsToo)
 {
     QStringList words;
     recordDisplayWords(words);
@@ -414,9 +414,8 @@ TEST_F(SidePanelWindowTest, TheTrainingCountdownGoesOnWhileTheLayoutEditorOpens)
     struct Case {
         int button;
         const char* word;
-        bool goesOn;
     };
-    const Case cases[] = {{12, "Opcions", true}, {11, "8", false}, {4, "2", false}};
+    const Case cases[] = {{12, "Opcions"}, {11, "8"}, {4, "2"}};
     for (const Case& c : cases) {
         side->timingButton(3);
         ASSERT_TRUE(side->Timer2->isActive()) << c.button;
@@ -424,8 +423,8 @@ TEST_F(SidePanelWindowTest, TheTrainingCountdownGoesOnWhileTheLayoutEditorOpens)
         words.clear();
         side->panelButton(c.button)->trigger();
         EXPECT_TRUE(words.contains(QString::fromLatin1(c.word))) << c.button;
-        EXPECT_EQ(side->Timer2->isActive(), c.goesOn) << c.button;
-        EXPECT_EQ(side->timing().countdownRunning(), c.goesOn) << c.button;
+        EXPECT_FALSE(side->Timer2->isActive()) << c.button;
+        EXPECT_FALSE(side->timing().countdownRunning()) << c.button;
     }
 }
 

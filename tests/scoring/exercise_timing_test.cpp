@@ -242,7 +242,8 @@ TEST(ExerciseTimingTest, TheTrainingCountdownRestartsAndChangesColour)
 }
 
 // The layout editor changes the training time while the countdown runs: the round under way
-// goes on down to 0 in its colours, and the next round starts from the new length.
+// goes on down to 0, its colours measured against the new length, and the next round starts
+// from the new length.
 TEST(ExerciseTimingTest, ANewTrainingTimeTakesOverAtTheNextRound)
 {
     struct Case {
@@ -253,8 +254,8 @@ TEST(ExerciseTimingTest, ANewTrainingTimeTakesOverAtTheNextRound)
     };
     const Case cases[] = {
         {0, 5.0, 15, White},
-        {45, 6.0, 14, White},
-        {0, 14.0, 6, Yellow},
+        {45, 6.0, 14, Yellow},
+        {0, 14.0, 6, Orange},
         {0, 20.0, 0, Red},
         {0, 21.0, 45, White},
         {0, 25.4, 41, White},
