@@ -212,6 +212,25 @@ void changeNotStored(const DbError& e)
     showError(Texts::get(text::ValidationControl), Texts::join({Texts::get(text::ChangeNotStored), e.message()}));
 }
 
+// The boxes the operator left alone since her call take the values stored now (another computer
+// or a tablet may have written them meanwhile); the boxes she changed keep hers. Returns, per
+// score row (bit 0 the first, bit 1 the second), whether any of its boxes took a stored value.
+int takeStoredValues(EntryValues& boxes, const EntryValues& called, const EntryValues& stored)
+{
+    constexpr int rowFields = 10; // EXPEXE, J1EXE .. J6EXE, TOTALEXE, PANAL, TOTAL
+    int rows = 0;
+    for (int f = 0; f < EntryValues::fields().size(); ++f) {
+        if (boxes.at(f) == called.at(f) && boxes.at(f) != stored.at(f)) {
+            boxes.at(f) = stored.at(f);
+            if (f < 2 * rowFields)
+                rows |= 1 << (f / rowFields);
+            else
+                rows |= 4; // an element count
+        }
+    }
+    return rows;
+}
+
 } // namespace
 
 int listColumnOf(int aparell)
@@ -434,13 +453,7 @@ bool ScoreDesk::reloadFromFile()
     } catch (const DbError&) {
         return false;
     }
-    bool changed = false;
-    for (int f = 0; f < EntryValues::fields().size(); ++f) {
-        if (values_.at(f) == p.values.at(f) && values_.at(f) != fresh.values.at(f)) {
-            values_.at(f) = fresh.values.at(f);
-            changed = true;
-        }
-    }
+    const bool changed = takeStoredValues(values_, p.values, fresh.values) != 0;
     p.values = fresh.values;
     p.control = fresh.control;
     p.noPuntuar = fresh.noPuntuar;
@@ -793,37 +806,47 @@ ScoreDesk::StoredScore ScoreDesk::storeValidation(int newControl, std::optional<
         } catch (const DbError&) {
             contest = static_cast<int>(VaultContest::Mean);
         }
-        if (contest == static_cast<int>(VaultContest::Formula)) {
-            DosSalts boxes;
-            boxes.d1 = values_.rows[0].d;
-            boxes.d2 = values_.rows[1].d;
-            boxes.t1 = values_.rows[0].totalExe;
-            boxes.t2 = values_.rows[1].totalExe;
-            boxes.p1 = values_.rows[0].penalty;
-            boxes.p2 = values_.rows[1].penalty;
-            boxes.f1 = values_.rows[0].total;
-            boxes.f2 = values_.rows[1].total;
-            formula = twoVaultScoreFromBoxes(boxes, dBoxShown());
-        }
     }
+    const bool dShown = dBoxShown();
 
     std::optional<qint64> numCon = p.numCon;
     GymnastRow gim = gymnast_;
     bool haveGymnast = false;
     if (copyResults && ranksSharedResults())
         rankMemory_.prepare(db_, RankingOptions::from(state_).tieBreak);
+    // What the row is stored with: her boxes, and in the boxes she left alone what the file holds.
+    EntryValues values = values_;
     try {
         Transaction tx(db_);
         rankMemory_.check(db_);
         auto [rot, r] = storedRow(db_, p, rotColumns());
-        // The row takes what the operator sees, also in a box she left alone whose stored
-        // value another computer or a tablet changed since she called the performance: her
-        // total counts the box as shown, and the row must add up to it.
+        // Another computer or a tablet may have stored values of this row since her call: they
+        // stay, in every box she left alone, and the scores of a row that took one are computed
+        // again, so that the stored total counts every value the row holds. A removed score
+        // leaves the row pending with its values, as a tablet's are before a validation.
         const EntryValues inFile = performanceOf(rot, r).values;
+        const int taken = takeStoredValues(values, p.values, inFile);
+        for (int row = 0; row < 2 && newControl != 0; ++row) {
+            const ScoreRow& s = values.rows[static_cast<size_t>(row)];
+            if ((taken & (1 << row)) && (!s.d.isEmpty() || anyFilled(s.e)))
+                (row == 0 ? CalcularNotaE : CalcularNotaE2)(values.rows, scoring_);
+        }
         const int fieldBase = static_cast<int>(rotIdentity().size());
         for (int f = 0; f < EntryValues::fields().size(); ++f)
-            if (values_.at(f) != inFile.at(f))
-                rot.set(r, fieldBase + f, stored(values_.at(f)));
+            if (values.at(f) != inFile.at(f))
+                rot.set(r, fieldBase + f, stored(values.at(f)));
+        if (contest == static_cast<int>(VaultContest::Formula)) {
+            DosSalts boxes;
+            boxes.d1 = values.rows[0].d;
+            boxes.d2 = values.rows[1].d;
+            boxes.t1 = values.rows[0].totalExe;
+            boxes.t2 = values.rows[1].totalExe;
+            boxes.p1 = values.rows[0].penalty;
+            boxes.p2 = values.rows[1].penalty;
+            boxes.f1 = values.rows[0].total;
+            boxes.f2 = values.rows[1].total;
+            formula = twoVaultScoreFromBoxes(boxes, dShown);
+        }
         if (newControl != p.control || isNullValue(rot.value(r, rot.column(QStringLiteral("Control")))))
             rot.set(r, rot.column(QStringLiteral("Control")), newControl);
         if (noPuntuar)
@@ -848,8 +871,8 @@ ScoreDesk::StoredScore ScoreDesk::storeValidation(int newControl, std::optional<
                 res.totalSalt = g.text(0, 6);
                 res.totalSalt2 = g.text(0, 7);
                 res.apaAfaT = g.text(0, 8);
-                const AllAroundResult all = CopiarNotaAlLlistat(res, p.aparell, values_.rows[0].total,
-                                                                values_.rows[1].total, contest, scoring_, formula);
+                const AllAroundResult all = CopiarNotaAlLlistat(res, p.aparell, values.rows[0].total,
+                                                                values.rows[1].total, contest, scoring_, formula);
                 const QString fresh[] = {res.salt1, res.salt2, res.parale,    res.barra,
                                          res.terra, res.total, res.totalSalt, res.totalSalt2};
                 for (int c = 0; c < 8; ++c)
@@ -882,7 +905,8 @@ ScoreDesk::StoredScore ScoreDesk::storeValidation(int newControl, std::optional<
         throw;
     }
 
-    p.values = values_;
+    values_ = values;
+    p.values = values;
     p.control = newControl;
     if (noPuntuar)
         p.noPuntuar = *noPuntuar;

@@ -1,8 +1,10 @@
 // Several apparatus computers on one apparatus: the share of the jury from the settings, two
 // computers writing parts of one row, the partial-jury computer following a validation made
-// on the D-1 judge's computer, and the D-1 judge's computer recomputing from the shared row.
+// on the D-1 judge's computer, the D-1 judge's computer recomputing from the shared row, and
+// its validation keeping what another computer stored since its last tick (on the file and on
+// a PostgreSQL server).
 
-#include "../scoring/desk_fixture.h"
+#include "../scoring/desk_server_fixture.h"
 #include "network/jury_functions.h"
 #include "scoring/station.h"
 
@@ -42,11 +44,14 @@ protected:
         DeskFixture::TearDown();
     }
 
-    // A second computer on the same file, with its share of the jury.
+    // Another computer's connection to the competition.
+    virtual std::unique_ptr<Database> connection() { return Database::open(file); }
+
+    // A second computer on the same competition, with its share of the jury.
     std::unique_ptr<ScoreDesk> computer(std::unique_ptr<Database>& connection, int modeJurat,
                                         std::initializer_list<int> eFunctions = {})
     {
-        connection = Database::open(file);
+        connection = this->connection();
         auto d = std::make_unique<ScoreDesk>(*connection, state());
         d->setStation(station(modeJurat, eFunctions));
         return d;
@@ -86,11 +91,62 @@ protected:
         partial->call(CallRequest(QStringLiteral("12"), 8));
     }
 
+    // The partial-jury computer stores its E value after the D-1 judge's computer last read the
+    // row, and she validates before its next tick: the value stays in the row and in her panel,
+    // and the stored total counts it; a box she typed herself keeps what she typed.
+    void validationBetweenTwoTicks()
+    {
+        struct Case {
+            int partialE;
+            const char* partialValue;
+            const char* j1;
+            const char* j2;
+            const char* total;
+        };
+        const Case cases[] = {
+            {2, "08.000", "09.000", "08.000", "13.500"}, // another judge's box: counted
+            {1, "07.000", "09.000", "", "14.000"},       // her own E1 box: hers wins
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.partialE);
+            judge.reset();
+            partial.reset();
+            db->exec(QStringLiteral("UPDATE Rot SET EXPEXE = NULL, J1EXE = NULL, J2EXE = NULL, TOTALEXE = NULL, "
+                                    "TOTAL = NULL, Control = 0 WHERE OrdrePas = 12"));
+            judgeAndPartialOn12(c.partialE);
+            judge->values().rows[0].d = QStringLiteral("05.000");
+            judge->values().rows[0].e[0] = QStringLiteral("09.000");
+            judge->recompute(0);
+            judge->setNotaModificada(true);
+            partial->values().rows[0].e[static_cast<size_t>(c.partialE - 1)] = QLatin1String(c.partialValue);
+            ASSERT_TRUE(partial->saveValues());
+
+            ASSERT_EQ(judge->validate().kind, ValidationResult::Kind::Stored);
+            EXPECT_EQ(rotText(12, "EXPEXE"), QStringLiteral("05.000"));
+            EXPECT_EQ(rotText(12, "J1EXE"), QLatin1String(c.j1));
+            EXPECT_EQ(rotText(12, "J2EXE"), QLatin1String(c.j2));
+            EXPECT_EQ(rotText(12, "TOTALEXE"), QLatin1String(c.total));
+            EXPECT_EQ(rotText(12, "TOTAL"), QLatin1String(c.total));
+            EXPECT_EQ(rotValue(12, "Control").toInt(), 1);
+            EXPECT_EQ(gimText(12, "Parale"), QLatin1String(c.total));
+            const ScoreRow& shown = judge->values().rows[0];
+            EXPECT_EQ(shown.e[0], QLatin1String(c.j1));
+            EXPECT_EQ(shown.e[1], QLatin1String(c.j2));
+            EXPECT_EQ(shown.total, QLatin1String(c.total));
+        }
+    }
+
     int listReads = 0;
     QStringList copied;
     JuryTick jury;
     std::unique_ptr<Database> c1, c2;
     std::unique_ptr<ScoreDesk> judge, partial;
+};
+
+// The same computers on a PostgreSQL server (skipped without one).
+class ServerJuryTest : public test::DeskOnServer<JuryTest> {
+protected:
+    std::unique_ptr<Database> connection() override { return serverConnection(file, QStringLiteral("jury")); }
 };
 
 } // namespace
@@ -229,4 +285,14 @@ TEST_F(JuryTest, WithoutOrderOfPassageOrD1JudgeTicksDoNothing)
     state().HiHaOrdrePas = 1;
     state().HiHaJurat = 1;
     EXPECT_FALSE(jury.tick(*judge, state(), 1, 1, list({})).ran); // not an apparatus computer
+}
+
+TEST_F(JuryTest, TheD1ComputersValidationKeepsWhatAnotherComputerStoredSinceItsLastTick)
+{
+    validationBetweenTwoTicks();
+}
+
+TEST_F(ServerJuryTest, TheD1ComputersValidationKeepsWhatAnotherComputerStoredSinceItsLastTick)
+{
+    validationBetweenTwoTicks();
 }

@@ -28,10 +28,11 @@ protected:
     }
 
     // The operator of the competition-control computer (results shared, so a validation ranks
-    // at once) has called gymnast 12 on bars and typed her values; the tablets' D, first E and
-    // penalty for that performance come before she validates. They are stored, her panel keeps
-    // what she typed, and her validation writes what she sees: every box of the row, her total,
-    // her results and the ranks that follow from them.
+    // at once) has called gymnast 12 on bars and typed her D and E values; the tablets' D, first
+    // E and penalty for that performance come before she validates. They are stored and her
+    // panel keeps what she typed. Her validation keeps her D and E over the tablets' and the
+    // tablet's penalty in the box she left alone, and stores the total that counts it: the row
+    // never holds a penalty its total ignores, and her results and ranks follow that total.
     void operatorValidatesOverTabletValues()
     {
         state().OpcioXarxaMobil = 2;
@@ -60,7 +61,9 @@ protected:
         EXPECT_EQ(shown.e[0], QStringLiteral("08.000"));
         EXPECT_TRUE(shown.penalty.isEmpty());
 
-        const EntryValues seen = desk->values();
+        EntryValues expected = desk->values();
+        expected.rows[0].penalty = QStringLiteral("00.300");
+        expected.rows[0].total = QStringLiteral("12.700");
         const ValidationResult v = desk->pressValidate();
         ASSERT_EQ(v.kind, ValidationResult::Kind::Stored) << v.error.toStdString();
         EXPECT_TRUE(v.reranked);
@@ -68,9 +71,10 @@ protected:
         for (int f = 0; f < EntryValues::fields().size(); ++f) {
             const QByteArray field = EntryValues::fields()[f].toLatin1();
             const QVariant stored = rotValue(12, field.constData());
-            EXPECT_EQ(stored.isNull() ? QString() : stored.toString(), seen.at(f)) << field.constData();
+            EXPECT_EQ(stored.isNull() ? QString() : stored.toString(), expected.at(f)) << field.constData();
+            EXPECT_EQ(desk->values().at(f), expected.at(f)) << field.constData();
         }
-        EXPECT_EQ(gimText(12, "Parale"), QStringLiteral("13.000"));
+        EXPECT_EQ(gimText(12, "Parale"), QStringLiteral("12.700"));
         EXPECT_EQ(values("RanPar", {10, 12}), test::L({"1", "2"}));
         EXPECT_EQ(values("RanTot", {10, 12}), test::L({"1", "2"}));
 
@@ -78,7 +82,7 @@ protected:
         const TabletImportReport late = import(QStringLiteral("4\t12\t2\tE2\t0.1\t0|"));
         EXPECT_EQ(late.noRow, 1);
         EXPECT_EQ(rotText(12, "J2EXE"), QStringLiteral("08.000"));
-        EXPECT_EQ(rotText(12, "TOTAL"), QStringLiteral("13.000"));
+        EXPECT_EQ(rotText(12, "TOTAL"), QStringLiteral("12.700"));
     }
 };
 
@@ -309,12 +313,12 @@ TEST_F(TabletImportTest, TheApparatusComputerFollowsTheServer)
     EXPECT_EQ(gimText(12, "Parale"), QStringLiteral("13.500"));
 }
 
-TEST_F(TabletImportTest, TheOperatorsValidationWritesWhatSheSeesOverTabletValuesStoredMeanwhile)
+TEST_F(TabletImportTest, TheOperatorsValidationCountsTheTabletValuesOfBoxesSheLeftAlone)
 {
     operatorValidatesOverTabletValues();
 }
 
-TEST_F(ServerTabletImportTest, TheOperatorsValidationWritesWhatSheSeesOverTabletValuesStoredMeanwhile)
+TEST_F(ServerTabletImportTest, TheOperatorsValidationCountsTheTabletValuesOfBoxesSheLeftAlone)
 {
     operatorValidatesOverTabletValues();
 }
