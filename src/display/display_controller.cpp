@@ -1170,6 +1170,8 @@ void DisplayController::unload()
     }
     setTimer(DisplayTimer::Refresh, 0);
     setPaging(false);
+    // The training clock goes with the window: its countdown is over.
+    port_.stopCountdown();
     unloaded_ = true;
     Settings::set(Pantalla, QStringLiteral("PosRestringW"), QString());
     Settings::set(Pantalla, QStringLiteral("PosRestringH"), QString());

@@ -1060,6 +1060,9 @@ void OrganizerSide::startCountdown()
 
 void OrganizerSide::stopCountdown()
 {
+    // The clock keeps no figure of a countdown that is over.
+    if (timing_.countdownRunning())
+        LbClock->clear();
     timing_.stopCountdown();
     Timer2->stop();
 }

@@ -226,6 +226,43 @@ TEST_F(DisplayWindowTest, KeysOnTheDisplayActOnceEach)
     EXPECT_FALSE(display->isVisible());
 }
 
+// The display's own keys end the training countdown by closing the display or by leaving for a
+// list: the organizer's clock then shows no figure of it, as with no countdown at all.
+TEST_F(DisplayWindowTest, TheOrganizersClockForgetsACountdownTheDisplayEnded)
+{
+    setting("Monitor", QStringLiteral("False"));
+    Form2* w = nullptr;
+    DisplayLink* link = organizerShowingTheDisplay(w);
+    ASSERT_NE(link, nullptr);
+    auto* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    struct Case {
+        const char* what;
+        QList<Qt::Key> keys;
+        bool closes;
+    };
+    const Case cases[] = {{"Esc Esc", {Qt::Key_Escape, Qt::Key_Escape}, true}, {"F3", {Qt::Key_F3}, false}};
+    for (const Case& c : cases) {
+        if (!link->isOpen()) {
+            w->display().show();
+            settle();
+        }
+        Panel* display = link->panel();
+        ASSERT_TRUE(display->isVisible()) << c.what;
+        QTest::keyClick(display, Qt::Key_T, Qt::ControlModifier);
+        ASSERT_TRUE(side->Timer2->isActive()) << c.what;
+        side->countdownTick();
+        ASSERT_FALSE(side->LbClock->text().isEmpty()) << c.what;
+        for (Qt::Key key : c.keys)
+            QTest::keyClick(display, key);
+        settle();
+        EXPECT_EQ(display->isVisible(), !c.closes) << c.what;
+        EXPECT_FALSE(side->Timer2->isActive()) << c.what;
+        EXPECT_FALSE(side->timing().countdownRunning()) << c.what;
+        EXPECT_EQ(side->LbClock->text(), QString()) << c.what;
+    }
+}
+
 TEST_F(DisplayWindowTest, TheRemoteControlShowsTheAllAroundList)
 {
     db->exec(QStringLiteral("UPDATE gim SET Total = ' 45.000', RanTot = '2', Fed = 'AND' WHERE Dorsal = 10"));
