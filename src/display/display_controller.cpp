@@ -935,6 +935,7 @@ DisplayTiming DisplayController::timing() const
     t.exerciseClockVisible = layout_.timeExerciciVisible;
     t.timeGoDigitsShown = view_.time2[1].visible;
     t.lastClockLabelVisible = view_.time[3].visible;
+    t.countdownShown = view_.screen == Screen::Clock;
     return t;
 }
 

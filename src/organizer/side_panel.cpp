@@ -965,6 +965,11 @@ void OrganizerSide::sendTimingWord(const TimingCommand& c)
 {
     if (!c.taken)
         return;
+    if (!timing_.countdownRunning() && Timer2->isActive()) {
+        // The press ended a countdown that ran unseen behind the scoreboard.
+        Timer2->stop();
+        LbClock->clear();
+    }
     if (c.hideScores)
         window_.display().hideScores();
     if (!c.word.isEmpty()) {
