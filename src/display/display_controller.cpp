@@ -935,6 +935,7 @@ DisplayTiming DisplayController::timing() const
     t.exerciseClockVisible = layout_.timeExerciciVisible;
     t.timeGoDigitsShown = view_.time2[1].visible;
     t.lastClockLabelVisible = view_.time[3].visible;
+    t.countdownShown = view_.screen == Screen::Clock;
     return t;
 }
 
@@ -1170,6 +1171,8 @@ void DisplayController::unload()
     }
     setTimer(DisplayTimer::Refresh, 0);
     setPaging(false);
+    // The training clock goes with the window: its countdown is over.
+    port_.stopCountdown();
     unloaded_ = true;
     Settings::set(Pantalla, QStringLiteral("PosRestringW"), QString());
     Settings::set(Pantalla, QStringLiteral("PosRestringH"), QString());

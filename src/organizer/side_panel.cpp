@@ -963,6 +963,11 @@ void OrganizerSide::sendTimingWord(const TimingCommand& c)
 {
     if (!c.taken)
         return;
+    if (!timing_.countdownRunning() && Timer2->isActive()) {
+        // The press ended a countdown that ran unseen behind the scoreboard.
+        Timer2->stop();
+        LbClock->clear();
+    }
     if (c.hideScores)
         window_.display().hideScores();
     if (!c.word.isEmpty()) {
@@ -1058,6 +1063,9 @@ void OrganizerSide::startCountdown()
 
 void OrganizerSide::stopCountdown()
 {
+    // The clock keeps no figure of a countdown that is over.
+    if (timing_.countdownRunning())
+        LbClock->clear();
     timing_.stopCountdown();
     Timer2->stop();
 }

@@ -47,6 +47,13 @@ bool ExerciseTiming::displayGuard(const DisplayTiming& d) const
     return d.scoreboard && (!d.scoreShown || d.control == 2);
 }
 
+bool ExerciseTiming::countdownInTheWay(const DisplayTiming& d) const
+{
+    // The sequence buttons wait for a countdown the public sees; one left running unseen behind
+    // the scoreboard ends at their press, so that the operator is never kept from timing.
+    return countdown_ && d.countdownShown;
+}
+
 void ExerciseTiming::startCount()
 {
     startMs_ = clock_.nowMs();
@@ -76,9 +83,10 @@ TimingCommand ExerciseTiming::pressStep(const DisplayTiming& d, bool hiHaJurat, 
 {
     TimingCommand c;
     const bool otherSequence = sequenciaNum_ != 0 && sequenciaNum_ != d.number && step_ != TimingStep::Stop;
-    if (!displayGuard(d) || !hiHaJurat || !hiHaOrdrePas || countdown_ || otherSequence)
+    if (!displayGuard(d) || !hiHaJurat || !hiHaOrdrePas || countdownInTheWay(d) || otherSequence)
         return c;
     c.taken = true;
+    countdown_ = false;
     paused_ = false;
     c.hideScores = d.scoreShown;
     takeSequence(d);
@@ -109,9 +117,10 @@ TimingCommand ExerciseTiming::pressStep(const DisplayTiming& d, bool hiHaJurat, 
 TimingCommand ExerciseTiming::pressPause(const DisplayTiming& d, bool hiHaJurat, bool hiHaOrdrePas)
 {
     TimingCommand c;
-    if (!hiHaJurat || !hiHaOrdrePas || countdown_ || d.aparell == 1 || step_ != TimingStep::EndExercise)
+    if (!hiHaJurat || !hiHaOrdrePas || countdownInTheWay(d) || d.aparell == 1 || step_ != TimingStep::EndExercise)
         return c;
     c.taken = true;
+    countdown_ = false;
     pauseMs_ = (clock_.nowMs() - startMs_) - pauseMs_;
     if (!paused_) {
         paused_ = true;

@@ -38,6 +38,9 @@ struct DisplayTiming {
     bool exerciseClockVisible = false;  // the exercise clock is shown
     bool timeGoDigitsShown = false;     // the time-go digits are on the display now
     bool lastClockLabelVisible = false; // the exercise clock's last digit is on the display
+    // The display shows its training clock, so a countdown that runs is seen; its own scoreboard
+    // key brings the scoreboard back over a countdown that then goes on unseen.
+    bool countdownShown = true;
 };
 
 // Button 1's captions (the same in every language).
@@ -118,6 +121,7 @@ public:
 
 private:
     bool displayGuard(const DisplayTiming& display) const;
+    bool countdownInTheWay(const DisplayTiming& display) const;
     void startCount();
     void exerciseClock(const DisplayTiming& display);
     void takeSequence(const DisplayTiming& display);

@@ -23,6 +23,7 @@
 #include <QTableView>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 using namespace kta;
 using namespace kta::test;
@@ -224,6 +225,78 @@ TEST_F(DisplayWindowTest, KeysOnTheDisplayActOnceEach)
     EXPECT_TRUE(display->isVisible());
     QTest::keyClick(display, Qt::Key_Escape);
     EXPECT_FALSE(display->isVisible());
+}
+
+// The display's own keys end the training countdown by closing the display or by leaving for a
+// list: the organizer's clock then shows no figure of it, as with no countdown at all.
+TEST_F(DisplayWindowTest, TheOrganizersClockForgetsACountdownTheDisplayEnded)
+{
+    setting("Monitor", QStringLiteral("False"));
+    Form2* w = nullptr;
+    DisplayLink* link = organizerShowingTheDisplay(w);
+    ASSERT_NE(link, nullptr);
+    auto* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    struct Case {
+        const char* what;
+        QList<Qt::Key> keys;
+        bool closes;
+    };
+    const Case cases[] = {{"Esc Esc", {Qt::Key_Escape, Qt::Key_Escape}, true}, {"F3", {Qt::Key_F3}, false}};
+    for (const Case& c : cases) {
+        if (!link->isOpen()) {
+            w->display().show();
+            settle();
+        }
+        Panel* display = link->panel();
+        ASSERT_TRUE(display->isVisible()) << c.what;
+        QTest::keyClick(display, Qt::Key_T, Qt::ControlModifier);
+        ASSERT_TRUE(side->Timer2->isActive()) << c.what;
+        side->countdownTick();
+        ASSERT_FALSE(side->LbClock->text().isEmpty()) << c.what;
+        for (Qt::Key key : c.keys)
+            QTest::keyClick(display, key);
+        settle();
+        EXPECT_EQ(display->isVisible(), !c.closes) << c.what;
+        EXPECT_FALSE(side->Timer2->isActive()) << c.what;
+        EXPECT_FALSE(side->timing().countdownRunning()) << c.what;
+        EXPECT_EQ(side->LbClock->text(), QString()) << c.what;
+    }
+}
+
+// The display's scoreboard key brings the scoreboard back over the training clock, whose
+// countdown goes on unseen; the organizer's timing buttons still take the next gymnast.
+TEST_F(DisplayWindowTest, TheTimingButtonsWorkAfterTheScoreboardKeyLeftTheTrainingClock)
+{
+    setting("Monitor", QStringLiteral("False"));
+    Form2* w = nullptr;
+    DisplayLink* link = organizerShowingTheDisplay(w);
+    ASSERT_NE(link, nullptr);
+    Panel* display = link->panel();
+    auto* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    auto* step = w->findChild<QToolButton*>(QStringLiteral("TbSec1"));
+    ASSERT_NE(step, nullptr);
+    ASSERT_EQ(step->text(), QStringLiteral("Stop"));
+
+    QTest::keyClick(display, Qt::Key_T, Qt::ControlModifier);
+    // While the public sees the countdown the step waits.
+    side->timingButton(1);
+    EXPECT_EQ(step->text(), QStringLiteral("Stop"));
+    QTest::keyClick(display, Qt::Key_F2);
+    settle();
+    ASSERT_EQ(display->controller().view().screen, Screen::Scoreboard);
+    EXPECT_TRUE(side->Timer2->isActive()) << "the countdown goes on";
+
+    side->timingButton(1);
+    EXPECT_EQ(step->text(), QStringLiteral("Go"));
+    EXPECT_FALSE(side->Timer2->isActive());
+    EXPECT_FALSE(side->timing().countdownRunning());
+    EXPECT_EQ(side->LbClock->text(), QString());
+    side->timingButton(1);
+    EXPECT_EQ(step->text(), QStringLiteral("Go exercise"));
+    EXPECT_TRUE(side->Timer1->isActive());
+    EXPECT_EQ(side->LbClock->text(), QStringLiteral("0"));
 }
 
 TEST_F(DisplayWindowTest, TheRemoteControlShowsTheAllAroundList)

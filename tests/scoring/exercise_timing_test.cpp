@@ -241,6 +241,40 @@ TEST(ExerciseTimingTest, TheTrainingCountdownRestartsAndChangesColour)
     EXPECT_FALSE(t.pressTraining(d).taken);
 }
 
+// A countdown the public sees keeps the sequence buttons waiting; one left running unseen behind
+// the scoreboard (brought back by the display's own key) ends at their press.
+TEST(ExerciseTimingTest, OnlyACountdownOnShowKeepsTheSequenceButtonsWaiting)
+{
+    struct Case {
+        bool pause; // the pause button, during an exercise; else the step button
+        bool shown;
+    };
+    const Case cases[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+    for (const Case& k : cases) {
+        ManualClock clock;
+        ExerciseTiming t(clock);
+        DisplayTiming d = beamOf(12);
+        if (k.pause)
+            for (int i = 0; i < 3; ++i)
+                t.pressStep(d, true, true); // up to "End exercise"
+        const TimingStep before = t.step();
+        t.startCountdown();
+        d.countdownShown = k.shown;
+        const TimingCommand c = k.pause ? t.pressPause(d, true, true) : t.pressStep(d, true, true);
+        EXPECT_EQ(c.taken, !k.shown) << k.pause << k.shown;
+        EXPECT_EQ(t.countdownRunning(), k.shown) << k.pause << k.shown;
+        EXPECT_EQ(k.pause ? t.paused() : t.step() != before, !k.shown) << k.pause << k.shown;
+    }
+    // Refused for another reason, the press leaves the unseen countdown running.
+    ManualClock clock;
+    ExerciseTiming t(clock);
+    DisplayTiming d = beamOf(12);
+    d.countdownShown = false;
+    t.startCountdown();
+    EXPECT_FALSE(t.pressStep(d, false, true).taken);
+    EXPECT_TRUE(t.countdownRunning());
+}
+
 // The layout editor changes the training time while the countdown runs: the round under way
 // goes on down to 0, its colours measured against the new length, and the next round starts
 // from the new length.
