@@ -309,6 +309,88 @@ TEST_F(RecordCardTest, AClubRenamedCarriesItsNameIntoItsGymnastsWhenAsked)
     }
 }
 
+TEST_F(RecordCardTest, AClubRenamedCarriesItsNameAndAbbreviationIntoItsCoachesWhenAsked)
+{
+    struct Case {
+        const char* what;
+        int gymnasts;
+        int coaches;
+        Answer answer;
+        const char* question;
+        const char* club;  // of every person of the club afterwards
+        const char* fed;
+    };
+    const QList<Case> cases = {
+        {"one coach, no gymnast, Yes", 0, 1, Answer::Yes,
+         "Hi ha 1 entrenador amb aquest equip. : EGARA\t\n\nVols que passin a l'equip EGARA NOU ?", "Egara Nou", "FMG"},
+        {"coaches only, No", 0, 2, Answer::No,
+         "Hi ha 2 entrenadors amb aquest equip. : EGARA\t\n\nVols que passin a l'equip EGARA NOU ?", "Egara", "FCG"},
+        {"coaches only, Cancel", 0, 2, Answer::Cancel,
+         "Hi ha 2 entrenadors amb aquest equip. : EGARA\t\n\nVols que passin a l'equip EGARA NOU ?", "Egara", "FCG"},
+        {"gymnasts and coaches, Yes", 2, 1, Answer::Yes,
+         "Hi ha 2 gimnastes amb aquest Equip. : EGARA\nHi ha 1 entrenador amb aquest equip.\t\n\nVols que passin a "
+         "l'equip EGARA NOU ?",
+         "Egara Nou", "FMG"},
+    };
+    addFederation(QStringLiteral("Catalana"), QStringLiteral("FCG"), {}, true);
+    addFederation(QStringLiteral("Madrileña"), QStringLiteral("FMG"), {}, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* table : {"Club", "Gimnasta", "Entrenador"})
+            db->exec(QStringLiteral("DELETE FROM \"%1\" WHERE coalesce(licencia, -1) <> 0").arg(QLatin1String(table)));
+        addClub(5, QStringLiteral("Egara"), QStringLiteral("Catalana"));
+        db->exec(QStringLiteral("UPDATE Club SET Fed = 'FCG', selec = 1 WHERE licencia = 5"));
+        for (int i = 0; i < c.gymnasts; ++i)
+            addGymnast(10 + i, QStringLiteral("Roca"), QString::number(i), QStringLiteral("Egara"));
+        // One coach of another discipline: the club's name is one for every discipline.
+        for (int i = 0; i < c.coaches; ++i)
+            addPerson(QStringLiteral("Entrenador"), {20 + i, QStringLiteral("Planas"), QString::number(i), QStringLiteral("Egara"),
+                                                     {}, i == 0, i == 0 ? QString() : QStringLiteral("Mas")});
+        addPerson(QStringLiteral("Entrenador"), {30, QStringLiteral("Serra"), QStringLiteral("Pau"), QStringLiteral("Sabadell"), {}, true, {}});
+        db->exec(QStringLiteral("UPDATE Gimnasta SET fed = 'FCG'"));
+        db->exec(QStringLiteral("UPDATE Entrenador SET fed = 'FCG'"));
+        prompter.clear();
+        prompter.script({c.answer});
+        auto card = cardOn(CardKind::Club, 5);
+        card->setValue(QStringLiteral("Club"), QStringLiteral("Egara Nou"));
+        card->pick(QStringLiteral("Federacio"), CardChoice{QStringLiteral("Madrileña"), QStringLiteral("FMG")});
+        EXPECT_EQ(card->save().written, c.answer != Answer::Cancel);
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].text, QString::fromUtf8(c.question));
+        const QString people = QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE licencia <> 30");
+        EXPECT_EQ(column(people.arg(QStringLiteral("club"), QStringLiteral("Entrenador"))), QStringList{QString::fromUtf8(c.club)});
+        EXPECT_EQ(column(people.arg(QStringLiteral("fed"), QStringLiteral("Entrenador"))), QStringList{QString::fromUtf8(c.fed)});
+        if (c.gymnasts > 0) {
+            EXPECT_EQ(column(people.arg(QStringLiteral("club"), QStringLiteral("Gimnasta"))),
+                      QStringList{QString::fromUtf8(c.club)});
+        }
+        // Another club's coach is left alone.
+        EXPECT_EQ(column(QStringLiteral("SELECT club || '|' || fed FROM Entrenador WHERE licencia = 30")),
+                  QStringList{QStringLiteral("Sabadell|FCG")});
+        // The card of a coach who followed saves a telephone change at once.
+        if (c.answer == Answer::Yes) {
+            auto coach = cardOn(CardKind::Coach, 20);
+            coach->setValue(QStringLiteral("telefon"), QStringLiteral("938000000"));
+            EXPECT_TRUE(coach->save().written);
+        }
+    }
+}
+
+TEST_F(RecordCardTest, AClubsNewAbbreviationAloneReachesItsCoachesWithoutAQuestion)
+{
+    addFederation(QStringLiteral("Catalana"), QStringLiteral("FCG"), {}, true);
+    addFederation(QStringLiteral("Madrileña"), QStringLiteral("FMG"), {}, true);
+    addClub(5, QStringLiteral("Egara"), QStringLiteral("Catalana"));
+    addPerson(QStringLiteral("Entrenador"), {20, QStringLiteral("Planas"), QStringLiteral("Jordi"), QStringLiteral("Egara"), {}, true, {}});
+    addPerson(QStringLiteral("Entrenador"), {21, QStringLiteral("Serra"), QStringLiteral("Pau"), QStringLiteral("Sabadell"), {}, true, {}});
+    db->exec(QStringLiteral("UPDATE Entrenador SET fed = 'FCG'"));
+    auto card = cardOn(CardKind::Club, 5);
+    card->pick(QStringLiteral("Federacio"), CardChoice{QStringLiteral("Madrileña"), QStringLiteral("FMG")});
+    EXPECT_TRUE(card->save().written);
+    EXPECT_TRUE(prompter.asked().isEmpty());
+    EXPECT_EQ(column(QStringLiteral("SELECT fed FROM Entrenador ORDER BY licencia")), (QStringList{"FMG", "FCG"}));
+}
+
 TEST_F(RecordCardTest, AClubRenamedOnlyInLetterCaseIsNoDuplicateOfItself)
 {
     addClub(5, QStringLiteral("egara"));
