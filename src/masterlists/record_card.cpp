@@ -486,6 +486,8 @@ RecordCard::SaveResult RecordCard::save()
         return {};
     // A list field takes an entry of its list only: anything else typed is refused here (an
     // imported gymnast brings her club and category as the federation's file names them).
+    // What the row already holds passes: a club or category renamed, deleted or unselected
+    // since must not keep the row's other changes (a telephone) from being saved.
     for (const CardField& f : def_.fields) {
         if (forImport_)
             break;
@@ -493,6 +495,8 @@ RecordCard::SaveResult RecordCard::save()
             continue;
         const QString v = text(f.field).trimmed();
         if (v.isEmpty() || isNoValueName(v))
+            continue;
+        if (!newRow_ && v == rows_.original(current_, rows_.column(f.field)).toString().trimmed())
             continue;
         const QList<CardChoice> listed = choices(f.field);
         if (std::none_of(listed.cbegin(), listed.cend(),

@@ -275,6 +275,61 @@ TEST_F(RecordCardTest, TheGymnastCardOfTheImportReportsOnlyARowItWrote)
     }
 }
 
+TEST_F(RecordCardTest, AListValueTheRowAlreadyHoldsIsKeptWhenItIsNoLongerAnEntryOfTheList)
+{
+    addClub(5, QStringLiteral("Egara"));
+    addClub(6, QStringLiteral("Unselected"));
+    db->exec(QStringLiteral("UPDATE Club SET selec = 1 WHERE licencia = 5"));
+    struct Case {
+        const char* what;
+        CardKind kind;
+        const char* table;
+        const char* field;  // the list field whose stored value no list offers
+        const char* stored;
+        const char* phone;  // the field changed
+    };
+    const QList<Case> cases = {
+        {"a coach of a club no longer in the master list", CardKind::Coach, "Entrenador", "club", "CG Lleida", "telefon"},
+        {"a gymnast of a club no longer selected", CardKind::Gymnast, "Gimnasta", "club", "Unselected", "telefon"},
+        {"a gymnast of a category no longer there", CardKind::Gymnast, "Gimnasta", "categoria", "Benjamí", "telefon"},
+        {"a judge of a category no longer there", CardKind::Judge, "Jutges", "categoria", "Nacional", "telefon1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString table = QString::fromLatin1(c.table);
+        db->exec(QStringLiteral("DELETE FROM \"%1\"").arg(table));
+        addPerson(table, {40, QStringLiteral("Planas"), QStringLiteral("Jordi"), {}, {}, true, {}});
+        db->exec(QStringLiteral("UPDATE \"%1\" SET \"%2\" = ?").arg(table, QString::fromLatin1(c.field)),
+                 {QString::fromUtf8(c.stored)});
+        prompter.clear();
+        auto card = cardOn(c.kind, 40);
+        card->setValue(QString::fromLatin1(c.phone), QStringLiteral("938000000"));
+        EXPECT_TRUE(card->save().written);
+        EXPECT_TRUE(prompter.asked().isEmpty());
+        EXPECT_EQ(column(QStringLiteral("SELECT \"%1\" || '|' || \"%2\" FROM \"%3\"")
+                             .arg(QString::fromLatin1(c.field), QString::fromLatin1(c.phone), table)),
+                  QStringList{QString::fromUtf8(c.stored) + QStringLiteral("|938000000")});
+    }
+
+    // Another value that is no entry is still refused, and so is the held one on a new row.
+    db->exec(QStringLiteral("DELETE FROM Entrenador"));
+    addPerson(QStringLiteral("Entrenador"),
+              {40, QStringLiteral("Planas"), QStringLiteral("Jordi"), QStringLiteral("CG Lleida"), {}, true, {}});
+    auto card = cardOn(CardKind::Coach, 40);
+    card->setValue(QStringLiteral("club"), QStringLiteral("CG Lleid"));
+    const RecordCard::SaveResult typed = card->save();
+    EXPECT_FALSE(typed.written);
+    EXPECT_EQ(typed.focus, QStringLiteral("club"));
+    EXPECT_EQ(lastText(), QStringLiteral("\"CG Lleid\" no és cap entrada de la llista: trieu-ne una."));
+    card->cancel();
+    card->startNew();
+    card->setValue(QStringLiteral("Nom"), QStringLiteral("Pau"));
+    card->setValue(QStringLiteral("Cognom1"), QStringLiteral("Serra"));
+    EXPECT_EQ(card->text(QStringLiteral("club")), QStringLiteral("CG Lleida"));
+    EXPECT_FALSE(card->save().written);
+    EXPECT_EQ(count(QStringLiteral("Entrenador")), 1);
+}
+
 // --- The club card ---
 
 TEST_F(RecordCardTest, AClubRenamedCarriesItsNameIntoItsGymnastsWhenAsked)
