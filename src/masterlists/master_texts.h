@@ -153,5 +153,6 @@ constexpr int NotInList = 90107; // "\"%1\" is not an entry of the list: choose 
 constexpr int OneCoachWithTeam = 96953;   // "There is %1 trainer with this team."
 constexpr int CoachesWithTeam = 96954;    // "There are %1 trainers with this team."
 constexpr int MoveToTeam = 96955;         // "Do you want them to move to the team %1 ?"
+constexpr int OneGymnastWithTeam = 96956; // "There is %1 gymnast with this Team."
 
 } // namespace kta::mltext

@@ -147,6 +147,14 @@ const QStringList& clubPeople()
     return tables;
 }
 
+// "There are 3 gymnasts with this Team.", or "There is 1 gymnast with this Team."
+QString gymnastsWithTeam(int gymnasts)
+{
+    if (gymnasts == 1)
+        return t(mltext::OneGymnastWithTeam).arg(gymnasts);
+    return t(mltext::ThereAre) + QLatin1Char(' ') + QString::number(gymnasts) + QLatin1Char(' ') + t(mltext::GymnastsWithTeam);
+}
+
 // The question of a club renamed while gymnasts or coaches name it. Gymnasts only: "There are 3
 // gymnasts with this Team. : OLD", then whether to replace their team; with coaches, a line
 // about them and whether they all move to the new name.
@@ -156,8 +164,7 @@ QString clubRenameQuestion(int gymnasts, int coaches, const QString& oldName, co
     const QString named = QStringLiteral(" : ") + oldName.toUpper();
     QString out;
     if (gymnasts > 0) {
-        out = t(mltext::ThereAre) + QLatin1Char(' ') + QString::number(gymnasts) + QLatin1Char(' ') +
-              t(mltext::GymnastsWithTeam) + named;
+        out = gymnastsWithTeam(gymnasts) + named;
         if (coaches > 0)
             out += QLatin1Char('\n') + coachLine;
     } else {
@@ -869,8 +876,7 @@ bool RecordCard::removeClub()
                                  .toInt();
         const QString independent = t(mltext::Independent);
         if (gymnasts > 0) {
-            const QString ask = t(mltext::ThereAre) + QLatin1Char(' ') + QString::number(gymnasts) + QLatin1Char(' ') +
-                                t(mltext::GymnastsWithTeam) + QStringLiteral("\t\n") + t(mltext::IfTeamDeleted) +
+            const QString ask = gymnastsWithTeam(gymnasts) + QStringLiteral("\t\n") + t(mltext::IfTeamDeleted) +
                                 QLatin1Char(' ') + text(QStringLiteral("Club")).trimmed().toUpper() + QLatin1Char(' ') +
                                 t(mltext::ReplacedByIndependent) + QStringLiteral("\t\n\n") + question;
             if (Prompter::current().warningYesNo(title, ask, Answer::No) != Answer::Yes)

@@ -431,6 +431,24 @@ TEST_F(RecordCardTest, AClubRenamedCarriesItsNameAndAbbreviationIntoItsCoachesWh
     }
 }
 
+TEST_F(RecordCardTest, TheClubQuestionsCountOneGymnastAndOneCoachInTheSingular)
+{
+    state().setLanguage(3);
+    addClub(5, QStringLiteral("Egara"));
+    addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"), QStringLiteral("Egara"));
+    addPerson(QStringLiteral("Entrenador"), {20, QStringLiteral("Planas"), QStringLiteral("Jordi"), QStringLiteral("Egara"), {}, true, {}});
+    prompter.script({Answer::Cancel, Answer::Yes, Answer::No});
+    auto card = cardOn(CardKind::Club, 5);
+    card->setValue(QStringLiteral("Club"), QStringLiteral("Egara Nou"));
+    EXPECT_FALSE(card->save().written);
+    card->cancel();
+    EXPECT_FALSE(card->remove());
+    ASSERT_EQ(prompter.asked().size(), 3);
+    EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("There is 1 gymnast with this Team. : EGARA\nThere is 1 trainer with "
+                                                       "this team.\t\n\nDo you want them to move to the team EGARA NOU ?"));
+    EXPECT_TRUE(prompter.asked()[2].text.startsWith(QStringLiteral("There is 1 gymnast with this Team.\t\nIf you delete")));
+}
+
 TEST_F(RecordCardTest, AClubsNewAbbreviationAloneReachesItsCoachesWithoutAQuestion)
 {
     addFederation(QStringLiteral("Catalana"), QStringLiteral("FCG"), {}, true);
@@ -535,7 +553,7 @@ TEST_F(RecordCardTest, DeletingAClubMakesOnlyItsWomensGymnastsIndependent)
     auto card = cardOn(CardKind::Club, 5);
     EXPECT_FALSE(card->remove());
     ASSERT_EQ(prompter.asked().size(), 2);
-    EXPECT_TRUE(prompter.asked()[1].text.startsWith(QStringLiteral("Hi ha 1 gimnastes amb aquest Equip.")));
+    EXPECT_TRUE(prompter.asked()[1].text.startsWith(QStringLiteral("Hi ha 1 gimnasta amb aquest Equip.\t\n")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT club FROM Gimnasta WHERE licencia = 3")).toString(), QStringLiteral("Independent"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT club FROM Gimnasta WHERE licencia = 4")).toString(), QStringLiteral("Egara"));
     EXPECT_EQ(count(QStringLiteral("Club"), QStringLiteral("Club = 'Egara'")), 0);
