@@ -640,14 +640,8 @@ ImportRunResult Run::run()
     summary.notInscribed = out.refused;
     summary.error = out.error;
     QStringList parts{inscriptionMessage(summary, ListGymnasts)};
-    if (out.ok) {
-        if (withoutName_ > 0)
-            parts << Texts::get(ins::RowsWithoutName).arg(withoutName_);
-        if (impossibleDates_ > 0)
-            parts << Texts::get(ins::RowsWithImpossibleDate).arg(impossibleDates_);
-        if (namesCut_ > 0)
-            parts << Texts::get(ins::NamesCut).arg(namesCut_).arg(NameLimit);
-    }
+    if (out.ok)
+        parts << importNotes(out);
     if (out.ok)
         Prompter::current().information(inscriptionTitle(), Texts::join(parts));
     else
@@ -656,6 +650,19 @@ ImportRunResult Run::run()
 }
 
 } // namespace
+
+QStringList importNotes(const ImportRunResult& result)
+{
+    const auto note = [](int count, int one, int many) { return Texts::get(count == 1 ? one : many).arg(count); };
+    QStringList out;
+    if (result.withoutName > 0)
+        out << note(result.withoutName, ins::OneRowWithoutName, ins::RowsWithoutName);
+    if (result.impossibleDates > 0)
+        out << note(result.impossibleDates, ins::OneRowWithImpossibleDate, ins::RowsWithImpossibleDate);
+    if (result.namesCut > 0)
+        out << note(result.namesCut, ins::OneNameCut, ins::NamesCut).arg(NameLimit);
+    return out;
+}
 
 QString MasterCandidate::line() const
 {

@@ -111,6 +111,10 @@ struct ImportRunResult {
 // The order key of an order option.
 QString importOrderKey(int order);
 
+// The lines the summary adds about the rows left out and the names cut (none for a count of 0),
+// each worded for one row or name, or for several.
+QStringList importNotes(const ImportRunResult& result);
+
 // Runs the import of the source's mapped table into the competition. The settings remember the
 // table and the mapping first. The summary is shown when the source had rows.
 ImportRunResult runImport(const ImportSource& source, Database& general, const ImportRunRequest& request,

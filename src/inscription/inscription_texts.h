@@ -122,5 +122,8 @@ constexpr int InvalidDate = 71010;         // "La data %1 no és vàlida."
 constexpr int RowsWithoutName = 90003;     // "%1 rows were not inscribed: their name is empty or is not text."
 constexpr int RowsWithImpossibleDate = 90004; // "%1 rows were not inscribed: their date of birth is not a date."
 constexpr int NamesCut = 90005;            // "%1 names were cut to %2 characters, the longest a competition keeps."
+constexpr int OneRowWithoutName = 96950;   // "%1 row was not inscribed: its name is empty or is not text."
+constexpr int OneRowWithImpossibleDate = 96951; // "%1 row was not inscribed: its date of birth is not a date."
+constexpr int OneNameCut = 96952;          // "%1 name was cut to %2 characters, the longest a competition keeps."
 
 } // namespace kta::ins

@@ -150,5 +150,9 @@ constexpr int AerobicDiscipline = 61009;  // "Aeròbic"
 constexpr int TrampolineDiscipline = 61010; // "Trampolí"
 constexpr int BirthDateNotADate = 51008; // "The date of birth is not a date. Write it as day/month/year, ..."
 constexpr int NotInList = 90107; // "\"%1\" is not an entry of the list: choose one of its entries."
+constexpr int OneCoachWithTeam = 96953;   // "There is %1 trainer with this team."
+constexpr int CoachesWithTeam = 96954;    // "There are %1 trainers with this team."
+constexpr int MoveToTeam = 96955;         // "Do you want them to move to the team %1 ?"
+constexpr int OneGymnastWithTeam = 96956; // "There is %1 gymnast with this Team."
 
 } // namespace kta::mltext

@@ -140,6 +140,40 @@ QVariant storedBirthDate(const QVariant& v)
     return d ? QVariant(d->toString(Qt::ISODate)) : s;
 }
 
+// The tables of people that name their club.
+const QStringList& clubPeople()
+{
+    static const QStringList tables{QStringLiteral("Gimnasta"), QStringLiteral("Entrenador")};
+    return tables;
+}
+
+// "There are 3 gymnasts with this Team.", or "There is 1 gymnast with this Team."
+QString gymnastsWithTeam(int gymnasts)
+{
+    if (gymnasts == 1)
+        return t(mltext::OneGymnastWithTeam).arg(gymnasts);
+    return t(mltext::ThereAre) + QLatin1Char(' ') + QString::number(gymnasts) + QLatin1Char(' ') + t(mltext::GymnastsWithTeam);
+}
+
+// The question of a club renamed while gymnasts or coaches name it. Gymnasts only: "There are 3
+// gymnasts with this Team. : OLD", then whether to replace their team; with coaches, a line
+// about them and whether they all move to the new name.
+QString clubRenameQuestion(int gymnasts, int coaches, const QString& oldName, const QString& newName)
+{
+    const QString coachLine = t(coaches == 1 ? mltext::OneCoachWithTeam : mltext::CoachesWithTeam).arg(coaches);
+    const QString named = QStringLiteral(" : ") + oldName.toUpper();
+    QString out;
+    if (gymnasts > 0) {
+        out = gymnastsWithTeam(gymnasts) + named;
+        if (coaches > 0)
+            out += QLatin1Char('\n') + coachLine;
+    } else {
+        out = coachLine + named;
+    }
+    out += QStringLiteral("\t\n\n");
+    return out + (coaches > 0 ? t(mltext::MoveToTeam).arg(newName.toUpper()) : t(mltext::ReplaceTeam));
+}
+
 } // namespace
 
 const CardDefinition& cardDefinition(CardKind kind)
@@ -459,6 +493,8 @@ RecordCard::SaveResult RecordCard::save()
         return {};
     // A list field takes an entry of its list only: anything else typed is refused here (an
     // imported gymnast brings her club and category as the federation's file names them).
+    // What the row already holds passes: a club or category renamed, deleted or unselected
+    // since must not keep the row's other changes (a telephone) from being saved.
     for (const CardField& f : def_.fields) {
         if (forImport_)
             break;
@@ -466,6 +502,8 @@ RecordCard::SaveResult RecordCard::save()
             continue;
         const QString v = text(f.field).trimmed();
         if (v.isEmpty() || isNoValueName(v))
+            continue;
+        if (!newRow_ && v == rows_.original(current_, rows_.column(f.field)).toString().trimmed())
             continue;
         const QList<CardChoice> listed = choices(f.field);
         if (std::none_of(listed.cbegin(), listed.cend(),
@@ -638,18 +676,20 @@ RecordCard::SaveResult RecordCard::saveClub()
     const QString abbreviation = text(QStringLiteral("Fed")).trimmed();
     const qint64 c = code();
     const bool abbreviationChanged = abbreviation != previousAbbreviation_;
-    // The club's gymnasts follow its abbreviation and, when asked, its name; with the row's
-    // own write, one transaction. A rename answered No leaves the gymnasts as they are.
+    // The club's gymnasts and coaches follow its abbreviation and, when asked, its name; with
+    // the row's own write, one transaction. A rename answered No leaves them as they are.
     auto write = [&](bool rename, bool carry) {
         try {
             Transaction tr(db_);
             const QString club = rename ? name : previousKey_;
-            if (rename && !previousKey_.isEmpty())
-                db_.exec(QStringLiteral("UPDATE \"Gimnasta\" SET \"club\" = ? WHERE \"club\" = ? COLLATE UNOCASE"),
-                         {name, previousKey_});
-            if (carry && abbreviationChanged && !club.isEmpty())
-                db_.exec(QStringLiteral("UPDATE \"Gimnasta\" SET \"fed\" = ? WHERE \"club\" = ? COLLATE UNOCASE"),
-                         {abbreviation.isEmpty() ? QVariant() : QVariant(abbreviation), club});
+            for (const QString& people : clubPeople()) {
+                if (rename && !previousKey_.isEmpty())
+                    db_.exec(QStringLiteral("UPDATE %1 SET \"club\" = ? WHERE \"club\" = ? COLLATE UNOCASE").arg(q(people)),
+                             {name, previousKey_});
+                if (carry && abbreviationChanged && !club.isEmpty())
+                    db_.exec(QStringLiteral("UPDATE %1 SET \"fed\" = ? WHERE \"club\" = ? COLLATE UNOCASE").arg(q(people)),
+                             {abbreviation.isEmpty() ? QVariant() : QVariant(abbreviation), club});
+            }
             if (!writeRow(name))
                 return false;
             tr.commit();
@@ -658,7 +698,8 @@ RecordCard::SaveResult RecordCard::saveClub()
             return false;
         }
         if (rename || (carry && abbreviationChanged))
-            TableChanges::notify(db_, QStringLiteral("Gimnasta"));
+            for (const QString& people : clubPeople())
+                TableChanges::notify(db_, people);
         finishSave();
         return true;
     };
@@ -704,17 +745,13 @@ RecordCard::SaveResult RecordCard::saveClub()
         licenceNotice();
         if (!renamed || previousKey_.isEmpty())
             return {write(false, true), focus};
-        const int gymnasts = db_.scalar(QStringLiteral("SELECT count(*) FROM \"Gimnasta\" WHERE \"club\" = ? COLLATE UNOCASE"),
-                                        {previousKey_})
-                                 .toInt();
-        if (gymnasts == 0)
+        const QString countSql = QStringLiteral("SELECT count(*) FROM %1 WHERE \"club\" = ? COLLATE UNOCASE");
+        const int gymnasts = db_.scalar(countSql.arg(q(QStringLiteral("Gimnasta"))), {previousKey_}).toInt();
+        const int coaches = db_.scalar(countSql.arg(q(QStringLiteral("Entrenador"))), {previousKey_}).toInt();
+        if (gymnasts + coaches == 0)
             return {write(false, true), focus};
         const Answer a = Prompter::current().warningYesNoCancel(
-            t(mltext::ModifyTitle),
-            t(mltext::ThereAre) + QLatin1Char(' ') + QString::number(gymnasts) + QLatin1Char(' ') +
-                t(mltext::GymnastsWithTeam) + QStringLiteral(" : ") + previousKey_.toUpper() + QStringLiteral("\t\n\n") +
-                t(mltext::ReplaceTeam),
-            Answer::Cancel);
+            t(mltext::ModifyTitle), clubRenameQuestion(gymnasts, coaches, previousKey_, name), Answer::Cancel);
         if (a == Answer::Cancel) {
             values_.insert(QStringLiteral("Club"), previousKey_);
             return {false, QStringLiteral("Club")};
@@ -839,8 +876,7 @@ bool RecordCard::removeClub()
                                  .toInt();
         const QString independent = t(mltext::Independent);
         if (gymnasts > 0) {
-            const QString ask = t(mltext::ThereAre) + QLatin1Char(' ') + QString::number(gymnasts) + QLatin1Char(' ') +
-                                t(mltext::GymnastsWithTeam) + QStringLiteral("\t\n") + t(mltext::IfTeamDeleted) +
+            const QString ask = gymnastsWithTeam(gymnasts) + QStringLiteral("\t\n") + t(mltext::IfTeamDeleted) +
                                 QLatin1Char(' ') + text(QStringLiteral("Club")).trimmed().toUpper() + QLatin1Char(' ') +
                                 t(mltext::ReplacedByIndependent) + QStringLiteral("\t\n\n") + question;
             if (Prompter::current().warningYesNo(title, ask, Answer::No) != Answer::Yes)

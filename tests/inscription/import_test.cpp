@@ -362,7 +362,55 @@ TEST_F(ImportTest, BadRowsAreCountedWithTheirReasonAndLongNamesCut)
     summary.inscribed = 2;
     EXPECT_EQ(asked(PromptKind::Information),
               QStringList{Texts::join({inscriptionMessage(summary, ListGymnasts), Texts::get(90003).arg(2),
-                                       Texts::get(90004).arg(2), Texts::get(90005).arg(1).arg(60)})});
+                                       Texts::get(90004).arg(2), Texts::get(96952).arg(1).arg(60)})});
+}
+
+TEST_F(ImportTest, TheSummaryNotesAreWordedForOneAndForSeveral)
+{
+    struct Case {
+        int language;
+        int count; // rows without a name, rows with an impossible date and names cut alike
+        QStringList notes;
+    };
+    const QList<Case> cases = {
+        {3, 1,
+         {"1 row was not inscribed: its name is empty or is not text.",
+          "1 row was not inscribed: its date of birth is not a date.",
+          "1 name was cut to 60 characters, the longest a competition keeps."}},
+        {3, 2,
+         {"2 rows were not inscribed: their name is empty or is not text.",
+          "2 rows were not inscribed: their date of birth is not a date.",
+          "2 names were cut to 60 characters, the longest a competition keeps."}},
+        {1, 1,
+         {"No s'ha inscrit 1 fila: el seu nom és buit o no és un text.",
+          "No s'ha inscrit 1 fila: la seva data de naixement no és una data.",
+          "S'ha escurçat 1 nom a 60 caràcters, el màxim que guarda una competició."}},
+        {2, 1,
+         {"No se ha inscrito 1 fila: su nombre está vacío o no es un texto.",
+          "No se ha inscrito 1 fila: su fecha de nacimiento no es una fecha.",
+          "Se ha acortado 1 nombre a 60 caracteres, el máximo que guarda una competición."}},
+        {4, 1,
+         {"1 linha não foi inscrita: o nome está vazio ou não é um texto.",
+          "1 linha não foi inscrita: a data de nascimento não é uma data.",
+          "1 nome foi encurtado para 60 caracteres, o máximo que uma competição guarda."}},
+        {4, 2,
+         {"2 linhas não foram inscritas: o nome está vazio ou não é um texto.",
+          "2 linhas não foram inscritas: a data de nascimento não é uma data.",
+          "2 nomes foram encurtados para 60 caracteres, o máximo que uma competição guarda."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language * 10 + c.count);
+        Texts::setLanguage(c.language);
+        ImportRunResult r;
+        r.withoutName = r.impossibleDates = r.namesCut = c.count;
+        EXPECT_EQ(importNotes(r), c.notes);
+    }
+    Texts::setLanguage(1);
+    // Only what happened is noted.
+    ImportRunResult one;
+    one.namesCut = 1;
+    EXPECT_EQ(importNotes(one), QStringList{"S'ha escurçat 1 nom a 60 caràcters, el màxim que guarda una competició."});
+    EXPECT_TRUE(importNotes(ImportRunResult{}).isEmpty());
 }
 
 TEST_F(ImportTest, NothingIsStoredWhenTheCompetitionRefusesTheRows)

@@ -275,6 +275,61 @@ TEST_F(RecordCardTest, TheGymnastCardOfTheImportReportsOnlyARowItWrote)
     }
 }
 
+TEST_F(RecordCardTest, AListValueTheRowAlreadyHoldsIsKeptWhenItIsNoLongerAnEntryOfTheList)
+{
+    addClub(5, QStringLiteral("Egara"));
+    addClub(6, QStringLiteral("Unselected"));
+    db->exec(QStringLiteral("UPDATE Club SET selec = 1 WHERE licencia = 5"));
+    struct Case {
+        const char* what;
+        CardKind kind;
+        const char* table;
+        const char* field;  // the list field whose stored value no list offers
+        const char* stored;
+        const char* phone;  // the field changed
+    };
+    const QList<Case> cases = {
+        {"a coach of a club no longer in the master list", CardKind::Coach, "Entrenador", "club", "CG Lleida", "telefon"},
+        {"a gymnast of a club no longer selected", CardKind::Gymnast, "Gimnasta", "club", "Unselected", "telefon"},
+        {"a gymnast of a category no longer there", CardKind::Gymnast, "Gimnasta", "categoria", "Benjamí", "telefon"},
+        {"a judge of a category no longer there", CardKind::Judge, "Jutges", "categoria", "Nacional", "telefon1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString table = QString::fromLatin1(c.table);
+        db->exec(QStringLiteral("DELETE FROM \"%1\"").arg(table));
+        addPerson(table, {40, QStringLiteral("Planas"), QStringLiteral("Jordi"), {}, {}, true, {}});
+        db->exec(QStringLiteral("UPDATE \"%1\" SET \"%2\" = ?").arg(table, QString::fromLatin1(c.field)),
+                 {QString::fromUtf8(c.stored)});
+        prompter.clear();
+        auto card = cardOn(c.kind, 40);
+        card->setValue(QString::fromLatin1(c.phone), QStringLiteral("938000000"));
+        EXPECT_TRUE(card->save().written);
+        EXPECT_TRUE(prompter.asked().isEmpty());
+        EXPECT_EQ(column(QStringLiteral("SELECT \"%1\" || '|' || \"%2\" FROM \"%3\"")
+                             .arg(QString::fromLatin1(c.field), QString::fromLatin1(c.phone), table)),
+                  QStringList{QString::fromUtf8(c.stored) + QStringLiteral("|938000000")});
+    }
+
+    // Another value that is no entry is still refused, and so is the held one on a new row.
+    db->exec(QStringLiteral("DELETE FROM Entrenador"));
+    addPerson(QStringLiteral("Entrenador"),
+              {40, QStringLiteral("Planas"), QStringLiteral("Jordi"), QStringLiteral("CG Lleida"), {}, true, {}});
+    auto card = cardOn(CardKind::Coach, 40);
+    card->setValue(QStringLiteral("club"), QStringLiteral("CG Lleid"));
+    const RecordCard::SaveResult typed = card->save();
+    EXPECT_FALSE(typed.written);
+    EXPECT_EQ(typed.focus, QStringLiteral("club"));
+    EXPECT_EQ(lastText(), QStringLiteral("\"CG Lleid\" no és cap entrada de la llista: trieu-ne una."));
+    card->cancel();
+    card->startNew();
+    card->setValue(QStringLiteral("Nom"), QStringLiteral("Pau"));
+    card->setValue(QStringLiteral("Cognom1"), QStringLiteral("Serra"));
+    EXPECT_EQ(card->text(QStringLiteral("club")), QStringLiteral("CG Lleida"));
+    EXPECT_FALSE(card->save().written);
+    EXPECT_EQ(count(QStringLiteral("Entrenador")), 1);
+}
+
 // --- The club card ---
 
 TEST_F(RecordCardTest, AClubRenamedCarriesItsNameIntoItsGymnastsWhenAsked)
@@ -307,6 +362,106 @@ TEST_F(RecordCardTest, AClubRenamedCarriesItsNameIntoItsGymnastsWhenAsked)
         EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT club FROM Gimnasta")), QStringList{QString::fromUtf8(c.gymnastsClub)});
         EXPECT_EQ(scalar(QStringLiteral("SELECT Club FROM Club WHERE licencia = 5")).toString(), QString::fromUtf8(c.clubRow));
     }
+}
+
+TEST_F(RecordCardTest, AClubRenamedCarriesItsNameAndAbbreviationIntoItsCoachesWhenAsked)
+{
+    struct Case {
+        const char* what;
+        int gymnasts;
+        int coaches;
+        Answer answer;
+        const char* question;
+        const char* club;  // of every person of the club afterwards
+        const char* fed;
+    };
+    const QList<Case> cases = {
+        {"one coach, no gymnast, Yes", 0, 1, Answer::Yes,
+         "Hi ha 1 entrenador amb aquest equip. : EGARA\t\n\nVols que passin a l'equip EGARA NOU ?", "Egara Nou", "FMG"},
+        {"coaches only, No", 0, 2, Answer::No,
+         "Hi ha 2 entrenadors amb aquest equip. : EGARA\t\n\nVols que passin a l'equip EGARA NOU ?", "Egara", "FCG"},
+        {"coaches only, Cancel", 0, 2, Answer::Cancel,
+         "Hi ha 2 entrenadors amb aquest equip. : EGARA\t\n\nVols que passin a l'equip EGARA NOU ?", "Egara", "FCG"},
+        {"gymnasts and coaches, Yes", 2, 1, Answer::Yes,
+         "Hi ha 2 gimnastes amb aquest Equip. : EGARA\nHi ha 1 entrenador amb aquest equip.\t\n\nVols que passin a "
+         "l'equip EGARA NOU ?",
+         "Egara Nou", "FMG"},
+    };
+    addFederation(QStringLiteral("Catalana"), QStringLiteral("FCG"), {}, true);
+    addFederation(QStringLiteral("Madrileña"), QStringLiteral("FMG"), {}, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* table : {"Club", "Gimnasta", "Entrenador"})
+            db->exec(QStringLiteral("DELETE FROM \"%1\" WHERE coalesce(licencia, -1) <> 0").arg(QLatin1String(table)));
+        addClub(5, QStringLiteral("Egara"), QStringLiteral("Catalana"));
+        db->exec(QStringLiteral("UPDATE Club SET Fed = 'FCG', selec = 1 WHERE licencia = 5"));
+        for (int i = 0; i < c.gymnasts; ++i)
+            addGymnast(10 + i, QStringLiteral("Roca"), QString::number(i), QStringLiteral("Egara"));
+        // One coach of another discipline: the club's name is one for every discipline.
+        for (int i = 0; i < c.coaches; ++i)
+            addPerson(QStringLiteral("Entrenador"), {20 + i, QStringLiteral("Planas"), QString::number(i), QStringLiteral("Egara"),
+                                                     {}, i == 0, i == 0 ? QString() : QStringLiteral("Mas")});
+        addPerson(QStringLiteral("Entrenador"), {30, QStringLiteral("Serra"), QStringLiteral("Pau"), QStringLiteral("Sabadell"), {}, true, {}});
+        db->exec(QStringLiteral("UPDATE Gimnasta SET fed = 'FCG'"));
+        db->exec(QStringLiteral("UPDATE Entrenador SET fed = 'FCG'"));
+        prompter.clear();
+        prompter.script({c.answer});
+        auto card = cardOn(CardKind::Club, 5);
+        card->setValue(QStringLiteral("Club"), QStringLiteral("Egara Nou"));
+        card->pick(QStringLiteral("Federacio"), CardChoice{QStringLiteral("Madrileña"), QStringLiteral("FMG")});
+        EXPECT_EQ(card->save().written, c.answer != Answer::Cancel);
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].text, QString::fromUtf8(c.question));
+        const QString people = QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE licencia <> 30");
+        EXPECT_EQ(column(people.arg(QStringLiteral("club"), QStringLiteral("Entrenador"))), QStringList{QString::fromUtf8(c.club)});
+        EXPECT_EQ(column(people.arg(QStringLiteral("fed"), QStringLiteral("Entrenador"))), QStringList{QString::fromUtf8(c.fed)});
+        if (c.gymnasts > 0) {
+            EXPECT_EQ(column(people.arg(QStringLiteral("club"), QStringLiteral("Gimnasta"))),
+                      QStringList{QString::fromUtf8(c.club)});
+        }
+        // Another club's coach is left alone.
+        EXPECT_EQ(column(QStringLiteral("SELECT club || '|' || fed FROM Entrenador WHERE licencia = 30")),
+                  QStringList{QStringLiteral("Sabadell|FCG")});
+        // The card of a coach who followed saves a telephone change at once.
+        if (c.answer == Answer::Yes) {
+            auto coach = cardOn(CardKind::Coach, 20);
+            coach->setValue(QStringLiteral("telefon"), QStringLiteral("938000000"));
+            EXPECT_TRUE(coach->save().written);
+        }
+    }
+}
+
+TEST_F(RecordCardTest, TheClubQuestionsCountOneGymnastAndOneCoachInTheSingular)
+{
+    state().setLanguage(3);
+    addClub(5, QStringLiteral("Egara"));
+    addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"), QStringLiteral("Egara"));
+    addPerson(QStringLiteral("Entrenador"), {20, QStringLiteral("Planas"), QStringLiteral("Jordi"), QStringLiteral("Egara"), {}, true, {}});
+    prompter.script({Answer::Cancel, Answer::Yes, Answer::No});
+    auto card = cardOn(CardKind::Club, 5);
+    card->setValue(QStringLiteral("Club"), QStringLiteral("Egara Nou"));
+    EXPECT_FALSE(card->save().written);
+    card->cancel();
+    EXPECT_FALSE(card->remove());
+    ASSERT_EQ(prompter.asked().size(), 3);
+    EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("There is 1 gymnast with this Team. : EGARA\nThere is 1 trainer with "
+                                                       "this team.\t\n\nDo you want them to move to the team EGARA NOU ?"));
+    EXPECT_TRUE(prompter.asked()[2].text.startsWith(QStringLiteral("There is 1 gymnast with this Team.\t\nIf you delete")));
+}
+
+TEST_F(RecordCardTest, AClubsNewAbbreviationAloneReachesItsCoachesWithoutAQuestion)
+{
+    addFederation(QStringLiteral("Catalana"), QStringLiteral("FCG"), {}, true);
+    addFederation(QStringLiteral("Madrileña"), QStringLiteral("FMG"), {}, true);
+    addClub(5, QStringLiteral("Egara"), QStringLiteral("Catalana"));
+    addPerson(QStringLiteral("Entrenador"), {20, QStringLiteral("Planas"), QStringLiteral("Jordi"), QStringLiteral("Egara"), {}, true, {}});
+    addPerson(QStringLiteral("Entrenador"), {21, QStringLiteral("Serra"), QStringLiteral("Pau"), QStringLiteral("Sabadell"), {}, true, {}});
+    db->exec(QStringLiteral("UPDATE Entrenador SET fed = 'FCG'"));
+    auto card = cardOn(CardKind::Club, 5);
+    card->pick(QStringLiteral("Federacio"), CardChoice{QStringLiteral("Madrileña"), QStringLiteral("FMG")});
+    EXPECT_TRUE(card->save().written);
+    EXPECT_TRUE(prompter.asked().isEmpty());
+    EXPECT_EQ(column(QStringLiteral("SELECT fed FROM Entrenador ORDER BY licencia")), (QStringList{"FMG", "FCG"}));
 }
 
 TEST_F(RecordCardTest, AClubRenamedOnlyInLetterCaseIsNoDuplicateOfItself)
@@ -398,7 +553,7 @@ TEST_F(RecordCardTest, DeletingAClubMakesOnlyItsWomensGymnastsIndependent)
     auto card = cardOn(CardKind::Club, 5);
     EXPECT_FALSE(card->remove());
     ASSERT_EQ(prompter.asked().size(), 2);
-    EXPECT_TRUE(prompter.asked()[1].text.startsWith(QStringLiteral("Hi ha 1 gimnastes amb aquest Equip.")));
+    EXPECT_TRUE(prompter.asked()[1].text.startsWith(QStringLiteral("Hi ha 1 gimnasta amb aquest Equip.\t\n")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT club FROM Gimnasta WHERE licencia = 3")).toString(), QStringLiteral("Independent"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT club FROM Gimnasta WHERE licencia = 4")).toString(), QStringLiteral("Egara"));
     EXPECT_EQ(count(QStringLiteral("Club"), QStringLiteral("Club = 'Egara'")), 0);
