@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -151,13 +152,27 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
     swatches->addWidget(SpRBorde);
     swatches->addStretch();
     rf->addRow(swatches);
+    auto* sampleArea = new QWidget(FrRequadre);
+    sampleArea->setFixedSize(140, 70);
+    auto piece = [sampleArea](QFrame*& w, const char* name) {
+        w = new QFrame(sampleArea);
+        w->setObjectName(QString::fromLatin1(name));
+        w->setAutoFillBackground(true);
+    };
+    piece(Quadre, "Quadre");
+    Quadre->setFrameStyle(QFrame::Box | QFrame::Plain);
+    piece(Line1, "Line1");
+    piece(Line2, "Line2");
+    rf->addRow(sampleArea);
     connect(ChSombra, &QCheckBox::toggled, this, [this](bool on) {
         const Family f = editor_.family(CbTipus->currentText());
         if (f == Family::Line)
             lbLinF_->setText(t(on ? 633 : 648));
         else
             SpRBorde->setVisible(on);
+        showFrameSample();
     });
+    connect(TxGruix, &QComboBox::currentIndexChanged, this, [this] { showFrameSample(); });
 
     FrImatge = new QGroupBox(t(109), this);
     auto* imf = new QVBoxLayout(FrImatge);
@@ -319,6 +334,7 @@ void FormatPartida::CbTipus_Click()
         TxGruix->setCurrentIndex(0);
         ChSombra->setChecked(false);
     }
+    showFrameSample();
     // Grouping: data fields follow their label and keep the tick hidden; user texts, pictures and
     // lines show it to the user; boxes and flags hide it.
     if (editor_.groupedBody()) {
@@ -404,6 +420,7 @@ void FormatPartida::setColour(QPushButton* swatch, qint64 colour)
     swatch->setProperty("colour", colour);
     swatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(shown(colour).name()));
     showSample();
+    showFrameSample();
 }
 
 void FormatPartida::pickColour(QPushButton* swatch)
@@ -449,6 +466,48 @@ void FormatPartida::showSample()
     p.setColor(QPalette::WindowText, shown(SpCFont->property("colour").toLongLong()));
     p.setColor(QPalette::Window, Qt::white);
     SpGim->setPalette(p);
+}
+
+void FormatPartida::showFrameSample()
+{
+    if (!Quadre || !CbTipus)
+        return;
+    const Family f = editor_.family(CbTipus->currentText());
+    const bool box = f == Family::Box;
+    const bool shadow = ChSombra->isChecked();
+    // The sample is drawn at least one pixel thick, so that thickness 0 (the thinnest) shows.
+    const int thick = std::max(1, TxGruix->currentIndex());
+    auto paint = [](QFrame* w, QPalette::ColorRole role, const QColor& c) {
+        QPalette p = w->palette();
+        p.setColor(role, c);
+        w->setPalette(p);
+    };
+    const QColor front = shown(SpRFont->property("colour").toLongLong());
+    const QRect area(10, 8, 100, 46);
+    if (box) {
+        Quadre->setGeometry(area);
+        Quadre->setLineWidth(thick);
+        paint(Quadre, QPalette::Window, shown(SpRFons->property("colour").toLongLong()));
+        paint(Quadre, QPalette::WindowText, front);
+        // The shadow falls to the right of and below the box, a few pixels off it.
+        const int s = 3;
+        Line1->setGeometry(area.right() + 1, area.top() + s, s, area.height());
+        Line2->setGeometry(area.left() + s, area.bottom() + 1, area.width(), s);
+        const QColor shade = shown(SpRBorde->property("colour").toLongLong());
+        paint(Line1, QPalette::Window, shade);
+        paint(Line2, QPalette::Window, shade);
+    } else {
+        // A line: Line1 alone, vertical with the tick on.
+        const QPoint mid = area.center();
+        if (shadow)
+            Line1->setGeometry(mid.x() - thick / 2, 4, thick, 62);
+        else
+            Line1->setGeometry(area.left(), mid.y() - thick / 2, area.width(), thick);
+        paint(Line1, QPalette::Window, front);
+    }
+    Quadre->setVisible(box);
+    Line1->setVisible(box ? shadow : true);
+    Line2->setVisible(box && shadow);
 }
 
 } // namespace kta::formats

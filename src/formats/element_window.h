@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -68,6 +69,11 @@ public:
     QGroupBox* FrFont = nullptr;
     QGroupBox* FrRequadre = nullptr;
     QGroupBox* FrImatge = nullptr;
+    // The sample of a line or box: Line1 is the line itself for a line; for a box, Quadre is the
+    // box and Line1 (right) and Line2 (below) are its shadow.
+    QFrame* Quadre = nullptr;
+    QFrame* Line1 = nullptr;
+    QFrame* Line2 = nullptr;
     QLabel* SpGim = nullptr;
     QPushButton* BtAcord = nullptr;
     QPushButton* BtAnular = nullptr;
@@ -78,6 +84,7 @@ private:
     void pickColour(QPushButton* swatch);
     void leaveBox(QLineEdit* box);
     void showSample();
+    void showFrameSample();
     ElementEditor editor_;
     std::optional<qint64> saved_;
     ElementValues shown_; // what the boxes held when the window opened

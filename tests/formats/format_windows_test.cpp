@@ -1,14 +1,18 @@
 // The format editor's windows where the window is the behaviour: the close box, the letter
-// keys, the number box of a new format and the body settings boxes of the sheet.
+// keys, the number box of a new format, the body settings boxes of the sheet and the line and
+// box samples of the element editor.
 
 #include "format_fixture.h"
+#include "common/units.h"
 #include "formats/element_window.h"
 #include "formats/format_list_window.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +20,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -399,6 +404,124 @@ TEST_F(ElementWindow, TheGroupedVaultScoreOfATeamBodyTicksTheGroupingUnseen)
     w.CbTipus_Click();
     EXPECT_TRUE(w.ChAgrupat->isVisible());
     EXPECT_FALSE(w.ChAgrupat->isChecked());
+}
+
+// Answers the colour dialog that a swatch opens with colour, or cancels it when colour is invalid.
+void answerColourDialog(const QColor& colour)
+{
+    QTimer::singleShot(0, [colour] {
+        auto* d = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        if (!d) {
+            answerColourDialog(colour);
+            return;
+        }
+        if (!colour.isValid()) {
+            d->reject();
+            return;
+        }
+        d->setCurrentColor(colour);
+        d->accept();
+    });
+}
+
+QColor filled(const QWidget* w) { return w->palette().color(QPalette::Window); }
+
+// A line's sample is one line, horizontal until the tick turns it vertical, as thick as the
+// thickness box and in the colour of the line swatch.
+TEST_F(ElementWindow, TheLineSampleTurnsWithTheTickAndTakesTheSwatchColour)
+{
+    format(QStringLiteral("FormatIndividual"), 12, QStringLiteral("F"));
+    FormatStore store(*db);
+    print::FormatEditing e = editing(FormatPart::Body, PrintTab::Rankings, 1);
+    e.fonts = {QStringLiteral("Arial")};
+    ElementContext c;
+    c.listing = c.table = QStringLiteral("FormatIndividual");
+    DefaultColours colours;
+    FormatPartida w(store, FormatContext(e), c, 12, std::nullopt, colours, QStringLiteral("F"));
+    w.show();
+    w.CbTipus->setCurrentIndex(w.CbTipus->findText(QStringLiteral("DIBUIX LÍNIA")));
+    w.CbTipus_Click();
+    ASSERT_EQ(w.FrRequadre->findChild<QFrame*>(QStringLiteral("Line1")), w.Line1);
+    EXPECT_TRUE(w.Line1->isVisible());
+    EXPECT_FALSE(w.Line2->isVisible());
+    EXPECT_FALSE(w.Quadre->isVisible());
+    EXPECT_GT(w.Line1->width(), w.Line1->height());
+    w.TxGruix->setCurrentIndex(3);
+    EXPECT_EQ(w.Line1->height(), 3);
+    w.ChSombra->click();
+    EXPECT_GT(w.Line1->height(), w.Line1->width());
+    EXPECT_EQ(w.Line1->width(), 3);
+    w.ChSombra->click();
+    EXPECT_GT(w.Line1->width(), w.Line1->height());
+
+    const QColor was = filled(w.Line1);
+    answerColourDialog(QColor()); // cancelled: nothing changes
+    w.SpRFont->click();
+    EXPECT_EQ(filled(w.Line1), was);
+    answerColourDialog(QColor(200, 10, 30));
+    w.SpRFont->click();
+    EXPECT_EQ(filled(w.Line1), QColor(200, 10, 30));
+}
+
+// A box's sample is filled and bordered with the colours of its swatches; its two shadow lines,
+// in the shadow colour, show only with the shadow ticked, also for a box read back.
+TEST_F(ElementWindow, TheBoxSampleTakesItsColoursAndShowsTheShadowOnlyWhenTicked)
+{
+    format(QStringLiteral("FormatIndividual"), 12, QStringLiteral("F"));
+    const QColor border(0x10, 0x20, 0x30), fill(0xF0, 0xE0, 0xD0), shade(0x40, 0x50, 0x60);
+    for (const bool shadow : {false, true})
+        row(QStringLiteral("FormatIndividual"),
+            {{"Id", 12}, {"Nom", QStringLiteral("F")}, {"NomCamp", QStringLiteral("REQUADRE")},
+             {"Tipus", QStringLiteral("DIBUIX REQUADRE")}, {"Sombrejat", shadow ? 1 : 0}, {"GrosLinia", 2},
+             {"CFont1", oleFromColor(border)}, {"CFons1", oleFromColor(fill)}, {"CFont2", oleFromColor(shade)}});
+    const qint64 last = db->scalar(QStringLiteral("SELECT MAX(IdAuto) FROM FormatIndividual")).toLongLong();
+    FormatStore store(*db);
+    print::FormatEditing e = editing(FormatPart::Body, PrintTab::Rankings, 1);
+    e.fonts = {QStringLiteral("Arial")};
+    ElementContext c;
+    c.listing = c.table = QStringLiteral("FormatIndividual");
+    DefaultColours colours;
+    auto showsShadow = [](const FormatPartida& w, bool on) {
+        EXPECT_EQ(w.Line1->isVisible(), on);
+        EXPECT_EQ(w.Line2->isVisible(), on);
+        EXPECT_EQ(w.SpRBorde->isVisible(), on);
+    };
+    for (const bool shadow : {false, true}) {
+        SCOPED_TRACE(shadow ? "stored with shadow" : "stored without shadow");
+        FormatPartida w(store, FormatContext(e), c, 12, shadow ? last : last - 1, colours, QStringLiteral("F"));
+        w.show();
+        EXPECT_TRUE(w.Quadre->isVisible());
+        EXPECT_EQ(filled(w.Quadre), fill);
+        EXPECT_EQ(w.Quadre->palette().color(QPalette::WindowText), border);
+        EXPECT_EQ(w.Quadre->lineWidth(), 2);
+        EXPECT_EQ(filled(w.Line1), shade);
+        EXPECT_EQ(filled(w.Line2), shade);
+        showsShadow(w, shadow);
+        w.ChSombra->click();
+        showsShadow(w, !shadow);
+        w.ChSombra->click();
+        showsShadow(w, shadow);
+        // The swatches colour the sample as they change.
+        answerColourDialog(QColor(1, 2, 3));
+        w.SpRFons->click();
+        EXPECT_EQ(filled(w.Quadre), QColor(1, 2, 3));
+        answerColourDialog(QColor(4, 5, 6));
+        w.SpRFont->click();
+        EXPECT_EQ(w.Quadre->palette().color(QPalette::WindowText), QColor(4, 5, 6));
+    }
+    // A new box starts without shadow, filled white.
+    FormatPartida added(store, FormatContext(e), c, 12, std::nullopt, colours, QStringLiteral("F"));
+    added.show();
+    added.CbTipus->setCurrentIndex(added.CbTipus->findText(QStringLiteral("DIBUIX REQUADRE")));
+    added.CbTipus_Click();
+    EXPECT_TRUE(added.Quadre->isVisible());
+    EXPECT_EQ(filled(added.Quadre), QColor(Qt::white));
+    showsShadow(added, false);
+    answerColourDialog(QColor(7, 8, 9));
+    added.ChSombra->click();
+    added.SpRBorde->click();
+    EXPECT_EQ(filled(added.Line1), QColor(7, 8, 9));
+    EXPECT_EQ(filled(added.Line2), QColor(7, 8, 9));
 }
 
 TEST_F(FormatWindows, ThePreviewButtonHandsTheSheetsFormatToThePrintWindow)
