@@ -155,19 +155,16 @@ TEST_F(DisplayLayoutTest, ANarrowFontMissingHereIsDrawnNarrowed)
     const QString score = QStringLiteral("2.600");
     const QWidget* drawn[] = {panel.LbExe, panel.LbJut, panel.SgClas};
     for (const QWidget* w : drawn) {
-        QFont standIn(QStringLiteral("Arial Narrow"));
-        standIn.setPointSize(w->font().pointSize());
-        standIn.setBold(w->font().bold());
-        EXPECT_LT(QFontMetrics(w->font()).horizontalAdvance(score) * 10,
-                  QFontMetrics(standIn).horizontalAdvance(score) * 9)
-            << w->objectName().toStdString();
-        // Narrower than its base family too: the stand-in above may itself be a wide face.
-        QFont base(QStringLiteral("Arial"));
-        base.setPointSize(w->font().pointSize());
-        base.setBold(w->font().bold());
-        EXPECT_LT(QFontMetrics(w->font()).horizontalAdvance(score) * 10,
-                  QFontMetrics(base).horizontalAdvance(score) * 9)
-            << w->objectName().toStdString();
+        // Narrower than the face the system would give for the name, and than its base family
+        // (the system's stand-in may itself be a wide face).
+        for (const QString& family : {QStringLiteral("Arial Narrow"), QStringLiteral("Arial")}) {
+            QFont other(family);
+            other.setPointSize(w->font().pointSize());
+            other.setBold(w->font().bold());
+            EXPECT_LT(QFontMetrics(w->font()).horizontalAdvance(score) * 10,
+                      QFontMetrics(other).horizontalAdvance(score) * 9)
+                << w->objectName().toStdString() << " against " << family.toStdString();
+        }
     }
     // Other families, installed or not, are taken as they are named.
     for (const QString& family : {QStringLiteral("Verdana"), QStringLiteral("Arial"), QString()}) {
