@@ -39,4 +39,10 @@ QString dayFirstDate(const QString& stored)
     return d ? d->toString(QStringLiteral("dd/MM/yyyy")) : stored;
 }
 
+QString yearFirstDate(const QString& stored)
+{
+    const std::optional<QDate> d = storedDate(stored);
+    return d ? d->toString(Qt::ISODate) : stored;
+}
+
 } // namespace kta

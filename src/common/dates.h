@@ -18,4 +18,8 @@ std::optional<QDate> storedDate(const QString& text);
 // "dd/mm/yyyy". A text that is no date comes back as it is.
 QString dayFirstDate(const QString& stored);
 
+// A stored birth date in the form the master lists keep: "yyyy-mm-dd". A text that is no date
+// comes back as it is.
+QString yearFirstDate(const QString& stored);
+
 } // namespace kta

@@ -82,14 +82,6 @@ enum class MasterAnswer { NotAsked, Yes, No };
 
 qint32 licenceOf(const QString& text) { return valWhole<qint32>(text.trimmed()); }
 
-// A birth date in the form the master list keeps ("yyyy-mm-dd"), whatever form the source gives
-// it in; a text that is no date stays as it is.
-QString masterDate(const QString& text)
-{
-    const std::optional<QDate> d = storedDate(text);
-    return d ? d->toString(Qt::ISODate) : text;
-}
-
 class Run {
 public:
     Run(const ImportSource& source, Database& general, const ImportRunRequest& request, ImportInteraction& ui)
@@ -303,7 +295,7 @@ void Run::useCard(const SourceRow& r, QString& name, Values& v, bool& fromCard)
             qWarning() << "Club not read:" << e.message();
         }
     }
-    card.birthDate = masterDate(r.text(FieldBirthDate));
+    card.birthDate = yearFirstDate(r.text(FieldBirthDate));
 
     const int noted = choice_.option;
     choice_.option = -1;
@@ -335,7 +327,7 @@ void Run::correctMaster(const SourceRow& r, int candidate)
     set(CClub, FieldInstitution, true);
     set(CFed, FieldFederation, false);
     if (!r.isNull(FieldBirthDate))
-        candidates_.set(candidate, CDataneix, masterDate(r.text(FieldBirthDate)));
+        candidates_.set(candidate, CDataneix, yearFirstDate(r.text(FieldBirthDate)));
     if (!r.isNull(FieldCategory)) {
         const QString category = SubstituirApostrof(r.text(FieldCategory));
         int target = CCategoria;
@@ -640,12 +632,12 @@ ImportRunResult Run::run()
     summary.notInscribed = out.refused;
     summary.error = out.error;
     QStringList parts{inscriptionMessage(summary, ListGymnasts)};
-    if (out.ok)
+    if (out.ok) {
         parts << importNotes(out);
-    if (out.ok)
         Prompter::current().information(inscriptionTitle(), Texts::join(parts));
-    else
+    } else {
         Prompter::current().error(inscriptionTitle(), Texts::join(parts));
+    }
     return out;
 }
 

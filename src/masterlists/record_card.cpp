@@ -134,10 +134,7 @@ QVariant stored(const QVariant& v)
 QVariant storedBirthDate(const QVariant& v)
 {
     const QVariant s = stored(v);
-    if (s.typeId() != QMetaType::QString)
-        return s;
-    const std::optional<QDate> d = storedDate(s.toString());
-    return d ? QVariant(d->toString(Qt::ISODate)) : s;
+    return s.typeId() == QMetaType::QString ? QVariant(yearFirstDate(s.toString())) : s;
 }
 
 // The tables of people that name their club.
