@@ -274,6 +274,8 @@ int RowTable::saveNewRows(Database& db)
 
 int RowTable::saveInBatches(Database& db)
 {
+    if (!canWriteRowsInOnePass(db))
+        return save(db);
     // The changed cells of the stored rows, and the columns changed in any of them.
     struct Change {
         size_t row;
@@ -302,7 +304,7 @@ int RowTable::saveInBatches(Database& db)
             changes.push_back(change);
     }
     // Nothing is written yet: the row-by-row form can still take it all.
-    if (!canWriteRowsInOnePass(db) || static_cast<int>(changedColumns.size()) > kColumnsABatchTells)
+    if (static_cast<int>(changedColumns.size()) > kColumnsABatchTells)
         return save(db);
 
     int written = 0;
