@@ -370,6 +370,18 @@ void MDIForm1::MDIStrings()
     if (s.ClubSeleccionat.isEmpty() || s.ClubSeleccionat == Texts::get(appText::AllClubs, 1) ||
         s.ClubSeleccionat == Texts::get(appText::AllClubs, 2) || s.ClubSeleccionat == Texts::get(appText::AllClubs, 3))
         s.ClubSeleccionat = Texts::get(appText::AllClubs);
+    // A choice of all categories stays all of them in the new language; a category keeps its
+    // name. The chooser's first entry is renamed at once.
+    for (int language = 1; language <= 4; ++language)
+        if (s.CategoriaSeleccionada == Texts::get(appText::AllCategories, language)) {
+            s.CategoriaSeleccionada = Texts::get(appText::AllCategories);
+            break;
+        }
+    if (CbCateg_->count() > 0) {
+        filling_ = true;
+        CbCateg_->setItemText(0, Texts::get(appText::AllCategories));
+        filling_ = false;
+    }
 
     const QList<std::pair<const char*, int>> menuTexts = {{"MnuFitxer", appText::FileMenu},
                                                           {"MnuEditar", appText::CompetitionMenu},
@@ -836,6 +848,8 @@ void MDIForm1::MnuFitxerPrefe_Click()
     }
     if (state().FitxerCompeticio.isEmpty())
         return;
+    // The chooser and the count follow the language now in use before the windows come back.
+    ControlRegistresBtnMnuInsert();
     for (int slot : wereOpen) {
         const QAction* item = items_.value(QString::fromLatin1(SlotItem[static_cast<size_t>(slot)]));
         if (!rankingWindowOpen(slot) && item && item->isEnabled())

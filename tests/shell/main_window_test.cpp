@@ -9,6 +9,8 @@
 #include "common/program_state.h"
 #include "common/settings.h"
 #include "common/texts.h"
+#include "common/databases.h"
+#include "rankviews/ranking_windows.h"
 #include "shell/shell_windows.h"
 #include "shell_fixtures.h"
 #include "shell_test.h"
@@ -25,7 +27,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 using namespace kta;
@@ -272,6 +276,103 @@ TEST_F(ShellWindowTest, TheRankingWindowsThePreferencesCloseOpenAgainAfterwards)
     EXPECT_TRUE(w.rankingWindowOpen(FieldTotal));
     EXPECT_FALSE(w.rankingWindowOpen(FieldFloor));
     EXPECT_TRUE(w.menuItem("MnuClassificacioSalt")->isChecked());
+}
+
+// A change of language in the preferences keeps the chooser's choice: "all" stays all the
+// categories, in the new language, and the all-around window that comes back lists every
+// gymnast, also once the main window is active again and fills its chooser anew.
+TEST_F(ShellWindowTest, AChangeOfLanguageKeepsTheCategoryChoiceAndTheRankingWhole)
+{
+    createDatabase(DatabaseKind::Competition, path("compe.mdb"));
+    {
+        auto db = Database::open(path("compe.mdb"));
+        const struct {
+            int number;
+            const char* category;
+            const char* total;
+            const char* rank;
+        } gymnasts[] = {{10, "Aleví", " 50.000", "1"}, {11, "Aleví", " 49.000", "2"}, {12, "Aleví", " 48.000", "3"},
+                        {13, "Infantil", " 51.000", "1"}, {14, "Infantil", " 47.000", "2"}};
+        for (const auto& g : gymnasts)
+            db->exec("INSERT INTO gim (Dorsal, cognoms, Categoria, Club, Total, RanTot) VALUES (?, ?, ?, 'Club A', ?, ?)",
+                     {g.number, QStringLiteral("Gymnast %1").arg(g.number), QString::fromUtf8(g.category),
+                      QString::fromLatin1(g.total), QString::fromLatin1(g.rank)});
+    }
+    shellWindows().createRankingWindow = ShellWindows::direct().createRankingWindow;
+    MDIForm1 w;
+    w.load();
+    w.show();
+    state().FitxerCompeticio = path("compe.mdb");
+    state().OpcioRanquinCat = 1; // ranks per category
+    w.ControlRegistresBtnMnuInsert();
+    QComboBox* chooser = w.categoryChooser();
+    ASSERT_EQ(chooser->itemText(0), "(Totes)");
+    chooser->setCurrentIndex(0);
+    emit chooser->activated(0);
+    ASSERT_EQ(state().CategoriaSeleccionada, "(Totes)");
+    w.menuItem("MnuClassificacioRanquin")->trigger();
+    auto allAround = [&w]() -> RankingWindow* {
+        for (QMdiSubWindow* sub : w.mdiArea()->subWindowList())
+            if (auto* r = qobject_cast<RankingWindow*>(sub->widget()))
+                return r;
+        return nullptr;
+    };
+    ASSERT_TRUE(allAround());
+    ASSERT_EQ(allAround()->model()->rowCount(), 5);
+
+    // English, chosen on the language page with the mouse, and OK.
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<Preferencies*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QTabBar* tabs = dialog->findChild<QTabBar*>();
+        ASSERT_NE(tabs, nullptr);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        EXPECT_EQ(tabs->currentIndex(), 1);
+        EXPECT_TRUE(dialog->OpIdioma(2)->isVisible());
+        QTest::mouseClick(dialog->OpIdioma(2), Qt::LeftButton, {}, QPoint(6, dialog->OpIdioma(2)->height() / 2));
+        chosen = dialog->OpIdioma(2)->isChecked();
+        QTest::mouseClick(dialog->BtAcord(), Qt::LeftButton);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    w.menuItem("MnuFitxerPrefe")->trigger();
+    ASSERT_TRUE(chosen);
+    ASSERT_EQ(state().IdiomaActual, 3);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "after the dialog" : "after the main window's activation");
+        EXPECT_EQ(chooser->currentIndex(), 0);
+        EXPECT_EQ(chooser->currentText(), "(All)");
+        EXPECT_EQ(state().CategoriaSeleccionada, "(All)");
+        EXPECT_EQ(state().NombreRanquin, 5);
+        ASSERT_TRUE(allAround());
+        EXPECT_EQ(allAround()->model()->rowCount(), 5);
+        w.activate();
+        QApplication::processEvents();
+    }
+
+    // A category chosen stays chosen across a change of language.
+    const int infantil = chooser->findText("Infantil");
+    chooser->setCurrentIndex(infantil);
+    emit chooser->activated(infantil);
+    ASSERT_EQ(allAround()->model()->rowCount(), 2);
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<Preferencies*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QTabBar* tabs = dialog->findChild<QTabBar*>();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QTest::mouseClick(dialog->OpIdioma(1), Qt::LeftButton, {}, QPoint(6, dialog->OpIdioma(1)->height() / 2)); // Spanish
+        QTest::mouseClick(dialog->BtAcord(), Qt::LeftButton);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    w.menuItem("MnuFitxerPrefe")->trigger();
+    ASSERT_EQ(state().IdiomaActual, 2);
+    w.activate();
+    EXPECT_EQ(chooser->currentText(), "Infantil");
+    EXPECT_EQ(chooser->itemText(0), "(Todas)");
+    ASSERT_TRUE(allAround());
+    EXPECT_EQ(allAround()->model()->rowCount(), 2);
 }
 
 TEST_F(ShellWindowTest, FirstActivationAndTagWords)
