@@ -78,6 +78,7 @@ QString penaltyText(const QString& stored)
 {
     if (stored.isEmpty())
         return {};
+    // One form for every penalty of the sheet, its three decimals whole: 0.300 prints -.300.
     // Only a leading "0" is dropped: a penalty of a point or more keeps its digit.
     return QLatin1Char('-') + (stored.startsWith(QLatin1Char('0')) ? stored.mid(1, 4) : stored.left(6));
 }
@@ -158,8 +159,9 @@ ApparatusDetail apparatusDetail(const PassageScores& s, VaultRule rule)
         const auto T = meanOf(s.DE, s.DE2);
         if (D && T && *T > *D)
             out.E = formatEntry(*T - *D);
+        // The mean of the two penalties is printed in the same form as any other penalty.
         if (s.T && s.T2 && (s.P || s.P2))
-            out.P = QLatin1Char('-') + formatEntry(meanOfTwoVaults(s.P.value_or(0), s.P2.value_or(0))).left(4);
+            out.P = penaltyText(formatEntry(meanOfTwoVaults(s.P.value_or(0), s.P2.value_or(0))));
         else if (s.P && s.T)
             out.P = penaltyText(stored(s.P));
         else if (s.P2 && s.T2)

@@ -7,6 +7,8 @@
 #include "printing/print_selections.h"
 #include "ranking/values.h"
 
+#include <QHash>
+
 namespace kta::print {
 
 TeamPrintOptions TeamPrintOptions::from(const ProgramState& s, bool query)
@@ -225,6 +227,38 @@ int IMPRIMIRCLASEQUIPS(PrintJob& job, const TeamPrintOptions& o)
     }
     const QString reference = normalisedValue(storedField(*referenceRow, rankingField).value_or(QStringLiteral("0")));
 
+    // The federation of each team: the first of its gymnasts that names one, else its club's in
+    // the master lists (gymnasts inscribed without a federation of their own).
+    QHash<QString, QString> federations;
+    for (const Row& r : rows) {
+        const QString key = clubKey(r.value(QStringLiteral("Club")));
+        const QString fed = r.text(QStringLiteral("Fed")).trimmed();
+        if (!fed.isEmpty() && !federations.contains(key))
+            federations.insert(key, fed);
+    }
+    auto teamFederation = [&](const QVariant& club) -> std::optional<QString> {
+        const QString key = clubKey(club);
+        auto it = federations.constFind(key);
+        if (it == federations.constEnd()) {
+            QString fed;
+            if (job.sources.general) {
+                try {
+                    fed = job.sources.general
+                              ->scalar(QStringLiteral("SELECT \"Fed\" FROM \"Club\" WHERE \"Club\" = ? COLLATE UNOCASE "
+                                                      "AND \"Fed\" IS NOT NULL AND \"Fed\" <> '' ORDER BY ") +
+                                           Database::storedOrder() + QStringLiteral(" LIMIT 1"),
+                                       {club.toString()})
+                              .toString()
+                              .trimmed();
+                } catch (const DbError&) {
+                    reportFailure(QStringLiteral("IMPRIMIRCLASEQUIPS"), FailureReport::LogOnly);
+                }
+            }
+            it = federations.insert(key, fed);
+        }
+        return it->isEmpty() ? std::nullopt : std::optional<QString>(*it);
+    };
+
     loop.firstPage(st.DocumentComencat);
     st.DocumentComencat = true;
     const int numGm = std::max(0, o.numGm);
@@ -289,17 +323,20 @@ int IMPRIMIRCLASEQUIPS(PrintJob& job, const TeamPrintOptions& o)
             BodyValue teamValues = [&](const FormatElement& e) -> std::optional<QString> {
                 const QString& code = e.NomCamp;
                 if (code == QLatin1String("$Flags"))
-                    return storedField(r, QStringLiteral("Fed"));
+                    return teamFederation(rowClub);
                 if (code == QLatin1String("$Classificacio"))
                     return label;
                 if (code == QLatin1String("$Diferencial Equip"))
                     return trailingSignDifference(reference, normalisedValue(teamValue), points);
                 if (code == QLatin1String("PenEquip")) {
+                    // In the form of the individual sheets' penalties: 0.5 prints -.500.
                     const auto p = parseScore(r.text(QStringLiteral("PenEquip")));
-                    if (!p)
+                    if (!p || *p == 0)
                         return std::nullopt;
-                    return formatDecimals(*p, 1, 1) + QLatin1Char('-');
+                    return penaltyText(formatEntry(*p));
                 }
+                if (code == QLatin1String("Fed"))
+                    return teamFederation(rowClub);
                 if (code == QLatin1String("@EquipApaAfa"))
                     return addedCounts ? teamSum(db, job.selection, rowClub, QStringLiteral("EquipApaAfa"),
                                                  c.valorIndex == 2)

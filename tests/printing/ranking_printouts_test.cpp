@@ -89,12 +89,13 @@ TEST(ApparatusDetail, VaultRulesAndTheSingleSet)
     // Best vault: 13.200 against 9.850 takes vault 1, as numbers.
     const PassageScores two = scores("5.400", "13.200", "", "13.200", "4.000", "9.850", "", "9.850");
     EXPECT_EQ(apparatusDetail(two, VaultRule::Best).D, QStringLiteral("5.400"));
-    // The mean of two vaults: D 5.400 and 5.000 give 5.200; penalties 0.300 and 0 give -0.15.
+    // The mean of two vaults: D 5.400 and 5.000 give 5.200; penalties 0.300 and 0 give -.150,
+    // in the form of every other penalty.
     const PassageScores mean = scores("5.400", "13.400", "0.300", "13.100", "5.000", "13.000", "", "13.000");
     const ApparatusDetail m = apparatusDetail(mean, VaultRule::Mean);
     EXPECT_EQ(m.D, QStringLiteral("5.200"));
     EXPECT_EQ(m.E, QStringLiteral("8.000"));
-    EXPECT_EQ(m.P, QStringLiteral("-0.15"));
+    EXPECT_EQ(m.P, QStringLiteral("-.150"));
     EXPECT_EQ(vaultRule(1, true, 2, false, false), VaultRule::Best);
     EXPECT_EQ(vaultRule(1, true, 1, false, false), VaultRule::Mean);
     EXPECT_EQ(vaultRule(1, true, 1, true, false), VaultRule::Single);

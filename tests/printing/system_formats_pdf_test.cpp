@@ -52,7 +52,8 @@ protected:
     };
 
     // Prints format id of a printout with the system header and footer of its orientation.
-    PrintOutcome print(Database& formats, Database& data, const Printout& p, int id, int language, DocumentTarget& target)
+    PrintOutcome print(Database& formats, Database& data, const Printout& p, int id, int language, DocumentTarget& target,
+                       Database* general = nullptr)
     {
         ProgramState& st = state();
         st.IdiomaActual = language;
@@ -73,6 +74,7 @@ protected:
         o.state = &st;
         o.formats = &formats;
         o.competition = &data;
+        o.general = general;
         PrintWindowModel m(o);
         if (p.tab == PrintTab::Rankings)
             m.setRankingKind(p.kind);
@@ -513,6 +515,54 @@ TEST_F(SystemFormatsOnPaper, TheIndividualFormatsPrintEveryPenaltyWhole)
                 for (const auto& [left, end] : totals)
                     EXPECT_FALSE(right > left + 0.01 && right <= end) << id << " " << d.text.toStdString() << " ends at " << right;
             }
+    }
+}
+
+// The team sheets print each team's federation beside its flag, also for a club whose
+// gymnasts were inscribed without one (the club's own in the master lists), and its penalty in
+// the form of the individual sheets.
+TEST_F(SystemFormatsOnPaper, TheTeamFormatsPrintTheFederationAndThePenaltyInOneForm)
+{
+    ASSERT_TRUE(QFile::copy(programFolder() + QStringLiteral("/Samples/Sample2.mdb"), path(QStringLiteral("Teams.mdb"))));
+    auto competition = Database::open(path(QStringLiteral("Teams.mdb")));
+    competition->exec(QStringLiteral("UPDATE gim SET Fed = NULL WHERE Club = ?"), {QString::fromUtf8("Club Gimnàs Andorra")});
+    competition->exec(QStringLiteral("UPDATE gim SET PenEquip = CASE WHEN Club = ? THEN '00.500' END"),
+                      {QString::fromUtf8("CE Mataró")});
+    auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
+    general->exec(QStringLiteral("INSERT INTO Club (Club, Fed, Fem) VALUES (?, 'AND', 1)"),
+                  {QString::fromUtf8("Club Gimnàs Andorra")});
+    const QString mataro = QString::fromUtf8("CE Mataró");
+    for (int language : {1, 3}) {
+        auto formats = Database::open(programFolder() + QStringLiteral("/NewFor%1.mdb").arg(language));
+        ProgramState& st = state();
+        st.EsFitxerConsulta = 0;
+        PrintWindowModel::Opening o;
+        o.request.from = PrintRequest::From::MainWindow;
+        o.state = &st;
+        o.formats = formats.get();
+        o.competition = competition.get();
+        PrintWindowModel m(o);
+        m.setRankingKind(2);
+        ASSERT_FALSE(m.body.rows.empty());
+        for (const auto& [id, name] : m.body.rows) {
+            SCOPED_TRACE(testing::Message() << "format " << id << " language " << language);
+            RecordingTarget target;
+            const PrintOutcome out = print(*formats, *competition, {PrintTab::Rankings, 2, false}, id, language, target, general.get());
+            ASSERT_GT(out.pages, 0);
+            QStringList texts;
+            for (int page = 1; page <= out.pages; ++page)
+                for (const Drawn& d : target.documents.front()->texts(page))
+                    texts << d.text;
+            const std::string all = texts.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(texts.contains(QStringLiteral("AND"))) << all;
+            EXPECT_TRUE(texts.contains(QStringLiteral("CAT"))) << all;
+            // Every team row that names the penalised club carries its penalty, and only that
+            // form of it.
+            const auto teamsOfMataro = texts.count(mataro);
+            ASSERT_GT(teamsOfMataro, 0) << all;
+            EXPECT_EQ(texts.count(QStringLiteral("-.500")), teamsOfMataro) << all;
+            EXPECT_FALSE(texts.contains(QStringLiteral("0.5-"))) << all;
+        }
     }
 }
 

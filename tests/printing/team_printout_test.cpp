@@ -210,7 +210,7 @@ TEST_F(TeamPrintout, DifferenceToTheChosenClubOrElseTheLeaderAndTheQualification
     o.team.qualify = true;
     IMPRIMIRCLASEQUIPS(j, o);
     EXPECT_EQ(canvas.textValues(),
-              test::L({"1", "Q", "A", "1.500+", "2", "B", "0", "0.5-", "3", "C", "2.300-"}));
+              test::L({"1", "Q", "A", "1.500+", "2", "B", "0", "-.500", "3", "C", "2.300-"}));
     const auto t = canvas.texts();
     EXPECT_NEAR(t[1].topLeft.x(), t[0].topLeft.x() - 6, 1e-9);
     // A club that is not in the selection: the leading team is the reference; a query prints
@@ -224,7 +224,7 @@ TEST_F(TeamPrintout, DifferenceToTheChosenClubOrElseTheLeaderAndTheQualification
     o.team.isQuery = true;
     o.qualification = false;
     IMPRIMIRCLASEQUIPS(k, o);
-    EXPECT_EQ(absent.textValues(), test::L({"1", "A", "0", "2", "B", "1.500-", "0.5-", "3", "C", "3.800-"}));
+    EXPECT_EQ(absent.textValues(), test::L({"1", "A", "0", "2", "B", "1.500-", "-.500", "3", "C", "3.800-"}));
 }
 
 TEST_F(TeamPrintout, ABlockThatWouldEndWithinThirtyMillimetresOfTheBottomMovesWhole)
