@@ -51,11 +51,24 @@ void GridCascades::checkCell(CellEdit& edit)
     pendingRow_ = -1;
     if (edit.cancel)
         return;
-    // A category group never stays selected.
-    if (isGroup(edit.row) && edit.field.compare(QLatin1String("Selec"), Qt::CaseInsensitive) == 0) {
-        edit.value = 0;
+    // A category group never stays selected: its mark goes with any edit of the row, and is
+    // written with it.
+    if (isGroup(edit.row)) {
+        const int selec = model_.columnOf(QStringLiteral("Selec"));
+        if (edit.column == selec) {
+            edit.value = 0;
+            return;
+        }
+        checkValue(edit);
+        if (!edit.cancel && model_.value(edit.row, selec).toInt() != 0)
+            model_.setValue(edit.row, selec, 0);
         return;
     }
+    checkValue(edit);
+}
+
+void GridCascades::checkValue(CellEdit& edit)
+{
     RenamedValue what;
     if (edit.field.compare(nameField_, Qt::CaseInsensitive) == 0)
         what = RenamedValue::Name;

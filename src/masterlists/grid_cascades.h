@@ -48,6 +48,7 @@ private:
     QString name(int row) const;
     QString abbreviation(int row) const;
     bool isGroup(int row) const;
+    void checkValue(CellEdit& edit); // a rename's refusal, question and cascade
 
     RowTableModel& model_;
     int list_;

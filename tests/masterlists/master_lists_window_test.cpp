@@ -406,3 +406,35 @@ TEST_F(MasterListsWindowTest, ANameTypedInACellAndEndedWithEnterIsStored)
             << c.table;
     }
 }
+
+// A category group never stays selected: a group marked by an older file loses its mark with
+// the first edit of its row (a rename typed in the grid).
+TEST_F(MasterListsWindowTest, ACategoryGroupLosesItsSelectionMarkWithAnyEdit)
+{
+    addCategory(QStringLiteral("Base"), true, true);
+    addCategory(QStringLiteral("Infantil"), false, true);
+    auto w = open();
+    w->showList(ListCategories);
+    MasterListModel* m = w->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    ASSERT_EQ(m->name(0), QStringLiteral("Base")); // groups first
+    const int selec = m->columnOf(QStringLiteral("Selec"));
+    ASSERT_GE(selec, 0);
+
+    const QModelIndex cell = m->index(0, m->columnOf(QStringLiteral("Categoria")));
+    w->SgLlistat->setCurrentIndex(cell);
+    w->SgLlistat->setFocus();
+    w->SgLlistat->edit(cell);
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    editor->setText(QStringLiteral("Base A"));
+    pressKey(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Selec FROM Categoria WHERE Categoria = 'Base A'")).toInt(), 0);
+    EXPECT_EQ(m->data(m->index(0, selec), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    // A category keeps its mark through a rename.
+    ASSERT_EQ(m->name(1), QStringLiteral("Infantil"));
+    ASSERT_TRUE(m->setData(m->index(1, m->columnOf(QStringLiteral("Categoria"))), QStringLiteral("Infantil A")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Selec FROM Categoria WHERE Categoria = 'Infantil A'")).toInt(), 1);
+}
