@@ -20,7 +20,7 @@ RowTable readRules(Database& general)
     return RowTable::read(general, Rules,
                           {QStringLiteral("Categoria1"), QStringLiteral("De"), QStringLiteral("A"),
                            QStringLiteral("Categoria2"), QStringLiteral("Fem")},
-                          {QStringLiteral("Fem <> 0"), {}}, QStringLiteral("Categoria1"));
+                          {QStringLiteral("Fem <> 0"), {}}, QStringLiteral("\"Categoria1\" COLLATE UNOCASE"));
 }
 
 // Rules by their category, compared without regard to case, as the names are looked up.
@@ -52,7 +52,7 @@ QStringList ruleCategories(Database& general, const QString& noneEntry)
 {
     QStringList out;
     for (const Row& r : general.select(QStringLiteral("SELECT Categoria FROM Categoria WHERE Grup = 0 AND Fem <> 0 AND "
-                                                      "Categoria IS NOT NULL AND Categoria <> ? ORDER BY Categoria"),
+                                                      "Categoria IS NOT NULL AND Categoria <> ? ORDER BY Categoria COLLATE UNOCASE"),
                                        {noneEntry}))
         out << r[0].toString();
     return out;

@@ -215,7 +215,7 @@ CateAuto::CateAuto(const QString& caption, QWidget* parent) : QDialog(parent)
         };
         model_ = std::make_unique<RowTableModel>(*db_, QStringLiteral("CategoriaAuto"), columns);
         model_->setFilter({QStringLiteral("Fem <> 0"), {}});
-        model_->setOrder(QStringLiteral("Categoria1"));
+        model_->setOrder(QStringLiteral("\"Categoria1\" COLLATE UNOCASE")); // as the lists sort
         defineRow1(model_->styles());
         model_->styles().setColumn(RCategoria1, Row1);
         // A rule is never stored in part.

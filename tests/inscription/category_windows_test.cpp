@@ -104,6 +104,21 @@ TEST_F(CategoryWindowsTest, RuleGridCreatesRulesAndRefusesHalfRules)
     EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("Segur que vols netejar la categoria CADET ?."));
 }
 
+// The rules the window makes for new categories stand in the grid as the lists sort, without
+// regard to case.
+TEST_F(CategoryWindowsTest, RulesMadeForNewCategoriesSortWithoutRegardToCase)
+{
+    for (const char* c : {"Via Olímpica", "nivell 1"})
+        master(QStringLiteral("Categoria"), {{"Categoria", c}, {"Fem", 1}});
+    CateAuto window(QStringLiteral("Control automàtic de categories"));
+    RowTableModel* m = window.model();
+    ASSERT_NE(m, nullptr);
+    QStringList shown;
+    for (int r = 0; r < m->rowCount(); ++r)
+        shown << m->index(r, 0).data().toString();
+    EXPECT_EQ(shown, (QStringList{"Aleví", "Cadet", "Infantil", "nivell 1", "Via Olímpica"}));
+}
+
 TEST_F(CategoryWindowsTest, ControlReportsAndLeavesNoMarks)
 {
     general->exec(QStringLiteral("INSERT INTO CategoriaAuto (Categoria1, De, A, Categoria2, Fem) VALUES "
