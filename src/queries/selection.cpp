@@ -134,7 +134,12 @@ public:
 private:
     using Rows = std::vector<int>;
     QVariant v(int row, int col) const { return notes_.value(row, col); }
-    bool present(int row, int col) const { return !notes_.isNull(row, col); }
+    // A result is a value: Null and an empty (or blank) text are both no result, so that an
+    // average divides only by the values it adds up.
+    bool present(int row, int col) const
+    {
+        return !notes_.isNull(row, col) && !notes_.text(row, col).trimmed().isEmpty();
+    }
     void clear(int row, int col) { notes_.set(row, col, 0); }
     Rows ordered(Rows rows, const std::vector<std::pair<int, Key (*)(const QVariant&)>>& keys) const;
     void entry(qint64 licence, const Rows& rows, std::optional<int> k);

@@ -150,6 +150,44 @@ TEST_F(SelectionTest, MissingValuesCountAsZeroOnlyWhenAsked)
     EXPECT_EQ(g.text(QStringLiteral("Total")), QStringLiteral(" 21.000"));
 }
 
+// A competition where she had no beam score may hold the beam as an empty text rather than
+// Null: that is no result either, and the average of her beam is the one score she has.
+TEST_F(SelectionTest, AnEmptyResultIsNoValueOfTheAverage)
+{
+    const struct {
+        const char* stored; // her beam in the second competition
+        bool missingAsZero;
+        int kind;
+        const char* beam;
+        int counted;
+        const char* total;
+    } cases[] = {
+        {"", false, 0, "12.500", 1, " 21.500"},  {"  ", false, 0, "12.500", 1, " 21.500"},
+        {"", false, 1, "12.500", 1, " 21.500"},  {"", true, 0, "06.250", 2, " 15.250"},
+        {" 0", false, 0, "06.250", 2, " 15.250"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.stored << "\" zero " << c.missingAsZero << " kind " << c.kind);
+        db->exec(QStringLiteral("DELETE FROM Notes"));
+        db->exec(QStringLiteral("DELETE FROM Gim"));
+        note({{"cognoms", QStringLiteral("Anna")}, {"Licencia", 5}, {"Categoria", QStringLiteral("Infantil")},
+              {"Club", QStringLiteral("Club A")}, {"Id_Compe", 1}, {"Salt", QStringLiteral(" 9.000")},
+              {"Barra", QStringLiteral("12.500")}, {"Total", QStringLiteral(" 21.500")}});
+        note({{"cognoms", QStringLiteral("Anna")}, {"Licencia", 5}, {"Categoria", QStringLiteral("Infantil")},
+              {"Club", QStringLiteral("Club A")}, {"Id_Compe", 2}, {"Salt", QStringLiteral(" 9.000")},
+              {"Barra", QString::fromLatin1(c.stored)}, {"Total", QStringLiteral("  9.000")}});
+        QueryOptions o = options(QStringLiteral("2"), c.kind);
+        o.ChValor = c.missingAsZero;
+        ASSERT_TRUE(select(o).ok);
+        const std::vector<Row> g = gim();
+        ASSERT_EQ(g.size(), 1u);
+        EXPECT_EQ(g[0].text(QStringLiteral("Barra")), QString::fromLatin1(c.beam));
+        EXPECT_EQ(g[0].value(QStringLiteral("NumBar")).toInt(), c.counted);
+        EXPECT_EQ(g[0].text(QStringLiteral("TotalSalt")), QStringLiteral("09.000"));
+        EXPECT_EQ(g[0].text(QStringLiteral("Total")), QString::fromLatin1(c.total));
+    }
+}
+
 TEST_F(SelectionTest, GymnastsWithTooFewCompetitionsAreLeftOut)
 {
     struct Case {
