@@ -127,6 +127,33 @@ TEST_F(BuildTest, ResultsAreKeptInTheQueryFormsAndEmptyCompetitionsLeaveAGap)
     EXPECT_EQ(n[1].text(QStringLiteral("Concurs")), QStringLiteral("M- I"));
 }
 
+// A gymnast with a beam score in one competition and none in the other (her beam left as an
+// empty text there): the query's average of her beam is the one score she has.
+TEST_F(BuildTest, TheAverageOfAnApparatusCountsOnlyTheCompetitionsThatScoredIt)
+{
+    {
+        auto a = competition(QStringLiteral("Spring.mdb"));
+        test::insertRow(*a, QStringLiteral("gim"), {{"Dorsal", 1}, {"cognoms", QStringLiteral("Anna")}, {"Licencia", 11},
+                                                    {"TotalSalt", QStringLiteral("12.000")}, {"Barra", QStringLiteral("12.500")},
+                                                    {"Total", QStringLiteral(" 24.500")}, {"RanTot", QStringLiteral("1")}});
+        auto b = competition(QStringLiteral("Autumn.mdb"));
+        test::insertRow(*b, QStringLiteral("gim"), {{"Dorsal", 1}, {"cognoms", QStringLiteral("Anna")}, {"Licencia", 11},
+                                                    {"TotalSalt", QStringLiteral("13.000")}, {"Barra", QStringLiteral("")},
+                                                    {"Total", QStringLiteral(" 13.000")}, {"RanTot", QStringLiteral("1")}});
+    }
+    request.options.TxNum = QStringLiteral("2");
+    request.options.OpNotesPunts = 0; // the average
+    request.options.ChValor = false;
+    const QueryBuildResult r = build();
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const std::vector<Row> g = work()->select(QStringLiteral("SELECT * FROM Gim"));
+    ASSERT_EQ(g.size(), 1u);
+    EXPECT_EQ(g[0].text(QStringLiteral("TotalSalt")), QStringLiteral("12.500"));
+    EXPECT_EQ(g[0].text(QStringLiteral("Barra")), QStringLiteral("12.500"));
+    EXPECT_EQ(g[0].value(QStringLiteral("NumBar")).toInt(), 1);
+    EXPECT_EQ(g[0].text(QStringLiteral("Total")), QStringLiteral(" 25.000"));
+}
+
 TEST_F(BuildTest, PointsFollowTheRanksByTheCriterion)
 {
     {
