@@ -123,38 +123,36 @@ bool readArchive(const QByteArray& zip, std::vector<Entry>& entries)
     return true;
 }
 
+// The fields that the local header and the central directory share, from the version needed
+// to the length of the (empty) extra field.
+void putEntry(QByteArray& b, const Entry& e)
+{
+    put16(b, 20); // version needed
+    put16(b, 0);  // flags
+    put16(b, e.method);
+    put16(b, e.time);
+    put16(b, e.date);
+    put32(b, e.crc);
+    put32(b, e.compressedSize);
+    put32(b, e.size);
+    put16(b, static_cast<quint16>(e.name.size()));
+    put16(b, 0); // extra field
+}
+
 QByteArray writeArchive(const std::vector<Entry>& entries)
 {
     QByteArray out, central;
     for (const Entry& e : entries) {
         const auto offset = static_cast<quint32>(out.size());
         put32(out, LocalSignature);
-        put16(out, 20);
-        put16(out, 0);
-        put16(out, e.method);
-        put16(out, e.time);
-        put16(out, e.date);
-        put32(out, e.crc);
-        put32(out, e.compressedSize);
-        put32(out, e.size);
-        put16(out, static_cast<quint16>(e.name.size()));
-        put16(out, 0);
+        putEntry(out, e);
         out += e.name;
         out += e.data;
 
         put32(central, CentralSignature);
-        put16(central, 20);
-        put16(central, 20);
-        put16(central, 0);
-        put16(central, e.method);
-        put16(central, e.time);
-        put16(central, e.date);
-        put32(central, e.crc);
-        put32(central, e.compressedSize);
-        put32(central, e.size);
-        put16(central, static_cast<quint16>(e.name.size()));
-        put16(central, 0);
-        put16(central, 0);
+        put16(central, 20); // made by
+        putEntry(central, e);
+        put16(central, 0); // comment
         put16(central, 0);
         put16(central, e.internalAttributes);
         put32(central, e.externalAttributes);

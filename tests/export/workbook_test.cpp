@@ -47,6 +47,17 @@ protected:
         request.lists.fill(true);
         request.team.numNt = 3;
     }
+    // The program's state as the export window reads it: the fixture's competition is open.
+    ProgramState& windowState()
+    {
+        resetState();
+        ProgramState& st = state();
+        st.IdiomaActual = 1;
+        st.FitxerCompeticio = file;
+        st.TitolCompeticio = QStringLiteral("Trofeu");
+        st.OpcioNumNt = 3;
+        return st;
+    }
     ExportRequest request;
 };
 
@@ -162,14 +173,8 @@ TEST(ExportBoxes, LoadRulesOfACompetitionAndAQuery)
 
 TEST_F(Workbook, TheWindowEnablesItsButtonsAndExportsTheTickedLists)
 {
-    resetState();
-    ProgramState& st = state();
-    st.IdiomaActual = 1;
-    st.FitxerCompeticio = file;
-    st.TitolCompeticio = QStringLiteral("Trofeu");
-    st.OpcioNumNt = 3;
     Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Excel"), QString());
-    Exportar window(st);
+    Exportar window(windowState());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Exportar - [TROFEU]"));
     EXPECT_FALSE(window.ChDosSalts()->isVisibleTo(&window));
     EXPECT_FALSE(window.ChOrdre()->isEnabled());
@@ -202,13 +207,7 @@ TEST_F(Workbook, TheWorkbookHoldsTotalsAsShownAndTheDateAsADate)
         d->exec(QStringLiteral("UPDATE gim SET PenEquip = NULL, TotalSalt = '12.200', Parale = '12.000', Barra = '12.150', "
                                "Terra = '12.000', Total = ' 48.350' WHERE Dorsal = 2"));
     }
-    resetState();
-    ProgramState& st = state();
-    st.IdiomaActual = 1;
-    st.FitxerCompeticio = file;
-    st.TitolCompeticio = QStringLiteral("Trofeu");
-    st.OpcioNumNt = 3;
-    Exportar window(st);
+    Exportar window(windowState());
     for (int i = 0; i < ExportListCount; ++i)
         if (i != ExportGymnasts && i != ExportTeams)
             window.ChExel(i)->click();
