@@ -182,9 +182,6 @@ void DisplayController::startLiveRefresh()
 
 void DisplayController::setTimer(DisplayTimer which, int milliseconds)
 {
-    // A period the window timers cannot take leaves the timer as it was.
-    if (milliseconds > 65535)
-        return;
     const int period = std::max(0, milliseconds);
     timers_[static_cast<std::size_t>(which)] = period;
     surface_.setTimer(which, period);
@@ -209,8 +206,11 @@ void DisplayController::readSettings()
         const QString v = Settings::get(LlistatCompe, QString::fromLatin1(keys[a - 1]));
         aparellOcult_[static_cast<std::size_t>(a)] = !v.isEmpty() && valOf(v) == 0;
     }
+    // The paging period in seconds, as long as asked; what is no positive number pages every
+    // 10 seconds.
     const QString interval = Settings::get(Pantalla, QStringLiteral("IntervalAuto"));
-    intervalPaginacio_ = interval.isEmpty() ? 10000 : valWhole(interval + QStringLiteral("000"));
+    const int asked = interval.trimmed().isEmpty() ? 0 : valWhole(interval + QStringLiteral("000"));
+    intervalPaginacio_ = asked > 0 ? asked : 10000;
     const QString pass = Settings::get(Pantalla, QStringLiteral("SiPassarCate"));
     passarCategoria_ = pass.isEmpty() || boolFromText(pass);
     const QString centre = Settings::get(Pantalla, QStringLiteral("CentrarElements"));
@@ -269,6 +269,9 @@ void DisplayController::activate()
     case CommandWord::Empty:
     case CommandWord::Zero:
         if (primeraActivacio_) {
+            // The word has acted: a later activation without a word of its own must not take
+            // it for a new "0" and leave the lists for the scoreboard.
+            tag_.clear();
             queue(QueuedKey::F2);
             primeraActivacio_ = false;
             COMENCARCOMPETICIO();
@@ -277,6 +280,7 @@ void DisplayController::activate()
                 // Without a judges census or a performance to go to, the rankings.
                 categoryIndex_ = categories_.size() < 2 ? (categories_.isEmpty() ? -1 : 0) : 1;
                 port_.setCategoryIndex(categoryIndex_);
+                categoryChosen();
                 writeCategoryTitle();
                 drain();
                 queue(QueuedKey::F3);
@@ -494,8 +498,7 @@ void DisplayController::keyDown(int code)
         break;
     case vk::Alt:
         modePodi_ = !modePodi_;
-        if (view_.listKind != 0)
-            TbClas_ButtonClick(view_.listKind);
+        CbCateg_Click();
         break;
     default:
         break;
@@ -698,17 +701,12 @@ void DisplayController::listKey(int code)
     if (code == vk::End || code == vk::Home) {
         const int target = code == vk::End ? last : std::min(1, last);
         if (categoryIndex_ <= 0) {
-            if (view_.listKind != 0)
-                TbClas_ButtonClick(view_.listKind);
+            CbCateg_Click();
             view_.lbCate.clear();
         } else if (categoryIndex_ == target) {
-            if (view_.listKind != 0)
-                TbClas_ButtonClick(view_.listKind);
+            CbCateg_Click();
         } else {
-            categoryIndex_ = target;
-            port_.setCategoryIndex(categoryIndex_);
-            if (view_.listKind != 0)
-                TbClas_ButtonClick(view_.listKind);
+            selectCategory(target);
             writeCategoryTitle();
         }
     }
@@ -750,6 +748,27 @@ void DisplayController::followOrganizerCategory()
     const int index = port_.categoryIndex();
     if (index >= 0 && index < categories_.size())
         categoryIndex_ = index;
+    categoryChosen();
+}
+
+void DisplayController::categoryChosen()
+{
+    // "(All)" never pages on into another category: its last page leads back to its first.
+    const bool all = categoryIndex_ >= 0 && categoryIndex_ < categories_.size() &&
+                     categories_.at(categoryIndex_) == Texts::get(dtext::AllCategories);
+    if (all) {
+        passarCategoria_ = false;
+        return;
+    }
+    const QString pass = Settings::get(Pantalla, QStringLiteral("SiPassarCate"));
+    passarCategoria_ = pass.isEmpty() || boolFromText(pass);
+}
+
+void DisplayController::CbCateg_Click()
+{
+    categoryChosen();
+    if (view_.listKind != 0)
+        TbClas_ButtonClick(view_.listKind);
 }
 
 void DisplayController::selectCategory(int index)
@@ -759,8 +778,7 @@ void DisplayController::selectCategory(int index)
     categoryIndex_ = index;
     port_.setCategoryIndex(index);
     // Choosing an entry reloads the list.
-    if (view_.listKind != 0)
-        TbClas_ButtonClick(view_.listKind);
+    CbCateg_Click();
 }
 
 namespace {
@@ -1060,6 +1078,7 @@ void DisplayController::BtNum_Click()
             if (found >= 0) {
                 categoryIndex_ = found;
                 port_.setCategoryIndex(found);
+                categoryChosen();
                 // The list is built again when it is on show; a list screen asked for later
                 // builds its own.
                 if (view_.listKind != 0 && listsVisible())
@@ -1244,6 +1263,7 @@ void DisplayController::BUSCARRECURS()
         if (found >= 0) {
             categoryIndex_ = found;
             port_.setCategoryIndex(found);
+            categoryChosen();
             view_.lbCate = *category == Texts::get(dtext::AllCategories) ? QString() : *category;
         }
         queue(QueuedKey::F3);

@@ -228,6 +228,10 @@ private:
     void setRessaltar(bool on);
     void followOrganizerCategory();
     void selectCategory(int index);
+    // CbCateg's click: the entry chosen sets whether paging goes on to the next category, and
+    // the ranking screen pressed is shown again for it. categoryChosen is its first half.
+    void CbCateg_Click();
+    void categoryChosen();
     bool ensureDatabase();
     bool scoreboardVisible() const { return view_.screen == Screen::Scoreboard; }
     bool listsVisible() const { return view_.screen == Screen::Lists; }

@@ -20,6 +20,12 @@ constexpr int VaultClassification = 12;      // "&Vault Classification" (13 bars
 constexpr int IndividualClassification = 16; // "&Individual Classification"
 constexpr int TeamClassification = 17;       // "Classification for &Teams"
 constexpr int Options = 22;          // "&Options"
+// Where the extended-desktop option is.
+constexpr int Control = 103;         // "Control"
+constexpr int GeneralTab = 73;       // "&General"
+constexpr int View = 203;            // "&View"
+constexpr int ExtendedDesktop = 932; // "TV / Monitor on an extended desktop."
+constexpr int ExtendedDesktopNote = 97600; // "A second monitor is connected, but the public display opens ..."
 constexpr int Previous = 525;        // "Previous"
 constexpr int Next = 526;            // "Next"
 constexpr int JudgesScores = 585;    // "Judges' qualifications"

@@ -1,6 +1,9 @@
 #include "display/public_display.h"
 
+#include "common/prompter.h"
 #include "common/settings.h"
+#include "common/texts.h"
+#include "display/display_texts.h"
 #include "display/panel.h"
 
 #include <QGuiApplication>
@@ -93,10 +96,26 @@ bool DisplayLink::isOpen() const
     return panel_ && panel_->isVisible();
 }
 
+QString extendedDesktopNote()
+{
+    QString option = Texts::get(dtext::ExtendedDesktop).trimmed();
+    if (option.endsWith(QLatin1Char('.')))
+        option.chop(1);
+    return Texts::get(dtext::ExtendedDesktopNote)
+        .arg(option, Texts::withoutAccessKey(Texts::get(dtext::View)), Texts::withoutAccessKey(Texts::get(dtext::Options)),
+             Texts::withoutAccessKey(Texts::get(dtext::GeneralTab)));
+}
+
 void DisplayLink::show()
 {
     Panel& p = window();
     const bool ownMonitor = Settings::getBool(QStringLiteral("LlistatCompe"), QStringLiteral("Monitor"));
+    if (!ownMonitor && !extendedDesktopTold_ && QGuiApplication::screens().size() > 1) {
+        // A second monitor is there but the display will cover the operator's: say once where
+        // the option is, and how the display closes (it opens all the same).
+        extendedDesktopTold_ = true;
+        Prompter::current().information(Texts::get(dtext::Control), extendedDesktopNote());
+    }
     QScreen* screen = screenFor(organizer_, ownMonitor);
     if (p.controller().unloaded())
         p.controller().load(); // closed by its keys: loaded again, as a new window

@@ -21,6 +21,10 @@ namespace kta {
 // to the right. Without a monitor of its own: the organizer's.
 int displayScreenIndex(const QList<QRect>& screens, int own, const QRect& organizerFrame, bool ownMonitor);
 
+// The note shown when a second monitor is there and the display opens over the operator's: where
+// the extended-desktop option is, and that Esc twice closes the display.
+QString extendedDesktopNote();
+
 class Panel;
 
 class DisplayLink : public PublicDisplay {
@@ -59,6 +63,7 @@ private:
     DisplayRemote none_;
     DisplayRemote* remote_ = &none_;
     std::unique_ptr<Panel> panel_;
+    bool extendedDesktopTold_ = false; // the note above was shown by this organizer
 };
 
 } // namespace kta

@@ -424,9 +424,12 @@ std::optional<CellMove> LayoutGridModel::enterCell(int row, int to, int from)
 
 // --- Saving ---
 
-std::optional<QString> LayoutGridModel::check(const std::function<QString(int row)>& rowLabel) const
+std::optional<QString> LayoutGridModel::check(const std::function<QString(int row)>& rowLabel,
+                                              const std::function<bool(int row)>& rows) const
 {
     for (int r = 0; r < rowCount(); ++r) {
+        if (rows && !rows(r))
+            continue;
         for (LayoutColumn c : {LayoutColumn::Left, LayoutColumn::Top, LayoutColumn::Size, LayoutColumn::Width}) {
             const int column = columnOf(c);
             const QString text = rows_.text(r, field(c));

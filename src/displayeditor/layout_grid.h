@@ -143,7 +143,9 @@ public:
     // --- Saving ---
     // The first refused cell, named by its row's label: every grid row's "Left", "Top" and
     // size present and whole, "Width" whole when given, a shown text's font size at least 1.
-    std::optional<QString> check(const std::function<QString(int row)>& rowLabel) const;
+    // With `rows`, only the rows it names are checked (the rows a save writes).
+    std::optional<QString> check(const std::function<QString(int row)>& rowLabel,
+                                 const std::function<bool(int row)>& rows = {}) const;
     // Writes the changed cells by key, in the caller's transaction: numbers as whole numbers,
     // an empty "Width" or colour as Null, an empty font as the stored one. Throws DbError.
     void save(Database& kscreen);

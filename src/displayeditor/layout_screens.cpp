@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 
 namespace kta {
 
@@ -35,6 +36,44 @@ std::optional<int> seconds(const QString& text)
     if (!ok || v < 1)
         return std::nullopt;
     return v;
+}
+
+// Stores a factory layout: the table is read as it stands in the file, `write` puts the factory
+// values into it, and only the rows it names (`written`) are checked; every other row (the free
+// texts) is kept as stored, whatever the grid of the editor holds for it. One transaction.
+SaveOutcome storeFactory(const QString& path, LayoutGridShape shape, const std::function<void(LayoutGridModel&)>& write,
+                         const std::function<bool(int)>& written, const std::function<QString(int)>& rowLabel)
+{
+    try {
+        auto db = openLayouts(path, Database::Mode::ReadWrite);
+        if (!db)
+            return {saveFailed(QDir::toNativeSeparators(path))};
+        LayoutGridModel stored(std::move(shape));
+        stored.read(*db);
+        write(stored);
+        if (const auto refused = stored.check(rowLabel, written))
+            return {refused};
+        Transaction t(*db);
+        stored.save(*db);
+        t.commit();
+    } catch (const DbError& e) {
+        return {saveFailed(e.message())};
+    }
+    return {};
+}
+
+void writeFactoryScoreboard(LayoutGridModel& grid, int proportion)
+{
+    const std::vector<LayoutRow> rows = factoryScoreboardRows(proportion);
+    for (int r = 0; r < ScoreboardFreeTextRow && r < grid.rowCount(); ++r)
+        grid.writeRow(r, rows[static_cast<std::size_t>(r)]);
+}
+
+void writeFactoryClock(LayoutGridModel& grid)
+{
+    const std::vector<LayoutRow> rows = factoryClockRows();
+    for (int r = 0; r < grid.rowCount() && r < static_cast<int>(rows.size()); ++r)
+        grid.writeRow(r, rows[static_cast<std::size_t>(r)], r == ClockFreeTextRow);
 }
 
 } // namespace
@@ -123,12 +162,29 @@ void ScoreboardLayout::factory(int proportion)
 {
     if (proportion < Proportion4x3 || proportion > Proportion16x10)
         return;
-    const std::vector<LayoutRow> rows = factoryScoreboardRows(proportion);
-    for (int r = 0; r < ScoreboardFreeTextRow && r < grid_.rowCount(); ++r)
-        grid_.writeRow(r, rows[static_cast<std::size_t>(r)]);
+    writeFactoryScoreboard(grid_, proportion);
     background = QDir::cleanPath(QDir(Paths::parentFolder()).filePath(Paths::fromStoredPath(defaultBackground())));
     timeGo = QStringLiteral("30");
     swatch = DarkBlue;
+}
+
+SaveOutcome ScoreboardLayout::saveFactory(int proportion, const QString& path, LayoutEditorPort& display)
+{
+    if (proportion < Proportion4x3 || proportion > Proportion16x10)
+        return saveAndApply(path, display); // no factory layout: the grid as it stands
+    const SaveOutcome outcome = storeFactory(
+        path, scoreboardGridShape(),
+        [proportion](LayoutGridModel& stored) {
+            writeFactoryScoreboard(stored, proportion);
+            if (stored.tableRows() > ScoreboardBackgroundRow)
+                stored.setName(ScoreboardBackgroundRow, defaultBackground());
+        },
+        [](int row) { return row < ScoreboardFreeTextRow; }, &ScoreboardLayout::rowLabel);
+    if (!outcome.ok())
+        return outcome;
+    Settings::set(Pantalla, QStringLiteral("IntervalTimeGo"), timeGo);
+    display.applyStoredScoreboard();
+    return {};
 }
 
 SaveOutcome ScoreboardLayout::saveAndApply(const QString& path, LayoutEditorPort& display)
@@ -206,11 +262,24 @@ void ClockLayout::chooseBackgroundColour(quint32 colour)
 
 void ClockLayout::factory()
 {
-    const std::vector<LayoutRow> rows = factoryClockRows();
-    for (int r = 0; r < grid_.rowCount() && r < static_cast<int>(rows.size()); ++r)
-        grid_.writeRow(r, rows[static_cast<std::size_t>(r)], r == ClockFreeTextRow);
+    writeFactoryClock(grid_);
     countdown = QStringLiteral("30");
     swatch = DarkBlue;
+}
+
+SaveOutcome ClockLayout::saveFactory(const QString& path, LayoutEditorPort& display)
+{
+    const int length = seconds(countdown).value_or(30);
+    Settings::set(Pantalla, QStringLiteral("IntervalCrono"), QString::number(length));
+    display.setTempsCrono(length);
+    if (!QFileInfo::exists(path))
+        return {}; // no layout to store, as a save of the clock without rows
+    const SaveOutcome outcome = storeFactory(path, clockGridShape(), writeFactoryClock,
+                                             [](int row) { return row < ClockFreeTextRow; }, &ClockLayout::rowLabel);
+    if (!outcome.ok())
+        return outcome;
+    display.applyStoredClock();
+    return {};
 }
 
 SaveOutcome ClockLayout::saveAndApply(const QString& path, LayoutEditorPort& display)

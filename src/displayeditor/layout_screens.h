@@ -62,6 +62,11 @@ public:
     // GUARDARIAPLICAR: checks, stores "IntervalTimeGo" and the table, lays the display's
     // scoreboard out again. An emptied free text is saved (and shown) as its caption.
     SaveOutcome saveAndApply(const QString& path, LayoutEditorPort& display);
+    // The factory command's save: the factory rows of the proportion, the default background
+    // and the "Time Go" countdown are stored and the display's scoreboard laid out again; the
+    // free texts stay as stored, unchecked (an edit of them in the grid waits for a save).
+    // A proportion outside 0 to 2 saves the grid as saveAndApply does.
+    SaveOutcome saveFactory(int proportion, const QString& path, LayoutEditorPort& display);
 
 private:
     LayoutGridModel grid_;
@@ -90,6 +95,10 @@ public:
     // GUARDARIAPLICARCRONO: checks, stores "IntervalCrono" and TempsCrono (also without rows),
     // then the table, and lays the display's clock out again.
     SaveOutcome saveAndApply(const QString& path, LayoutEditorPort& display);
+    // The factory command's save: the countdown, the first three rows and the free text's two
+    // colours are stored and the clock laid out again; the rest of the free text stays as
+    // stored, unchecked.
+    SaveOutcome saveFactory(const QString& path, LayoutEditorPort& display);
 
 private:
     LayoutGridModel grid_;

@@ -804,7 +804,7 @@ void RestringPanel::BtDefecte_Click()
         showScoreboard();
         SgNotes->show();
         BtSortir->setFocus();
-        saved = report(scoreboard_.saveAndApply(path_, display_));
+        saved = report(scoreboard_.saveFactory(proportion_, path_, display_));
     } else if (screen_ == Screen::Lists) {
         choose(QStringLiteral("ResolucioLlistat"));
         takeListsBoxes();
@@ -819,7 +819,7 @@ void RestringPanel::BtDefecte_Click()
         showClock();
         SgLlistatC->show();
         BtSortir->setFocus();
-        saved = report(clock_.saveAndApply(path_, display_));
+        saved = report(clock_.saveFactory(path_, display_));
     }
     if (!saved)
         return;

@@ -473,7 +473,8 @@ SheetModel ClasEquips(Database& db, const SheetOptions& o)
     for (int c = 5; c <= 8; ++c)
         s.setColumn(c, 8, Align::Centre, points ? QString() : QStringLiteral("0.000"));
     s.setColumn(9, 4, Align::Centre, QStringLiteral("0.0"));
-    s.setColumn(10, 10, Align::Right);
+    // The totals with three decimals, as every total of the program shows.
+    s.setColumn(10, 10, Align::Right, QStringLiteral("0.000"));
     s.setColumn(11, 10, Align::Right);
     rankingTitle(s, db, o);
 
@@ -553,10 +554,12 @@ SheetModel ClasEquips(Database& db, const SheetOptions& o)
                     s.setNumber(teamRow, 9, -fromMilli(*penalty), true);
                     penaltyWritten = true;
                 }
-            } else if (points) {
-                scoreCell(s, teamRow, 10, r, QStringLiteral("ClasMillor"));
+            } else {
+                if (points)
+                    scoreCell(s, teamRow, 10, r, QStringLiteral("ClasMillor"), true);
+                // The team's points stand under "Punts" in either order.
                 const QVariant total = r.value(QStringLiteral("PuntEquipTotal"));
-                if (!total.isNull())
+                if (o.rankedByPoints && !total.isNull())
                     s.setNumberText(teamRow, 11, total.toString(), true);
             }
         }
@@ -582,7 +585,8 @@ SheetModel ClasEquips(Database& db, const SheetOptions& o)
             freeFields(s, row, 15, r);
     }
     closeTeam();
-    if (!penaltyWritten)
+    // The penalty column goes when no team has one; a sheet without teams keeps its columns.
+    if (!penaltyWritten && !rows.empty())
         s.deleteColumn(9);
     if (o.isQuery)
         s.deleteColumn(3);

@@ -1,8 +1,11 @@
 #include "export/xlsx_writer.h"
 
+#include "export/xlsx_numbers.h"
+
 #include <xlsxwriter.h>
 
 #include <QByteArray>
+#include <QDebug>
 #include <map>
 #include <tuple>
 
@@ -102,6 +105,11 @@ QString writeXlsx(const std::vector<SheetModel>& sheets, const QString& path)
     const lxw_error error = workbook_close(wb);
     if (error != LXW_NO_ERROR)
         return QString::fromUtf8(lxw_strerror(error));
+    // The numbers as the program shows them (96.6, not 96.59999999999999); a file that cannot
+    // be rewritten keeps the writer's form, which reads as the same numbers.
+    const QString tidy = writeShortestNumbers(path);
+    if (!tidy.isEmpty())
+        qWarning().noquote() << QStringLiteral("Workbook numbers") << tidy;
     return problem;
 }
 

@@ -90,6 +90,81 @@ TEST_F(DisplayControllerTest, ZeroAlwaysBringsTheScoreboardBackAndTheEmptyWordKe
     EXPECT_EQ(controller->view().screen, Screen::Pictures);
 }
 
+TEST_F(DisplayControllerTest, TheWordOfTheFirstActivationIsSpentOnce)
+{
+    // Opened for the first time by a validation while it was closed: "0".
+    command("0");
+    EXPECT_EQ(controller->view().screen, Screen::Scoreboard);
+    EXPECT_TRUE(controller->tag().isEmpty());
+    command("2"); // the organizer's all-around ranking
+    ASSERT_EQ(controller->view().screen, Screen::Lists);
+    // Activated again with no word of its own: the lists stay.
+    controller->activate();
+    EXPECT_EQ(controller->view().screen, Screen::Lists);
+}
+
+TEST_F(DisplayControllerTest, AllCategoriesPageBackToTheirFirstPageAndACategoryGoesOn)
+{
+    db->exec(QStringLiteral("UPDATE gim SET Total = ' 45.000', RanTot = '1'"));
+    controller->activate(); // the first activation reads the settings: categories go on
+    controller->setListLayout(false, 1);
+    remote.chosen = 1;
+    command("2");
+    remote.chosen = 0; // the organizer chooses "(All)"
+    command("Cate");
+    const DisplayView& v = controller->view();
+    ASSERT_EQ(controller->categoryIndex(), 0);
+    ASSERT_TRUE(v.list);
+    ASSERT_EQ(v.list->rows.size(), 3u);
+    controller->keyUp(vk::PgDn);
+    controller->keyUp(vk::PgDn);
+    ASSERT_EQ(v.listTop, 2);
+    ASSERT_TRUE(controller->finalLlistat());
+    controller->keyUp(vk::PgDn);
+    EXPECT_EQ(v.listTop, 0) << "past its last page the list starts again";
+    EXPECT_FALSE(controller->finalLlistat());
+    EXPECT_EQ(controller->categoryIndex(), 0);
+
+    // The automatic paging does the same.
+    command("2");
+    controller->keyDown(vk::Ctrl);
+    controller->keyUp(vk::F3);
+    controller->keyUp(vk::Ctrl);
+    for (int tick = 0; tick < 3; ++tick)
+        controller->pagingTick();
+    EXPECT_EQ(v.listTop, 0);
+    EXPECT_EQ(controller->categoryIndex(), 0);
+
+    // A category goes on to the next one with results.
+    remote.chosen = 2;
+    command("Cate");
+    ASSERT_EQ(v.list->rows.size(), 1u);
+    controller->keyUp(vk::PgDn);
+    EXPECT_EQ(controller->categoryIndex(), 1);
+}
+
+TEST_F(DisplayControllerTest, ThePagingPeriodIsTakenAsAsked)
+{
+    struct Case {
+        const char* intervalAuto;
+        int period;
+    };
+    // Whatever is no positive number of seconds pages every 10 seconds.
+    const Case cases[] = {{"", 10000}, {"4", 4000}, {"70", 70000}, {"600", 600000},
+                          {"0", 10000}, {"-3", 10000}, {"abc", 10000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.intervalAuto);
+        Settings::set(QStringLiteral("Pantalla"), QStringLiteral("IntervalAuto"), QString::fromLatin1(c.intervalAuto));
+        controller->readSettings();
+        controller->keyDown(vk::Ctrl);
+        controller->keyUp(vk::F3);
+        controller->keyUp(vk::Ctrl);
+        EXPECT_EQ(controller->timerPeriod(DisplayTimer::Paging), c.period);
+        controller->keyUp(vk::F2);
+        EXPECT_EQ(controller->timerPeriod(DisplayTimer::Paging), 0);
+    }
+}
+
 TEST_F(DisplayControllerTest, TheTimingWordsShowTheSignalAndTheClockDigits)
 {
     show(12, 4);

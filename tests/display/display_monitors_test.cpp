@@ -84,3 +84,59 @@ TEST_F(DisplayMonitorsTest, OnTheHallsMonitorTheDisplayLeavesTheKeysToTheOrganiz
     EXPECT_TRUE(QTest::qWaitForWindowActive(display)) << "it takes the keys";
     EXPECT_EQ(QApplication::activeModalWidget(), display);
 }
+
+// A second monitor with the extended desktop off: the display covers the operator's monitor, as
+// asked, and the operator is told once where the option is and that Esc twice closes it.
+TEST_F(DisplayMonitorsTest, WithTheExtendedDesktopOffTheOperatorIsToldOnceWhereTheOptionIs)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    ASSERT_EQ(screens.size(), 2);
+    Form2* w = Form2::open(nullptr);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+    auto* link = dynamic_cast<DisplayLink*>(&w->display());
+    ASSERT_NE(link, nullptr);
+    auto notes = [this] {
+        int n = 0;
+        for (const auto& a : prompter.asked())
+            n += a.kind == PromptKind::Information && a.text == extendedDesktopNote();
+        return n;
+    };
+    const QString note = extendedDesktopNote();
+    EXPECT_TRUE(note.contains(QStringLiteral("\"TV / Monitor a escriptori estès\""))) << note.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral("Visualitzar > Opcions (F12)"))) << note.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral("Esc"))) << note.toStdString();
+
+    // On the hall's monitor nothing is said.
+    setting("Monitor", QStringLiteral("True"));
+    QTest::keyClick(w, Qt::Key_F11); // View > Electronic Panel
+    settle();
+    ASSERT_NE(link->panel(), nullptr);
+    ASSERT_TRUE(link->panel()->isVisible());
+    ASSERT_EQ(link->panel()->screen(), screens.at(1));
+    EXPECT_EQ(notes(), 0);
+    link->hide();
+    settle();
+
+    setting("Monitor", QStringLiteral("False"));
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        w->activateWindow();
+        settle();
+        QTest::keyClick(w, Qt::Key_F11);
+        settle();
+        Panel* display = link->panel();
+        ASSERT_NE(display, nullptr);
+        ASSERT_TRUE(display->isVisible());
+        EXPECT_EQ(display->screen(), screens.at(0)) << "it opens over the operator's monitor";
+        EXPECT_EQ(notes(), 1) << "told once";
+        ASSERT_TRUE(QTest::qWaitForWindowActive(display));
+        QTest::keyClick(display, Qt::Key_Escape);
+        settle();
+        EXPECT_TRUE(display->isVisible()) << "one Esc leaves it open";
+        QTest::keyClick(display, Qt::Key_Escape);
+        settle();
+        EXPECT_FALSE(display->isVisible());
+    }
+}

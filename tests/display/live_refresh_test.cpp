@@ -231,12 +231,12 @@ TEST_F(DisplayRefreshTest, RefreshRunsOnlyWhenOnAndNotOnAnApparatusComputer)
         int period;
         bool matrix;
     };
-    // A period above what the timer takes leaves it stopped; the matrix is built all the same.
+    // A long period is taken as asked.
     const Case cases[] = {
         {"", "", "", false, 0, 0, false},       {"1", "", "", false, 1, 5000, true},
         {"1", "0", "0", false, 1, 5000, true},  {"1", "2", "3", false, 2, 3000, true},
         {"1", "3", "", false, 3, 0, false},     {"1", "1", "", true, 1, 0, false},
-        {"1", "1", "70", false, 1, 0, true},    {"0", "2", "", false, 0, 0, false},
+        {"1", "1", "70", false, 1, 70000, true},    {"0", "2", "", false, 0, 0, false},
     };
     for (const Case& c : cases) {
         setting("Actualitzar", QString::fromLatin1(c.actualitzar));

@@ -867,6 +867,40 @@ TEST_F(LayoutEditorTest, AClockResetSetsOnlyTheFreeTextsColours)
     EXPECT_EQ(Settings::get(QStringLiteral("Pantalla"), QStringLiteral("IntervalCrono")), QStringLiteral("30"));
 }
 
+// A free text on show with no font size (as stored, or as typed and not saved) is the user's
+// own: the factory command stores its rows and leaves that text as stored.
+TEST_F(LayoutEditorTest, TheFactoryLayoutIsStoredWhateverAFreeTextHolds)
+{
+    for (const bool clock : {false, true}) {
+        SCOPED_TRACE(clock);
+        const char* table = clock ? "Crono" : "Notes";
+        const int freeRow = clock ? ClockFreeTextRow : ScoreboardFreeTextRow + 1;
+        store(table, freeRow, "Visible", 1);
+        store(table, freeRow, "Tamany", 0);
+        store(table, freeRow, "Left", 555);
+        store(table, 1, "Left", 1);
+        display.screen = clock ? Screen::Clock : Screen::Scoreboard;
+        const int applied = clock ? display.clockApplied : display.scoreboardApplied;
+        auto w = editor();
+        LayoutGridModel& g = clock ? w->clock().grid() : w->scoreboard().grid();
+        edit(g, freeRow, LayoutColumn::Left, QStringLiteral("4321")); // typed, not saved
+        const auto asked = prompter.asked().size();
+        prompter.script({Answer::Yes});
+        w->BtDefecte_Click();
+        ASSERT_EQ(prompter.asked().size(), asked + 1) << "the question only, no refusal";
+        EXPECT_EQ(stored(table, 1, "Left").toInt(), clock ? 3900 : 3060);
+        EXPECT_EQ(stored(table, freeRow, "Tamany").toInt(), 0);
+        EXPECT_EQ(stored(table, freeRow, "Left").toInt(), 555) << "the typed value waits for a save";
+        EXPECT_EQ(clock ? display.clockApplied : display.scoreboardApplied, applied + 1);
+        // The editor's own save still checks the free text it would write.
+        prompter.script({});
+        w->BtSortir_Click();
+        ASSERT_EQ(prompter.asked().size(), asked + 2);
+        EXPECT_EQ(prompter.asked().back().kind, PromptKind::Warning);
+        EXPECT_EQ(stored(table, freeRow, "Left").toInt(), 555);
+    }
+}
+
 // --- The display laid out at once ---
 
 class EditorOverDisplayTest : public LayoutEditorTest {

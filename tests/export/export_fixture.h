@@ -129,6 +129,32 @@ inline QStringList sheetNames(const QString& file)
     return out;
 }
 
+// The number format of a cell style of a workbook ("0.000", "dd/mm/yyyy"); "" for the general
+// format.
+inline QString numberFormatOf(const QString& file, int style)
+{
+    QMap<int, QString> formats;
+    QList<int> xfs;
+    QXmlStreamReader x(zipEntry(file, QStringLiteral("xl/styles.xml")));
+    bool inCellXfs = false;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == QLatin1String("numFmt"))
+            formats.insert(x.attributes().value(QLatin1String("numFmtId")).toInt(),
+                           x.attributes().value(QLatin1String("formatCode")).toString());
+        else if (x.isStartElement() && x.name() == QLatin1String("cellXfs"))
+            inCellXfs = true;
+        else if (x.isEndElement() && x.name() == QLatin1String("cellXfs"))
+            inCellXfs = false;
+        else if (inCellXfs && x.isStartElement() && x.name() == QLatin1String("xf"))
+            xfs << x.attributes().value(QLatin1String("numFmtId")).toInt();
+    }
+    const int id = xfs.value(style);
+    if (id == 2)
+        return QStringLiteral("0.00");
+    return formats.value(id);
+}
+
 class ExportFixture : public RankingFixture {
 protected:
     void title(const QString& titol, const QString& lloc, const QString& data)

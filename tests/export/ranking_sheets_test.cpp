@@ -109,6 +109,54 @@ TEST_F(RankingSheets, WithoutPenaltiesTheColumnGoesAndTheTotalAddsEToH)
     EXPECT_DOUBLE_EQ(*s.valueAt(6, 9), 100.0);
 }
 
+TEST_F(RankingSheets, ASheetWithoutTeamsKeepsItsPenaltyColumn)
+{
+    gim(1, {{"Club", QStringLiteral("A")}}); // no total: in no team
+    for (const bool query : {false, true}) {
+        if (query)
+            open(DatabaseKind::Query);
+        SheetOptions o = options();
+        o.isQuery = query;
+        const SheetModel s = ClasEquips(*db, o);
+        // A query loses its number column only: the penalty column moves to column 8.
+        const int penalty = query ? 8 : 9;
+        ASSERT_TRUE(s.columns().count(penalty)) << query;
+        EXPECT_EQ(s.columns().at(penalty).width, 4) << query;
+        EXPECT_EQ(s.columns().at(penalty).numberFormat, QStringLiteral("0.0")) << query;
+        EXPECT_EQ(s.columns().at(penalty + 1).width, 10) << query;
+    }
+}
+
+TEST_F(RankingSheets, AQueryRankedByPointsTotalsItsTeamsPointsInEitherOrder)
+{
+    open(DatabaseKind::Query);
+    for (int i = 1; i <= 2; ++i)
+        db->exec(QStringLiteral("INSERT INTO Gim (cognoms, Club, Categoria, Total, EquipSal, EquipTot, ClasMillor, "
+                                "PuntEquipSal, PuntEquipTot, PuntEquipTotal) "
+                                "VALUES (?, 'A', 'Senior', ' 48.000', '12.000', ?, ' 96.600', '7', ?, '31')"),
+                 {QStringLiteral("Q%1").arg(i), QStringLiteral("%1.000").arg(46 + i), QString::number(14 + i)});
+    SheetOptions o = options();
+    o.isQuery = true;
+    o.rankedByPoints = true;
+    for (const bool pointsOrder : {false, true}) {
+        SCOPED_TRACE(pointsOrder);
+        o.pointsOrder = pointsOrder;
+        // Without penalty and number columns, the total stands in column 8 and the points in 9.
+        const SheetModel s = ClasEquips(*db, o);
+        EXPECT_EQ(shown(s, 5, 9), QStringLiteral("t:Punts"));
+        EXPECT_EQ(shown(s, 6, 9), QStringLiteral("n:31"));
+        ASSERT_TRUE(s.cell(6, 9));
+        EXPECT_TRUE(s.cell(6, 9)->bold);
+        EXPECT_EQ(columnOf(s, 9, 7, 8), L({"n:16", "n:15"}));
+        ASSERT_TRUE(s.cell(6, 8));
+        EXPECT_TRUE(s.cell(6, 8)->bold) << "the team's total";
+        if (pointsOrder)
+            EXPECT_EQ(shown(s, 6, 8), QStringLiteral("n:96.6"));
+        else
+            EXPECT_EQ(shown(s, 6, 8), QStringLiteral("f:=SUM(D6:G6)"));
+    }
+}
+
 TEST_F(RankingSheets, ATeamWhoseScoreDoesNotCountHasAnEmptyCell)
 {
     twoClubs(QString());

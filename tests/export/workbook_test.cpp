@@ -1,10 +1,12 @@
 // The workbook export as a whole: the snapshot leaves the open file as it was, the sheets
 // of the ticked lists, the save with its questions, and the written file read back.
 
+#include "common/database.h"
 #include "common/program_state.h"
 #include "common/settings.h"
 #include "export/export_window.h"
 #include "export/workbook.h"
+#include "export/xlsx_numbers.h"
 #include "export/xlsx_writer.h"
 #include "export_fixture.h"
 
@@ -44,6 +46,17 @@ protected:
         request.file = file;
         request.lists.fill(true);
         request.team.numNt = 3;
+    }
+    // The program's state as the export window reads it: the fixture's competition is open.
+    ProgramState& windowState()
+    {
+        resetState();
+        ProgramState& st = state();
+        st.IdiomaActual = 1;
+        st.FitxerCompeticio = file;
+        st.TitolCompeticio = QStringLiteral("Trofeu");
+        st.OpcioNumNt = 3;
+        return st;
     }
     ExportRequest request;
 };
@@ -160,14 +173,8 @@ TEST(ExportBoxes, LoadRulesOfACompetitionAndAQuery)
 
 TEST_F(Workbook, TheWindowEnablesItsButtonsAndExportsTheTickedLists)
 {
-    resetState();
-    ProgramState& st = state();
-    st.IdiomaActual = 1;
-    st.FitxerCompeticio = file;
-    st.TitolCompeticio = QStringLiteral("Trofeu");
-    st.OpcioNumNt = 3;
     Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Excel"), QString());
-    Exportar window(st);
+    Exportar window(windowState());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Exportar - [TROFEU]"));
     EXPECT_FALSE(window.ChDosSalts()->isVisibleTo(&window));
     EXPECT_FALSE(window.ChOrdre()->isEnabled());
@@ -187,4 +194,64 @@ TEST_F(Workbook, TheWindowEnablesItsButtonsAndExportsTheTickedLists)
     EXPECT_EQ(Settings::get(QStringLiteral("Preferencies"), QStringLiteral("Excel")), path(QStringLiteral("timetable.xlsx")));
     EXPECT_EQ(hashOf(file), before);
     resetState();
+}
+
+// A team whose scores add up to 96.600, and the competition's date: the workbook holds the
+// totals as the program shows them and the date as a date.
+TEST_F(Workbook, TheWorkbookHoldsTotalsAsShownAndTheDateAsADate)
+{
+    {
+        auto d = Database::open(file);
+        d->exec(QStringLiteral("UPDATE gim SET PenEquip = NULL, TotalSalt = '12.100', Parale = '12.000', Barra = '12.150', "
+                               "Terra = '12.000', Total = ' 48.250' WHERE Dorsal = 1"));
+        d->exec(QStringLiteral("UPDATE gim SET PenEquip = NULL, TotalSalt = '12.200', Parale = '12.000', Barra = '12.150', "
+                               "Terra = '12.000', Total = ' 48.350' WHERE Dorsal = 2"));
+    }
+    Exportar window(windowState());
+    for (int i = 0; i < ExportListCount; ++i)
+        if (i != ExportGymnasts && i != ExportTeams)
+            window.ChExel(i)->click();
+    window.BtExel_Click([&] { return path(QStringLiteral("results")); });
+    const QString out = path(QStringLiteral("results.xlsx"));
+    ASSERT_EQ(sheetNames(out), L({"GIMNASTES", "EQUIPS"}));
+
+    // Without penalties the team's total stands in column I.
+    const XlsxSheet teams = readSheet(out, 2);
+    const XlsxCell total = teams.cells.value(QStringLiteral("I6"));
+    EXPECT_EQ(total.formula, QStringLiteral("SUM(E6:H6)"));
+    EXPECT_EQ(total.value, QStringLiteral("96.6"));
+    EXPECT_EQ(numberFormatOf(out, total.style), QStringLiteral("0.000"));
+    EXPECT_EQ(teams.cells.value(QStringLiteral("E6")).value, QStringLiteral("24.3"));
+    EXPECT_EQ(teams.cells.value(QStringLiteral("I7")).value, QStringLiteral("48.35")) << "the best member first";
+    EXPECT_EQ(numberFormatOf(out, teams.cells.value(QStringLiteral("I7")).style), QStringLiteral("0.000"));
+
+    // The date of the competition: 14/05/2026 as a date, shown day first.
+    const XlsxSheet gymnasts = readSheet(out, 1);
+    const XlsxCell date = gymnasts.cells.value(QStringLiteral("C3"));
+    EXPECT_TRUE(date.type.isEmpty());
+    EXPECT_EQ(date.value, QStringLiteral("46156"));
+    EXPECT_EQ(numberFormatOf(out, date.style), QStringLiteral("dd/mm/yyyy"));
+    resetState();
+}
+
+TEST(WorkbookNumbers, OnlyNumberCellsAreShortened)
+{
+    const struct {
+        const char* xml;
+        const char* tidy;
+    } cases[] = {
+        {R"(<c r="A1"><v>96.59999999999999</v></c>)", R"(<c r="A1"><v>96.6</v></c>)"},
+        {R"(<c r="J6" s="3"><f>SUM(E6:I6)</f><v>96.65000000000001</v></c>)",
+         R"(<c r="J6" s="3"><f>SUM(E6:I6)</f><v>96.65</v></c>)"},
+        {R"(<c r="C3" s="1"><v>46156</v></c>)", nullptr},
+        {R"(<c r="B2" t="s"><v>12</v></c>)", nullptr},
+        {R"(<c r="D1" t="str"><f>X</f><v>1.50</v></c>)", nullptr},
+        {R"(<c r="E1"><v>-0.5</v></c><c r="F1"><v>1E+20</v></c>)", nullptr},
+    };
+    for (const auto& c : cases) {
+        bool changed = true;
+        const QByteArray out = shortestNumbers(QByteArray(c.xml), &changed);
+        EXPECT_EQ(out, QByteArray(c.tidy ? c.tidy : c.xml)) << c.xml;
+        EXPECT_EQ(changed, c.tidy != nullptr) << c.xml;
+    }
 }
