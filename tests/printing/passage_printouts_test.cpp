@@ -93,6 +93,27 @@ protected:
         return j;
     }
 
+    // The print window's model as the organizer opens it over this competition.
+    PrintWindowModel::Opening organizerOpening()
+    {
+        PrintWindowModel::Opening o;
+        o.request.from = PrintRequest::From::Organizer;
+        o.state = &state();
+        o.formats = formats.get();
+        o.competition = compe.get();
+        return o;
+    }
+    // Prints what the window's model hands over, on recordings.
+    RecordingTarget printed(PrintWindowModel& m)
+    {
+        RecordingTarget target;
+        const PrintChoices c = m.printChoices();
+        const PrintPlan plan = planPrint(m.planChoices(), *book, c, compe.get());
+        executePlan(plan, c, m.sources(), *book, target, memberFor(m.tab(), m.rankingKind(), m.listKind(), m.query(), false),
+                    {});
+        return target;
+    }
+
     // The body texts of a page, one line per row: "row: text | text", left to right.
     static QStringList rows(const RecordingCanvas& canvas, int page, double rowHeight)
     {
@@ -629,20 +650,11 @@ TEST_F(OrderOfPassage, TheWindowHandsItsTickedEntriesToThePrintout)
     list(0, 1, 1, 1, 2);
     list(0, 2, 1, 11, 2);
     list(0, 3, 1, 21, 2);
-    PrintWindowModel::Opening o;
-    o.request.from = PrintRequest::From::Organizer;
-    o.state = &state();
-    o.formats = formats.get();
-    o.competition = compe.get();
-    PrintWindowModel m(o);
+    PrintWindowModel m(organizerOpening());
     m.setListKind(ListOrder);
     ASSERT_EQ(m.rotations.size(), 3u);
     m.rotations[0].selected = false;
-    const PrintChoices c = m.printChoices();
-    const PrintPlan plan = planPrint(m.planChoices(), *book, c, compe.get());
-    RecordingTarget target;
-    executePlan(plan, c, m.sources(), *book, target, memberFor(m.tab(), m.rankingKind(), m.listKind(), m.query(), false),
-                {});
+    const RecordingTarget target = printed(m);
     ASSERT_EQ(target.documents.size(), 1u);
     const RecordingCanvas& doc = *target.documents[0];
     ASSERT_EQ(doc.pageCount(), 2);
@@ -705,18 +717,9 @@ TEST_F(PassagePrintouts, TheTimesTypedInTheTimetablePrintOnTheOrderAndTheScoreSh
         element(k.page, 1, {{"NomCamp", QStringLiteral("$HEscalfament")}, {"LiniaInicial", 5}, {"ColumnaInicial", 60}});
         element(k.page, 1, {{"NomCamp", QStringLiteral("$HCompeticio")}, {"LiniaInicial", 5}, {"ColumnaInicial", 100}});
         text(k.body, "Dorsal", 0);
-        PrintWindowModel::Opening o;
-        o.request.from = PrintRequest::From::Organizer;
-        o.state = &state();
-        o.formats = formats.get();
-        o.competition = compe.get();
-        PrintWindowModel model(o);
+        PrintWindowModel model(organizerOpening());
         model.setListKind(k.kind);
-        const PrintChoices c = model.printChoices();
-        const PrintPlan plan = planPrint(model.planChoices(), *book, c, compe.get());
-        RecordingTarget target;
-        executePlan(plan, c, model.sources(), *book, target,
-                    memberFor(model.tab(), model.rankingKind(), model.listKind(), model.query(), false), {});
+        const RecordingTarget target = printed(model);
         ASSERT_EQ(target.documents.size(), 1u);
         const RecordingCanvas& doc = *target.documents[0];
         ASSERT_EQ(doc.pageCount(), 2 * k.pagesPerRotation);
