@@ -24,6 +24,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -129,6 +130,9 @@ QWidget* ScheduleDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     for (const QString& v : values)
         box->addItem(shownValue(field, v), v);
     box->setStyleSheet(QStringLiteral("QComboBox QAbstractItemView { background: #ffffc0; }"));
+    // The list shows its values whole, wider than the cell when their units need it.
+    box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + box->view()->verticalScrollBar()->sizeHint().width() +
+                                 2 * box->view()->frameWidth() + 8);
     box->setProperty(FieldProperty, field);
     return box;
 }
