@@ -79,10 +79,9 @@ void GridCascades::checkValue(CellEdit& edit)
     const int list = territorial_ ? ListFederations : list_;
     const QString oldValue = isNullValue(edit.oldValue) ? QString() : edit.oldValue.toString();
     const QString newValue = isNullValue(edit.value) ? QString() : edit.value.toString();
-    const qint64 key = model_.isNewRow(edit.row) ? 0 : model_.rowKey(edit.row);
     try {
-        if (const auto refusal = renameRefusal(model_.database(), list, what, oldValue, newValue, key)) {
-            Prompter::current().error(Texts::get(mltext::ListTitle), *refusal);
+        if (const auto refused = refusal(edit.row, edit.field, edit.oldValue, edit.value)) {
+            Prompter::current().error(Texts::get(mltext::ListTitle), *refused);
             edit.cancel = true;
             return;
         }
@@ -101,6 +100,22 @@ void GridCascades::checkValue(CellEdit& edit)
         // The references cannot be read: the row's own edit goes on alone.
         reportFailure(QStringLiteral("GridCascades::checkCell"), FailureReport::LogOnly);
     }
+}
+
+std::optional<QString> GridCascades::refusal(int row, const QString& field, const QVariant& oldValue,
+                                             const QVariant& value) const
+{
+    RenamedValue what;
+    if (field.compare(nameField_, Qt::CaseInsensitive) == 0)
+        what = RenamedValue::Name;
+    else if (!abbreviationField_.isEmpty() && field.compare(abbreviationField_, Qt::CaseInsensitive) == 0)
+        what = RenamedValue::Abbreviation;
+    else
+        return std::nullopt;
+    const qint64 key = model_.isNewRow(row) ? 0 : model_.rowKey(row);
+    return renameRefusal(model_.database(), territorial_ ? ListFederations : list_, what,
+                         isNullValue(oldValue) ? QString() : oldValue.toString(),
+                         isNullValue(value) ? QString() : value.toString(), key);
 }
 
 GridCascades::DeleteOutcome GridCascades::deleteRows(const QList<int>& rows)

@@ -56,6 +56,13 @@ bool MasterGridDelegate::eventFilter(QObject* watched, QEvent* event)
         if (view && view->model()) {
             const QModelIndex index = view->model()->index(line->property("cellRow").toInt(),
                                                            line->property("cellColumn").toInt());
+            const bool ending = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                                key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+            if (ending && endCheck_ && !endCheck_(index, line->text())) {
+                line->setFocus();
+                line->selectAll();
+                return true;
+            }
             const bool control = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Escape ||
                                  key->key() == Qt::Key_Delete || key->key() == Qt::Key_Return ||
                                  key->key() == Qt::Key_Enter;

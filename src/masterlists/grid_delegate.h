@@ -1,7 +1,7 @@
 #pragma once
 // The cells of the master-list grids: typed keys pass a filter before they reach a cell,
-// a cell may carry a small button, a selection mark opens no editor, and a cell keeps to its
-// column's length.
+// a cell may carry a small button, a selection mark opens no editor, a cell keeps to its
+// column's length, and a value refused when Enter or Tab ends its edit keeps the editor open.
 
 #include <QStyledItemDelegate>
 #include <functional>
@@ -25,6 +25,9 @@ public:
     using ButtonRule = std::function<bool(const QModelIndex& index)>;
     using Length = std::function<int(const QModelIndex& index)>;
     using NoEditor = std::function<bool(const QModelIndex& index)>;
+    // Enter or Tab ending the edit of a cell with `text`: false keeps the editor open on it
+    // (the check has told the user why).
+    using EndCheck = std::function<bool(const QModelIndex& index, const QString& text)>;
 
     explicit MasterGridDelegate(QObject* parent = nullptr);
 
@@ -32,6 +35,7 @@ public:
     void setButtonRule(ButtonRule r) { buttonRule_ = std::move(r); }
     void setLength(Length l) { length_ = std::move(l); }
     void setNoEditor(NoEditor n) { noEditor_ = std::move(n); }
+    void setEndCheck(EndCheck c) { endCheck_ = std::move(c); }
 
     // The key as the filter lets it through, for an editor of that cell.
     GridTypedKey filter(const QModelIndex& index, const QString& cellText, const QString& typed, int key) const;
@@ -55,6 +59,7 @@ private:
     ButtonRule buttonRule_;
     Length length_;
     NoEditor noEditor_;
+    EndCheck endCheck_;
 };
 
 } // namespace kta

@@ -63,6 +63,20 @@ int toTwips(int pixels) { return pixelsToTwips(pixels, screenDpi()); }
 
 QString noKey(QString caption) { return caption.remove(QLatin1Char('&')); }
 
+// A value typed into a cell of an editable list as it is stored: an apostrophe becomes "´", a
+// category's name loses its outer blanks, a D value keeps only the forms it can have.
+QVariant typedCell(int list, const QString& field, const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return value;
+    QString v = withoutApostrophe(value.toString());
+    if (list == ListCategories && field.compare(QLatin1String("Categoria"), Qt::CaseInsensitive) == 0)
+        v = v.trimmed();
+    if (list == ListCategories && isDValueField(field))
+        v = normalisedDValue(v);
+    return v.isEmpty() ? emptyText() : QVariant(v);
+}
+
 // Reads a number stored as text; nothing when the text is no number.
 std::optional<double> storedNumber(const QString& key)
 {
@@ -147,6 +161,29 @@ Form7::Form7(QWidget* parent) : QDialog(parent)
     });
     delegate_->setNoEditor([this](const QModelIndex& index) {
         return !model_ || model_->definition().columns.value(index.column()).kind != MasterColumnKind::Text;
+    });
+    // A name or abbreviation that cannot be stored is told when Enter or Tab ends its edit, the
+    // cell still open on what was typed.
+    delegate_->setEndCheck([this](const QModelIndex& index, const QString& text) {
+        return !model_ || model_->definition().cards || !typedRefusal(index.row(), index.column(), text);
+    });
+    // A new row whose name was never stored (refused, or given up with Escape) is no row: it
+    // leaves the grid with its editor.
+    connect(delegate_, &QAbstractItemDelegate::closeEditor, this, [this](QWidget* editor) {
+        if (!model_ || model_->definition().cards || !editor)
+            return;
+        const int row = editor->property("cellRow").toInt();
+        const int column = editor->property("cellColumn").toInt();
+        if (column != nameColumn() || !model_->isNewRow(row))
+            return;
+        const QPersistentModelIndex cell = model_->index(row, column);
+        QMetaObject::invokeMethod(
+            this,
+            [this, cell] {
+                if (model_ && cell.isValid() && model_->isNewRow(cell.row()) && model_->name(cell.row()).trimmed().isEmpty())
+                    model_->revertRow(cell.row());
+            },
+            Qt::QueuedConnection);
     });
     delegate_->setButtonRule([this](const QModelIndex& index) {
         if (!model_)
@@ -543,14 +580,7 @@ void Form7::loadList(int l)
                 m.setValue(row, m.columnOf(listDefinition(l).selecField), 1);
         });
         model_->setCellCheck([this, l](CellEdit& edit) {
-            if (edit.value.typeId() == QMetaType::QString) {
-                QString v = withoutApostrophe(edit.value.toString());
-                if (l == ListCategories && edit.field.compare(QLatin1String("Categoria"), Qt::CaseInsensitive) == 0)
-                    v = v.trimmed();
-                if (l == ListCategories && isDValueField(edit.field))
-                    v = normalisedDValue(v);
-                edit.value = v.isEmpty() ? emptyText() : QVariant(v);
-            }
+            edit.value = typedCell(l, edit.field, edit.value);
             if (edit.field == listDefinition(l).nameField && isNoValueName(edit.value.toString())) {
                 Prompter::current().error(Texts::get(mltext::ListTitle), Texts::get(mltext::ReservedName));
                 edit.cancel = true;
@@ -691,6 +721,30 @@ void Form7::setCurrentColumn(int column)
     if (row < 0)
         return;
     cursor_->setCurrent(row, column);
+}
+
+bool Form7::typedRefusal(int row, int column, const QString& typed)
+{
+    if (!model_ || row < 0 || column < 0)
+        return false;
+    const int l = list();
+    const QString field = model_->definition().columns.value(column).field;
+    const QVariant value = typedCell(l, field, typed);
+    std::optional<QString> refused;
+    if (field == listDefinition(l).nameField && isNoValueName(value.toString())) {
+        refused = Texts::get(mltext::ReservedName);
+    } else if (cascades_) {
+        try {
+            refused = cascades_->refusal(row, field, model_->value(row, column), value);
+        } catch (const DbError&) {
+            // Checked again when the value is stored.
+            reportFailure(QStringLiteral("Form7::typedRefusal"), FailureReport::LogOnly);
+        }
+    }
+    if (!refused)
+        return false;
+    Prompter::current().error(Texts::get(mltext::ListTitle), *refused);
+    return true;
 }
 
 int Form7::nameColumn() const

@@ -595,12 +595,16 @@ JudgesCount countSeats(Database& db)
 {
     JudgesCount c;
     for (const Row& r : db.select(QStringLiteral(
-             "SELECT Aparell, NumJut FROM Jutges WHERE NumJut LIKE 'D%' OR NumJut LIKE 'E%' OR Aparell IS NULL OR Aparell = ''"))) {
-        ++c.listed;
+             "SELECT Aparell, NumJut, Nom, Club FROM Jutges WHERE NumJut LIKE 'D%' OR NumJut LIKE 'E%' OR Aparell IS NULL OR "
+             "Aparell = ''"))) {
+        const bool standIn = r[3].toString().trimmed().isEmpty() && isPlaceholderJudge(r[2].toString());
+        if (!standIn)
+            ++c.listed;
         const QString name = r[0].toString();
         if (name.trimmed().isEmpty())
             continue;
-        ++c.seated;
+        if (!standIn)
+            ++c.seated;
         const int a = JudgesPanel::apparatusOfName(name);
         const QString seat = r[1].toString();
         if (a == 0)

@@ -93,8 +93,9 @@ struct JudgesDrawOptions {
     bool everyone = false;    // ChTotes: the judges already seated take part again
 };
 
-// What the draw window shows: per apparatus 1 to 4 the D and E judges seated, the judges
-// listed and the judges seated.
+// What the draw window shows: per apparatus 1 to 4 the D and E seats taken (the wizard's
+// stand-ins included: their seats exist), the judges listed and the judges seated. The two
+// totals count judges: a stand-in of the wizard's jury is an empty seat, not a judge.
 struct JudgesCount {
     std::array<int, 5> difficulty{};
     std::array<int, 5> execution{};

@@ -607,11 +607,13 @@ Form24::Form24(Database& db, QWidget* parent) : QDialog(parent), db_(db)
     grid->addWidget(new QLabel(t(ptx::Difficulty) + QStringLiteral(" :"), this), 1, 0);
     grid->addWidget(new QLabel(t(ptx::Execution) + QStringLiteral(" :"), this), 2, 0);
     layout->addLayout(grid);
-    layout->addWidget(new QLabel(t(ptx::TotalWord) + QLatin1Char(' ') + t(ptx::JudgesLower) + QStringLiteral(" : ")
-                                     + QString::number(count_.listed) + QString(18, QLatin1Char(' ')) + t(ptx::TotalWord)
-                                     + QLatin1Char(' ') + t(ptx::Designated) + QStringLiteral(" : ")
-                                     + QString::number(count_.seated),
-                                 this));
+    auto* LbTotal = new QLabel(t(ptx::TotalWord) + QLatin1Char(' ') + t(ptx::JudgesLower) + QStringLiteral(" : ")
+                                   + QString::number(count_.listed) + QString(18, QLatin1Char(' ')) + t(ptx::TotalWord)
+                                   + QLatin1Char(' ') + t(ptx::Designated) + QStringLiteral(" : ")
+                                   + QString::number(count_.seated),
+                               this);
+    LbTotal->setObjectName(QStringLiteral("LbTotal"));
+    layout->addWidget(LbTotal);
     auto* buttons = new QHBoxLayout;
     auto* BtSorteig = new QPushButton(QLatin1Char('&') + t(ptx::DrawWord), this);
     auto* BtSortir = new QPushButton(t(ptx::Cancel), this);

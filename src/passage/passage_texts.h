@@ -195,5 +195,10 @@ constexpr int PlaceNotFound = 51007;    // The place of the gymnast was not foun
 constexpr int RoleColumn = 51009;       // Function (the judge's seat on her apparatus)
 constexpr int BirthDateNotADate = 51008; // The date of birth is not a date. Write it as day/month/year, for example 24/05/2012.
 constexpr int ResultsWithoutPlace = 90002; // "%1 performances with results have no place in the order ..."
+constexpr int ControlData = 236;           // Control of Data
+constexpr int MinuteUnit = 97100;         // min.
+constexpr int SecondUnit = 97101;         // s
+constexpr int NotMinutes = 97102;         // "%1" is not a number of minutes: type them in figures, without hours ...
+constexpr int NotTiming = 97103;          // "%1" is not a time per gymnast: choose one from the list ...
 
 } // namespace kta::ptx

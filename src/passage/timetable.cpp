@@ -128,6 +128,98 @@ QString normaliseTypedTime(const QString& typed)
     return hourOf(hours) + QLatin1Char(':') + minutes;
 }
 
+QStringList timingValues()
+{
+    QStringList values;
+    for (int m = 1; m <= 6; ++m)
+        for (int s = 0; s <= 50; s += 10)
+            values << QString::number(m) + QLatin1Char('\'') + (s ? QString::number(s) : QString());
+    return values;
+}
+
+namespace {
+
+bool allDigits(const QString& s)
+{
+    if (s.isEmpty())
+        return false;
+    for (const QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// The text without a trailing unit word (the current language's, or the bare "min").
+QString withoutUnit(QString s, const QString& unit)
+{
+    s = s.trimmed();
+    for (const QString& u : {unit.trimmed(), QStringLiteral("min."), QStringLiteral("min")})
+        if (!u.isEmpty() && s.endsWith(u, Qt::CaseInsensitive)) {
+            s.chop(u.size());
+            break;
+        }
+    return s.trimmed();
+}
+
+} // namespace
+
+std::optional<int> typedMinutes(const QString& typed)
+{
+    const QString s = withoutUnit(typed, Texts::get(ptx::MinuteUnit));
+    if (!allDigits(s) || s.size() > 3)
+        return std::nullopt;
+    return s.toInt();
+}
+
+std::optional<QString> typedTiming(const QString& typed)
+{
+    QString s = typed.trimmed();
+    QString minutes, seconds;
+    const QString minuteUnit = Texts::get(ptx::MinuteUnit).trimmed();
+    const QString secondUnit = Texts::get(ptx::SecondUnit).trimmed();
+    const qsizetype unitAt = minuteUnit.isEmpty() ? -1 : s.indexOf(minuteUnit, 0, Qt::CaseInsensitive);
+    if (unitAt > 0) {
+        // The form shown: "1 min. 10 s" or "1 min.".
+        minutes = s.left(unitAt).trimmed();
+        seconds = s.mid(unitAt + minuteUnit.size()).trimmed();
+        if (!secondUnit.isEmpty() && seconds.endsWith(secondUnit, Qt::CaseInsensitive))
+            seconds = seconds.chopped(secondUnit.size()).trimmed();
+    } else {
+        s = withoutUnit(s, minuteUnit);
+        qsizetype mark = -1;
+        for (const QChar c : {QLatin1Char('\''), QLatin1Char(':'), QLatin1Char(','), QLatin1Char('.')})
+            if (mark < 0)
+                mark = s.indexOf(c);
+        minutes = mark < 0 ? s : s.left(mark).trimmed();
+        seconds = mark < 0 ? QString() : s.mid(mark + 1).trimmed();
+    }
+    if (!allDigits(minutes) || (!seconds.isEmpty() && !allDigits(seconds)) || minutes.size() > 1 || seconds.size() > 2)
+        return std::nullopt;
+    const int sec = seconds.isEmpty() ? 0 : seconds.toInt();
+    const QString stored = minutes + QLatin1Char('\'') + (sec ? QString::number(sec) : QString());
+    if (!timingValues().contains(stored))
+        return std::nullopt;
+    return stored;
+}
+
+QString minutesText(const QString& stored)
+{
+    const QString s = stored.trimmed();
+    return allDigits(s) ? s + QLatin1Char(' ') + Texts::get(ptx::MinuteUnit) : stored;
+}
+
+QString timingText(const QString& stored)
+{
+    const QString s = stored.trimmed();
+    const qsizetype mark = s.indexOf(QLatin1Char('\''));
+    if (mark < 1 || !allDigits(s.left(mark)) || (mark + 1 < s.size() && !allDigits(s.mid(mark + 1))))
+        return stored;
+    QString text = s.left(mark) + QLatin1Char(' ') + Texts::get(ptx::MinuteUnit);
+    if (mark + 1 < s.size() && s.mid(mark + 1).toInt() != 0)
+        text += QLatin1Char(' ') + QString::number(s.mid(mark + 1).toInt()) + QLatin1Char(' ') + Texts::get(ptx::SecondUnit);
+    return text;
+}
+
 int rotationMinutes(int warmupMinutes, int timingHundredths, int longestList)
 {
     const qint64 hundredths = static_cast<qint64>(warmupMinutes) * 100 + static_cast<qint64>(timingHundredths) * longestList;
@@ -417,6 +509,8 @@ TimingTree OmpliArbre(Database& db, const OrderRows& rows, bool storeTimes)
                  + QStringLiteral("  ") + ConvertirMinuts(compTotal) + QStringLiteral("  ") + countField(compGym);
     }
 
+    for (const Update& u : updates)
+        tree.times.push_back({u.subdivision, QString::number(u.rotation), u.warmup, u.competition});
     if (!storeTimes)
         return tree;
     Transaction tx(db);

@@ -6,6 +6,8 @@
 #include "passage/order_grid.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <optional>
 #include <vector>
 
@@ -48,6 +50,19 @@ Span SumarHoresSub(const QString& competitionStart, int totalMinutes, int previo
 // "2:10", "10:75" is "10:00"); an empty text stays empty.
 QString normaliseTypedTime(const QString& typed);
 
+// The times per gymnast offered: "1'", "1'10" ... "6'50", by ten seconds.
+QStringList timingValues();
+// A number of minutes typed into the parade, warm-up or awards box: whole minutes in figures,
+// with or without their unit ("20", "20 min."); nothing for anything else ("9:00", "-5", "1.5").
+std::optional<int> typedMinutes(const QString& typed);
+// A time per gymnast typed or picked ("1'10", "1:10", "1,10", "1 min. 10 s", "2", "2 min."): its
+// stored form ("1'10", "2'") when it is one of the times offered; nothing otherwise.
+std::optional<QString> typedTiming(const QString& typed);
+// What the schedule shows of a stored value, with its unit: minutes "20 min.", a time per
+// gymnast "1 min. 10 s"; a value that is no such time is shown as it is stored.
+QString minutesText(const QString& stored);
+QString timingText(const QString& stored);
+
 // The rotation's duration in whole minutes: warm-up and minutes per gymnast times the
 // longest list, rounded to the nearest minute (a half to the even one).
 int rotationMinutes(int warmupMinutes, int timingHundredths, int longestList);
@@ -62,9 +77,20 @@ struct TimingNode {
     int list = 0;    // a list node's code 1 to 6
 };
 
+// The times of one rotation as the timing tree works them out from the schedule, the values
+// stored into its Rot rows: the start of its warm-up (HEscalfament) and its competition
+// "start - end" (HCompeticio); Null when the schedule gives no start time.
+struct RotationTimes {
+    int subdivision = 0; // 0 for an order without subdivisions
+    QString rotation;
+    QVariant warmup;
+    QVariant competition;
+};
+
 struct TimingTree {
     std::vector<TimingNode> nodes; // node 0 is the competition
     bool hasSubdivisions = false;
+    std::vector<RotationTimes> times; // one per rotation, in the order of passage
 };
 
 // OmpliArbre: the timing tree of an order of passage (the stored one: rows read from Rot)

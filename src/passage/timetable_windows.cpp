@@ -17,12 +17,14 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -54,6 +56,40 @@ bool isMinutesField(const QString& f)
 
 // --- Drop-downs ---
 
+namespace {
+
+QString fieldOf(const QModelIndex& index)
+{
+    return index.model()->headerData(index.column(), Qt::Horizontal, FieldRole).toString();
+}
+
+// A stored value as the schedule shows it, with its unit.
+QString shownValue(const QString& field, const QString& stored)
+{
+    if (isMinutesField(field))
+        return timetable::minutesText(stored);
+    if (field == QLatin1String("Timing"))
+        return timetable::timingText(stored);
+    return stored;
+}
+
+// What a minutes or timing box holds, in its stored form; nothing when it is no such value.
+std::optional<QString> storedValue(const QString& field, const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return QString();
+    if (isMinutesField(field)) {
+        const std::optional<int> m = timetable::typedMinutes(text);
+        return m ? std::optional<QString>(QString::number(*m)) : std::nullopt;
+    }
+    return timetable::typedTiming(text);
+}
+
+const char* const FieldProperty = "scheduleField";
+const char* const TypedProperty = "scheduleTyped";
+
+} // namespace
+
 QStringList ScheduleDelegate::valuesOf(const QString& field)
 {
     QStringList values;
@@ -64,16 +100,14 @@ QStringList ScheduleDelegate::valuesOf(const QString& field)
         for (int m = 0; m <= 20; ++m)
             values << QString::number(m);
     } else if (field == QLatin1String("Timing")) {
-        for (int m = 1; m <= 6; ++m)
-            for (int s = 0; s <= 50; s += 10)
-                values << QString::number(m) + QLatin1Char('\'') + (s ? QString::number(s) : QString());
+        values = timetable::timingValues();
     }
     return values;
 }
 
 QWidget* ScheduleDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const QString field = index.model()->headerData(index.column(), Qt::Horizontal, FieldRole).toString();
+    const QString field = fieldOf(index);
     const QStringList values = valuesOf(field);
     if (values.isEmpty()) {
         auto* edit = new QLineEdit(parent);
@@ -88,9 +122,18 @@ QWidget* ScheduleDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
         return edit;
     }
     Q_UNUSED(option);
+    // The values offered with their units; a value can be typed too (checked when it is left).
     auto* box = new QComboBox(parent);
-    box->addItems(values);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+    for (const QString& v : values)
+        box->addItem(shownValue(field, v), v);
     box->setStyleSheet(QStringLiteral("QComboBox QAbstractItemView { background: #ffffc0; }"));
+    // The list shows its values whole, wider than the cell when their units need it.
+    box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + box->view()->verticalScrollBar()->sizeHint().width() +
+                                 2 * box->view()->frameWidth() + 8);
+    box->setProperty(FieldProperty, field);
     return box;
 }
 
@@ -98,8 +141,15 @@ void ScheduleDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
 {
     const QString value = index.data(Qt::EditRole).toString();
     if (auto* box = qobject_cast<QComboBox*>(editor)) {
-        box->setCurrentIndex(std::max(0, box->findText(value)));
-        QTimer::singleShot(0, box, &QComboBox::showPopup);
+        const int at = box->findData(value.trimmed());
+        box->setCurrentIndex(std::max(0, at));
+        box->setEditText(value.trimmed().isEmpty() ? QString() : shownValue(fieldOf(index), value));
+        box->lineEdit()->selectAll();
+        // Opened by a click, the list drops down; opened by a key, the key is the value typed.
+        QTimer::singleShot(0, box, [box] {
+            if (!box->property(TypedProperty).toBool())
+                box->showPopup();
+        });
     } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         edit->setText(value.trimmed());
     }
@@ -108,11 +158,55 @@ void ScheduleDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
 void ScheduleDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     QString value;
-    if (auto* box = qobject_cast<QComboBox*>(editor))
-        value = box->currentText();
-    else if (auto* edit = qobject_cast<QLineEdit*>(editor))
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+        const QString field = fieldOf(index);
+        const std::optional<QString> stored = storedValue(field, box->currentText());
+        if (!stored) {
+            // Left with what is no such value (a click elsewhere): the cell keeps its value.
+            const QString typed = box->currentText().trimmed();
+            const int text = isMinutesField(field) ? ptx::NotMinutes : ptx::NotTiming;
+            QTimer::singleShot(0, [typed, text] {
+                Prompter::current().error(Texts::get(ptx::ControlData), Texts::get(text).arg(typed));
+            });
+            return;
+        }
+        value = *stored;
+    } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         value = edit->text();
+    }
     model->setData(index, value, Qt::EditRole);
+}
+
+QString ScheduleDelegate::shownText(const QModelIndex& index)
+{
+    const QString value = index.data(Qt::DisplayRole).toString();
+    return value.trimmed().isEmpty() ? value : shownValue(fieldOf(index), value);
+}
+
+void ScheduleDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text = shownText(index);
+}
+
+bool ScheduleDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* box = qobject_cast<QComboBox*>(watched);
+    if (!box || event->type() != QEvent::KeyPress || !box->property(FieldProperty).isValid())
+        return QStyledItemDelegate::eventFilter(watched, event);
+    box->setProperty(TypedProperty, true);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool leaving = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab ||
+                         key->key() == Qt::Key_Backtab;
+    const QString field = box->property(FieldProperty).toString();
+    if (!leaving || box->view()->isVisible() || storedValue(field, box->currentText()))
+        return QStyledItemDelegate::eventFilter(watched, event);
+    // Refused where it was typed: the box stays open on it for correction.
+    Prompter::current().error(Texts::get(ptx::ControlData),
+                              Texts::get(isMinutesField(field) ? ptx::NotMinutes : ptx::NotTiming).arg(box->currentText().trimmed()));
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    return true;
 }
 
 // --- Horari ---
@@ -178,11 +272,16 @@ Horari::Horari(Database& db, std::function<void()> startChanged, QWidget* parent
     SgAuto->setItemDelegate(new ScheduleDelegate(SgAuto));
     SgAuto->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
                             | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    // Each column keeps its width unless its header needs more (the warm-up header does in
-    // several languages).
+    // Each column keeps its width unless its header or its values with their units need more
+    // (the warm-up header does in several languages).
     int width = 0;
     for (int c = 0; c < columns.size(); ++c) {
-        const int w = std::max(columns[c].width, SgAuto->horizontalHeader()->sectionSizeHint(c));
+        const QString& field = columns[c].field;
+        const QString widest = field == QLatin1String("Timing") ? timetable::timingText(QStringLiteral("6'50"))
+                               : isMinutesField(field)        ? timetable::minutesText(QStringLiteral("55"))
+                                                              : QString();
+        const int values = widest.isEmpty() ? 0 : SgAuto->fontMetrics().horizontalAdvance(widest) + 2 * twipsToPixels(120);
+        const int w = std::max({columns[c].width, SgAuto->horizontalHeader()->sectionSizeHint(c), values});
         SgAuto->setColumnWidth(c, w);
         width += w;
     }

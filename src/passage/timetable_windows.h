@@ -38,15 +38,24 @@ private:
 };
 
 // The drop-down lists of the schedule's minutes and timing columns, and the typed start time.
+// The minutes and the time per gymnast are shown with their units; a value may be typed as
+// well as picked, and what is no number of minutes (or no time per gymnast) is refused with a
+// message, the box left open on it.
 class ScheduleDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     // The values offered for a field ("Desfile", "HE", "Timing", "Premis"); empty for HC.
     static QStringList valuesOf(const QString& field);
+    // What a cell of the schedule shows: its value with the unit of its column.
+    static QString shownText(const QModelIndex& index);
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 class InfoOrdre : public QDialog {

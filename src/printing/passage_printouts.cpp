@@ -1,6 +1,7 @@
 #include "printing/passage_printouts.h"
 
 #include "common/failure_guard.h"
+#include "common/row_table.h"
 #include "common/texts.h"
 #include "passage/date_chooser.h"
 #include "passage/order_editor.h"
@@ -121,13 +122,38 @@ std::vector<Row> rowsOf(PrintJob& job, const QString& sql, const QVariantList& v
     }
 }
 
-// The times of the order of passage for the page part, from the first row of the entry.
-void takeTimes(PrintJob& job, const std::vector<Row>& rows)
+// The times of every rotation as the timetable gives them now, by subdivision and rotation.
+// The times stored in Rot are written only when the timing window builds its tree: a timetable
+// filled in or changed since then would print no times, or old ones.
+using ScheduleTimes = std::map<std::pair<int, QString>, RotationTimes>;
+
+ScheduleTimes scheduleTimes(PrintJob& job)
+{
+    ScheduleTimes out;
+    try {
+        OrderEditor order;
+        order.open(*job.sources.data);
+        for (const RotationTimes& t : OmpliArbre(*job.sources.data, order.rows(), false).times)
+            out[{t.subdivision, t.rotation}] = t;
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("scheduleTimes"), FailureReport::LogOnly);
+    }
+    return out;
+}
+
+// The times of the order of passage for the page part: those of the timetable when it gives
+// the rotation a start, else those stored with the first row of the entry.
+void takeTimes(PrintJob& job, const std::vector<Row>& rows, const ScheduleTimes& times, const RotationEntry& entry)
 {
     if (rows.empty())
         return;
     job.state.HoraEscalfament = fieldOf(rows.front(), QStringLiteral("HEscalfament")).value_or(QString());
     job.state.HoraCompeticio = fieldOf(rows.front(), QStringLiteral("HCompeticio")).value_or(QString());
+    const auto it = times.find({entry.subdivision, entry.rotation.trimmed()});
+    if (it == times.end() || isNullValue(it->second.competition))
+        return;
+    job.state.HoraEscalfament = isNullValue(it->second.warmup) ? QString() : it->second.warmup.toString();
+    job.state.HoraCompeticio = it->second.competition.toString();
 }
 
 void setEntry(PrintJob& job, size_t index, const RotationEntry& entry)
@@ -160,6 +186,7 @@ void IMPRIMIRORDREDEPAS(PrintJob& job)
         return;
     EntryPages pages(job, loop);
     const auto& entries = job.choices.rotationEntries;
+    const ScheduleTimes times = scheduleTimes(job);
     for (size_t i = 0; i < entries.size(); ++i) {
         const RotationEntry& entry = entries[i];
         if (!entry.selected)
@@ -169,7 +196,7 @@ void IMPRIMIRORDREDEPAS(PrintJob& job)
                                              QStringLiteral("SELECT * FROM \"Rot\" WHERE \"Subdivisio\" = ? AND \"Rotacio\" = ? "
                                                             "ORDER BY \"Aparell\", \"OrdrePas\""),
                                              {entry.subdivision, entry.rotation});
-        takeTimes(job, rows);
+        takeTimes(job, rows, times, entry);
         pages.start();
         std::optional<int> list;
         for (const Row& row : rows) {
@@ -204,6 +231,7 @@ void IMPRIMIRACTESDEPUNTUACIO(PrintJob& job)
     const BodyFilter secondVault = [](const FormatElement& e) {
         return e.NomCamp == QLatin1String("LINIA") || e.NomCamp == QLatin1String("$Flags");
     };
+    const ScheduleTimes times = scheduleTimes(job);
     for (size_t i = 0; i < entries.size(); ++i) {
         const RotationEntry& entry = entries[i];
         if (!entry.selected)
@@ -214,7 +242,7 @@ void IMPRIMIRACTESDEPUNTUACIO(PrintJob& job)
                                              QStringLiteral("SELECT * FROM \"Rot\" WHERE \"Subdivisio\" = ? AND \"Rotacio\" = ? "
                                                             "AND \"Aparell\" = ? ORDER BY \"OrdrePas\""),
                                              {entry.subdivision, entry.rotation, entry.apparatus});
-        takeTimes(job, rows);
+        takeTimes(job, rows, times, entry);
         pages.start();
         for (const Row& row : rows) {
             const BodyValue value = [&](const FormatElement& e) -> Text {

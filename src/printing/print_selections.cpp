@@ -116,7 +116,12 @@ SubRotBoxes BUSCARSUBROT(Database* competition, bool query, int language)
     const auto subs = rowsOf(*competition, QStringLiteral("SELECT \"Subdivisio\" FROM \"Rot\" WHERE \"Subdivisio\" <> 0 AND "
                                                           "\"Total\" IS NOT NULL GROUP BY \"Subdivisio\" ORDER BY "
                                                           "\"Subdivisio\""));
-    if (subs.empty()) {
+    // "There are no subdivisions" only where the order of passage has none: an order with
+    // subdivisions none of which has a result yet offers "Final" alone.
+    const bool subdivided =
+        !subs.empty() ||
+        !rowsOf(*competition, QStringLiteral("SELECT 1 FROM \"Rot\" WHERE \"Subdivisio\" <> 0 LIMIT 1")).empty();
+    if (!subdivided) {
         out.CbSub << none;
     } else {
         out.CbSub << final;

@@ -23,6 +23,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -31,7 +32,9 @@ namespace kta {
 
 namespace {
 
-// The club of a deduction is chosen from the clubs of the competition, never typed.
+// The club of a deduction: picked from the clubs of the competition, or typed whole (its
+// capitals aside). A typed name that is no club of the competition is refused where it was
+// typed, with a message; Tab or Enter on a club moves on to the deduction.
 class ClubDelegate : public QStyledItemDelegate {
 public:
     ClubDelegate(std::function<QStringList()> clubs, QObject* parent)
@@ -42,6 +45,9 @@ public:
     {
         auto* box = new QComboBox(parent);
         box->setObjectName(QStringLiteral("SdClub"));
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setCompleter(nullptr); // a completion would make a typed name another club's
         box->addItems(clubs_());
         connect(box, &QComboBox::activated, this, [this, box] {
             auto* self = const_cast<ClubDelegate*>(this);
@@ -53,16 +59,68 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         auto* box = static_cast<QComboBox*>(editor);
-        box->setCurrentIndex(box->findText(index.data(Qt::EditRole).toString()));
+        const QString club = index.data(Qt::EditRole).toString();
+        box->setCurrentIndex(box->findText(club));
+        box->setEditText(club);
+        box->lineEdit()->selectAll();
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
         auto* box = static_cast<QComboBox*>(editor);
-        if (box->currentIndex() >= 0)
-            model->setData(index, box->currentText());
+        const QString typed = box->currentText().trimmed();
+        const int at = clubOf(*box, typed);
+        if (at >= 0) {
+            model->setData(index, box->itemText(at));
+        } else if (typed.isEmpty()) {
+            model->setData(index, QString());
+        } else {
+            // Left by a click elsewhere on a name that is no club here: the cell keeps its club.
+            QTimer::singleShot(0, [typed] { refuse(typed); });
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QComboBox*>(watched);
+        if (!box || event->type() != QEvent::KeyPress || box->view()->isVisible())
+            return QStyledItemDelegate::eventFilter(watched, event);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Tab && key != Qt::Key_Return && key != Qt::Key_Enter)
+            return QStyledItemDelegate::eventFilter(watched, event);
+        const QString typed = box->currentText().trimmed();
+        const int at = clubOf(*box, typed);
+        if (at < 0 && !typed.isEmpty()) {
+            refuse(typed);
+            box->setFocus();
+            box->lineEdit()->selectAll();
+            return true;
+        }
+        if (at >= 0) {
+            box->setCurrentIndex(at);
+            box->setEditText(box->itemText(at));
+        }
+        emit commitData(box);
+        emit closeEditor(box, QAbstractItemDelegate::EditNextItem);
+        return true;
     }
 
 private:
+    static void refuse(const QString& typed)
+    {
+        Prompter::current().error(Texts::get(rankText::DataControl), Texts::get(rankText::NotATeamHere).arg(typed));
+    }
+    // The entry of the club a typed name stands for: the same name whatever its capitals.
+    static int clubOf(const QComboBox& box, const QString& typed)
+    {
+        if (typed.isEmpty())
+            return -1;
+        for (int i = 0; i < box.count(); ++i)
+            if (box.itemText(i).trimmed().compare(typed, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+
     std::function<QStringList()> clubs_;
 };
 

@@ -6,10 +6,12 @@
 #include "common/settings.h"
 #include "common/units.h"
 #include "masterlists/master_lists_window.h"
+#include "masterlists/master_texts.h"
 #include "masterlists/masterlists_hooks.h"
 #include "master_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -437,4 +439,54 @@ TEST_F(MasterListsWindowTest, ACategoryGroupLosesItsSelectionMarkWithAnyEdit)
     ASSERT_EQ(m->name(1), QStringLiteral("Infantil"));
     ASSERT_TRUE(m->setData(m->index(1, m->columnOf(QStringLiteral("Categoria"))), QStringLiteral("Infantil A")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT Selec FROM Categoria WHERE Categoria = 'Infantil A'")).toInt(), 1);
+}
+
+// A new category typed in the grid as an organiser does (Add, the name key by key, Enter): a
+// name another category already has, whatever its capitals, is told at Enter with the cell
+// still open on it; Escape then gives the new row up and the grid keeps no empty row. A name of
+// its own is stored.
+TEST_F(MasterListsWindowTest, ANewCategoryWithATakenNameIsToldAtEnterAndLeavesNoEmptyRow)
+{
+    addCategory(QStringLiteral("Junior"));
+    auto w = open();
+    QApplication::setActiveWindow(w.get());
+    w->showList(ListCategories);
+    MasterListModel* m = w->model();
+    ASSERT_EQ(m->rowCount(), 1);
+    const int stored = scalar(QStringLiteral("SELECT COUNT(*) FROM Categoria")).toInt();
+    auto typeNew = [&](const QString& name) {
+        w->buttons.value(10)->trigger(); // a new row, on its name
+        QApplication::processEvents();
+        w->SgLlistat->setFocus();
+        pressKey(w->SgLlistat, name.at(0).toUpper().unicode(), name.left(1)); // the first key opens the cell
+        QApplication::processEvents();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!editor)
+            return static_cast<QLineEdit*>(nullptr);
+        for (const QChar c : name.mid(1))
+            pressKey(editor, c.toUpper().unicode(), QString(c));
+        pressKey(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        return editor;
+    };
+    prompter.clear();
+    QLineEdit* editor = typeNew(QStringLiteral("JUNIOR"));
+    ASSERT_TRUE(editor) << "the cell's editor opens";
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].text, Texts::get(mltext::TheFeminine) + QLatin1Char(' ') + Texts::get(mltext::Category) +
+                                            QStringLiteral(" JUNIOR") + Texts::get(mltext::AlreadyExists));
+    EXPECT_EQ(QApplication::focusWidget(), editor) << "told while the cell is still open";
+    EXPECT_EQ(editor->text(), QStringLiteral("JUNIOR"));
+    pressKey(editor, Qt::Key_Escape);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(m->rowCount(), 1) << "no empty row is left";
+    EXPECT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Categoria")).toInt(), stored);
+
+    ASSERT_TRUE(typeNew(QStringLiteral("Juvenil")));
+    EXPECT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Categoria WHERE Categoria = 'Juvenil' AND Fem <> 0")).toInt(), 1);
 }

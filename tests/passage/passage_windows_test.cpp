@@ -2,6 +2,7 @@
 // editor, the gymnast dialog's OK, the judges panel's closing.
 #include "common/database.h"
 #include "common/databases.h"
+#include "common/grid_columns.h"
 #include "common/paths.h"
 #include "common/program_state.h"
 #include "common/texts.h"
@@ -28,6 +29,7 @@
 #include <QTableView>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace kta;
@@ -540,4 +542,111 @@ TEST_F(PassageWindowsTest, TheTimingHeadingsShowEveryWordWhole)
     }
     Texts::setLanguage(1);
     state().IdiomaActual = 1;
+}
+
+// The wizard's jury stands in its seats as "Jutgessa n" until judges are drawn into them: the
+// draw's totals count the judges of the competition, not those empty seats. Ctrl+R in the
+// judges grid opens the draw.
+TEST_F(PassageWindowsTest, TheDrawOfTheJudgesCountsJudgesNotTheWizardsEmptySeats)
+{
+    int n = 0;
+    for (int a = 1; a <= 4; ++a)
+        for (const char* seat : {"D-1", "E-1", "E-2"})
+            db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES (?, ?, ?, ?)",
+                     {QStringLiteral("Jutgessa %1").arg(++n), a, JudgesPanel::apparatusName(a), QString::fromLatin1(seat)});
+    // Six judges inscribed from the master list, two of them already seated.
+    for (const char* name : {"Abril, Eva", "Bosch, Pia", "Costa, Ona", "Duran, Mia", "Estany, Rut", "Font, Aina"})
+        db->exec("INSERT INTO Jutges (Nom, Club, Fed) VALUES (?, 'Federació Catalana', 'FCG')", {QString::fromUtf8(name)});
+    db->exec("UPDATE Jutges SET NumAparell = 3, Aparell = ?, NumJut = 'E-3' WHERE Nom IN ('Abril, Eva', 'Bosch, Pia')",
+             {JudgesPanel::apparatusName(3)});
+    Form14 panel;
+    panel.QWidget::show();
+    auto* grid = panel.findChild<QTableView*>("SgJut");
+    ASSERT_TRUE(grid);
+    grid->setFocus();
+    QString total;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* draw = qobject_cast<Form24*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(draw);
+        shown = true;
+        auto* label = draw->findChild<QLabel*>(QStringLiteral("LbTotal"));
+        ASSERT_TRUE(label);
+        total = label->text();
+        draw->reject();
+    });
+    QTest::keyClick(grid, Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(total, Texts::get(ptx::TotalWord) + " " + Texts::get(ptx::JudgesLower) + " : 6" + QString(18, ' ') +
+                         Texts::get(ptx::TotalWord) + " " + Texts::get(ptx::Designated) + " : 2");
+    prompter.script({Answer::Ok, Answer::Ok});
+    panel.close();
+}
+
+// The schedule's parade, warm-up, timing and awards cells typed key by key as an organiser
+// does: each shows its value with its unit; what is no number of minutes (or no time per
+// gymnast) is refused at Enter with a message, the cell open on it and nothing stored.
+TEST_F(PassageWindowsTest, TheScheduleShowsItsUnitsAndRefusesWhatIsNoNumberOfMinutes)
+{
+    db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
+    Horari window(*db);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto* grid = window.findChild<QTableView*>("SgAuto");
+    ASSERT_TRUE(grid);
+    QAbstractItemModel* m = grid->model();
+    auto columnOf = [&](const QString& field) {
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal, FieldRole).toString() == field)
+                return c;
+        return -1;
+    };
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* stored; // nullptr: refused with the message
+        const char* shown;
+        int message;
+    };
+    const QString min = Texts::get(ptx::MinuteUnit);
+    const Case cases[] = {
+        {"HE", "9:00", nullptr, "", ptx::NotMinutes},
+        {"HE", "20", "20", "20 min.", 0},
+        {"Desfile", "10 min.", "10", "10 min.", 0},
+        {"Premis", "1.5", nullptr, "", ptx::NotMinutes},
+        {"Premis", "15", "15", "15 min.", 0},
+        {"Timing", "9:00", nullptr, "", ptx::NotTiming},
+        {"Timing", "1:30", "1'30", "1 min. 30 s", 0},
+        {"Timing", "2", "2'", "2 min.", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        prompter.clear();
+        const int column = columnOf(QString::fromLatin1(c.field));
+        ASSERT_GE(column, 0);
+        const QModelIndex cell = m->index(0, column);
+        const QString before = db->scalar(QStringLiteral("SELECT %1 FROM Horari WHERE Subdivisio = 1").arg(c.field)).toString();
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        for (const char k : std::string(c.typed))
+            QTest::keyClick(QApplication::focusWidget(), k);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QString stored = db->scalar(QStringLiteral("SELECT %1 FROM Horari WHERE Subdivisio = 1").arg(c.field)).toString();
+        if (!c.stored) {
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked()[0].text, Texts::get(c.message).arg(QString::fromLatin1(c.typed)));
+            QWidget* focus = QApplication::focusWidget();
+            EXPECT_TRUE(focus && focus != grid && grid->isAncestorOf(focus)) << "the cell stays open on it";
+            EXPECT_EQ(stored, before);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QApplication::processEvents();
+            continue;
+        }
+        EXPECT_TRUE(prompter.asked().isEmpty());
+        EXPECT_EQ(stored, QString::fromLatin1(c.stored));
+        EXPECT_EQ(ScheduleDelegate::shownText(cell), QString::fromUtf8(c.shown).replace("min.", min));
+    }
+    window.close();
 }

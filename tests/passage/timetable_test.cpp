@@ -103,6 +103,36 @@ TEST_F(TimetableTest, TypedStartTimesAreNormalised)
         EXPECT_EQ(normaliseTypedTime(typed), stored) << typed.toStdString();
 }
 
+// Minutes and times per gymnast typed into the schedule: what they store, and what is refused
+// (nothing stored); the stored values shown with their units.
+TEST_F(TimetableTest, TypedMinutesAndTimesPerGymnast)
+{
+    const QList<QPair<QString, std::optional<int>>> minutes = {
+        {"20", 20},          {" 5 ", 5},           {"20 min.", 20}, {"20min", 20},          {"0", 0},
+        {"120", 120},        {"9:00", std::nullopt}, {"1.5", std::nullopt}, {"-5", std::nullopt},
+        {"", std::nullopt},  {"1000", std::nullopt}, {"min.", std::nullopt}, {"10 h", std::nullopt},
+    };
+    for (const auto& [typed, stored] : minutes)
+        EXPECT_EQ(typedMinutes(typed), stored) << typed.toStdString();
+    const QList<QPair<QString, std::optional<QString>>> timings = {
+        {"1'10", "1'10"},          {"1:10", "1'10"},          {"1,10", "1'10"},        {"1.10", "1'10"},
+        {"2", "2'"},               {"2'", "2'"},              {"2 min.", "2'"},         {"1 min. 30 s", "1'30"},
+        {"6'50", "6'50"},          {"1:00", "1'"},            {"9:00", std::nullopt},   {"1:05", std::nullopt},
+        {"7", std::nullopt},       {"0'50", std::nullopt},    {"1:5", std::nullopt},    {"abc", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [typed, stored] : timings)
+        EXPECT_EQ(typedTiming(typed), stored) << typed.toStdString();
+    EXPECT_EQ(minutesText("20"), "20 min.");
+    EXPECT_EQ(minutesText("abc"), "abc");
+    EXPECT_EQ(timingText("1'10"), "1 min. 10 s");
+    EXPECT_EQ(timingText("3'"), "3 min.");
+    EXPECT_EQ(timingText("3"), "3");
+    // Every time offered reads back as itself from the text shown.
+    for (const QString& v : timingValues())
+        EXPECT_EQ(typedTiming(timingText(v)), v) << v.toStdString();
+}
+
 TEST_F(TimetableTest, AFullDayAcrossMidnight)
 {
     for (int n = 10; n < 20; ++n)

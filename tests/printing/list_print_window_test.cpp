@@ -9,9 +9,11 @@
 #include "printing/print_members.h"
 #include "printing/print_window.h"
 #include "printing/print_window_model.h"
+#include "printing/printing_texts.h"
 #include "print_fixture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -147,6 +149,31 @@ TEST_F(ListPrintWindow, MasterListsTabPrintsTheWindowsRowsOrItsSelection)
     m.selectedOnly = false; // "All"
     RecordingTarget all = print(m);
     EXPECT_EQ(all.documents[0]->textValues(), test::L({"Arnau, Rita", "Soler, Mia", "Soler, Mia"}));
+}
+
+// The ranking tab's subdivision list of a competition whose order of passage has one
+// subdivision: before any result it offers "Final" alone, never "There are no subdivisions";
+// once the subdivision has results it is listed after "Final". Only an order of passage without
+// subdivisions is told it has none.
+TEST_F(ListPrintWindow, TheSubdivisionListNeverSaysThereAreNoneWhenTheOrderHasOne)
+{
+    state().FitxerCompeticio = path(QStringLiteral("compe.mdb"));
+    const QString none = QStringLiteral("(") + Texts::get(printText::NoSubdivisions) + QStringLiteral(")");
+    auto shown = [&] {
+        Form19 w(fromOrganizer({}, 0));
+        QStringList entries;
+        for (int i = 0; i < w.CbSub->count(); ++i)
+            entries << w.CbSub->itemText(i);
+        return entries;
+    };
+    for (int a = 1; a <= 4; ++a)
+        insert(*compe, QStringLiteral("Rot"),
+               {{"Subdivisio", 1}, {"Rotacio", QStringLiteral("1")}, {"Aparell", a}, {"OrdrePas", a}, {"Num", 10 + a}});
+    EXPECT_EQ(shown(), test::L({"Final"}));
+    compe->exec(QStringLiteral("UPDATE Rot SET TOTAL = '12.500' WHERE Aparell = 2"));
+    EXPECT_EQ(shown(), test::L({"Final", "1ª Subdivisió"}));
+    compe->exec(QStringLiteral("UPDATE Rot SET Subdivisio = 0"));
+    EXPECT_EQ(shown(), QStringList{none});
 }
 
 } // namespace

@@ -2,12 +2,18 @@
 // an order of passage stored in Rot and the schedule in Horari.
 
 #include "common/program_state.h"
+#include "common/grid_columns.h"
+#include "passage/timetable_windows.h"
 #include "printing/passage_printouts.h"
 #include "printing/print_members.h"
 #include "printing/print_window_model.h"
 #include "print_fixture.h"
 
+#include <QApplication>
 #include <QLocale>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
 #include <cmath>
 #include <map>
 
@@ -85,6 +91,27 @@ protected:
         for (const RotationEntry& e : j.choices.rotationEntries)
             j.choices.selectionEntries << e.text;
         return j;
+    }
+
+    // The print window's model as the organizer opens it over this competition.
+    PrintWindowModel::Opening organizerOpening()
+    {
+        PrintWindowModel::Opening o;
+        o.request.from = PrintRequest::From::Organizer;
+        o.state = &state();
+        o.formats = formats.get();
+        o.competition = compe.get();
+        return o;
+    }
+    // Prints what the window's model hands over, on recordings.
+    RecordingTarget printed(PrintWindowModel& m)
+    {
+        RecordingTarget target;
+        const PrintChoices c = m.printChoices();
+        const PrintPlan plan = planPrint(m.planChoices(), *book, c, compe.get());
+        executePlan(plan, c, m.sources(), *book, target, memberFor(m.tab(), m.rankingKind(), m.listKind(), m.query(), false),
+                    {});
+        return target;
     }
 
     // The body texts of a page, one line per row: "row: text | text", left to right.
@@ -623,25 +650,88 @@ TEST_F(OrderOfPassage, TheWindowHandsItsTickedEntriesToThePrintout)
     list(0, 1, 1, 1, 2);
     list(0, 2, 1, 11, 2);
     list(0, 3, 1, 21, 2);
-    PrintWindowModel::Opening o;
-    o.request.from = PrintRequest::From::Organizer;
-    o.state = &state();
-    o.formats = formats.get();
-    o.competition = compe.get();
-    PrintWindowModel m(o);
+    PrintWindowModel m(organizerOpening());
     m.setListKind(ListOrder);
     ASSERT_EQ(m.rotations.size(), 3u);
     m.rotations[0].selected = false;
-    const PrintChoices c = m.printChoices();
-    const PrintPlan plan = planPrint(m.planChoices(), *book, c, compe.get());
-    RecordingTarget target;
-    executePlan(plan, c, m.sources(), *book, target, memberFor(m.tab(), m.rankingKind(), m.listKind(), m.query(), false),
-                {});
+    const RecordingTarget target = printed(m);
     ASSERT_EQ(target.documents.size(), 1u);
     const RecordingCanvas& doc = *target.documents[0];
     ASSERT_EQ(doc.pageCount(), 2);
     EXPECT_EQ(doc.textValues(1), test::L({"2ª ROTACIÓ", "11", "12"}));
     EXPECT_EQ(doc.textValues(2), test::L({"3ª ROTACIÓ", "21", "22"}));
+}
+
+// The timetable filled in through its window, as an organiser types it (a warm-up of 20
+// minutes, a start at 9:30), and nothing more: the order of passage and the score sheets print
+// the times of each rotation, although the timing window never stored them into the order.
+TEST_F(PassagePrintouts, TheTimesTypedInTheTimetablePrintOnTheOrderAndTheScoreSheets)
+{
+    resetState();
+    state().IdiomaActual = 1;
+    for (int rotation = 1; rotation <= 2; ++rotation) {
+        list(1, rotation, 1, 10 * rotation, 2);
+        list(1, rotation, 2, 10 * rotation + 5, 2);
+    }
+    {
+        Horari timetable(*compe);
+        timetable.show();
+        QApplication::setActiveWindow(&timetable);
+        auto* grid = timetable.findChild<QTableView*>(QStringLiteral("SgAuto"));
+        ASSERT_TRUE(grid);
+        QAbstractItemModel* m = grid->model();
+        auto typeInto = [&](const char* field, const char* typed) {
+            int column = -1;
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->headerData(c, Qt::Horizontal, FieldRole).toString() == QLatin1String(field))
+                    column = c;
+            ASSERT_GE(column, 0) << field;
+            grid->setFocus();
+            grid->setCurrentIndex(m->index(0, column));
+            for (const char k : std::string(typed))
+                QTest::keyClick(QApplication::focusWidget(), k);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+        };
+        typeInto("HE", "20");
+        typeInto("HC", "9:30");
+        QTest::mouseClick(timetable.findChild<QPushButton*>(), Qt::LeftButton);
+    }
+    ASSERT_EQ(compe->scalar(QStringLiteral("SELECT HE || '/' || HC FROM Horari")).toString(), QStringLiteral("20/9:30"));
+    ASSERT_EQ(compe->scalar(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE HCompeticio IS NOT NULL")).toInt(), 0);
+
+    // Three minutes a gymnast, two gymnasts a list: rotation 1 warms up from 9:10 and competes
+    // from 9:30 to 9:36; rotation 2 warms up after two minutes' change, from 9:38, and competes
+    // from 9:58 to 10:04.
+    struct Kind {
+        int kind;
+        QString page, body;
+        int pagesPerRotation;
+    };
+    const Kind kinds[] = {{ListOrder, QStringLiteral("FormatLlistatPas"), QStringLiteral("CosLlistatPas"), 1},
+                          {ListScoreSheets, QStringLiteral("FormatLlistatPaper"), QStringLiteral("CosLlistatPaper"), 2}};
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.page.toStdString());
+        bodySettings(k.page, 40, false);
+        formats->exec(QStringLiteral("UPDATE ") + Database::quoted(k.page) + QStringLiteral(" SET \"Predeterminat\" = 1"));
+        element(k.page, 1, {{"NomCamp", QStringLiteral("$HEscalfament")}, {"LiniaInicial", 5}, {"ColumnaInicial", 60}});
+        element(k.page, 1, {{"NomCamp", QStringLiteral("$HCompeticio")}, {"LiniaInicial", 5}, {"ColumnaInicial", 100}});
+        text(k.body, "Dorsal", 0);
+        PrintWindowModel model(organizerOpening());
+        model.setListKind(k.kind);
+        const RecordingTarget target = printed(model);
+        ASSERT_EQ(target.documents.size(), 1u);
+        const RecordingCanvas& doc = *target.documents[0];
+        ASSERT_EQ(doc.pageCount(), 2 * k.pagesPerRotation);
+        for (int page = 1; page <= doc.pageCount(); ++page) {
+            const bool first = page <= k.pagesPerRotation;
+            QStringList texts;
+            for (const QString& t : doc.textValues(page))
+                texts << t.trimmed();
+            EXPECT_TRUE(texts.contains(first ? QStringLiteral("9:10") : QStringLiteral("9:38"))) << page;
+            EXPECT_TRUE(texts.contains(first ? QStringLiteral("9:30 -  9:36") : QStringLiteral("9:58 - 10:04"))) << page;
+        }
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "common/settings.h"
 #include "common/texts.h"
 #include "rankviews/grid_view.h"
+#include "rankviews/rankviews_texts.h"
 #include "rankviews/gymnast_lists_window.h"
 #include "rankviews/result_check_window.h"
 #include "rankviews/team_penalties_window.h"
@@ -101,6 +102,85 @@ TEST_F(CheckWindows, EnterMovesFromTheDeductionToTheDescriptionAndSavesTheRowWit
         << "the row is saved with what was typed last";
     window.reject();
     EXPECT_EQ(values("PenEquip", {1}), L({"02.000"}));
+}
+
+// A deduction typed in as an organiser does, key by key: Ctrl+A opens a new row on its team
+// cell, the club's name typed there is that club (whatever its capitals, never a longer name
+// that begins alike), Tab goes on to the deduction and Tab again to the description. A name
+// that is no club of the competition is refused with a message, and the cell keeps no club.
+TEST_F(CheckWindows, AClubTypedInTheTeamCellIsThatClubAndTabGoesOnToTheDeduction)
+{
+    gim(1, {{"Club", "CD ZARAGOZA"}});
+    gim(2, {{"Club", "CG BARCELONA"}});
+    gim(3, {{"Club", "CG BARCELONA 2"}});
+    gim(4, {{"Club", "CG ALCOI"}});
+    Form31 window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    RowTableModel* m = window.model();
+    auto typeKeys = [](const QString& text) {
+        for (const QChar c : text) {
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            QApplication::processEvents();
+        }
+    };
+    auto press = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    struct Case {
+        const char* typed;
+        const char* club;       // the club stored; "" refused
+        const char* deduction;  // typed after Tab
+        const char* stored;     // the deduction stored
+    };
+    const Case cases[] = {
+        {"CG BARCELONA", "CG BARCELONA", "0,5", "00.500"},
+        {"cg alcoi", "CG ALCOI", "1", "01.000"},
+        {"CG BARNA", "", "", ""},
+    };
+    int saved = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompter.clear();
+        window.SgPen->setFocus();
+        QTest::keyClick(window.SgPen, Qt::Key_A, Qt::ControlModifier);
+        QApplication::processEvents();
+        const int row = window.cursor()->row();
+        ASSERT_GE(row, 0);
+        ASSERT_TRUE(m->isNewRow(row));
+        ASSERT_EQ(window.cursor()->column(), Form31::ColClub);
+        typeKeys(QString::fromLatin1(c.typed));
+        press(Qt::Key_Tab);
+        if (QString::fromLatin1(c.club).isEmpty()) {
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked()[0].text, Texts::get(rankText::NotATeamHere).arg(QString::fromLatin1(c.typed)));
+            EXPECT_EQ(window.cursor()->column(), Form31::ColClub) << "the cell stays open for a correction";
+            EXPECT_TRUE(window.SgPen->editing());
+            EXPECT_TRUE(m->value(row, Form31::ColClub).toString().isEmpty());
+            press(Qt::Key_Escape);
+            continue;
+        }
+        EXPECT_TRUE(prompter.asked().isEmpty());
+        EXPECT_EQ(m->value(row, Form31::ColClub).toString(), QString::fromLatin1(c.club));
+        EXPECT_EQ(window.cursor()->column(), Form31::ColVarPen);
+        typeKeys(QString::fromLatin1(c.deduction));
+        press(Qt::Key_Tab);
+        EXPECT_EQ(window.cursor()->column(), Form31::ColDescripcio);
+        typeKeys(QStringLiteral("Retard"));
+        press(Qt::Key_Return);
+        ++saved;
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT Club || '/' || VarPen || '/' || descripcio FROM PenEquip "
+                                            "WHERE NumPen = ?"),
+                             {QStringLiteral("PEN%1").arg(saved)})
+                      .toString(),
+                  QString::fromLatin1(c.club) + "/" + QString::fromLatin1(c.stored) + "/Retard");
+    }
+    window.reject();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM PenEquip")).toInt(), 2);
+    EXPECT_EQ(values("PenEquip", {1, 2, 3, 4}), L({"<null>", "00.500", "<null>", "01.000"}));
 }
 
 TEST_F(CheckWindows, APenaltysDescriptionShowsWholeInItsColumn)
