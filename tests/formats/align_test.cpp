@@ -86,9 +86,9 @@ TEST_F(Align, SecondMoveStillMovesTheRowsTicked)
 TEST_F(Align, MovesOfTheTickedRows)
 {
     const std::vector<AlignRow> rows = {
-        {1, QStringLiteral("A"), QStringLiteral("Texte"), 10.0, 5.0, 12.5, 20.0},
-        {2, QStringLiteral("B"), QStringLiteral("Texte"), 20.0, 5.0, 40.0, 20.0},
-        {3, QStringLiteral("C"), QStringLiteral("Texte"), QVariant(), 5.0, QVariant(), 20.0},
+        {1, QStringLiteral("A"), QStringLiteral("Texte"), 10.0, 5.0, 12.5, 20.0, QStringLiteral("TEXT")},
+        {2, QStringLiteral("B"), QStringLiteral("Texte"), 20.0, 5.0, 40.0, 20.0, QStringLiteral("TEXT")},
+        {3, QStringLiteral("C"), QStringLiteral("Texte"), QVariant(), 5.0, QVariant(), 20.0, QStringLiteral("TEXT")},
     };
     struct Case {
         const char* what;
@@ -175,7 +175,7 @@ TEST_F(Align, CentringProposals)
         }
     }
     // Fractions are dropped from every stored value; empty values count as 0.
-    const BoundingBox box = boundingBox({{1, QString(), QStringLiteral("999999"), 7.9, QVariant(), 3.99, 100.7}}, 210, 297);
+    const BoundingBox box = boundingBox({{1, QString(), QStringLiteral("999999"), 7.9, QVariant(), 3.99, 100.7, QString()}}, 210, 297);
     EXPECT_EQ(box.top, 7);
     EXPECT_EQ(box.left, 3);
     EXPECT_EQ(box.bottom, 7);
