@@ -169,7 +169,8 @@ TEST_F(DisplayLayoutTest, ANarrowFontMissingHereIsDrawnNarrowed)
         // that face itself when it is a narrow one.
         const int named = width(QStringLiteral("Arial Narrow"));
         if (named * 10 < width(QStringLiteral("Arial")) * 9)
-            EXPECT_EQ(QFontInfo(w->font()).family(), QFontInfo(font(QStringLiteral("Arial Narrow"))).family())
+            EXPECT_EQ(QFontInfo(w->font()).family().toStdString(),
+                      QFontInfo(font(QStringLiteral("Arial Narrow"))).family().toStdString())
                 << w->objectName().toStdString();
         else
             EXPECT_LT(own * 10, named * 9) << w->objectName().toStdString();
