@@ -13,8 +13,42 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <sys/resource.h>
+#include <utility>
+#include <vector>
 
 namespace kta::bench {
+
+// What the measurements build once and keep for the rest of the run (open competition files,
+// newest last). A static of its own would be closed at exit, after the application and the
+// database layer are gone; these are let go when the run ends, newest first, while both are
+// still there.
+inline std::vector<std::shared_ptr<void>>& keptForTheRun()
+{
+    static std::vector<std::shared_ptr<void>> kept;
+    return kept;
+}
+
+template <class T, class... Args>
+T& keep(Args&&... args)
+{
+    auto kept = std::make_shared<T>(std::forward<Args>(args)...);
+    keptForTheRun().push_back(kept);
+    return *kept;
+}
+
+// Runs the benchmarks named on the command line, then lets go of what they kept. Called from
+// main while its application stands; gives main's exit status.
+inline int runBenchmarks(int& argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    while (!keptForTheRun().empty())
+        keptForTheRun().pop_back();
+    return 0;
+}
 
 constexpr int Gymnasts = 2000;
 constexpr int Categories = 20;

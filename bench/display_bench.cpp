@@ -57,7 +57,7 @@ struct Competition : CompetitionFile {
 
 Competition& competition()
 {
-    static Competition c;
+    static Competition& c = bench::keep<Competition>();
     return c;
 }
 
@@ -162,8 +162,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -50,7 +50,7 @@ struct Shared {
 
 Shared& shared()
 {
-    static Shared s;
+    static Shared& s = bench::keep<Shared>();
     return s;
 }
 
@@ -91,8 +91,5 @@ BENCHMARK(BM_ScanningTick)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -207,7 +207,7 @@ struct Setup {
 
 Setup& setup()
 {
-    static Setup s;
+    static Setup& s = bench::keep<Setup>();
     state().IdiomaActual = 1;
     Texts::setLanguage(1);
     return s;
@@ -272,8 +272,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -72,10 +72,10 @@ struct Competition : CompetitionFile {
 // The competition of that size and step, built once.
 Competition& competition(int gymnasts = Gymnasts, int step = 100)
 {
-    static std::map<std::pair<int, int>, std::unique_ptr<Competition>> files;
+    static std::map<std::pair<int, int>, Competition*> files;
     auto& c = files[{gymnasts, step}];
     if (!c)
-        c = std::make_unique<Competition>(gymnasts, step);
+        c = &bench::keep<Competition>(gymnasts, step);
     return *c;
 }
 
@@ -204,8 +204,5 @@ BENCHMARK(BM_TeamsPerCategory)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

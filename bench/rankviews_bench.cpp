@@ -68,11 +68,10 @@ struct Competition : CompetitionFile {
     }
 };
 
-// The files built, by their number of gymnasts: closed and removed before the application
-// ends (the database connections need it).
-std::map<int, std::unique_ptr<Competition>>& competitionFiles()
+// The files built, by their number of gymnasts.
+std::map<int, Competition*>& competitionFiles()
 {
-    static std::map<int, std::unique_ptr<Competition>> files;
+    static std::map<int, Competition*> files;
     return files;
 }
 
@@ -81,7 +80,7 @@ Competition& competition(int gymnasts = Gymnasts)
 {
     auto& c = competitionFiles()[gymnasts];
     if (!c)
-        c = std::make_unique<Competition>(gymnasts);
+        c = &bench::keep<Competition>(gymnasts);
     return *c;
 }
 
@@ -218,9 +217,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    competitionFiles().clear();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

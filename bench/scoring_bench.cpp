@@ -18,6 +18,7 @@
 // BM_BareHerRowsAndRankCellPairs is an older, smaller reference: her two rows and about 25
 // rows of two rank cells, whatever the form really writes.
 
+#include "bench_competition.h"
 #include "common/database.h"
 #include "common/databases.h"
 #include "common/program_state.h"
@@ -95,11 +96,10 @@ struct Competition {
     }
 };
 
-// The files built so far, by their number of gymnasts; closed before the program ends, while
-// the database layer is still there.
-std::map<int, std::unique_ptr<Competition>>& files()
+// The files built so far, by their number of gymnasts.
+std::map<int, Competition*>& files()
 {
-    static std::map<int, std::unique_ptr<Competition>> built;
+    static std::map<int, Competition*> built;
     return built;
 }
 
@@ -108,7 +108,7 @@ Competition& competition(int inFile)
 {
     auto& c = files()[inFile];
     if (!c)
-        c = std::make_unique<Competition>(inFile);
+        c = &bench::keep<Competition>(inFile);
     return *c;
 }
 
@@ -571,9 +571,5 @@ BENCHMARK(BM_BareSameWritesAsValidateNextGymnast)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    files().clear();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 #include "display/layout_font.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QRegularExpression>
 
 namespace kta {
@@ -15,6 +16,10 @@ QFont layoutFont(const QString& family)
                                            QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = narrow.match(family);
     if (!m.hasMatch())
+        return f;
+    // The system may stand a narrow face of its own in for the name ("Arial Narrow" is
+    // "Nimbus Sans Narrow" where the printer fonts are installed): that face is drawn as it is.
+    if (narrow.match(QFontInfo(f).family()).hasMatch())
         return f;
     QString base = family;
     base.remove(m.capturedStart(), m.capturedLength());

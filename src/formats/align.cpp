@@ -3,6 +3,7 @@
 #include "common/failure_guard.h"
 #include "common/prompter.h"
 #include "common/texts.h"
+#include "formats/element_editor.h"
 #include "formats/format_sheet.h"
 #include "formats/formats_texts.h"
 
@@ -42,6 +43,14 @@ QString amountShown(double v)
 
 bool AlignRow::isSettings() const { return Tipus == print::SettingsTipus; }
 
+bool AlignRow::isText() const
+{
+    if (isSettings())
+        return false;
+    const Family f = familyOfCode(NomCamp);
+    return f == Family::UserText || f == Family::DataField || f == Family::FullTimetable;
+}
+
 std::vector<MovedRow> movedRows(const std::vector<AlignRow>& rows, const std::vector<qint64>& ticked, MoveAxis axis,
                                 MoveSense sense, double amount)
 {
@@ -76,8 +85,13 @@ BoundingBox boundingBox(const std::vector<AlignRow>& rows, int width, int height
         const int left = whole(r.ColumnaInicial);
         b.top = std::min(b.top, top);
         b.left = std::min(b.left, left);
-        b.bottom = std::max(b.bottom, top + whole(r.LiniaFinal));
-        b.right = std::max(b.right, left + whole(r.ColumnaFinal));
+        if (r.isText()) {
+            b.bottom = std::max(b.bottom, top);
+            b.right = std::max(b.right, left + whole(r.LiniaFinal));
+        } else {
+            b.bottom = std::max(b.bottom, top + whole(r.LiniaFinal));
+            b.right = std::max(b.right, left + whole(r.ColumnaFinal));
+        }
     }
     return b;
 }
@@ -87,9 +101,12 @@ std::vector<CentringProposal> centringProposals(const BoundingBox& box, int widt
     std::vector<CentringProposal> out;
     auto propose = [&](MoveAxis axis, int span, int page, int heading, int towardsEnd, int towardsStart) {
         if (span < page) {
-            const int f = (page - span) / 2; // its whole part
-            if (f != 0)
-                out.push_back({axis, MoveSense::Add, double(f), QString::number(f), heading, formatText::Sum, towardsEnd});
+            const double f = (page - span) / 2.0;
+            // Across, the page part moves by whole millimetres; down, by the half too, so that
+            // it ends in the middle.
+            const double amount = axis == MoveAxis::Column ? std::trunc(f) : f;
+            if (std::trunc(f) != 0)
+                out.push_back({axis, MoveSense::Add, amount, amountShown(amount), heading, formatText::Sum, towardsEnd});
         } else if (span > page) {
             const double f = (span - page) / 2.0;
             if (std::trunc(f) != 0)
@@ -131,7 +148,7 @@ std::vector<AlignRow> Aligner::read()
         out.push_back({r.value(QStringLiteral("IdAuto")).toLongLong(), r.text(QStringLiteral("Titol")),
                        r.text(QStringLiteral("Tipus")), r.value(QStringLiteral("LiniaInicial")),
                        r.value(QStringLiteral("LiniaFinal")), r.value(QStringLiteral("ColumnaInicial")),
-                       r.value(QStringLiteral("ColumnaFinal"))});
+                       r.value(QStringLiteral("ColumnaFinal")), r.text(QStringLiteral("NomCamp"))});
     return out;
 }
 

@@ -24,7 +24,11 @@ struct AlignRow {
     QString Titol;
     QString Tipus;
     QVariant LiniaInicial, LiniaFinal, ColumnaInicial, ColumnaFinal;
+    QString NomCamp; // what the element prints: a text keeps the width of its box in LiniaFinal
     bool isSettings() const;
+    // A user text, a data field or the full timetable: its top is its vertical extent and
+    // LiniaFinal its width.
+    bool isText() const;
 };
 
 // The new position of one row.
@@ -43,7 +47,9 @@ std::vector<MovedRow> movedRows(const std::vector<AlignRow>& rows, const std::ve
 std::optional<double> moveAmount(const QString& text);
 
 // The bounding box of a page part in whole millimetres (fractions dropped, empty values 0),
-// starting from the page: top H, left W, bottom 0, right 0.
+// starting from the page: top H, left W, bottom 0, right 0. A text reaches down to its top and
+// right by the width of its box; every other element by its height and width (a vertical line
+// by its length, a horizontal one across).
 struct BoundingBox {
     int top = 0, left = 0, bottom = 0, right = 0;
 };
@@ -60,7 +66,8 @@ struct CentringProposal {
     int direction = 0;   // "Dreta", "Esquerra", "Abaix" or "A dalt"
 };
 // The horizontal question first, then the vertical one; none for a direction already centred
-// within less than 2 mm (the whole part of the half difference is 0).
+// within less than 2 mm (the whole part of the half difference is 0). Every amount keeps its
+// half millimetre, except a move to the right, which takes whole millimetres.
 std::vector<CentringProposal> centringProposals(const BoundingBox& box, int width, int height);
 // The text of a question: the heading in capitals, a tab, a line feed, the sense, " : ", the
 // amount, " m.m  (", the direction, ")".

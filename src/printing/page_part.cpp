@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kta::print {
 
@@ -415,8 +416,11 @@ void CENTRARDOCUMENT(PrintJob& job)
             const long lf = static_cast<long>(std::trunc(e.LiniaFinal));
             const long ci = static_cast<long>(std::trunc(e.ColumnaInicial));
             const long cf = static_cast<long>(std::trunc(e.ColumnaFinal));
+            // A text keeps the width of its box in LiniaFinal and its height is not stored: it
+            // counts with its top. A vertical line keeps its length there: it counts to its end.
+            const bool verticalLine = e.NomCamp == Linia && e.Sombrejat;
             if (li + lf > bottom) {
-                if (cf != 0)
+                if (cf != 0 || verticalLine)
                     bottom = li + lf;
                 else if (li > bottom)
                     bottom = li;
@@ -487,7 +491,10 @@ void CALCULARMARGESALTDELINIA(PrintJob& job)
     const bool teams = job.choices.TipusFormat == QLatin1String("FormatEquips");
     st.AlcadaFila = rows.front().LiniaInicial;
     st.DaltCos = rows.front().LiniaInicial;
-    double textBottom = 0, textTop = 0;
+    // The bottom of the lowest text line and the top of the highest one: a row whose text
+    // starts a few millimetres below its top gets the same space below its last line.
+    double textBottom = 0;
+    std::optional<double> textTop;
     for (const FormatElement& e : rows) {
         if (teams && (e.EsAgrupat || !e.readable))
             break;
@@ -501,7 +508,7 @@ void CALCULARMARGESALTDELINIA(PrintJob& job)
             const double h = hola();
             if (e.LiniaInicial > textBottom)
                 textBottom = e.LiniaInicial + std::trunc(h);
-            if (e.LiniaInicial > textTop)
+            if (!textTop || e.LiniaInicial < *textTop)
                 textTop = e.LiniaInicial;
             if (e.LiniaInicial > st.AlcadaFila)
                 st.AlcadaFila = e.LiniaInicial + h;
@@ -515,7 +522,7 @@ void CALCULARMARGESALTDELINIA(PrintJob& job)
         st.BandaDreta = std::max(st.BandaDreta, right);
     }
     if (textBottom >= st.AlcadaFila)
-        st.AlcadaFila = textTop + textBottom;
+        st.AlcadaFila = textTop.value_or(0) + textBottom;
 }
 
 void CALCULARMARGESALTDELINIAAGRUPAT(PrintJob& job)

@@ -176,9 +176,10 @@ PercentStyle percentageStyle(const QString& value, int min, int max)
     QString v = value;
     v.remove(QLatin1Char('%'));
     const double n = valOf(v);
+    // The bands meet: above PerMin, whatever the fraction, is the middle band up to PerMax.
     if (n <= min)
         return {true, true};
-    if (n >= min + 1 && n <= max)
+    if (n <= max)
         return {true, false};
     return {};
 }
@@ -242,7 +243,9 @@ QString q(const char* name) { return Database::quoted(QString::fromLatin1(name))
 // One ranking list: the rows, the value, rank and mark fields.
 struct RankingRun {
     std::vector<Row> rows;
-    QString valueField;
+    QString valueField;  // what ranks the list: a score, or a query's points
+    QString scoreField;  // the apparatus score ("NOTES APARELLS")
+    const ApparatusFields* apparatus = nullptr; // the apparatus printout's apparatus
     QString rankField;   // empty in a query
     QString markField;   // empty in a query
     int apparatusDigit = 0; // for "[Nota..." (apparatus printout)
@@ -402,12 +405,9 @@ int printRanking(PrintJob& job, BodyLoop& loop, const RankingRun& run, const Ran
                     return p ? std::optional<QString>(*p + QLatin1Char('%')) : std::nullopt;
                 }
             } else {
-                const ApparatusFields* f = nullptr;
-                for (const ApparatusFields& af : apparatusTable)
-                    if (QString::fromLatin1(af.value) == run.valueField)
-                        f = &af;
+                const ApparatusFields* f = run.apparatus;
                 if (code == QLatin1String("NOTES APARELLS"))
-                    return field(r, run.valueField);
+                    return field(r, run.scoreField);
                 if (code == QLatin1String("NUM NOTES"))
                     return f && f->count ? field(r, f->count) : std::nullopt;
                 if (code == QLatin1String("PUNTS APARELLS"))
@@ -540,20 +540,27 @@ int IMPRIMIRCLASAPARELLS(PrintJob& job, const RankingOptions& o)
             continue;
         job.state.AparellImpres = f.AparellImpres;
         RankingRun run;
+        run.apparatus = &f;
         run.valueField = QString::fromLatin1(f.value);
         run.apparatusDigit = f.AparellImpres + 1;
         run.vaultFinal = f.button == 2;
         run.added = f.button == 6;
         QString order;
         if (o.query) {
+            // A query keeps one vault score: the vault final ranks it too.
+            const QString score = f.AparellImpres == 0 ? QStringLiteral("TotalSalt") : QString::fromLatin1(f.value);
+            run.valueField = score;
             // By value, as the individual ranking of a query ("104.000" above "78.000").
-            const QString v = Database::storedNumber(QString::fromLatin1(f.value));
+            const QString v = Database::storedNumber(score);
             order = o.byPoints && f.points ? q(f.points) + QStringLiteral(" DESC, ") + v + QStringLiteral(" DESC, ")
                                            : v + QStringLiteral(" DESC, ");
             order += Database::storedNumber(QStringLiteral("Total")) + QStringLiteral(" DESC, ") + q("cognoms");
+            // Ranked by points: the points order and select the list, the score still prints.
             if (o.byPoints && f.points)
                 run.valueField = QString::fromLatin1(f.points);
+            run.scoreField = score;
         } else {
+            run.scoreField = run.valueField;
             run.rankField = QString::fromLatin1(f.rank);
             run.markField = QString::fromLatin1(f.mark);
             order = q(f.value) + QStringLiteral(" DESC, ") + Database::storedNumber(run.rankField) + QStringLiteral(", ") +
@@ -561,7 +568,7 @@ int IMPRIMIRCLASAPARELLS(PrintJob& job, const RankingOptions& o)
         }
         // The gymnasts of the selection with a value on this apparatus.
         Selection selection = job.selection;
-        selection.base = {BaseCondition::ApparatusPrint, QString::fromLatin1(f.value)};
+        selection.base = {BaseCondition::ApparatusPrint, run.valueField};
         SqlCondition where;
         try {
             where = selection.sql();

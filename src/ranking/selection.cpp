@@ -17,14 +17,15 @@ const QStringList& apparatusFields()
 {
     static const QStringList fields{QStringLiteral("Terra"), QStringLiteral("Barra"), QStringLiteral("Parale"),
                                     QStringLiteral("TotalSalt"), QStringLiteral("TotalSalt2"),
-                                    QStringLiteral("ApaAfaT")};
+                                    QStringLiteral("ApaAfaT"), QStringLiteral("PuntSal"), QStringLiteral("PuntPar"),
+                                    QStringLiteral("PuntBar"), QStringLiteral("PuntTer")};
     return fields;
 }
 
 QString checkedField(const SelectionBase& base)
 {
     if (!apparatusFields().contains(base.field))
-        throw std::invalid_argument("not a score field of an apparatus");
+        throw std::invalid_argument("not a score or points field of an apparatus");
     return base.field;
 }
 

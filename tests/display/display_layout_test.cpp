@@ -12,7 +12,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -144,27 +144,36 @@ TEST_F(DisplayLayoutTest, FreeTextsBackgroundAndTheGrid)
 
 // The factory layouts name "Arial Narrow". On a computer without it the scores and the list are
 // drawn in the base family narrowed to the same width, not in a wide stand-in that spreads the
-// right-aligned D score past the screen's left edge and over the final score.
+// right-aligned D score past the screen's left edge and over the final score; where the face is
+// installed, or the system stands a narrow face of its own in for it ("Nimbus Sans Narrow" with
+// the printer fonts), that face is drawn.
 TEST_F(DisplayLayoutTest, ANarrowFontMissingHereIsDrawnNarrowed)
 {
-    if (QFontDatabase::hasFamily(QStringLiteral("Arial Narrow")))
-        GTEST_SKIP() << "the narrow font is installed here";
     Panel panel(remote, nullptr);
     panel.resize(1920, 1080);
     panel.relayout();
     const QString score = QStringLiteral("2.600");
     const QWidget* drawn[] = {panel.LbExe, panel.LbJut, panel.SgClas};
     for (const QWidget* w : drawn) {
-        // Narrower than the face the system would give for the name, and than its base family
-        // (the system's stand-in may itself be a wide face).
-        for (const QString& family : {QStringLiteral("Arial Narrow"), QStringLiteral("Arial")}) {
+        auto font = [&](const QString& family) {
             QFont other(family);
             other.setPointSize(w->font().pointSize());
             other.setBold(w->font().bold());
-            EXPECT_LT(QFontMetrics(w->font()).horizontalAdvance(score) * 10,
-                      QFontMetrics(other).horizontalAdvance(score) * 9)
-                << w->objectName().toStdString() << " against " << family.toStdString();
-        }
+            return other;
+        };
+        auto width = [&](const QString& family) { return QFontMetrics(font(family)).horizontalAdvance(score); };
+        const int own = QFontMetrics(w->font()).horizontalAdvance(score);
+        // Narrower than the base family.
+        EXPECT_LT(own * 10, width(QStringLiteral("Arial")) * 9) << w->objectName().toStdString();
+        // Narrower than the face the system gives for the name when that is a wide stand-in;
+        // that face itself when it is a narrow one.
+        const int named = width(QStringLiteral("Arial Narrow"));
+        if (named * 10 < width(QStringLiteral("Arial")) * 9)
+            EXPECT_EQ(QFontInfo(w->font()).family().toStdString(),
+                      QFontInfo(font(QStringLiteral("Arial Narrow"))).family().toStdString())
+                << w->objectName().toStdString();
+        else
+            EXPECT_LT(own * 10, named * 9) << w->objectName().toStdString();
     }
     // Other families, installed or not, are taken as they are named.
     for (const QString& family : {QStringLiteral("Verdana"), QStringLiteral("Arial"), QString()}) {

@@ -29,12 +29,13 @@ const QString Body = QStringLiteral("CosIndividual");
 
 class Align : public test::FormatFixture {
 protected:
-    // An element of format 10 with its place and size; gives its row number.
+    // A box of format 10 with its place and size; gives its row number.
     qint64 element(const QString& table, const QString& title, QVariant line, QVariant column, QVariant height = 5,
                    QVariant width = 20)
     {
         row(table, {{"Id", 10}, {"Nom", QStringLiteral("F")}, {"PosicioPaper", QStringLiteral("Vertical")},
-                    {"Tipus", QStringLiteral("Texte")}, {"Titol", title}, {"LiniaInicial", line},
+                    {"Tipus", QStringLiteral("Requadre")}, {"NomCamp", QStringLiteral("REQUADRE")}, {"Titol", title},
+                    {"LiniaInicial", line},
                     {"ColumnaInicial", column}, {"LiniaFinal", height}, {"ColumnaFinal", width}});
         return db->scalar(QStringLiteral("SELECT MAX(IdAuto) FROM ") + Database::quoted(table)).toLongLong();
     }
@@ -85,9 +86,9 @@ TEST_F(Align, SecondMoveStillMovesTheRowsTicked)
 TEST_F(Align, MovesOfTheTickedRows)
 {
     const std::vector<AlignRow> rows = {
-        {1, QStringLiteral("A"), QStringLiteral("Texte"), 10.0, 5.0, 12.5, 20.0},
-        {2, QStringLiteral("B"), QStringLiteral("Texte"), 20.0, 5.0, 40.0, 20.0},
-        {3, QStringLiteral("C"), QStringLiteral("Texte"), QVariant(), 5.0, QVariant(), 20.0},
+        {1, QStringLiteral("A"), QStringLiteral("Texte"), 10.0, 5.0, 12.5, 20.0, QStringLiteral("TEXT")},
+        {2, QStringLiteral("B"), QStringLiteral("Texte"), 20.0, 5.0, 40.0, 20.0, QStringLiteral("TEXT")},
+        {3, QStringLiteral("C"), QStringLiteral("Texte"), QVariant(), 5.0, QVariant(), 20.0, QStringLiteral("TEXT")},
     };
     struct Case {
         const char* what;
@@ -121,15 +122,27 @@ TEST_F(Align, MovesOfTheTickedRows)
 
 TEST_F(Align, CentringProposals)
 {
+    // Two boxes 5 mm high and 10 mm wide.
     auto spanning = [](double from, double to, double top, double bottom) {
-        return std::vector<AlignRow>{{1, QStringLiteral("A"), QStringLiteral("Texte"), top, 5.0, from, 10.0},
-                                     {2, QStringLiteral("B"), QStringLiteral("Texte"), bottom - 5, 5.0, to - 10, 10.0}};
+        const QString box = QStringLiteral("REQUADRE");
+        return std::vector<AlignRow>{{1, QStringLiteral("A"), QStringLiteral("Requadre"), top, 5.0, from, 10.0, box},
+                                     {2, QStringLiteral("B"), QStringLiteral("Requadre"), bottom - 5, 5.0, to - 10, 10.0, box}};
     };
+    // Texts keep the width of their box in LiniaFinal; a vertical line its length.
+    auto text = [](qint64 id, double top, double left, double width) {
+        return AlignRow{id, QStringLiteral("T"), QStringLiteral("Text"), top, width, left, QVariant(), QStringLiteral("TEXT")};
+    };
+    auto field = [](qint64 id, double top, double left, double width) {
+        return AlignRow{id, QStringLiteral("F"), QStringLiteral("Club"), top, width, left, 0.0, QStringLiteral("Club")};
+    };
+    const AlignRow verticalLine{9, QStringLiteral("L"), QStringLiteral("Linia"), 20.0, 250.0, 100.0, 0.0,
+                                QStringLiteral("LINIA")};
     struct Case {
         const char* what;
         std::vector<AlignRow> rows;
         std::vector<QString> questions;
         std::vector<double> amounts;
+        int height = 297;
     };
     const Case cases[] = {
         {"too far left", spanning(20, 150, 100, 197), {QStringLiteral("CENTRAT HORITZONTAL\t\nSumar : 20 m.m  (Dreta)")}, {20}},
@@ -138,14 +151,23 @@ TEST_F(Align, CentringProposals)
         {"within 2 mm of the centre", spanning(20, 191.9, 100, 197), {}, {}},
         {"both directions, across first", spanning(10, 150, 10, 100),
          {QStringLiteral("CENTRAT HORITZONTAL\t\nSumar : 25 m.m  (Dreta)"),
-          QStringLiteral("CENTRAT VERTICAL\t\nSumar : 93 m.m  (Abaix)")},
-         {25, 93}},
+          QStringLiteral("CENTRAT VERTICAL\t\nSumar : 93,5 m.m  (Abaix)")},
+         {25, 93.5}},
         {"too low", spanning(20, 190, 150, 290), {QStringLiteral("CENTRAT VERTICAL\t\nRestar : 71,5 m.m  (A dalt)")}, {71.5}},
         {"no row: the box is the page", {}, {}, {}},
+        // 287 mm high: 10 above the first text, 37 below the top of the last.
+        {"texts reach down to their top only", {text(1, 10, 30, 150), field(2, 250, 30, 120)},
+         {QStringLiteral("CENTRAT VERTICAL\t\nSumar : 13,5 m.m  (Abaix)")}, {13.5}, 287},
+        {"a text reaches right by the width of its box", {text(1, 10, 10, 150), field(2, 250, 10, 120)},
+         {QStringLiteral("CENTRAT HORITZONTAL\t\nSumar : 20 m.m  (Dreta)"),
+          QStringLiteral("CENTRAT VERTICAL\t\nSumar : 13,5 m.m  (Abaix)")},
+         {20, 13.5}, 287},
+        {"a vertical line reaches down by its length", {text(1, 10, 30, 150), verticalLine},
+         {QStringLiteral("CENTRAT VERTICAL\t\nSumar : 3,5 m.m  (Abaix)")}, {3.5}, 287},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<CentringProposal> p = centringProposals(boundingBox(c.rows, 210, 297), 210, 297);
+        const std::vector<CentringProposal> p = centringProposals(boundingBox(c.rows, 210, c.height), 210, c.height);
         ASSERT_EQ(p.size(), c.questions.size());
         for (size_t i = 0; i < p.size(); ++i) {
             EXPECT_EQ(proposalText(p[i]), c.questions[i]);
@@ -153,7 +175,7 @@ TEST_F(Align, CentringProposals)
         }
     }
     // Fractions are dropped from every stored value; empty values count as 0.
-    const BoundingBox box = boundingBox({{1, QString(), QStringLiteral("999999"), 7.9, QVariant(), 3.99, 100.7}}, 210, 297);
+    const BoundingBox box = boundingBox({{1, QString(), QStringLiteral("999999"), 7.9, QVariant(), 3.99, 100.7, QString()}}, 210, 297);
     EXPECT_EQ(box.top, 7);
     EXPECT_EQ(box.left, 3);
     EXPECT_EQ(box.bottom, 7);

@@ -3,6 +3,9 @@
 
 #include "print_fixture.h"
 
+#include <cmath>
+#include <tuple>
+
 using namespace kta;
 using namespace kta::print;
 
@@ -65,6 +68,41 @@ TEST_F(PagePart, CentringMeasuresTheSystemHeaderOfTheOrientationAndStopsOnAnEmpt
     EXPECT_EQ(k.state.DesplacamentY, 0);
 }
 
+// A vertical line keeps its length in LiniaFinal and is measured to its end; a text keeps the
+// width of its box there and is measured by its top only.
+TEST_F(PagePart, CentringMeasuresAVerticalLineToItsEndAndATextByItsTop)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::tuple<const char*, double, double, bool>> elements; // code, top, LiniaFinal, vertical
+        int dy;
+    };
+    const std::vector<Case> cases{
+        // 10 above, 270 below on a 277 mm page: 3 mm too long, moved up by 3.
+        {"a line from 30 mm, 240 mm long", {{"TEXT", 10, 150, false}, {"LINIA", 30, 240, true}}, -3},
+        // 10 + 250 = 260: 8.5 to the even 8.
+        {"a line from 20 mm, 230 mm long", {{"TEXT", 10, 150, false}, {"LINIA", 20, 230, true}}, 8},
+        // The lower text's box is 150 mm wide, not high: 10 + 250 = 260.
+        {"a text near the bottom", {{"TEXT", 10, 150, false}, {"TEXT", 250, 150, false}}, 8},
+        // A horizontal line keeps its length in ColumnaFinal: it counts with its top.
+        {"a horizontal line", {{"TEXT", 10, 0, false}, {"LINIA", 250, 0, false}}, 8},
+    };
+    int id = 1;
+    for (const Case& c : cases) {
+        settings(Page, id, {{"LiniaInicial", 10}, {"ColumnaInicial", 15}});
+        for (const auto& [code, top, lf, vertical] : c.elements)
+            element(Page, id, {{"NomCamp", QString::fromLatin1(code)}, {"Titol", QStringLiteral("x")}, {"LiniaInicial", top},
+                               {"ColumnaInicial", 15}, {"LiniaFinal", lf},
+                               {"ColumnaFinal", QString::fromLatin1(code) == QLatin1String("LINIA") && !vertical ? 170 : 0},
+                               {"Sombrejat", vertical ? 1 : 0}});
+        RecordingCanvas canvas(200, 277);
+        PrintJob j = job(canvas, Page, Body, id);
+        CENTRARDOCUMENT(j);
+        EXPECT_EQ(j.state.DesplacamentY, c.dy) << c.what;
+        ++id;
+    }
+}
+
 TEST_F(PagePart, RowHeightFromTextsPicturesAndLines)
 {
     // The body font is 10.5 points: "Hola" stands a little over 4 mm high.
@@ -82,6 +120,9 @@ TEST_F(PagePart, RowHeightFromTextsPicturesAndLines)
         {"text at the top: its height", {{"Club", 0, 0}}, h},
         {"flag 6 mm and a text at the top", {{"$Flags", 0, 6}, {"Club", 0, 0}}, std::max(6.0, h)},
         {"vertical line", {{"LINIA", 0, 12}}, 12},
+        // The second line starts inside the first one's height: the space above the first line
+        // (none) is left below the last, not the second line's top.
+        {"two text lines at 0 and 4 mm", {{"Club", 0, 0}, {"Fed", 4, 0}}, 4 + std::trunc(h)},
     };
     int id = 1;
     for (const Case& c : cases) {
@@ -98,6 +139,31 @@ TEST_F(PagePart, RowHeightFromTextsPicturesAndLines)
         EXPECT_EQ(j.state.BandaEsquerra, 10) << c.what;
         ++id;
     }
+}
+
+// A canvas on which every text stands exactly 5 mm high.
+class FiveMillimetreText : public RecordingCanvas {
+public:
+    using RecordingCanvas::RecordingCanvas;
+    QSizeF textSize(const TextStyle& style, const QString& text) override
+    {
+        return {RecordingCanvas::textSize(style, text).width(), 5.0};
+    }
+};
+
+// Two text lines per row, at 0 and 5 mm in a 5 mm font: the row is 10 mm high, not 15 (which
+// would leave the second line's top again below it and print half as many rows on a page).
+TEST_F(PagePart, ARowOfTwoTextLinesEndsBelowItsSecondLine)
+{
+    settings(Page, 1, {});
+    element(Body, 1, {{"NomCamp", QStringLiteral("Club")}, {"LiniaInicial", 0}, {"ColumnaInicial", 10}, {"LiniaFinal", 80}});
+    element(Body, 1, {{"NomCamp", QStringLiteral("Fed")}, {"LiniaInicial", 5}, {"ColumnaInicial", 10}, {"LiniaFinal", 80}});
+    FiveMillimetreText canvas(200, 240);
+    PrintJob j = job(canvas, Page, Body);
+    j.state.LletraCos = QStringLiteral("Arial");
+    j.state.TemanyCos = 10;
+    CALCULARMARGESALTDELINIA(j);
+    EXPECT_DOUBLE_EQ(j.state.AlcadaFila, 10);
 }
 
 TEST_F(PagePart, BandEdgesSpanEveryElementAndAVerticalLineAddsItsLength)

@@ -5,6 +5,8 @@
 #include "printing/ranking_printouts.h"
 #include "print_fixture.h"
 
+#include <array>
+
 using namespace kta;
 using namespace kta::print;
 
@@ -112,6 +114,24 @@ TEST(PercentageStyle, BandsByTheQueryLimits)
     EXPECT_FALSE(mid.underline);
     const PercentStyle high = percentageStyle(QStringLiteral("100%"), 79, 99);
     EXPECT_FALSE(high.bold || high.underline);
+}
+
+// The bands meet: every value falls in one of them, whatever its fraction.
+TEST(PercentageStyle, BandsLeaveNoGapAtTheirLimits)
+{
+    struct Case {
+        const char* value;
+        bool bold, underline;
+    };
+    const Case cases[] = {
+        {"79%", true, true},     {"79.5%", true, false}, {"79.99", true, false}, {"80%", true, false},
+        {"99%", true, false},    {"99.5%", false, false},
+    };
+    for (const Case& c : cases) {
+        const PercentStyle s = percentageStyle(QString::fromLatin1(c.value), 79, 99);
+        EXPECT_EQ(s.bold, c.bold) << c.value;
+        EXPECT_EQ(s.underline, c.underline) << c.value;
+    }
 }
 
 class RankingPrintouts : public test::PrintFixture {
@@ -280,6 +300,94 @@ TEST_F(RankingPrintouts, AQueryPrintsNoMarksAndNothingForTheAddedApparatus)
     o.addedApparatus = 2;
     IMPRIMIRCLASAPARELLS(j, o);
     EXPECT_EQ(canvas.textValues(), test::L({"1"}));
+}
+
+// The apparatus rankings of a query file, which keeps one vault score and the points of its
+// criteria beside the scores.
+class QueryApparatusRankings : public RankingPrintouts {
+protected:
+    void SetUp() override
+    {
+        RankingPrintouts::SetUp();
+        createDatabase(DatabaseKind::Query, path(QStringLiteral("query.mdb")));
+        query = Database::open(path(QStringLiteral("query.mdb")));
+        query->exec(QStringLiteral("DELETE FROM Dades"));
+        insert(*query, QStringLiteral("Dades"), {{"Model", QStringLiteral("CFEM")}, {"PerMin", 79}, {"PerMax", 99}});
+        settings(QStringLiteral("FormatAparells"), 1, {{"TotalLinies", 40}, {"PosicioPaper", QStringLiteral("Vertical")}});
+        int col = 0;
+        for (const char* code : {"$Classificacio", "cognoms", "NOTES APARELLS", "NUM NOTES", "PUNTS APARELLS",
+                                 "NOTES D APARELLS", "% NOTES D APARELLS"})
+            element(QStringLiteral("CosAparells"), 1, {{"NomCamp", QString::fromLatin1(code)}, {"ColumnaInicial", col += 20}});
+    }
+    void TearDown() override
+    {
+        query.reset();
+        RankingPrintouts::TearDown();
+    }
+    void gymnast(test::Camps fields) { insert(*query, QStringLiteral("Gim"), fields); }
+    PrintJob queryJob(RecordingCanvas& canvas, std::array<bool, 6> buttons)
+    {
+        PrintJob j = rankingJob(canvas, QStringLiteral("FormatAparells"), QStringLiteral("CosAparells"),
+                                {BaseCondition::Total, {}});
+        j.sources.data = query.get();
+        j.sources.dades = query->firstRow(QStringLiteral("Dades"));
+        j.choices.apparatus = buttons;
+        return j;
+    }
+    std::unique_ptr<Database> query;
+};
+
+// Ranked by points, the list follows the points and keeps every gymnast who has points, and
+// each row prints the gymnast's apparatus score, its count, points, D and percentage.
+TEST_F(QueryApparatusRankings, RankedByPointsTheScoresStillPrintInPointsOrder)
+{
+    gymnast({{"cognoms", QStringLiteral("A")}, {"Total", QStringLiteral("50.000")}, {"Barra", QStringLiteral("13.000")},
+             {"PuntBar", 20}, {"NumBar", 2}, {"DBarra", QStringLiteral("5.000")}, {"PerBarra", QStringLiteral("79.5")}});
+    gymnast({{"cognoms", QStringLiteral("B")}, {"Total", QStringLiteral("52.000")}, {"Barra", QStringLiteral("14.000")},
+             {"PuntBar", 15}, {"NumBar", 3}, {"DBarra", QStringLiteral("5.400")}, {"PerBarra", QStringLiteral("100")}});
+    // Points without a beam score of her own: the points keep her in the list.
+    gymnast({{"cognoms", QStringLiteral("C")}, {"Total", QStringLiteral("40.000")}, {"PuntBar", 10}});
+    // A score without points: not in a list ranked by points.
+    gymnast({{"cognoms", QStringLiteral("D")}, {"Total", QStringLiteral("45.000")}, {"Barra", QStringLiteral("12.000")}});
+    RankingOptions o;
+    o.query = true;
+    o.byPoints = true;
+    RecordingCanvas canvas;
+    PrintJob j = queryJob(canvas, {false, false, false, true, false, false}); // beam
+    EXPECT_EQ(IMPRIMIRCLASAPARELLS(j, o), 3);
+    EXPECT_EQ(canvas.textValues(), test::L({"1", "A", "13.000", "2", "20", "5.000", "79.5%", "2", "B", "14.000", "3",
+                                            "15", "5.400", "100%", "3", "C", "10"}));
+    // 79.5 lies above the lower limit: the middle band (bold); 100 above the upper one: plain.
+    for (const Drawn& d : canvas.texts()) {
+        if (d.text == QLatin1String("79.5%")) {
+            EXPECT_TRUE(d.style.bold && !d.style.underline);
+        }
+        if (d.text == QLatin1String("100%")) {
+            EXPECT_FALSE(d.style.bold || d.style.underline);
+        }
+    }
+}
+
+// The vault final of a query ranks the query's one vault score, by scores or by points.
+TEST_F(QueryApparatusRankings, TheVaultFinalRanksTheVaultScore)
+{
+    gymnast({{"cognoms", QStringLiteral("A")}, {"Total", QStringLiteral("50.000")}, {"TotalSalt", QStringLiteral("13.000")},
+             {"PuntSal", 15}, {"NumSal", 2}});
+    gymnast({{"cognoms", QStringLiteral("B")}, {"Total", QStringLiteral("52.000")}, {"TotalSalt", QStringLiteral("14.000")},
+             {"PuntSal", 12}, {"NumSal", 3}});
+    for (const bool byPoints : {false, true}) {
+        RankingOptions o;
+        o.query = true;
+        o.byPoints = byPoints;
+        o.globalContest = true;
+        RecordingCanvas canvas;
+        PrintJob j = queryJob(canvas, {false, true, false, false, false, false}); // vault final
+        EXPECT_EQ(IMPRIMIRCLASAPARELLS(j, o), 2) << byPoints;
+        EXPECT_EQ(canvas.pageCount(), 1) << byPoints;
+        EXPECT_EQ(canvas.textValues(), byPoints ? test::L({"1", "A", "13.000", "2", "15", "2", "B", "14.000", "3", "12"})
+                                                : test::L({"1", "B", "14.000", "3", "12", "2", "A", "13.000", "2", "15"}))
+            << byPoints;
+    }
 }
 
 } // namespace

@@ -288,6 +288,10 @@ TEST_F(FormatTranslationTest, ExpectedRewrites)
          "Formato QUORIX COR: Relação de técnicos (Completo)"},
         {"FormatGeneralEntrena", "Nom", 1, "Format QUORIX: Llistat d' entrenadors (Complert)", Catalan, Spanish,
          "Format QUORIX: Llistat d' entrenadors (Complert)"},
+        // The coaches' list labels its team and federation fields with two blanks after the word.
+        {"CosLlistatEntrena", "Tipus", 12, "Equip  ", Catalan, English, "Team  "},
+        {"CosLlistatEntrena", "Titol", 1, "Equipo  ", Spanish, Portuguese, "Equipe  "},
+        {"CosLlistatEntrena", "Tipus", 1, "Federació  ", Catalan, Spanish, "Federación  "},
         {"FormatGeneralCateGim", "Titol", 1, "Notes D Salt", Catalan, English, "Score D Vault"},
         {"FormatGeneralCateGim", "Titol", 12, "Notes D Salt", Catalan, English, "Notes D Salt"},
         {"CosGeneralCateGim", "Tipus", 12, "Notas D Paralelas", Spanish, Portuguese, "Notas D Paralela"},
