@@ -101,7 +101,7 @@ void BM_ImportUnknownRecords(benchmark::State& bench)
     TabletImport import(*c.file.db, state(), StationOptions{});
     for (auto _ : bench) {
         const TabletImportReport report = import.importResult(answer);
-        if (report.unknown != records || report.stored != 0)
+        if (report.noRow != records || report.stored != 0)
             bench.SkipWithError("the values were not all unknown");
     }
     bench.SetItemsProcessed(bench.iterations() * records);
