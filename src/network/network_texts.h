@@ -115,4 +115,13 @@ constexpr int CloneMismatch = 92403;      // The clone file's tables do not matc
 constexpr int NotAllDisconnected = 95600; // Not all mobile terminals could be disconnected from the Web Service.
 constexpr int NotImported = 96500;        // The results could not be imported from the Web Service.
 
+constexpr int AlreadyValidated = 97700;   // The performance is already validated.
+constexpr int FirstVaultValidated = 97701; // The first vault is already validated.
+constexpr int AboveMaximumD = 97702;      // The D value is above the maximum D (%1).
+constexpr int AboveMaximumE = 97703;      // The E value is above the maximum E (%1).
+constexpr int AboveMaximumPenalty = 97704; // The penalty is above %1.
+constexpr int RefusedValuesTitle = 97705; // Tablet values
+constexpr int RefusedValues = 97706;      // These values from the tablets were not stored; type them in the score entry:
+constexpr int ShortReply = 97707;         // The reply was cut short (%1 of %2 bytes).
+
 } // namespace kta::netText

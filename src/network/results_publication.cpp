@@ -140,13 +140,13 @@ QString publishedJson(const QList<PublishedRecord>& records)
 
 QString publishedApparatusScore(const QString& stored)
 {
-    return stored.startsWith(QLatin1Char('0')) ? stored.mid(1) : stored;
+    // The padding "0" of "09.500" goes; the "0" of a zero score ("0", "0.000") is the score.
+    return stored.size() > 1 && stored.front() == QLatin1Char('0') && stored.at(1).isDigit() ? stored.mid(1) : stored;
 }
 
 QString publishedTotal(const QString& stored)
 {
-    QString t = stored.startsWith(QLatin1Char(' ')) ? stored.mid(1) : stored;
-    return t.startsWith(QLatin1Char('0')) ? t.mid(1) : t;
+    return publishedApparatusScore(stored.startsWith(QLatin1Char(' ')) ? stored.mid(1) : stored);
 }
 
 // --- Request ---
@@ -166,10 +166,16 @@ WebReply EnviarPeticioWeb(const QUrl& url, const ResultsServerSettings& settings
         request.setRawHeader("Authorization", "Bearer " + settings.token.toUtf8());
     QNetworkReply* reply = manager.post(request, QByteArray());
     const WaitEnd end = waitForReply(*reply, settings.timeoutMs);
+    const qint64 bodySize = end == WaitEnd::Finished ? reply->bytesAvailable() : 0;
     const QString body = end == WaitEnd::Finished ? QString::fromUtf8(reply->read(1024 * 1024)) : QString();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // A reply cut short is no answer, even an empty one: the batch is not counted as sent.
+    const std::optional<TransportFailure> cut =
+        end == WaitEnd::Finished ? transportFailure(*reply, bodySize) : std::nullopt;
     if (end == WaitEnd::TimedOut) {
         out.text = Texts::get(netText::ResultsServerSilent);
+    } else if (cut) {
+        out.text = cut->description;
     } else if (reply->error() != QNetworkReply::NoError && status == 0) {
         out.text = reply->errorString();
     } else if (status < 200 || status > 299) {

@@ -50,9 +50,10 @@ QString publishedJson(const QList<PublishedRecord>& records);
 // A JSON string literal (quotes included) of a text.
 QString jsonString(const QString& text);
 
-// An apparatus score as published: "09.500" is "9.500".
+// An apparatus score as published: "09.500" is "9.500"; a leading "0" goes only before
+// another digit, so that "0" and "0.000" stay as they are.
 QString publishedApparatusScore(const QString& stored);
-// A total as published: " 52.300" is "52.300".
+// A total as published: " 52.300" is "52.300", " 0" is "0".
 QString publishedTotal(const QString& stored);
 
 // What one request brought back.

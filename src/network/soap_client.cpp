@@ -93,7 +93,11 @@ QString soapResult(QNetworkReply& reply, WaitEnd end, const QString& resultNames
     case WaitEnd::Finished:
         break;
     }
-    const QString body = QString::fromUtf8(reply.readAll());
+    const QByteArray raw = reply.readAll();
+    // A reply cut short, or broken off, is no answer whatever status it began with.
+    if (const auto cut = transportFailure(reply, raw.size()))
+        return XMLRequestVesk::failure(cut->number, cut->description);
+    const QString body = QString::fromUtf8(raw);
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (const auto fault = faultText(body))
         return XMLRequestVesk::failure(status != 0 ? status : static_cast<int>(reply.error()), *fault);

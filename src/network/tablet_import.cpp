@@ -11,6 +11,7 @@
 #include "scoring/score_checks.h"
 
 #include <QDebug>
+#include <algorithm>
 
 namespace kta {
 
@@ -54,16 +55,61 @@ QString tabletTargetField(const ScoreRecord& r)
 
 bool tabletRowComplete(const EntryValues& values, bool secondVault, int d1Present, int eJudges)
 {
-    const int n = std::clamp(d1Present, 0, 1) + std::clamp(eJudges, 0, 6);
-    if (n == 0)
+    const bool d1 = d1Present > 0;
+    const int judges = std::clamp(eJudges, 0, 6);
+    if (!d1 && judges == 0)
         return false;
     const ScoreRow& row = values.rows[secondVault ? 1 : 0];
-    for (int i = 0; i < n; ++i) {
-        const QString& v = i == 0 ? row.d : row.e[static_cast<size_t>(i - 1)];
-        if (v.isEmpty())
+    if (d1 && row.d.isEmpty())
+        return false;
+    for (int i = 0; i < judges; ++i)
+        if (row.e[static_cast<size_t>(i)].isEmpty())
             return false;
-    }
     return true;
+}
+
+TabletValueCheck checkTabletValue(const ScoreRecord& record, const ScoringOptions& options)
+{
+    TabletValueCheck out;
+    QString value = record.valor;
+    const ReadNumber number = ReadNumber::read(value);
+    auto above = [&](int text, Milli limit) {
+        out.refusal = Texts::get(text).arg(formatEntry(limit));
+        return out;
+    };
+    switch (record.function) {
+    case ScoreRecord::Function::D1:
+        if (options.notaMaximaD != 0 && number.compare(options.notaMaximaD) > 0)
+            return above(netText::AboveMaximumD, options.notaMaximaD);
+        break;
+    case ScoreRecord::Function::E:
+        if (number.compare(options.notaMaximaE) > 0)
+            return above(netText::AboveMaximumE, options.notaMaximaE);
+        if (options.convertsDeduction())
+            value = deductionToScore(value, options.notaMaximaE);
+        break;
+    case ScoreRecord::Function::P:
+        if (number.compare(MaxTabletPenalty) > 0)
+            return above(netText::AboveMaximumPenalty, MaxTabletPenalty);
+        break;
+    case ScoreRecord::Function::Elem:
+    case ScoreRecord::Function::Other:
+        out.text = value;
+        return out;
+    }
+    const CheckedScore checked = ValidarValorNota(value, options.codi2005);
+    if (checked.refused())
+        out.refusal = checked.message->text;
+    else
+        out.text = checked.text;
+    return out;
+}
+
+QString refusedValuesText(const TabletImportReport& report)
+{
+    if (report.refused.isEmpty())
+        return {};
+    return Texts::get(netText::RefusedValues) + QStringLiteral("\t\n\n") + report.refused.join(QLatin1Char('\n'));
 }
 
 TabletImport::TabletImport(Database& db, ProgramState& state, const StationOptions& station)
@@ -87,6 +133,17 @@ TabletImportReport TabletImport::importResult(const QString& result)
     for (const RefusedRecord& r : read.refused) {
         skip(report, r.text, Texts::get(r.reason));
     }
+    if (read.records.empty())
+        return report;
+    // The records are matched with the performances read once, so that records for unknown or
+    // validated performances cost no query: a batch costs what it writes.
+    try {
+        readSlots();
+    } catch (const DbError& e) {
+        for (const ScoreRecord& record : read.records)
+            skip(report, record.text, e.message());
+        return report;
+    }
     // Every value of the batch is stored before any performance is validated: a penalty or an
     // element count that comes after the last judge's value in the same batch still counts.
     std::vector<Completed> complete;
@@ -107,15 +164,39 @@ TabletImportReport TabletImport::importResult(const QString& result)
             skip(report, c.record.text, e.message());
         }
     }
+    if (report.unknown > 0)
+        qWarning().noquote() << "Tablet values for performances the order of passage does not hold:" << report.unknown;
     return report;
 }
 
+namespace {
+
+// The rows a record may still change: not validated, and for a value of the first vault (or of
+// a single exercise) not past its first vault either.
+SqlCondition openRows(const ScoreRecord& record)
+{
+    return {record.secondVault()
+                ? QStringLiteral("Num = ? AND Aparell = ? AND (Control IS NULL OR Control <> 1)")
+                : QStringLiteral("Num = ? AND Aparell = ? AND (Control IS NULL OR (Control <> 1 AND Control <> 2))"),
+            {record.num, record.aparell}};
+}
+
+bool opensTo(const ScoreRecord& record, int control)
+{
+    return control != 1 && (record.secondVault() || control != 2);
+}
+
+// The largest gymnast number a record can carry (fifteen digits).
+constexpr qint64 MaxRecordNumber = 999'999'999'999'999;
+
+qint64 performanceCode(qint64 num, int aparell) { return num * 8 + aparell; }
+
+} // namespace
+
 std::optional<TabletImport::Target> TabletImport::targetRow(const ScoreRecord& record)
 {
-    const RowTable t = RowTable::read(
-        db_, RotTable, {QStringLiteral("OrdrePas")},
-        {QStringLiteral("Num = ? AND Aparell = ? AND (Control IS NULL OR Control <> 1)"), {record.num, record.aparell}},
-        QStringLiteral("\"OrdrePas\""));
+    const RowTable t = RowTable::read(db_, RotTable, {QStringLiteral("OrdrePas")}, openRows(record),
+                                      QStringLiteral("\"OrdrePas\""));
     if (t.size() == 0)
         return std::nullopt;
     Target target;
@@ -123,6 +204,55 @@ std::optional<TabletImport::Target> TabletImport::targetRow(const ScoreRecord& r
     if (!t.isNull(0, 0))
         target.ordrepas = t.value(0, 0).toLongLong();
     return target;
+}
+
+void TabletImport::readSlots()
+{
+    slots_.clear();
+    const RowTable t = RowTable::read(
+        db_, RotTable, {QStringLiteral("Num"), QStringLiteral("Aparell"), QStringLiteral("OrdrePas"), QStringLiteral("Control")},
+        {QStringLiteral("Aparell >= 1 AND Aparell <= 4 AND Num IS NOT NULL"), {}}, QStringLiteral("\"OrdrePas\""));
+    for (int r = 0; r < t.size(); ++r) {
+        bool ok = false;
+        const qint64 num = t.value(r, 0).toLongLong(&ok);
+        const int aparell = t.value(r, 1).toInt();
+        if (!ok || num < 0 || num > MaxRecordNumber || aparell < 1 || aparell > 4)
+            continue; // no record can name it
+        Slot slot;
+        slot.target.key = t.key(r);
+        if (!t.isNull(r, 2))
+            slot.target.ordrepas = t.value(r, 2).toLongLong();
+        slot.control = t.isNull(r, 3) ? 0 : t.value(r, 3).toInt();
+        slots_[performanceCode(num, aparell)].push_back(slot);
+    }
+}
+
+TabletImport::Match TabletImport::match(const ScoreRecord& record) const
+{
+    Match m;
+    const auto found = slots_.find(performanceCode(record.num, record.aparell));
+    if (found == slots_.end())
+        return m;
+    bool firstVaultDone = false;
+    for (const Slot& slot : found->second) {
+        if (opensTo(record, slot.control)) {
+            m.target = slot.target;
+            return m;
+        }
+        firstVaultDone = firstVaultDone || slot.control == 2;
+    }
+    m.reason = firstVaultDone ? netText::FirstVaultValidated : netText::AlreadyValidated;
+    return m;
+}
+
+void TabletImport::markValidated(const ScoreRecord& record, qint64 key)
+{
+    const auto found = slots_.find(performanceCode(record.num, record.aparell));
+    if (found == slots_.end())
+        return;
+    for (Slot& slot : found->second)
+        if (slot.target.key == key)
+            slot.control = 1;
 }
 
 void TabletImport::handle(const ScoreRecord& record, TabletImportReport& report, std::vector<Completed>& complete)
@@ -133,11 +263,16 @@ void TabletImport::handle(const ScoreRecord& record, TabletImportReport& report,
                 return;
         complete.push_back({r, t});
     };
-    std::optional<Target> target = targetRow(record);
-    if (!target) {
+    const Match m = match(record);
+    if (!m.target) {
         ++report.noRow;
+        if (m.reason == 0)
+            ++report.unknown;
+        else
+            skip(report, record.text, Texts::get(m.reason));
         return;
     }
+    const Target* target = &*m.target;
 
     if (record.notScored()) {
         if (record.secondVault()) {
@@ -147,7 +282,7 @@ void TabletImport::handle(const ScoreRecord& record, TabletImportReport& report,
         Transaction tx(db_);
         RowTable t = RowTable::read(
             db_, RotTable, {QStringLiteral("NoPuntuar"), QStringLiteral("Veri"), QStringLiteral("Control")},
-            {QStringLiteral("Num = ? AND Aparell = ? AND (Control IS NULL OR Control <> 1)"), {record.num, record.aparell}});
+            openRows(record));
         const int r = t.rowOfKey(target->key);
         if (r < 0) {
             ++report.noRow;
@@ -158,6 +293,7 @@ void TabletImport::handle(const ScoreRecord& record, TabletImportReport& report,
         t.set(r, 2, 1);
         t.saveRow(db_, r);
         tx.commit();
+        markValidated(record, target->key);
         ++report.notScored;
         TableChanges::notify(db_, RotTable);
         return;
@@ -167,25 +303,23 @@ void TabletImport::handle(const ScoreRecord& record, TabletImportReport& report,
     if (field.isEmpty())
         return; // a function stored nowhere
 
-    QString value = record.valor;
     if (record.function == ScoreRecord::Function::Elem) {
-        const double count = value.toDouble();
+        const double count = record.valor.toDouble();
         if (!(count > 0 && count < 7))
             return;
-    } else {
-        if (record.function == ScoreRecord::Function::E && scoring_.convertsDeduction())
-            value = deductionToScore(value, scoring_.notaMaximaE);
-        const CheckedScore checked = ValidarValorNota(value, scoring_.codi2005);
-        if (checked.message)
-            checked.message->show();
-        value = checked.text;
     }
+    // The checks of a typed value: a refused value is told and nothing is stored for it.
+    const TabletValueCheck checked = checkTabletValue(record, scoring_);
+    if (checked.refused()) {
+        skip(report, record.text, checked.refusal);
+        report.refused << report.skipped.back();
+        return;
+    }
+    const QString value = checked.text;
 
     {
         Transaction tx(db_);
-        RowTable t = RowTable::read(
-            db_, RotTable, {field},
-            {QStringLiteral("Num = ? AND Aparell = ? AND (Control IS NULL OR Control <> 1)"), {record.num, record.aparell}});
+        RowTable t = RowTable::read(db_, RotTable, {field}, openRows(record));
         const int r = t.rowOfKey(target->key);
         if (r < 0) {
             ++report.noRow;
@@ -228,6 +362,8 @@ void TabletImport::validate(const ScoreRecord& record, const Target& target, Tab
         return;
     }
     desk.setValidacioForcada(true);
+    // Without a D-1 judge no tablet sends the D: the E judges' values are the whole score.
+    desk.setAskMissingD(state_.CensJutges[static_cast<size_t>(record.aparell)][0] != 0);
     const ValidationResult v = desk.validate();
     if (v.kind == ValidationResult::Kind::Stored || v.kind == ValidationResult::Kind::FirstVault)
         ++report.validated;

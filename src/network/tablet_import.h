@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace kta {
@@ -28,18 +29,39 @@ struct TabletImportReport {
     int notScored = 0;  // performances marked not scored
     int validated = 0;  // performances validated
     int noRow = 0;      // values whose performance is missing or already validated
-    // Records that could not be read or written, each with why (in the user's language).
+    int unknown = 0;    // of those, values for a performance the order of passage does not hold
+    // Records that could not be read or written, or that came for a validated performance, each
+    // with why (in the user's language).
     QStringList skipped;
+    // Values that the checks of a typed value refused, each with why: nothing was stored for
+    // them, and the operator is to be told (they are in skipped too).
+    QStringList refused;
 };
+
+// A tablet value put through the checks of a typed one. Where the entry panel would bring a
+// typed value into range (a D above the maximum D, an E deduction above the maximum E), the
+// tablet's value is refused instead: nobody sees it change. A penalty above MaxTabletPenalty is
+// refused too.
+struct TabletValueCheck {
+    QString text;    // the value to store, in the entry form ("08.500", "0", "" for none)
+    QString refusal; // why it was refused (in the user's language); empty when accepted
+    bool refused() const { return !refusal.isEmpty(); }
+};
+constexpr Milli MaxTabletPenalty = 10000;
+TabletValueCheck checkTabletValue(const ScoreRecord& record, const ScoringOptions& options);
+
+// What the operator is told of the values an import refused (empty when none): the values are
+// to be typed in the score entry.
+QString refusedValuesText(const TabletImportReport& report);
 
 // The Rot field a tablet value goes to ("" for none): D1 to EXPEXE, E1 to E6 to J1EXE to
 // J6EXE, P to PANAL, the same ending in 2 for the second vault, Elem to EXEELE (first vault or
 // single exercise only).
 QString tabletTargetField(const ScoreRecord& record);
 
-// Whether a performance's values are complete for validation: the first n of EXPEXE, J1EXE to
-// J6EXE (ending in 2 for the second vault) are filled, n being the apparatus's D-1 judge (1 or
-// 0) and its number of E judges. With no judge (n = 0) a row is never complete.
+// Whether a performance's values are complete for validation: EXPEXE when the apparatus has a
+// D-1 judge, and J1EXE to JnEXE for its n E judges (the names ending in 2 for the second vault)
+// are all filled. With no judge at all a row is never complete.
 bool tabletRowComplete(const EntryValues& values, bool secondVault, int d1Present, int eJudges);
 
 class TabletImport {
@@ -62,17 +84,32 @@ public:
     ScoreDesk::CloneCopy cloneCopy;
 
 private:
-    enum class Stored { No, Yes, NoRow };
     struct Target {
         qint64 key = 0;
         std::optional<qint64> ordrepas;
+    };
+    // A performance of the order of passage, as the import found it when it began.
+    struct Slot {
+        Target target;
+        int control = 0;
+    };
+    // Where a record goes: its performance, or why none.
+    struct Match {
+        std::optional<Target> target;
+        int reason = 0; // the text that says why there is none; 0 for an unknown performance
     };
     // A performance whose values are all in, to validate once the whole batch is stored.
     struct Completed {
         ScoreRecord record;
         Target target;
     };
+    // The record's performance as the file holds it now (the first in order of passage that
+    // the record may still change).
     std::optional<Target> targetRow(const ScoreRecord& record);
+    // The same from the performances read once per import.
+    void readSlots();
+    Match match(const ScoreRecord& record) const;
+    void markValidated(const ScoreRecord& record, qint64 key);
     void validate(const ScoreRecord& record, const Target& target, TabletImportReport& report);
     void handle(const ScoreRecord& record, TabletImportReport& report, std::vector<Completed>& complete);
 
@@ -80,6 +117,8 @@ private:
     ProgramState& state_;
     StationOptions station_;
     ScoringOptions scoring_;
+    // The performances on the four apparatus by gymnast and apparatus, in order of passage.
+    std::unordered_map<qint64, std::vector<Slot>> slots_;
 };
 
 // The apparatus computer's step on each tick of the tablets timer: the entry panel's row is

@@ -8,10 +8,10 @@
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QUrl>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <array>
 
 namespace kta {
 
@@ -169,71 +169,114 @@ QString apparatusName(int aparell)
 
 // --- Score records ---
 
+namespace {
+
+// Checks of the record's fields, on ASCII digits only (a digit of another script is no number
+// the service sends).
+bool digitsOnly(QStringView s, qsizetype atLeast, qsizetype atMost)
+{
+    if (s.size() < atLeast || s.size() > atMost)
+        return false;
+    for (const QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// An optional minus and 1 to 15 digits.
+bool wholeField(QStringView s) { return digitsOnly(s.startsWith(QLatin1Char('-')) ? s.mid(1) : s, 1, 15); }
+
+// "-1", or 1 to 6 digits with an optional point and 1 to 6 decimals.
+bool valueField(QStringView s)
+{
+    if (s == QLatin1String("-1"))
+        return true;
+    const qsizetype point = s.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        return digitsOnly(s, 1, 6);
+    return digitsOnly(s.left(point), 1, 6) && digitsOnly(s.mid(point + 1), 1, 6);
+}
+
+} // namespace
+
 ScoreRecords parseScoreRecords(const QString& result)
 {
     ScoreRecords out;
-    if (!result.contains(QLatin1Char('|')))
+    // The text after the last "|" is no record.
+    const qsizetype end = result.lastIndexOf(QLatin1Char('|'));
+    if (end < 0)
         return out;
-    static const QRegularExpression whole(QStringLiteral("^-?\\d{1,15}$"));
-    static const QRegularExpression number(QStringLiteral("^\\d{1,15}$"));
-    static const QRegularExpression apparatus(QStringLiteral("^[1-4]$"));
-    static const QRegularExpression value(QStringLiteral("^(-1|\\d{1,6}(\\.\\d{1,6})?)$"));
-    static const QRegularExpression eJudge(QStringLiteral("^E([1-6])$"));
-
-    QStringList pieces = result.split(QLatin1Char('|'));
-    pieces.removeLast(); // the text after the last "|"
-    for (const QString& piece : pieces) {
-        const QString text = piece.trimmed();
-        if (text.isEmpty())
+    // Read in place, piece by piece: an answer of many records costs no copy of each piece.
+    const QStringView all = QStringView(result).left(end);
+    out.records.reserve(static_cast<size_t>(all.count(QLatin1Char('|')) + 1));
+    qsizetype from = 0;
+    while (from <= all.size()) {
+        qsizetype bar = all.indexOf(QLatin1Char('|'), from);
+        if (bar < 0)
+            bar = all.size();
+        const QStringView piece = all.mid(from, bar - from).trimmed();
+        from = bar + 1;
+        if (piece.isEmpty())
             continue;
-        const QStringList f = text.split(QLatin1Char('\t'));
-        auto refuse = [&](int reason) { out.refused.push_back({text, reason}); };
-        if (f.size() != 6) {
+        std::array<QStringView, 6> t;
+        qsizetype fields = 0;
+        qsizetype at = 0;
+        while (fields < 7) {
+            const qsizetype tab = piece.indexOf(QLatin1Char('\t'), at);
+            const QStringView field = piece.mid(at, (tab < 0 ? piece.size() : tab) - at).trimmed();
+            if (fields < 6)
+                t[static_cast<size_t>(fields)] = field;
+            ++fields;
+            if (tab < 0)
+                break;
+            at = tab + 1;
+        }
+        auto refuse = [&](int reason) { out.refused.push_back({piece.toString(), reason}); };
+        if (fields != 6) {
             refuse(netText::NotSixFields);
             continue;
         }
-        QStringList t;
-        for (const QString& field : f)
-            t << field.trimmed();
-        if (!whole.match(t[0]).hasMatch()) {
+        if (!wholeField(t[0])) {
             refuse(netText::BadIdentifier);
             continue;
         }
-        if (!number.match(t[1]).hasMatch()) {
+        if (!digitsOnly(t[1], 1, 15)) {
             refuse(netText::BadNumber);
             continue;
         }
-        if (!apparatus.match(t[2]).hasMatch()) {
+        if (t[2].size() != 1 || t[2][0] < QLatin1Char('1') || t[2][0] > QLatin1Char('4')) {
             refuse(netText::BadApparatus);
             continue;
         }
-        if (!value.match(t[4]).hasMatch()) {
+        if (!valueField(t[4])) {
             refuse(netText::BadValue);
             continue;
         }
-        if (!whole.match(t[5]).hasMatch()) {
+        if (!wholeField(t[5])) {
             refuse(netText::BadVault);
             continue;
         }
         ScoreRecord r;
         r.id = t[0].toLongLong();
         r.num = t[1].toLongLong();
-        r.aparell = t[2].toInt();
-        r.funcio = t[3];
-        r.valor = t[4];
-        r.salt = t[5].toLongLong() == 2 ? 2 : (t[5].toLongLong() == 1 ? 1 : 0);
-        r.text = text;
-        if (r.funcio == QLatin1String("D1")) {
+        r.aparell = t[2][0].unicode() - '0';
+        r.funcio = t[3].toString();
+        r.valor = t[4].toString();
+        const qint64 salt = t[5].toLongLong();
+        r.salt = salt == 2 ? 2 : (salt == 1 ? 1 : 0);
+        r.text = piece.toString();
+        const QStringView f = t[3];
+        if (f == QLatin1String("D1")) {
             r.function = ScoreRecord::Function::D1;
-        } else if (r.funcio == QLatin1String("P")) {
+        } else if (f == QLatin1String("P")) {
             r.function = ScoreRecord::Function::P;
-        } else if (r.funcio == QLatin1String("Elem")) {
+        } else if (f == QLatin1String("Elem")) {
             r.function = ScoreRecord::Function::Elem;
-        } else if (const auto m = eJudge.match(r.funcio); m.hasMatch()) {
+        } else if (f.size() == 2 && f[0] == QLatin1Char('E') && f[1] >= QLatin1Char('1') && f[1] <= QLatin1Char('6')) {
             r.function = ScoreRecord::Function::E;
-            r.judge = m.captured(1).toInt();
+            r.judge = f[1].unicode() - '0';
         }
-        out.records.push_back(r);
+        out.records.push_back(std::move(r));
     }
     return out;
 }

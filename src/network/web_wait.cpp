@@ -1,5 +1,8 @@
 #include "network/web_wait.h"
 
+#include "common/texts.h"
+#include "network/network_texts.h"
+
 #include <QEventLoop>
 #include <QNetworkReply>
 #include <QTimer>
@@ -17,6 +20,28 @@ AwaitingReply::AwaitingReply() { ++awaited; }
 AwaitingReply::~AwaitingReply() { --awaited; }
 
 int repliesAwaited() { return awaited; }
+
+std::optional<TransportFailure> transportFailure(const QNetworkReply& reply, qint64 bodySize)
+{
+    const QNetworkReply::NetworkError error = reply.error();
+    const int code = static_cast<int>(error);
+    // Content (2xx codes) and server (4xx codes) errors are answers with an HTTP status: the
+    // peer said something whole. Network, proxy and protocol errors are not.
+    const bool answered = error == QNetworkReply::NoError || (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
+    if (!answered)
+        return TransportFailure{code, reply.errorString()};
+    // A body the client decoded no longer has the length the peer announced.
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity")
+        return std::nullopt;
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    bool known = false;
+    const qint64 expected = length.toLongLong(&known);
+    if (known && bodySize < expected)
+        return TransportFailure{static_cast<int>(QNetworkReply::RemoteHostClosedError),
+                                Texts::get(netText::ShortReply).arg(bodySize).arg(expected)};
+    return std::nullopt;
+}
 
 WaitEnd waitForReply(QNetworkReply& reply, int timeoutMs, qint64 cap)
 {

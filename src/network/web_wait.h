@@ -5,7 +5,9 @@
 // meantime: each caller refuses a second request of its own while one is out, and the organizer
 // does not close while any wait is on the stack (repliesAwaited()).
 
+#include <QString>
 #include <QtGlobal>
+#include <optional>
 
 class QNetworkReply;
 
@@ -21,6 +23,15 @@ enum class WaitEnd {
 // Waits for the reply at most timeoutMs (and, with a cap above 0, for at most cap bytes). An
 // aborted reply brings nothing later: what the peer says after a time-out is never read.
 WaitEnd waitForReply(QNetworkReply& reply, int timeoutMs, qint64 cap = 0);
+
+// A finished reply that did not come whole, whatever status it began with: the connection cut
+// or broken (a network or protocol failure) or a body shorter than its Content-Length. Such a
+// reply is a transport failure, never an answer. bodySize: the bytes of the body read.
+struct TransportFailure {
+    int number = 0; // the failure's number (QNetworkReply's error code)
+    QString description;
+};
+std::optional<TransportFailure> transportFailure(const QNetworkReply& reply, qint64 bodySize);
 
 // The waits for a web answer that are on the stack right now, program-wide.
 int repliesAwaited();

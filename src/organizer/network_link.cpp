@@ -368,6 +368,18 @@ void OrganizerNetworkLink::storePendingNotes()
         storeNotes(result);
 }
 
+namespace {
+
+// The tablets' values that the checks refused: nothing was stored for them, the operator types them.
+void tellRefused(const TabletImportReport& report)
+{
+    const QString text = refusedValuesText(report);
+    if (!text.isEmpty())
+        Prompter::current().warning(Texts::get(netText::RefusedValuesTitle), text);
+}
+
+} // namespace
+
 void OrganizerNetworkLink::storeNotes(const QString& result)
 {
     Running once(running_);
@@ -384,6 +396,7 @@ void OrganizerNetworkLink::storeNotes(const QString& result)
     const TabletImportReport report = import.importResult(result);
     if (report.stored + report.notScored + report.validated > 0)
         organizer_.reloadList();
+    tellRefused(report);
 }
 
 void OrganizerNetworkLink::settleFetch()
@@ -601,6 +614,7 @@ void OrganizerNetworkLink::importAll()
     const TabletImportReport report = import.importResult(result);
     if (report.stored + report.notScored + report.validated > 0)
         organizer_.reloadList();
+    tellRefused(report);
 }
 
 void OrganizerNetworkLink::showOptions()

@@ -1047,13 +1047,13 @@ ValidationResult ScoreDesk::validate()
             removed = true;
             controlActual_ = 0;
         }
-    } else if (vault && ((r0.d.isEmpty() && !r0.total.isEmpty() && !r0.eLabel.isEmpty()) ||
+    } else if (askMissingD_ && vault && ((r0.d.isEmpty() && !r0.total.isEmpty() && !r0.eLabel.isEmpty()) ||
                          (r1.d.isEmpty() && !r1.total.isEmpty() && !r1.eLabel.isEmpty()))) {
         const bool first = r0.d.isEmpty() && !r0.total.isEmpty() && !r0.eLabel.isEmpty();
         const bool second = r1.d.isEmpty() && !r1.total.isEmpty() && !r1.eLabel.isEmpty();
         if (askD(first && second ? text::BothVaultsLackD : first ? text::Vault1LacksD : text::Vault2LacksD))
             return out;
-    } else if (!vault && r0.d.isEmpty() && !r0.total.isEmpty() && !r0.eLabel.isEmpty()) {
+    } else if (askMissingD_ && !vault && r0.d.isEmpty() && !r0.total.isEmpty() && !r0.eLabel.isEmpty()) {
         if (askD(text::ExerciseLacksD))
             return out;
     } else if (vault && control != 1 && !r0.total.isEmpty() && r1.total.isEmpty() && total1Shown) {

@@ -205,6 +205,10 @@ public:
     void setModePas(ModePas mode) { modePas_ = mode; }
     // The next validation skips the confirmation (network, results of other computers).
     void setValidacioForcada(bool forced) { validacioForcada_ = forced; }
+    // Whether a validation without a D asks for it (the default). The tablets' validation of a
+    // performance on an apparatus without a D-1 judge does not: no tablet sends a D there, and
+    // no one at this desk would type it.
+    void setAskMissingD(bool ask) { askMissingD_ = ask; }
     // The focus placement goes back to the number box once (after a refused call).
     bool takeReturnToNumber();
     // Values typed over a validated score (or over a validated first vault) that differ from
@@ -320,6 +324,7 @@ private:
     GymnastStrip strip_;
     bool notaModificada_ = false;
     bool validacioForcada_ = false;
+    bool askMissingD_ = true;
     bool returnToNumber_ = false;
     ModePas modePas_ = ModePas::Manual;
     ModeCrida modeCrida_ = ModeCrida::Gymnast;

@@ -88,6 +88,18 @@ QByteArray faultEnvelope(const QString& text)
     return out;
 }
 
+// An answer of status 200 that announces more than it sends, the connection then closed: the
+// client gets a reply cut short.
+void writeShort(QHttpServerResponder& responder, const QByteArray& body)
+{
+    QTcpSocket* socket = responder.socket();
+    if (!socket)
+        return;
+    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
+                  QByteArray::number(body.size() + 100) + "\r\n\r\n" + body);
+    socket->disconnectFromHost();
+}
+
 } // namespace
 
 QByteArray FakeTabletService::Request::header(const QByteArray& name) const
@@ -161,14 +173,20 @@ FakeTabletService::FakeTabletService()
                                p.values = query.queryItemValue(QStringLiteral("values"), QUrl::FullyDecoded);
                                QString reply;
                                bool silent = false;
+                               bool shortReply = false;
                                {
                                    QMutexLocker lock(&mutex_);
                                    publications_.append(p);
                                    reply = publicationReplies_.value(static_cast<int>(publications_.size()));
                                    silent = mode_ == Mode::Silent;
+                                   shortReply = mode_ == Mode::Short;
                                }
                                if (silent) {
                                    held_.push_back(std::make_unique<QHttpServerResponder>(std::move(responder)));
+                                   return;
+                               }
+                               if (shortReply) {
+                                   writeShort(responder, QByteArray());
                                    return;
                                }
                                responder.write(reply.toUtf8(), "text/plain; charset=utf-8");
@@ -305,6 +323,9 @@ bool FakeTabletService::handle(const QByteArray& path, const QList<QPair<QByteAr
         return false;
     case Mode::Junk:
         responder.write(QByteArray("<html><body>Service Unavailable {\"x\":1}</body>"), "text/html");
+        return false;
+    case Mode::Short:
+        writeShort(responder, resultEnvelope(serviceNs, r.operation, element, QStringLiteral("0"), true));
         return false;
     case Mode::Normal:
     case Mode::Late:

@@ -36,6 +36,8 @@ public:
         Cut,       // the connection is closed at once
         Late,      // as the service would, but only after the delay of setLateMs
         Junk,      // HTTP 200 with a body that is no SOAP at all
+        Short,     // HTTP 200 with a body shorter than its Content-Length (a whole SOAP answer
+                   // for the service, nothing for the results server), then the connection closed
     };
 
     struct Request {

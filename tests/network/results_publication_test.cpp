@@ -91,6 +91,11 @@ TEST_F(ResultsPublicationTest, TheJsonKeepsItsMemberOrderAndEscapesItsTexts)
         {"13.250", "13.250", "13.250"},
         {"102.100", "102.100", "102.100"},
         {"", "", ""},
+        // A zero score keeps its "0": only a padding "0" before another digit goes.
+        {"0", "0", "0"},
+        {"0.000", "0.000", "0.000"},
+        {" 0", " 0", "0"},
+        {"00.500", "0.500", "0.500"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(publishedApparatusScore(QString::fromUtf8(c.stored)), QString::fromUtf8(c.apparatus)) << c.stored;
@@ -241,6 +246,16 @@ TEST_F(ResultsPublicationTest, AReplyOrNoServerStopsTheRunAndKeepsWhatWasSent)
     EXPECT_TRUE(unset.failed);
     EXPECT_EQ(unset.failure, Texts::get(92401));
     EXPECT_EQ(peer.publications().size(), before);
+
+    // A reply cut short of its length is no answer, even an empty one with status 200: the run
+    // stops at the first batch and counts nothing as sent.
+    peer.setMode(FakeTabletService::Mode::Short);
+    const PublicationReport cut = run();
+    EXPECT_TRUE(cut.failed);
+    EXPECT_FALSE(cut.failure.isEmpty());
+    EXPECT_EQ(cut.gymnastsSent, 0);
+    EXPECT_EQ(cut.requests, 0);
+    EXPECT_EQ(peer.publications().size(), before + 1);
 }
 
 TEST_F(ResultsPublicationTest, SettingsChooseHttpsAndWhereTheTokenTravels)

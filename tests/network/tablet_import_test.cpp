@@ -8,6 +8,8 @@
 #include "fake_tablet_service.h"
 #include "network/tablet_import.h"
 
+#include <sqlite3.h>
+
 using namespace kta;
 using kta::test::FakeTabletService;
 
@@ -86,6 +88,28 @@ protected:
     }
 };
 
+// Counts the statements a connection to a file runs while it lives.
+class StatementCount {
+public:
+    explicit StatementCount(Database& db) : handle_(db.handle())
+    {
+        sqlite3_trace_v2(handle_, SQLITE_TRACE_STMT, &StatementCount::seen, this);
+    }
+    ~StatementCount() { sqlite3_trace_v2(handle_, 0, nullptr, nullptr); }
+    StatementCount(const StatementCount&) = delete;
+    StatementCount& operator=(const StatementCount&) = delete;
+    int count() const { return count_; }
+
+private:
+    static int seen(unsigned, void* self, void*, void*)
+    {
+        ++static_cast<StatementCount*>(self)->count_;
+        return 0;
+    }
+    sqlite3* handle_;
+    int count_ = 0;
+};
+
 // The same competition on a PostgreSQL server (skipped without one).
 using ServerTabletImportTest = test::DeskOnServer<TabletImportTest>;
 
@@ -104,7 +128,7 @@ TEST_F(TabletImportTest, ValuesGoToTheirFieldsInTheEntryForm)
     };
     const Case cases[] = {
         {"E deduction converted", "1\t12\t2\tE1\t1.5\t0", false, true, 12, "J1EXE", "08.500"},
-        {"deduction above the maximum", "1\t12\t2\tE1\t11\t0", false, true, 12, "J1EXE", "0"},
+        {"deduction of the whole maximum", "1\t12\t2\tE1\t10\t0", false, true, 12, "J1EXE", "0"},
         {"Age Group FIG: a score", "1\t12\t2\tE1\t1.5\t0", true, true, 12, "J1EXE", "01.500"},
         {"conversion off", "1\t12\t2\tE3\t1.5\t0", false, false, 12, "J3EXE", "01.500"},
         {"D", "1\t12\t2\tD1\t5.2\t0", false, true, 12, "EXPEXE", "05.200"},
@@ -321,4 +345,199 @@ TEST_F(TabletImportTest, TheOperatorsValidationCountsTheTabletValuesOfBoxesSheLe
 TEST_F(ServerTabletImportTest, TheOperatorsValidationCountsTheTabletValuesOfBoxesSheLeftAlone)
 {
     operatorValidatesOverTabletValues();
+}
+
+// Where the apparatus has no D-1 judge, no tablet fills the D: the E judges alone complete the
+// performance, and every one of them counts.
+TEST_F(TabletImportTest, WithoutADOneJudgeTheEJudgesCompleteThePerformance)
+{
+    struct Case {
+        const char* name;
+        int d1;
+        int eJudges;
+        const char* d;
+        int eFilled; // E1 to En filled
+        bool complete;
+    };
+    const Case cases[] = {
+        {"no D-1, four E judges in", 0, 4, "", 4, true},
+        {"no D-1, the fourth E judge missing", 0, 4, "05.000", 3, false},
+        {"no D-1, one E judge", 0, 1, "", 1, true},
+        {"D-1 and four E judges in", 1, 4, "05.000", 4, true},
+        {"D-1 missing", 1, 4, "", 4, false},
+        {"D-1 alone", 1, 0, "05.000", 0, true},
+        {"no judge at all", 0, 0, "05.000", 6, false},
+    };
+    for (const Case& c : cases) {
+        for (const bool second : {false, true}) {
+            EntryValues v;
+            ScoreRow& row = v.rows[second ? 1 : 0];
+            row.d = QString::fromLatin1(c.d);
+            for (int i = 0; i < c.eFilled; ++i)
+                row.e[static_cast<size_t>(i)] = QStringLiteral("09.000");
+            EXPECT_EQ(tabletRowComplete(v, second, c.d1, c.eJudges), c.complete) << c.name << (second ? " (2)" : "");
+            EXPECT_FALSE(tabletRowComplete(v, !second, c.d1, c.eJudges)) << c.name; // the other row is empty
+        }
+    }
+
+    // Where the server validates, such a performance is validated when its four E judges are in.
+    for (const int network : {2, 3}) {
+        const int ordrepas = network == 2 ? 12 : 13; // gymnast 12 on bars, 13 on beam
+        const int num = ordrepas;
+        const int aparell = network;
+        state().OpcioXarxaMobil = static_cast<float>(network);
+        state().CensJutges[static_cast<size_t>(aparell)] = {0, 0, 4};
+        QString records;
+        for (int j = 1; j <= 4; ++j)
+            records += QStringLiteral("%1\t%2\t%3\tE%1\t1\t0|").arg(j).arg(num).arg(aparell);
+        const TabletImportReport report = import(records);
+        EXPECT_EQ(report.stored, 4);
+        EXPECT_EQ(report.validated, 1) << network;
+        EXPECT_EQ(rotValue(ordrepas, "Control").toInt(), 1) << network;
+        EXPECT_EQ(rotText(ordrepas, "TOTAL"), QStringLiteral("09.000")) << network;
+        EXPECT_EQ(gimText(num, network == 2 ? "Parale" : "Barra"), QStringLiteral("09.000")) << network;
+    }
+    EXPECT_TRUE(prompter.asked().isEmpty());
+}
+
+// A value for the first vault of a gymnast whose first vault is validated neither changes it
+// nor validates it again; it is skipped and told, and her second vault still takes its values.
+TEST_F(TabletImportTest, ValuesForAValidatedFirstVaultAreSkipped)
+{
+    state().OpcioXarxaMobil = 2;
+    state().CensJutges[1] = {1, 0, 4};
+    db->exec(QStringLiteral("UPDATE Rot SET DosSalts = 1 WHERE OrdrePas = 1"));
+    db->exec(QStringLiteral("UPDATE gim SET DosSalts = 1 WHERE Dorsal = 10"));
+    desk->call(CallRequest(QStringLiteral("10"), 6));
+    type(0, QStringLiteral("05.000"), {"08.000", "08.000", "08.000", "08.000"});
+    ASSERT_EQ(desk->validate().kind, ValidationResult::Kind::FirstVault);
+    ASSERT_EQ(rotValue(1, "Control").toInt(), 2);
+    const QString firstTotal = rotText(1, "TOTAL");
+
+    const TabletImportReport report = import(QStringLiteral(
+        "1\t10\t1\tE1\t0.5\t0|2\t10\t1\tD1\t6\t1|3\t10\t1\tP\t0.3\t0|4\t10\t1\tE2\t-1\t0|5\t10\t1\tE1\t1\t2|"));
+    EXPECT_EQ(report.noRow, 4);
+    EXPECT_EQ(report.unknown, 0);
+    EXPECT_EQ(report.stored, 1);
+    EXPECT_EQ(report.notScored, 0);
+    EXPECT_EQ(report.validated, 0);
+    ASSERT_EQ(report.skipped.size(), 4) << report.skipped.join(QLatin1Char('\n')).toStdString();
+    for (const QString& line : report.skipped)
+        EXPECT_TRUE(line.contains(Texts::get(97701))) << line.toStdString();
+    EXPECT_TRUE(report.skipped.front().contains(QStringLiteral("1 10 1 E1 0.5 0")));
+    EXPECT_EQ(rotText(1, "J1EXE"), QStringLiteral("08.000"));
+    EXPECT_EQ(rotText(1, "EXPEXE"), QStringLiteral("05.000"));
+    EXPECT_TRUE(rotValue(1, "PANAL").isNull());
+    EXPECT_EQ(rotText(1, "J2EXE"), QStringLiteral("08.000"));
+    EXPECT_EQ(rotValue(1, "NoPuntuar").toInt(), 0);
+    EXPECT_EQ(rotText(1, "TOTAL"), firstTotal);
+    EXPECT_EQ(rotValue(1, "Control").toInt(), 2);
+    EXPECT_EQ(rotText(1, "J1EXE2"), QStringLiteral("09.000"));
+
+    // Values for a performance validated as a whole are told as such.
+    setControl(12, 1);
+    const TabletImportReport late = import(QStringLiteral("6\t12\t2\tE1\t1\t0|7\t99\t2\tE1\t1\t0|"));
+    EXPECT_EQ(late.noRow, 2);
+    EXPECT_EQ(late.unknown, 1);
+    ASSERT_EQ(late.skipped.size(), 1);
+    EXPECT_TRUE(late.skipped.front().contains(Texts::get(97700)));
+}
+
+// A tablet value goes through the checks of a typed one; where the entry panel would refuse
+// it, or bring it into range, it is refused: nothing is stored for it, not even an empty or
+// a clamped value, and the report tells it with why.
+TEST_F(TabletImportTest, OutOfRangeValuesAreRefusedAndNeverStoredChanged)
+{
+    struct Case {
+        const char* name;
+        const char* record;
+        bool convert;
+        float maximumD;
+        const char* field;
+        const char* why; // a piece of the reason
+    };
+    const Case cases[] = {
+        {"penalty 50", "1\t12\t2\tP\t50\t0", true, 0, "PANAL", "10.000"},
+        {"E 12.5, a deduction", "1\t12\t2\tE1\t12.5\t0", true, 0, "J1EXE", "10.000"},
+        {"E 11, a deduction", "1\t12\t2\tE1\t11\t0", true, 0, "J1EXE", "10.000"},
+        {"E 12.5, a score", "1\t12\t2\tE2\t12.5\t0", false, 0, "J2EXE", "10.000"},
+        {"D 123", "1\t12\t2\tD1\t123\t0", true, 0, "EXPEXE", "100"},
+        {"D above the maximum D", "1\t12\t2\tD1\t6.5\t0", true, 6, "EXPEXE", "6.000"},
+        {"second vault penalty", "1\t10\t1\tP\t10.5\t2", true, 0, "PANAL2", "10.000"},
+    };
+    for (const Case& c : cases) {
+        db->exec(QStringLiteral("UPDATE Rot SET EXPEXE = '04.000', J1EXE = '09.000', J2EXE = NULL, PANAL = NULL, "
+                                "PANAL2 = NULL"));
+        state().OpcioNotaMaximaD = c.maximumD;
+        StationOptions station;
+        station.convertirDeduccio = c.convert;
+        prompter.clear();
+        const TabletImportReport report = import(QString::fromUtf8(c.record) + QLatin1Char('|'), station);
+        EXPECT_EQ(report.stored, 0) << c.name;
+        ASSERT_EQ(report.refused.size(), 1) << c.name;
+        EXPECT_EQ(report.skipped, report.refused) << c.name;
+        EXPECT_TRUE(report.refused.front().contains(QString::fromUtf8(c.record).replace(QLatin1Char('\t'), QLatin1Char(' '))))
+            << c.name;
+        EXPECT_TRUE(report.refused.front().contains(QString::fromUtf8(c.why))) << report.refused.front().toStdString();
+        const int ordrepas = QByteArray(c.field).endsWith('2') ? 1 : 12;
+        const QVariant v = rotValue(ordrepas, c.field);
+        const QString before = QByteArray(c.field) == "EXPEXE" ? QStringLiteral("04.000")
+                               : QByteArray(c.field) == "J1EXE" ? QStringLiteral("09.000")
+                                                                : QStringLiteral("<null>");
+        EXPECT_EQ(v.isNull() ? QStringLiteral("<null>") : v.toString(), before) << c.name;
+        // The import itself asks nothing: the organizer tells the operator from the report.
+        EXPECT_TRUE(prompter.asked().isEmpty()) << c.name;
+    }
+
+    // At the limits the values are taken.
+    state().OpcioNotaMaximaD = 6;
+    const TabletImportReport limits =
+        import(QStringLiteral("1\t12\t2\tP\t10\t0|2\t12\t2\tE1\t10\t0|3\t12\t2\tD1\t6\t0|4\t12\t2\tE2\t0\t0|"));
+    EXPECT_EQ(limits.stored, 4);
+    EXPECT_TRUE(limits.refused.isEmpty()) << limits.refused.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rotText(12, "PANAL"), QStringLiteral("10.000"));
+    EXPECT_EQ(rotText(12, "J1EXE"), QStringLiteral("0"));
+    EXPECT_EQ(rotText(12, "EXPEXE"), QStringLiteral("06.000"));
+    EXPECT_EQ(rotText(12, "J2EXE"), QStringLiteral("10.000"));
+}
+
+// Records for performances the order of passage does not hold, or holds validated, are matched
+// without a query each: the import runs as many statements for three thousand of them as for
+// ten, and the value among them for a pending performance is stored.
+TEST_F(TabletImportTest, RecordsForUnknownOrValidatedPerformancesCostNoQueryEach)
+{
+    setControl(13, 1); // gymnast 13 on beam, validated
+    auto batch = [](int others) {
+        QString records;
+        for (int i = 0; i < others; ++i)
+            records += i % 100 != 0 ? QStringLiteral("%1\t%2\t%3\tE1\t1\t0|").arg(i).arg(1000 + i).arg(i % 4 + 1)
+                                    : QStringLiteral("%1\t13\t3\tE%2\t1\t0|").arg(i).arg(i % 6 + 1);
+        return records + QStringLiteral("9999\t12\t2\tE1\t1.5\t0|");
+    };
+    struct Run {
+        int statements = 0;
+        TabletImportReport report;
+    };
+    auto run = [&](int others) {
+        db->exec(QStringLiteral("UPDATE Rot SET J1EXE = NULL WHERE OrdrePas = 12"));
+        Run r;
+        StationOptions station;
+        TabletImport importer(*db, state(), station);
+        const QString records = batch(others);
+        StatementCount counted(*db);
+        r.report = importer.importResult(records);
+        r.statements = counted.count();
+        return r;
+    };
+    run(10); // the statements of a first import (the table's columns asked once)
+    const Run few = run(10);
+    const Run many = run(3000);
+    EXPECT_EQ(few.report.stored, 1);
+    EXPECT_EQ(many.report.stored, 1);
+    EXPECT_EQ(many.report.noRow, 3000);
+    EXPECT_EQ(many.report.unknown, 2970);
+    EXPECT_EQ(many.report.skipped.size(), 30);
+    EXPECT_EQ(rotText(12, "J1EXE"), QStringLiteral("08.500"));
+    EXPECT_GT(few.statements, 0);
+    EXPECT_EQ(many.statements, few.statements);
 }

@@ -8,6 +8,7 @@
 #include "test_support.h"
 
 #include <QElapsedTimer>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTcpServer>
@@ -206,6 +207,7 @@ TEST_F(WebServiceTest, ValuesAskedForWithoutWaitingAreSaidOnceAndALateAnswerIsDr
         {"no answer", FakeTabletService::Mode::Silent, false},
         {"connection cut", FakeTabletService::Mode::Cut, false},
         {"SOAP fault", FakeTabletService::Mode::Fault, false},
+        {"reply cut short", FakeTabletService::Mode::Short, false},
     };
     for (const Case& c : cases) {
         peer.addValue(client.IdCompeticio, record);
@@ -259,6 +261,25 @@ TEST_F(WebServiceTest, ACancelledCallSaysNothing)
     EXPECT_EQ(failed.count(), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return failed.count() > 0; }, 5000));
     EXPECT_TRUE(unset->result().contains(Texts::get(90400)));
+}
+
+// A reply of status 200 that stops short of its Content-Length (the result element whole in
+// what came) is a transport failure, waited for or not: never a success, never "Error: 200 - OK".
+TEST_F(WebServiceTest, AReplyCutShortIsATransportFailure)
+{
+    peer.setMode(FakeTabletService::Mode::Short);
+    client.OBRIRBBDDSERVIDORWEB();
+    EXPECT_EQ(client.ErrorServeiWeb, -1);
+    const QString transport =
+        QStringLiteral("Error: %1 - ").arg(static_cast<int>(QNetworkReply::RemoteHostClosedError));
+    EXPECT_TRUE(client.lastResult().startsWith(transport)) << client.lastResult().toStdString();
+
+    QObject owner;
+    SoapCall* call = client.fetchNotes(false, &owner);
+    ASSERT_NE(call, nullptr);
+    QSignalSpy said(call, &SoapCall::done);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return said.count() > 0; }, 5000));
+    EXPECT_TRUE(call->result().startsWith(transport)) << call->result().toStdString();
 }
 
 TEST_F(WebServiceTest, AClosedPortGivesTheTransportFailure)

@@ -554,6 +554,26 @@ TEST_F(OrganizerTabletsTest, ImportingAllValuesSaysWhenTheServiceGaveNoResult)
     EXPECT_EQ(text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 4")), QStringLiteral("05.200"));
 }
 
+// A value the checks refuse (a penalty of 50) is stored nowhere and told to the operator in one
+// warning that names it and says why; the good value of the same answer is stored.
+TEST_F(OrganizerTabletsTest, RefusedTabletValuesAreToldToTheOperator)
+{
+    ASSERT_NO_FATAL_FAILURE(openWithTablets());
+    peer.addValue(QStringLiteral("C-9"), QStringLiteral("1\t10\t4\tP\t50\t0"));
+    peer.addValue(QStringLiteral("C-9"), QStringLiteral("2\t10\t4\tD1\t5.2\t0"));
+    prompter.clear();
+    link->importAll();
+    settle();
+    ASSERT_EQ(prompter.asked().size(), 1);
+    const auto& told = prompter.asked().front();
+    EXPECT_EQ(told.kind, PromptKind::Warning);
+    EXPECT_EQ(told.title, Texts::get(netText::RefusedValuesTitle));
+    EXPECT_TRUE(told.text.startsWith(Texts::get(netText::RefusedValues))) << told.text.toStdString();
+    EXPECT_TRUE(told.text.contains(QStringLiteral("1 10 4 P 50 0"))) << told.text.toStdString();
+    EXPECT_TRUE(text(QStringLiteral("SELECT PANAL FROM Rot WHERE Num = 10 AND Aparell = 4")).isEmpty());
+    EXPECT_EQ(text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 4")), QStringLiteral("05.200"));
+}
+
 TEST_F(OrganizerTabletsTest, SwitchingTheTabletsOffStoresTheValuesOnTheirWay)
 {
     ASSERT_NO_FATAL_FAILURE(openWithTablets());
