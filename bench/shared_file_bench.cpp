@@ -112,24 +112,7 @@ void BM_SharedFile(benchmark::State& bench)
     const int computers = static_cast<int>(bench.range(0));
     for (auto _ : bench) {
         bench::CompetitionFile c;
-        {
-            Transaction tx(*c.db);
-            Statement gim(*c.db, QStringLiteral("INSERT INTO gim (Dorsal, cognoms, Categoria, Club) VALUES (?, ?, ?, ?)"));
-            Statement rot(*c.db, QStringLiteral("INSERT INTO Rot (Num, Nom, Aparell, Categoria, Subdivisio, Rotacio, "
-                                                "OrdrePas, Control) VALUES (?, ?, ?, ?, 1, ?, ?, 0)"));
-            for (int g = 0; g < Performers; ++g) {
-                gim.reset();
-                gim.bindAll({10 + g, bench::gymnastName(g), bench::categoryOf(g), bench::clubOf(g)});
-                gim.exec();
-                for (int a = 1; a <= 4; ++a) {
-                    rot.reset();
-                    rot.bindAll({10 + g, bench::gymnastName(g), a, bench::categoryOf(g), QString::number(a),
-                                 (a - 1) * Performers + g + 1});
-                    rot.exec();
-                }
-            }
-            tx.commit();
-        }
+        bench::addPerformers(*c.db, Performers);
         c.db->close();
         std::vector<std::unique_ptr<QProcess>> started;
         for (int k = 0; k < computers; ++k) {
