@@ -1556,12 +1556,19 @@ void Database::beginWrite(const LockWait& wait)
         exec(QStringLiteral("BEGIN IMMEDIATE"));
         return;
     }
-    // The tries themselves do not wait: the sleeps between them do.
+    // The tries themselves do not wait: the sleeps between them do. A connection set not to wait
+    // at all (a piece of work that can be done another time) does not wait for the lock either.
+    const int engineWait = scalar(QStringLiteral("PRAGMA busy_timeout")).toInt();
+    if (engineWait <= 0) {
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
+        return;
+    }
     sqlite3_busy_timeout(handle_, 0);
     struct EngineWait {
         sqlite3* handle;
-        ~EngineWait() { sqlite3_busy_timeout(handle, engineBusyTimeoutMs); }
-    } restore{handle_};
+        int ms;
+        ~EngineWait() { sqlite3_busy_timeout(handle, ms); }
+    } restore{handle_, engineWait};
     QElapsedTimer waited;
     waited.start();
     int longest = 1;
