@@ -8,13 +8,15 @@
 // Every computer calls and validates, through the scoring table, the performances of its own
 // apparatus one after another, again and again with new values (a validated score changed is
 // stored again), with the score log on and the ranks of the gymnast's category recomputed in
-// each validation (a local network), as a competition-control computer does.
+// each validation (a local network), as a competition-control computer does: the same computer
+// as the shared-file test's.
 
 #include "bench_competition.h"
 #include "common/database.h"
 #include "common/program_state.h"
 #include "common/settings.h"
 #include "scoring/score_desk.h"
+#include "shared_file_values.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -39,24 +41,14 @@ int computer(const QString& file, const QString& settings, const QString& appara
 {
     Settings::useFile(settings);
     ProgramState& s = state();
-    s.FitxerCompeticio = file;
-    s.HiHaJurat = 1;
-    s.HiHaOrdrePas = 1;
-    for (int a = 1; a <= 4; ++a)
-        s.CensJutges[static_cast<size_t>(a)] = {1, 0, 4};
-    s.ModeSalt = 1;
+    test::setUpSharedComputer(s, file);
 
     int validations = 0, refused = 0;
     qint64 slowest = 0, total = 0;
     try {
         auto db = Database::open(file);
         ScoreDesk desk(*db, s);
-        StationOptions station;
-        station.rolTerminal = 1;
-        station.xarxaLocal = true;
-        station.registreNotes = true;
-        station.convertirDeduccio = false;
-        desk.setStation(station);
+        desk.setStation(test::sharedComputerStation());
 
         QStringList marks;
         QVariantList values;
