@@ -83,6 +83,27 @@ inline QString clubOf(int g)
     return QStringLiteral("Club %1").arg((g / 3) % Clubs, 2, 10, QLatin1Char('0'));
 }
 
+// Gymnasts 10 and on, each with one pending performance on each of the four apparatus: all
+// vaults first in the order of passage, then all bars, beams and floors.
+inline void addPerformers(Database& db, int performers)
+{
+    Transaction tx(db);
+    Statement gim(db, QStringLiteral("INSERT INTO gim (Dorsal, cognoms, Categoria, Club) VALUES (?, ?, ?, ?)"));
+    Statement rot(db, QStringLiteral("INSERT INTO Rot (Num, Nom, Aparell, Categoria, Subdivisio, Rotacio, "
+                                     "OrdrePas, Control) VALUES (?, ?, ?, ?, 1, ?, ?, 0)"));
+    for (int g = 0; g < performers; ++g) {
+        gim.reset();
+        gim.bindAll({10 + g, gymnastName(g), categoryOf(g), clubOf(g)});
+        gim.exec();
+        for (int a = 1; a <= 4; ++a) {
+            rot.reset();
+            rot.bindAll({10 + g, gymnastName(g), a, categoryOf(g), QString::number(a), (a - 1) * performers + g + 1});
+            rot.exec();
+        }
+    }
+    tx.commit();
+}
+
 // What the running thread cost beyond its own instructions while a measured step ran: the
 // memory pages it touched for the first time, the times it was taken off the processor, and its
 // time in the system. Each field is a total over the timed iterations.

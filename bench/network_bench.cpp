@@ -27,22 +27,7 @@ struct Shared {
 
     Shared()
     {
-        Transaction tx(*file.db);
-        Statement gim(*file.db, QStringLiteral("INSERT INTO gim (Dorsal, cognoms, Categoria, Club) VALUES (?, ?, ?, ?)"));
-        Statement rot(*file.db, QStringLiteral("INSERT INTO Rot (Num, Nom, Aparell, Categoria, Subdivisio, Rotacio, "
-                                               "OrdrePas, Control) VALUES (?, ?, ?, ?, 1, ?, ?, 0)"));
-        for (int g = 0; g < Performers; ++g) {
-            gim.reset();
-            gim.bindAll({10 + g, bench::gymnastName(g), bench::categoryOf(g), bench::clubOf(g)});
-            gim.exec();
-            for (int a = 1; a <= 4; ++a) {
-                rot.reset();
-                rot.bindAll({10 + g, bench::gymnastName(g), a, bench::categoryOf(g), QString::number(a),
-                             (a - 1) * Performers + g + 1});
-                rot.exec();
-            }
-        }
-        tx.commit();
+        bench::addPerformers(*file.db, Performers);
         other = Database::open(file.file);
         ProgramState& s = state();
         s.HiHaJurat = 1;

@@ -951,6 +951,11 @@ UpgradeResult upgradeDatabase(DatabaseKind kind, const QString& path, const Upgr
                 if (step != ladder.end())
                     step->second(context, defaults);
                 writeVersionRow(*db, kind, defaults, from + 1);
+                // The step that makes the file current makes the indexes of the program's reads in
+                // the same transaction: a file that says it is current has them, also when the
+                // upgrade was cut short.
+                if (kind == DatabaseKind::Competition && from + 1 == current)
+                    ensureReadingIndexes(*db);
                 t.commit();
             } catch (...) {
                 result.codi2005Set = codi2005Before;

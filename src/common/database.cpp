@@ -9,11 +9,13 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QDateTime>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 #include <sqlite3.h>
+#include <thread>
 
 namespace kta {
 
@@ -39,6 +41,17 @@ bool Row::has(const QString& name) const
 }
 
 namespace {
+
+// The engine's own wait for a lock that another connection holds, for every statement but the
+// start of a write (reads meet a lock only while another connection commits).
+constexpr int engineBusyTimeoutMs = 10000;
+// The longest random sleep between two tries for the write lock. A computer that waits tries
+// often enough to take the lock in the moment between two writes of another.
+constexpr int longestLockSleepMs = 8;
+// A connection that found the lock taken within this time, and starts a write this soon after
+// its last one ended, first lets the others that wait take their turn.
+constexpr qint64 contendedWithinMs = 2000;
+constexpr qint64 courtesyMs = 20;
 
 // The driver's lines as a message box shows them: without the server library's indents.
 QString driverLines(const QSqlError& error)
@@ -356,7 +369,7 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& pas
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
-        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000");
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(engineBusyTimeoutMs);
         if (mode == Mode::ReadOnly)
             options += QStringLiteral(";QSQLITE_OPEN_READONLY");
         db.setConnectOptions(options);
@@ -376,7 +389,7 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& pas
         self->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         if (mode != Mode::ReadOnly)
             self->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        self->exec(QStringLiteral("PRAGMA busy_timeout=10000"));
+        self->exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(engineBusyTimeoutMs));
     } catch (const DbError& e) {
         self->close();
         if (e.kind() == DbErrorKind::Other || e.kind() == DbErrorKind::NotADatabase)
@@ -1533,7 +1546,59 @@ namespace {
 constexpr qint64 serverWriteLock = 0x51756f72;
 } // namespace
 
-Transaction::Transaction(Database& db) : db_(db)
+
+void Database::beginWrite(const LockWait& wait)
+{
+    if (lastFoundBusy_.isValid() && lastFoundBusy_.elapsed() < contendedWithinMs && lastWriteEnded_.isValid() &&
+        lastWriteEnded_.elapsed() < courtesyMs)
+        std::this_thread::sleep_for(std::chrono::milliseconds(courtesyMs - lastWriteEnded_.elapsed()));
+    if (!handle_) {
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
+        return;
+    }
+    // The tries themselves do not wait: the sleeps between them do. A connection set not to wait
+    // at all (a piece of work that can be done another time) does not wait for the lock either.
+    const int engineWait = scalar(QStringLiteral("PRAGMA busy_timeout")).toInt();
+    if (engineWait <= 0) {
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
+        return;
+    }
+    sqlite3_busy_timeout(handle_, 0);
+    struct EngineWait {
+        sqlite3* handle;
+        int ms;
+        ~EngineWait() { sqlite3_busy_timeout(handle, ms); }
+    } restore{handle_, engineWait};
+    QElapsedTimer waited;
+    waited.start();
+    int longest = 1;
+    for (;;) {
+        try {
+            exec(QStringLiteral("BEGIN IMMEDIATE"));
+            return;
+        } catch (const DbError& e) {
+            if (e.kind() != DbErrorKind::Busy)
+                throw;
+            lastFoundBusy_.start();
+            const std::chrono::milliseconds so(waited.elapsed());
+            if (so >= wait.patience)
+                throw;
+            if (wait.waiting && !wait.waiting(so))
+                throw DbError(DbErrorKind::Busy, QStringLiteral("the write lock was given up after %1 ms [%2]")
+                                                     .arg(so.count())
+                                                     .arg(path_),
+                              SQLITE_BUSY);
+        }
+        longest = std::min(longest * 2, longestLockSleepMs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1 + QRandomGenerator::global()->bounded(longest)));
+    }
+}
+
+void Database::endedWrite() { lastWriteEnded_.start(); }
+
+Transaction::Transaction(Database& db) : Transaction(db, LockWait{}) {}
+
+Transaction::Transaction(Database& db, const LockWait& wait) : db_(db)
 {
     if (db_.transactionDepth_ == 0 && db_.server_) {
         // Writers take turns, as on a file whose write lock is taken at the start: the server
@@ -1556,7 +1621,7 @@ Transaction::Transaction(Database& db) : db_(db)
         }
         return;
     } else if (db_.transactionDepth_ == 0) {
-        db_.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        db_.beginWrite(wait);
     } else {
         savepoint_ = QStringLiteral("sp%1").arg(db_.transactionDepth_);
         db_.exec(QStringLiteral("SAVEPOINT ") + savepoint_);
@@ -1585,6 +1650,7 @@ void Transaction::commit()
             db_.countChange();
         db_.exec(QStringLiteral("COMMIT"));
         db_.writtenInTransaction_ = false;
+        db_.endedWrite();
     } else
         db_.exec(QStringLiteral("RELEASE ") + savepoint_);
     done_ = true;
@@ -1598,6 +1664,7 @@ void Transaction::rollback()
     done_ = true;
     --db_.transactionDepth_;
     if (savepoint_.isEmpty()) {
+        db_.endedWrite();
         db_.exec(QStringLiteral("ROLLBACK"));
     } else {
         db_.exec(QStringLiteral("ROLLBACK TO ") + savepoint_);

@@ -199,6 +199,18 @@ struct ServerAddress {
     QString application;
 };
 
+// How a write waits for the write lock of a file that several computers share. The lock is
+// tried again after short random sleeps, so that the computers that wait take turns, rather than
+// in one long wait of the engine's, whose growing sleeps let the computer that just wrote take
+// the lock again and again.
+struct LockWait {
+    // How long the write waits at most before it fails as busy.
+    std::chrono::milliseconds patience{10000};
+    // Called between two tries with the time waited so far (the caller may tell the operator and
+    // let window events run); false gives up at once, and the write fails as busy.
+    std::function<bool(std::chrono::milliseconds waited)> waiting;
+};
+
 class Database {
 public:
     enum class Mode { ReadWrite, ReadOnly, Create };
@@ -343,6 +355,12 @@ private:
     QString regainError_;          // that try's error
     friend class Transaction;
     friend class Statement;
+    // BEGIN IMMEDIATE on a file, waiting for the write lock as wait says.
+    void beginWrite(const LockWait& wait);
+    // A write transaction of this connection ended (its lock released).
+    void endedWrite();
+    QElapsedTimer lastWriteEnded_; // valid once a write transaction of this connection has ended
+    QElapsedTimer lastFoundBusy_;  // valid once this connection has found the write lock taken
     friend class DirectStatement;
     // The prepared statement of that text, taken out of the kept ones (none when none is kept).
     sqlite3_stmt* takeKept(const QString& sql);
@@ -401,7 +419,10 @@ auto Database::mayFail(F&& work) -> decltype(work())
 // Nested transactions become savepoints.
 class Transaction {
 public:
+    // A write waits for another connection's lock as LockWait's defaults say.
     explicit Transaction(Database& db);
+    // A write that waits for the lock as wait says (on a file; a server queues its writers).
+    Transaction(Database& db, const LockWait& wait);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -18,16 +18,25 @@ std::optional<double> plainValue(const QString& text)
     const QChar* const end = c + text.size();
     while (c != end && *c == QLatin1Char(' '))
         ++c;
+    // The count of digits is checked before each one is taken in: 15 digits always fit, a 19th
+    // would overflow.
+    constexpr int mostDigits = 15;
     qint64 whole = 0;
     int digits = 0, decimals = 0;
-    for (; c != end && c->unicode() >= '0' && c->unicode() <= '9'; ++c, ++digits)
+    for (; c != end && c->unicode() >= '0' && c->unicode() <= '9'; ++c, ++digits) {
+        if (digits == mostDigits)
+            return std::nullopt;
         whole = whole * 10 + (c->unicode() - '0');
+    }
     if (digits == 0)
         return std::nullopt;
     if (c != end && *c == QLatin1Char('.'))
-        for (++c; c != end && c->unicode() >= '0' && c->unicode() <= '9'; ++c, ++decimals)
+        for (++c; c != end && c->unicode() >= '0' && c->unicode() <= '9'; ++c, ++decimals) {
+            if (digits + decimals == mostDigits || decimals == 6)
+                return std::nullopt;
             whole = whole * 10 + (c->unicode() - '0');
-    if (c != end || digits + decimals > 15 || decimals > 6)
+        }
+    if (c != end)
         return std::nullopt;
     static constexpr double tens[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
     return static_cast<double>(whole) / tens[decimals];

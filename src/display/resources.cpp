@@ -66,17 +66,22 @@ QString DisplayResource::existingFile() const
     const QString stored = direccio.value_or(QString());
     if (stored.trimmed().isEmpty())
         return {};
+    // Resources lie in the program folder (those chosen in the editor or imported, in its
+    // "Image/" folder): a stored path, relative to it or absolute, is opened only there, links
+    // followed, so that a display database cannot have any other file of the computer opened.
+    const QString program = QDir::cleanPath(QFileInfo(Paths::programFolder()).absoluteFilePath());
     QString path = Paths::fromStoredPath(stored);
-    if (QFileInfo(path).isRelative()) {
-        // A path kept relative to the program folder (the imported resources' folder) stays
-        // inside it.
-        const QDir program(Paths::programFolder());
-        path = QDir::cleanPath(program.absoluteFilePath(path));
-        if (!path.startsWith(QDir::cleanPath(program.absolutePath()) + QLatin1Char('/')))
-            return {};
-    }
+    if (QFileInfo(path).isRelative())
+        path = program + QLatin1Char('/') + path;
+    path = QDir::cleanPath(path);
     const QFileInfo info(path);
-    return info.exists() && info.isFile() ? info.absoluteFilePath() : QString();
+    if (!info.exists() || !info.isFile())
+        return {};
+    const QString real = info.canonicalFilePath();
+    const QString root = QFileInfo(program).canonicalFilePath();
+    if (real.isEmpty() || root.isEmpty() || !real.startsWith(root + QLatin1Char('/')))
+        return {};
+    return info.absoluteFilePath();
 }
 
 std::optional<DisplayResource> resourceForKey(Database& kscreen, const QString& key)

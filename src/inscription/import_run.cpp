@@ -127,6 +127,7 @@ private:
     QList<NewGymnast> pending_;
     int refused_ = 0;
     int withoutName_ = 0;     // rows whose name is Null or no text
+    int withoutNameColumn_ = 0; // rows read while no source column is taken as the name
     int impossibleDates_ = 0; // rows whose birth date is no date
     int namesCut_ = 0;        // names cut at the longest name a competition keeps
     std::optional<int> notedOption_; // the option selected before the card, selected again after it
@@ -475,8 +476,13 @@ void Run::importRow(const Row& row)
     const SourceRow r(row, source_);
     // A name that is Null or no text at all (a number, a picture) is no gymnast: counted, with
     // its reason, among those not inscribed.
+    // Without a column taken as the name no row can give a gymnast: each is counted, with the reason.
+    if (!r.mapped(FieldName)) {
+        ++withoutNameColumn_;
+        return;
+    }
     const QVariant given = r.value(FieldName);
-    if (r.mapped(FieldName) && (isNullValue(given) || given.typeId() != QMetaType::QString)) {
+    if ( (isNullValue(given) || given.typeId() != QMetaType::QString)) {
         ++withoutName_;
         return;
     }
@@ -624,6 +630,7 @@ ImportRunResult Run::run()
     store(out);
     out.refused = refused_;
     out.withoutName = withoutName_;
+    out.withoutNameColumn = withoutNameColumn_;
     out.impossibleDates = impossibleDates_;
     out.namesCut = namesCut_;
     InscriptionResult summary;
@@ -647,6 +654,8 @@ QStringList importNotes(const ImportRunResult& result)
 {
     const auto note = [](int count, int one, int many) { return Texts::get(count == 1 ? one : many).arg(count); };
     QStringList out;
+    if (result.withoutNameColumn > 0)
+        out << note(result.withoutNameColumn, ins::OneRowWithoutNameColumn, ins::RowsWithoutNameColumn);
     if (result.withoutName > 0)
         out << note(result.withoutName, ins::OneRowWithoutName, ins::RowsWithoutName);
     if (result.impossibleDates > 0)

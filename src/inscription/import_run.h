@@ -101,6 +101,7 @@ struct ImportRunResult {
     int inscribed = 0;
     int refused = 0;         // already in the competition
     int withoutName = 0;     // rows whose name is Null or no text, not inscribed
+    int withoutNameColumn = 0; // rows not inscribed because no source column is taken as the name
     int impossibleDates = 0; // rows whose birth date is no date, not inscribed
     int namesCut = 0;        // inscribed with their name cut at the longest a competition keeps
     QString error;

@@ -125,5 +125,7 @@ constexpr int NamesCut = 90005;            // "%1 names were cut to %2 character
 constexpr int OneRowWithoutName = 96950;   // "%1 row was not inscribed: its name is empty or is not text."
 constexpr int OneRowWithImpossibleDate = 96951; // "%1 row was not inscribed: its date of birth is not a date."
 constexpr int OneNameCut = 96952;          // "%1 name was cut to %2 characters, the longest a competition keeps."
+constexpr int OneRowWithoutNameColumn = 97400; // "%1 row was not inscribed: no column of the source table is taken as the name."
+constexpr int RowsWithoutNameColumn = 97401;   // "%1 rows were not inscribed: no column of the source table is taken as the name."
 
 } // namespace kta::ins

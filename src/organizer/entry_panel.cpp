@@ -11,6 +11,7 @@
 #include "organizer/entry_texts.h"
 #include "scoring/rotation_progress.h"
 #include "scoring/score_checks.h"
+#include "scoring/scoring_texts.h"
 #include "common/failure_guard.h"
 
 #include <QAction>
@@ -19,6 +20,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStyle>
@@ -94,6 +97,33 @@ std::optional<QChar> keyCharacter(const QKeyEvent* key)
     return std::nullopt;
 }
 
+// The notice of a validation that waits for the shared competition file while another computer
+// writes to it: a window over the organizer says so while the wait lasts, and the window's
+// events run meanwhile (what the operator types waits for the end of the validation).
+SharedFileWait sharedFileNotice(QWidget* over)
+{
+    SharedFileWait wait;
+    auto shown = std::make_shared<QPointer<QProgressDialog>>();
+    wait.notice = [over, shown](bool busy, std::chrono::milliseconds) {
+        if (!busy) {
+            delete shown->data();
+            return;
+        }
+        if (!*shown) {
+            auto* notice = new QProgressDialog(Texts::get(text::SharedFileBusy), QString(), 0, 0, over->window());
+            notice->setObjectName(QStringLiteral("SharedFileBusy"));
+            notice->setWindowTitle(Texts::get(text::ValidationControl));
+            notice->setWindowModality(Qt::WindowModal);
+            notice->setCancelButton(nullptr);
+            notice->setMinimumDuration(0);
+            notice->show();
+            *shown = notice;
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    return wait;
+}
+
 } // namespace
 
 EntryPanel::EntryPanel(Database& competition, ProgramState& state, QWidget* parent)
@@ -128,6 +158,7 @@ EntryPanel::EntryPanel(Database& competition, ProgramState& state, QWidget* pare
 
     applyCaptions();
     setStation(StationOptions::fromSettings(state));
+    desk_.setSharedFileWait(sharedFileNotice(this));
     FrNotes->hide();
     for (int i : {5, 7, 9})
         aceptar_.value(i)->setEnabled(false);

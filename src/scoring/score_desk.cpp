@@ -816,8 +816,40 @@ ScoreDesk::StoredScore ScoreDesk::storeValidation(int newControl, std::optional<
         rankMemory_.prepare(db_, RankingOptions::from(state_).tieBreak);
     // What the row is stored with: her boxes, and in the boxes she left alone what the file holds.
     EntryValues values = values_;
+    // Another computer writing to the shared file: the validation waits for it as long as the
+    // operator wants, told that the file is busy.
+    bool gaveUp = false;
+    bool noticed = false;
+    std::chrono::milliseconds nextQuestion = sharedFileWait_.askAfter;
+    LockWait lockWait;
+    lockWait.patience = std::chrono::milliseconds::max();
+    lockWait.waiting = [&](std::chrono::milliseconds waited) {
+        if (waited >= sharedFileWait_.noticeAfter && sharedFileWait_.notice) {
+            noticed = true;
+            sharedFileWait_.notice(true, waited);
+        }
+        if (waited < nextQuestion)
+            return true;
+        const qint64 seconds = std::chrono::duration_cast<std::chrono::seconds>(waited).count();
+        if (Prompter::current().retryCancel(Texts::get(text::ValidationControl),
+                                            Texts::get(text::SharedFileStillBusy).arg(seconds)) != Answer::Retry) {
+            gaveUp = true;
+            return false;
+        }
+        nextQuestion = waited + sharedFileWait_.askAfter;
+        return true;
+    };
+    struct EndNotice {
+        const SharedFileWait& wait;
+        const bool& noticed;
+        ~EndNotice()
+        {
+            if (noticed && wait.notice)
+                wait.notice(false, {});
+        }
+    } endNotice{sharedFileWait_, noticed};
     try {
-        Transaction tx(db_);
+        Transaction tx(db_, lockWait);
         rankMemory_.check(db_);
         auto [rot, r] = storedRow(db_, p, rotColumns());
         // Another computer or a tablet may have stored values of this row since her call: they
@@ -898,8 +930,9 @@ ScoreDesk::StoredScore ScoreDesk::storeValidation(int newControl, std::optional<
         rankMemory_.keep(db_);
     } catch (const DbError& e) {
         rankMemory_.forget();
-        showError(Texts::get(text::ValidationControl), Texts::join({Texts::get(text::ScoreNotStored), e.message()}));
-        return {e.message(), false, false};
+        const QString reason = gaveUp ? Texts::get(text::SharedFileGivenUp) : e.message();
+        showError(Texts::get(text::ValidationControl), Texts::join({Texts::get(text::ScoreNotStored), reason}));
+        return {reason, false, false};
     } catch (...) {
         rankMemory_.forget();
         throw;

@@ -16,6 +16,7 @@
 
 #include <QString>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -152,6 +153,20 @@ struct ApparatusNext {
 };
 std::optional<ApparatusNext> nextOfApparatus(Database& db, int aparell);
 
+// How a validation waits while another computer writes to the shared competition file: it
+// goes on trying, tells the operator after a moment that the file is busy, and asks from time to
+// time whether to go on waiting; only an operator who gives up leaves the score unstored.
+struct SharedFileWait {
+    // The operator is told that the file is busy after this long.
+    std::chrono::milliseconds noticeAfter{1000};
+    // After this long, and again each time as long after, the operator is asked whether to go on
+    // waiting.
+    std::chrono::milliseconds askAfter{60000};
+    // The window's notice: busy with the time waited while the validation waits (it lets the
+    // window's events run), then not busy once the wait is over.
+    std::function<void(bool busy, std::chrono::milliseconds waited)> notice;
+};
+
 class ScoreDesk {
 public:
     ScoreDesk(Database& db, ProgramState& state);
@@ -168,6 +183,8 @@ public:
     // transaction is done), while a clone file lies beside the competition: the clone follows.
     using CloneCopy = std::function<void(qint64 num, int aparell, std::optional<qint64> ordrepas)>;
     void setCloneCopy(CloneCopy copy) { cloneCopy_ = std::move(copy); }
+    // How a validation waits for the shared file.
+    void setSharedFileWait(SharedFileWait wait) { sharedFileWait_ = std::move(wait); }
 
     // --- The loaded performance ---
     bool hasPerformance() const { return current_ >= 0; }
@@ -312,6 +329,7 @@ private:
     ScoringOptions scoring_;
     bool hiHaClon_ = false;
     CloneCopy cloneCopy_;
+    SharedFileWait sharedFileWait_;
     // What the validations' re-ranks keep from one to the next.
     LiveRankMemory rankMemory_;
 

@@ -56,6 +56,9 @@ constexpr int PassWithoutScore = 1087;    // "Are you sure you want to spend the
 
 // Texts of this program's own.
 constexpr int ScoreNotStored = 31000;  // "The score could not be stored: the performance stays pending."
+constexpr int SharedFileBusy = 97403;      // "The competition file is busy: another computer is writing to it. The score is stored as soon as the file is free."
+constexpr int SharedFileStillBusy = 97404; // "The competition file has been busy for %1 seconds: ... Retry waits on; Cancel gives up ..."
+constexpr int SharedFileGivenUp = 97405;   // "The competition file stayed busy and the wait was given up: nothing was stored."
 constexpr int ChangeNotStored = 31001; // "The change could not be stored."
 
 } // namespace kta::text

@@ -8,6 +8,10 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kta;
 
@@ -156,6 +160,60 @@ TEST_F(UpgradeTest, CurrentCompetitionWithoutTheIndexesOfItsReadsGetsThemOnce)
     const QByteArray before = digestOf(own);
     EXPECT_TRUE(upgradeDatabase(DatabaseKind::Competition, own, options).ok);
     EXPECT_EQ(digestOf(own), before);
+}
+
+namespace {
+
+// The statement of a child process at which it is killed (counted from 1 over every connection).
+int killAtStatement = 0;
+int statementsSeen = 0;
+
+int killAtChosenStatement(unsigned, void*, void*, void*)
+{
+    if (++statementsSeen == killAtStatement)
+        raise(SIGKILL);
+    return 0;
+}
+
+int traceStatements(sqlite3* db, char**, const sqlite3_api_routines*)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, killAtChosenStatement, nullptr);
+    return SQLITE_OK;
+}
+
+} // namespace
+
+TEST_F(UpgradeTest, AnUpgradeKilledAtAnyStatementLeavesACurrentFileOnlyWithTheIndexesOfItsReads)
+{
+    ASSERT_FALSE(readingIndexes().empty());
+    const QString older = path(QStringLiteral("older.mdb"));
+    createOlderDatabase(DatabaseKind::Competition, older, 35);
+    bool finished = false;
+    for (int at = 1; at < 400 && !finished; ++at) {
+        SCOPED_TRACE(at);
+        const QString file = path(QStringLiteral("killed%1.mdb").arg(at));
+        ASSERT_TRUE(QFile::copy(older, file));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            killAtStatement = at;
+            sqlite3_auto_extension(reinterpret_cast<void (*)()>(traceStatements));
+            _exit(upgradeDatabase(DatabaseKind::Competition, file, options).ok ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        finished = WIFEXITED(status);
+        if (finished) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        }
+        const int version = storedVersion(DatabaseKind::Competition, file);
+        EXPECT_TRUE(version == 35 || version == 36) << version;
+        if (version == 36) {
+            for (const ReadingIndex& index : readingIndexes())
+                EXPECT_TRUE(hasIndex(*Database::open(file), index)) << index.name.toStdString();
+        }
+    }
+    EXPECT_TRUE(finished);
 }
 
 TEST_F(UpgradeTest, FileAboveTheCurrentVersionOrBelowOneIsRefusedUntouched)

@@ -3,6 +3,7 @@
 #include "test_support.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <sqlite3.h>
 #include <QFile>
 #include <algorithm>
@@ -188,6 +189,59 @@ TEST_F(DatabaseTest, TwoConnectionsToOneFileAreIndependent)
     EXPECT_EQ(b->scalar(QStringLiteral("SELECT count(*) FROM gim")).toInt(), 1);
     a.reset();
     EXPECT_EQ(b->scalar(QStringLiteral("SELECT count(*) FROM gim")).toInt(), 1);
+}
+
+TEST_F(DatabaseTest, AWriteWaitsForTheLockOfAnotherComputerAsItsCallerSays)
+{
+    using namespace std::chrono_literals;
+    auto db = create();
+    const QString file = path(QStringLiteral("t.mdb"));
+    struct Case {
+        const char* what;
+        std::chrono::milliseconds held;     // how long the other computer keeps the lock
+        std::chrono::milliseconds patience; // how long the write waits at most
+        std::chrono::milliseconds giveUpAt; // the caller gives up once it has waited this long
+        bool written;
+        qint64 atLeastMs, belowMs;
+    };
+    const Case cases[] = {
+        {"the lock let go while waiting", 600ms, 10000ms, 60000ms, true, 550, 3000},
+        {"held beyond the patience", 60000ms, 400ms, 60000ms, false, 400, 2000},
+        {"given up by the caller", 60000ms, 10000ms, 300ms, false, 300, 2000},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LockHolder other(file, c.held);
+        ASSERT_TRUE(other.taken());
+        int calls = 0;
+        LockWait wait;
+        wait.patience = c.patience;
+        wait.waiting = [&](std::chrono::milliseconds waited) {
+            ++calls;
+            return waited < c.giveUpAt;
+        };
+        QElapsedTimer took;
+        took.start();
+        bool written = false;
+        try {
+            Transaction tx(*db, wait);
+            db->exec(QStringLiteral("INSERT INTO gim (Dorsal) VALUES (?)"), {++n});
+            tx.commit();
+            written = true;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbErrorKind::Busy);
+        }
+        EXPECT_EQ(written, c.written);
+        EXPECT_GE(took.elapsed(), c.atLeastMs);
+        EXPECT_LT(took.elapsed(), c.belowMs);
+        // Tried again and again in between, not in one wait.
+        EXPECT_GT(calls, 10);
+        EXPECT_FALSE(db->inTransaction());
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM gim")).toInt(), 1);
+    // The reads that follow wait for a commit as before.
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 10000);
 }
 
 TEST_F(DatabaseTest, DataVersionChangesWithAnotherConnectionsWritesOnly)

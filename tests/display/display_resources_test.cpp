@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <cctype>
 #include <gtest/gtest.h>
 
 using namespace kta;
@@ -111,10 +112,16 @@ protected:
         DisplayFixture::SetUp();
         createDisplayDatabase(Paths::inProgram(displayDatabaseName()));
     }
-    // A picture file of that size in the test's folder.
+    // A file in the folder where the display's resources are kept (the program's "Image/").
+    QString media(const char* name)
+    {
+        QDir(programFolder()).mkpath(QStringLiteral("Image"));
+        return programFolder() + QStringLiteral("/Image/") + QString::fromLatin1(name);
+    }
+    // A picture file of that size among the resources.
     QString picture(const char* name, int w = 40, int h = 30)
     {
-        const QString file = path(QString::fromLatin1(name));
+        const QString file = media(name);
         QImage image(w, h, QImage::Format_RGB32);
         image.fill(Qt::red);
         EXPECT_TRUE(image.save(file));
@@ -122,7 +129,7 @@ protected:
     }
     QString video(const char* name)
     {
-        const QString file = path(QString::fromLatin1(name));
+        const QString file = media(name);
         EXPECT_TRUE(writeFile(file, QByteArray("not really a film")));
         return file;
     }
@@ -173,14 +180,31 @@ TEST_F(DisplayResourcesTest, PicturesOnTheirKeysFirstByName)
     EXPECT_FALSE(view().pictureFull);
 
     // A path relative to the program folder, with the old separators; none may leave it.
-    QDir(programFolder()).mkpath(QStringLiteral("Image"));
-    ASSERT_TRUE(QFile::copy(a, programFolder() + QStringLiteral("/Image/a.png")));
+    ASSERT_TRUE(QFile::copy(a, path(QStringLiteral("a.png"))));
     resource(QStringLiteral("Inside"), "Imatge", QStringLiteral("Image\\a.png"), "D");
     resource(QStringLiteral("Outside"), "Imatge", QStringLiteral("..\\a.png"), "E");
     key('d');
     EXPECT_EQ(view().picture, programFolder() + QStringLiteral("/Image/a.png"));
     key('e');
     EXPECT_TRUE(view().picture.isEmpty());
+    // Nor may an absolute path lead out of it, straight or through a link kept inside.
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("a.png")), media("link.png")));
+    const struct {
+        const char* nom;
+        QString file;
+        char key;
+    } outside[] = {
+        {"Elsewhere", path(QStringLiteral("a.png")), 'f'},
+        {"System", QStringLiteral("/etc/hostname"), 'g'},
+        {"Climbing", programFolder() + QStringLiteral("/Image/../../a.png"), 'h'},
+        {"Link", media("link.png"), 'i'},
+    };
+    for (const auto& o : outside) {
+        SCOPED_TRACE(o.nom);
+        resource(QString::fromLatin1(o.nom), "Imatge", o.file, QByteArray(1, static_cast<char>(std::toupper(o.key))).constData());
+        key(o.key);
+        EXPECT_TRUE(view().picture.isEmpty());
+    }
     controller->keyUp(vk::PgDn);
     EXPECT_TRUE(view().picture.isEmpty()) << "any key released takes the picture away";
     EXPECT_EQ(view().screen, Screen::Pictures) << "the black screen stays";
@@ -337,7 +361,7 @@ TEST_F(DisplayResourcesTest, BrokenVideoFileGivesTheDisplayBack)
 
 TEST_F(DisplayResourcesTest, PlayedVideoLeadsOnToItsLinkWhenItEnds)
 {
-    const QString film = path(QStringLiteral("film.avi"));
+    const QString film = media("film.avi");
     ASSERT_TRUE(writeFile(film, smallVideo(5)));
     resource(QStringLiteral("Film"), "Video", film, "V", QStringLiteral("{quorix} 03"));
     Panel panel(remote, nullptr);

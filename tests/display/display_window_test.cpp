@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QTableView>
@@ -65,7 +66,10 @@ protected:
     // screen), and the organizer opened with its list of them filled; null when it does not come.
     OrganizerSide* organizerWithTwoPictures(Form2*& w)
     {
-        const QString logo = path(QStringLiteral("logo.png")), wall = path(QStringLiteral("wall.png"));
+        // Kept where the display's resources are kept: the program's "Image/" folder.
+        QDir(programFolder()).mkpath(QStringLiteral("Image"));
+        const QString logo = programFolder() + QStringLiteral("/Image/logo.png"),
+                      wall = programFolder() + QStringLiteral("/Image/wall.png");
         QImage image(60, 40, QImage::Format_RGB32);
         image.fill(Qt::blue);
         if (!image.save(logo) || !image.save(wall)) {

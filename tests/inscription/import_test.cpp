@@ -365,6 +365,41 @@ TEST_F(ImportTest, BadRowsAreCountedWithTheirReasonAndLongNamesCut)
                                        Texts::get(90004).arg(2), Texts::get(96952).arg(1).arg(60)})});
 }
 
+TEST_F(ImportTest, RowsReadWithoutANameColumnAreCountedWithTheirReason)
+{
+    listTable();
+    row({{"Nom", "Anna"}, {"Cognoms", "PUIG"}});
+    row({{"Nom", "Berta"}, {"Cognoms", "ROCA"}});
+    row({{"Nom", "Carla"}, {"Cognoms", "SOLER"}});
+    openList();
+    // No column chosen for the name (none is offered when no column of the table can hold one).
+    importSource.mapping()[static_cast<size_t>(FieldName)].selected = -1;
+    ASSERT_TRUE(importSource.column(FieldName).isEmpty());
+    const ImportRunResult r = run();
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.inscribed, 0);
+    EXPECT_EQ(r.withoutNameColumn, 3);
+    EXPECT_TRUE(gim(QStringLiteral("Dorsal")).isEmpty());
+    InscriptionResult summary;
+    summary.ok = true;
+    EXPECT_EQ(asked(PromptKind::Information),
+              QStringList{Texts::join({inscriptionMessage(summary, ListGymnasts), Texts::get(97401).arg(3)})});
+    // Worded for one row too, in every language.
+    ImportRunResult one;
+    one.withoutNameColumn = 1;
+    const QStringList expected[] = {
+        {"No s'ha inscrit 1 fila: cap columna de la taula d'origen no es pren com a nom."},
+        {"No se ha inscrito 1 fila: ninguna columna de la tabla de origen se toma como nombre."},
+        {"1 row was not inscribed: no column of the source table is taken as the name."},
+        {"1 linha não foi inscrita: nenhuma coluna da tabela de origem é tomada como nome."},
+    };
+    for (int language = 1; language <= 4; ++language) {
+        Texts::setLanguage(language);
+        EXPECT_EQ(importNotes(one), expected[language - 1]);
+    }
+    Texts::setLanguage(1);
+}
+
 TEST_F(ImportTest, TheSummaryNotesAreWordedForOneAndForSeveral)
 {
     struct Case {

@@ -29,12 +29,7 @@ int main(int argc, char** argv)
     const int apparatus[2] = {args.at(3).toInt(), args.at(4).toInt()};
 
     ProgramState& s = state();
-    s.FitxerCompeticio = args.at(1);
-    s.HiHaJurat = 1;
-    s.HiHaOrdrePas = 1;
-    for (int a = 1; a <= 4; ++a)
-        s.CensJutges[static_cast<size_t>(a)] = {1, 0, 4};
-    s.ModeSalt = 1;
+    test::setUpSharedComputer(s, args.at(1));
 
     int validations = 0, failures = 0;
     qint64 longestWait = 0, longest = 0;
@@ -42,12 +37,7 @@ int main(int argc, char** argv)
     try {
         auto db = Database::open(args.at(1));
         ScoreDesk desk(*db, s);
-        StationOptions station;
-        station.rolTerminal = 1;
-        station.xarxaLocal = true;
-        station.registreNotes = true;
-        station.convertirDeduccio = false;
-        desk.setStation(station);
+        desk.setStation(test::sharedComputerStation());
 
         // Both computers go through the gymnasts in the same order, so that they write the same
         // gymnast's results at the same moment.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <chrono>
 #include <functional>
 
 using namespace kta;
@@ -404,6 +406,72 @@ TEST_F(DeskFixture, AMissingDIsAskedFor)
     EXPECT_TRUE(desk->values().rows[0].total.isEmpty());
     EXPECT_TRUE(rotValue(3, "J1EXE").isNull());
     EXPECT_EQ(gimText(12, "Barra"), QStringLiteral("<null>"));
+}
+
+TEST_F(DeskFixture, AValidationWaitsForAnotherComputerWritingAndTellsTheOperator)
+{
+    using namespace std::chrono_literals;
+    std::vector<std::pair<bool, qint64>> notices;
+    SharedFileWait wait;
+    wait.noticeAfter = 100ms;
+    wait.askAfter = 1000ms;
+    wait.notice = [&](bool busy, std::chrono::milliseconds waited) { notices.emplace_back(busy, waited.count()); };
+    desk->setSharedFileWait(wait);
+    ASSERT_EQ(desk->call({QStringLiteral("12")}).kind, CallResult::Kind::Loaded);
+    type(0, QStringLiteral("05.000"), {"08.000"});
+
+    // Held far longer than the operator wants to wait: she gives up at the question, nothing is
+    // stored and she is told why.
+    {
+        test::LockHolder other(file, 60s);
+        ASSERT_TRUE(other.taken());
+        prompter.script({Answer::Cancel});
+        QElapsedTimer took;
+        took.start();
+        const ValidationResult v = desk->validate();
+        EXPECT_LT(took.elapsed(), 3000);
+        EXPECT_GE(took.elapsed(), 1000);
+        EXPECT_EQ(v.kind, ValidationResult::Kind::Failed);
+        ASSERT_EQ(prompter.asked().size(), 2);
+        EXPECT_EQ(prompter.asked()[0].kind, PromptKind::RetryCancel);
+        EXPECT_EQ(prompter.asked()[0].text,
+                  QStringLiteral("The competition file has been busy for 1 seconds: another computer keeps writing to "
+                                 "it. Retry waits on; Cancel gives up the wait, the score is not stored and the "
+                                 "performance stays pending."));
+        EXPECT_EQ(prompter.asked()[1].kind, PromptKind::Error);
+        EXPECT_EQ(prompter.asked()[1].text,
+                  QStringLiteral("The score could not be stored: the performance stays pending.\t\n\nThe competition "
+                                 "file stayed busy and the wait was given up: nothing was stored."));
+    }
+    EXPECT_EQ(rotValue(3, "Control").toInt(), 0);
+    EXPECT_TRUE(rotValue(3, "TOTAL").isNull());
+    EXPECT_TRUE(desk->notaModificada());
+    ASSERT_FALSE(notices.empty());
+    EXPECT_TRUE(notices.front().first);
+    EXPECT_GE(notices.front().second, 100);
+    EXPECT_FALSE(notices.back().first) << "the notice goes with the wait";
+
+    // Held a little longer than the first question: the operator waits on, and the score is
+    // stored as soon as the other computer lets the file go.
+    notices.clear();
+    prompter.clear();
+    {
+        test::LockHolder other(file, 1500ms);
+        ASSERT_TRUE(other.taken());
+        prompter.script({Answer::Retry});
+        QElapsedTimer took;
+        took.start();
+        const ValidationResult v = desk->validate();
+        EXPECT_GE(took.elapsed(), 1400);
+        EXPECT_EQ(v.kind, ValidationResult::Kind::Stored);
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].kind, PromptKind::RetryCancel);
+    }
+    EXPECT_EQ(rotValue(3, "Control").toInt(), 1);
+    EXPECT_EQ(gimText(12, "Barra"), QStringLiteral("13.000"));
+    ASSERT_GE(notices.size(), 2u);
+    EXPECT_TRUE(notices.front().first);
+    EXPECT_FALSE(notices.back().first);
 }
 
 TEST_F(DeskFixture, AFailedStoreKeepsThePerformancePendingAndSaysSo)

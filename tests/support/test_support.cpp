@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <sqlite3.h>
 
 namespace kta::test {
 
@@ -69,6 +70,35 @@ void expectNamedTextsExist(const QString& textsHeader)
                 << m.captured(1).toStdString() << " " << m.captured(2).toStdString() << " language " << language;
     }
     EXPECT_GT(named, 0);
+}
+
+LockHolder::LockHolder(const QString& file, std::chrono::milliseconds holdFor)
+{
+    thread_ = std::thread([this, path = file.toUtf8(), holdFor] {
+        sqlite3* h = nullptr;
+        const bool open = sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+        const bool locked = open && sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        std::unique_lock<std::mutex> lock(mutex_);
+        taken_ = locked;
+        started_ = true;
+        changed_.notify_all();
+        changed_.wait_for(lock, holdFor, [this] { return released_; });
+        if (locked)
+            sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+    });
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return started_; });
+}
+
+LockHolder::~LockHolder()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        released_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
 }
 
 bool writeFile(const QString& path, const QByteArray& content)

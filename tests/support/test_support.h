@@ -6,8 +6,12 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace kta::test {
 
@@ -35,6 +39,25 @@ private:
 // Checks that every text a library's texts header names (its "constexpr int Name = N;" lines)
 // exists in every language, and that the header names at least one.
 void expectNamedTextsExist(const QString& textsHeader);
+
+// Another computer holding a database file's write lock: a connection of the engine's own, on a
+// thread of its own, takes the lock at once and keeps it for the time given or until this
+// object goes.
+class LockHolder {
+public:
+    LockHolder(const QString& file, std::chrono::milliseconds holdFor);
+    ~LockHolder();
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+    // The lock was taken.
+    bool taken() const { return taken_; }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool started_ = false, taken_ = false, released_ = false;
+    std::thread thread_;
+};
 
 // Writes text to a file (UTF-8); true on success.
 bool writeFile(const QString& path, const QByteArray& content);
