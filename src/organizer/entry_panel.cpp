@@ -156,10 +156,10 @@ void EntryPanel::buildLocatorBand(QWidget* band)
     BtNum->setObjectName(QStringLiteral("BtNum"));
     BtNum->setFixedWidth(px(450));
     BtNum->setFocusPolicy(Qt::NoFocus);
-    connect(BtNum, &QPushButton::clicked, this, [this] {
-        callNumber(TxNum->text());
-        typedCall_ = desk_.hasPerformance();
-    });
+    connect(BtNum, &QPushButton::clicked, this, [this] { callNumber(TxNum->text()); });
+    // Whatever the operator types into the box (even the number already shown) is a number to
+    // call: the apparatus buttons call it.
+    connect(TxNum, &QLineEdit::textEdited, this, [this] { numberTyped_ = true; });
     row->addWidget(BtNum);
 
     TbAparells = new QToolBar(band);
@@ -567,23 +567,32 @@ void EntryPanel::apparatusClicked(int aparell)
     if (busy_)
         return;
     finishEditing();
-    // Her number typed (or just called by it) and an apparatus chosen: her performance on that
-    // apparatus, with its stored score, to look at or correct.
-    const QString typed = TxNum->text().trimmed();
-    const bool typedNumber = !typed.isEmpty() && typed != desk_.shownNumber();
-    const QString number = typedNumber ? typed : desk_.shownNumber();
-    bool isNumber = false;
-    const qint64 num = number.toLongLong(&isNumber);
-    if ((typedNumber || typedCall_) && isNumber && !desk_.notaModificada() && desk_.hasRowOn(num, aparell)) {
-        callNumber(number, listColumnOf(aparell));
-        typedCall_ = desk_.hasPerformance();
+    // A number typed since the last call: her performance on that apparatus (with its stored
+    // score, to look at or correct), or nobody. Nothing typed: the next performance of the
+    // apparatus.
+    std::optional<qint64> typed;
+    const QString text = TxNum->text().trimmed();
+    if (numberTyped_ && !text.isEmpty()) {
+        bool isNumber = false;
+        const qint64 num = text.toLongLong(&isNumber);
+        typed = isNumber ? num : -1;
+    }
+    const MoveResult m = desk_.callApparatus(aparell, typed);
+    if (m.stopped) {
+        focusBox(BoxId::total(0));
         return;
     }
-    const MoveResult m = desk_.callApparatus(aparell);
-    if (m.stopped)
-        focusBox(BoxId::total(0));
-    else
-        afterMove(m);
+    if (m.noRow) {
+        // Nobody was loaded: the box shows again who the panel holds, ready for another number.
+        TxNum->setText(desk_.shownNumber());
+        numberTyped_ = false;
+        focusNumberBox();
+        TxNum->selectAll();
+        return;
+    }
+    if (m.moved)
+        columnaAparell_ = listColumnOf(aparell);
+    afterMove(m);
 }
 
 void EntryPanel::callNextPerformance()
@@ -610,7 +619,7 @@ void EntryPanel::callNumber(const QString& number, int columnaAparell)
         return;
     }
     busy_ = true;
-    typedCall_ = false;
+    numberTyped_ = false;
     columnaAparell_ = columnaAparell;
     TxNum->setText(number.trimmed());
     FrND->hide();
@@ -638,6 +647,7 @@ PanelContent EntryPanel::content() const
 
 void EntryPanel::afterCall(const CallResult& result)
 {
+    numberTyped_ = false;
     if (desk_.hasPerformance())
         TxNum->setText(QString::number(desk_.performance().num));
     else if (result.kind == CallResult::Kind::UnknownNumber)
@@ -881,11 +891,11 @@ ValidationResult EntryPanel::runValidation(bool pressed)
 
 void EntryPanel::handleValidation(const ValidationResult& v)
 {
-    typedCall_ = false;
     using Kind = ValidationResult::Kind;
     switch (v.kind) {
     case Kind::Cancelled:
     case Kind::DMissing:
+    case Kind::EMissing:
     case Kind::Failed:
         focusBox(v.focus);
         return;
@@ -1220,7 +1230,6 @@ bool EntryPanel::numberKey(QKeyEvent* key)
     case '\r':
         if (!TxNum->text().isEmpty()) {
             callNumber(TxNum->text());
-            typedCall_ = desk_.hasPerformance();
             if (!desk_.hasPerformance() || !FrNotes->isVisible())
                 TxNum->selectAll();
         }

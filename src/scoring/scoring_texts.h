@@ -57,5 +57,10 @@ constexpr int PassWithoutScore = 1087;    // "Are you sure you want to spend the
 // Texts of this program's own.
 constexpr int ScoreNotStored = 31000;  // "The score could not be stored: the performance stays pending."
 constexpr int ChangeNotStored = 31001; // "The change could not be stored."
+constexpr int NoRowOnApparatus = 97000; // "%1 has no %2 performance in the working order: nobody was called."
+constexpr int ExerciseLacksE = 97001;   // "The exercise has no E score. Do you want to validate it without E?"
+constexpr int Vault1LacksE = 97002;     // "Vault 1 has no E score. Do you want to validate it without E?"
+constexpr int Vault2LacksE = 97003;     // "Vault 2 has no E score. Do you want to validate it without E?"
+constexpr int BothVaultsLackE = 97004;  // "Neither vault has an E score. Do you want to validate them without E?"
 
 } // namespace kta::text
