@@ -158,6 +158,8 @@ private:
     // typed score is still not stored.
     bool validateOnLeaving(bool holdPass);
     void refuseNumberKey();
+    // The number box holds a number again (emptied, or a call made): its score-key mark goes.
+    void clearNumberScoreKey();
     // An apparatus button: the performance on it of the number typed since the last call (or
     // nobody, when she has none there), else the next performance of the apparatus.
     void apparatusClicked(int aparell);
@@ -211,6 +213,9 @@ private:
     bool numberClicked_ = false;
     // The number box was edited since the last call: the apparatus buttons call what it holds.
     bool numberTyped_ = false;
+    // A point or a comma was typed into the number box since it was last emptied or a call was
+    // made: score keys went there, and what it holds calls nobody.
+    bool numberScoreKey_ = false;
     bool busy_ = false; // a call or a validation is under way
     int columnaAparell_ = 0;
     QHash<QObject*, bool> extraMark_; // an added-apparatus box left with "+"

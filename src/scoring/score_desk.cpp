@@ -1434,6 +1434,16 @@ ScoreDesk::SecondVault ScoreDesk::toggleSecondVault()
     Performance& p = rows_[static_cast<size_t>(current_)];
     const bool on = !shown;
     const bool firstValidated = p.control == 2;
+    if (!on && firstValidated) {
+        // Removing the second vault validates the first as her only one: a click meant to reach
+        // the second vault's row must not do that unasked.
+        const Answer a = Prompter::current().yesNo(Texts::get(text::ValidationControl),
+                                                   Texts::get(text::RemoveSecondVault).arg(caption_), Answer::No);
+        if (a != Answer::Yes) {
+            out.kept = true;
+            return out;
+        }
+    }
     try {
         Transaction tx(db_);
         auto [rot, r] = storedRow(db_, p, {QStringLiteral("DosSalts")});

@@ -285,6 +285,9 @@ public:
         bool on = false;
         // No gymnast has two vaults any more (the list's second-vault column may go).
         bool noneLeft = false;
+        // The first vault is validated and the second still to be scored: asked before the second
+        // is removed, the operator kept it (nothing changed; the second vault is typed next).
+        bool kept = false;
         ValidationResult validation;
     };
     SecondVault toggleSecondVault();

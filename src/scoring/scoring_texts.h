@@ -62,5 +62,6 @@ constexpr int ExerciseLacksE = 97001;   // "The exercise has no E score. Do you 
 constexpr int Vault1LacksE = 97002;     // "Vault 1 has no E score. Do you want to validate it without E?"
 constexpr int Vault2LacksE = 97003;     // "Vault 2 has no E score. Do you want to validate it without E?"
 constexpr int BothVaultsLackE = 97004;  // "Neither vault has an E score. Do you want to validate them without E?"
+constexpr int RemoveSecondVault = 97005; // "Vault 1 of %1 is validated and vault 2 is still to be scored. Remove ..."
 
 } // namespace kta::text

@@ -218,7 +218,9 @@ TEST_F(EntryPanelTest, TheSecondVaultIsSwitchedOnAndOff)
     EXPECT_EQ(rotValue(1, "Control").toInt(), 2);
     EXPECT_EQ(focused(), panel->TxExp[1]);
 
-    // Switched off before the second vault is scored: completed as a single vault.
+    // Switched off before the second vault is scored (the operator says so when asked):
+    // completed as a single vault.
+    prompter.script({Answer::Yes});
     QTest::mouseClick(panel->LbSalt[1], Qt::LeftButton);
     settle();
     EXPECT_FALSE(panel->TxExp[1]->isVisible());
@@ -435,12 +437,30 @@ TEST_F(EntryPanelTest, EscapePutsBackAValidatedScoreAndLeavingAChangedOneAsks)
 
 TEST_F(EntryPanelTest, TheNumberBoxRefusesOtherKeysVisibly)
 {
-    panel->TxNum->setFocus();
-    settle();
-    typeText(QStringLiteral("1.4"));
-    EXPECT_EQ(panel->TxNum->text(), QStringLiteral("14"));
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("The number box takes the gymnast's number only (digits)."));
-    EXPECT_TRUE(panel->TxNum->styleSheet().contains(QStringLiteral("background")));
+    // A letter flashes the box; a point or a comma (a score's keys) keeps it red.
+    const struct {
+        const char* typed;
+        const char* tip;
+    } cases[] = {
+        {"1x4", "The number box takes the gymnast's number only (digits)."},
+        {"1.4", "A point or a comma belongs in a score box: nobody is called from this box until it is cleared."},
+        {"1,4", "A point or a comma belongs in a score box: nobody is called from this box until it is cleared."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        panel->TxNum->setFocus();
+        settle();
+        typeText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(panel->TxNum->text(), QStringLiteral("14"));
+        EXPECT_EQ(QToolTip::text(), QString::fromLatin1(c.tip));
+        EXPECT_TRUE(panel->TxNum->styleSheet().contains(QStringLiteral("background")));
+        QTest::keyClick(panel->TxNum, Qt::Key_Escape);
+        panel->TxNum->clear();
+        settle();
+        if (c.typed[1] != 'x') {
+            EXPECT_FALSE(panel->TxNum->styleSheet().contains(QStringLiteral("background")));
+        }
+    }
 }
 
 TEST_F(EntryPanelTest, TheECaptionSaysWhetherADeductionOrAScoreIsTyped)
@@ -724,4 +744,98 @@ TEST_F(EntryPanelTest, AScoreWithoutAnyEValueAsksBeforeItIsValidated)
         EXPECT_EQ(rotText(4, "TOTAL"), QStringLiteral("09.100"));
         EXPECT_EQ(rotValue(4, "Control").toInt(), 1);
     }
+}
+
+// --- The second vault after the first was validated ---
+
+// "Nº 2" on a gymnast whose first vault is validated and whose second is still to be scored asks
+// before it removes the second vault (default No). Kept, the second vault is typed in its own
+// row, also after a click on an empty part of the panel, and the first vault stays as it was.
+TEST_F(EntryPanelTest, TheSecondVaultIsTypedInItsOwnRowAfterTheFirstWasValidated)
+{
+    callByKeys(QStringLiteral("10")); // vault, place 1
+    click(panel->LbSalt[1]);
+    ASSERT_TRUE(panel->TxExp[1]->isVisible());
+    typeAndValidate(QStringLiteral("4"), QStringLiteral("1"));
+    ASSERT_EQ(rotValue(1, "Control").toInt(), 2);
+    ASSERT_EQ(focused(), panel->TxExp[1]);
+
+    prompter.script({Answer::No});
+    click(panel->LbSalt[1]);
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].kind, PromptKind::YesNo);
+    EXPECT_EQ(prompter.asked()[0].text,
+              QStringLiteral("Vault 1 of 10   G010 is validated and vault 2 is still to be scored. Do you want to remove "
+                             "vault 2 and keep vault 1 as her only vault?"));
+    EXPECT_EQ(rotValue(1, "Control").toInt(), 2);
+    EXPECT_EQ(rotValue(1, "DosSalts").toInt(), 1);
+    ASSERT_TRUE(panel->TxExp[1]->isVisible());
+    ASSERT_EQ(focused(), panel->TxExp[1]);
+
+    typeText(QStringLiteral("4.2"));
+    enter();
+    ASSERT_EQ(focused(), panel->TxJutges2[0]);
+    typeText(QStringLiteral("1.4"));
+    // A click on an empty part of the panel: back to the row being typed, not to the first
+    // vault's empty E boxes.
+    QTest::mouseClick(panel->FrNotes, Qt::LeftButton, {}, QPoint(panel->FrNotes->width() - 10, 10));
+    settle();
+    ASSERT_EQ(focused(), panel->TxJutges2[1]);
+    typeText(QStringLiteral("1.4"));
+    while (focused() != panel->TxNota[1])
+        enter();
+    enter();
+    EXPECT_EQ(rotValue(1, "Control").toInt(), 1);
+    EXPECT_EQ(rotText(1, "EXPEXE"), QStringLiteral("04.000"));
+    EXPECT_EQ(rotText(1, "J2EXE"), QString());
+    EXPECT_EQ(rotText(1, "TOTAL"), QStringLiteral("13.000"));
+    EXPECT_EQ(rotText(1, "EXPEXE2"), QStringLiteral("04.200"));
+    EXPECT_EQ(rotText(1, "J2EXE2"), QStringLiteral("08.600"));
+    EXPECT_EQ(rotText(1, "TOTAL2"), QStringLiteral("12.800"));
+    EXPECT_EQ(gimText(10, "Salt1"), QStringLiteral("13.000"));
+    EXPECT_EQ(gimText(10, "Salt2"), QStringLiteral("12.800"));
+    EXPECT_EQ(prompter.asked().size(), 1);
+}
+
+// Yes removes the second vault and validates the first as her only one; the focus is in the
+// number box. Score keys typed there ("1.2") call nobody: the box stays red and says why, and
+// neither Enter nor an apparatus button calls gymnast 12; once it is emptied it takes a number.
+TEST_F(EntryPanelTest, ScoreKeysTypedIntoTheNumberBoxCallNobody)
+{
+    retypeNumber(QStringLiteral("11"));
+    clickApparatus(1); // her vault, place 11
+    ASSERT_EQ(panel->desk().performance().ordrepas, 11);
+    click(panel->LbSalt[1]);
+    typeAndValidate(QStringLiteral("4"), QStringLiteral("1"));
+    ASSERT_EQ(rotValue(11, "Control").toInt(), 2);
+
+    prompter.script({Answer::Yes});
+    click(panel->LbSalt[1]);
+    EXPECT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(rotValue(11, "Control").toInt(), 1);
+    EXPECT_EQ(rotValue(11, "DosSalts").toInt(), 0);
+    EXPECT_EQ(gimText(11, "TotalSalt"), QStringLiteral("13.000"));
+    ASSERT_EQ(focused(), panel->TxNum);
+
+    typeText(QStringLiteral("1.2"));
+    EXPECT_EQ(panel->TxNum->text(), QStringLiteral("12"));
+    enter();
+    EXPECT_EQ(panel->desk().performance().ordrepas, 11);
+    EXPECT_EQ(panel->LbNom->text(), QStringLiteral("11   G011"));
+    EXPECT_TRUE(panel->TxNum->styleSheet().contains(QStringLiteral("background")));
+    EXPECT_EQ(QToolTip::text(),
+              QStringLiteral("A point or a comma belongs in a score box: nobody is called from this box until it is "
+                             "cleared."));
+    clickApparatus(3);
+    EXPECT_EQ(panel->desk().performance().ordrepas, 11);
+    EXPECT_EQ(focused(), panel->TxNum);
+    EXPECT_EQ(prompter.asked().size(), 1);
+
+    QTest::keyClick(panel->TxNum, Qt::Key_Backspace);
+    QTest::keyClick(panel->TxNum, Qt::Key_Backspace);
+    settle();
+    EXPECT_FALSE(panel->TxNum->styleSheet().contains(QStringLiteral("background")));
+    typeText(QStringLiteral("13"));
+    enter();
+    EXPECT_EQ(panel->desk().performance().num, 13);
 }
