@@ -1026,7 +1026,6 @@ ValidationResult ScoreDesk::validate()
     // A performance validated on another computer (or by the tablets' server) is taken as it was
     // validated there: no question is asked here.
     const bool fromElsewhere = validacioForcada_ && !pressedHere;
-    const bool changedHere = notaModificada_;
     if (!validacioForcada_ && station_.solicitarVerificar) {
         const QString total = p.control == 2 ? r1.total : r0.total;
         const Answer a = Prompter::current().okCancel(Texts::get(text::Validate).mid(1),
@@ -1063,8 +1062,9 @@ ValidationResult ScoreDesk::validate()
     const bool emptyTotals = vault ? r0.total.isEmpty() && r1.total.isEmpty() : r0.total.isEmpty();
     const bool dMissing = (r0.d.isEmpty() && !r0.total.isEmpty() && !r0.eLabel.isEmpty()) ||
                           (vault && r1.d.isEmpty() && !r1.total.isEmpty() && !r1.eLabel.isEmpty());
-    // Not on a row locked here: its E values cannot be typed at this computer.
-    if (!emptyTotals && !dMissing && !fromElsewhere && !locked() && (changedHere || control != 1) &&
+    // Not on a row locked here (its E values cannot be typed at this computer), nor on a validated
+    // row stored again as it stands (validated elsewhere, or validated again unchanged).
+    if (!emptyTotals && !dMissing && !fromElsewhere && !locked() && (control != 1 || validatedScoreChanged()) &&
         askMissingE(out))
         return out;
     if (emptyTotals) {
