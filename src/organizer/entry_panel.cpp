@@ -188,8 +188,18 @@ void EntryPanel::buildLocatorBand(QWidget* band)
     BtNum->setFixedWidth(px(450));
     BtNum->setFocusPolicy(Qt::NoFocus);
     connect(BtNum, &QPushButton::clicked, this, [this] {
+        if (numberScoreKey_) {
+            refuseNumberKey();
+            return;
+        }
         callNumber(TxNum->text());
-        typedCall_ = desk_.hasPerformance();
+    });
+    // Whatever the operator types into the box (even the number already shown) is a number to
+    // call: the apparatus buttons call it.
+    connect(TxNum, &QLineEdit::textEdited, this, [this] { numberTyped_ = true; });
+    connect(TxNum, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (t.isEmpty())
+            clearNumberScoreKey();
     });
     row->addWidget(BtNum);
 
@@ -577,10 +587,24 @@ void EntryPanel::placeETyping()
 void EntryPanel::refuseNumberKey()
 {
     QApplication::beep();
-    // Seen as well as heard: the box flashes and says what it takes.
+    // Seen as well as heard: the box flashes and says what it takes. After a point or a comma
+    // (score keys typed into the number box) it stays red: what it holds is no number to call.
     TxNum->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255,160,160); }"));
-    QTimer::singleShot(400, TxNum, [this] { TxNum->setStyleSheet(QString()); });
-    QToolTip::showText(TxNum->mapToGlobal(QPoint(0, TxNum->height())), Texts::get(text::NumberBoxDigits), TxNum);
+    if (!numberScoreKey_)
+        QTimer::singleShot(400, TxNum, [this] {
+            if (!numberScoreKey_)
+                TxNum->setStyleSheet(QString());
+        });
+    QToolTip::showText(TxNum->mapToGlobal(QPoint(0, TxNum->height())),
+                       Texts::get(numberScoreKey_ ? text::NumberBoxScoreKey : text::NumberBoxDigits), TxNum);
+}
+
+void EntryPanel::clearNumberScoreKey()
+{
+    if (!numberScoreKey_)
+        return;
+    numberScoreKey_ = false;
+    TxNum->setStyleSheet(QString());
 }
 
 bool EntryPanel::keepDAboveTen(const QString& d)
@@ -598,23 +622,38 @@ void EntryPanel::apparatusClicked(int aparell)
     if (busy_)
         return;
     finishEditing();
-    // Her number typed (or just called by it) and an apparatus chosen: her performance on that
-    // apparatus, with its stored score, to look at or correct.
-    const QString typed = TxNum->text().trimmed();
-    const bool typedNumber = !typed.isEmpty() && typed != desk_.shownNumber();
-    const QString number = typedNumber ? typed : desk_.shownNumber();
-    bool isNumber = false;
-    const qint64 num = number.toLongLong(&isNumber);
-    if ((typedNumber || typedCall_) && isNumber && !desk_.notaModificada() && desk_.hasRowOn(num, aparell)) {
-        callNumber(number, listColumnOf(aparell));
-        typedCall_ = desk_.hasPerformance();
+    // A number typed since the last call: her performance on that apparatus (with its stored
+    // score, to look at or correct), or nobody. Nothing typed: the next performance of the
+    // apparatus.
+    if (numberTyped_ && numberScoreKey_) {
+        // Score keys went into the number box: nobody is called from it.
+        refuseNumberKey();
+        focusNumberBox();
         return;
     }
-    const MoveResult m = desk_.callApparatus(aparell);
-    if (m.stopped)
+    std::optional<qint64> typed;
+    const QString text = TxNum->text().trimmed();
+    if (numberTyped_ && !text.isEmpty()) {
+        bool isNumber = false;
+        const qint64 num = text.toLongLong(&isNumber);
+        typed = isNumber ? num : -1;
+    }
+    const MoveResult m = desk_.callApparatus(aparell, typed);
+    if (m.stopped) {
         focusBox(BoxId::total(0));
-    else
-        afterMove(m);
+        return;
+    }
+    if (m.noRow) {
+        // Nobody was loaded: the box shows again who the panel holds, ready for another number.
+        TxNum->setText(desk_.shownNumber());
+        numberTyped_ = false;
+        focusNumberBox();
+        TxNum->selectAll();
+        return;
+    }
+    if (m.moved)
+        columnaAparell_ = listColumnOf(aparell);
+    afterMove(m);
 }
 
 void EntryPanel::callNextPerformance()
@@ -641,7 +680,8 @@ void EntryPanel::callNumber(const QString& number, int columnaAparell)
         return;
     }
     busy_ = true;
-    typedCall_ = false;
+    numberTyped_ = false;
+    clearNumberScoreKey();
     columnaAparell_ = columnaAparell;
     TxNum->setText(number.trimmed());
     FrND->hide();
@@ -669,6 +709,8 @@ PanelContent EntryPanel::content() const
 
 void EntryPanel::afterCall(const CallResult& result)
 {
+    numberTyped_ = false;
+    clearNumberScoreKey();
     if (desk_.hasPerformance())
         TxNum->setText(QString::number(desk_.performance().num));
     else if (result.kind == CallResult::Kind::UnknownNumber)
@@ -838,20 +880,23 @@ QLineEdit* EntryPanel::box(const BoxId& id) const
 void EntryPanel::panelClicked()
 {
     if (desk_.notaModificada()) {
-        // Back to the first empty box of the score being typed.
-        std::vector<QLineEdit*> order{TxExp[0]};
-        order.insert(order.end(), TxJutges.begin(), TxJutges.end());
-        order.push_back(TxPenal[0]);
-        order.push_back(TxExp[1]);
-        order.insert(order.end(), TxJutges2.begin(), TxJutges2.end());
-        order.push_back(TxPenal[1]);
+        // Back to the first empty box of the score being typed: the row of the box typed last
+        // first (the second vault is typed after the first holds its values), then the other.
+        const size_t typing = editingBox_.kind != BoxKind::None && editingBox_.row == 1 ? 1 : 0;
+        std::vector<QLineEdit*> order;
+        for (size_t r : {typing, 1 - typing}) {
+            order.push_back(TxExp[r]);
+            const auto& e = r == 0 ? TxJutges : TxJutges2;
+            order.insert(order.end(), e.begin(), e.end());
+            order.push_back(TxPenal[r]);
+        }
         for (QLineEdit* b : order)
             if (b->isVisible() && b->isEnabled() && !b->isReadOnly() && b->text().isEmpty()) {
                 b->setFocus(Qt::OtherFocusReason);
                 return;
             }
-        if (TxNota[0]->isVisible())
-            TxNota[0]->setFocus(Qt::OtherFocusReason);
+        if (TxNota[typing]->isVisible())
+            TxNota[typing]->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (TxExp[0]->isVisible()) {
@@ -912,11 +957,11 @@ ValidationResult EntryPanel::runValidation(bool pressed)
 
 void EntryPanel::handleValidation(const ValidationResult& v)
 {
-    typedCall_ = false;
     using Kind = ValidationResult::Kind;
     switch (v.kind) {
     case Kind::Cancelled:
     case Kind::DMissing:
+    case Kind::EMissing:
     case Kind::Failed:
         focusBox(v.focus);
         return;
@@ -1241,6 +1286,13 @@ bool EntryPanel::scoreBoxKey(QLineEdit* b, const BoxId& id, QKeyEvent* key)
 bool EntryPanel::numberKey(QKeyEvent* key)
 {
     if (key->key() == Qt::Key_Escape) {
+        if (numberScoreKey_) {
+            // What was typed there goes: the box shows who the panel holds again.
+            TxNum->setText(desk_.shownNumber());
+            TxNum->selectAll();
+            numberTyped_ = false;
+            clearNumberScoreKey();
+        }
         restoreStored();
         return true;
     }
@@ -1249,9 +1301,13 @@ bool EntryPanel::numberKey(QKeyEvent* key)
         return false; // navigation and editing keys
     switch (ch->unicode()) {
     case '\r':
+        if (numberScoreKey_) {
+            // A score typed into the number box ("2.2") is no gymnast's number (22).
+            refuseNumberKey();
+            return true;
+        }
         if (!TxNum->text().isEmpty()) {
             callNumber(TxNum->text());
-            typedCall_ = desk_.hasPerformance();
             if (!desk_.hasPerformance() || !FrNotes->isVisible())
                 TxNum->selectAll();
         }
@@ -1271,6 +1327,8 @@ bool EntryPanel::numberKey(QKeyEvent* key)
     default:
         if (ch->isDigit() && ch->unicode() < 128)
             return false;
+        if (*ch == QLatin1Char('.') || *ch == QLatin1Char(','))
+            numberScoreKey_ = true;
         refuseNumberKey();
         return true;
     }
@@ -1441,6 +1499,11 @@ void EntryPanel::toggleSecondVault()
     if (!desk_.hasPerformance() || desk_.performance().aparell != 1)
         return;
     const ScoreDesk::SecondVault s = desk_.toggleSecondVault();
+    if (s.kept) {
+        // The operator keeps the second vault: it is typed next, in its own row.
+        focusBox(BoxId::d(1));
+        return;
+    }
     if (!s.changed)
         return;
     const bool columnShown =

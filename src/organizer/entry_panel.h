@@ -158,8 +158,10 @@ private:
     // typed score is still not stored.
     bool validateOnLeaving(bool holdPass);
     void refuseNumberKey();
-    // An apparatus button: her performance on it when her number was typed, else the next
-    // performance of the apparatus.
+    // The number box holds a number again (emptied, or a call made): its score-key mark goes.
+    void clearNumberScoreKey();
+    // An apparatus button: the performance on it of the number typed since the last call (or
+    // nobody, when she has none there), else the next performance of the apparatus.
     void apparatusClicked(int aparell);
     // A D above 10 where no maximum D is set is kept only when the operator says so.
     bool keepDAboveTen(const QString& d);
@@ -209,8 +211,11 @@ private:
     bool unchecked_ = false; // a D, E or penalty box was typed since its last check
     // The number box got the focus by a click: what a validation leaves, the focus stays there.
     bool numberClicked_ = false;
-    // The gymnast shown was called by the number typed, and nothing was validated since.
-    bool typedCall_ = false;
+    // The number box was edited since the last call: the apparatus buttons call what it holds.
+    bool numberTyped_ = false;
+    // A point or a comma was typed into the number box since it was last emptied or a call was
+    // made: score keys went there, and what it holds calls nobody.
+    bool numberScoreKey_ = false;
     bool busy_ = false; // a call or a validation is under way
     int columnaAparell_ = 0;
     QHash<QObject*, bool> extraMark_; // an added-apparatus box left with "+"

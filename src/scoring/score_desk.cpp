@@ -15,6 +15,7 @@
 #include "scoring/scoring_texts.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kta {
 
@@ -328,23 +329,28 @@ void BuscarSeguentOrdrePas(Database& db, const StationOptions& station, ProgramS
 
 std::optional<ApparatusNext> nextOfApparatus(Database& db, int aparell)
 {
-    const RowTable t = RowTable::read(db, RotTable, {QStringLiteral("Num"), QStringLiteral("Control")},
+    const RowTable t = RowTable::read(db, RotTable,
+                                      {QStringLiteral("Num"), QStringLiteral("Control"), QStringLiteral("OrdrePas")},
                                       {QStringLiteral("Aparell = ?"), {aparell}}, QStringLiteral("\"OrdrePas\""));
     if (t.size() == 0)
         return std::nullopt;
     int take = 0;
-    ApparatusNext next;
     for (int r = t.size(); r-- > 0;)
         if (t.value(r, 1).toInt() == 1) {
             if (r + 1 >= t.size())
                 return std::nullopt; // the apparatus is finished
             take = r + 1;
-            next.columnaAparell = listColumnOf(aparell);
             break;
         }
     if (isNullValue(t.value(take, 0)))
         return std::nullopt;
+    ApparatusNext next;
     next.num = t.value(take, 0).toLongLong();
+    if (!isNullValue(t.value(take, 2)))
+        next.ordrepas = t.value(take, 2).toLongLong();
+    // Also before the apparatus's first validation: the call loads this apparatus, not her
+    // first pending performance elsewhere.
+    next.columnaAparell = listColumnOf(aparell);
     return next;
 }
 
@@ -581,11 +587,24 @@ CallResult ScoreDesk::callAt(const CallRequest& request, int depth)
                 return static_cast<int>(i);
         return -1;
     };
-    if (request.columnaAparell == 6 || request.columnaAparell == 7) {
-        index = find([](const Performance& p) { return p.aparell == 1; });
-    } else if (request.columnaAparell >= 8 && request.columnaAparell <= 10) {
-        const int a = request.columnaAparell - 6;
-        index = find([a](const Performance& p) { return p.aparell == a; });
+    const int askedApparatus = request.columnaAparell == 6 || request.columnaAparell == 7 ? 1
+                               : request.columnaAparell >= 8 && request.columnaAparell <= 10
+                                   ? request.columnaAparell - 6
+                                   : 0;
+    if (askedApparatus != 0) {
+        const int a = askedApparatus;
+        if (request.ordrepas) {
+            const qint64 op = *request.ordrepas;
+            index = find([a, op](const Performance& p) { return p.aparell == a && p.ordrepas == op; });
+        }
+        if (index < 0)
+            index = find([a](const Performance& p) { return p.aparell == a; });
+        if (request.exact) {
+            // An apparatus button loads that apparatus or nothing.
+            if (index < 0 && !rows.empty())
+                return out;
+            exactRow = index >= 0;
+        }
     } else if (request.ordrepas) {
         const qint64 op = *request.ordrepas;
         index = find([op](const Performance& p) { return p.ordrepas == op; });
@@ -993,6 +1012,7 @@ ValidationResult ScoreDesk::validate()
         }
     } endHold{modePas_};
     ValidationResult out;
+    const bool pressedHere = std::exchange(pressedHere_, false);
     if (!hasPerformance())
         return out;
     const Performance& p = performance();
@@ -1036,6 +1056,9 @@ ValidationResult ScoreDesk::validate()
         return out;
     }
 
+    // A performance validated on another computer (or by the tablets' server) is taken as it was
+    // validated there: no question is asked here.
+    const bool fromElsewhere = validacioForcada_ && !pressedHere;
     if (!validacioForcada_ && station_.solicitarVerificar) {
         const QString total = p.control == 2 ? r1.total : r0.total;
         const Answer a = Prompter::current().okCancel(Texts::get(text::Validate).mid(1),
@@ -1070,6 +1093,13 @@ ValidationResult ScoreDesk::validate()
 
     bool removed = false;
     const bool emptyTotals = vault ? r0.total.isEmpty() && r1.total.isEmpty() : r0.total.isEmpty();
+    const bool dMissing = (r0.d.isEmpty() && !r0.total.isEmpty() && !r0.eLabel.isEmpty()) ||
+                          (vault && r1.d.isEmpty() && !r1.total.isEmpty() && !r1.eLabel.isEmpty());
+    // Not on a row locked here (its E values cannot be typed at this computer), nor on a validated
+    // row stored again as it stands (validated elsewhere, or validated again unchanged).
+    if (!emptyTotals && !dMissing && !fromElsewhere && !locked() && (control != 1 || validatedScoreChanged()) &&
+        askMissingE(out))
+        return out;
     if (emptyTotals) {
         if (p.noPuntuar) {
             controlActual_ = 1;
@@ -1130,8 +1160,35 @@ ValidationResult ScoreDesk::validate()
     return out;
 }
 
+bool ScoreDesk::askMissingE(ValidationResult& out)
+{
+    const Performance& p = performance();
+    if (p.aparell < 1 || p.aparell > 4 || state_.CensJutges[static_cast<size_t>(p.aparell)][2] <= 0)
+        return false; // no E judge on this apparatus: a score of D alone is what the jury gives
+    const bool vault = p.aparell == 1;
+    const ScoreRow& r0 = values_.rows[0];
+    const ScoreRow& r1 = values_.rows[1];
+    // The rows this validation stores: on vault the first unless it was validated already, and
+    // the second when it is shown.
+    const bool first = !r0.total.isEmpty() && !anyFilled(r0.e) && !(vault && p.control == 2);
+    const bool second = vault && secondRowWanted() && totalsShown() && !r1.total.isEmpty() && !anyFilled(r1.e);
+    if (!first && !second)
+        return false;
+    const int question = !vault      ? text::ExerciseLacksE
+                         : first && second ? text::BothVaultsLackE
+                         : first           ? text::Vault1LacksE
+                                           : text::Vault2LacksE;
+    if (Prompter::current().yesNo(Texts::get(text::ValidationControl), Texts::get(question), Answer::No) ==
+        Answer::Yes)
+        return false;
+    out.kind = ValidationResult::Kind::EMissing;
+    out.focus = BoxId::e(first ? 0 : 1, 0);
+    return true;
+}
+
 ValidationResult ScoreDesk::pressValidate()
 {
+    pressedHere_ = true;
     if (station_.rolTerminal == 1 || station_.rolTerminal == 2)
         validacioForcada_ = true;
     if (hasPerformance() && performance().control == 2)
@@ -1240,6 +1297,7 @@ MoveResult ScoreDesk::jump(bool last)
         return out;
     const ValidationResult v = validate();
     if (v.aturarPas || v.kind == ValidationResult::Kind::Cancelled || v.kind == ValidationResult::Kind::DMissing ||
+        v.kind == ValidationResult::Kind::EMissing ||
         v.kind == ValidationResult::Kind::Failed) {
         out.stopped = true;
         return out;
@@ -1258,6 +1316,7 @@ MoveResult ScoreDesk::moveApparatus(bool next)
     modeCrida_ = ModeCrida::Gymnast;
     const ValidationResult v = validate();
     if (v.aturarPas || v.kind == ValidationResult::Kind::Cancelled || v.kind == ValidationResult::Kind::DMissing ||
+        v.kind == ValidationResult::Kind::EMissing ||
         v.kind == ValidationResult::Kind::Failed) {
         out.stopped = true;
         return out;
@@ -1295,7 +1354,7 @@ MoveResult ScoreDesk::moveApparatus(bool next)
     return out;
 }
 
-MoveResult ScoreDesk::callApparatus(int aparell)
+MoveResult ScoreDesk::callApparatus(int aparell, std::optional<qint64> typed)
 {
     MoveResult out;
     const bool validatedElsewhere =
@@ -1306,6 +1365,17 @@ MoveResult ScoreDesk::callApparatus(int aparell)
         out.stopped = true;
         return out;
     }
+    if (typed) {
+        // The number the operator typed, on this apparatus, or nobody.
+        if (!hasRowOn(*typed, aparell)) {
+            tellNoRowOn(*typed, aparell);
+            out.noRow = true;
+            return out;
+        }
+        out.call = call(CallRequest(QString::number(*typed), listColumnOf(aparell), std::nullopt, true));
+        out.moved = true;
+        return out;
+    }
     std::optional<ApparatusNext> next;
     try {
         next = nextOfApparatus(db_, aparell);
@@ -1314,9 +1384,29 @@ MoveResult ScoreDesk::callApparatus(int aparell)
     }
     if (!next)
         return out;
-    out.call = call({QString::number(next->num), next->columnaAparell});
+    out.call = call(CallRequest(QString::number(next->num), next->columnaAparell, next->ordrepas, true));
     out.moved = true;
     return out;
+}
+
+void ScoreDesk::tellNoRowOn(qint64 num, int aparell) const
+{
+    std::optional<GymnastRow> gim;
+    try {
+        gim = readGymnastRow(db_, num);
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("ScoreDesk::tellNoRowOn"), FailureReport::LogOnly);
+    }
+    const QString number = QString::number(num);
+    if (!gim) {
+        showError(Texts::get(text::NumberControl), Texts::get(text::TheNumber) + QLatin1Char(' ') + number +
+                                                        QLatin1Char(' ') + Texts::get(text::DoesNotExist));
+        return;
+    }
+    static constexpr int names[] = {text::Vault, text::Bars, text::Beam, text::Floor};
+    const QString apparatus = aparell >= 1 && aparell <= 4 ? Texts::get(names[aparell - 1]) : QString::number(aparell);
+    showError(Texts::get(text::NumberControl),
+              Texts::get(text::NoRowOnApparatus).arg(number + QStringLiteral("   ") + gim->nom, apparatus));
 }
 
 std::optional<ScoreDesk::ExtraResult> ScoreDesk::storeExtraApparatus(qint64 num, const QString& d, const QString& e,
@@ -1377,6 +1467,16 @@ ScoreDesk::SecondVault ScoreDesk::toggleSecondVault()
     Performance& p = rows_[static_cast<size_t>(current_)];
     const bool on = !shown;
     const bool firstValidated = p.control == 2;
+    if (!on && firstValidated) {
+        // Removing the second vault validates the first as her only one: a click meant to reach
+        // the second vault's row must not do that unasked.
+        const Answer a = Prompter::current().yesNo(Texts::get(text::ValidationControl),
+                                                   Texts::get(text::RemoveSecondVault).arg(caption_), Answer::No);
+        if (a != Answer::Yes) {
+            out.kept = true;
+            return out;
+        }
+    }
     try {
         Transaction tx(db_);
         auto [rot, r] = storedRow(db_, p, {QStringLiteral("DosSalts")});

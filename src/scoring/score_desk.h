@@ -74,8 +74,9 @@ int listColumnOf(int aparell);
 
 struct CallRequest {
     CallRequest() = default;
-    CallRequest(QString number_, int columnaAparell_ = 0, std::optional<qint64> ordrepas_ = std::nullopt)
-        : number(std::move(number_)), columnaAparell(columnaAparell_), ordrepas(ordrepas_)
+    CallRequest(QString number_, int columnaAparell_ = 0, std::optional<qint64> ordrepas_ = std::nullopt,
+                bool exact_ = false)
+        : number(std::move(number_)), columnaAparell(columnaAparell_), ordrepas(ordrepas_), exact(exact_)
     {
     }
 
@@ -84,6 +85,10 @@ struct CallRequest {
     int columnaAparell = 0;
     // The exact row asked for by its place in the order of passage (the walk), none otherwise.
     std::optional<qint64> ordrepas;
+    // An apparatus button: the row of the apparatus asked for (at that place when one is given)
+    // is the one loaded, with no walk to another of her rows; when she has none there nothing
+    // is loaded.
+    bool exact = false;
 };
 
 struct CallResult {
@@ -114,6 +119,7 @@ struct ValidationResult {
         FirstVault,  // the first of two vaults stored; the gymnast stays on the row
         Cancelled,   // Cancel at the confirmation: nothing stored
         DMissing,    // the operator went back to type the missing D: nothing stored
+        EMissing,    // the operator went back to type the missing E values: nothing stored
         ValuesSaved, // a computer typing only some jury functions stored its values
         Failed,      // the store failed (message shown): the performance stays pending
     };
@@ -135,6 +141,7 @@ struct MoveResult {
     bool moved = false;   // a performance was called
     bool atEnd = false;   // nothing before the first or after the last: beep, no move
     bool stopped = false; // the validation asked for first kept the gymnast where she is
+    bool noRow = false;   // the gymnast typed has no performance on that apparatus (told): nothing loaded
     CallResult call;
 };
 
@@ -145,10 +152,12 @@ std::optional<qint64> BuscarSeguentOrdrePas(Database& db, const StationOptions& 
 void BuscarSeguentOrdrePas(Database& db, const StationOptions& station, ProgramState& state);
 
 // The next performance of one apparatus (after its last validated one; its first when none is
-// validated): the number and the list column that the call asks for (0 when none is validated
-// yet). No value when the apparatus has no row or is finished.
+// validated): the number, its place in the order of passage and the list column of the
+// apparatus, which the call asks for so that it loads that apparatus. No value when the
+// apparatus has no row or is finished.
 struct ApparatusNext {
     qint64 num = 0;
+    std::optional<qint64> ordrepas;
     int columnaAparell = 0;
 };
 std::optional<ApparatusNext> nextOfApparatus(Database& db, int aparell);
@@ -267,10 +276,13 @@ public:
     // The gymnast's next or previous apparatus row, after validating what is pending.
     MoveResult moveApparatus(bool next);
 
-    // An apparatus button: the next performance of that apparatus (after its last validated
-    // one). While a typed score is pending the operator is told to validate first (unless this
-    // apparatus computer's values are validated elsewhere) and nothing moves (`stopped`).
-    MoveResult callApparatus(int aparell);
+    // An apparatus button: with a number typed since the last call, that gymnast's performance
+    // on the apparatus (when she has none there she is told so and nothing is loaded, `noRow`);
+    // without, the next performance of that apparatus (after its last validated one). Either
+    // way the row loaded is on that apparatus. While a typed score is pending the operator is
+    // told to validate first (unless this apparatus computer's values are validated elsewhere)
+    // and nothing moves (`stopped`).
+    MoveResult callApparatus(int aparell, std::optional<qint64> typed = std::nullopt);
     // The gymnast has a performance on the apparatus in the order of passage.
     bool hasRowOn(qint64 num, int aparell) const;
 
@@ -294,6 +306,9 @@ public:
         bool on = false;
         // No gymnast has two vaults any more (the list's second-vault column may go).
         bool noneLeft = false;
+        // The first vault is validated and the second still to be scored: asked before the second
+        // is removed, the operator kept it (nothing changed; the second vault is typed next).
+        bool kept = false;
         ValidationResult validation;
     };
     SecondVault toggleSecondVault();
@@ -302,6 +317,12 @@ private:
     CallResult callAt(const CallRequest& request, int depth);
     CallResult gymnastInList(const QString& number, bool rowExists, int depth);
     std::optional<int> accessWalk(int start, ModeCrida mode);
+    // Tells the operator that the gymnast typed has no performance on the apparatus (or that no
+    // gymnast has the number).
+    void tellNoRowOn(qint64 num, int aparell) const;
+    // On an apparatus with E judges, a score stored without any E value is asked about first
+    // (default No). True when the operator goes back to type it (out says where).
+    bool askMissingE(ValidationResult& out);
     void load(int index);
     void readGymnast();
     // What a store of the typed score did to the gymnast's results, or why it failed (the
@@ -343,6 +364,9 @@ private:
     bool notaModificada_ = false;
     bool validacioForcada_ = false;
     bool askMissingD_ = true;
+    // The validate command was pressed here (a forced validation of the operator's own, not a
+    // performance validated on another computer).
+    bool pressedHere_ = false;
     bool returnToNumber_ = false;
     ModePas modePas_ = ModePas::Manual;
     ModeCrida modeCrida_ = ModeCrida::Gymnast;

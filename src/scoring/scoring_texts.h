@@ -60,5 +60,11 @@ constexpr int SharedFileBusy = 97403;      // "The competition file is busy: ano
 constexpr int SharedFileStillBusy = 97404; // "The competition file has been busy for %1 seconds: ... Retry waits on; Cancel gives up ..."
 constexpr int SharedFileGivenUp = 97405;   // "The competition file stayed busy and the wait was given up: nothing was stored."
 constexpr int ChangeNotStored = 31001; // "The change could not be stored."
+constexpr int NoRowOnApparatus = 97000; // "%1 has no %2 performance in the working order: nobody was called."
+constexpr int ExerciseLacksE = 97001;   // "The exercise has no E score. Do you want to validate it without E?"
+constexpr int Vault1LacksE = 97002;     // "Vault 1 has no E score. Do you want to validate it without E?"
+constexpr int Vault2LacksE = 97003;     // "Vault 2 has no E score. Do you want to validate it without E?"
+constexpr int BothVaultsLackE = 97004;  // "Neither vault has an E score. Do you want to validate them without E?"
+constexpr int RemoveSecondVault = 97005; // "Vault 1 of %1 is validated and vault 2 is still to be scored. Remove ..."
 
 } // namespace kta::text

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolBar>
 #include <QToolTip>
 #include <gtest/gtest.h>
 
@@ -58,6 +59,31 @@ protected:
         settle();
         typeText(number);
         enter();
+    }
+    // A mouse click on a control, then the queued work.
+    static void click(QWidget* w)
+    {
+        QTest::mouseClick(w, Qt::LeftButton);
+        settle();
+    }
+    void clickApparatus(int aparell) { click(panel->TbAparells->widgetForAction(panel->apparatusButton(aparell))); }
+    // The operator clicks the number box and types a number, without Enter.
+    void retypeNumber(const QString& number)
+    {
+        click(panel->TxNum);
+        typeText(number);
+    }
+    // D, one E value and Enter through the rest of the row's boxes up to the total, whose Enter
+    // validates.
+    void typeAndValidate(const QString& d, const QString& e)
+    {
+        typeText(d);
+        enter();
+        typeText(e);
+        while (focused() != panel->TxNota[0] && focused() != panel->TxNota[1] && focused() != panel->TxNum)
+            enter();
+        if (focused() != panel->TxNum)
+            enter();
     }
 
     std::unique_ptr<EntryPanel> panel;
@@ -192,7 +218,9 @@ TEST_F(EntryPanelTest, TheSecondVaultIsSwitchedOnAndOff)
     EXPECT_EQ(rotValue(1, "Control").toInt(), 2);
     EXPECT_EQ(focused(), panel->TxExp[1]);
 
-    // Switched off before the second vault is scored: completed as a single vault.
+    // Switched off before the second vault is scored (the operator says so when asked):
+    // completed as a single vault.
+    prompter.script({Answer::Yes});
     QTest::mouseClick(panel->LbSalt[1], Qt::LeftButton);
     settle();
     EXPECT_FALSE(panel->TxExp[1]->isVisible());
@@ -409,12 +437,30 @@ TEST_F(EntryPanelTest, EscapePutsBackAValidatedScoreAndLeavingAChangedOneAsks)
 
 TEST_F(EntryPanelTest, TheNumberBoxRefusesOtherKeysVisibly)
 {
-    panel->TxNum->setFocus();
-    settle();
-    typeText(QStringLiteral("1.4"));
-    EXPECT_EQ(panel->TxNum->text(), QStringLiteral("14"));
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("The number box takes the gymnast's number only (digits)."));
-    EXPECT_TRUE(panel->TxNum->styleSheet().contains(QStringLiteral("background")));
+    // A letter flashes the box; a point or a comma (a score's keys) keeps it red.
+    const struct {
+        const char* typed;
+        const char* tip;
+    } cases[] = {
+        {"1x4", "The number box takes the gymnast's number only (digits)."},
+        {"1.4", "A point or a comma belongs in a score box: nobody is called from this box until it is cleared."},
+        {"1,4", "A point or a comma belongs in a score box: nobody is called from this box until it is cleared."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        panel->TxNum->setFocus();
+        settle();
+        typeText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(panel->TxNum->text(), QStringLiteral("14"));
+        EXPECT_EQ(QToolTip::text(), QString::fromLatin1(c.tip));
+        EXPECT_TRUE(panel->TxNum->styleSheet().contains(QStringLiteral("background")));
+        QTest::keyClick(panel->TxNum, Qt::Key_Escape);
+        panel->TxNum->clear();
+        settle();
+        if (c.typed[1] != 'x') {
+            EXPECT_FALSE(panel->TxNum->styleSheet().contains(QStringLiteral("background")));
+        }
+    }
 }
 
 TEST_F(EntryPanelTest, TheECaptionSaysWhetherADeductionOrAScoreIsTyped)
@@ -507,13 +553,15 @@ TEST_F(EntryPanelTest, HerNumberAndAnApparatusButtonLoadHerStoredScoreThere)
     EXPECT_EQ(panel->TxExp[0]->text(), QStringLiteral("04.000"));
     EXPECT_EQ(panel->TxNota[0]->text(), QStringLiteral("12.000"));
 
-    // Called by her number (her first pending performance, beam), then the bars button.
+    // Called by her number with Enter (her first pending performance, beam), then the bars
+    // button with nothing typed since that call: the next bars performance, and the number box
+    // says whose it is.
     callByKeys(QStringLiteral("12"));
     ASSERT_EQ(panel->desk().performance().ordrepas, 3);
     panel->apparatusButton(2)->trigger();
     settle();
-    EXPECT_EQ(panel->desk().performance().ordrepas, 12);
-    EXPECT_EQ(panel->TxNota[0]->text(), QStringLiteral("12.000"));
+    EXPECT_EQ(panel->desk().performance().ordrepas, 22);
+    EXPECT_EQ(panel->TxNum->text(), QStringLiteral("13"));
 
     // After a validation the button brings the next performance of the apparatus.
     callByKeys(QStringLiteral("12"));
@@ -526,4 +574,268 @@ TEST_F(EntryPanelTest, HerNumberAndAnApparatusButtonLoadHerStoredScoreThere)
     panel->apparatusButton(2)->trigger();
     settle();
     EXPECT_EQ(panel->desk().performance().ordrepas, 22);
+}
+
+// --- The apparatus buttons call the number typed, on the apparatus clicked ---
+
+// After a validation the operator clicks the number box, retypes the number shown and clicks
+// another apparatus: the gymnast typed is loaded there, and the values typed next are hers.
+TEST_F(EntryPanelTest, AnApparatusButtonCallsTheNumberRetypedAfterAValidation)
+{
+    callByKeys(QStringLiteral("12")); // beam, place 3
+    ASSERT_EQ(panel->desk().performance().ordrepas, 3);
+    typeAndValidate(QStringLiteral("5"), QStringLiteral("1"));
+    ASSERT_EQ(rotValue(3, "Control").toInt(), 1);
+    ASSERT_EQ(focused(), panel->TxNum);
+
+    struct Case {
+        int aparell;
+        int place; // her row on it
+    };
+    for (const Case& c : {Case{2, 12}, Case{4, 34}, Case{3, 3}}) {
+        SCOPED_TRACE(c.aparell);
+        retypeNumber(QStringLiteral("12"));
+        clickApparatus(c.aparell);
+        ASSERT_TRUE(panel->desk().hasPerformance());
+        EXPECT_EQ(panel->desk().performance().num, 12);
+        EXPECT_EQ(panel->desk().performance().aparell, c.aparell);
+        EXPECT_EQ(panel->desk().performance().ordrepas, c.place);
+        EXPECT_EQ(panel->TxNum->text(), QStringLiteral("12"));
+        EXPECT_EQ(panel->LbNom->text(), QStringLiteral("12   G012"));
+        EXPECT_EQ(focused(), panel->TxExp[0]);
+    }
+    // Her bars typed after the button are stored on her bars, and on nobody else's.
+    retypeNumber(QStringLiteral("12"));
+    clickApparatus(2);
+    typeAndValidate(QStringLiteral("4"), QStringLiteral("1.6"));
+    EXPECT_EQ(rotValue(12, "Control").toInt(), 1);
+    EXPECT_EQ(rotText(12, "TOTAL"), QStringLiteral("12.400"));
+    EXPECT_EQ(gimText(12, "Parale"), QStringLiteral("12.400"));
+    EXPECT_EQ(rotValue(2, "Control").toInt(), 0);
+    EXPECT_EQ(gimText(11, "Parale"), QStringLiteral("<null>"));
+    EXPECT_TRUE(prompter.asked().isEmpty());
+}
+
+// A number typed that has no performance on the apparatus clicked (or that no gymnast has):
+// the operator is told, nobody is loaded, and the box shows again who the panel holds.
+TEST_F(EntryPanelTest, AnApparatusButtonLoadsNobodyForANumberWithoutARowThere)
+{
+    callByKeys(QStringLiteral("11")); // bars, place 2
+    ASSERT_EQ(panel->desk().performance().ordrepas, 2);
+    struct Case {
+        const char* typed;
+        int aparell;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"14", 1, "14   G014 has no Vault performance in the Working Order: nobody was called."},
+        {"14", 4, "14   G014 has no Floor performance in the Working Order: nobody was called."},
+        {"99", 3, "The number 99 Does not exist."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompter.clear();
+        retypeNumber(QString::fromLatin1(c.typed));
+        clickApparatus(c.aparell);
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+        EXPECT_EQ(prompter.asked()[0].title, QStringLiteral("Control of the number"));
+        EXPECT_EQ(prompter.asked()[0].text, QString::fromLatin1(c.message));
+        EXPECT_EQ(panel->desk().performance().ordrepas, 2);
+        EXPECT_EQ(panel->LbNom->text(), QStringLiteral("11   G011"));
+        EXPECT_EQ(panel->TxNum->text(), QStringLiteral("11"));
+        EXPECT_EQ(focused(), panel->TxNum);
+    }
+    // What is typed next is a number again, not a score for anybody.
+    typeText(QStringLiteral("13"));
+    enter();
+    EXPECT_EQ(panel->desk().performance().num, 13);
+}
+
+// Nothing typed since the last call: the next performance of the apparatus clicked, loaded on
+// that apparatus even before its first validation (its first gymnast may have a performance
+// pending earlier on another apparatus).
+TEST_F(EntryPanelTest, AnApparatusButtonWithNothingTypedTakesTheNextPerformanceOfThatApparatus)
+{
+    // Gymnast 12's beam goes to the end: beam opens with gymnast 13 (place 13), whose floor
+    // (place 4) comes first in her order of passage.
+    db->exec(QStringLiteral("UPDATE Rot SET OrdrePas = 35 WHERE OrdrePas = 3"));
+    callByKeys(QStringLiteral("10")); // vault, place 1
+    clickApparatus(3);
+    ASSERT_TRUE(panel->desk().hasPerformance());
+    EXPECT_EQ(panel->desk().performance().num, 13);
+    EXPECT_EQ(panel->desk().performance().aparell, 3);
+    EXPECT_EQ(panel->desk().performance().ordrepas, 13);
+    EXPECT_EQ(panel->TxNum->text(), QStringLiteral("13"));
+    EXPECT_EQ(focused(), panel->TxExp[0]);
+
+    // Her beam validated; nothing typed since: the button goes on along the beam.
+    typeAndValidate(QStringLiteral("5"), QStringLiteral("1"));
+    ASSERT_EQ(rotValue(13, "Control").toInt(), 1);
+    clickApparatus(3);
+    EXPECT_EQ(panel->desk().performance().ordrepas, 23);
+    // A number typed and cleared again: nothing to call, the beam goes on.
+    click(panel->TxNum);
+    QTest::keyClick(panel->TxNum, Qt::Key_Backspace);
+    QTest::keyClick(panel->TxNum, Qt::Key_Backspace);
+    settle();
+    ASSERT_TRUE(panel->TxNum->text().isEmpty());
+    clickApparatus(3);
+    EXPECT_EQ(panel->desk().performance().ordrepas, 23);
+    EXPECT_EQ(panel->TxNum->text(), QStringLiteral("10"));
+    EXPECT_TRUE(prompter.asked().isEmpty());
+}
+
+// --- A score without E ---
+
+// On an apparatus with E judges a score of D alone is asked about (default No): No stores
+// nothing and sends the focus to the first E box; Yes stores it. Without E judges nobody asks.
+TEST_F(EntryPanelTest, AScoreWithoutAnyEValueAsksBeforeItIsValidated)
+{
+    struct Case {
+        const char* name;
+        int eJudges;
+        QList<Answer> answers;
+        int questions;
+        const char* stored; // TOTAL of her floor, "" nothing
+    };
+    const Case cases[] = {
+        {"no", 4, {Answer::No}, 1, ""},
+        {"yes", 4, {Answer::Yes}, 1, "00.100"},
+        {"no E judges", 0, {}, 0, "00.100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(QStringLiteral("UPDATE Rot SET Control = 0, EXPEXE = NULL, J1EXE = NULL, TOTALEXE = NULL, TOTAL = NULL"));
+        db->exec(QStringLiteral("UPDATE gim SET Terra = NULL, Total = NULL"));
+        state().CensJutges[4] = {1, 0, static_cast<short>(c.eJudges)};
+        prompter.clear();
+        prompter.script(c.answers);
+        callByKeys(QStringLiteral("13")); // floor, place 4
+        ASSERT_EQ(panel->desk().performance().ordrepas, 4);
+        ASSERT_EQ(focused(), panel->TxExp[0]);
+        typeText(QStringLiteral("0.1"));
+        while (focused() != panel->TxNota[0])
+            enter();
+        EXPECT_EQ(panel->TxNota[0]->text(), QStringLiteral("00.100"));
+        enter();
+        ASSERT_EQ(prompter.asked().size(), c.questions);
+        if (c.questions > 0) {
+            EXPECT_EQ(prompter.asked()[0].kind, PromptKind::YesNo);
+            EXPECT_EQ(prompter.asked()[0].title, QStringLiteral("Validation control"));
+            EXPECT_EQ(prompter.asked()[0].text,
+                      QStringLiteral("The exercise has no E score. Do you want to validate it without E?"));
+        }
+        EXPECT_EQ(rotText(4, "TOTAL"), QString::fromLatin1(c.stored));
+        EXPECT_EQ(rotValue(4, "Control").toInt(), *c.stored ? 1 : 0);
+        EXPECT_EQ(gimText(13, "Terra"), *c.stored ? QString::fromLatin1(c.stored) : QStringLiteral("<null>"));
+        if (*c.stored) {
+            EXPECT_EQ(focused(), panel->TxNum);
+            continue;
+        }
+        // Back to the E values: typed, the score is validated without a question.
+        ASSERT_EQ(focused(), panel->TxJutges[0]);
+        EXPECT_EQ(panel->TxExp[0]->text(), QStringLiteral("00.100"));
+        typeText(QStringLiteral("1"));
+        while (focused() != panel->TxNota[0])
+            enter();
+        enter();
+        EXPECT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(rotText(4, "TOTAL"), QStringLiteral("09.100"));
+        EXPECT_EQ(rotValue(4, "Control").toInt(), 1);
+    }
+}
+
+// --- The second vault after the first was validated ---
+
+// "Nº 2" on a gymnast whose first vault is validated and whose second is still to be scored asks
+// before it removes the second vault (default No). Kept, the second vault is typed in its own
+// row, also after a click on an empty part of the panel, and the first vault stays as it was.
+TEST_F(EntryPanelTest, TheSecondVaultIsTypedInItsOwnRowAfterTheFirstWasValidated)
+{
+    callByKeys(QStringLiteral("10")); // vault, place 1
+    click(panel->LbSalt[1]);
+    ASSERT_TRUE(panel->TxExp[1]->isVisible());
+    typeAndValidate(QStringLiteral("4"), QStringLiteral("1"));
+    ASSERT_EQ(rotValue(1, "Control").toInt(), 2);
+    ASSERT_EQ(focused(), panel->TxExp[1]);
+
+    prompter.script({Answer::No});
+    click(panel->LbSalt[1]);
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].kind, PromptKind::YesNo);
+    EXPECT_EQ(prompter.asked()[0].text,
+              QStringLiteral("Vault 1 of 10   G010 is validated and vault 2 is still to be scored. Do you want to remove "
+                             "vault 2 and keep vault 1 as her only vault?"));
+    EXPECT_EQ(rotValue(1, "Control").toInt(), 2);
+    EXPECT_EQ(rotValue(1, "DosSalts").toInt(), 1);
+    ASSERT_TRUE(panel->TxExp[1]->isVisible());
+    ASSERT_EQ(focused(), panel->TxExp[1]);
+
+    typeText(QStringLiteral("4.2"));
+    enter();
+    ASSERT_EQ(focused(), panel->TxJutges2[0]);
+    typeText(QStringLiteral("1.4"));
+    // A click on an empty part of the panel: back to the row being typed, not to the first
+    // vault's empty E boxes.
+    QTest::mouseClick(panel->FrNotes, Qt::LeftButton, {}, QPoint(panel->FrNotes->width() - 10, 10));
+    settle();
+    ASSERT_EQ(focused(), panel->TxJutges2[1]);
+    typeText(QStringLiteral("1.4"));
+    while (focused() != panel->TxNota[1])
+        enter();
+    enter();
+    EXPECT_EQ(rotValue(1, "Control").toInt(), 1);
+    EXPECT_EQ(rotText(1, "EXPEXE"), QStringLiteral("04.000"));
+    EXPECT_EQ(rotText(1, "J2EXE"), QString());
+    EXPECT_EQ(rotText(1, "TOTAL"), QStringLiteral("13.000"));
+    EXPECT_EQ(rotText(1, "EXPEXE2"), QStringLiteral("04.200"));
+    EXPECT_EQ(rotText(1, "J2EXE2"), QStringLiteral("08.600"));
+    EXPECT_EQ(rotText(1, "TOTAL2"), QStringLiteral("12.800"));
+    EXPECT_EQ(gimText(10, "Salt1"), QStringLiteral("13.000"));
+    EXPECT_EQ(gimText(10, "Salt2"), QStringLiteral("12.800"));
+    EXPECT_EQ(prompter.asked().size(), 1);
+}
+
+// Yes removes the second vault and validates the first as her only one; the focus is in the
+// number box. Score keys typed there ("1.2") call nobody: the box stays red and says why, and
+// neither Enter nor an apparatus button calls gymnast 12; once it is emptied it takes a number.
+TEST_F(EntryPanelTest, ScoreKeysTypedIntoTheNumberBoxCallNobody)
+{
+    retypeNumber(QStringLiteral("11"));
+    clickApparatus(1); // her vault, place 11
+    ASSERT_EQ(panel->desk().performance().ordrepas, 11);
+    click(panel->LbSalt[1]);
+    typeAndValidate(QStringLiteral("4"), QStringLiteral("1"));
+    ASSERT_EQ(rotValue(11, "Control").toInt(), 2);
+
+    prompter.script({Answer::Yes});
+    click(panel->LbSalt[1]);
+    EXPECT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(rotValue(11, "Control").toInt(), 1);
+    EXPECT_EQ(rotValue(11, "DosSalts").toInt(), 0);
+    EXPECT_EQ(gimText(11, "TotalSalt"), QStringLiteral("13.000"));
+    ASSERT_EQ(focused(), panel->TxNum);
+
+    typeText(QStringLiteral("1.2"));
+    EXPECT_EQ(panel->TxNum->text(), QStringLiteral("12"));
+    enter();
+    EXPECT_EQ(panel->desk().performance().ordrepas, 11);
+    EXPECT_EQ(panel->LbNom->text(), QStringLiteral("11   G011"));
+    EXPECT_TRUE(panel->TxNum->styleSheet().contains(QStringLiteral("background")));
+    EXPECT_EQ(QToolTip::text(),
+              QStringLiteral("A point or a comma belongs in a score box: nobody is called from this box until it is "
+                             "cleared."));
+    clickApparatus(3);
+    EXPECT_EQ(panel->desk().performance().ordrepas, 11);
+    EXPECT_EQ(focused(), panel->TxNum);
+    EXPECT_EQ(prompter.asked().size(), 1);
+
+    QTest::keyClick(panel->TxNum, Qt::Key_Backspace);
+    QTest::keyClick(panel->TxNum, Qt::Key_Backspace);
+    settle();
+    EXPECT_FALSE(panel->TxNum->styleSheet().contains(QStringLiteral("background")));
+    typeText(QStringLiteral("13"));
+    enter();
+    EXPECT_EQ(panel->desk().performance().num, 13);
 }

@@ -792,10 +792,12 @@ TEST_F(DeskFixture, TheNextPerformanceWithSharedAndMissingPlaces)
 
 TEST_F(DeskFixture, TheNextPerformanceOfOneApparatus)
 {
+    // Before the apparatus's first validation too, the call asks for that apparatus.
     std::optional<ApparatusNext> n = nextOfApparatus(*db, 1);
     ASSERT_TRUE(n);
     EXPECT_EQ(n->num, 10);
-    EXPECT_EQ(n->columnaAparell, 0);
+    EXPECT_EQ(n->ordrepas, 1);
+    EXPECT_EQ(n->columnaAparell, 6);
     setControl(1, 1);
     setControl(11, 1);
     n = nextOfApparatus(*db, 1);
@@ -806,7 +808,8 @@ TEST_F(DeskFixture, TheNextPerformanceOfOneApparatus)
     EXPECT_FALSE(nextOfApparatus(*db, 1)); // the vault is finished
     n = nextOfApparatus(*db, 3);
     ASSERT_TRUE(n);
-    EXPECT_EQ(n->columnaAparell, 0);
+    EXPECT_EQ(n->ordrepas, 3);
+    EXPECT_EQ(n->columnaAparell, 9);
 }
 
 TEST_F(DeskFixture, TheLogNumbersValidationsMadeWhileItWasHidden)
