@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace kta::test {
 
@@ -35,6 +36,26 @@ private:
 // Checks that every text a library's texts header names (its "constexpr int Name = N;" lines)
 // exists in every language, and that the header names at least one.
 void expectNamedTextsExist(const QString& textsHeader);
+
+// Records what reaches the disk (flushes and renames of the durable file helper) while it lives.
+class DiskSteps {
+public:
+    DiskSteps();
+    ~DiskSteps();
+    DiskSteps(const DiskSteps&) = delete;
+    DiskSteps& operator=(const DiskSteps&) = delete;
+    // The target was put in place by renaming a work file over it after the work file's content
+    // and then its folder had been flushed, and the target's folder was flushed after the rename.
+    ::testing::AssertionResult replacedDurably(const QString& target) const;
+
+private:
+    struct Step {
+        int kind;
+        QString path;
+        QString to;
+    };
+    std::vector<Step> steps_;
+};
 
 // Writes text to a file (UTF-8); true on success.
 bool writeFile(const QString& path, const QByteArray& content);
