@@ -307,6 +307,18 @@ public:
     void checkIntegrity();
     // A compacted copy of the file at target (which must not exist).
     void vacuumInto(const QString& target);
+    // How long a statement waits for another connection's lock before it fails as Busy (a file;
+    // nothing on a server).
+    void setBusyWait(std::chrono::milliseconds wait);
+    // A copy of the file page for page at target (replaced), flushed to the disk: what another
+    // file takes back with replaceContentFrom. No transaction may be open on this connection.
+    // Throws DbError (Busy while another connection writes the file). A file only.
+    void copyInto(const QString& target);
+    // Puts the content of the database file at source in place of this file's whole content, in
+    // one write that every other connection sees whole or not at all. No transaction may be open
+    // on this connection. Throws DbError (Busy when the lock is not had within the busy wait). A
+    // file only.
+    void replaceContentFrom(const QString& source);
     void close();
 
     // Quotes an identifier taken from a fixed list in the code.
@@ -372,6 +384,7 @@ private:
     int transactionDepth_ = 0;
     bool server_ = false;
     bool writtenInTransaction_ = false;
+    std::chrono::milliseconds busyWait_{10000};
     qint64 ownChanges_ = 0;
     sqlite3* handle_ = nullptr;
 };
@@ -397,11 +410,17 @@ auto Database::mayFail(F&& work) -> decltype(work())
     }
 }
 
+// Who may go on using a file while a transaction holds it: other connections that read it
+// (Writers: only one writer at a time, its commit waits for the readers), or nobody (Everyone:
+// taken at the start, once the readers are gone, so that the commit waits for no one). On a server
+// both are Writers.
+enum class TransactionLock { Writers, Everyone };
+
 // All or nothing: begins on construction, rolls back on destruction unless committed.
 // Nested transactions become savepoints.
 class Transaction {
 public:
-    explicit Transaction(Database& db);
+    explicit Transaction(Database& db, TransactionLock lock = TransactionLock::Writers);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
