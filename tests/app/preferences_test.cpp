@@ -217,6 +217,8 @@ protected:
         LanguageSwitchTest::SetUp();
         test::makeFormats(path("format.mdb"), "Data competició");
         Settings::set("Preferencies", "Idioma", "1");
+        // The open competition's no-group row is in the program's language, as opening it leaves it.
+        Database::open(path("compe.mdb"))->exec("UPDATE Grups SET Grup = '(Cap)' WHERE Grup = '(Ninguno)'");
     }
     // Another connection's hold on a file is waited for a short time only.
     LanguageSwitchFiles quick()
@@ -230,7 +232,7 @@ protected:
         db.exec("UPDATE FormatIndividual SET Titol = 'Date of competition' WHERE Titol = 'Data competició'");
     }
     // Every text a change rewrites, file by file, and the setting.
-    QStringList stored()
+    std::string stored()
     {
         QStringList out;
         for (const char* sql : {"SELECT Categoria FROM Categoria ORDER BY rowid", "SELECT Club FROM Club ORDER BY rowid",
@@ -241,11 +243,13 @@ protected:
                                 "SELECT Concurs FROM Concurs ORDER BY rowid"})
             out << "General: " + column("General.mdb", sql).join(", ");
         out << "template: " + column("Gim~¬.mdb", "SELECT Grup FROM Grups ORDER BY rowid").join(", ");
-        out << "formats: " + column("format.mdb", "SELECT Titol FROM FormatIndividual ORDER BY rowid").join(", ");
+        out << "formats: " + column("format.mdb", "SELECT Titol FROM FormatIndividual ORDER BY Id").join(", ");
         out << "competition: " + column("compe.mdb", "SELECT Grup FROM Grups ORDER BY rowid").join(", ");
         out << "setting: " + Settings::get("Preferencies", "Idioma");
-        return out;
+        return out.join("\n").toStdString() + "\n";
     }
+    // The stored texts hold that line.
+    bool holds(const std::string& line) { return stored().find(line + "\n") != std::string::npos; }
     // The marker and the copies a change leaves while it is under way.
     QStringList leftovers() const
     {
@@ -263,7 +267,7 @@ protected:
 
 TEST_F(LanguageUnitTest, AReaderOfOneFileStopsTheChangeBeforeAnyFileOrTheSettingChanges)
 {
-    const QStringList before = stored();
+    const std::string before = stored();
     for (const char* held : {"format.mdb", "General.mdb", "compe.mdb"}) {
         SCOPED_TRACE(held);
         auto busy = reader(held);
@@ -281,18 +285,17 @@ TEST_F(LanguageUnitTest, AReaderOfOneFileStopsTheChangeBeforeAnyFileOrTheSetting
     }
     // Once nobody holds them, the change goes through whole.
     switchLanguage(quick(), 1, 3, translateFormats);
-    const QStringList after = stored();
-    EXPECT_EQ(after.filter("General: (None), Aleví").size(), 1);
-    EXPECT_TRUE(after.contains("template: (None), (Ninguno)"));
-    EXPECT_TRUE(after.contains("formats: Date of competition, Other"));
-    EXPECT_TRUE(after.contains("competition: (None), Grup 1"));
-    EXPECT_TRUE(after.contains("setting: 3"));
+    EXPECT_TRUE(holds("General: (None), Aleví")) << stored();
+    EXPECT_TRUE(holds("template: (None), (Ninguno)"));
+    EXPECT_TRUE(holds("formats: Date of competition, Other"));
+    EXPECT_TRUE(holds("competition: (None), Grup 1"));
+    EXPECT_TRUE(holds("setting: 3"));
     EXPECT_EQ(leftovers(), QStringList());
 }
 
 TEST_F(LanguageUnitTest, AStopAtAnyPointIsPutBackWholeAtTheNextStart)
 {
-    const QStringList before = stored();
+    const std::string before = stored();
     struct Stop {
         LanguageChangeStep step;
         const char* file;
@@ -325,8 +328,8 @@ TEST_F(LanguageUnitTest, AStopAtAnyPointIsPutBackWholeAtTheNextStart)
         if (stop.step == LanguageChangeStep::Done) {
             // The marker was gone: the change stands whole.
             EXPECT_FALSE(undone.has_value());
-            EXPECT_TRUE(stored().contains("setting: 3"));
-            EXPECT_TRUE(stored().contains("formats: Date of competition, Other"));
+            EXPECT_TRUE(holds("setting: 3")) << stored();
+            EXPECT_TRUE(holds("formats: Date of competition, Other"));
         } else {
             ASSERT_TRUE(undone.has_value());
             EXPECT_TRUE(undone->putBack) << undone->error.toStdString();
@@ -341,7 +344,7 @@ TEST_F(LanguageUnitTest, AStopAtAnyPointIsPutBackWholeAtTheNextStart)
 
 TEST_F(LanguageUnitTest, AFailureAfterSomeFilesChangedPutsThemBackAndSaysSo)
 {
-    const QStringList before = stored();
+    const std::string before = stored();
     // The master lists and the competition are in the new language when the next commit fails.
     LanguageSwitchFiles f = quick();
     f.atStep = [&](LanguageChangeStep step, const QString& at) {
@@ -368,8 +371,8 @@ TEST_F(LanguageUnitTest, AFailureAfterSomeFilesChangedPutsThemBackAndSaysSo)
         }
     };
     EXPECT_THROW(switchLanguage(f, 1, 3, translateFormats), LanguageNotPutBack);
-    EXPECT_TRUE(stored().filter("General: (None)").size() > 0);
-    EXPECT_TRUE(stored().contains("setting: 1"));
+    EXPECT_TRUE(holds("General: (None), Aleví")) << stored();
+    EXPECT_TRUE(holds("setting: 1"));
     EXPECT_FALSE(leftovers().isEmpty());
     // Another change first puts it back, and cannot while the file is still held.
     EXPECT_THROW(switchLanguage(f, 1, 3, translateFormats), LanguageNotPutBack);

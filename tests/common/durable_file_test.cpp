@@ -41,10 +41,12 @@ TEST_F(DurableFileTest, AWorkFileTakesItsTargetsNameOnlyAfterItReachedTheDisk)
         SCOPED_TRACE(c.what);
         const QString target = path(QString::fromLatin1(c.target));
         const QString work = path(QStringLiteral(".work"));
-        if (c.targetBefore)
+        if (c.targetBefore) {
             ASSERT_TRUE(test::writeFile(target, "older"));
-        if (c.work)
+        }
+        if (c.work) {
             ASSERT_TRUE(test::writeFile(work, "newer"));
+        }
         test::DiskSteps disk;
         QString why;
         EXPECT_EQ(replaceFileDurably(work, target, &why), c.replaced);
