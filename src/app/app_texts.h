@@ -209,5 +209,8 @@ constexpr int SharedNotUpgraded = 94502;           // "The competition %1 on the
 constexpr int SharedLacking = 94503;               // "The competition %1 on the server lacks part of its structure ..."
 constexpr int SharedStayHint = 94704;              // "To work meanwhile on this computer's file, open another competition ..."
 constexpr int SharedUnreadable = 94705;            // "The competition %1 on the server could not be read; ..."
+constexpr int LanguageChangeUndone = 97300;        // "The last change of language, from %1 to %2, was cut short ..."
+constexpr int LanguageChangeNotUndone = 97301;     // "The last change of language, from %1 to %2, was cut short ..., and its files could not be put back ..."
+constexpr int LanguageNotPutBack = 97302;          // "The language could not be changed, and some files could not be put back ..."
 
 } // namespace kta::appText

@@ -5,6 +5,7 @@
 #include "common/common_texts.h"
 #include "common/database.h"
 #include "common/databases.h"
+#include "common/durable_file.h"
 #include "common/errorlog.h"
 #include "common/paths.h"
 #include "common/program_files.h"
@@ -20,7 +21,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <filesystem>
 
 namespace kta {
 
@@ -917,7 +917,8 @@ RepairResult repairDatabaseFile(const QString& path, const QString& password, co
             return r;
         }
     }
-    if (!QFile::rename(kept, backup)) {
+    // The damaged file's copy becomes the backup: on the disk before its name is.
+    if (!flushFileToDisk(kept) || !QFile::rename(kept, backup)) {
         removeWithJournal(compacted);
         dropKept();
         r.error = Texts::get(appText::CopyNotPlaced);
@@ -928,13 +929,11 @@ RepairResult repairDatabaseFile(const QString& path, const QString& password, co
     if (hasWal)
         QFile::rename(kept + QStringLiteral("-wal"), backup + QStringLiteral("-wal"));
     // The fresh copy takes the file's place in one rename; the old file's journals go with it.
-    std::error_code failed;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(compacted).toStdString()),
-                            std::filesystem::path(QFile::encodeName(path).toStdString()), failed);
-    if (failed) {
+    QString failed;
+    if (!replaceFileDurably(compacted, path, &failed)) {
         removeWithJournal(compacted);
         r.error = Texts::get(appText::CopyNotPlaced);
-        r.detail += QStringLiteral("; cannot move %1 to %2").arg(compacted, path);
+        r.detail += QStringLiteral("; cannot move %1 to %2: %3").arg(compacted, path, failed);
         return r;
     }
     for (const char* companion : {"-journal", "-wal", "-shm"})

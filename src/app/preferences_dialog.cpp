@@ -189,11 +189,10 @@ QWidget* Preferencies::buildGeneralPage()
 
 QWidget* Preferencies::buildLanguagePage()
 {
-    static const char* const names[4] = {"Català", "Español", "English", "Português"};
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     for (int i = 0; i < 4; ++i) {
-        OpIdioma_[static_cast<size_t>(i)] = new QRadioButton(QString::fromUtf8(names[i]), page);
+        OpIdioma_[static_cast<size_t>(i)] = new QRadioButton(languageName(i + 1), page);
         OpIdioma_[static_cast<size_t>(i)]->setObjectName(QStringLiteral("OpIdioma%1").arg(i));
         connect(OpIdioma_[static_cast<size_t>(i)], &QRadioButton::clicked, this, [this, i] { chooseLanguage(i + 1); });
     }
@@ -372,27 +371,18 @@ bool Preferencies::BtAplica_Click()
         return ok;
     }
 
-    LanguageSwitchFiles files;
-    auto existing = [](const QString& name) {
-        const QString path = Paths::inProgram(name);
-        return QFileInfo::exists(path) ? path : QString();
-    };
-    files.general = existing(QStringLiteral("General.mdb"));
-    files.templ = existing(competitionTemplateName());
-    files.formats = existing(QStringLiteral("format.mdb"));
-    if (!s.FitxerCompeticio.isEmpty() && s.EsFitxerConsulta == 0)
-        files.competition = s.FitxerCompeticio;
-    files.password = s.ContrasenyaBD;
-    files.competitionPassword = s.ContrasenyaBDCompeticio;
     try {
-        switchLanguage(files, language_, chosen, shellHooks().ModificarIdiomaFormats);
+        switchLanguage(programLanguageFiles(s), language_, chosen, shellHooks().ModificarIdiomaFormats);
+    } catch (const LanguageNotPutBack& e) {
+        Prompter::current().error(Texts::get(appText::ControlTitle),
+                                  Texts::join({Texts::get(appText::LanguageNotPutBack), e.message()}));
+        return false;
     } catch (const DbError& e) {
         Prompter::current().error(Texts::get(appText::ControlTitle),
                                   Texts::join({Texts::get(appText::LanguageNotChanged), e.message()}));
         return false;
     }
-    s.setLanguage(chosen);
-    Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QString::number(chosen));
+    s.setLanguage(chosen); // the setting was written with the files
     language_ = chosen;
     if (MainWindowPort* main = MainWindowPort::current())
         main->MDIStrings();

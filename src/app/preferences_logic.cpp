@@ -1,12 +1,19 @@
 #include "preferences_logic.h"
 
 #include "app/app_texts.h"
+#include "app/shipped_files.h"
 #include "common/database.h"
+#include "common/durable_file.h"
+#include "common/paths.h"
 #include "common/program_files.h"
+#include "common/program_state.h"
 #include "common/row_table.h"
 #include "common/score.h"
+#include "common/settings.h"
 #include "common/texts.h"
 
+#include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <memory>
@@ -226,45 +233,318 @@ void translateMasterLists(Database& general, int language)
     contests.save(general);
 }
 
+LanguageSwitchFiles programLanguageFiles(const ProgramState& state)
+{
+    auto existing = [](const QString& name) {
+        const QString path = Paths::inProgram(name);
+        return QFileInfo::exists(path) ? path : QString();
+    };
+    LanguageSwitchFiles files;
+    files.general = existing(QStringLiteral("General.mdb"));
+    files.templ = existing(competitionTemplateName());
+    files.formats = existing(QStringLiteral("format.mdb"));
+    if (!state.FitxerCompeticio.isEmpty() && state.EsFitxerConsulta == 0)
+        files.competition = state.FitxerCompeticio;
+    files.password = state.ContrasenyaBD;
+    files.competitionPassword = state.ContrasenyaBDCompeticio;
+    return files;
+}
+
+QString languageName(int language)
+{
+    static const char* const names[Texts::Languages] = {"Català", "Español", "English", "Português"};
+    return language >= 1 && language <= Texts::Languages ? QString::fromUtf8(names[language - 1]) : QString();
+}
+
+namespace {
+
+// The marker of a change under way lies in the folder of the program's files; the copy of each
+// file as it was lies beside the file.
+QString markerOf(const LanguageSwitchFiles& files)
+{
+    for (const QString& file : {files.general, files.templ, files.formats})
+        if (!file.isEmpty())
+            return QFileInfo(file).absolutePath() + QStringLiteral("/.quorix-language-change");
+    return {};
+}
+
+QString copyOf(const QString& file)
+{
+    const QFileInfo f(file);
+    return f.absolutePath() + QStringLiteral("/.") + f.fileName() + QStringLiteral(".quorix-language");
+}
+
+// The program's own files of a change, each with its copy (the print formats only when they are
+// translated).
+QStringList programFilesOf(const LanguageSwitchFiles& files, bool withFormats)
+{
+    QStringList out;
+    if (withFormats && !files.formats.isEmpty())
+        out << files.formats;
+    for (const QString& file : {files.templ, files.general})
+        if (!file.isEmpty())
+            out << file;
+    return out;
+}
+
+// The marker names the two languages and the competition whose groups follow them.
+struct Marker {
+    int from = 0;
+    int to = 0;
+    QString competition;
+};
+
+void writeMarker(const QString& marker, const Marker& m)
+{
+    const QString work = marker + QStringLiteral(".new");
+    QFile out(work);
+    const QByteArray text = QStringLiteral("from=%1\nto=%2\ncompetition=%3\n").arg(m.from).arg(m.to).arg(m.competition).toUtf8();
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size() || !out.flush()) {
+        out.close();
+        QFile::remove(work);
+        throw DbError(DbErrorKind::Other, QStringLiteral("%1: %2").arg(marker, out.errorString()));
+    }
+    out.close();
+    QString why;
+    if (!replaceFileDurably(work, marker, &why)) {
+        QFile::remove(work);
+        throw DbError(DbErrorKind::Other, why);
+    }
+}
+
+// What a marker names; nothing when there is no marker.
+std::optional<Marker> readMarker(const QString& marker)
+{
+    QFile in(marker);
+    if (marker.isEmpty() || !in.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    Marker m;
+    const auto language = [](const QByteArray& text) {
+        const int n = text.trimmed().toInt();
+        return n >= 1 && n <= Texts::Languages ? n : 0;
+    };
+    for (const QByteArray& line : in.readAll().split('\n')) {
+        if (line.startsWith("from="))
+            m.from = language(line.mid(5));
+        else if (line.startsWith("to="))
+            m.to = language(line.mid(3));
+        else if (line.startsWith("competition="))
+            m.competition = QString::fromUtf8(line.mid(12));
+    }
+    return m;
+}
+
+// The no-group row of a competition renamed into a language, as its next opening would do it;
+// false (logged) when the competition cannot be reached.
+bool competitionGroupsInto(Database& competition, int language)
+{
+    try {
+        Transaction t(competition);
+        translateCompetitionGroups(competition, language);
+        t.commit();
+        return true;
+    } catch (const DbError& e) {
+        qWarning().noquote() << "Language change: the competition's groups stay" << e.message();
+        return false;
+    }
+}
+
+// The template is a competition file, with the password of those.
+QString passwordOf(const LanguageSwitchFiles& files, const QString& file)
+{
+    return file == files.templ ? files.competitionPassword : files.password;
+}
+
+void removeCopies(const QStringList& files)
+{
+    for (const QString& file : files)
+        QFile::remove(copyOf(file));
+}
+
+// One file of the change, held from its first lock to the end.
+struct HeldFile {
+    QString path;
+    std::unique_ptr<Database> db;
+    std::unique_ptr<Transaction> transaction;
+    bool committed = false;
+};
+
+// Opens a file of the program and takes it for the change alone, with its copy as it stands once
+// taken: a write of another connection between the copy and the lock takes the copy again.
+void holdWithCopy(HeldFile& held, const QString& password, std::chrono::milliseconds wait)
+{
+    held.db = Database::open(held.path, password);
+    held.db->setBusyWait(wait);
+    for (int attempt = 1;; ++attempt) {
+        const qint64 before = held.db->dataVersion();
+        held.db->copyInto(copyOf(held.path));
+        held.transaction = std::make_unique<Transaction>(*held.db, TransactionLock::Everyone);
+        if (held.db->dataVersion() == before)
+            return;
+        held.transaction.reset();
+        if (attempt == 3)
+            throw DbError(DbErrorKind::Busy, QStringLiteral("%1 keeps changing").arg(held.path));
+    }
+}
+
+// Puts the program files back from their copies; the first failure's reason, empty when all went
+// back.
+QString putBackFromCopies(const QStringList& files, const LanguageSwitchFiles& given)
+{
+    QString failure;
+    for (const QString& file : files) {
+        const QString copy = copyOf(file);
+        if (!QFileInfo::exists(copy))
+            continue;
+        try {
+            auto db = Database::open(file, passwordOf(given, file));
+            db->setBusyWait(given.lockWait);
+            db->replaceContentFrom(copy);
+        } catch (const DbError& e) {
+            qWarning().noquote() << "Language change: cannot put back" << file << e.message();
+            if (failure.isEmpty())
+                failure = e.message();
+        }
+    }
+    return failure;
+}
+
+} // namespace
+
 void switchLanguage(const LanguageSwitchFiles& files, int oldLanguage, int newLanguage,
                     const std::function<void(Database& formats, int oldLanguage, int newLanguage)>& formatTranslation)
 {
-    // Every file is opened and changed inside its own transaction first; the commits come
-    // only when all the work succeeded.
-    std::unique_ptr<Database> formats, templ, competition, general;
-    std::unique_ptr<Transaction> tFormats, tTempl, tCompetition, tGeneral;
+    const auto step = [&](LanguageChangeStep s, const QString& file = {}) {
+        if (files.atStep)
+            files.atStep(s, file);
+    };
+    const QString marker = markerOf(files);
+    // A change that could not be put back earlier is put back before another one begins.
+    if (const auto earlier = undoInterruptedLanguageChange(files); earlier && !earlier->putBack)
+        throw LanguageNotPutBack(DbErrorKind::Busy, earlier->error);
 
-    if (formatTranslation && QFileInfo::exists(files.formats)) {
-        formats = Database::open(files.formats, files.password);
-        tFormats = std::make_unique<Transaction>(*formats);
-        formatTranslation(*formats, oldLanguage, newLanguage);
-    }
-    if (!files.templ.isEmpty()) {
-        templ = Database::open(files.templ, files.competitionPassword);
-        tTempl = std::make_unique<Transaction>(*templ);
-        translateTemplateGroups(*templ, oldLanguage, newLanguage);
+    const bool translateFormats = formatTranslation && !files.formats.isEmpty() && QFileInfo::exists(files.formats);
+    const QStringList ownFiles = programFilesOf(files, translateFormats);
+    HeldFile formats, templ, general, competition;
+    formats.path = translateFormats ? files.formats : QString();
+    templ.path = files.templ;
+    general.path = files.general;
+    competition.path = files.competition;
+    // In the order of the commits: the shared competition is held for the shortest time.
+    HeldFile* const order[] = {&competition, &general, &templ, &formats};
+
+    // 1. Every file is taken and changed inside its own transaction: a failure here changes nothing.
+    try {
+        for (HeldFile* own : {&formats, &templ, &general})
+            if (!own->path.isEmpty())
+                holdWithCopy(*own, passwordOf(files, own->path), files.lockWait);
+        if (!marker.isEmpty() && !ownFiles.isEmpty())
+            writeMarker(marker, Marker{oldLanguage, newLanguage, competition.path});
+        step(LanguageChangeStep::Prepared);
+        if (!competition.path.isEmpty()) {
+            competition.db = openCompetitionAt(competition.path, files.competitionPassword);
+            competition.db->setBusyWait(files.lockWait);
+            competition.transaction = std::make_unique<Transaction>(*competition.db, TransactionLock::Everyone);
+        }
+        if (formats.db)
+            formatTranslation(*formats.db, oldLanguage, newLanguage);
+        if (templ.db)
+            translateTemplateGroups(*templ.db, oldLanguage, newLanguage);
+        if (competition.db)
+            translateCompetitionGroups(*competition.db, newLanguage);
+        if (general.db)
+            translateMasterLists(*general.db, newLanguage);
+    } catch (...) {
+        for (HeldFile* held : order)
+            held->transaction.reset();
+        removeFileDurably(marker);
+        removeCopies(ownFiles);
+        throw;
     }
 
-    if (!files.competition.isEmpty()) {
-        competition = openCompetitionAt(files.competition, files.competitionPassword);
-        tCompetition = std::make_unique<Transaction>(*competition);
-        translateCompetitionGroups(*competition, newLanguage);
+    // 2. The commits, the setting and the marker's removal, after which the change stands.
+    try {
+        for (HeldFile* held : order) {
+            if (!held->transaction)
+                continue;
+            held->transaction->commit();
+            held->committed = true;
+            step(LanguageChangeStep::Committed, held->path);
+        }
+        if (!Settings::setNow(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QString::number(newLanguage)))
+            throw DbError(DbErrorKind::Other, QStringLiteral("The language setting could not be written"));
+        step(LanguageChangeStep::SettingWritten);
+        if (!marker.isEmpty() && !removeFileDurably(marker))
+            throw DbError(DbErrorKind::Other, QStringLiteral("%1 could not be removed").arg(marker));
+    } catch (const DbError& e) {
+        QStringList committed;
+        for (HeldFile* held : order) {
+            held->transaction.reset();
+            if (held->committed && held != &competition)
+                committed << held->path;
+        }
+        general.db.reset();
+        templ.db.reset();
+        formats.db.reset();
+        QString failure = putBackFromCopies(committed, files);
+        // The competition's no-group row goes back as an opening would rename it (or, failing
+        // that, at its next opening).
+        if (competition.committed)
+            competitionGroupsInto(*competition.db, oldLanguage);
+        if (failure.isEmpty() &&
+            !Settings::setNow(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QString::number(oldLanguage)))
+            failure = QStringLiteral("The language setting could not be written");
+        if (!failure.isEmpty())
+            throw LanguageNotPutBack(e.kind(), e.message());
+        removeFileDurably(marker);
+        removeCopies(ownFiles);
+        throw;
     }
+    step(LanguageChangeStep::Done);
+    removeCopies(ownFiles);
+}
 
-    if (!files.general.isEmpty()) {
-        general = Database::open(files.general, files.password);
-        tGeneral = std::make_unique<Transaction>(*general);
-        translateMasterLists(*general, newLanguage);
+std::optional<InterruptedLanguageChange> undoInterruptedLanguageChange(const LanguageSwitchFiles& files)
+{
+    const QString marker = markerOf(files);
+    const QStringList ownFiles = programFilesOf(files, true);
+    const auto languages = readMarker(marker);
+    if (!languages) {
+        removeCopies(ownFiles); // of a change stopped before it was under way
+        return std::nullopt;
     }
+    InterruptedLanguageChange change;
+    change.from = languages->from;
+    change.to = languages->to;
+    change.error = putBackFromCopies(ownFiles, files);
+    // The competition's groups follow the language put back (its next opening does it otherwise).
+    if (change.from != 0 && !languages->competition.isEmpty() && QFileInfo::exists(languages->competition)) {
+        try {
+            auto competition = openCompetitionAt(languages->competition, files.competitionPassword);
+            competition->setBusyWait(files.lockWait);
+            competitionGroupsInto(*competition, change.from);
+        } catch (const DbError& e) {
+            qWarning().noquote() << "Language change: the competition's groups stay" << e.message();
+        }
+    }
+    if (change.error.isEmpty() && change.from != 0 &&
+        !Settings::setNow(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QString::number(change.from)))
+        change.error = QStringLiteral("The language setting could not be written");
+    if (change.error.isEmpty() && !removeFileDurably(marker))
+        change.error = QStringLiteral("%1 could not be removed").arg(marker);
+    change.putBack = change.error.isEmpty();
+    if (change.putBack)
+        removeCopies(ownFiles);
+    return change;
+}
 
-    if (tGeneral)
-        tGeneral->commit();
-    if (tCompetition)
-        tCompetition->commit();
-    if (tTempl)
-        tTempl->commit();
-    if (tFormats)
-        tFormats->commit();
+QString interruptedLanguageChangeMessage(const InterruptedLanguageChange& change)
+{
+    if (change.putBack)
+        return Texts::get(appText::LanguageChangeUndone).arg(languageName(change.from), languageName(change.to));
+    return Texts::join({Texts::get(appText::LanguageChangeNotUndone).arg(languageName(change.from),
+                                                                         languageName(change.to)),
+                        change.error});
 }
 
 QList<QString> firstRunCategories(int language)

@@ -3,14 +3,17 @@
 // empty-competition template) with the rules that keep them consistent, and the switch of
 // language that rewrites every stored language-dependent text.
 
+#include "common/database.h"
+
 #include <QList>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <optional>
 
 namespace kta {
 
-class Database;
+struct ProgramState;
 
 // The team values of the template's Dades row.
 struct TeamValues {
@@ -84,6 +87,14 @@ void translateMasterLists(Database& general, int language);
 // The template's no-group row renamed from one language into another.
 void translateTemplateGroups(Database& templ, int oldLanguage, int newLanguage);
 
+// The points of a change of language that a test may stop the program at.
+enum class LanguageChangeStep {
+    Prepared,       // every file held, a copy of each program file beside it, the marker written
+    Committed,      // one file (named) holds the new language
+    SettingWritten, // the setting "Idioma" names the new language
+    Done,           // the marker removed: the change stands
+};
+
 struct LanguageSwitchFiles {
     // An empty path leaves that file out (it does not exist).
     QString general;     // "General.mdb"
@@ -92,15 +103,53 @@ struct LanguageSwitchFiles {
     QString competition; // the open competition; empty when none is open or a query is open
     QString password;    // of the program's own files
     QString competitionPassword;
+    // How long a file held by another connection (a reader too) is waited for.
+    std::chrono::milliseconds lockWait{10000};
+    // Told after each step (tests stop the program there).
+    std::function<void(LanguageChangeStep step, const QString& file)> atStep;
 };
 
-// Rewrites every stored language-dependent text from oldLanguage to newLanguage: the print
-// formats (through formatTranslation, when given), the template's no-group row, the open
-// competition's groups and the master lists. Each file is changed in one transaction, and
-// the files are committed together only when every one succeeded; on failure nothing is
-// changed and the error (DbError) reaches the caller.
+// The files of the program folder ("General.mdb", the template, "format.mdb", those that exist)
+// and the open competition (not a query) of the state.
+LanguageSwitchFiles programLanguageFiles(const ProgramState& state);
+
+// The name of a language as the language options show it in every language.
+QString languageName(int language);
+
+// The change failed and some files are still in the new language: the marker stays, and the next
+// start (or the next change) puts them back.
+class LanguageNotPutBack : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// Rewrites every stored language-dependent text from oldLanguage to newLanguage, and the setting
+// "Preferencies" "Idioma", as one unit: the print formats (through formatTranslation, when
+// given), the template's no-group row, the open competition's groups and the master lists. Every
+// file is first taken for this change alone (waiting lockWait for another connection's reader or
+// writer), with a copy of each file of the program folder beside it and a marker that names the
+// change; then each file is changed and committed in its own transaction, the setting written and
+// the marker removed. On a failure before the first commit nothing is changed; after it, the files
+// already committed are put back from their copies (the competition's groups renamed back) and the
+// setting with them. Throws DbError when the language stays as it was everywhere, and
+// LanguageNotPutBack when some file could not be put back yet. A stop at any point leaves the
+// marker, and undoInterruptedLanguageChange puts everything back at the next start.
 void switchLanguage(const LanguageSwitchFiles& files, int oldLanguage, int newLanguage,
                     const std::function<void(Database& formats, int oldLanguage, int newLanguage)>& formatTranslation);
+
+// A change of language that a stop cut short, found at start-up.
+struct InterruptedLanguageChange {
+    int from = 0; // the language everything was put back in (0: the marker named none)
+    int to = 0;
+    bool putBack = false; // every file and the setting were put back
+    QString error;        // why not
+};
+// Puts back the files of the program folder and the setting of a change of language that a stop
+// cut short (the competition's groups follow the language when it is next opened); none when no
+// change was cut short. Copies left by a change stopped before its marker was written are removed.
+std::optional<InterruptedLanguageChange> undoInterruptedLanguageChange(const LanguageSwitchFiles& files);
+// What the user is told of it, in the current language.
+QString interruptedLanguageChangeMessage(const InterruptedLanguageChange& change);
 
 // The five gymnast categories that the first run adds in its language.
 QList<QString> firstRunCategories(int language);

@@ -3,13 +3,12 @@
 #include "app/app_texts.h"
 #include "common/database.h"
 #include "common/databases.h"
+#include "common/durable_file.h"
 #include "common/texts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
-#include <system_error>
 
 namespace kta {
 
@@ -178,13 +177,10 @@ Outcome installShippedDatabases(const QString& staging, const QString& programFo
                                                                          QFile::ReadGroup | QFile::ReadOther)) {
             return Outcome::failure(QStringLiteral("Cannot copy %1 to %2").arg(from, beside));
         }
-        std::error_code failure;
-        std::filesystem::rename(std::filesystem::path(beside.toStdU16String()),
-                                std::filesystem::path(to.toStdU16String()), failure);
-        if (failure) {
+        QString failure;
+        if (!replaceFileDurably(beside, to, &failure)) {
             QFile::remove(beside);
-            return Outcome::failure(
-                QStringLiteral("Cannot replace %1: %2").arg(to, QString::fromStdString(failure.message())));
+            return Outcome::failure(QStringLiteral("Cannot replace %1: %2").arg(to, failure));
         }
     }
     return {};

@@ -1,9 +1,11 @@
 #include "database.h"
 
+#include "durable_file.h"
 #include "engine_functions.h"
 #include "score.h"
 #include "server_sql.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -12,6 +14,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <sqlite3.h>
@@ -1035,6 +1038,97 @@ void Database::vacuumInto(const QString& target)
     exec(QStringLiteral("VACUUM INTO ?"), {target});
 }
 
+void Database::setBusyWait(std::chrono::milliseconds wait)
+{
+    busyWait_ = std::max(wait, std::chrono::milliseconds(0));
+    if (!server_ && handle_)
+        sqlite3_busy_timeout(handle_, static_cast<int>(std::min<qint64>(busyWait_.count(), INT_MAX)));
+}
+
+namespace {
+
+// Copies the whole of one open file into another, page for page, in one step; each failing try
+// for a lock is tried again until wait has passed.
+void backUp(sqlite3* to, sqlite3* from, std::chrono::milliseconds wait, const QString& what)
+{
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    if (!backup) {
+        const int code = sqlite3_extended_errcode(to);
+        throw DbError(kindOfEngineCode(code), QString::fromUtf8(sqlite3_errmsg(to)) + QStringLiteral(" [") + what +
+                                                 QLatin1Char(']'),
+                      code);
+    }
+    QElapsedTimer waited;
+    waited.start();
+    int rc = SQLITE_OK;
+    for (;;) {
+        rc = sqlite3_backup_step(backup, -1);
+        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waited.elapsed() < wait.count()) {
+            sqlite3_sleep(20);
+            continue;
+        }
+        break;
+    }
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        const int code = rc == SQLITE_OK ? SQLITE_ERROR : rc;
+        throw DbError(kindOfEngineCode(code), QString::fromUtf8(sqlite3_errstr(code)) + QStringLiteral(" [") + what +
+                                                 QLatin1Char(']'),
+                      code);
+    }
+}
+
+// A plain connection of the engine to a file of the program's own (a copy), closed with it.
+struct RawFile {
+    sqlite3* db = nullptr;
+    RawFile(const QString& path, int flags)
+    {
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+            sqlite3_close(db);
+            db = nullptr;
+            throw DbError(kindOfEngineCode(rc), why + QStringLiteral(" [") + path + QLatin1Char(']'), rc);
+        }
+    }
+    ~RawFile() { sqlite3_close(db); }
+    RawFile(const RawFile&) = delete;
+    RawFile& operator=(const RawFile&) = delete;
+};
+
+} // namespace
+
+void Database::copyInto(const QString& target)
+{
+    if (server_ || !handle_)
+        throw DbError(DbErrorKind::Other, QStringLiteral("Only a file is copied page for page"));
+    if (transactionDepth_ > 0)
+        throw DbError(DbErrorKind::Other, QStringLiteral("A file is copied outside a transaction [%1]").arg(path_));
+    QFile::remove(target);
+    {
+        RawFile copy(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        backUp(copy.db, handle_, busyWait_, target);
+    }
+    QString why;
+    if (!flushFileToDisk(target, &why))
+        throw DbError(DbErrorKind::Other, why);
+}
+
+void Database::replaceContentFrom(const QString& source)
+{
+    if (server_ || !handle_)
+        throw DbError(DbErrorKind::Other, QStringLiteral("Only a file takes a copy back page for page"));
+    if (transactionDepth_ > 0)
+        throw DbError(DbErrorKind::Other,
+                      QStringLiteral("A file takes a copy back outside a transaction [%1]").arg(path_));
+    {
+        RawFile copy(source, SQLITE_OPEN_READONLY);
+        backUp(handle_, copy.db, busyWait_, path_);
+    }
+    dropKept();
+    forgetColumns();
+}
+
 // --- Statement ---
 
 namespace {
@@ -1547,8 +1641,14 @@ constexpr qint64 serverWriteLock = 0x51756f72;
 } // namespace
 
 
-void Database::beginWrite(const LockWait& wait)
+void Database::beginWrite(const LockWait& wait, bool exclusive)
 {
+    if (exclusive) {
+        // A lock that keeps readers out too (a change that must see no reader) waits as the
+        // connection's own busy wait says: it is no turn among computers validating.
+        exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        return;
+    }
     if (lastFoundBusy_.isValid() && lastFoundBusy_.elapsed() < contendedWithinMs && lastWriteEnded_.isValid() &&
         lastWriteEnded_.elapsed() < courtesyMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(courtesyMs - lastWriteEnded_.elapsed()));
@@ -1596,9 +1696,9 @@ void Database::beginWrite(const LockWait& wait)
 
 void Database::endedWrite() { lastWriteEnded_.start(); }
 
-Transaction::Transaction(Database& db) : Transaction(db, LockWait{}) {}
+Transaction::Transaction(Database& db, TransactionLock lock) : Transaction(db, LockWait{}, lock) {}
 
-Transaction::Transaction(Database& db, const LockWait& wait) : db_(db)
+Transaction::Transaction(Database& db, const LockWait& wait, TransactionLock lock) : db_(db)
 {
     if (db_.transactionDepth_ == 0 && db_.server_) {
         // Writers take turns, as on a file whose write lock is taken at the start: the server
@@ -1621,7 +1721,7 @@ Transaction::Transaction(Database& db, const LockWait& wait) : db_(db)
         }
         return;
     } else if (db_.transactionDepth_ == 0) {
-        db_.beginWrite(wait);
+        db_.beginWrite(wait, lock == TransactionLock::Everyone);
     } else {
         savepoint_ = QStringLiteral("sp%1").arg(db_.transactionDepth_);
         db_.exec(QStringLiteral("SAVEPOINT ") + savepoint_);

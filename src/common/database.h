@@ -319,6 +319,18 @@ public:
     void checkIntegrity();
     // A compacted copy of the file at target (which must not exist).
     void vacuumInto(const QString& target);
+    // How long a statement waits for another connection's lock before it fails as Busy (a file;
+    // nothing on a server).
+    void setBusyWait(std::chrono::milliseconds wait);
+    // A copy of the file page for page at target (replaced), flushed to the disk: what another
+    // file takes back with replaceContentFrom. No transaction may be open on this connection.
+    // Throws DbError (Busy while another connection writes the file). A file only.
+    void copyInto(const QString& target);
+    // Puts the content of the database file at source in place of this file's whole content, in
+    // one write that every other connection sees whole or not at all. No transaction may be open
+    // on this connection. Throws DbError (Busy when the lock is not had within the busy wait). A
+    // file only.
+    void replaceContentFrom(const QString& source);
     void close();
 
     // Quotes an identifier taken from a fixed list in the code.
@@ -355,8 +367,9 @@ private:
     QString regainError_;          // that try's error
     friend class Transaction;
     friend class Statement;
-    // BEGIN IMMEDIATE on a file, waiting for the write lock as wait says.
-    void beginWrite(const LockWait& wait);
+    // BEGIN IMMEDIATE on a file, waiting for the write lock as wait says (BEGIN EXCLUSIVE, with
+    // the connection's own busy wait, when exclusive).
+    void beginWrite(const LockWait& wait, bool exclusive);
     // A write transaction of this connection ended (its lock released).
     void endedWrite();
     QElapsedTimer lastWriteEnded_; // valid once a write transaction of this connection has ended
@@ -390,6 +403,7 @@ private:
     int transactionDepth_ = 0;
     bool server_ = false;
     bool writtenInTransaction_ = false;
+    std::chrono::milliseconds busyWait_{10000};
     qint64 ownChanges_ = 0;
     sqlite3* handle_ = nullptr;
 };
@@ -415,14 +429,21 @@ auto Database::mayFail(F&& work) -> decltype(work())
     }
 }
 
+// Who may go on using a file while a transaction holds it: other connections that read it
+// (Writers: only one writer at a time, its commit waits for the readers), or nobody (Everyone:
+// taken at the start, once the readers are gone, so that the commit waits for no one). On a server
+// both are Writers.
+enum class TransactionLock { Writers, Everyone };
+
 // All or nothing: begins on construction, rolls back on destruction unless committed.
 // Nested transactions become savepoints.
 class Transaction {
 public:
-    // A write waits for another connection's lock as LockWait's defaults say.
-    explicit Transaction(Database& db);
+    // A write waits for another connection's lock as LockWait's defaults say; Everyone keeps
+    // readers out as well as writers.
+    explicit Transaction(Database& db, TransactionLock lock = TransactionLock::Writers);
     // A write that waits for the lock as wait says (on a file; a server queues its writers).
-    Transaction(Database& db, const LockWait& wait);
+    Transaction(Database& db, const LockWait& wait, TransactionLock lock = TransactionLock::Writers);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

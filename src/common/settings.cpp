@@ -37,6 +37,14 @@ void Settings::set(const QString& section, const QString& key, const QString& va
     store()->setValue(fullKey(section, key), value);
 }
 
+bool Settings::setNow(const QString& section, const QString& key, const QString& value)
+{
+    const auto settings = store();
+    settings->setValue(fullKey(section, key), value);
+    settings->sync();
+    return settings->status() == QSettings::NoError;
+}
+
 void Settings::remove(const QString& section, const QString& key) { store()->remove(fullKey(section, key)); }
 
 bool Settings::contains(const QString& section, const QString& key)

@@ -11,6 +11,8 @@ class Settings {
 public:
     static QString get(const QString& section, const QString& key);
     static void set(const QString& section, const QString& key, const QString& value);
+    // The same, written to the store's file at once; false when the store could not be written.
+    static bool setNow(const QString& section, const QString& key, const QString& value);
     static void remove(const QString& section, const QString& key);
     static bool contains(const QString& section, const QString& key);
 

@@ -1,6 +1,7 @@
 #include "displayeditor/display_import.h"
 
 #include "common/database.h"
+#include "common/durable_file.h"
 #include "common/paths.h"
 #include "common/prompter.h"
 #include "common/texts.h"
@@ -102,7 +103,7 @@ QString copyIntoMedia(const QString& found, const QString& mediaFolder, const QS
         // Copied beside under a passing name, then named: a failed copy leaves nothing.
         const QString part = mediaFolder + QStringLiteral("/~") + candidate + QStringLiteral(".part");
         QFile::remove(part);
-        if (!context.copyFile(found, part) || !QFile::rename(part, target)) {
+        if (!context.copyFile(found, part) || !replaceFileDurably(part, target)) {
             QFile::remove(part);
             return {};
         }
@@ -180,7 +181,7 @@ bool swapIn(const QString& copy, const QString& programFile, const QString& prev
         QFile::rename(olderPrevious, previousFile);
         return false;
     }
-    if (!QFile::rename(copy, programFile)) {
+    if (!replaceFileDurably(copy, programFile)) {
         if (hadProgramFile)
             QFile::rename(previousFile, programFile);
         QFile::rename(olderPrevious, previousFile);

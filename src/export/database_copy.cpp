@@ -2,6 +2,7 @@
 
 #include "common/database.h"
 #include "common/databases.h"
+#include "common/durable_file.h"
 #include "common/paths.h"
 #include "common/program_files.h"
 #include "common/prompter.h"
@@ -201,8 +202,10 @@ CopyResult exportPlainCopy(const CopyRequest& request, const std::function<QStri
         return CopyResult::Failed;
     }
     for (;;) {
-        if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(target).constData()) == 0)
+        QString why;
+        if (replaceFileDurably(work, target, &why))
             return CopyResult::Done;
+        qWarning().noquote() << "Copy:" << why;
         if (Prompter::current().retryCancel(Texts::get(Control) + QLatin1Char(' ') + Texts::get(FileName).toLower(),
                                             Texts::get(FileOpen)) != Answer::Retry) {
             QFile::remove(work);

@@ -1,6 +1,7 @@
 #include "export/workbook.h"
 
 #include "common/database.h"
+#include "common/durable_file.h"
 #include "common/paths.h"
 #include "common/program_files.h"
 #include "common/prompter.h"
@@ -112,8 +113,9 @@ QString writeOver(const std::vector<SheetModel>& sheets, const QString& target)
     const QString work = workbookWorkPath(target);
     QFile::remove(work); // a stale one of an earlier export
     QString error = writeXlsx(sheets, work);
-    if (error.isEmpty() && std::rename(QFile::encodeName(work).constData(), QFile::encodeName(target).constData()) != 0)
-        error = QStringLiteral("cannot replace %1").arg(target);
+    QString why;
+    if (error.isEmpty() && !replaceFileDurably(work, target, &why))
+        error = QStringLiteral("cannot replace %1: %2").arg(target, why);
     if (!error.isEmpty())
         QFile::remove(work);
     return error;

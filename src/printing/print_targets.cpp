@@ -1,8 +1,11 @@
 #include "printing/print_targets.h"
 
+#include "common/durable_file.h"
 #include "common/settings.h"
 #include "printing/print_window_model.h"
 
+#include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -62,7 +65,7 @@ bool PrinterTarget::end()
 }
 
 PdfTarget::PdfTarget(QString path) : path_(std::move(path)) {}
-PdfTarget::~PdfTarget() = default;
+PdfTarget::~PdfTarget() { abandon(); }
 
 QString PdfTarget::fileOf(int copy) const
 {
@@ -74,10 +77,27 @@ QString PdfTarget::fileOf(int copy) const
     return base + QStringLiteral(" (%1)").arg(copy) + suffix;
 }
 
-Canvas* PdfTarget::begin(bool landscape)
+QString PdfTarget::workFileOf(const QString& file)
+{
+    const QFileInfo f(file);
+    return f.absolutePath() + QStringLiteral("/.") + f.fileName() + QStringLiteral(".quorix-print");
+}
+
+void PdfTarget::abandon()
 {
     canvas_.reset();
-    writer_ = std::make_unique<QPdfWriter>(fileOf(++copy_));
+    writer_.reset();
+    if (!work_.isEmpty())
+        QFile::remove(work_);
+    work_.clear();
+}
+
+Canvas* PdfTarget::begin(bool landscape)
+{
+    abandon();
+    work_ = workFileOf(fileOf(++copy_));
+    QFile::remove(work_); // a stale one of a print that was cut short
+    writer_ = std::make_unique<QPdfWriter>(work_);
     writer_->setResolution(600);
     writer_->setPageLayout(pdfPageLayout(landscape));
     canvas_ = std::make_unique<PainterCanvas>(writer_.get());
@@ -86,10 +106,17 @@ Canvas* PdfTarget::begin(bool landscape)
 
 bool PdfTarget::end()
 {
-    const bool ok = canvas_ && canvas_->finish();
+    bool ok = canvas_ && canvas_->finish();
     canvas_.reset();
-    writer_.reset();
-    // A document that drew nothing leaves no file behind.
+    writer_.reset(); // the work file is closed
+    // A document that drew nothing leaves no file behind, and the older file as it was.
+    if (ok && QFileInfo::exists(work_)) {
+        QString why;
+        ok = replaceFileDurably(work_, fileOf(copy_), &why);
+        if (!ok)
+            qWarning().noquote() << "The PDF file could not be put in place:" << why;
+    }
+    abandon();
     return ok;
 }
 

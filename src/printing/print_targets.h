@@ -35,6 +35,9 @@ private:
     std::unique_ptr<PainterCanvas> canvas_;
 };
 
+// Each document is written into a work file beside its file and put in the file's place only
+// once it is whole: a print stopped part-way (killed, or failing) leaves the older file as it
+// was, and a failure leaves no work file behind.
 class PdfTarget : public DocumentTarget {
 public:
     explicit PdfTarget(QString path);
@@ -43,10 +46,14 @@ public:
     bool end() override;
     // The file of copy n (from 1).
     QString fileOf(int copy) const;
+    // The work file a document for that file is written into.
+    static QString workFileOf(const QString& file);
 
 private:
+    void abandon();
     QString path_;
     int copy_ = 0;
+    QString work_; // of the document begun
     std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<PainterCanvas> canvas_;
 };

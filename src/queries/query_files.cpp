@@ -1,11 +1,10 @@
 #include "queries/query_files.h"
 
+#include "common/durable_file.h"
 #include "common/paths.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
-#include <system_error>
 
 namespace kta::queryFiles {
 
@@ -36,13 +35,10 @@ Outcome createWorkFile()
         return Outcome::failure(QStringLiteral("Cannot copy %1 to %2").arg(from, beside));
     }
     QFile(beside).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    std::error_code failure;
-    std::filesystem::rename(std::filesystem::path(beside.toStdU16String()), std::filesystem::path(to.toStdU16String()),
-                            failure);
-    if (failure) {
+    QString failure;
+    if (!replaceFileDurably(beside, to, &failure)) {
         QFile::remove(beside);
-        return Outcome::failure(
-            QStringLiteral("Cannot replace %1: %2").arg(to, QString::fromStdString(failure.message())));
+        return Outcome::failure(QStringLiteral("Cannot replace %1: %2").arg(to, failure));
     }
     return {};
 }

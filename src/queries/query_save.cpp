@@ -2,6 +2,7 @@
 
 #include "app/own_club.h"
 #include "common/database.h"
+#include "common/durable_file.h"
 #include "common/failure_guard.h"
 #include "common/prompter.h"
 #include "common/texts.h"
@@ -14,8 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <filesystem>
-#include <system_error>
 
 namespace kta {
 
@@ -175,13 +174,11 @@ QuerySaveResult DESARCONSULTA(const QString& chosenPath, const QueryOptions& opt
         st.TitolCompeticio.clear();
         st.EsFitxerConsulta = 0;
     }
-    std::error_code failure;
-    std::filesystem::rename(std::filesystem::path(beside.toStdU16String()),
-                            std::filesystem::path(chosenPath.toStdU16String()), failure);
-    if (failure) {
+    QString failure;
+    if (!replaceFileDurably(beside, chosenPath, &failure)) {
         if (replacingOpen)
             st = before;
-        saveFailed(QString::fromStdString(failure.message()));
+        saveFailed(failure);
         return out;
     }
     if (!QFile::remove(work))

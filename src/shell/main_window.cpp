@@ -252,6 +252,8 @@ void MDIForm1::load()
     VincDeFormLoad = 1;
     RefrescarLlistats = 0;
 
+    // A change of language that a stop cut short is put back before the language is read.
+    const auto interrupted = undoInterruptedLanguageChange(programLanguageFiles(s));
     const int language = storedLanguage();
     if (language == 0) {
         firstRunLanguage(s);
@@ -264,6 +266,8 @@ void MDIForm1::load()
     queryFolder_ = queryDialogFolder();
     s.FiltreSeleccio = QStringLiteral("cognoms <> ''");
     MDIStrings();
+    if (interrupted)
+        Prompter::current().warning(Texts::get(appText::ControlTitle), interruptedLanguageChangeMessage(*interrupted));
 
     const QString failure = upgradeAtStartup(s);
     if (!failure.isEmpty())

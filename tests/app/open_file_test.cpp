@@ -310,9 +310,12 @@ TEST_F(OpenFileTest, ADamagedFileIsRepairedOnRequestAndKept)
     state().setLanguage(3);
     prompter.clear();
     prompter.script({Answer::Ok});
+    test::DiskSteps disk;
     out = OBRIRCOMPETICIO(p, OpenMode::Normal, state());
     EXPECT_EQ(out.status, OpenStatus::Opened);
     EXPECT_TRUE(out.repaired);
+    // The repaired file reaches the disk before it takes the damaged one's name.
+    EXPECT_TRUE(disk.replacedDurably(p));
     EXPECT_TRUE(prompter.asked()[0].text.endsWith(Texts::get(9405, 1)));
     EXPECT_EQ(out.backupPath, path(QStringLiteral("Copa.bak")));
     EXPECT_EQ(state().FitxerCompeticio, p);

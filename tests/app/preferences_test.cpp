@@ -1,7 +1,13 @@
 #include "app/preferences_logic.h"
+#include "common/settings.h"
 #include "common/texts.h"
 #include "shell_fixtures.h"
 #include "test_support.h"
+
+#include <QDir>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kta;
 
@@ -201,4 +207,180 @@ TEST_F(LanguageSwitchTest, TeamValuesAndFirstRunCategories)
     addFirstRunCategories(*general, 1);
     EXPECT_EQ(column("General.mdb", "SELECT Categoria FROM Categoria WHERE Selec = 1 AND Fem = 1 ORDER BY rowid"),
               QStringList({"Lavel  8", "Lavel  9", "Lavel 10", "Junior", "Senior", "Benjamí", "Infantil"}));
+}
+
+// The change of language as one unit across the four files and the setting.
+class LanguageUnitTest : public LanguageSwitchTest {
+protected:
+    void SetUp() override
+    {
+        LanguageSwitchTest::SetUp();
+        test::makeFormats(path("format.mdb"), "Data competició");
+        Settings::set("Preferencies", "Idioma", "1");
+        // The open competition's no-group row is in the program's language, as opening it leaves it.
+        Database::open(path("compe.mdb"))->exec("UPDATE Grups SET Grup = '(Cap)' WHERE Grup = '(Ninguno)'");
+    }
+    // Another connection's hold on a file is waited for a short time only.
+    LanguageSwitchFiles quick()
+    {
+        LanguageSwitchFiles f = files();
+        f.lockWait = std::chrono::milliseconds(200);
+        return f;
+    }
+    static void translateFormats(Database& db, int, int)
+    {
+        db.exec("UPDATE FormatIndividual SET Titol = 'Date of competition' WHERE Titol = 'Data competició'");
+    }
+    // Every text a change rewrites, file by file, and the setting.
+    std::string stored()
+    {
+        QStringList out;
+        for (const char* sql : {"SELECT Categoria FROM Categoria ORDER BY rowid", "SELECT Club FROM Club ORDER BY rowid",
+                                "SELECT CategoriaEntrena FROM CategoriaEntrena ORDER BY rowid",
+                                "SELECT CategoriaJut FROM CategoriaJut ORDER BY rowid",
+                                "SELECT Federacio FROM Federacio ORDER BY rowid",
+                                "SELECT Format FROM FormatCognoms ORDER BY rowid",
+                                "SELECT Concurs FROM Concurs ORDER BY rowid"})
+            out << "General: " + column("General.mdb", sql).join(", ");
+        out << "template: " + column("Gim~¬.mdb", "SELECT Grup FROM Grups ORDER BY rowid").join(", ");
+        out << "formats: " + column("format.mdb", "SELECT Titol FROM FormatIndividual ORDER BY Id").join(", ");
+        out << "competition: " + column("compe.mdb", "SELECT Grup FROM Grups ORDER BY rowid").join(", ");
+        out << "setting: " + Settings::get("Preferencies", "Idioma");
+        return out.join("\n").toStdString() + "\n";
+    }
+    // The stored texts hold that line.
+    bool holds(const std::string& line) { return stored().find(line + "\n") != std::string::npos; }
+    // The marker and the copies a change leaves while it is under way.
+    QStringList leftovers() const
+    {
+        return QDir(path(QString())).entryList({"*quorix-language*"}, QDir::Files | QDir::Hidden);
+    }
+    // A connection that reads a file inside a transaction: no other may write it until it ends.
+    std::unique_ptr<Database> reader(const QString& file)
+    {
+        auto db = Database::open(path(file));
+        db->exec("BEGIN");
+        db->scalar("SELECT count(*) FROM sqlite_master");
+        return db;
+    }
+};
+
+TEST_F(LanguageUnitTest, AReaderOfOneFileStopsTheChangeBeforeAnyFileOrTheSettingChanges)
+{
+    const std::string before = stored();
+    for (const char* held : {"format.mdb", "General.mdb", "compe.mdb"}) {
+        SCOPED_TRACE(held);
+        auto busy = reader(held);
+        try {
+            switchLanguage(quick(), 1, 3, translateFormats);
+            ADD_FAILURE() << "the change went through a held file";
+        } catch (const LanguageNotPutBack&) {
+            ADD_FAILURE() << "files were left to put back";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbErrorKind::Busy);
+        }
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(leftovers(), QStringList());
+        busy->exec("COMMIT");
+    }
+    // Once nobody holds them, the change goes through whole.
+    switchLanguage(quick(), 1, 3, translateFormats);
+    EXPECT_TRUE(holds("General: (None), Aleví")) << stored();
+    EXPECT_TRUE(holds("template: (None), (Ninguno)"));
+    EXPECT_TRUE(holds("formats: Date of competition, Other"));
+    EXPECT_TRUE(holds("competition: (None), Grup 1"));
+    EXPECT_TRUE(holds("setting: 3"));
+    EXPECT_EQ(leftovers(), QStringList());
+}
+
+TEST_F(LanguageUnitTest, AStopAtAnyPointIsPutBackWholeAtTheNextStart)
+{
+    const std::string before = stored();
+    struct Stop {
+        LanguageChangeStep step;
+        const char* file;
+    };
+    const Stop stops[] = {
+        {LanguageChangeStep::Prepared, ""},          {LanguageChangeStep::Committed, "compe.mdb"},
+        {LanguageChangeStep::Committed, "General.mdb"}, {LanguageChangeStep::Committed, "Gim~¬.mdb"},
+        {LanguageChangeStep::Committed, "format.mdb"}, {LanguageChangeStep::SettingWritten, ""},
+        {LanguageChangeStep::Done, ""},
+    };
+    for (const Stop& stop : stops) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(static_cast<int>(stop.step)).arg(stop.file).toStdString());
+        LanguageSwitchFiles f = quick();
+        const QString file = *stop.file ? path(QString::fromUtf8(stop.file)) : QString();
+        f.atStep = [&](LanguageChangeStep step, const QString& at) {
+            if (step == stop.step && at == file)
+                raise(SIGKILL);
+        };
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            switchLanguage(f, 1, 3, translateFormats);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        const auto undone = undoInterruptedLanguageChange(files());
+        if (stop.step == LanguageChangeStep::Done) {
+            // The marker was gone: the change stands whole.
+            EXPECT_FALSE(undone.has_value());
+            EXPECT_TRUE(holds("setting: 3")) << stored();
+            EXPECT_TRUE(holds("formats: Date of competition, Other"));
+        } else {
+            ASSERT_TRUE(undone.has_value());
+            EXPECT_TRUE(undone->putBack) << undone->error.toStdString();
+            EXPECT_EQ(undone->from, 1);
+            EXPECT_EQ(undone->to, 3);
+            EXPECT_EQ(stored(), before);
+            EXPECT_TRUE(interruptedLanguageChangeMessage(*undone).contains(languageName(1)));
+        }
+        EXPECT_EQ(leftovers(), QStringList());
+    }
+}
+
+TEST_F(LanguageUnitTest, AFailureAfterSomeFilesChangedPutsThemBackAndSaysSo)
+{
+    const std::string before = stored();
+    // The master lists and the competition are in the new language when the next commit fails.
+    LanguageSwitchFiles f = quick();
+    f.atStep = [&](LanguageChangeStep step, const QString& at) {
+        if (step == LanguageChangeStep::Committed && at == path("General.mdb"))
+            throw DbError(DbErrorKind::Other, "disk full");
+    };
+    try {
+        switchLanguage(f, 1, 3, translateFormats);
+        ADD_FAILURE() << "the change reported no failure";
+    } catch (const LanguageNotPutBack&) {
+        ADD_FAILURE() << "the files were not put back";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), "disk full");
+    }
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(leftovers(), QStringList());
+
+    // A file that cannot be put back at once stays marked; the next start puts it back.
+    std::unique_ptr<Database> busy;
+    f.atStep = [&](LanguageChangeStep step, const QString& at) {
+        if (step == LanguageChangeStep::Committed && at == path("General.mdb")) {
+            busy = reader("General.mdb");
+            throw DbError(DbErrorKind::Other, "disk full");
+        }
+    };
+    EXPECT_THROW(switchLanguage(f, 1, 3, translateFormats), LanguageNotPutBack);
+    EXPECT_TRUE(holds("General: (None), Aleví")) << stored();
+    EXPECT_TRUE(holds("setting: 1"));
+    EXPECT_FALSE(leftovers().isEmpty());
+    // Another change first puts it back, and cannot while the file is still held.
+    EXPECT_THROW(switchLanguage(f, 1, 3, translateFormats), LanguageNotPutBack);
+    busy.reset();
+    const auto undone = undoInterruptedLanguageChange(files());
+    ASSERT_TRUE(undone.has_value());
+    EXPECT_TRUE(undone->putBack);
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(leftovers(), QStringList());
+    EXPECT_FALSE(undoInterruptedLanguageChange(files()).has_value());
 }

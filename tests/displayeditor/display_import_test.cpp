@@ -157,10 +157,14 @@ TEST_F(DisplayImportTest, MediaAreCopiedIntoTheImageFolderAndTheResourcesPointTh
     QDir().mkpath(programFolder() + QStringLiteral("/Image"));
     ASSERT_TRUE(test::writeFile(media(QStringLiteral("~club.jpg.part")), "left by an import cut short"));
     prompter.script({Answer::Yes, Answer::Yes});
+    test::DiskSteps disk;
 
     const DisplayImportResult r = importDisplayDatabase(chosen(), context);
 
     EXPECT_EQ(r.outcome, DisplayImportResult::Outcome::Imported);
+    // Each file reaches the disk before its name does.
+    EXPECT_TRUE(disk.replacedDurably(programFile()));
+    EXPECT_TRUE(disk.replacedDurably(media(QStringLiteral("club.jpg"))));
     EXPECT_EQ(r.copied, 4);
     EXPECT_EQ(r.notFound, 1);
     EXPECT_EQ(askedTexts(), (QList<QString>{Texts::get(1022), Texts::get(1023)}));

@@ -172,7 +172,10 @@ TEST_F(DatabaseCopy, ReservedNamesSendBackToTheDialogAndTheEndingIsAdded)
     prompter.clear();
     prompter.script({Answer::No, Answer::Yes});
     EXPECT_EQ(exportPlainCopy(request, answers({path(QStringLiteral("plain"))})), CopyResult::Declined);
+    test::DiskSteps disk;
     EXPECT_EQ(exportPlainCopy(request, answers({path(QStringLiteral("plain.mdb"))})), CopyResult::Done);
+    // The new copy reaches the disk before it takes the old one's name.
+    EXPECT_TRUE(disk.replacedDurably(path(QStringLiteral("plain.mdb"))));
     ASSERT_EQ(prompter.asked().size(), 2);
     EXPECT_EQ(prompter.asked()[1].kind, PromptKind::YesNo);
     EXPECT_TRUE(prompter.asked()[1].text.contains(QStringLiteral("PLAIN.MDB")));

@@ -124,8 +124,11 @@ TEST_F(Workbook, SaveAddsTheEndingAsksBeforeReplacingAndWritesBesideTheTarget)
     EXPECT_TRUE(prompter.asked()[0].text.contains(QStringLiteral("OUT.XLSX")));
     EXPECT_EQ(sheetNames(saved), L({"A"}));
     prompter.script({Answer::Yes});
+    test::DiskSteps disk;
     EXPECT_EQ(saveWorkbook(two, path(QStringLiteral("out.xlsx"))), SaveResult::Saved);
     EXPECT_EQ(sheetNames(saved), L({"A", "B"}));
+    // The new workbook reaches the disk before it takes the old one's name.
+    EXPECT_TRUE(disk.replacedDurably(saved));
 }
 
 TEST_F(Workbook, AWorkbookThatCannotBeWrittenIsReportedWithRetryOrCancel)

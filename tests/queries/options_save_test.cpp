@@ -240,7 +240,10 @@ TEST_F(QuerySaveTest, ReplacingAQueryAsksFirstAndReplacingTheOpenOneClosesItFirs
     state().FitxerCompeticio = old;
     state().EsFitxerConsulta = 1;
     prompter.script({Answer::Yes});
+    test::DiskSteps disk;
     ASSERT_TRUE(save(QStringLiteral("Old.mdb")).saved);
+    // The saved query reaches the disk before it takes the old one's name.
+    EXPECT_TRUE(disk.replacedDurably(old));
     EXPECT_EQ(Database::open(old)->scalar(QStringLiteral("SELECT count(*) FROM Competicio")).toInt(), 2);
     EXPECT_EQ(state().FitxerCompeticio, old);
     EXPECT_EQ(state().TitolCompeticio, QStringLiteral("OLD"));

@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "common/durable_file.h"
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/texts.h"
@@ -99,6 +100,50 @@ LockHolder::~LockHolder()
     }
     changed_.notify_all();
     thread_.join();
+}
+
+DiskSteps::DiskSteps()
+{
+    watchDiskSteps([this](DiskStep step, const QString& path, const QString& to) {
+        steps_.push_back({static_cast<int>(step), QFileInfo(path).absoluteFilePath(),
+                          to.isEmpty() ? QString() : QFileInfo(to).absoluteFilePath()});
+    });
+}
+
+DiskSteps::~DiskSteps() { watchDiskSteps({}); }
+
+::testing::AssertionResult DiskSteps::replacedDurably(const QString& target) const
+{
+    const QString wanted = QFileInfo(target).absoluteFilePath();
+    const auto is = [](const Step& s, DiskStep kind, const QString& path) {
+        return s.kind == static_cast<int>(kind) && s.path == path;
+    };
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        const Step& renamed = steps_[i];
+        if (renamed.kind != static_cast<int>(DiskStep::Renamed) || renamed.to != wanted)
+            continue;
+        const QString work = renamed.path;
+        const QString workFolder = QFileInfo(work).absolutePath();
+        // Before the rename: the content, then the folder.
+        size_t content = i;
+        for (size_t j = 0; j < i; ++j)
+            if (is(steps_[j], DiskStep::FileFlushed, work))
+                content = j;
+        if (content == i)
+            return ::testing::AssertionFailure() << work.toStdString() << " was renamed unflushed";
+        bool folder = false;
+        for (size_t j = content + 1; j < i; ++j)
+            folder = folder || is(steps_[j], DiskStep::FolderFlushed, workFolder);
+        if (!folder)
+            return ::testing::AssertionFailure()
+                   << work.toStdString() << " was renamed before its folder was flushed";
+        for (size_t j = i + 1; j < steps_.size(); ++j)
+            if (is(steps_[j], DiskStep::FolderFlushed, QFileInfo(wanted).absolutePath()))
+                return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the folder of " << wanted.toStdString()
+                                             << " was not flushed after the rename";
+    }
+    return ::testing::AssertionFailure() << wanted.toStdString() << " was not put in place by a flushed rename";
 }
 
 bool writeFile(const QString& path, const QByteArray& content)

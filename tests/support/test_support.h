@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace kta::test {
 
@@ -57,6 +58,24 @@ private:
     std::condition_variable changed_;
     bool started_ = false, taken_ = false, released_ = false;
     std::thread thread_;
+// Records what reaches the disk (flushes and renames of the durable file helper) while it lives.
+class DiskSteps {
+public:
+    DiskSteps();
+    ~DiskSteps();
+    DiskSteps(const DiskSteps&) = delete;
+    DiskSteps& operator=(const DiskSteps&) = delete;
+    // The target was put in place by renaming a work file over it after the work file's content
+    // and then its folder had been flushed, and the target's folder was flushed after the rename.
+    ::testing::AssertionResult replacedDurably(const QString& target) const;
+
+private:
+    struct Step {
+        int kind;
+        QString path;
+        QString to;
+    };
+    std::vector<Step> steps_;
 };
 
 // Writes text to a file (UTF-8); true on success.
