@@ -58,6 +58,8 @@ private:
     std::condition_variable changed_;
     bool started_ = false, taken_ = false, released_ = false;
     std::thread thread_;
+};
+
 // Records what reaches the disk (flushes and renames of the durable file helper) while it lives.
 class DiskSteps {
 public:
