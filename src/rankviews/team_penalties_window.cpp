@@ -83,6 +83,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* box = qobject_cast<QComboBox*>(watched);
+        // The message of a refusal takes the focus: that is no leaving of the cell, which would
+        // tell the same refusal a second time.
+        if (box && telling_ && event->type() == QEvent::FocusOut)
+            return true;
         if (!box || event->type() != QEvent::KeyPress || box->view()->isVisible())
             return QStyledItemDelegate::eventFilter(watched, event);
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -91,7 +95,9 @@ protected:
         const QString typed = box->currentText().trimmed();
         const int at = clubOf(*box, typed);
         if (at < 0 && !typed.isEmpty()) {
+            telling_ = true;
             refuse(typed);
+            telling_ = false;
             box->setFocus();
             box->lineEdit()->selectAll();
             return true;
@@ -122,6 +128,7 @@ private:
     }
 
     std::function<QStringList()> clubs_;
+    bool telling_ = false; // a refusal's message is being shown
 };
 
 // Digits and one decimal point, never first; a comma is taken as the point.

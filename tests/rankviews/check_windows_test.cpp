@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -181,6 +182,47 @@ TEST_F(CheckWindows, AClubTypedInTheTeamCellIsThatClubAndTabGoesOnToTheDeduction
     window.reject();
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM PenEquip")).toInt(), 2);
     EXPECT_EQ(values("PenEquip", {1, 2, 3, 4}), L({"<null>", "00.500", "<null>", "01.000"}));
+}
+
+// A message box takes the focus from the cell it speaks of. A club refused at Tab is told once,
+// not a second time when its message takes the focus away from the cell.
+TEST_F(CheckWindows, ARefusedClubIsToldOnceWhenItsMessageTakesTheFocus)
+{
+    gim(1, {{"Club", "CG BARCELONA"}});
+    // Tells as a message box does: a window of its own takes the focus while it is shown.
+    struct FocusTakingPrompter : ScriptedPrompter {
+        void error(const QString& title, const QString& text) override
+        {
+            QWidget box;
+            auto* field = new QLineEdit(&box);
+            box.show();
+            QApplication::setActiveWindow(&box);
+            field->setFocus();
+            QApplication::processEvents();
+            QApplication::processEvents();
+            ScriptedPrompter::error(title, text);
+        }
+    } telling;
+    PrompterScope scope(telling);
+    Form31 window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    window.SgPen->setFocus();
+    QTest::keyClick(window.SgPen, Qt::Key_A, Qt::ControlModifier);
+    QApplication::processEvents();
+    for (const QChar c : QStringLiteral("XYZ CLUB")) {
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QApplication::processEvents();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_EQ(telling.asked().size(), 1);
+    EXPECT_EQ(telling.asked()[0].text, Texts::get(rankText::NotATeamHere).arg(QStringLiteral("XYZ CLUB")));
+    window.reject();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM PenEquip")).toInt(), 0);
 }
 
 TEST_F(CheckWindows, APenaltysDescriptionShowsWholeInItsColumn)
