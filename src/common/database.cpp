@@ -392,7 +392,7 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& pas
         self->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         if (mode != Mode::ReadOnly)
             self->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        self->exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(engineBusyTimeoutMs));
+        self->setBusyWait(std::chrono::milliseconds(engineBusyTimeoutMs));
     } catch (const DbError& e) {
         self->close();
         if (e.kind() == DbErrorKind::Other || e.kind() == DbErrorKind::NotADatabase)
@@ -1658,17 +1658,17 @@ void Database::beginWrite(const LockWait& wait, bool exclusive)
     }
     // The tries themselves do not wait: the sleeps between them do. A connection set not to wait
     // at all (a piece of work that can be done another time) does not wait for the lock either.
-    const int engineWait = scalar(QStringLiteral("PRAGMA busy_timeout")).toInt();
-    if (engineWait <= 0) {
+    if (busyWait_.count() <= 0) {
         exec(QStringLiteral("BEGIN IMMEDIATE"));
         return;
     }
-    sqlite3_busy_timeout(handle_, 0);
+    const std::chrono::milliseconds engineWait = busyWait_;
+    setBusyWait(std::chrono::milliseconds(0));
     struct EngineWait {
-        sqlite3* handle;
-        int ms;
-        ~EngineWait() { sqlite3_busy_timeout(handle, ms); }
-    } restore{handle_, engineWait};
+        Database& db;
+        std::chrono::milliseconds wait;
+        ~EngineWait() { db.setBusyWait(wait); }
+    } restore{*this, engineWait};
     QElapsedTimer waited;
     waited.start();
     int longest = 1;

@@ -322,6 +322,7 @@ public:
     // How long a statement waits for another connection's lock before it fails as Busy (a file;
     // nothing on a server).
     void setBusyWait(std::chrono::milliseconds wait);
+    std::chrono::milliseconds busyWait() const { return busyWait_; }
     // A copy of the file page for page at target (replaced), flushed to the disk: what another
     // file takes back with replaceContentFrom. No transaction may be open on this connection.
     // Throws DbError (Busy while another connection writes the file). A file only.

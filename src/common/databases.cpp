@@ -133,13 +133,10 @@ IndexMaking makeIndexIfMissing(Database& db, const ReadingIndex& index)
     }
     // No wait for the other computers' writes: the index can be made another time.
     struct NoWait {
-        sqlite3* h;
-        int was;
-        NoWait(Database& db) : h(db.handle()), was(db.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt())
-        {
-            sqlite3_busy_timeout(h, 0);
-        }
-        ~NoWait() { sqlite3_busy_timeout(h, was); }
+        Database& db;
+        std::chrono::milliseconds was;
+        explicit NoWait(Database& d) : db(d), was(d.busyWait()) { db.setBusyWait(std::chrono::milliseconds(0)); }
+        ~NoWait() { db.setBusyWait(was); }
         NoWait(const NoWait&) = delete;
         NoWait& operator=(const NoWait&) = delete;
     };
