@@ -1327,8 +1327,13 @@ bool EntryPanel::numberKey(QKeyEvent* key)
     default:
         if (ch->isDigit() && ch->unicode() < 128)
             return false;
-        if (*ch == QLatin1Char('.') || *ch == QLatin1Char(','))
+        if (*ch == QLatin1Char('.') || *ch == QLatin1Char(',')) {
+            // The box keeps the key, so that what stands red there is what was typed ("2.2",
+            // not "22").
             numberScoreKey_ = true;
+            TxNum->insert(QString(*ch));
+            numberTyped_ = true;
+        }
         refuseNumberKey();
         return true;
     }

@@ -437,21 +437,23 @@ TEST_F(EntryPanelTest, EscapePutsBackAValidatedScoreAndLeavingAChangedOneAsks)
 
 TEST_F(EntryPanelTest, TheNumberBoxRefusesOtherKeysVisibly)
 {
-    // A letter flashes the box; a point or a comma (a score's keys) keeps it red.
+    // A letter flashes the box and stays out of it; a point or a comma (a score's keys) keeps
+    // it red and stands in it as typed.
     const struct {
         const char* typed;
+        const char* shown;
         const char* tip;
     } cases[] = {
-        {"1x4", "The number box takes the gymnast's number only (digits)."},
-        {"1.4", "A point or a comma belongs in a score box: nobody is called from this box until it is cleared."},
-        {"1,4", "A point or a comma belongs in a score box: nobody is called from this box until it is cleared."},
+        {"1x4", "14", "The number box takes the gymnast's number only (digits)."},
+        {"1.4", "1.4", "A point or a comma belongs in a score box: nobody is called from this box until it is cleared."},
+        {"1,4", "1,4", "A point or a comma belongs in a score box: nobody is called from this box until it is cleared."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         panel->TxNum->setFocus();
         settle();
         typeText(QString::fromLatin1(c.typed));
-        EXPECT_EQ(panel->TxNum->text(), QStringLiteral("14"));
+        EXPECT_EQ(panel->TxNum->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(QToolTip::text(), QString::fromLatin1(c.tip));
         EXPECT_TRUE(panel->TxNum->styleSheet().contains(QStringLiteral("background")));
         QTest::keyClick(panel->TxNum, Qt::Key_Escape);
@@ -798,7 +800,7 @@ TEST_F(EntryPanelTest, TheSecondVaultIsTypedInItsOwnRowAfterTheFirstWasValidated
 }
 
 // Yes removes the second vault and validates the first as her only one; the focus is in the
-// number box. Score keys typed there ("1.2") call nobody: the box stays red and says why, and
+// number box. Score keys typed there ("1.2") call nobody: the box shows them, stays red and says why, and
 // neither Enter nor an apparatus button calls gymnast 12; once it is emptied it takes a number.
 TEST_F(EntryPanelTest, ScoreKeysTypedIntoTheNumberBoxCallNobody)
 {
@@ -817,8 +819,9 @@ TEST_F(EntryPanelTest, ScoreKeysTypedIntoTheNumberBoxCallNobody)
     EXPECT_EQ(gimText(11, "TotalSalt"), QStringLiteral("13.000"));
     ASSERT_EQ(focused(), panel->TxNum);
 
+    // The box shows the keys typed, point included: the refusal reads against them.
     typeText(QStringLiteral("1.2"));
-    EXPECT_EQ(panel->TxNum->text(), QStringLiteral("12"));
+    EXPECT_EQ(panel->TxNum->text(), QStringLiteral("1.2"));
     enter();
     EXPECT_EQ(panel->desk().performance().ordrepas, 11);
     EXPECT_EQ(panel->LbNom->text(), QStringLiteral("11   G011"));
@@ -831,9 +834,10 @@ TEST_F(EntryPanelTest, ScoreKeysTypedIntoTheNumberBoxCallNobody)
     EXPECT_EQ(focused(), panel->TxNum);
     EXPECT_EQ(prompter.asked().size(), 1);
 
-    QTest::keyClick(panel->TxNum, Qt::Key_Backspace);
-    QTest::keyClick(panel->TxNum, Qt::Key_Backspace);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(panel->TxNum, Qt::Key_Backspace);
     settle();
+    EXPECT_EQ(panel->TxNum->text(), QString());
     EXPECT_FALSE(panel->TxNum->styleSheet().contains(QStringLiteral("background")));
     typeText(QStringLiteral("13"));
     enter();
