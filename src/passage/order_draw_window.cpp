@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -58,11 +59,13 @@ Form25::Form25(OrderEditor& editor, Database& db, QWidget* parent) : QDialog(par
     auto* grid = new QGridLayout;
     auto* subLabel = new QLabel(t(ptx::SubdivisionsLabel), this);
     CbSub = new QComboBox(this);
+    CbSub->setObjectName(QStringLiteral("CbSub"));
     CbSub->addItem(QStringLiteral("0"), 0);
     for (int s = 2; s <= 20; ++s)
         CbSub->addItem(QString::number(s), s);
     auto* desLabel = new QLabel(t(ptx::RestsLabel), this);
     CbDes = new QComboBox(this);
+    CbDes->setObjectName(QStringLiteral("CbDes"));
     for (int d = 0; d <= 2; ++d)
         CbDes->addItem(QString::number(d), d);
     ChDes = new QCheckBox(t(ptx::InterleaveRests), this);
@@ -112,6 +115,7 @@ Form25::Form25(OrderEditor& editor, Database& db, QWidget* parent) : QDialog(par
     ChExacte = new QCheckBox(t(ptx::WholeGroups), this);
     LbTxGrup = new QLabel(team ? t(ptx::TeamsPerGroup) : t(ptx::SubgroupCount), this);
     CbGrup = new QComboBox(this);
+    CbGrup->setObjectName(QStringLiteral("CbGrup"));
     for (int g = 1; g <= 4; ++g)
         CbGrup->addItem(QString::number(g), g);
     wholeLayout->addWidget(ChExacte);
@@ -124,6 +128,7 @@ Form25::Form25(OrderEditor& editor, Database& db, QWidget* parent) : QDialog(par
     });
 
     TxPanel = new QPlainTextEdit(this);
+    TxPanel->setObjectName(QStringLiteral("TxPanel"));
     TxPanel->setReadOnly(true);
     TxPanel->setFrameShape(QFrame::NoFrame);
     TxPanel->setFocusPolicy(Qt::NoFocus);
@@ -134,6 +139,7 @@ Form25::Form25(OrderEditor& editor, Database& db, QWidget* parent) : QDialog(par
     auto* buttons = new QHBoxLayout;
     BtTest = new QPushButton(t(ptx::TestCommand), this);
     BtAcord = new QPushButton(QLatin1Char('&') + t(ptx::DrawWord), this);
+    BtAcord->setObjectName(QStringLiteral("BtAcord"));
     BtAnular = new QPushButton(t(ptx::Cancel), this);
     buttons->addWidget(BtTest);
     buttons->addStretch();
@@ -185,6 +191,13 @@ Form25::Form25(OrderEditor& editor, Database& db, QWidget* parent) : QDialog(par
     }
     LbTxGrup->setEnabled(ChExacte->isChecked());
     CbGrup->setEnabled(ChExacte->isChecked());
+    // A choice made in a list, by the mouse or by the keys, is planned at once, as is every
+    // other option the plan counts with.
+    for (QComboBox* box : {CbSub, CbDes, CbGrup})
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { replan(); });
+    connect(ChExacte, &QCheckBox::toggled, this, [this] { replan(); });
+    connect(ChAuto, &QCheckBox::toggled, this, [this] { replan(); });
+    connect(TxNum, &QSpinBox::valueChanged, this, [this] { replan(); });
     resize(twipsToPixels(8800), twipsToPixels(8000));
     placeDialog(this);
 }
@@ -201,6 +214,7 @@ void Form25::dropPredefined()
 void Form25::groupingChanged()
 {
     dropPredefined();
+    const QSignalBlocker quiet(ChExacte); // the plan follows once the options are set
     const bool grouped = !OpSorteig[0]->isChecked();
     ChExacte->setEnabled(grouped);
     for (QRadioButton* o : OpOrdre)
@@ -210,12 +224,15 @@ void Form25::groupingChanged()
         OpOrdre[0]->setChecked(true);
     } else {
         ChExacte->setChecked(false);
+        LbTxGrup->setEnabled(false);
+        CbGrup->setEnabled(false);
         for (QRadioButton* o : OpOrdre) {
             o->setAutoExclusive(false);
             o->setChecked(false);
             o->setAutoExclusive(true);
         }
     }
+    replan();
 }
 
 DrawOptions Form25::options() const
@@ -248,8 +265,17 @@ DrawOptions Form25::options() const
     return o;
 }
 
-bool Form25::plan()
+bool Form25::plan() { return plan(false); }
+
+void Form25::replan()
 {
+    if (isVisible() && !planning_)
+        plan(true);
+}
+
+bool Form25::plan(bool quiet)
+{
+    planning_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const DrawOptions o = options();
     try {
@@ -261,17 +287,29 @@ bool Form25::plan()
         plan_.refused = true;
     }
     QApplication::restoreOverrideCursor();
-    if (plan_.randomOrderAgain) {
-        OpOrdre[0]->setChecked(true);
-        dropPredefined();
-    }
+    planning_ = false;
     if (plan_.refused) {
+        // A plan made while the options are being chosen says why in its panel; the order
+        // options and the predefined order stay as chosen until the draw or the test.
+        if (quiet) {
+            if (!plan_.message.isEmpty())
+                TxPanel->setPlainText(plan_.message);
+            return false;
+        }
+        if (plan_.randomOrderAgain) {
+            OpOrdre[0]->setChecked(true);
+            dropPredefined();
+        }
         if (!plan_.message.isEmpty())
             Prompter::current().error(t(ptx::DrawControlTitle), plan_.message);
         return false;
     }
-    CbSub->setCurrentIndex(std::max(0, CbSub->findData(plan_.subdivisions)));
-    CbDes->setCurrentIndex(std::max(0, CbDes->findData(plan_.rests)));
+    {
+        // The plan's own counts shown in the lists are no new choice to plan again.
+        const QSignalBlocker sub(CbSub), rests(CbDes);
+        CbSub->setCurrentIndex(std::max(0, CbSub->findData(plan_.subdivisions)));
+        CbDes->setCurrentIndex(std::max(0, CbDes->findData(plan_.rests)));
+    }
     TxPanel->setPlainText(plan_.text);
     return true;
 }

@@ -42,12 +42,17 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    bool plan(bool quiet);
+    // The plan again after an option changed, while the window is shown: no message box, and
+    // the options stay as chosen when it is refused.
+    void replan();
     void groupingChanged();
     void dropPredefined();
 
     OrderEditor& editor_;
     Database& db_;
     DrawPlan plan_;
+    bool planning_ = false;
     QString AvisAgrupaments;
     QPointer<Form28> predefined_;
     QLabel* LbClas = nullptr;

@@ -1,0 +1,120 @@
+// The draw window of the order of passage through its own controls: a choice made in its lists
+// by the keys is planned and drawn as one made by the mouse.
+#include "common/database.h"
+#include "common/program_state.h"
+#include "common/texts.h"
+#include "passage/order_draw_window.h"
+#include "passage/order_editor.h"
+#include "passage/passage_texts.h"
+#include "passage_fixture.h"
+#include "test_support.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace kta;
+
+namespace {
+
+class DrawWindowTest : public test::IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        test::IsolatedTest::SetUp();
+        Texts::setLanguage(3);
+        resetState();
+        db = test::makePassageCompetition(path("c.mdb"));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        resetState();
+        Texts::setLanguage(1);
+        test::IsolatedTest::TearDown();
+    }
+    void addGymnasts(int count)
+    {
+        for (int n = 10; n < 10 + count; ++n)
+            test::addPassageGymnast(*db, n, QStringLiteral("G%1").arg(n), QStringLiteral("C%1").arg(n % 3), "Cat");
+    }
+    // The window over the editor, shown and planned as it opens.
+    void open()
+    {
+        editor.open(*db);
+        window = std::make_unique<Form25>(editor, *db);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QApplication::processEvents();
+    }
+    QComboBox* list(const char* name) const { return window->findChild<QComboBox*>(QString::fromLatin1(name)); }
+    QString plan() const { return window->findChild<QPlainTextEdit*>(QStringLiteral("TxPanel"))->toPlainText(); }
+    // Opens the list with the keys, moves down `steps` entries and takes the entry with Return.
+    static void chooseByKeys(QComboBox* box, int steps)
+    {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+        QApplication::processEvents();
+        ASSERT_TRUE(box->view()->isVisible());
+        for (int i = 0; i < steps; ++i)
+            QTest::keyClick(box->view(), Qt::Key_Down);
+        QTest::keyClick(box->view(), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    int subdivisionsDrawn() const
+    {
+        return static_cast<int>(std::count_if(editor.rows().cbegin(), editor.rows().cend(),
+                                              [](const OrderRow& r) { return r.kind == OrderRowKind::Subdivision; }));
+    }
+
+    std::unique_ptr<Database> db;
+    OrderEditor editor;
+    std::unique_ptr<Form25> window;
+};
+
+} // namespace
+
+TEST_F(DrawWindowTest, AListChosenByTheKeysIsPlannedAtOnceAndDrawn)
+{
+    addGymnasts(40);
+    open();
+    EXPECT_EQ(plan(), QStringLiteral("This competition is made of  4 rotations. The groups are of 10 gymnasts, for a total "
+                                     "of 40."));
+
+    // The list opened and chosen with the keys (Alt+Down, Down, Return).
+    chooseByKeys(list("CbSub"), 1);
+    EXPECT_EQ(list("CbSub")->currentText(), QStringLiteral("2"));
+    EXPECT_EQ(plan(), QStringLiteral("This competition is made of 2 subdivisions with 4 rotations. The groups are of 5 "
+                                     "gymnasts, for a total of 40."));
+    // The keys on the closed list, and the rests' list.
+    QTest::keyClick(list("CbSub"), Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(list("CbSub")->currentText(), QStringLiteral("3"));
+    chooseByKeys(list("CbDes"), 1);
+    EXPECT_EQ(plan(), QStringLiteral("This competition is made of 3 subdivisions with 5 rotations. The groups are of 3 "
+                                     "gymnasts (Approx.), for a total of 40."));
+
+    // The draw takes what the lists show.
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("BtAcord")), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(subdivisionsDrawn(), 3);
+}
+
+TEST_F(DrawWindowTest, AChoiceThePlanCannotKeepGoesBackAtOnce)
+{
+    // 16 gymnasts make no 2 subdivisions of more than 8: the list shows the plan's 0 at once
+    // rather than a 2 the draw would not follow.
+    addGymnasts(16);
+    open();
+    const QString before = plan();
+    chooseByKeys(list("CbSub"), 1);
+    EXPECT_EQ(list("CbSub")->currentText(), QStringLiteral("0"));
+    EXPECT_EQ(plan(), before);
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("BtAcord")), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(subdivisionsDrawn(), 0);
+}
