@@ -1,6 +1,7 @@
 #include "masterlists/record_card_window.h"
 
 #include "app/image_picker.h"
+#include "app/typing.h"
 #include "app/window_place.h"
 #include "common/dates.h"
 #include "common/program_files.h"
@@ -519,6 +520,7 @@ void RecordCardWindow::BtNou_Click()
 
 void RecordCardWindow::BtGravar_Click()
 {
+    commitTyping(this);
     // A birth date typed but never whole (31/02/2012, 3/4/12) would be dropped by the save:
     // it is refused and the card keeps everything typed.
     if (ScDataNeix && ScDataNeix->date() == ScDataNeix->minimumDate() && !ScDataNeix->text().trimmed().isEmpty()) {

@@ -1,5 +1,7 @@
 #include "masterlists/sub_teams.h"
 
+#include "app/typing.h"
+
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_files.h"
@@ -169,6 +171,24 @@ FitxesEquips::FitxesEquips(Database& general, qint64 clubCode, const QString& cl
 }
 
 FitxesEquips::~FitxesEquips() = default;
+
+void FitxesEquips::done(int result)
+{
+    // A name being typed when the window closes is stored, as leaving its row would store it;
+    // a row left without a name is abandoned.
+    commitTyping(this);
+    const int row = cursor_->row();
+    if (row >= 0 && row < teams_->model().rowCount() && teams_->model().isRowDirty(row)) {
+        if (teams_->model().value(row, teams_->nameColumn()).toString().trimmed().isEmpty())
+            teams_->model().revertRow(row);
+        else if (const GridResult r = teams_->model().postRow(row); !r.ok()) {
+            // Refused (a name the club already has): said, and the window stays with the row.
+            Prompter::current().error(t(mltext::ControlTitle), r.message.isEmpty() ? t(mltext::NotSaved) : r.message);
+            return;
+        }
+    }
+    QDialog::done(result);
+}
 
 void FitxesEquips::TbGrup_ButtonClick(int button)
 {

@@ -59,6 +59,8 @@ public:
     QTableView* SgGrup = nullptr;
     QToolBar* TbGrup = nullptr;
 
+    void done(int result) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,5 +1,6 @@
 #include "passage/gymnast_dialog.h"
 
+#include "app/typing.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_files.h"
@@ -460,6 +461,7 @@ bool Dades::place(const QString& number)
 
 void Dades::accept()
 {
+    commitTyping(this);
     const bool moved = placementChanged() || (newMode_ && listChosen() != 0);
     for (QLineEdit* box : {TxName, TxCategory, TxClub})
         if (box->text().trimmed().isEmpty()) {
