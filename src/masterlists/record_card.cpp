@@ -505,7 +505,10 @@ RecordCard::SaveResult RecordCard::save()
         const QList<CardChoice> listed = choices(f.field);
         if (std::none_of(listed.cbegin(), listed.cend(),
                          [&](const CardChoice& c) { return c.name.compare(v, Qt::CaseInsensitive) == 0; })) {
-            Prompter::current().error(t(mltext::DataEntryTitle), t(mltext::NotInList).arg(v));
+            // An entry of the master list that is not ticked there is told so: the tick is
+            // what offers it here.
+            Prompter::current().error(t(mltext::DataEntryTitle),
+                                      t(isUntickedEntry(f.field, v) ? mltext::NotTickedInList : mltext::NotInList).arg(v));
             return {false, f.field};
         }
     }
@@ -914,28 +917,52 @@ bool RecordCard::removeClub()
 
 // --- Lists ---
 
-QList<CardChoice> RecordCard::choices(const QString& field) const
+QString RecordCard::choicesSql(const QString& field, bool ticked) const
 {
-    QString sql;
+    // The entries a list offers are the ticked rows of its master list; `ticked` false asks
+    // for the rows it would offer were they ticked.
+    const QString tick = ticked ? QStringLiteral("\"%1\" <> 0") : QStringLiteral("coalesce(\"%1\", 0) = 0");
     const bool federation = same(field, QStringLiteral("Federacio")) || same(field, QStringLiteral("Territorial"));
     if (federation && def_.kind == CardKind::Club)
-        sql = QStringLiteral("SELECT \"Federacio\", \"abre\" FROM \"Federacio\" WHERE \"selec\" <> 0 "
-                             "ORDER BY \"Federacio\" COLLATE UNOCASE");
-    else if (federation)
-        sql = QStringLiteral("SELECT \"Federacio\", \"abre\" FROM \"Federacio\" ORDER BY \"Federacio\" COLLATE UNOCASE");
-    else if (same(field, QStringLiteral("club")))
-        sql = QStringLiteral("SELECT \"Club\", \"Fed\" FROM \"Club\" WHERE \"Fem\" <> 0 AND \"selec\" <> 0 "
-                             "ORDER BY \"Club\" COLLATE UNOCASE");
-    else if (def_.kind == CardKind::Gymnast)
-        sql = QStringLiteral("SELECT \"Categoria\", NULL FROM \"Categoria\" WHERE \"Fem\" <> 0 AND \"Grup\" = 0 AND "
-                             "\"Selec\" <> 0 ORDER BY \"Categoria\" COLLATE UNOCASE");
-    else if (def_.kind == CardKind::Judge)
-        sql = QStringLiteral("SELECT \"CategoriaJut\", NULL FROM \"CategoriaJut\" WHERE \"CategoriaJut\" IS NOT NULL AND "
-                             "trim(\"CategoriaJut\") <> '' AND \"selec\" <> 0 ORDER BY \"CategoriaJut\" COLLATE UNOCASE");
-    else
-        sql = QStringLiteral("SELECT \"CategoriaEntrena\", NULL FROM \"CategoriaEntrena\" WHERE \"CategoriaEntrena\" IS NOT "
-                             "NULL AND trim(\"CategoriaEntrena\") <> '' AND \"selec\" <> 0 ORDER BY \"CategoriaEntrena\" "
-                             "COLLATE UNOCASE");
+        return QStringLiteral("SELECT \"Federacio\", \"abre\" FROM \"Federacio\" WHERE %1 "
+                              "ORDER BY \"Federacio\" COLLATE UNOCASE")
+            .arg(tick.arg(QStringLiteral("selec")));
+    if (federation) // a person's federation is any of the list, ticked or not
+        return ticked ? QStringLiteral("SELECT \"Federacio\", \"abre\" FROM \"Federacio\" ORDER BY \"Federacio\" "
+                                       "COLLATE UNOCASE")
+                      : QString();
+    if (same(field, QStringLiteral("club")))
+        return QStringLiteral("SELECT \"Club\", \"Fed\" FROM \"Club\" WHERE \"Fem\" <> 0 AND %1 "
+                              "ORDER BY \"Club\" COLLATE UNOCASE")
+            .arg(tick.arg(QStringLiteral("selec")));
+    if (def_.kind == CardKind::Gymnast)
+        return QStringLiteral("SELECT \"Categoria\", NULL FROM \"Categoria\" WHERE \"Fem\" <> 0 AND \"Grup\" = 0 AND "
+                              "%1 ORDER BY \"Categoria\" COLLATE UNOCASE")
+            .arg(tick.arg(QStringLiteral("Selec")));
+    const QString table = def_.kind == CardKind::Judge ? QStringLiteral("CategoriaJut") : QStringLiteral("CategoriaEntrena");
+    return QStringLiteral("SELECT \"%1\", NULL FROM \"%1\" WHERE \"%1\" IS NOT NULL AND trim(\"%1\") <> '' AND %2 "
+                          "ORDER BY \"%1\" COLLATE UNOCASE")
+        .arg(table, tick.arg(QStringLiteral("selec")));
+}
+
+bool RecordCard::isUntickedEntry(const QString& field, const QString& name) const
+{
+    const QString sql = choicesSql(field, false);
+    if (sql.isEmpty())
+        return false;
+    try {
+        for (const Row& r : db_.select(sql))
+            if (r[0].toString().trimmed().compare(name, Qt::CaseInsensitive) == 0)
+                return true;
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("Categories"), FailureReport::LogOnly);
+    }
+    return false;
+}
+
+QList<CardChoice> RecordCard::choices(const QString& field) const
+{
+    const QString sql = choicesSql(field, true);
     QList<CardChoice> out;
     try {
         for (const Row& r : db_.select(sql))

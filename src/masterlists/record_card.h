@@ -147,6 +147,9 @@ public:
 
     // --- Lists of the card ---
     QList<CardChoice> choices(const QString& field) const;
+    // Whether `name` is a row of the field's master list that the list does not offer only
+    // because its tick box is empty.
+    bool isUntickedEntry(const QString& field, const QString& name) const;
 
     // --- After closing ---
     bool listChanged() const { return listChanged_; }
@@ -155,6 +158,9 @@ public:
     bool openedForImport() const { return forImport_; }
 
 private:
+    // The statement of the rows a list field offers (ticked) or leaves out for their empty
+    // tick box (empty where the list has no tick).
+    QString choicesSql(const QString& field, bool ticked) const;
     void readRows(const SqlCondition& condition, const QString& orderBy);
     void loadCurrent();
     void remember();

@@ -18,6 +18,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QAction>
 #include <functional>
 
 using namespace kta;
@@ -355,4 +357,129 @@ TEST_F(RecordCardWindowTest, AListBoxTakesAnEntryOfItsListOnly)
     card.BtGravar_Click();
     EXPECT_TRUE(prompter.asked().isEmpty());
     EXPECT_EQ(text(QStringLiteral("SELECT categoria || '/' || club FROM Gimnasta")), QStringLiteral("Infantil/Egara"));
+}
+
+// A category added in the master lists comes with its women's mark and an empty tick box, as
+// every new category row does; the gymnast card does not offer it until it is ticked, and says
+// so rather than calling it no entry of the list. A club left unticked is told the same way.
+TEST_F(RecordCardWindowTest, AnEntryNotTickedInItsMasterListIsRefusedWithItsReason)
+{
+    addClub(5, QStringLiteral("Egara"));
+    addClub(6, QStringLiteral("Sabadell"));
+    db->exec(QStringLiteral("UPDATE Club SET selec = CASE licencia WHEN 6 THEN 0 ELSE 1 END, Fed = 'FCG'"));
+    addCategory(QStringLiteral("Infantil"), false, true);
+
+    // +, "ALEVIN", Enter in the categories list.
+    Form7 lists;
+    ASSERT_TRUE(lists.isOpen());
+    lists.show();
+    QApplication::setActiveWindow(&lists);
+    lists.showList(ListCategories);
+    lists.buttons.value(10)->trigger();
+    QApplication::processEvents();
+    lists.SgLlistat->setFocus();
+    pressKey(lists.SgLlistat, Qt::Key_A, QStringLiteral("A"));
+    QApplication::processEvents();
+    auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(cell);
+    QTest::keyClicks(cell, QStringLiteral("LEVIN"));
+    QTest::keyClick(cell, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(text(QStringLiteral("SELECT Fem || '/' || coalesce(Selec, 0) FROM Categoria WHERE Categoria = 'ALEVIN'")),
+              QStringLiteral("1/0"));
+
+    struct Case {
+        const char* list;
+        const char* typed;
+        const char* message;
+    };
+    const QString unticked = QStringLiteral("\"%1\" és als Llistats Generals, però no hi té la casella marcada: aquí "
+                                            "només s'ofereixen les entrades marcades. Marqueu-ne la casella als "
+                                            "Llistats Generals per poder triar aquesta entrada.");
+    const QString absent = QStringLiteral("\"%1\" no és cap entrada de la llista: trieu-ne una.");
+    const Case cases[] = {{"CbCate", "ALEVIN", "unticked"}, {"CbCate", "alevin", "unticked"},
+                          {"CbClub", "Sabadell", "unticked"}, {"CbCate", "Cadet", "absent"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompter.clear();
+        RecordCardWindow card(*db, CardKind::Gymnast);
+        card.openOver(CardOpening{}, 1);
+        card.show();
+        card.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+        type(card.TxFitxa.value(1), QStringLiteral("Berta"));
+        type(card.TxFitxa.value(2), QStringLiteral("Puig"));
+        auto* box = card.findChild<QComboBox*>(QString::fromLatin1(c.list));
+        ASSERT_TRUE(box);
+        box->setFocus();
+        QTest::keyClicks(box->lineEdit(), QString::fromLatin1(c.typed));
+        QTest::mouseClick(card.BtGravar, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(prompter.asked().size(), 1);
+        const QString expected = QString::fromLatin1(c.message) == QLatin1String("unticked") ? unticked : absent;
+        EXPECT_EQ(prompter.asked()[0].text, expected.arg(QString::fromLatin1(c.typed)));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Gimnasta")).toInt(), 0);
+        card.BtBorrar_Click();
+    }
+
+    // Ticked in its list (Enter on its row), the category is taken.
+    lists.showList(ListCategories);
+    int row = 0;
+    while (row < lists.model()->rowCount() && lists.model()->name(row) != QLatin1String("ALEVIN"))
+        ++row;
+    ASSERT_LT(row, lists.model()->rowCount());
+    lists.cursor()->setCurrent(row, 1);
+    lists.SgLlistat->setFocus();
+    pressKey(lists.SgLlistat, Qt::Key_Return);
+    QApplication::processEvents();
+    prompter.clear();
+    RecordCardWindow card(*db, CardKind::Gymnast);
+    card.openOver(CardOpening{}, 1);
+    card.TxFitxa.value(1)->setText(QStringLiteral("Berta"));
+    card.TxFitxa.value(2)->setText(QStringLiteral("Puig"));
+    card.CbCate->setCurrentIndex(card.CbCate->findText(QStringLiteral("ALEVIN")));
+    card.BtGravar_Click();
+    EXPECT_TRUE(prompter.asked().isEmpty());
+    EXPECT_EQ(text(QStringLiteral("SELECT categoria FROM Gimnasta")), QStringLiteral("ALEVIN"));
+}
+
+// A sub-team's name being typed when the window closes (its toolbar's close button or the
+// close box, neither of which takes the focus) is stored; a new row left without a name is not.
+TEST_F(RecordCardWindowTest, TheSubTeamsWindowStoresTheNameBeingTypedWhenItCloses)
+{
+    db->exec(QStringLiteral("INSERT INTO Equips (Id, Prefe, Equip) VALUES (5, 1, 'Egara A')"));
+    struct Case {
+        const char* typed;
+        bool closeBox;
+        QStringList stored;
+    };
+    const Case cases[] = {{"Egara B", false, {QStringLiteral("Egara A"), QStringLiteral("Egara B")}},
+                          {"Egara C", true, {QStringLiteral("Egara A"), QStringLiteral("Egara B"), QStringLiteral("Egara C")}},
+                          {"", false, {QStringLiteral("Egara A"), QStringLiteral("Egara B"), QStringLiteral("Egara C")}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompter.clear();
+        FitxesEquips w(*db, 5, QStringLiteral("Egara"));
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        const QList<QAction*> buttons = w.TbGrup->actions();
+        buttons.first()->trigger(); // new
+        QApplication::processEvents();
+        const QString typed = QString::fromLatin1(c.typed);
+        if (!typed.isEmpty()) {
+            pressKey(w.SgGrup, Qt::Key_E, typed.left(1)); // the first key opens the cell
+            QApplication::processEvents();
+            ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+            QTest::keyClicks(QApplication::focusWidget(), typed.mid(1));
+        }
+        if (c.closeBox)
+            w.close();
+        else
+            buttons.last()->trigger();
+        QApplication::processEvents();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_TRUE(prompter.asked().isEmpty());
+        EXPECT_EQ(column(QStringLiteral("SELECT Equip FROM Equips ORDER BY Equip")), c.stored);
+    }
 }
