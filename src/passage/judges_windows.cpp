@@ -3,6 +3,7 @@
 #include "app/toolbar_pictures.h"
 
 #include "app/census.h"
+#include "app/typing.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_files.h"
@@ -557,6 +558,7 @@ void Form14::closeEvent(QCloseEvent* event)
         return;
     }
     closing_ = true;
+    commitTyping(this); // a name being typed in a cell counts as typed
     if (model_) {
         for (int row : model_->dirtyRows())
             if (!model_->value(row, ColName).toString().trimmed().isEmpty())

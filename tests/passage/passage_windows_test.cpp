@@ -650,3 +650,27 @@ TEST_F(PassageWindowsTest, TheScheduleShowsItsUnitsAndRefusesWhatIsNoNumberOfMin
     }
     window.close();
 }
+
+// A judge's name being typed in a new row when the panel is closed (its close box takes no
+// focus from the cell) is stored with the rows the closing writes.
+TEST_F(PassageWindowsTest, ClosingTheJudgesPanelStoresTheNameBeingTyped)
+{
+    db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('a', 1, 'Salt', 'D-1')");
+    Form14 panel;
+    panel.QWidget::show();
+    panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    auto* grid = panel.findChild<QTableView*>("SgJut");
+    ASSERT_TRUE(grid);
+    panel.StJutges_ButtonClick(1); // a new judge
+    const int row = grid->model()->rowCount() - 1;
+    grid->setCurrentIndex(grid->model()->index(row, 0));
+    grid->edit(grid->model()->index(row, 0));
+    QCoreApplication::processEvents();
+    auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(cell);
+    QTest::keyClicks(cell, "Puig, Rosa");
+    prompter.script({Answer::Ok});
+    panel.close();
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Jutges WHERE Nom = 'Puig, Rosa'").toInt(), 1);
+}
