@@ -274,6 +274,9 @@ QString copyOf(const QString& file)
     return f.absolutePath() + QStringLiteral("/.") + f.fileName() + QStringLiteral(".quorix-language");
 }
 
+// The marker is written beside itself first, then renamed into place.
+QString unfinishedMarkerOf(const QString& marker) { return marker + QStringLiteral(".new"); }
+
 // The program's own files of a change, each with its copy (the print formats only when they are
 // translated).
 QStringList programFilesOf(const LanguageSwitchFiles& files, bool withFormats)
@@ -296,7 +299,7 @@ struct Marker {
 
 void writeMarker(const QString& marker, const Marker& m)
 {
-    const QString work = marker + QStringLiteral(".new");
+    const QString work = unfinishedMarkerOf(marker);
     QFile out(work);
     const QByteArray text = QStringLiteral("from=%1\nto=%2\ncompetition=%3\n").arg(m.from).arg(m.to).arg(m.competition).toUtf8();
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size() || !out.flush()) {
@@ -355,10 +358,21 @@ QString passwordOf(const LanguageSwitchFiles& files, const QString& file)
     return file == files.templ ? files.competitionPassword : files.password;
 }
 
+// The copies go with what a copy stopped part-way leaves beside them: the engine's journal of
+// the copy.
 void removeCopies(const QStringList& files)
 {
-    for (const QString& file : files)
+    for (const QString& file : files) {
         QFile::remove(copyOf(file));
+        QFile::remove(copyOf(file) + QStringLiteral("-journal"));
+    }
+}
+
+// The marker being written when the change stopped: it never named a change under way.
+void removeUnfinishedMarker(const QString& marker)
+{
+    if (!marker.isEmpty())
+        QFile::remove(unfinishedMarkerOf(marker));
 }
 
 // One file of the change, held from its first lock to the end.
@@ -508,6 +522,7 @@ std::optional<InterruptedLanguageChange> undoInterruptedLanguageChange(const Lan
 {
     const QString marker = markerOf(files);
     const QStringList ownFiles = programFilesOf(files, true);
+    removeUnfinishedMarker(marker);
     const auto languages = readMarker(marker);
     if (!languages) {
         removeCopies(ownFiles); // of a change stopped before it was under way

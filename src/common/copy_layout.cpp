@@ -180,10 +180,11 @@ void query(CopyPlan& p, int l)
 CopyPlan plainCopyPlan(int language, bool isQuery, const CopyLists& lists)
 {
     CopyPlan p;
-    // The flags name the rankings and take the ranking boxes' ticks.
-    p.flags = {{copyName(QStringLiteral("0477_0113"), language), lists.individual ? 1 : 0},
-               {copyName(QStringLiteral("0477_0353"), language), lists.teams ? 1 : 0},
-               {copyName(QStringLiteral("0477_0278"), language), lists.apparatus ? 1 : 0},
+    // The three "Yes_" flags carry the ticks of the gymnasts, withdrawals and coaches boxes, not
+    // those of the ranking boxes their names recall: that is what readers of a copy take them for.
+    p.flags = {{copyName(QStringLiteral("0477_0113"), language), lists.gymnasts ? 1 : 0},
+               {copyName(QStringLiteral("0477_0353"), language), lists.withdrawals ? 1 : 0},
+               {copyName(QStringLiteral("0477_0278"), language), lists.coaches ? 1 : 0},
                {copyName(QStringLiteral("0069_0354_0093"), language), lists.perCategory ? 1 : 0}};
     if (isQuery)
         query(p, language);

@@ -9,6 +9,11 @@
 #include <QSysInfo>
 #include <map>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#endif
+
 namespace kta {
 
 namespace {
@@ -23,6 +28,21 @@ QString fileSafe(const QString& name)
     for (const QChar c : name)
         out += (c.isLetterOrNumber() && c.unicode() < 128) || c == QLatin1Char('-') ? c : QLatin1Char('_');
     return out.isEmpty() ? QStringLiteral("_") : out;
+}
+
+// A process of this computer is still running (a process of another user counts as running).
+// Where that cannot be asked, every process counts as running and a stale beat waits for the
+// day-old rule of the list.
+bool processRuns(qint64 pid)
+{
+#ifdef Q_OS_UNIX
+    if (pid <= 0)
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+#else
+    Q_UNUSED(pid);
+    return true;
+#endif
 }
 
 } // namespace
@@ -60,10 +80,37 @@ Presence::Presence(QString competitionFile, QString computer, QString login, int
 
 Presence::~Presence() { leave(); }
 
+int Presence::clearStaleBeats(const QString& competitionFile, const QString& computer)
+{
+    // A beat's file name is "<computer>-<process>-<writer>.beat"; the computer's name may hold
+    // "-" itself, so the name is read from its end.
+    const QString own = fileSafe(presenceName(computer));
+    const qint64 thisProcess = QCoreApplication::applicationPid();
+    const QDir folder(folderOf(competitionFile));
+    int removed = 0;
+    for (const QString& name : folder.entryList({QStringLiteral("*") + Ending}, QDir::Files | QDir::NoDotAndDotDot)) {
+        QStringList parts = name.chopped(Ending.size()).split(QLatin1Char('-'));
+        if (parts.size() < 3)
+            continue;
+        parts.removeLast();
+        bool ok = false;
+        const qint64 pid = parts.takeLast().toLongLong(&ok);
+        if (!ok || parts.join(QLatin1Char('-')) != own || pid == thisProcess || processRuns(pid))
+            continue;
+        if (QFile::remove(folder.filePath(name)))
+            ++removed;
+    }
+    return removed;
+}
+
 bool Presence::beat()
 {
     if (!QDir().mkpath(folderOf(competitionFile_)))
         return false;
+    if (!clearedStale_) {
+        clearedStale_ = true;
+        clearStaleBeats(competitionFile_, computer_);
+    }
     QSaveFile f(beatFile_);
     if (!f.open(QIODevice::WriteOnly))
         return false;

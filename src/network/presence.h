@@ -36,8 +36,14 @@ public:
     Presence(const Presence&) = delete;
     Presence& operator=(const Presence&) = delete;
 
-    // Writes the heartbeat again (a new file renamed over the old one). False when the folder
-    // cannot be written (a read-only share): the computer is then simply not listed.
+    // Removes the heartbeats this computer left from runs that ended without leaving (a crash):
+    // those of its name whose process no longer runs. The others' are theirs to clear. Returns
+    // how many went.
+    static int clearStaleBeats(const QString& competitionFile, const QString& computer);
+
+    // Writes the heartbeat again (a new file renamed over the old one); the first beat clears
+    // this computer's stale ones first. False when the folder cannot be written (a read-only
+    // share): the computer is then simply not listed.
     bool beat();
     // Removes the heartbeat (the organizer closes).
     void leave();
@@ -56,6 +62,7 @@ private:
     QDateTime since_;
     int intervalMs_;
     QString beatFile_;
+    bool clearedStale_ = false;
 };
 
 } // namespace kta

@@ -664,9 +664,8 @@ void Form19::showModel()
     OpSelec[1]->setChecked(!m.selectedOnly);
     OpSelec[0]->setEnabled(m.selectedOnly);
     LbOpTotal->setText(m.masterTotalLabel());
-    const PrintChoices c = m.printChoices();
-    LbOpOrdre->setText(c.masterOrder.isEmpty() ? QString() : t(printText::ListSortedBy) + QStringLiteral(" : ") + c.masterOrder);
-    LbOpSelec->setText(c.masterSelection.isEmpty() ? QString() : t(printText::Filter) + QStringLiteral(" : ") + c.masterSelection);
+    LbOpOrdre->setText(m.masterOrderLabel());
+    LbOpSelec->setText(m.masterSelectionLabel());
     {
         const QSignalBlocker block(CbImpresora);
         CbImpresora->clear();

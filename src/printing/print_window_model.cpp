@@ -598,6 +598,31 @@ QString PrintWindowModel::masterTotalLabel() const
            QString::number(count);
 }
 
+namespace {
+
+// The master lists whose window has a sort box and a filter box.
+bool hasOrderAndFilter(int list) { return list == 0 || list == 1 || list == 3 || list == 6; }
+
+} // namespace
+
+QString PrintWindowModel::masterOrderLabel() const
+{
+    const auto& m = o_.request.masterList;
+    if (!m)
+        return {};
+    if (!hasOrderAndFilter(masterList_))
+        return t(printText::ListSorted, language_) + QLatin1Char(' ') + t(printText::Alphabetically, language_);
+    return t(printText::ListSortedBy, language_) + QStringLiteral(" : ") + m->orderText;
+}
+
+QString PrintWindowModel::masterSelectionLabel() const
+{
+    const auto& m = o_.request.masterList;
+    if (!m || !hasOrderAndFilter(masterList_))
+        return {};
+    return t(printText::Filter, language_) + QStringLiteral(" : ") + m->selectionText;
+}
+
 void PrintWindowModel::choosePrinterAt(int index)
 {
     printer = index;

@@ -135,6 +135,10 @@ public:
     // Master lists.
     bool selectedOnly = false;           // OpSelec 0
     QString masterTotalLabel() const;
+    // The summary lines of the list's order and filter: the sort and filter boxes of the lists
+    // that have them (gymnasts, clubs, judges, coaches); the others are listed alphabetically.
+    QString masterOrderLabel() const;
+    QString masterSelectionLabel() const;
 
     // Formats of the current tab.
     FormatChoice body, header, footer;

@@ -470,22 +470,31 @@ void MDIForm1::rebuildRecentMenu()
     state().NombreFitxersRecents = static_cast<qint16>(recent_.count());
 }
 
+void MDIForm1::recentFilesChanged()
+{
+    rebuildRecentMenu();
+    // Stored at once as well as at shutdown, so that a run that ends without closing (a crash,
+    // the power cut) leaves the list as the user last saw it.
+    recent_.save();
+    Settings::sync();
+}
+
 void MDIForm1::ActualitzarFitxersRecents()
 {
     recent_.add(state().FitxerCompeticio);
-    rebuildRecentMenu();
+    recentFilesChanged();
 }
 
 void MDIForm1::moveRecentToTop(int entry)
 {
     recent_.moveToTop(entry);
-    rebuildRecentMenu();
+    recentFilesChanged();
 }
 
 void MDIForm1::removeTopRecent()
 {
     recent_.removeTop();
-    rebuildRecentMenu();
+    recentFilesChanged();
 }
 
 void MDIForm1::TraduirGrupsCompeticio()

@@ -92,6 +92,8 @@ private:
     QAction* addItem(QMenu* menu, const QString& name, const QKeySequence& shortcut = {});
     void connectCommands();
     void rebuildRecentMenu();
+    // The list changed: the menu shows it and the settings store keeps it.
+    void recentFilesChanged();
     void applyMenuState(const MenuState& s);
     void applyCountState(const GymnastCount& count);
     void setAvailable(QAction* action, bool rule);

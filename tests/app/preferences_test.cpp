@@ -342,6 +342,37 @@ TEST_F(LanguageUnitTest, AStopAtAnyPointIsPutBackWholeAtTheNextStart)
     }
 }
 
+// A change killed while it copies the program's files leaves, beside them, the copies made so
+// far, the engine's journal of the copy under way and perhaps the marker being written; no
+// marker names a change yet. The next start removes all of them and changes nothing else.
+TEST_F(LanguageUnitTest, WhatAChangeKilledWhileCopyingLeavesGoesAtTheNextStart)
+{
+    const std::string before = stored();
+    const struct {
+        const char* name;
+        QStringList left;
+    } cases[] = {
+        {"killed in the second copy",
+         {".format.mdb.quorix-language", ".Gim~¬.mdb.quorix-language", ".Gim~¬.mdb.quorix-language-journal"}},
+        {"killed while writing the marker",
+         {".format.mdb.quorix-language", ".Gim~¬.mdb.quorix-language", ".General.mdb.quorix-language",
+          ".quorix-language-change.new"}},
+        {"a journal without its copy", {".General.mdb.quorix-language-journal"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : c.left) {
+            QFile f(path(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(name.endsWith(".new") ? QByteArray("from=1\nto=3\ncompetition=\n") : QByteArray(512, 'x'));
+        }
+        ASSERT_EQ(leftovers().size(), c.left.size());
+        EXPECT_FALSE(undoInterruptedLanguageChange(files()).has_value());
+        EXPECT_EQ(leftovers(), QStringList());
+        EXPECT_EQ(stored(), before);
+    }
+}
+
 TEST_F(LanguageUnitTest, AFailureAfterSomeFilesChangedPutsThemBackAndSaysSo)
 {
     const std::string before = stored();

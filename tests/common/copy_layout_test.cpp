@@ -61,9 +61,9 @@ TEST(CopyLayout, ACompetitionKeepsTheTickedListsOnly)
     EXPECT_EQ(planOf(p, "gim")->name, QStringLiteral("Classificació"));
     EXPECT_EQ(planOf(p, "gim")->dropIndex, QStringLiteral("gim_Licencia"));
     EXPECT_EQ(planOf(p, "Dades")->name, QStringLiteral("Competició"));
-    // The flags name the rankings and take their ticks.
+    // The "Yes_" flags take the ticks of the gymnasts, withdrawals and coaches boxes.
     ASSERT_EQ(p.flags.size(), 4);
-    EXPECT_EQ(p.flags[0], (std::pair{QStringLiteral("Si_Individual"), 0}));
+    EXPECT_EQ(p.flags[0], (std::pair{QStringLiteral("Si_Individual"), 1}));
     EXPECT_EQ(p.flags[1].second, 0);
     EXPECT_EQ(p.flags[2].second, 0);
     EXPECT_EQ(p.flags[3].first, QStringLiteral("Classificació_per_Categoria"));
@@ -73,7 +73,7 @@ TEST(CopyLayout, ACompetitionKeepsTheTickedListsOnly)
     const CopyPlan t = plainCopyPlan(3, false, teams);
     EXPECT_FALSE(planOf(t, "gim")->drop);
     EXPECT_EQ(t.flags[0], (std::pair{QStringLiteral("Yes_Individual"), 0}));
-    EXPECT_EQ(t.flags[1], (std::pair{QStringLiteral("Yes_Teams"), 1}));
+    EXPECT_EQ(t.flags[1], (std::pair{QStringLiteral("Yes_Teams"), 0})) << "the team ranking's tick is not the flag's";
     EXPECT_EQ(t.flags[2].second, 0);
 }
 

@@ -69,7 +69,7 @@ TEST_F(DatabaseCopy, OnlyTheGymnastsKeepDataGymnastsAndUntouchedTables)
     const auto flags = c->select(QStringLiteral("SELECT Si_Individual, Si_Equips, Si_Aparells, \"Classificació_per_Categoria\", "
                                                 "\"Competició\", Model FROM \"Competició\""));
     ASSERT_EQ(flags.size(), 1u);
-    EXPECT_EQ(texts(flags[0]), L({"0", "0", "0", "1", "Trofeu", "AFEM"}));
+    EXPECT_EQ(texts(flags[0]), L({"1", "0", "0", "1", "Trofeu", "AFEM"}));
     EXPECT_FALSE(c->hasColumn(QStringLiteral("Competició"), QStringLiteral("Versio")));
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT Codi FROM \"Classificació\"")).toInt(), 55);
     // The team values were computed on the copy; the index of the licence went, the other stays.
@@ -114,7 +114,7 @@ TEST_F(DatabaseCopy, OnlyTheTeamRankingKeepsTheWholeGymnastsTable)
     EXPECT_TRUE(c->hasTable(QStringLiteral("Classification")));
     EXPECT_EQ(c->columns(QStringLiteral("Classification")).size(), 53);
     const auto flags = c->select(QStringLiteral("SELECT Yes_Individual, Yes_Teams, Yes_Apparatuses FROM Competition"));
-    EXPECT_EQ(texts(flags[0]), L({"0", "1", "0"}));
+    EXPECT_EQ(texts(flags[0]), L({"0", "0", "0"}));
 }
 
 TEST_F(DatabaseCopy, EveryListInEnglishAndAnOlderStructureWithoutSomeFields)

@@ -199,6 +199,40 @@ TEST_F(Workbook, TheWindowEnablesItsButtonsAndExportsTheTickedLists)
     resetState();
 }
 
+// The copy's three "Yes_" flags carry the ticks of the gymnasts, withdrawals and coaches
+// boxes, whatever the ranking boxes say.
+TEST_F(Workbook, TheCopysFlagsTakeTheListBoxesNotTheRankingBoxes)
+{
+    const struct {
+        const char* name;
+        std::array<bool, 3> lists;   // gymnasts, withdrawals, coaches
+        std::array<bool, 3> rankings; // individual, teams, apparatus
+    } cases[] = {
+        {"lists without rankings", {true, false, true}, {false, false, false}},
+        {"rankings without lists", {false, false, false}, {true, true, true}},
+        {"crossed", {false, true, false}, {true, false, true}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exportar window(windowState());
+        for (int i = 0; i < 3; ++i) {
+            if (window.ChExel(ExportGymnasts + i)->isChecked() != c.lists[static_cast<size_t>(i)])
+                window.ChExel(ExportGymnasts + i)->click();
+            if (window.ChExel(ExportIndividual + i)->isChecked() != c.rankings[static_cast<size_t>(i)])
+                window.ChExel(ExportIndividual + i)->click();
+        }
+        const QString out = path(QStringLiteral("copia%1").arg(++n));
+        ASSERT_EQ(window.BtAcces_Click([&] { return out; }), CopyResult::Done);
+        auto copy = Database::open(out + QStringLiteral(".mdb"));
+        const auto flags = copy->select(QStringLiteral("SELECT Si_Individual, Si_Equips, Si_Aparells FROM \"Competició\""));
+        ASSERT_EQ(flags.size(), 1u);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(flags[0].values().at(i).toInt(), c.lists[static_cast<size_t>(i)] ? 1 : 0) << i;
+    }
+    resetState();
+}
+
 // A team whose scores add up to 96.600, and the competition's date: the workbook holds the
 // totals as the program shows them and the date as a date.
 TEST_F(Workbook, TheWorkbookHoldsTotalsAsShownAndTheDateAsADate)

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kta;
 
@@ -122,4 +124,47 @@ TEST(CountdownTest, FiveSecondsShowTwentyToOneHundredPercentThenEnd)
     EXPECT_EQ(Countdown::lengthOf(2600), 3);
     EXPECT_EQ(Countdown::lengthOf(2400), 2);
     EXPECT_EQ(Countdown::lengthOf(0), 1);
+}
+
+// A run that ended without leaving (a crash) leaves its beat behind; the next organizer of the
+// same computer clears it at its first beat. The beats of other computers, and of programs of
+// this computer that still run, stay.
+TEST_F(PresenceTest, TheFirstBeatClearsThisComputersBeatsOfRunsThatEnded)
+{
+    // The number of a process that has ended.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const QString ended = QString::number(child);
+    const QString running = QString::number(getppid());
+
+    const QDir folder(Presence::folderOf(file));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    const QStringList left = {
+        QStringLiteral("PISTA-1-%1-7f00.beat").arg(ended),   // this computer, crashed
+        QStringLiteral("PISTA-1-%1-7f08.beat").arg(ended),   // this computer, crashed again
+        QStringLiteral("PISTA-1-%1-7f10.beat").arg(running), // this computer, still running
+        QStringLiteral("PISTA-2-%1-7f00.beat").arg(ended),   // another computer
+        QStringLiteral("PISTA-%1-7f00.beat").arg(ended),     // another computer whose name ends the same
+    };
+    for (const QString& name : left) {
+        QFile f(folder.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("PISTA\tX\t2026-01-01T00:00:00.000Z\t5000\n");
+    }
+
+    Presence p(file, QStringLiteral("pista-1"), QStringLiteral("jutge"), 5000);
+    ASSERT_TRUE(p.beat());
+    QStringList expected = left.mid(2);
+    expected << QFileInfo(p.file()).fileName();
+    expected.sort();
+    QStringList found = folder.entryList(QDir::Files | QDir::NoDotAndDotDot);
+    found.sort();
+    EXPECT_EQ(found, expected);
+    // Later beats find nothing more to clear and keep their own file.
+    ASSERT_TRUE(p.beat());
+    EXPECT_TRUE(QFileInfo::exists(p.file()));
 }

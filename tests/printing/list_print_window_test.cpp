@@ -276,3 +276,26 @@ TEST_F(ListPrintWindow, ThePrintWindowsCheckListsTickEveryEntryOrNoneAndEnterTog
     QTest::keyClick(lists.LsSeleccioClas, Qt::Key_Return);
     EXPECT_FALSE(lists.model().rotations[2].selected);
 }
+
+// The master-lists tab sums up the list's order and filter: the lists with a sort box and a
+// filter box (gymnasts, clubs, judges, coaches) name their choices; the others are listed
+// alphabetically and have no filter.
+TEST_F(ListPrintWindow, TheMasterListsTabSaysHowTheListIsSortedAndFiltered)
+{
+    for (int list = 0; list <= 7; ++list) {
+        SCOPED_TRACE(list);
+        PrintRequest r;
+        r.from = PrintRequest::From::MasterLists;
+        MasterListPrint master;
+        master.list = list;
+        master.title = QStringLiteral("Llistat");
+        master.orderText = QStringLiteral("Nom");
+        master.selectionText = QStringLiteral("Tots");
+        r.masterList = master;
+        Form19 window(r);
+        const bool boxes = list == 0 || list == 1 || list == 3 || list == 6;
+        EXPECT_EQ(window.LbOpOrdre->text(),
+                  boxes ? QStringLiteral("Llistat ordenat per : Nom") : QStringLiteral("Llistat ordenat alfabèticament"));
+        EXPECT_EQ(window.LbOpSelec->text(), boxes ? QStringLiteral("Llistat filtrat per : Tots") : QString());
+    }
+}

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMdiArea>
@@ -651,4 +652,24 @@ TEST_F(ShellWindowTest, TheRankingWindowsCloseWhenTheOpenCompetitionMoves)
     EXPECT_FALSE(w.rankingWindowOpen(FieldTotal));
     EXPECT_FALSE(w.menuItem("MnuClassificacioSalt")->isChecked());
     EXPECT_TRUE(w.menuItem("MnuClassificacioSalt")->isEnabled());
+}
+
+// A change of language killed while it copied the program's files left its copies, the journal
+// of the copy under way and its marker half written: the next start removes them, says nothing
+// (no change was under way) and keeps the language.
+TEST_F(ShellWindowTest, TheStartRemovesWhatALanguageChangeKilledWhileCopyingLeft)
+{
+    Settings::set("Preferencies", "Idioma", "1");
+    const QStringList left = {".format.mdb.quorix-language", ".format.mdb.quorix-language-journal",
+                              ".quorix-language-change.new"};
+    for (const QString& name : left) {
+        QFile f(programFolder() + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(name.endsWith(".new") ? QByteArray("from=1\nto=3\ncompetition=\n") : QByteArray(512, 'x'));
+    }
+    MDIForm1 w;
+    w.load();
+    EXPECT_EQ(QDir(programFolder()).entryList({"*quorix-language*"}, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_TRUE(prompter.asked().isEmpty());
+    EXPECT_EQ(state().IdiomaActual, 1);
 }

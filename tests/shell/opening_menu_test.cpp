@@ -2,6 +2,7 @@
 // caption, its menus and its place in the recent-files list; a missing recent file leaves.
 
 #include "app/open_file.h"
+#include "app/recent_files.h"
 #include "app/shell_hooks.h"
 #include "common/database.h"
 #include "common/databases.h"
@@ -69,6 +70,9 @@ TEST_F(OpeningMenuTest, AnOpenedCompetitionShowsItsTitleMenusAndRecentEntry)
     EXPECT_TRUE(w.menuItem(QStringLiteral("MnuEditarTitol"))->isEnabled());
     ASSERT_FALSE(w.recentFiles().entries().isEmpty());
     EXPECT_EQ(w.recentFiles().path(0), p);
+    // Stored at once: a run that never closes (a crash) still finds it at the next start.
+    EXPECT_EQ(Settings::get(QStringLiteral("StartUp"), QStringLiteral("Fitxer0")), QStringLiteral("&1 ") + p);
+    EXPECT_EQ(RecentFiles::load().entries(), w.recentFiles().entries());
 }
 
 TEST_F(OpeningMenuTest, TheRecentListReopensAFileAndDropsAMissingOne)
@@ -99,6 +103,9 @@ TEST_F(OpeningMenuTest, TheRecentListReopensAFileAndDropsAMissingOne)
     EXPECT_EQ(w.recentFiles().entries().size(), 2);
     EXPECT_EQ(w.recentFiles().path(0), first);
     EXPECT_EQ(w.recentFiles().path(1), second);
+    // Each change of the list is stored as it happens, without waiting for the shutdown.
+    EXPECT_EQ(RecentFiles::load().entries(), w.recentFiles().entries());
+    EXPECT_EQ(Settings::get(QStringLiteral("StartUp"), QStringLiteral("Fitxer2")), QString());
 }
 
 } // namespace
