@@ -29,35 +29,9 @@ namespace {
 
 class OrganizerFollowTest : public ScoringWindowFixture {
 protected:
-    void openOrganizer()
-    {
-        w = Form2::open(nullptr);
-        ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        settle();
-        panel = w->findChild<EntryPanel*>();
-        ASSERT_NE(panel, nullptr);
-    }
-    // Another window takes the focus, then the organizer is activated again.
-    void reactivate()
-    {
-        QWidget other;
-        other.show();
-        other.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-        settle();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        settle();
-    }
-    void callGymnast(const QString& number)
-    {
-        panel->TxNum->setFocus();
-        settle();
-        QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
-        typeText(number);
-        enter();
-    }
+    void openOrganizer() { openOrganizerWindow(w, panel); }
+    void reactivate() { reactivateWindow(w); }
+    void callGymnast(const QString& number) { callByNumber(panel, number); }
     // Her performance on an apparatus (1 to 4): her number typed, then the apparatus button.
     void callOn(const QString& number, int aparell)
     {
