@@ -27,11 +27,7 @@ protected:
     // Calls her number and types a whole score, up to its total, without validating it.
     static void typeScoreWithoutValidating(EntryPanel* panel, const QString& number)
     {
-        panel->TxNum->setFocus();
-        settle();
-        QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
-        typeText(number);
-        enter();
+        callByNumber(panel, number);
         typeText(QStringLiteral("4,5"));
         enter();
         typeText(QStringLiteral("1.2"));

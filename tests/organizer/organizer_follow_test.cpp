@@ -36,8 +36,7 @@ protected:
     void callOn(const QString& number, int aparell)
     {
         panel->TxNum->setFocus();
-        settle();
-        QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
+        panel->TxNum->selectAll();
         typeText(number);
         panel->apparatusButton(aparell)->trigger();
         settle();
@@ -197,17 +196,7 @@ TEST_F(OrganizerFollowTest, TheDisplayTabsCategoryFollowsTheCalls)
     db->exec(QStringLiteral("UPDATE gim SET Categoria = 'Infantil' WHERE Dorsal = 11"));
     db->exec(QStringLiteral("UPDATE Rot SET Categoria = 'Infantil' WHERE Num = 11"));
     QStringList words;
-    struct Display : PublicDisplay {
-        QStringList* words = nullptr;
-        bool isOpen() const override { return true; }
-        bool showsLists() const override { return true; }
-        void command(const QString& word) override { words->append(word); }
-    };
-    organizerWindows().createPublicDisplay = [&words](QWidget*) {
-        auto display = std::make_unique<Display>();
-        display->words = &words;
-        return std::unique_ptr<PublicDisplay>(std::move(display));
-    };
+    recordDisplayWords(words, true); // a ranking list shown: a change of category would be told
     ASSERT_NO_FATAL_FAILURE(openOrganizer());
     auto* side = w->findChild<OrganizerSide*>();
     ASSERT_NE(side, nullptr);

@@ -92,17 +92,20 @@ protected:
         enter();
     }
     // The organizers opened from here on drive an open public display that records the
-    // command words they leave it.
-    static void recordDisplayWords(QStringList& words)
+    // command words they leave it (showing a ranking list when lists).
+    static void recordDisplayWords(QStringList& words, bool lists = false)
     {
         struct Display : PublicDisplay {
             QStringList* words = nullptr;
+            bool lists = false;
             bool isOpen() const override { return true; }
+            bool showsLists() const override { return lists; }
             void command(const QString& word) override { words->append(word); }
         };
-        organizerWindows().createPublicDisplay = [&words](QWidget*) {
+        organizerWindows().createPublicDisplay = [&words, lists](QWidget*) {
             auto display = std::make_unique<Display>();
             display->words = &words;
+            display->lists = lists;
             return std::unique_ptr<PublicDisplay>(std::move(display));
         };
     }
