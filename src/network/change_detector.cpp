@@ -53,6 +53,18 @@ void ChangeDetector::clear()
     emptyPasses_ = 0;
 }
 
+void ChangeDetector::returnToPending(const PendingRow& row)
+{
+    for (const PendingRow& r : rows_)
+        if (r.key == row.key)
+            return;
+    rows_.insert(rows_.begin(), row);
+    if (stamp_.isEmpty()) {
+        stamp_ = currentStamp();
+        emptyPasses_ = 0;
+    }
+}
+
 void ChangeDetector::CREARMATRIUACTUALITZAR(const ProgramState& state)
 {
     if (!scoringReady(state))

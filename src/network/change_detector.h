@@ -72,6 +72,9 @@ public:
     // Forgets the pending performances and turns the detector off (a computer that does not
     // follow the others).
     void clear();
+    // A performance validated before and emptied here is pending again: it goes first in the
+    // list (once), and a detector that had nothing left to follow looks at the file again.
+    void returnToPending(const PendingRow& row);
 
     State state() const;
     const std::vector<PendingRow>& GdRed() const { return rows_; }

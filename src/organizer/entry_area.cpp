@@ -1,7 +1,11 @@
 #include "organizer/entry_area.h"
 
+#include "app/picture_holder.h"
 #include "common/program_state.h"
+#include "common/settings.h"
+#include "common/row_table_model.h"
 #include "organizer/entry_panel.h"
+#include "organizer/gymnast_list.h"
 #include "organizer/organizer_window.h"
 
 #include <QAction>
@@ -27,6 +31,17 @@ OrganizerEntry::OrganizerEntry(Form2& window) : window_(window)
     });
     connect(panel_, &EntryPanel::scoreStored, this, &EntryArea::scoreStored);
     connect(panel_, &EntryPanel::secondVaultColumn, this, [this](bool shown) { window_.setSecondVaultColumn(shown); });
+    // The display tab's category follows the called gymnast: her category as the list holds it.
+    connect(panel_, &EntryPanel::performanceCalled, this, [this] {
+        const QModelIndex current = window_.SgGim()->currentIndex();
+        const QString categoria = current.isValid() ? window_.gymnasts().value(current.row(), ColCategory).toString()
+                                                    : panel_->desk().performance().categoria;
+        emit performanceCalled(categoria);
+    });
+    // A validated score removed here is followed again by the change detector.
+    connect(panel_, &EntryPanel::returnedToPending, this, [this](qint64 key, qint64 number, int aparell) {
+        window_.network().returnToPending(key, number, aparell);
+    });
     panel_->selectionCommandEnabled = [this] {
         QAction* item = window_.menuItem(QStringLiteral("MnuOpcionsSeleccio"));
         return !item || item->isEnabled();
@@ -94,6 +109,9 @@ void OrganizerEntry::activate(OrganizerTag tag, OrganizerActivation request)
     panel_->desk().setCloneCopy([this](qint64 num, int aparell, std::optional<qint64> ordrepas) {
         window_.network().copyToClone(num, aparell, ordrepas);
     });
+    if (tag != OrganizerTag::Tornada)
+        allowExtraApparatus();
+
     if (tag == OrganizerTag::Tornada) {
         // Back from the display: the focus where the typing stands.
         panel_->focusNumberBox();
@@ -110,6 +128,18 @@ void OrganizerEntry::activate(OrganizerTag tag, OrganizerActivation request)
     } else if (request == OrganizerActivation::EntryFocus) {
         panel_->entryFocus().setState(EstatEntrada::Activation);
     }
+}
+
+void OrganizerEntry::allowExtraApparatus()
+{
+    if (state().OpcioValorApaAfa <= 0)
+        return;
+    // "OcultarAparellExtra": "1" or nothing lets this computer enter the added apparatus.
+    const QString setting = Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("OcultarAparellExtra")).trimmed();
+    const bool allowed = setting.isEmpty() || setting == QLatin1String("1");
+    panel_->allowExtraApparatus(allowed);
+    if (QAction* extra = window_.menuItem(QStringLiteral("MnuEditarApaAfa")))
+        extra->setEnabled(allowed);
 }
 
 void OrganizerEntry::refreshFromFile()
@@ -147,6 +177,8 @@ QString OrganizerEntry::gymnastName() const { return panel_->LbNom->text(); }
 
 bool OrganizerEntry::scoreShown() const { return panel_->TxNota[0] && !panel_->TxNota[0]->text().isEmpty(); }
 
+bool OrganizerEntry::totalBoxShown() const { return panel_->TxNota[0] && panel_->TxNota[0]->isVisibleTo(&window_); }
+
 void OrganizerEntry::callBack(const QString& number, int column)
 {
     panel_->TxNum->setText(number);
@@ -158,6 +190,14 @@ void OrganizerEntry::callBack(const QString& number, int column)
 void OrganizerEntry::focusFirstScoreBox() { panel_->TxExp[0]->setFocus(); }
 
 void OrganizerEntry::stationChanged() { panel_->setStation(StationOptions::fromSettings(state())); }
+
+void OrganizerEntry::showExtraApparatusName(const QString& name, const QString& caption)
+{
+    // Its picture, as the picture holder reads it from the competition.
+    int mode = 4;
+    const HeldPictures held = loadPictureHolder(mode, state());
+    panel_->setExtraApparatus(name, caption, held.PicCompe);
+}
 
 void OrganizerEntry::followInList(const QString& number, int listColumn, bool focusList)
 {

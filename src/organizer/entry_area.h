@@ -38,11 +38,15 @@ public:
     QString typedNumber() const override;
     QString gymnastName() const override;
     bool scoreShown() const override;
+    bool totalBoxShown() const override;
     void callBack(const QString& number, int column) override;
     void focusFirstScoreBox() override;
     void stationChanged() override;
+    void showExtraApparatusName(const QString& name, const QString& caption) override;
 
 private:
+    // The added apparatus's entry as this computer's options allow it ("OcultarAparellExtra").
+    void allowExtraApparatus();
     void followInList(const QString& number, int listColumn, bool focusList);
 
     Form2& window_;

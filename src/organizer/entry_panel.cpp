@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -352,8 +353,11 @@ void EntryPanel::buildNotes()
     SpApaAfe->setObjectName(QStringLiteral("SpApaAfe"));
     SpApaAfe->setFrameShape(QFrame::StyledPanel);
     place(SpApaAfe, 10100, 2010 - 855 - 40, 5565, 855);
-    auto* name = makeLabel(SpApaAfe, QString(), 60, 30, 1500, 255);
-    name->setObjectName(QStringLiteral("LbNomApaAfe"));
+    LbNomApaAfe = makeLabel(SpApaAfe, QString(), 60, 30, 1500, 255);
+    LbNomApaAfe->setObjectName(QStringLiteral("LbNomApaAfe"));
+    ImApaAfe = makeLabel(SpApaAfe, QString(), 60, 300, 480, 480);
+    ImApaAfe->setObjectName(QStringLiteral("ImApaAfe"));
+    ImApaAfe->setScaledContents(true);
     const char* captions[] = {"LbApaAfaD", "LbApaAfaE", "LbApaAfaP", "LbApaAfaT"};
     std::array<QLineEdit**, 4> extra{&TxApaAfaD, &TxApaAfaE, &TxApaAfaP, &TxApaAfaT};
     const char* names[] = {"TxApaAfaD", "TxApaAfaE", "TxApaAfaP", "TxApaAfaT"};
@@ -371,6 +375,41 @@ void EntryPanel::buildNotes()
     }
     connect(TxApaAfaE, &QLineEdit::textEdited, this, [this] { extraCanviE_ = true; });
     SpApaAfe->hide();
+
+    const char* sizes[] = {"-", "=", "+"};
+    for (int i = 0; i < 3; ++i) {
+        QLabel* l = makeLabel(f, QString::fromLatin1(sizes[i]), 0, 0, 255, 255);
+        l->setObjectName(QStringLiteral("LbTam_%1").arg(i));
+        l->setAlignment(Qt::AlignCenter);
+        l->setCursor(Qt::PointingHandCursor);
+        LbTam[static_cast<size_t>(i)] = l;
+    }
+    placeSizeLabels();
+}
+
+void EntryPanel::placeSizeLabels()
+{
+    // From the panel's right edge, on the line of the progress labels (the network toolbar
+    // stands at the top right): each label overlaps the one before it a little.
+    int left = FrNotes->width() - px(800);
+    const int top = FrNotes->height() - px(255) - 2;
+    for (QLabel* l : LbTam) {
+        l->move(left, top);
+        l->raise();
+        left += l->width() - px(l == LbTam[0] ? 10 : 20);
+    }
+}
+
+void EntryPanel::setExtraApparatus(const QString& name, const QString& caption, const QByteArray& picture)
+{
+    if (QAction* b = aceptar_.value(19))
+        b->setText(caption);
+    LbNomApaAfe->setText(name);
+    QPixmap p;
+    if (!picture.isEmpty() && p.loadFromData(picture))
+        ImApaAfe->setPixmap(p);
+    else
+        ImApaAfe->clear();
 }
 
 void EntryPanel::buildNavigation(QWidget* band)
@@ -733,6 +772,8 @@ void EntryPanel::afterCall(const CallResult& result)
         showStrip();
         emit gymnastCalled(desk_.shownNumber().isEmpty() ? result.number : desk_.shownNumber(), result.listColumn,
                            result.focusList);
+        if (desk_.hasPerformance() && state_.HiHaJurat == 1)
+            emit performanceCalled();
         if (!result.focusList)
             focusNumberBox();
         return;
@@ -754,6 +795,7 @@ void EntryPanel::afterCall(const CallResult& result)
         aceptar_.value(i)->setEnabled(!apparatusComputer && !automatic);
     emit gymnastCalled(QString::number(desk_.performance().num), layout_.listColumn, false);
     placeFocus(true);
+    emit performanceCalled();
 }
 
 void EntryPanel::applyLayout()
@@ -970,6 +1012,8 @@ void EntryPanel::handleValidation(const ValidationResult& v)
     default:
         break;
     }
+    if (v.returnedToPending && desk_.hasPerformance())
+        emit returnedToPending(desk_.performance().key, desk_.performance().num, desk_.performance().aparell);
     showValues();
     showStrip();
     showProgress();
@@ -1341,6 +1385,8 @@ bool EntryPanel::numberKey(QKeyEvent* key)
 
 bool EntryPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == FrNotes && event->type() == QEvent::Resize)
+        placeSizeLabels();
     if (watched == TxNum) {
         if (event->type() == QEvent::KeyPress)
             return numberKey(static_cast<QKeyEvent*>(event));
@@ -1546,6 +1592,18 @@ void EntryPanel::showExtraApparatus(bool shown)
     }
 }
 
+void EntryPanel::allowExtraApparatus(bool allowed)
+{
+    QAction* button = aceptar_.value(19);
+    if (state_.OpcioValorApaAfa <= 0 || !button)
+        return;
+    if (!allowed && (button->isChecked() || !SpApaAfe->isHidden())) {
+        button->setChecked(false);
+        showExtraApparatus(false);
+    }
+    button->setEnabled(allowed);
+}
+
 void EntryPanel::readExtraApparatus()
 {
     if (!SpApaAfe->isVisible())
@@ -1567,8 +1625,7 @@ void EntryPanel::readExtraApparatus()
     TxApaAfaE->setText(values[1]);
     TxApaAfaP->setText(values[2]);
     TxApaAfaT->setText(values[3]);
-    if (auto* l = SpApaAfe->findChild<QLabel*>(QStringLiteral("LbNomApaAfe")))
-        l->setText(name);
+    LbNomApaAfe->setText(name);
 }
 
 void EntryPanel::extraBoxChecked(QLineEdit* b, bool store)

@@ -59,6 +59,12 @@ public:
     void callNextPerformance();
     // The panels of the entry shown (normal layout) or the number band alone (locator).
     void showEntry(bool panels);
+    // The added apparatus: its whole name beside its boxes, its picture (as stored, empty for
+    // none) and the caption of its button.
+    void setExtraApparatus(const QString& name, const QString& caption, const QByteArray& picture);
+    // Whether the added apparatus may be entered on this computer (its button 19): when not,
+    // an open added-apparatus panel closes and the button is disabled.
+    void allowExtraApparatus(bool allowed);
 
     // The captions in the current language.
     void applyCaptions();
@@ -108,6 +114,10 @@ public:
     QLineEdit* TxApaAfaE = nullptr;
     QLineEdit* TxApaAfaP = nullptr;
     QLineEdit* TxApaAfaT = nullptr;
+    QLabel* LbNomApaAfe = nullptr;
+    QLabel* ImApaAfe = nullptr;
+    // The three size labels at the panel's top right ("-", "=", "+").
+    std::array<QLabel*, 3> LbTam{};
     ElementCounterFrame* FrND = nullptr;
     // TbAceptar's buttons by their index (1 first, 3 previous, 5 previous apparatus,
     // 7 validate, 9 next apparatus, 11 next, 13 last, 17 no score, 19 added apparatus).
@@ -128,6 +138,12 @@ signals:
     void displayRequested(int number, int aparell);
     // The list's second-vault column is shown or hidden.
     void secondVaultColumn(bool shown);
+    // A performance of the order of passage was called (scored in the panel, or in the list
+    // when its apparatus has no D-1 judge).
+    void performanceCalled();
+    // A validated score was removed on a competition-control or results-view computer: the
+    // performance (its Rot row, number and apparatus) is pending again for the network.
+    void returnedToPending(qint64 rotKey, qint64 number, int aparell);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -136,6 +152,8 @@ private:
     void buildLocatorBand(QWidget* band);
     void buildNotes();
     void buildNavigation(QWidget* band);
+    // The size labels at the panel's right edge.
+    void placeSizeLabels();
     QLineEdit* makeBox(QWidget* parent, const BoxId& id, int left, int top, int width);
     QLabel* makeLabel(QWidget* parent, const QString& text, int left, int top, int width, int height);
 

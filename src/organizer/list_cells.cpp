@@ -44,11 +44,13 @@ CellAccess cellAccess(int column, const ListEditContext& c, bool cellHasValue)
     if (column == ColTotal)
         return CellAccess::Refused;
     if (isResultColumn(column)) {
-        if (c.entryTogglePressed)
+        // Beside an entry panel that shows the score boxes, the score is typed there; a gymnast
+        // who cannot be scored in it (no performance, no D-1 judge) is scored in her cells.
+        if (c.entryTogglePressed && c.entryScoreShown)
             return CellAccess::Refused;
         if (c.scoresLocked && cellHasValue)
             return CellAccess::LockedScore;
-        if (c.entryToggleEnabled)
+        if (c.entryToggleEnabled && !c.entryTogglePressed)
             return CellAccess::OpenEntryPanel;
         return CellAccess::Edit;
     }

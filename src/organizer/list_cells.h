@@ -21,6 +21,9 @@ struct ListEditContext {
     bool addEnabled = true;        // the new-gymnast command is available
     bool entryTogglePressed = false;  // the entry panel is shown beside the list
     bool entryToggleEnabled = false;  // a performance can be scored in the entry panel
+    // The entry panel's final-score box TxNota(0) is shown: the called gymnast is scored there,
+    // not in the list.
+    bool entryScoreShown = false;
 };
 
 enum class CellAccess {

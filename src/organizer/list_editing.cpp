@@ -243,6 +243,7 @@ ListEditContext Form2::editContext() const
         c.entryTogglePressed = toggle->isChecked();
         c.entryToggleEnabled = toggle->isEnabled();
     }
+    c.entryScoreShown = entry_ && entry_->totalBoxShown();
     return c;
 }
 

@@ -208,6 +208,11 @@ void OrganizerNetworkLink::rememberPending() { detector().CREARMATRIUACTUALITZAR
 
 void OrganizerNetworkLink::forgetPending() { detector().clear(); }
 
+void OrganizerNetworkLink::returnToPending(qint64 rotKey, qint64 number, int apparatus)
+{
+    detector().returnToPending({rotKey, number, apparatus, false});
+}
+
 void OrganizerNetworkLink::changeDetectorTick()
 {
     Running once(running_);

@@ -37,6 +37,7 @@ public:
     void publishResults() override;
     void rememberPending() override;
     void forgetPending() override;
+    void returnToPending(qint64 rotKey, qint64 number, int apparatus) override;
     void changeDetectorTick() override;
     void tabletsTick() override;
     void juryFunctionsTick() override;

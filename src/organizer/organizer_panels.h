@@ -87,6 +87,9 @@ public:
     virtual QString gymnastName() const { return {}; }
     // Whether the score of the exercise (or of the first vault) shows a total.
     virtual bool scoreShown() const { return false; }
+    // Whether the final-score box of the exercise (or of the first vault) is on screen: the
+    // called gymnast is scored in the entry panel, not in the list's result cells.
+    virtual bool totalBoxShown() const { return false; }
     // A performance called back from the score log: its number goes into the number box and is
     // called there, from the list column of its apparatus; the number box takes the focus.
     virtual void callBack(const QString& number, int column) { (void)number; (void)column; }
@@ -94,11 +97,20 @@ public:
     virtual void focusFirstScoreBox() {}
     // This computer's options changed (the score log shown or hidden): the entry reads them.
     virtual void stationChanged() {}
+    // The competition's added apparatus, at the opening: its whole name and the caption of its
+    // button and menu entry (the name fitted to them).
+    virtual void showExtraApparatusName(const QString& name, const QString& caption)
+    {
+        (void)name;
+        (void)caption;
+    }
 
 signals:
     // A score was stored (validated, removed, or the added apparatus): the classifications and
     // the score log follow the gymnast.
     void scoreStored(qint64 number, const QString& categoria);
+    // A performance was called; categoria is the called gymnast's category in the list.
+    void performanceCalled(const QString& categoria);
 };
 
 // What the window asks of the side panel.

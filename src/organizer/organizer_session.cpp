@@ -36,6 +36,22 @@ OpeningData readOpeningData(Database& db)
     return d;
 }
 
+QString fittedCaption(const QString& name, const std::function<int(const QString&)>& widthTwips, int boxTwips)
+{
+    const QString whole = name.trimmed();
+    QString caption;
+    for (int pass = 0; pass < 100; ++pass) {
+        // While it is not the whole name, the caption is the beginning of the name.
+        if (caption.trimmed() == whole)
+            caption += QLatin1Char(' ');
+        else
+            caption += name.at(caption.size());
+        if (widthTwips(caption) + 50 >= boxTwips)
+            break;
+    }
+    return caption;
+}
+
 bool cloneFileExists(const QString& competitionPath)
 {
     if (competitionPath.size() < 4)

@@ -25,6 +25,11 @@ struct OpeningData {
 
 // Reads the numbers, the two-vault gymnasts and the Dades row. Throws DbError.
 OpeningData readOpeningData(Database& db);
+// The added apparatus's name fitted to a caption of boxTwips (its toolbar button and menu
+// entry): the caption grows one character of the name at a time and, once it is the whole name
+// (blanks at the ends aside), one trailing blank at a time, until its width (widthTwips) plus
+// 50 reaches the box, and for 100 characters at most. A long name is cut, a short one padded.
+QString fittedCaption(const QString& name, const std::function<int(const QString&)>& widthTwips, int boxTwips = 1000);
 // A clone file lies beside the competition: the file's own name with " CLON.mdb" in place of
 // its ending, found whatever the letter case.
 bool cloneFileExists(const QString& competitionPath);

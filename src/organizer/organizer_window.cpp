@@ -27,6 +27,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -261,10 +263,19 @@ bool Form2::load()
         }
         if (d.renumberAll)
             MnuEditarRenumerar_Click(false);
-        if (QAction* extra = items_.value(QStringLiteral("MnuEditarApaAfa"))) {
-            extra->setVisible(s.OpcioValorApaAfa > 0);
-            extra->setText(d.nomApaAfa);
+        if (s.OpcioValorApaAfa > 0) {
+            // The name fitted to the button's 1000 twips, measured in the font the old toolbar had.
+            const QFontMetrics metrics(QFont(QStringLiteral("MS Sans Serif"), 8));
+            const double dpi = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInchX() : 96.0;
+            const QString caption = fittedCaption(
+                d.nomApaAfa, [&](const QString& t) { return pixelsToTwips(metrics.horizontalAdvance(t), dpi); });
+            if (QAction* extra = items_.value(QStringLiteral("MnuEditarApaAfa")))
+                extra->setText(caption);
+            if (entry_)
+                entry_->showExtraApparatusName(d.nomApaAfa, caption);
         }
+        if (QAction* extra = items_.value(QStringLiteral("MnuEditarApaAfa")))
+            extra->setVisible(s.OpcioValorApaAfa > 0);
     });
     step([&] {
         geometry_ = ListGeometry::read();
@@ -1135,6 +1146,7 @@ void Form2::MaximitzarLlistat()
         m->setText(caption);
     if (QAction* b = manten_.value(11))
         b->setToolTip(Texts::withoutAccessKey(caption));
+    emit listLayoutApplied();
 }
 
 void Form2::MinimitzarLlistat()
@@ -1148,6 +1160,7 @@ void Form2::MinimitzarLlistat()
         m->setText(caption);
     if (QAction* b = manten_.value(11))
         b->setToolTip(Texts::withoutAccessKey(caption));
+    emit listLayoutApplied();
     if (entry_ && entry_->numberBoxShown())
         entry_->focusNumberBox();
 }

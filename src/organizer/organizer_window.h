@@ -137,6 +137,8 @@ signals:
     // Emitted at the end of every activation, after the panels took their part.
     void activated();
     void closingDown();
+    // The list's normal or maximised layout was applied.
+    void listLayoutApplied();
 
 protected:
     bool event(QEvent* event) override;

@@ -64,6 +64,14 @@ public:
     virtual void rememberPending() {}
     // Forgets the pending performances (a computer that does not follow the others).
     virtual void forgetPending() {}
+    // A validated score was removed here: its performance (Rot row, gymnast number, apparatus)
+    // is pending again and followed as the others are.
+    virtual void returnToPending(qint64 rotKey, qint64 number, int apparatus)
+    {
+        (void)rotKey;
+        (void)number;
+        (void)apparatus;
+    }
     // One tick of the change detector, of the tablets and of the jury-function timer.
     virtual void changeDetectorTick() {}
     virtual void tabletsTick() {}

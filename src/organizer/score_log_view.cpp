@@ -4,6 +4,7 @@
 #include "common/row_list_model.h"
 #include "common/settings.h"
 #include "common/texts.h"
+#include "common/units.h"
 #include "organizer/entry_texts.h"
 #include "organizer/organizer_window.h"
 #include "scoring/score_desk.h"
@@ -12,6 +13,8 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QFrame>
+#include <QMouseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -59,14 +62,36 @@ QList<GridColumn> logColumns()
     return cols;
 }
 
+// Heights in twips: the bar, the log's usual height (the 2000 the list gives up, less the bar
+// and the gap above the status panels) and the nearest the bar comes to the list's top or to
+// the log's bottom.
+constexpr int BarTwips = 105;
+constexpr int LogTwips = 2000 - 100 - BarTwips;
+constexpr int DragMarginTwips = 1500;
+
 } // namespace
+
+std::optional<int> draggedLogHeight(int newBarTop, int barTop, int logHeight, int listTop, int logBottom, int margin)
+{
+    if (newBarTop - listTop <= margin || logBottom - newBarTop <= margin)
+        return std::nullopt;
+    return logHeight + barTop - newBarTop;
+}
 
 ScoreLogView::ScoreLogView(Form2& window, EntryArea* entry) : QObject(&window), window_(window), entry_(entry)
 {
     dock_ = new QDockWidget(&window);
     dock_->setObjectName(QStringLiteral("DtRot"));
     dock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
-    dock_->setTitleBarWidget(new QWidget(dock_));
+    // The bar above the log: dragged up or down, it shares the height between list and log.
+    bar_ = new QFrame(dock_);
+    bar_->setObjectName(QStringLiteral("PnRot"));
+    bar_->setFixedHeight(std::max(4, twipsToPixels(BarTwips)));
+    bar_->setFrameShape(QFrame::Panel);
+    bar_->setFrameShadow(QFrame::Raised);
+    bar_->setCursor(Qt::SizeVerCursor);
+    bar_->installEventFilter(this);
+    dock_->setTitleBarWidget(bar_);
     view_ = new QTableView(dock_);
     view_->setObjectName(QStringLiteral("SgRot"));
     model_ = new RowListModel(logColumns(), view_);
@@ -82,9 +107,7 @@ ScoreLogView::ScoreLogView(Form2& window, EntryArea* entry) : QObject(&window), 
             view_->setColumnWidth(c, g.width);
     }
     fitCaptions();
-    // Room for a few rows below the list.
-    view_->setMinimumHeight(120);
-    view_->setMaximumHeight(200);
+    restoreHeight();
     view_->installEventFilter(this);
     connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { toggleCheck(i.row()); });
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { styleCurrentRow(); });
@@ -97,6 +120,7 @@ ScoreLogView::ScoreLogView(Form2& window, EntryArea* entry) : QObject(&window), 
     st.define(QStringLiteral("ColNegra"), {QColor(Qt::black), QColor(Qt::white), false, {}});
     dock_->setWidget(view_);
     window.addDockWidget(Qt::BottomDockWidgetArea, dock_);
+    connect(&window, &Form2::listLayoutApplied, this, &ScoreLogView::restoreHeight);
     dock_->hide();
 }
 
@@ -192,8 +216,52 @@ void ScoreLogView::callBack(int row)
     view_->setFocus();
 }
 
+void ScoreLogView::restoreHeight()
+{
+    if (grabbedAt_ < 0)
+        view_->setFixedHeight(twipsToPixels(LogTwips));
+}
+
+bool ScoreLogView::barMouse(QEvent* event)
+{
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        grabbedAt_ = qRound(mouse->position().y());
+        bar_->setFrameShadow(QFrame::Sunken);
+        return true;
+    case QEvent::MouseMove: {
+        if (grabbedAt_ < 0 || !(mouse->buttons() & Qt::LeftButton))
+            return false;
+        QWidget* list = window_.SgGim();
+        const int barTop = bar_->mapTo(&window_, QPoint(0, 0)).y();
+        const int y = barTop + qRound(mouse->position().y()) - grabbedAt_;
+        const int listTop = list->mapTo(&window_, QPoint(0, 0)).y();
+        const int logBottom = view_->mapTo(&window_, QPoint(0, view_->height())).y();
+        if (const auto h = draggedLogHeight(y, barTop, view_->height(), listTop, logBottom, twipsToPixels(DragMarginTwips)))
+            view_->setFixedHeight(*h);
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (grabbedAt_ < 0)
+            return false;
+        grabbedAt_ = -1;
+        bar_->setFrameShadow(QFrame::Raised);
+        if (entry_ && entry_->numberBoxShown())
+            entry_->focusNumberBox();
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool ScoreLogView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == bar_ && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+                            event->type() == QEvent::MouseButtonRelease))
+        return barMouse(event) || QObject::eventFilter(watched, event);
     if (watched == view_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int row = view_->currentIndex().row();

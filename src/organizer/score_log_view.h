@@ -4,8 +4,10 @@
 // into the entry panel. Shown and hidden with the view menu's item, remembered in the settings.
 
 #include <QObject>
+#include <optional>
 
 class QDockWidget;
+class QFrame;
 class QTableView;
 
 namespace kta {
@@ -14,6 +16,11 @@ class EntryArea;
 class Form2;
 class RowListModel;
 
+// The log's height after the border between the list and the log was dragged from barTop to
+// newBarTop (pixels, window coordinates, as listTop and logBottom), logHeight before: nothing
+// while the bar would come within margin of the list's top or of the log's bottom.
+std::optional<int> draggedLogHeight(int newBarTop, int barTop, int logHeight, int listTop, int logBottom, int margin);
+
 class ScoreLogView : public QObject {
     Q_OBJECT
 public:
@@ -21,6 +28,8 @@ public:
     ScoreLogView(Form2& window, EntryArea* entry);
 
     QTableView* SgRot() const { return view_; }
+    // The bar between the list and the log, dragged to share the height between them.
+    QFrame* PnRot() const { return bar_; }
     QDockWidget* dock() const { return dock_; }
     RowListModel& model() { return *model_; }
     bool isShown() const { return shown_; }
@@ -34,6 +43,9 @@ public:
     void scoreValidated();
     // Reads the log again.
     void refresh();
+    // The layouts of the list give the log its usual height again (a dragged one lasts until
+    // then).
+    void restoreHeight();
     // The keys of the log: Space turns the check mark over, Enter calls the performance back.
     void toggleCheck(int row);
     void callBack(int row);
@@ -45,13 +57,17 @@ private:
     void styleCurrentRow();
     // Widens the columns narrower than their captions (which follow the language and the row).
     void fitCaptions();
+    // The bar's mouse: pressed, moved while pressed, released.
+    bool barMouse(QEvent* event);
 
     Form2& window_;
     EntryArea* entry_ = nullptr;
     QDockWidget* dock_ = nullptr;
     QTableView* view_ = nullptr;
     RowListModel* model_ = nullptr;
+    QFrame* bar_ = nullptr;
     bool shown_ = false;
+    int grabbedAt_ = -1; // where the bar was grabbed (pixels from its top) while it is dragged
 };
 
 } // namespace kta

@@ -140,8 +140,10 @@ OrganizerSide::OrganizerSide(Form2& window, EntryArea* entry) : QObject(&window)
     log_ = new ScoreLogView(window_, entry_);
 
     // The classifications follow every stored score.
-    if (entry_)
+    if (entry_) {
         connect(entry_, &EntryArea::scoreStored, this, &OrganizerSide::followScore);
+        connect(entry_, &EntryArea::performanceCalled, this, &OrganizerSide::followCalledCategory);
+    }
     fillCategories();
     OMPLIRLLISTATTASQUES();
     refreshCompanions();
@@ -264,6 +266,7 @@ void OrganizerSide::fillCategories()
     if (CbCatePanel) {
         CbCatePanel->clear();
         CbCatePanel->addItems(entries);
+        CbCatePanel->setCurrentIndex(-1); // chosen when the display tab is shown
     }
 }
 
@@ -871,12 +874,38 @@ void OrganizerSide::CbCatePanel_Click()
     // The classifications follow the same entry.
     if (CbCatePanel->currentIndex() < CbCateg->count())
         CbCateg->setCurrentIndex(CbCatePanel->currentIndex());
+    if (silentCategory_) {
+        // Moved by a call: the display is not commanded.
+        silentCategory_ = false;
+        return;
+    }
     if (!window_.display().showsLists())
         return;
     Timer1->stop();
     Timer2->stop();
     timing_.stopCountdown();
     window_.display().command(QStringLiteral("Cate"));
+}
+
+void OrganizerSide::followCalledCategory(const QString& categoria)
+{
+    QAction* editor = window_.menuItem(QStringLiteral("MnuOpcionsEditor"));
+    if (!editor || !editor->isChecked() || categoria == CbCatePanel->currentText())
+        return;
+    // A category group chosen in the box stays while it holds her category.
+    bool inGroup = false;
+    if (state().SeleccioEsGrup &&
+        !guarded(QStringLiteral("ComprovarCategoriaGrup"), FailureReport::LogOnly,
+                 [&] { inGroup = ComprovarCategoriaGrup(state(), CbCatePanel->currentText(), categoria); }))
+        inGroup = false;
+    if (inGroup)
+        return;
+    const int i = CbCatePanel->findText(categoria, Qt::MatchExactly);
+    if (i < 0)
+        return;
+    silentCategory_ = true;
+    CbCatePanel->setCurrentIndex(i);
+    CbCatePanel_Click();
 }
 
 void OrganizerSide::TbAvansar_ButtonClick(int index)
@@ -1224,11 +1253,36 @@ void OrganizerSide::setDisplayTabShown(bool shown)
     if (QAction* a = window_.menuItem(QStringLiteral("MnuOpcionsEditor")))
         a->setChecked(shown);
     Settings::setBool(List, QStringLiteral("Editor"), shown);
+    if (!shown) {
+        // Paging and the podium end with the tab.
+        panelButtons_.at(14)->setChecked(false);
+        panelButtons_.at(15)->setChecked(false);
+    }
     PnClas->setTabVisible(2, shown);
-    if (shown)
+    if (shown) {
         PnClas->setCurrentIndex(2);
+        preselectDisplayCategory();
+    }
     updateFrame();
     relayout();
+}
+
+void OrganizerSide::preselectDisplayCategory()
+{
+    if (CbCatePanel->currentIndex() >= 0 || CbCatePanel->count() == 0)
+        return;
+    // The category of the list's current row, among the entries after the first; else the first.
+    int index = 0;
+    const QModelIndex current = window_.SgGim()->currentIndex();
+    if (current.isValid() && CbCatePanel->count() >= 2) {
+        const QString categoria = window_.gymnasts().value(current.row(), ColCategory).toString();
+        for (int i = 1; i < CbCatePanel->count(); ++i)
+            if (CbCatePanel->itemText(i) == categoria) {
+                index = i;
+                break;
+            }
+    }
+    CbCatePanel->setCurrentIndex(index);
 }
 
 void OrganizerSide::activate(OrganizerTag tag)
@@ -1306,8 +1360,8 @@ void OrganizerSide::activate(OrganizerTag tag)
         const QString v = Settings::get(List, QString::fromLatin1(hiddenKeys[a]));
         panelButtons_.at(6 + a)->setEnabled(v.isEmpty() || valWhole<int>(v) != 0);
     }
-    if (CbCatePanel->currentIndex() < 0 && CbCatePanel->count() > 0)
-        CbCatePanel->setCurrentIndex(CbCatePanel->count() > 1 ? 1 : 0);
+    if (tabShown(2))
+        preselectDisplayCategory();
     BURCARRECURSPANEL();
 
     // The score log, with an order of passage and a jury.

@@ -97,6 +97,9 @@ public:
     void ACTUALITZARLLISTATSCOMPEBUSCARREGISTRE(const QString& number);
     // After a score was stored for a gymnast of that category.
     void followScore(qint64 number, const QString& categoria);
+    // A performance was called: with the display tab shown, its category box moves to her
+    // category (or keeps a group holding it) without a word to the display.
+    void followCalledCategory(const QString& categoria);
 
     // Tabs shown or hidden (with their menu items and settings).
     void setClassificationsShown(bool shown);
@@ -159,6 +162,8 @@ private:
     void taskDoubleClicked(QListWidgetItem* item);
     void updateFrame();
     void relayout();
+    // The display tab shown with no category chosen: the list's current row's category.
+    void preselectDisplayCategory();
     void focusNumberBox();
     void sendTimingWord(const TimingCommand& command);
     void showTimingCaptions();
@@ -182,6 +187,7 @@ private:
     bool fillingTasks_ = false;
     bool wired_ = false;
     bool categoryTag_ = false; // one refresh that keeps the vault chosen before
+    bool silentCategory_ = false; // CbCatePanel's tag: its next change sends no word to the display
     bool timeGoShown_ = false; // the time-go digits are shown (last word "Go")
     std::map<int, QAction*> panelButtons_;
     bool keepDisplayFocus_ = false; // automatic paging keeps the focus on the display

@@ -55,6 +55,13 @@ TEST(ListCells, WhoMayTypeIntoWhichCell)
     ListEditContext entryShown;
     entryShown.entryTogglePressed = true;
     entryShown.entryToggleEnabled = true;
+    entryShown.entryScoreShown = true;
+    // The entry panel beside the list without its score boxes: the called gymnast has no
+    // performance there (or no D-1 judge on the apparatus).
+    ListEditContext scoredInList = entryShown;
+    scoredInList.entryScoreShown = false;
+    ListEditContext scoredInListLocked = scoredInList;
+    scoredInListLocked.scoresLocked = true;
     ListEditContext maximised;
     maximised.entryToggleEnabled = true;
 
@@ -75,6 +82,11 @@ TEST(ListCells, WhoMayTypeIntoWhichCell)
         {"beam holding a locked score", ColBeam, locked, true, CellAccess::LockedScore},
         {"empty beam under the lock", ColBeam, locked, false, CellAccess::Edit},
         {"floor beside the entry panel", ColFloor, entryShown, false, CellAccess::Refused},
+        {"floor beside an entry panel without its score boxes", ColFloor, scoredInList, false, CellAccess::Edit},
+        {"vault 2 beside an entry panel without its score boxes", ColVault2, scoredInList, true, CellAccess::Edit},
+        {"a locked score beside an entry panel without its score boxes", ColBars, scoredInListLocked, true,
+         CellAccess::LockedScore},
+        {"number beside an entry panel without its score boxes", ColNumber, scoredInList, true, CellAccess::Refused},
         {"vault with the list maximised", ColVault1, maximised, false, CellAccess::OpenEntryPanel},
         {"total", ColTotal, plain, false, CellAccess::Refused},
     };

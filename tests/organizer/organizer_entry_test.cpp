@@ -23,24 +23,11 @@ namespace {
 
 class OrganizerEntryTest : public ScoringWindowFixture {
 protected:
-    // Opens the organizer as the program does and finds its entry panel.
-    static void openOrganizer(Form2*& w, EntryPanel*& panel)
-    {
-        w = Form2::open(nullptr);
-        ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        settle();
-        panel = w->findChild<EntryPanel*>();
-        ASSERT_NE(panel, nullptr);
-    }
+    static void openOrganizer(Form2*& w, EntryPanel*& panel) { openOrganizerWindow(w, panel); }
     // Calls her number and types a whole score, up to its total, without validating it.
     static void typeScoreWithoutValidating(EntryPanel* panel, const QString& number)
     {
-        panel->TxNum->setFocus();
-        settle();
-        QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
-        typeText(number);
-        enter();
+        callByNumber(panel, number);
         typeText(QStringLiteral("4,5"));
         enter();
         typeText(QStringLiteral("1.2"));
@@ -49,18 +36,7 @@ protected:
         enter();
         enter();
     }
-    // Another window takes the focus, then the organizer is activated again.
-    static void reactivate(Form2* w)
-    {
-        QWidget other;
-        other.show();
-        other.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-        settle();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        settle();
-    }
+    static void reactivate(Form2* w) { reactivateWindow(w); }
 };
 
 } // namespace

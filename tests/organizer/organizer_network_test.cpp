@@ -42,15 +42,7 @@ protected:
         organizerWindows().organizerOptions = direct.organizerOptions;
     }
 
-    void openOrganizer()
-    {
-        w = Form2::open(nullptr);
-        ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        settle();
-        panel = w->findChild<EntryPanel*>();
-        ASSERT_NE(panel, nullptr);
-    }
+    void openOrganizer() { openOrganizerWindow(w, panel); }
 
     // The organizer with tablets, its tablets panel opened from the password button "Key".
     void openPasswordPanel()
@@ -68,15 +60,7 @@ protected:
         ASSERT_EQ(link->tabletsPanel().mode(), TabletsPanelMode::Password);
     }
 
-    // The gymnast of this number called by typing it into the number box.
-    void callGymnast(const QString& number)
-    {
-        panel->TxNum->setFocus();
-        settle();
-        QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
-        typeText(number);
-        enter();
-    }
+    void callGymnast(const QString& number) { callByNumber(panel, number); }
 
     // The organizer's own score for gymnast 11 on beam, typed and validated.
     void typeBeamScoreOf11()

@@ -3,11 +3,13 @@
 // organizer wired as the program wires it, and keys typed where the focus stands.
 
 #include "display/display_remote.h"
+#include "organizer/entry_panel.h"
 #include "organizer/organizer_window.h"
 #include "organizer/organizer_windows.h"
 #include "organizer_fixture.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <memory>
 
@@ -58,18 +60,52 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         settle();
     }
+    // Opens the organizer as the program does and finds its entry panel.
+    static void openOrganizerWindow(Form2*& w, EntryPanel*& panel)
+    {
+        w = Form2::open(nullptr);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        settle();
+        panel = w->findChild<EntryPanel*>();
+        ASSERT_NE(panel, nullptr);
+    }
+    // Another window takes the focus, then the organizer is activated again.
+    static void reactivateWindow(Form2* w)
+    {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        settle();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        settle();
+    }
+    // The gymnast of this number called by typing it into the number box.
+    static void callByNumber(EntryPanel* panel, const QString& number)
+    {
+        panel->TxNum->setFocus();
+        settle();
+        QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
+        typeText(number);
+        enter();
+    }
     // The organizers opened from here on drive an open public display that records the
-    // command words they leave it.
-    static void recordDisplayWords(QStringList& words)
+    // command words they leave it (showing a ranking list when lists).
+    static void recordDisplayWords(QStringList& words, bool lists = false)
     {
         struct Display : PublicDisplay {
             QStringList* words = nullptr;
+            bool lists = false;
             bool isOpen() const override { return true; }
+            bool showsLists() const override { return lists; }
             void command(const QString& word) override { words->append(word); }
         };
-        organizerWindows().createPublicDisplay = [&words](QWidget*) {
+        organizerWindows().createPublicDisplay = [&words, lists](QWidget*) {
             auto display = std::make_unique<Display>();
             display->words = &words;
+            display->lists = lists;
             return std::unique_ptr<PublicDisplay>(std::move(display));
         };
     }

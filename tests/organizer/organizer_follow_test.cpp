@@ -1,0 +1,345 @@
+// What the organizer window follows as it runs: this computer's option for the added apparatus,
+// a validated score emptied on a control computer, scores typed in the list for a gymnast the
+// entry panel cannot score, the display tab's category following the calls, the added
+// apparatus's name, picture and size labels, and the border dragged between list and log.
+#include "common/units.h"
+#include "organizer/entry_panel.h"
+#include "organizer/gymnast_list.h"
+#include "organizer/network_link.h"
+#include "organizer/organizer_session.h"
+#include "organizer/organizer_window.h"
+#include "organizer/score_log_view.h"
+#include "organizer/side_panel.h"
+#include "scoring_window_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+using namespace kta;
+using namespace kta::test;
+
+namespace {
+
+class OrganizerFollowTest : public ScoringWindowFixture {
+protected:
+    void openOrganizer() { openOrganizerWindow(w, panel); }
+    void reactivate() { reactivateWindow(w); }
+    void callGymnast(const QString& number) { callByNumber(panel, number); }
+    // Her performance on an apparatus (1 to 4): her number typed, then the apparatus button.
+    void callOn(const QString& number, int aparell)
+    {
+        panel->TxNum->setFocus();
+        panel->TxNum->selectAll();
+        typeText(number);
+        panel->apparatusButton(aparell)->trigger();
+        settle();
+    }
+    // Empties the box with the focus and leaves it with Enter.
+    static void emptyBox()
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        enter();
+    }
+    int listRowOf(int number) const
+    {
+        QAbstractItemModel* list = w->SgGim()->model();
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->index(r, ColNumber).data().toInt() == number)
+                return r;
+        return -1;
+    }
+
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+};
+
+} // namespace
+
+// "OcultarAparellExtra": "1" or nothing lets this computer enter the added apparatus; any other
+// value closes its open panel and takes its button and F2 away, at the next activation.
+TEST_F(OrganizerFollowTest, TheAddedApparatusFollowsThisComputersOption)
+{
+    state().OpcioValorApaAfa = 1;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
+    QAction* f2 = w->menuItem(QStringLiteral("MnuEditarApaAfa"));
+    QAction* button = panel->aceptarButton(19);
+    ASSERT_TRUE(f2 && button);
+    EXPECT_TRUE(f2->isEnabled());
+    EXPECT_TRUE(button->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    settle();
+    ASSERT_TRUE(panel->SpApaAfe->isVisible());
+    ASSERT_TRUE(button->isChecked());
+
+    setting("OcultarAparellExtra", QStringLiteral("0"));
+    ASSERT_NO_FATAL_FAILURE(reactivate());
+    EXPECT_FALSE(panel->SpApaAfe->isVisible()) << "the open panel closes";
+    EXPECT_FALSE(button->isChecked());
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(f2->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), panel->TxNum);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    settle();
+    EXPECT_FALSE(panel->SpApaAfe->isVisible()) << "F2 opens nothing";
+
+    setting("OcultarAparellExtra", QStringLiteral("1"));
+    ASSERT_NO_FATAL_FAILURE(reactivate());
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(f2->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    settle();
+    EXPECT_TRUE(panel->SpApaAfe->isVisible());
+}
+
+// On a competition-control computer a validated score emptied and validated is pending again
+// at once: when another computer validates it later, this one follows it without waiting for
+// its next activation.
+TEST_F(OrganizerFollowTest, AScoreEmptiedOnTheControlComputerIsFollowedAgain)
+{
+    organizerWindows().createNetworkLink = OrganizerWindows::direct().createNetworkLink;
+    setting("Actualitzar", QStringLiteral("1"));
+    setting("Terminal", QStringLiteral("1"));
+    db->exec(QStringLiteral("UPDATE Rot SET EXPEXE = '04.500', J1EXE = '08.800', J2EXE = '08.800', TOTALEXE = '13.300', "
+                            "TOTAL = '13.300', Control = 1 WHERE Num = 11 AND Aparell = 3"));
+    db->exec(QStringLiteral("UPDATE gim SET Barra = '13.300', Total = ' 13.300' WHERE Dorsal = 11"));
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
+    auto* link = dynamic_cast<OrganizerNetworkLink*>(&w->network());
+    ASSERT_NE(link, nullptr);
+    auto pendingOf11 = [&] {
+        for (const PendingRow& r : link->detector().GdRed())
+            if (r.num == 11 && r.aparell == 3)
+                return true;
+        return false;
+    };
+    ASSERT_FALSE(pendingOf11());
+
+    ASSERT_NO_FATAL_FAILURE(callOn(QStringLiteral("11"), 3));
+    ASSERT_EQ(panel->desk().performance().aparell, 3);
+    ASSERT_EQ(panel->TxNota[0]->text(), QStringLiteral("13.300"));
+    // The E values, then the D (Enter in an empty D box would open the element counter).
+    panel->TxJutges[0]->setFocus();
+    settle();
+    emptyBox();
+    emptyBox();
+    panel->TxExp[0]->setFocus();
+    settle();
+    QTest::keyClick(panel->TxExp[0], Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(panel->TxExp[0], Qt::Key_Backspace);
+    settle();
+    panel->aceptarButton(7)->trigger();
+    settle();
+    ASSERT_TRUE(panel->TxNota[0]->text().isEmpty());
+    ASSERT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE Num = 11 AND Aparell = 3")).toInt(), 0);
+    ASSERT_TRUE(text(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")).isEmpty());
+    ASSERT_FALSE(link->detector().GdRed().empty());
+    EXPECT_EQ(link->detector().GdRed().front().num, 11) << "first in the list";
+    EXPECT_EQ(link->detector().GdRed().front().aparell, 3);
+
+    // Validated again on the beam's computer: the next tick brings it here.
+    panel->TxNum->setFocus();
+    settle();
+    db->exec(QStringLiteral("UPDATE Rot SET EXPEXE = '05.000', J1EXE = '08.000', J2EXE = '08.000', TOTALEXE = '13.000', "
+                            "TOTAL = '13.000', Control = 1 WHERE Num = 11 AND Aparell = 3"));
+    link->changeDetectorTick();
+    settle();
+    EXPECT_EQ(text(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")), QStringLiteral("13.000"));
+    EXPECT_FALSE(pendingOf11());
+}
+
+// A gymnast called while the entry panel stands beside the list, on an apparatus without a D-1
+// judge, is scored in her list cell; a gymnast scored in the panel is not.
+TEST_F(OrganizerFollowTest, AGymnastTheEntryPanelCannotScoreIsScoredInHerListCell)
+{
+    db->exec(QStringLiteral("DELETE FROM Jutges WHERE NumAparell = 4 AND NumJut = 'D-1'"));
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
+    ASSERT_TRUE(w->mantenButton(11)->isChecked()) << "the entry panel beside the list";
+    QTableView* list = w->SgGim();
+
+    // Called in the panel on beam: her beam cell takes no key.
+    ASSERT_NO_FATAL_FAILURE(callGymnast(QStringLiteral("11")));
+    ASSERT_TRUE(panel->TxNota[0]->isVisible());
+    const int row11 = listRowOf(11);
+    ASSERT_GE(row11, 0);
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(row11, ColBeam));
+    settle();
+    typeText(QStringLiteral("9"));
+    enter();
+    EXPECT_TRUE(text(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")).isEmpty());
+
+    // Floor has no D-1 judge: the panel hides and her floor cell takes the score.
+    ASSERT_NO_FATAL_FAILURE(callOn(QStringLiteral("10"), 4));
+    ASSERT_FALSE(panel->TxNota[0]->isVisible());
+    ASSERT_EQ(w->currentNumber(), QStringLiteral("10"));
+    ASSERT_EQ(list->currentIndex().column(), ColFloor);
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    typeText(QStringLiteral("9"));
+    enter();
+    EXPECT_EQ(text(QStringLiteral("SELECT Terra FROM gim WHERE Dorsal = 10")), QStringLiteral("09.000"));
+    EXPECT_EQ(text(QStringLiteral("SELECT Total FROM gim WHERE Dorsal = 10")), QStringLiteral(" 09.000"));
+    EXPECT_NE(list->currentIndex().column(), ColFloor) << "Enter goes on to the next result cell";
+}
+
+// With the display tab ticked a call moves its category box to the called gymnast's category
+// without a word to the display; hiding the tab releases paging and the podium; showing it
+// with no category chosen takes the list row's.
+TEST_F(OrganizerFollowTest, TheDisplayTabsCategoryFollowsTheCalls)
+{
+    db->exec(QStringLiteral("UPDATE gim SET Categoria = 'Infantil' WHERE Dorsal = 11"));
+    db->exec(QStringLiteral("UPDATE Rot SET Categoria = 'Infantil' WHERE Num = 11"));
+    QStringList words;
+    recordDisplayWords(words, true); // a ranking list shown: a change of category would be told
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
+    auto* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    QAction* editor = w->menuItem(QStringLiteral("MnuOpcionsEditor"));
+    if (!editor->isChecked()) {
+        editor->trigger();
+        settle();
+    }
+    ASSERT_TRUE(editor->isChecked());
+
+    words.clear();
+    ASSERT_NO_FATAL_FAILURE(callGymnast(QStringLiteral("11")));
+    EXPECT_EQ(side->CbCatePanel->currentText(), QStringLiteral("Infantil"));
+    EXPECT_EQ(side->CbCateg->currentText(), QStringLiteral("Infantil")) << "the classifications follow the box";
+    ASSERT_NO_FATAL_FAILURE(callGymnast(QStringLiteral("10")));
+    EXPECT_EQ(side->CbCatePanel->currentText(), QStringLiteral("Aleví"));
+    EXPECT_FALSE(words.contains(QStringLiteral("Cate"))) << words.join(QLatin1Char(' ')).toStdString();
+
+    // Hidden: paging and the podium are released, and calls leave the box alone.
+    side->panelButton(14)->setChecked(true);
+    side->panelButton(15)->setChecked(true);
+    editor->trigger();
+    settle();
+    ASSERT_FALSE(editor->isChecked());
+    EXPECT_FALSE(side->panelButton(14)->isChecked());
+    EXPECT_FALSE(side->panelButton(15)->isChecked());
+    ASSERT_NO_FATAL_FAILURE(callGymnast(QStringLiteral("11")));
+    EXPECT_EQ(side->CbCatePanel->currentText(), QStringLiteral("Aleví"));
+
+    // Shown again with no category chosen: the category of the list's current row (11's).
+    side->CbCatePanel->setCurrentIndex(-1);
+    ASSERT_EQ(w->currentNumber(), QStringLiteral("11"));
+    editor->trigger();
+    settle();
+    EXPECT_EQ(side->CbCatePanel->currentText(), QStringLiteral("Infantil"));
+}
+
+TEST(AddedApparatusCaption, TheNameIsFittedToItsButton)
+{
+    // Every character 100 twips wide: ten characters reach the 1000 twips of the button.
+    const auto width = [](const QString& t) { return static_cast<int>(t.size()) * 100; };
+    const struct {
+        const char* name;
+        const char* caption;
+    } cases[] = {
+        {"Salt", "Salt      "},
+        {"Minitrampolí doble", "Minitrampo"},
+        {"  Tumbling ", "  Tumbling"},
+        {"", "          "},
+        {"Trampolí  ", "Trampolí  "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fittedCaption(QString::fromUtf8(c.name), width), QString::fromUtf8(c.caption)) << c.name;
+    // A width that never reaches the box stops after 100 characters.
+    EXPECT_EQ(fittedCaption(QStringLiteral("Barra"), [](const QString&) { return 0; }).size(), 100);
+}
+
+// The added apparatus's button and menu entry carry its name fitted to them, its panel the whole
+// name and its picture; the entry panel's size labels stand at its right edge.
+TEST_F(OrganizerFollowTest, TheAddedApparatusShowsItsNameAndPicture)
+{
+    state().OpcioValorApaAfa = 1;
+    QImage picture(24, 16, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    const QString name = QStringLiteral("Minitrampolí de competició doble");
+    db->exec(QStringLiteral("UPDATE Dades SET NomApaAfa = ?, LogoApaAfa = ?"), {name, png});
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
+
+    const QString caption = panel->aceptarButton(19)->text();
+    EXPECT_FALSE(caption.isEmpty());
+    EXPECT_LT(caption.size(), name.size()) << "a long name is cut";
+    EXPECT_TRUE(name.startsWith(caption));
+    EXPECT_EQ(w->menuItem(QStringLiteral("MnuEditarApaAfa"))->text(), caption);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    settle();
+    ASSERT_TRUE(panel->SpApaAfe->isVisible());
+    EXPECT_EQ(panel->LbNomApaAfe->text(), name);
+    ASSERT_TRUE(panel->ImApaAfe->isVisible());
+    EXPECT_EQ(panel->ImApaAfe->pixmap().size(), picture.size());
+
+    const QStringList sizes{QStringLiteral("-"), QStringLiteral("="), QStringLiteral("+")};
+    int left = panel->FrNotes->width() - twipsToPixels(800);
+    for (int i = 0; i < 3; ++i) {
+        QLabel* l = panel->LbTam[static_cast<size_t>(i)];
+        ASSERT_NE(l, nullptr);
+        EXPECT_TRUE(l->isVisible());
+        EXPECT_EQ(l->text(), sizes[i]);
+        EXPECT_EQ(l->x(), left);
+        left += l->width() - twipsToPixels(i == 0 ? 10 : 20);
+    }
+}
+
+// The bar between the list and the score log is dragged up and down; it never comes within
+// 1500 twips of the list's top or of the log's bottom, and the list's layouts give the log its
+// usual height back.
+TEST_F(OrganizerFollowTest, TheBorderBetweenTheListAndTheLogIsDraggedWithinItsLimits)
+{
+    setting("RegistreNotes", QStringLiteral("True"));
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
+    w->resize(w->width(), std::max(w->height(), 900));
+    settle();
+    auto* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    QTableView* log = side->log()->SgRot();
+    QFrame* bar = side->log()->PnRot();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(log->isVisible());
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->cursor().shape(), Qt::SizeVerCursor);
+    QTableView* list = w->SgGim();
+    const int usual = log->height();
+    const int listHeight = list->height();
+
+    auto drag = [&](int dy) {
+        const QPoint grab(bar->width() / 2, bar->height() / 2);
+        QTest::mousePress(bar, Qt::LeftButton, {}, grab);
+        EXPECT_EQ(bar->frameShadow(), QFrame::Sunken);
+        QTest::mouseMove(bar, grab + QPoint(0, dy));
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, grab + QPoint(0, dy));
+        settle();
+        EXPECT_EQ(bar->frameShadow(), QFrame::Raised);
+    };
+    drag(-40);
+    EXPECT_EQ(log->height(), usual + 40);
+    EXPECT_EQ(list->height(), listHeight - 40);
+    EXPECT_EQ(QApplication::focusWidget(), panel->TxNum);
+
+    // Too near the list's top, or the log's bottom: nothing moves.
+    const int listTop = list->mapTo(w, QPoint(0, 0)).y();
+    const int barTop = bar->mapTo(w, QPoint(0, 0)).y();
+    drag(listTop + twipsToPixels(1500) - barTop - 2);
+    EXPECT_EQ(log->height(), usual + 40);
+    const int logBottom = log->mapTo(w, QPoint(0, log->height())).y();
+    drag(logBottom - twipsToPixels(1500) - barTop + 2);
+    EXPECT_EQ(log->height(), usual + 40);
+
+    // The list's layout gives the log its usual height again.
+    w->MinimitzarLlistat();
+    settle();
+    EXPECT_EQ(log->height(), usual);
+}
