@@ -44,12 +44,18 @@ protected:
 private:
     void groupingChanged();
     void dropPredefined();
+    // The window active again (shown, or back from the predefined order): the warning about the
+    // groupings once, then the plan of the options shown.
+    void reactivate();
 
     OrderEditor& editor_;
     Database& db_;
     DrawPlan plan_;
     QString AvisAgrupaments;
     QPointer<Form28> predefined_;
+
+public:
+    // The controls, for the tests that drive the window.
     QLabel* LbClas = nullptr;
     QComboBox* CbSub = nullptr;
     QComboBox* CbDes = nullptr;
