@@ -203,9 +203,9 @@ TEST_F(GymnastEditingTest, EveryWayOutOfTheGroupsWindowStoresTheRowTyped)
         Form12 w(*db, QStringLiteral("&Grups"), nullptr);
         w.show();
         const int row = w.model().appendRow();
-        ASSERT_TRUE(w.model().setData(w.model().index(row, 0), name));
-        w.grid()->setCurrentIndex(w.model().index(row, 0));
+        w.grid()->setCurrentIndex(w.model().index(row, 0)); // a move to another row would store it
         w.grid()->setFocus();
+        ASSERT_TRUE(w.model().setData(w.model().index(row, 0), name));
         if (escape)
             QTest::keyClick(w.grid(), Qt::Key_Escape);
         else
