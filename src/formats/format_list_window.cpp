@@ -98,7 +98,7 @@ void setSwatch(QPushButton* b, const QColor& c)
 // FormatLlistat
 
 FormatLlistat::FormatLlistat(Database& db, const FormatEditing& editing, QWidget* parent)
-    : QDialog(parent), catalogue_(db, editing)
+    : ClosingDialog(parent), catalogue_(db, editing)
 {
     setObjectName(QStringLiteral("FormatLlistat"));
     setModal(true);
@@ -198,17 +198,15 @@ void FormatLlistat::ACCES(bool maintenance)
 void FormatLlistat::SORTIR()
 {
     choice_ = catalogue_.close(true);
-    closing_ = true;
+    asked_ = true;
     accept();
 }
 
-void FormatLlistat::closeEvent(QCloseEvent* event)
+bool FormatLlistat::closingSteps(int)
 {
-    // The close box does what SORTIR does, without the question.
-    if (!closing_)
+    if (!asked_)
         choice_ = catalogue_.close(false);
-    closing_ = true;
-    QDialog::closeEvent(event);
+    return true;
 }
 
 bool FormatLlistat::eventFilter(QObject* watched, QEvent* event)

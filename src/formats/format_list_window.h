@@ -3,6 +3,7 @@
 // printout), FormatAlta (a new, copied, renamed or re-oriented format) and FormatAcces (the
 // sheet of one format). Thin views over Catalogue, NewFormat and FormatSheet.
 
+#include "app/closing_dialog.h"
 #include "formats/catalogue.h"
 #include "formats/element_editor.h"
 #include "formats/format_sheet.h"
@@ -27,7 +28,7 @@ class QTreeWidget;
 namespace kta::formats {
 
 // FormatLlistat: the catalogue window.
-class FormatLlistat : public QDialog {
+class FormatLlistat : public ClosingDialog {
     Q_OBJECT
 public:
     FormatLlistat(Database& db, const FormatEditing& editing, QWidget* parent = nullptr);
@@ -47,13 +48,14 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    // The close box and Escape do what SORTIR does, without its question.
+    bool closingSteps(int result) override;
 
 private:
     void showList();
     Catalogue catalogue_;
     std::optional<int> choice_;
-    bool closing_ = false;
+    bool asked_ = false;
 };
 
 // FormatAlta: the new-format window (also renames and re-orients).

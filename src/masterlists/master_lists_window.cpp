@@ -1086,6 +1086,7 @@ void Form7::inscribe()
     hooks.inscribe(this, request);
     cursor_->clearSelection();
     setCurrentColumn(1);
+    reactivate();
 }
 
 void Form7::MnuEinesCrear_Click()
@@ -1103,6 +1104,7 @@ void Form7::MnuEinesCrear_Click()
             model_->setValue(row, grup, 0);
             model_->postRow(row);
         }
+        reactivate();
         return;
     }
     if (model_->isNewRow(row)) {
@@ -1123,6 +1125,7 @@ void Form7::MnuEinesCrear_Click()
         model_->setValue(row, grup, 0);
     model_->postRow(row);
     MnuEditarOrder_Click();
+    reactivate();
 }
 
 void Form7::MnuEinesCanvi_Click()
@@ -1178,12 +1181,16 @@ void Form7::MnuLlistatsImprimir_Click()
     request.from = PrintRequest::From::MasterLists;
     request.masterList = print;
     requestPrint(this, request);
+    reactivate();
 }
 
 void Form7::MnuLlistatsMeu_Click()
 {
-    MeuEquip window(this);
-    window.exec();
+    {
+        MeuEquip window(this);
+        window.exec();
+    }
+    reactivate();
 }
 
 void Form7::federationClicked(const QModelIndex& index, bool doubleClick)
@@ -1220,6 +1227,7 @@ void Form7::cellButton(const QModelIndex& index)
             model_->setValue(index.row(), model_->columnOf(QStringLiteral("Grup")), 0);
             model_->postRow(index.row());
         }
+        reactivate();
     } else if (list() == ListFederations) {
         const QString abre = model_->value(index.row(), model_->columnOf(QStringLiteral("abre"))).toString().trimmed();
         if (!abre.isEmpty() && !model_->isNewRow(index.row()) && openTerritorial) {

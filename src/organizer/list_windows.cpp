@@ -118,7 +118,7 @@ private:
 } // namespace
 
 TableWindow::TableWindow(Database& db, const QString& table, const QString& caption, QWidget* parent)
-    : QDialog(parent), db_(db)
+    : ClosingDialog(parent), db_(db)
 {
     setWindowTitle(Texts::withoutAccessKey(caption));
     (void)table;
@@ -229,12 +229,17 @@ void TableWindow::toolbarClicked(int button)
         deleteChosen(true);
         break;
     case 4:
-        model_->submit();
         accept();
         break;
     default:
         break;
     }
+}
+
+bool TableWindow::closingSteps(int)
+{
+    model_->submit();
+    return true;
 }
 
 bool TableWindow::eventFilter(QObject* watched, QEvent* event)

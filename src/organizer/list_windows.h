@@ -3,6 +3,8 @@
 // groups (Form12) and the withdrawn gymnasts (Baixes). Each is a grid with a toolbar of New,
 // Delete and Exit (Ctrl+A, Ctrl+E, Ctrl+S); deletions ask first, typed apostrophes become "´".
 
+#include "app/closing_dialog.h"
+
 #include <QDialog>
 
 class QTableView;
@@ -13,7 +15,7 @@ class Database;
 class RowTableModel;
 struct CellEdit;
 
-class TableWindow : public QDialog {
+class TableWindow : public ClosingDialog {
     Q_OBJECT
 public:
     RowTableModel& model() { return *model_; }
@@ -30,6 +32,8 @@ protected:
     virtual QString deleteQuestion(const QList<int>& rows) const = 0;
     virtual void checkCell(CellEdit& edit);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Closing, whichever way (Exit, the close box, Escape): the row being typed is stored.
+    bool closingSteps(int result) override;
     QList<int> chosenRows() const;
     void deleteChosen(bool askFirst);
 

@@ -178,7 +178,7 @@ private:
 
 } // namespace
 
-Form14::Form14(const QString& caption, QWidget* parent) : QDialog(parent)
+Form14::Form14(const QString& caption, QWidget* parent) : ClosingDialog(parent)
 {
     setObjectName(QStringLiteral("Form14"));
     setWindowTitle(caption.isEmpty() ? t(ptx::Judges) : withoutAccessKey(caption));
@@ -551,13 +551,8 @@ bool Form14::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-void Form14::closeEvent(QCloseEvent* event)
+bool Form14::closingSteps(int)
 {
-    if (closing_) {
-        event->accept();
-        return;
-    }
-    closing_ = true;
     commitTyping(this); // a name being typed in a cell counts as typed
     if (model_) {
         for (int row : model_->dirtyRows())
@@ -571,8 +566,7 @@ void Form14::closeEvent(QCloseEvent* event)
         if (!warning.isEmpty())
             Prompter::current().warning(t(ptx::JudgesControlTitle), warning);
     }
-    event->accept();
-    done(QDialog::Accepted);
+    return true;
 }
 
 // --- Form24 ---

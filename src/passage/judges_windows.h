@@ -1,6 +1,7 @@
 #pragma once
 // Form14: the judges panel of the competition; Form24: the draw of the judges.
 
+#include "app/closing_dialog.h"
 #include "passage/judges.h"
 #include "passage/organizer_activation.h"
 
@@ -18,7 +19,7 @@ namespace kta {
 class Database;
 class RowTableModel;
 
-class Form14 : public QDialog {
+class Form14 : public ClosingDialog {
     Q_OBJECT
 public:
     // Opens the competition of the program-wide state; the caption is the organizer's command
@@ -39,7 +40,9 @@ public:
     OrganizerActivation organizerActivation() const { return activation_; }
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    // Closing, whichever way (Sortir, the close box, Escape): a row with a name is stored, the
+    // census follows the panel, the apparatus without an expert are named.
+    bool closingSteps(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -56,7 +59,6 @@ private:
     RowTableModel* model_ = nullptr;
     QTableView* SgJut = nullptr;
     QMap<int, QAction*> buttons_;
-    bool closing_ = false;
     OrganizerActivation activation_ = OrganizerActivation::None;
 };
 

@@ -165,6 +165,7 @@ Form25::Form25(OrderEditor& editor, Database& db, QWidget* parent) : QDialog(par
             predefined_ = new Form28(db_, field, withoutAccessKey(BtOrdreSele->text()), this);
         }
         predefined_->exec();
+        reactivate();
     });
 
     // Opening.
@@ -345,14 +346,20 @@ void Form25::draw()
 void Form25::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    QTimer::singleShot(0, this, [this] {
-        if (!AvisAgrupaments.isEmpty()) {
-            const QString warning = AvisAgrupaments;
-            AvisAgrupaments.clear();
-            Prompter::current().warning(t(ptx::DrawControlTitle), warning);
-        }
+    QTimer::singleShot(0, this, [this] { reactivate(); });
+}
+
+void Form25::reactivate()
+{
+    if (!AvisAgrupaments.isEmpty()) {
+        const QString warning = AvisAgrupaments;
+        AvisAgrupaments.clear();
+        Prompter::current().warning(t(ptx::DrawControlTitle), warning);
+    }
+    // A predefined order left without values falls back to the random order: the plan then
+    // describes that order, so that the text shown and the next draw agree with the options.
+    if (!plan() && plan_.randomOrderAgain)
         plan();
-    });
 }
 
 // --- Form28 ---

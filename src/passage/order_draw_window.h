@@ -48,6 +48,9 @@ private:
     void replan();
     void groupingChanged();
     void dropPredefined();
+    // The window active again (shown, or back from the predefined order): the warning about the
+    // groupings once, then the plan of the options shown.
+    void reactivate();
 
     OrderEditor& editor_;
     Database& db_;
@@ -55,6 +58,9 @@ private:
     bool planning_ = false;
     QString AvisAgrupaments;
     QPointer<Form28> predefined_;
+
+public:
+    // The controls, for the tests that drive the window.
     QLabel* LbClas = nullptr;
     QComboBox* CbSub = nullptr;
     QComboBox* CbDes = nullptr;

@@ -208,6 +208,11 @@ void Consulta::sync()
 void Consulta::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    reactivate();
+}
+
+void Consulta::reactivate()
+{
     if (!BtDesar_->isEnabled())
         BtAnular_->setFocus();
 }
@@ -326,14 +331,19 @@ void Consulta::reject()
 
 void Consulta::BtOpcions_Click()
 {
-    OpConsul dialog(session_.options, session_.competitions(), this);
-    dialog.exec();
+    {
+        OpConsul dialog(session_.options, session_.competitions(), this);
+        dialog.exec();
+    }
+    reactivate();
 }
 
 void Consulta::BtCriteri_Click()
 {
-    if (services_.criteria)
-        services_.criteria(this, session_);
+    if (!services_.criteria)
+        return;
+    services_.criteria(this, session_);
+    reactivate();
 }
 
 void showQueryWindow(QWidget* parent)

@@ -66,6 +66,9 @@ protected:
 private:
     void sync();
     bool save(); // true when saved
+    // The window active again (shown, or back from a dialog it opened): with nothing to save,
+    // the focus goes to the close button.
+    void reactivate();
 
     ProgramState& st_;
     QuerySession session_;

@@ -386,6 +386,11 @@ void OptionsPages::connectControls()
     for (int i = 0; i < 7; ++i)
         on(Concurs[static_cast<size_t>(i)], &QRadioButton::clicked, [this, i](bool) { form_.chooseContest(i + 1); });
     on(ChConcurs, &QCheckBox::clicked, [this](bool v) { form_.setGlobalContest(v); });
+    // Connected after the change check above: the focus goes where the click left something to do.
+    connect(ChConcurs, &QCheckBox::clicked, this, [this] {
+        if (!syncing_)
+            (BtAplica->isEnabled() ? static_cast<QWidget*>(BtAplica) : Concurs[0])->setFocus();
+    });
     on(ChCate, &QCheckBox::clicked, [this](bool v) { form_.setRanksPerCategory(v); });
     on(ChDesempat, &QCheckBox::clicked, [this](bool v) { form_.setTieBreak(v); });
     on(ChAge, &QCheckBox::clicked, [this](bool v) { form_.setAgeGroup(v); });

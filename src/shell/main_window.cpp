@@ -616,6 +616,10 @@ void MDIForm1::applyCountState(const GymnastCount& c)
 void MDIForm1::fillCategories()
 {
     ProgramState& s = state();
+    QStringList before;
+    for (int i = 0; i < CbCateg_->count(); ++i)
+        before << CbCateg_->itemText(i);
+    const QString selectedBefore = s.CategoriaSeleccionada;
     filling_ = true;
     CbCateg_->clear();
     QStringList entries{Texts::get(appText::AllCategories)};
@@ -643,11 +647,16 @@ void MDIForm1::fillCategories()
         s.CategoriaSeleccionada = *choice.newSelection;
     CbCateg_->setCurrentIndex(choice.index);
     filling_ = false;
-    chooserClicked(choice.index);
+    // A refill that leaves the categories and the choice as they were changes nothing the
+    // ranking options window shows: reloading it would throw away what its user chose and has
+    // not applied yet (the refill runs at every activation of this window, also when a message
+    // box or a dialog shown over the options window closes).
+    const bool moved = entries != before || CbCateg_->itemText(choice.index) != selectedBefore;
+    chooserClicked(choice.index, moved);
     CbCateg_->setEnabled(true);
 }
 
-void MDIForm1::chooserClicked(int index)
+void MDIForm1::chooserClicked(int index, bool reloadOptions)
 {
     ProgramState& s = state();
     BusyCursor busy;
@@ -655,7 +664,7 @@ void MDIForm1::chooserClicked(int index)
     count_ = countSelection();
     s.NombreRanquin = count_.count;
     applyCountState(count_);
-    if (rankingOptionsLoaded())
+    if (reloadOptions && rankingOptionsLoaded())
         reloadRankingOptions();
     RefrescarLlistats = 1;
     refreshRankingWindows();

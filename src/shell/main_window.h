@@ -98,7 +98,9 @@ private:
     void applyCountState(const GymnastCount& count);
     void setAvailable(QAction* action, bool rule);
     void fillCategories();
-    void chooserClicked(int index);
+    // The category chosen: the count, the ranking windows and, with reloadOptions, the ranking
+    // options window follow it.
+    void chooserClicked(int index, bool reloadOptions = true);
     GymnastCount countSelection();
     void refreshRankingWindows();
     void toggleRanking(int slot);

@@ -33,20 +33,29 @@ namespace {
 
 class FormatWindows : public test::FormatFixture {};
 
-TEST_F(FormatWindows, TheCloseBoxHandsOverTheSelectionAfterTheDefaultWasDeleted)
+TEST_F(FormatWindows, TheCloseBoxAndEscapeHandOverTheSelectionAfterTheDefaultWasDeleted)
 {
-    format(QStringLiteral("FormatIndividual"), 10, QStringLiteral("A"));
-    format(QStringLiteral("FormatIndividual"), 12, QStringLiteral("B"), true);
-    FormatLlistat w(*db, editing(FormatPart::Body, PrintTab::Rankings, 1, 0, 12));
-    EXPECT_EQ(w.SgFormat->topLevelItemCount(), 2);
-    EXPECT_EQ(w.SgFormat->currentItem()->text(0), QStringLiteral("12"));
-    prompter.script({Answer::Yes});
-    QTest::keyClick(w.SgFormat, Qt::Key_E); // the delete key of the list
-    EXPECT_EQ(w.SgFormat->topLevelItemCount(), 1);
-    w.show();
-    w.close();
-    EXPECT_EQ(w.choice(), 10);
-    EXPECT_EQ(prompter.asked().size(), 1); // only the delete's question
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "close box");
+        format(QStringLiteral("FormatIndividual"), 10, QStringLiteral("A"));
+        format(QStringLiteral("FormatIndividual"), 12, QStringLiteral("B"), true);
+        prompter.clear();
+        FormatLlistat w(*db, editing(FormatPart::Body, PrintTab::Rankings, 1, 0, 12));
+        EXPECT_EQ(w.SgFormat->topLevelItemCount(), 2);
+        EXPECT_EQ(w.SgFormat->currentItem()->text(0), QStringLiteral("12"));
+        prompter.script({Answer::Yes});
+        QTest::keyClick(w.SgFormat, Qt::Key_E); // the delete key of the list
+        EXPECT_EQ(w.SgFormat->topLevelItemCount(), 1);
+        w.show();
+        if (escape)
+            QTest::keyClick(w.SgFormat, Qt::Key_Escape);
+        else
+            w.close();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(w.choice(), 10);
+        EXPECT_EQ(prompter.asked().size(), 1); // only the delete's question
+        db->exec(QStringLiteral("DELETE FROM FormatIndividual"));
+    }
 }
 
 // Long format names, element titles and types are shown whole in the catalogue and in both

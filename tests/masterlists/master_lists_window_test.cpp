@@ -17,6 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
+
+#include <functional>
 
 using namespace kta;
 using namespace kta::test;
@@ -298,6 +301,54 @@ TEST_F(MasterListsWindowTest, FederationOpensItsTerritorialFederationsOnlyWithAn
     w->federationClicked(m->index(1, name), true); // no abbreviation
     w->federationClicked(m->index(0, name), true);
     EXPECT_EQ(opened, (QStringList{QStringLiteral("Federació Catalana/FCG"), QStringLiteral("Federació Catalana/FCG")}));
+}
+
+// Each window the master lists open gives the grid its focus and the list's column back as it
+// closes, as a record card does: 0 in the gymnasts list, the name in the categories list.
+TEST_F(MasterListsWindowTest, TheGridHasItsFocusAndColumnBackWhenAWindowItOpenedCloses)
+{
+    gymnasts();
+    addCategory(QStringLiteral("Aleví"));
+    int opened = 0;
+    masterListsHooks().inscribe = [&opened](QWidget*, const InscriptionRequest&) { ++opened; };
+    masterListsHooks().groupEditor = [&opened](QWidget*, const QString&) {
+        ++opened;
+        return true;
+    };
+    setPrintRequestHandler([&opened](QWidget*, const PrintRequest&) { ++opened; });
+    auto w = open();
+    const struct {
+        const char* window;
+        int list;
+        int column;
+        std::function<void(Form7&)> command;
+    } cases[] = {
+        {"inscription", ListGymnasts, 0, [](Form7& f) { f.MnuEinesGim_Click(); }},
+        {"print", ListGymnasts, 0, [](Form7& f) { f.MnuLlistatsImprimir_Click(); }},
+        {"own club", ListGymnasts, 0,
+         [&opened](Form7& f) {
+             QTimer::singleShot(0, [&opened] {
+                 if (QWidget* own = QApplication::activeModalWidget()) {
+                     ++opened;
+                     own->close();
+                 }
+             });
+             f.MnuLlistatsMeu_Click();
+         }},
+        {"category group", ListCategories, 1, [](Form7& f) { f.MnuEinesCrear_Click(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        w->showList(c.list);
+        w->moveTo(0, 2);
+        w->TxBus->setFocus();
+        const int before = opened;
+        c.command(*w);
+        ASSERT_EQ(opened, before + 1) << "the window was not opened";
+        EXPECT_EQ(w->focusWidget(), w->SgLlistat);
+        EXPECT_EQ(w->SgLlistat->currentIndex().column(), c.column);
+    }
+    setPrintRequestHandler({});
 }
 
 TEST_F(MasterListsWindowTest, ClosingRemovesRowsLeftWithoutAName)

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QTableView>
+#include <QTest>
 
 using namespace kta;
 using namespace kta::test;
@@ -191,6 +192,27 @@ TEST_F(GymnastEditingTest, ScoresTypedInACell)
     EXPECT_EQ(text(QStringLiteral("SELECT Terra FROM gim WHERE Dorsal = 10")), QStringLiteral("09.500"));
     EXPECT_EQ(text(QStringLiteral("SELECT Total FROM gim WHERE Dorsal = 10")), QStringLiteral(" 21.500"));
     EXPECT_EQ(state().CanviResultats, 1);
+}
+
+// Escape and the close box leave the window as its Exit button does: the row typed is stored.
+TEST_F(GymnastEditingTest, EveryWayOutOfTheGroupsWindowStoresTheRowTyped)
+{
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "close box");
+        const QString name = escape ? QStringLiteral("G-Escape") : QStringLiteral("G-Close");
+        Form12 w(*db, QStringLiteral("&Grups"), nullptr);
+        w.show();
+        const int row = w.model().appendRow();
+        w.grid()->setCurrentIndex(w.model().index(row, 0)); // a move to another row would store it
+        w.grid()->setFocus();
+        ASSERT_TRUE(w.model().setData(w.model().index(row, 0), name));
+        if (escape)
+            QTest::keyClick(w.grid(), Qt::Key_Escape);
+        else
+            w.close();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Grups WHERE Grup = ?"), {name}).toInt(), 1);
+    }
 }
 
 TEST_F(GymnastEditingTest, GroupsWindowHidesTheReservedRowAndRefusesItsNames)

@@ -5,11 +5,13 @@
 #include "common/grid_columns.h"
 #include "common/paths.h"
 #include "common/program_state.h"
+#include "common/row_table_model.h"
 #include "common/texts.h"
 #include "passage/date_chooser.h"
 #include "passage/gymnast_dialog.h"
 #include "passage/judges_windows.h"
 #include "passage/order_draw_window.h"
+#include "passage/order_editor.h"
 #include "passage/order_editor_window.h"
 #include "passage/timetable_windows.h"
 #include "passage/passage_texts.h"
@@ -17,6 +19,8 @@
 #include "test_support.h"
 
 #include <QComboBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <tuple>
@@ -229,6 +233,27 @@ TEST_F(PassageWindowsTest, ClosingTheJudgesPanelNamesTheApparatusWithoutAnExpert
     EXPECT_EQ(state().CensJutges[1][0], 1);
 }
 
+// Escape leaves the panel as Sortir and the close box do: the row being typed is stored, the
+// apparatus without an expert are named, and the organizer is told to take the new panel.
+TEST_F(PassageWindowsTest, EscapeClosesTheJudgesPanelThroughItsClosingSteps)
+{
+    db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('a', 1, 'Salt', 'D-1')");
+    Form14 panel;
+    panel.setVisible(true);
+    auto* grid = panel.findChild<QTableView*>();
+    ASSERT_TRUE(grid);
+    const int row = panel.model()->appendRow();
+    ASSERT_TRUE(panel.model()->setData(panel.model()->index(row, 0), QStringLiteral("Nova, Anna")));
+    grid->setCurrentIndex(panel.model()->index(row, 0));
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_EQ(panel.organizerActivation(), OrganizerActivation::Resynchronise);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Jutges WHERE Nom = 'Nova, Anna'").toInt(), 1);
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].text, Texts::get(ptx::ExpertsMissing) + " PARAL-LELES, BARRA, TERRA.");
+}
+
 TEST_F(PassageWindowsTest, TheJudgesGridTakesApparatusAndFunctionByTheirLetters)
 {
     db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('Lluch, Anna', 2, 'Paral-leles', 'E-1')");
@@ -373,6 +398,39 @@ TEST_F(PassageWindowsTest, ThePredefinedOrderIsTheOrderOfChoosing)
     prompter.script({Answer::No});
     EXPECT_TRUE(window.confirm());
     EXPECT_EQ(window.chosen(), (QStringList{"Aleví", "Benjamí", "Infantil"}));
+}
+
+// Each time the draw window is active again its plan is made again: back from a predefined order
+// left without values, the random order is chosen again, the plan describes the options shown,
+// and the first press of the draw draws.
+TEST_F(PassageWindowsTest, BackFromAnEmptyPredefinedOrderTheDrawPlansAgainAndDraws)
+{
+    OrderEditor editor;
+    editor.open(*db);
+    Form25 window(editor, *db);
+    window.show();
+    QApplication::processEvents(); // the first activation's plan
+    const QString first = window.TxPanel->toPlainText();
+    ASSERT_FALSE(first.isEmpty());
+    window.OpSorteig[2]->click(); // by categories
+    ASSERT_TRUE(window.OpOrdre[0]->isChecked());
+    window.CbDes->setCurrentIndex(window.CbDes->findData(1)); // a rest: five rotations
+    QTimer::singleShot(0, [] {
+        QWidget* predefined = QApplication::activeModalWidget();
+        ASSERT_TRUE(predefined);
+        EXPECT_EQ(predefined->objectName(), "Form28");
+        predefined->close(); // nothing chosen
+    });
+    QTest::mouseClick(window.BtOrdreSele, Qt::LeftButton);
+    EXPECT_TRUE(window.OpOrdre[0]->isChecked()) << "the random order is chosen again";
+    const QString shown = window.TxPanel->toPlainText();
+    EXPECT_NE(shown, first);
+    QTest::mouseClick(window.BtTest, Qt::LeftButton);
+    EXPECT_EQ(window.TxPanel->toPlainText(), shown) << "the plan shown is the plan of the options";
+    EXPECT_TRUE(prompter.asked().isEmpty());
+    QTest::mouseClick(window.BtAcord, Qt::LeftButton);
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_FALSE(window.isVisible()) << "the first press draws";
 }
 
 TEST_F(PassageWindowsTest, ThePredefinedOrderAsksAboutTheValuesLeftOut)

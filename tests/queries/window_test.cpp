@@ -17,7 +17,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace kta;
@@ -313,4 +315,37 @@ TEST_F(QueryWindowTest, ABuildNotSavedKeepsTheWindowOnCancelAndOnASaveThatDidNot
     prompter.script({Answer::No});
     window.BtAnular_Click();
     EXPECT_FALSE(window.isVisible());
+}
+
+// With nothing to save, the window that comes back from its options or criteria dialog gives
+// the focus to its close button, as it does when it is first shown.
+TEST_F(QueryWindowTest, BackFromItsDialogsTheWindowFocusesCloseWhenNothingIsToBeSaved)
+{
+    const QString a = competition(QStringLiteral("A.mdb"), QStringLiteral("Trofeu A"));
+    QStringList toAdd = {a};
+    Consulta::FileChoosers choosers;
+    choosers.add = [&toAdd](QWidget*, const QString&) { return toAdd.isEmpty() ? QString() : toAdd.takeFirst(); };
+    Consulta::ShellServices shell = services();
+    int criteria = 0;
+    shell.criteria = [&criteria](QWidget*, QuerySession&) { ++criteria; };
+    Consulta window(state(), nullptr, choosers, shell);
+    window.show();
+    QPushButton* close = window.button(QStringLiteral("BtAnular"));
+    EXPECT_EQ(window.focusWidget(), close);
+    window.BtAfegir_Click();
+    ASSERT_FALSE(window.button(QStringLiteral("BtDesar"))->isEnabled());
+
+    window.list()->setFocus();
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<OpConsul*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->BtAnular_Click();
+    });
+    QTest::mouseClick(window.button(QStringLiteral("BtOpcions")), Qt::LeftButton);
+    EXPECT_EQ(window.focusWidget(), close) << "back from the options";
+
+    window.list()->setFocus();
+    QTest::mouseClick(window.button(QStringLiteral("BtCriteri")), Qt::LeftButton);
+    EXPECT_EQ(criteria, 1);
+    EXPECT_EQ(window.focusWidget(), close) << "back from the criteria";
 }

@@ -20,6 +20,8 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
 
 using namespace kta;
 using kta::test::L;
@@ -234,6 +236,26 @@ TEST_F(OptionsForm, TheRealWindowAppliesAChangedOptionToTheStoredRanks)
     EXPECT_EQ(values("TotalSalt", {1, 2}), L({"09.800", "09.600"}));
     EXPECT_EQ(values("RanSal", {1, 2}), L({"1", "2"}));
     EXPECT_EQ(state().ModeSalt, 2);
+    window.close();
+}
+
+// Ranking on the first vault: the focus goes to Apply when the click left something to apply,
+// else to contest 1.
+TEST_F(OptionsForm, TheFirstVaultBoxSendsTheFocusToApplyOrToContestOne)
+{
+    gymnasts();
+    Form10 window;
+    window.show();
+    OptionsPages* p = window.pages();
+    p->TbOpcions->setCurrentIndex(1);
+    QTest::mouseClick(p->ChConcurs, Qt::LeftButton, {}, QPoint(6, p->ChConcurs->height() / 2));
+    ASSERT_TRUE(p->ChConcurs->isChecked());
+    ASSERT_TRUE(p->BtAplica->isEnabled());
+    EXPECT_EQ(window.focusWidget(), p->BtAplica);
+    QTest::mouseClick(p->ChConcurs, Qt::LeftButton, {}, QPoint(6, p->ChConcurs->height() / 2));
+    ASSERT_FALSE(p->ChConcurs->isChecked());
+    ASSERT_FALSE(p->BtAplica->isEnabled());
+    EXPECT_EQ(window.focusWidget(), p->Concurs[0]);
     window.close();
 }
 

@@ -3,17 +3,26 @@
 // window computing its results only when they changed.
 
 #include "../ranking/ranking_fixture.h"
+#include "app/image_picker.h"
+#include "app/message_box_prompter.h"
 #include "common/program_state.h"
 #include "common/row_list_model.h"
+#include "common/row_table_model.h"
 #include "common/settings.h"
 #include "common/texts.h"
 #include "ranking/individual_ranks.h"
+#include "rankviews/contest_window.h"
 #include "rankviews/options_window.h"
 #include "rankviews/ranking_windows.h"
 #include "shell/main_window.h"
 #include "shell/shell_windows.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QMessageBox>
+#include <QTabWidget>
 #include <QBrush>
 #include <functional>
 #include <memory>
@@ -183,6 +192,116 @@ TEST_F(RankingWindows, TheOptionsWindowOpensInsideTheMainWindowWhateverPlaceWasK
     const QRect area = sub->mdiArea()->viewport()->rect();
     ASSERT_LE(sub->width(), area.width()) << "the main window of the test is too small to tell";
     EXPECT_TRUE(area.contains(sub->geometry())) << "its buttons are out of reach";
+    main.TancarFormularis();
+}
+
+// Every window or message box that closes over the options window gives the main window its
+// activation back, and the main window then refreshes its menus: what was chosen in the options
+// window and not applied yet stays chosen, and Apply stays enabled.
+TEST_F(RankingWindows, WhatClosesOverTheOptionsWindowLeavesItsChoicesAlone)
+{
+    shellWindows().rankingOptions = showRankingOptions;
+    shellHooks().rankingOptionsLoaded = rankingOptionsLoaded;
+    shellHooks().rankingOptionsReload = reloadRankingOptions;
+    shellWindows().closeRankingOptions = closeRankingOptions;
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(QDir().mkpath(path("pictures")));
+    ASSERT_TRUE(picture.save(path("pictures/beam.bmp")));
+    MDIForm1 main;
+    main.load();
+    main.show();
+    openCompetition();
+    main.ControlRegistresBtnMnuInsert();
+    main.activate(); // the first activation and its own work
+    main.menuItem(QStringLiteral("MnuOpcionsClassi"))->trigger();
+    Form10* options = Form10::instance();
+    ASSERT_TRUE(options);
+    OptionsPages* p = options->pages();
+    ASSERT_FALSE(p->BtAplica->isEnabled());
+    ASSERT_TRUE(p->Concurs[0]->isChecked());
+
+    MessageBoxPrompter boxes; // the program's own message boxes
+    PrompterScope real(boxes);
+    // The desktop activates the main window again once the modal window is gone.
+    const auto backToTheMainWindow = [&main] {
+        QApplication::processEvents();
+        main.activate();
+        QApplication::processEvents();
+    };
+    // Runs act on the modal window that the next command shows; a window act leaves open is closed.
+    const auto onModal = [](auto act) {
+        QTimer::singleShot(0, [act] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_TRUE(modal);
+            act(modal);
+            if (modal->isVisible())
+                modal->close();
+        });
+    };
+
+    // A contest for each category: the window comes back on contest 7.
+    p->TbOpcions->setCurrentIndex(1);
+    onModal([](QWidget* modal) {
+        auto* contests = qobject_cast<Concurso*>(modal);
+        ASSERT_TRUE(contests);
+        for (int row = 0; row < contests->model()->rowCount(); ++row)
+            contests->pick(row, contests->names().at(row == 0 ? 1 : 4));
+        contests->BtSortir->click();
+    });
+    p->BtCate->click();
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "contests per category, as the window closes" : "after the activation");
+        EXPECT_TRUE(p->Concurs[6]->isChecked());
+        EXPECT_TRUE(p->BtAplica->isEnabled());
+        backToTheMainWindow();
+    }
+
+    // Contest 5, with the question about the contests per category answered Yes.
+    QString asked;
+    onModal([&asked](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_TRUE(box);
+        asked = box->text();
+        box->button(QMessageBox::Yes)->click();
+    });
+    p->Concurs[4]->click();
+    EXPECT_TRUE(asked.endsWith(QStringLiteral("Segur que vols cambiar el Concurs ?"))) << asked.toStdString();
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "contest 5, as the question closes" : "after the activation");
+        EXPECT_TRUE(p->Concurs[4]->isChecked());
+        EXPECT_TRUE(p->BtAplica->isEnabled());
+        backToTheMainWindow();
+    }
+
+    // An added apparatus with a picture chosen in the picture chooser.
+    p->TbOpcions->setCurrentIndex(2);
+    p->ChApaAfe->click();
+    onModal([this](QWidget* modal) {
+        auto* picker = qobject_cast<Form23*>(modal);
+        ASSERT_TRUE(picker);
+        picker->showFolder(path("pictures"));
+        picker->selectFile(0);
+        picker->BtAcord->click();
+    });
+    p->BtUbicacio->click();
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "picture, as the chooser closes" : "after the activation");
+        EXPECT_TRUE(p->ChApaAfe->isChecked());
+        EXPECT_FALSE(p->ImApaAfa->pixmap().isNull());
+        EXPECT_TRUE(p->Concurs[4]->isChecked());
+        EXPECT_TRUE(p->BtAplica->isEnabled());
+        backToTheMainWindow();
+    }
+
+    // A real change of the main window's category still brings the window back to the file.
+    const int infantil = main.categoryChooser()->findText(QStringLiteral("Infantil"));
+    ASSERT_GE(infantil, 0);
+    main.categoryChooser()->setCurrentIndex(infantil);
+    emit main.categoryChooser()->activated(infantil);
+    EXPECT_TRUE(p->Concurs[0]->isChecked());
+    EXPECT_FALSE(p->ChApaAfe->isChecked());
+    EXPECT_FALSE(p->BtAplica->isEnabled());
     main.TancarFormularis();
 }
 
