@@ -207,7 +207,24 @@ TEST_F(FormatWindows, TheBodyBoxesOfTheSheetFollowTheirRules)
 
 namespace {
 
-class ElementWindow : public test::FormatFixture {};
+class ElementWindow : public test::FormatFixture {
+protected:
+    // Format 12 of the individual rankings and the context of its page's elements, as the sheet
+    // hands them to the element editor.
+    struct Page {
+        print::FormatEditing editing;
+        ElementContext context;
+        DefaultColours colours;
+    };
+    Page individualPage(const QStringList& fonts)
+    {
+        format(QStringLiteral("FormatIndividual"), 12, QStringLiteral("F"));
+        Page p{editing(FormatPart::Body, PrintTab::Rankings, 1), {}, {}};
+        p.editing.fonts = fonts;
+        p.context.listing = p.context.table = QStringLiteral("FormatIndividual");
+        return p;
+    }
+};
 
 // A message box takes the focus from the box that was being typed in, as the real one does.
 class FocusTakingPrompter : public ScriptedPrompter {
@@ -546,7 +563,7 @@ bool showsPicture(const QLabel* l) { return !l->pixmap().isNull(); }
 // name, and it is not saved until a picture is chosen again.
 TEST_F(ElementWindow, ThePicturesOfTheElementsArePreviewed)
 {
-    format(QStringLiteral("FormatIndividual"), 12, QStringLiteral("F"));
+    Page page = individualPage({QStringLiteral("Arial")});
     const QString program = Paths::programFolder();
     writePicture(program + QStringLiteral("/Pictures/logo.png"), Qt::red);
     for (const char* name : {"potro.bmp", "Paral.bmp", "Barra.bmp", "Terra.bmp"})
@@ -577,13 +594,11 @@ TEST_F(ElementWindow, ThePicturesOfTheElementsArePreviewed)
                                                  {"Imatge", QString::fromLatin1(stored)}, {"LiniaFinal", 20.0}, {"ColumnaFinal", 30.0}});
     const qint64 gone = db->scalar(QStringLiteral("SELECT MAX(IdAuto) FROM FormatIndividual")).toLongLong();
     FormatStore store(*db);
-    print::FormatEditing e = editing(FormatPart::Body, PrintTab::Rankings, 1);
-    e.fonts = {QStringLiteral("Arial")};
-    ElementContext c;
-    c.listing = c.table = QStringLiteral("FormatIndividual");
-    DefaultColours colours;
+    const FormatContext e(page.editing);
+    const ElementContext& c = page.context;
+    DefaultColours& colours = page.colours;
     {
-        FormatPartida w(store, FormatContext(e), c, 12, gone - 1, colours, QStringLiteral("F"));
+        FormatPartida w(store, e, c, 12, gone - 1, colours, QStringLiteral("F"));
         w.show();
         EXPECT_TRUE(w.FrImatge->isVisible());
         EXPECT_TRUE(showsPicture(w.ImImatge));
@@ -591,7 +606,7 @@ TEST_F(ElementWindow, ThePicturesOfTheElementsArePreviewed)
         EXPECT_EQ(w.LbImatge1->text(), QStringLiteral("logo.png"));
     }
     {
-        FormatPartida w(store, FormatContext(e), c, 12, gone, colours, QStringLiteral("F"));
+        FormatPartida w(store, e, c, 12, gone, colours, QStringLiteral("F"));
         w.show();
         EXPECT_FALSE(showsPicture(w.ImImatge));
         EXPECT_EQ(w.LbImatge->text(), QStringLiteral("Quorix"));
@@ -602,7 +617,7 @@ TEST_F(ElementWindow, ThePicturesOfTheElementsArePreviewed)
         EXPECT_TRUE(w.isVisible());
         EXPECT_TRUE(prompter.asked().isEmpty());
     }
-    FormatPartida added(store, FormatContext(e), c, 12, std::nullopt, colours, QStringLiteral("F"));
+    FormatPartida added(store, e, c, 12, std::nullopt, colours, QStringLiteral("F"));
     added.show();
     const QString ownLogo = Texts::get(109).toUpper() + QLatin1Char(' ') + Texts::get(63).toUpper();
     added.CbTipus->setCurrentIndex(added.CbTipus->findText(ownLogo));
@@ -690,14 +705,9 @@ TEST_F(ElementWindow, TheBodyPreviewsTakeTheSheetsFontAndColours)
 // field, as in the coordinate boxes; a size typed and left with Enter is taken.
 TEST_F(ElementWindow, EnterMovesToTheNextField)
 {
-    format(QStringLiteral("FormatIndividual"), 12, QStringLiteral("F"));
+    Page page = individualPage({QStringLiteral("Verdana"), QStringLiteral("Arial")});
     FormatStore store(*db);
-    print::FormatEditing e = editing(FormatPart::Body, PrintTab::Rankings, 1);
-    e.fonts = {QStringLiteral("Verdana"), QStringLiteral("Arial")};
-    ElementContext c;
-    c.listing = c.table = QStringLiteral("FormatIndividual");
-    DefaultColours colours;
-    FormatPartida w(store, FormatContext(e), c, 12, std::nullopt, colours, QStringLiteral("F"));
+    FormatPartida w(store, FormatContext(page.editing), page.context, 12, std::nullopt, page.colours, QStringLiteral("F"));
     w.show();
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
