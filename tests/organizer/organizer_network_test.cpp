@@ -109,6 +109,17 @@ protected:
         db->exec(QStringLiteral("UPDATE Rot SET TOTAL = '13.400', Control = 1 WHERE OrdrePas = 2"));
     }
 
+    // The clone file beside the competition: its order of passage and gymnasts, in Catalan.
+    void makeClone()
+    {
+        CopyRequest request;
+        request.file = file;
+        request.language = 1;
+        request.lists.workingOrder = true;
+        request.lists.gymnasts = true;
+        buildPlainCopy(request, clonePath(file));
+    }
+
     OrganizerNetworkLink* link = nullptr;
     QAction* key = nullptr;
     Form2* w = nullptr;
@@ -119,12 +130,7 @@ protected:
 
 TEST_F(OrganizerNetworkTest, AScoreTypedInTheOrganizerReachesTheClone)
 {
-    CopyRequest request;
-    request.file = file;
-    request.language = 1;
-    request.lists.workingOrder = true;
-    request.lists.gymnasts = true;
-    buildPlainCopy(request, clonePath(file));
+    makeClone();
     ASSERT_NO_FATAL_FAILURE(openOrganizer());
     EXPECT_TRUE(w->HiHaClon);
 
@@ -863,12 +869,7 @@ protected:
 // file as a score typed in the organizer does.
 TEST_F(OrganizerServerTabletsTest, APerformanceTheTabletsCompleteReachesTheCloneWhicheverImportBringsIt)
 {
-    CopyRequest request;
-    request.file = file;
-    request.language = 1;
-    request.lists.workingOrder = true;
-    request.lists.gymnasts = true;
-    buildPlainCopy(request, clonePath(file));
+    makeClone();
     for (const Path path : {Path::Tick, Path::ImportButton}) {
         SCOPED_TRACE(path == Path::Tick ? "the timer's import" : "the import button");
         freshFloorOf10();
