@@ -13,6 +13,13 @@ namespace {
 
 bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 
+// The focus goes on from the field as a Tab key takes it.
+void nextField(QWidget* field)
+{
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(field, &tab);
+}
+
 } // namespace
 
 // The millimetre and rows boxes: the keys they take, Enter to the next field, the whole text
@@ -31,8 +38,7 @@ bool BoxKeys::eventFilter(QObject* watched, QEvent* event)
     auto* k = static_cast<QKeyEvent*>(event);
     if (isEnter(k)) {
         emit box->editingFinished();
-        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QApplication::sendEvent(box, &tab);
+        nextField(box);
         return true;
     }
     switch (k->key()) {
@@ -56,6 +62,17 @@ bool BoxKeys::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     QApplication::beep();
+    return true;
+}
+
+bool EnterKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* field = qobject_cast<QWidget*>(watched);
+    if (!field || event->type() != QEvent::KeyPress || !isEnter(static_cast<QKeyEvent*>(event)))
+        return false;
+    if (static_cast<QKeyEvent*>(event)->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    nextField(field);
     return true;
 }
 

@@ -1,11 +1,14 @@
 #include "formats/element_editor.h"
 
 #include "common/failure_guard.h"
+#include "common/paths.h"
 #include "common/prompter.h"
 #include "common/score.h"
 #include "common/texts.h"
 #include "formats/formats_texts.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -54,6 +57,15 @@ std::optional<double> millimetreRead(const QString& text)
     // A number too long to read is no number (it is not taken as 0).
     const auto v = parseScore(QString(text).replace(QLatin1Char(','), QLatin1Char('.')));
     return v ? std::optional<double>(fromMilli(*v)) : std::nullopt;
+}
+
+QString pictureFile(const QString& stored, const QString& programFolder)
+{
+    if (stored.trimmed().isEmpty())
+        return {};
+    const QString path = QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QFileInfo file(QDir(programFolder), path);
+    return file.isFile() ? file.absoluteFilePath() : QString();
 }
 
 FontChoice fontChoice(const QStringList& printerFonts, const QString& stored, bool adding)
@@ -155,7 +167,8 @@ void ElementEditor::load()
     v.shadowColour = colourOr(r.value(QStringLiteral("CFont2")), WindowTextColour);
     if (f == Family::UserText)
         v.text = r.text(QStringLiteral("Titol"));
-    if (f == Family::Picture) {
+    // A picture whose file is gone opens without it: a new one must be chosen before saving.
+    if (f == Family::Picture && !pictureFile(r.text(QStringLiteral("Imatge")), Paths::programFolder()).isEmpty()) {
         v.picturePath = r.text(QStringLiteral("Imatge"));
         v.pictureName = r.text(QStringLiteral("Titol"));
     }

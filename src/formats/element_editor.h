@@ -106,6 +106,10 @@ private:
     ElementValues initial_;
 };
 
+// The file a picture element's stored path names (a path that is not absolute counts from the
+// program folder, as the picture picker stores it); empty when there is no such file.
+QString pictureFile(const QString& stored, const QString& programFolder);
+
 // A coordinate box's text read as millimetres; none when it is not a number ("1,2,3") or is
 // too long to read.
 std::optional<double> millimetreRead(const QString& text);

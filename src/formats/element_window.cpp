@@ -3,6 +3,7 @@
 #include "formats/element_window.h"
 
 #include "app/image_picker.h"
+#include "app/picture_holder.h"
 #include "app/window_place.h"
 #include "common/paths.h"
 #include "common/program_state.h"
@@ -15,6 +16,8 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
@@ -23,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -50,6 +54,7 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
     setWindowTitle(t(context.bodyTab ? formatText::DocumentBody : formatText::DocumentFormat) + QLatin1Char(' ') + t(376) +
                    QLatin1Char(' ') + sheetCaption);
     auto* keys = new BoxKeys(this);
+    auto* enter = new EnterKeys(this);
     CbTipus = new QComboBox(this);
     CbTipus->setObjectName(QStringLiteral("CbTipus"));
     CbTipus->addItems(editor_.types());
@@ -126,9 +131,17 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
     SpGim->setObjectName(QStringLiteral("SpGim"));
     SpGim->setAutoFillBackground(true);
     SpGim->setMinimumSize(180, 36);
+    SpGim2 = new QLabel(QStringLiteral("Quorix"), FrFont);
+    SpGim2->setObjectName(QStringLiteral("SpGim2"));
+    SpGim2->setAutoFillBackground(true);
+    SpGim2->setMinimumSize(180, 36);
+    SpGim2->hide();
     auto* sample = new QHBoxLayout;
     sample->addWidget(SpCFont);
-    sample->addWidget(SpGim, 1);
+    auto* previews = new QVBoxLayout;
+    previews->addWidget(SpGim);
+    previews->addWidget(SpGim2);
+    sample->addLayout(previews, 1);
     ff->addRow(sample);
 
     FrRequadre = new QGroupBox(this);
@@ -176,6 +189,12 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
 
     FrImatge = new QGroupBox(t(109), this);
     auto* imf = new QVBoxLayout(FrImatge);
+    ImImatge = new QLabel(FrImatge);
+    ImImatge->setObjectName(QStringLiteral("ImImatge"));
+    ImImatge->setFixedSize(160, 100);
+    ImImatge->setFrameStyle(QFrame::Box | QFrame::Plain);
+    ImImatge->setAlignment(Qt::AlignCenter);
+    imf->addWidget(ImImatge, 0, Qt::AlignHCenter);
     LbImatge = new QLabel(FrImatge);
     LbImatge->setObjectName(QStringLiteral("LbImatge"));
     LbImatge1 = new QLabel(FrImatge);
@@ -190,11 +209,26 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
         if (!choice)
             return;
         const QFileInfo file(choice->path);
-        const auto labels = formatPictureLabels(file.absolutePath(), file.fileName(), choice->noImage || choice->path.isEmpty(),
-                                                Paths::programFolder(), state().TextCap);
+        const bool none = choice->noImage || choice->path.isEmpty();
+        const auto labels = formatPictureLabels(file.absolutePath(), file.fileName(), none, Paths::programFolder(),
+                                                state().TextCap);
         LbImatge->setText(labels.picture);
         LbImatge1->setText(labels.file);
+        showPicture(none ? QString() : file.absoluteFilePath());
     });
+
+    FrImatgeCombi = new QGroupBox(t(formatText::CombinedPicture), this);
+    FrImatgeCombi->setObjectName(QStringLiteral("FrImatgeCombi"));
+    auto* combi = new QHBoxLayout(FrImatgeCombi);
+    static const char* const apparatusPictures[] = {"potro.bmp", "Paral.bmp", "Barra.bmp", "Terra.bmp"};
+    for (size_t i = 0; i < ImCombi.size(); ++i) {
+        ImCombi[i] = new QLabel(FrImatgeCombi);
+        ImCombi[i]->setObjectName(QStringLiteral("ImCombi_%1").arg(i));
+        ImCombi[i]->setFixedSize(64, 64);
+        ImCombi[i]->setScaledContents(true);
+        ImCombi[i]->setProperty("picture", QString::fromLatin1(apparatusPictures[i]));
+        combi->addWidget(ImCombi[i]);
+    }
 
     ChAgrupat = new QCheckBox(t(639), this);
     ChAgrupat->setObjectName(QStringLiteral("ChAgrupat"));
@@ -224,6 +258,7 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
     right->addWidget(FrFont);
     right->addWidget(FrRequadre);
     right->addWidget(FrImatge);
+    right->addWidget(FrImatgeCombi);
     right->addStretch();
     auto* top = new QHBoxLayout;
     top->addLayout(left, 1);
@@ -248,6 +283,11 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
     connect(CbImp, &QComboBox::currentIndexChanged, this, [this] { showSample(); });
     connect(CbAliniacio, &QComboBox::currentIndexChanged, this, [this] { showSample(); });
     connect(CbTipus, &QComboBox::activated, this, &FormatPartida::CbTipus_Click);
+    // Enter moves to the next field from the lists, the text and every tick, as from the boxes.
+    for (QWidget* w : std::initializer_list<QWidget*>{CbTipus, TxDefinit, CbImp, CbTam, CbTam->lineEdit(), CbAliniacio, ChNeg,
+                                                      ChCur, ChSub, ChMulti, ChSombra, ChAgrupat})
+        w->installEventFilter(enter);
+    masterLists_ = context.masterLists();
 
     showValues(editor_.initial());
     CbTipus_Click();
@@ -309,6 +349,22 @@ void FormatPartida::CbTipus_Click()
     FrImatge->setVisible(f == Family::Picture || f == Family::OwnLogo);
     LbImatge->setVisible(f == Family::Picture);
     BtImatge->setVisible(f == Family::Picture);
+    FrImatgeCombi->setVisible(f == Family::ApparatusPictures);
+    if (f == Family::Picture) {
+        // A new element starts without a picture; one modified shows its own, when its file is there.
+        showPicture(editor_.adding() ? QString() : pictureFile(editor_.initial().picturePath, Paths::programFolder()));
+    } else if (f == Family::OwnLogo) {
+        // The competition's logo (the own club's on the master lists), as the printout takes it.
+        int mode = masterLists_ ? 2 : 0;
+        QPixmap logo;
+        logo.loadFromData(loadPictureHolder(mode, state()).PicCompe);
+        ImImatge->setPixmap(logo.isNull() ? QPixmap() : logo.scaled(ImImatge->size(), Qt::KeepAspectRatio,
+                                                                         Qt::SmoothTransformation));
+    } else if (f == Family::ApparatusPictures) {
+        const QDir folder(Paths::programFolder());
+        for (QLabel* picture : ImCombi)
+            picture->setPixmap(QPixmap(folder.filePath(picture->property("picture").toString())));
+    }
     SpCFont->setVisible(!body);
     const bool oneLength = text || f == Family::Line;
     TxColF->setVisible(!oneLength);
@@ -448,24 +504,56 @@ void FormatPartida::leaveBox(QLineEdit* box)
     box->setProperty("valid", box->text());
 }
 
+void FormatPartida::setBodySamples(std::function<BodySamples()> read)
+{
+    bodySamples_ = std::move(read);
+    showSample();
+}
+
+void FormatPartida::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // The sheet's alternate colours are read again each time the window becomes active.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        showSample();
+}
+
+void FormatPartida::showPicture(const QString& file)
+{
+    QPixmap picture;
+    if (!file.isEmpty())
+        picture.load(file);
+    ImImatge->setPixmap(picture.isNull() ? QPixmap()
+                                         : picture.scaled(ImImatge->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
 void FormatPartida::showSample()
 {
-    if (!SpGim || !SpCFont)
+    if (!SpGim || !SpGim2 || !SpCFont)
         return;
-    QFont f(CbImp->currentText());
-    const double size = sizeValue(lastSize_);
+    // The body's texts take the body's font and colours (the sheet's previews); the page's
+    // texts the font, size and colour chosen here, on white.
+    const bool body = editor_.bodyTab() && bodySamples_;
+    const BodySamples samples = body ? bodySamples_() : BodySamples{};
+    QFont f(body ? samples.font : CbImp->currentText());
+    const double size = sizeValue(body ? samples.size : lastSize_);
     if (size > 0)
         f.setPointSizeF(size);
     f.setBold(ChNeg->isChecked());
     f.setItalic(ChCur->isChecked());
     f.setUnderline(ChSub->isChecked());
-    SpGim->setFont(f);
     static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
-    SpGim->setAlignment(aligns[std::clamp(CbAliniacio->currentIndex(), 0, 2)] | Qt::AlignVCenter);
-    QPalette p = SpGim->palette();
-    p.setColor(QPalette::WindowText, shown(SpCFont->property("colour").toLongLong()));
-    p.setColor(QPalette::Window, Qt::white);
-    SpGim->setPalette(p);
+    const QColor text = shown(SpCFont->property("colour").toLongLong());
+    for (int i = 0; i < 2; ++i) {
+        QLabel* preview = i == 0 ? SpGim : SpGim2;
+        preview->setFont(f);
+        preview->setAlignment(aligns[std::clamp(CbAliniacio->currentIndex(), 0, 2)] | Qt::AlignVCenter);
+        QPalette p = preview->palette();
+        p.setColor(QPalette::WindowText, body ? samples.text[i] : text);
+        p.setColor(QPalette::Window, body ? samples.fill[i] : QColor(Qt::white));
+        preview->setPalette(p);
+    }
+    SpGim2->setVisible(body && samples.alternate);
 }
 
 void FormatPartida::showFrameSample()

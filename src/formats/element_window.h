@@ -4,7 +4,9 @@
 
 #include "formats/element_editor.h"
 
+#include <QColor>
 #include <QDialog>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -17,6 +19,16 @@ class QLineEdit;
 class QPushButton;
 
 namespace kta::formats {
+
+// What the format sheet's two body previews show: the body's font and size, the text and fill
+// colours of the rows (even, odd), and whether the odd rows take colours of their own.
+struct BodySamples {
+    QString font;
+    QString size;
+    QColor text[2];
+    QColor fill[2];
+    bool alternate = false;
+};
 
 // Escape or the close box on a window whose boxes changed: asks the question numbered question.
 // Yes runs save (which closes the window once it has saved), Cancel keeps the window open; true
@@ -34,6 +46,9 @@ public:
     std::optional<qint64> saved() const { return saved_; }
     // The values the boxes hold.
     ElementValues values() const;
+    // On the body tab the previews show the body as the sheet's previews do: read from it when
+    // the window opens and again each time it becomes active.
+    void setBodySamples(std::function<BodySamples()> read);
     void CbTipus_Click();
     void BtAcord_Click();
     // BtAnular: closes without saving and without asking.
@@ -69,17 +84,27 @@ public:
     QGroupBox* FrFont = nullptr;
     QGroupBox* FrRequadre = nullptr;
     QGroupBox* FrImatge = nullptr;
+    QLabel* ImImatge = nullptr;
+    // The apparatus pictures: vault, bars, beam and floor.
+    QGroupBox* FrImatgeCombi = nullptr;
+    std::array<QLabel*, 4> ImCombi{};
     // The sample of a line or box: Line1 is the line itself for a line; for a box, Quadre is the
     // box and Line1 (right) and Line2 (below) are its shadow.
     QFrame* Quadre = nullptr;
     QFrame* Line1 = nullptr;
     QFrame* Line2 = nullptr;
     QLabel* SpGim = nullptr;
+    QLabel* SpGim2 = nullptr;
     QPushButton* BtAcord = nullptr;
     QPushButton* BtAnular = nullptr;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void showValues(const ElementValues& v);
+    // The picture preview: the file's picture, or nothing.
+    void showPicture(const QString& file);
     void setColour(QPushButton* swatch, qint64 colour);
     void pickColour(QPushButton* swatch);
     void leaveBox(QLineEdit* box);
@@ -90,6 +115,8 @@ private:
     ElementValues shown_; // what the boxes held when the window opened
     bool cancelling_ = false;
     QString lastSize_ = QStringLiteral("8");
+    std::function<BodySamples()> bodySamples_;
+    bool masterLists_ = false; // opened from the print window's master lists
     QStringList printerFonts_;
     QLabel* lbLinF_ = nullptr;
     QLabel* lbColF_ = nullptr;

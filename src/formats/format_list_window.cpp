@@ -674,6 +674,22 @@ void FormatAcces::showSamples()
     SpGim2->setVisible(alternate);
 }
 
+BodySamples FormatAcces::bodySamples() const
+{
+    BodySamples b;
+    const auto& s = sheet_.settings();
+    if (!s || !SpGim)
+        return b;
+    b.font = CbImp->currentText();
+    b.size = lastSize_;
+    for (int i = 0; i < 2; ++i) {
+        b.text[i] = s->colours[2 * i];
+        b.fill[i] = s->colours[2 * i + 1];
+    }
+    b.alternate = ChOdd->isChecked();
+    return b;
+}
+
 void FormatAcces::pickColour(int swatch)
 {
     const auto& s = sheet_.settings();
@@ -713,6 +729,7 @@ void FormatAcces::openEditor(std::optional<qint64> idAuto)
     const SheetTab tab = currentTab();
     FormatPartida editor(sheet_.store(), sheet_.context(), elementContext(), sheet_.number(), idAuto, colours_,
                          sheet_.caption(), this);
+    editor.setBodySamples([this] { return bodySamples(); });
     editor.exec();
     sheet_.reload();
     int row = -1;

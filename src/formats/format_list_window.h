@@ -6,6 +6,7 @@
 #include "app/closing_dialog.h"
 #include "formats/catalogue.h"
 #include "formats/element_editor.h"
+#include "formats/element_window.h"
 #include "formats/format_sheet.h"
 #include "formats/new_format.h"
 
@@ -138,6 +139,8 @@ private:
     void showLists(int pageRow = -1, int bodyRow = -1);
     void showSettings();
     void showSamples();
+    // What the body previews show, for the element editor's previews.
+    BodySamples bodySamples() const;
     void pickColour(int swatch);
     bool heldBack() const;
     void openEditor(std::optional<qint64> idAuto);

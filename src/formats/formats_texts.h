@@ -78,6 +78,7 @@ constexpr int Coordinates = 631;        // Coordinates
 constexpr int Subtract = 632;           // Subtract
 constexpr int Left = 640;               // Left
 constexpr int Right = 641;              // Right
+constexpr int CombinedPicture = 653;   // Combined Picture
 constexpr int NoText = 657;             // There is no Text.
 constexpr int ContestOfCompetition = 678; // Contest competition
 constexpr int TeamsListing = 738;       // Listing of teams

@@ -351,24 +351,30 @@ void TabletImport::handle(const ScoreRecord& record, TabletImportReport& report,
 
 void TabletImport::validate(const ScoreRecord& record, const Target& target, TabletImportReport& report)
 {
-    ScoreDesk desk(db_, state_);
-    desk.setStation(station_);
-    desk.setScoring(scoring_);
-    desk.setHasClone(static_cast<bool>(cloneCopy));
-    desk.setCloneCopy(cloneCopy);
-    desk.call(CallRequest(QString::number(record.num), record.aparell + 6, target.ordrepas));
-    if (!desk.hasPerformance() || desk.performance().key != target.key) {
+    const CallRequest call(QString::number(record.num), record.aparell + 6, target.ordrepas);
+    // Without a D-1 judge no tablet sends the D: the E judges' values are the whole score.
+    const bool askMissingD = state_.CensJutges[static_cast<size_t>(record.aparell)][0] != 0;
+    std::optional<ValidationResult> v;
+    if (validator) {
+        v = validator(call, target.key, askMissingD);
+    } else {
+        ScoreDesk desk(db_, state_);
+        desk.setStation(station_);
+        desk.setScoring(scoring_);
+        desk.setHasClone(static_cast<bool>(cloneCopy));
+        desk.setCloneCopy(cloneCopy);
+        desk.call(call);
+        if (desk.hasPerformance() && desk.performance().key == target.key)
+            v = desk.validateForServer(askMissingD);
+    }
+    if (!v) {
         skip(report, record.text, Texts::get(netText::NoPerformance));
         return;
     }
-    desk.setValidacioForcada(true);
-    // Without a D-1 judge no tablet sends the D: the E judges' values are the whole score.
-    desk.setAskMissingD(state_.CensJutges[static_cast<size_t>(record.aparell)][0] != 0);
-    const ValidationResult v = desk.validate();
-    if (v.kind == ValidationResult::Kind::Stored || v.kind == ValidationResult::Kind::FirstVault)
+    if (v->kind == ValidationResult::Kind::Stored || v->kind == ValidationResult::Kind::FirstVault)
         ++report.validated;
     if (validated)
-        validated(record.num, record.aparell, v);
+        validated(record.num, record.aparell, *v);
 }
 
 // --- The apparatus computer ---

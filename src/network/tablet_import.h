@@ -78,9 +78,19 @@ public:
     // Fetches the values (all of them again when all is set) and stores them.
     TabletImportReport ImportarNotesServeiWeb(WebServiceClient& service, bool all);
 
+    // Where a performance whose values are all in is validated: called (by the gymnast's number
+    // and the apparatus's list column, at its place in the order of passage) and validated for
+    // the server (ScoreDesk::validateForServer). No value when the call did not load the
+    // performance meant (key). Without one, a scoring table of the import's own does it, out of
+    // sight; the organizer gives its entry panel, so that the operator sees each performance
+    // called and validated, and the panel moves on as after a validation typed there.
+    using Validator =
+        std::function<std::optional<ValidationResult>(const CallRequest& call, qint64 key, bool askMissingD)>;
+    Validator validator;
     // After each validation: the number, the apparatus and what the validation did.
     std::function<void(qint64 num, int aparell, const ValidationResult& result)> validated;
-    // Set while a clone file lies beside the competition: each validation is copied into it.
+    // Set while a clone file lies beside the competition: each validation made on the import's
+    // own scoring table is copied into it (a validator's table copies what it validates).
     ScoreDesk::CloneCopy cloneCopy;
 
 private:

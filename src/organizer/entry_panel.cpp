@@ -695,6 +695,38 @@ void EntryPanel::apparatusClicked(int aparell)
     afterMove(m);
 }
 
+std::optional<ValidationResult> EntryPanel::validateForServer(const CallRequest& call, qint64 key, bool askMissingD)
+{
+    if (busy_ || unchecked_ || desk_.notaModificada())
+        return std::nullopt;
+    ValidationResult v;
+    {
+        const QScopedValueRollback<bool> hold(busy_, true);
+        numberTyped_ = false;
+        clearNumberScoreKey();
+        columnaAparell_ = call.columnaAparell;
+        TxNum->setText(call.number);
+        FrND->hide();
+        const CallResult called = desk_.call(call);
+        busy_ = false;
+        afterCall(called);
+        if (!desk_.hasPerformance() || desk_.performance().key != key)
+            return std::nullopt;
+        busy_ = true;
+        // What the call left in its boxes is no typing of the operator's.
+        editing_ = false;
+        v = desk_.validateForServer(askMissingD);
+    }
+    // Several performances may be validated in a row: the pass runs now, not after them all.
+    const bool pass = v.passNext;
+    ValidationResult shown = v;
+    shown.passNext = false;
+    handleValidation(shown);
+    if (pass)
+        afterMove(desk_.walk());
+    return v;
+}
+
 void EntryPanel::callNextPerformance()
 {
     BuscarSeguentOrdrePas(db_, desk_.station(), state_);

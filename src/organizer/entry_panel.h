@@ -55,6 +55,13 @@ public:
     // automatic pass to the next performance back for this validation. False: a typed score
     // is still not stored (the user chose to stay, or the validation was refused).
     bool validatePending(bool holdPass);
+    // A performance whose judges' values all came from the tablets, validated for the server
+    // here in sight of the operator: called as a number typed into the number box is called,
+    // validated without a question (ScoreDesk::validateForServer) and shown as the validate
+    // button shows its validation, then passed on in automatic mode. No value, and nothing
+    // done, while a call or a validation runs or a typed score is pending; no value either when
+    // the call did not load the performance meant (key).
+    std::optional<ValidationResult> validateForServer(const CallRequest& call, qint64 key, bool askMissingD);
     // The next performance of the order of passage is called (activation, options closed).
     void callNextPerformance();
     // The panels of the entry shown (normal layout) or the number band alone (locator).

@@ -362,9 +362,15 @@ bool OrganizerNetworkLink::mayStoreNotes()
 {
     if (QApplication::activeModalWidget() || !organizer_.isActiveWindow())
         return false;
-    const EntryPanel* entry = panel();
-    return !entry || !entry->typing();
+    EntryPanel* entry = panel();
+    if (!entry)
+        return true;
+    // Where the server validates, a complete performance is validated in the entry panel: a
+    // score the operator typed and has not validated yet is waited for too.
+    return !entry->typing() && !(serverValidates() && entry->desk().notaModificada());
 }
+
+bool OrganizerNetworkLink::serverValidates() const { return state().OpcioXarxaMobil >= 2; }
 
 void OrganizerNetworkLink::storePendingNotes()
 {
@@ -388,16 +394,29 @@ void tellRefused(const TabletImportReport& report)
 void OrganizerNetworkLink::storeNotes(const QString& result)
 {
     Running once(running_);
+    runImport(result);
+}
+
+void OrganizerNetworkLink::runImport(const QString& result)
+{
     ProgramState& s = state();
     TabletImport import(organizer_.competition(), s, StationOptions::fromSettings(s));
-    if (organizer_.HiHaClon)
-        import.cloneCopy = [this](qint64 num, int aparell, std::optional<qint64> ordrepas) {
-            copyToClone(num, aparell, ordrepas);
+    if (EntryPanel* entry = panel()) {
+        // In the operator's sight: the panel calls and validates, and its scoring table copies into
+        // the clone and hands the performance to the display as for a score typed there.
+        import.validator = [entry](const CallRequest& call, qint64 key, bool askMissingD) {
+            return entry->validateForServer(call, key, askMissingD);
         };
-    import.validated = [this](qint64 num, int aparell, const ValidationResult& v) {
-        if (v.showOnDisplay)
-            organizer_.display().showPerformance(static_cast<int>(num), aparell);
-    };
+    } else {
+        if (organizer_.HiHaClon)
+            import.cloneCopy = [this](qint64 num, int aparell, std::optional<qint64> ordrepas) {
+                copyToClone(num, aparell, ordrepas);
+            };
+        import.validated = [this](qint64 num, int aparell, const ValidationResult& v) {
+            if (v.showOnDisplay)
+                organizer_.display().showPerformance(static_cast<int>(num), aparell);
+        };
+    }
     const TabletImportReport report = import.importResult(result);
     if (report.stored + report.notScored + report.validated > 0)
         organizer_.reloadList();
@@ -601,14 +620,15 @@ void OrganizerNetworkLink::importAll()
     Running once(running_);
     if (!once.entered() || repliesAwaited() > 0)
         return;
+    // Where the server validates, the import validates in the entry panel: a score being typed
+    // there is validated first, as any other command of the organizer does; an operator who
+    // stays on it imports nothing.
+    if (EntryPanel* entry = panel(); entry && serverValidates()) {
+        if (entry->running() || !entry->validatePending(true) || entry->typing())
+            return;
+    }
     settleFetch();
-    ProgramState& s = state();
     prepareClient();
-    TabletImport import(organizer_.competition(), s, StationOptions::fromSettings(s));
-    import.validated = [this](qint64 num, int aparell, const ValidationResult& v) {
-        if (v.showOnDisplay)
-            organizer_.display().showPerformance(static_cast<int>(num), aparell);
-    };
     // Asked for by the operator: a service that did not answer, or answered with no result, is
     // said, not passed off as an import with nothing new.
     const QString result = client_.DemanarNotesServeiWeb(true);
@@ -616,10 +636,7 @@ void OrganizerNetworkLink::importAll()
         WebServiceClient::showFailure(netText::NotImported, result);
         return;
     }
-    const TabletImportReport report = import.importResult(result);
-    if (report.stored + report.notScored + report.validated > 0)
-        organizer_.reloadList();
-    tellRefused(report);
+    runImport(result);
 }
 
 void OrganizerNetworkLink::showOptions()

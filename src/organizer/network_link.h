@@ -96,6 +96,10 @@ private:
     // Stores the values kept by notesArrived, if any.
     void storePendingNotes();
     void storeNotes(const QString& result);
+    // The import of a GetNotas result, as a tick and the toolbar's import button both run it.
+    void runImport(const QString& result);
+    // The tablets' import validates the performances whose judges are all in (network type 2 or more).
+    bool serverValidates() const;
     // Before a request of the organizer's own, on switch-off and on close: the values on their
     // way are waited for (up to the time-out) and stored, with those kept earlier.
     void settleFetch();

@@ -14,6 +14,8 @@
 #include "scoring/score_log.h"
 #include "scoring/scoring_texts.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <utility>
 
@@ -1184,6 +1186,26 @@ bool ScoreDesk::askMissingE(ValidationResult& out)
     out.kind = ValidationResult::Kind::EMissing;
     out.focus = BoxId::e(first ? 0 : 1, 0);
     return true;
+}
+
+ValidationResult ScoreDesk::validateForServer(bool askMissingD)
+{
+    const StationOptions own = station_;
+    StationOptions whole = own;
+    whole.modeJurat = 0;
+    whole.solicitarVerificar = false;
+    station_ = whole;
+    const auto restore = qScopeGuard([this, own] {
+        askMissingD_ = true;
+        station_ = own;
+    });
+    // A computer typing only some jury functions loaded the row without its totals: it is read
+    // again as the whole jury reads it.
+    if (own.modeJurat == 2 && hasPerformance())
+        load(current_);
+    validacioForcada_ = true;
+    askMissingD_ = askMissingD;
+    return validate();
 }
 
 ValidationResult ScoreDesk::pressValidate()

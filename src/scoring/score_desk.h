@@ -262,6 +262,11 @@ public:
     // computer validates without asking; a row whose first vault was stored counts as changed
     // (the second press completes a single vault).
     ValidationResult pressValidate();
+    // Validates the loaded performance for the server, as the tablets' import does once its
+    // judges' values are all in: the whole jury's validation, whatever share of the jury this
+    // computer types and whether it asks before each validation, and no question. askMissingD:
+    // as setAskMissingD, for this validation only.
+    ValidationResult validateForServer(bool askMissingD);
     // Stores the boxes without validating (a computer typing only some jury functions).
     bool saveValues();
     // The no-score mark of the loaded performance: on (asks when verification is asked for)

@@ -3,12 +3,18 @@
 // box samples of the element editor.
 
 #include "format_fixture.h"
+#include "common/paths.h"
+#include "common/program_state.h"
 #include "common/units.h"
 #include "formats/element_window.h"
 #include "formats/format_list_window.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -210,7 +216,24 @@ TEST_F(FormatWindows, TheBodyBoxesOfTheSheetFollowTheirRules)
 
 namespace {
 
-class ElementWindow : public test::FormatFixture {};
+class ElementWindow : public test::FormatFixture {
+protected:
+    // Format 12 of the individual rankings and the context of its page's elements, as the sheet
+    // hands them to the element editor.
+    struct Page {
+        print::FormatEditing editing;
+        ElementContext context;
+        DefaultColours colours;
+    };
+    Page individualPage(const QStringList& fonts)
+    {
+        format(QStringLiteral("FormatIndividual"), 12, QStringLiteral("F"));
+        Page p{editing(FormatPart::Body, PrintTab::Rankings, 1), {}, {}};
+        p.editing.fonts = fonts;
+        p.context.listing = p.context.table = QStringLiteral("FormatIndividual");
+        return p;
+    }
+};
 
 // A message box takes the focus from the box that was being typed in, as the real one does.
 class FocusTakingPrompter : public ScriptedPrompter {
@@ -531,6 +554,194 @@ TEST_F(ElementWindow, TheBoxSampleTakesItsColoursAndShowsTheShadowOnlyWhenTicked
     added.SpRBorde->click();
     EXPECT_EQ(filled(added.Line1), QColor(7, 8, 9));
     EXPECT_EQ(filled(added.Line2), QColor(7, 8, 9));
+}
+
+// A small picture file written into the program folder.
+void writePicture(const QString& path, const QColor& colour)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage picture(24, 16, QImage::Format_RGB32);
+    picture.fill(colour);
+    ASSERT_TRUE(picture.save(path, QFileInfo(path).suffix() == QLatin1String("bmp") ? "BMP" : "PNG"));
+}
+
+bool showsPicture(const QLabel* l) { return !l->pixmap().isNull(); }
+
+// The picture of a picture element, the competition's logo and the four apparatus pictures are
+// previewed. A picture element whose file is gone opens without it: the no-picture text, no file
+// name, and it is not saved until a picture is chosen again.
+TEST_F(ElementWindow, ThePicturesOfTheElementsArePreviewed)
+{
+    Page page = individualPage({QStringLiteral("Arial")});
+    const QString program = Paths::programFolder();
+    writePicture(program + QStringLiteral("/Pictures/logo.png"), Qt::red);
+    for (const char* name : {"potro.bmp", "Paral.bmp", "Barra.bmp", "Terra.bmp"})
+        writePicture(program + QLatin1Char('/') + QLatin1String(name), Qt::blue);
+    // The open competition with its logo.
+    createDatabase(DatabaseKind::Competition, path(QStringLiteral("Compe.mdb")));
+    {
+        auto compe = Database::open(path(QStringLiteral("Compe.mdb")));
+        QByteArray logo;
+        QBuffer buffer(&logo);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(20, 20, QImage::Format_RGB32).save(&buffer, "PNG");
+        compe->exec(QStringLiteral("UPDATE Dades SET \"1LogoNom\" = ?"), {logo});
+    }
+    struct Kept {
+        QString file = state().FitxerCompeticio, textCap = state().TextCap;
+        ~Kept()
+        {
+            state().FitxerCompeticio = file;
+            state().TextCap = textCap;
+        }
+    } kept;
+    state().FitxerCompeticio = path(QStringLiteral("Compe.mdb"));
+    state().TextCap = QStringLiteral("Quorix");
+    for (const char* stored : {"Pictures/logo.png", "Pictures/gone.png"})
+        row(QStringLiteral("FormatIndividual"), {{"Id", 12}, {"Nom", QStringLiteral("F")}, {"NomCamp", QStringLiteral("IMATGE")},
+                                                 {"Tipus", QStringLiteral("IMATGE")}, {"Titol", QFileInfo(QString::fromLatin1(stored)).fileName()},
+                                                 {"Imatge", QString::fromLatin1(stored)}, {"LiniaFinal", 20.0}, {"ColumnaFinal", 30.0}});
+    const qint64 gone = db->scalar(QStringLiteral("SELECT MAX(IdAuto) FROM FormatIndividual")).toLongLong();
+    FormatStore store(*db);
+    const FormatContext e(page.editing);
+    const ElementContext& c = page.context;
+    DefaultColours& colours = page.colours;
+    {
+        FormatPartida w(store, e, c, 12, gone - 1, colours, QStringLiteral("F"));
+        w.show();
+        EXPECT_TRUE(w.FrImatge->isVisible());
+        EXPECT_TRUE(showsPicture(w.ImImatge));
+        EXPECT_EQ(w.LbImatge->text(), QStringLiteral("Pictures/logo.png"));
+        EXPECT_EQ(w.LbImatge1->text(), QStringLiteral("logo.png"));
+    }
+    {
+        FormatPartida w(store, e, c, 12, gone, colours, QStringLiteral("F"));
+        w.show();
+        EXPECT_FALSE(showsPicture(w.ImImatge));
+        EXPECT_EQ(w.LbImatge->text(), QStringLiteral("Quorix"));
+        EXPECT_TRUE(w.LbImatge1->text().isEmpty());
+        prompter.clear();
+        w.BtAcord->click();
+        EXPECT_FALSE(w.saved());
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(prompter.asked().isEmpty());
+    }
+    FormatPartida added(store, e, c, 12, std::nullopt, colours, QStringLiteral("F"));
+    added.show();
+    const QString ownLogo = Texts::get(109).toUpper() + QLatin1Char(' ') + Texts::get(63).toUpper();
+    added.CbTipus->setCurrentIndex(added.CbTipus->findText(ownLogo));
+    ASSERT_GE(added.CbTipus->currentIndex(), 0);
+    added.CbTipus_Click();
+    EXPECT_TRUE(added.FrImatge->isVisible());
+    EXPECT_FALSE(added.BtImatge->isVisible());
+    EXPECT_TRUE(showsPicture(added.ImImatge));
+    EXPECT_FALSE(added.FrImatgeCombi->isVisible());
+
+    added.CbTipus->setCurrentIndex(added.CbTipus->findText(QStringLiteral("IMATGE")));
+    ASSERT_GE(added.CbTipus->currentIndex(), 0);
+    added.CbTipus_Click();
+    EXPECT_TRUE(added.BtImatge->isVisible());
+    EXPECT_FALSE(showsPicture(added.ImImatge));
+    EXPECT_FALSE(added.FrImatgeCombi->isVisible());
+
+    // The apparatus pictures, offered on the apparatus rankings' pages.
+    format(QStringLiteral("FormatAparells"), 12, QStringLiteral("A"));
+    ElementContext apparatus;
+    apparatus.listing = apparatus.table = QStringLiteral("FormatAparells");
+    FormatPartida pictures(store, FormatContext(editing(FormatPart::Body, PrintTab::Rankings, 2)), apparatus, 12, std::nullopt,
+                           colours, QStringLiteral("A"));
+    pictures.show();
+    pictures.CbTipus->setCurrentIndex(pictures.CbTipus->findText(Texts::get(708).toUpper()));
+    ASSERT_GE(pictures.CbTipus->currentIndex(), 0);
+    pictures.CbTipus_Click();
+    EXPECT_FALSE(pictures.FrImatge->isVisible());
+    EXPECT_TRUE(pictures.FrImatgeCombi->isVisible());
+    EXPECT_EQ(pictures.FrImatgeCombi->title(), Texts::get(653));
+    for (const QLabel* picture : pictures.ImCombi)
+        EXPECT_TRUE(showsPicture(picture)) << picture->objectName().toStdString();
+}
+
+// On the body tab the element's previews show the body as the sheet's do: its font, size and
+// colours, and the second preview while the sheet's alternate colours are ticked.
+TEST_F(ElementWindow, TheBodyPreviewsTakeTheSheetsFontAndColours)
+{
+    FormatStore store(*db);
+    store.createEmpty(QStringLiteral("FormatIndividual"), 10, QStringLiteral("F"), QStringLiteral("Vertical"), 0);
+    print::FormatEditing e = editing(FormatPart::Body, PrintTab::Rankings, 1);
+    e.fonts = {QStringLiteral("Verdana"), QStringLiteral("Arial")};
+    FormatAcces sheet(store, FormatContext(e), 10, QStringLiteral("F"));
+    sheet.show();
+    QApplication::setActiveWindow(&sheet);
+    sheet.TbFormat->setCurrentIndex(1);
+    sheet.CbTam->setEditText(QStringLiteral("14"));
+    emit sheet.CbTam->lineEdit()->editingFinished();
+    for (const bool alternate : {false, true}) {
+        SCOPED_TRACE(alternate ? "alternate colours" : "one colour");
+        if (sheet.ChOdd->isChecked() != alternate)
+            sheet.ChOdd->click();
+        struct Seen {
+            bool opened = false;
+            QFont font;
+            QColor text, fill, text2, fill2;
+            bool second = false;
+        } seen;
+        QTimer::singleShot(0, [&seen] {
+            auto* w = qobject_cast<FormatPartida*>(QApplication::activeModalWidget());
+            if (!w)
+                return;
+            seen.opened = true;
+            seen.font = w->SpGim->font();
+            seen.text = w->SpGim->palette().color(QPalette::WindowText);
+            seen.fill = w->SpGim->palette().color(QPalette::Window);
+            seen.text2 = w->SpGim2->palette().color(QPalette::WindowText);
+            seen.fill2 = w->SpGim2->palette().color(QPalette::Window);
+            seen.second = w->SpGim2->isVisible();
+            w->BtAnular->click();
+        });
+        sheet.buttons[1]->trigger();
+        ASSERT_TRUE(seen.opened);
+        EXPECT_EQ(seen.font.family(), sheet.SpGim->font().family());
+        EXPECT_EQ(seen.font.pointSizeF(), 14.0);
+        EXPECT_EQ(seen.text, sheet.SpGim->palette().color(QPalette::WindowText));
+        EXPECT_EQ(seen.fill, sheet.SpGim->palette().color(QPalette::Window));
+        EXPECT_EQ(seen.text2, sheet.SpGim2->palette().color(QPalette::WindowText));
+        EXPECT_EQ(seen.fill2, sheet.SpGim2->palette().color(QPalette::Window));
+        EXPECT_EQ(seen.second, alternate);
+    }
+}
+
+// Enter in the type, font, size and alignment lists, the text box and the ticks moves to the next
+// field, as in the coordinate boxes; a size typed and left with Enter is taken.
+TEST_F(ElementWindow, EnterMovesToTheNextField)
+{
+    Page page = individualPage({QStringLiteral("Verdana"), QStringLiteral("Arial")});
+    FormatStore store(*db);
+    FormatPartida w(store, FormatContext(page.editing), page.context, 12, std::nullopt, page.colours, QStringLiteral("F"));
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const QList<QWidget*> fields{w.CbTipus, w.TxDefinit, w.CbImp, w.CbTam, w.CbAliniacio, w.ChNeg, w.ChCur, w.ChSub, w.ChMulti};
+    for (QWidget* field : fields) {
+        SCOPED_TRACE(field->objectName().isEmpty() ? field->metaObject()->className() : field->objectName().toStdString());
+        field->setFocus();
+        ASSERT_TRUE(field->hasFocus() || field->isAncestorOf(QApplication::focusWidget()));
+        const bool ticked = qobject_cast<QCheckBox*>(field) && static_cast<QCheckBox*>(field)->isChecked();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QWidget* now = QApplication::focusWidget();
+        EXPECT_TRUE(now && now != field && !field->isAncestorOf(now));
+        if (auto* tick = qobject_cast<QCheckBox*>(field)) {
+            EXPECT_EQ(tick->isChecked(), ticked);
+        }
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(w.saved());
+    }
+    w.CbTam->setFocus();
+    w.CbTam->lineEdit()->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("18"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(w.CbTam->hasFocus());
+    EXPECT_EQ(w.SpGim->font().pointSizeF(), 18.0);
+    EXPECT_TRUE(prompter.asked().isEmpty());
 }
 
 TEST_F(FormatWindows, ThePreviewButtonHandsTheSheetsFormatToThePrintWindow)

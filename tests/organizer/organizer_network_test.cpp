@@ -14,11 +14,13 @@
 #include "organizer/entry_panel.h"
 #include "organizer/network_link.h"
 #include "organizer/organizer_windows.h"
+#include "scoring/rotation_progress.h"
 #include "scoring_window_fixture.h"
 
 #include <QAction>
 #include <functional>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -91,6 +93,17 @@ protected:
         db->exec(QStringLiteral("UPDATE Rot SET TOTAL = '13.400', Control = 1 WHERE OrdrePas = 2"));
     }
 
+    // The clone file beside the competition: its order of passage and gymnasts, in Catalan.
+    void makeClone()
+    {
+        CopyRequest request;
+        request.file = file;
+        request.language = 1;
+        request.lists.workingOrder = true;
+        request.lists.gymnasts = true;
+        buildPlainCopy(request, clonePath(file));
+    }
+
     OrganizerNetworkLink* link = nullptr;
     QAction* key = nullptr;
     Form2* w = nullptr;
@@ -101,12 +114,7 @@ protected:
 
 TEST_F(OrganizerNetworkTest, AScoreTypedInTheOrganizerReachesTheClone)
 {
-    CopyRequest request;
-    request.file = file;
-    request.language = 1;
-    request.lists.workingOrder = true;
-    request.lists.gymnasts = true;
-    buildPlainCopy(request, clonePath(file));
+    makeClone();
     ASSERT_NO_FATAL_FAILURE(openOrganizer());
     EXPECT_TRUE(w->HiHaClon);
 
@@ -792,4 +800,160 @@ TEST_F(OrganizerNetworkTest, ResultsSentToASilentServerLeaveTheOrganizerInUse)
     ASSERT_EQ(prompter.asked().size(), 1);
     EXPECT_EQ(prompter.asked().front().text,
               QStringLiteral("ERROR ENVIAR RESULTATS:\t\t\n\n") + Texts::get(92402));
+}
+
+namespace {
+
+// The competition-control computer (local network on) where the server validates (network type
+// 2): the organizer opens the competition on the tablets' service as it becomes active, so that
+// the import button "Imp" is there. Gymnast 10's three judges on floor are on the service.
+class OrganizerServerTabletsTest : public OrganizerTabletsTest {
+protected:
+    void SetUp() override
+    {
+        OrganizerTabletsTest::SetUp();
+        db->exec(QStringLiteral("UPDATE Dades SET XarxaMobil = 2"));
+        setting("Actualitzar", QStringLiteral("1"));
+        setting("Terminal", QStringLiteral("1"));
+    }
+
+    // Gymnast 10's floor exercise as it starts again: nothing stored, her three judges' values
+    // on the service, not yet delivered.
+    void freshFloorOf10()
+    {
+        db->exec(QStringLiteral("UPDATE Rot SET EXPEXE = NULL, J1EXE = NULL, J2EXE = NULL, TOTAL = NULL, Control = 0"));
+        db->exec(QStringLiteral("UPDATE gim SET Terra = NULL, Total = NULL"));
+        for (const char* record : {"1\t10\t4\tD1\t5.2\t0", "2\t10\t4\tE1\t1.0\t0", "3\t10\t4\tE2\t1.2\t0"})
+            peer.addValue(QStringLiteral("C-9"), QString::fromLatin1(record));
+    }
+
+    // The tablets' values imported as the timer's tick or the import button brings them.
+    enum class Path { Tick, ImportButton };
+    void import(Path path)
+    {
+        if (path == Path::Tick) {
+            link->tabletsTick();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !link->fetching(); }, 5000));
+        } else {
+            QAction* imp = w->networkButton(QStringLiteral("Imp"));
+            ASSERT_NE(imp, nullptr);
+            ASSERT_TRUE(imp->isVisible());
+            ASSERT_TRUE(imp->isEnabled());
+            prompter.script({Answer::Yes});
+            imp->trigger();
+        }
+        settle();
+    }
+    QString floorOf10() { return text(QStringLiteral("SELECT TOTAL || ' ' || Control FROM Rot WHERE Num = 10 AND Aparell = 4")); }
+};
+
+} // namespace
+
+// A performance validated by the import, by the timer or by the import button, reaches the clone
+// file as a score typed in the organizer does.
+TEST_F(OrganizerServerTabletsTest, APerformanceTheTabletsCompleteReachesTheCloneWhicheverImportBringsIt)
+{
+    makeClone();
+    for (const Path path : {Path::Tick, Path::ImportButton}) {
+        SCOPED_TRACE(path == Path::Tick ? "the timer's import" : "the import button");
+        freshFloorOf10();
+        {
+            auto clone = Database::open(clonePath(file));
+            clone->exec(QStringLiteral("UPDATE \"Classificació\" SET \"Terra\" = NULL"));
+        }
+        ASSERT_NO_FATAL_FAILURE(openWithTablets());
+        ASSERT_TRUE(w->HiHaClon);
+        if (path == Path::ImportButton) {
+            ASSERT_TRUE(w->networkButton(QStringLiteral("SW"))->isChecked());
+        }
+        ASSERT_NO_FATAL_FAILURE(import(path));
+        ASSERT_EQ(floorOf10(), QStringLiteral("14.100 1"));
+        auto clone = Database::open(clonePath(file));
+        EXPECT_EQ(clone->scalar(QStringLiteral("SELECT \"Terra\" FROM \"Classificació\" WHERE \"Número\" = 10")).toString(),
+                  QStringLiteral("14.100"));
+        EXPECT_EQ(clone->scalar(QStringLiteral("SELECT TOTAL FROM \"Ordre_de_Pas\" WHERE \"Ordre_de_Pas\" = 3")).toString(),
+                  QStringLiteral("14.100"));
+        clone.reset();
+        static_cast<void>(QTest::qWaitFor([this] { return !link->fetching() && !w->network().waiting(); }, 5000));
+        w->close();
+        settle();
+        link = nullptr;
+    }
+}
+
+// The control computer's operator sees a performance the tablets completed called into the entry
+// panel and validated there: its values, its total, the rotation's progress; in automatic passing
+// the panel then moves on to the next performance, as after a validation typed there.
+TEST_F(OrganizerServerTabletsTest, APerformanceTheTabletsCompleteIsValidatedInTheEntryPanel)
+{
+    struct Case {
+        const char* what;
+        bool automatic;
+        Path path;
+        const char* shown; // the gymnast the panel holds afterwards
+        int aparell;
+    };
+    for (const Case& c : {Case{"manual passing, the timer", false, Path::Tick, "10   Puig, Anna", 4},
+                          Case{"manual passing, the import button", false, Path::ImportButton, "10   Puig, Anna", 4},
+                          Case{"automatic passing", true, Path::Tick, "11   Roca, Berta", 4}}) {
+        SCOPED_TRACE(c.what);
+        freshFloorOf10();
+        setting("PasarOrdrePas", c.automatic ? QStringLiteral("1") : QStringLiteral("0"));
+        ASSERT_NO_FATAL_FAILURE(openWithTablets());
+        callGymnast(QStringLiteral("11"));
+        ASSERT_TRUE(panel->LbNom->text().startsWith(QStringLiteral("11")));
+        ASSERT_EQ(panel->LbPortemRot->text(), CONTROLROTACIO(*db, 0, QStringLiteral("1")).missing);
+        const QString missingBefore = panel->LbPortemRot->text();
+
+        ASSERT_NO_FATAL_FAILURE(import(c.path));
+        EXPECT_EQ(floorOf10(), QStringLiteral("14.100 1"));
+        EXPECT_EQ(text(QStringLiteral("SELECT Terra FROM gim WHERE Dorsal = 10")), QStringLiteral("14.100"));
+        EXPECT_EQ(panel->LbNom->text(), QString::fromLatin1(c.shown));
+        ASSERT_TRUE(panel->desk().hasPerformance());
+        EXPECT_EQ(panel->desk().performance().aparell, c.aparell);
+        if (!c.automatic) {
+            EXPECT_EQ(panel->TxExp[0]->text(), QStringLiteral("05.200"));
+            EXPECT_EQ(panel->TxJutges[0]->text(), QStringLiteral("09.000"));
+            EXPECT_EQ(panel->TxNota[0]->text(), QStringLiteral("14.100"));
+            EXPECT_EQ(panel->desk().performance().control, 1);
+        } else {
+            EXPECT_EQ(panel->desk().performance().control, 0);
+        }
+        EXPECT_EQ(panel->LbPortemRot->text(), CONTROLROTACIO(*db, 0, QStringLiteral("1")).missing);
+        EXPECT_NE(panel->LbPortemRot->text(), missingBefore);
+        static_cast<void>(QTest::qWaitFor([this] { return !link->fetching() && !w->network().waiting(); }, 5000));
+        w->close();
+        settle();
+        link = nullptr;
+    }
+}
+
+// While the operator has a score typed and not validated, the tablets' values wait: the import
+// would call another performance into the panel. Validated, they come in at the next tick.
+TEST_F(OrganizerServerTabletsTest, TheTabletsWaitForTheScoreTheOperatorIsTyping)
+{
+    freshFloorOf10();
+    ASSERT_NO_FATAL_FAILURE(openWithTablets());
+    callGymnast(QStringLiteral("11"));
+    for (const char* v : {"4,5", "1.2"}) {
+        typeText(QString::fromLatin1(v));
+        enter();
+    }
+    ASSERT_TRUE(panel->hasPendingScore());
+    link->tabletsTick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !link->fetching(); }, 5000));
+    settle();
+    EXPECT_TRUE(text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 4")).isEmpty());
+    EXPECT_TRUE(panel->LbNom->text().startsWith(QStringLiteral("11")));
+    EXPECT_TRUE(panel->hasPendingScore());
+
+    typeText(QStringLiteral("1"));
+    enter();
+    enter();
+    enter();
+    ASSERT_EQ(text(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")), QStringLiteral("13.400"));
+    link->tabletsTick();
+    settle();
+    EXPECT_EQ(floorOf10(), QStringLiteral("14.100 1"));
+    EXPECT_EQ(panel->LbNom->text(), QStringLiteral("10   Puig, Anna"));
 }

@@ -38,6 +38,10 @@ protected:
         if (Form2* w = Form2::instance()) {
             w->close();
             QApplication::processEvents();
+            // A score a test left typed and not validated keeps the organizer open (it is stored
+            // first, or the window stays): it goes with the test, not into the next one.
+            if (Form2::instance() == w)
+                delete w;
         }
         settle();
         OrganizerFixture::TearDown();
