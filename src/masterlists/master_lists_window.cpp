@@ -1,5 +1,6 @@
 #include "masterlists/master_lists_window.h"
 
+#include "app/cell_refusal.h"
 #include "app/own_club.h"
 #include "common/paths.h"
 #include "common/print_request.h"
@@ -173,7 +174,8 @@ Form7::Form7(QWidget* parent) : QDialog(parent)
     // A new row whose name was never stored (refused, or given up with Escape) is no row: it
     // leaves the grid with its editor.
     connect(delegate_, &QAbstractItemDelegate::closeEditor, this, [this](QWidget* editor) {
-        if (!model_ || model_->definition().cards || !editor)
+        // A refused name is told and its cell opened again on it: the row stays for it.
+        if (!model_ || model_->definition().cards || !editor || cellRefusal::pending(SgLlistat))
             return;
         const int row = editor->property("cellRow").toInt();
         const int column = editor->property("cellColumn").toInt();

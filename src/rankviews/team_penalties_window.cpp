@@ -249,13 +249,15 @@ Form31::Form31(QWidget* parent) : QDialog(parent)
     });
     connect(model_, &RowTableModel::rowNotPosted, this, [this](int row, const GridResult& r) {
         if (r.status == GridResult::Status::Refused) {
-            // A deduction without a club is given up (once the post is over).
+            // A deduction without a club is given up (once the post is over), unless the cursor
+            // is on it again: a new line being typed, or a refused club told and open again.
             const qint64 key = model_->rowKey(row);
             QMetaObject::invokeMethod(
                 this,
                 [this, row, key] {
                     if (row < model_->rowCount() && model_->rowKey(row) == key &&
-                        model_->value(row, ColClub).toString().trimmed().isEmpty())
+                        model_->value(row, ColClub).toString().trimmed().isEmpty() &&
+                        !(model_->isNewRow(row) && row == cursor_->row()))
                         model_->revertRow(row);
                 },
                 Qt::QueuedConnection);
