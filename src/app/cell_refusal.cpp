@@ -52,12 +52,9 @@ public:
     void tell()
     {
         Prompter::current().error(title_, text_);
-        setObjectName(QString()); // told: a refusal from here on is a new one
-        if (editor_)
-            editor_->removeEventFilter(this);
-        if (view_)
-            reopen();
-        deleteLater();
+        // The window comes back from the message (its own reactions to being active again are
+        // queued on the way): the cell is opened after them.
+        QMetaObject::invokeMethod(this, [this] { finish(); }, Qt::QueuedConnection);
     }
 
 protected:
@@ -67,6 +64,16 @@ protected:
     }
 
 private:
+    void finish()
+    {
+        setObjectName(QString()); // told: a refusal from here on is a new one
+        if (editor_)
+            editor_->removeEventFilter(this);
+        if (view_)
+            reopen();
+        deleteLater();
+    }
+
     void reopen()
     {
         QWidget* editor = nullptr;

@@ -449,6 +449,8 @@ TEST_F(ListCellsTest, ATakenNumberIsToldInOneRealMessageBoxAndTheCellStaysOpen)
     ASSERT_NE(w, nullptr);
     w->show();
     QApplication::setActiveWindow(w);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents(); // the window's own activation is over
     QTableView* list = w->SgGim();
     enum Ending { Enter, Tab, Click };
     for (const Ending ending : {Enter, Tab, Click}) {
@@ -462,7 +464,6 @@ TEST_F(ListCellsTest, ATakenNumberIsToldInOneRealMessageBoxAndTheCellStaysOpen)
         list->setFocus();
         list->setCurrentIndex(at);
         list->edit(at);
-        QApplication::processEvents();
         auto* line = qobject_cast<QLineEdit*>(list->indexWidget(at));
         ASSERT_TRUE(line);
         line->selectAll();
