@@ -15,6 +15,7 @@ namespace kta::cellRefusal {
 namespace {
 
 const char* const GuardName = "kta_cellRefusal";
+const char* const ReopenedProperty = "kta_cellReopened";
 
 // The cell a delegate is storing (CommitScope).
 QPointer<QWidget> committingEditor;
@@ -84,8 +85,10 @@ private:
             view_->setCurrentIndex(index_);
             view_->edit(index_);
             editor = view_->indexWidget(index_);
-            if (editor)
+            if (editor) {
+                editor->setProperty(ReopenedProperty, true);
                 setEditorText(editor, typed_);
+            }
         }
         if (!editor)
             return;
@@ -166,6 +169,11 @@ void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
         return;
     const CommitScope scope(editor, index);
     QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+bool reopened(const QWidget* editor)
+{
+    return editor && editor->property(ReopenedProperty).toBool();
 }
 
 QString editorText(const QWidget* editor)

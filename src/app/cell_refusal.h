@@ -47,6 +47,10 @@ private:
 // is refused (as refuse() does); elsewhere the error is told at once.
 void tell(const QString& title, const QString& text);
 
+// True for an editor opened again on a refused text: it is not a cell opened by a click (a
+// drop-down list does not drop down over it).
+bool reopened(const QWidget* editor);
+
 // The text of a cell editor (a line, an editable box or a number box), and selecting it.
 QString editorText(const QWidget* editor);
 void selectEditorText(QWidget* editor);

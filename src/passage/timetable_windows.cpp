@@ -148,7 +148,7 @@ void ScheduleDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
         box->lineEdit()->selectAll();
         // Opened by a click, the list drops down; opened by a key, the key is the value typed.
         QTimer::singleShot(0, box, [box] {
-            if (!box->property(TypedProperty).toBool())
+            if (!box->property(TypedProperty).toBool() && !cellRefusal::reopened(box))
                 box->showPopup();
         });
     } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
