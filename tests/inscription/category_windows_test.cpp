@@ -186,9 +186,8 @@ TEST_F(CategoryWindowsTest, CompletionAndCorrectionGrids)
 TEST_F(CategoryWindowsTest, AWrongDateIsToldInOneRealMessageBoxAndTheCellStaysOpen)
 {
     master(QStringLiteral("Gimnasta"), {{"Gimnasta", "PUIG, Anna"}, {"Fem", 1}});
-    enum Ending { Enter, Tab, Click };
-    for (const Ending ending : {Enter, Tab, Click}) {
-        SCOPED_TRACE(ending);
+    for (const CellEnding ending : {CellEnding::Enter, CellEnding::Tab, CellEnding::Click}) {
+        SCOPED_TRACE(static_cast<int>(ending));
         ReturnClosedBoxes boxes;
         PrompterScope scope(boxes);
         CateControl window(*general, CategoryField::First, {});
@@ -202,12 +201,7 @@ TEST_F(CategoryWindowsTest, AWrongDateIsToldInOneRealMessageBoxAndTheCellStaysOp
         typeInto(window.SgAuto, date, QStringLiteral("31/02/2012"));
         auto* line = qobject_cast<QLineEdit*>(window.SgAuto->indexWidget(date));
         ASSERT_TRUE(line);
-        if (ending == Click)
-            QTest::mouseClick(window.SgAuto->viewport(), Qt::LeftButton, {}, window.SgAuto->visualRect(m->index(0, 2)).center());
-        else
-            QTest::keyClick(line, ending == Enter ? Qt::Key_Return : Qt::Key_Tab);
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
+        endCellEdit(line, ending, window.SgAuto, m->index(0, 2));
         ASSERT_EQ(boxes.told.size(), 1);
         EXPECT_EQ(boxes.mostAtOnce, 1);
         EXPECT_EQ(boxes.told[0], QStringLiteral("La data 31/02/2012 no és vàlida."));

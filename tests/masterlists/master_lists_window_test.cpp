@@ -499,9 +499,8 @@ TEST_F(MasterListsWindowTest, ATakenNameIsToldInOneRealMessageBoxHoweverTheEditE
 {
     addCategory(QStringLiteral("Junior"));
     addCategory(QStringLiteral("Senior"));
-    enum Ending { Enter, Tab, Click };
-    for (const Ending ending : {Enter, Tab, Click}) {
-        SCOPED_TRACE(ending);
+    for (const test::CellEnding ending : {test::CellEnding::Enter, test::CellEnding::Tab, test::CellEnding::Click}) {
+        SCOPED_TRACE(static_cast<int>(ending));
         test::ReturnClosedBoxes boxes;
         PrompterScope scope(boxes);
         auto w = open();
@@ -519,14 +518,7 @@ TEST_F(MasterListsWindowTest, ATakenNameIsToldInOneRealMessageBoxHoweverTheEditE
         ASSERT_TRUE(editor);
         for (const QChar c : QStringLiteral("UNIOR"))
             pressKey(editor, c.unicode(), QString(c));
-        if (ending == Click) {
-            const QRect other = w->SgLlistat->visualRect(m->index(0, cell.column()));
-            QTest::mouseClick(w->SgLlistat->viewport(), Qt::LeftButton, {}, other.center());
-        } else {
-            pressKey(editor, ending == Enter ? Qt::Key_Return : Qt::Key_Tab);
-        }
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
+        test::endCellEdit(editor, ending, w->SgLlistat, m->index(0, cell.column()));
         ASSERT_EQ(boxes.told.size(), 1);
         EXPECT_EQ(boxes.mostAtOnce, 1);
         EXPECT_EQ(boxes.told[0], Texts::get(mltext::TheFeminine) + QLatin1Char(' ') + Texts::get(mltext::Category) +

@@ -452,9 +452,8 @@ TEST_F(ListCellsTest, ATakenNumberIsToldInOneRealMessageBoxAndTheCellStaysOpen)
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents(); // the window's own activation is over
     QTableView* list = w->SgGim();
-    enum Ending { Enter, Tab, Click };
-    for (const Ending ending : {Enter, Tab, Click}) {
-        SCOPED_TRACE(ending);
+    for (const CellEnding ending : {CellEnding::Enter, CellEnding::Tab, CellEnding::Click}) {
+        SCOPED_TRACE(static_cast<int>(ending));
         ReturnClosedBoxes boxes;
         PrompterScope scope(boxes);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -468,13 +467,7 @@ TEST_F(ListCellsTest, ATakenNumberIsToldInOneRealMessageBoxAndTheCellStaysOpen)
         ASSERT_TRUE(line);
         line->selectAll();
         QTest::keyClicks(line, QStringLiteral("11"));
-        if (ending == Click)
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                              list->visualRect(w->gymnasts().index(1 - row, ColName)).center());
-        else
-            QTest::keyClick(line, ending == Enter ? Qt::Key_Return : Qt::Key_Tab);
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
+        endCellEdit(line, ending, list, w->gymnasts().index(1 - row, ColName));
         ASSERT_EQ(boxes.told.size(), 1);
         EXPECT_EQ(boxes.mostAtOnce, 1);
         auto* reopened = qobject_cast<QLineEdit*>(list->indexWidget(at));

@@ -590,9 +590,8 @@ TEST_F(PassageWindowsTest, TheDrawOfTheJudgesCountsJudgesNotTheWizardsEmptySeats
 TEST_F(PassageWindowsTest, AScheduleRefusalIsOneRealMessageBoxAndTheCellStaysOpen)
 {
     db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
-    enum Ending { Enter, Tab, Click };
-    for (const Ending ending : {Enter, Tab, Click}) {
-        SCOPED_TRACE(ending);
+    for (const test::CellEnding ending : {test::CellEnding::Enter, test::CellEnding::Tab, test::CellEnding::Click}) {
+        SCOPED_TRACE(static_cast<int>(ending));
         test::ReturnClosedBoxes boxes;
         PrompterScope scope(boxes);
         Horari window(*db);
@@ -619,12 +618,7 @@ TEST_F(PassageWindowsTest, AScheduleRefusalIsOneRealMessageBoxAndTheCellStaysOpe
             QTest::keyClick(QApplication::focusWidget(), k);
             QApplication::processEvents();
         }
-        if (ending == Click)
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(m->index(0, awards)).center());
-        else
-            QTest::keyClick(QApplication::focusWidget(), ending == Enter ? Qt::Key_Return : Qt::Key_Tab);
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
+        test::endCellEdit(QApplication::focusWidget(), ending, grid, m->index(0, awards));
         ASSERT_EQ(boxes.told.size(), 1);
         EXPECT_EQ(boxes.mostAtOnce, 1);
         EXPECT_EQ(boxes.told[0], Texts::get(ptx::NotMinutes).arg(QStringLiteral("9:00")));

@@ -42,6 +42,16 @@ protected:
         resetState();
         RankingFixture::TearDown();
     }
+    // Shows the window and opens a new deduction with Ctrl+A, as an organiser does.
+    static void openNewDeduction(Form31& window)
+    {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QApplication::processEvents();
+        window.SgPen->setFocus();
+        QTest::keyClick(window.SgPen, Qt::Key_A, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
 };
 
 TEST_F(CheckWindows, PenaltiesTypedInTheGridAreSummedWhenTheWindowCloses)
@@ -250,12 +260,7 @@ TEST_F(CheckWindows, TwoPenaltiesTypedOneAfterTheOtherAreTwoRows)
         test::ReturnClosedBoxes boxes;
         PrompterScope scope(boxes);
         Form31 window;
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QApplication::processEvents();
-        window.SgPen->setFocus();
-        QTest::keyClick(window.SgPen, Qt::Key_A, Qt::ControlModifier);
-        QApplication::processEvents();
+        openNewDeduction(window);
         const auto typeKeys = [](const QString& keys) {
             for (const QChar k : keys) {
                 QWidget* to = QApplication::focusWidget();
@@ -298,31 +303,19 @@ TEST_F(CheckWindows, ARefusedClubIsToldOnceInARealMessageBoxAndItsCellStaysOpen)
 {
     gim(1, {{"Club", "CG BARCELONA"}});
     insert(QStringLiteral("PenEquip"), {{"NumPen", "PEN1"}, {"Club", "CG BARCELONA"}, {"VarPen", "01.000"}});
-    enum Ending { Enter, Tab, Click };
-    for (const Ending ending : {Enter, Tab, Click}) {
-        SCOPED_TRACE(ending);
+    for (const test::CellEnding ending : {test::CellEnding::Enter, test::CellEnding::Tab, test::CellEnding::Click}) {
+        SCOPED_TRACE(static_cast<int>(ending));
         test::ReturnClosedBoxes boxes;
         PrompterScope scope(boxes);
         Form31 window;
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QApplication::processEvents();
-        window.SgPen->setFocus();
-        QTest::keyClick(window.SgPen, Qt::Key_A, Qt::ControlModifier);
-        QApplication::processEvents();
+        openNewDeduction(window);
         const int row = window.cursor()->row();
         for (const QChar c : QStringLiteral("XYZ CLUB")) {
             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
             QApplication::processEvents();
         }
-        if (ending == Click) {
-            const QRect other = window.SgPen->visualRect(window.model()->index(0, Form31::ColDescripcio));
-            QTest::mouseClick(window.SgPen->viewport(), Qt::LeftButton, {}, other.center());
-        } else {
-            QTest::keyClick(QApplication::focusWidget(), ending == Enter ? Qt::Key_Return : Qt::Key_Tab);
-        }
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
+        test::endCellEdit(QApplication::focusWidget(), ending, window.SgPen,
+                          window.model()->index(0, Form31::ColDescripcio));
         ASSERT_EQ(boxes.told.size(), 1);
         EXPECT_EQ(boxes.mostAtOnce, 1);
         EXPECT_EQ(boxes.told[0], Texts::get(rankText::NotATeamHere).arg(QStringLiteral("XYZ CLUB")));

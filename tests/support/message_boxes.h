@@ -5,6 +5,7 @@
 
 #include "app/message_box_prompter.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QMessageBox>
 #include <QStringList>
@@ -59,5 +60,20 @@ private:
     }
     int open_ = 0;
 };
+
+// How a test ends the edit of a cell: Enter, Tab, or a click on another cell.
+enum class CellEnding { Enter, Tab, Click };
+
+// Ends the edit of `editor` as `ending` says (the click lands on the cell `elsewhere` of `view`),
+// then lets the events that follow run (a refusal is told among them).
+inline void endCellEdit(QWidget* editor, CellEnding ending, QAbstractItemView* view, const QModelIndex& elsewhere)
+{
+    if (ending == CellEnding::Click)
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(elsewhere).center());
+    else
+        QTest::keyClick(editor, ending == CellEnding::Enter ? Qt::Key_Return : Qt::Key_Tab);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
 
 } // namespace kta::test
