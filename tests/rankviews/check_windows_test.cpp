@@ -216,12 +216,7 @@ TEST_F(CheckWindows, ARefusedClubIsToldOnceWhenItsMessageTakesTheFocus)
     } telling;
     PrompterScope scope(telling);
     Form31 window;
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QApplication::processEvents();
-    window.SgPen->setFocus();
-    QTest::keyClick(window.SgPen, Qt::Key_A, Qt::ControlModifier);
-    QApplication::processEvents();
+    openNewDeduction(window);
     for (const QChar c : QStringLiteral("XYZ CLUB")) {
         QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
         QApplication::processEvents();
