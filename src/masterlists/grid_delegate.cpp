@@ -58,6 +58,7 @@ void MasterGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
             return;
         }
     }
+    const cellRefusal::CommitScope scope(editor, index); // a question of the store keeps the cell
     QStyledItemDelegate::setModelData(editor, model, index);
 }
 
