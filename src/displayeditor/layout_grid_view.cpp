@@ -1,5 +1,6 @@
 #include "displayeditor/layout_grid_view.h"
 
+#include "app/cell_refusal.h"
 #include "common/units.h"
 
 #include <QApplication>
@@ -16,9 +17,9 @@ namespace {
 
 // The editors of the grid: the font list in the font column, a line of digits in the number
 // columns (its typed characters through the grid's filter; the whole value selected).
-class LayoutDelegate : public QStyledItemDelegate {
+class LayoutDelegate : public cellRefusal::CellDelegate {
 public:
-    explicit LayoutDelegate(LayoutGridView* view) : QStyledItemDelegate(view), view_(view) {}
+    explicit LayoutDelegate(LayoutGridView* view) : cellRefusal::CellDelegate(view), view_(view) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -48,11 +49,13 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
         if (auto* box = qobject_cast<QComboBox*>(editor)) {
-            if (box->currentIndex() >= 0)
+            if (box->currentIndex() >= 0 && !cellRefusal::pending(box)) {
+                const cellRefusal::CommitScope scope(box, index);
                 model->setData(index, box->currentText(), Qt::EditRole);
+            }
             return;
         }
-        QStyledItemDelegate::setModelData(editor, model, index);
+        cellRefusal::CellDelegate::setModelData(editor, model, index);
     }
 
 protected:

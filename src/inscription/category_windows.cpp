@@ -1,5 +1,6 @@
 #include "inscription/category_windows.h"
 
+#include "app/cell_refusal.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/dates.h"
@@ -92,9 +93,9 @@ protected:
 
 // Birth-date cells: shown and typed day first (the master list keeps them year first); digits
 // pass; any other character typed becomes "/", never first nor twice.
-class DateDelegate : public QStyledItemDelegate {
+class DateDelegate : public cellRefusal::CellDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using cellRefusal::CellDelegate::CellDelegate;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
     {
         auto* edit = new QLineEdit(parent);
@@ -122,7 +123,7 @@ protected:
                 return true;
             }
         }
-        return QStyledItemDelegate::eventFilter(watched, event);
+        return cellRefusal::CellDelegate::eventFilter(watched, event);
     }
 };
 
@@ -417,7 +418,7 @@ CateControl::CateControl(Database& general, CategoryField field, const QList<qin
         }
         const std::optional<QDate> d = birthDateOf(typed);
         if (!d) {
-            Prompter::current().error(Texts::get(ins::CompleteData), Texts::get(ins::InvalidDate).arg(typed));
+            cellRefusal::tell(Texts::get(ins::CompleteData), Texts::get(ins::InvalidDate).arg(typed));
             edit.cancel = true;
             return;
         }

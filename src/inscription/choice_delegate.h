@@ -2,6 +2,8 @@
 // A grid cell chosen from a drop-down list (no typing): the list opens on the cell's value and
 // the entry picked is written into the cell.
 
+#include "app/cell_refusal.h"
+
 #include <QComboBox>
 #include <QStringList>
 #include <QStyledItemDelegate>
@@ -27,6 +29,9 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
         auto* box = static_cast<QComboBox*>(editor);
+        if (cellRefusal::pending(box))
+            return;
+        const cellRefusal::CommitScope scope(box, index); // a refusal of the write is told once
         if (box->currentIndex() >= 0 && box->currentText() != index.data(Qt::EditRole).toString())
             model->setData(index, box->currentText(), Qt::EditRole);
     }

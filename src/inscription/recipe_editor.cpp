@@ -1,5 +1,6 @@
 #include "inscription/recipe_editor.h"
 
+#include "app/cell_refusal.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_files.h"
@@ -78,7 +79,7 @@ InscriureOpcions::InscriureOpcions(QWidget* parent) : QDialog(parent)
         SgFormat->setModel(model_.get());
         connect(model_.get(), &RowTableModel::rowPosted, this, [this] { keepEmptyLastLine(); });
         connect(model_.get(), &RowTableModel::rowNotPosted, this,
-                [](int, const GridResult& r) { Prompter::current().error(Texts::get(ins::RecipeTitle), r.message); });
+                [](int, const GridResult& r) { cellRefusal::tell(Texts::get(ins::RecipeTitle), r.message); });
         keepEmptyLastLine();
     } catch (const DbError& e) {
         qWarning() << "Name-format recipe not opened:" << e.message();

@@ -1,5 +1,7 @@
 #include "masterlists/grid_delegate.h"
 
+#include "app/cell_refusal.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
@@ -45,6 +47,21 @@ QWidget* MasterGridDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     return editor;
 }
 
+void MasterGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    // Left by a click elsewhere: a refused text is not stored.
+    if (cellRefusal::pending(editor))
+        return;
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line && endCheck_) {
+        if (const std::optional<QString> refused = endCheck_(index, line->text())) {
+            cellRefusal::refuse(editor, index, refusalTitle_, *refused);
+            return;
+        }
+    }
+    const cellRefusal::CommitScope scope(editor, index); // a question of the store keeps the cell
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
 bool MasterGridDelegate::eventFilter(QObject* watched, QEvent* event)
 {
     auto* line = qobject_cast<QLineEdit*>(watched);
@@ -58,10 +75,13 @@ bool MasterGridDelegate::eventFilter(QObject* watched, QEvent* event)
                                                            line->property("cellColumn").toInt());
             const bool ending = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
                                 key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-            if (ending && endCheck_ && !endCheck_(index, line->text())) {
-                line->setFocus();
-                line->selectAll();
+            if (ending && cellRefusal::pending(line))
                 return true;
+            if (ending && endCheck_) {
+                if (const std::optional<QString> refused = endCheck_(index, line->text())) {
+                    cellRefusal::refuse(line, index, refusalTitle_, *refused);
+                    return true;
+                }
             }
             const bool control = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Escape ||
                                  key->key() == Qt::Key_Delete || key->key() == Qt::Key_Return ||

@@ -1,10 +1,12 @@
 #pragma once
 // The cells of the master-list grids: typed keys pass a filter before they reach a cell,
 // a cell may carry a small button, a selection mark opens no editor, a cell keeps to its
-// column's length, and a value refused when Enter or Tab ends its edit keeps the editor open.
+// column's length, and a value refused when its edit ends (Enter, Tab or a click elsewhere) is
+// told once and the cell stays open on it.
 
 #include <QStyledItemDelegate>
 #include <functional>
+#include <optional>
 
 class QKeyEvent;
 
@@ -25,9 +27,9 @@ public:
     using ButtonRule = std::function<bool(const QModelIndex& index)>;
     using Length = std::function<int(const QModelIndex& index)>;
     using NoEditor = std::function<bool(const QModelIndex& index)>;
-    // Enter or Tab ending the edit of a cell with `text`: false keeps the editor open on it
-    // (the check has told the user why).
-    using EndCheck = std::function<bool(const QModelIndex& index, const QString& text)>;
+    // The edit of a cell ending with `text`: why it cannot be stored, or nothing when it can.
+    // A refused text is not stored; the refusal is told and the cell stays open on it.
+    using EndCheck = std::function<std::optional<QString>(const QModelIndex& index, const QString& text)>;
 
     explicit MasterGridDelegate(QObject* parent = nullptr);
 
@@ -36,6 +38,8 @@ public:
     void setLength(Length l) { length_ = std::move(l); }
     void setNoEditor(NoEditor n) { noEditor_ = std::move(n); }
     void setEndCheck(EndCheck c) { endCheck_ = std::move(c); }
+    // The title of the message telling a refusal.
+    void setRefusalTitle(const QString& title) { refusalTitle_ = title; }
 
     // The key as the filter lets it through, for an editor of that cell.
     GridTypedKey filter(const QModelIndex& index, const QString& cellText, const QString& typed, int key) const;
@@ -44,6 +48,7 @@ public:
     static QRect buttonRect(const QRect& cell);
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -60,6 +65,7 @@ private:
     Length length_;
     NoEditor noEditor_;
     EndCheck endCheck_;
+    QString refusalTitle_;
 };
 
 } // namespace kta

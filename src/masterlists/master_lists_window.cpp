@@ -1,5 +1,6 @@
 #include "masterlists/master_lists_window.h"
 
+#include "app/cell_refusal.h"
 #include "app/own_club.h"
 #include "common/paths.h"
 #include "common/print_request.h"
@@ -162,15 +163,19 @@ Form7::Form7(QWidget* parent) : QDialog(parent)
     delegate_->setNoEditor([this](const QModelIndex& index) {
         return !model_ || model_->definition().columns.value(index.column()).kind != MasterColumnKind::Text;
     });
-    // A name or abbreviation that cannot be stored is told when Enter or Tab ends its edit, the
-    // cell still open on what was typed.
-    delegate_->setEndCheck([this](const QModelIndex& index, const QString& text) {
-        return !model_ || model_->definition().cards || !typedRefusal(index.row(), index.column(), text);
+    // A name or abbreviation that cannot be stored is told when its edit ends, the cell still
+    // open on what was typed.
+    delegate_->setRefusalTitle(Texts::get(mltext::ListTitle));
+    delegate_->setEndCheck([this](const QModelIndex& index, const QString& text) -> std::optional<QString> {
+        if (!model_ || model_->definition().cards)
+            return std::nullopt;
+        return typedRefusal(index.row(), index.column(), text);
     });
     // A new row whose name was never stored (refused, or given up with Escape) is no row: it
     // leaves the grid with its editor.
     connect(delegate_, &QAbstractItemDelegate::closeEditor, this, [this](QWidget* editor) {
-        if (!model_ || model_->definition().cards || !editor)
+        // A refused name is told and its cell opened again on it: the row stays for it.
+        if (!model_ || model_->definition().cards || !editor || cellRefusal::pending(SgLlistat))
             return;
         const int row = editor->property("cellRow").toInt();
         const int column = editor->property("cellColumn").toInt();
@@ -723,10 +728,10 @@ void Form7::setCurrentColumn(int column)
     cursor_->setCurrent(row, column);
 }
 
-bool Form7::typedRefusal(int row, int column, const QString& typed)
+std::optional<QString> Form7::typedRefusal(int row, int column, const QString& typed)
 {
     if (!model_ || row < 0 || column < 0)
-        return false;
+        return std::nullopt;
     const int l = list();
     const QString field = model_->definition().columns.value(column).field;
     const QVariant value = typedCell(l, field, typed);
@@ -741,10 +746,7 @@ bool Form7::typedRefusal(int row, int column, const QString& typed)
             reportFailure(QStringLiteral("Form7::typedRefusal"), FailureReport::LogOnly);
         }
     }
-    if (!refused)
-        return false;
-    Prompter::current().error(Texts::get(mltext::ListTitle), *refused);
-    return true;
+    return refused;
 }
 
 int Form7::nameColumn() const

@@ -138,9 +138,9 @@ private:
     void saveGeometrySettings();
     int currentColumnOfList() const;
     int nameColumn() const;
-    // Tells why a value typed into a cell of an editable list cannot be stored (a reserved
-    // name, a category or abbreviation another row has, a name emptied); false when it can.
-    bool typedRefusal(int row, int column, const QString& typed);
+    // Why a value typed into a cell of an editable list cannot be stored (a reserved name, a
+    // category or abbreviation another row has, a name emptied); nothing when it can.
+    std::optional<QString> typedRefusal(int row, int column, const QString& typed);
     void setCurrentColumn(int column);
     void startDrag();
     void inscribe();

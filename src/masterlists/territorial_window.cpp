@@ -138,6 +138,18 @@ Territorial::Territorial(Database& general, const QString& federation, const QSt
                                QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     delegate_ = new MasterGridDelegate(this);
     delegate_->setLength([](const QModelIndex& i) { return i.column() == AbbreviationColumn ? 4 : 0; });
+    // A name or abbreviation that cannot be stored is told when its edit ends, the cell still
+    // open on what was typed.
+    delegate_->setRefusalTitle(t(mltext::ListTitle));
+    delegate_->setEndCheck([this](const QModelIndex& index, const QString& text) -> std::optional<QString> {
+        const QString field = model_->definition().columns.value(index.column()).field;
+        try {
+            return cascades_->refusal(index.row(), field, model_->value(index.row(), index.column()),
+                                      text.isEmpty() ? emptyText() : QVariant(text));
+        } catch (const DbError&) {
+            return std::nullopt; // checked again when the value is stored
+        }
+    });
     SgLlistat->setItemDelegate(delegate_);
     const ListDefinition& def = territorialDefinition();
     for (int c = 0; c < def.columns.size(); ++c) {

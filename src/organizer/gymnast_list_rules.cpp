@@ -1,5 +1,6 @@
 #include "organizer/gymnast_list_rules.h"
 
+#include "app/cell_refusal.h"
 #include "common/failure_guard.h"
 #include "common/paths.h"
 #include "common/program_files.h"
@@ -73,7 +74,7 @@ void GymnastListRules::checkCell(CellEdit& e)
                 return;
             }
             if (v != old && nameTaken(db, v, stored ? key : -1)) {
-                ask().error(t(ControlOfName), alreadyHere(t(TheGymnast) + QLatin1Char(' ') + v));
+                cellRefusal::tell(t(ControlOfName), alreadyHere(t(TheGymnast) + QLatin1Char(' ') + v));
                 e.cancel = true;
                 return;
             }
@@ -101,7 +102,7 @@ void GymnastListRules::checkCell(CellEdit& e)
             // Her rows of the order of passage follow her new number when the row is saved.
             const int wanted = e.value.toInt();
             if (numberTaken(db, wanted, stored ? key : -1)) {
-                ask().error(t(ControlOfNumber), numberTakenText(wanted));
+                cellRefusal::tell(t(ControlOfNumber), numberTakenText(wanted));
                 e.cancel = true;
                 return;
             }
@@ -133,8 +134,12 @@ void GymnastListRules::checkCell(CellEdit& e)
         }
         case ColVault1: case ColVault2: case ColBars: case ColBeam: case ColFloor: {
             const CellScore c = normaliseCellScore(v);
-            if (c.wrongFormat)
-                ask().error(t(ControlOfData), t(WrongFormat));
+            if (c.wrongFormat) {
+                // The cell keeps its score and stays open on what was typed.
+                cellRefusal::tell(t(ControlOfData), t(WrongFormat));
+                e.cancel = true;
+                return;
+            }
             e.value = c.value.isEmpty() ? QVariant() : QVariant(c.value);
             recomputeRowResults(row, e.column, c.value);
             break;

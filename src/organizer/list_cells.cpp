@@ -1,5 +1,6 @@
 #include "organizer/list_cells.h"
 
+#include "app/cell_refusal.h"
 #include "common/database.h"
 #include "common/dates.h"
 #include "common/failure_guard.h"
@@ -229,6 +230,9 @@ void ListCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
 
 void ListCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
+    if (cellRefusal::pending(editor))
+        return;
+    const cellRefusal::CommitScope scope(editor, index);
     QString text;
     if (auto* box = qobject_cast<QComboBox*>(editor))
         text = box->currentText();
@@ -255,6 +259,8 @@ bool ListCellDelegate::eventFilter(QObject* watched, QEvent* event)
     const QPersistentModelIndex index = editorIndex(line);
     const int column = index.column();
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (cellRefusal::pending(line))
+            return true;
         if (column == ColName && isNumber(line->text()) && numberInNameCell && numberInNameCell(index, line->text().trimmed())) {
             emit closeEditor(line, QAbstractItemDelegate::RevertModelCache);
             return true;

@@ -777,8 +777,8 @@ void Form2::activate()
         readPickLists();
         if (entry_ && entry_->numberBoxShown())
             entry_->focusNumberBox();
-        else
-            list_->setFocus();
+        else if (!(focusWidget() && list_->isAncestorOf(focusWidget())))
+            list_->setFocus(); // a cell being typed in the list keeps the focus
     } else if (entry_) {
         entry_->activate(tag, activation_);
     }

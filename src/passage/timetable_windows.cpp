@@ -1,5 +1,6 @@
 #include "passage/timetable_windows.h"
 
+#include "app/cell_refusal.h"
 #include "app/toolbar_pictures.h"
 
 #include "app/window_place.h"
@@ -147,7 +148,7 @@ void ScheduleDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
         box->lineEdit()->selectAll();
         // Opened by a click, the list drops down; opened by a key, the key is the value typed.
         QTimer::singleShot(0, box, [box] {
-            if (!box->property(TypedProperty).toBool())
+            if (!box->property(TypedProperty).toBool() && !cellRefusal::reopened(box))
                 box->showPopup();
         });
     } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
@@ -159,15 +160,12 @@ void ScheduleDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
 {
     QString value;
     if (auto* box = qobject_cast<QComboBox*>(editor)) {
-        const QString field = fieldOf(index);
-        const std::optional<QString> stored = storedValue(field, box->currentText());
+        if (cellRefusal::pending(box))
+            return;
+        const std::optional<QString> stored = storedValue(fieldOf(index), box->currentText());
         if (!stored) {
             // Left with what is no such value (a click elsewhere): the cell keeps its value.
-            const QString typed = box->currentText().trimmed();
-            const int text = isMinutesField(field) ? ptx::NotMinutes : ptx::NotTiming;
-            QTimer::singleShot(0, [typed, text] {
-                Prompter::current().error(Texts::get(ptx::ControlData), Texts::get(text).arg(typed));
-            });
+            refuse(box, index);
             return;
         }
         value = *stored;
@@ -175,6 +173,13 @@ void ScheduleDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
         value = edit->text();
     }
     model->setData(index, value, Qt::EditRole);
+}
+
+void ScheduleDelegate::refuse(QWidget* box, const QModelIndex& index)
+{
+    const int text = isMinutesField(box->property(FieldProperty).toString()) ? ptx::NotMinutes : ptx::NotTiming;
+    cellRefusal::refuse(box, index, Texts::get(ptx::ControlData),
+                        Texts::get(text).arg(cellRefusal::editorText(box).trimmed()));
 }
 
 QString ScheduleDelegate::shownText(const QModelIndex& index)
@@ -198,14 +203,13 @@ bool ScheduleDelegate::eventFilter(QObject* watched, QEvent* event)
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool leaving = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab ||
                          key->key() == Qt::Key_Backtab;
+    if (leaving && cellRefusal::pending(box))
+        return true;
     const QString field = box->property(FieldProperty).toString();
     if (!leaving || box->view()->isVisible() || storedValue(field, box->currentText()))
         return QStyledItemDelegate::eventFilter(watched, event);
     // Refused where it was typed: the box stays open on it for correction.
-    Prompter::current().error(Texts::get(ptx::ControlData),
-                              Texts::get(isMinutesField(field) ? ptx::NotMinutes : ptx::NotTiming).arg(box->currentText().trimmed()));
-    box->setFocus();
-    box->lineEdit()->selectAll();
+    refuse(box, QModelIndex());
     return true;
 }
 

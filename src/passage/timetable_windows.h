@@ -56,6 +56,11 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Tells once that what the box of the cell `index` (the current cell when not valid) holds is
+    // no value of its column.
+    static void refuse(QWidget* box, const QModelIndex& index);
 };
 
 class InfoOrdre : public QDialog {

@@ -3,11 +3,11 @@
 // each position typed, criteria created (NouCriteri) and deleted, and the default of this
 // computer. "(Quorix)", the built-in criterion, cannot be changed.
 
+#include "app/cell_refusal.h"
 #include "queries/criteria.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
-#include <QStyledItemDelegate>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -43,11 +43,11 @@ private:
 };
 
 // The points editor: digits only (a beep for any other key), nothing for the built-in criterion.
-class CriterionPointsDelegate : public QStyledItemDelegate {
+class CriterionPointsDelegate : public cellRefusal::CellDelegate {
     Q_OBJECT
 public:
     CriterionPointsDelegate(const CriterionPointsModel& model, QObject* parent)
-        : QStyledItemDelegate(parent), model_(model)
+        : cellRefusal::CellDelegate(parent), model_(model)
     {
     }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;

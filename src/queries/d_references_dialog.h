@@ -3,10 +3,10 @@
 // digits, a point (or a comma, taken as a point) and at most three characters can be typed;
 // a value that is not one character or digit, point, digit is emptied when it is stored.
 
+#include "app/cell_refusal.h"
 #include "queries/d_references.h"
 
 #include <QDialog>
-#include <QStyledItemDelegate>
 #include <memory>
 
 class QTableView;
@@ -15,10 +15,10 @@ class QPushButton;
 namespace kta {
 
 // The editor of a reference cell: the key filter of the values.
-class DReferenceDelegate : public QStyledItemDelegate {
+class DReferenceDelegate : public cellRefusal::CellDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using cellRefusal::CellDelegate::CellDelegate;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 protected:

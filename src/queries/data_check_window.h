@@ -3,11 +3,11 @@
 // finds identity differences step by step (BtControl), corrects them (in the competitions too
 // when ChDades is ticked), excludes rows and, on closing, gives every row a licence.
 
+#include "app/cell_refusal.h"
 #include "queries/data_check.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
-#include <QStyledItemDelegate>
 
 class QCheckBox;
 class QPushButton;
@@ -39,10 +39,10 @@ private:
 };
 
 // The cell editor: a typed apostrophe becomes "´".
-class DataCheckDelegate : public QStyledItemDelegate {
+class DataCheckDelegate : public cellRefusal::CellDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using cellRefusal::CellDelegate::CellDelegate;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 protected:

@@ -1,5 +1,6 @@
 #include "rankviews/team_penalties_window.h"
 
+#include "app/cell_refusal.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_files.h"
@@ -67,6 +68,8 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
         auto* box = static_cast<QComboBox*>(editor);
+        if (cellRefusal::pending(box))
+            return;
         const QString typed = box->currentText().trimmed();
         const int at = clubOf(*box, typed);
         if (at >= 0) {
@@ -75,7 +78,7 @@ public:
             model->setData(index, QString());
         } else {
             // Left by a click elsewhere on a name that is no club here: the cell keeps its club.
-            QTimer::singleShot(0, [typed] { refuse(typed); });
+            refuse(box, index);
         }
     }
 
@@ -83,23 +86,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* box = qobject_cast<QComboBox*>(watched);
-        // The message of a refusal takes the focus: that is no leaving of the cell, which would
-        // tell the same refusal a second time.
-        if (box && telling_ && event->type() == QEvent::FocusOut)
-            return true;
         if (!box || event->type() != QEvent::KeyPress || box->view()->isVisible())
             return QStyledItemDelegate::eventFilter(watched, event);
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_Tab && key != Qt::Key_Return && key != Qt::Key_Enter)
             return QStyledItemDelegate::eventFilter(watched, event);
+        if (cellRefusal::pending(box))
+            return true;
         const QString typed = box->currentText().trimmed();
         const int at = clubOf(*box, typed);
         if (at < 0 && !typed.isEmpty()) {
-            telling_ = true;
-            refuse(typed);
-            telling_ = false;
-            box->setFocus();
-            box->lineEdit()->selectAll();
+            refuse(box, QModelIndex());
             return true;
         }
         if (at >= 0) {
@@ -112,9 +109,10 @@ protected:
     }
 
 private:
-    static void refuse(const QString& typed)
+    static void refuse(QComboBox* box, const QModelIndex& index)
     {
-        Prompter::current().error(Texts::get(rankText::DataControl), Texts::get(rankText::NotATeamHere).arg(typed));
+        cellRefusal::refuse(box, index, Texts::get(rankText::DataControl),
+                            Texts::get(rankText::NotATeamHere).arg(box->currentText().trimmed()));
     }
     // The entry of the club a typed name stands for: the same name whatever its capitals.
     static int clubOf(const QComboBox& box, const QString& typed)
@@ -128,7 +126,6 @@ private:
     }
 
     std::function<QStringList()> clubs_;
-    bool telling_ = false; // a refusal's message is being shown
 };
 
 // Digits and one decimal point, never first; a comma is taken as the point.
@@ -148,9 +145,9 @@ public:
     }
 };
 
-class PenaltyDelegate : public QStyledItemDelegate {
+class PenaltyDelegate : public cellRefusal::CellDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using cellRefusal::CellDelegate::CellDelegate;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
     {
         auto* edit = new QLineEdit(parent);
@@ -233,9 +230,11 @@ Form31::Form31(QWidget* parent) : QDialog(parent)
         if (edit.column == ColVarPen) {
             const std::optional<QString> text = normalisePenalty(edit.value.toString());
             if (!text) {
+                // The cell keeps its deduction and stays open on what was typed.
                 QApplication::beep();
-                Prompter::current().error(captionOf(rankText::DataControl), captionOf(rankText::WrongFormat));
-                edit.value = QString();
+                cellRefusal::tell(captionOf(rankText::DataControl), captionOf(rankText::WrongFormat));
+                edit.cancel = true;
+                return;
             } else {
                 edit.value = *text;
             }
@@ -250,13 +249,15 @@ Form31::Form31(QWidget* parent) : QDialog(parent)
     });
     connect(model_, &RowTableModel::rowNotPosted, this, [this](int row, const GridResult& r) {
         if (r.status == GridResult::Status::Refused) {
-            // A deduction without a club is given up (once the post is over).
+            // A deduction without a club is given up (once the post is over), unless the cursor
+            // is on it again: a new line being typed, or a refused club told and open again.
             const qint64 key = model_->rowKey(row);
             QMetaObject::invokeMethod(
                 this,
                 [this, row, key] {
                     if (row < model_->rowCount() && model_->rowKey(row) == key &&
-                        model_->value(row, ColClub).toString().trimmed().isEmpty())
+                        model_->value(row, ColClub).toString().trimmed().isEmpty() &&
+                        !(model_->isNewRow(row) && row == cursor_->row()))
                         model_->revertRow(row);
                 },
                 Qt::QueuedConnection);
@@ -420,7 +421,18 @@ bool Form31::eventFilter(QObject* watched, QEvent* event)
         if (enter && (column == ColDescripcio || column == ColVarPen)) {
             const auto moveOn = [this, column] {
                 if (column == ColDescripcio) {
-                    cursor_->commit();
+                    // The row is saved and the next deduction is typed on a line of its own: a
+                    // saved row's club is never retyped by the keys meant for the next one.
+                    const int row = cursor_->row();
+                    const bool stored = cursor_->commit().ok() && row >= 0 &&
+                                        !model_->value(row, ColClub).toString().trimmed().isEmpty();
+                    if (stored) {
+                        const int added = cursor_->addNew();
+                        if (added >= 0) {
+                            cursor_->setCurrent(added, ColClub);
+                            return;
+                        }
+                    }
                     cursor_->setColumn(ColClub);
                 } else {
                     cursor_->setColumn(ColDescripcio);

@@ -5,6 +5,7 @@
 #include "common/row_cursor.h"
 #include "common/row_table_model.h"
 #include "inscription_fixture.h"
+#include "message_boxes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -177,6 +178,43 @@ TEST_F(CategoryWindowsTest, CompletionAndCorrectionGrids)
     EXPECT_TRUE(correction.edit(0, QStringLiteral("Categoria2"), QStringLiteral("Aleví")));
     EXPECT_EQ(column(*general, QStringLiteral("SELECT coalesce(categoria2, '-') FROM Gimnasta WHERE rowid = ?"), {c}),
               QStringList{"Aleví"});
+}
+
+// A date that is no date typed in the completion grid, ended by Enter, Tab or a click on another
+// cell, with the program's own message boxes: one box, closed with Return, and the cell open
+// again on what was typed, selected; nothing is stored.
+TEST_F(CategoryWindowsTest, AWrongDateIsToldInOneRealMessageBoxAndTheCellStaysOpen)
+{
+    master(QStringLiteral("Gimnasta"), {{"Gimnasta", "PUIG, Anna"}, {"Fem", 1}});
+    for (const CellEnding ending : {CellEnding::Enter, CellEnding::Tab, CellEnding::Click}) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        ReturnClosedBoxes boxes;
+        PrompterScope scope(boxes);
+        CateControl window(*general, CategoryField::First, {});
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QApplication::processEvents();
+        ASSERT_EQ(window.shownRows(), 1);
+        QAbstractItemModel* m = window.SgAuto->model();
+        const QModelIndex date = m->index(0, 4);
+        window.SgAuto->setFocus();
+        typeInto(window.SgAuto, date, QStringLiteral("31/02/2012"));
+        auto* line = qobject_cast<QLineEdit*>(window.SgAuto->indexWidget(date));
+        ASSERT_TRUE(line);
+        endCellEdit(line, ending, window.SgAuto, m->index(0, 2));
+        ASSERT_EQ(boxes.told.size(), 1);
+        EXPECT_EQ(boxes.mostAtOnce, 1);
+        EXPECT_EQ(boxes.told[0], QStringLiteral("La data 31/02/2012 no és vàlida."));
+        auto* reopened = qobject_cast<QLineEdit*>(window.SgAuto->indexWidget(date));
+        ASSERT_TRUE(reopened) << "the cell is open";
+        EXPECT_EQ(reopened->text(), QStringLiteral("31/02/2012"));
+        EXPECT_EQ(reopened->selectedText(), QStringLiteral("31/02/2012"));
+        QTest::keyClick(reopened, Qt::Key_Escape);
+        QApplication::processEvents();
+        window.reject();
+        EXPECT_EQ(column(*general, QStringLiteral("SELECT coalesce(Dataneix, '-') FROM Gimnasta")), QStringList{"-"});
+        EXPECT_EQ(boxes.told.size(), 1);
+    }
 }
 
 TEST_F(CategoryWindowsTest, SubstitutionAsksAndWrites)

@@ -1,6 +1,7 @@
 // The master-lists window: opening and placement, switching lists, sort, filter and search,
 // the selection marks, the in-grid rows of the category lists and the hand-offs.
 
+#include "message_boxes.h"
 #include "common/print_request.h"
 #include "common/row_cursor.h"
 #include "common/settings.h"
@@ -540,4 +541,48 @@ TEST_F(MasterListsWindowTest, ANewCategoryWithATakenNameIsToldAtEnterAndLeavesNo
     EXPECT_EQ(prompter.asked().size(), 1);
     EXPECT_EQ(m->rowCount(), 2);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Categoria WHERE Categoria = 'Juvenil' AND Fem <> 0")).toInt(), 1);
+}
+
+// The same taken name with the program's own message boxes, the edit ended by Enter, Tab or a
+// click on another row: one box, closed with Return, and the cell open again on what was
+// typed, its text selected, the program still running.
+TEST_F(MasterListsWindowTest, ATakenNameIsToldInOneRealMessageBoxHoweverTheEditEnds)
+{
+    addCategory(QStringLiteral("Junior"));
+    addCategory(QStringLiteral("Senior"));
+    for (const test::CellEnding ending : {test::CellEnding::Enter, test::CellEnding::Tab, test::CellEnding::Click}) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        test::ReturnClosedBoxes boxes;
+        PrompterScope scope(boxes);
+        auto w = open();
+        QApplication::setActiveWindow(w.get());
+        w->showList(ListCategories);
+        MasterListModel* m = w->model();
+        const int stored = scalar(QStringLiteral("SELECT COUNT(*) FROM Categoria")).toInt();
+        w->buttons.value(10)->trigger(); // a new row, on its name
+        QApplication::processEvents();
+        const QModelIndex cell = w->SgLlistat->currentIndex();
+        w->SgLlistat->setFocus();
+        pressKey(w->SgLlistat, Qt::Key_J, QStringLiteral("J"));
+        QApplication::processEvents();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        for (const QChar c : QStringLiteral("UNIOR"))
+            pressKey(editor, c.unicode(), QString(c));
+        test::endCellEdit(editor, ending, w->SgLlistat, m->index(0, cell.column()));
+        ASSERT_EQ(boxes.told.size(), 1);
+        EXPECT_EQ(boxes.mostAtOnce, 1);
+        EXPECT_EQ(boxes.told[0], Texts::get(mltext::TheFeminine) + QLatin1Char(' ') + Texts::get(mltext::Category) +
+                                     QStringLiteral(" JUNIOR") + Texts::get(mltext::AlreadyExists));
+        auto* reopened = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(reopened) << "the cell is open";
+        EXPECT_EQ(w->SgLlistat->indexWidget(w->SgLlistat->currentIndex()), reopened);
+        EXPECT_EQ(reopened->text(), QStringLiteral("JUNIOR"));
+        EXPECT_EQ(reopened->selectedText(), QStringLiteral("JUNIOR"));
+        pressKey(reopened, Qt::Key_Escape);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Categoria")).toInt(), stored);
+        EXPECT_EQ(boxes.told.size(), 1);
+    }
 }

@@ -99,7 +99,7 @@ TEST_F(GymnastListRulesTest, ATypedCellIsTakenChangedOrRefused)
          "Infantil", 1},
         {"the none entry stores nothing", 1, ColGroup, none, {}, true, "", 0},
         {"a result in the list's form", 0, ColFloor, QStringLiteral("9,5"), {}, true, "09.500", 0},
-        {"a result with a leading point", 0, ColFloor, QStringLiteral(".5"), {}, true, "", 1},
+        {"a result with a leading point is refused, the cell kept", 0, ColFloor, QStringLiteral(".5"), {}, false, "", 1},
     };
     for (const auto& c : cases) {
         openList();

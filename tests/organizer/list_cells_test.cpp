@@ -6,6 +6,7 @@
 #include "organizer/gymnast_list.h"
 #include "organizer/list_cells.h"
 #include "organizer/organizer_window.h"
+#include "message_boxes.h"
 #include "organizer_fixture.h"
 #include "scoring/organizer_texts.h"
 
@@ -447,4 +448,47 @@ TEST_F(ListCellsTest, TheBirthDateColumnIsAsWideAsADate)
     }
     Texts::setLanguage(before);
     state().IdiomaActual = before;
+}
+
+// A number another gymnast has, typed in the number cell and ended by Enter, Tab or a click on
+// another row, with the program's own message boxes: one box, closed with Return, and the cell
+// open again on the number typed, selected; the gymnast keeps her number.
+TEST_F(ListCellsTest, ATakenNumberIsToldInOneRealMessageBoxAndTheCellStaysOpen)
+{
+    gymnast(10, QStringLiteral("PUIG, Anna"));
+    gymnast(11, QStringLiteral("ROCA, Berta"));
+    Form2* w = Form2::open(nullptr, OrganizerPanels{});
+    ASSERT_NE(w, nullptr);
+    w->show();
+    QApplication::setActiveWindow(w);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents(); // the window's own activation is over
+    QTableView* list = w->SgGim();
+    for (const CellEnding ending : {CellEnding::Enter, CellEnding::Tab, CellEnding::Click}) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        ReturnClosedBoxes boxes;
+        PrompterScope scope(boxes);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const int row = w->gymnasts().findRow(ColName, QStringLiteral("PUIG, Anna"));
+        ASSERT_GE(row, 0);
+        const QModelIndex at = w->gymnasts().index(row, ColNumber);
+        list->setFocus();
+        list->setCurrentIndex(at);
+        list->edit(at);
+        auto* line = qobject_cast<QLineEdit*>(list->indexWidget(at));
+        ASSERT_TRUE(line);
+        line->selectAll();
+        QTest::keyClicks(line, QStringLiteral("11"));
+        endCellEdit(line, ending, list, w->gymnasts().index(1 - row, ColName));
+        ASSERT_EQ(boxes.told.size(), 1);
+        EXPECT_EQ(boxes.mostAtOnce, 1);
+        auto* reopened = qobject_cast<QLineEdit*>(list->indexWidget(at));
+        ASSERT_TRUE(reopened) << "the cell is open";
+        EXPECT_EQ(reopened->text(), QStringLiteral("11"));
+        EXPECT_EQ(reopened->selectedText(), QStringLiteral("11"));
+        QTest::keyClick(reopened, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(text(QStringLiteral("SELECT Dorsal FROM gim WHERE cognoms = 'PUIG, Anna'")), QStringLiteral("10"));
+        EXPECT_EQ(boxes.told.size(), 1);
+    }
 }

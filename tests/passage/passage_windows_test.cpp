@@ -1,5 +1,6 @@
 // The windows of the order of passage where the window itself is the behaviour: keys of the
 // editor, the gymnast dialog's OK, the judges panel's closing.
+#include "message_boxes.h"
 #include "common/database.h"
 #include "common/databases.h"
 #include "common/grid_columns.h"
@@ -639,6 +640,56 @@ TEST_F(PassageWindowsTest, TheDrawOfTheJudgesCountsJudgesNotTheWizardsEmptySeats
                          Texts::get(ptx::TotalWord) + " " + Texts::get(ptx::Designated) + " : 2");
     prompter.script({Answer::Ok, Answer::Ok});
     panel.close();
+}
+
+// "9:00" typed in the warm-up cell, the edit ended by Enter, Tab or a click on another cell,
+// with the program's own message boxes: the refusal is one box, closed with Return, and the
+// cell is open again on what was typed, its text selected; nothing is stored.
+TEST_F(PassageWindowsTest, AScheduleRefusalIsOneRealMessageBoxAndTheCellStaysOpen)
+{
+    db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
+    for (const test::CellEnding ending : {test::CellEnding::Enter, test::CellEnding::Tab, test::CellEnding::Click}) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        test::ReturnClosedBoxes boxes;
+        PrompterScope scope(boxes);
+        Horari window(*db);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QApplication::processEvents();
+        auto* grid = window.findChild<QTableView*>("SgAuto");
+        ASSERT_TRUE(grid);
+        QAbstractItemModel* m = grid->model();
+        int he = -1, awards = -1;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString field = m->headerData(c, Qt::Horizontal, FieldRole).toString();
+            if (field == QLatin1String("HE"))
+                he = c;
+            else if (field == QLatin1String("Premis"))
+                awards = c;
+        }
+        ASSERT_GE(he, 0);
+        const QModelIndex cell = m->index(0, he);
+        const QString before = db->scalar(QStringLiteral("SELECT HE FROM Horari WHERE Subdivisio = 1")).toString();
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        for (const char k : std::string("9:00")) {
+            QTest::keyClick(QApplication::focusWidget(), k);
+            QApplication::processEvents();
+        }
+        test::endCellEdit(QApplication::focusWidget(), ending, grid, m->index(0, awards));
+        ASSERT_EQ(boxes.told.size(), 1);
+        EXPECT_EQ(boxes.mostAtOnce, 1);
+        EXPECT_EQ(boxes.told[0], Texts::get(ptx::NotMinutes).arg(QStringLiteral("9:00")));
+        auto* box = qobject_cast<QComboBox*>(grid->indexWidget(cell));
+        ASSERT_TRUE(box) << "the cell is open";
+        EXPECT_EQ(box->currentText(), QStringLiteral("9:00"));
+        EXPECT_EQ(box->lineEdit()->selectedText(), QStringLiteral("9:00"));
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT HE FROM Horari WHERE Subdivisio = 1")).toString(), before);
+        QTest::keyClick(box, Qt::Key_Escape);
+        QApplication::processEvents();
+        window.close();
+        EXPECT_EQ(boxes.told.size(), 1);
+    }
 }
 
 // The schedule's parade, warm-up, timing and awards cells typed key by key as an organiser

@@ -2,6 +2,7 @@
 // write when they close, the questions they ask and the jump to a missing gymnast.
 
 #include "../ranking/ranking_fixture.h"
+#include "message_boxes.h"
 #include "common/program_state.h"
 #include "common/row_cursor.h"
 #include "common/row_table_model.h"
@@ -40,6 +41,16 @@ protected:
     {
         resetState();
         RankingFixture::TearDown();
+    }
+    // Shows the window and opens a new deduction with Ctrl+A, as an organiser does.
+    static void openNewDeduction(Form31& window)
+    {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QApplication::processEvents();
+        window.SgPen->setFocus();
+        QTest::keyClick(window.SgPen, Qt::Key_A, Qt::ControlModifier);
+        QApplication::processEvents();
     }
 };
 
@@ -205,12 +216,7 @@ TEST_F(CheckWindows, ARefusedClubIsToldOnceWhenItsMessageTakesTheFocus)
     } telling;
     PrompterScope scope(telling);
     Form31 window;
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QApplication::processEvents();
-    window.SgPen->setFocus();
-    QTest::keyClick(window.SgPen, Qt::Key_A, Qt::ControlModifier);
-    QApplication::processEvents();
+    openNewDeduction(window);
     for (const QChar c : QStringLiteral("XYZ CLUB")) {
         QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
         QApplication::processEvents();
@@ -223,6 +229,100 @@ TEST_F(CheckWindows, ARefusedClubIsToldOnceWhenItsMessageTakesTheFocus)
     EXPECT_EQ(telling.asked()[0].text, Texts::get(rankText::NotATeamHere).arg(QStringLiteral("XYZ CLUB")));
     window.reject();
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM PenEquip")).toInt(), 0);
+}
+
+// Two deductions typed one after the other as fast as an organiser types them: Enter on the
+// description ends the row, and the next club typed goes to a row of its own, never over the
+// club of the row just saved. What the grid shows is what is stored.
+TEST_F(CheckWindows, TwoPenaltiesTypedOneAfterTheOtherAreTwoRows)
+{
+    struct Case {
+        const char* second;        // the keys of the second deduction, "\t" for Tab
+        const char* secondStored;  // its row as stored: club/deduction/description
+    };
+    const Case cases[] = {
+        {"CD ALCANIZ\t0.3\n", "CD ALCANIZ/00.300/"},
+        {"CE BADALONA\t0.2\tcoach\n", "CE BADALONA/00.200/coach"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second);
+        db->exec(QStringLiteral("DELETE FROM PenEquip"));
+        db->exec(QStringLiteral("DELETE FROM gim"));
+        gim(1, {{"Club", "CG HUESCA"}});
+        gim(2, {{"Club", "CD ALCANIZ"}});
+        gim(3, {{"Club", "CE BADALONA"}});
+        gim(4, {{"Club", "CN ZARAGOZA"}});
+        test::ReturnClosedBoxes boxes;
+        PrompterScope scope(boxes);
+        Form31 window;
+        openNewDeduction(window);
+        const auto typeKeys = [](const QString& keys) {
+            for (const QChar k : keys) {
+                QWidget* to = QApplication::focusWidget();
+                ASSERT_TRUE(to);
+                if (k == QLatin1Char('\t'))
+                    QTest::keyClick(to, Qt::Key_Tab);
+                else if (k == QLatin1Char('\n'))
+                    QTest::keyClick(to, Qt::Key_Return);
+                else
+                    QTest::keyClick(to, k.toLatin1());
+                QApplication::processEvents();
+            }
+        };
+        typeKeys(QStringLiteral("CG HUESCA\t0.5\tlate parade\n"));
+        typeKeys(QString::fromLatin1(c.second));
+        QApplication::processEvents();
+        // What the grid shows, row by row.
+        RowTableModel* m = window.model();
+        QStringList shown;
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (!m->value(r, Form31::ColClub).toString().isEmpty())
+                shown << m->value(r, Form31::ColClub).toString() + "/" + m->value(r, Form31::ColVarPen).toString() + "/" +
+                             m->value(r, Form31::ColDescripcio).toString();
+        window.reject();
+        EXPECT_TRUE(boxes.told.isEmpty()) << boxes.told.join(QLatin1Char('|')).toStdString();
+        QStringList stored;
+        for (const Row& r : db->select(QStringLiteral(
+                 "SELECT NumPen, Club, VarPen, COALESCE(descripcio, '') FROM PenEquip ORDER BY NumPen")))
+            stored << r[1].toString() + "/" + r[2].toString() + "/" + r[3].toString();
+        EXPECT_EQ(stored, (QStringList{QStringLiteral("CG HUESCA/00.500/late parade"), QString::fromLatin1(c.secondStored)}));
+        EXPECT_EQ(shown, stored) << "the grid shows what is stored";
+        EXPECT_EQ(values("PenEquip", {1, 2, 3, 4}).mid(0, 1), L({"00.500"})) << "the first club keeps its deduction";
+    }
+}
+
+// A club that is no club of the competition, ended by Enter, Tab or a click on another cell, with
+// the program's own message boxes: one message, closed with Return, and the cell open again on
+// what was typed, its text selected; nothing is stored.
+TEST_F(CheckWindows, ARefusedClubIsToldOnceInARealMessageBoxAndItsCellStaysOpen)
+{
+    gim(1, {{"Club", "CG BARCELONA"}});
+    insert(QStringLiteral("PenEquip"), {{"NumPen", "PEN1"}, {"Club", "CG BARCELONA"}, {"VarPen", "01.000"}});
+    for (const test::CellEnding ending : {test::CellEnding::Enter, test::CellEnding::Tab, test::CellEnding::Click}) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        test::ReturnClosedBoxes boxes;
+        PrompterScope scope(boxes);
+        Form31 window;
+        openNewDeduction(window);
+        const int row = window.cursor()->row();
+        for (const QChar c : QStringLiteral("XYZ CLUB")) {
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            QApplication::processEvents();
+        }
+        test::endCellEdit(QApplication::focusWidget(), ending, window.SgPen,
+                          window.model()->index(0, Form31::ColDescripcio));
+        ASSERT_EQ(boxes.told.size(), 1);
+        EXPECT_EQ(boxes.mostAtOnce, 1);
+        EXPECT_EQ(boxes.told[0], Texts::get(rankText::NotATeamHere).arg(QStringLiteral("XYZ CLUB")));
+        auto* box = qobject_cast<QComboBox*>(window.SgPen->indexWidget(window.model()->index(row, Form31::ColClub)));
+        ASSERT_TRUE(box) << "the cell is open";
+        EXPECT_EQ(box->currentText(), QStringLiteral("XYZ CLUB"));
+        EXPECT_EQ(box->lineEdit()->selectedText(), QStringLiteral("XYZ CLUB"));
+        QTest::keyClick(box, Qt::Key_Escape);
+        QApplication::processEvents();
+        window.reject();
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM PenEquip")).toInt(), 1);
+    }
 }
 
 TEST_F(CheckWindows, APenaltysDescriptionShowsWholeInItsColumn)
