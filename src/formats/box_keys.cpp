@@ -1,5 +1,6 @@
 #include "formats/box_keys.h"
 
+#include "app/dialog_keys.h"
 #include "formats/format_sheet.h"
 
 #include <QApplication>
@@ -31,8 +32,7 @@ bool BoxKeys::eventFilter(QObject* watched, QEvent* event)
     auto* k = static_cast<QKeyEvent*>(event);
     if (isEnter(k)) {
         emit box->editingFinished();
-        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QApplication::sendEvent(box, &tab);
+        moveToNextField(box);
         return true;
     }
     switch (k->key()) {

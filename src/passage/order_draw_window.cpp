@@ -58,6 +58,7 @@ Form25::Form25(OrderEditor& editor, Database& db, QWidget* parent) : QDialog(par
     auto* grid = new QGridLayout;
     auto* subLabel = new QLabel(t(ptx::SubdivisionsLabel), this);
     CbSub = new QComboBox(this);
+    CbSub->setObjectName(QStringLiteral("CbSub"));
     CbSub->addItem(QStringLiteral("0"), 0);
     for (int s = 2; s <= 20; ++s)
         CbSub->addItem(QString::number(s), s);
@@ -102,9 +103,11 @@ Form25::Form25(OrderEditor& editor, Database& db, QWidget* parent) : QDialog(par
     const int orderTexts[] = {ptx::RandomOrder, ptx::AscendingOrder, ptx::DescendingOrder};
     for (int i = 0; i < 3; ++i) {
         OpOrdre[i] = new QRadioButton(t(orderTexts[i]), orderBox);
+        OpOrdre[i]->setObjectName(QStringLiteral("OpOrdre%1").arg(i));
         orderLayout->addWidget(OpOrdre[i]);
     }
     BtOrdreSele = new QPushButton(t(ptx::SelectOrder), orderBox);
+    BtOrdreSele->setObjectName(QStringLiteral("BtOrdreSele"));
     orderLayout->addWidget(BtOrdreSele);
     layout->addWidget(orderBox);
 
@@ -135,6 +138,9 @@ Form25::Form25(OrderEditor& editor, Database& db, QWidget* parent) : QDialog(par
     BtTest = new QPushButton(t(ptx::TestCommand), this);
     BtAcord = new QPushButton(QLatin1Char('&') + t(ptx::DrawWord), this);
     BtAnular = new QPushButton(t(ptx::Cancel), this);
+    BtTest->setObjectName(QStringLiteral("BtTest"));
+    BtAcord->setObjectName(QStringLiteral("BtAcord"));
+    BtAnular->setObjectName(QStringLiteral("BtAnular"));
     buttons->addWidget(BtTest);
     buttons->addStretch();
     buttons->addWidget(BtAcord);
