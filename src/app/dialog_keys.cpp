@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 
 namespace kta {
 
@@ -63,6 +64,14 @@ void settleButtons(QDialog* dialog)
     }
 }
 
+bool hasVisibleDefault(QDialog* dialog)
+{
+    const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+    return std::any_of(buttons.begin(), buttons.end(), [dialog](const QPushButton* b) {
+        return b->window() == dialog && b->isDefault() && b->isVisible();
+    });
+}
+
 class DialogKeys : public QObject {
 public:
     using QObject::QObject;
@@ -92,16 +101,19 @@ protected:
         }
         if (widget != dialog)
             return false;
-        // Enter that no control took reaches the dialog: the dialog's own keys first (a named
-        // default button, a window that closes on Enter); what is left moves on from an entry
-        // field and is dropped elsewhere.
+        // Enter that no control took reaches the dialog. A named default button: Qt presses it.
+        if (hasVisibleDefault(dialog))
+            return false;
+        // Otherwise the dialog's own keys first (a window that closes on Enter); then, when the
+        // window is still there and the focus has not moved, Enter moves on from an entry field
+        // and is dropped elsewhere.
+        QWidget* focus = dialog->focusWidget();
         QPointer<QDialog> alive(dialog);
-        event->accept();
         static_cast<QObject*>(dialog)->event(event);
-        if (event->isAccepted() || !alive)
+        if (!alive || !dialog->isVisible())
             return true;
         event->accept();
-        if (QWidget* focus = dialog->focusWidget(); isEntryField(focus, dialog))
+        if (dialog->focusWidget() == focus && isEntryField(focus, dialog))
             moveToNextField(focus);
         return true;
     }
