@@ -125,8 +125,8 @@ TEST_F(DialogKeysTest, EnterPressesNoButtonThatTheWindowDoesNotName)
         showActive(window.get());
         auto* control = window->findChild<QWidget*>(QLatin1String(c.control));
         ASSERT_TRUE(control);
-        if (auto* tick = qobject_cast<QCheckBox*>(control))
-            tick->setChecked(true);
+        if (auto* tick = qobject_cast<QCheckBox*>(control); tick && !tick->isChecked())
+            tick->click(); // as the organiser ticks it (the export then offers its button)
         if (auto* grid = qobject_cast<QTableView*>(control); grid && grid->model()->rowCount() > 0)
             grid->setCurrentIndex(grid->model()->index(0, grid->model()->columnCount() - 1));
         control->setFocus();
