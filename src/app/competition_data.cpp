@@ -1,4 +1,5 @@
 #include "app/competition_data.h"
+#include "app/dialog_keys.h"
 
 #include "app/app_texts.h"
 #include "app/image_picker.h"
@@ -127,7 +128,7 @@ Form15::Form15(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
     PnFoto->setFixedSize(120, 120);
     ImFoto->setGeometry(1, 1, 118, 118);
     ImFoto->setScaledContents(true);
-    BtSortir->setDefault(true);
+    nameDefaultButton(BtSortir);
     BtFoto->setAutoDefault(false);
     BtAnular->setAutoDefault(false);
     TxTitol->installEventFilter(this);

@@ -67,7 +67,6 @@ Form20::Form20(QWidget* parent) : QDialog(parent)
 
     BtAceptar = new QPushButton(Texts::get(appText::OkButton), this);
     BtAceptar->setObjectName(QStringLiteral("BtAceptar"));
-    BtAceptar->setDefault(true);
     layout->addWidget(BtAceptar, 0, Qt::AlignRight);
     connect(BtAceptar, &QPushButton::clicked, this, &QDialog::hide);
     connect(ChClas, &QCheckBox::toggled, this, [this] { classifyToggled(); });

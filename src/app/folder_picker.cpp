@@ -1,4 +1,5 @@
 #include "folder_picker.h"
+#include "app/dialog_keys.h"
 
 #include "app/app_texts.h"
 #include "app/window_place.h"
@@ -62,7 +63,7 @@ PrefeDir::PrefeDir(QWidget* parent)
     buttons->addWidget(BtContinuar_);
     buttons->addWidget(BtCancelar_);
     layout->addLayout(buttons);
-    BtContinuar_->setDefault(true);
+    nameDefaultButton(BtContinuar_);
     Dir1_->setMinimumSize(320, 300);
     fixDialogSize(this);
 

@@ -180,7 +180,6 @@ Form23::Form23(PickerCaller caller, bool isQuery, QWidget* parent) : QDialog(par
     LbCar->setBuddy(Dir1);
     LbUni->setBuddy(Drive1);
     LbFit->setBuddy(File1);
-    BtAcord->setDefault(true);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(LbFit, 0, 0);

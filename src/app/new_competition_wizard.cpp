@@ -242,7 +242,6 @@ void Form5::build()
     BtOpcions->setObjectName(QStringLiteral("BtOpcions"));
     BtAceptar = new QPushButton(this);
     BtAceptar->setObjectName(QStringLiteral("BtAceptar"));
-    BtAceptar->setDefault(true);
     BtCancelar = new QPushButton(this);
     BtCancelar->setObjectName(QStringLiteral("BtCancelar"));
     buttons->addWidget(BtOpcions);

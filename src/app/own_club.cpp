@@ -1,5 +1,6 @@
 #include "app/own_club.h"
 
+#include "app/dialog_keys.h"
 #include "app/app_texts.h"
 #include "app/image_picker.h"
 #include "app/window_place.h"
@@ -333,7 +334,7 @@ bool MeuEquip::eventFilter(QObject* watched, QEvent* event)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        focusNextChild();
+        moveToNextField(box);
         return true;
     }
     if (key->text() == QStringLiteral("'")) {

@@ -114,7 +114,6 @@ Preferencies::Preferencies(QWidget* parent)
     buttons->addWidget(BtCancelar_);
     buttons->addWidget(BtAplica_);
     layout->addLayout(buttons);
-    BtAcord_->setDefault(true);
 
     connect(BtAcord_, &QPushButton::clicked, this, [this] { BtAcord_Click(); });
     connect(BtCancelar_, &QPushButton::clicked, this, [this] { BtCancelar_Click(); });

@@ -73,7 +73,6 @@ void Monitors::build()
 
     BtSortir = new QPushButton(Texts::get(detext::Close), this);
     BtSortir->setObjectName(QStringLiteral("BtSortir"));
-    BtSortir->setDefault(true);
     connect(BtSortir, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* grid = new QGridLayout;

@@ -271,7 +271,6 @@ void PanelRecurs2::build()
     ChComplert->setObjectName(QStringLiteral("ChComplert"));
     BtTancar = new QPushButton(Texts::get(detext::Ok), this);
     BtTancar->setObjectName(QStringLiteral("BtTancar"));
-    BtTancar->setDefault(true);
     LbRecurs[0]->setBuddy(CbRecurs[0]);
     LbRecurs[1]->setBuddy(TxRecurs);
     LbRecurs[2]->setBuddy(CbRecurs[1]);

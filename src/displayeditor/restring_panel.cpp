@@ -1,4 +1,5 @@
 #include "displayeditor/restring_panel.h"
+#include "app/dialog_keys.h"
 
 #include "app/window_place.h"
 #include "common/prompter.h"
@@ -191,7 +192,7 @@ void RestringPanel::build()
         TbOpcions->addTab(t, QString());
 
     BtSortir = button(this, "BtSortir");
-    BtSortir->setDefault(true);
+    nameDefaultButton(BtSortir);
     BtCancelar = button(this, "BtCancelar");
     BtDefecte = button(this, "BtDefecte");
     CbResult = new QComboBox(this);

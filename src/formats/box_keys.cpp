@@ -1,5 +1,6 @@
 #include "formats/box_keys.h"
 
+#include "app/dialog_keys.h"
 #include "formats/format_sheet.h"
 
 #include <QApplication>
@@ -12,13 +13,6 @@ namespace kta::formats {
 namespace {
 
 bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
-
-// The focus goes on from the field as a Tab key takes it.
-void nextField(QWidget* field)
-{
-    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QApplication::sendEvent(field, &tab);
-}
 
 } // namespace
 
@@ -38,7 +32,7 @@ bool BoxKeys::eventFilter(QObject* watched, QEvent* event)
     auto* k = static_cast<QKeyEvent*>(event);
     if (isEnter(k)) {
         emit box->editingFinished();
-        nextField(box);
+        moveToNextField(box);
         return true;
     }
     switch (k->key()) {
@@ -72,7 +66,7 @@ bool EnterKeys::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (static_cast<QKeyEvent*>(event)->modifiers() & ~Qt::KeypadModifier)
         return false;
-    nextField(field);
+    moveToNextField(field);
     return true;
 }
 

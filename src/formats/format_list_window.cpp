@@ -2,6 +2,7 @@
 
 #include "formats/format_list_window.h"
 
+#include "app/dialog_keys.h"
 #include "app/window_place.h"
 #include "common/paths.h"
 #include "common/program_state.h"
@@ -343,7 +344,7 @@ bool FormatAlta::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
         if (watched == TxNum && logic_.adding())
             TxNum->setText(logic_.numberLeft(TxNum->text()));
-        focusNextChild();
+        moveToNextField(static_cast<QWidget*>(watched));
         return true;
     }
     if (watched == SdFormat && event->type() == QEvent::KeyPress) {

@@ -374,7 +374,6 @@ ImportarBus::ImportarBus(ResolutionView& view, QWidget* parent) : QDialog(parent
     ChBus->setObjectName(QStringLiteral("ChBus"));
     BtAceptar = new QPushButton(Texts::get(ins::Ok), this);
     BtAceptar->setObjectName(QStringLiteral("BtAceptar"));
-    BtAceptar->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LbEti);

@@ -33,7 +33,6 @@ BuscarCog::BuscarCog(bool firstSurname, const QStringList& candidates, QWidget* 
     CbCognoms->setCurrentIndex(candidates.isEmpty() ? -1 : 0);
     BtAceptar = new QPushButton(Texts::get(ins::Ok), this);
     BtAceptar->setObjectName(QStringLiteral("BtAceptar"));
-    BtAceptar->setDefault(true);
     connect(BtAceptar, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 #include "main/wiring.h"
+#include "app/dialog_keys.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Quorix"));
     QCoreApplication::setApplicationName(QStringLiteral("KTA"));
     kta::wireProgram();
+    kta::installDialogKeys();
     // Loading settles the language, brings "General.mdb" and "format.mdb" to the current
     // structure and rebuilds the recent-files list.
     kta::MDIForm1 window;

@@ -1,4 +1,5 @@
 #include "organizer/list_dialogs.h"
+#include "app/dialog_keys.h"
 
 #include "app/window_place.h"
 #include "common/database.h"
@@ -46,7 +47,7 @@ Form8::Form8(ColumnChoice& choice, const QString& caption, QWidget* parent) : QD
     ok->setObjectName(QStringLiteral("BtSortir"));
     cancel->setObjectName(QStringLiteral("BtCancelar"));
     byDefault->setObjectName(QStringLiteral("BtDefecte"));
-    ok->setDefault(true);
+    nameDefaultButton(ok);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     buttons->addWidget(byDefault);
@@ -138,7 +139,7 @@ Form9::Form9(Database& db, const QString& caption, QWidget* parent) : QDialog(pa
     deselect->setObjectName(QStringLiteral("BtDessel"));
     for (QPushButton* b : {ok, cancel, deselect})
         b->setMinimumWidth(b->fontMetrics().horizontalAdvance(Texts::withoutAccessKey(b->text())) + 24);
-    ok->setDefault(true);
+    nameDefaultButton(ok);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     buttons->addWidget(deselect);

@@ -218,7 +218,6 @@ void Restring::build(const QString& extraCaption)
     auto* buttons = new QHBoxLayout;
     BtSortir = new QPushButton(t(Agreed), this);
     BtSortir->setObjectName(QStringLiteral("BtSortir"));
-    BtSortir->setDefault(true);
     BtCancelar = new QPushButton(t(Cancel), this);
     BtCancelar->setObjectName(QStringLiteral("BtCancelar"));
     BtDefecte = new QPushButton(t(Defaults), this);

@@ -183,7 +183,6 @@ Dades::Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* paren
     BtAfegir = new QPushButton(QLatin1Char('&') + t(ptx::NewGymnastWord), this);
     BtSortir = new QPushButton(newMode_ ? QLatin1Char('&') + t(ptx::SaveWord) : t(ptx::Ok), this);
     auto* BtCancelar = new QPushButton(newMode_ ? t(ptx::Exit) : t(ptx::Cancel), this);
-    BtSortir->setDefault(true);
     buttons->addWidget(BtAfegir);
     buttons->addStretch();
     buttons->addWidget(BtSortir);

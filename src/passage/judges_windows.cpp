@@ -585,6 +585,9 @@ Form24::Form24(Database& db, QWidget* parent) : QDialog(parent), db_(db)
     ChExe = new QCheckBox(t(ptx::DrawD1), this);
     ChCtc = new QCheckBox(t(ptx::DrawD2), this);
     ChTotes = new QCheckBox(t(ptx::IncludeDesignated), this);
+    ChExe->setObjectName(QStringLiteral("ChExe"));
+    ChCtc->setObjectName(QStringLiteral("ChCtc"));
+    ChTotes->setObjectName(QStringLiteral("ChTotes"));
     layout->addWidget(ChExe);
     layout->addWidget(ChCtc);
     layout->addWidget(ChTotes);
@@ -613,6 +616,8 @@ Form24::Form24(Database& db, QWidget* parent) : QDialog(parent), db_(db)
     auto* buttons = new QHBoxLayout;
     auto* BtSorteig = new QPushButton(QLatin1Char('&') + t(ptx::DrawWord), this);
     auto* BtSortir = new QPushButton(t(ptx::Cancel), this);
+    BtSorteig->setObjectName(QStringLiteral("BtSorteig"));
+    BtSortir->setObjectName(QStringLiteral("BtSortir"));
     buttons->addStretch();
     buttons->addWidget(BtSorteig);
     buttons->addWidget(BtSortir);

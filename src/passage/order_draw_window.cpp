@@ -105,9 +105,11 @@ Form25::Form25(OrderEditor& editor, Database& db, QWidget* parent) : QDialog(par
     const int orderTexts[] = {ptx::RandomOrder, ptx::AscendingOrder, ptx::DescendingOrder};
     for (int i = 0; i < 3; ++i) {
         OpOrdre[i] = new QRadioButton(t(orderTexts[i]), orderBox);
+        OpOrdre[i]->setObjectName(QStringLiteral("OpOrdre%1").arg(i));
         orderLayout->addWidget(OpOrdre[i]);
     }
     BtOrdreSele = new QPushButton(t(ptx::SelectOrder), orderBox);
+    BtOrdreSele->setObjectName(QStringLiteral("BtOrdreSele"));
     orderLayout->addWidget(BtOrdreSele);
     layout->addWidget(orderBox);
 
@@ -141,6 +143,9 @@ Form25::Form25(OrderEditor& editor, Database& db, QWidget* parent) : QDialog(par
     BtAcord = new QPushButton(QLatin1Char('&') + t(ptx::DrawWord), this);
     BtAcord->setObjectName(QStringLiteral("BtAcord"));
     BtAnular = new QPushButton(t(ptx::Cancel), this);
+    BtTest->setObjectName(QStringLiteral("BtTest"));
+    BtAcord->setObjectName(QStringLiteral("BtAcord"));
+    BtAnular->setObjectName(QStringLiteral("BtAnular"));
     buttons->addWidget(BtTest);
     buttons->addStretch();
     buttons->addWidget(BtAcord);

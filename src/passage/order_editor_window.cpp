@@ -1,4 +1,5 @@
 #include "passage/order_editor_window.h"
+#include "app/dialog_keys.h"
 
 #include "app/toolbar_pictures.h"
 #include "app/window_place.h"
@@ -588,7 +589,7 @@ Form6::Form6(Database& db, const QString& editorCaption, QWidget* parent) : QDia
     allClear_ = report.allClear();
     auto* BtSortir = new QPushButton(t(ptx::Close), this);
     BtSortir->setObjectName(QStringLiteral("BtSortir"));
-    BtSortir->setDefault(true);
+    nameDefaultButton(BtSortir);
     connect(BtSortir, &QPushButton::clicked, this, &QDialog::accept);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -161,7 +161,6 @@ Form19::Form19(const PrintRequest& request, QWidget* parent) : QDialog(parent)
     });
     BtImprimir = new QPushButton(this);
     BtImprimir->setObjectName(QStringLiteral("BtImprimir"));
-    BtImprimir->setDefault(true);
     BtAnular = new QPushButton(this);
     BtAnular->setObjectName(QStringLiteral("BtAnular"));
     connect(BtImprimir, &QPushButton::clicked, this, &Form19::print);

@@ -378,6 +378,8 @@ void Builder::run()
             Statement notes = work->prepare(insertSql(QStringLiteral("Notes"), notesInsertColumns()));
             for (size_t i = 0; i < req_.entries.size(); ++i) {
                 const QueryEntry& entry = req_.entries[i];
+                if (hooks_.reading)
+                    hooks_.reading(static_cast<int>(i));
                 try {
                     Transaction one(*work);
                     gather(entry, static_cast<int>(i), compe, notes);

@@ -38,6 +38,8 @@ struct QueryBuildRequest {
 struct QueryBuildHooks {
     std::function<void(int percent)> progress;
     std::function<void(const QString& caption)> caption;
+    // The list entry (from 0, in the list's order) whose competition is read next.
+    std::function<void(int entry)> reading;
     // Runs once everything is gathered, before the selection (the data check window).
     std::function<void(Database& work)> dataCheck;
 };

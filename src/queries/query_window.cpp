@@ -268,6 +268,11 @@ void Consulta::BtCrear_Click()
         progress.setLabelText(caption);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
+    // The competition being read is the list's selected entry.
+    hooks.reading = [this](int entry) {
+        LsTitol_->setCurrentIndex(session_.list.index(entry));
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     if (services_.dataCheck)
         hooks.dataCheck = [this, &progress](Database& work) {
             // The check window takes over: the progress is put away until the selection.

@@ -1,5 +1,6 @@
 #include "rankviews/gymnast_lists_window.h"
 
+#include "app/dialog_keys.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_files.h"
@@ -36,6 +37,8 @@ void TickListWindow::buildList(QWidget* parent)
 {
     LsImSeleccio = new QTreeWidget(parent);
     LsImSeleccio->setObjectName(QStringLiteral("LsImSeleccio"));
+    // Enter in the list moves on to the next control.
+    enterMovesOn(LsImSeleccio);
     LsImSeleccio->setColumnCount(3);
     LsImSeleccio->setHeaderHidden(true);
     LsImSeleccio->setRootIsDecorated(false);
@@ -54,7 +57,6 @@ void TickListWindow::buildList(QWidget* parent)
     connect(BtSelec, &QPushButton::clicked, this, [this] { selectAll(); });
     BtImSortir = new QPushButton(Texts::get(rankText::Ok), parent);
     BtImSortir->setObjectName(QStringLiteral("BtImSortir"));
-    BtImSortir->setDefault(true);
     connect(BtImSortir, &QPushButton::clicked, this, &QDialog::accept);
 }
 

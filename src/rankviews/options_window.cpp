@@ -1,4 +1,5 @@
 #include "rankviews/options_window.h"
+#include "app/dialog_keys.h"
 
 #include "app/image_picker.h"
 #include "app/main_window_port.h"
@@ -294,7 +295,7 @@ void OptionsPages::build()
     auto* buttons = new QHBoxLayout;
     BtAcord = new QPushButton(this);
     named(BtAcord, "BtAcord");
-    BtAcord->setDefault(true);
+    nameDefaultButton(BtAcord);
     BtCancelar = new QPushButton(this);
     named(BtCancelar, "BtCancelar");
     BtAplica = new QPushButton(this);

@@ -722,6 +722,31 @@ void RankingWindow::showEvent(QShowEvent* event)
     }
 }
 
+bool RankingWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            connect(sub, &QMdiSubWindow::aboutToActivate, this, &RankingWindow::onActivation, Qt::UniqueConnection);
+    } else if (event->type() == QEvent::WindowActivate && isWindow()) {
+        onActivation();
+    }
+    return QWidget::event(event);
+}
+
+void RankingWindow::onActivation()
+{
+    if (activating_ || closed_ || !db_)
+        return;
+    activating_ = true;
+    try {
+        activated(*db_);
+    } catch (const DbError&) {
+        // the window keeps what it shows
+        reportFailure(QStringLiteral("RankingWindow::onActivation"), FailureReport::LogOnly);
+    }
+    activating_ = false;
+}
+
 void RankingWindow::closeEvent(QCloseEvent* event)
 {
     if (!closed_) {
@@ -812,6 +837,12 @@ void Form3::ConfigurarSalt(Database& db)
 void Form3::setUp(Database& db)
 {
     setPointsOrder(kind() == FileKind::QueryWithPoints);
+    ConfigurarSalt(db);
+}
+
+void Form3::activated(Database& db)
+{
+    // A vault final validated on another computer is offered as soon as the window comes back.
     ConfigurarSalt(db);
 }
 

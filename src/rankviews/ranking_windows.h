@@ -151,7 +151,11 @@ protected:
     void hideSubGrid();
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // What every activation of the window does (another window or a message box closing over it
+    // activates it again); nothing by default.
+    virtual void activated(Database& db) { (void)db; }
     std::unique_ptr<Database> db_;
     QLabel* pictureLabel_ = nullptr;
     bool subGridFollowsScroll_ = true; // a scroll of the grid hides the sub-grid
@@ -159,6 +163,10 @@ protected:
 private:
     void clicked(int column);
     void openFile();
+    // The window became the active one: in the main window, its frame is activated; alone, the
+    // window itself.
+    void onActivation();
+    bool activating_ = false;
     void placeFromSettings();
     // Sizes the window (or its frame in the main window) to show the grid's columns whole.
     void fitToGrid();
@@ -199,6 +207,8 @@ protected:
     GridCommand commandAt(int column) const override;
     HistoryLayout historyLayout(int row) const override;
     int licenceColumn() const override { return 8; }
+
+    void activated(Database& db) override;
 
 private:
     void ConfigurarSalt(Database& db);

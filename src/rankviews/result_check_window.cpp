@@ -1,4 +1,5 @@
 #include "rankviews/result_check_window.h"
+#include "app/dialog_keys.h"
 
 #include "app/main_window_port.h"
 #include "app/window_place.h"
@@ -66,7 +67,7 @@ VeriRest::VeriRest(QWidget* parent) : QDialog(parent)
     }
     BtSortir = new QPushButton(Texts::get(rankText::Close), this);
     BtSortir->setObjectName(QStringLiteral("BtSortir"));
-    BtSortir->setDefault(true);
+    nameDefaultButton(BtSortir);
     BtSortir->setGeometry(toPixels({6720, 7080 - 400, 1275, 375}));
     connect(BtSortir, &QPushButton::clicked, this, &QDialog::accept);
     Label1 = new QLabel(QStringLiteral("0"), this);

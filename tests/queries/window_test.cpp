@@ -349,3 +349,27 @@ TEST_F(QueryWindowTest, BackFromItsDialogsTheWindowFocusesCloseWhenNothingIsToBe
     EXPECT_EQ(criteria, 1);
     EXPECT_EQ(window.focusWidget(), close) << "back from the criteria";
 }
+
+// While a query is built, the list selects each competition as it is read, as the organiser
+// sees on screen.
+TEST_F(QueryWindowTest, TheBuildSelectsEachCompetitionInTheListAsItReadsIt)
+{
+    const QString a = competition(QStringLiteral("A.mdb"), QStringLiteral("Trofeu A"));
+    const QString b = competition(QStringLiteral("B.mdb"), QStringLiteral("Copa B"), {QStringLiteral(" 32.000")});
+    const QString c = competition(QStringLiteral("C.mdb"), QStringLiteral("Lliga C"), {QStringLiteral(" 29.000")});
+    QStringList toAdd = {a, b, c};
+    Consulta::FileChoosers choosers;
+    choosers.add = [&toAdd](QWidget*, const QString&) { return toAdd.isEmpty() ? QString() : toAdd.takeFirst(); };
+    Consulta window(state(), nullptr, choosers, services());
+    window.show();
+    for (int i = 0; i < 3; ++i)
+        window.BtAfegir_Click();
+    window.session().options.values.ChPunts = false;
+    QList<int> read;
+    QObject::connect(window.list()->selectionModel(), &QItemSelectionModel::currentChanged,
+                     [&read](const QModelIndex& current) { read << current.row(); });
+    window.button(QStringLiteral("BtCrear"))->click();
+    ASSERT_TRUE(window.button(QStringLiteral("BtDesar"))->isEnabled()) << lastText().toStdString();
+    EXPECT_EQ(read, (QList<int>{0, 1, 2}));
+    EXPECT_EQ(window.list()->currentIndex().row(), 2);
+}

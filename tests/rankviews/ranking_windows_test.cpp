@@ -523,6 +523,49 @@ TEST_F(RankingWindows, TheVaultWindowRanksTheVaultFinalOnlyWhileItCanBeRead)
     EXPECT_EQ(vault.rows().last().at(5), QStringLiteral("13.000"));
 }
 
+// A vault final validated on another computer is offered as soon as the vault window is
+// activated again: in the main window's area when its frame becomes the active one, and as a
+// window of its own.
+TEST_F(RankingWindows, TheVaultFinalIsOfferedWhenTheVaultWindowIsActivatedAgain)
+{
+    state().OpcioGlobalConcurs = 1;
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    QApplication::setActiveWindow(&area);
+    auto* vault = new Form3(4);
+    QMdiSubWindow* vaultFrame = area.addSubWindow(vault);
+    vaultFrame->show();
+    auto* floor = new Form3(1);
+    QMdiSubWindow* floorFrame = area.addSubWindow(floor);
+    floorFrame->show();
+    area.setActiveSubWindow(floorFrame);
+    ASSERT_FALSE(vault->vaultFinalAction->isEnabled());
+    db->exec(QStringLiteral("UPDATE gim SET TotalSalt2 = '14.000' WHERE Dorsal = 1"));
+    area.setActiveSubWindow(vaultFrame);
+    EXPECT_TRUE(vault->vaultFinalAction->isEnabled());
+    // The vault final is gone again (its score cleared on another computer): the window goes
+    // back to the vault result at its next activation.
+    vault->rankVaultFinal(true);
+    area.setActiveSubWindow(floorFrame);
+    db->exec(QStringLiteral("UPDATE gim SET TotalSalt2 = NULL"));
+    area.setActiveSubWindow(vaultFrame);
+    EXPECT_FALSE(vault->vaultFinalAction->isEnabled());
+    EXPECT_FALSE(vault->apparatusList().secondVault());
+    area.closeAllSubWindows();
+
+    Form3 alone(4);
+    QWidget other;
+    alone.show();
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_FALSE(alone.vaultFinalAction->isEnabled());
+    db->exec(QStringLiteral("UPDATE gim SET TotalSalt2 = '13.100' WHERE Dorsal = 4"));
+    QApplication::setActiveWindow(&alone);
+    EXPECT_TRUE(alone.vaultFinalAction->isEnabled());
+    alone.close();
+}
+
 TEST_F(RankingWindows, TheHeaderBandDragsTheWindow)
 {
     Form4 window;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #ifdef QUORIX_TEST_WIDGETS
+#include "app/dialog_keys.h"
+
 #include <QApplication>
 using TestApplication = QApplication;
 #else
@@ -19,6 +21,11 @@ int main(int argc, char** argv)
     TestApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Quorix"));
     QCoreApplication::setApplicationName(QStringLiteral("KTA-tests"));
+#ifdef QUORIX_TEST_WIDGETS
+    // The program's rule for Enter in its dialogs holds in every widget suite, as it does in
+    // the program.
+    kta::installDialogKeys();
+#endif
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,230 @@
+// Enter in the program's dialogs: no button is pressed that the window does not name, Enter in
+// an entry field moves on to the next field, a named default button and a focused button are
+// pressed; and every dialog the test can build has no default button of Qt's own choosing.
+
+#include "../ranking/ranking_fixture.h"
+#include "app/competition_data.h"
+#include "app/copy_options_dialog.h"
+#include "app/dialog_keys.h"
+#include "app/folder_picker.h"
+#include "app/own_club.h"
+#include "app/preferences_dialog.h"
+#include "common/program_state.h"
+#include "common/settings.h"
+#include "common/texts.h"
+#include "displayeditor/monitors_dialog.h"
+#include "export/export_window.h"
+#include "inscription/category_windows.h"
+#include "inscription/recipe_editor.h"
+#include "passage/judges_windows.h"
+#include "passage/order_draw_window.h"
+#include "passage/order_editor.h"
+#include "passage/order_editor_window.h"
+#include "passage/timetable_windows.h"
+#include "printing/group_picker.h"
+#include "queries/d_references_dialog.h"
+#include "rankviews/contest_window.h"
+#include "rankviews/gymnast_lists_window.h"
+#include "rankviews/result_check_window.h"
+#include "rankviews/team_penalties_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+#include <functional>
+#include <memory>
+
+using namespace kta;
+
+namespace {
+
+class DialogKeysTest : public test::RankingFixture {
+protected:
+    void SetUp() override
+    {
+        RankingFixture::SetUp();
+        copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
+        resetState();
+        ProgramState& s = state();
+        s.setLanguage(1);
+        s.FitxerCompeticio = file;
+        s.TitolCompeticio = QStringLiteral("Trofeu");
+        s.OpcioNumGm = 5;
+        s.OpcioNumNt = 3;
+        s.CategoriaSeleccionada = QStringLiteral("(Totes)");
+        s.ClubSeleccionat = QStringLiteral("(Tots)");
+        gim(1, {{"cognoms", "Puig, Anna"}, {"Club", "GAM"}, {"Categoria", "Aleví"}});
+        gim(2, {{"cognoms", "Roca, Berta"}, {"Club", "GAM"}, {"Categoria", "Aleví"}});
+        gim(3, {{"cognoms", "Serra, Carla"}, {"Club", "Egara"}, {"Categoria", "Infantil"}});
+        rot(1, 1, {{"Subdivisio", 1}, {"Rotacio", "1"}, {"OrdrePas", 1}});
+        rot(2, 1, {{"Subdivisio", 1}, {"Rotacio", "1"}, {"OrdrePas", 2}});
+        insert(QStringLiteral("Concurs"), {{"Categoria", "Aleví"}, {"Concurs", 1}, {"NomConcurs", "Concurs I"}});
+        insert(QStringLiteral("Concurs"), {{"Categoria", "Infantil"}, {"Concurs", 1}, {"NomConcurs", "Concurs I"}});
+        for (int i = 1; i <= 12; ++i)
+            insert(QStringLiteral("Jutges"), {{"Nom", QStringLiteral("Jutgessa %1").arg(i)}});
+    }
+    void TearDown() override
+    {
+        resetState();
+        Texts::setLanguage(1);
+        RankingFixture::TearDown();
+    }
+};
+
+// The buttons of a window that were pressed, by name, while it lives.
+class Presses {
+public:
+    explicit Presses(QWidget* window)
+    {
+        for (QPushButton* b : window->findChildren<QPushButton*>())
+            QObject::connect(b, &QPushButton::clicked, b, [this, b] {
+                names << (b->objectName().isEmpty() ? b->text() : b->objectName());
+            });
+    }
+    QStringList names;
+};
+
+void showActive(QWidget* window)
+{
+    window->show();
+    QApplication::setActiveWindow(window);
+}
+
+} // namespace
+
+// Enter on a tick, a drop-down list, a grid or a list of the windows that leave no default
+// button: no button is pressed, the window stays, and an entry field hands on to the next one.
+TEST_F(DialogKeysTest, EnterPressesNoButtonThatTheWindowDoesNotName)
+{
+    OrderEditor editor;
+    struct Case {
+        const char* name;
+        std::function<QDialog*()> make;
+        const char* control;  // where Enter is pressed
+        bool movesOn;         // the focus goes to the next field
+    };
+    const Case cases[] = {
+        {"judges draw, the designated tick ticked", [this] { return new Form24(*db); }, "ChTotes", true},
+        {"order draw, the subdivisions box", [&] { return new Form25(editor, *db); }, "CbSub", true},
+        {"two vaults, the gymnast list", [] { return new checks::DosSalts; }, "LsImSeleccio", true},
+        {"left out of teams, the gymnast list", [] { return new checks::NoEquip(QStringLiteral("Aleví")); },
+         "LsImSeleccio", true},
+        {"contest per category, the grid", [] { return new Concurso; }, "SgAuto", false},
+        {"schedule, a cell", [this] { return new Horari(*db); }, "SgAuto", false},
+        {"export, a list's tick", [] { return new Exportar(state()); }, "ChExel_0", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QDialog> window(c.make());
+        Presses presses(window.get());
+        showActive(window.get());
+        auto* control = window->findChild<QWidget*>(QLatin1String(c.control));
+        ASSERT_TRUE(control);
+        if (auto* tick = qobject_cast<QCheckBox*>(control); tick && !tick->isChecked())
+            tick->click(); // as the organiser ticks it (the export then offers its button)
+        if (auto* grid = qobject_cast<QTableView*>(control); grid && grid->model()->rowCount() > 0)
+            grid->setCurrentIndex(grid->model()->index(0, grid->model()->columnCount() - 1));
+        control->setFocus();
+        ASSERT_TRUE(control->hasFocus());
+        const qsizetype asked = prompter.asked().size();
+        QTest::keyClick(control, Qt::Key_Return);
+        EXPECT_EQ(presses.names, QStringList());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(prompter.asked().size(), asked) << "a question was asked";
+        if (c.movesOn) {
+            EXPECT_FALSE(control->hasFocus()) << "Enter did not move on";
+            EXPECT_TRUE(window->isAncestorOf(QApplication::focusWidget()));
+        } else {
+            EXPECT_TRUE(control->hasFocus());
+        }
+        window->hide();
+    }
+    // Not one seat was drawn.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Jutges WHERE NumJut IS NOT NULL")).toInt(), 0);
+}
+
+// Where a window names its default button, Enter in a field presses it; Enter on a focused
+// button presses that button.
+TEST_F(DialogKeysTest, ANamedDefaultAndAFocusedButtonAreWhatEnterPresses)
+{
+    {
+        Form15 data(state());
+        Presses presses(&data);
+        showActive(&data);
+        auto* title = data.findChild<QLineEdit*>(QStringLiteral("TxTitol"));
+        ASSERT_TRUE(title);
+        title->setFocus();
+        QTest::keyClick(title, Qt::Key_Return);
+        EXPECT_EQ(presses.names, QStringList{QStringLiteral("BtSortir")});
+    }
+    {
+        Form24 draw(*db);
+        Presses presses(&draw);
+        showActive(&draw);
+        auto* cancel = draw.findChild<QPushButton*>(QStringLiteral("BtSortir"));
+        ASSERT_TRUE(cancel);
+        cancel->setFocus();
+        QTest::keyClick(cancel, Qt::Key_Return);
+        EXPECT_EQ(presses.names, QStringList{QStringLiteral("BtSortir")});
+        EXPECT_FALSE(draw.isVisible());
+    }
+}
+
+// Every dialog the test can build: once shown, no button is a default (nor becomes one on
+// focus) unless its window names it.
+TEST_F(DialogKeysTest, NoDialogHasADefaultButtonItsWindowDoesNotName)
+{
+    OrderEditor editor;
+    struct Case {
+        const char* name;
+        std::function<QDialog*()> make;
+        QString named; // the named default button, if any
+    };
+    const Case cases[] = {
+        {"competition data", [] { return new Form15(state()); }, QStringLiteral("BtSortir")},
+        {"copy options", [] { return new Form20; }, {}},
+        {"folder picker", [] { return new PrefeDir; }, QStringLiteral("BtContinuar")},
+        {"own club", [] { return new MeuEquip; }, {}},
+        {"preferences", [] { return new Preferencies; }, {}},
+        {"monitors", [] { return new Monitors; }, {}},
+        {"judges draw", [this] { return new Form24(*db); }, {}},
+        {"order draw", [&] { return new Form25(editor, *db); }, {}},
+        {"order check", [this] { return new Form6(*db, QStringLiteral("Ordre")); }, QStringLiteral("BtSortir")},
+        {"schedule", [this] { return new Horari(*db); }, {}},
+        {"contest per category", [] { return new Concurso; }, {}},
+        {"result check", [] { return new VeriRest; }, QStringLiteral("BtSortir")},
+        {"team penalties", [] { return new Form31; }, {}},
+        {"two vaults", [] { return new checks::DosSalts; }, {}},
+        {"left out of teams", [] { return new checks::NoEquip(QStringLiteral("Aleví")); }, {}},
+        {"export", [] { return new Exportar(state()); }, {}},
+        {"group picker", [] { return new print::ImCate({QStringLiteral("GAM"), QStringLiteral("Egara")}, QStringLiteral("Equip :")); },
+         {}},
+        {"name recipe", [] { return new InscriureOpcions; }, {}},
+        {"D references", [] { return new OpConCate(QStringLiteral("Consulta")); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QDialog> window(c.make());
+        showActive(window.get());
+        const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
+        for (QPushButton* b : buttons) {
+            if (b->window() != window.get())
+                continue;
+            const QString name = b->objectName().isEmpty() ? b->text() : b->objectName();
+            if (!c.named.isEmpty() && name.startsWith(c.named)) {
+                EXPECT_TRUE(isNamedDefault(b)) << name.toStdString();
+                EXPECT_TRUE(b->isDefault()) << name.toStdString();
+                continue;
+            }
+            EXPECT_FALSE(isNamedDefault(b)) << name.toStdString();
+            EXPECT_FALSE(b->isDefault()) << name.toStdString() << " is the default";
+            EXPECT_FALSE(b->autoDefault()) << name.toStdString() << " becomes the default on focus";
+        }
+        window->hide();
+    }
+}
