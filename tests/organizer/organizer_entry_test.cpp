@@ -523,8 +523,9 @@ TEST_F(OrganizerEntryTest, AChoiceOfTheStartListsGivesTheFocusBackToTheTyping)
     EXPECT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE OrdrePas = 1")).toInt(), 0) << "nothing validated";
 
     typeText(QStringLiteral("1"));
-    while (QApplication::focusWidget() != panel->TxNota[0])
+    for (int i = 0; i < 6 && QApplication::focusWidget() != panel->TxNota[0]; ++i)
         enter();
+    ASSERT_EQ(QApplication::focusWidget(), panel->TxNota[0]);
     enter();
     ASSERT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE OrdrePas = 1")).toInt(), 1);
     panel->TxExp[0]->setFocus();
