@@ -86,6 +86,18 @@ protected:
             enter();
     }
 
+    // Gymnast 10's vault with a second vault switched on and the first validated (D 4, one E
+    // value): the focus in the second vault's D box.
+    void firstOfTwoVaultsValidated()
+    {
+        callByKeys(QStringLiteral("10")); // vault, place 1
+        click(panel->LbSalt[1]);
+        ASSERT_TRUE(panel->TxExp[1]->isVisible());
+        typeAndValidate(QStringLiteral("4"), QStringLiteral("1"));
+        ASSERT_EQ(rotValue(1, "Control").toInt(), 2);
+        ASSERT_EQ(focused(), panel->TxExp[1]);
+    }
+
     std::unique_ptr<EntryPanel> panel;
 };
 
@@ -753,12 +765,7 @@ TEST_F(EntryPanelTest, AScoreWithoutAnyEValueAsksBeforeItIsValidated)
 // row, also after a click on an empty part of the panel, and the first vault stays as it was.
 TEST_F(EntryPanelTest, TheSecondVaultIsTypedInItsOwnRowAfterTheFirstWasValidated)
 {
-    callByKeys(QStringLiteral("10")); // vault, place 1
-    click(panel->LbSalt[1]);
-    ASSERT_TRUE(panel->TxExp[1]->isVisible());
-    typeAndValidate(QStringLiteral("4"), QStringLiteral("1"));
-    ASSERT_EQ(rotValue(1, "Control").toInt(), 2);
-    ASSERT_EQ(focused(), panel->TxExp[1]);
+    ASSERT_NO_FATAL_FAILURE(firstOfTwoVaultsValidated());
 
     prompter.script({Answer::No});
     click(panel->LbSalt[1]);
@@ -870,12 +877,7 @@ TEST_F(EntryPanelTest, AClickOnThePanelGoesBackToTheFirstEmptyBoxOfTheRowBeingTy
     panel->TxNum->setFocus();
     settle();
     EXPECT_EQ(rotValue(3, "Control").toInt(), 1);
-    callByKeys(QStringLiteral("10")); // vault, place 1
-    click(panel->LbSalt[1]);
-    ASSERT_TRUE(panel->TxExp[1]->isVisible());
-    typeAndValidate(QStringLiteral("4"), QStringLiteral("1"));
-    ASSERT_EQ(rotValue(1, "Control").toInt(), 2);
-    ASSERT_EQ(focused(), panel->TxExp[1]);
+    ASSERT_NO_FATAL_FAILURE(firstOfTwoVaultsValidated());
     typeText(QStringLiteral("4.2"));
     enter();
     for (int i = 0; i < 4; ++i) {
