@@ -74,6 +74,9 @@ public:
     // Shows the display (modal or not) or hides it.
     virtual void show() {}
     virtual void hide() {}
+    // Puts the display, when it is not open, on a monitor of its own beside the organizer's,
+    // without a gymnast; nothing where there is no such monitor (it would cover the operator's).
+    virtual void showOnOwnMonitor() {}
     // A command word ("0", "2" to "8", "Opcions", "Imatges", "Cate", "+", "-", "Stop", "Go",
     // "GoExercici", "Black", "Time", "VincOpcions"); the display performs it and clears it.
     virtual void command(const QString& word) { (void)word; }

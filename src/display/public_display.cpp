@@ -146,6 +146,16 @@ void DisplayLink::show()
     handOff();
 }
 
+void DisplayLink::showOnOwnMonitor()
+{
+    if (isOpen() || !organizer_)
+        return;
+    QScreen* screen = screenFor(organizer_, true);
+    if (!screen || screen == organizer_->screen())
+        return;
+    show();
+}
+
 void DisplayLink::hide()
 {
     if (panel_)

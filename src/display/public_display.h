@@ -36,6 +36,7 @@ public:
     bool isOpen() const override;
     void show() override;
     void hide() override;
+    void showOnOwnMonitor() override;
     void command(const QString& word) override;
     void showPerformance(int number, int apparatus) override;
     void hideScores() override;

@@ -70,6 +70,8 @@ bool OrganizerEntry::numberBoxShown() const { return panel_->TxNum->isVisibleTo(
 
 void OrganizerEntry::focusNumberBox() { panel_->focusNumberBox(); }
 
+void OrganizerEntry::clearNumberBox() { panel_->TxNum->clear(); }
+
 void OrganizerEntry::showNormalLayout() { panel_->showEntry(true); }
 
 void OrganizerEntry::showMaximisedLayout(bool locator)
@@ -114,19 +116,30 @@ void OrganizerEntry::activate(OrganizerTag tag, OrganizerActivation request)
 
     if (tag == OrganizerTag::Tornada) {
         // Back from the display: the focus where the typing stands.
-        panel_->focusNumberBox();
+        panel_->focusAfterDisplay();
         return;
     }
     if (tag == OrganizerTag::BTNUM) {
-        if (!panel_->TxNum->text().isEmpty())
+        // The gymnast dialog placed a gymnast: the order of passage has her performance, and an
+        // empty number box takes the gymnast of the list's current row.
+        s.HiHaOrdrePas = 1;
+        if (panel_->TxNum->text().trimmed().isEmpty())
+            panel_->TxNum->setText(window_.currentNumber());
+        panel_->focusNumberBox();
+        if (!panel_->TxNum->text().trimmed().isEmpty())
             panel_->callNumber(panel_->TxNum->text());
         return;
     }
+    const bool scoring = s.HiHaOrdrePas.value_or(0) == 1 && s.HiHaJurat == 1;
     if (request == OrganizerActivation::Resynchronise) {
-        if (s.HiHaOrdrePas.value_or(0) == 1 && s.HiHaJurat == 1)
+        if (scoring)
             panel_->callNextPerformance();
     } else if (request == OrganizerActivation::EntryFocus) {
         panel_->entryFocus().setState(EstatEntrada::Activation);
+    } else if (scoring && panel_->TxNum->text().trimmed().toInt() == 0 && s.SeguentNum) {
+        // An empty number box (the gymnast dialog emptied it) takes the next performance.
+        panel_->TxNum->setText(QString::number(*s.SeguentNum));
+        panel_->callNumber(panel_->TxNum->text());
     }
 }
 
@@ -188,6 +201,12 @@ void OrganizerEntry::callBack(const QString& number, int column)
 }
 
 void OrganizerEntry::focusFirstScoreBox() { panel_->TxExp[0]->setFocus(); }
+
+bool OrganizerEntry::focusBackToEntry() { return panel_->focusBackToEntry(); }
+
+bool OrganizerEntry::takeFocusFromList() { return panel_->takeFocusFromList(); }
+
+bool OrganizerEntry::scorePanelShown() const { return panel_->FrNotes->isVisibleTo(&window_); }
 
 void OrganizerEntry::stationChanged() { panel_->setStation(StationOptions::fromSettings(state())); }
 

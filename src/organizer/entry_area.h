@@ -27,6 +27,7 @@ public:
     QString numberText() const override;
     bool numberBoxShown() const override;
     void focusNumberBox() override;
+    void clearNumberBox() override;
     void showNormalLayout() override;
     void showMaximisedLayout(bool locator) override;
     void activate(OrganizerTag tag, OrganizerActivation request) override;
@@ -41,6 +42,9 @@ public:
     bool totalBoxShown() const override;
     void callBack(const QString& number, int column) override;
     void focusFirstScoreBox() override;
+    bool focusBackToEntry() override;
+    bool takeFocusFromList() override;
+    bool scorePanelShown() const override;
     void stationChanged() override;
     void showExtraApparatusName(const QString& name, const QString& caption) override;
 

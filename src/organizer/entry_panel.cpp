@@ -520,6 +520,40 @@ void EntryPanel::focusNumberBox()
         TxNum->setFocus(Qt::OtherFocusReason);
 }
 
+void EntryPanel::focusAfterDisplay()
+{
+    // A score being typed keeps its box: the number box's focus would validate it.
+    if (desk_.notaModificada())
+        return;
+    const bool secondShown = TxExp[1]->isVisible();
+    const bool firstEmpty = TxExp[0]->text().isEmpty();
+    if (secondShown && TxExp[1]->text().isEmpty() && !firstEmpty) {
+        TxExp[1]->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // An apparatus computer goes on typing in its D box.
+    if (desk_.station().rolTerminal == 3 && (secondShown || firstEmpty) && TxExp[0]->isVisible()) {
+        TxExp[0]->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    focusNumberBox();
+}
+
+bool EntryPanel::takeFocusFromList()
+{
+    const StationOptions& station = desk_.station();
+    const bool automatic = station.pasarOrdrePas || desk_.modePas() == ModePas::Automatic;
+    if (desk_.notaModificada() || !FrNotes->isVisible() || !(automatic || station.bloqueigNotes))
+        return false;
+    if (TxExp[0]->isVisible())
+        TxExp[0]->setFocus(Qt::OtherFocusReason);
+    else if (TxNum->isVisible())
+        focusNumberBox();
+    else
+        return false;
+    return true;
+}
+
 bool EntryPanel::hasPendingScore() const { return desk_.notaModificada() && aceptar_.value(7)->isEnabled(); }
 
 bool EntryPanel::validatePending(bool holdPass) { return validateOnLeaving(holdPass); }
@@ -951,37 +985,35 @@ QLineEdit* EntryPanel::box(const BoxId& id) const
     }
 }
 
-void EntryPanel::panelClicked()
+int EntryPanel::typingRow() const
+{
+    // The second vault is typed in its own row: the row of the box typed last, or the second
+    // vault's once the first is validated.
+    if (!layout_.rows[1].shown)
+        return 0;
+    if (editingBox_.kind != BoxKind::None && editingBox_.kind != BoxKind::Number && editingBox_.kind != BoxKind::Counter)
+        return editingBox_.row == 1 ? 1 : 0;
+    return desk_.hasPerformance() && desk_.performance().control == 2 ? 1 : 0;
+}
+
+bool EntryPanel::focusBackToEntry()
 {
     if (desk_.notaModificada()) {
-        // Back to the first empty box of the score being typed: the row of the box typed last
-        // first (the second vault is typed after the first holds its values), then the other.
-        const size_t typing = editingBox_.kind != BoxKind::None && editingBox_.row == 1 ? 1 : 0;
-        std::vector<QLineEdit*> order;
-        for (size_t r : {typing, 1 - typing}) {
-            order.push_back(TxExp[r]);
-            const auto& e = r == 0 ? TxJutges : TxJutges2;
-            order.insert(order.end(), e.begin(), e.end());
-            order.push_back(TxPenal[r]);
-        }
-        for (QLineEdit* b : order)
-            if (b->isVisible() && b->isEnabled() && !b->isReadOnly() && b->text().isEmpty()) {
-                b->setFocus(Qt::OtherFocusReason);
-                return;
-            }
-        if (TxNota[typing]->isVisible())
-            TxNota[typing]->setFocus(Qt::OtherFocusReason);
-        return;
+        // Back to the first empty box of the score being typed.
+        focusBox(TORNARATXNOTES(content(), typingRow()));
+        return true;
     }
     if (TxExp[0]->isVisible()) {
         if (LbPunts->isVisible() && !LbPunts->text().isEmpty())
             focusNumberBox();
         else
             TxExp[0]->setFocus(Qt::OtherFocusReason);
-        return;
+        return true;
     }
-    if (TxNum->isVisible())
-        focusNumberBox();
+    if (!TxNum->isVisible())
+        return false;
+    focusNumberBox();
+    return true;
 }
 
 void EntryPanel::focusBox(const std::optional<BoxId>& id)
@@ -1446,7 +1478,7 @@ bool EntryPanel::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonPress &&
         (watched == locator_ || watched == FrNotes || watched == PnNavegar || watched == LbSub || watched == LbRot ||
          watched == LbPortemRot)) {
-        panelClicked();
+        focusBackToEntry();
         return false;
     }
     if (watched == TxApaAfaD || watched == TxApaAfaE || watched == TxApaAfaP || watched == TxApaAfaT) {

@@ -49,6 +49,15 @@ public:
     void callNumber(const QString& number, int columnaAparell = 0);
     QString numberText() const;
     void focusNumberBox();
+    // The public display handed the focus back: on an apparatus computer to the D box (the second
+    // vault's when it is empty and the first is typed), its first D box when empty, else the
+    // number box; elsewhere to the second vault's empty D box after a typed first, else the
+    // number box. A score being typed keeps its box.
+    void focusAfterDisplay();
+    // The gymnast list took the focus while the entry panel is shown: in the automatic pass, or
+    // with validated scores locked here, and nothing typed, the D box (else the number box) takes
+    // it back. True when it did.
+    bool takeFocusFromList();
     // A score typed and not validated while the validate command is available.
     bool hasPendingScore() const;
     // Validates it (menus, list toolbar, the list taking the focus); holdPass keeps the
@@ -75,6 +84,12 @@ public:
 
     // The captions in the current language.
     void applyCaptions();
+
+    // A click on an empty part of the window, or a choice of the start lists' subdivision or
+    // rotation: the score being typed gets the focus back in its first empty box; else the D box
+    // (the number box when a result is shown), else the number box. False when neither box is
+    // shown (the list then takes the focus on its first column).
+    bool focusBackToEntry();
 
     // Shows what the network's timers did with the scoring table: the boxes as it holds them
     // now, then a move to another performance or a validation as the panel's own commands
@@ -191,7 +206,8 @@ private:
     // A D above 10 where no maximum D is set is kept only when the operator says so.
     bool keepDAboveTen(const QString& d);
     void focusBox(const std::optional<BoxId>& id);
-    void panelClicked();
+    // The row of the score being typed (1 the second vault's).
+    int typingRow() const;
     // The desk's validation (the validate command's when pressed) with the panel busy meanwhile.
     ValidationResult runValidation(bool pressed);
     void handleValidation(const ValidationResult& result);

@@ -84,12 +84,24 @@ void Form2::addGymnast()
     const QString alta = Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("AltaFormulari"));
     if ((alta.isEmpty() || valOf(alta) == 1.0) && organizerWindows().gymnastDialog) {
         GymnastDialogRequest request;
-        request.entryPanelShown = entry_ && entry_->numberBoxShown();
+        request.entryPanelShown = entry_ && entry_->scorePanelShown();
         const GymnastDialogResult r = organizerWindows().gymnastDialog(this, request);
         if (r.changed)
             reloadList();
-        if (r.lastAdded)
-            selectNumber(QString::number(*r.lastAdded));
+        // The list ends on the gymnast stored last (on its last row when none was), and the
+        // number box waits for the next activation: it calls her.
+        if (!r.lastAdded || !selectNumber(QString::number(*r.lastAdded))) {
+            if (const int rows = model_->rowCount(); rows > 0)
+                list_->setCurrentIndex(model_->index(rows - 1, std::max(0, list_->currentIndex().column())));
+        }
+        if (entry_ && entry_->numberBoxShown()) {
+            entry_->clearNumberBox();
+            const qint64 number = valWhole<qint64>(currentNumber());
+            s.SeguentNum = number > 0 ? std::optional<int>(static_cast<int>(number)) : std::nullopt;
+        }
+        if (r.callPlacedGymnast)
+            Tag = TagWord::BTNUM;
+        activateAfterDialog();
         return;
     }
     const int row = model_->appendRow();

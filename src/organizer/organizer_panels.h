@@ -52,6 +52,7 @@ public:
     virtual QString numberText() const { return {}; }
     virtual bool numberBoxShown() const { return false; }
     virtual void focusNumberBox() {}
+    virtual void clearNumberBox() {}
 
     // Layouts of the list (normal: the entry panels shown; maximised: hidden, the number
     // band kept while the locator is on).
@@ -95,6 +96,15 @@ public:
     virtual void callBack(const QString& number, int column) { (void)number; (void)column; }
     // Insert in the score log: the entry's first D box takes the focus.
     virtual void focusFirstScoreBox() {}
+    // A choice of the start lists' subdivision or rotation: the score being typed gets the
+    // focus back in its first empty box, else the D box (the number box when a result is shown),
+    // else the number box. False when the entry shows neither box.
+    virtual bool focusBackToEntry() { return false; }
+    // The gymnast list took the focus: in the automatic pass, or with validated scores locked
+    // here, and nothing typed, the entry takes it back. True when it did.
+    virtual bool takeFocusFromList() { return false; }
+    // The score-entry panel (the score boxes) is shown.
+    virtual bool scorePanelShown() const { return false; }
     // This computer's options changed (the score log shown or hidden): the entry reads them.
     virtual void stationChanged() {}
     // The competition's added apparatus, at the opening: its whole name and the caption of its

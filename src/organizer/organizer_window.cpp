@@ -298,9 +298,7 @@ bool Form2::load()
         filters_ = new PassageFilterBar(*db_, this);
         filters_->hide();
         filters_->afterChoice = [this] {
-            if (entry_ && entry_->numberBoxShown()) {
-                entry_->focusNumberBox();
-            } else {
+            if (!entry_ || !entry_->focusBackToEntry()) {
                 const int row = std::max(0, list_->currentIndex().row());
                 list_->setCurrentIndex(model_->index(row, 0));
             }
@@ -701,18 +699,34 @@ bool Form2::event(QEvent* e)
         for (QTimer* t : {Timer3, TmMobil, TmFun})
             if (t->interval() > 0)
                 t->start();
-    } else if (e->type() == QEvent::WindowActivate && loaded_ && !closing_ && !activationQueued_) {
-        // The activation runs once per queue turn and never inside itself.
-        activationQueued_ = true;
-        QTimer::singleShot(0, this, [this] {
-            activationQueued_ = false;
-            activate();
-        });
+    } else if (e->type() == QEvent::WindowActivate && loaded_ && !closing_) {
+        queueActivation();
     } else if (e->type() == QEvent::WindowDeactivate && loaded_ && !closing_) {
         backFromMessageBox_ = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
         deactivate();
     }
     return QMainWindow::event(e);
+}
+
+void Form2::queueActivation()
+{
+    // The activation runs once per queue turn and never inside itself.
+    if (activationQueued_)
+        return;
+    activationQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        activationQueued_ = false;
+        activate();
+    });
+}
+
+void Form2::activateAfterDialog()
+{
+    // The window system need not activate the window again when a dialog over it closes: the
+    // activation that carries out the dialog's word is queued here as well.
+    activateWindow();
+    if (loaded_ && !closing_)
+        queueActivation();
 }
 
 void Form2::activate()
@@ -782,10 +796,24 @@ void Form2::activate()
     } else if (entry_) {
         entry_->activate(tag, activation_);
     }
-    if (Tag != TagWord::BTNUM)
-        Tag = TagWord::None;
+    // The word is taken by this activation, "BTNUM" too (the entry followed the number).
+    Tag = TagWord::None;
     activating_ = false;
     emit activated();
+}
+
+void Form2::displayHandsBack()
+{
+    // Already the active window: no activation follows, the focus goes back now. Otherwise the
+    // activation that follows only puts it back (a word left by another window goes first).
+    if (isActiveWindow() && !activating_) {
+        if (entry_)
+            entry_->activate(TagWord::Tornada, activation_);
+        return;
+    }
+    if (Tag == TagWord::None)
+        Tag = TagWord::Tornada;
+    activateWindow();
 }
 
 void Form2::applyNetworkPlan()
@@ -958,12 +986,14 @@ void Form2::TbManten_ButtonClick(int button)
             if (current.isValid() && !model_->isNewRow(current.row()) &&
                 !model_->value(current.row(), ColName).toString().isEmpty())
                 request.key = model_->rowKey(current.row());
-            request.entryPanelShown = entry_ && entry_->numberBoxShown();
+            request.entryPanelShown = entry_ && entry_->scorePanelShown();
             const GymnastDialogResult r = h.gymnastDialog(this, request);
             if (r.changed)
                 reloadList();
-            if (r.callPlacedGymnast)
+            if (r.callPlacedGymnast) {
                 Tag = TagWord::BTNUM;
+                activateAfterDialog();
+            }
         }
         break;
     case 6:
@@ -1359,7 +1389,7 @@ bool Form2::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == list_ && e->type() == QEvent::FocusIn) {
         applyColumnChoice();
-        if (entry_ && entry_->hasPendingScore())
+        if (entry_ && !entry_->takeFocusFromList() && entry_->hasPendingScore())
             entry_->validatePending(false);
     }
     if (watched == list_->viewport() && e->type() == QEvent::MouseButtonPress)

@@ -125,6 +125,9 @@ public:
     // The list's second-vault column is wanted (a gymnast now does two vaults) or not (none
     // does any more); shown as the column choice allows.
     void setSecondVaultColumn(bool wanted);
+    // The public display hands the focus back to the score entry (the word "1"): it goes where
+    // the role says, without the settings being read again.
+    void displayHandsBack();
     // The organizer's options were confirmed: the list columns and the results button follow
     // them, the number box takes the next performance, and the next activation hands the word
     // "VincOpcions" to the public display.
@@ -154,6 +157,9 @@ private:
     void applyCaptions();
     void placeOverMainWindow();
     void activate();
+    void queueActivation();
+    // A dialog opened here closed and left a word or the number box for the activation.
+    void activateAfterDialog();
     void deactivate();
     void applyNetworkPlan();
     void updateSelectionCaption();

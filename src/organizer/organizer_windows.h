@@ -25,7 +25,7 @@ class Database;
 // or none for a new gymnast.
 struct GymnastDialogRequest {
     std::optional<qint64> key;     // gim key of the edited gymnast; empty: new-gymnast mode
-    bool entryPanelShown = false;  // the organizer's number box is shown
+    bool entryPanelShown = false;  // the organizer's score-entry panel (its score boxes) is shown
 };
 
 // What the gymnast dialog did. The dialog writes gim and Rot itself (one transaction per
@@ -33,8 +33,9 @@ struct GymnastDialogRequest {
 struct GymnastDialogResult {
     bool changed = false;             // at least one gymnast was written
     std::optional<int> lastAdded;     // number of the last gymnast added in new-gymnast mode
-    bool callPlacedGymnast = false;   // a gymnast was placed while the entry panel was hidden:
-                                      // the organizer calls her number (the "BTNUM" hand-back)
+    bool callPlacedGymnast = false;   // a gymnast was placed while the score-entry panel was
+                                      // hidden: the organizer calls her number (the "BTNUM"
+                                      // hand-back), in either mode
 };
 
 // What the import of gymnasts did: the organizer adds these order keys ("Nom", "Equip",

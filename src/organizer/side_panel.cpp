@@ -1129,8 +1129,7 @@ void OrganizerSide::focusBack()
 {
     if (keepDisplayFocus_)
         return;
-    window_.activateWindow();
-    focusNumberBox();
+    window_.displayHandsBack();
 }
 
 bool OrganizerSide::selectionEnabled() const
@@ -1343,15 +1342,20 @@ void OrganizerSide::activate(OrganizerTag tag)
             Settings::setBool(List, QStringLiteral("ControlTareas"), false);
     }
 
-    // The display tab, while the list has gymnasts.
-    const bool rows = window_.gymnasts().rowCount() > 0;
-    const bool editor = settingOn(QStringLiteral("Editor"), true);
-    PnClas->setTabVisible(2, rows && editor);
+    // The display tab: the remote control of a display on a monitor of its own, while the list
+    // has gymnasts.
+    const bool extended = window_.settings().escriptoriEstes && window_.gymnasts().rowCount() > 0;
+    const bool editor = extended && settingOn(QStringLiteral("Editor"), true);
+    PnClas->setTabVisible(2, editor);
     if (QAction* a = item("MnuOpcionsEditor")) {
-        a->setChecked(rows && editor);
-        a->setEnabled(rows);
+        a->setChecked(editor);
+        a->setEnabled(extended);
     }
-    if (rows && editor && tab == QLatin1String("2"))
+    if (!editor) {
+        panelButtons_.at(14)->setChecked(false);
+        panelButtons_.at(15)->setChecked(false);
+    }
+    if (editor && tab == QLatin1String("2"))
         PnClas->setCurrentIndex(2);
     // The remote control: the apparatus screens this computer shows, and the display's
     // pictures and videos.
@@ -1363,6 +1367,12 @@ void OrganizerSide::activate(OrganizerTag tag)
     if (tabShown(2))
         preselectDisplayCategory();
     BURCARRECURSPANEL();
+    // The display stands on its own monitor, without a gymnast until one is sent; without a
+    // monitor of its own it covers the operator's screen only while asked for.
+    if (extended)
+        window_.display().showOnOwnMonitor();
+    else
+        window_.display().close();
 
     // The score log, with an order of passage and a jury.
     log_->activate(s.HiHaOrdrePas.value_or(0) == 1 && s.HiHaJurat == 1);

@@ -27,7 +27,8 @@ class Dades : public QDialog {
     Q_OBJECT
 public:
     // The gymnast of gim with that key, or a new gymnast; entryPanelShown tells whether the
-    // organizer shows its number box.
+    // organizer shows its score-entry panel (a gymnast placed while it is hidden is handed back
+    // to be called).
     Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* parent = nullptr);
     ~Dades() override;
 

@@ -63,21 +63,25 @@ std::optional<BoxId> focusAfterCall(const PanelContent& panel)
     return std::nullopt;
 }
 
-BoxId TORNARATXNOTES(const PanelContent& panel)
+BoxId TORNARATXNOTES(const PanelContent& panel, int row)
 {
-    const PanelRow& first = panel.layout.rows[0];
-    const ScoreRow& values = panel.values.rows[0];
-    if (first.d && values.d.isEmpty())
-        return BoxId::d(0);
-    for (int i = 0; i < 6; ++i) {
-        if (!first.eColumn || !first.e[static_cast<size_t>(i)])
+    const int r = row == 1 && panel.layout.rows[1].shown ? 1 : 0;
+    const PanelRow& typed = panel.layout.rows[static_cast<size_t>(r)];
+    const ScoreRow& values = panel.values.rows[static_cast<size_t>(r)];
+    if (typed.d && values.d.isEmpty())
+        return BoxId::d(r);
+    // The E judges of the census, up to the last one; a judge typed on another computer (her box
+    // hidden here) is passed over.
+    for (int i = 0; i < 6 && typed.eColumn; ++i) {
+        const auto e = static_cast<size_t>(i);
+        if (!panel.layout.eCaptions[e])
             break;
-        if (values.e[static_cast<size_t>(i)].isEmpty())
-            return BoxId::e(0, i);
+        if (typed.e[e] && values.e[e].isEmpty())
+            return BoxId::e(r, i);
     }
-    if (first.d)
-        return BoxId::d(0);
-    return BoxId::number();
+    if (typed.d)
+        return BoxId::d(r);
+    return {};
 }
 
 EnterStep enterFrom(const BoxId& box, const PanelContent& panel, int aparell, bool locked, bool resultsView,

@@ -72,9 +72,11 @@ struct PanelContent {
 // twin when the first already holds a value).
 std::optional<BoxId> focusAfterCall(const PanelContent& panel);
 
-// Where a click on an empty part of the window sends the focus back: the D box when empty,
-// otherwise the first empty E box of the first row before a hidden one, else the D box.
-BoxId TORNARATXNOTES(const PanelContent& panel);
+// Where a click on an empty part of the window sends the focus back, in the row being typed (0
+// the exercise or first vault, 1 the second vault): its D box when empty, otherwise its first
+// empty E box typed here (among the apparatus's judges), else its D box. Where this computer
+// types no D and every E box is filled, no box (the focus stays where it is).
+BoxId TORNARATXNOTES(const PanelContent& panel, int row = 0);
 
 // Where Enter leads from a box.
 struct EnterStep {

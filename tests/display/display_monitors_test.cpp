@@ -49,9 +49,15 @@ TEST_F(DisplayMonitorsTest, OnTheHallsMonitorTheDisplayLeavesTheKeysToTheOrganiz
     entry->TxNum->setFocus();
     settle();
 
-    // Shown twice, as the first showing and the one after a validation.
+    // The activation put it on the hall's monitor already, without taking the keys.
     auto* link = dynamic_cast<DisplayLink*>(&w->display());
     ASSERT_NE(link, nullptr);
+    ASSERT_NE(link->panel(), nullptr);
+    EXPECT_TRUE(link->panel()->isVisible());
+    EXPECT_EQ(link->panel()->screen(), screens.at(1));
+    EXPECT_EQ(QApplication::activeWindow(), w);
+
+    // Shown twice, as the first showing and the one after a validation.
     for (int showing = 1; showing <= 2; ++showing) {
         w->display().showPerformance(10, 4);
         w->display().show();

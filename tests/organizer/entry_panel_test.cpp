@@ -86,6 +86,18 @@ protected:
             enter();
     }
 
+    // Gymnast 10's vault with a second vault switched on and the first validated (D 4, one E
+    // value): the focus in the second vault's D box.
+    void firstOfTwoVaultsValidated()
+    {
+        callByKeys(QStringLiteral("10")); // vault, place 1
+        click(panel->LbSalt[1]);
+        ASSERT_TRUE(panel->TxExp[1]->isVisible());
+        typeAndValidate(QStringLiteral("4"), QStringLiteral("1"));
+        ASSERT_EQ(rotValue(1, "Control").toInt(), 2);
+        ASSERT_EQ(focused(), panel->TxExp[1]);
+    }
+
     std::unique_ptr<EntryPanel> panel;
 };
 
@@ -755,12 +767,7 @@ TEST_F(EntryPanelTest, AScoreWithoutAnyEValueAsksBeforeItIsValidated)
 // row, also after a click on an empty part of the panel, and the first vault stays as it was.
 TEST_F(EntryPanelTest, TheSecondVaultIsTypedInItsOwnRowAfterTheFirstWasValidated)
 {
-    callByKeys(QStringLiteral("10")); // vault, place 1
-    click(panel->LbSalt[1]);
-    ASSERT_TRUE(panel->TxExp[1]->isVisible());
-    typeAndValidate(QStringLiteral("4"), QStringLiteral("1"));
-    ASSERT_EQ(rotValue(1, "Control").toInt(), 2);
-    ASSERT_EQ(focused(), panel->TxExp[1]);
+    ASSERT_NO_FATAL_FAILURE(firstOfTwoVaultsValidated());
 
     prompter.script({Answer::No});
     click(panel->LbSalt[1]);
@@ -842,4 +849,46 @@ TEST_F(EntryPanelTest, ScoreKeysTypedIntoTheNumberBoxCallNobody)
     typeText(QStringLiteral("13"));
     enter();
     EXPECT_EQ(panel->desk().performance().num, 13);
+}
+
+// A click on an empty part of the panel while a score is typed goes back into the row being
+// typed: its D box when empty, else its first empty E box, else its D box; the penalty and the
+// total, which may stay empty, are not where it leads.
+TEST_F(EntryPanelTest, AClickOnThePanelGoesBackToTheFirstEmptyBoxOfTheRowBeingTyped)
+{
+    const auto clickPanel = [this] {
+        QTest::mouseClick(panel->FrNotes, Qt::LeftButton, {}, QPoint(panel->FrNotes->width() - 10, 10));
+        settle();
+    };
+    callByKeys(QStringLiteral("12")); // beam, four E judges
+    ASSERT_EQ(focused(), panel->TxExp[0]);
+    typeText(QStringLiteral("5"));
+    enter();
+    typeText(QStringLiteral("1"));
+    enter();
+    clickPanel();
+    EXPECT_EQ(focused(), panel->TxJutges[1]);
+    for (int i = 1; i < 4; ++i) {
+        typeText(QStringLiteral("1"));
+        enter();
+    }
+    ASSERT_EQ(focused(), panel->TxPenal[0]);
+    clickPanel();
+    EXPECT_EQ(focused(), panel->TxExp[0]) << "every D and E box holds a value: back to D";
+    EXPECT_EQ(rotValue(3, "Control").toInt(), 0);
+
+    // The second vault, once the first is validated: its own row only.
+    panel->TxNum->setFocus();
+    settle();
+    EXPECT_EQ(rotValue(3, "Control").toInt(), 1);
+    ASSERT_NO_FATAL_FAILURE(firstOfTwoVaultsValidated());
+    typeText(QStringLiteral("4.2"));
+    enter();
+    for (int i = 0; i < 4; ++i) {
+        typeText(QStringLiteral("1"));
+        enter();
+    }
+    ASSERT_EQ(focused(), panel->TxPenal[1]);
+    clickPanel();
+    EXPECT_EQ(focused(), panel->TxExp[1]);
 }

@@ -4,16 +4,23 @@
 #include "organizer/entry_panel.h"
 #include "organizer/gymnast_list.h"
 #include "organizer/organizer_window.h"
+#include "organizer/passage_filters.h"
+#include "organizer/side_panel.h"
 #include "scoring/organizer_texts.h"
 #include "scoring_window_fixture.h"
 #include "scripted_entry.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTableView>
+#include <QTimer>
 #include <QTest>
 
 using namespace kta;
@@ -38,6 +45,66 @@ protected:
     }
     static void reactivate(Form2* w) { reactivateWindow(w); }
 };
+
+// A public display that hands the focus back to the organizer after each command, as the display
+// on a monitor of its own does; with a window given, that window takes the focus meanwhile (the
+// display over the operator's own screen).
+struct HandingBackDisplay : PublicDisplay {
+    DisplayRemote* remote = nullptr;
+    QWidget* takesFocus = nullptr;
+    bool open = false;
+    int shown = 0;
+    int closed = 0;
+    QStringList words;
+    void setRemote(DisplayRemote* r) override { remote = r; }
+    bool isOpen() const override { return open; }
+    void show() override
+    {
+        ++shown;
+        open = true;
+    }
+    void showOnOwnMonitor() override
+    {
+        if (!open)
+            show();
+    }
+    void close() override
+    {
+        ++closed;
+        open = false;
+    }
+    void command(const QString& word) override
+    {
+        words << word;
+        if (takesFocus) {
+            takesFocus->show();
+            takesFocus->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(takesFocus));
+        }
+        if (remote)
+            remote->focusBack();
+    }
+};
+
+// The organizers opened from here on drive a display that hands the focus back.
+std::shared_ptr<HandingBackDisplay> installHandingBackDisplay()
+{
+    auto display = std::make_shared<HandingBackDisplay>();
+    organizerWindows().createPublicDisplay = [display](QWidget*) {
+        struct Forward : PublicDisplay {
+            std::shared_ptr<HandingBackDisplay> d;
+            explicit Forward(std::shared_ptr<HandingBackDisplay> display) : d(std::move(display)) {}
+            void setRemote(DisplayRemote* r) override { d->setRemote(r); }
+            bool isOpen() const override { return d->isOpen(); }
+            void show() override { d->show(); }
+            void showOnOwnMonitor() override { d->showOnOwnMonitor(); }
+            void close() override { d->close(); }
+            void command(const QString& w) override { d->command(w); }
+        };
+        return std::unique_ptr<PublicDisplay>(std::make_unique<Forward>(display));
+    };
+    return display;
+}
 
 } // namespace
 
@@ -394,4 +461,256 @@ TEST_F(OrganizerEntryTest, AMessageBoxClosingOverTheOrganizerValidatesNothing)
     // number box takes the focus.
     ASSERT_NO_FATAL_FAILURE(reactivate(w));
     EXPECT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE OrdrePas = 2")).toInt(), 1);
+}
+
+// --- The focus rules of the organizer and its hand-overs ---
+
+// A choice of the display's start-list rotation sends the focus back into the entry: into the
+// first empty box of a score being typed (its value is not validated by the number box's
+// focus), to the D box while no result is shown, to the number box once one is.
+TEST_F(OrganizerEntryTest, AChoiceOfTheStartListsGivesTheFocusBackToTheTyping)
+{
+    db->exec(QStringLiteral("UPDATE Rot SET Rotacio = '2' WHERE Aparell = 4"));
+    setting("Monitor", QStringLiteral("True"));
+    setting("PnClasTab", QStringLiteral("2"));
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    PassageFilterBar* bar = w->passageFilters();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->CbRota->count(), 2);
+    int key = Qt::Key_Down;
+    const auto chooseRotation = [&] {
+        QTest::keyClick(bar->CbRota, static_cast<Qt::Key>(key));
+        key = key == Qt::Key_Down ? Qt::Key_Up : Qt::Key_Down;
+        settle();
+    };
+    ASSERT_EQ(panel->desk().performance().ordrepas, 1);
+    panel->TxNum->setFocus();
+    settle();
+    chooseRotation();
+    EXPECT_EQ(QApplication::focusWidget(), panel->TxExp[0]) << "no result shown: the D box";
+
+    typeText(QStringLiteral("4,5"));
+    enter();
+    typeText(QStringLiteral("1.2"));
+    chooseRotation();
+    EXPECT_EQ(QApplication::focusWidget(), panel->TxJutges[1]) << "the score being typed";
+    EXPECT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE OrdrePas = 1")).toInt(), 0) << "nothing validated";
+
+    typeText(QStringLiteral("1"));
+    for (int i = 0; i < 6 && QApplication::focusWidget() != panel->TxNota[0]; ++i)
+        enter();
+    ASSERT_EQ(QApplication::focusWidget(), panel->TxNota[0]);
+    enter();
+    ASSERT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE OrdrePas = 1")).toInt(), 1);
+    panel->TxExp[0]->setFocus();
+    settle();
+    ASSERT_FALSE(panel->LbPunts->text().isEmpty());
+    chooseRotation();
+    EXPECT_EQ(QApplication::focusWidget(), panel->TxNum) << "a result shown: the number box";
+}
+
+// When the public display hands the focus back, an apparatus computer goes on typing in its D box
+// while it is empty, else the number box takes it; other computers go to the number box. The
+// same when the display had taken the focus (the organizer's activation puts it back then).
+TEST_F(OrganizerEntryTest, TheDisplayHandsTheFocusBackWhereTheRoleSays)
+{
+    const std::shared_ptr<HandingBackDisplay> display = installHandingBackDisplay();
+    setting("Monitor", QStringLiteral("True"));
+    setting("PnClasTab", QStringLiteral("2"));
+    setting("Actualitzar", QStringLiteral("1"));
+    QWidget screen;
+    struct Case {
+        const char* name;
+        const char* terminal;
+        bool displayTakesFocus;
+        bool scored; // the performance shown holds a validated score
+        bool dBox;   // the D box gets the focus (else the number box)
+    };
+    const Case cases[] = {
+        {"apparatus computer, D empty", "3", false, false, true},
+        {"apparatus computer, D empty, the display took the focus", "3", true, false, true},
+        {"competition control, D empty", "1", false, false, false},
+        {"apparatus computer, a score shown", "3", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setting("Terminal", QString::fromLatin1(c.terminal));
+        if (c.scored)
+            db->exec(QStringLiteral("UPDATE Rot SET Control = 1, EXPEXE = '04.000', J1EXE = '08.000', "
+                                    "J2EXE = '08.000', TOTALEXE = '08.000', TOTAL = '12.000' WHERE Num = 10"));
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        if (!c.scored) {
+            ASSERT_EQ(panel->desk().performance().ordrepas, 1);
+        } else {
+            panel->TxNum->setFocus();
+            QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
+            typeText(QStringLiteral("10"));
+            enter();
+            ASSERT_EQ(panel->TxExp[0]->text(), QStringLiteral("04.000"));
+        }
+        panel->TxNum->setFocus();
+        settle();
+        auto* side = w->findChild<OrganizerSide*>();
+        ASSERT_NE(side, nullptr);
+        display->takesFocus = c.displayTakesFocus ? &screen : nullptr;
+        QTest::mouseClick(side->TbPanelLlist->widgetForAction(w->findChild<QAction*>(QStringLiteral("TbPanelLlist11"))),
+                          Qt::LeftButton);
+        settle();
+        if (c.displayTakesFocus) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            settle();
+        }
+        EXPECT_EQ(display->words.value(display->words.size() - 1), QStringLiteral("8"));
+        EXPECT_EQ(QApplication::focusWidget(), c.dBox ? panel->TxExp[0] : panel->TxNum);
+        EXPECT_EQ(w->Tag, Form2::TagWord::None);
+        display->takesFocus = nullptr;
+        screen.hide();
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+    }
+}
+
+// The display tab follows the display's monitor of its own: with one (and gymnasts in the list)
+// the activation shows the tab as "Editor" says and puts the public display on its monitor;
+// without one the tab, its menu item and its automatic paging and podium go, and the display
+// closes.
+TEST_F(OrganizerEntryTest, TheDisplayTabAndTheDisplayFollowTheExtendedDesktop)
+{
+    const std::shared_ptr<HandingBackDisplay> display = installHandingBackDisplay();
+    setting("Monitor", QStringLiteral("True"));
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    auto* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    QAction* item = w->menuItem(QStringLiteral("MnuOpcionsEditor"));
+    QAction* paging = w->findChild<QAction*>(QStringLiteral("TbPanelLlist14"));
+    QAction* podium = w->findChild<QAction*>(QStringLiteral("TbPanelLlist15"));
+    ASSERT_TRUE(item && paging && podium);
+    EXPECT_TRUE(side->tabShown(2));
+    EXPECT_TRUE(display->open) << "shown on its monitor at the activation";
+    struct Case {
+        const char* name;
+        const char* monitor;
+        const char* editor;
+        bool tab, itemChecked, itemEnabled, displayOpen;
+    };
+    const Case cases[] = {
+        {"no monitor of its own", "False", "True", false, false, false, false},
+        {"a monitor of its own", "True", "True", true, true, true, true},
+        {"a monitor of its own, the tab switched off", "True", "False", false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        paging->setChecked(true);
+        podium->setChecked(true);
+        setting("Monitor", QString::fromLatin1(c.monitor));
+        setting("Editor", QString::fromLatin1(c.editor));
+        ASSERT_NO_FATAL_FAILURE(reactivate(w));
+        EXPECT_EQ(side->tabShown(2), c.tab);
+        EXPECT_EQ(item->isChecked(), c.itemChecked);
+        EXPECT_EQ(item->isEnabled(), c.itemEnabled);
+        EXPECT_EQ(display->open, c.displayOpen);
+        EXPECT_EQ(paging->isChecked(), c.tab);
+        EXPECT_EQ(podium->isChecked(), c.tab);
+    }
+}
+
+// In the automatic pass, or with validated scores locked on this computer, the list does not
+// keep the focus while the entry panel is shown and nothing is typed: the D box takes it back.
+TEST_F(OrganizerEntryTest, TheListGivesTheFocusBackInTheAutomaticPassOrWithLockedScores)
+{
+    struct Case {
+        const char* key;
+        const char* value;
+        bool backToD;
+    };
+    const Case cases[] = {{"PasarOrdrePas", "1", true}, {"NoModificarNotes", "True", true}, {"PasarOrdrePas", "0", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        setting("PasarOrdrePas", QString());
+        setting("NoModificarNotes", QString());
+        setting(c.key, QString::fromLatin1(c.value));
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        ASSERT_TRUE(panel->FrNotes->isVisible());
+        QTableView* list = w->SgGim();
+        const QModelIndex current = list->currentIndex();
+        ASSERT_TRUE(current.isValid());
+        // A click on the list's current cell: no other gymnast is called.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(current).center());
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), c.backToD ? static_cast<QWidget*>(panel->TxExp[0]) : list);
+        EXPECT_EQ(panel->desk().performance().ordrepas, 1);
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+    }
+}
+
+// Edit > New gymnast through the gymnast dialog, in a competition with a jury and no order of
+// passage yet: the gymnast placed there (the score boxes being hidden) is handed to the
+// organizer, whose activation marks that there is an order of passage, puts her number into the
+// emptied number box and calls her; the next performance is hers.
+TEST_F(OrganizerEntryTest, ANewGymnastPlacedWhileTheScoreBoxesAreHiddenIsCalled)
+{
+    db->exec(QStringLiteral("DELETE FROM Rot"));
+    organizerWindows().gymnastDialog = OrganizerWindows::direct().gymnastDialog;
+    setting("AltaFormulari", QStringLiteral("1"));
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    ASSERT_EQ(state().HiHaOrdrePas.value_or(0), 0);
+    ASSERT_FALSE(panel->FrNotes->isVisible());
+
+    // Edit > New gymnast (Ctrl+A): the dialog stores her, places her (OK) and is left (Cancel).
+    const auto addGymnast = [w](const QString& name, int apparatusEntry) {
+        bool driven = false;
+        QTimer::singleShot(0, [&driven, name, apparatusEntry] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog || dialog->objectName() != QLatin1String("Dades")) {
+                if (dialog)
+                    dialog->close();
+                return;
+            }
+            dialog->findChild<QLineEdit*>(QStringLiteral("TxDades0"))->setText(name);
+            dialog->findChild<QLineEdit*>(QStringLiteral("TxDades1"))->setText(QStringLiteral("Aleví"));
+            dialog->findChild<QLineEdit*>(QStringLiteral("TxDades3"))->setText(QStringLiteral("CG Vic"));
+            dialog->findChild<QComboBox*>(QStringLiteral("CbSub"))->setCurrentIndex(1);
+            dialog->findChild<QComboBox*>(QStringLiteral("CbApa"))->setCurrentIndex(apparatusEntry);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BtSortir")), Qt::LeftButton);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BtCancelar")), Qt::LeftButton);
+            driven = true;
+        });
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        ASSERT_TRUE(driven);
+        settle();
+    };
+    ASSERT_NO_FATAL_FAILURE(addGymnast(QStringLiteral("Serra, Clara"), 3)); // beam
+    ASSERT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Num = 12 AND Aparell = 3")).toInt(), 1);
+    EXPECT_EQ(state().HiHaOrdrePas.value_or(0), 1) << "the order of passage has her performance";
+    EXPECT_EQ(panel->TxNum->text(), QStringLiteral("12"));
+    ASSERT_TRUE(panel->desk().hasPerformance());
+    EXPECT_EQ(panel->desk().performance().num, 12);
+    EXPECT_EQ(panel->desk().performance().aparell, 3);
+    EXPECT_EQ(w->Tag, Form2::TagWord::None);
+
+    // The entry layout, the score boxes shown: the dialog gives no word; the number box is
+    // emptied and the next performance is the gymnast stored last, called by the activation.
+    w->menuItem(QStringLiteral("MnuOpcionsLlistat"))->trigger();
+    settle();
+    ASSERT_TRUE(panel->FrNotes->isVisible());
+    ASSERT_NO_FATAL_FAILURE(addGymnast(QStringLiteral("Vidal, Dana"), 4)); // floor
+    EXPECT_EQ(state().SeguentNum, std::optional<int>(13));
+    EXPECT_EQ(panel->TxNum->text(), QStringLiteral("13"));
+    ASSERT_TRUE(panel->desk().hasPerformance());
+    EXPECT_EQ(panel->desk().performance().num, 13);
+    EXPECT_EQ(panel->desk().performance().aparell, 4);
+    EXPECT_EQ(QApplication::focusWidget(), panel->TxNum);
 }

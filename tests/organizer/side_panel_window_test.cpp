@@ -332,6 +332,7 @@ TEST_F(SidePanelWindowTest, SwitchingTheDisplayTabOnRunsTheMonitorTest)
 {
     QList<QWidget*> parents;
     organizerWindows().monitorTest = [&](QWidget* parent) { parents.append(parent); };
+    setting("Monitor", QStringLiteral("True")); // the display has a monitor of its own
     Form2* w = openOrganizer();
     ASSERT_NE(w, nullptr);
     QAction* item = w->menuItem(QStringLiteral("MnuOpcionsEditor"));
@@ -363,6 +364,7 @@ TEST_F(SidePanelWindowTest, TheResourcesButtonOpensTheResourcesAndTheListFollows
                                 "VALUES ('Logo', 'Imatge', '/p/l.jpg', 'L')"));
         resourcesChanged();
     };
+    setting("Monitor", QStringLiteral("True")); // the display tab is there for a display of its own
     Form2* w = openOrganizer();
     ASSERT_NE(w, nullptr);
     auto* button = w->findChild<QToolButton*>(QStringLiteral("BtRecursos"));

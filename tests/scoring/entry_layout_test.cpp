@@ -320,6 +320,43 @@ TEST(FocusAfterACall, GoesToTheFirstBoxToType)
     EXPECT_EQ(TORNARATXNOTES(beam), BoxId::d(0));
 }
 
+// The click on an empty part of the window goes back into the row being typed only: its D box,
+// its first empty E box typed here (a judge typed elsewhere passed over, the walk ending with
+// the apparatus's judges), else its D box; never the penalty or the total.
+TEST(FocusAfterACall, AClickGoesBackToTheFirstEmptyBoxOfTheRowBeingTyped)
+{
+    const QString v = QStringLiteral("08.000");
+    struct Case {
+        const char* name;
+        StationOptions station;
+        int row;              // the row being typed
+        const char* filled;   // boxes holding a value: "D" or "D'" (second row), "1".."6" or "1'".."6'"
+        BoxId expected;
+    };
+    const Case cases[] = {
+        {"first vault, D empty", wholeJury(), 0, "", BoxId::d(0)},
+        {"first vault, E - 1 typed", wholeJury(), 0, "D 1", BoxId::e(0, 1)},
+        {"first vault complete", wholeJury(), 0, "D 1 2", BoxId::d(0)},
+        {"second vault, its D empty while the first is typed", wholeJury(), 1, "D 1 2", BoxId::d(1)},
+        {"second vault, its E - 1 typed", wholeJury(), 1, "D 1 2 D' 1'", BoxId::e(1, 1)},
+        {"second vault complete", wholeJury(), 1, "D 1 2 D' 1' 2'", BoxId::d(1)},
+        {"only E - 2 typed here", splitJury(false, {2}), 0, "", BoxId::e(0, 1)},
+        {"only E - 2 typed here, filled", splitJury(false, {2}), 0, "2", BoxId{}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelContent p = panelOf(1, true, {true, 2}, c.station);
+        for (const QString& box : QString::fromLatin1(c.filled).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            ScoreRow& row = p.values.rows[box.endsWith(QLatin1Char('\'')) ? 1U : 0U];
+            if (box.startsWith(QLatin1Char('D')))
+                row.d = v;
+            else
+                row.e[static_cast<size_t>(box.left(1).toInt() - 1)] = v;
+        }
+        EXPECT_EQ(TORNARATXNOTES(p, c.row), c.expected);
+    }
+}
+
 TEST_F(DeskFixture, AnApparatusButtonCallsTheNextPerformanceOfItsApparatus)
 {
     setControl(1, 1);
