@@ -189,9 +189,14 @@ TEST_F(DisplayWindowTest, ADisplayOpenWhenTheExtendedDesktopIsSwitchedOffComesBa
     setting("Monitor", QStringLiteral("False"));
     w->activateWindow();
     settle();
+    // The activation without an extended desktop closed the display; shown again, it is a new
+    // window over the operator's screen.
+    EXPECT_FALSE(link->isOpen());
     w->display().showPerformance(10, 4);
     w->display().show();
     settle();
+    display = link->panel();
+    ASSERT_NE(display, nullptr);
     EXPECT_TRUE(display->isVisible());
     EXPECT_EQ(display->windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(QApplication::activeModalWidget(), display);

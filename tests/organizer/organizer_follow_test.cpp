@@ -197,6 +197,7 @@ TEST_F(OrganizerFollowTest, TheDisplayTabsCategoryFollowsTheCalls)
     db->exec(QStringLiteral("UPDATE Rot SET Categoria = 'Infantil' WHERE Num = 11"));
     QStringList words;
     recordDisplayWords(words, true); // a ranking list shown: a change of category would be told
+    setting("Monitor", QStringLiteral("True")); // the display tab is there for a display of its own
     ASSERT_NO_FATAL_FAILURE(openOrganizer());
     auto* side = w->findChild<OrganizerSide*>();
     ASSERT_NE(side, nullptr);
