@@ -28,6 +28,9 @@ Panel& DisplayLink::window()
     if (!panel_) {
         panel_ = std::make_unique<Panel>(*remote_, organizer_);
         panel_->closedByKeys = [this] {
+            // The organizer only puts the focus back into its entry, as the computer's role
+            // says; it is made the active window again even where it keeps no focus rule.
+            remote_->focusBack();
             if (organizer_)
                 organizer_->activateWindow();
         };

@@ -236,6 +236,31 @@ TEST_F(DisplayWindowTest, KeysOnTheDisplayActOnceEach)
     EXPECT_FALSE(display->isVisible());
 }
 
+// Closed by its own keys over the operator's screen, the display hands the focus back as the
+// computer's role says: an apparatus computer goes on in its empty D box, as when the display
+// hands back of its own accord, without the organizer's whole activation.
+TEST_F(DisplayWindowTest, ClosedByItsKeysTheDisplayHandsTheFocusBackWhereTheRoleSays)
+{
+    setting("Monitor", QStringLiteral("False"));
+    setting("Actualitzar", QStringLiteral("1"));
+    setting("Terminal", QStringLiteral("3"));
+    Form2* w = nullptr;
+    DisplayLink* link = organizerShowingTheDisplay(w);
+    ASSERT_NE(link, nullptr);
+    auto* panel = w->findChild<EntryPanel*>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->TxExp[0]->isVisible());
+    ASSERT_TRUE(panel->TxExp[0]->text().isEmpty());
+    Panel* display = link->panel();
+    QTest::keyClick(display, Qt::Key_Escape);
+    QTest::keyClick(display, Qt::Key_Escape);
+    ASSERT_FALSE(display->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), panel->TxExp[0]);
+    EXPECT_EQ(w->Tag, Form2::TagWord::None);
+}
+
 // The display's own keys end the training countdown by closing the display or by leaving for a
 // list: the organizer's clock then shows no figure of it, as with no countdown at all.
 TEST_F(DisplayWindowTest, TheOrganizersClockForgetsACountdownTheDisplayEnded)
