@@ -48,7 +48,7 @@ CellAccess cellAccess(int column, const ListEditContext& c, bool cellHasValue)
         // Beside an entry panel that shows the score boxes, the score is typed there; a gymnast
         // who cannot be scored in it (no performance, no D-1 judge) is scored in her cells.
         if (c.entryTogglePressed && c.entryScoreShown)
-            return CellAccess::Refused;
+            return CellAccess::ToEntryPanel;
         if (c.scoresLocked && cellHasValue)
             return CellAccess::LockedScore;
         if (c.entryToggleEnabled && !c.entryTogglePressed)

@@ -31,6 +31,7 @@ enum class CellAccess {
     Refused,         // nothing happens
     LockedScore,     // a validated score under the lock: the lock message is shown
     OpenEntryPanel,  // a result typed with the list maximised goes to the entry panel
+    ToEntryPanel,    // beside the entry panel's score boxes: the typing goes on in its D box
 };
 
 // Whether a cell of the list may be typed into (cellHasValue: the cell holds a text).

@@ -263,6 +263,11 @@ void Form2::cellRefused(const QModelIndex& index, CellAccess access)
 {
     if (access == CellAccess::LockedScore) {
         ask().error(t(ControlModify), Texts::join({t(NoPermission).toUpper(), t(AskControl)}));
+    } else if (access == CellAccess::ToEntryPanel) {
+        // The score is typed in the entry panel beside the list: the operator goes on there.
+        QApplication::beep();
+        if (entry_)
+            entry_->focusFirstScoreBox();
     } else if (access == CellAccess::OpenEntryPanel) {
         // A result typed with the list maximised: the entry panel opens on the row's gymnast.
         QAction* toggle = manten_.value(11);

@@ -82,7 +82,7 @@ TEST(ListCells, WhoMayTypeIntoWhichCell)
         {"bars on an apparatus computer", ColBars, apparatus, true, CellAccess::Edit},
         {"beam holding a locked score", ColBeam, locked, true, CellAccess::LockedScore},
         {"empty beam under the lock", ColBeam, locked, false, CellAccess::Edit},
-        {"floor beside the entry panel", ColFloor, entryShown, false, CellAccess::Refused},
+        {"floor beside the entry panel", ColFloor, entryShown, false, CellAccess::ToEntryPanel},
         {"floor beside an entry panel without its score boxes", ColFloor, scoredInList, false, CellAccess::Edit},
         {"vault 2 beside an entry panel without its score boxes", ColVault2, scoredInList, true, CellAccess::Edit},
         {"a locked score beside an entry panel without its score boxes", ColBars, scoredInListLocked, true,

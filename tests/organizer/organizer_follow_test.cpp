@@ -163,7 +163,8 @@ TEST_F(OrganizerFollowTest, AGymnastTheEntryPanelCannotScoreIsScoredInHerListCel
     ASSERT_TRUE(w->mantenButton(11)->isChecked()) << "the entry panel beside the list";
     QTableView* list = w->SgGim();
 
-    // Called in the panel on beam: her beam cell takes no key.
+    // Called in the panel on beam: her beam cell takes no key, the typing goes on in the
+    // panel's D box.
     ASSERT_NO_FATAL_FAILURE(callGymnast(QStringLiteral("11")));
     ASSERT_TRUE(panel->TxNota[0]->isVisible());
     const int row11 = listRowOf(11);
@@ -172,6 +173,9 @@ TEST_F(OrganizerFollowTest, AGymnastTheEntryPanelCannotScoreIsScoredInHerListCel
     list->setCurrentIndex(list->model()->index(row11, ColBeam));
     settle();
     typeText(QStringLiteral("9"));
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), panel->TxExp[0]);
+    EXPECT_TRUE(panel->TxExp[0]->text().isEmpty()) << "the key that sent her there is not typed";
     enter();
     EXPECT_TRUE(text(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")).isEmpty());
 
