@@ -1,5 +1,6 @@
 #include "organizer/element_counter_frame.h"
 
+#include "app/limited_box.h"
 #include "common/units.h"
 
 #include <QApplication>
@@ -60,6 +61,18 @@ ElementCounterFrame::ElementCounterFrame(QWidget* parent) : QFrame(parent)
             box->setMaxLength(c.box < 7 ? 1 : 4);
             box->setGeometry(x, px(300), c.index == 7 ? 2 * cell : cell, px(370));
             box->installEventFilter(this);
+            // A count or a bonus: digits and one point; nothing while the score is locked. A
+            // refused key is discarded without a beep.
+            LimitedBox::install(box, [this](QChar key, const QString&) {
+                if (locked_)
+                    return KeyVerdict::silent();
+                if (key == QLatin1Char('\b') || (key >= QLatin1Char('0') && key <= QLatin1Char('9')) ||
+                    key == QLatin1Char('.'))
+                    return KeyVerdict::take(key);
+                if (key == QLatin1Char(','))
+                    return KeyVerdict::take(QLatin1Char('.'));
+                return KeyVerdict::silent();
+            });
             const int index = c.box;
             connect(box, &QLineEdit::textEdited, this, [this, index] { boxChanged(index); });
             TxND[static_cast<size_t>(c.box)] = box;

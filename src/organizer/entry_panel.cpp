@@ -1,5 +1,7 @@
 #include "organizer/entry_panel.h"
 
+#include "app/beep.h"
+#include "app/limited_box.h"
 #include "app/toolbar_pictures.h"
 #include "common/database.h"
 #include "common/prompter.h"
@@ -72,8 +74,8 @@ QString keyHint(const char* key)
 void tellRefusal(QLineEdit* box, const BoxCheck& check)
 {
     if (check.message) {
-        QApplication::beep();
-        QApplication::beep();
+        beep();
+        beep();
         check.message->show();
     }
     if (check.refocus)
@@ -198,10 +200,10 @@ void EntryPanel::buildLocatorBand(QWidget* band)
     // Whatever the operator types into the box (even the number already shown) is a number to
     // call: the apparatus buttons call it.
     connect(TxNum, &QLineEdit::textEdited, this, [this] { numberTyped_ = true; });
-    connect(TxNum, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (t.isEmpty())
-            clearNumberScoreKey();
-    });
+    // What the box holds is judged at every change, however it came: a point or a comma there
+    // (score keys typed into it) is no number to call; digits typed over them are.
+    connect(TxNum, &QLineEdit::textChanged, this, [this](const QString& t) { judgeNumberBox(t); });
+    LimitedBox::install(TxNum, [this](QChar key, const QString&) { return numberVerdict(key); });
     row->addWidget(BtNum);
 
     TbAparells = new QToolBar(band);
@@ -243,6 +245,7 @@ QLineEdit* EntryPanel::makeBox(QWidget* parent, const BoxId& id, int left, int t
     box->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; }"));
     place(box, left, top + 60, width, BoxHeight);
     box->installEventFilter(this);
+    LimitedBox::install(box, [this, id](QChar key, const QString& kept) { return scoreBoxVerdict(id, key, kept); });
     boxes_.insert(box, id);
     connect(box, &QLineEdit::textEdited, this, [this, id](const QString& t) { boxEdited(id, t); });
     return box;
@@ -359,18 +362,21 @@ void EntryPanel::buildNotes()
     ImApaAfe->setObjectName(QStringLiteral("ImApaAfe"));
     ImApaAfe->setScaledContents(true);
     const char* captions[] = {"LbApaAfaD", "LbApaAfaE", "LbApaAfaP", "LbApaAfaT"};
+    std::array<QLabel**, 4> extraCaptions{&LbApaAfaD, &LbApaAfaE, &LbApaAfaP, &LbApaAfaT};
     std::array<QLineEdit**, 4> extra{&TxApaAfaD, &TxApaAfaE, &TxApaAfaP, &TxApaAfaT};
     const char* names[] = {"TxApaAfaD", "TxApaAfaE", "TxApaAfaP", "TxApaAfaT"};
     for (int i = 0; i < 4; ++i) {
         auto* caption = makeLabel(SpApaAfe, QString(), 1600 + i * 980, 30, 900, 255);
         caption->setObjectName(QString::fromLatin1(captions[i]));
         caption->setAlignment(Qt::AlignCenter);
+        *extraCaptions[static_cast<size_t>(i)] = caption;
         auto* box = new QLineEdit(SpApaAfe);
         box->setObjectName(QString::fromLatin1(names[i]));
         box->setMaxLength(6);
         box->setAlignment(Qt::AlignCenter);
         place(box, 1600 + i * 980, 330, 900, BoxHeight);
         box->installEventFilter(this);
+        LimitedBox::install(box, [this, box](QChar key, const QString& kept) { return extraVerdict(box, key, kept); });
         *extra[static_cast<size_t>(i)] = box;
     }
     connect(TxApaAfaE, &QLineEdit::textEdited, this, [this] { extraCanviE_ = true; });
@@ -482,17 +488,10 @@ void EntryPanel::applyCaptions()
                                        QStringLiteral(" : ") + Texts::get(names[a - 1]));
     showNoScoreButton();
 
-    const QList<QLabel*> extraCaptions = SpApaAfe->findChildren<QLabel*>();
-    for (QLabel* l : extraCaptions) {
-        if (l->objectName() == QLatin1String("LbApaAfaD"))
-            l->setText(QStringLiteral("D"));
-        else if (l->objectName() == QLatin1String("LbApaAfaE"))
-            l->setText(QStringLiteral("E"));
-        else if (l->objectName() == QLatin1String("LbApaAfaP"))
-            l->setText(Texts::get(text::Penalty));
-        else if (l->objectName() == QLatin1String("LbApaAfaT"))
-            l->setText(Texts::get(text::TotalCaption));
-    }
+    LbApaAfaD->setText(QStringLiteral("D"));
+    LbApaAfaE->setText(QStringLiteral("E"));
+    LbApaAfaP->setText(Texts::get(text::Penalty));
+    LbApaAfaT->setText(Texts::get(text::TotalCaption));
 }
 
 void EntryPanel::setStation(const StationOptions& station)
@@ -659,7 +658,7 @@ void EntryPanel::placeETyping()
 
 void EntryPanel::refuseNumberKey()
 {
-    QApplication::beep();
+    beep();
     // Seen as well as heard: the box flashes and says what it takes. After a point or a comma
     // (score keys typed into the number box) it stays red: what it holds is no number to call.
     TxNum->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255,160,160); }"));
@@ -672,12 +671,47 @@ void EntryPanel::refuseNumberKey()
                        Texts::get(numberScoreKey_ ? text::NumberBoxScoreKey : text::NumberBoxDigits), TxNum);
 }
 
-void EntryPanel::clearNumberScoreKey()
+void EntryPanel::judgeNumberBox(const QString& text)
 {
-    if (!numberScoreKey_)
+    const bool scoreKey = text.contains(QLatin1Char('.')) || text.contains(QLatin1Char(','));
+    if (scoreKey == numberScoreKey_)
         return;
-    numberScoreKey_ = false;
-    TxNum->setStyleSheet(QString());
+    numberScoreKey_ = scoreKey;
+    TxNum->setStyleSheet(scoreKey ? QStringLiteral("QLineEdit { background: rgb(255,160,160); }") : QString());
+    if (!scoreKey)
+        QToolTip::hideText();
+}
+
+KeyVerdict EntryPanel::numberVerdict(QChar key)
+{
+    if (key == QLatin1Char('\b') || (key >= QLatin1Char('0') && key <= QLatin1Char('9')))
+        return KeyVerdict::take(key);
+    return {std::nullopt, [this] { refuseNumberKey(); }, {}};
+}
+
+namespace {
+
+// A locked score: a beep, and the permission message once the event is handled.
+KeyVerdict permissionRefusal()
+{
+    return {std::nullopt, [] { beep(); },
+            [] { Prompter::current().error(Texts::get(text::PermissionTitle), permissionMessage()); }};
+}
+
+} // namespace
+
+KeyVerdict EntryPanel::scoreBoxVerdict(const BoxId& id, QChar key, const QString& kept) const
+{
+    const KeyOutcome o = scoreKey(key, id.kind, desk_.typingRefused(), kept, false);
+    switch (o.action) {
+    case KeyAction::Type:
+        return KeyVerdict::take(o.character);
+    case KeyAction::Permission:
+        return permissionRefusal();
+    default:
+        // Enter and the keypad's commands are keys, not text: in a paste they are refused.
+        return KeyVerdict::beep();
+    }
 }
 
 bool EntryPanel::keepDAboveTen(const QString& d)
@@ -685,7 +719,7 @@ bool EntryPanel::keepDAboveTen(const QString& d)
     const ScoringOptions& o = desk_.scoring();
     if (d.isEmpty() || o.notaMaximaD != 0 || o.codi2005 || o.ageFig || cutMilli(d) <= 10000)
         return true;
-    QApplication::beep();
+    beep();
     return Prompter::current().yesNo(Texts::get(text::ControlData), Texts::get(text::DAboveTen).arg(d), Answer::No) ==
            Answer::Yes;
 }
@@ -737,7 +771,6 @@ std::optional<ValidationResult> EntryPanel::validateForServer(const CallRequest&
     {
         const QScopedValueRollback<bool> hold(busy_, true);
         numberTyped_ = false;
-        clearNumberScoreKey();
         columnaAparell_ = call.columnaAparell;
         TxNum->setText(call.number);
         FrND->hide();
@@ -786,7 +819,6 @@ void EntryPanel::callNumber(const QString& number, int columnaAparell)
     }
     busy_ = true;
     numberTyped_ = false;
-    clearNumberScoreKey();
     columnaAparell_ = columnaAparell;
     TxNum->setText(number.trimmed());
     FrND->hide();
@@ -815,7 +847,6 @@ PanelContent EntryPanel::content() const
 void EntryPanel::afterCall(const CallResult& result)
 {
     numberTyped_ = false;
-    clearNumberScoreKey();
     if (desk_.hasPerformance())
         TxNum->setText(QString::number(desk_.performance().num));
     else if (result.kind == CallResult::Kind::UnknownNumber)
@@ -1113,7 +1144,7 @@ void EntryPanel::followDesk(const std::optional<MoveResult>& move, const std::op
 void EntryPanel::afterMove(const MoveResult& move)
 {
     if (move.atEnd)
-        QApplication::beep();
+        beep();
     if (move.moved)
         afterCall(move.call);
 }
@@ -1343,11 +1374,10 @@ bool EntryPanel::scoreBoxKey(QLineEdit* b, const BoxId& id, QKeyEvent* key)
         }
         return false;
     case KeyAction::Refuse:
-        QApplication::beep();
+        beep();
         return true;
     case KeyAction::Permission:
-        QApplication::beep();
-        Prompter::current().error(Texts::get(text::PermissionTitle), permissionMessage());
+        LimitedBox::refuse(b, permissionRefusal());
         return true;
     case KeyAction::Enter: {
         const EnterStep step =
@@ -1399,7 +1429,6 @@ bool EntryPanel::numberKey(QKeyEvent* key)
             TxNum->setText(desk_.shownNumber());
             TxNum->selectAll();
             numberTyped_ = false;
-            clearNumberScoreKey();
         }
         restoreStored();
         return true;
@@ -1438,7 +1467,6 @@ bool EntryPanel::numberKey(QKeyEvent* key)
         if (*ch == QLatin1Char('.') || *ch == QLatin1Char(',')) {
             // The box keeps the key, so that what stands red there is what was typed ("2.2",
             // not "22").
-            numberScoreKey_ = true;
             TxNum->insert(QString(*ch));
             numberTyped_ = true;
         }
@@ -1484,12 +1512,16 @@ bool EntryPanel::eventFilter(QObject* watched, QEvent* event)
     if (watched == TxApaAfaD || watched == TxApaAfaE || watched == TxApaAfaP || watched == TxApaAfaT) {
         auto* b = static_cast<QLineEdit*>(watched);
         if (event->type() == QEvent::FocusIn) {
-            if (b == TxApaAfaE)
+            if (b == TxApaAfaE && !focusReturns(static_cast<QFocusEvent*>(event)->reason()))
                 extraCanviE_ = false;
+            highlightExtra(b, true);
             QTimer::singleShot(0, b, [b] { b->selectAll(); });
         } else if (event->type() == QEvent::FocusOut) {
-            if (!focusReturns(static_cast<QFocusEvent*>(event)->reason()))
+            // Left for another window, the box keeps the focus there: it stays highlighted.
+            if (!focusReturns(static_cast<QFocusEvent*>(event)->reason())) {
                 extraBoxChecked(b, b == TxApaAfaT || extraMark_.value(b));
+                highlightExtra(b, false);
+            }
         } else if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             const std::optional<QChar> ch = keyCharacter(key);
@@ -1512,7 +1544,7 @@ bool EntryPanel::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
             if (b == TxApaAfaT) {
-                QApplication::beep();
+                beep();
                 return true;
             }
             const KeyOutcome o = scoreKey(*ch, BoxKind::D, false, b->text(),
@@ -1527,7 +1559,7 @@ bool EntryPanel::eventFilter(QObject* watched, QEvent* event)
                 }
                 return false;
             }
-            QApplication::beep();
+            beep();
             return true;
         }
         return false;
@@ -1541,6 +1573,12 @@ bool EntryPanel::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
         return scoreBoxKey(b, id, static_cast<QKeyEvent*>(event));
     case QEvent::FocusIn:
+        // Back from a context menu or another window to the box being typed: nothing new was
+        // typed elsewhere, and what was typed or pasted before still counts as a change.
+        if (focusReturns(static_cast<QFocusEvent*>(event)->reason()) && editing_ && editingBox_ == id) {
+            highlight(captionOf(id), true);
+            return false;
+        }
         scoreBoxFocusIn(id);
         return false;
     case QEvent::FocusOut: {
@@ -1716,6 +1754,24 @@ void EntryPanel::extraBoxChecked(QLineEdit* b, bool store)
         extraMark_.remove(b);
         storeExtraApparatus();
     }
+}
+
+void EntryPanel::highlightExtra(const QLineEdit* b, bool on)
+{
+    highlight(b == TxApaAfaD   ? LbApaAfaD
+              : b == TxApaAfaE ? LbApaAfaE
+              : b == TxApaAfaP ? LbApaAfaP
+                               : LbApaAfaT,
+              on);
+    highlight(LbNomApaAfe, on);
+}
+
+KeyVerdict EntryPanel::extraVerdict(const QLineEdit* b, QChar key, const QString& kept) const
+{
+    if (b == TxApaAfaT)
+        return KeyVerdict::beep();
+    const KeyOutcome o = scoreKey(key, BoxKind::D, false, kept, false);
+    return o.action == KeyAction::Type ? KeyVerdict::take(o.character) : KeyVerdict::beep();
 }
 
 void EntryPanel::storeExtraApparatus()

@@ -28,6 +28,7 @@ namespace kta {
 
 class Database;
 class ElementCounterFrame;
+struct KeyVerdict;
 
 class EntryPanel : public QWidget {
     Q_OBJECT
@@ -137,6 +138,10 @@ public:
     QLineEdit* TxApaAfaP = nullptr;
     QLineEdit* TxApaAfaT = nullptr;
     QLabel* LbNomApaAfe = nullptr;
+    QLabel* LbApaAfaD = nullptr;
+    QLabel* LbApaAfaE = nullptr;
+    QLabel* LbApaAfaP = nullptr;
+    QLabel* LbApaAfaT = nullptr;
     QLabel* ImApaAfe = nullptr;
     // The three size labels at the panel's top right ("-", "=", "+").
     std::array<QLabel*, 3> LbTam{};
@@ -198,8 +203,15 @@ private:
     // typed score is still not stored.
     bool validateOnLeaving(bool holdPass);
     void refuseNumberKey();
-    // The number box holds a number again (emptied, or a call made): its score-key mark goes.
-    void clearNumberScoreKey();
+    // What the number box holds, judged at every change: a point or a comma there marks it red
+    // (no number to call); without them it is a number again.
+    void judgeNumberBox(const QString& text);
+    // What the boxes do with a key, a pasted or dropped text, a cut or an undo (LimitedBox):
+    // the number box takes digits; a score box what its key filter takes (a locked one tells
+    // the permission message); an added-apparatus box what its key filter takes.
+    KeyVerdict numberVerdict(QChar key);
+    KeyVerdict scoreBoxVerdict(const BoxId& id, QChar key, const QString& kept) const;
+    KeyVerdict extraVerdict(const QLineEdit* box, QChar key, const QString& kept) const;
     // An apparatus button: the performance on it of the number typed since the last call (or
     // nobody, when she has none there), else the next performance of the apparatus.
     void apparatusClicked(int aparell);
@@ -233,6 +245,9 @@ private:
     void showExtraApparatus(bool shown);
     void readExtraApparatus();
     void extraBoxChecked(QLineEdit* box, bool store);
+    // The caption of an added-apparatus box and the apparatus's name, light red while the box
+    // has the focus.
+    void highlightExtra(const QLineEdit* box, bool on);
     void storeExtraApparatus();
 
     Database& db_;

@@ -1,6 +1,8 @@
 #include "organizer/list_cells.h"
 
+#include "app/beep.h"
 #include "app/cell_refusal.h"
+#include "app/limited_box.h"
 #include "common/database.h"
 #include "common/dates.h"
 #include "common/failure_guard.h"
@@ -19,6 +21,12 @@ namespace kta {
 namespace {
 
 bool isResultColumn(int column) { return column >= ColVault1 && column <= ColFloor; }
+
+// A column whose cells take only some keys (the others take any text).
+bool isLimitedColumn(int column)
+{
+    return column == ColNumber || column == ColBirth || isResultColumn(column) || column == ColTotal;
+}
 
 const char* const IndexProperty = "listIndex";
 
@@ -201,6 +209,16 @@ QWidget* ListCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
         auto* line = new QLineEdit(parent);
         line->setFrame(false);
         line->installEventFilter(const_cast<ListCellDelegate*>(this));
+        // A paste, a drop or a cut is judged as the cell's keys are.
+        const int column = index.column();
+        LimitedBox::install(line, [column](QChar key, const QString& kept) {
+            if (key == QLatin1Char('\b'))
+                return KeyVerdict::take(key);
+            if (key.isNull())
+                return isLimitedColumn(column) ? KeyVerdict::beep() : KeyVerdict::take(key);
+            const std::optional<QChar> put = typedInCell(column, kept, key);
+            return put ? KeyVerdict::take(*put) : KeyVerdict::beep();
+        });
         editor = line;
     }
     editor->setProperty(IndexProperty, QVariant::fromValue(QPersistentModelIndex(index)));
@@ -289,7 +307,7 @@ bool ListCellDelegate::eventFilter(QObject* watched, QEvent* event)
         text.remove(line->selectionStart(), line->selectedText().size());
     const std::optional<QChar> put = typedInCell(column, text, typed.at(0));
     if (!put) {
-        QApplication::beep();
+        beep();
         return true;
     }
     if (*put != typed.at(0)) {

@@ -1,5 +1,6 @@
 #include "organizer/list_dialogs.h"
 #include "app/dialog_keys.h"
+#include "app/limited_box.h"
 
 #include "app/window_place.h"
 #include "common/database.h"
@@ -17,7 +18,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace kta {
@@ -105,12 +105,20 @@ Form9::Form9(Database& db, const QString& caption, QWidget* parent) : QDialog(pa
     CbOpera->setObjectName(QStringLiteral("CbOpera"));
     CbCate->setObjectName(QStringLiteral("CbCate"));
     TxResultat->setObjectName(QStringLiteral("TxResultat"));
-    // Digits, "." and "/" only; a comma becomes a point.
-    TxResultat->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,/]*")), TxResultat));
-    connect(TxResultat, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (t.contains(QLatin1Char(',')))
-            TxResultat->setText(QString(t).replace(QLatin1Char(','), QLatin1Char('.')));
-    });
+    // Digits, Backspace, "." and "/"; a comma becomes a point; any other key beeps. A paste or
+    // a drop is judged the same way. The whole value is selected when the box gets the focus.
+    LimitedBox::install(
+        TxResultat,
+        [](QChar key, const QString&) {
+            if (key == QLatin1Char('\b') || (key >= QLatin1Char('0') && key <= QLatin1Char('9')) ||
+                key == QLatin1Char('.') || key == QLatin1Char('/'))
+                return KeyVerdict::take(key);
+            if (key == QLatin1Char(','))
+                return KeyVerdict::take(QLatin1Char('.'));
+            return KeyVerdict::beep();
+        },
+        LimitedBox::Keys::Judged);
+    selectAllOnFocus(TxResultat);
     connect(TxResultat, &QLineEdit::editingFinished, this, [this] {
         TxResultat->setText(normalisedCriterionValue(TxResultat->text(), state().SeleccioCamp));
     });

@@ -1,12 +1,14 @@
 // The gymnast list without its window: order keys and the ORDER BY they build, the rows
 // marked by a criterion (kept by key), the column choice and the subdivision and rotation
 // choices; and the list dialogs over a small competition.
+#include "app/beep.h"
 #include "common/row_table_model.h"
 #include "common/score.h"
 #include "organizer/gymnast_list.h"
 #include "organizer/list_dialogs.h"
 #include "organizer/organizer_window.h"
 #include "organizer/passage_filters.h"
+#include "box_routes.h"
 #include "organizer_fixture.h"
 
 #include <QApplication>
@@ -220,6 +222,52 @@ TEST_F(GymnastListTest, CriterionDialogRefusesAnEmptyValueAndCancelRestores)
     EXPECT_EQ(s.SeleccioColumna, ColBeam);
     EXPECT_EQ(s.SeleccioNombreFiles, 2);
     EXPECT_EQ(s.SeleccioCanviada, 1);
+}
+
+// The value box selects its whole value whenever it gets the focus, before a key typed at
+// once; a key or a pasted text it refuses beeps and changes nothing.
+TEST_F(GymnastListTest, TheCriterionValueBoxSelectsOnFocusAndBeepsAtARefusal)
+{
+    fourGymnasts();
+    Form9 dialog(*db, QStringLiteral("&Selecció segons critèri"), nullptr);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.CbCamp->setCurrentIndex(6); // beam
+    QLineEdit* value = dialog.TxResultat;
+    ASSERT_TRUE(value->isVisible());
+    const std::function<void()> ways[] = {
+        [&] { value->setFocus(Qt::OtherFocusReason); },
+        [&] { value->setFocus(Qt::TabFocusReason); },
+        [&] { QTest::mouseClick(value, Qt::LeftButton, {}, QPoint(5, value->height() / 2)); },
+        // OK refusing a value of 0 gives the box the focus.
+        [&] {
+            value->setText(QStringLiteral("0"));
+            EXPECT_FALSE(dialog.BtAcord_Click());
+        },
+    };
+    for (const auto& focus : ways) {
+        dialog.CbOpera->setFocus();
+        value->setText(QStringLiteral("12.500"));
+        focus();
+        ASSERT_EQ(QApplication::focusWidget(), value);
+        QTest::keyClick(value, Qt::Key_9);
+        EXPECT_EQ(value->text(), QStringLiteral("9"));
+    }
+    BeepCount beeps;
+    value->clear();
+    QTest::keyClicks(value, QStringLiteral("1x2,5"));
+    EXPECT_EQ(value->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(beeps.heard(), 1);
+    value->selectAll();
+    clip(QStringLiteral("1a"));
+    pasteInto(value);
+    EXPECT_EQ(value->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(beeps.heard(), 2);
+    clip(QStringLiteral("13,1"));
+    pasteInto(value);
+    EXPECT_EQ(value->text(), QStringLiteral("13.1"));
+    dialog.BtAnular_Click();
 }
 
 TEST_F(GymnastListTest, ColumnChoiceWithItsDefaultsAndTheSecondVault)

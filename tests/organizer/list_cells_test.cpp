@@ -6,6 +6,7 @@
 #include "organizer/gymnast_list.h"
 #include "organizer/list_cells.h"
 #include "organizer/organizer_window.h"
+#include "box_routes.h"
 #include "message_boxes.h"
 #include "organizer_fixture.h"
 #include "scoring/organizer_texts.h"
@@ -365,6 +366,45 @@ TEST_F(ListCellsTest, KeysTypedInTheListsCellEditor)
     EXPECT_EQ(text(QStringLiteral("SELECT Parale FROM gim WHERE cognoms = 'PUIG, Anna'")), QStringLiteral("09.500"));
     EXPECT_EQ(text(QStringLiteral("SELECT Total FROM gim WHERE cognoms = 'PUIG, Anna'")), QStringLiteral(" 09.500"));
     EXPECT_EQ(list->currentIndex().column(), ColBeam);
+}
+
+// A text pasted into a cell's editor goes in as its keys would put it, or not at all.
+TEST_F(ListCellsTest, APasteIntoACellIsTypedAsItsKeys)
+{
+    gymnast(10, QStringLiteral("PUIG, Anna"));
+    Form2* w = Form2::open(nullptr, OrganizerPanels{});
+    ASSERT_NE(w, nullptr);
+    QTableView* list = w->SgGim();
+    const struct {
+        int column;
+        const char* pasted;
+        const char* expected; // what the editor holds after the paste
+    } cases[] = {
+        {ColNumber, "12a", ""},
+        {ColNumber, "12345", ""},
+        {ColNumber, "77", "77"},
+        {ColBirth, "01-02-2014", "01/02/2014"},
+        {ColName, "O'Neil, Ada", "O\u00b4Neil, Ada"},
+        {ColBars, "9,5", "9.5"},
+        {ColBars, "9.5x", ""},
+        {ColBars, ".5", ""},
+        {ColBeam, " 12.25\n", "12.25"},
+    };
+    for (const auto& c : cases) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QModelIndex at = w->gymnasts().index(0, c.column);
+        list->setCurrentIndex(at);
+        list->edit(at);
+        const auto editors = list->viewport()->findChildren<QLineEdit*>();
+        ASSERT_FALSE(editors.isEmpty()) << c.column << " " << c.pasted;
+        QLineEdit* editor = editors.first();
+        editor->clear();
+        clip(QString::fromLatin1(c.pasted));
+        pasteInto(editor);
+        EXPECT_EQ(editor->text(), QString::fromUtf8(c.expected)) << c.column << " " << c.pasted;
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(ListCellsTest, MasterListDatesTravelInTheirOwnForm)
