@@ -175,6 +175,8 @@ TEST_F(LimitedBoxTest, ALockedBoxChangesByNoRouteAndTellsOnce)
 
 TEST_F(LimitedBoxTest, TheContextMenuEditsThroughTheSameRule)
 {
+    // The menu offers Paste while the clipboard holds a text.
+    clip(QStringLiteral("abc"));
     box->selectAll();
     const QStringList entries = openContextMenu(box);
     // Cut, copy, paste, delete and select all; no undo or redo.
@@ -182,15 +184,15 @@ TEST_F(LimitedBoxTest, TheContextMenuEditsThroughTheSameRule)
     EXPECT_EQ(shownMenuEntry("&Undo"), nullptr);
     QAction* paste = shownMenuEntry("&Paste");
     ASSERT_NE(paste, nullptr);
-    clip(QStringLiteral("abc"));
+    ASSERT_TRUE(paste->isEnabled());
     BeepCount beeps;
     paste->trigger();
     closeContextMenu();
     EXPECT_EQ(box->text(), QStringLiteral("12.5"));
     EXPECT_EQ(beeps.heard(), 1);
+    clip(QStringLiteral("3,25"));
     box->selectAll();
     openContextMenu(box);
-    clip(QStringLiteral("3,25"));
     shownMenuEntry("&Paste")->trigger();
     closeContextMenu();
     EXPECT_EQ(box->text(), QStringLiteral("3.25"));
