@@ -82,6 +82,16 @@ void tellRefusal(QLineEdit* box, const BoxCheck& check)
         QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
 }
 
+// A locked score: a beep, and the permission message once the event is handled.
+KeyVerdict permissionRefusal()
+{
+    return {std::nullopt, [] { beep(); },
+            [] { Prompter::current().error(Texts::get(text::PermissionTitle), permissionMessage()); }};
+}
+
+// The number box holding what calls nobody (score keys), or flashing at a refused key.
+const QString RefusedNumberStyle = QStringLiteral("QLineEdit { background: rgb(255,160,160); }");
+
 bool focusReturns(Qt::FocusReason reason)
 {
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
@@ -661,7 +671,7 @@ void EntryPanel::refuseNumberKey()
     beep();
     // Seen as well as heard: the box flashes and says what it takes. After a point or a comma
     // (score keys typed into the number box) it stays red: what it holds is no number to call.
-    TxNum->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255,160,160); }"));
+    TxNum->setStyleSheet(RefusedNumberStyle);
     if (!numberScoreKey_)
         QTimer::singleShot(400, TxNum, [this] {
             if (!numberScoreKey_)
@@ -677,7 +687,7 @@ void EntryPanel::judgeNumberBox(const QString& text)
     if (scoreKey == numberScoreKey_)
         return;
     numberScoreKey_ = scoreKey;
-    TxNum->setStyleSheet(scoreKey ? QStringLiteral("QLineEdit { background: rgb(255,160,160); }") : QString());
+    TxNum->setStyleSheet(scoreKey ? RefusedNumberStyle : QString());
     if (!scoreKey)
         QToolTip::hideText();
 }
@@ -688,17 +698,6 @@ KeyVerdict EntryPanel::numberVerdict(QChar key)
         return KeyVerdict::take(key);
     return {std::nullopt, [this] { refuseNumberKey(); }, {}};
 }
-
-namespace {
-
-// A locked score: a beep, and the permission message once the event is handled.
-KeyVerdict permissionRefusal()
-{
-    return {std::nullopt, [] { beep(); },
-            [] { Prompter::current().error(Texts::get(text::PermissionTitle), permissionMessage()); }};
-}
-
-} // namespace
 
 KeyVerdict EntryPanel::scoreBoxVerdict(const BoxId& id, QChar key, const QString& kept) const
 {
