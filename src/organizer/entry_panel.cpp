@@ -775,6 +775,8 @@ void EntryPanel::callNextPerformance()
 void EntryPanel::showEntry(bool panels, bool emptyPanel)
 {
     panels_ = panels;
+    if (emptyPanel && !desk_.hasPerformance())
+        applyLayout();
     FrNotes->setVisible(panels && (emptyPanel || (desk_.hasPerformance() && layout_.panelShown)));
     PnNavegar->setVisible(panels);
 }
@@ -924,12 +926,11 @@ void EntryPanel::afterCall(const CallResult& result)
 
 void EntryPanel::applyLayout()
 {
-    if (!desk_.hasPerformance()) {
-        layout_ = PanelLayout{};
-        return;
-    }
-    const int aparell = desk_.performance().aparell;
-    layout_ = DisposarPanellNotes(aparell, desk_.secondRowWanted(), juryOf(aparell), desk_.station());
+    // Nothing loaded: no box shows (the entry panel of the restricted layout stands empty).
+    const bool loaded = desk_.hasPerformance();
+    const int aparell = loaded ? desk_.performance().aparell : 0;
+    layout_ = loaded ? DisposarPanellNotes(aparell, desk_.secondRowWanted(), juryOf(aparell), desk_.station())
+                     : PanelLayout{};
     LbSalt[0]->setVisible(layout_.vaultCaptions);
     LbSalt[1]->setVisible(layout_.vaultCaptions);
     LbExp->setVisible(layout_.dCaption);
@@ -966,7 +967,8 @@ void EntryPanel::applyLayout()
     placeETyping();
     if (layout_.picture > 0)
         ImApa->setPixmap(toolbarPicture(6 + layout_.picture).pixmap(ImApa->size()));
-    desk_.setNotaModificada(false);
+    if (loaded)
+        desk_.setNotaModificada(false);
 }
 
 void EntryPanel::showValues()

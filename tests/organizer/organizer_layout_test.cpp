@@ -218,6 +218,7 @@ TEST_F(OrganizerLayoutTest, TheRestrictedModeWithoutAnOrderOrAJuryKeepsTheEntryB
         ASSERT_NO_FATAL_FAILURE(openOrganizer());
         EXPECT_TRUE(panel->TxNum->isVisible());
         EXPECT_TRUE(panel->FrNotes->isVisible());
+        EXPECT_FALSE(panel->TxExp[0]->isVisible()) << "nobody called: the entry panel stands empty";
         EXPECT_TRUE(panel->PnNavegar->isVisible());
         QAction* toggle = w->mantenButton(11);
         QAction* item = w->menuItem(QStringLiteral("MnuOpcionsLlistat"));
