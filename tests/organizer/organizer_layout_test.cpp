@@ -231,6 +231,12 @@ TEST_F(OrganizerLayoutTest, TheRestrictedModeWithoutAnOrderOrAJuryKeepsTheEntryB
         // A number typed there finds her row in the list, where she is scored.
         ASSERT_NO_FATAL_FAILURE(callByNumber(panel, QStringLiteral("11")));
         EXPECT_EQ(w->currentNumber(), QStringLiteral("11"));
+        // A cell chosen in the list calls her there and the list keeps the focus, to type her score.
+        ASSERT_NO_FATAL_FAILURE(clickCell(10, ColBeam));
+        EXPECT_EQ(panel->LbNom->text(), QStringLiteral("10   Puig, Anna"));
+        EXPECT_EQ(w->currentNumber(), QStringLiteral("10"));
+        EXPECT_EQ(list->currentIndex().column(), ColBeam);
+        EXPECT_EQ(QApplication::focusWidget(), list);
         w->close();
         settle();
         ASSERT_EQ(Form2::instance(), nullptr);
