@@ -61,7 +61,7 @@ void OrganizerEntry::callNumber(const QString& number, int column)
     if (followingList_)
         return; // the list follows a call of the panel's own
     panel_->entryFocus().listRowChanged(column);
-    panel_->callNumber(number, column >= 6 && column <= 10 ? column : 0);
+    panel_->callFromList(number, column >= 6 && column <= 10 ? column : 0);
 }
 
 QString OrganizerEntry::numberText() const { return panel_->numberText(); }
@@ -78,6 +78,16 @@ void OrganizerEntry::showMaximisedLayout(bool locator)
 {
     (void)locator; // the window shows or hides the number band
     panel_->showEntry(false);
+}
+
+void OrganizerEntry::showListUnderNavigation() { panel_->showEntry(true, true); }
+
+void OrganizerEntry::showListGymnast(const QString& number, const GymnastRow& row, int column)
+{
+    if (followingList_)
+        return; // the list follows the gymnast the panel called: the band shows her already
+    panel_->showGymnastStrip(number + QStringLiteral("   ") + row.nom,
+                             gymnastStrip(column, row, panel_->desk().scoring().globalConcurs));
 }
 
 void OrganizerEntry::activate(OrganizerTag tag, OrganizerActivation request)
@@ -113,6 +123,13 @@ void OrganizerEntry::activate(OrganizerTag tag, OrganizerActivation request)
     });
     if (tag != OrganizerTag::Tornada)
         allowExtraApparatus();
+    // The apparatus buttons call performances of the order of passage: shown with an order and a
+    // jury.
+    const auto showApparatusButtons = [this, &s] {
+        panel_->TbAparells->setVisible(s.HiHaOrdrePas.value_or(0) == 1 && s.HiHaJurat == 1);
+    };
+    if (tag != OrganizerTag::Tornada)
+        showApparatusButtons();
 
     if (tag == OrganizerTag::Tornada) {
         // Back from the display: the focus where the typing stands.
@@ -123,6 +140,7 @@ void OrganizerEntry::activate(OrganizerTag tag, OrganizerActivation request)
         // The gymnast dialog placed a gymnast: the order of passage has her performance, and an
         // empty number box takes the gymnast of the list's current row.
         s.HiHaOrdrePas = 1;
+        showApparatusButtons();
         if (panel_->TxNum->text().trimmed().isEmpty())
             panel_->TxNum->setText(window_.currentNumber());
         panel_->focusNumberBox();
@@ -155,13 +173,7 @@ void OrganizerEntry::allowExtraApparatus()
         extra->setEnabled(allowed);
 }
 
-void OrganizerEntry::refreshFromFile()
-{
-    // A performance validated elsewhere shows as it is stored, unless a score is being typed.
-    if (!panel_->desk().notaModificada() && panel_->desk().hasPerformance())
-        panel_->callNumber(QString::number(panel_->desk().performance().num),
-                           listColumnOf(panel_->desk().performance().aparell));
-}
+void OrganizerEntry::refreshFromFile() { panel_->refreshShown(); }
 
 void OrganizerEntry::findNextPerformance()
 {

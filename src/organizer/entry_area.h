@@ -30,6 +30,8 @@ public:
     void clearNumberBox() override;
     void showNormalLayout() override;
     void showMaximisedLayout(bool locator) override;
+    void showListUnderNavigation() override;
+    void showListGymnast(const QString& number, const GymnastRow& row, int column) override;
     void activate(OrganizerTag tag, OrganizerActivation request) override;
     void refreshFromFile() override;
     void findNextPerformance() override;

@@ -552,7 +552,11 @@ bool EntryPanel::takeFocusFromList()
 {
     const StationOptions& station = desk_.station();
     const bool automatic = station.pasarOrdrePas || desk_.modePas() == ModePas::Automatic;
-    if (desk_.notaModificada() || !FrNotes->isVisible() || !(automatic || station.bloqueigNotes))
+    if (desk_.notaModificada() || !(automatic || station.bloqueigNotes))
+        return false;
+    // Where the gymnast is scored in the list's cells (no order of passage or no jury, or her
+    // apparatus scored in the list) the list keeps the focus.
+    if (state_.HiHaOrdrePas.value_or(0) != 1 || state_.HiHaJurat != 1 || scoredInList_)
         return false;
     if (TxExp[0]->isVisible())
         TxExp[0]->setFocus(Qt::OtherFocusReason);
@@ -800,9 +804,12 @@ void EntryPanel::callNextPerformance()
         callNumber(QString::number(*state_.SeguentNum));
 }
 
-void EntryPanel::showEntry(bool panels)
+void EntryPanel::showEntry(bool panels, bool emptyPanel)
 {
-    FrNotes->setVisible(panels && desk_.hasPerformance() && layout_.panelShown);
+    panels_ = panels;
+    if (emptyPanel && !desk_.hasPerformance())
+        applyLayout();
+    FrNotes->setVisible(panels && (emptyPanel || (desk_.hasPerformance() && layout_.panelShown)));
     PnNavegar->setVisible(panels);
 }
 
@@ -824,6 +831,43 @@ void EntryPanel::callNumber(const QString& number, int columnaAparell)
     const CallResult r = desk_.call({number, columnaAparell});
     busy_ = false;
     afterCall(r);
+}
+
+void EntryPanel::callFromList(const QString& number, int columnaAparell)
+{
+    const QScopedValueRollback<bool> fromList(fromList_, true);
+    callNumber(number, columnaAparell);
+}
+
+void EntryPanel::refreshShown()
+{
+    if (busy_ || unchecked_ || desk_.notaModificada() || !desk_.hasPerformance())
+        return;
+    const Performance& shown = desk_.performance();
+    // The very row shown: nothing else is loaded, whatever is handled here.
+    const CallRequest request(QString::number(shown.num), listColumnOf(shown.aparell), shown.ordrepas, true);
+    // A number being typed into the number box stays there.
+    const QString typed = TxNum->text();
+    const int cursor = TxNum->cursorPosition();
+    const bool typedSinceCall = numberTyped_;
+    const bool scoreKey = numberScoreKey_;
+    CallResult r;
+    {
+        const QScopedValueRollback<bool> hold(busy_, true);
+        r = desk_.call(request);
+    }
+    if (r.kind == CallResult::Kind::Empty)
+        return; // the row is gone: the panel shows what it showed
+    {
+        const QScopedValueRollback<bool> quiet(quiet_, true);
+        afterCall(r);
+    }
+    if (typedSinceCall) {
+        TxNum->setText(typed);
+        TxNum->setCursorPosition(cursor);
+        numberTyped_ = true;
+        numberScoreKey_ = scoreKey;
+    }
 }
 
 ApparatusJury EntryPanel::juryOf(int aparell) const
@@ -853,31 +897,42 @@ void EntryPanel::afterCall(const CallResult& result)
     const bool automatic = desk_.modePas() == ModePas::Automatic;
     switch (result.kind) {
     case CallResult::Kind::Empty:
-        focusNumberBox();
+        if (!quiet_)
+            focusNumberBox();
         return;
     case CallResult::Kind::UnknownNumber:
         if (desk_.hasPerformance() && layout_.panelShown)
             afterCall({CallResult::Kind::Loaded, false, desk_.shownNumber(), -1, false});
-        focusNumberBox();
+        if (!quiet_)
+            focusNumberBox();
         return;
-    case CallResult::Kind::InList:
+    case CallResult::Kind::InList: {
+        scoredInList_ = true;
         applyLayout();
         FrNotes->hide();
         for (int i : {5, 7, 9})
             aceptar_.value(i)->setEnabled(desk_.hasPerformance() && (!automatic || i == 7));
         showStrip();
-        emit gymnastCalled(desk_.shownNumber().isEmpty() ? result.number : desk_.shownNumber(), result.listColumn,
+        if (quiet_)
+            return;
+        // A row chosen in the list for a gymnast outside the order of passage keeps its cell, and
+        // the list keeps the focus where she is scored.
+        const int column = fromList_ && !desk_.hasPerformance() ? -1 : result.listColumn;
+        emit gymnastCalled(desk_.shownNumber().isEmpty() ? result.number : desk_.shownNumber(), column,
                            result.focusList);
         if (desk_.hasPerformance() && state_.HiHaJurat == 1)
             emit performanceCalled();
-        if (!result.focusList)
+        if (!result.focusList && !fromList_)
             focusNumberBox();
         return;
+    }
     case CallResult::Kind::Loaded:
         break;
     }
+    scoredInList_ = false;
     applyLayout();
-    FrNotes->show();
+    // Over the maximised list the call leaves the entry panel closed: F5 shows it.
+    FrNotes->setVisible(panels_);
     showValues();
     showStrip();
     showProgress();
@@ -889,19 +944,23 @@ void EntryPanel::afterCall(const CallResult& result)
     aceptar_.value(7)->setEnabled(true);
     for (int i : {5, 9})
         aceptar_.value(i)->setEnabled(!apparatusComputer && !automatic);
-    emit gymnastCalled(QString::number(desk_.performance().num), layout_.listColumn, false);
-    placeFocus(true);
+    if (quiet_)
+        return;
+    // The list follows her: on her apparatus beside the entry panel, on its first column when the
+    // panel stays closed.
+    emit gymnastCalled(QString::number(desk_.performance().num), panels_ ? layout_.listColumn : 0, false);
+    if (panels_)
+        placeFocus(true);
     emit performanceCalled();
 }
 
 void EntryPanel::applyLayout()
 {
-    if (!desk_.hasPerformance()) {
-        layout_ = PanelLayout{};
-        return;
-    }
-    const int aparell = desk_.performance().aparell;
-    layout_ = DisposarPanellNotes(aparell, desk_.secondRowWanted(), juryOf(aparell), desk_.station());
+    // Nothing loaded: no box shows (the entry panel of the restricted layout stands empty).
+    const bool loaded = desk_.hasPerformance();
+    const int aparell = loaded ? desk_.performance().aparell : 0;
+    layout_ = loaded ? DisposarPanellNotes(aparell, desk_.secondRowWanted(), juryOf(aparell), desk_.station())
+                     : PanelLayout{};
     LbSalt[0]->setVisible(layout_.vaultCaptions);
     LbSalt[1]->setVisible(layout_.vaultCaptions);
     LbExp->setVisible(layout_.dCaption);
@@ -938,7 +997,8 @@ void EntryPanel::applyLayout()
     placeETyping();
     if (layout_.picture > 0)
         ImApa->setPixmap(toolbarPicture(6 + layout_.picture).pixmap(ImApa->size()));
-    desk_.setNotaModificada(false);
+    if (loaded)
+        desk_.setNotaModificada(false);
 }
 
 void EntryPanel::showValues()
@@ -958,14 +1018,15 @@ void EntryPanel::showValues()
     }
 }
 
-void EntryPanel::showStrip()
+void EntryPanel::showStrip() { showGymnastStrip(desk_.caption(), desk_.strip()); }
+
+void EntryPanel::showGymnastStrip(const QString& caption, const GymnastStrip& s)
 {
-    const GymnastStrip& s = desk_.strip();
     if (s.picture > 0)
         ImApa->setPixmap(toolbarPicture(6 + s.picture).pixmap(ImApa->size()));
     else
         ImApa->clear();
-    LbNom->setText(desk_.caption());
+    LbNom->setText(caption);
     LbPunts->setText(s.points);
 }
 

@@ -48,6 +48,14 @@ public:
 
     // The call of a gymnast by number (as the number box's Enter and the go button do).
     void callNumber(const QString& number, int columnaAparell = 0);
+    // The call made by a row chosen in the gymnast list: when she is scored in the list's cells
+    // the focus stays in the list, and when she has no performance in the order of passage the
+    // list keeps its cell.
+    void callFromList(const QString& number, int columnaAparell);
+    // The refresh from the shared file: the performance shown is read again and shown as stored
+    // (validated elsewhere, say), unless a score is being typed. The focus, the number box's
+    // typing and the list stay where they are.
+    void refreshShown();
     QString numberText() const;
     void focusNumberBox();
     // The public display handed the focus back: on an apparatus computer to the D box (the second
@@ -74,8 +82,12 @@ public:
     std::optional<ValidationResult> validateForServer(const CallRequest& call, qint64 key, bool askMissingD);
     // The next performance of the order of passage is called (activation, options closed).
     void callNextPerformance();
-    // The panels of the entry shown (normal layout) or the number band alone (locator).
-    void showEntry(bool panels);
+    // The panels of the entry shown (normal layout) or the number band alone (locator). A call
+    // opens the entry panel only while the panels are shown. emptyPanel: the entry panel is
+    // shown even with no performance called (the restricted layout).
+    void showEntry(bool panels, bool emptyPanel = false);
+    // The number band's gymnast: her caption (number and name), picture and result.
+    void showGymnastStrip(const QString& caption, const GymnastStrip& strip);
     // The added apparatus: its whole name beside its boxes, its picture (as stored, empty for
     // none) and the caption of its button.
     void setExtraApparatus(const QString& name, const QString& caption, const QByteArray& picture);
@@ -273,6 +285,10 @@ private:
     // made: score keys went there, and what it holds calls nobody.
     bool numberScoreKey_ = false;
     bool busy_ = false; // a call or a validation is under way
+    bool panels_ = true;   // the entry panel and the navigation band are shown (not the maximised list)
+    bool quiet_ = false;   // a refresh: the call moves neither the focus nor the list
+    bool fromList_ = false; // the call comes from a row chosen in the list
+    bool scoredInList_ = false; // the gymnast called last is scored in the list's cells
     int columnaAparell_ = 0;
     QHash<QObject*, bool> extraMark_; // an added-apparatus box left with "+"
     bool extraCanviE_ = false;

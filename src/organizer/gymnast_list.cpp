@@ -2,11 +2,13 @@
 
 #include "common/dates.h"
 #include "common/program_state.h"
+#include "common/row_table_model.h"
 #include "common/score.h"
 #include "common/settings.h"
 #include "common/texts.h"
 #include "scoring/organizer_settings.h"
 #include "scoring/organizer_texts.h"
+#include "scoring/score_desk.h"
 
 #include <algorithm>
 
@@ -54,6 +56,24 @@ QString criterionColumnField(const QString& field)
 QString listField(int column)
 {
     return column >= 0 && column < ListColumnCount ? QString::fromLatin1(Fields[column]) : QString();
+}
+
+GymnastRow listGymnast(const RowTableModel& list, int row)
+{
+    GymnastRow g;
+    auto text = [&](int column) { return list.value(row, column).toString(); };
+    g.key = list.rowKey(row);
+    g.nom = text(ColName);
+    g.categoria = text(ColCategory);
+    g.salt1 = text(ColVault1);
+    g.salt2 = text(ColVault2);
+    g.parale = text(ColBars);
+    g.barra = text(ColBeam);
+    g.terra = text(ColFloor);
+    g.total = text(ColTotal);
+    g.totalSalt = text(ColTotalSalt);
+    g.totalSalt2 = text(ColTotalSalt2);
+    return g;
 }
 
 QList<GridColumn> gymnastListColumns()

@@ -32,6 +32,11 @@ QList<GridColumn> gymnastListColumns();
 // Only gymnasts with a name are listed.
 SqlCondition listedGymnasts();
 
+class RowTableModel;
+struct GymnastRow;
+// A row of the list as the scoring table reads a gymnast's results (the number band's strip).
+GymnastRow listGymnast(const RowTableModel& list, int row);
+
 // --- Order keys: digits 1 name, 2 number, 3 category, 4 team, 5 group, 6 total. ---
 
 // Presses key d on the order text: refused (false, order unchanged) when the last key closes

@@ -19,6 +19,7 @@ class QWidget;
 namespace kta {
 
 class Form2;
+struct GymnastRow;
 struct Performance;
 
 // The word other windows leave in the organizer for its next activation; cleared at the end
@@ -55,9 +56,19 @@ public:
     virtual void clearNumberBox() {}
 
     // Layouts of the list (normal: the entry panels shown; maximised: hidden, the number
-    // band kept while the locator is on).
+    // band kept while the locator is on; under the navigation band: the restricted mode without
+    // an order of passage or a jury, the three bands shown, the entry panel even empty).
     virtual void showNormalLayout() {}
     virtual void showMaximisedLayout(bool locator) { (void)locator; }
+    virtual void showListUnderNavigation() {}
+    // The list over the entry area moved to another row or column: the number band shows that
+    // gymnast (her number and name, the result of the column's apparatus), nobody is called.
+    virtual void showListGymnast(const QString& number, const GymnastRow& row, int column)
+    {
+        (void)number;
+        (void)row;
+        (void)column;
+    }
 
     // The activation's part of the entry: after the window applied the settings and the
     // role (first half) and before the permissions are applied. tag is the word other

@@ -35,6 +35,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -44,6 +46,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <utility>
 
 namespace kta {
 
@@ -297,12 +300,7 @@ bool Form2::load()
     step([&] {
         filters_ = new PassageFilterBar(*db_, this);
         filters_->hide();
-        filters_->afterChoice = [this] {
-            if (!entry_ || !entry_->focusBackToEntry()) {
-                const int row = std::max(0, list_->currentIndex().row());
-                list_->setCurrentIndex(model_->index(row, 0));
-            }
-        };
+        filters_->afterChoice = [this] { focusBackToEntry(); };
         filters_->BuscarSubdivisions();
         if (side_)
             side_->placePassageFilters(filters_);
@@ -404,7 +402,13 @@ void Form2::buildRegions()
 
     if (model_) {
         connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, &Form2::rowChanged);
-        connect(model_, &RowTableModel::refreshed, this, [this] { updateListStatus(); });
+        // The list's rows read again (refreshed from the file, another window wrote them): the
+        // list stays on its row and column.
+        connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { rememberListPlace(); });
+        connect(model_, &RowTableModel::refreshed, this, [this] {
+            restoreListPlace();
+            updateListStatus();
+        });
         connect(model_, &QAbstractItemModel::modelReset, this, [this] { updateListStatus(); });
         connect(model_, &RowTableModel::rowNotPosted, this, [](int, const GridResult& r) {
             if (!r.message.isEmpty())
@@ -508,18 +512,7 @@ void Form2::buildMenus()
         b->setChecked(!b->isChecked());
         TbManten_ButtonClick(11);
     });
-    QAction* locator = add(view, QStringLiteral("MnuOpcionsNum"), QKeySequence(Qt::Key_F9), [this] {
-        const ProgramState& st = state();
-        if (!locator_)
-            locator_ = true;
-        else if (!(st.HiHaOrdrePas.value_or(0) == 1 && st.HiHaJurat == 1))
-            locator_ = false;
-        if (QAction* a = items_.value(QStringLiteral("MnuOpcionsNum")))
-            a->setChecked(locator_);
-        Settings::setBool(List, QStringLiteral("Localitzar"), locator_);
-        if (!normalLayout_)
-            MaximitzarLlistat();
-    });
+    QAction* locator = add(view, QStringLiteral("MnuOpcionsNum"), QKeySequence(Qt::Key_F9), [this] { MnuOpcionsNum_Click(); });
     locator->setCheckable(true);
     view->addSeparator();
     add(view, QStringLiteral("MnuOpcionsClas"), {}, [] {})->setCheckable(true);
@@ -764,8 +757,10 @@ void Form2::activate()
             side_->activate(tag);
         sideHost_->setVisible(side_ && side_->isWanted());
 
-        // List and entry layout.
+        // List and entry layout (the restricted mode lays the list under the navigation band
+        // again when it still holds).
         const bool scoring = s.HiHaOrdrePas.value_or(0) == 1 && s.HiHaJurat == 1;
+        const bool wasUnderNavigation = std::exchange(underNavigation_, false);
         QAction* toggle = manten_.value(11);
         if (scoring && model_->rowCount() > 0) {
             toggle->setEnabled(true);
@@ -780,6 +775,14 @@ void Form2::activate()
             toggle->setEnabled(false);
             items_.value(QStringLiteral("MnuOpcionsLlistat"))->setEnabled(false);
         }
+        // With an order of passage and a jury the locator is on, whatever was stored.
+        if (scoring && !locator_) {
+            locator_ = true;
+            if (QAction* a = items_.value(QStringLiteral("MnuOpcionsNum")))
+                a->setChecked(true);
+        }
+        if (wasUnderNavigation || scoring)
+            placeEntryBands();
         if (s.SeleccioCanviada == 1)
             applySelectionChange();
         if (entry_) {
@@ -1163,15 +1166,34 @@ void Form2::applyColumnChoice()
         list_->setColumnHidden(c, true);
 }
 
-void Form2::MaximitzarLlistat()
+void Form2::placeEntryBands()
 {
-    normalLayout_ = false;
-    if (entry_)
+    if (!entry_) {
+        entryHost_->setVisible(false);
+        return;
+    }
+    if (normalLayout_) {
+        entry_->showNormalLayout();
+        entryHost_->setVisible(true);
+    } else if (underNavigation_) {
+        entry_->showListUnderNavigation();
+        entryHost_->setVisible(true);
+    } else {
+        // The maximised list: the number band above it while the locator is on.
         entry_->showMaximisedLayout(locator_);
-    entryHost_->setVisible(entry_ && locator_ && entry_->numberBoxShown());
-    if (activation_ != OrganizerActivation::EntryFocus)
-        activation_ = OrganizerActivation::None;
-    const QString caption = captions_.menus.isEmpty() ? QString() : Texts::get(otext::MinimizeListing);
+        entryHost_->setVisible(locator_);
+    }
+}
+
+void Form2::applyListLayout(bool normal, bool underNavigation)
+{
+    normalLayout_ = normal;
+    underNavigation_ = underNavigation;
+    placeEntryBands();
+    // The toggle's caption: "maximise" while the entry panels stand above the list.
+    const QString caption = normal || underNavigation ? Texts::get(otext::MaximizeListing)
+                            : captions_.menus.isEmpty() ? QString()
+                                                        : Texts::get(otext::MinimizeListing);
     if (QAction* m = items_.value(QStringLiteral("MnuOpcionsLlistat")))
         m->setText(caption);
     if (QAction* b = manten_.value(11))
@@ -1179,20 +1201,91 @@ void Form2::MaximitzarLlistat()
     emit listLayoutApplied();
 }
 
-void Form2::MinimitzarLlistat()
+void Form2::MaximitzarLlistat()
 {
-    normalLayout_ = true;
-    if (entry_)
-        entry_->showNormalLayout();
-    entryHost_->setVisible(entry_ != nullptr);
-    const QString caption = Texts::get(otext::MaximizeListing);
-    if (QAction* m = items_.value(QStringLiteral("MnuOpcionsLlistat")))
-        m->setText(caption);
-    if (QAction* b = manten_.value(11))
-        b->setToolTip(Texts::withoutAccessKey(caption));
-    emit listLayoutApplied();
+    if (activation_ != OrganizerActivation::EntryFocus)
+        activation_ = OrganizerActivation::None;
+    applyListLayout(false, false);
+    // The list takes the focus, then the number box when shown; a cell being typed keeps it.
+    if (QWidget* f = focusWidget(); f && list_->isAncestorOf(f))
+        return;
+    list_->setFocus();
     if (entry_ && entry_->numberBoxShown())
         entry_->focusNumberBox();
+}
+
+void Form2::MinimitzarLlistat()
+{
+    applyListLayout(true, false);
+    if (entry_ && entry_->numberBoxShown())
+        entry_->focusNumberBox();
+}
+
+void Form2::MnuOpcionsNum_Click()
+{
+    const ProgramState& s = state();
+    const bool scoring = s.HiHaOrdrePas.value_or(0) == 1 && s.HiHaJurat == 1;
+    // Switched on; on, it stays on while a performance can be scored, else it goes off.
+    if (!locator_)
+        locator_ = true;
+    else if (!scoring)
+        locator_ = false;
+    if (QAction* a = items_.value(QStringLiteral("MnuOpcionsNum")))
+        a->setChecked(locator_);
+    Settings::setBool(List, QStringLiteral("Localitzar"), locator_);
+    // Beside the entry panel the number band stays; otherwise the list lies under it or takes
+    // its place.
+    if (!normalLayout_) {
+        underNavigation_ = false;
+        placeEntryBands();
+        emit listLayoutApplied();
+    }
+    if (locator_) {
+        if (entry_ && entry_->numberBoxShown())
+            entry_->focusNumberBox();
+    } else {
+        list_->setFocus();
+        if (model_->rowCount() > 0)
+            list_->setCurrentIndex(model_->index(std::max(0, list_->currentIndex().row()), 0));
+    }
+}
+
+void Form2::focusBackToEntry()
+{
+    if (entry_ && entry_->focusBackToEntry())
+        return;
+    if (model_->rowCount() > 0)
+        list_->setCurrentIndex(model_->index(std::max(0, list_->currentIndex().row()), 0));
+}
+
+void Form2::mousePressEvent(QMouseEvent* e)
+{
+    QMainWindow::mousePressEvent(e);
+    // Only presses no control took come here: those on the toolbars' empty parts and around them.
+    const int y = e->position().toPoint().y();
+    const int bandTop = menuBar()->isVisible() ? menuBar()->geometry().bottom() : 0;
+    if (loaded_ && !closing_ && e->button() == Qt::LeftButton && y > bandTop && y < centralWidget()->y())
+        guarded(QStringLiteral("PnBotons_Click"), FailureReport::LogOnly, [this] { focusBackToEntry(); });
+}
+
+void Form2::rememberListPlace()
+{
+    const QModelIndex current = list_->currentIndex();
+    placeKey_ = current.isValid() && !model_->isNewRow(current.row()) ? model_->rowKey(current.row()) : 0;
+    placeColumn_ = current.isValid() ? current.column() : 0;
+}
+
+void Form2::restoreListPlace()
+{
+    const qint64 key = std::exchange(placeKey_, 0);
+    if (key == 0 || list_->currentIndex().isValid())
+        return;
+    const int row = model_->rowOfKey(key);
+    if (row < 0)
+        return;
+    // The same row and column: nobody is called.
+    const QScopedValueRollback<bool> keeping(keepingPlace_, true);
+    list_->setCurrentIndex(model_->index(row, placeColumn_));
 }
 
 void Form2::setCommand(const QString& menuItem, int button, bool enabled)
@@ -1250,6 +1343,10 @@ void Form2::OCULTARLLISTAT()
         offWithout(item, 0, side_ != nullptr);
     offWithout(nullptr, 27, side_ != nullptr);
     ActualitzarNombreGimnastes();
+    // Restricted without an order of passage or a jury: the list under the navigation band, the
+    // number band, the entry panel and the navigation band shown, the layout fixed.
+    if (p.listUnderNavigation)
+        applyListLayout(false, true);
     if (p.editing) {
         if (p.editingOff)
             EditarOcultar();
@@ -1292,14 +1389,13 @@ void Form2::EditarMostrar()
 
 void Form2::TimerRefresh()
 {
-    const int column = list_->currentIndex().column();
     model_->submit();
     const ProgramState& s = state();
+    // The entry shows its performance as now stored, the focus staying where it is; the list
+    // reads its rows again and stays on its row and column.
     if (entry_ && s.HiHaOrdrePas.value_or(0) == 1 && s.HiHaJurat == 1)
         entry_->refreshFromFile();
     model_->refresh();
-    if (QApplication::focusWidget() == list_ && list_->currentIndex().isValid() && column >= 0)
-        list_->setCurrentIndex(model_->index(list_->currentIndex().row(), column));
 }
 
 void Form2::reloadList()
@@ -1354,7 +1450,7 @@ void Form2::showGymnast(int number, int apparatus)
 void Form2::rowChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     (void)previous;
-    if (!current.isValid() || activating_)
+    if (!current.isValid() || activating_ || keepingPlace_)
         return;
     ProgramState& s = state();
     const int row = current.row();
@@ -1366,9 +1462,14 @@ void Form2::rowChanged(const QModelIndex& current, const QModelIndex& previous)
         return;
     }
     const bool onlyColumn = previousRow_ == row && (current.column() < ColVault1 || current.column() > ColFloor);
-    if (onlyColumn) {
+    const bool named = !model_->value(row, ColName).toString().isEmpty();
+    if (entry_ && entryHost_->isVisible() && !normalLayout_ && !underNavigation_) {
+        // The list over the entry area: the number band shows the row's gymnast, nobody is called.
+        if (named)
+            entry_->showListGymnast(model_->value(row, ColNumber).toString(), listGymnast(*model_, row), current.column());
+    } else if (onlyColumn) {
         ColumnaAparell = 0;
-    } else if (entry_ && entryHost_->isVisible() && !model_->value(row, ColName).toString().isEmpty()) {
+    } else if (entry_ && entryHost_->isVisible() && named) {
         if (entry_->hasPendingScore()) {
             // A typed score is not validated: the list goes back to the called gymnast.
             if (s.PosicioLlistat >= 0 && s.PosicioLlistat < model_->rowCount() && s.PosicioLlistat != row) {

@@ -147,6 +147,8 @@ protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A click on an empty part of the command band (the toolbars above the entry area).
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     Form2(QWidget* mainWindow, OrganizerPanels panels);
@@ -162,6 +164,20 @@ private:
     void activateAfterDialog();
     void deactivate();
     void applyNetworkPlan();
+    // Shows the entry area's bands as the list's layout and the locator say.
+    void placeEntryBands();
+    // The list's layout: beside the entry panels (normal), under the navigation band (the
+    // restricted mode without an order of passage or a jury), or else maximised; the bands, the
+    // toggle's caption and tooltip follow.
+    void applyListLayout(bool normal, bool underNavigation);
+    // The locator (F9): the number band over the maximised list.
+    void MnuOpcionsNum_Click();
+    // The focus back to the entry, as a click on an empty part of a band gives it: the score being
+    // typed, the D box, the number box; with none shown the list's first column becomes current.
+    void focusBackToEntry();
+    // The list's row and column, kept across a reading of its rows again.
+    void rememberListPlace();
+    void restoreListPlace();
     void updateSelectionCaption();
     void applySelectionChange();
     void updateListStatus();
@@ -227,7 +243,14 @@ private:
     QTimer* TmMobil = nullptr;
     QTimer* TmFun = nullptr;
     bool normalLayout_ = false;   // TbManten button 11 pressed
+    // The restricted mode without an order of passage or a jury: the list under the navigation
+    // band, the entry's three bands shown.
+    bool underNavigation_ = false;
     bool locator_ = true;
+    // The list's place before its rows were read again (the gim row's key, 0 for none).
+    qint64 placeKey_ = 0;
+    int placeColumn_ = 0;
+    bool keepingPlace_ = false;
     bool loaded_ = false;
     bool activating_ = false;
     bool activationQueued_ = false;

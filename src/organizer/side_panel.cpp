@@ -1357,13 +1357,16 @@ void OrganizerSide::activate(OrganizerTag tag)
     }
     if (editor && tab == QLatin1String("2"))
         PnClas->setCurrentIndex(2);
-    // The remote control: the apparatus screens this computer shows, and the display's
-    // pictures and videos.
+    // The remote control: the apparatus screens this computer shows, the all-around and teams
+    // screens and the layout editor with the list options, and the display's pictures and videos.
     const char* hiddenKeys[4] = {"OcultarSalt", "OcultarParale", "OcultarBarra", "OcultarTerra"};
     for (int a = 0; a < 4; ++a) {
         const QString v = Settings::get(List, QString::fromLatin1(hiddenKeys[a]));
         panelButtons_.at(6 + a)->setEnabled(v.isEmpty() || valWhole<int>(v) != 0);
     }
+    panelButtons_.at(4)->setEnabled(full);
+    panelButtons_.at(5)->setEnabled(full);
+    panelButtons_.at(12)->setEnabled(full && organizerWindows().displayEditor != nullptr);
     if (tabShown(2))
         preselectDisplayCategory();
     BURCARRECURSPANEL();

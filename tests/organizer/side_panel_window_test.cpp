@@ -404,6 +404,29 @@ TEST_F(SidePanelWindowTest, TheLayoutButtonOpensTheEditorOnlyWhenThereIsOne)
     EXPECT_EQ(parents.first(), w);
 }
 
+// The display tab's all-around, teams and layout-editor buttons are offered exactly while the
+// list options are ("Ocultar" on); the apparatus screens stay.
+TEST_F(SidePanelWindowTest, TheDisplayTabsRankingAndLayoutButtonsFollowTheListOptions)
+{
+    organizerWindows().displayEditor = [](QWidget*) {};
+    setting("Monitor", QStringLiteral("True"));
+    setting("Editor", QStringLiteral("True"));
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    OrganizerSide* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    ASSERT_TRUE(side->tabShown(2));
+    for (const char* ocultar : {"0", "1", "0"}) {
+        SCOPED_TRACE(ocultar);
+        setting("Ocultar", QString::fromLatin1(ocultar));
+        ASSERT_NO_FATAL_FAILURE(reactivateWindow(w));
+        const bool offered = QLatin1String(ocultar) == QLatin1String("1");
+        for (int button : {4, 5, 12})
+            EXPECT_EQ(side->panelButton(button)->isEnabled(), offered) << button;
+        EXPECT_TRUE(side->panelButton(9)->isEnabled());
+    }
+}
+
 // Every command of the display tab's toolbar ends the training countdown on an open display,
 // the layout editor's included, and still sends its word.
 TEST_F(SidePanelWindowTest, EveryScreenButtonEndsTheTrainingCountdownTheLayoutEditorsToo)

@@ -1,0 +1,407 @@
+// The organizer's list layouts through the running window: the maximised list with its locator
+// band (F5, F9), a number typed there, the restricted mode without an order of passage or a
+// jury, the list giving the focus back, a click on the command band, and the refresh that keeps
+// the list's place.
+#include "common/texts.h"
+#include "organizer/entry_panel.h"
+#include "organizer/gymnast_list.h"
+#include "organizer/organizer_window.h"
+#include "scoring/organizer_texts.h"
+#include "scoring_window_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace kta;
+using namespace kta::test;
+
+namespace {
+
+class OrganizerLayoutTest : public ScoringWindowFixture {
+protected:
+    void openOrganizer()
+    {
+        openOrganizerWindow(w, panel);
+        list = w ? w->SgGim() : nullptr;
+    }
+    static void press(int key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
+        settle();
+    }
+    int listRowOf(int number) const
+    {
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            if (list->model()->index(r, ColNumber).data().toInt() == number)
+                return r;
+        return -1;
+    }
+    // A click on a cell of the list, as the operator makes it.
+    void clickCell(int number, int column)
+    {
+        const int row = listRowOf(number);
+        ASSERT_GE(row, 0);
+        const QModelIndex at = list->model()->index(row, column);
+        list->scrollTo(at);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(at).center());
+        settle();
+    }
+    // A click on an empty part of the command band: a separator of the list toolbar.
+    void clickCommandBand()
+    {
+        auto* bar = w->findChild<QToolBar*>(QStringLiteral("TbManten"));
+        ASSERT_NE(bar, nullptr);
+        QWidget* empty = nullptr;
+        for (QWidget* child : bar->findChildren<QWidget*>())
+            if (QLatin1String(child->metaObject()->className()) == QLatin1String("QToolBarSeparator") &&
+                child->isVisible()) {
+                empty = child;
+                break;
+            }
+        ASSERT_NE(empty, nullptr);
+        QTest::mouseClick(empty, Qt::LeftButton, {}, empty->rect().center());
+        settle();
+    }
+    QAction* locator() const { return w->menuItem(QStringLiteral("MnuOpcionsNum")); }
+    // Without an order of passage, or without a jury.
+    void takeAway(const char* what)
+    {
+        if (QLatin1String(what) == QLatin1String("jury"))
+            db->exec(QStringLiteral("DELETE FROM Jutges"));
+        else
+            db->exec(QStringLiteral("DELETE FROM Rot"));
+    }
+
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    QTableView* list = nullptr;
+};
+
+} // namespace
+
+// With an order of passage and a jury the activation ticks the locator whatever was stored; the
+// list maximised (F5) keeps the number band above it, the number box taking the focus, and F9
+// leaves it on and goes back to the number box.
+TEST_F(OrganizerLayoutTest, TheMaximisedListKeepsTheNumberBandWithAnOrderAndAJury)
+{
+    setting("Localitzar", QStringLiteral("False"));
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
+    EXPECT_TRUE(locator()->isChecked());
+    EXPECT_TRUE(panel->TbAparells->isVisibleTo(w));
+    ASSERT_TRUE(w->mantenButton(11)->isChecked());
+
+    ASSERT_NO_FATAL_FAILURE(press(Qt::Key_F5));
+    ASSERT_FALSE(w->mantenButton(11)->isChecked());
+    EXPECT_FALSE(panel->FrNotes->isVisible());
+    EXPECT_FALSE(panel->PnNavegar->isVisible());
+    EXPECT_TRUE(panel->TxNum->isVisible());
+    EXPECT_TRUE(panel->TbAparells->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), panel->TxNum);
+
+    list->setFocus();
+    settle();
+    ASSERT_NO_FATAL_FAILURE(press(Qt::Key_F9));
+    EXPECT_TRUE(locator()->isChecked());
+    EXPECT_TRUE(panel->TxNum->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), panel->TxNum);
+    EXPECT_EQ(setting("Localitzar"), QStringLiteral("True"));
+}
+
+// Without an order of passage or without a jury the list takes the whole entry area and the
+// apparatus buttons go; F9 shows the number band (the number box taking the focus) and hides it
+// again (the list taking the focus on its first column), and the choice is stored.
+TEST_F(OrganizerLayoutTest, F9ShowsAndHidesTheNumberBandWithoutAnOrderOrAJury)
+{
+    for (const char* missing : {"jury", "order"}) {
+        SCOPED_TRACE(missing);
+        ASSERT_NO_FATAL_FAILURE(takeAway(missing));
+        setting("Localitzar", QStringLiteral("False"));
+        ASSERT_NO_FATAL_FAILURE(openOrganizer());
+        EXPECT_FALSE(locator()->isChecked());
+        EXPECT_FALSE(panel->TxNum->isVisible());
+        EXPECT_FALSE(panel->TbAparells->isVisibleTo(w));
+        EXPECT_FALSE(w->mantenButton(11)->isEnabled());
+
+        list->setFocus();
+        settle();
+        ASSERT_NO_FATAL_FAILURE(press(Qt::Key_F9));
+        EXPECT_TRUE(locator()->isChecked());
+        EXPECT_TRUE(panel->TxNum->isVisible());
+        EXPECT_FALSE(panel->FrNotes->isVisible());
+        EXPECT_FALSE(panel->PnNavegar->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), panel->TxNum);
+        EXPECT_EQ(setting("Localitzar"), QStringLiteral("True"));
+
+        list->setCurrentIndex(list->model()->index(listRowOf(11), ColBeam));
+        settle();
+        ASSERT_NO_FATAL_FAILURE(press(Qt::Key_F9));
+        EXPECT_FALSE(locator()->isChecked());
+        EXPECT_FALSE(panel->TxNum->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), list);
+        EXPECT_EQ(list->currentIndex().column(), 0);
+        EXPECT_EQ(setting("Localitzar"), QStringLiteral("False"));
+
+        // The next opening shows the band as stored.
+        setting("Localitzar", QStringLiteral("True"));
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(openOrganizer());
+        EXPECT_TRUE(locator()->isChecked());
+        EXPECT_TRUE(panel->TxNum->isVisible());
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+    }
+}
+
+// A number typed into the number band over the maximised list calls her without opening the
+// score boxes: the list goes to her row on its first column and the number box keeps the focus,
+// its text selected. F5 then shows her performance in the entry panel.
+TEST_F(OrganizerLayoutTest, ANumberTypedOverTheMaximisedListLeavesTheListMaximised)
+{
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
+    ASSERT_NO_FATAL_FAILURE(press(Qt::Key_F5));
+    ASSERT_NO_FATAL_FAILURE(clickCell(10, ColBeam));
+    ASSERT_NO_FATAL_FAILURE(callByNumber(panel, QStringLiteral("11")));
+    EXPECT_FALSE(panel->FrNotes->isVisible());
+    EXPECT_FALSE(w->mantenButton(11)->isChecked());
+    EXPECT_EQ(panel->LbNom->text(), QStringLiteral("11   Roca, Berta"));
+    EXPECT_EQ(w->currentNumber(), QStringLiteral("11"));
+    EXPECT_EQ(list->currentIndex().column(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), panel->TxNum);
+    EXPECT_EQ(panel->TxNum->selectedText(), QStringLiteral("11"));
+
+    ASSERT_NO_FATAL_FAILURE(press(Qt::Key_F5));
+    ASSERT_TRUE(panel->FrNotes->isVisible());
+    ASSERT_TRUE(panel->desk().hasPerformance());
+    EXPECT_EQ(panel->desk().performance().num, 11);
+    EXPECT_EQ(panel->LbNom->text(), QStringLiteral("11   Roca, Berta"));
+    EXPECT_EQ(QApplication::focusWidget(), panel->TxNum);
+}
+
+// A click on a row of the maximised list moves no call: the number band shows the row's gymnast.
+TEST_F(OrganizerLayoutTest, ARowChosenInTheMaximisedListIsShownInTheNumberBand)
+{
+    db->exec(QStringLiteral("UPDATE gim SET Barra = '12.500', Total = ' 12.500' WHERE Dorsal = 11"));
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
+    ASSERT_NO_FATAL_FAILURE(press(Qt::Key_F5));
+    ASSERT_TRUE(panel->desk().hasPerformance());
+    const int called = static_cast<int>(panel->desk().performance().num);
+    ASSERT_NO_FATAL_FAILURE(clickCell(11, ColBeam));
+    EXPECT_EQ(list->currentIndex().column(), ColBeam);
+    EXPECT_EQ(panel->LbNom->text(), QStringLiteral("11   Roca, Berta"));
+    EXPECT_EQ(panel->LbPunts->text(), QStringLiteral("12.500"));
+    EXPECT_EQ(static_cast<int>(panel->desk().performance().num), called) << "no call";
+    EXPECT_FALSE(panel->FrNotes->isVisible());
+}
+
+// The restricted mode without an order of passage or without a jury keeps the number band, the
+// entry panel and the navigation band above the list, with the list toggle off on its
+// "maximise" text.
+TEST_F(OrganizerLayoutTest, TheRestrictedModeWithoutAnOrderOrAJuryKeepsTheEntryBands)
+{
+    const QString maximise = Texts::withoutAccessKey(Texts::get(otext::MaximizeListing));
+    for (const char* missing : {"jury", "order"}) {
+        SCOPED_TRACE(missing);
+        ASSERT_NO_FATAL_FAILURE(takeAway(missing));
+        setting("Ocultar", QStringLiteral("0"));
+        ASSERT_NO_FATAL_FAILURE(openOrganizer());
+        EXPECT_TRUE(panel->TxNum->isVisible());
+        EXPECT_TRUE(panel->FrNotes->isVisible());
+        EXPECT_FALSE(panel->TxExp[0]->isVisible()) << "nobody called: the entry panel stands empty";
+        EXPECT_TRUE(panel->PnNavegar->isVisible());
+        QAction* toggle = w->mantenButton(11);
+        QAction* item = w->menuItem(QStringLiteral("MnuOpcionsLlistat"));
+        EXPECT_FALSE(toggle->isEnabled());
+        EXPECT_FALSE(item->isEnabled());
+        EXPECT_EQ(toggle->toolTip(), maximise);
+        EXPECT_EQ(Texts::withoutAccessKey(item->text()), maximise);
+        EXPECT_EQ(QApplication::focusWidget(), panel->TxNum);
+
+        // A number typed there finds her row in the list, where she is scored.
+        ASSERT_NO_FATAL_FAILURE(callByNumber(panel, QStringLiteral("11")));
+        EXPECT_EQ(w->currentNumber(), QStringLiteral("11"));
+        // A cell chosen in the list calls her there and the list keeps the focus, to type her score.
+        ASSERT_NO_FATAL_FAILURE(clickCell(10, ColBeam));
+        EXPECT_EQ(panel->LbNom->text(), QStringLiteral("10   Puig, Anna"));
+        EXPECT_EQ(w->currentNumber(), QStringLiteral("10"));
+        EXPECT_EQ(list->currentIndex().column(), ColBeam);
+        EXPECT_EQ(QApplication::focusWidget(), list);
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+    }
+}
+
+// In the automatic pass, or with validated scores locked here, a click on the maximised list of a
+// competition with an order of passage and a jury sends the focus back to the number box; the
+// list keeps it in the manual pass, and where scores are typed in the list (no jury).
+TEST_F(OrganizerLayoutTest, AClickOnTheMaximisedListGivesTheFocusBackWhereTheEntryIsLocked)
+{
+    struct Case {
+        const char* name;
+        const char* key;
+        const char* value;
+        bool jury;
+        bool backToNumber;
+    };
+    const Case cases[] = {
+        {"automatic pass", "PasarOrdrePas", "1", true, true},
+        {"locked scores", "NoModificarNotes", "True", true, true},
+        {"manual pass", "PasarOrdrePas", "0", true, false},
+        {"automatic pass without a jury", "PasarOrdrePas", "1", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setting("PasarOrdrePas", QString());
+        setting("NoModificarNotes", QString());
+        setting(c.key, QString::fromLatin1(c.value));
+        if (!c.jury)
+            takeAway("jury");
+        ASSERT_NO_FATAL_FAILURE(openOrganizer());
+        if (c.jury) {
+            ASSERT_NO_FATAL_FAILURE(press(Qt::Key_F5));
+        }
+        ASSERT_FALSE(w->mantenButton(11)->isChecked());
+        ASSERT_TRUE(panel->TxNum->isVisible());
+        ASSERT_NO_FATAL_FAILURE(clickCell(11, ColName));
+        EXPECT_EQ(QApplication::focusWidget(), c.backToNumber ? static_cast<QWidget*>(panel->TxNum) : list);
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+    }
+}
+
+// A click on an empty part of the command band gives the focus back to the entry as a click on
+// the other bands does: the D box, the number box, or (neither shown) the list's first column.
+TEST_F(OrganizerLayoutTest, AClickOnTheCommandBandGivesTheFocusBackToTheEntry)
+{
+    enum class Target { DBox, NumberBox, ListFirstColumn };
+    struct Case {
+        const char* name;
+        bool maximise;
+        bool jury;
+        Target target;
+    };
+    const Case cases[] = {
+        {"entry layout", false, true, Target::DBox},
+        {"maximised list with the number band", true, true, Target::NumberBox},
+        {"maximised list without the number band", true, false, Target::ListFirstColumn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.jury) {
+            takeAway("jury");
+            setting("Localitzar", QStringLiteral("False"));
+        }
+        ASSERT_NO_FATAL_FAILURE(openOrganizer());
+        if (c.maximise && c.jury) {
+            ASSERT_NO_FATAL_FAILURE(press(Qt::Key_F5));
+        }
+        ASSERT_EQ(panel->TxNum->isVisible(), c.target != Target::ListFirstColumn);
+        // The list takes the focus (over the maximised list, on another cell: nobody is called).
+        list->setFocus();
+        if (c.maximise)
+            list->setCurrentIndex(list->model()->index(listRowOf(11), ColBeam));
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        ASSERT_NO_FATAL_FAILURE(clickCommandBand());
+        switch (c.target) {
+        case Target::DBox:
+            EXPECT_EQ(QApplication::focusWidget(), panel->TxExp[0]);
+            break;
+        case Target::NumberBox:
+            EXPECT_EQ(QApplication::focusWidget(), panel->TxNum);
+            break;
+        case Target::ListFirstColumn:
+            EXPECT_EQ(list->currentIndex().column(), 0);
+            EXPECT_EQ(w->currentNumber(), QStringLiteral("11"));
+            break;
+        }
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+    }
+}
+
+// The refresh from the shared file (a return to the organizer on a competition-control or
+// results-view computer, the results check on an apparatus computer) keeps the list on its row
+// and column, and the focus out of the score boxes.
+TEST_F(OrganizerLayoutTest, TheRefreshKeepsTheListsPlace)
+{
+    struct Case {
+        const char* name;
+        const char* terminal;
+        bool resultCheck;
+    };
+    const Case cases[] = {
+        {"competition control, back to the organizer", "1", false},
+        {"results view, back to the organizer", "2", false},
+        {"apparatus computer, results check", "3", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setting("Actualitzar", QStringLiteral("1"));
+        setting("Terminal", QString::fromLatin1(c.terminal));
+        QModelIndex atCheck;
+        QWidget* focusAtCheck = nullptr;
+        organizerWindows().resultCheck = [&](QWidget*) {
+            atCheck = list->currentIndex();
+            focusAtCheck = QApplication::focusWidget();
+        };
+        ASSERT_NO_FATAL_FAILURE(openOrganizer());
+        ASSERT_NO_FATAL_FAILURE(press(Qt::Key_F5));
+        ASSERT_NO_FATAL_FAILURE(clickCell(11, ColBeam));
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        const int row = listRowOf(11);
+        if (c.resultCheck) {
+            ASSERT_NO_FATAL_FAILURE(press(Qt::Key_V, Qt::ControlModifier));
+            ASSERT_TRUE(atCheck.isValid());
+            EXPECT_EQ(atCheck.row(), row);
+            EXPECT_EQ(atCheck.column(), ColBeam);
+            EXPECT_EQ(focusAtCheck, list);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(reactivateWindow(w));
+            EXPECT_EQ(QApplication::focusWidget(), panel->TxNum);
+        }
+        EXPECT_EQ(list->currentIndex().row(), row);
+        EXPECT_EQ(list->currentIndex().column(), ColBeam);
+        EXPECT_FALSE(panel->FrNotes->isVisible());
+        EXPECT_NE(QApplication::focusWidget(), panel->TxExp[0]);
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+    }
+}
+
+// Switching the local-network refresh on refreshes the window from the shared file: the list
+// keeps its row and column.
+TEST_F(OrganizerLayoutTest, SwitchingTheLocalRefreshOnKeepsTheListsPlace)
+{
+    organizerWindows().createNetworkLink = OrganizerWindows::direct().createNetworkLink;
+    setting("Actualitzar", QStringLiteral("0"));
+    setting("Terminal", QStringLiteral("1"));
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
+    ASSERT_NO_FATAL_FAILURE(press(Qt::Key_F5));
+    ASSERT_NO_FATAL_FAILURE(clickCell(11, ColBeam));
+    auto* pc = w->findChild<QToolButton*>(QStringLiteral("TbXarxaButtonPC"));
+    ASSERT_NE(pc, nullptr);
+    prompter.script({Answer::Ok});
+    QTest::mouseClick(pc, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(setting("Actualitzar"), QStringLiteral("1"));
+    EXPECT_EQ(list->currentIndex().row(), listRowOf(11));
+    EXPECT_EQ(list->currentIndex().column(), ColBeam);
+    EXPECT_FALSE(panel->FrNotes->isVisible());
+    EXPECT_NE(QApplication::focusWidget(), panel->TxExp[0]);
+}
