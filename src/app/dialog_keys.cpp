@@ -1,16 +1,24 @@
 #include "app/dialog_keys.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcutEvent>
+#include <QTabBar>
 #include <algorithm>
 
 namespace kta {
@@ -19,6 +27,7 @@ namespace {
 
 const char* const namedDefaultProperty = "quorixNamedDefault";
 const char* const movesOnProperty = "quorixEnterMovesOn";
+const char* const keepsEnterProperty = "quorixKeepsEnter";
 
 bool isEnter(const QKeyEvent* key)
 {
@@ -28,11 +37,46 @@ bool isEnter(const QKeyEvent* key)
     return mods == Qt::NoModifier;
 }
 
-// The dialog whose window holds widget, when the rule applies to it.
-QDialog* ruledDialog(QWidget* widget)
+// The window a widget belongs to: the dialog or the window it lies in, or the child window of
+// the main window's area that holds it.
+QWidget* ownWindow(QWidget* widget)
 {
-    auto* dialog = qobject_cast<QDialog*>(widget->window());
-    return dialog && followsDialogKeys(dialog) ? dialog : nullptr;
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w->isWindow() || qobject_cast<QDialog*>(w) || qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+            return w;
+    }
+    return nullptr;
+}
+
+// The buttons that are window's own, not those of the windows it opened.
+QList<QPushButton*> ownButtons(QWidget* window)
+{
+    QList<QPushButton*> own;
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        if (ownWindow(b) == window)
+            own << b;
+    return own;
+}
+
+QPushButton* namedDefault(QWidget* window, bool visibleOnly)
+{
+    const QList<QPushButton*> buttons = ownButtons(window);
+    const auto it = std::find_if(buttons.begin(), buttons.end(), [visibleOnly](const QPushButton* b) {
+        return isNamedDefault(b) && b->isDefault() && (!visibleOnly || b->isVisible());
+    });
+    return it == buttons.end() ? nullptr : *it;
+}
+
+// The window whose Enter the rule decides, for a widget of it: a dialog of the program's own,
+// or any other window that names a default button.
+QWidget* ruledWindow(QWidget* widget)
+{
+    QWidget* window = ownWindow(widget);
+    if (!window)
+        return nullptr;
+    if (auto* dialog = qobject_cast<QDialog*>(window))
+        return followsDialogKeys(dialog) ? window : nullptr;
+    return namedDefault(window, false) ? window : nullptr;
 }
 
 // A field Enter leaves for the next one; an editor inside a grid or list belongs to the view.
@@ -51,12 +95,24 @@ bool isEntryField(QWidget* field, QWidget* window)
     return button && button->isCheckable() && !qobject_cast<QPushButton*>(field);
 }
 
+// An editable drop-down list with the focus and no list or completion open, whose own handling
+// of Enter would take the completion it proposes (the first entry of its list, when its whole
+// text is selected, as on entering it) in place of what it shows.
+QComboBox* editableList(QWidget* widget)
+{
+    auto* list = qobject_cast<QComboBox*>(widget);
+    if (!list || !list->isEditable() || !list->lineEdit() || !list->hasFocus() || list->view()->isVisible())
+        return nullptr;
+    if (const QCompleter* completer = list->completer(); completer && completer->popup() && completer->popup()->isVisible())
+        return nullptr;
+    return list;
+}
+
 // No button of the dialog is its default unless its window named it.
 void settleButtons(QDialog* dialog)
 {
-    const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
-    for (QPushButton* button : buttons) {
-        if (button->window() != dialog || isNamedDefault(button))
+    for (QPushButton* button : ownButtons(dialog)) {
+        if (isNamedDefault(button))
             continue;
         button->setAutoDefault(false);
         if (button->isDefault())
@@ -66,10 +122,82 @@ void settleButtons(QDialog* dialog)
 
 bool hasVisibleDefault(QDialog* dialog)
 {
-    const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
-    return std::any_of(buttons.begin(), buttons.end(), [dialog](const QPushButton* b) {
-        return b->window() == dialog && b->isDefault() && b->isVisible();
-    });
+    const QList<QPushButton*> buttons = ownButtons(dialog);
+    return std::any_of(buttons.begin(), buttons.end(), [](const QPushButton* b) { return b->isDefault() && b->isVisible(); });
+}
+
+// The controls of child, a child window of a main window's area, that answer the access key
+// `key` (Alt and a letter): buttons and ticks, page tabs, and labels that hand on to a field;
+// in the order of the fields from the one that has the focus.
+struct AccessKeyOwner {
+    QWidget* control = nullptr;
+    int tab = -1; // the page tab of a tab strip
+};
+
+QList<AccessKeyOwner> accessKeyOwners(QWidget* child, const QKeySequence& key)
+{
+    QList<AccessKeyOwner> owners;
+    auto usable = [child](const QWidget* w) { return w->isVisible() && w->isEnabled() && ownWindow(const_cast<QWidget*>(w)) == child; };
+    QWidget* start = child->focusWidget() ? child->focusWidget() : child;
+    QWidget* w = start;
+    do {
+        if (child->isAncestorOf(w) && usable(w)) {
+            if (auto* button = qobject_cast<QAbstractButton*>(w); button && QKeySequence::mnemonic(button->text()) == key)
+                owners.push_back({button});
+            else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+                for (int i = 0; i < tabs->count(); ++i)
+                    if (tabs->isTabVisible(i) && tabs->isTabEnabled(i) && QKeySequence::mnemonic(tabs->tabText(i)) == key)
+                        owners.push_back({tabs, i});
+            }
+        }
+        w = w->nextInFocusChain();
+    } while (w && w != start);
+    for (QLabel* label : child->findChildren<QLabel*>())
+        if (label->buddy() && usable(label) && usable(label->buddy()) && QKeySequence::mnemonic(label->text()) == key)
+            owners.push_back({label});
+    return owners;
+}
+
+// An access key that a control of the child window with the focus shares with its main
+// window's menus: Qt would hand it in turns to the menu and to the control, the menu first.
+// The child's own control takes it, as it would in a window of its own: alone, it is pressed
+// (a page tab is turned to, a label hands the focus to its field); shared with others of the
+// child, the next of them gets the focus.
+bool childTakesAccessKey(QObject* receiver, const QShortcutEvent* shortcut)
+{
+    if (!shortcut->isAmbiguous())
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* child = focus ? ownWindow(focus) : nullptr;
+    if (!child || !qobject_cast<QMdiSubWindow*>(child->parentWidget()))
+        return false;
+    auto* receiverWidget = qobject_cast<QWidget*>(receiver);
+    const bool menus = qobject_cast<QMenuBar*>(receiver) && receiverWidget->window() == child->window();
+    if (!menus && !(receiverWidget && child->isAncestorOf(receiverWidget)))
+        return false;
+    // Only the sharing with the main window's menus: keys the child's controls share among
+    // themselves go round them as Qt hands them.
+    bool menuShares = false;
+    for (const QMenuBar* bar : child->window()->findChildren<QMenuBar*>())
+        if (bar->window() == child->window() && bar->isVisible())
+            for (const QAction* a : bar->actions())
+                menuShares = menuShares || (a->isVisible() && a->isEnabled() && QKeySequence::mnemonic(a->text()) == shortcut->key());
+    if (!menuShares)
+        return false;
+    const QList<AccessKeyOwner> owners = accessKeyOwners(child, shortcut->key());
+    if (owners.isEmpty())
+        return false;
+    const AccessKeyOwner& owner = owners.first();
+    if (owner.tab >= 0) {
+        static_cast<QTabBar*>(owner.control)->setCurrentIndex(owner.tab);
+    } else if (auto* label = qobject_cast<QLabel*>(owner.control)) {
+        label->buddy()->setFocus(Qt::ShortcutFocusReason);
+    } else if (owners.size() == 1) {
+        static_cast<QAbstractButton*>(owner.control)->animateClick();
+    } else if (owner.control->focusPolicy() != Qt::NoFocus) {
+        owner.control->setFocus(Qt::ShortcutFocusReason);
+    }
+    return true;
 }
 
 class DialogKeys : public QObject {
@@ -79,6 +207,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Shortcut)
+            return childTakesAccessKey(watched, static_cast<QShortcutEvent*>(event));
         if (!watched->isWidgetType())
             return false;
         if (event->type() == QEvent::Show) {
@@ -89,31 +219,63 @@ protected:
         if (event->type() != QEvent::KeyPress || !isEnter(static_cast<QKeyEvent*>(event)))
             return false;
         auto* widget = static_cast<QWidget*>(watched);
-        QDialog* dialog = ruledDialog(widget);
-        if (!dialog)
+        QWidget* window = ruledWindow(widget);
+        if (!window)
             return false;
-        if (auto* button = qobject_cast<QPushButton*>(widget)) {
-            // Enter on a focused button presses it, as a click would.
-            if (!button->hasFocus() || !button->isEnabled())
-                return false;
-            button->click();
+        if (auto* button = qobject_cast<QPushButton*>(widget))
+            return pressButton(button);
+        if (QComboBox* list = editableList(widget)) {
+            // The list keeps what it shows: Enter ends its edit with it, then goes on to the
+            // window's own keys and to the rule as from any other field.
+            list->lineEdit()->deselect();
+            return false;
+        }
+        if (widget != window)
+            return false;
+        return reachWindow(window, static_cast<QKeyEvent*>(event));
+    }
+
+private:
+    // Enter on a focused button presses it, as a click would.
+    static bool pressButton(QPushButton* button)
+    {
+        if (!button->hasFocus() || !button->isEnabled())
+            return false;
+        QPointer<QPushButton> alive(button);
+        button->click();
+        // A button that stands for a field (a colour swatch) hands on to the next field once
+        // pressed, so that the next Enter goes on rather than pressing it again.
+        // (The focus of its window: a window it opened may still be giving the activation back.)
+        if (alive && alive->property(movesOnProperty).toBool() && alive->window()->focusWidget() == alive)
+            moveToNextField(alive);
+        return true;
+    }
+
+    // Enter that no control took reaches the window.
+    static bool reachWindow(QWidget* window, QKeyEvent* key)
+    {
+        QWidget* focus = window->focusWidget();
+        if (focus && focus->property(keepsEnterProperty).toBool()) {
+            // A list that keeps Enter took what was typed; the focus stays on it.
+            key->accept();
             return true;
         }
-        if (widget != dialog)
-            return false;
-        // Enter that no control took reaches the dialog. A named default button: Qt presses it.
-        if (hasVisibleDefault(dialog))
-            return false;
-        // Otherwise the dialog's own keys first (a window that closes on Enter); then, when the
-        // window is still there and the focus has not moved, Enter moves on from an entry field
-        // and is dropped elsewhere.
-        QWidget* focus = dialog->focusWidget();
-        QPointer<QDialog> alive(dialog);
-        static_cast<QObject*>(dialog)->event(event);
-        if (!alive || !dialog->isVisible())
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog && hasVisibleDefault(dialog))
+            return false; // the named default button: Qt's own handling of Enter in a dialog presses it
+        if (QPushButton* def = namedDefault(window, true)) {
+            if (def->isEnabled())
+                def->click();
             return true;
-        event->accept();
-        if (dialog->focusWidget() == focus && isEntryField(focus, dialog))
+        }
+        // The window's own keys first (a window that closes on Enter); then, when the window is
+        // still there and the focus has not moved, Enter moves on from an entry field and is
+        // dropped elsewhere.
+        QPointer<QWidget> alive(window);
+        static_cast<QObject*>(window)->event(key);
+        if (!alive || !window->isVisible())
+            return true;
+        key->accept();
+        if (window->focusWidget() == focus && isEntryField(focus, window))
             moveToNextField(focus);
         return true;
     }
@@ -151,6 +313,25 @@ void moveToNextField(QWidget* field)
 void enterMovesOn(QWidget* control)
 {
     control->setProperty(movesOnProperty, true);
+}
+
+void keepEnter(QWidget* list)
+{
+    list->setProperty(keepsEnterProperty, true);
+}
+
+void focusFirstField(QWidget* window)
+{
+    if (!window)
+        return;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (!window->isAncestorOf(w))
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled() && !w->focusProxy()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 bool followsDialogKeys(const QDialog* dialog)

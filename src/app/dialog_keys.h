@@ -1,13 +1,20 @@
 #pragma once
-// Enter in the program's dialogs, one rule for all of them. No button is a default of its own
-// accord (Qt would make the first button of a dialog its default, so that Enter anywhere
-// pressed it): a dialog has a default button only where its window names one with
-// nameDefaultButton(). Enter on a focused button presses that button. Enter that no control
-// took for itself reaches the dialog: with a named default button Enter presses it; without
-// one, Enter in an entry field (a text, number or date box, a drop-down list, a tick or an
-// option button) moves to the next field, and Enter in a grid or a list does only what the
-// grid or list does with it. Qt's own dialogs (message boxes, file, colour, font, progress)
-// keep their own buttons.
+// Enter in the program's windows, one rule for all of them. It holds in every dialog of the
+// program and in every other window (a child window of the main window's area, a window of its
+// own) that names a default button. No button is a default of its own accord (Qt would make the
+// first button of a dialog its default, so that Enter anywhere pressed it): a window has a
+// default button only where it names one with nameDefaultButton(). Enter on a focused button
+// presses that button. Enter that no control took for itself reaches the window: with a named
+// default button Enter presses it; without one, Enter in an entry field (a text, number or date
+// box, a drop-down list, an editable drop-down list, a tick or an option button) moves to the
+// next field, and Enter in a grid or a list does only what the grid or list does with it. An
+// editable drop-down list gives Enter to the rule with what it shows (its completion never
+// changes it), unless its window keeps Enter for it (keepEnter). Qt's own dialogs (message
+// boxes, file, colour, font, progress) keep their own buttons.
+//
+// The same filter gives a child window of the main window's area its own access keys: while it
+// has the focus, Alt and a letter that one of its controls shows goes to that control, before
+// the main window's menu of the same letter (which Qt would otherwise open every other time).
 
 class QDialog;
 class QPushButton;
@@ -15,10 +22,10 @@ class QWidget;
 
 namespace kta {
 
-// Installs the rule on the application, once (the program's start and the widget test suites).
+// Installs the rules on the application, once (the program's start and the widget test suites).
 void installDialogKeys();
 
-// Makes button the default of its dialog: Enter in the dialog presses it.
+// Makes button the default of its window: Enter in the window presses it.
 void nameDefaultButton(QPushButton* button);
 // True for a button made the default with nameDefaultButton().
 bool isNamedDefault(const QPushButton* button);
@@ -26,8 +33,15 @@ bool isNamedDefault(const QPushButton* button);
 // Enter in an entry field: the focus moves from field to the next field of its window.
 void moveToNextField(QWidget* field);
 // A grid or list whose window says that Enter in it moves on to the next control, as in an
-// entry field (once the grid or list has done what it does with Enter, if anything).
+// entry field (once the grid or list has done what it does with Enter, if anything); a button
+// of the kind (a colour swatch) moves on once Enter has pressed it.
 void enterMovesOn(QWidget* control);
+// An editable drop-down list whose window keeps Enter for it: Enter takes what is typed in it,
+// as leaving it would, and the focus stays.
+void keepEnter(QWidget* list);
+
+// The first field of window in its order of fields gets the focus (nothing when it has none).
+void focusFirstField(QWidget* window);
 
 // True for the dialogs the rule applies to: the program's own (Qt's dialogs are left alone).
 bool followsDialogKeys(const QDialog* dialog);

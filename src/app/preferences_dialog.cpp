@@ -2,6 +2,7 @@
 
 #include "app/app_texts.h"
 #include "app/main_window_port.h"
+#include "app/typing.h"
 #include "app/window_place.h"
 #include "common/busy_cursor.h"
 #include "common/database.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -310,7 +312,9 @@ bool Preferencies::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-            return true; // typing is refused
+            // Typing is refused; the keys that move, leave or close pass (Tab, Shift+Tab, Enter,
+            // Escape, the arrows).
+            return isTypingKey(static_cast<QKeyEvent*>(event));
         case QEvent::MouseButtonDblClick:
             pickFolder(static_cast<int>(row));
             return true;

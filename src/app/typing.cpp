@@ -1,8 +1,11 @@
 #include "app/typing.h"
 
+#include "app/cell_refusal.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -33,6 +36,28 @@ void commitTyping(QWidget* window)
         box->setFocus(Qt::OtherFocusReason);
     else if (grid && grid->isVisible())
         grid->setFocus(Qt::OtherFocusReason);
+}
+
+bool endTyping(QWidget* window)
+{
+    QPointer<QAbstractItemView> grid;
+    for (QWidget* w = QApplication::focusWidget(); w && w != window; w = w->parentWidget())
+        if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            grid = view;
+            break;
+        }
+    commitTyping(window);
+    return !(grid && cellRefusal::pending(grid));
+}
+
+bool isTypingKey(const QKeyEvent* key)
+{
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
+        return true;
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = key->text();
+    return !text.isEmpty() && text.at(0).isPrint();
 }
 
 } // namespace kta

@@ -59,15 +59,4 @@ bool BoxKeys::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
-bool EnterKeys::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* field = qobject_cast<QWidget*>(watched);
-    if (!field || event->type() != QEvent::KeyPress || !isEnter(static_cast<QKeyEvent*>(event)))
-        return false;
-    if (static_cast<QKeyEvent*>(event)->modifiers() & ~Qt::KeypadModifier)
-        return false;
-    moveToNextField(field);
-    return true;
-}
-
 } // namespace kta::formats

@@ -15,14 +15,4 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// The format windows' lists, text boxes and ticks: Enter moves to the next field, as Tab does
-// (a list's open drop-down still takes Enter as its choice).
-class EnterKeys : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-};
-
 } // namespace kta::formats

@@ -2,6 +2,7 @@
 
 #include "formats/element_window.h"
 
+#include "app/dialog_keys.h"
 #include "app/image_picker.h"
 #include "app/picture_holder.h"
 #include "app/window_place.h"
@@ -54,7 +55,6 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
     setWindowTitle(t(context.bodyTab ? formatText::DocumentBody : formatText::DocumentFormat) + QLatin1Char(' ') + t(376) +
                    QLatin1Char(' ') + sheetCaption);
     auto* keys = new BoxKeys(this);
-    auto* enter = new EnterKeys(this);
     CbTipus = new QComboBox(this);
     CbTipus->setObjectName(QStringLiteral("CbTipus"));
     CbTipus->addItems(editor_.types());
@@ -120,12 +120,17 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
     ChCur = new QCheckBox(t(635), FrFont);
     ChSub = new QCheckBox(t(636), FrFont);
     ChMulti = new QCheckBox(t(637), FrFont);
+    ChNeg->setObjectName(QStringLiteral("ChNeg"));
+    ChCur->setObjectName(QStringLiteral("ChCur"));
+    ChSub->setObjectName(QStringLiteral("ChSub"));
+    ChMulti->setObjectName(QStringLiteral("ChMulti"));
     for (QCheckBox* c : {ChNeg, ChCur, ChSub, ChMulti}) {
         ticks->addWidget(c);
         connect(c, &QCheckBox::toggled, this, [this] { showSample(); });
     }
     ff->addRow(ticks);
     SpCFont = new QPushButton(FrFont);
+    SpCFont->setObjectName(QStringLiteral("SpCFont"));
     SpCFont->setToolTip(t(formatText::FontColour));
     SpGim = new QLabel(QStringLiteral("Quorix"), FrFont);
     SpGim->setObjectName(QStringLiteral("SpGim"));
@@ -155,8 +160,11 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
     ChSombra->setObjectName(QStringLiteral("ChSombra"));
     rf->addRow(ChSombra);
     SpRFont = new QPushButton(FrRequadre);
+    SpRFont->setObjectName(QStringLiteral("SpRFont"));
     SpRFons = new QPushButton(FrRequadre);
+    SpRFons->setObjectName(QStringLiteral("SpRFons"));
     SpRBorde = new QPushButton(FrRequadre);
+    SpRBorde->setObjectName(QStringLiteral("SpRBorde"));
     SpRFons->setToolTip(t(formatText::BackgroundColour));
     SpRBorde->setToolTip(t(1011));
     auto* swatches = new QHBoxLayout;
@@ -283,10 +291,18 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
     connect(CbImp, &QComboBox::currentIndexChanged, this, [this] { showSample(); });
     connect(CbAliniacio, &QComboBox::currentIndexChanged, this, [this] { showSample(); });
     connect(CbTipus, &QComboBox::activated, this, &FormatPartida::CbTipus_Click);
-    // Enter moves to the next field from the lists, the text and every tick, as from the boxes.
-    for (QWidget* w : std::initializer_list<QWidget*>{CbTipus, TxDefinit, CbImp, CbTam, CbTam->lineEdit(), CbAliniacio, ChNeg,
-                                                      ChCur, ChSub, ChMulti, ChSombra, ChAgrupat})
-        w->installEventFilter(enter);
+    // Enter and Tab walk the fields in this order, ending on OK: the type, the text (above the
+    // coordinates where a text has one), the coordinates, the font, the line or box, the picture
+    // and the grouping. Enter in each moves to the next field (the program's rule for Enter); a
+    // colour swatch or the picture button pressed by Enter hands on to the next field once its
+    // dialog has closed.
+    const QList<QWidget*> order{CbTipus, TxDefinit, TxLinI,  TxColI,   TxLinF,  TxColF,  CbImp,    CbTam,
+                                CbAliniacio, ChNeg, ChCur, ChSub, ChMulti, SpCFont, TxGruix,  ChSombra,
+                                SpRFont, SpRFons, SpRBorde, BtImatge, ChAgrupat, BtAcord, BtAnular};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    for (QPushButton* s : {SpCFont, SpRFont, SpRFons, SpRBorde, BtImatge})
+        enterMovesOn(s);
     masterLists_ = context.masterLists();
 
     showValues(editor_.initial());

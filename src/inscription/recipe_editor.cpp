@@ -1,6 +1,7 @@
 #include "inscription/recipe_editor.h"
 
 #include "app/cell_refusal.h"
+#include "app/typing.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_files.h"
@@ -171,22 +172,9 @@ void InscriureOpcions::clearAll()
 bool InscriureOpcions::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == SgFormat && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
-        // The grid takes no typing: only moves and the keys that open the drop-down.
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        switch (key) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-        case Qt::Key_F2:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            return false;
-        default:
-            return true;
-        }
+        // The grid takes no typing; the keys that move, open the drop-down (F2), leave or close
+        // the window (Tab, Escape) pass.
+        return isTypingKey(static_cast<QKeyEvent*>(event));
     }
     return QDialog::eventFilter(watched, event);
 }

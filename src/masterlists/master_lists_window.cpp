@@ -1,6 +1,8 @@
 #include "masterlists/master_lists_window.h"
 
 #include "app/cell_refusal.h"
+#include "app/command_keys.h"
+#include "app/typing.h"
 #include "app/own_club.h"
 #include "common/paths.h"
 #include "common/print_request.h"
@@ -131,6 +133,8 @@ Form7::Form7(QWidget* parent) : QDialog(parent)
     buildMenus();
     layout->setMenuBar(menus);
     buildToolbar();
+    // The menus' keys are the window's whatever box has the focus (the search, a cell).
+    commandKeysFirst(this);
     layout->addWidget(TbLlistat);
     SgLlistat = new QTableView(this);
     SgLlistat->setObjectName(QStringLiteral("SgLlistat"));
@@ -228,6 +232,12 @@ QString Form7::filter() const
 
 // --- Building ---
 
+void Form7::command(const std::function<void()>& run)
+{
+    if (endTyping(this))
+        run();
+}
+
 void Form7::buildMenus()
 {
     menus = new QMenuBar(this);
@@ -236,7 +246,7 @@ void Form7::buildMenus()
         a->setObjectName(QString::fromLatin1(name));
         if (!keys.isEmpty())
             a->setShortcut(keys);
-        connect(a, &QAction::triggered, this, slot);
+        connect(a, &QAction::triggered, this, [this, slot] { command([this, slot] { (this->*slot)(); }); });
         menuEntries.insert(QString::fromLatin1(name), a);
         return a;
     };
@@ -255,7 +265,7 @@ void Form7::buildMenus()
         QAction* a = file->addAction(QString());
         a->setObjectName(def.menuEntry);
         a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, l] { showList(l); });
+        connect(a, &QAction::triggered, this, [this, l] { command([this, l] { showList(l); }); });
         menuEntries.insert(def.menuEntry, a);
     }
     file->addSeparator();
@@ -305,7 +315,7 @@ void Form7::buildToolbar()
             a->setCheckable(true);
             group->addAction(a);
         }
-        connect(a, &QAction::triggered, this, [this, b] { TbLlistat_ButtonClick(b); });
+        connect(a, &QAction::triggered, this, [this, b] { command([this, b] { TbLlistat_ButtonClick(b); }); });
         buttons.insert(b, a);
     }
 }

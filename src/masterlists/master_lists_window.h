@@ -121,6 +121,9 @@ protected:
     void done(int result) override;
 
 private:
+    // A command of the menus, their keys or the toolbar: what is typed in the focused box (a
+    // cell, the search) counts first, as leaving it would; a cell that refused it stops it.
+    void command(const std::function<void()>& run);
     void buildMenus();
     void buildToolbar();
     void buildPanel();

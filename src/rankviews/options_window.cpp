@@ -659,6 +659,18 @@ Form10* Form10::instance() { return openForm10; }
 
 int Form10::ModificacioNoEquip() const { return pages_->form().marks().leftOutChanged ? 2 : 1; }
 
+void Form10::focusControl()
+{
+    // The control that had the focus keeps it; else the first one (the page tabs): the window's
+    // own keys (its access keys, Enter for OK) then reach it rather than the main window's menus.
+    QWidget* had = focusWidget();
+    if (had && had != this && isAncestorOf(had) && (had->focusPolicy() & Qt::TabFocus) && had->isVisible() &&
+        had->isEnabled())
+        had->setFocus(Qt::OtherFocusReason);
+    else
+        focusFirstField(this);
+}
+
 void Form10::closeEvent(QCloseEvent* event)
 {
     if (!closing_) {
@@ -719,7 +731,7 @@ void showRankingOptions(QWidget* parent)
     if (Form10* open = Form10::instance()) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget()))
             sub->mdiArea()->setActiveSubWindow(sub);
-        open->setFocus();
+        open->focusControl();
         return;
     }
     auto* window = new Form10;
@@ -739,7 +751,7 @@ void showRankingOptions(QWidget* parent)
         placed->move(left.isEmpty() ? placed->x() : twipsToPixels(valWhole<int>(left)),
                      top.isEmpty() ? placed->y() : twipsToPixels(valWhole<int>(top)));
     keepInsideParent(placed);
-    window->setFocus();
+    window->focusControl();
 }
 
 bool rankingOptionsLoaded() { return Form10::instance() != nullptr; }

@@ -129,6 +129,8 @@ public:
     void ControlCanvi() { pages_->ControlCanvi(); }
     // 1 while the window is loaded, 2 after a gymnast was left out of her team from here.
     int ModificacioNoEquip() const;
+    // A control of the window has the focus: the one that had it, else the first.
+    void focusControl();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

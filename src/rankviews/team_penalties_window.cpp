@@ -1,6 +1,8 @@
 #include "rankviews/team_penalties_window.h"
 
 #include "app/cell_refusal.h"
+#include "app/command_keys.h"
+#include "app/typing.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_files.h"
@@ -189,9 +191,21 @@ Form31::Form31(QWidget* parent) : QDialog(parent)
     layout->addWidget(SgPen);
     resize(640, 360);
 
-    connect(add, &QAction::triggered, this, [this] { newPenalty(); });
-    connect(del, &QAction::triggered, this, [this] { deletePenalties(); });
-    connect(exit, &QAction::triggered, this, [this] { close(); });
+    // Ctrl+A, Ctrl+E and Ctrl+S are the window's whatever cell is being typed in: what was typed
+    // counts first, as leaving the cell would; a refused cell stops the command.
+    commandKeysFirst(this);
+    connect(add, &QAction::triggered, this, [this] {
+        if (endTyping(this))
+            newPenalty();
+    });
+    connect(del, &QAction::triggered, this, [this] {
+        if (endTyping(this))
+            deletePenalties();
+    });
+    connect(exit, &QAction::triggered, this, [this] {
+        if (endTyping(this))
+            close();
+    });
 
     const ProgramState& s = state();
     try {

@@ -744,6 +744,146 @@ TEST_F(ElementWindow, EnterMovesToTheNextField)
     EXPECT_TRUE(prompter.asked().isEmpty());
 }
 
+// Enter and Tab walk the fields of each kind of element in one order, the coordinates
+// included, ending on OK: the type, the text, the coordinates, then the font, the line or box,
+// or the picture. Enter on a colour swatch or the picture button opens its dialog once and then
+// goes on.
+TEST_F(ElementWindow, EnterAndTabWalkTheFieldsInOrderEndingOnOk)
+{
+    Page page = individualPage({QStringLiteral("Arial")});
+    FormatStore store(*db);
+    const QStringList coordinates{QStringLiteral("TxLinI"), QStringLiteral("TxColI"), QStringLiteral("TxLinF")};
+    const QStringList fonts{QStringLiteral("CbImp"), QStringLiteral("CbTam"), QStringLiteral("CbAliniacio"),
+                            QStringLiteral("ChNeg"), QStringLiteral("ChCur"), QStringLiteral("ChSub"),
+                            QStringLiteral("ChMulti"), QStringLiteral("SpCFont")};
+    const QStringList frame{QStringLiteral("TxGruix"), QStringLiteral("ChSombra"), QStringLiteral("SpRFont")};
+    struct Case {
+        const char* type;
+        QStringList fields; // from the type list to OK
+    };
+    const Case cases[] = {
+        {"TEXT DEFINIT PER L'USUARI",
+         QStringList{QStringLiteral("CbTipus"), QStringLiteral("TxDefinit")} + coordinates + fonts + QStringList{QStringLiteral("BtAcord")}},
+        {"DIBUIX LÍNIA", QStringList{QStringLiteral("CbTipus")} + coordinates + frame + QStringList{QStringLiteral("BtAcord")}},
+        {"DIBUIX REQUADRE", QStringList{QStringLiteral("CbTipus")} + coordinates +
+                                QStringList{QStringLiteral("TxColF")} + frame +
+                                QStringList{QStringLiteral("SpRFons"), QStringLiteral("BtAcord")}},
+        {"IMATGE", QStringList{QStringLiteral("CbTipus")} + coordinates +
+                       QStringList{QStringLiteral("TxColF"), QStringLiteral("BtImatge"), QStringLiteral("BtAcord")}},
+    };
+    int colourDialogs = 0;
+    int pickers = 0;
+    for (const Case& c : cases) {
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+            SCOPED_TRACE(std::string(c.type) + (key == Qt::Key_Tab ? ", Tab" : ", Enter"));
+            FormatPartida w(store, FormatContext(page.editing), page.context, 12, std::nullopt, page.colours,
+                            QStringLiteral("F"));
+            w.show();
+            QApplication::setActiveWindow(&w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            const int type = w.CbTipus->findText(QString::fromUtf8(c.type));
+            ASSERT_GE(type, 0);
+            w.CbTipus->setCurrentIndex(type);
+            w.CbTipus_Click();
+            w.CbTipus->setFocus();
+            QStringList walked;
+            for (int step = 0; step < 30 && w.focusWidget() != w.BtAcord; ++step) {
+                QWidget* field = w.focusWidget();
+                ASSERT_TRUE(field && w.isAncestorOf(field));
+                walked << field->objectName();
+                const bool button = qobject_cast<QPushButton*>(field) != nullptr;
+                if (button && key == Qt::Key_Return) {
+                    // The colour dialog or the picture chooser opens over the window; the
+                    // organiser cancels it.
+                    QTimer::singleShot(0, [&colourDialogs, &pickers] {
+                        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                        if (!dialog)
+                            return;
+                        ++(qobject_cast<QColorDialog*>(dialog) ? colourDialogs : pickers);
+                        dialog->reject();
+                    });
+                }
+                QTest::keyClick(field, key);
+                QApplication::processEvents();
+                QApplication::setActiveWindow(&w); // as the desktop gives it back after a dialog
+            }
+            walked << (w.focusWidget() ? w.focusWidget()->objectName() : QString());
+            EXPECT_EQ(walked, c.fields);
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_FALSE(w.saved());
+            // From OK, Tab goes on to Cancel.
+            QTest::keyClick(w.BtAcord, Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), w.BtAnular);
+        }
+    }
+    // One colour dialog for each swatch walked with Enter (the text's, the line's, and the
+    // box's border and fill) and one picture chooser.
+    EXPECT_EQ(colourDialogs, 4);
+    EXPECT_EQ(pickers, 1);
+}
+
+// An editable drop-down list hands Enter on with what it shows: entered by Tab (its whole text
+// selected) or with a size typed that the list completes, Enter in the element editor's size
+// list goes on to the alignment and keeps the size shown; in the format sheet's size list Enter
+// takes the size and keeps the focus there.
+TEST_F(ElementWindow, EnterInASizeListKeepsTheSizeItShows)
+{
+    Page page = individualPage({QStringLiteral("Arial")});
+    FormatStore store(*db);
+    {
+        FormatPartida w(store, FormatContext(page.editing), page.context, 12, std::nullopt, page.colours, QStringLiteral("F"));
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        struct Case {
+            const char* what;
+            QString typed; // nothing: entered by Tab and left as it was
+            QString kept;
+        };
+        const Case cases[] = {{"entered by Tab", {}, QStringLiteral("12")}, {"a size the list completes", QStringLiteral("1"), QStringLiteral("10")}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            w.CbTam->setEditText(QStringLiteral("12"));
+            emit w.CbTam->lineEdit()->editingFinished();
+            w.CbImp->setFocus();
+            QTest::keyClick(w.CbImp, Qt::Key_Tab);
+            ASSERT_TRUE(w.CbTam->hasFocus());
+            if (!c.typed.isEmpty())
+                QTest::keyClicks(w.CbTam, c.typed);
+            QTest::keyClick(w.CbTam, Qt::Key_Return);
+            EXPECT_TRUE(w.CbAliniacio->hasFocus());
+            EXPECT_EQ(w.CbTam->currentText(), c.kept);
+            EXPECT_EQ(w.SpGim->font().pointSizeF(), c.kept.toDouble());
+        }
+        EXPECT_TRUE(prompter.asked().isEmpty());
+    }
+    {
+        store.createEmpty(QStringLiteral("FormatIndividual"), 10, QStringLiteral("G"), QStringLiteral("Vertical"), 0);
+        FormatAcces sheet(store, FormatContext(page.editing), 10, QStringLiteral("G"));
+        sheet.show();
+        QApplication::setActiveWindow(&sheet);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+        sheet.TbFormat->setCurrentIndex(1);
+        ASSERT_EQ(sheet.CbTam->currentText(), QStringLiteral("10"));
+        auto stored = [&] {
+            return store.settingsRow(QStringLiteral("FormatIndividual"), 10)->value(QStringLiteral("Temany")).toInt();
+        };
+        sheet.CbImp->setFocus();
+        QTest::keyClick(sheet.CbImp, Qt::Key_Tab);
+        ASSERT_TRUE(sheet.CbTam->hasFocus());
+        QTest::keyClick(sheet.CbTam, Qt::Key_Return);
+        EXPECT_TRUE(sheet.CbTam->hasFocus());
+        EXPECT_EQ(sheet.CbTam->currentText(), QStringLiteral("10"));
+        EXPECT_EQ(stored(), 10);
+        sheet.CbTam->lineEdit()->selectAll();
+        QTest::keyClicks(sheet.CbTam, QStringLiteral("14"));
+        QTest::keyClick(sheet.CbTam, Qt::Key_Return);
+        EXPECT_TRUE(sheet.CbTam->hasFocus());
+        EXPECT_EQ(stored(), 14);
+        EXPECT_EQ(sheet.SpGim->font().pointSizeF(), 14.0);
+    }
+}
+
 TEST_F(FormatWindows, ThePreviewButtonHandsTheSheetsFormatToThePrintWindow)
 {
     FormatStore store(*db);

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
+#include <QApplication>
 
 using namespace kta;
 using namespace kta::test;
@@ -211,6 +213,30 @@ TEST_F(InscriptionWindowTest, RecipeEditorAppendsDeletesAndClears)
     ASSERT_EQ(prompter.asked().size(), 2);
     EXPECT_EQ(prompter.asked()[0].title, QStringLiteral("Control Esborrar"));
     EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("Segur que vols esborrar el Format ?"));
+}
+
+// The recipe grid takes no typing (a character, Backspace, Delete leave the recipe as it is),
+// while the keys that move and leave pass: the arrows walk the grid and Escape closes the window.
+TEST_F(InscriptionWindowTest, TheRecipeGridRefusesTypingOnly)
+{
+    setRecipe({1, 7});
+    InscriureOpcions editor;
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    QTableView* grid = editor.SgFormat;
+    grid->setFocus();
+    grid->setCurrentIndex(editor.model()->index(0, 0));
+    for (const Qt::Key typed : {Qt::Key_A, Qt::Key_Space, Qt::Key_Backspace, Qt::Key_Delete})
+        QTest::keyClick(grid, typed);
+    EXPECT_EQ(readRecipe(*general).size(), 2);
+    EXPECT_FALSE(grid->indexWidget(grid->currentIndex()));
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_FALSE(editor.isVisible());
 }
 
 TEST_F(InscriptionWindowTest, SurnameQuestionOffersTheCandidates)

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -350,6 +351,56 @@ TEST_F(MasterListsWindowTest, TheGridHasItsFocusAndColumnBackWhenAWindowItOpened
         EXPECT_EQ(w->SgLlistat->currentIndex().column(), c.column);
     }
     setPrintRequestHandler({});
+}
+
+// The window opens with the grid focused on its first column. The keys of its menus are the
+// window's whatever box has the focus: Ctrl+A (New) and Ctrl+E (Delete) typed in the search box
+// open the card in their modes and leave the search as it was; typed in a cell being edited,
+// the edit ends as leaving the cell would (what was typed is stored) and the command then runs.
+TEST_F(MasterListsWindowTest, TheMenuKeysActWhateverBoxHasTheFocus)
+{
+    gymnasts();
+    addCategory(QStringLiteral("Infantil"), false, true);
+    addCategory(QStringLiteral("Senior"), false, true);
+    auto w = std::make_unique<Form7>();
+    QList<int> cards;
+    w->openCard = [&cards](Form7&, int mode) { cards << mode; };
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    EXPECT_EQ(QApplication::focusWidget(), w->SgLlistat);
+    EXPECT_EQ(w->SgLlistat->currentIndex().column(), 0);
+
+    for (const Qt::Key key : {Qt::Key_A, Qt::Key_E}) {
+        w->TxBus->setFocus();
+        w->TxBus->setText(QStringLiteral("pu"));
+        w->TxBus->setCursorPosition(1);
+        QTest::keyClick(w->TxBus, key, Qt::ControlModifier);
+        EXPECT_EQ(w->TxBus->text(), QStringLiteral("pu"));
+        EXPECT_FALSE(w->TxBus->hasSelectedText());
+        EXPECT_EQ(w->TxBus->cursorPosition(), 1);
+    }
+    EXPECT_EQ(cards, (QList<int>{1, 2}));
+
+    w->showList(ListCategories);
+    MasterListModel* m = w->model();
+    const int senior = m->findRow(1, QStringLiteral("Senior"));
+    ASSERT_GE(senior, 0);
+    const QModelIndex cell = m->index(senior, 1);
+    w->SgLlistat->setFocus();
+    w->SgLlistat->setCurrentIndex(cell);
+    w->SgLlistat->edit(cell);
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor) << "the cell is open";
+    editor->setText(QStringLiteral("Senior B"));
+    prompter.clear();
+    prompter.script({Answer::No}); // the deletion's question: the row stays
+    QTest::keyClick(editor, Qt::Key_E, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Categoria WHERE Categoria = 'Senior B'")).toInt(), 1);
+    EXPECT_EQ(prompter.asked().size(), 1) << "Delete did not ask";
+    EXPECT_EQ(w->SgLlistat->indexWidget(cell), nullptr);
 }
 
 TEST_F(MasterListsWindowTest, ClosingRemovesRowsLeftWithoutAName)

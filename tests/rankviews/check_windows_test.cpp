@@ -42,6 +42,24 @@ protected:
         resetState();
         RankingFixture::TearDown();
     }
+    // One deduction of GAM: PEN1, 1.000.
+    void oneDeduction()
+    {
+        gim(1, {{"Club", "GAM"}});
+        insert(QStringLiteral("PenEquip"), {{"NumPen", "PEN1"}, {"Club", "GAM"}, {"VarPen", "01.000"}});
+    }
+    // The editor of a cell of the first row, opened as typing in it opens it; none when it did
+    // not open.
+    static QWidget* openCell(Form31& window, int column)
+    {
+        window.SgPen->setFocus();
+        window.cursor()->setCurrent(0, column);
+        if (!window.SgPen->editing())
+            window.SgPen->edit(window.model()->index(0, column));
+        QApplication::processEvents();
+        QWidget* editor = QApplication::focusWidget();
+        return editor != static_cast<QWidget*>(window.SgPen) ? editor : nullptr;
+    }
     // Shows the window and opens a new deduction with Ctrl+A, as an organiser does.
     static void openNewDeduction(Form31& window)
     {
@@ -86,21 +104,14 @@ TEST_F(CheckWindows, PenaltiesTypedInTheGridAreSummedWhenTheWindowCloses)
 
 TEST_F(CheckWindows, EnterMovesFromTheDeductionToTheDescriptionAndSavesTheRowWithIt)
 {
-    gim(1, {{"Club", "GAM"}});
-    insert(QStringLiteral("PenEquip"), {{"NumPen", "PEN1"}, {"Club", "GAM"}, {"VarPen", "01.000"}});
+    oneDeduction();
     Form31 window;
     window.show();
     QApplication::setActiveWindow(&window);
-    RowTableModel* m = window.model();
     // Typing in a cell opens its editor; Enter moves on as the keys of the grid say.
     const auto typeIn = [&](int column, const QString& text) {
-        window.SgPen->setFocus();
-        window.cursor()->setCurrent(0, column);
-        if (!window.SgPen->editing())
-            window.SgPen->edit(m->index(0, column));
-        QApplication::processEvents();
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_TRUE(editor && editor != static_cast<QWidget*>(window.SgPen));
+        QWidget* editor = openCell(window, column);
+        ASSERT_TRUE(editor);
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();
@@ -114,6 +125,38 @@ TEST_F(CheckWindows, EnterMovesFromTheDeductionToTheDescriptionAndSavesTheRowWit
         << "the row is saved with what was typed last";
     window.reject();
     EXPECT_EQ(values("PenEquip", {1}), L({"02.000"}));
+}
+
+// The toolbar's keys are the window's whatever cell is being typed in: Ctrl+E in a deduction
+// being typed takes it, then asks about deleting the row; Ctrl+A in a description still being
+// typed stores the row with it and opens a new one.
+TEST_F(CheckWindows, TheToolbarKeysActFromACellBeingTypedIn)
+{
+    oneDeduction();
+    Form31 window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    RowTableModel* m = window.model();
+    QWidget* editor = openCell(window, Form31::ColVarPen);
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, QStringLiteral("3"));
+    prompter.script({Answer::No});
+    QTest::keyClick(editor, Qt::Key_E, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.asked().size(), 1) << "Delete did not ask";
+    EXPECT_EQ(m->value(0, Form31::ColVarPen).toString(), QStringLiteral("03.000"));
+
+    editor = openCell(window, Form31::ColDescripcio);
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, QStringLiteral("Retard"));
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT VarPen || '/' || descripcio FROM PenEquip WHERE NumPen = 'PEN1'")).toString(),
+              QStringLiteral("03.000/Retard"));
+    ASSERT_GE(window.cursor()->row(), 0);
+    EXPECT_TRUE(m->isNewRow(window.cursor()->row()));
+    window.reject();
 }
 
 // A deduction typed in as an organiser does, key by key: Ctrl+A opens a new row on its team

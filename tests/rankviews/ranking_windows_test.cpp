@@ -35,6 +35,10 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTabBar>
+#include <QTest>
 #include <QTableView>
 #include <QTimer>
 
@@ -303,6 +307,144 @@ TEST_F(RankingWindows, WhatClosesOverTheOptionsWindowLeavesItsChoicesAlone)
     EXPECT_FALSE(p->ChApaAfe->isChecked());
     EXPECT_FALSE(p->BtAplica->isEnabled());
     main.TancarFormularis();
+}
+
+// The options window as the main window opens it, shown and active.
+class RankingOptionsChild : public RankingWindows {
+protected:
+    void SetUp() override
+    {
+        RankingWindows::SetUp();
+        shellWindows().rankingOptions = showRankingOptions;
+        shellHooks().rankingOptionsLoaded = rankingOptionsLoaded;
+        shellHooks().rankingOptionsReload = reloadRankingOptions;
+        shellWindows().closeRankingOptions = closeRankingOptions;
+        main = std::make_unique<MDIForm1>();
+        main->load();
+        main->show();
+        QApplication::setActiveWindow(main.get());
+        openCompetition();
+        main->ControlRegistresBtnMnuInsert();
+    }
+    void TearDown() override
+    {
+        if (main)
+            main->TancarFormularis();
+        main.reset();
+        RankingWindows::TearDown();
+    }
+    Form10* openOptions()
+    {
+        main->menuItem(QStringLiteral("MnuOpcionsClassi"))->trigger();
+        Form10* options = Form10::instance();
+        EXPECT_TRUE(options && qobject_cast<QMdiSubWindow*>(options->parentWidget()));
+        return options;
+    }
+    std::unique_ptr<MDIForm1> main;
+};
+
+// The options window is a child of the main window that names OK its default: Enter on a
+// contest option, a list, a tick or the page tabs presses OK (what was chosen is applied and
+// the window closes), Enter on a focused button presses that button.
+TEST_F(RankingOptionsChild, EnterInTheWindowPressesItsOk)
+{
+    db->exec(QStringLiteral("UPDATE gim SET Salt1 = TotalSalt"));
+    db->exec(QStringLiteral("UPDATE gim SET Salt2 = '13.900' WHERE Dorsal = 3"));
+    struct Case {
+        const char* what;
+        int page;
+        std::function<QWidget*(OptionsPages&)> control;
+        std::function<void(OptionsPages&)> choose; // what the organiser chose first
+        bool closes;                               // the window is gone after Enter
+        int modeSalt;                              // the vault rule in use afterwards
+    };
+    const Case cases[] = {
+        {"a list", 0, [](OptionsPages& p) { return p.CbCateg; }, {}, true, 1},
+        {"the page tabs", 0, [](OptionsPages& p) { return p.TbOpcions->tabBar(); }, {}, true, 1},
+        {"a tick", 4, [](OptionsPages& p) { return p.ChDesempat; }, {}, true, 1},
+        {"a team list", 3, [](OptionsPages& p) { return p.CbEquip[0]; }, {}, true, 1},
+        {"Cancel with the focus", 1, [](OptionsPages& p) { return p.BtCancelar; },
+         [](OptionsPages& p) { p.Concurs[4]->click(); }, true, 1},
+        {"Apply with the focus", 1, [](OptionsPages& p) { return p.BtAplica; },
+         [](OptionsPages& p) { p.Concurs[4]->click(); }, false, 2},
+        {"a contest option chosen", 1, [](OptionsPages& p) { return p.Concurs[1]; },
+         [](OptionsPages& p) { p.Concurs[1]->click(); }, true, 1},
+        {"the better vault chosen", 1, [](OptionsPages& p) { return p.Concurs[4]; },
+         [](OptionsPages& p) { p.Concurs[4]->click(); }, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state().ModeSalt = 1;
+        db->exec(QStringLiteral("UPDATE Dades SET Concurs = 1"));
+        Form10* options = openOptions();
+        ASSERT_TRUE(options);
+        OptionsPages* p = options->pages();
+        p->TbOpcions->setCurrentIndex(c.page);
+        if (c.choose)
+            c.choose(*p);
+        QWidget* control = c.control(*p);
+        ASSERT_TRUE(control->isEnabled());
+        control->setFocus();
+        ASSERT_TRUE(control->hasFocus());
+        const qsizetype asked = prompter.asked().size();
+        QTest::keyClick(control, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(Form10::instance() == nullptr, c.closes);
+        EXPECT_EQ(state().ModeSalt, c.modeSalt);
+        EXPECT_EQ(prompter.asked().size(), asked) << "a question was asked";
+        main->TancarFormularis();
+        ASSERT_FALSE(Form10::instance());
+    }
+}
+
+// The window opens with one of its controls focused, so that its own keys reach it: Alt with
+// the access key of a page (Alt+C, the contest page, which the main window's Classification
+// menu also names, and in English the window's Cancel too) turns to that page, every time, and
+// Enter presses OK. The same once a window of its own that stood over the main window (the
+// organizer) has just closed.
+TEST_F(RankingOptionsChild, TheWindowOpensWithAControlFocusedThatTakesItsKeys)
+{
+    struct Case {
+        int language;
+        bool afterAWindow;
+    };
+    for (const Case c : {Case{1, false}, Case{1, true}, Case{3, false}, Case{3, true}}) {
+        const bool afterAWindow = c.afterAWindow;
+        SCOPED_TRACE(std::string(afterAWindow ? "right after another window closed" : "from the main window") +
+                     (c.language == 1 ? ", Catalan" : ", English"));
+        state().setLanguage(c.language);
+        main->MDIStrings();
+        if (afterAWindow) {
+            auto* other = new QMainWindow(main.get(), Qt::Window);
+            other->setAttribute(Qt::WA_DeleteOnClose);
+            other->setCentralWidget(new QLineEdit(other));
+            other->show();
+            QApplication::setActiveWindow(other);
+            other->centralWidget()->setFocus();
+            other->close();
+            QApplication::processEvents();
+        }
+        Form10* options = openOptions();
+        ASSERT_TRUE(options);
+        QApplication::setActiveWindow(main.get());
+        QApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        EXPECT_TRUE(options->isAncestorOf(focus)) << focus->metaObject()->className();
+        EXPECT_TRUE(focus->focusPolicy() & Qt::TabFocus) << focus->metaObject()->className();
+        for (int press = 0; press < 2; ++press) {
+            options->pages()->TbOpcions->setCurrentIndex(0);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+            EXPECT_EQ(options->pages()->TbOpcions->currentIndex(), 1) << "press " << press;
+            EXPECT_FALSE(QApplication::activePopupWidget()) << "a menu of the main window opened";
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+            EXPECT_TRUE(Form10::instance()) << "Cancel was pressed";
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(Form10::instance()) << "Enter did not press OK";
+        main->TancarFormularis();
+    }
 }
 
 TEST_F(RankingWindows, TheTeamWindowComputesOnATickOnlyAfterAChange)

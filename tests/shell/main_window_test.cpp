@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -524,6 +525,42 @@ TEST_F(ShellWindowTest, PreferencesApplyReCaptionsTheWindowAndKeepsLanguageOnFai
     EXPECT_TRUE(prompter.asked().last().text.startsWith(Texts::get(9601)));
 }
 
+
+// The folder boxes take no typing (nor a paste, a cut or an erase): their folder comes from the
+// folder picker. The keys that move, leave or close pass: Tab and Shift+Tab go to the folder
+// buttons and back, Enter to the next field, Escape closes the dialog.
+TEST_F(ShellWindowTest, TheFolderBoxesRefuseTypingOnly)
+{
+    MDIForm1 w;
+    w.load();
+    Preferencies p(&w);
+    p.show();
+    QApplication::setActiveWindow(&p);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    QLineEdit* box = p.TxCompe(0);
+    auto* button = p.findChild<QPushButton*>(QStringLiteral("BtDir0"));
+    ASSERT_TRUE(button);
+    const QString folder = box->text();
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("abc"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QApplication::clipboard()->setText(QStringLiteral("/elsewhere"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), folder);
+    EXPECT_FALSE(p.BtAplica()->isEnabled());
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_TRUE(button->hasFocus());
+    QTest::keyClick(button, Qt::Key_Backtab);
+    EXPECT_TRUE(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_TRUE(button->hasFocus());
+    EXPECT_TRUE(p.isVisible());
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_FALSE(p.isVisible());
+}
 
 TEST_F(ShellWindowTest, FolderPickerPresetsAndConfirms)
 {
