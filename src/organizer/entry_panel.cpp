@@ -1,6 +1,7 @@
 #include "organizer/entry_panel.h"
 
 #include "app/toolbar_pictures.h"
+#include "app/typed_ahead.h"
 #include "common/database.h"
 #include "common/prompter.h"
 #include "common/score.h"
@@ -76,8 +77,9 @@ void tellRefusal(QLineEdit* box, const BoxCheck& check)
         QApplication::beep();
         check.message->show();
     }
+    // Back to the box before any key typed ahead of the message: those are meant for it.
     if (check.refocus)
-        QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
+        beforeNextInput(box, [box] { box->setFocus(Qt::OtherFocusReason); }, "tellRefusal");
 }
 
 bool focusReturns(Qt::FocusReason reason)
@@ -182,6 +184,8 @@ void EntryPanel::buildLocatorBand(QWidget* band)
     big.setBold(true);
     TxNum->setFont(big);
     TxNum->installEventFilter(this);
+    // Any click asks for a new number: the one there is replaced by what is typed.
+    selectWholeTextOnFocus(TxNum, ClickSelects::Every);
     row->addWidget(TxNum);
 
     BtNum = new QPushButton(QStringLiteral(">"), band);
@@ -243,6 +247,7 @@ QLineEdit* EntryPanel::makeBox(QWidget* parent, const BoxId& id, int left, int t
     box->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; }"));
     place(box, left, top + 60, width, BoxHeight);
     box->installEventFilter(this);
+    selectWholeTextOnFocus(box);
     boxes_.insert(box, id);
     connect(box, &QLineEdit::textEdited, this, [this, id](const QString& t) { boxEdited(id, t); });
     return box;
@@ -371,6 +376,7 @@ void EntryPanel::buildNotes()
         box->setAlignment(Qt::AlignCenter);
         place(box, 1600 + i * 980, 330, 900, BoxHeight);
         box->installEventFilter(this);
+        selectWholeTextOnFocus(box);
         *extra[static_cast<size_t>(i)] = box;
     }
     connect(TxApaAfaE, &QLineEdit::textEdited, this, [this] { extraCanviE_ = true; });
@@ -812,7 +818,7 @@ PanelContent EntryPanel::content() const
     return c;
 }
 
-void EntryPanel::afterCall(const CallResult& result)
+void EntryPanel::afterCall(const CallResult& result, bool placeFocusAfter)
 {
     numberTyped_ = false;
     clearNumberScoreKey();
@@ -860,7 +866,8 @@ void EntryPanel::afterCall(const CallResult& result)
     for (int i : {5, 9})
         aceptar_.value(i)->setEnabled(!apparatusComputer && !automatic);
     emit gymnastCalled(QString::number(desk_.performance().num), layout_.listColumn, false);
-    placeFocus(true);
+    if (placeFocusAfter)
+        placeFocus(true);
     emit performanceCalled();
 }
 
@@ -1045,8 +1052,13 @@ void EntryPanel::placeFocus(bool afterACall)
         focus_.place(c, desk_.performance().aparell, !FrNotes->isVisible(), columnaAparell_, back);
     if (p.listColumn)
         emit gymnastCalled(QString::number(desk_.performance().num), *p.listColumn, false);
-    if (!p.focus)
+    if (!p.focus) {
+        // The focus stays where it is. A score box that has it shows the performance just
+        // called: it is visited anew (checked when left, its text replaced by what is typed).
+        if (auto* b = qobject_cast<QLineEdit*>(QApplication::focusWidget()); afterACall && b && boxes_.contains(b))
+            scoreBoxFocusIn(boxes_.value(b));
         return;
+    }
     if (back || !afterACall)
         focusBox(p.focus);
     else
@@ -1082,16 +1094,40 @@ void EntryPanel::handleValidation(const ValidationResult& v)
     showStrip();
     showProgress();
     showNoScoreButton();
-    if (v.validated || v.kind == Kind::FirstVault)
+    if (v.validated || v.kind == Kind::FirstVault) {
         emit scoreStored(desk_.performance().num, desk_.performance().categoria);
+        if (desk_.hasPerformance())
+            emit validatedHere(desk_.performance().key, desk_.performance().control);
+    }
     if (v.showOnDisplay)
         emit displayRequested(static_cast<int>(desk_.performance().num), desk_.performance().aparell);
     busy_ = true; // the number box's focus must not validate again
     // A click on the number box keeps the focus there: the next number is typed into it.
     focusBox(numberClicked_ ? BoxId::number() : v.focus);
     busy_ = false;
+    // The pass is part of the validation: it starts from the performance just validated and is
+    // done before the keys typed next are read (they call, or score, what follows it).
     if (v.passNext)
-        QTimer::singleShot(0, this, [this] { afterMove(desk_.walk()); });
+        afterMove(desk_.walk());
+}
+
+bool EntryPanel::typingNumber() const { return numberTyped_ && TxNum->hasFocus() && !TxNum->text().isEmpty(); }
+
+void EntryPanel::followReplay(const CallResult& call, const std::optional<ValidationResult>& validation)
+{
+    // The performance is shown without the focus going into its boxes: the keys typed next are
+    // the operator's own, for a call of her own.
+    afterCall(call, false);
+    if (validation) {
+        ValidationResult shown = *validation;
+        shown.passNext = false;
+        shown.focus = BoxId::number();
+        handleValidation(shown);
+    }
+    if (TxNum->isVisible()) {
+        focusNumberBox();
+        TxNum->selectAll();
+    }
 }
 
 void EntryPanel::followDesk(const std::optional<MoveResult>& move, const std::optional<ValidationResult>& validation,
@@ -1112,6 +1148,11 @@ void EntryPanel::followDesk(const std::optional<MoveResult>& move, const std::op
 
 void EntryPanel::afterMove(const MoveResult& move)
 {
+    if (move.stopped && move.validation) {
+        // The score typed stays: back to it, as its validation says.
+        focusBox(move.validation->focus);
+        return;
+    }
     if (move.atEnd)
         QApplication::beep();
     if (move.moved)
@@ -1244,8 +1285,10 @@ void EntryPanel::scoreBoxFocusIn(const BoxId& id)
             canviE_ = false;
     }
     highlight(captionOf(id), true);
+    // Selected now, in the focus change: the next key replaces the value, also when it is
+    // already waiting.
     if (QLineEdit* b = box(id))
-        QTimer::singleShot(0, b, [b] { b->selectAll(); });
+        b->selectAll();
 }
 
 void EntryPanel::finishEditing()
@@ -1454,20 +1497,17 @@ bool EntryPanel::eventFilter(QObject* watched, QEvent* event)
     if (watched == TxNum) {
         if (event->type() == QEvent::KeyPress)
             return numberKey(static_cast<QKeyEvent*>(event));
-        // A click asks for a new number: the one there is replaced by what is typed.
-        if (event->type() == QEvent::MouseButtonRelease)
-            QTimer::singleShot(0, TxNum, [this] { TxNum->selectAll(); });
         if (event->type() == QEvent::FocusIn) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             numberClicked_ = reason == Qt::MouseFocusReason;
             if (!focusReturns(reason) && !busy_ && hasPendingScore()) {
                 // A click asks for the number box: the validation holds the automatic pass
-                // and leaves the focus there.
+                // and leaves the focus there. It may ask a question, so it runs once the focus
+                // change is done, before the number typed next is read.
                 const bool clicked = numberClicked_;
-                QTimer::singleShot(0, this, [this, clicked] { validateOnLeaving(clicked); });
+                beforeNextInput(this, [this, clicked] { validateOnLeaving(clicked); }, "TxNum GOTFOCUS");
             }
             focus_.setState(EstatEntrada::NumberBox);
-            QTimer::singleShot(0, TxNum, [this] { TxNum->selectAll(); });
         }
         return false;
     }
@@ -1486,7 +1526,6 @@ bool EntryPanel::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::FocusIn) {
             if (b == TxApaAfaE)
                 extraCanviE_ = false;
-            QTimer::singleShot(0, b, [b] { b->selectAll(); });
         } else if (event->type() == QEvent::FocusOut) {
             if (!focusReturns(static_cast<QFocusEvent*>(event)->reason()))
                 extraBoxChecked(b, b == TxApaAfaT || extraMark_.value(b));
@@ -1591,7 +1630,7 @@ void EntryPanel::counterClosed(std::optional<QString> d)
     boxEdited(BoxId::d(0), *d);
     TxExp[0]->setFocus(Qt::OtherFocusReason);
     editing_ = true;
-    QTimer::singleShot(0, this, [this] {
+    beforeNextInput(this, [this] {
         std::optional<BoxId> next;
         const PanelRow& row = layout_.rows[0];
         for (int i = 0; i < 6 && row.eColumn; ++i)
@@ -1604,7 +1643,7 @@ void EntryPanel::counterClosed(std::optional<QString> d)
         if (desk_.station().modeJurat == 2 && desk_.performance().control != 1 && editing_)
             runCheck(BoxId::d(0));
         focusBox(next);
-    });
+    }, "FrND close");
 }
 
 void EntryPanel::toggleSecondVault()
