@@ -2,6 +2,7 @@
 
 #include "app/cell_refusal.h"
 #include "app/own_club.h"
+#include "app/typed_ahead.h"
 #include "common/paths.h"
 #include "common/print_request.h"
 #include "common/program_files.h"
@@ -28,6 +29,7 @@
 #include <QDrag>
 #include <QFile>
 #include <QDragEnterEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -1247,7 +1249,7 @@ bool Form7::eventFilter(QObject* watched, QEvent* event)
         return QDialog::eventFilter(watched, event); // still being built
     if (watched == TxBus) {
         if (event->type() == QEvent::FocusIn) {
-            QMetaObject::invokeMethod(TxBus, &QLineEdit::selectAll, Qt::QueuedConnection);
+            selectWholeText(TxBus, static_cast<QFocusEvent*>(event));
         } else if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
