@@ -54,41 +54,6 @@ bool isMiddleButton(QEvent* event)
            QGuiApplication::clipboard()->supportsSelection();
 }
 
-class FocusSelection : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* box = qobject_cast<QLineEdit*>(watched);
-        if (!box)
-            return false;
-        switch (event->type()) {
-        case QEvent::FocusIn:
-            box->selectAll();
-            clicked_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
-            break;
-        case QEvent::MouseButtonRelease:
-            // The press of the click that gave the focus put the caret where it landed.
-            if (clicked_ && !box->hasSelectedText())
-                box->selectAll();
-            clicked_ = false;
-            break;
-        case QEvent::KeyPress:
-        case QEvent::FocusOut:
-            clicked_ = false;
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    bool clicked_ = false;
-};
-
 } // namespace
 
 LimitedBox::LimitedBox(QLineEdit* box, Judge judge, Keys keys)
@@ -320,9 +285,5 @@ bool LimitedBox::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void selectAllOnFocus(QLineEdit* box)
-{
-    box->installEventFilter(new FocusSelection(box));
-}
 
 } // namespace kta

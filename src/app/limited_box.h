@@ -79,9 +79,5 @@ private:
     Keys keys_;
 };
 
-// The box selects its whole text when it gets the focus, inside the focus handler itself (so
-// that a key typed ahead replaces the text, not a part of it), and again at the end of the
-// click that gave it the focus unless that click selected a part.
-void selectAllOnFocus(QLineEdit* box);
 
 } // namespace kta

@@ -7,6 +7,7 @@
 #include "app/open_dialog.h"
 #include "app/open_file.h"
 #include "app/shell_hooks.h"
+#include "app/typed_ahead.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/paths.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -896,7 +898,7 @@ bool Form5::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
         if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && !edit->isReadOnly())
-            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+            selectWholeText(edit, static_cast<QFocusEvent*>(event));
     }
     if (event->type() == QEvent::MouseButtonDblClick && watched == TxUbicacio) {
         pickLocation();

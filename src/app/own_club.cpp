@@ -3,6 +3,7 @@
 #include "app/dialog_keys.h"
 #include "app/app_texts.h"
 #include "app/image_picker.h"
+#include "app/typed_ahead.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_files.h"
@@ -13,12 +14,12 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -327,7 +328,7 @@ bool MeuEquip::eventFilter(QObject* watched, QEvent* event)
     QLineEdit* box = *it;
     if (event->type() == QEvent::FocusIn) {
         MarcarEtiquetaActiva(index);
-        QTimer::singleShot(0, box, &QLineEdit::selectAll);
+        selectWholeText(box, static_cast<QFocusEvent*>(event));
         return false;
     }
     if (event->type() != QEvent::KeyPress)

@@ -6,6 +6,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 
@@ -28,12 +29,24 @@ void commitTyping(QWidget* window)
             grid = view;
             break;
         }
-    // The focus-out every box waits for to commit, without the focus going anywhere else.
+    // The focus-out every box waits for to commit, without the focus going anywhere else. A
+    // text box gets its caret and selection back as they were: the box was never left.
+    QPointer<QLineEdit> line(qobject_cast<QLineEdit*>(focused));
+    const int cursor = line ? line->cursorPosition() : 0;
+    const int selStart = line ? line->selectionStart() : -1;
+    const int selLength = line ? line->selectionLength() : 0;
     focused->clearFocus();
     if (QApplication::focusWidget())
         return;
-    if (box && box->isVisible() && box->isEnabled())
+    if (box && box->isVisible() && box->isEnabled()) {
         box->setFocus(Qt::OtherFocusReason);
+        if (line && line->hasFocus()) {
+            if (selStart >= 0 && selLength > 0)
+                line->setSelection(selStart, selLength);
+            else
+                line->setCursorPosition(cursor);
+        }
+    }
     else if (grid && grid->isVisible())
         grid->setFocus(Qt::OtherFocusReason);
 }

@@ -1,6 +1,6 @@
 #include "displayeditor/restring_panel.h"
 #include "app/dialog_keys.h"
-
+#include "app/typed_ahead.h"
 #include "app/window_place.h"
 #include "common/prompter.h"
 #include "common/settings.h"
@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -27,7 +28,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -530,7 +530,7 @@ bool RestringPanel::eventFilter(QObject* watched, QEvent* event)
     auto* box = qobject_cast<QLineEdit*>(watched);
     const bool percent = box && std::find(TxPercent.begin(), TxPercent.end(), box) != TxPercent.end();
     if (box && (box == TxPredeN[0] || box == TxPrede || percent) && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, box, &QLineEdit::selectAll);
+        selectWholeText(box, static_cast<QFocusEvent*>(event));
     if (percent && event->type() == QEvent::KeyPress) {
         // Digits, Backspace and Escape; any other typed character beeps and is dropped.
         const QString text = static_cast<QKeyEvent*>(event)->text();

@@ -1,12 +1,13 @@
 #include "formats/box_keys.h"
 
 #include "app/dialog_keys.h"
+#include "app/typed_ahead.h"
 #include "formats/format_sheet.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
 
 namespace kta::formats {
 
@@ -24,7 +25,7 @@ bool BoxKeys::eventFilter(QObject* watched, QEvent* event)
     if (!box)
         return false;
     if (event->type() == QEvent::FocusIn) {
-        QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        selectWholeText(box, static_cast<QFocusEvent*>(event));
         return false;
     }
     if (event->type() != QEvent::KeyPress)

@@ -1,6 +1,7 @@
 #include "inscription/category_windows.h"
 
 #include "app/cell_refusal.h"
+#include "app/typed_ahead.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/dates.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDebug>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -33,7 +35,6 @@
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kta {
@@ -633,8 +634,7 @@ bool CateSubs::eventFilter(QObject* watched, QEvent* event)
 {
     // A text box selects its whole text when it gets the focus.
     if (event->type() == QEvent::FocusIn && (watched == TxOriginal || watched == TxCanvi)) {
-        auto* box = static_cast<QLineEdit*>(watched);
-        QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        selectWholeText(static_cast<QLineEdit*>(watched), static_cast<QFocusEvent*>(event));
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -4,6 +4,7 @@
 #include "app/command_keys.h"
 #include "app/typing.h"
 #include "app/own_club.h"
+#include "app/typed_ahead.h"
 #include "common/paths.h"
 #include "common/print_request.h"
 #include "common/program_files.h"
@@ -30,6 +31,7 @@
 #include <QDrag>
 #include <QFile>
 #include <QDragEnterEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -1257,7 +1259,7 @@ bool Form7::eventFilter(QObject* watched, QEvent* event)
         return QDialog::eventFilter(watched, event); // still being built
     if (watched == TxBus) {
         if (event->type() == QEvent::FocusIn) {
-            QMetaObject::invokeMethod(TxBus, &QLineEdit::selectAll, Qt::QueuedConnection);
+            selectWholeText(TxBus, static_cast<QFocusEvent*>(event));
         } else if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

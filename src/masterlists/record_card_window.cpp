@@ -1,6 +1,7 @@
 #include "masterlists/record_card_window.h"
 
 #include "app/image_picker.h"
+#include "app/typed_ahead.h"
 #include "app/typing.h"
 #include "app/window_place.h"
 #include "common/dates.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -693,15 +695,15 @@ bool RecordCardWindow::eventFilter(QObject* watched, QEvent* event)
             QWidget* list = same(field, def.secondChoiceAbbreviation) ? fieldWidget(def.secondChoiceField)
                                                                       : fieldWidget(def.choiceField);
             if (list)
-                QMetaObject::invokeMethod(list, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+                beforeNextInput(list, [list] { list->setFocus(); }, "record card abbreviation");
             return false;
         }
         highlightLabel(w);
         if (box)
-            QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
+            selectWholeText(box, static_cast<QFocusEvent*>(event));
         // A list's carried-over entry is replaced by what is typed, not added to.
         if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
-            QMetaObject::invokeMethod(combo->lineEdit(), &QLineEdit::selectAll, Qt::QueuedConnection);
+            selectWholeText(combo->lineEdit(), static_cast<QFocusEvent*>(event));
         break;
     case QEvent::FocusOut:
         highlightLabel(nullptr);

@@ -65,6 +65,19 @@ void ChangeDetector::returnToPending(const PendingRow& row)
     }
 }
 
+void ChangeDetector::handledHere(qint64 key, int control)
+{
+    for (auto it = rows_.begin(); it != rows_.end(); ++it) {
+        if (it->key != key)
+            continue;
+        if (control == 1)
+            rows_.erase(it);
+        else if (control == 2)
+            it->firstVaultShown = true;
+        return;
+    }
+}
+
 void ChangeDetector::CREARMATRIUACTUALITZAR(const ProgramState& state)
 {
     if (!scoringReady(state))

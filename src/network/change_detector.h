@@ -75,6 +75,11 @@ public:
     // A performance validated before and emptied here is pending again: it goes first in the
     // list (once), and a detector that had nothing left to follow looks at the file again.
     void returnToPending(const PendingRow& row);
+    // A performance validated on this computer (its Rot row, the Control it was stored with): it
+    // was handled here already and is not replayed, which would call it back into the entry
+    // panel while the operator goes on with the next one. Validated (1), it leaves the list; its
+    // first vault stored (2), only the validation of its second vault is followed.
+    void handledHere(qint64 key, int control);
 
     State state() const;
     const std::vector<PendingRow>& GdRed() const { return rows_; }

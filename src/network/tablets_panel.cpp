@@ -1,5 +1,6 @@
 #include "network/tablets_panel.h"
 
+#include "app/typed_ahead.h"
 #include "common/busy_cursor.h"
 #include "common/database.h"
 #include "common/program_state.h"
@@ -14,12 +15,12 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QProgressBar>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -412,7 +413,7 @@ bool TabletsPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
         if (auto* box = qobject_cast<QLineEdit*>(watched))
-            QTimer::singleShot(0, box, [box] { box->selectAll(); });
+            selectWholeText(box, static_cast<QFocusEvent*>(event));
     }
     return QFrame::eventFilter(watched, event);
 }

@@ -1,14 +1,15 @@
 #include "organizer/element_counter_frame.h"
 
 #include "app/limited_box.h"
+#include "app/typed_ahead.h"
 #include "common/units.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QTimer>
 
 namespace kta {
 
@@ -190,7 +191,7 @@ bool ElementCounterFrame::eventFilter(QObject* watched, QEvent* event)
         return QFrame::eventFilter(watched, event);
     auto* box = TxND[static_cast<size_t>(index)];
     if (event->type() == QEvent::FocusIn) {
-        QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        selectWholeText(box, static_cast<QFocusEvent*>(event));
     } else if (event->type() == QEvent::FocusOut) {
         if (index >= 7 && !locked_)
             box->setText(bonusText(box->text()));

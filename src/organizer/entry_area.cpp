@@ -42,6 +42,9 @@ OrganizerEntry::OrganizerEntry(Form2& window) : window_(window)
     connect(panel_, &EntryPanel::returnedToPending, this, [this](qint64 key, qint64 number, int aparell) {
         window_.network().returnToPending(key, number, aparell);
     });
+    // A performance validated here is not followed back into the panel by the change detector.
+    connect(panel_, &EntryPanel::validatedHere, this,
+            [this](qint64 key, int control) { window_.network().validatedHere(key, control); });
     panel_->selectionCommandEnabled = [this] {
         QAction* item = window_.menuItem(QStringLiteral("MnuOpcionsSeleccio"));
         return !item || item->isEnabled();

@@ -3,6 +3,7 @@
 #include "app/beep.h"
 #include "app/limited_box.h"
 #include "app/toolbar_pictures.h"
+#include "app/typed_ahead.h"
 #include "common/database.h"
 #include "common/prompter.h"
 #include "common/score.h"
@@ -78,8 +79,9 @@ void tellRefusal(QLineEdit* box, const BoxCheck& check)
         beep();
         check.message->show();
     }
+    // Back to the box before any key typed ahead of the message: those are meant for it.
     if (check.refocus)
-        QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
+        beforeNextInput(box, [box] { box->setFocus(Qt::OtherFocusReason); }, "tellRefusal");
 }
 
 // A locked score: a beep, and the permission message once the event is handled.
@@ -194,6 +196,8 @@ void EntryPanel::buildLocatorBand(QWidget* band)
     big.setBold(true);
     TxNum->setFont(big);
     TxNum->installEventFilter(this);
+    // Any click asks for a new number: the one there is replaced by what is typed.
+    selectWholeTextOnFocus(TxNum, ClickSelects::Every);
     row->addWidget(TxNum);
 
     BtNum = new QPushButton(QStringLiteral(">"), band);
@@ -256,6 +260,7 @@ QLineEdit* EntryPanel::makeBox(QWidget* parent, const BoxId& id, int left, int t
     place(box, left, top + 60, width, BoxHeight);
     box->installEventFilter(this);
     LimitedBox::install(box, [this, id](QChar key, const QString& kept) { return scoreBoxVerdict(id, key, kept); });
+    selectWholeTextOnFocus(box);
     boxes_.insert(box, id);
     connect(box, &QLineEdit::textEdited, this, [this, id](const QString& t) { boxEdited(id, t); });
     return box;
@@ -387,6 +392,7 @@ void EntryPanel::buildNotes()
         place(box, 1600 + i * 980, 330, 900, BoxHeight);
         box->installEventFilter(this);
         LimitedBox::install(box, [this, box](QChar key, const QString& kept) { return extraVerdict(box, key, kept); });
+        selectWholeTextOnFocus(box);
         *extra[static_cast<size_t>(i)] = box;
     }
     connect(TxApaAfaE, &QLineEdit::textEdited, this, [this] { extraCanviE_ = true; });
@@ -887,7 +893,7 @@ PanelContent EntryPanel::content() const
     return c;
 }
 
-void EntryPanel::afterCall(const CallResult& result)
+void EntryPanel::afterCall(const CallResult& result, bool placeFocusAfter)
 {
     numberTyped_ = false;
     if (desk_.hasPerformance())
@@ -949,7 +955,7 @@ void EntryPanel::afterCall(const CallResult& result)
     // The list follows her: on her apparatus beside the entry panel, on its first column when the
     // panel stays closed.
     emit gymnastCalled(QString::number(desk_.performance().num), panels_ ? layout_.listColumn : 0, false);
-    if (panels_)
+    if (panels_ && placeFocusAfter)
         placeFocus(true);
     emit performanceCalled();
 }
@@ -1136,8 +1142,13 @@ void EntryPanel::placeFocus(bool afterACall)
         focus_.place(c, desk_.performance().aparell, !FrNotes->isVisible(), columnaAparell_, back);
     if (p.listColumn)
         emit gymnastCalled(QString::number(desk_.performance().num), *p.listColumn, false);
-    if (!p.focus)
+    if (!p.focus) {
+        // The focus stays where it is. A score box that has it shows the performance just
+        // called: it is visited anew (checked when left, its text replaced by what is typed).
+        if (auto* b = qobject_cast<QLineEdit*>(QApplication::focusWidget()); afterACall && b && boxes_.contains(b))
+            scoreBoxFocusIn(boxes_.value(b));
         return;
+    }
     if (back || !afterACall)
         focusBox(p.focus);
     else
@@ -1173,16 +1184,40 @@ void EntryPanel::handleValidation(const ValidationResult& v)
     showStrip();
     showProgress();
     showNoScoreButton();
-    if (v.validated || v.kind == Kind::FirstVault)
+    if (v.validated || v.kind == Kind::FirstVault) {
         emit scoreStored(desk_.performance().num, desk_.performance().categoria);
+        if (desk_.hasPerformance())
+            emit validatedHere(desk_.performance().key, desk_.performance().control);
+    }
     if (v.showOnDisplay)
         emit displayRequested(static_cast<int>(desk_.performance().num), desk_.performance().aparell);
     busy_ = true; // the number box's focus must not validate again
     // A click on the number box keeps the focus there: the next number is typed into it.
     focusBox(numberClicked_ ? BoxId::number() : v.focus);
     busy_ = false;
+    // The pass is part of the validation: it starts from the performance just validated and is
+    // done before the keys typed next are read (they call, or score, what follows it).
     if (v.passNext)
-        QTimer::singleShot(0, this, [this] { afterMove(desk_.walk()); });
+        afterMove(desk_.walk());
+}
+
+bool EntryPanel::typingNumber() const { return numberTyped_ && TxNum->hasFocus() && !TxNum->text().isEmpty(); }
+
+void EntryPanel::followReplay(const CallResult& call, const std::optional<ValidationResult>& validation)
+{
+    // The performance is shown without the focus going into its boxes: the keys typed next are
+    // the operator's own, for a call of her own.
+    afterCall(call, false);
+    if (validation) {
+        ValidationResult shown = *validation;
+        shown.passNext = false;
+        shown.focus = BoxId::number();
+        handleValidation(shown);
+    }
+    if (TxNum->isVisible()) {
+        focusNumberBox();
+        TxNum->selectAll();
+    }
 }
 
 void EntryPanel::followDesk(const std::optional<MoveResult>& move, const std::optional<ValidationResult>& validation,
@@ -1203,6 +1238,11 @@ void EntryPanel::followDesk(const std::optional<MoveResult>& move, const std::op
 
 void EntryPanel::afterMove(const MoveResult& move)
 {
+    if (move.stopped && move.validation) {
+        // The score typed stays: back to it, as its validation says.
+        focusBox(move.validation->focus);
+        return;
+    }
     if (move.atEnd)
         beep();
     if (move.moved)
@@ -1335,8 +1375,10 @@ void EntryPanel::scoreBoxFocusIn(const BoxId& id)
             canviE_ = false;
     }
     highlight(captionOf(id), true);
+    // Selected now, in the focus change: the next key replaces the value, also when it is
+    // already waiting.
     if (QLineEdit* b = box(id))
-        QTimer::singleShot(0, b, [b] { b->selectAll(); });
+        b->selectAll();
 }
 
 void EntryPanel::finishEditing()
@@ -1542,20 +1584,17 @@ bool EntryPanel::eventFilter(QObject* watched, QEvent* event)
     if (watched == TxNum) {
         if (event->type() == QEvent::KeyPress)
             return numberKey(static_cast<QKeyEvent*>(event));
-        // A click asks for a new number: the one there is replaced by what is typed.
-        if (event->type() == QEvent::MouseButtonRelease)
-            QTimer::singleShot(0, TxNum, [this] { TxNum->selectAll(); });
         if (event->type() == QEvent::FocusIn) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             numberClicked_ = reason == Qt::MouseFocusReason;
             if (!focusReturns(reason) && !busy_ && hasPendingScore()) {
                 // A click asks for the number box: the validation holds the automatic pass
-                // and leaves the focus there.
+                // and leaves the focus there. It may ask a question, so it runs once the focus
+                // change is done, before the number typed next is read.
                 const bool clicked = numberClicked_;
-                QTimer::singleShot(0, this, [this, clicked] { validateOnLeaving(clicked); });
+                beforeNextInput(this, [this, clicked] { validateOnLeaving(clicked); }, "TxNum GOTFOCUS");
             }
             focus_.setState(EstatEntrada::NumberBox);
-            QTimer::singleShot(0, TxNum, [this] { TxNum->selectAll(); });
         }
         return false;
     }
@@ -1575,7 +1614,6 @@ bool EntryPanel::eventFilter(QObject* watched, QEvent* event)
             if (b == TxApaAfaE && !focusReturns(static_cast<QFocusEvent*>(event)->reason()))
                 extraCanviE_ = false;
             highlightExtra(b, true);
-            QTimer::singleShot(0, b, [b] { b->selectAll(); });
         } else if (event->type() == QEvent::FocusOut) {
             // Left for another window, the box keeps the focus there: it stays highlighted.
             if (!focusReturns(static_cast<QFocusEvent*>(event)->reason())) {
@@ -1689,7 +1727,7 @@ void EntryPanel::counterClosed(std::optional<QString> d)
     boxEdited(BoxId::d(0), *d);
     TxExp[0]->setFocus(Qt::OtherFocusReason);
     editing_ = true;
-    QTimer::singleShot(0, this, [this] {
+    beforeNextInput(this, [this] {
         std::optional<BoxId> next;
         const PanelRow& row = layout_.rows[0];
         for (int i = 0; i < 6 && row.eColumn; ++i)
@@ -1702,7 +1740,7 @@ void EntryPanel::counterClosed(std::optional<QString> d)
         if (desk_.station().modeJurat == 2 && desk_.performance().control != 1 && editing_)
             runCheck(BoxId::d(0));
         focusBox(next);
-    });
+    }, "FrND close");
 }
 
 void EntryPanel::toggleSecondVault()

@@ -109,6 +109,13 @@ public:
     // show them, then the focus.
     void followDesk(const std::optional<MoveResult>& move, const std::optional<ValidationResult>& validation,
                     const std::optional<BoxId>& focus);
+    // Shows a performance validated on another computer that the change detector called (and,
+    // when given, validated) here: it ends with the focus in the number box, its number selected,
+    // never in the boxes of the performance shown.
+    void followReplay(const CallResult& call, const std::optional<ValidationResult>& validation);
+    // A number is being typed into the number box (it has the focus and was edited since the
+    // last call): the network's timers call no performance meanwhile, which would replace it.
+    bool typingNumber() const;
     // A call or a validation runs (a caret resting in a score box with nothing typed is not
     // counted: the change detector may move the panel then; typing sets NotaModificada).
     bool running() const { return busy_; }
@@ -183,6 +190,8 @@ signals:
     // A validated score was removed on a competition-control or results-view computer: the
     // performance (its Rot row, number and apparatus) is pending again for the network.
     void returnedToPending(qint64 rotKey, qint64 number, int aparell);
+    // A performance was validated here (control 1) or its first vault stored (control 2).
+    void validatedHere(qint64 rotKey, int control);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -196,7 +205,8 @@ private:
     QLineEdit* makeBox(QWidget* parent, const BoxId& id, int left, int top, int width);
     QLabel* makeLabel(QWidget* parent, const QString& text, int left, int top, int width, int height);
 
-    void afterCall(const CallResult& result);
+    // placeFocusAfter: the focus goes to the first box to type (a call of the operator's own).
+    void afterCall(const CallResult& result, bool placeFocusAfter = true);
     void applyLayout();
     void showValues();
     void showStrip();

@@ -1,6 +1,7 @@
 #include "organizer/list_dialogs.h"
 #include "app/dialog_keys.h"
 #include "app/limited_box.h"
+#include "app/typed_ahead.h"
 
 #include "app/window_place.h"
 #include "common/database.h"
@@ -118,7 +119,7 @@ Form9::Form9(Database& db, const QString& caption, QWidget* parent) : QDialog(pa
             return KeyVerdict::beep();
         },
         LimitedBox::Keys::Judged);
-    selectAllOnFocus(TxResultat);
+    selectWholeTextOnFocus(TxResultat);
     connect(TxResultat, &QLineEdit::editingFinished, this, [this] {
         TxResultat->setText(normalisedCriterionValue(TxResultat->text(), state().SeleccioCamp));
     });

@@ -213,13 +213,21 @@ void OrganizerNetworkLink::returnToPending(qint64 rotKey, qint64 number, int app
     detector().returnToPending({rotKey, number, apparatus, false});
 }
 
+void OrganizerNetworkLink::validatedHere(qint64 rotKey, int control)
+{
+    if (detector_)
+        detector_->handledHere(rotKey, control);
+}
+
 void OrganizerNetworkLink::changeDetectorTick()
 {
     Running once(running_);
     if (!once.entered())
         return;
     EntryPanel* entry = panel();
-    if (!entry || entry->running())
+    // Not while a call or a validation runs, nor while a number is being typed (a replay would
+    // put another number under the operator's keys).
+    if (!entry || entry->running() || entry->typingNumber())
         return;
     QTableView* list = organizer_.SgGim();
     RowTableModel& model = organizer_.gymnasts();
@@ -265,10 +273,7 @@ void OrganizerNetworkLink::showPass(EntryPanel& entry, const ChangeDetector::Pas
         break;
     case Kind::Validated:
         if (pass.call && pass.validation) {
-            MoveResult move;
-            move.moved = true;
-            move.call = *pass.call;
-            entry.followDesk(move, pass.validation, std::nullopt);
+            entry.followReplay(*pass.call, pass.validation);
             organizer_.reloadList();
             if (pass.validation->showOnDisplay && entry.desk().hasPerformance())
                 organizer_.display().showPerformance(static_cast<int>(entry.desk().performance().num),
@@ -277,12 +282,7 @@ void OrganizerNetworkLink::showPass(EntryPanel& entry, const ChangeDetector::Pas
         break;
     case Kind::SecondVault:
         if (pass.call) {
-            MoveResult move;
-            move.moved = true;
-            move.call = *pass.call;
-            entry.followDesk(move, std::nullopt, std::nullopt);
-            if (entry.TxNum->isVisible())
-                entry.focusNumberBox();
+            entry.followReplay(*pass.call, std::nullopt);
             const OrganizerSettings& o = organizer_.settings();
             if ((o.role == 1 || o.role == 2) && o.mostrarPanel && o.escriptoriEstes && organizer_.display().isOpen() &&
                 entry.desk().hasPerformance())
@@ -308,7 +308,7 @@ void OrganizerNetworkLink::tabletsTick()
     const StationOptions station = StationOptions::fromSettings(s);
     EntryPanel* entry = panel();
     if (station.rolTerminal == 3) {
-        if (!entry || entry->typing())
+        if (!entry || entry->typing() || entry->typingNumber())
             return;
         if (!follower_) {
             follower_ = std::make_unique<ApparatusFollower>(organizer_.competition());
@@ -367,7 +367,7 @@ bool OrganizerNetworkLink::mayStoreNotes()
         return true;
     // Where the server validates, a complete performance is validated in the entry panel: a
     // score the operator typed and has not validated yet is waited for too.
-    return !entry->typing() && !(serverValidates() && entry->desk().notaModificada());
+    return !entry->typing() && !entry->typingNumber() && !(serverValidates() && entry->desk().notaModificada());
 }
 
 bool OrganizerNetworkLink::serverValidates() const { return state().OpcioXarxaMobil >= 2; }
@@ -452,7 +452,7 @@ void OrganizerNetworkLink::closing() { settleFetch(); }
 void OrganizerNetworkLink::juryFunctionsTick()
 {
     EntryPanel* entry = panel();
-    if (!entry || entry->typing())
+    if (!entry || entry->typing() || entry->typingNumber())
         return;
     ProgramState& s = state();
     const StationOptions station = StationOptions::fromSettings(s);

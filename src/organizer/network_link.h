@@ -38,6 +38,7 @@ public:
     void rememberPending() override;
     void forgetPending() override;
     void returnToPending(qint64 rotKey, qint64 number, int apparatus) override;
+    void validatedHere(qint64 rotKey, int control) override;
     void changeDetectorTick() override;
     void tabletsTick() override;
     void juryFunctionsTick() override;

@@ -4,6 +4,7 @@
 
 #include "app/census.h"
 #include "app/toolbar_pictures.h"
+#include "app/typed_ahead.h"
 #include "common/errorlog.h"
 #include "common/failure_guard.h"
 #include "common/program_files.h"
@@ -707,10 +708,12 @@ void Form2::queueActivation()
     if (activationQueued_)
         return;
     activationQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
+    // Once the activation event is done, and before any key typed meanwhile: the focus and the
+    // call it sets up are what those keys were typed for.
+    beforeNextInput(this, [this] {
         activationQueued_ = false;
         activate();
-    });
+    }, "Form2 Activate");
 }
 
 void Form2::activateAfterDialog()

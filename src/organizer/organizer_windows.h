@@ -73,6 +73,13 @@ public:
         (void)number;
         (void)apparatus;
     }
+    // A performance was validated here (Control 1), or its first vault stored (Control 2): the
+    // change detector does not follow it back into the entry panel.
+    virtual void validatedHere(qint64 rotKey, int control)
+    {
+        (void)rotKey;
+        (void)control;
+    }
     // One tick of the change detector, of the tablets and of the jury-function timer.
     virtual void changeDetectorTick() {}
     virtual void tabletsTick() {}

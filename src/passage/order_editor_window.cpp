@@ -1,7 +1,8 @@
 #include "passage/order_editor_window.h"
-#include "app/dialog_keys.h"
 
+#include "app/dialog_keys.h"
 #include "app/toolbar_pictures.h"
+#include "app/typed_ahead.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_files.h"
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QDebug>
 #include <QGroupBox>
@@ -33,7 +35,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTableView>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -413,7 +414,8 @@ void Form21::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     fitColumns();
-    QTimer::singleShot(0, this, [this] { afterActivation(); });
+    // Its question, and the current row shown, come before any key typed as the window opens.
+    beforeNextInput(this, [this] { afterActivation(); }, "Form21 Activate");
 }
 
 void Form21::fitColumns()
@@ -544,11 +546,15 @@ bool Form21::handleKey(int key, const QString& text, bool inNumberBox)
 bool Form21::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == CbSub && event->type() == QEvent::FocusIn && CbSub->count() == 0) {
-        QTimer::singleShot(0, TxNum, qOverload<>(&QWidget::setFocus));
+        // Moved on once this focus change is done, and before the next key is read: it is meant
+        // for the number box.
+        beforeNextInput(TxNum, [box = TxNum] { box->setFocus(); }, "CbSub GotFocus");
         return false;
     }
     if (watched == TxNum && event->type() == QEvent::FocusIn) {
-        QTimer::singleShot(0, TxNum, &QLineEdit::selectAll);
+        // Selected in the focus change itself: a digit typed in the grid leaves the caret after
+        // it, and the digits typed after it (waiting already or not) follow it.
+        selectWholeText(TxNum, static_cast<QFocusEvent*>(event));
         return false;
     }
     if ((watched == TxNum || watched == GdRot) && event->type() == QEvent::KeyPress) {

@@ -1,5 +1,6 @@
 #include "queries/options_dialog.h"
 
+#include "app/typed_ahead.h"
 #include "app/window_place.h"
 #include "common/texts.h"
 #include "queries/d_references_dialog.h"
@@ -8,6 +9,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kta {
@@ -306,7 +307,7 @@ bool OpConsul::eventFilter(QObject* watched, QEvent* event)
     if (!closing_ && (watched == TxPerMin_ || watched == TxPerMax_)) {
         auto* box = static_cast<QLineEdit*>(watched);
         if (event->type() == QEvent::FocusIn) {
-            QTimer::singleShot(0, box, &QLineEdit::selectAll);
+            selectWholeText(box, static_cast<QFocusEvent*>(event));
         } else if (event->type() == QEvent::FocusOut) {
             if (box == TxPerMin_)
                 leavePerMin();

@@ -1253,9 +1253,25 @@ bool ScoreDesk::toggleNoScore(bool* passNext)
     return true;
 }
 
+bool ScoreDesk::validateBeforeMove(MoveResult& out)
+{
+    const ValidationResult v = validate();
+    using Kind = ValidationResult::Kind;
+    if (v.aturarPas || v.kind == Kind::Cancelled || v.kind == Kind::DMissing || v.kind == Kind::EMissing ||
+        v.kind == Kind::Failed) {
+        out.stopped = true;
+        out.validation = v;
+        return false;
+    }
+    return true;
+}
+
 MoveResult ScoreDesk::walk()
 {
     MoveResult out;
+    // A score typed on the performance loaded is never dropped by a move.
+    if (notaModificada_ && hasPerformance() && !validateBeforeMove(out))
+        return out;
     std::vector<Passage> rows;
     try {
         rows = readPassage(db_, station_, false);
@@ -1317,13 +1333,8 @@ MoveResult ScoreDesk::jump(bool last)
     }
     if (rows.empty())
         return out;
-    const ValidationResult v = validate();
-    if (v.aturarPas || v.kind == ValidationResult::Kind::Cancelled || v.kind == ValidationResult::Kind::DMissing ||
-        v.kind == ValidationResult::Kind::EMissing ||
-        v.kind == ValidationResult::Kind::Failed) {
-        out.stopped = true;
+    if (!validateBeforeMove(out))
         return out;
-    }
     const Passage& t = last ? rows.back() : rows.front();
     out.call = call({QString::number(t.num), 0, std::nullopt});
     out.moved = true;
@@ -1336,13 +1347,8 @@ MoveResult ScoreDesk::moveApparatus(bool next)
     if (!hasPerformance())
         return out;
     modeCrida_ = ModeCrida::Gymnast;
-    const ValidationResult v = validate();
-    if (v.aturarPas || v.kind == ValidationResult::Kind::Cancelled || v.kind == ValidationResult::Kind::DMissing ||
-        v.kind == ValidationResult::Kind::EMissing ||
-        v.kind == ValidationResult::Kind::Failed) {
-        out.stopped = true;
+    if (!validateBeforeMove(out))
         return out;
-    }
     // Her rows as they stand now (another computer may have validated one meanwhile).
     const qint64 key = performance().key;
     try {

@@ -143,6 +143,9 @@ struct MoveResult {
     bool stopped = false; // the validation asked for first kept the gymnast where she is
     bool noRow = false;   // the gymnast typed has no performance on that apparatus (told): nothing loaded
     CallResult call;
+    // The validation of a score typed and not validated, made before the move (a walk never
+    // drops one): when it stopped the move, where the focus goes back.
+    std::optional<ValidationResult> validation;
 };
 
 // The next performance to score (after the last validated one in order of passage, the
@@ -274,7 +277,9 @@ public:
     bool toggleNoScore(bool* passNext = nullptr);
 
     // Previous or next performance along the order of passage (by the passage mode when
-    // it is Previous or Next; forward in automatic mode).
+    // it is Previous or Next; forward in automatic mode), from the performance loaded. A score
+    // typed there and not validated is validated first, and a validation that does not go
+    // ahead keeps the gymnast where she is.
     MoveResult walk();
     // First or last performance of the order of passage, after validating what is pending.
     MoveResult jump(bool last);
@@ -320,6 +325,8 @@ public:
 
 private:
     CallResult callAt(const CallRequest& request, int depth);
+    // Validates a typed score before a move; false (and out says why) when the move must not go on.
+    bool validateBeforeMove(MoveResult& out);
     CallResult gymnastInList(const QString& number, bool rowExists, int depth);
     std::optional<int> accessWalk(int start, ModeCrida mode);
     // Tells the operator that the gymnast typed has no performance on the apparatus (or that no

@@ -4,6 +4,7 @@
 
 #include "app/beep.h"
 #include "app/limited_box.h"
+#include "app/typed_ahead.h"
 #include "box_routes.h"
 
 #include <QApplication>
@@ -200,7 +201,7 @@ TEST_F(LimitedBoxTest, TheContextMenuEditsThroughTheSameRule)
 
 TEST_F(LimitedBoxTest, ABoxSelectingOnFocusSelectsBeforeTheNextKey)
 {
-    selectAllOnFocus(other);
+    selectWholeTextOnFocus(other);
     other->setText(QStringLiteral("12.500"));
     // Given the focus by the program, by Tab, or by a click: a key typed at once replaces it all.
     const std::function<void()> ways[] = {

@@ -200,3 +200,35 @@ TEST_F(DetectorTest, AReplayThatFailsKeepsItsRowAndIsRetried)
     EXPECT_EQ(detector->GdRed().size(), before - 1);
     EXPECT_EQ(gimText(11, "Parale"), QStringLiteral("14.000"));
 }
+
+// A performance validated on this computer was handled here: the detector does not call it back
+// into the entry panel. Its first vault stored here is not shown again either; the validation of
+// its second vault, made elsewhere, is still followed.
+TEST_F(DetectorTest, APerformanceValidatedHereIsNotReplayed)
+{
+    db->exec(QStringLiteral("UPDATE Rot SET DosSalts = 1 WHERE OrdrePas = 1"));
+    db->exec(QStringLiteral("UPDATE gim SET DosSalts = 1 WHERE Dorsal = 10"));
+    detector->CREARMATRIUACTUALITZAR(state());
+    const size_t pending = detector->GdRed().size();
+    auto keyAt = [this](int ordrepas) {
+        return db->scalar(QStringLiteral("SELECT ") + Database::storedOrder() + QStringLiteral(" FROM Rot WHERE OrdrePas = ?"),
+                          {ordrepas})
+            .toLongLong();
+    };
+
+    validatedElsewhere(2); // validated here: the same file, by this computer's own validation
+    detector->handledHere(keyAt(2), 1);
+    EXPECT_EQ(detector->GdRed().size(), pending - 1);
+    EXPECT_EQ(pass().kind, ChangeDetector::Pass::Kind::Nothing);
+
+    validatedElsewhere(1, 2); // its first vault stored here
+    detector->handledHere(keyAt(1), 2);
+    EXPECT_EQ(detector->GdRed().size(), pending - 1);
+    EXPECT_NE(pass().kind, ChangeDetector::Pass::Kind::SecondVault);
+    other->exec(QStringLiteral("UPDATE Rot SET EXPEXE2 = '04.000', J1EXE2 = '09.000', TOTALEXE2 = '13.000', "
+                               "TOTAL2 = '13.000', Control = 1 WHERE OrdrePas = 1"));
+    EXPECT_EQ(pass().kind, ChangeDetector::Pass::Kind::Validated) << "the second vault, validated elsewhere";
+
+    detector->handledHere(keyAt(3), 0); // a score emptied here stays followed
+    EXPECT_EQ(detector->GdRed().size(), pending - 2);
+}

@@ -18,6 +18,7 @@
 #include "passage/passage_texts.h"
 #include "passage_fixture.h"
 #include "test_support.h"
+#include "typed_ahead.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -504,6 +505,51 @@ TEST_F(PassageWindowsTest, TypingIntoTheGridAsItOpensBeginsTheFirstSubdivision)
     key(number, Qt::Key_Return);
     EXPECT_EQ(window.editor().rowCount(), 0);
     EXPECT_EQ(prompter.asked().size(), 1);
+}
+
+// A number typed in the grid goes whole into the number box, however fast it is typed: the first
+// digit becomes the box's text with the caret after it, and each digit after it follows it there
+// (the keys already waiting too). With gymnasts numbered from 1, a digit lost would place another
+// gymnast without a word.
+TEST_F(PassageWindowsTest, ANumberTypedFastFromTheGridGoesWholeIntoTheNumberBox)
+{
+    for (int n : {1, 2, 3})
+        test::addPassageGymnast(*db, n, QStringLiteral("G%1").arg(n), "A", "Aleví");
+    Form21 window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* number = window.findChild<QLineEdit*>("TxNum");
+    auto* grid = window.findChild<QTableView*>("GdRot");
+    auto* sub = window.findChild<QComboBox*>("CbSub");
+    ASSERT_TRUE(number && grid && sub);
+    emit sub->activated(0);
+    key(number, Qt::Key_Q, "q");
+    test::TypedAhead typed;
+    typed.arrive();
+    struct Case {
+        const char* number;
+        bool queued; // every key waiting at once, or each arriving alone
+    };
+    QStringList placed{"S1", "R1", "L1"};
+    for (const Case c : {Case{"12", true}, Case{"13", false}, Case{"11", true}}) {
+        SCOPED_TRACE(c.number);
+        grid->setFocus();
+        typed.arrive();
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        for (QChar d : QString::fromLatin1(c.number)) {
+            typed.type(QString(d));
+            if (!c.queued)
+                typed.arrive();
+        }
+        typed.key(Qt::Key_Return);
+        typed.arrive();
+        placed << QString::fromLatin1(c.number);
+        EXPECT_EQ(shape(window.editor().rows()), placed);
+    }
+    EXPECT_TRUE(prompter.asked().isEmpty());
+    prompter.script({Answer::No});
+    window.hide(); // closed without the order check's window
+    window.close();
 }
 
 TEST_F(PassageWindowsTest, TheScheduleShowsEveryHeaderWholeAndFitsItsWindow)

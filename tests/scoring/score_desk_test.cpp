@@ -718,6 +718,36 @@ TEST_F(DeskFixture, TheWalkFollowsTheOrderOfPassageAcrossApparatusAndRotations)
     EXPECT_EQ(desk->performance().ordrepas, 11);
 }
 
+// A walk never drops a score typed on the performance loaded: it is validated first, and a
+// validation that does not go ahead (Cancel at the confirmation) keeps the gymnast and her values.
+TEST_F(DeskFixture, AWalkValidatesTheScoreTypedBeforeItMoves)
+{
+    ASSERT_EQ(desk->call({QStringLiteral("13")}).kind, CallResult::Kind::Loaded); // floor, 4
+    type(0, QStringLiteral("05.000"), {"08.000"});
+    desk->setModePas(ModePas::Automatic);
+    MoveResult m = desk->walk();
+    EXPECT_TRUE(m.moved);
+    EXPECT_EQ(rotValue(4, "Control").toInt(), 1);
+    EXPECT_EQ(rotValue(4, "EXPEXE").toString(), QStringLiteral("05.000"));
+    EXPECT_EQ(desk->performance().ordrepas, 11);
+
+    StationOptions asking = desk->station();
+    asking.solicitarVerificar = true;
+    desk->setStation(asking);
+    type(0, QStringLiteral("04.000"), {"09.000"});
+    prompter.clear();
+    prompter.script({Answer::Cancel});
+    m = desk->walk();
+    EXPECT_FALSE(m.moved);
+    EXPECT_TRUE(m.stopped);
+    ASSERT_TRUE(m.validation.has_value());
+    EXPECT_EQ(m.validation->kind, ValidationResult::Kind::Cancelled);
+    EXPECT_EQ(desk->performance().ordrepas, 11);
+    EXPECT_TRUE(desk->notaModificada());
+    EXPECT_EQ(desk->values().rows[0].d, QStringLiteral("04.000"));
+    EXPECT_EQ(rotValue(11, "Control").toInt(), 0);
+}
+
 TEST_F(DeskFixture, FirstAndLastPerformances)
 {
     MoveResult m = desk->jump(true);

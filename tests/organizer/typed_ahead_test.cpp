@@ -1,0 +1,429 @@
+// Scores typed fast into the organizer: the keys typed while a validation, a call or a move of
+// the focus runs wait in the event queue and arrive together after it. Each must act on the
+// state it was typed for: a score goes to the gymnast called for it and to no other, in every
+// role of the computer, passing mode and way of calling.
+#include "organizer/entry_panel.h"
+#include "organizer/gymnast_list.h"
+#include "organizer/network_link.h"
+#include "organizer/organizer_window.h"
+#include "organizer_fixture.h"
+#include "typed_ahead.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <functional>
+#include <map>
+#include <vector>
+
+using namespace kta;
+using namespace kta::test;
+
+namespace {
+
+enum class Role { None, Control, Apparatus };
+enum class Calling { NumberAndEnter, NumberAndButton, List };
+
+const char* nameOf(Role r)
+{
+    switch (r) {
+    case Role::None: return "no network role";
+    case Role::Control: return "competition control";
+    case Role::Apparatus: return "apparatus computer";
+    }
+    return "";
+}
+
+const char* nameOf(Calling c)
+{
+    switch (c) {
+    case Calling::NumberAndEnter: return "number and Enter";
+    case Calling::NumberAndButton: return "number and apparatus button";
+    case Calling::List: return "the list";
+    }
+    return "";
+}
+
+// One performance called and scored: her number, the apparatus, and the keys of each box.
+struct Call {
+    int num;
+    int aparell;
+    const char* d;
+    const char* e1; // deductions of the two E judges
+    const char* e2;
+    const char* penalty;
+};
+
+// Out of the order of passage, so that the automatic pass and the calls disagree; each call is
+// the gymnast's first performance not yet validated (what her number and Enter call). Every
+// value has several keys, and none reads the same without its first key.
+const Call Script[] = {
+    {11, 1, "3.5", "1.25", "2.3", "1.5"},  {13, 1, "4.6", "1.1", "1.45", "2.1"}, {11, 2, "5.1", "2.05", "1.7", "1.2"},
+    {10, 1, "2.9", "1.35", "1.15", "1.4"}, {13, 2, "4.2", "1.65", "2.25", "1.3"}, {12, 1, "5.4", "1.95", "1.25", "2.2"},
+    {11, 3, "3.7", "2.15", "1.85", "1.1"}, {10, 2, "4.8", "1.55", "1.05", "2.4"},
+};
+
+// What a performance's row holds, as compared.
+struct Stored {
+    int control = 0;
+    QString d, e1, e2, penalty, total;
+    bool operator==(const Stored&) const = default;
+};
+
+QString describe(const Stored& s)
+{
+    return QStringLiteral("Control %1, D %2, E %3 / %4, penalty %5, total %6")
+        .arg(s.control)
+        .arg(s.d, s.e1, s.e2, s.penalty, s.total);
+}
+
+void PrintTo(const Stored& s, std::ostream* os) { *os << describe(s).toStdString(); }
+
+class TypedAheadTest : public OrganizerFixture {
+protected:
+    void SetUp() override
+    {
+        OrganizerFixture::SetUp();
+        const char* names[] = {"Abad, Anna", "Bosch, Berta", "Cano, Carla", "Diez, Dora"};
+        for (int g = 0; g < 4; ++g)
+            gymnast(10 + g, QString::fromLatin1(names[g]), {{"Categoria", QStringLiteral("Aleví")}});
+        // One rotation without subdivisions: vault, bars, beam, floor, the four gymnasts on each.
+        for (int a = 1; a <= 4; ++a)
+            for (int g = 0; g < 4; ++g)
+                rot(10 + g, QString::fromLatin1(names[g]), a, (a - 1) * 4 + g + 1, {{"Control", 0}});
+        for (int a = 1; a <= 4; ++a)
+            for (const char* role : {"D-1", "E-1", "E-2"})
+                insert(QStringLiteral("Jutges"), {{"Nom", QStringLiteral("Jutgessa %1").arg(QLatin1String(role))},
+                                                  {"NumJut", QString::fromLatin1(role)},
+                                                  {"NumAparell", a}});
+        wireOrganizer();
+        organizerWindows().createNetworkLink = OrganizerWindows::direct().createNetworkLink;
+    }
+    void TearDown() override
+    {
+        closeOrganizer();
+        OrganizerFixture::TearDown();
+    }
+
+    void closeOrganizer()
+    {
+        if (Form2* w = Form2::instance()) {
+            w->close();
+            QApplication::processEvents();
+            if (Form2::instance() == w)
+                delete w;
+        }
+        for (int i = 0; i < 4; ++i)
+            QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w_ = nullptr;
+        panel_ = nullptr;
+    }
+
+    // This computer as the options dialog leaves it for the role and the passing mode.
+    static void configure(Role role, bool automatic)
+    {
+        setting("PasarOrdrePas", automatic ? QStringLiteral("1") : QStringLiteral("0"));
+        // The network's timer never ticks by itself here: the test ticks it between keys.
+        setting("ActualitzarIntervar", QStringLiteral("50"));
+        setting("Actualitzar", role == Role::None ? QStringLiteral("0") : QStringLiteral("1"));
+        setting("Terminal", role == Role::Apparatus ? QStringLiteral("3") : QStringLiteral("1"));
+        // The apparatus role ticks "NoModificarNotes" and "Solicitar" with it.
+        const QString apparatus = role == Role::Apparatus ? QStringLiteral("1") : QStringLiteral("0");
+        setting("NoModificarNotes", apparatus);
+        setting("Solicitar", apparatus);
+    }
+
+    void resetScores()
+    {
+        db->exec(QStringLiteral("UPDATE Rot SET Control = 0, NoPuntuar = 0, EXPEXE = NULL, J1EXE = NULL, J2EXE = NULL, "
+                                "TOTALEXE = NULL, PANAL = NULL, TOTAL = NULL, NumCon = NULL"));
+        db->exec(QStringLiteral("UPDATE gim SET Salt1 = NULL, Salt2 = NULL, Parale = NULL, Barra = NULL, Terra = NULL, "
+                                "Total = NULL, TotalSalt = NULL, TotalSalt2 = NULL"));
+    }
+
+    void openOrganizer()
+    {
+        w_ = Form2::open(nullptr);
+        ASSERT_NE(w_, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w_));
+        typed_.arrive();
+        panel_ = w_->findChild<EntryPanel*>();
+        ASSERT_NE(panel_, nullptr);
+        link_ = dynamic_cast<OrganizerNetworkLink*>(&w_->network());
+    }
+
+    std::map<std::pair<int, int>, Stored> storedRows()
+    {
+        std::map<std::pair<int, int>, Stored> out;
+        for (const Row& r : db->select(QStringLiteral("SELECT Num, Aparell, Control, EXPEXE, J1EXE, J2EXE, PANAL, TOTAL "
+                                                      "FROM Rot ORDER BY OrdrePas"))) {
+            Stored s;
+            s.control = r[2].toInt();
+            s.d = r[3].toString();
+            s.e1 = r[4].toString();
+            s.e2 = r[5].toString();
+            s.penalty = r[6].toString();
+            s.total = r[7].toString();
+            out[{r[0].toInt(), r[1].toInt()}] = s;
+        }
+        return out;
+    }
+
+    // One step of the typist: a key or a click, queued.
+    struct Step {
+        std::function<void(TypedAhead&)> post;
+        bool validating = false;
+    };
+
+    void text(std::vector<Step>& steps, const QString& keys)
+    {
+        for (QChar c : keys)
+            steps.push_back({[c](TypedAhead& t) { t.type(QString(c)); }});
+    }
+    void enterKey(std::vector<Step>& steps, bool validating = false)
+    {
+        steps.push_back({[](TypedAhead& t) { t.key(Qt::Key_Return); }, validating});
+    }
+
+    // The keys and clicks of the whole script, called the given way.
+    std::vector<Step> scriptSteps(Calling calling)
+    {
+        std::vector<Step> steps;
+        for (const Call& c : Script) {
+            const QString number = QString::number(c.num);
+            if (calling == Calling::List) {
+                const int num = c.num;
+                const int column = c.aparell == 1 ? ColVault1 : 6 + c.aparell;
+                steps.push_back({[this, num, column](TypedAhead& t) {
+                    t.click([this] { return w_ ? w_->SgGim()->viewport() : nullptr; },
+                            [this, num, column](QWidget*) {
+                                QTableView* list = w_->SgGim();
+                                for (int r = 0; r < list->model()->rowCount(); ++r)
+                                    if (list->model()->index(r, ColNumber).data().toInt() == num) {
+                                        list->scrollTo(list->model()->index(r, column));
+                                        return list->visualRect(list->model()->index(r, column)).center();
+                                    }
+                                return QPoint(-1, -1);
+                            });
+                }});
+            } else {
+                steps.push_back({[this](TypedAhead& t) { t.click([this] { return panel_ ? panel_->TxNum : nullptr; }); }});
+                steps.push_back({[](TypedAhead& t) { t.key(Qt::Key_A, Qt::ControlModifier); }});
+                text(steps, number);
+                if (calling == Calling::NumberAndEnter) {
+                    enterKey(steps);
+                } else {
+                    const int a = c.aparell;
+                    steps.push_back({[this, a](TypedAhead& t) {
+                        t.click([this, a]() -> QWidget* {
+                            return panel_ ? panel_->TbAparells->widgetForAction(panel_->apparatusButton(a)) : nullptr;
+                        });
+                    }});
+                }
+            }
+            for (const char* value : {c.d, c.e1, c.e2, c.penalty}) {
+                text(steps, QString::fromLatin1(value));
+                enterKey(steps);
+            }
+            enterKey(steps, true); // Enter in the total box validates
+        }
+        return steps;
+    }
+
+    // Types the script: each step arrives alone, except that the keys typed during a validation
+    // (the `depth` steps after each validating Enter) wait in the queue and arrive with it. On a
+    // control computer the network's timer ticks between any two of them.
+    void typeScript(Calling calling, int depth, Role role)
+    {
+        const std::vector<Step> steps = scriptSteps(calling);
+        size_t i = 0;
+        while (i < steps.size()) {
+            const size_t count = steps[i].validating ? static_cast<size_t>(depth) + 1 : 1;
+            for (size_t k = 0; k < count && i < steps.size(); ++k, ++i)
+                steps[i].post(typed_);
+            typed_.arrive();
+            if (role == Role::Control && link_) {
+                link_->changeDetectorTick();
+                typed_.arrive();
+            }
+        }
+        ASSERT_TRUE(typed_.allArrived());
+    }
+
+    // The rows as the script typed slowly, in no network role and manual passing, leaves them.
+    const std::map<std::pair<int, int>, Stored>& reference()
+    {
+        if (reference_.empty()) {
+            resetScores();
+            configure(Role::None, false);
+            openOrganizer();
+            typeScript(Calling::NumberAndEnter, 0, Role::None);
+            closeOrganizer();
+            reference_ = storedRows();
+        }
+        return reference_;
+    }
+
+    // Runs the script for one case and says what went wrong (nothing when every row is right).
+    QStringList run(Role role, bool automatic, Calling calling, int depth)
+    {
+        QStringList wrong;
+        const auto expected = reference();
+        resetScores();
+        configure(role, automatic);
+        prompter.clear();
+        openOrganizer();
+        if (!panel_)
+            return {QStringLiteral("the organizer did not open")};
+        typeScript(calling, depth, role);
+        const bool red = !panel_->TxNum->styleSheet().isEmpty();
+        const QString numberBox = panel_->TxNum->text();
+        closeOrganizer();
+        const auto got = storedRows();
+        for (const auto& [key, want] : expected) {
+            const auto it = got.find(key);
+            const Stored have = it == got.end() ? Stored{} : it->second;
+            if (!(have == want))
+                wrong << QStringLiteral("%1 on apparatus %2: %3 where %4 was typed")
+                             .arg(key.first)
+                             .arg(key.second)
+                             .arg(describe(have), describe(want));
+        }
+        if (red)
+            wrong << QStringLiteral("the number box ended red holding \"%1\"").arg(numberBox);
+        for (const auto& a : prompter.asked())
+            if (a.kind == PromptKind::Error || a.kind == PromptKind::Warning || a.kind == PromptKind::YesNo)
+                wrong << QStringLiteral("told: %1").arg(a.text);
+        return wrong;
+    }
+
+    void runTable(Role role)
+    {
+        for (const bool automatic : {false, true})
+            for (const Calling calling : {Calling::NumberAndEnter, Calling::NumberAndButton, Calling::List})
+                for (const int depth : {0, 1, 2, 3, 4, 5, 6, 8, 10, 13, 16, 20}) {
+                    const QStringList wrong = run(role, automatic, calling, depth);
+                    EXPECT_TRUE(wrong.isEmpty())
+                        << nameOf(role) << ", " << (automatic ? "automatic" : "manual") << " passing, called by "
+                        << nameOf(calling) << ", " << depth << " steps typed ahead of each validation:\n  "
+                        << wrong.join(QStringLiteral("\n  ")).toStdString();
+                }
+    }
+
+    TypedAhead typed_;
+    Form2* w_ = nullptr;
+    EntryPanel* panel_ = nullptr;
+    OrganizerNetworkLink* link_ = nullptr;
+    std::map<std::pair<int, int>, Stored> reference_;
+};
+
+} // namespace
+
+// The script typed slowly stores what was typed, on the gymnasts called, and nothing elsewhere.
+TEST_F(TypedAheadTest, TheScriptTypedSlowlyStoresEachScoreOnItsGymnast)
+{
+    const auto rows = reference();
+    int validated = 0;
+    for (const auto& [key, s] : rows)
+        validated += s.control == 1 ? 1 : 0;
+    EXPECT_EQ(validated, static_cast<int>(std::size(Script)));
+    for (const Call& c : Script) {
+        const Stored& s = rows.at({c.num, c.aparell});
+        EXPECT_EQ(s.control, 1) << c.num << " on " << c.aparell;
+        EXPECT_EQ(s.d, QStringLiteral("0%1").arg(QLatin1String(c.d)) + QStringLiteral("00")) << c.num << " on " << c.aparell;
+        EXPECT_EQ(s.penalty, QStringLiteral("0%1").arg(QLatin1String(c.penalty)) + QStringLiteral("00")) << c.num << " on " << c.aparell;
+        EXPECT_FALSE(s.total.isEmpty());
+    }
+    EXPECT_EQ(rows.at({11, 1}).e1, QStringLiteral("08.750"));
+    EXPECT_EQ(rows.at({11, 1}).e2, QStringLiteral("07.700"));
+    EXPECT_EQ(rows.at({11, 1}).total, QStringLiteral("10.225"));
+}
+
+TEST_F(TypedAheadTest, KeysTypedAheadScoreTheGymnastCalledWithoutANetworkRole) { runTable(Role::None); }
+
+TEST_F(TypedAheadTest, KeysTypedAheadScoreTheGymnastCalledOnTheControlComputer) { runTable(Role::Control); }
+
+TEST_F(TypedAheadTest, KeysTypedAheadScoreTheGymnastCalledOnAnApparatusComputer) { runTable(Role::Apparatus); }
+
+// On a control computer the network's timer follows the validations of the other computers. Its
+// replay shows the performance validated elsewhere and ends with the focus in the number box,
+// that number selected: the keys typed next call the operator's next gymnast, and none goes into
+// the performance shown. While a number is being typed, the replay waits: it would put another
+// number under the operator's keys.
+TEST_F(TypedAheadTest, AReplayOfAnotherComputersValidationLeavesTheKeysToTheOperatorsOwnCall)
+{
+    resetScores();
+    configure(Role::Control, false);
+    openOrganizer();
+    ASSERT_NE(link_, nullptr);
+    auto elsewhere = [this](int num) {
+        db->exec(QStringLiteral("UPDATE Rot SET EXPEXE = '05.000', J1EXE = '09.000', J2EXE = '09.000', "
+                                "TOTALEXE = '14.000', TOTAL = '14.000', Control = 1 WHERE Num = ? AND Aparell = 1"),
+                 {num});
+    };
+    const Stored other{1, QStringLiteral("05.000"), QStringLiteral("09.000"), QStringLiteral("09.000"), QString(),
+                       QStringLiteral("14.000")};
+    auto typeScore = [this](const QString& number, std::initializer_list<const char*> values) {
+        typed_.click([this] { return panel_->TxNum; });
+        typed_.key(Qt::Key_A, Qt::ControlModifier);
+        typed_.type(number);
+        typed_.key(Qt::Key_Return);
+        for (const char* v : values) {
+            typed_.type(QString::fromLatin1(v));
+            typed_.key(Qt::Key_Return);
+        }
+    };
+
+    // Gymnast 12 called, nothing typed yet: 13's vault, validated elsewhere, is replayed.
+    typeScore(QStringLiteral("12"), {});
+    typed_.arrive();
+    ASSERT_EQ(QApplication::focusWidget(), panel_->TxExp[0]);
+    elsewhere(13);
+    link_->changeDetectorTick();
+    typed_.arrive();
+    EXPECT_EQ(panel_->desk().performance().num, 13);
+    EXPECT_EQ(QApplication::focusWidget(), panel_->TxNum);
+    EXPECT_EQ(panel_->TxNum->selectedText(), QStringLiteral("13"));
+    // The operator's keys, all typed ahead: her own call, and the score of 12.
+    typed_.type(QStringLiteral("12"));
+    typed_.key(Qt::Key_Return);
+    for (const char* v : {"4.4", "1.2", "1.3", "1.1"}) {
+        typed_.type(QString::fromLatin1(v));
+        typed_.key(Qt::Key_Return);
+    }
+    typed_.key(Qt::Key_Return);
+    typed_.arrive();
+    auto rows = storedRows();
+    EXPECT_EQ(rows.at({13, 1}), other);
+    EXPECT_EQ(rows.at({12, 1}).control, 1);
+    EXPECT_EQ(rows.at({12, 1}).d, QStringLiteral("04.400"));
+    EXPECT_EQ(rows.at({12, 1}).penalty, QStringLiteral("01.100"));
+
+    // A number half typed: the replay waits for the call.
+    elsewhere(11);
+    typed_.click([this] { return panel_->TxNum; });
+    typed_.type(QStringLiteral("1"));
+    typed_.arrive();
+    link_->changeDetectorTick();
+    typed_.arrive();
+    EXPECT_EQ(panel_->TxNum->text(), QStringLiteral("1"));
+    EXPECT_EQ(panel_->desk().performance().num, 12);
+    typed_.type(QStringLiteral("0"));
+    typed_.key(Qt::Key_Return);
+    typed_.arrive();
+    EXPECT_EQ(panel_->desk().performance().num, 10);
+    EXPECT_EQ(QApplication::focusWidget(), panel_->TxExp[0]);
+    // Called, the replay goes ahead at the next tick, and the focus is the operator's again.
+    link_->changeDetectorTick();
+    typed_.arrive();
+    EXPECT_EQ(panel_->desk().performance().num, 11);
+    EXPECT_EQ(QApplication::focusWidget(), panel_->TxNum);
+    rows = storedRows();
+    EXPECT_EQ(rows.at({11, 1}), other);
+    EXPECT_EQ(rows.at({10, 1}), Stored{});
+    EXPECT_TRUE(panel_->TxNum->styleSheet().isEmpty());
+}
