@@ -1,5 +1,6 @@
 #include "organizer/entry_panel.h"
 
+#include "app/beep.h"
 #include "app/toolbar_pictures.h"
 #include "common/database.h"
 #include "common/prompter.h"
@@ -1143,8 +1144,13 @@ void EntryPanel::aceptarClicked(int index)
     switch (index) {
     case 1:
     case 13:
-        if (!desk_.notaModificada())
-            afterMove(desk_.jump(index == 13));
+        if (!desk_.notaModificada()) {
+            const MoveResult m = desk_.jump(index == 13);
+            afterMove(m);
+            // The jump done, a beep tells that she was called.
+            if (m.moved)
+                beep();
+        }
         break;
     case 3:
         passStep(ModePas::Previous);

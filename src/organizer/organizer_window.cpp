@@ -442,14 +442,7 @@ void Form2::buildMenus()
     add(file, QStringLiteral("MnuFitxerGrups"), {}, [this] { TbManten_ButtonClick(8); });
     add(file, QStringLiteral("MnuFitxerPenal"), {}, [this] { TbManten_ButtonClick(9); });
     file->addSeparator();
-    add(file, QStringLiteral("MnuFitxerVeri"), QKeySequence(Qt::CTRL | Qt::Key_V), [this, &h] {
-        // The check works on the results alone: the score log and the classifications go off.
-        switchOffItem("MnuOpcionsRot");
-        switchOffItem("MnuOpcionsClas");
-        if (settings_.role == 3)
-            TimerRefresh();
-        openWindow(h.resultCheck);
-    });
+    add(file, QStringLiteral("MnuFitxerVeri"), QKeySequence(Qt::CTRL | Qt::Key_V), [this] { MnuFitxerVeri_Click(); });
     add(file, QStringLiteral("MnuFitxerImprimir"), {}, [this] { TbManten_ButtonClick(26); });
     add(file, QStringLiteral("MnuFitxerImportar"), {}, [this, &h] {
         if (!h.importGymnasts)
@@ -899,6 +892,16 @@ void Form2::setWebServiceOn(bool on)
     const ProgramState& s = state();
     webServiceTried_ = s.ContrasenyaServeiWeb + QLatin1Char('\t') + QString::number(s.OpcioXarxaMobil);
     webServiceOn_ = on;
+}
+
+void Form2::MnuFitxerVeri_Click()
+{
+    // The check works on the results alone: the score log and the classifications go off.
+    switchOffItem("MnuOpcionsRot");
+    switchOffItem("MnuOpcionsClas");
+    if (settings_.role == 3)
+        TimerRefresh();
+    openWindow(organizerWindows().resultCheck);
 }
 
 void Form2::localNetworkSwitched()

@@ -87,6 +87,9 @@ public:
     void MaximitzarLlistat();
     void MinimitzarLlistat();
     void TimerRefresh();
+    // The results check (File menu, Ctrl+V): the score log and the classifications go off
+    // first. Also run by the tasks list, whatever the menu item's state.
+    void MnuFitxerVeri_Click();
     void EditarOcultar();
     void EditarMostrar();
     // The local network switched off on this computer (the "PC" button released and

@@ -1,5 +1,6 @@
 #include "organizer/score_log_view.h"
 
+#include "app/list_choice.h"
 #include "common/program_state.h"
 #include "common/row_list_model.h"
 #include "common/settings.h"
@@ -109,7 +110,8 @@ ScoreLogView::ScoreLogView(Form2& window, EntryArea* entry) : QObject(&window), 
     fitCaptions();
     restoreHeight();
     view_->installEventFilter(this);
-    connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { toggleCheck(i.row()); });
+    // A double click or Space turns the check mark over (Enter calls the performance back).
+    onConfirm(view_, [this](const QModelIndex& i) { toggleCheck(i.row()); }, {Qt::Key_Space});
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { styleCurrentRow(); });
     GridStyles& st = model_->styles();
     const QColor grey(192, 192, 192);
@@ -267,10 +269,6 @@ bool ScoreLogView::eventFilter(QObject* watched, QEvent* event)
         const int row = view_->currentIndex().row();
         if (key->key() == Qt::Key_Insert && entry_) {
             entry_->focusFirstScoreBox();
-            return true;
-        }
-        if (key->key() == Qt::Key_Space) {
-            toggleCheck(row);
             return true;
         }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

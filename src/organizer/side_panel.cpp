@@ -1,5 +1,7 @@
 #include "organizer/side_panel.h"
 
+#include "app/list_choice.h"
+
 #include "app/census.h"
 #include "app/main_window_port.h"
 #include "app/toolbar_pictures.h"
@@ -206,7 +208,8 @@ void OrganizerSide::buildClassifications(QWidget* tab)
     LsDosSalts->setCurrentRow(0);
     LsDosSalts->setMaximumHeight(twips(600));
     LsDosSalts->hide();
-    connect(LsDosSalts, &QListWidget::itemClicked, this, [this] {
+    // A vault picked by the mouse or by the keys (an arrow, Return) is ranked.
+    onChoice(LsDosSalts, [this](const QModelIndex&) {
         LsDosSalts->hide();
         ACTUALITZARLLISTATSCOMPETICIONS();
         focusNumberBox();
@@ -429,7 +432,8 @@ void OrganizerSide::buildTasks(QWidget* tab)
     LsTareas->setStyleSheet(QStringLiteral("QListWidget { background: rgb(255,255,192); color: rgb(0,0,192); }"));
     connect(LsTareas, &QListWidget::itemChanged, this, &OrganizerSide::taskChanged);
     connect(LsTareas, &QListWidget::currentRowChanged, this, [this] { showTaskHelp(); });
-    connect(LsTareas, &QListWidget::itemDoubleClicked, this, &OrganizerSide::taskDoubleClicked);
+    // A double click or Return on an entry opens its task.
+    onConfirm(LsTareas, [this](const QModelIndex& index) { taskDoubleClicked(LsTareas->item(index.row())); });
     v->addWidget(LsTareas, 3);
     SpTareas = new QLabel(tab);
     SpTareas->setObjectName(QStringLiteral("SpTareas"));
@@ -555,8 +559,8 @@ void OrganizerSide::openTask(int task)
         }
         break;
     case TaskWindow::ResultCheck:
-        if (QAction* a = window_.menuItem(QStringLiteral("MnuFitxerVeri")))
-            a->trigger();
+        // Task 14 always acts: the menu item may be off on this computer (a results view).
+        guarded(QStringLiteral("MnuFitxerVeri"), FailureReport::TellUser, [this] { window_.MnuFitxerVeri_Click(); });
         break;
     case TaskWindow::OrganizerOptions:
         if (h.organizerOptions && h.organizerOptions(&window_, task))
@@ -1043,8 +1047,12 @@ void OrganizerSide::timingButton(int index)
         c = timing_.pressStep(d, jury, order);
     else if (index == 2)
         c = timing_.pressPause(d, jury, order);
-    else
+    else {
+        // The training time leaves the start-list mode (released, not clicked).
+        if (QAction* b = startListButton())
+            b->setChecked(false);
         c = timing_.pressTraining(d);
+    }
     sendTimingWord(c);
 }
 

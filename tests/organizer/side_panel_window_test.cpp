@@ -299,9 +299,16 @@ TEST_F(SidePanelWindowTest, TheTimingButtonsWalkTheirStepsForTheCalledGymnast)
     side->timingMenu(TimingMenu::Reset);
     EXPECT_EQ(side->timing().sequenciaNum(), 0);
     EXPECT_EQ(step->text(), QStringLiteral("Stop"));
-    // The training countdown runs until another screen word: the steps wait for it.
+    // The training countdown runs until another screen word: the steps wait for it. Its
+    // button leaves the start-list mode.
+    PassageFilterBar* filters = Form2::instance()->passageFilters();
+    ASSERT_NE(filters, nullptr);
+    QAction* startLists = filters->startListButton;
+    ASSERT_NE(startLists, nullptr);
+    startLists->setChecked(true);
     side->timingButton(3);
     EXPECT_TRUE(side->Timer2->isActive());
+    EXPECT_FALSE(startLists->isChecked());
     side->timingButton(1);
     EXPECT_EQ(step->text(), QStringLiteral("Stop"));
     side->timingMenu(TimingMenu::Reset);
@@ -486,6 +493,25 @@ TEST_F(SidePanelWindowTest, ATaskOpensItsWindowWithItsNumberKnown)
     }
 }
 
+// Task 14 always acts: on a results-view computer the File menu's check is off, and the task
+// still opens it.
+TEST_F(SidePanelWindowTest, TheResultCheckTaskActsWithItsMenuItemOff)
+{
+    int opened = 0;
+    organizerWindows().resultCheck = [&](QWidget*) { ++opened; };
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    OrganizerSide* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    QAction* item = w->menuItem(QStringLiteral("MnuFitxerVeri"));
+    ASSERT_NE(item, nullptr);
+    item->setEnabled(false);
+    side->openTask(14);
+    settle();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(state().TascaActual, 0);
+}
+
 TEST_F(SidePanelWindowTest, TheVaultListAsksWhichVaultWhenTheContestRanksTwo)
 {
     db->exec(QStringLiteral("UPDATE gim SET TotalSalt = '13.000', TotalSalt2 = '12.000' WHERE Dorsal = 10"));
@@ -515,6 +541,67 @@ TEST_F(SidePanelWindowTest, TheVaultListAsksWhichVaultWhenTheContestRanksTwo)
     EXPECT_FALSE(side->LsDosSalts->isVisible());
     ASSERT_EQ(side->SgClas->rowCount(), 2);
     EXPECT_EQ(side->SgClas->item(0, 1)->text(), QStringLiteral("11"));
+}
+
+// The vault asked for is chosen with the keys as with the mouse: an arrow to the other vault
+// ranks it, Return ranks the vault the list is on.
+TEST_F(SidePanelWindowTest, TheVaultListRanksTheVaultChosenWithTheKeys)
+{
+    db->exec(QStringLiteral("UPDATE gim SET TotalSalt = '13.000', TotalSalt2 = '12.000' WHERE Dorsal = 10"));
+    db->exec(QStringLiteral("UPDATE gim SET TotalSalt = '12.500', TotalSalt2 = '12.800' WHERE Dorsal = 11"));
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Classificacions"), QStringLiteral("True"));
+    state().OpcioGlobalConcurs = 1;
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    OrganizerSide* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    const struct {
+        const char* what;
+        Qt::Key key;
+        const char* first; // the number ranked first, and her vault score
+        const char* score;
+    } cases[] = {
+        {"down to vault 2", Qt::Key_Down, "11", "12.800"},
+        {"return on vault 2", Qt::Key_Return, "11", "12.800"},
+        {"up to vault 1", Qt::Key_Up, "10", "13.000"},
+        {"enter on vault 1", Qt::Key_Enter, "10", "13.000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        side->kindButton(3)->trigger();
+        settle();
+        ASSERT_TRUE(side->LsDosSalts->isVisible()) << "which vault is asked";
+        ASSERT_TRUE(side->LsDosSalts->hasFocus());
+        QTest::keyClick(side->LsDosSalts, c.key);
+        settle();
+        EXPECT_FALSE(side->LsDosSalts->isVisible());
+        ASSERT_EQ(side->SgClas->rowCount(), 2);
+        EXPECT_EQ(side->SgClas->item(0, 1)->text(), QLatin1String(c.first));
+        EXPECT_EQ(side->SgClas->item(0, 5)->text(), QLatin1String(c.score));
+    }
+}
+
+// Return on a task opens it, as a double click does.
+TEST_F(SidePanelWindowTest, ReturnOnATaskOpensIt)
+{
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("ControlTareas"), QStringLiteral("True"));
+    int opened = 0;
+    organizerWindows().resultCheck = [&](QWidget*) { ++opened; };
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    auto* tasks = w->findChild<QListWidget*>(QStringLiteral("LsTareas"));
+    ASSERT_NE(tasks, nullptr);
+    ASSERT_TRUE(tasks->isVisible());
+    int row = -1;
+    for (int i = 0; i < tasks->count(); ++i)
+        if (tasks->item(i)->data(Qt::UserRole).toInt() == 14)
+            row = i;
+    ASSERT_GE(row, 0);
+    tasks->setFocus();
+    tasks->setCurrentRow(row);
+    QTest::keyClick(tasks, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(opened, 1);
 }
 
 TEST_F(SidePanelWindowTest, CompanionProgramsThatCannotBeReachedAreOffOrExplained)

@@ -36,6 +36,7 @@
 #include <QMouseEvent>
 #include <QLabel>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 using namespace kta;
@@ -423,6 +424,19 @@ TEST_F(RankingWindows, AQueryShowsAGymnastsHistoryWithTheUncountedScoresGrey)
         ASSERT_TRUE(history) << c.what;
         ASSERT_EQ(history->rowCount(), 1) << c.what;
         EXPECT_EQ(history->value(0, QStringLiteral("Competicio")).toString(), QStringLiteral("Copa")) << c.what;
+        // Space on the cell that gives the history opens it, as a click on the cell does.
+        window->history();
+        ASSERT_FALSE(window->SgPen->isVisible()) << c.what;
+        bool opened = false;
+        for (int column = 0; column < window->model()->columnCount() && !opened; ++column) {
+            if (window->grid()->isColumnHidden(column))
+                continue;
+            window->grid()->setFocus();
+            window->grid()->setCurrentIndex(window->model()->index(0, column));
+            QTest::keyClick(window->grid(), Qt::Key_Space);
+            opened = window->SgPen->isVisible();
+        }
+        EXPECT_TRUE(opened) << c.what;
     }
     // The team window: a team has no history, a member's follows the value mode.
     Form16 teams;
