@@ -906,9 +906,9 @@ void Form2::MnuFitxerVeri_Click()
 
 void Form2::localNetworkSwitched()
 {
-    // The score log, when shown, lists what the network brought.
-    if (QAction* log = items_.value(QStringLiteral("MnuOpcionsRot")); side_ && log && log->isChecked())
-        side_->resultsChanged();
+    // The score log, when shown, numbers and lists what the network brought.
+    if (side_)
+        side_->localNetworkSwitched();
     readPickLists();
     list_->setFocus();
     QApplication::processEvents();

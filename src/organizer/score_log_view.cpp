@@ -143,22 +143,62 @@ void ScoreLogView::setShown(bool shown)
     if (QAction* a = window_.menuItem(QStringLiteral("MnuOpcionsRot")))
         a->setChecked(shown);
     Settings::setBool(List, QStringLiteral("RegistreNotes"), shown);
-    if (shown) {
-        // Performances validated while the log was hidden get their numbers now.
-        try {
-            ActualitzarRegistreNotes(window_.competition());
-        } catch (const DbError&) {
-            // shown without their numbers; the next time tries again
-            reportFailure(QStringLiteral("ScoreLogView::setShown"), FailureReport::LogOnly);
-        }
-        refresh();
-        if (model_->rowCount() > 0)
-            view_->setCurrentIndex(model_->index(0, LNum));
-    }
+    // Performances validated while the log was hidden get their numbers now.
+    if (shown)
+        numberAndGoToFirst();
     dock_->setVisible(shown);
     // The entry panel reads the log's choice: a validation numbers its performance while shown.
     if (entry_)
         entry_->stationChanged();
+}
+
+void ScoreLogView::numberAndGoToFirst()
+{
+    try {
+        ActualitzarRegistreNotes(window_.competition());
+    } catch (const DbError&) {
+        // shown without their numbers; the next time tries again
+        reportFailure(QStringLiteral("ActualitzarRegistreNotes"), FailureReport::LogOnly);
+    }
+    refresh();
+    if (model_->rowCount() > 0)
+        view_->setCurrentIndex(model_->index(0, LNum));
+    styleCurrentRow();
+}
+
+void ScoreLogView::renumber()
+{
+    if (shown_)
+        numberAndGoToFirst();
+}
+
+void ScoreLogView::takeFocus()
+{
+    view_->setFocus(Qt::OtherFocusReason);
+    const QModelIndex at = view_->currentIndex();
+    if (at.isValid() && at.row() + 1 < model_->rowCount()) {
+        view_->setCurrentIndex(model_->index(at.row() + 1, at.column()));
+        view_->setCurrentIndex(at);
+    }
+    styleCurrentRow();
+}
+
+void ScoreLogView::menuChosen(bool shown)
+{
+    setShown(shown);
+    if (entry_ && entry_->scorePanelShown()) {
+        // The normal layout, the log shown only while its item is ticked; a log shown takes
+        // the focus, else the number box has it.
+        window_.MinimitzarLlistat();
+        if (shown_)
+            takeFocus();
+        return;
+    }
+    window_.MaximitzarLlistat();
+    if (entry_ && entry_->numberBoxShown())
+        entry_->focusNumberBox();
+    else if (QWidget* list = window_.SgGim())
+        list->setFocus(Qt::OtherFocusReason);
 }
 
 void ScoreLogView::activate(bool orderAndJury)

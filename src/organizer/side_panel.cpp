@@ -1194,7 +1194,7 @@ void OrganizerSide::wireMenus()
                 organizerWindows().monitorTest(&window_);
         });
     if (QAction* a = window_.menuItem(QStringLiteral("MnuOpcionsRot")))
-        connect(a, &QAction::triggered, this, [this](bool checked) { log_->setShown(checked); });
+        connect(a, &QAction::triggered, this, [this](bool checked) { log_->menuChosen(checked); });
 }
 
 bool OrganizerSide::tabShown(int tab) const { return PnClas->isTabVisible(tab); }
@@ -1404,6 +1404,15 @@ void OrganizerSide::resultsChanged()
     if (tabShown(0))
         ACTUALITZARLLISTATSCOMPETICIONS();
     log_->refresh();
+}
+
+void OrganizerSide::localNetworkSwitched()
+{
+    if (!log_->isShown())
+        return;
+    if (tabShown(0))
+        ACTUALITZARLLISTATSCOMPETICIONS();
+    log_->renumber();
 }
 
 void OrganizerSide::closing()

@@ -59,6 +59,16 @@ protected:
         }
         return side;
     }
+    // The classifications of a contest that ranks two vaults: 10 leads on vault 1, 11 on vault 2.
+    OrganizerSide* openTwoVaultClassifications()
+    {
+        db->exec(QStringLiteral("UPDATE gim SET TotalSalt = '13.000', TotalSalt2 = '12.000' WHERE Dorsal = 10"));
+        db->exec(QStringLiteral("UPDATE gim SET TotalSalt = '12.500', TotalSalt2 = '12.800' WHERE Dorsal = 11"));
+        Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Classificacions"), QStringLiteral("True"));
+        state().OpcioGlobalConcurs = 1;
+        Form2* w = openOrganizer();
+        return w ? w->findChild<OrganizerSide*>() : nullptr;
+    }
     // Calls a gymnast and types D, two E deductions, no penalty, and validates with Enter.
     void score(EntryPanel* panel, const QString& number, const QString& d, const QString& e1, const QString& e2)
     {
@@ -79,6 +89,75 @@ protected:
 };
 
 } // namespace
+
+// The log's menu item: switched on beside the score panel the log takes the focus, switched
+// off the number box does; with the list maximised the number box keeps it.
+TEST_F(SidePanelWindowTest, TheLogsMenuItemGivesTheFocusToTheLogOrToTheNumberBox)
+{
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("RegistreNotes"), QStringLiteral("False"));
+    db->exec(QStringLiteral("UPDATE Rot SET Control = 1, TOTAL = '13.400' WHERE OrdrePas IN (1, 2)"));
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    auto* panel = w->findChild<EntryPanel*>();
+    auto* log = w->findChild<QTableView*>(QStringLiteral("SgRot"));
+    QAction* item = w->menuItem(QStringLiteral("MnuOpcionsRot"));
+    ASSERT_TRUE(panel && log && item);
+    const struct {
+        const char* what;
+        bool maximised;
+        bool on;
+        bool logShown;
+        bool focusInLog; // else in the number box
+    } cases[] = {
+        {"on beside the score panel", false, true, true, true},
+        {"off beside the score panel", false, false, false, false},
+        {"on over the maximised list", true, true, true, false},
+        {"off over the maximised list", true, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.maximised)
+            w->MaximitzarLlistat();
+        else
+            w->MinimitzarLlistat();
+        settle();
+        ASSERT_EQ(panel->FrNotes->isVisible(), !c.maximised);
+        ASSERT_NE(item->isChecked(), c.on);
+        item->trigger();
+        settle();
+        EXPECT_EQ(log->isVisible(), c.logShown);
+        if (c.focusInLog) {
+            EXPECT_EQ(QApplication::focusWidget(), log);
+            EXPECT_EQ(log->currentIndex().row(), 0);
+        } else if (panel->TxNum->isVisible()) {
+            EXPECT_EQ(QApplication::focusWidget(), panel->TxNum);
+        }
+    }
+}
+
+// The local network switched with the log shown: what the other computers validated gets its
+// number, and the log goes back to its first row.
+TEST_F(SidePanelWindowTest, TheLocalNetworkSwitchedNumbersTheLogAndGoesToItsTop)
+{
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("RegistreNotes"), QStringLiteral("True"));
+    db->exec(QStringLiteral("UPDATE Rot SET Control = 1, TOTAL = '13.400', NumCon = 1 WHERE OrdrePas = 1"));
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    auto* log = w->findChild<QTableView*>(QStringLiteral("SgRot"));
+    ASSERT_TRUE(log && log->isVisible());
+    // Validated on another computer, which keeps no log: no number.
+    db->exec(QStringLiteral("UPDATE Rot SET Control = 1, TOTAL = '12.000' WHERE OrdrePas IN (2, 3)"));
+    w->findChild<OrganizerSide*>()->resultsChanged();
+    settle();
+    ASSERT_EQ(log->model()->rowCount(), 3);
+    log->setCurrentIndex(log->model()->index(2, 4));
+    w->localNetworkSwitched();
+    settle();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Control = 1 AND NumCon IS NULL")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT MAX(NumCon) FROM Rot")).toInt(), 3);
+    EXPECT_EQ(log->currentIndex().row(), 0);
+    EXPECT_EQ(log->model()->index(0, 0).data().toString().trimmed(), QStringLiteral("3"));
+}
 
 TEST_F(SidePanelWindowTest, TheSidePanelAndTheLogFollowTheEntryAreaTheyAreGiven)
 {
@@ -110,7 +189,8 @@ TEST_F(SidePanelWindowTest, TheSidePanelAndTheLogFollowTheEntryAreaTheyAreGiven)
     ASSERT_EQ(log->model()->rowCount(), 1);
 
     // The log's keys ask the entry: Enter calls her back on beam (list column 9), Insert goes
-    // to the first score box, "+" to the number box; hiding the log tells the entry.
+    // to the first score box, "+" to the number box; hiding the log tells the entry, and the
+    // number box takes the focus.
     entry->asked.clear();
     log->setFocus();
     log->setCurrentIndex(log->model()->index(0, 4));
@@ -121,7 +201,7 @@ TEST_F(SidePanelWindowTest, TheSidePanelAndTheLogFollowTheEntryAreaTheyAreGiven)
     w->menuItem(QStringLiteral("MnuOpcionsRot"))->trigger();
     settle();
     EXPECT_EQ(entry->asked, (QStringList{QStringLiteral("call 11 from column 9"), QStringLiteral("first score box"),
-                                         QStringLiteral("number box"), QStringLiteral("station")}));
+                                         QStringLiteral("number box"), QStringLiteral("station"), QStringLiteral("number box")}));
 
     // The display's category follows the performance the entry holds.
     EXPECT_EQ(side->currentCategory(), QString());
@@ -514,13 +594,7 @@ TEST_F(SidePanelWindowTest, TheResultCheckTaskActsWithItsMenuItemOff)
 
 TEST_F(SidePanelWindowTest, TheVaultListAsksWhichVaultWhenTheContestRanksTwo)
 {
-    db->exec(QStringLiteral("UPDATE gim SET TotalSalt = '13.000', TotalSalt2 = '12.000' WHERE Dorsal = 10"));
-    db->exec(QStringLiteral("UPDATE gim SET TotalSalt = '12.500', TotalSalt2 = '12.800' WHERE Dorsal = 11"));
-    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Classificacions"), QStringLiteral("True"));
-    state().OpcioGlobalConcurs = 1;
-    Form2* w = openOrganizer();
-    ASSERT_NE(w, nullptr);
-    OrganizerSide* side = w->findChild<OrganizerSide*>();
+    OrganizerSide* side = openTwoVaultClassifications();
     ASSERT_NE(side, nullptr);
     side->kindButton(3)->trigger();
     settle();
@@ -547,13 +621,7 @@ TEST_F(SidePanelWindowTest, TheVaultListAsksWhichVaultWhenTheContestRanksTwo)
 // ranks it, Return ranks the vault the list is on.
 TEST_F(SidePanelWindowTest, TheVaultListRanksTheVaultChosenWithTheKeys)
 {
-    db->exec(QStringLiteral("UPDATE gim SET TotalSalt = '13.000', TotalSalt2 = '12.000' WHERE Dorsal = 10"));
-    db->exec(QStringLiteral("UPDATE gim SET TotalSalt = '12.500', TotalSalt2 = '12.800' WHERE Dorsal = 11"));
-    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Classificacions"), QStringLiteral("True"));
-    state().OpcioGlobalConcurs = 1;
-    Form2* w = openOrganizer();
-    ASSERT_NE(w, nullptr);
-    OrganizerSide* side = w->findChild<OrganizerSide*>();
+    OrganizerSide* side = openTwoVaultClassifications();
     ASSERT_NE(side, nullptr);
     const struct {
         const char* what;
