@@ -272,6 +272,14 @@ TEST_F(GymnastEditingTest, TheCoachesWindowGoesOnToTheRightAfterAPickOrEnter)
         QApplication::processEvents();
         return qobject_cast<QComboBox*>(QApplication::focusWidget());
     };
+    // The entry at row picked in the dropped list, with the keys.
+    const auto pick = [](QComboBox* list, int row) {
+        list->showPopup();
+        QApplication::processEvents();
+        list->view()->setCurrentIndex(list->model()->index(row, 0));
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        QApplication::processEvents();
+    };
 
     // Enter on the name: the team.
     grid->setFocus();
@@ -285,22 +293,14 @@ TEST_F(GymnastEditingTest, TheCoachesWindowGoesOnToTheRightAfterAPickOrEnter)
     ASSERT_NE(teams, nullptr);
     QTest::keyClick(teams, Qt::Key_Down);
     EXPECT_EQ(grid->currentIndex().column(), 1);
-    teams->showPopup();
-    QApplication::processEvents();
-    teams->view()->setCurrentIndex(teams->model()->index(1, 0));
-    QTest::keyClick(teams->view(), Qt::Key_Return);
-    QApplication::processEvents();
+    pick(teams, 1);
     EXPECT_EQ(w.model().value(0, 1).toString(), QStringLiteral("GAM"));
     EXPECT_EQ(grid->currentIndex().column(), 2);
 
     // The federation, picked the same way, brings its initials and goes on.
     QComboBox* federations = openList(2);
     ASSERT_NE(federations, nullptr);
-    federations->showPopup();
-    QApplication::processEvents();
-    federations->view()->setCurrentIndex(federations->model()->index(1, 0));
-    QTest::keyClick(federations->view(), Qt::Key_Return);
-    QApplication::processEvents();
+    pick(federations, 1);
     EXPECT_EQ(w.model().value(0, 2).toString(), QStringLiteral("Madrileña"));
     EXPECT_EQ(w.model().value(0, 3).toString(), QStringLiteral("FMG"));
     EXPECT_EQ(grid->currentIndex().column(), 3);
