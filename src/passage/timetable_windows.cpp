@@ -356,6 +356,8 @@ InfoOrdre::InfoOrdre(OrderEditor& editor, QWidget* parent) : QDialog(parent), ed
     TbGrup->setToolButtonStyle(Qt::ToolButtonIconOnly);
     TbGrup->setIconSize(QSize(24, 24));
     QAction* go = TbGrup->addAction(picture(QStringLiteral("goto")), t(ptx::GoTo));
+    go->setObjectName(QStringLiteral("TbGrup1"));
+    goTo_ = go;
     QAction* schedule = TbGrup->addAction(picture(QStringLiteral("schedule")), t(ptx::Schedule));
     TbGrup->addSeparator();
     QAction* exit = TbGrup->addAction(picture(QStringLiteral("exit")), withoutAccessKey(t(ptx::Exit)));
@@ -433,6 +435,7 @@ void InfoOrdre::OmpliArbre()
 {
     TrInfo->clear();
     tree_ = TimingTree{};
+    stored_.clear();
     Database* db = editor_.database();
     if (!db)
         return;
@@ -440,6 +443,7 @@ void InfoOrdre::OmpliArbre()
         OrderEditor stored;
         stored.open(*db);
         tree_ = kta::OmpliArbre(*db, stored.rows());
+        stored_ = stored.rows();
         editor_.HeGravatEntrarAHorarisAlSortir = false;
     } catch (const DbError& e) {
         qWarning() << "timing tree:" << e.message();
@@ -465,13 +469,10 @@ void InfoOrdre::goTo()
     QTreeWidgetItem* item = TrInfo->currentItem();
     if (!item)
         return;
-    const TimingNode& n = tree_.nodes.at(static_cast<size_t>(item->data(0, Qt::UserRole).toInt()));
-    if (n.key == QLatin1String("Competicio"))
-        editor_.setCurrentRow(0);
-    else if (n.row >= 0 && editor_.ControlGravar == 0)
-        editor_.setCurrentRow(n.row);
-    else
+    const int row = goToRow(tree_, item->data(0, Qt::UserRole).toInt(), stored_, editor_.rows());
+    if (row < 0)
         return;
+    editor_.setCurrentRow(row);
     accept();
 }
 

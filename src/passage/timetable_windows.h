@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 #include <functional>
 
+class QAction;
 class QTreeWidget;
 class QTableView;
 
@@ -71,12 +72,17 @@ public:
     InfoOrdre(OrderEditor& editor, QWidget* parent = nullptr);
     const TimingTree& tree() const { return tree_; }
     void OmpliArbre();
+    // TbGrup button 1: the editor's row of the tree's current line becomes current (searched by
+    // its headers, so that an order edited and not saved is found too) and the window closes.
+    QAction* goToButton() const { return goTo_; }
 
 private:
     void goTo();
     OrderEditor& editor_;
     TimingTree tree_;
+    OrderRows stored_; // the order the tree was built from
     QTreeWidget* TrInfo = nullptr;
+    QAction* goTo_ = nullptr;
 };
 
 } // namespace kta
