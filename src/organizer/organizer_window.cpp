@@ -1273,7 +1273,6 @@ void Form2::OCULTARLLISTAT()
 
 void Form2::EditarOcultar()
 {
-    editingAllowed_ = false;
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     for (const auto& [item, button] : {std::pair{"MnuEditarAfegir", 1}, {"MnuEditarEditar", 2}, {"MnuEditarEsborrar", 3},
                                        {"MnuEditarRenumerar", 0}, {"MnuBlocAfegir", 23}, {"MnuBlocVisual", 24}})
@@ -1282,7 +1281,6 @@ void Form2::EditarOcultar()
 
 void Form2::EditarMostrar()
 {
-    editingAllowed_ = true;
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     const OrganizerWindows& h = organizerWindows();
     setCommand(QStringLiteral("MnuEditarAfegir"), 1, true);

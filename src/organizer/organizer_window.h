@@ -236,7 +236,6 @@ private:
     bool activationQueued_ = false;
     bool backFromMessageBox_ = false; // deactivated by a message box over the window
     bool closing_ = false;
-    bool editingAllowed_ = true;  // EditarMostrar / EditarOcultar
     QString webServiceTried_;     // the password and network type the web service was last tried with
     bool webServiceOn_ = false;   // the answer of that last try (or of the toolbar's)
     int previousRow_ = -1;        // PosicioAnterior

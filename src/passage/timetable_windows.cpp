@@ -215,7 +215,7 @@ bool ScheduleDelegate::eventFilter(QObject* watched, QEvent* event)
 
 // --- Horari ---
 
-Horari::Horari(Database& db, std::function<void()> startChanged, QWidget* parent) : QDialog(parent), db_(db)
+Horari::Horari(Database& db, QWidget* parent) : QDialog(parent), db_(db)
 {
     setObjectName(QStringLiteral("Horari"));
     setWindowTitle(t(ptx::Schedule));
@@ -259,10 +259,6 @@ Horari::Horari(Database& db, std::function<void()> startChanged, QWidget* parent
         }
     });
     model_->setPostPolicy(RowTableModel::PostPolicy::OnCellChange);
-    connect(model_, &RowTableModel::dataChanged, this, [this, startChanged](const QModelIndex& from) {
-        if (model_->gridColumn(from.column()).field == QLatin1String("HC") && startChanged)
-            startChanged();
-    });
     model_->styles().define(QStringLiteral("Row1"), CellStyle{QColor(0, 0, 255), QColor(224, 224, 224), true, {}});
     model_->styles().define(QStringLiteral("Row2"), CellStyle{{}, QColor(255, 255, 192), {}, {}});
     model_->styles().setColumn(model_->columnOf(QStringLiteral("HC")), QStringLiteral("Row2"));
@@ -417,7 +413,7 @@ InfoOrdre::InfoOrdre(OrderEditor& editor, QWidget* parent) : QDialog(parent), ed
     connect(schedule, &QAction::triggered, this, [this] {
         if (!editor_.database())
             return;
-        Horari h(*editor_.database(), [this] { editor_.HeGravatEntrarAHorarisAlSortir = true; }, this);
+        Horari h(*editor_.database(), this);
         if (h.hasOrder())
             h.exec();
         OmpliArbre();
@@ -444,7 +440,6 @@ void InfoOrdre::OmpliArbre()
         stored.open(*db);
         tree_ = kta::OmpliArbre(*db, stored.rows());
         stored_ = stored.rows();
-        editor_.HeGravatEntrarAHorarisAlSortir = false;
     } catch (const DbError& e) {
         qWarning() << "timing tree:" << e.message();
         return;

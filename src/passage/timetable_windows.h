@@ -6,7 +6,6 @@
 
 #include <QDialog>
 #include <QStyledItemDelegate>
-#include <functional>
 
 class QAction;
 class QTreeWidget;
@@ -21,8 +20,8 @@ class RowTableModel;
 class Horari : public QDialog {
     Q_OBJECT
 public:
-    // startChanged runs when a start time is changed (the timing tree must be built again).
-    Horari(Database& db, std::function<void()> startChanged = {}, QWidget* parent = nullptr);
+    // A timing window that opened it builds its tree again when it closes.
+    explicit Horari(Database& db, QWidget* parent = nullptr);
     // The order of passage has rows: false when there is nothing to schedule.
     bool hasOrder() const { return hasOrder_; }
     bool NoSubDivisio = false;

@@ -414,6 +414,12 @@ TEST_F(PassageWindowsTest, BackFromAnEmptyPredefinedOrderTheDrawPlansAgainAndDra
     Form25 window(editor, *db);
     window.show();
     QApplication::processEvents(); // the first activation's plan
+    // The gymnasts have no group: the first activation says once why that grouping is off.
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].title, Texts::get(ptx::DrawControlTitle));
+    EXPECT_TRUE(prompter.asked()[0].text.startsWith(Texts::get(ptx::NoGroupedDraw)));
+    EXPECT_FALSE(window.OpSorteig[3]->isEnabled());
+    prompter.clear();
     const QString first = window.TxPanel->toPlainText();
     ASSERT_FALSE(first.isEmpty());
     window.OpSorteig[2]->click(); // by categories
