@@ -6,6 +6,7 @@
 #include "common/settings.h"
 #include "common/texts.h"
 #include "common/units.h"
+#include "scoring/organizer_captions.h"
 #include "organizer/entry_texts.h"
 #include "organizer/organizer_window.h"
 #include "scoring/score_desk.h"
@@ -45,19 +46,14 @@ QList<GridColumn> logColumns()
         c.readOnly = true;
         return c;
     };
+    const QStringList h = scoreLogHeadings();
     QList<GridColumn> cols{
-        col("NumCon", Texts::get(text::Registration), 70, right),
-        col("Subdivisio", QStringLiteral("Sub."), 40, centre),
-        col("Rotacio", QStringLiteral("Rot."), 40, centre),
-        col("Veri", Texts::get(text::ControlTitle), 60, centre),
-        col("Num", Texts::get(text::NumberCaption), 50, right),
-        col("Nom", Texts::get(text::GymnastName), 220, left),
-        col("Categoria", Texts::get(text::Category), 120, left),
-        col("Club", Texts::get(text::Team), 140, left),
-        col("Aparell", scoreLogApparatusCaption(state().IdiomaActual), 70, centre),
-        col("TOTAL", QString(), 80, right),
-        col("TOTAL2", QString(), 80, right),
-        col("Control", QString(), 0, right),
+        col("NumCon", h.value(0), 70, right),     col("Subdivisio", h.value(1), 40, centre),
+        col("Rotacio", h.value(2), 40, centre),   col("Veri", h.value(3), 60, centre),
+        col("Num", h.value(4), 50, right),        col("Nom", h.value(5), 220, left),
+        col("Categoria", h.value(6), 120, left),  col("Club", h.value(7), 140, left),
+        col("Aparell", h.value(8), 70, centre),   col("TOTAL", h.value(9), 80, right),
+        col("TOTAL2", h.value(10), 80, right),    col("Control", QString(), 0, right),
     };
     cols[LControl].visible = false;
     return cols;

@@ -14,6 +14,7 @@
 #include "common/row_table_model.h"
 #include "common/settings.h"
 #include "common/texts.h"
+#include "scoring/organizer_captions.h"
 #include "organizer/entry_texts.h"
 #include "organizer/organizer_session.h"
 #include "organizer/organizer_window.h"
@@ -103,9 +104,10 @@ OrganizerSide::OrganizerSide(Form2& window, EntryArea* entry) : QObject(&window)
     auto* classTab = new QWidget;
     auto* tasksTab = new QWidget;
     auto* displayTab = new QWidget;
-    PnClas->addTab(classTab, Texts::get(text::ClassificationTab).mid(1));
-    PnClas->addTab(tasksTab, Texts::get(text::TasksTab));
-    PnClas->addTab(displayTab, Texts::get(text::PanelTab));
+    const QStringList tabCaptions = sidePanelTabCaptions();
+    PnClas->addTab(classTab, tabCaptions.value(0));
+    PnClas->addTab(tasksTab, tabCaptions.value(1));
+    PnClas->addTab(displayTab, tabCaptions.value(2));
     buildClassifications(classTab);
     buildTasks(tasksTab);
     buildDisplay(displayTab);

@@ -11,6 +11,7 @@
 #include "organizer/score_log_view.h"
 #include "organizer/side_panel.h"
 #include "organizer/window_activation.h"
+#include "scoring/organizer_captions.h"
 #include "scoring_window_fixture.h"
 #include "scripted_entry.h"
 #include "common/paths.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QStyle>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
@@ -697,7 +699,7 @@ TEST_F(SidePanelWindowTest, CompanionProgramsThatCannotBeReachedAreOffOrExplaine
 
 // The score log shows its headings whole in every language: the registration number's column
 // and the score columns, whose captions follow the apparatus of the current row.
-TEST_F(SidePanelWindowTest, TheScoreLogShowsItsHeadingsWholeInEveryLanguage)
+TEST_F(SidePanelWindowTest, TheScoreLogShowsItsHeadingsWholeInEveryLanguageAsTheOrganizerNamesThem)
 {
     Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("RegistreNotes"), QStringLiteral("True"));
     db->exec(QStringLiteral("UPDATE Rot SET Control = 1, TOTAL = '13.400', NumCon = 1 WHERE OrdrePas = 2"));
@@ -722,6 +724,20 @@ TEST_F(SidePanelWindowTest, TheScoreLogShowsItsHeadingsWholeInEveryLanguage)
             EXPECT_GE(log->columnWidth(c), metrics.horizontalAdvance(heading) + 2 * margin) << heading.toStdString();
         }
         EXPECT_GE(shown, 10) << "every heading but the second vault's";
+        // The log, the tabs and the entry panel show the organizer's one set of captions.
+        const OrganizerCaptions& captions = w->captions();
+        for (int c = 0; c <= 8; ++c)
+            EXPECT_EQ(log->model()->headerData(c, Qt::Horizontal).toString(), captions.logHeadings.value(c)) << c;
+        auto* tabs = w->findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(tabs->tabText(i), captions.tabs.value(i)) << i;
+        auto* panel = w->findChild<EntryPanel*>();
+        ASSERT_NE(panel, nullptr);
+        for (auto it = captions.entryTips.cbegin(); it != captions.entryTips.cend(); ++it)
+            EXPECT_EQ(panel->aceptarButton(it.key())->toolTip(), it.value()) << it.key();
+        EXPECT_EQ(panel->aceptarButton(7)->text(), captions.validateCaption);
+        EXPECT_EQ(panel->LbTotal->text(), captions.totalLabel);
         w->close();
         settle();
     }
