@@ -1,9 +1,11 @@
 #pragma once
-// The beep of a refused key or value. A test counts them through BeepCount.
+// The program's beep: the system's, counted, so that a test can hear that one was given.
 
 namespace kta {
 
 void beep();
+// How many beeps were given since the program started.
+int beepsGiven();
 
 // Counts the beeps heard while it lives (they still sound).
 class BeepCount {

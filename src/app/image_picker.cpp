@@ -1,6 +1,7 @@
 #include "app/image_picker.h"
 
 #include "app/app_texts.h"
+#include "app/list_choice.h"
 #include "app/window_place.h"
 #include "common/paths.h"
 #include "common/program_state.h"
@@ -204,8 +205,13 @@ Form23::Form23(PickerCaller caller, bool isQuery, QWidget* parent) : QDialog(par
 
     connect(Drive1, &QComboBox::activated, this, &Form23::driveChanged);
     connect(Dir1, &QListWidget::itemActivated, this, &Form23::folderActivated);
-    connect(File1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { selectFile(File1->row(item)); });
-    connect(File1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { accept(); });
+    // A file chosen by the mouse or by the keys is previewed (and the no-image tick goes off); a
+    // double click or Return takes it, as chosen.
+    onChoice(File1, [this](const QModelIndex& index) { selectFile(index.row()); });
+    onConfirm(File1, [this](const QModelIndex& index) {
+        selectFile(index.row());
+        accept();
+    });
     connect(ChGrafic, &QCheckBox::toggled, this, &Form23::noImageToggled);
     connect(BtAcord, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtAnular, &QPushButton::clicked, this, &QDialog::reject);

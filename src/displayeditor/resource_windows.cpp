@@ -1,5 +1,6 @@
 #include "displayeditor/resource_windows.h"
 
+#include "app/list_choice.h"
 #include "app/toolbar_pictures.h"
 #include "app/window_place.h"
 #include "common/database.h"
@@ -80,8 +81,8 @@ PanelRecurs::PanelRecurs(QWidget* parent, const QString& path, std::function<voi
     LsRecurs = new QListWidget(this);
     LsRecurs->setObjectName(QStringLiteral("LsRecurs"));
     LsRecurs->setMinimumSize(360, 280);
-    connect(LsRecurs, &QListWidget::itemDoubleClicked, this, [this] { TbGrup_ButtonClick(2); });
-    LsRecurs->installEventFilter(this);
+    // A double click or Enter on an entry modifies it.
+    onConfirm(LsRecurs, [this](const QModelIndex&) { TbGrup_ButtonClick(2); });
 
     auto* box = new QVBoxLayout(this);
     box->addWidget(TbGrup);
@@ -154,19 +155,6 @@ void PanelRecurs::TbGrup_ButtonClick(int index)
 }
 
 void PanelRecurs::showRecord(PanelRecurs2& record) { record.exec(); }
-
-bool PanelRecurs::eventFilter(QObject* watched, QEvent* event)
-{
-    // Enter in the list modifies the entry selected.
-    if (watched == LsRecurs && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            TbGrup_ButtonClick(2);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 void PanelRecurs::openRecord(bool modify)
 {

@@ -44,7 +44,6 @@ public:
     QListWidget* LsRecurs = nullptr;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     // Opens the record window; tests replace it to drive the record window themselves.
     virtual void showRecord(PanelRecurs2& record);
 

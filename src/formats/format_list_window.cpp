@@ -1,5 +1,6 @@
 // The format editor's windows: FormatLlistat, FormatAlta and FormatAcces.
 
+#include "app/list_choice.h"
 #include "formats/format_list_window.h"
 
 #include "app/dialog_keys.h"
@@ -128,7 +129,8 @@ FormatLlistat::FormatLlistat(Database& db, const FormatEditing& editing, QWidget
                     {t(formatText::NumberShort) + QLatin1Char(' ') + format, format, t(formatText::PagePosition)});
     SgFormat->installEventFilter(this);
     connect(SgFormat, &QTreeWidget::currentItemChanged, this, [this] { catalogue_.setCurrent(rowOf(SgFormat)); });
-    connect(SgFormat, &QTreeWidget::itemDoubleClicked, this, [this] { ACCES(); });
+    // A double click or Enter on a format opens its sheet.
+    onConfirm(SgFormat, [this](const QModelIndex&) { ACCES(); });
     auto* l = new QVBoxLayout(this);
     l->addWidget(StFormat);
     l->addWidget(SgFormat);
@@ -214,10 +216,6 @@ bool FormatLlistat::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == SgFormat && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
-        if (isEnter(k)) {
-            ACCES();
-            return true;
-        }
         // The maintenance key: Shift+K opens the sheet of a system format too.
         if (k->key() == Qt::Key_K && (k->modifiers() & Qt::ShiftModifier)) {
             ACCES(true);
@@ -443,7 +441,8 @@ FormatAcces::FormatAcces(FormatStore& store, const FormatContext& context, int n
         if (!g)
             continue;
         g->installEventFilter(this);
-        connect(g, &QTreeWidget::itemDoubleClicked, this, [this] { MODIFICAR(); });
+        // A double click or Enter on an element modifies it.
+        onConfirm(g, [this](const QModelIndex&) { MODIFICAR(); });
     }
     TbFormat->tabBar()->installEventFilter(this);
     auto* bars = new QHBoxLayout;
@@ -813,10 +812,6 @@ bool FormatAcces::eventFilter(QObject* watched, QEvent* event)
     const bool strip = watched == TbFormat->tabBar();
     if ((list || strip) && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
-        if (list && isEnter(k)) {
-            MODIFICAR();
-            return true;
-        }
         switch (letterOf(k)) {
         case 'A': AFEGIR(); return true;
         case 'M': MODIFICAR(); return true;

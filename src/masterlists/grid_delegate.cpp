@@ -121,6 +121,12 @@ void MasterGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 bool MasterGridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                                      const QModelIndex& index)
 {
+    // Space on a cell with a button presses it, as a click on the button does.
+    if (event->type() == QEvent::KeyPress && hasButton(index) && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space &&
+        (static_cast<QKeyEvent*>(event)->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        emit buttonClicked(index);
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonRelease && hasButton(index)) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && buttonRect(option.rect).contains(mouse->position().toPoint())) {

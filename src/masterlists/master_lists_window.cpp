@@ -1,5 +1,6 @@
 #include "masterlists/master_lists_window.h"
 
+#include "app/list_choice.h"
 #include "app/cell_refusal.h"
 #include "app/command_keys.h"
 #include "app/typing.h"
@@ -148,8 +149,15 @@ Form7::Form7(QWidget* parent) : QDialog(parent)
     delegate_ = new MasterGridDelegate(this);
     SgLlistat->setItemDelegate(delegate_);
     connect(delegate_, &MasterGridDelegate::buttonClicked, this, &Form7::cellButton);
-    connect(SgLlistat, &QTableView::clicked, this, [this](const QModelIndex& i) { federationClicked(i, false); });
-    connect(SgLlistat, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { federationClicked(i, true); });
+    // A federation's flag, clicked or given Space, opens its territorial federations (Return in
+    // the grid keeps its own meaning: it selects).
+    onCellPress(SgLlistat, [this](const QModelIndex& i) {
+        if (!model_ || list() != ListFederations || model_->definition().columns.value(i.column()).field != QLatin1String("Logo"))
+            return false;
+        federationClicked(i, false);
+        return true;
+    });
+    onConfirm(SgLlistat, [this](const QModelIndex& i) { federationClicked(i, true); }, {});
     connect(SgLlistat->verticalHeader(), &QHeaderView::sectionResized, this, [this](int, int, int size) {
         // One row's height is the grid's row height.
         if (SgLlistat->verticalHeader()->defaultSectionSize() != size)

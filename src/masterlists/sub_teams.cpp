@@ -1,5 +1,6 @@
 #include "masterlists/sub_teams.h"
 
+#include "app/list_choice.h"
 #include "app/typing.h"
 
 #include "app/window_place.h"
@@ -156,12 +157,13 @@ FitxesEquips::FitxesEquips(Database& general, qint64 clubCode, const QString& cl
     SgGrup->setColumnHidden(0, true);
     SgGrup->setColumnWidth(1, twipsToPixels(688));
     SgGrup->horizontalHeader()->setStretchLastSection(true);
-    SgGrup->installEventFilter(this);
-    connect(SgGrup, &QTableView::clicked, this, [this](const QModelIndex& i) {
-        if (i.column() == 1) {
-            cursor_->setCurrent(i.row(), 1);
-            Predefinit();
-        }
+    // A click on the default mark, or Space on it, turns it over (the Space is taken).
+    onCellPress(SgGrup, [this](const QModelIndex& i) {
+        if (i.column() != 1)
+            return false;
+        cursor_->setCurrent(i.row(), 1);
+        Predefinit();
+        return true;
     });
     layout->addWidget(SgGrup);
     resize(360, 280);
@@ -224,18 +226,6 @@ void FitxesEquips::TbGrup_ButtonClick(int button)
 }
 
 void FitxesEquips::Predefinit() { teams_->toggleDefault(cursor_->row()); }
-
-bool FitxesEquips::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == SgGrup && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Space && cursor_->column() == 1) {
-            Predefinit();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 void openSubTeams(QWidget* parent, qint64 clubCode, const QString& clubName)
 {

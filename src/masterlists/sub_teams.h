@@ -61,9 +61,6 @@ public:
 
     void done(int result) override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     std::unique_ptr<SubTeams> teams_;
     std::unique_ptr<RowCursor> cursor_;

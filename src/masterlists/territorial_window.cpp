@@ -1,5 +1,6 @@
 #include "masterlists/territorial_window.h"
 
+#include "app/list_choice.h"
 #include "app/window_place.h"
 #include "common/paths.h"
 #include "common/print_request.h"
@@ -167,7 +168,9 @@ Territorial::Territorial(Database& general, const QString& federation, const QSt
         twips = stored;
     SgLlistat->verticalHeader()->setDefaultSectionSize(std::max(8, twipsToPixels(static_cast<int>(twips))));
     SgLlistat->installEventFilter(this);
-    connect(SgLlistat, &QTableView::clicked, this, [this](const QModelIndex& i) {
+    // A click, a double click or a move by the keys that leaves the cursor on the flag takes it
+    // on to the name.
+    onChoice(SgLlistat, [this](const QModelIndex& i) {
         if (i.column() == 1)
             cursor_->setCurrent(i.row(), NameColumn);
     });

@@ -10,6 +10,7 @@
 #include "common/settings.h"
 #include "common/texts.h"
 #include "common/units.h"
+#include "scoring/organizer_captions.h"
 #include "organizer/element_counter_frame.h"
 #include "organizer/entry_texts.h"
 #include "scoring/rotation_progress.h"
@@ -52,24 +53,6 @@ constexpr int BoxHeight = 375;
 constexpr int EBoxLeft[6] = {240, 1020, 1800, 2580, 3360, 4140};
 constexpr int ECaptionLeft[6] = {395, 1175, 1955, 2735, 3515, 4295};
 
-// Text 0070 without its access-key mark, centred in 18 characters with blanks.
-QString validateCaption()
-{
-    QString t = Texts::get(text::Ok);
-    const int mark = t.indexOf(QLatin1Char('&'));
-    if (mark >= 0)
-        t.remove(mark, 1);
-    if (t.size() < 18) {
-        const QString pad((18 - t.size()) / 2, QLatin1Char(' '));
-        t = pad + t + pad;
-    }
-    return t;
-}
-
-QString keyHint(const char* key)
-{
-    return QStringLiteral(" {") + Texts::get(text::Key) + QLatin1Char(' ') + QLatin1String(key) + QStringLiteral(" }");
-}
 
 // A refused value: two beeps and its message, and the focus back in its box.
 void tellRefusal(QLineEdit* box, const BoxCheck& check)
@@ -474,8 +457,9 @@ void EntryPanel::applyCaptions()
     LbExp->setText(QStringLiteral("&D"));
     for (int i = 0; i < 6; ++i)
         LbJutges[static_cast<size_t>(i)]->setText(QStringLiteral("E - &%1").arg(i + 1));
-    LbPen->setText(Texts::get(text::PenaltyCaption));
-    LbTotal->setText(Texts::get(text::TotalCaption));
+    const EntryCaptions captions = EntryCaptions::now();
+    LbPen->setText(captions.penalty);
+    LbTotal->setText(captions.total);
     // The access keys of the captions lead to their boxes.
     LbExp->setBuddy(TxExp[0]);
     for (size_t i = 0; i < 6; ++i)
@@ -484,30 +468,21 @@ void EntryPanel::applyCaptions()
     LbTotal->setTextFormat(Qt::PlainText);
     showETyping();
 
-    const QString gymnast = Texts::get(text::Gymnast);
-    const QString apparatus = Texts::get(text::ApparatusCaption);
-    aceptar_.value(1)->setToolTip(Texts::get(text::First) + QLatin1Char(' ') + gymnast);
-    aceptar_.value(3)->setToolTip(Texts::get(text::Previous) + QLatin1Char(' ') + gymnast + keyHint("*"));
-    aceptar_.value(5)->setToolTip(Texts::get(text::Previous) + QLatin1Char(' ') + apparatus);
-    aceptar_.value(7)->setToolTip(Texts::get(text::Validate).mid(1) + QLatin1Char(' ') + Texts::get(text::Value) +
-                                  keyHint("+"));
-    aceptar_.value(7)->setText(validateCaption());
-    aceptar_.value(9)->setToolTip(Texts::get(text::Next) + QLatin1Char(' ') + apparatus + keyHint("/"));
-    aceptar_.value(11)->setToolTip(Texts::get(text::Next) + QLatin1Char(' ') + gymnast + keyHint("-"));
-    aceptar_.value(13)->setToolTip(Texts::get(text::Last) + QLatin1Char(' ') + gymnast);
+    for (auto it = captions.tips.cbegin(); it != captions.tips.cend(); ++it)
+        if (QAction* a = aceptar_.value(it.key()))
+            a->setToolTip(it.value());
+    aceptar_.value(7)->setText(captions.validate);
     for (QAction* a : {aceptar_.value(1), aceptar_.value(3), aceptar_.value(5), aceptar_.value(9), aceptar_.value(11),
                        aceptar_.value(13)})
         a->setText(QString());
-    const int names[] = {text::Vault, text::Bars, text::Beam, text::Floor};
     for (int a = 1; a <= 4; ++a)
-        aparells_.value(a)->setToolTip(Texts::get(text::Next) + QLatin1Char(' ') + gymnast.toLower() +
-                                       QStringLiteral(" : ") + Texts::get(names[a - 1]));
+        aparells_.value(a)->setToolTip(captions.apparatusTips.value(a + 1));
     showNoScoreButton();
 
     LbApaAfaD->setText(QStringLiteral("D"));
     LbApaAfaE->setText(QStringLiteral("E"));
     LbApaAfaP->setText(Texts::get(text::Penalty));
-    LbApaAfaT->setText(Texts::get(text::TotalCaption));
+    LbApaAfaT->setText(captions.total);
 }
 
 void EntryPanel::setStation(const StationOptions& station)
@@ -1274,8 +1249,13 @@ void EntryPanel::aceptarClicked(int index)
     switch (index) {
     case 1:
     case 13:
-        if (!desk_.notaModificada())
-            afterMove(desk_.jump(index == 13));
+        if (!desk_.notaModificada()) {
+            const MoveResult m = desk_.jump(index == 13);
+            afterMove(m);
+            // The jump done, a beep tells that she was called.
+            if (m.moved)
+                beep();
+        }
         break;
     case 3:
         passStep(ModePas::Previous);

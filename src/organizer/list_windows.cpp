@@ -44,8 +44,50 @@ GridColumn column(const char* field, int caption, int widthTwips, bool visible =
     return c;
 }
 
+// The current cell of a grid moves one visible column to the right (none past the last).
+void moveOneRight(QAbstractItemView* view)
+{
+    auto* grid = qobject_cast<QTableView*>(view);
+    if (!grid || !grid->model())
+        return;
+    const QModelIndex at = grid->currentIndex();
+    if (!at.isValid())
+        return;
+    for (int c = at.column() + 1; c < grid->model()->columnCount(); ++c) {
+        if (!grid->isColumnHidden(c)) {
+            grid->setCurrentIndex(at.siblingAtColumn(c));
+            return;
+        }
+    }
+}
+
+// A drop-down list of a cell that knows whether its list was dropped: an entry activated there
+// was picked; one activated by a key in the closed list was only moved to.
+class PickList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    bool dropped() const { return dropped_; }
+    void showPopup() override
+    {
+        dropped_ = true;
+        QComboBox::showPopup();
+    }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress)
+            dropped_ = false; // what follows is a new choice (a press may drop the list again)
+        return QComboBox::event(e);
+    }
+
+private:
+    bool dropped_ = false;
+};
+
 // The team and federation cells of the coaches window are chosen from lists; the initials
-// and the licence are never typed.
+// and the licence are never typed. A team or federation picked from its list, and Enter in a
+// cell, move the current cell one column to the right.
 class CoachCells : public QStyledItemDelegate {
 public:
     CoachCells(QStringList clubs, QList<QPair<QString, QString>> federations, QObject* parent)
@@ -61,12 +103,16 @@ public:
         }
         if (index.column() != 1 && index.column() != 2)
             return nullptr;
-        auto* box = new QComboBox(parent);
+        auto* box = new PickList(parent);
         if (index.column() == 1)
             box->addItems(clubs_);
         else
             for (const auto& [name, initials] : federations_)
                 box->addItem(name, initials);
+        connect(box, &QComboBox::activated, this, [this, box] {
+            if (box->dropped())
+                leave(box);
+        });
         return box;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
@@ -92,25 +138,43 @@ public:
     }
 
 protected:
-    // Enter on a typed name goes on to the team (a number is a licence: the lookup takes it).
+    // Enter on a typed name goes on to the team (a number is a licence: the lookup takes it);
+    // Enter in a team or federation list takes the entry it shows and goes on.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* editor = qobject_cast<QWidget*>(watched);
-        if (editor && editor->property("nameCell").toBool() && event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
+        if (!editor || event->type() != QEvent::KeyPress)
+            return QStyledItemDelegate::eventFilter(watched, event);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (enter && editor->property("nameCell").toBool()) {
             const QString typed = editor->property("text").toString().trimmed();
             bool isNumber = false;
             typed.toLongLong(&isNumber);
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !typed.isEmpty() && !isNumber) {
+            if (!typed.isEmpty() && !isNumber) {
                 emit commitData(editor);
                 emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
                 return true;
             }
+        } else if (enter && qobject_cast<QComboBox*>(editor)) {
+            leave(editor);
+            return true;
         }
         return QStyledItemDelegate::eventFilter(watched, event);
     }
 
 private:
+    // The list's entry is written, the list closed and the cell on its right made current.
+    void leave(QWidget* editor) const
+    {
+        auto* view = editor->parentWidget() ? qobject_cast<QAbstractItemView*>(editor->parentWidget()->parentWidget()) : nullptr;
+        auto* self = const_cast<CoachCells*>(this);
+        emit self->commitData(editor);
+        emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        if (view)
+            moveOneRight(view);
+    }
+
     QStringList clubs_;
     QList<QPair<QString, QString>> federations_;
 };
@@ -298,6 +362,14 @@ bool Entrena::eventFilter(QObject* watched, QEvent* event)
             model_->setValue(at.row(), at.column(), QVariant());
             if (at.column() == 2)
                 model_->setValue(at.row(), 3, QVariant());
+            return true;
+        }
+        // Enter in a cell not being edited goes on to the cell on its right (the name cell with
+        // a name: a number typed there is a licence, looked up as it is typed).
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && at.isValid() &&
+            (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+            (at.column() != 0 || !model_->value(at.row(), 0).toString().trimmed().isEmpty())) {
+            moveOneRight(grid_);
             return true;
         }
     }

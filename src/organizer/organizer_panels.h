@@ -147,6 +147,9 @@ public:
     virtual QString currentTabSetting() const { return {}; }
     // The list's results changed (a score typed in a cell, a deletion).
     virtual void resultsChanged() {}
+    // The local network was switched on or off: the score log, when shown, numbers what the
+    // network brought and goes back to its first row.
+    virtual void localNetworkSwitched() {}
     // Takes the subdivision and rotation choosers of the display's start lists onto the
     // display tab.
     virtual void placePassageFilters(QWidget* bar) { (void)bar; }

@@ -447,14 +447,7 @@ void Form2::buildMenus()
     add(file, QStringLiteral("MnuFitxerGrups"), {}, [this] { TbManten_ButtonClick(8); });
     add(file, QStringLiteral("MnuFitxerPenal"), {}, [this] { TbManten_ButtonClick(9); });
     file->addSeparator();
-    add(file, QStringLiteral("MnuFitxerVeri"), QKeySequence(Qt::CTRL | Qt::Key_V), [this, &h] {
-        // The check works on the results alone: the score log and the classifications go off.
-        switchOffItem("MnuOpcionsRot");
-        switchOffItem("MnuOpcionsClas");
-        if (settings_.role == 3)
-            TimerRefresh();
-        openWindow(h.resultCheck);
-    });
+    add(file, QStringLiteral("MnuFitxerVeri"), QKeySequence(Qt::CTRL | Qt::Key_V), [this] { MnuFitxerVeri_Click(); });
     add(file, QStringLiteral("MnuFitxerImprimir"), {}, [this] { TbManten_ButtonClick(26); });
     add(file, QStringLiteral("MnuFitxerImportar"), {}, [this, &h] {
         if (!h.importGymnasts)
@@ -907,11 +900,21 @@ void Form2::setWebServiceOn(bool on)
     webServiceOn_ = on;
 }
 
+void Form2::MnuFitxerVeri_Click()
+{
+    // The check works on the results alone: the score log and the classifications go off.
+    switchOffItem("MnuOpcionsRot");
+    switchOffItem("MnuOpcionsClas");
+    if (settings_.role == 3)
+        TimerRefresh();
+    openWindow(organizerWindows().resultCheck);
+}
+
 void Form2::localNetworkSwitched()
 {
-    // The score log, when shown, lists what the network brought.
-    if (QAction* log = items_.value(QStringLiteral("MnuOpcionsRot")); side_ && log && log->isChecked())
-        side_->resultsChanged();
+    // The score log, when shown, numbers and lists what the network brought.
+    if (side_)
+        side_->localNetworkSwitched();
     readPickLists();
     list_->setFocus();
     QApplication::processEvents();
@@ -1370,7 +1373,6 @@ void Form2::OCULTARLLISTAT()
 
 void Form2::EditarOcultar()
 {
-    editingAllowed_ = false;
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     for (const auto& [item, button] : {std::pair{"MnuEditarAfegir", 1}, {"MnuEditarEditar", 2}, {"MnuEditarEsborrar", 3},
                                        {"MnuEditarRenumerar", 0}, {"MnuBlocAfegir", 23}, {"MnuBlocVisual", 24}})
@@ -1379,7 +1381,6 @@ void Form2::EditarOcultar()
 
 void Form2::EditarMostrar()
 {
-    editingAllowed_ = true;
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     const OrganizerWindows& h = organizerWindows();
     setCommand(QStringLiteral("MnuEditarAfegir"), 1, true);

@@ -87,6 +87,9 @@ public:
     void MaximitzarLlistat();
     void MinimitzarLlistat();
     void TimerRefresh();
+    // The results check (File menu, Ctrl+V): the score log and the classifications go off
+    // first. Also run by the tasks list, whatever the menu item's state.
+    void MnuFitxerVeri_Click();
     void EditarOcultar();
     void EditarMostrar();
     // The local network switched off on this computer (the "PC" button released and
@@ -256,7 +259,6 @@ private:
     bool activationQueued_ = false;
     bool backFromMessageBox_ = false; // deactivated by a message box over the window
     bool closing_ = false;
-    bool editingAllowed_ = true;  // EditarMostrar / EditarOcultar
     QString webServiceTried_;     // the password and network type the web service was last tried with
     bool webServiceOn_ = false;   // the answer of that last try (or of the toolbar's)
     int previousRow_ = -1;        // PosicioAnterior

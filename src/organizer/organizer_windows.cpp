@@ -41,7 +41,7 @@ OrganizerWindows OrganizerWindows::direct()
     w.timetable = [](QWidget* parent) {
         try {
             auto db = openCompetition(state());
-            Horari schedule(*db, {}, parent);
+            Horari schedule(*db, parent);
             if (schedule.hasOrder())
                 schedule.exec();
         } catch (const DbError& e) {

@@ -1,10 +1,12 @@
 #include "organizer/score_log_view.h"
 
+#include "app/list_choice.h"
 #include "common/program_state.h"
 #include "common/row_list_model.h"
 #include "common/settings.h"
 #include "common/texts.h"
 #include "common/units.h"
+#include "scoring/organizer_captions.h"
 #include "organizer/entry_texts.h"
 #include "organizer/organizer_window.h"
 #include "scoring/score_desk.h"
@@ -44,19 +46,14 @@ QList<GridColumn> logColumns()
         c.readOnly = true;
         return c;
     };
+    const QStringList h = scoreLogHeadings();
     QList<GridColumn> cols{
-        col("NumCon", Texts::get(text::Registration), 70, right),
-        col("Subdivisio", QStringLiteral("Sub."), 40, centre),
-        col("Rotacio", QStringLiteral("Rot."), 40, centre),
-        col("Veri", Texts::get(text::ControlTitle), 60, centre),
-        col("Num", Texts::get(text::NumberCaption), 50, right),
-        col("Nom", Texts::get(text::GymnastName), 220, left),
-        col("Categoria", Texts::get(text::Category), 120, left),
-        col("Club", Texts::get(text::Team), 140, left),
-        col("Aparell", scoreLogApparatusCaption(state().IdiomaActual), 70, centre),
-        col("TOTAL", QString(), 80, right),
-        col("TOTAL2", QString(), 80, right),
-        col("Control", QString(), 0, right),
+        col("NumCon", h.value(0), 70, right),     col("Subdivisio", h.value(1), 40, centre),
+        col("Rotacio", h.value(2), 40, centre),   col("Veri", h.value(3), 60, centre),
+        col("Num", h.value(4), 50, right),        col("Nom", h.value(5), 220, left),
+        col("Categoria", h.value(6), 120, left),  col("Club", h.value(7), 140, left),
+        col("Aparell", h.value(8), 70, centre),   col("TOTAL", h.value(9), 80, right),
+        col("TOTAL2", h.value(10), 80, right),    col("Control", QString(), 0, right),
     };
     cols[LControl].visible = false;
     return cols;
@@ -109,7 +106,8 @@ ScoreLogView::ScoreLogView(Form2& window, EntryArea* entry) : QObject(&window), 
     fitCaptions();
     restoreHeight();
     view_->installEventFilter(this);
-    connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { toggleCheck(i.row()); });
+    // A double click or Space turns the check mark over (Enter calls the performance back).
+    onConfirm(view_, [this](const QModelIndex& i) { toggleCheck(i.row()); }, {Qt::Key_Space});
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { styleCurrentRow(); });
     GridStyles& st = model_->styles();
     const QColor grey(192, 192, 192);
@@ -141,22 +139,59 @@ void ScoreLogView::setShown(bool shown)
     if (QAction* a = window_.menuItem(QStringLiteral("MnuOpcionsRot")))
         a->setChecked(shown);
     Settings::setBool(List, QStringLiteral("RegistreNotes"), shown);
-    if (shown) {
-        // Performances validated while the log was hidden get their numbers now.
-        try {
-            ActualitzarRegistreNotes(window_.competition());
-        } catch (const DbError&) {
-            // shown without their numbers; the next time tries again
-            reportFailure(QStringLiteral("ScoreLogView::setShown"), FailureReport::LogOnly);
-        }
-        refresh();
-        if (model_->rowCount() > 0)
-            view_->setCurrentIndex(model_->index(0, LNum));
-    }
+    // Performances validated while the log was hidden get their numbers now.
+    if (shown)
+        numberAndGoToFirst();
     dock_->setVisible(shown);
     // The entry panel reads the log's choice: a validation numbers its performance while shown.
     if (entry_)
         entry_->stationChanged();
+}
+
+void ScoreLogView::numberAndGoToFirst()
+{
+    try {
+        ActualitzarRegistreNotes(window_.competition());
+    } catch (const DbError&) {
+        // shown without their numbers; the next time tries again
+        reportFailure(QStringLiteral("ActualitzarRegistreNotes"), FailureReport::LogOnly);
+    }
+    refresh();
+    if (model_->rowCount() > 0)
+        view_->setCurrentIndex(model_->index(0, LNum));
+    styleCurrentRow();
+}
+
+void ScoreLogView::renumber()
+{
+    if (shown_)
+        numberAndGoToFirst();
+}
+
+void ScoreLogView::takeFocus()
+{
+    view_->setFocus(Qt::OtherFocusReason);
+    const QModelIndex at = view_->currentIndex();
+    if (at.isValid() && at.row() + 1 < model_->rowCount()) {
+        view_->setCurrentIndex(model_->index(at.row() + 1, at.column()));
+        view_->setCurrentIndex(at);
+    }
+    styleCurrentRow();
+}
+
+void ScoreLogView::menuChosen(bool shown)
+{
+    setShown(shown);
+    if (entry_ && entry_->scorePanelShown()) {
+        // The normal layout, the log shown only while its item is ticked; a log shown takes
+        // the focus, else the number box has it.
+        window_.MinimitzarLlistat();
+        if (shown_)
+            takeFocus();
+        return;
+    }
+    // The maximised list gives the focus to the number box where it shows, else keeps it.
+    window_.MaximitzarLlistat();
 }
 
 void ScoreLogView::activate(bool orderAndJury)
@@ -267,10 +302,6 @@ bool ScoreLogView::eventFilter(QObject* watched, QEvent* event)
         const int row = view_->currentIndex().row();
         if (key->key() == Qt::Key_Insert && entry_) {
             entry_->focusFirstScoreBox();
-            return true;
-        }
-        if (key->key() == Qt::Key_Space) {
-            toggleCheck(row);
             return true;
         }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

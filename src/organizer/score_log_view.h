@@ -37,6 +37,12 @@ public:
     // The view menu's item: shows (numbering the performances validated meanwhile) or hides
     // the log, remembered in the settings.
     void setShown(bool shown);
+    // The view menu's item chosen: the log shown or hidden, the list laid out again, and the
+    // focus in the log when it is shown beside the score panel, else in the number box.
+    void menuChosen(bool shown);
+    // The performances validated meanwhile (another computer's, brought by the network) get
+    // their numbers, and the log goes back to its first row. Nothing while the log is hidden.
+    void renumber();
     // The window's activation: the stored choice, offered only with an order and a jury.
     void activate(bool orderAndJury);
     // A performance was validated (it got its number with the validation while shown).
@@ -55,6 +61,10 @@ protected:
 
 private:
     void styleCurrentRow();
+    // Numbers the validated rows without a number and goes to the first row.
+    void numberAndGoToFirst();
+    // The log takes the focus, its current row redrawn (one row down and back up).
+    void takeFocus();
     // Widens the columns narrower than their captions (which follow the language and the row).
     void fitCaptions();
     // The bar's mouse: pressed, moved while pressed, released.

@@ -1,5 +1,7 @@
 #include "organizer/side_panel.h"
 
+#include "app/list_choice.h"
+
 #include "app/census.h"
 #include "app/main_window_port.h"
 #include "app/toolbar_pictures.h"
@@ -12,6 +14,7 @@
 #include "common/row_table_model.h"
 #include "common/settings.h"
 #include "common/texts.h"
+#include "scoring/organizer_captions.h"
 #include "organizer/entry_texts.h"
 #include "organizer/organizer_session.h"
 #include "organizer/organizer_window.h"
@@ -101,9 +104,10 @@ OrganizerSide::OrganizerSide(Form2& window, EntryArea* entry) : QObject(&window)
     auto* classTab = new QWidget;
     auto* tasksTab = new QWidget;
     auto* displayTab = new QWidget;
-    PnClas->addTab(classTab, Texts::get(text::ClassificationTab).mid(1));
-    PnClas->addTab(tasksTab, Texts::get(text::TasksTab));
-    PnClas->addTab(displayTab, Texts::get(text::PanelTab));
+    const QStringList tabCaptions = sidePanelTabCaptions();
+    PnClas->addTab(classTab, tabCaptions.value(0));
+    PnClas->addTab(tasksTab, tabCaptions.value(1));
+    PnClas->addTab(displayTab, tabCaptions.value(2));
     buildClassifications(classTab);
     buildTasks(tasksTab);
     buildDisplay(displayTab);
@@ -206,7 +210,8 @@ void OrganizerSide::buildClassifications(QWidget* tab)
     LsDosSalts->setCurrentRow(0);
     LsDosSalts->setMaximumHeight(twips(600));
     LsDosSalts->hide();
-    connect(LsDosSalts, &QListWidget::itemClicked, this, [this] {
+    // A vault picked by the mouse or by the keys (an arrow, Return) is ranked.
+    onChoice(LsDosSalts, [this](const QModelIndex&) {
         LsDosSalts->hide();
         ACTUALITZARLLISTATSCOMPETICIONS();
         focusNumberBox();
@@ -429,7 +434,8 @@ void OrganizerSide::buildTasks(QWidget* tab)
     LsTareas->setStyleSheet(QStringLiteral("QListWidget { background: rgb(255,255,192); color: rgb(0,0,192); }"));
     connect(LsTareas, &QListWidget::itemChanged, this, &OrganizerSide::taskChanged);
     connect(LsTareas, &QListWidget::currentRowChanged, this, [this] { showTaskHelp(); });
-    connect(LsTareas, &QListWidget::itemDoubleClicked, this, &OrganizerSide::taskDoubleClicked);
+    // A double click or Return on an entry opens its task.
+    onConfirm(LsTareas, [this](const QModelIndex& index) { taskDoubleClicked(LsTareas->item(index.row())); });
     v->addWidget(LsTareas, 3);
     SpTareas = new QLabel(tab);
     SpTareas->setObjectName(QStringLiteral("SpTareas"));
@@ -555,8 +561,8 @@ void OrganizerSide::openTask(int task)
         }
         break;
     case TaskWindow::ResultCheck:
-        if (QAction* a = window_.menuItem(QStringLiteral("MnuFitxerVeri")))
-            a->trigger();
+        // Task 14 always acts: the menu item may be off on this computer (a results view).
+        guarded(QStringLiteral("MnuFitxerVeri"), FailureReport::TellUser, [this] { window_.MnuFitxerVeri_Click(); });
         break;
     case TaskWindow::OrganizerOptions:
         if (h.organizerOptions && h.organizerOptions(&window_, task))
@@ -1043,8 +1049,12 @@ void OrganizerSide::timingButton(int index)
         c = timing_.pressStep(d, jury, order);
     else if (index == 2)
         c = timing_.pressPause(d, jury, order);
-    else
+    else {
+        // The training time leaves the start-list mode (released, not clicked).
+        if (QAction* b = startListButton())
+            b->setChecked(false);
         c = timing_.pressTraining(d);
+    }
     sendTimingWord(c);
 }
 
@@ -1186,7 +1196,7 @@ void OrganizerSide::wireMenus()
                 organizerWindows().monitorTest(&window_);
         });
     if (QAction* a = window_.menuItem(QStringLiteral("MnuOpcionsRot")))
-        connect(a, &QAction::triggered, this, [this](bool checked) { log_->setShown(checked); });
+        connect(a, &QAction::triggered, this, [this](bool checked) { log_->menuChosen(checked); });
 }
 
 bool OrganizerSide::tabShown(int tab) const { return PnClas->isTabVisible(tab); }
@@ -1399,6 +1409,15 @@ void OrganizerSide::resultsChanged()
     if (tabShown(0))
         ACTUALITZARLLISTATSCOMPETICIONS();
     log_->refresh();
+}
+
+void OrganizerSide::localNetworkSwitched()
+{
+    if (!log_->isShown())
+        return;
+    if (tabShown(0))
+        ACTUALITZARLLISTATSCOMPETICIONS();
+    log_->renumber();
 }
 
 void OrganizerSide::closing()

@@ -47,6 +47,7 @@ public:
     bool isWanted() const override;
     QString currentTabSetting() const override;
     void resultsChanged() override;
+    void localNetworkSwitched() override;
     void closing() override;
 
     // What the public display reads of the display tab and asks of it.

@@ -185,10 +185,11 @@ Form25::Form25(OrderEditor& editor, Database& db, QWidget* parent) : QDialog(par
             OpSorteig[1]->setEnabled(a.club);
             OpSorteig[2]->setEnabled(a.category);
             OpSorteig[3]->setEnabled(a.group);
-            // A grouping some gymnasts lack cannot be chosen; it says why where it stands,
-            // rather than a warning at opening while the draw without grouping is chosen.
+            // A grouping some gymnasts lack cannot be chosen: the window says why once, when it
+            // shows, and each option keeps its reason as its tooltip.
             for (size_t i = 0; i < 3; ++i)
                 OpSorteig[i + 1]->setToolTip(a.warnings[i]);
+            AvisAgrupaments = a.warning;
         } catch (const DbError& e) {
             qWarning() << "draw:" << e.message();
         }

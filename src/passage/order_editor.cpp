@@ -848,7 +848,6 @@ bool OrderEditor::saveIfChanged()
 
 bool OrderEditor::GravarOrdreDePas()
 {
-    HeGravatEntrarAHorarisAlSortir = true;
     Prompter& p = Prompter::current();
     if (!rows_.empty()) {
         const OrderRow* first = &row(0);

@@ -68,7 +68,6 @@ public:
     // The number box: the number to insert or search.
     QString TxNum;
     int ControlGravar = 0;
-    bool HeGravatEntrarAHorarisAlSortir = false;
     int RotacionsPendents = 0;
     int NumSubdivisions = 0;
     // Set by a draw that built the first rotations; the editor then offers the completion.

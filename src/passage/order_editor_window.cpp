@@ -385,7 +385,7 @@ void Form21::StFormat_ButtonClick(int button)
         break;
     case 8:
         if (db_ && editor_.rowCount() > 0) {
-            Horari schedule(*db_, [this] { editor_.HeGravatEntrarAHorarisAlSortir = true; }, this);
+            Horari schedule(*db_, this);
             if (schedule.hasOrder())
                 schedule.exec();
         }

@@ -297,6 +297,53 @@ Schedule scheduleOf(const Row& r)
 
 } // namespace
 
+int goToRow(const TimingTree& tree, int node, const OrderRows& stored, const OrderRows& shown)
+{
+    if (node < 0 || node >= static_cast<int>(tree.nodes.size()) || shown.empty())
+        return -1;
+    const TimingNode& n = tree.nodes[static_cast<size_t>(node)];
+    if (n.key == QLatin1String("Competicio"))
+        return 0;
+    const QChar kind = n.key.isEmpty() ? QChar() : n.key.front();
+    if ((kind != QLatin1Char('S') && kind != QLatin1Char('R') && kind != QLatin1Char('A')) || n.row < 0 ||
+        n.row >= static_cast<int>(stored.size()))
+        return -1;
+    // The headers over the node's row.
+    int subdivision = 0, rotation = 0, list = 0;
+    for (int r = 0; r <= n.row; ++r) {
+        const OrderRow& row = stored[static_cast<size_t>(r)];
+        if (row.kind == OrderRowKind::Subdivision) {
+            subdivision = row.number;
+            rotation = list = 0;
+        } else if (row.kind == OrderRowKind::Rotation) {
+            rotation = row.number;
+            list = 0;
+        } else if (row.kind == OrderRowKind::List) {
+            list = row.number;
+        }
+    }
+    // Searched one after the other, each from where the one before was found.
+    const int last = static_cast<int>(shown.size()) - 1;
+    int at = 0;
+    const auto find = [&](OrderRowKind k, int number) {
+        while (at <= last && !(shown[static_cast<size_t>(at)].kind == k && shown[static_cast<size_t>(at)].number == number))
+            ++at;
+        if (at > last) {
+            at = last;
+            return false;
+        }
+        return true;
+    };
+    if (subdivision > 0 && !find(OrderRowKind::Subdivision, subdivision))
+        return at;
+    if (kind == QLatin1Char('S'))
+        return at;
+    if (!find(OrderRowKind::Rotation, rotation) || kind == QLatin1Char('R'))
+        return at;
+    find(OrderRowKind::List, list);
+    return at;
+}
+
 TimingTree OmpliArbre(Database& db, const OrderRows& rows, bool storeTimes)
 {
     TimingTree tree;

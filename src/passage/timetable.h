@@ -98,6 +98,14 @@ struct TimingTree {
 // into Rot, all in one transaction. Throws DbError when the times cannot be stored.
 TimingTree OmpliArbre(Database& db, const OrderRows& rows, bool storeTimes = true);
 
+// The row of an order of passage that the "go to" of a node of the timing tree finds: the
+// node's headers (its subdivision, its rotation, its list) as they stand over the node's row of
+// `stored`, the order the tree was built from, searched one after the other from the first row
+// of `shown`, the order as the editor holds it now, saved or not. A header not found ends the
+// search on the last row. The competition goes to the first row; a node of no header (parade,
+// warm-up, awards, end) goes nowhere: -1, as does an empty order.
+int goToRow(const TimingTree& tree, int node, const OrderRows& stored, const OrderRows& shown);
+
 // Brings table Horari into line with Rot: one row per subdivision (or a single row for an
 // order without subdivisions), rows added for subdivisions that lack one (seeded from the
 // times stored in Rot) and rows of no subdivision removed. Nothing when Rot is empty; else

@@ -215,7 +215,7 @@ bool ScheduleDelegate::eventFilter(QObject* watched, QEvent* event)
 
 // --- Horari ---
 
-Horari::Horari(Database& db, std::function<void()> startChanged, QWidget* parent) : QDialog(parent), db_(db)
+Horari::Horari(Database& db, QWidget* parent) : QDialog(parent), db_(db)
 {
     setObjectName(QStringLiteral("Horari"));
     setWindowTitle(t(ptx::Schedule));
@@ -259,10 +259,6 @@ Horari::Horari(Database& db, std::function<void()> startChanged, QWidget* parent
         }
     });
     model_->setPostPolicy(RowTableModel::PostPolicy::OnCellChange);
-    connect(model_, &RowTableModel::dataChanged, this, [this, startChanged](const QModelIndex& from) {
-        if (model_->gridColumn(from.column()).field == QLatin1String("HC") && startChanged)
-            startChanged();
-    });
     model_->styles().define(QStringLiteral("Row1"), CellStyle{QColor(0, 0, 255), QColor(224, 224, 224), true, {}});
     model_->styles().define(QStringLiteral("Row2"), CellStyle{{}, QColor(255, 255, 192), {}, {}});
     model_->styles().setColumn(model_->columnOf(QStringLiteral("HC")), QStringLiteral("Row2"));
@@ -356,6 +352,8 @@ InfoOrdre::InfoOrdre(OrderEditor& editor, QWidget* parent) : QDialog(parent), ed
     TbGrup->setToolButtonStyle(Qt::ToolButtonIconOnly);
     TbGrup->setIconSize(QSize(24, 24));
     QAction* go = TbGrup->addAction(picture(QStringLiteral("goto")), t(ptx::GoTo));
+    go->setObjectName(QStringLiteral("TbGrup1"));
+    goTo_ = go;
     QAction* schedule = TbGrup->addAction(picture(QStringLiteral("schedule")), t(ptx::Schedule));
     TbGrup->addSeparator();
     QAction* exit = TbGrup->addAction(picture(QStringLiteral("exit")), withoutAccessKey(t(ptx::Exit)));
@@ -415,7 +413,7 @@ InfoOrdre::InfoOrdre(OrderEditor& editor, QWidget* parent) : QDialog(parent), ed
     connect(schedule, &QAction::triggered, this, [this] {
         if (!editor_.database())
             return;
-        Horari h(*editor_.database(), [this] { editor_.HeGravatEntrarAHorarisAlSortir = true; }, this);
+        Horari h(*editor_.database(), this);
         if (h.hasOrder())
             h.exec();
         OmpliArbre();
@@ -433,6 +431,7 @@ void InfoOrdre::OmpliArbre()
 {
     TrInfo->clear();
     tree_ = TimingTree{};
+    stored_.clear();
     Database* db = editor_.database();
     if (!db)
         return;
@@ -440,7 +439,7 @@ void InfoOrdre::OmpliArbre()
         OrderEditor stored;
         stored.open(*db);
         tree_ = kta::OmpliArbre(*db, stored.rows());
-        editor_.HeGravatEntrarAHorarisAlSortir = false;
+        stored_ = stored.rows();
     } catch (const DbError& e) {
         qWarning() << "timing tree:" << e.message();
         return;
@@ -465,13 +464,10 @@ void InfoOrdre::goTo()
     QTreeWidgetItem* item = TrInfo->currentItem();
     if (!item)
         return;
-    const TimingNode& n = tree_.nodes.at(static_cast<size_t>(item->data(0, Qt::UserRole).toInt()));
-    if (n.key == QLatin1String("Competicio"))
-        editor_.setCurrentRow(0);
-    else if (n.row >= 0 && editor_.ControlGravar == 0)
-        editor_.setCurrentRow(n.row);
-    else
+    const int row = goToRow(tree_, item->data(0, Qt::UserRole).toInt(), stored_, editor_.rows());
+    if (row < 0)
         return;
+    editor_.setCurrentRow(row);
     accept();
 }
 

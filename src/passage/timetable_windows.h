@@ -6,8 +6,8 @@
 
 #include <QDialog>
 #include <QStyledItemDelegate>
-#include <functional>
 
+class QAction;
 class QTreeWidget;
 class QTableView;
 
@@ -20,8 +20,8 @@ class RowTableModel;
 class Horari : public QDialog {
     Q_OBJECT
 public:
-    // startChanged runs when a start time is changed (the timing tree must be built again).
-    Horari(Database& db, std::function<void()> startChanged = {}, QWidget* parent = nullptr);
+    // A timing window that opened it builds its tree again when it closes.
+    explicit Horari(Database& db, QWidget* parent = nullptr);
     // The order of passage has rows: false when there is nothing to schedule.
     bool hasOrder() const { return hasOrder_; }
     bool NoSubDivisio = false;
@@ -71,12 +71,17 @@ public:
     InfoOrdre(OrderEditor& editor, QWidget* parent = nullptr);
     const TimingTree& tree() const { return tree_; }
     void OmpliArbre();
+    // TbGrup button 1: the editor's row of the tree's current line becomes current (searched by
+    // its headers, so that an order edited and not saved is found too) and the window closes.
+    QAction* goToButton() const { return goTo_; }
 
 private:
     void goTo();
     OrderEditor& editor_;
     TimingTree tree_;
+    OrderRows stored_; // the order the tree was built from
     QTreeWidget* TrInfo = nullptr;
+    QAction* goTo_ = nullptr;
 };
 
 } // namespace kta

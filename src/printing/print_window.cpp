@@ -847,7 +847,7 @@ void Form19::print()
     if (m.tab() == PrintTab::CompetitionLists && m.listKind() == ListTiming && competition_) {
         FormatBook book(formats_.get());
         if (planPrint(m.planChoices(), book, m.printChoices(), competition_.get()).timetableCheck) {
-            Horari timetable(*competition_, {}, this);
+            Horari timetable(*competition_, this);
             timetable.exec();
         }
     }

@@ -1,5 +1,6 @@
 #include "rankviews/ranking_windows.h"
 
+#include "app/list_choice.h"
 #include "app/menu_rules.h"
 #include "app/toolbar_pictures.h"
 #include "common/database.h"
@@ -203,7 +204,16 @@ RankingWindow::RankingWindow(QWidget* parent) : QWidget(parent)
     layout->addWidget(grid_);
     model_ = new RankingTableModel(this);
     grid_->setModel(model_);
-    connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& index) { clicked(index.column()); });
+    // A cell that gives a command gives it clicked, or with Space or Return on it.
+    onCellPress(
+        grid_,
+        [this](const QModelIndex& index) {
+            if (commandAt(index.column()) == GridCommand::None)
+                return false;
+            clicked(index.column());
+            return true;
+        },
+        {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter});
     // The pointer tells where a click gives a command; a scroll of the list closes its history.
     grid_->viewport()->setMouseTracking(true);
     grid_->viewport()->installEventFilter(this);

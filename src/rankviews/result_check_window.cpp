@@ -1,4 +1,5 @@
 #include "rankviews/result_check_window.h"
+#include "app/list_choice.h"
 #include "app/dialog_keys.h"
 
 #include "app/main_window_port.h"
@@ -62,8 +63,8 @@ VeriRest::VeriRest(QWidget* parent) : QDialog(parent)
         lists[a] = new QListWidget(this);
         lists[a]->setObjectName(QStringLiteral("List%1").arg(a + 1));
         lists[a]->setGeometry(toPixels(ListPlace[a]));
-        connect(lists[a], &QListWidget::itemDoubleClicked, this,
-                [this, a](QListWidgetItem* item) { jump(static_cast<int>(a), lists[a]->row(item)); });
+        // A double click or Enter on a result goes to it.
+        onConfirm(lists[a], [this, a](const QModelIndex& index) { jump(static_cast<int>(a), index.row()); });
     }
     BtSortir = new QPushButton(Texts::get(rankText::Close), this);
     BtSortir->setObjectName(QStringLiteral("BtSortir"));

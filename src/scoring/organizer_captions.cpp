@@ -2,6 +2,7 @@
 
 #include "common/texts.h"
 #include "scoring/organizer_texts.h"
+#include "scoring/score_log.h"
 
 namespace kta {
 
@@ -19,6 +20,45 @@ QString padded(const QString& s, int width) { return s.rightJustified(width, QLa
 
 QString orderMenuCaption(int key) { return t(OrderedByName + key - 1); }
 
+EntryCaptions EntryCaptions::now()
+{
+    EntryCaptions c;
+    const QString gymnast = t(Gymnast);
+    const int apparatusText[4] = {Vault, Bars, Beam, Floor};
+    for (int b = 2; b <= 5; ++b)
+        c.apparatusTips.insert(b, t(Next) + sp() + gymnast.toLower() + QStringLiteral(" : ") + t(apparatusText[b - 2]));
+    const QString keyWord = t(Key);
+    const auto hint = [&keyWord](const char* key) {
+        return QStringLiteral(" {") + keyWord + sp() + QLatin1String(key) + QStringLiteral(" }");
+    };
+    c.tips = {
+        {1, t(First) + sp() + gymnast},
+        {3, t(Previous) + sp() + gymnast + hint("*")},
+        {5, t(Previous) + sp() + t(Apparatus)},
+        {7, t(Validate).mid(1) + sp() + t(ValueWord) + hint("+")},
+        {9, t(Next) + sp() + t(Apparatus) + hint("/")},
+        {11, t(Next) + sp() + gymnast + hint("-")},
+        {13, t(Last) + sp() + gymnast},
+    };
+    QString ok = Texts::withoutAccessKey(t(Ok));
+    if (ok.size() < 18) {
+        const QString blanks((18 - ok.size()) / 2, QLatin1Char(' '));
+        ok = blanks + ok + blanks;
+    }
+    c.validate = ok;
+    c.penalty = t(Deduction);
+    c.total = t(Total);
+    return c;
+}
+
+QStringList sidePanelTabCaptions() { return {t(Classification).mid(1), t(Tasks), t(Panel)}; }
+
+QStringList scoreLogHeadings()
+{
+    return {t(Registration), QStringLiteral("Sub."), QStringLiteral("Rot."), t(Control), t(NumberShort),
+            t(NameOfGymnast), t(Category), t(Team), scoreLogApparatusCaption(Texts::language()), QString(), QString()};
+}
+
 OrganizerCaptions OrganizerCaptions::build(const QString& competitionTitle, const QString& fileCaption,
                                            const QString& printCaption)
 {
@@ -30,10 +70,8 @@ OrganizerCaptions OrganizerCaptions::build(const QString& competitionTitle, cons
     c.window = QStringLiteral("Quorix KTA - [") + organizer + QStringLiteral("] - [") + competitionTitle +
                QStringLiteral("]");
 
-    const QString gymnastLower = t(Gymnast).toLower();
-    const int apparatusText[4] = {Vault, Bars, Beam, Floor};
-    for (int b = 2; b <= 5; ++b)
-        c.apparatusTips.insert(b, t(Next) + sp() + gymnastLower + QStringLiteral(" : ") + t(apparatusText[b - 2]));
+    const EntryCaptions entry = EntryCaptions::now();
+    c.apparatusTips = entry.apparatusTips;
 
     // Network toolbar.
     const QString service = t(WebService);
@@ -92,27 +130,11 @@ OrganizerCaptions OrganizerCaptions::build(const QString& competitionTitle, cons
     for (int i = 1; i <= 6; ++i)
         c.menus.insert(QStringLiteral("MnuOpcionsOrdre%1").arg(i), orderMenuCaption(i));
 
-    c.tabs = {t(Classification).mid(1), t(Tasks), t(Panel)};
-
-    const QString keyWord = t(Key);
-    c.entryTips = {
-        {1, t(First) + sp() + t(Gymnast)},
-        {3, t(Previous) + sp() + t(Gymnast) + QStringLiteral(" {") + keyWord + QStringLiteral(" * }")},
-        {5, t(Previous) + sp() + t(Apparatus)},
-        {7, t(Validate).mid(1) + sp() + t(ValueWord) + QStringLiteral(" {") + keyWord + QStringLiteral(" + }")},
-        {9, t(Next) + sp() + t(Apparatus) + QStringLiteral(" {") + keyWord + QStringLiteral(" / }")},
-        {11, t(Next) + sp() + t(Gymnast) + QStringLiteral(" {") + keyWord + QStringLiteral(" - }")},
-        {13, t(Last) + sp() + t(Gymnast)},
-    };
-
-    QString ok = Texts::withoutAccessKey(t(Ok));
-    if (ok.size() < 18) {
-        const QString blanks((18 - ok.size()) / 2, QLatin1Char(' '));
-        ok = blanks + ok + blanks;
-    }
-    c.validateCaption = ok;
-    c.penaltyLabel = t(Deduction);
-    c.totalLabel = t(Total);
+    c.tabs = sidePanelTabCaptions();
+    c.entryTips = entry.tips;
+    c.validateCaption = entry.validate;
+    c.penaltyLabel = entry.penalty;
+    c.totalLabel = entry.total;
 
     const QString birth = language == 3 ? t(DateOfBirth) : t(DateOfBirth).left(10) + QStringLiteral(".");
     const QString bars = language == 1 ? t(Bars).section(QLatin1Char('-'), 0, 0) + QStringLiteral(".") : t(Bars);
@@ -120,9 +142,7 @@ OrganizerCaptions OrganizerCaptions::build(const QString& competitionTitle, cons
                       t(Vault) + QStringLiteral(" nº1"), t(Vault) + QStringLiteral(" nº2"), bars, t(Beam),
                       t(Floor), t(Total)};
 
-    const QString apparatus = language == 3 ? t(Apparatus).left(5) + QStringLiteral(". :") : t(Apparatus) + QStringLiteral(":");
-    c.logHeadings = {t(Registration), QStringLiteral("Sub."), QStringLiteral("Rot."), t(Control), t(NumberShort),
-                     t(NameOfGymnast), t(Category), t(Team), apparatus, QString(), QString()};
+    c.logHeadings = scoreLogHeadings();
 
     c.dropCategories = t(Categories);
     c.dropTeams = t(Teams);

@@ -8,6 +8,21 @@
 
 namespace kta {
 
+// The entry panel's captions in the current language: the one source of these texts, read by
+// the panel and gathered into OrganizerCaptions.
+struct EntryCaptions {
+    QHash<int, QString> tips;          // TbAceptar buttons 1, 3, 5, 7, 9, 11, 13
+    QHash<int, QString> apparatusTips; // TbAparells buttons 2 to 5
+    QString validate;                  // TbAceptar button 7, centred in 18 characters
+    QString penalty, total;            // LbPen, LbTotal
+    static EntryCaptions now();
+};
+
+// The side panel's tab captions (classifications, tasks, display) and the score log's column
+// headings (columns 0 to 10), in the current language: their one source.
+QStringList sidePanelTabCaptions();
+QStringList scoreLogHeadings();
+
 struct OrganizerCaptions {
     QString window;                    // "Quorix KTA - [Organizer] - [title]"
     QHash<QString, QString> menus;     // by menu item name ("MnuFitxerEntrena", ...)

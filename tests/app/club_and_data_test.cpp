@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
+#include <cstdlib>
 
 using namespace kta;
 using namespace kta::test;
@@ -475,6 +477,61 @@ TEST_F(ImagePickerTest, EnterInTheFolderListOnlyEntersTheFolder)
     EXPECT_EQ(picker.CurrentFolder->text(), QDir::toNativeSeparators(QDir::cleanPath(pictures + QStringLiteral("/logos"))));
     EXPECT_FALSE(accepted);
     picker.reject();
+}
+
+// A file chosen with the keys is previewed and unticks "no image", as a click does; Return
+// takes the file chosen.
+TEST_F(ImagePickerTest, AFileChosenByTheKeysIsPreviewedAndTaken)
+{
+    Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Imatges"), pictures);
+    Form23 picker(PickerCaller::OwnClub, false);
+    picker.show();
+    QApplication::setActiveWindow(&picker);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+    ASSERT_EQ(picker.File1->count(), 3);
+    const struct {
+        const char* what;
+        int key;
+        char letter;
+        int row;
+        QColor preview; // invalid: an unreadable file leaves the preview empty
+    } cases[] = {
+        {"down", Qt::Key_Down, 0, 1, Qt::red},
+        {"home", Qt::Key_Home, 0, 0, Qt::green},
+        {"a letter", 0, 'b', 1, Qt::red},
+        {"end", Qt::Key_End, 0, 2, QColor()},
+        {"up", Qt::Key_Up, 0, 1, Qt::red},
+    };
+    picker.File1->setFocus();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        picker.ChGrafic->setChecked(true);
+        ASSERT_TRUE(picker.Image1->pixmap().isNull());
+        picker.File1->setFocus();
+        if (c.letter)
+            QTest::keyClick(picker.File1, c.letter);
+        else
+            QTest::keyClick(picker.File1, static_cast<Qt::Key>(c.key));
+        EXPECT_EQ(picker.File1->currentRow(), c.row);
+        EXPECT_FALSE(picker.ChGrafic->isChecked());
+        const QImage shown = picker.Image1->pixmap().toImage();
+        if (c.preview.isValid()) {
+            ASSERT_FALSE(shown.isNull());
+            // The JPEG's green is near enough.
+            EXPECT_LT(std::abs(shown.pixelColor(1, 1).hue() - c.preview.hue()), 10);
+        } else {
+            EXPECT_TRUE(shown.isNull());
+        }
+    }
+    // Return takes the file the preview shows, "no image" ticked again or not.
+    picker.ChGrafic->setChecked(true);
+    bool accepted = false;
+    QObject::connect(&picker, &QDialog::accepted, [&] { accepted = true; });
+    QTest::keyClick(picker.File1, Qt::Key_Return);
+    EXPECT_TRUE(accepted);
+    const PickerChoice c = picker.choice();
+    EXPECT_FALSE(c.noImage);
+    EXPECT_EQ(c.path, QDir::cleanPath(pictures) + QStringLiteral("/b.bmp"));
 }
 
 TEST_F(CompetitionDataTest, TheDialogHasAFixedSize)

@@ -128,7 +128,7 @@ TEST_F(OpenFileTest, FilesBuiltByTheTemplateOpenAtEveryVersion)
 
 TEST_F(OpenFileTest, AnOldFileIsBroughtToTheCurrentStructureAsItOpens)
 {
-    copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
+    copyProgramFiles(QStringLiteral(QUORIX_SHIPPED_DIR));
     const QString p = path(QStringLiteral("Antiga.mdb"));
     createDatabase(DatabaseKind::Competition, p, oldestVersion(DatabaseKind::Competition));
     addGymnast(p, 10, QStringLiteral("Puig, Anna"));

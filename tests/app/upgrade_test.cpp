@@ -72,7 +72,7 @@ protected:
     void SetUp() override
     {
         test::IsolatedTest::SetUp();
-        copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
+        copyProgramFiles(QStringLiteral(QUORIX_SHIPPED_DIR));
         options.programFolder = programFolder();
         options.language = 1;
         options.now = QDateTime(QDate(2024, 3, 9), QTime(17, 5, 2));

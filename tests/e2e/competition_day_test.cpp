@@ -213,7 +213,7 @@ protected:
     void SetUp() override
     {
         test::IsolatedTest::SetUp();
-        copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
+        copyProgramFiles(QStringLiteral(QUORIX_SHIPPED_DIR));
         resetState();
         Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
         wireProgram();

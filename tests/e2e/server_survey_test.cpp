@@ -183,7 +183,7 @@ protected:
         ServerFixture::SetUp();
         if (IsSkipped())
             return;
-        copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
+        copyProgramFiles(QStringLiteral(QUORIX_SHIPPED_DIR));
         resetState();
         Texts::setLanguage(1);
         ProgramState& s = state();

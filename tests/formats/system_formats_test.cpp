@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         IsolatedTest::SetUp();
-        copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
+        copyProgramFiles(QStringLiteral(QUORIX_SHIPPED_DIR));
     }
     QString languageFile(int language) const { return programFolder() + QStringLiteral("/NewFor%1.mdb").arg(language); }
 };

@@ -12,6 +12,7 @@
 #include "master_fixture.h"
 
 #include <QTableView>
+#include <QTest>
 #include <functional>
 
 using namespace kta;
@@ -470,4 +471,44 @@ TEST_F(MasterCascadesTest, TerritorialPrintAsksForTheFederationsOfItsParent)
                                  m.condition.values);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][0].toString(), QStringLiteral("Girona"));
+}
+
+// The federation grids act on a choice made by the keys as on one made by the mouse: a move
+// that leaves the cursor on a territorial federation's flag takes it on to the name; Space on a
+// federation's flag, or on the button of its initials, opens its territorial federations.
+TEST_F(MasterCascadesTest, TheFederationGridsActOnAChoiceMadeByTheKeys)
+{
+    federations();
+    {
+        Territorial w(*db, QStringLiteral("Catalana"), QStringLiteral("FCG"));
+        w.show();
+        const int girona = w.model().findRow(2, QStringLiteral("Girona"));
+        w.cursor().setCurrent(girona, 2);
+        w.SgLlistat->setFocus();
+        QTest::keyClick(w.SgLlistat, Qt::Key_Left);
+        EXPECT_EQ(w.cursor().column(), 2) << "the flag is no place for the cursor";
+        EXPECT_EQ(w.cursor().row(), girona);
+    }
+    auto lists = openList(ListFederations);
+    QStringList opened;
+    lists->openTerritorial = [&](Form7&, const QString& name, const QString& abbreviation) {
+        opened << name + QLatin1Char('/') + abbreviation;
+    };
+    const int catalana = lists->model()->findRow(lists->model()->columnOf(QStringLiteral("Federacio")), QStringLiteral("Catalana"));
+    ASSERT_GE(catalana, 0);
+    const struct {
+        const char* field;
+        int key;
+        bool opens;
+    } cases[] = {
+        {"Logo", Qt::Key_Space, true}, {"abre", Qt::Key_Space, true}, {"Federacio", Qt::Key_Space, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        opened.clear();
+        lists->cursor()->setCurrent(catalana, lists->model()->columnOf(QLatin1String(c.field)));
+        lists->SgLlistat->setFocus();
+        QTest::keyClick(lists->SgLlistat, static_cast<Qt::Key>(c.key));
+        EXPECT_EQ(opened, c.opens ? QStringList{QStringLiteral("Catalana/FCG")} : QStringList());
+    }
 }

@@ -1,5 +1,6 @@
 // The score entry through its window: keys typed into the number box and the score boxes,
 // the focus walking, refused values, the element counter and the second vault.
+#include "app/beep.h"
 #include "desk_fixture.h"
 
 #include "organizer/element_counter_frame.h"
@@ -288,6 +289,28 @@ TEST_F(EntryPanelTest, KeypadKeysWalkTheOrderOfPassage)
     EXPECT_EQ(rotValue(11, "Control").toInt(), 1);
     EXPECT_EQ(gimText(11, "TotalSalt"), QStringLiteral("12.000"));
     EXPECT_EQ(panel->desk().performance().ordrepas, 4);
+}
+
+// The first and last performance buttons call her, then beep: the jump is heard.
+TEST_F(EntryPanelTest, AJumpToTheFirstOrLastPerformanceBeepsAfterIt)
+{
+    const struct {
+        int button;
+        const char* order;
+    } cases[] = {{13, "MAX"}, {1, "MIN"}};
+    db->exec(QStringLiteral("DELETE FROM Rot WHERE Aparell = 5")); // the rest list's gymnast competes nowhere
+    callByKeys(QStringLiteral("11"));
+    for (const auto& c : cases) {
+        const QString expected =
+            db->scalar(QStringLiteral("SELECT Num FROM Rot WHERE OrdrePas = (SELECT %1(OrdrePas) FROM Rot)").arg(QLatin1String(c.order)))
+                .toString();
+        const int before = beepsGiven();
+        panel->aceptarButton(c.button)->trigger();
+        settle();
+        EXPECT_EQ(panel->TxNum->text(), expected) << "button " << c.button;
+        EXPECT_TRUE(panel->desk().hasPerformance()) << "button " << c.button;
+        EXPECT_EQ(beepsGiven(), before + 1) << "button " << c.button;
+    }
 }
 
 // --- Scores land where they are typed ---

@@ -1,5 +1,7 @@
 // Editing the competition's gymnasts: numbers and the order of passage that follows them,
 // deletions, withdrawals and back, scores typed in the list, and the list windows.
+#include "common/databases.h"
+#include "common/paths.h"
 #include "common/row_table_model.h"
 #include "organizer/gymnast_editing.h"
 #include "organizer/gymnast_list.h"
@@ -7,7 +9,9 @@
 #include "organizer/organizer_window.h"
 #include "organizer_fixture.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QTableView>
 #include <QTest>
 
@@ -238,4 +242,81 @@ TEST_F(GymnastEditingTest, GroupsWindowHidesTheReservedRowAndRefusesItsNames)
     prompter.script({Answer::Yes});
     w.toolbarClicked(2);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Grups")).toInt(), 2);
+}
+
+// In the coaches window a team or a federation picked from its list, and Enter in a cell, take
+// the cell on the right; a move in the closed list only changes what it shows.
+TEST_F(GymnastEditingTest, TheCoachesWindowGoesOnToTheRightAfterAPickOrEnter)
+{
+    gymnast(1, QStringLiteral("Puig, Anna"), {{"Club", QStringLiteral("Egara")}});
+    gymnast(2, QStringLiteral("Roca, Berta"), {{"Club", QStringLiteral("GAM")}});
+    {
+        const QString general = Paths::inProgram(QStringLiteral("General.mdb"));
+        createDatabase(DatabaseKind::MasterLists, general);
+        auto lists = Database::open(general);
+        lists->exec(QStringLiteral("INSERT INTO Federacio (Federacio, abre, selec) VALUES ('Catalana', 'FCG', 1), "
+                                   "('Madrileña', 'FMG', 1)"));
+    }
+    insert(QStringLiteral("Entrenador"), {{"Entrenador", QStringLiteral("Vidal, Carla")}});
+    Entrena w(*db, QStringLiteral("&Entrenadors"), nullptr);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTableView* grid = w.grid();
+    ASSERT_EQ(w.model().rowCount(), 1);
+    const auto at = [&](int column) { return w.model().index(0, column); };
+    // The list of a cell, opened by the organiser; a key in its dropped list.
+    const auto openList = [&](int column) {
+        grid->setCurrentIndex(at(column));
+        grid->edit(at(column));
+        QApplication::processEvents();
+        return qobject_cast<QComboBox*>(QApplication::focusWidget());
+    };
+    // The entry at row picked in the dropped list, with the keys.
+    const auto pick = [](QComboBox* list, int row) {
+        list->showPopup();
+        QApplication::processEvents();
+        list->view()->setCurrentIndex(list->model()->index(row, 0));
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        QApplication::processEvents();
+    };
+
+    // Enter on the name: the team.
+    grid->setFocus();
+    grid->setCurrentIndex(at(0));
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex().column(), 1);
+
+    // A move in the closed team list changes its entry and stays; a pick in the dropped list
+    // writes it and goes on to the federation.
+    QComboBox* teams = openList(1);
+    ASSERT_NE(teams, nullptr);
+    QTest::keyClick(teams, Qt::Key_Down);
+    EXPECT_EQ(grid->currentIndex().column(), 1);
+    pick(teams, 1);
+    EXPECT_EQ(w.model().value(0, 1).toString(), QStringLiteral("GAM"));
+    EXPECT_EQ(grid->currentIndex().column(), 2);
+
+    // The federation, picked the same way, brings its initials and goes on.
+    QComboBox* federations = openList(2);
+    ASSERT_NE(federations, nullptr);
+    pick(federations, 1);
+    EXPECT_EQ(w.model().value(0, 2).toString(), QStringLiteral("Madrileña"));
+    EXPECT_EQ(w.model().value(0, 3).toString(), QStringLiteral("FMG"));
+    EXPECT_EQ(grid->currentIndex().column(), 3);
+
+    // Enter in the initials: the licence. Enter in a closed list takes what it shows and goes on.
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex().column(), 4);
+    teams = openList(1);
+    ASSERT_NE(teams, nullptr);
+    teams->setCurrentIndex(0);
+    QTest::keyClick(teams, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(w.model().value(0, 1).toString(), QStringLiteral("Egara"));
+    EXPECT_EQ(grid->currentIndex().column(), 2);
+    w.close();
+    EXPECT_EQ(text(QStringLiteral("SELECT Equip || '/' || Federacio || '/' || Fed FROM Entrenador")),
+              QStringLiteral("Egara/Madrileña/FMG"));
 }

@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         OrganizerFixture::SetUp();
-        copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
+        copyProgramFiles(QStringLiteral(QUORIX_SHIPPED_DIR));
         general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")));
         general->exec(QStringLiteral("INSERT INTO Gimnasta (Gimnasta, categoria, club, licencia, fem) VALUES "
                                      "('PUIG, Anna', 'Aleví', 'CG Vic', 500, 1)"));

@@ -36,7 +36,7 @@ protected:
     // The master lists of the test's program folder.
     std::unique_ptr<Database> masterLists()
     {
-        copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
+        copyProgramFiles(QStringLiteral(QUORIX_SHIPPED_DIR));
         const QString general = Paths::inProgram(QStringLiteral("General.mdb"));
         EXPECT_TRUE(general.startsWith(programFolder()));
         return Database::open(general);

@@ -79,7 +79,7 @@ TEST_F(OrganizerWindowTest, TheMainWindowsCommandOpensTheOrganizerAndClosingRank
     gymnast(10, QStringLiteral("Puig, Anna"), {{"Total", QStringLiteral(" 40.000")}, {"Categoria", QStringLiteral("Benjamí")}});
     gymnast(11, QStringLiteral("Roca, Berta"), {{"Total", QStringLiteral(" 45.500")}, {"Categoria", QStringLiteral("Aleví")}});
     gymnast(12, QString()); // a row without a name is not listed
-    copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
+    copyProgramFiles(QStringLiteral(QUORIX_SHIPPED_DIR));
     Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
     wireOrganizer();
     MDIForm1 main;

@@ -11,6 +11,7 @@
 #include "organizer/score_log_view.h"
 #include "organizer/side_panel.h"
 #include "organizer/window_activation.h"
+#include "scoring/organizer_captions.h"
 #include "scoring_window_fixture.h"
 #include "scripted_entry.h"
 #include "common/paths.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QStyle>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
@@ -59,6 +61,16 @@ protected:
         }
         return side;
     }
+    // The classifications of a contest that ranks two vaults: 10 leads on vault 1, 11 on vault 2.
+    OrganizerSide* openTwoVaultClassifications()
+    {
+        db->exec(QStringLiteral("UPDATE gim SET TotalSalt = '13.000', TotalSalt2 = '12.000' WHERE Dorsal = 10"));
+        db->exec(QStringLiteral("UPDATE gim SET TotalSalt = '12.500', TotalSalt2 = '12.800' WHERE Dorsal = 11"));
+        Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Classificacions"), QStringLiteral("True"));
+        state().OpcioGlobalConcurs = 1;
+        Form2* w = openOrganizer();
+        return w ? w->findChild<OrganizerSide*>() : nullptr;
+    }
     // Calls a gymnast and types D, two E deductions, no penalty, and validates with Enter.
     void score(EntryPanel* panel, const QString& number, const QString& d, const QString& e1, const QString& e2)
     {
@@ -79,6 +91,75 @@ protected:
 };
 
 } // namespace
+
+// The log's menu item: switched on beside the score panel the log takes the focus, switched
+// off the number box does; with the list maximised the number box keeps it.
+TEST_F(SidePanelWindowTest, TheLogsMenuItemGivesTheFocusToTheLogOrToTheNumberBox)
+{
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("RegistreNotes"), QStringLiteral("False"));
+    db->exec(QStringLiteral("UPDATE Rot SET Control = 1, TOTAL = '13.400' WHERE OrdrePas IN (1, 2)"));
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    auto* panel = w->findChild<EntryPanel*>();
+    auto* log = w->findChild<QTableView*>(QStringLiteral("SgRot"));
+    QAction* item = w->menuItem(QStringLiteral("MnuOpcionsRot"));
+    ASSERT_TRUE(panel && log && item);
+    const struct {
+        const char* what;
+        bool maximised;
+        bool on;
+        bool logShown;
+        bool focusInLog; // else in the number box
+    } cases[] = {
+        {"on beside the score panel", false, true, true, true},
+        {"off beside the score panel", false, false, false, false},
+        {"on over the maximised list", true, true, true, false},
+        {"off over the maximised list", true, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.maximised)
+            w->MaximitzarLlistat();
+        else
+            w->MinimitzarLlistat();
+        settle();
+        ASSERT_EQ(panel->FrNotes->isVisible(), !c.maximised);
+        ASSERT_NE(item->isChecked(), c.on);
+        item->trigger();
+        settle();
+        EXPECT_EQ(log->isVisible(), c.logShown);
+        if (c.focusInLog) {
+            EXPECT_EQ(QApplication::focusWidget(), log);
+            EXPECT_EQ(log->currentIndex().row(), 0);
+        } else if (panel->TxNum->isVisible()) {
+            EXPECT_EQ(QApplication::focusWidget(), panel->TxNum);
+        }
+    }
+}
+
+// The local network switched with the log shown: what the other computers validated gets its
+// number, and the log goes back to its first row.
+TEST_F(SidePanelWindowTest, TheLocalNetworkSwitchedNumbersTheLogAndGoesToItsTop)
+{
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("RegistreNotes"), QStringLiteral("True"));
+    db->exec(QStringLiteral("UPDATE Rot SET Control = 1, TOTAL = '13.400', NumCon = 1 WHERE OrdrePas = 1"));
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    auto* log = w->findChild<QTableView*>(QStringLiteral("SgRot"));
+    ASSERT_TRUE(log && log->isVisible());
+    // Validated on another computer, which keeps no log: no number.
+    db->exec(QStringLiteral("UPDATE Rot SET Control = 1, TOTAL = '12.000' WHERE OrdrePas IN (2, 3)"));
+    w->findChild<OrganizerSide*>()->resultsChanged();
+    settle();
+    ASSERT_EQ(log->model()->rowCount(), 3);
+    log->setCurrentIndex(log->model()->index(2, 4));
+    w->localNetworkSwitched();
+    settle();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Control = 1 AND NumCon IS NULL")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT MAX(NumCon) FROM Rot")).toInt(), 3);
+    EXPECT_EQ(log->currentIndex().row(), 0);
+    EXPECT_EQ(log->model()->index(0, 0).data().toString().trimmed(), QStringLiteral("3"));
+}
 
 TEST_F(SidePanelWindowTest, TheSidePanelAndTheLogFollowTheEntryAreaTheyAreGiven)
 {
@@ -110,7 +191,8 @@ TEST_F(SidePanelWindowTest, TheSidePanelAndTheLogFollowTheEntryAreaTheyAreGiven)
     ASSERT_EQ(log->model()->rowCount(), 1);
 
     // The log's keys ask the entry: Enter calls her back on beam (list column 9), Insert goes
-    // to the first score box, "+" to the number box; hiding the log tells the entry.
+    // to the first score box, "+" to the number box; hiding the log tells the entry, and the
+    // number box takes the focus.
     entry->asked.clear();
     log->setFocus();
     log->setCurrentIndex(log->model()->index(0, 4));
@@ -121,7 +203,7 @@ TEST_F(SidePanelWindowTest, TheSidePanelAndTheLogFollowTheEntryAreaTheyAreGiven)
     w->menuItem(QStringLiteral("MnuOpcionsRot"))->trigger();
     settle();
     EXPECT_EQ(entry->asked, (QStringList{QStringLiteral("call 11 from column 9"), QStringLiteral("first score box"),
-                                         QStringLiteral("number box"), QStringLiteral("station")}));
+                                         QStringLiteral("number box"), QStringLiteral("station"), QStringLiteral("number box")}));
 
     // The display's category follows the performance the entry holds.
     EXPECT_EQ(side->currentCategory(), QString());
@@ -299,9 +381,16 @@ TEST_F(SidePanelWindowTest, TheTimingButtonsWalkTheirStepsForTheCalledGymnast)
     side->timingMenu(TimingMenu::Reset);
     EXPECT_EQ(side->timing().sequenciaNum(), 0);
     EXPECT_EQ(step->text(), QStringLiteral("Stop"));
-    // The training countdown runs until another screen word: the steps wait for it.
+    // The training countdown runs until another screen word: the steps wait for it. Its
+    // button leaves the start-list mode.
+    PassageFilterBar* filters = Form2::instance()->passageFilters();
+    ASSERT_NE(filters, nullptr);
+    QAction* startLists = filters->startListButton;
+    ASSERT_NE(startLists, nullptr);
+    startLists->setChecked(true);
     side->timingButton(3);
     EXPECT_TRUE(side->Timer2->isActive());
+    EXPECT_FALSE(startLists->isChecked());
     side->timingButton(1);
     EXPECT_EQ(step->text(), QStringLiteral("Stop"));
     side->timingMenu(TimingMenu::Reset);
@@ -509,15 +598,28 @@ TEST_F(SidePanelWindowTest, ATaskOpensItsWindowWithItsNumberKnown)
     }
 }
 
-TEST_F(SidePanelWindowTest, TheVaultListAsksWhichVaultWhenTheContestRanksTwo)
+// Task 14 always acts: on a results-view computer the File menu's check is off, and the task
+// still opens it.
+TEST_F(SidePanelWindowTest, TheResultCheckTaskActsWithItsMenuItemOff)
 {
-    db->exec(QStringLiteral("UPDATE gim SET TotalSalt = '13.000', TotalSalt2 = '12.000' WHERE Dorsal = 10"));
-    db->exec(QStringLiteral("UPDATE gim SET TotalSalt = '12.500', TotalSalt2 = '12.800' WHERE Dorsal = 11"));
-    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Classificacions"), QStringLiteral("True"));
-    state().OpcioGlobalConcurs = 1;
+    int opened = 0;
+    organizerWindows().resultCheck = [&](QWidget*) { ++opened; };
     Form2* w = openOrganizer();
     ASSERT_NE(w, nullptr);
     OrganizerSide* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    QAction* item = w->menuItem(QStringLiteral("MnuFitxerVeri"));
+    ASSERT_NE(item, nullptr);
+    item->setEnabled(false);
+    side->openTask(14);
+    settle();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(state().TascaActual, 0);
+}
+
+TEST_F(SidePanelWindowTest, TheVaultListAsksWhichVaultWhenTheContestRanksTwo)
+{
+    OrganizerSide* side = openTwoVaultClassifications();
     ASSERT_NE(side, nullptr);
     side->kindButton(3)->trigger();
     settle();
@@ -538,6 +640,61 @@ TEST_F(SidePanelWindowTest, TheVaultListAsksWhichVaultWhenTheContestRanksTwo)
     EXPECT_FALSE(side->LsDosSalts->isVisible());
     ASSERT_EQ(side->SgClas->rowCount(), 2);
     EXPECT_EQ(side->SgClas->item(0, 1)->text(), QStringLiteral("11"));
+}
+
+// The vault asked for is chosen with the keys as with the mouse: an arrow to the other vault
+// ranks it, Return ranks the vault the list is on.
+TEST_F(SidePanelWindowTest, TheVaultListRanksTheVaultChosenWithTheKeys)
+{
+    OrganizerSide* side = openTwoVaultClassifications();
+    ASSERT_NE(side, nullptr);
+    const struct {
+        const char* what;
+        Qt::Key key;
+        const char* first; // the number ranked first, and her vault score
+        const char* score;
+    } cases[] = {
+        {"down to vault 2", Qt::Key_Down, "11", "12.800"},
+        {"return on vault 2", Qt::Key_Return, "11", "12.800"},
+        {"up to vault 1", Qt::Key_Up, "10", "13.000"},
+        {"enter on vault 1", Qt::Key_Enter, "10", "13.000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        side->kindButton(3)->trigger();
+        settle();
+        ASSERT_TRUE(side->LsDosSalts->isVisible()) << "which vault is asked";
+        ASSERT_TRUE(side->LsDosSalts->hasFocus());
+        QTest::keyClick(side->LsDosSalts, c.key);
+        settle();
+        EXPECT_FALSE(side->LsDosSalts->isVisible());
+        ASSERT_EQ(side->SgClas->rowCount(), 2);
+        EXPECT_EQ(side->SgClas->item(0, 1)->text(), QLatin1String(c.first));
+        EXPECT_EQ(side->SgClas->item(0, 5)->text(), QLatin1String(c.score));
+    }
+}
+
+// Return on a task opens it, as a double click does.
+TEST_F(SidePanelWindowTest, ReturnOnATaskOpensIt)
+{
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("ControlTareas"), QStringLiteral("True"));
+    int opened = 0;
+    organizerWindows().resultCheck = [&](QWidget*) { ++opened; };
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    auto* tasks = w->findChild<QListWidget*>(QStringLiteral("LsTareas"));
+    ASSERT_NE(tasks, nullptr);
+    ASSERT_TRUE(tasks->isVisible());
+    int row = -1;
+    for (int i = 0; i < tasks->count(); ++i)
+        if (tasks->item(i)->data(Qt::UserRole).toInt() == 14)
+            row = i;
+    ASSERT_GE(row, 0);
+    tasks->setFocus();
+    tasks->setCurrentRow(row);
+    QTest::keyClick(tasks, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(opened, 1);
 }
 
 TEST_F(SidePanelWindowTest, CompanionProgramsThatCannotBeReachedAreOffOrExplained)
@@ -565,7 +722,7 @@ TEST_F(SidePanelWindowTest, CompanionProgramsThatCannotBeReachedAreOffOrExplaine
 
 // The score log shows its headings whole in every language: the registration number's column
 // and the score columns, whose captions follow the apparatus of the current row.
-TEST_F(SidePanelWindowTest, TheScoreLogShowsItsHeadingsWholeInEveryLanguage)
+TEST_F(SidePanelWindowTest, TheScoreLogShowsItsHeadingsWholeInEveryLanguageAsTheOrganizerNamesThem)
 {
     Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("RegistreNotes"), QStringLiteral("True"));
     db->exec(QStringLiteral("UPDATE Rot SET Control = 1, TOTAL = '13.400', NumCon = 1 WHERE OrdrePas = 2"));
@@ -590,6 +747,20 @@ TEST_F(SidePanelWindowTest, TheScoreLogShowsItsHeadingsWholeInEveryLanguage)
             EXPECT_GE(log->columnWidth(c), metrics.horizontalAdvance(heading) + 2 * margin) << heading.toStdString();
         }
         EXPECT_GE(shown, 10) << "every heading but the second vault's";
+        // The log, the tabs and the entry panel show the organizer's one set of captions.
+        const OrganizerCaptions& captions = w->captions();
+        for (int c = 0; c <= 8; ++c)
+            EXPECT_EQ(log->model()->headerData(c, Qt::Horizontal).toString(), captions.logHeadings.value(c)) << c;
+        auto* tabs = w->findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(tabs->tabText(i), captions.tabs.value(i)) << i;
+        auto* panel = w->findChild<EntryPanel*>();
+        ASSERT_NE(panel, nullptr);
+        for (auto it = captions.entryTips.cbegin(); it != captions.entryTips.cend(); ++it)
+            EXPECT_EQ(panel->aceptarButton(it.key())->toolTip(), it.value()) << it.key();
+        EXPECT_EQ(panel->aceptarButton(7)->text(), captions.validateCaption);
+        EXPECT_EQ(panel->LbTotal->text(), captions.totalLabel);
         w->close();
         settle();
     }

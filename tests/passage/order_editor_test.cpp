@@ -418,7 +418,6 @@ TEST_F(OrderEditorTest, SaveAndReloadGiveTheSameOrder)
     e.setRows(rowsOf(grid));
     ASSERT_TRUE(e.GravarOrdreDePas());
     EXPECT_EQ(e.ControlGravar, 0);
-    EXPECT_TRUE(e.HeGravatEntrarAHorarisAlSortir);
     EXPECT_TRUE(prompter.asked().isEmpty());
     const auto stored = rot();
     ASSERT_EQ(stored.size(), 11);

@@ -37,6 +37,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <array>
 
 using namespace kta;
 using test::lists;
@@ -412,6 +415,12 @@ TEST_F(PassageWindowsTest, BackFromAnEmptyPredefinedOrderTheDrawPlansAgainAndDra
     Form25 window(editor, *db);
     window.show();
     QApplication::processEvents(); // the first activation's plan
+    // The gymnasts have no group: the first activation says once why that grouping is off.
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].title, Texts::get(ptx::DrawControlTitle));
+    EXPECT_TRUE(prompter.asked()[0].text.startsWith(Texts::get(ptx::NoGroupedDraw)));
+    EXPECT_FALSE(window.OpSorteig[3]->isEnabled());
+    prompter.clear();
     const QString first = window.TxPanel->toPlainText();
     ASSERT_FALSE(first.isEmpty());
     window.OpSorteig[2]->click(); // by categories
@@ -828,4 +837,67 @@ TEST_F(PassageWindowsTest, ClosingTheJudgesPanelStoresTheNameBeingTyped)
     prompter.script({Answer::Ok});
     panel.close();
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Jutges WHERE Nom = 'Puig, Rosa'").toInt(), 1);
+}
+
+// Go to in the timing window finds the line's headers in the order as the editor holds it,
+// saved or not: the editor's row becomes current and the window closes; a line of no header
+// does nothing.
+TEST_F(PassageWindowsTest, GoToInTheTimingFindsItsLineInAnOrderEditedAndNotSaved)
+{
+    // Subdivision 1: rotation 1 with vault (11, 12) and bars (13), rotation 2 with vault (13)
+    // and bars (11, 12); subdivision 2: rotation 1 with vault (14).
+    test::addPassageGymnast(*db, 14, QStringLiteral("G14"), "A", "Aleví");
+    int order = 0;
+    for (const auto& [sub, rot, app, num] : std::initializer_list<std::array<int, 4>>{
+             {1, 1, 1, 11}, {1, 1, 1, 12}, {1, 1, 2, 13}, {1, 2, 1, 13}, {1, 2, 2, 11}, {1, 2, 2, 12}, {2, 1, 1, 14}})
+        test::addRotRow(*db, ++order, sub, rot, app, num);
+    Form21 window;
+    OrderEditor& editor = window.editor();
+    const OrderRows stored = editor.rows();
+    ASSERT_EQ(shape(stored), (QStringList{"S1", "R1", "L1", "11", "12", "L2", "13", "R2", "L1", "13", "L2", "11", "12",
+                                          "S2", "R1", "L1", "14"}));
+    // Edited and not saved: gymnast 12 of the first vault list taken out, every line below it
+    // one row higher.
+    OrderRows edited = stored;
+    edited.erase(edited.begin() + 4);
+    editor.setRows(edited, 0);
+    editor.ControlGravar = 1;
+    const struct {
+        const char* what;
+        QChar kind;       // the tree line's kind
+        int storedRow;    // the row it stands for in the stored order; -1 the competition
+        int expectedRow;  // where the edited order goes to; -1 nowhere
+    } cases[] = {
+        {"the competition", QChar(), -1, 0},
+        {"subdivision 2", QLatin1Char('S'), 13, 12},
+        {"rotation 2", QLatin1Char('R'), 7, 6},
+        {"rotation 2's bars", QLatin1Char('A'), 10, 9},
+        {"subdivision 2's vault", QLatin1Char('A'), 15, 14},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        editor.setCurrentRow(0);
+        prompter.script({Answer::No}); // not saved before the timing
+        InfoOrdre timing(editor);
+        auto* tree = timing.findChild<QTreeWidget*>();
+        ASSERT_NE(tree, nullptr);
+        QTreeWidgetItem* line = nullptr;
+        QTreeWidgetItemIterator it(tree);
+        for (; *it; ++it) {
+            const TimingNode& n = timing.tree().nodes.at(static_cast<size_t>((*it)->data(0, Qt::UserRole).toInt()));
+            if ((c.storedRow < 0 && n.key == QLatin1String("Competicio")) ||
+                (c.storedRow >= 0 && n.key.front() == c.kind && n.row == c.storedRow))
+                line = *it;
+        }
+        ASSERT_NE(line, nullptr);
+        tree->setCurrentItem(line);
+        timing.show();
+        timing.goToButton()->trigger();
+        EXPECT_EQ(editor.currentRow(), c.expectedRow);
+        EXPECT_FALSE(timing.isVisible());
+        EXPECT_EQ(timing.result(), QDialog::Accepted);
+        EXPECT_EQ(editor.rows().size(), edited.size()) << "the order stays as edited";
+    }
+    EXPECT_EQ(editor.ControlGravar, 1);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Rot").toInt(), 7);
 }

@@ -36,7 +36,7 @@ protected:
     void SetUp() override
     {
         IsolatedTest::SetUp();
-        copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
+        copyProgramFiles(QStringLiteral(QUORIX_SHIPPED_DIR));
         resetState();
     }
     void TearDown() override

@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         test::IsolatedTest::SetUp();
-        copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
+        copyProgramFiles(QStringLiteral(QUORIX_SHIPPED_DIR));
         request.options.TxNum = QStringLiteral("1");
         request.options.kindEnabled = {true, true, true, true};
         request.options.ChPunts = false;

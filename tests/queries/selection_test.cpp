@@ -454,7 +454,7 @@ class QueryFilesTest : public test::IsolatedTest {};
 
 TEST_F(QueryFilesTest, TheWorkFileIsAFreshCopyOfTheTemplate)
 {
-    copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
+    copyProgramFiles(QStringLiteral(QUORIX_SHIPPED_DIR));
     ASSERT_TRUE(test::writeFile(queryFiles::workPath(), "an old work file"));
     ASSERT_TRUE(queryFiles::createWorkFile());
     auto db = Database::open(queryFiles::workPath());
@@ -484,7 +484,7 @@ TEST_F(QueryFilesTest, AWorkFileThatCannotBeMadeSaysWhyAndKeepsTheOldOne)
     old.close();
 
     // A folder in the work file's place cannot be replaced.
-    copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
+    copyProgramFiles(QStringLiteral(QUORIX_SHIPPED_DIR));
     ASSERT_TRUE(QFile::remove(queryFiles::workPath()));
     ASSERT_TRUE(QDir().mkpath(queryFiles::workPath() + QStringLiteral("/inside")));
     const Outcome blocked = queryFiles::createWorkFile();

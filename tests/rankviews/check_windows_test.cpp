@@ -445,6 +445,30 @@ TEST_F(CheckWindows, VerificationListsMissingGymnastsAndJumpsToOne)
     EXPECT_EQ(Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("VerificarErrorsTotal")), QStringLiteral("3"));
 }
 
+// Enter on a missing gymnast goes to her, as a double click does (and presses no Close).
+TEST_F(CheckWindows, EnterOnAMissingGymnastGoesToHer)
+{
+    state().HiHaOrdrePas = 1;
+    state().HiHaJurat = 1;
+    gim(1, {{"cognoms", "Puig, Anna"}, {"Club", "GAM"}, {"Categoria", "Aleví"}});
+    gim(2, {{"cognoms", "Roca, Bet"}, {"Club", "GAM"}, {"Categoria", "Aleví"}, {"Parale", "12.000"}});
+    rot(1, 2, {{"Nom", "Puig, Anna"}, {"Club", "GAM"}, {"Categoria", "Aleví"}});
+    rot(2, 2, {{"Nom", "Roca, Bet"}, {"Club", "GAM"}, {"Categoria", "Aleví"}, {"TOTAL", "12.000"}, {"Control", 1}});
+    VeriRest window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_EQ(window.lists[1]->count(), 1);
+    bool closedByButton = false;
+    QObject::connect(window.BtSortir, &QPushButton::clicked, [&] { closedByButton = true; });
+    window.lists[1]->setFocus();
+    window.lists[1]->setCurrentRow(0);
+    QTest::keyClick(window.lists[1], Qt::Key_Return);
+    EXPECT_EQ(window.jumpNumber(), 1);
+    EXPECT_EQ(window.jumpApparatus(), 2);
+    EXPECT_FALSE(closedByButton);
+    EXPECT_FALSE(window.isVisible());
+}
+
 TEST_F(CheckWindows, LeftOutTicksAreSavedWhenMovingOnAndSignalNewResults)
 {
     gim(1, {{"cognoms", "A"}, {"Club", "GAM"}, {"Categoria", "Aleví"}});

@@ -40,6 +40,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 using namespace kta;
@@ -52,7 +53,7 @@ protected:
     void SetUp() override
     {
         RankingFixture::SetUp();
-        copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
+        copyProgramFiles(QStringLiteral(QUORIX_SHIPPED_DIR));
         resetState();
         shellHooks() = ShellHooks{};
         shellWindows() = ShellWindows{};
@@ -565,6 +566,19 @@ TEST_F(RankingWindows, AQueryShowsAGymnastsHistoryWithTheUncountedScoresGrey)
         ASSERT_TRUE(history) << c.what;
         ASSERT_EQ(history->rowCount(), 1) << c.what;
         EXPECT_EQ(history->value(0, QStringLiteral("Competicio")).toString(), QStringLiteral("Copa")) << c.what;
+        // Space on the cell that gives the history opens it, as a click on the cell does.
+        window->history();
+        ASSERT_FALSE(window->SgPen->isVisible()) << c.what;
+        bool opened = false;
+        for (int column = 0; column < window->model()->columnCount() && !opened; ++column) {
+            if (window->grid()->isColumnHidden(column))
+                continue;
+            window->grid()->setFocus();
+            window->grid()->setCurrentIndex(window->model()->index(0, column));
+            QTest::keyClick(window->grid(), Qt::Key_Space);
+            opened = window->SgPen->isVisible();
+        }
+        EXPECT_TRUE(opened) << c.what;
     }
     // The team window: a team has no history, a member's follows the value mode.
     Form16 teams;

@@ -406,7 +406,7 @@ TEST_F(FormatTranslationTest, AFailureHalfWayKeepsTheFileAsItWas)
 // reads as that language's own file in every text a translation rewrites.
 TEST_F(FormatTranslationTest, TheShippedCatalanFormatsTranslateIntoEachLanguagesFile)
 {
-    copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
+    copyProgramFiles(QStringLiteral(QUORIX_SHIPPED_DIR));
     for (int language = 2; language <= 4; ++language) {
         const QString copy = path(QStringLiteral("NewFor1-%1.mdb").arg(language));
         ASSERT_TRUE(QFile::copy(programFolder() + "/NewFor1.mdb", copy));

@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         test::IsolatedTest::SetUp();
-        copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
+        copyProgramFiles(QStringLiteral(QUORIX_SHIPPED_DIR));
         resetState();
         shellHooks() = ShellHooks{};
         wireTranslation(shellHooks());

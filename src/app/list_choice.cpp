@@ -1,0 +1,144 @@
+#include "app/list_choice.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QEvent>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QPointer>
+
+namespace kta {
+
+namespace {
+
+// The view's property that holds its choice rules.
+const char* const Property = "quorixListChoice";
+
+// The keys and mouse of one view, with what each kind of choice does.
+class ListChoice : public QObject {
+public:
+    explicit ListChoice(QAbstractItemView* view) : QObject(view), view_(view)
+    {
+        view->installEventFilter(this);
+        connect(view, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+            if (chosen_)
+                chosen_(index);
+            if (pressed_)
+                pressed_(index);
+        });
+        connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+            if (confirmed_)
+                confirmed_(index);
+        });
+        followModel();
+    }
+
+    static ListChoice* of(QAbstractItemView* view)
+    {
+        if (auto* existing = view->property(Property).value<QObject*>())
+            return static_cast<ListChoice*>(existing);
+        auto* made = new ListChoice(view);
+        view->setProperty(Property, QVariant::fromValue<QObject*>(made));
+        return made;
+    }
+
+    ChoiceAction chosen_;
+    ChoiceAction confirmed_;
+    QList<int> confirmKeys_;
+    CellCommand pressed_;
+    QList<int> pressKeys_;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != view_)
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return key(static_cast<QKeyEvent*>(event));
+        case QEvent::ShortcutOverride:
+            return false;
+        default:
+            // Whatever comes after the key (its release, a click, the focus leaving) ends it: a
+            // later change of the current entry is no choice made by the keys.
+            byKeys_ = false;
+            return false;
+        }
+    }
+
+private:
+    bool key(QKeyEvent* key)
+    {
+        byKeys_ = false;
+        // A key typed into an open cell editor, and passed on by it, is the editor's.
+        if (QWidget* focus = QApplication::focusWidget(); focus && focus != view_ && view_->isAncestorOf(focus))
+            return false;
+        followModel();
+        const QModelIndex current = view_->currentIndex();
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        const bool plain = mods == Qt::NoModifier;
+        if (plain && confirmed_ && confirmKeys_.contains(key->key())) {
+            if (current.isValid())
+                confirmed_(current);
+            return true;
+        }
+        if (plain && pressed_ && pressKeys_.contains(key->key()) && current.isValid())
+            return pressed_(current);
+        if (plain && chosen_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            if (current.isValid())
+                chosen_(current);
+            return true;
+        }
+        // Any other key may move the current entry (arrows, Home, End, pages, a letter that
+        // finds an entry): the move, made while the view handles the key, is a choice.
+        byKeys_ = chosen_ != nullptr;
+        return false;
+    }
+
+    // The view's selection model of the moment (a model set after the choice was asked for
+    // brings its own).
+    void followModel()
+    {
+        QItemSelectionModel* selection = view_->selectionModel();
+        if (selection == followed_)
+            return;
+        if (followed_)
+            disconnect(followed_, nullptr, this, nullptr);
+        followed_ = selection;
+        if (selection)
+            connect(selection, &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+                if (!byKeys_)
+                    return;
+                byKeys_ = false;
+                if (current.isValid() && chosen_)
+                    chosen_(current);
+            });
+    }
+
+    QAbstractItemView* view_;
+    QPointer<QItemSelectionModel> followed_;
+    bool byKeys_ = false; // a key is being handled by the view
+};
+
+} // namespace
+
+void onChoice(QAbstractItemView* view, ChoiceAction chosen)
+{
+    ListChoice::of(view)->chosen_ = std::move(chosen);
+}
+
+void onConfirm(QAbstractItemView* view, ChoiceAction confirmed, QList<int> keys)
+{
+    ListChoice* c = ListChoice::of(view);
+    c->confirmed_ = std::move(confirmed);
+    c->confirmKeys_ = std::move(keys);
+}
+
+void onCellPress(QAbstractItemView* view, CellCommand pressed, QList<int> keys)
+{
+    ListChoice* c = ListChoice::of(view);
+    c->pressed_ = std::move(pressed);
+    c->pressKeys_ = std::move(keys);
+}
+
+} // namespace kta

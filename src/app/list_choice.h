@@ -1,0 +1,32 @@
+#pragma once
+// A choice made by the keys in a list, a tree or a grid acts as one made by the mouse, in every
+// window that acts on the mouse's choice:
+// - onChoice, for the lists whose click picks an entry (a file to preview, a vault to rank):
+//   a click on an entry picks it, and so does a move of the current entry by the keys (arrows,
+//   Home, End, Page Up, Page Down, letters typed to find an entry); Return or Enter picks the
+//   current entry again.
+// - onConfirm, for the lists whose double click opens an entry: a double click opens it, and so
+//   do the keys the window names (Return and Enter unless it says otherwise).
+// - onCellPress, for the grids where a click on a cell is a command: a click on a cell gives it,
+//   and so do the keys the window names (Space unless it says otherwise) on the current cell.
+// An entry the program makes current itself picks nothing; a key typed into an open cell editor
+// belongs to the editor. One view may take the three.
+
+#include <QList>
+#include <QModelIndex>
+#include <functional>
+
+class QAbstractItemView;
+
+namespace kta {
+
+using ChoiceAction = std::function<void(const QModelIndex& index)>;
+// The command of a cell: true when the cell had one (its key is then taken), false to let the
+// key go on to the grid and its window.
+using CellCommand = std::function<bool(const QModelIndex& index)>;
+
+void onChoice(QAbstractItemView* view, ChoiceAction chosen);
+void onConfirm(QAbstractItemView* view, ChoiceAction confirmed, QList<int> keys = {Qt::Key_Return, Qt::Key_Enter});
+void onCellPress(QAbstractItemView* view, CellCommand pressed, QList<int> keys = {Qt::Key_Space});
+
+} // namespace kta
