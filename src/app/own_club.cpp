@@ -255,12 +255,7 @@ void MeuEquip::refreshWarning()
 
 void MeuEquip::chooseLogo()
 {
-    if (const auto choice = Form23::pick(PickerCaller::OwnClub, false, this)) {
-        if (choice->noImage)
-            setLogo({});
-        else if (!choice->picture.isNull())
-            setLogo(pictureBytes(choice->picture));
-    }
+    Form23::pickPicture(PickerCaller::OwnClub, false, this, [this](const PickerChoice& choice) { setLogo(choice.bytes()); });
     refreshWarning();
     TxFitxa[0]->setFocus();
 }

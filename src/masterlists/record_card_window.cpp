@@ -174,7 +174,7 @@ protected:
 } // namespace
 
 RecordCardWindow::RecordCardWindow(Database& general, CardKind kind, QWidget* parent)
-    : QDialog(parent), db_(general), card_(std::make_unique<RecordCard>(general, kind, noValueName()))
+    : ClosingDialog(parent), db_(general), card_(std::make_unique<RecordCard>(general, kind, noValueName()))
 {
     setObjectName(kind == CardKind::Gymnast ? QStringLiteral("FitxesGim")
                   : kind == CardKind::Judge ? QStringLiteral("FitxesJut")
@@ -451,11 +451,7 @@ void RecordCardWindow::openForImport(const ImportedGymnast& g)
     showValues();
 }
 
-void RecordCardWindow::deleteCurrent()
-{
-    card_->remove();
-    closed_ = true;
-}
+void RecordCardWindow::deleteCurrent() { card_->remove(); }
 
 // --- Showing ---
 
@@ -544,8 +540,7 @@ void RecordCardWindow::BtGravar_Click()
 
 void RecordCardWindow::BtBorrar_Click()
 {
-    const bool closes = card_->isEditing() ? card_->cancel() : card_->remove();
-    if (closes) {
+    if (card_->isEditing() ? cancelEditing() : card_->remove()) {
         closeCard();
         return;
     }
@@ -553,12 +548,22 @@ void RecordCardWindow::BtBorrar_Click()
     BtDire[4]->setFocus();
 }
 
+bool RecordCardWindow::cancelEditing()
+{
+    if (card_->cancel())
+        return true;
+    showValues();
+    BtDire[4]->setFocus();
+    return false;
+}
+
 void RecordCardWindow::BtFoto_Click()
 {
-    const auto choice = Form23::pick(pickerCaller(card_->kind()), false, this);
-    if (!choice)
+    std::optional<QByteArray> chosen;
+    if (!Form23::pickPicture(pickerCaller(card_->kind()), false, this,
+                             [&chosen](const PickerChoice& choice) { chosen = choice.bytes(); }))
         return;
-    card_->setPicture(choice->noImage || choice->picture.isNull() ? QByteArray() : pictureBytes(choice->picture));
+    card_->pictureChosen(chosen);
     showValues();
     if (BtGravar->isEnabled())
         BtGravar->setFocus();
@@ -596,24 +601,22 @@ void RecordCardWindow::BtEquips_Click()
 
 void RecordCardWindow::closeCard()
 {
-    closed_ = true;
     if (isVisible())
         accept();
     else
         setResult(QDialog::Accepted);
 }
 
-void RecordCardWindow::reject()
+bool RecordCardWindow::closingSteps(int result)
 {
-    // The card has no close box: it is left through its close button, and not while editing.
-    if (card_->isEditing())
-        return;
-    closeCard();
+    if (result == QDialog::Rejected && card_->isEditing())
+        return cancelEditing();
+    return true;
 }
 
 void RecordCardWindow::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    ClosingDialog::showEvent(event);
     card_->takeBookmark();
     if (card_->isEditing() && card_->isNewRow())
         focusField(card_->kind() == CardKind::Club ? QStringLiteral("Club") : QStringLiteral("Nom"));

@@ -244,6 +244,7 @@ TEST_F(GymnastListTest, ColumnChoiceWithItsDefaultsAndTheSecondVault)
     EXPECT_FALSE(choice.shows(ColBirth));
     EXPECT_TRUE(choice.shows(ColName));
     Form8 dialog(choice, QStringLiteral("&Columnes"), nullptr);
+    dialog.show(); // each opening shows the dialog kept loaded
     dialog.box(1)->setChecked(true);
     dialog.box(9)->setChecked(false);
     dialog.BtSortir_Click();
@@ -251,6 +252,7 @@ TEST_F(GymnastListTest, ColumnChoiceWithItsDefaultsAndTheSecondVault)
     EXPECT_EQ(setting("ColTot"), QStringLiteral("0"));
     EXPECT_EQ(setting("ColSa2"), QStringLiteral("0")); // never written by the dialog
     // Default then Cancel leaves the stored choice.
+    dialog.show();
     dialog.BtDefecte_Click();
     EXPECT_FALSE(dialog.box(1)->isChecked());
     dialog.BtCancelar_Click();
