@@ -1,6 +1,7 @@
 #include "masterlists/record_card_window.h"
 
 #include "app/image_picker.h"
+#include "app/select_on_focus.h"
 #include "app/typing.h"
 #include "app/window_place.h"
 #include "common/dates.h"
@@ -320,6 +321,10 @@ void RecordCardWindow::build()
         }
         label->installEventFilter(this);
         label->setBuddy(w);
+        // A box selects its text as it gets the focus, and a list its entry, which what is
+        // typed then replaces (a carried-over entry is not added to).
+        if (f.kind != CardField::Abbreviation && f.kind != CardField::Date)
+            selectAllOnFocus(w);
         labels_.insert(w, label);
         widgets_.insert(f.field, w);
         w->installEventFilter(this);
@@ -700,11 +705,6 @@ bool RecordCardWindow::eventFilter(QObject* watched, QEvent* event)
             return false;
         }
         highlightLabel(w);
-        if (box)
-            QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
-        // A list's carried-over entry is replaced by what is typed, not added to.
-        if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
-            QMetaObject::invokeMethod(combo->lineEdit(), &QLineEdit::selectAll, Qt::QueuedConnection);
         break;
     case QEvent::FocusOut:
         highlightLabel(nullptr);
