@@ -1,4 +1,5 @@
 #include "app/own_club.h"
+#include "app/select_on_focus.h"
 
 #include "app/dialog_keys.h"
 #include "app/app_texts.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -213,6 +213,7 @@ void MeuEquip::CrearCampsMeuEquip()
         box->setMaxLength(ownClubFields()[static_cast<size_t>(i)].maxLength);
         box->setText(record_.values[static_cast<size_t>(i)]);
         box->installEventFilter(this);
+        selectAllOnFocus(box);
         LbFitxa[static_cast<size_t>(i)] = label;
         TxFitxa[static_cast<size_t>(i)] = box;
         if (previous)
@@ -322,7 +323,6 @@ bool MeuEquip::eventFilter(QObject* watched, QEvent* event)
     QLineEdit* box = *it;
     if (event->type() == QEvent::FocusIn) {
         MarcarEtiquetaActiva(index);
-        QTimer::singleShot(0, box, &QLineEdit::selectAll);
         return false;
     }
     if (event->type() != QEvent::KeyPress)

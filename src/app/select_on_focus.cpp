@@ -8,6 +8,9 @@ namespace kta {
 
 namespace {
 
+// Set on a box while the click that gave it the focus is not over.
+const char* const clickedIn = "focusClickPending";
+
 QLineEdit* lineOf(QObject* box)
 {
     if (auto* list = qobject_cast<QComboBox*>(box))
@@ -17,41 +20,48 @@ QLineEdit* lineOf(QObject* box)
 
 class SelectOnFocus : public QObject {
 public:
-    using QObject::QObject;
+    explicit SelectOnFocus(QObject* box) : QObject(box), box_(box) {}
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject*, QEvent* event) override
     {
-        switch (event->type()) {
-        case QEvent::FocusIn:
-            if (QLineEdit* line = lineOf(watched)) {
-                line->selectAll();
-                // The click that gives the focus puts the caret where it is pressed: the text is
-                // selected again as the click ends (a stretch dragged over stays chosen).
-                clicked_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
-            }
-            break;
-        case QEvent::MouseButtonRelease:
-            if (clicked_) {
-                clicked_ = false;
-                if (QLineEdit* line = lineOf(watched); line && !line->hasSelectedText())
-                    line->selectAll();
-            }
-            break;
-        case QEvent::FocusOut:
-            clicked_ = false;
-            break;
-        default:
-            break;
-        }
+        // A list's line reports the click's end for its list.
+        selectOnFocusEvent(box_, event);
         return false;
     }
 
 private:
-    bool clicked_ = false;
+    QObject* box_;
 };
 
 } // namespace
+
+void selectOnFocusEvent(QObject* box, QEvent* event)
+{
+    QLineEdit* line = lineOf(box);
+    if (!line)
+        return;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        line->selectAll();
+        // The click that gives the focus puts the caret where it is pressed: the text is
+        // selected again as the click ends (a stretch dragged over stays chosen).
+        box->setProperty(clickedIn, static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason);
+        break;
+    case QEvent::MouseButtonRelease:
+        if (box->property(clickedIn).toBool()) {
+            box->setProperty(clickedIn, false);
+            if (!line->hasSelectedText())
+                line->selectAll();
+        }
+        break;
+    case QEvent::FocusOut:
+        box->setProperty(clickedIn, false);
+        break;
+    default:
+        break;
+    }
+}
 
 void selectAllOnFocus(QWidget* box)
 {

@@ -5,11 +5,17 @@
 // after it would have taken that key into the text and replaced it with the next one. A click
 // that gives the box the focus selects the text again as it ends.
 
+class QEvent;
+class QObject;
 class QWidget;
 
 namespace kta {
 
 // A line box, or an editable drop-down list (its line is selected); once per box.
 void selectAllOnFocus(QWidget* box);
+
+// The same for a window whose own event filter already watches the box: called from that
+// filter with each event of the box (it only looks at the focus and the click's end).
+void selectOnFocusEvent(QObject* box, QEvent* event);
 
 } // namespace kta

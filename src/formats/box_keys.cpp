@@ -1,4 +1,5 @@
 #include "formats/box_keys.h"
+#include "app/select_on_focus.h"
 
 #include "app/dialog_keys.h"
 #include "formats/format_sheet.h"
@@ -6,7 +7,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
 
 namespace kta::formats {
 
@@ -23,10 +23,7 @@ bool BoxKeys::eventFilter(QObject* watched, QEvent* event)
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box)
         return false;
-    if (event->type() == QEvent::FocusIn) {
-        QTimer::singleShot(0, box, [box] { box->selectAll(); });
-        return false;
-    }
+    selectOnFocusEvent(box, event);
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* k = static_cast<QKeyEvent*>(event);

@@ -1,4 +1,5 @@
 #include "inscription/category_windows.h"
+#include "app/select_on_focus.h"
 
 #include "app/cell_refusal.h"
 #include "app/window_place.h"
@@ -33,7 +34,6 @@
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kta {
@@ -553,8 +553,9 @@ CateSubs::CateSubs(int list, const QString& caption, const QStringList& sortEntr
     connect(CbCamp, &QComboBox::currentIndexChanged, this, &CateSubs::chooseField);
     connect(BtControl, &QPushButton::clicked, this, [this] { substituteNow(); });
     connect(BtSortir, &QPushButton::clicked, this, &QDialog::accept);
-    TxOriginal->installEventFilter(this);
-    TxCanvi->installEventFilter(this);
+    // A text box selects its whole text when it gets the focus.
+    selectAllOnFocus(TxOriginal);
+    selectAllOnFocus(TxCanvi);
 
     try {
         db_ = openMasterLists(state());
@@ -628,16 +629,6 @@ bool CateSubs::substituteNow()
 }
 
 void CateSubs::reject() {}
-
-bool CateSubs::eventFilter(QObject* watched, QEvent* event)
-{
-    // A text box selects its whole text when it gets the focus.
-    if (event->type() == QEvent::FocusIn && (watched == TxOriginal || watched == TxCanvi)) {
-        auto* box = static_cast<QLineEdit*>(watched);
-        QTimer::singleShot(0, box, [box] { box->selectAll(); });
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 // --- Form29 ---
 

@@ -1,4 +1,5 @@
 #include "queries/criteria_window.h"
+#include "app/select_on_focus.h"
 
 #include "app/window_place.h"
 #include "common/database.h"
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -312,6 +312,7 @@ NouCriteri::NouCriteri(PointsCriteria& criteria, QWidget* parent) : QDialog(pare
     TxSub_->setAlignment(Qt::AlignCenter);
     TxSub_->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
     TxSub_->installEventFilter(this);
+    selectAllOnFocus(TxSub_);
     auto* up = new QToolButton(this);
     up->setArrowType(Qt::UpArrow);
     auto* down = new QToolButton(this);
@@ -319,6 +320,7 @@ NouCriteri::NouCriteri(PointsCriteria& criteria, QWidget* parent) : QDialog(pare
     TxNom_ = new QLineEdit(this);
     TxNom_->setObjectName(QStringLiteral("TxNom"));
     TxNom_->installEventFilter(this);
+    selectAllOnFocus(TxNom_);
     auto* subLabel = new QLabel(Texts::get(queryText::PositionsThatScore), this);
     subLabel->setBuddy(TxSub_);
     auto* nameLabel = new QLabel(Texts::get(queryText::CriterionName), this);
@@ -374,9 +376,6 @@ NouCriteri::NouCriteri(PointsCriteria& criteria, QWidget* parent) : QDialog(pare
 
 bool NouCriteri::eventFilter(QObject* watched, QEvent* event)
 {
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    if (box && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease))
-        QTimer::singleShot(0, box, &QLineEdit::selectAll);
     if (watched == TxSub_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();

@@ -1,4 +1,5 @@
 #include "queries/options_dialog.h"
+#include "app/select_on_focus.h"
 
 #include "app/window_place.h"
 #include "common/texts.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kta {
@@ -305,9 +305,8 @@ bool OpConsul::eventFilter(QObject* watched, QEvent* event)
 {
     if (!closing_ && (watched == TxPerMin_ || watched == TxPerMax_)) {
         auto* box = static_cast<QLineEdit*>(watched);
-        if (event->type() == QEvent::FocusIn) {
-            QTimer::singleShot(0, box, &QLineEdit::selectAll);
-        } else if (event->type() == QEvent::FocusOut) {
+        selectOnFocusEvent(box, event);
+        if (event->type() == QEvent::FocusOut) {
             if (box == TxPerMin_)
                 leavePerMin();
             else
