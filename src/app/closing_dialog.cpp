@@ -6,13 +6,21 @@ namespace kta {
 
 void ClosingDialog::done(int result)
 {
-    if (running_)
-        return; // a step that closes the dialog again (a message box's answer, say) waits for the first
+    if (running_) {
+        // A step closes the dialog itself (a save that accepts it): that is how it closes,
+        // once the steps are over.
+        closedByStep_ = true;
+        closedWithin_ = result;
+        return;
+    }
     if (!closed_) {
         running_ = true;
+        closedByStep_ = false;
         const bool leave = closingSteps(result);
         running_ = false;
-        if (!leave)
+        if (closedByStep_)
+            result = closedWithin_;
+        else if (!leave)
             return;
         closed_ = true;
     }
@@ -28,6 +36,12 @@ void ClosingDialog::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
+}
+
+void ClosingDialog::showEvent(QShowEvent* event)
+{
+    closed_ = false;
+    QDialog::showEvent(event);
 }
 
 } // namespace kta

@@ -203,12 +203,8 @@ void Form15::setLogo(const QByteArray& picture)
 
 void Form15::chooseLogo()
 {
-    if (const auto choice = Form23::pick(PickerCaller::CompetitionData, st_.EsFitxerConsulta == 1, this)) {
-        if (choice->noImage)
-            setLogo({});
-        else if (!choice->picture.isNull())
-            setLogo(pictureBytes(choice->picture));
-    }
+    Form23::pickPicture(PickerCaller::CompetitionData, st_.EsFitxerConsulta == 1, this,
+                        [this](const PickerChoice& choice) { setLogo(choice.bytes()); });
     TxTitol->setFocus();
 }
 

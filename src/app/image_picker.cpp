@@ -333,6 +333,19 @@ PickerChoice Form23::choice() const
     return c;
 }
 
+QByteArray PickerChoice::bytes() const { return noImage ? QByteArray() : pictureBytes(picture); }
+
+bool Form23::pickPicture(PickerCaller caller, bool isQuery, QWidget* parent,
+                         const std::function<void(const PickerChoice&)>& setPicture)
+{
+    const std::optional<PickerChoice> choice = pick(caller, isQuery, parent);
+    if (!choice)
+        return false;
+    if (choice->changesPicture())
+        setPicture(*choice);
+    return true;
+}
+
 std::optional<PickerChoice> Form23::pick(PickerCaller caller, bool isQuery, QWidget* parent)
 {
     Form23 picker(caller, isQuery, parent);

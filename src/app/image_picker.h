@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -73,6 +74,12 @@ struct PickerChoice {
     bool noImage = false; // the caller's picture becomes empty
     QString path;         // the chosen file ("" when none was selected)
     QImage picture;       // the loaded picture; null when nothing could be loaded
+
+    // OK changes the caller's picture only with the no-image choice or a picture loaded: a
+    // folder without pictures or a file that cannot be read leaves it as it was.
+    bool changesPicture() const { return noImage || !picture.isNull(); }
+    // The caller's new picture as a picture field stores it (empty for no image).
+    QByteArray bytes() const;
 };
 
 // Form23.
@@ -83,6 +90,12 @@ public:
 
     // Shows the picker modally; nothing when it was cancelled.
     static std::optional<PickerChoice> pick(PickerCaller caller, bool isQuery, QWidget* parent = nullptr);
+    // The one rule of every picture button: shows the picker and, on OK, hands the choice to
+    // `setPicture` when it changes the caller's picture (PickerChoice::changesPicture); true
+    // when the picker was left by OK, whatever was loaded (a record card enters its editing
+    // state then).
+    static bool pickPicture(PickerCaller caller, bool isQuery, QWidget* parent,
+                            const std::function<void(const PickerChoice&)>& setPicture);
 
     PickerCaller caller() const { return caller_; }
     QString folder() const { return folder_; }

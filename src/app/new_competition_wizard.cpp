@@ -184,7 +184,7 @@ void showNewCompetitionWizard(QWidget* parent)
     }
 }
 
-Form5::Form5(ProgramState& s, QWidget* parent) : QDialog(parent), s_(s)
+Form5::Form5(ProgramState& s, QWidget* parent) : ClosingDialog(parent), s_(s)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -452,10 +452,7 @@ void Form5::build()
     // Behaviour.
     connect(BtAceptar, &QPushButton::clicked, this, &Form5::next);
     connect(BtOpcions, &QPushButton::clicked, this, &Form5::back);
-    connect(BtCancelar, &QPushButton::clicked, this, [this] {
-        s_.TitolCompeticio = titleAtLoad_;
-        reject();
-    });
+    connect(BtCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(TxTitol, &QLineEdit::textChanged, this, [this] { updateNext(); });
     connect(TxUbicacio, &QLineEdit::textChanged, this, [this] { updateNext(); });
     connect(TxRelacio, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -885,13 +882,13 @@ void Form5::finish()
         accept();
 }
 
-void Form5::done(int result)
+bool Form5::closingSteps(int result)
 {
     s_.ObrirPerCopiar = 0;
-    if (s_.TitolCompeticio.isEmpty())
+    if (result == QDialog::Rejected || s_.TitolCompeticio.isEmpty())
         s_.TitolCompeticio = titleAtLoad_;
     form20_->hide();
-    QDialog::done(result);
+    return true;
 }
 
 bool Form5::eventFilter(QObject* watched, QEvent* event)

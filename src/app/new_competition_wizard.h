@@ -4,6 +4,7 @@
 // the contest, the default judges panel and what to open afterwards; Finish hands the
 // choices to the creation (DESARCOMPETICIO).
 
+#include "app/closing_dialog.h"
 #include "app/create_competition.h"
 #include "common/program_state.h"
 
@@ -55,7 +56,7 @@ struct CopySource {
 // the ranking options) and keeps the follow-up word for its next activation.
 void showNewCompetitionWizard(QWidget* parent);
 
-class Form5 : public QDialog {
+class Form5 : public ClosingDialog {
     Q_OBJECT
 public:
     explicit Form5(ProgramState& s = state(), QWidget* parent = nullptr);
@@ -134,7 +135,9 @@ public:
     void pickLocation();
 
 protected:
-    void done(int result) override;
+    // Finish, Cancel, Escape and the close box: the copy mode ends and the options window
+    // goes; Cancel's step (the title kept at the opening back) runs whenever no file was made.
+    bool closingSteps(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -214,6 +214,7 @@ void MeuEquip::CrearCampsMeuEquip()
         box->setMaxLength(ownClubFields()[static_cast<size_t>(i)].maxLength);
         box->setText(record_.values[static_cast<size_t>(i)]);
         box->installEventFilter(this);
+        selectWholeTextOnFocus(box);
         LbFitxa[static_cast<size_t>(i)] = label;
         TxFitxa[static_cast<size_t>(i)] = box;
         if (previous)
@@ -256,12 +257,7 @@ void MeuEquip::refreshWarning()
 
 void MeuEquip::chooseLogo()
 {
-    if (const auto choice = Form23::pick(PickerCaller::OwnClub, false, this)) {
-        if (choice->noImage)
-            setLogo({});
-        else if (!choice->picture.isNull())
-            setLogo(pictureBytes(choice->picture));
-    }
+    Form23::pickPicture(PickerCaller::OwnClub, false, this, [this](const PickerChoice& choice) { setLogo(choice.bytes()); });
     refreshWarning();
     TxFitxa[0]->setFocus();
 }
@@ -328,7 +324,6 @@ bool MeuEquip::eventFilter(QObject* watched, QEvent* event)
     QLineEdit* box = *it;
     if (event->type() == QEvent::FocusIn) {
         MarcarEtiquetaActiva(index);
-        selectWholeText(box, static_cast<QFocusEvent*>(event));
         return false;
     }
     if (event->type() != QEvent::KeyPress)

@@ -3,6 +3,7 @@
 #include "common/failure_guard.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -15,15 +16,18 @@ namespace kta {
 
 namespace {
 
-// Selects a box's whole text when it gets the focus and after the clicks of its rule.
+// Selects a box's whole text when it gets the focus and after the clicks of its rule. For an
+// editable drop-down list the list takes the focus and its line takes the clicks.
 class WholeText : public QObject {
 public:
-    WholeText(QLineEdit* box, ClickSelects clicks) : QObject(box), box_(box), clicks_(clicks)
+    WholeText(QWidget* box, QLineEdit* line, ClickSelects clicks) : QObject(box), line_(line), clicks_(clicks)
     {
         box->installEventFilter(this);
+        if (line != box)
+            line->installEventFilter(this);
     }
 
-    static WholeText* of(QLineEdit* box)
+    static WholeText* of(QWidget* box)
     {
         for (QObject* child : box->children())
             if (auto* w = dynamic_cast<WholeText*>(child))
@@ -32,13 +36,11 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject*, QEvent* event) override
     {
-        if (watched != box_)
-            return false;
         switch (event->type()) {
         case QEvent::FocusIn:
-            box_->selectAll();
+            line_->selectAll();
             clickFocus_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
             break;
         case QEvent::FocusOut:
@@ -48,8 +50,8 @@ protected:
             // The box's own handling of the press put the caret where the click landed; its
             // handling of the release leaves the selection as it is.
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-                (clicks_ == ClickSelects::Every || clickFocus_) && box_->hasFocus())
-                box_->selectAll();
+                (clicks_ == ClickSelects::Every || clickFocus_) && line_->hasFocus())
+                line_->selectAll();
             clickFocus_ = false;
             break;
         default:
@@ -59,7 +61,7 @@ protected:
     }
 
 private:
-    QLineEdit* box_;
+    QLineEdit* line_;
     ClickSelects clicks_;
     bool clickFocus_ = false;
 };
@@ -165,11 +167,14 @@ private:
 
 } // namespace
 
-void selectWholeTextOnFocus(QLineEdit* box, ClickSelects clicks)
+void selectWholeTextOnFocus(QWidget* box, ClickSelects clicks)
 {
     if (!box || WholeText::of(box))
         return;
-    new WholeText(box, clicks);
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        new WholeText(box, line, clicks);
+    else if (auto* list = qobject_cast<QComboBox*>(box); list && list->lineEdit())
+        new WholeText(box, list->lineEdit(), clicks);
 }
 
 void selectWholeText(QLineEdit* box, const QFocusEvent* event)

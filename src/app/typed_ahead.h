@@ -10,6 +10,7 @@
 
 class QFocusEvent;
 class QLineEdit;
+class QWidget;
 class QObject;
 
 namespace kta {
@@ -20,10 +21,11 @@ enum class ClickSelects {
     Every,    // every click (a box that asks for a new value whenever it is clicked)
 };
 
-// The box selects its whole text whenever it gets the focus, in the focus change itself, so that
-// the first key typed into it (one already waiting included) replaces that text. A click selects
-// it too, once the click is done (the click would leave the caret where it landed).
-void selectWholeTextOnFocus(QLineEdit* box, ClickSelects clicks = ClickSelects::Focusing);
+// The box (a line box, or an editable drop-down list's line) selects its whole text whenever it
+// gets the focus, in the focus change itself, so that the first key typed into it (one already
+// waiting included) replaces that text. A click selects it too, once the click is done (the
+// click would leave the caret where it landed). Other widgets are left as they are.
+void selectWholeTextOnFocus(QWidget* box, ClickSelects clicks = ClickSelects::Focusing);
 
 // The same rule, taken from a window's own event filter when the box gets the focus (event):
 // the text is selected at once, and a click that gave the focus selects it again when it is done.

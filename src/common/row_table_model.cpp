@@ -167,6 +167,19 @@ int RowTableModel::appendRow()
     return row;
 }
 
+int RowTableModel::startNewRow(int current, int nameColumn)
+{
+    const bool onRow = current >= 0 && current < rowCount();
+    if (onRow && value(current, nameColumn).toString().trimmed().isEmpty())
+        return current;
+    if (onRow && !postRow(current).ok())
+        return current;
+    for (int r = 0; r < rowCount(); ++r)
+        if (isNewRow(r) && isBlankRow(r))
+            return r;
+    return appendRow();
+}
+
 GridResult RowTableModel::postRow(int row)
 {
     if (row < 0 || row >= rows_.size() || !rows_.isRowChanged(row) || rows_.isBlank(row))

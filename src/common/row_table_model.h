@@ -112,6 +112,12 @@ public:
     // Appends an empty new row (the setup fills its first values, which leave it blank); it is
     // stored when posted with something typed into it.
     int appendRow();
+    // New, as a grid's New command does it: when the current row has a value in the name
+    // column (or there is no current row), the current row is posted and the grid stands on
+    // its empty new row, appended when it has none. A row without a name (an empty new row
+    // among them) starts no other. Returns the row to stand on: the current one when no row was
+    // started or the current row was not posted.
+    int startNewRow(int current, int nameColumn);
     // Posts one row: the row check, then its changed cells (or the whole new row) in one
     // transaction, then the change announcement.
     GridResult postRow(int row);

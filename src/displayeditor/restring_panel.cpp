@@ -233,6 +233,7 @@ QWidget* RestringPanel::buildScoreboardTab()
     }
     // The first box selects its text when it gets the focus, so that typing replaces it.
     TxPredeN[0]->installEventFilter(this);
+    selectWholeTextOnFocus(TxPredeN[0]);
     QWidget* captions = rowCaptions(page, SgNotes, rowHeight, ScoreboardFreeTextRow, &ScoreboardLayout::rowLabel,
                                     QStringLiteral("LbObjec"), free);
 
@@ -290,6 +291,7 @@ QWidget* RestringPanel::buildListsTab()
     TxPrede = new QLineEdit(page);
     TxPrede->setObjectName(QStringLiteral("TxPrede"));
     TxPrede->installEventFilter(this);
+    selectWholeTextOnFocus(TxPrede);
     QWidget* captions = rowCaptions(page, SgLlistat, rowHeight, ListsFreeTextRow, &ListsLayout::rowLabel,
                                     QStringLiteral("LbObjecLL"), {TxPrede});
     SgLlistat2 = new LayoutGridView(&lists_.sizes(), page);
@@ -332,6 +334,7 @@ QWidget* RestringPanel::buildListsTab()
         box->setMaximumWidth(50);
         box->setAlignment(Qt::AlignCenter);
         box->installEventFilter(this);
+        selectWholeTextOnFocus(box);
         TxPercent[static_cast<std::size_t>(i)] = box;
         LbAmpla[static_cast<std::size_t>(i)] = label(page, QStringLiteral("LbAmpla%1").arg(i));
         percents->addWidget(LbAmpla[static_cast<std::size_t>(i)], 0, i);
@@ -529,8 +532,6 @@ bool RestringPanel::eventFilter(QObject* watched, QEvent* event)
 {
     auto* box = qobject_cast<QLineEdit*>(watched);
     const bool percent = box && std::find(TxPercent.begin(), TxPercent.end(), box) != TxPercent.end();
-    if (box && (box == TxPredeN[0] || box == TxPrede || percent) && event->type() == QEvent::FocusIn)
-        selectWholeText(box, static_cast<QFocusEvent*>(event));
     if (percent && event->type() == QEvent::KeyPress) {
         // Digits, Backspace and Escape; any other typed character beeps and is dropped.
         const QString text = static_cast<QKeyEvent*>(event)->text();

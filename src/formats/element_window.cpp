@@ -213,16 +213,14 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
     imf->addWidget(LbImatge);
     imf->addWidget(BtImatge);
     connect(BtImatge, &QPushButton::clicked, this, [this, query = context.query] {
-        const auto choice = Form23::pick(PickerCaller::PrintFormat, query, this);
-        if (!choice)
-            return;
-        const QFileInfo file(choice->path);
-        const bool none = choice->noImage || choice->path.isEmpty();
-        const auto labels = formatPictureLabels(file.absolutePath(), file.fileName(), none, Paths::programFolder(),
-                                                state().TextCap);
-        LbImatge->setText(labels.picture);
-        LbImatge1->setText(labels.file);
-        showPicture(none ? QString() : file.absoluteFilePath());
+        Form23::pickPicture(PickerCaller::PrintFormat, query, this, [this](const PickerChoice& choice) {
+            const QFileInfo file(choice.path);
+            const auto labels = formatPictureLabels(file.absolutePath(), file.fileName(), choice.noImage,
+                                                    Paths::programFolder(), state().TextCap);
+            LbImatge->setText(labels.picture);
+            LbImatge1->setText(labels.file);
+            showPicture(choice.noImage ? QString() : file.absoluteFilePath());
+        });
     });
 
     FrImatgeCombi = new QGroupBox(t(formatText::CombinedPicture), this);

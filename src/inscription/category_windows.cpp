@@ -554,8 +554,9 @@ CateSubs::CateSubs(int list, const QString& caption, const QStringList& sortEntr
     connect(CbCamp, &QComboBox::currentIndexChanged, this, &CateSubs::chooseField);
     connect(BtControl, &QPushButton::clicked, this, [this] { substituteNow(); });
     connect(BtSortir, &QPushButton::clicked, this, &QDialog::accept);
-    TxOriginal->installEventFilter(this);
-    TxCanvi->installEventFilter(this);
+    // A text box selects its whole text when it gets the focus.
+    selectWholeTextOnFocus(TxOriginal);
+    selectWholeTextOnFocus(TxCanvi);
 
     try {
         db_ = openMasterLists(state());
@@ -630,14 +631,6 @@ bool CateSubs::substituteNow()
 
 void CateSubs::reject() {}
 
-bool CateSubs::eventFilter(QObject* watched, QEvent* event)
-{
-    // A text box selects its whole text when it gets the focus.
-    if (event->type() == QEvent::FocusIn && (watched == TxOriginal || watched == TxCanvi)) {
-        selectWholeText(static_cast<QLineEdit*>(watched), static_cast<QFocusEvent*>(event));
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 // --- Form29 ---
 

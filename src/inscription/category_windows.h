@@ -113,7 +113,6 @@ public:
 
 protected:
     void reject() override; // Tancar is the only way out
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int list_;

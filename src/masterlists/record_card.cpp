@@ -326,6 +326,14 @@ void RecordCard::pick(const QString& field, const CardChoice& choice)
 
 void RecordCard::setPicture(const QByteArray& picture) { setValue(QStringLiteral("Fotos"), picture); }
 
+void RecordCard::pictureChosen(const std::optional<QByteArray>& picture)
+{
+    if (picture)
+        setPicture(*picture);
+    if (ready_ && hasRow())
+        editing_ = true; // nothing of the person changed: her surname choice stays
+}
+
 QString RecordCard::keyName() const
 {
     if (def_.kind == CardKind::Club)

@@ -104,6 +104,9 @@ public:
     void pick(const QString& field, const CardChoice& choice);
     QByteArray picture() const { return value(QStringLiteral("Fotos")).toByteArray(); }
     void setPicture(const QByteArray& picture);
+    // OK in the picture chooser: the chosen picture (empty for none), or nothing when the
+    // chooser loaded nothing and the photo stays as it was; the card edits either way.
+    void pictureChosen(const std::optional<QByteArray>& picture);
     // The key name of the fields: surnames, ", " and first name; a club's name trimmed.
     QString keyName() const;
     qint64 code() const;

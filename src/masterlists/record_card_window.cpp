@@ -176,7 +176,7 @@ protected:
 } // namespace
 
 RecordCardWindow::RecordCardWindow(Database& general, CardKind kind, QWidget* parent)
-    : QDialog(parent), db_(general), card_(std::make_unique<RecordCard>(general, kind, noValueName()))
+    : ClosingDialog(parent), db_(general), card_(std::make_unique<RecordCard>(general, kind, noValueName()))
 {
     setObjectName(kind == CardKind::Gymnast ? QStringLiteral("FitxesGim")
                   : kind == CardKind::Judge ? QStringLiteral("FitxesJut")
@@ -322,6 +322,10 @@ void RecordCardWindow::build()
         }
         label->installEventFilter(this);
         label->setBuddy(w);
+        // A box selects its text as it gets the focus, and a list its entry, which what is
+        // typed then replaces (a carried-over entry is not added to).
+        if (f.kind != CardField::Abbreviation && f.kind != CardField::Date)
+            selectWholeTextOnFocus(w);
         labels_.insert(w, label);
         widgets_.insert(f.field, w);
         w->installEventFilter(this);
@@ -453,11 +457,7 @@ void RecordCardWindow::openForImport(const ImportedGymnast& g)
     showValues();
 }
 
-void RecordCardWindow::deleteCurrent()
-{
-    card_->remove();
-    closed_ = true;
-}
+void RecordCardWindow::deleteCurrent() { card_->remove(); }
 
 // --- Showing ---
 
@@ -546,8 +546,7 @@ void RecordCardWindow::BtGravar_Click()
 
 void RecordCardWindow::BtBorrar_Click()
 {
-    const bool closes = card_->isEditing() ? card_->cancel() : card_->remove();
-    if (closes) {
+    if (card_->isEditing() ? cancelEditing() : card_->remove()) {
         closeCard();
         return;
     }
@@ -555,12 +554,22 @@ void RecordCardWindow::BtBorrar_Click()
     BtDire[4]->setFocus();
 }
 
+bool RecordCardWindow::cancelEditing()
+{
+    if (card_->cancel())
+        return true;
+    showValues();
+    BtDire[4]->setFocus();
+    return false;
+}
+
 void RecordCardWindow::BtFoto_Click()
 {
-    const auto choice = Form23::pick(pickerCaller(card_->kind()), false, this);
-    if (!choice)
+    std::optional<QByteArray> chosen;
+    if (!Form23::pickPicture(pickerCaller(card_->kind()), false, this,
+                             [&chosen](const PickerChoice& choice) { chosen = choice.bytes(); }))
         return;
-    card_->setPicture(choice->noImage || choice->picture.isNull() ? QByteArray() : pictureBytes(choice->picture));
+    card_->pictureChosen(chosen);
     showValues();
     if (BtGravar->isEnabled())
         BtGravar->setFocus();
@@ -598,24 +607,22 @@ void RecordCardWindow::BtEquips_Click()
 
 void RecordCardWindow::closeCard()
 {
-    closed_ = true;
     if (isVisible())
         accept();
     else
         setResult(QDialog::Accepted);
 }
 
-void RecordCardWindow::reject()
+bool RecordCardWindow::closingSteps(int result)
 {
-    // The card has no close box: it is left through its close button, and not while editing.
-    if (card_->isEditing())
-        return;
-    closeCard();
+    if (result == QDialog::Rejected && card_->isEditing())
+        return cancelEditing();
+    return true;
 }
 
 void RecordCardWindow::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    ClosingDialog::showEvent(event);
     card_->takeBookmark();
     if (card_->isEditing() && card_->isNewRow())
         focusField(card_->kind() == CardKind::Club ? QStringLiteral("Club") : QStringLiteral("Nom"));
@@ -699,11 +706,6 @@ bool RecordCardWindow::eventFilter(QObject* watched, QEvent* event)
             return false;
         }
         highlightLabel(w);
-        if (box)
-            selectWholeText(box, static_cast<QFocusEvent*>(event));
-        // A list's carried-over entry is replaced by what is typed, not added to.
-        if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
-            selectWholeText(combo->lineEdit(), static_cast<QFocusEvent*>(event));
         break;
     case QEvent::FocusOut:
         highlightLabel(nullptr);

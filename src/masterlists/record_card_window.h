@@ -4,6 +4,7 @@
 // index, the date chooser, the drop-down lists, the photo or logo, the buttons for new, save,
 // delete or cancel, and first, previous, next, last and close.
 
+#include "app/closing_dialog.h"
 #include "masterlists/record_card.h"
 
 #include <QDialog>
@@ -22,7 +23,7 @@ namespace kta {
 
 class Form7;
 
-class RecordCardWindow : public QDialog {
+class RecordCardWindow : public ClosingDialog {
     Q_OBJECT
 public:
     RecordCardWindow(Database& general, CardKind kind, QWidget* parent = nullptr);
@@ -70,7 +71,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void reject() override;
+    // The card has no close box. Escape while editing runs Cancel's steps (the card closes when
+    // they close it, as for a card opened to add); Escape while browsing closes the card.
+    bool closingSteps(int result) override;
 
 private:
     void build();
@@ -84,13 +87,14 @@ private:
     QComboBox* listOf(const QString& field) const;
     void listPicked(QComboBox* box);
     void closeCard();
+    // Cancel's steps, for the cancel button and Escape: true when the card closes.
+    bool cancelEditing();
 
     Database& db_;
     std::unique_ptr<RecordCard> card_;
     QHash<QString, QWidget*> widgets_;   // by field
     QHash<QWidget*, QLabel*> labels_;    // the label of each field's widget
     int loading_ = 0;
-    bool closed_ = false;
 };
 
 // The windows by their names.

@@ -27,7 +27,7 @@ using namespace otext;
 
 // --- Form8 ---
 
-Form8::Form8(ColumnChoice& choice, const QString& caption, QWidget* parent) : QDialog(parent), choice_(choice)
+Form8::Form8(ColumnChoice& choice, const QString& caption, QWidget* parent) : ClosingDialog(parent), choice_(choice)
 {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(Texts::withoutAccessKey(caption));
@@ -43,6 +43,7 @@ Form8::Form8(ColumnChoice& choice, const QString& caption, QWidget* parent) : QD
     }
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(Texts::get(Ok), this);
+    ok_ = ok;
     auto* cancel = new QPushButton(Texts::get(Cancel), this);
     auto* byDefault = new QPushButton(Texts::get(Default), this);
     ok->setObjectName(QStringLiteral("BtSortir"));
@@ -75,22 +76,28 @@ void Form8::BtSortir_Click()
     accept();
 }
 
-void Form8::BtCancelar_Click()
+void Form8::BtCancelar_Click() { reject(); }
+
+bool Form8::closingSteps(int result)
 {
-    choice_.load();
-    showChoice();
-    reject();
+    if (result == QDialog::Rejected) {
+        choice_.load();
+        showChoice();
+        ok_->setFocus();
+    }
+    return true;
 }
 
 void Form8::BtDefecte_Click()
 {
     for (int i = 0; i < 10; ++i)
         boxes_[i]->setChecked(ColumnChoice::defaults[static_cast<size_t>(i)]);
+    ok_->setFocus();
 }
 
 // --- Form9 ---
 
-Form9::Form9(Database& db, const QString& caption, QWidget* parent) : QDialog(parent), db_(db)
+Form9::Form9(Database& db, const QString& caption, QWidget* parent) : ClosingDialog(parent), db_(db)
 {
     setObjectName(QStringLiteral("Form9"));
     setWindowTitle(Texts::withoutAccessKey(caption));
@@ -263,12 +270,14 @@ void Form9::BtDessel_Click()
 
 void Form9::BtAnular_Click() { reject(); }
 
-void Form9::reject()
+bool Form9::closingSteps(int result)
 {
-    ProgramState& s = state();
-    s.SeleccioCamp = previousField_;
-    s.SeleccioOperador = static_cast<qint16>(previousOperator_);
-    QDialog::reject();
+    if (result == QDialog::Rejected) {
+        ProgramState& s = state();
+        s.SeleccioCamp = previousField_;
+        s.SeleccioOperador = static_cast<qint16>(previousOperator_);
+    }
+    return true;
 }
 
 } // namespace kta

@@ -2,6 +2,7 @@
 // The gymnast list's two dialogs: Form8 chooses the columns shown (it is kept loaded and
 // hidden, its boxes being the live choice), Form9 marks the rows by one criterion.
 
+#include "app/closing_dialog.h"
 #include "organizer/gymnast_list.h"
 
 #include <QDialog>
@@ -15,23 +16,30 @@ namespace kta {
 
 class Database;
 
-class Form8 : public QDialog {
+class Form8 : public ClosingDialog {
     Q_OBJECT
 public:
     Form8(ColumnChoice& choice, const QString& caption, QWidget* parent);
     // OK: stores the boxes (all but the second vault's) and hides the dialog.
     void BtSortir_Click();
+    // Cancel, Escape and the close box: the boxes go back to the stored choice, OK takes the
+    // focus, the dialog is hidden.
     void BtCancelar_Click();
+    // The boxes take the default choice (nothing stored until OK); OK takes the focus.
     void BtDefecte_Click();
     QCheckBox* box(int i) const { return boxes_[i]; }
+
+protected:
+    bool closingSteps(int result) override;
 
 private:
     void showChoice();
     ColumnChoice& choice_;
     QCheckBox* boxes_[10] = {};
+    QPushButton* ok_ = nullptr;
 };
 
-class Form9 : public QDialog {
+class Form9 : public ClosingDialog {
     Q_OBJECT
 public:
     Form9(Database& db, const QString& caption, QWidget* parent);
@@ -40,12 +48,14 @@ public:
     bool BtAcord_Click();
     void BtDessel_Click();
     void BtAnular_Click();
-    // Cancel, Escape and the close box: the operator and the tested field come back.
-    void reject() override;
     QComboBox* CbCamp = nullptr;
     QComboBox* CbOpera = nullptr;
     QComboBox* CbCate = nullptr;
     QLineEdit* TxResultat = nullptr;
+
+protected:
+    // Cancel, Escape and the close box: the operator and the tested field come back.
+    bool closingSteps(int result) override;
 
 private:
     void columnChosen(int index);

@@ -80,9 +80,9 @@ void Form2::addGymnast()
 {
     ProgramState& s = state();
     s.PosicioLlistat = 0;
-    model_->submit();
     const QString alta = Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("AltaFormulari"));
     if ((alta.isEmpty() || valOf(alta) == 1.0) && organizerWindows().gymnastDialog) {
+        model_->submit();
         GymnastDialogRequest request;
         request.entryPanelShown = entry_ && entry_->scorePanelShown();
         const GymnastDialogResult r = organizerWindows().gymnastDialog(this, request);
@@ -104,10 +104,16 @@ void Form2::addGymnast()
         activateAfterDialog();
         return;
     }
-    const int row = model_->appendRow();
+    // Typed into the list: a new row after a gymnast with a name (on an empty new row, no
+    // other one), in the name column.
+    const QModelIndex current = list_->currentIndex();
+    const int row = model_->startNewRow(current.isValid() ? current.row() : -1, ColName);
     list_->setFocus();
+    if (row < 0)
+        return;
     list_->setCurrentIndex(model_->index(row, ColName));
-    list_->edit(list_->currentIndex());
+    if (model_->isNewRow(row))
+        list_->edit(list_->currentIndex());
 }
 
 void Form2::deleteSelected()

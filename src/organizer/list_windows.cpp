@@ -279,12 +279,11 @@ void TableWindow::toolbarClicked(int button)
 {
     switch (button) {
     case 1: {
+        // A new row after a row with a name; on an empty new row, no other one.
         const QModelIndex current = grid_->currentIndex();
-        if (current.isValid() && model_->isNewRow(current.row()) && model_->isBlankRow(current.row()))
-            return; // New on an empty new row starts no other one
-        model_->submit();
-        const int row = model_->appendRow();
-        grid_->setCurrentIndex(model_->index(row, nameColumn_));
+        const int row = model_->startNewRow(current.isValid() ? current.row() : -1, nameColumn_);
+        if (row >= 0)
+            grid_->setCurrentIndex(model_->index(row, nameColumn_));
         grid_->setFocus();
         break;
     }

@@ -1,5 +1,6 @@
 #include "passage/gymnast_dialog.h"
 
+#include "app/typed_ahead.h"
 #include "app/typing.h"
 #include "app/window_place.h"
 #include "common/database.h"
@@ -223,12 +224,19 @@ Dades::Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* paren
     if (stored)
         fillFields(stored->fields);
     acceptedLicence_ = TxLicence->text();
+    acceptedName_ = TxName->text();
     showFlag();
     for (QWidget* w : std::initializer_list<QWidget*>{TxLicence, TxName, ScDataNeix->editor(), TxCategory, TxClub, ChEquip,
                                                       TxInstitution, TxFed})
         w->installEventFilter(this);
+    // A box of the personal data selects its whole text as it gets the focus: what is typed
+    // replaces the stored value.
+    for (QLineEdit* box : {TxLicence, TxName, TxCategory, TxClub, TxInstitution, TxFed})
+        selectWholeTextOnFocus(box);
     connect(TxFed, &QLineEdit::editingFinished, this, [this] { showFlag(); });
     connect(TxLicence, &QLineEdit::editingFinished, this, [this] { licenceLeft(); });
+    connect(TxName, &QLineEdit::editingFinished, this, [this] { nameLeft(); });
+    connect(TbOpcions, &QTabWidget::currentChanged, this, &Dades::tabChosen);
 
     // Her place in the stored order.
     filling_ = true;
@@ -360,6 +368,32 @@ void Dades::licenceLeft()
     acceptedLicence_ = TxLicence->text();
 }
 
+void Dades::nameLeft()
+{
+    if (!db_)
+        return;
+    const std::optional<QString> refusal = refusedName(*db_, key_, TxName->text(), acceptedName_);
+    if (!refusal) {
+        acceptedName_ = TxName->text();
+        return;
+    }
+    ++nameRefusals_;
+    Prompter::current().error(t(ptx::NameControlTitle), *refusal);
+    TxName->setText(acceptedName_);
+    TxName->setFocus();
+    TxName->selectAll();
+}
+
+void Dades::tabChosen(int tab)
+{
+    if (tab == 0)
+        TxLicence->setFocus();
+    else if (LsPos->count() > 0 && LsPos->isEnabled())
+        LsPos->setFocus();
+    else
+        CbApa->setFocus();
+}
+
 int Dades::subdivisionChosen() const
 {
     return CbSub->currentData().toInt();
@@ -396,6 +430,8 @@ void Dades::OmplirAparells()
     const int at = shape ? CbApa->findData(AparellActual) : -1;
     CbApa->setCurrentIndex(at > 0 ? at : 0);
     filling_ = false;
+    if (CbApa->isVisible())
+        CbApa->setFocus();
 }
 
 void Dades::BuscarRotacio()
@@ -417,6 +453,8 @@ void Dades::BuscarRotacio()
     }
     LsPos->addItem(QString());
     LsPos->setCurrentRow(std::min(p.selected, LsPos->count() - 1));
+    if (LsPos->isVisible())
+        LsPos->setFocus();
 }
 
 void Dades::rememberPlacement()
@@ -467,7 +505,11 @@ bool Dades::place(const QString& number)
 
 void Dades::accept()
 {
+    // The box being typed in is left first; a name refused as it is left stops OK there.
+    const int refusals = nameRefusals_;
     commitTyping(this);
+    if (nameRefusals_ != refusals)
+        return;
     const bool moved = placementChanged() || (newMode_ && listChosen() != 0);
     for (QLineEdit* box : {TxName, TxCategory, TxClub})
         if (box->text().trimmed().isEmpty()) {
@@ -491,6 +533,7 @@ void Dades::accept()
     changed_ = true;
     key_ = saved.key;
     number_ = saved.number;
+    acceptedName_ = TxName->text();
     if (newMode_)
         lastAdded_ = number_.toInt();
     Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("AltaFormulari"), ChAlta->isChecked() ? QStringLiteral("1")
@@ -533,6 +576,7 @@ void Dades::newGymnast()
     key_ = 0;
     number_.clear();
     acceptedLicence_.clear();
+    acceptedName_.clear();
     filling_ = true;
     CbSub->setCurrentIndex(0);
     filling_ = false;

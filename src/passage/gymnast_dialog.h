@@ -50,6 +50,11 @@ private:
     GymnastFields fields() const;
     void showFlag();
     void licenceLeft();
+    // The name box left: a name another gymnast of the competition has is refused, the box
+    // gets the name last accepted back and keeps the focus.
+    void nameLeft();
+    // A tab chosen: the licence box, or the position list (the apparatus box while it is empty).
+    void tabChosen(int tab);
     void newGymnast();
     void rememberPlacement();
     bool placementChanged() const;
@@ -71,6 +76,8 @@ private:
     int AparellActual = 0;
     int SubdivisioInicial = 0, AparellInicial = 0, PosicioInicial = 0;
     QString acceptedLicence_;
+    QString acceptedName_;
+    int nameRefusals_ = 0;
 
     QTabWidget* TbOpcions = nullptr;
     QLineEdit* TxLicence = nullptr;

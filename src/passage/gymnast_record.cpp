@@ -23,6 +23,12 @@ QVariant textOrNull(const QString& s)
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
+// "The gymnast <name> already in the competition."
+QString nameInUse(const QString& name)
+{
+    return Texts::get(ptx::TheGymnast) + QLatin1Char(' ') + name + QLatin1Char(' ') + Texts::get(ptx::AlreadyIn);
+}
+
 } // namespace
 
 std::optional<StoredGymnast> readGymnast(Database& db, qint64 key)
@@ -61,8 +67,7 @@ GymnastSave saveGymnast(Database& db, qint64 key, const GymnastFields& f, int fi
             if (i == r)
                 continue;
             if (rows.text(i, 1).compare(name, Qt::CaseInsensitive) == 0) {
-                out.message = Texts::get(ptx::TheGymnast) + QLatin1Char(' ') + name + QLatin1Char(' ')
-                              + Texts::get(ptx::AlreadyIn);
+                out.message = nameInUse(name);
                 out.titleText = ptx::NameControlTitle;
                 return out;
             }
@@ -119,6 +124,19 @@ GymnastSave saveGymnast(Database& db, qint64 key, const GymnastFields& f, int fi
     TableChanges::notify(db, QStringLiteral("gim"));
     TableChanges::notify(db, QStringLiteral("Rot"));
     return out;
+}
+
+std::optional<QString> refusedName(Database& db, qint64 key, const QString& typed, const QString& accepted)
+{
+    const QString name = typed.trimmed();
+    if (name.isEmpty() || name.compare(accepted.trimmed(), Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    const RowTable rows = RowTable::read(db, QStringLiteral("gim"), {QStringLiteral("cognoms")});
+    const int hers = key ? rows.rowOfKey(key) : -1;
+    for (int i = 0; i < rows.size(); ++i)
+        if (i != hers && rows.text(i, 0).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return nameInUse(name);
+    return std::nullopt;
 }
 
 std::optional<SubdivisionShape> storedShape(Database& db, int subdivision)

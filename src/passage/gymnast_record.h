@@ -40,6 +40,11 @@ struct GymnastSave {
 // transaction. A name or a licence another gymnast of the competition has is refused.
 GymnastSave saveGymnast(Database& db, qint64 key, const GymnastFields& fields, int firstNumber);
 
+// The name box of the gymnast dialog left with `typed`: the refusal, in the current language,
+// when another gymnast of the competition (not hers, key) has that name and it is not the name
+// last accepted but for letter case; nothing when the name is accepted.
+std::optional<QString> refusedName(Database& db, qint64 key, const QString& typed, const QString& accepted);
+
 // The shape of a subdivision as its stored rows show it (OmplirAparells): none when the
 // subdivision has no rows yet.
 struct SubdivisionShape {

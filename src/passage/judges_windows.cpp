@@ -389,13 +389,15 @@ void Form14::StJutges_ButtonClick(int button)
     }
     switch (button) {
     case 1: {
+        // A new judge after a judge with a name; on an empty new row, no other one.
         const QModelIndex i = SgJut->currentIndex();
-        if (i.isValid() && model_->isRowDirty(i.row()))
-            model_->postRow(i.row());
-        const int row = model_->appendRow();
-        SgJut->setCurrentIndex(model_->index(row, ColName));
+        const int row = model_->startNewRow(i.isValid() ? i.row() : -1, ColName);
         SgJut->setFocus();
-        SgJut->edit(model_->index(row, ColName));
+        if (row < 0)
+            break;
+        SgJut->setCurrentIndex(model_->index(row, ColName));
+        if (model_->isNewRow(row))
+            SgJut->edit(model_->index(row, ColName));
         break;
     }
     case 2: {

@@ -55,7 +55,7 @@ QWidget* indented(QWidget* w, QWidget* parent)
 } // namespace
 
 OpConsul::OpConsul(QueryOptionsForm& form, int competitions, QWidget* parent)
-    : QDialog(parent), form_(form), competitions_(competitions)
+    : ClosingDialog(parent), form_(form), competitions_(competitions)
 {
     setObjectName(QStringLiteral("OpConsul"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -344,11 +344,14 @@ void OpConsul::BtAcord_Click()
     QDialog::accept();
 }
 
-void OpConsul::BtAnular_Click()
+void OpConsul::BtAnular_Click() { reject(); }
+
+bool OpConsul::closingSteps(int result)
 {
     closing_ = true;
-    form_.cancel(competitions_);
-    QDialog::reject();
+    if (result == QDialog::Rejected)
+        form_.cancel(competitions_);
+    return true;
 }
 
 void OpConsul::BtPercent_Click()

@@ -2,6 +2,7 @@
 // OpConsul: the options dialog of a query, a view of the query window's QueryOptionsForm. Each
 // showing keeps the values for Cancel; OK keeps what was chosen.
 
+#include "app/closing_dialog.h"
 #include "queries/options_form.h"
 
 #include <QDialog>
@@ -16,7 +17,7 @@ class QRadioButton;
 
 namespace kta {
 
-class OpConsul : public QDialog {
+class OpConsul : public ClosingDialog {
     Q_OBJECT
 public:
     OpConsul(QueryOptionsForm& form, int competitions, QWidget* parent = nullptr);
@@ -36,10 +37,10 @@ public:
     QLineEdit* TxPerMax() const { return TxPerMax_; }
     QLabel* label(const QString& name) const;
 
-    void reject() override { BtAnular_Click(); }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Cancel, Escape and the close box: the values kept at the showing come back.
+    bool closingSteps(int result) override;
 
 private:
     void sync();

@@ -97,7 +97,7 @@ Consulta::ShellServices Consulta::defaultServices()
 }
 
 Consulta::Consulta(ProgramState& st, QWidget* parent, FileChoosers choosers, ShellServices services)
-    : QDialog(parent), st_(st), session_(st), choosers_(std::move(choosers)), services_(std::move(services))
+    : ClosingDialog(parent), st_(st), session_(st), choosers_(std::move(choosers)), services_(std::move(services))
 {
     setObjectName(QStringLiteral("Consulta"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -207,7 +207,7 @@ void Consulta::sync()
 
 void Consulta::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    ClosingDialog::showEvent(event);
     reactivate();
 }
 
@@ -315,23 +315,21 @@ void Consulta::BtDesar_Click()
 
 void Consulta::BtAnular_Click() { reject(); }
 
-void Consulta::reject()
+bool Consulta::closingSteps(int)
 {
     if (busy_)
-        return;
+        return false;
     switch (session_.BtAnular()) {
     case QuerySession::CloseStep::Stay:
         sync();
-        return;
+        return false;
     case QuerySession::CloseStep::SaveFirst:
         // A save that did not happen (cancelled or refused) keeps the window and its build.
-        if (!save())
-            return;
-        break;
+        return save();
     case QuerySession::CloseStep::Close:
         break;
     }
-    QDialog::reject();
+    return true;
 }
 
 void Consulta::BtOpcions_Click()

@@ -2,6 +2,7 @@
 // Consulta: the query window, where a query is put together (the list of competitions, the
 // options, the points criterion), built and saved. A thin view over QuerySession.
 
+#include "app/closing_dialog.h"
 #include "queries/query_session.h"
 
 #include <QDialog>
@@ -13,7 +14,7 @@ class QPushButton;
 
 namespace kta {
 
-class Consulta : public QDialog {
+class Consulta : public ClosingDialog {
     Q_OBJECT
 public:
     // The file dialogs, replaceable (tests): the file to add, from a start folder, and the name
@@ -57,11 +58,10 @@ public:
     QListView* list() const { return LsTitol_; }
     QLabel* titleLabel() const { return LbTitol_; }
 
-    // Closing (the close button, the close box, Escape): a build not saved asks to be saved.
-    void reject() override;
-
 protected:
     void showEvent(QShowEvent* event) override;
+    // Closing (the close button, the close box, Escape): a build not saved asks to be saved.
+    bool closingSteps(int result) override;
 
 private:
     void sync();

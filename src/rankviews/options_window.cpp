@@ -589,13 +589,8 @@ void OptionsPages::leaveOutOfTeams()
 
 void OptionsPages::choosePicture()
 {
-    const std::optional<PickerChoice> choice = Form23::pick(PickerCaller::RankingOptions, form_.isQuery(), this);
-    if (!choice)
-        return;
-    if (choice->noImage)
-        form_.setAddedPicture({});
-    else if (!choice->picture.isNull())
-        form_.setAddedPicture(pictureBytes(choice->picture));
+    Form23::pickPicture(PickerCaller::RankingOptions, form_.isQuery(), this,
+                        [this](const PickerChoice& choice) { form_.setAddedPicture(choice.bytes()); });
 }
 
 bool OptionsPages::apply()

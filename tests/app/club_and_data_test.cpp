@@ -3,6 +3,7 @@
 #include "app/competition_data.h"
 #include "app/image_picker.h"
 #include "app/own_club.h"
+#include "app/typed_ahead.h"
 #include "common/database.h"
 #include "common/databases.h"
 #include "common/paths.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -100,6 +102,86 @@ TEST_F(OwnClubTest, TheRecordSavesItsFieldsAndLogoAndReloadsThem)
     saveOwnClub(*db, cleared);
     EXPECT_TRUE(db->scalar(QStringLiteral("SELECT Fotos FROM \"El Meu Equip\"")).isNull());
     EXPECT_TRUE(ownClubIncomplete(loadOwnClub(*db)));
+}
+
+namespace {
+
+// Keys queued on a window before the program reads them, each going to whatever has the focus
+// when its turn comes, as a fast typist's keys reach a busy program.
+void typeAhead(QWidget* window, const QString& text, bool enterFirst)
+{
+    const auto post = [window](int key, const QString& t) {
+        QCoreApplication::postEvent(window->windowHandle(), new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, t));
+        QCoreApplication::postEvent(window->windowHandle(), new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, t));
+    };
+    if (enterFirst)
+        post(Qt::Key_Return, QStringLiteral("\r"));
+    for (const QChar c : text)
+        post(c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A + (c.toUpper().unicode() - 'A'), QString(c));
+}
+
+} // namespace
+
+// A box given the selection on focus: the focus moved to it by the program (Enter moving on),
+// with the next keys already waiting, has its text replaced by them, none lost; a line box and
+// an editable list alike; a click into it selects the text too.
+TEST(SelectOnFocusTest, KeysTypedAheadReplaceTheTextOfTheBoxReached)
+{
+    QWidget window;
+    auto* first = new QLineEdit(&window);
+    auto* line = new QLineEdit(QStringLiteral("stored"), &window);
+    auto* list = new QComboBox(&window);
+    list->setEditable(true);
+    list->addItems({QStringLiteral("Aleví"), QStringLiteral("Infantil")});
+    first->move(0, 0);
+    line->move(0, 40);
+    list->move(0, 80);
+    selectWholeTextOnFocus(line);
+    selectWholeTextOnFocus(list);
+    window.resize(200, 140);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    struct Case {
+        QWidget* box;
+        QLineEdit* text;
+    };
+    for (const Case& c : {Case{line, line}, Case{list, list->lineEdit()}}) {
+        first->setFocus();
+        c.text->setText(QStringLiteral("stored"));
+        typeAhead(&window, QStringLiteral("nou"), false);
+        c.box->setFocus(); // as a window moves on, with the keys already queued
+        QApplication::processEvents();
+        EXPECT_EQ(c.text->text(), QStringLiteral("nou"));
+        // A click gives the focus: the text is selected once the click is over.
+        first->setFocus();
+        QTest::mouseClick(c.text, Qt::LeftButton, {}, QPoint(5, c.text->height() / 2));
+        EXPECT_EQ(c.text->selectedText(), QStringLiteral("nou"));
+    }
+}
+
+// The own club's boxes given the focus by the window itself (as it opens, or back from the
+// picture chooser), with keys already waiting: they replace what the box held.
+TEST_F(OwnClubTest, KeysTypedAheadReplaceTheValueOfTheBoxGivenTheFocus)
+{
+    auto db = Database::open(general);
+    OwnClubRecord r;
+    r.values[0] = QStringLiteral("12");
+    r.values[1] = QStringLiteral("Vell");
+    saveOwnClub(*db, r);
+    MeuEquip w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (const int box : {0, 1}) {
+        SCOPED_TRACE(box);
+        w.TxFitxa[2]->setFocus();
+        typeAhead(&w, box == 0 ? QStringLiteral("34") : QStringLiteral("Nou"), false);
+        w.TxFitxa[static_cast<size_t>(box)]->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(w.TxFitxa[static_cast<size_t>(box)]->text(), box == 0 ? QStringLiteral("34") : QStringLiteral("Nou"));
+    }
+    w.close();
 }
 
 TEST_F(OwnClubTest, TheWindowStoresWhatIsTypedWhenItCloses)

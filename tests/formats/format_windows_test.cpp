@@ -6,6 +6,8 @@
 #include "common/paths.h"
 #include "common/program_state.h"
 #include "common/units.h"
+#include "app/image_picker.h"
+#include "common/settings.h"
 #include "formats/element_window.h"
 #include "formats/format_list_window.h"
 
@@ -14,7 +16,9 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QImage>
+#include <QListWidget>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -566,6 +570,58 @@ void writePicture(const QString& path, const QColor& colour)
 }
 
 bool showsPicture(const QLabel* l) { return !l->pixmap().isNull(); }
+
+// The picture button of a picture element: OK in the picture chooser with nothing it can load
+// (a folder without pictures, a file that is no picture) leaves the element's picture and its
+// labels as they were; a picture chosen replaces them.
+TEST_F(ElementWindow, ThePictureStaysWhenThePictureChooserHasNothingToLoad)
+{
+    Page page = individualPage({QStringLiteral("Arial")});
+    const QString program = Paths::programFolder();
+    writePicture(program + QStringLiteral("/Pictures/logo.png"), Qt::red);
+    const QString pictures = path(QStringLiteral("pictures"));
+    QDir().mkpath(pictures + QStringLiteral("/empty"));
+    writePicture(pictures + QStringLiteral("/a.bmp"), Qt::blue);
+    QFile broken(pictures + QStringLiteral("/b.gif"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Imatges"), pictures);
+    row(QStringLiteral("FormatIndividual"), {{"Id", 12}, {"Nom", QStringLiteral("F")}, {"NomCamp", QStringLiteral("IMATGE")},
+                                             {"Tipus", QStringLiteral("IMATGE")}, {"Titol", QStringLiteral("logo.png")},
+                                             {"Imatge", QStringLiteral("Pictures/logo.png")}, {"LiniaFinal", 20.0},
+                                             {"ColumnaFinal", 30.0}});
+    const qint64 element = db->scalar(QStringLiteral("SELECT MAX(IdAuto) FROM FormatIndividual")).toLongLong();
+    FormatStore store(*db);
+    struct Case {
+        const char* name;
+        std::function<void(Form23*)> choose;
+        QString picture; // the label afterwards
+    };
+    const Case cases[] = {
+        {"a folder without pictures", [&](Form23* p) { p->showFolder(pictures + QStringLiteral("/empty")); },
+         QStringLiteral("Pictures/logo.png")},
+        {"a file that is no picture",
+         [](Form23* p) { p->selectFile(p->File1->row(p->File1->findItems(QStringLiteral("b.gif"), Qt::MatchExactly).value(0))); },
+         QStringLiteral("Pictures/logo.png")},
+        {"a picture", [](Form23* p) { p->selectFile(0); }, QDir::cleanPath(pictures) + QStringLiteral("/a.bmp")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormatPartida w(store, FormatContext(page.editing), page.context, 12, element, page.colours, QStringLiteral("F"));
+        w.show();
+        ASSERT_TRUE(showsPicture(w.ImImatge));
+        QTimer::singleShot(0, [&c] {
+            auto* picker = qobject_cast<Form23*>(QApplication::activeModalWidget());
+            ASSERT_NE(picker, nullptr);
+            c.choose(picker);
+            picker->BtAcord->click();
+        });
+        QTest::mouseClick(w.BtImatge, Qt::LeftButton);
+        EXPECT_EQ(w.LbImatge->text(), c.picture);
+        EXPECT_TRUE(showsPicture(w.ImImatge));
+    }
+}
 
 // The picture of a picture element, the competition's logo and the four apparatus pictures are
 // previewed. A picture element whose file is gone opens without it: the no-picture text, no file

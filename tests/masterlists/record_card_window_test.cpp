@@ -1,7 +1,9 @@
 // The record-card windows over the master-lists window: a person added through the card
 // stands in the list, the keys the boxes take, and the browse and edit states of the buttons.
 
+#include "app/image_picker.h"
 #include "common/row_cursor.h"
+#include "common/settings.h"
 #include "masterlists/master_lists_window.h"
 #include "masterlists/masterlists_hooks.h"
 #include "masterlists/record_card_window.h"
@@ -11,7 +13,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QListWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -482,4 +489,150 @@ TEST_F(RecordCardWindowTest, TheSubTeamsWindowStoresTheNameBeingTypedWhenItClose
         EXPECT_TRUE(prompter.asked().isEmpty());
         EXPECT_EQ(column(QStringLiteral("SELECT Equip FROM Equips ORDER BY Equip")), c.stored);
     }
+}
+
+// The photo button of every card: OK in the picture chooser with nothing it can load (a folder
+// without pictures, a file that is no picture) keeps the card's photo and still puts the card
+// into editing; the no-image choice clears it; a picture replaces it. Save stores what is shown.
+TEST_F(RecordCardWindowTest, ThePhotoStaysWhenThePictureChooserHasNothingToLoad)
+{
+    const QString pictures = path(QStringLiteral("pictures"));
+    QDir().mkpath(pictures + QStringLiteral("/empty"));
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    red.save(pictures + QStringLiteral("/a.bmp"), "BMP");
+    QFile broken(pictures + QStringLiteral("/b.gif"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Imatges"), pictures);
+    QImage blue(4, 4, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QByteArray stored = pictureBytes(blue);
+
+    enum class Choice { EmptyFolder, Unreadable, NoImage, Picture };
+    struct Kind {
+        CardKind kind;
+        const char* table;
+    };
+    const Kind kinds[] = {{CardKind::Gymnast, "Gimnasta"}, {CardKind::Judge, "Jutges"}, {CardKind::Coach, "Entrenador"},
+                          {CardKind::Club, "Club"}};
+    const Choice choices[] = {Choice::EmptyFolder, Choice::Unreadable, Choice::NoImage, Choice::Picture};
+    addPerson(QStringLiteral("Gimnasta"), {3, QStringLiteral("Roca"), QStringLiteral("Anna"), {}, {}, true, {}});
+    addPerson(QStringLiteral("Jutges"), {3, QStringLiteral("Roca"), QStringLiteral("Anna"), {}, {}, true, {}});
+    addPerson(QStringLiteral("Entrenador"), {3, QStringLiteral("Roca"), QStringLiteral("Anna"), {}, {}, true, {}});
+    addClub(3, QStringLiteral("Egara"));
+    for (const Kind& k : kinds) {
+        for (const Choice choice : choices) {
+            SCOPED_TRACE(QStringLiteral("%1, choice %2").arg(QLatin1String(k.table)).arg(int(choice)).toStdString());
+            const QString table = QLatin1String(k.table);
+            db->exec(QStringLiteral("UPDATE \"%1\" SET Fotos = ? WHERE licencia = 3").arg(table), {stored});
+            RecordCardWindow card(*db, k.kind);
+            CardOpening opening;
+            opening.currentCode = 3;
+            opening.currentKey = k.kind == CardKind::Club ? QStringLiteral("Egara") : QStringLiteral("Roca, Anna");
+            card.openOver(opening, 0);
+            card.show();
+            ASSERT_FALSE(card.ImFoto->pixmap().isNull());
+            ASSERT_FALSE(card.BtGravar->isEnabled());
+            QTimer::singleShot(0, [&] {
+                auto* picker = qobject_cast<Form23*>(QApplication::activeModalWidget());
+                ASSERT_NE(picker, nullptr);
+                switch (choice) {
+                case Choice::EmptyFolder: picker->showFolder(pictures + QStringLiteral("/empty")); break;
+                case Choice::Unreadable:
+                    picker->selectFile(picker->File1->row(picker->File1->findItems(QStringLiteral("b.gif"), Qt::MatchExactly).value(0)));
+                    break;
+                case Choice::NoImage: picker->ChGrafic->setChecked(true); break;
+                case Choice::Picture: picker->selectFile(0); break;
+                }
+                picker->BtAcord->click();
+            });
+            QTest::mouseClick(card.BtFoto, Qt::LeftButton);
+            EXPECT_TRUE(card.BtGravar->isEnabled()) << "the card edits";
+            EXPECT_FALSE(card.BtNou->isEnabled());
+            EXPECT_FALSE(card.BtDire[4]->isEnabled());
+            card.BtGravar_Click();
+            const QImage kept = pictureFromBytes(
+                scalar(QStringLiteral("SELECT Fotos FROM \"%1\" WHERE licencia = 3").arg(table)).toByteArray());
+            switch (choice) {
+            case Choice::EmptyFolder:
+            case Choice::Unreadable:
+                EXPECT_FALSE(card.ImFoto->pixmap().isNull()) << "the photo shown stays";
+                ASSERT_FALSE(kept.isNull()) << "the photo stored stays";
+                EXPECT_EQ(kept.pixelColor(1, 1), QColor(Qt::blue));
+                break;
+            case Choice::NoImage:
+                EXPECT_TRUE(card.ImFoto->pixmap().isNull());
+                EXPECT_TRUE(kept.isNull());
+                break;
+            case Choice::Picture:
+                ASSERT_FALSE(kept.isNull());
+                EXPECT_EQ(kept.pixelColor(1, 1), QColor(Qt::red));
+                break;
+            }
+            card.BtDire_Click(4);
+        }
+    }
+    EXPECT_TRUE(prompter.asked().isEmpty());
+}
+
+// A card adding a person whose name another person has: the save refuses it; Escape then does
+// what Cancel does. A card opened to add closes without the row; a new row started on a card
+// browsing the list goes back to the person on screen, the card open and browsing.
+TEST_F(RecordCardWindowTest, EscapeAfterARefusedNameCancelsTheNewRow)
+{
+    addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"));
+    addClub(3, QStringLiteral("Egara"));
+    struct Case {
+        CardKind kind;
+        int mode;          // 1: opened to add; 0: browsing, then New
+        bool closes;
+    };
+    const Case cases[] = {{CardKind::Gymnast, 1, true}, {CardKind::Gymnast, 0, false}, {CardKind::Club, 1, true},
+                          {CardKind::Club, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1, mode %2").arg(c.kind == CardKind::Club ? "club" : "gymnast").arg(c.mode).toStdString());
+        prompter.clear();
+        state().ModeFitxa = static_cast<qint16>(c.mode);
+        const bool club = c.kind == CardKind::Club;
+        RecordCardWindow card(*db, c.kind);
+        CardOpening opening;
+        opening.currentCode = 3;
+        opening.currentKey = club ? QStringLiteral("Egara") : QStringLiteral("Roca, Anna");
+        card.openOver(opening, c.mode);
+        card.show();
+        QApplication::setActiveWindow(&card);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+        if (c.mode == 0)
+            QTest::mouseClick(card.BtNou, Qt::LeftButton);
+        if (club) {
+            card.TxFitxa.value(1)->setText(QStringLiteral("Egara"));
+        } else {
+            card.TxFitxa.value(1)->setText(QStringLiteral("Anna"));
+            card.TxFitxa.value(2)->setText(QStringLiteral("Roca"));
+        }
+        QTest::mouseClick(card.BtGravar, Qt::LeftButton);
+        ASSERT_EQ(prompter.asked().size(), 1) << "the name is refused";
+        ASSERT_TRUE(card.BtGravar->isEnabled());
+        ASSERT_TRUE(card.isVisible());
+        ASSERT_TRUE(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(card.isVisible(), !c.closes);
+        EXPECT_FALSE(card.card().isEditing());
+        EXPECT_FALSE(card.card().isNewRow());
+        if (!c.closes) {
+            EXPECT_TRUE(card.BtDire[4]->isEnabled());
+            EXPECT_EQ(card.BtBorrar->text(), Texts::get(95));
+            EXPECT_EQ(card.TxFitxa.value(1)->text(), club ? QStringLiteral("Egara") : QStringLiteral("Anna"));
+            EXPECT_EQ(QApplication::focusWidget(), card.BtDire[4]);
+            // Escape once more, browsing, closes the card.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_FALSE(card.isVisible());
+        }
+        EXPECT_EQ(scalar(club ? QStringLiteral("SELECT COUNT(*) FROM Club WHERE licencia > 0")
+                              : QStringLiteral("SELECT COUNT(*) FROM Gimnasta")).toInt(), 1);
+    }
+    state().ModeFitxa = 0;
 }

@@ -7,13 +7,17 @@
 #include "organizer/gymnast_list.h"
 #include "organizer/list_windows.h"
 #include "organizer/organizer_window.h"
+#include "common/settings.h"
 #include "organizer_fixture.h"
+#include "passage/judges_windows.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 using namespace kta;
 using namespace kta::test;
@@ -319,4 +323,88 @@ TEST_F(GymnastEditingTest, TheCoachesWindowGoesOnToTheRightAfterAPickOrEnter)
     w.close();
     EXPECT_EQ(text(QStringLiteral("SELECT Equip || '/' || Federacio || '/' || Fed FROM Entrenador")),
               QStringLiteral("Egara/Madrileña/FMG"));
+}
+
+// New (the button or Ctrl+A) in the grids of the competition's people: after a row with a name
+// the row is stored and a new row started, in the name column; on that empty new row New starts
+// no second one; once a name is typed there, New stores it and starts the next.
+TEST_F(GymnastEditingTest, NewStartsOneNewRowAfterARowWithAName)
+{
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("AltaFormulari"), QStringLiteral("0"));
+    gymnast(10, QStringLiteral("Puig, Anna"));
+    insert(QStringLiteral("Jutges"), {{"Nom", QStringLiteral("Vila, Rosa")}, {"NumAparell", 1}, {"Aparell", QStringLiteral("Salt")}});
+    insert(QStringLiteral("Grups"), {{"Grup", QStringLiteral("G1")}});
+    struct Window {
+        const char* name;
+        std::function<QWidget*()> open;
+        std::function<QTableView*(QWidget*)> grid;
+        std::function<RowTableModel*(QWidget*)> model;
+        std::function<void(QWidget*)> pressNew;
+        const char* table;
+        const char* typed;
+    };
+    const Window windows[] = {
+        {"the organizer's gymnast list", [] { return static_cast<QWidget*>(Form2::open(nullptr, OrganizerPanels{})); },
+         [](QWidget* w) { return static_cast<Form2*>(w)->SgGim(); },
+         [](QWidget* w) { return qobject_cast<RowTableModel*>(static_cast<Form2*>(w)->SgGim()->model()); },
+         [](QWidget* w) { static_cast<Form2*>(w)->menuItem(QStringLiteral("MnuEditarAfegir"))->trigger(); }, "gim",
+         "Roca, Berta"},
+        {"the judges panel", [] { return static_cast<QWidget*>(new Form14(QStringLiteral("&Jutges"))); },
+         [](QWidget* w) { return w->findChild<QTableView*>(QStringLiteral("SgJut")); },
+         [](QWidget* w) { return static_cast<Form14*>(w)->model(); },
+         [](QWidget* w) { QTest::keyClick(w->findChild<QTableView*>(QStringLiteral("SgJut")), Qt::Key_A, Qt::ControlModifier); },
+         "Jutges", "Serra, Clara"},
+        {"the groups window", [this] { return static_cast<QWidget*>(new Form12(*db, QStringLiteral("&Grups"), nullptr)); },
+         [](QWidget* w) { return static_cast<Form12*>(w)->grid(); },
+         [](QWidget* w) { return &static_cast<Form12*>(w)->model(); },
+         [](QWidget* w) { QTest::keyClick(static_cast<Form12*>(w)->grid(), Qt::Key_A, Qt::ControlModifier); }, "Grups", "G2"},
+    };
+    for (const Window& c : windows) {
+        SCOPED_TRACE(c.name);
+        QWidget* w = c.open();
+        ASSERT_NE(w, nullptr);
+        w->show();
+        QApplication::setActiveWindow(w);
+        QTableView* grid = c.grid(w);
+        RowTableModel* model = c.model(w);
+        ASSERT_TRUE(grid && model);
+        const int rows = model->rowCount();
+        ASSERT_GE(rows, 1);
+        grid->setFocus();
+        grid->setCurrentIndex(model->index(0, 0)); // a row with a name
+        c.pressNew(w);
+        QApplication::processEvents();
+        ASSERT_EQ(model->rowCount(), rows + 1);
+        const int added = grid->currentIndex().row();
+        EXPECT_TRUE(model->isNewRow(added));
+        EXPECT_EQ(grid->currentIndex().column(), 0) << "the name column";
+        // New again on the empty new row: no second one.
+        if (QWidget* editor = QApplication::focusWidget(); editor && editor != grid && grid->isAncestorOf(editor))
+            QTest::keyClick(editor, Qt::Key_Escape); // the cell opened for the name, left empty
+        grid->setFocus();
+        c.pressNew(w);
+        QApplication::processEvents();
+        EXPECT_EQ(model->rowCount(), rows + 1);
+        EXPECT_EQ(grid->currentIndex().row(), added);
+        // A name typed there: New stores her and starts the next row.
+        if (QWidget* editor = QApplication::focusWidget(); editor && editor != grid && grid->isAncestorOf(editor))
+            QTest::keyClick(editor, Qt::Key_Escape);
+        ASSERT_TRUE(model->setData(model->index(added, 0), QString::fromUtf8(c.typed)));
+        grid->setFocus();
+        c.pressNew(w);
+        QApplication::processEvents();
+        EXPECT_EQ(model->rowCount(), rows + 2);
+        const QString nameField = QString::fromLatin1(c.table) == QLatin1String("gim") ? QStringLiteral("cognoms")
+                                  : QString::fromLatin1(c.table) == QLatin1String("Jutges") ? QStringLiteral("Nom")
+                                                                                             : QStringLiteral("Grup");
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"%2\" = ?").arg(QLatin1String(c.table), nameField),
+                        {QString::fromUtf8(c.typed)})
+                      .toInt(),
+                  1);
+        const bool organizer = qobject_cast<Form2*>(w) != nullptr; // it goes as it closes
+        w->close();
+        QApplication::processEvents();
+        if (!organizer)
+            delete w;
+    }
 }

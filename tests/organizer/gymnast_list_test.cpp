@@ -17,7 +17,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 using namespace kta;
 using namespace kta::test;
@@ -292,6 +295,7 @@ TEST_F(GymnastListTest, ColumnChoiceWithItsDefaultsAndTheSecondVault)
     EXPECT_FALSE(choice.shows(ColBirth));
     EXPECT_TRUE(choice.shows(ColName));
     Form8 dialog(choice, QStringLiteral("&Columnes"), nullptr);
+    dialog.show(); // each opening shows the dialog kept loaded
     dialog.box(1)->setChecked(true);
     dialog.box(9)->setChecked(false);
     dialog.BtSortir_Click();
@@ -299,12 +303,73 @@ TEST_F(GymnastListTest, ColumnChoiceWithItsDefaultsAndTheSecondVault)
     EXPECT_EQ(setting("ColTot"), QStringLiteral("0"));
     EXPECT_EQ(setting("ColSa2"), QStringLiteral("0")); // never written by the dialog
     // Default then Cancel leaves the stored choice.
+    dialog.show();
     dialog.BtDefecte_Click();
     EXPECT_FALSE(dialog.box(1)->isChecked());
     dialog.BtCancelar_Click();
     EXPECT_TRUE(dialog.box(1)->isChecked());
     EXPECT_TRUE(choice.shows(ColBirth));
     EXPECT_FALSE(choice.shows(ColTotal));
+}
+
+// The columns dialog as the organizer keeps it (Ctrl+C opens it again each time): a tick left
+// by Escape is not kept; "Per Defecte" pressed by keys puts the default choice in the boxes and
+// hands the focus to OK, so that the next Enter stores it.
+TEST_F(GymnastListTest, TheColumnsDialogDropsWhatEscapeLeftAndPerDefecteGoesOnToOk)
+{
+    fourGymnasts();
+    setting("ColTot", QStringLiteral("0"));
+    Form2* w = Form2::open(nullptr, OrganizerPanels{});
+    ASSERT_NE(w, nullptr);
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTableView* list = w->SgGim();
+    ASSERT_TRUE(list->isColumnHidden(ColBirth));
+    ASSERT_TRUE(list->isColumnHidden(ColTotal));
+
+    // Runs `act` on the dialog once it is up; a dialog still open afterwards is cancelled.
+    const auto onDialog = [](std::function<void(QDialog*)> act) {
+        QTimer::singleShot(0, [act] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_EQ(dialog->objectName(), QStringLiteral("Form8"));
+            act(dialog);
+            QApplication::processEvents();
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the dialog is still open";
+                dialog->reject();
+            }
+        });
+    };
+    const auto box = [](QDialog* d, int i) { return d->findChild<QCheckBox*>(QStringLiteral("ChGim%1").arg(i)); };
+
+    onDialog([&box](QDialog* d) {
+        QTest::keyClick(box(d, 1), Qt::Key_Space); // the birth date ticked
+        ASSERT_TRUE(box(d, 1)->isChecked());
+        QTest::keyClick(box(d, 1), Qt::Key_Escape);
+    });
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(list->isColumnHidden(ColBirth));
+    EXPECT_TRUE(setting("ColDat").isEmpty());
+    QApplication::setActiveWindow(w); // as the window manager gives it back
+
+    onDialog([&box](QDialog* d) {
+        EXPECT_FALSE(box(d, 1)->isChecked()) << "the tick left by Escape is back";
+        EXPECT_FALSE(box(d, 9)->isChecked());
+        auto* byDefault = d->findChild<QPushButton*>(QStringLiteral("BtDefecte"));
+        byDefault->setFocus();
+        QTest::keyClick(byDefault, Qt::Key_Space);
+        EXPECT_TRUE(box(d, 9)->isChecked());
+        EXPECT_FALSE(box(d, 1)->isChecked());
+        EXPECT_EQ(d->focusWidget(), d->findChild<QPushButton*>(QStringLiteral("BtSortir")));
+        QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+    });
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(setting("ColTot"), QStringLiteral("1"));
+    EXPECT_EQ(setting("ColDat"), QStringLiteral("0"));
+    EXPECT_FALSE(list->isColumnHidden(ColTotal));
+    EXPECT_TRUE(list->isColumnHidden(ColBirth));
 }
 
 TEST_F(GymnastListTest, StoredWidthsAreRestoredWhenTheListOpens)

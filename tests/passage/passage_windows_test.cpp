@@ -32,6 +32,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QPushButton>
 #include <QTest>
@@ -900,4 +902,152 @@ TEST_F(PassageWindowsTest, GoToInTheTimingFindsItsLineInAnOrderEditedAndNotSaved
     }
     EXPECT_EQ(editor.ControlGravar, 1);
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Rot").toInt(), 7);
+}
+
+namespace {
+
+// Keys typed ahead: queued together on the window, each delivered to whatever box has the
+// focus when its turn comes, as a fast typist's keys reach a busy program.
+void typeAhead(QWidget* window, const QList<QPair<int, QString>>& keys)
+{
+    for (const auto& [key, text] : keys) {
+        QCoreApplication::postEvent(window->windowHandle(), new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+        QCoreApplication::postEvent(window->windowHandle(), new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+    }
+}
+
+QList<QPair<int, QString>> letters(const QString& text)
+{
+    QList<QPair<int, QString>> keys;
+    for (const QChar c : text)
+        keys.append({c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : Qt::Key_Space, QString(c)});
+    return keys;
+}
+
+const QPair<int, QString> enter{Qt::Key_Return, QStringLiteral("\r")};
+
+void showActive(QWidget* window)
+{
+    window->show();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+} // namespace
+
+// The name box left with the name of another gymnast of the competition (by Enter, by Tab, or
+// by OK): the real message box says so, the box gets the name it had back and keeps the focus,
+// and OK stores nothing. The same name in other letter case, or her own, is taken.
+TEST_F(PassageWindowsTest, TheGymnastDialogRefusesANameInUseAsItsBoxIsLeft)
+{
+    enum class Leave { Enter, Tab, Ok };
+    struct Case {
+        const char* typed;
+        Leave leave;
+        bool refused;
+    };
+    const Case cases[] = {{"G12", Leave::Enter, true}, {"g13", Leave::Tab, true}, {"G12", Leave::Ok, true},
+                          {"g11", Leave::Enter, false}, {"Nova, Anna", Leave::Tab, false}};
+    const qint64 key = db->scalar("SELECT rowid FROM gim WHERE Dorsal = 11").toLongLong();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        test::ReturnClosedBoxes boxes;
+        PrompterScope scope(boxes);
+        Dades dialog(key, true);
+        ASSERT_NO_FATAL_FAILURE(showActive(&dialog));
+        auto* name = dialog.findChild<QLineEdit*>("TxDades0");
+        ASSERT_TRUE(name);
+        name->setFocus();
+        QTest::keyClicks(name, QString::fromUtf8(c.typed));
+        ASSERT_EQ(name->text(), QString::fromUtf8(c.typed)) << "what is typed replaces the name";
+        switch (c.leave) {
+        case Leave::Enter: QTest::keyClick(name, Qt::Key_Return); break;
+        case Leave::Tab: QTest::keyClick(name, Qt::Key_Tab); break;
+        case Leave::Ok: dialog.accept(); break;
+        }
+        QApplication::processEvents();
+        if (c.refused) {
+            ASSERT_EQ(boxes.told.size(), 1);
+            EXPECT_EQ(boxes.told[0], Texts::get(ptx::TheGymnast) + " " + QString::fromUtf8(c.typed) + " " + Texts::get(ptx::AlreadyIn));
+            EXPECT_EQ(name->text(), "G11");
+            EXPECT_EQ(dialog.focusWidget(), name); // the window's focus, once the box is closed
+            EXPECT_EQ(name->selectedText(), "G11");
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_FALSE(dialog.changed());
+        } else {
+            EXPECT_TRUE(boxes.told.isEmpty());
+            EXPECT_NE(dialog.focusWidget(), name);
+            dialog.accept();
+            EXPECT_TRUE(dialog.changed());
+            EXPECT_TRUE(boxes.told.isEmpty());
+        }
+        EXPECT_EQ(db->scalar("SELECT cognoms FROM gim WHERE Dorsal = 11").toString(),
+                  c.refused ? QStringLiteral("G11") : QString::fromUtf8(c.typed));
+        db->exec("UPDATE gim SET cognoms = 'G11' WHERE Dorsal = 11");
+    }
+}
+
+// Enter moves through the personal data and each box selects its text as it gets the focus, in
+// the focus change itself: keys typed ahead of the program replace the stored values (nothing
+// is added to them and no key is lost), however fast they come.
+TEST_F(PassageWindowsTest, TheGymnastDialogsBoxesTakeKeysTypedAheadInPlaceOfTheirValues)
+{
+    const qint64 key = db->scalar("SELECT rowid FROM gim WHERE Dorsal = 11").toLongLong();
+    Dades dialog(key, true);
+    ASSERT_NO_FATAL_FAILURE(showActive(&dialog));
+    auto* name = dialog.findChild<QLineEdit*>("TxDades0");
+    auto* category = dialog.findChild<QLineEdit*>("TxDades1");
+    auto* club = dialog.findChild<QLineEdit*>("TxDades3");
+    ASSERT_TRUE(name && category && club);
+    ASSERT_EQ(category->text(), "Aleví");
+    name->setFocus();
+    QList<QPair<int, QString>> keys = letters("Roig");
+    keys << enter << enter; // the birth date, then the category
+    keys << letters("Infantil") << enter << letters("Club Nou");
+    typeAhead(&dialog, keys);
+    QApplication::processEvents();
+    EXPECT_EQ(name->text(), "Roig");
+    EXPECT_EQ(category->text(), "Infantil");
+    EXPECT_EQ(club->text(), "Club Nou");
+    EXPECT_EQ(QApplication::focusWidget(), club);
+}
+
+// A click on a tab gives the focus to the licence box (the personal data) or to the position
+// list (the order of passage; the apparatus box while the list is empty). A subdivision or an
+// apparatus chosen by keys sends the focus on: to the apparatus box, then to the position list
+// once it is filled.
+TEST_F(PassageWindowsTest, TheGymnastDialogsTabsAndPlacementBoxesGiveTheFocusOn)
+{
+    test::addRotRow(*db, 1, 1, 1, 1, 11);
+    test::addRotRow(*db, 2, 1, 1, 1, 12);
+    test::addRotRow(*db, 3, 1, 2, 2, 11);
+    test::addRotRow(*db, 4, 1, 2, 2, 12);
+    const qint64 key = db->scalar("SELECT rowid FROM gim WHERE Dorsal = 13").toLongLong();
+    Dades dialog(key, true);
+    ASSERT_NO_FATAL_FAILURE(showActive(&dialog));
+    auto* tabs = dialog.findChild<QTabWidget*>();
+    auto* licence = dialog.findChild<QLineEdit*>("TxDades4");
+    auto* subdivision = dialog.findChild<QComboBox*>("CbSub");
+    auto* apparatus = dialog.findChild<QComboBox*>("CbApa");
+    auto* positions = dialog.findChild<QListWidget*>("LsPos");
+    ASSERT_TRUE(tabs && licence && subdivision && apparatus && positions);
+    const auto clickTab = [tabs](int i) {
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+        QApplication::processEvents();
+    };
+    dialog.findChild<QLineEdit*>("TxDades0")->setFocus();
+    clickTab(1);
+    EXPECT_EQ(QApplication::focusWidget(), apparatus) << "the position list is empty";
+    subdivision->setFocus();
+    QTest::keyClick(subdivision, Qt::Key_Down); // subdivision 1
+    ASSERT_EQ(subdivision->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), apparatus);
+    QTest::keyClick(apparatus, Qt::Key_Down); // vault
+    ASSERT_EQ(apparatus->currentIndex(), 1);
+    ASSERT_EQ(positions->count(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), positions);
+    clickTab(0);
+    EXPECT_EQ(QApplication::focusWidget(), licence);
+    clickTab(1);
+    EXPECT_EQ(QApplication::focusWidget(), positions);
 }
