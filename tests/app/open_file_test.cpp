@@ -5,6 +5,7 @@
 #include "common/database.h"
 #include "common/databases.h"
 #include "common/program_state.h"
+#include "common/ranks_mark.h"
 #include "common/settings.h"
 #include "common/texts.h"
 #include "open_file_fixtures.h"
@@ -632,7 +633,10 @@ TEST_F(DamagedFileTest, ASchemaThatLostTablesIsCompletedAndTheirRowsFound)
     ASSERT_EQ(out.status, OpenStatus::Opened) << lastMessage().toStdString();
     auto db = Database::open(p);
     EXPECT_TRUE(db->integrityOk());
-    EXPECT_EQ(db->tables(), tables);
+    // Every table is back; the opening adds the mark of the stored ranks.
+    QStringList after = db->tables();
+    EXPECT_TRUE(after.removeOne(ranksMarkTable()));
+    EXPECT_EQ(after, tables);
     EXPECT_EQ(count(*db, QStringLiteral("gim")), 600);
     EXPECT_EQ(count(*db, QStringLiteral("Jutges")), 22);
     EXPECT_EQ(count(*db, QStringLiteral("Rot")), 2000);
