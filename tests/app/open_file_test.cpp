@@ -163,6 +163,7 @@ TEST_F(OpenFileTest, AQueryOpensAsAQuery)
     const QString p = competition(QStringLiteral("Consulta 2024.mdb"), fixture);
     addGymnast(p, QVariant(), QStringLiteral("Sense número"));
     state().OpcioQualificacio = true;
+    state().OpcioValorApaAfa = 3; // the competition open before had an added apparatus
 
     const OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Normal, state(), recordingHooks());
 
@@ -172,6 +173,7 @@ TEST_F(OpenFileTest, AQueryOpensAsAQuery)
     EXPECT_EQ(state().OpcioSiNoPunts, 1);
     EXPECT_TRUE(state().OpcioDesempat);
     EXPECT_FALSE(state().OpcioQualificacio);
+    EXPECT_EQ(state().OpcioValorApaAfa, 0) << "a query has no added apparatus";
     // A query keeps its rows and counts no judges.
     EXPECT_EQ(countRows(p, QStringLiteral("gim")), 1);
     EXPECT_FALSE(calls.contains(QStringLiteral("census")));
