@@ -48,6 +48,32 @@ bool fileHasTrigger(Database& db, const QString& name)
                .toInt() > 0;
 }
 
+bool hasRaiser(Database& db, const QString& name)
+{
+    if (!db.onServer())
+        return fileHasTrigger(db, name);
+    return db.scalar(QStringLiteral("SELECT count(*) FROM pg_trigger WHERE tgname = ?"), {name}).toInt() > 0;
+}
+
+// The names of what raises the mark on a watched table of this database: in a file a trigger for
+// the rows added, one for the rows removed and one for the fields the table has; on a server one
+// for the rows added or removed and one for the updates.
+QStringList raisersOf(Database& db, const WatchedTable& w)
+{
+    QStringList out;
+    if (db.onServer()) {
+        if (w.rowsAddedOrRemoved)
+            out << raiserName(w.table, "rows");
+        out << raiserName(w.table, "update");
+        return out;
+    }
+    if (w.rowsAddedOrRemoved)
+        out << raiserName(w.table, "insert") << raiserName(w.table, "delete");
+    if (!presentFields(db, w).isEmpty())
+        out << raiserName(w.table, "update");
+    return out;
+}
+
 // What raises the mark in a file: a trigger per watched table for the rows added and removed,
 // and one for the watched fields that a write really changes.
 void installFileRaisers(Database& db)
@@ -174,7 +200,7 @@ std::optional<RanksMark> readRanksMark(Database& db)
     return mark;
 }
 
-void installRanksMark(Database& db)
+void installRanksMark(Database& db, RaisersMissing missing)
 {
     Transaction tx(db);
     const bool present = db.hasTable(ranksMarkTable());
@@ -189,24 +215,21 @@ void installRanksMark(Database& db)
     }
     if (db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(q(ranksMarkTable()))).toInt() == 0)
         db.exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (1, 1)").arg(q(ranksMarkTable()), q(kRanks), q(kFinalists)));
-    if (db.onServer()) {
-        installServerRaisers(db);
-    } else {
-        // Whatever was written while a raiser was missing is unknown: the mark is raised.
-        bool whole = present;
-        for (const WatchedTable& w : ranksMarkWatches()) {
-            if (!db.hasTable(w.table))
-                continue;
-            if (w.rowsAddedOrRemoved)
-                whole = whole && fileHasTrigger(db, raiserName(w.table, "insert")) &&
-                        fileHasTrigger(db, raiserName(w.table, "delete"));
-            if (!presentFields(db, w).isEmpty())
-                whole = whole && fileHasTrigger(db, raiserName(w.table, "update"));
-        }
-        if (!whole) {
+    bool whole = true;
+    for (const WatchedTable& w : ranksMarkWatches()) {
+        if (!db.hasTable(w.table))
+            continue;
+        for (const QString& name : raisersOf(db, w))
+            whole = whole && hasRaiser(db, name);
+    }
+    if (!whole) {
+        if (db.onServer())
+            installServerRaisers(db);
+        else
             installFileRaisers(db);
+        // Whatever was written while a raiser was missing is unknown: the mark is raised.
+        if (present && missing == RaisersMissing::WritesUnseen)
             db.exec(raiseStatement());
-        }
     }
     tx.commit();
 }

@@ -33,9 +33,12 @@ struct RanksMark {
 std::optional<RanksMark> readRanksMark(Database& db);
 
 // Gives a competition file (or the competition shared on a server) its mark when it has none,
-// raised (nothing is known of its ranks then), with what raises it. A file that has it keeps it
-// as it is. One transaction of its own, never inside another. Throws DbError.
-void installRanksMark(Database& db);
+// raised (nothing is known of its ranks then), with what raises it. A file that has it whole keeps
+// it as it is; one that lost what raises it gets it back, the mark raised (writes may have gone by
+// unseen) unless the tables were just copied whole (RaisersMissing::TablesCopied: a competition
+// shared on a server). One transaction (a savepoint inside the caller's). Throws DbError.
+enum class RaisersMissing { WritesUnseen, TablesCopied };
+void installRanksMark(Database& db, RaisersMissing missing = RaisersMissing::WritesUnseen);
 
 // Inside the ranking run's transaction: the ranks follow the scores again.
 void markRanksCurrent(Database& db);

@@ -179,7 +179,7 @@ void copyToServer(Database& file, Database& server)
         }
     }
     // The server's writes raise the competition's mark of its stored ranks as the file's do.
-    installRanksMark(server);
+    installRanksMark(server, RaisersMissing::TablesCopied);
     tx.commit();
 }
 

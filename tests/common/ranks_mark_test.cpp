@@ -205,6 +205,8 @@ TEST_F(RanksMarkTest, OnAServerTheSameWritesRaiseIt)
     copyToServer(*db, *server);
     ASSERT_TRUE(readRanksMark(*server));
     EXPECT_FALSE(readRanksMark(*server)->ranksBehind);
+    installRanksMark(*server); // as each opening does: whole there, left as it is
+    EXPECT_FALSE(readRanksMark(*server)->ranksBehind);
     for (const Write& w : Writes) {
         SCOPED_TRACE(w.what);
         copyToServer(*db, *server); // the competition as it was
