@@ -7,6 +7,7 @@
 #include "common/database.h"
 #include "common/paths.h"
 #include "common/program_files.h"
+#include "common/ranks_mark.h"
 #include "common/prompter.h"
 #include "common/row_table.h"
 #include "common/settings.h"
@@ -262,6 +263,11 @@ void classifyCopy(Database& db, const NewCompetitionRequest& r, ProgramState& op
         // Designation needs the ranks of this file, computed with its own options.
         runService(services.rankIndividuals, db, options, "individual ranks");
         runService(services.qualifyGymnasts, db, options, "finalists");
+    } else {
+        // The finalists designated in the competition copied are taken as stored, once they
+        // follow its scores (a program killed before its ranking run left them behind).
+        if (services.storedRanksUpToDate)
+            services.storedRanksUpToDate(db, options);
     }
     const int stage = r.copy.stage;
     if (stage == 1 || stage == 4) {
@@ -561,12 +567,19 @@ CreationResult DESARCOMPETICIO(const NewCompetitionRequest& r, ProgramState& s, 
         auto db = openBuilt(work, s);
         options.FitxerCompeticio = work;
         applyDadesOptions(readDadesOptions(*db), options);
+        // What changed on this computer and is not ranked yet belongs to the competition open.
+        options.CanviResultats =
+            !fromTemplate && QFileInfo(source).canonicalFilePath() == QFileInfo(s.FitxerCompeticio).canonicalFilePath()
+                ? s.CanviResultats
+                : qint16(0);
         if (fromTemplate)
             buildFromTemplate(*db, r, s);
         else
             classified = buildFromCopy(*db, r, options, services);
         if (!(!fromTemplate && r.copy.judges))
             addJudgesPanel(*db, r);
+        // Its readers are told when its stored ranks fall behind its scores.
+        installRanksMark(*db);
         created = readDadesOptions(*db);
         db->close();
         db.reset();
@@ -593,13 +606,13 @@ CreationResult DESARCOMPETICIO(const NewCompetitionRequest& r, ProgramState& s, 
         Settings::set(Preferencies, QStringLiteral("CrearCompeCate"), r.perCategory ? QStringLiteral("1") : QStringLiteral("0"));
         Settings::set(Preferencies, QStringLiteral("DesferEmpats"), r.tieBreaks ? QStringLiteral("1") : QStringLiteral("0"));
     }
-    // The new file's options, through the same copy as opening, with three of the creation's
-    // own: no qualification once classified (or from the template), the added apparatus kept
-    // from before, and the old code off.
-    const qint16 valorApaAfa = s.OpcioValorApaAfa;
+    // The new file's options, through the same copy as opening, with two of the creation's own:
+    // no qualification once classified (or from the template), and the old code off. The added
+    // apparatus is the new file's, as every other option (none when its field is empty): the one
+    // of the competition open before would offer an apparatus the new file does not have.
     applyDadesOptions(created, s);
     s.OpcioQualificacio = fromTemplate || classified ? false : created.qualificacio;
-    s.OpcioValorApaAfa = valorApaAfa;
+    s.OpcioValorApaAfa = created.valorApaAfa.value_or(0);
     s.OpcioCodi2005 = false;
     s.FitxerCompeticio = r.target;
     s.TitolCompeticio = r.title.toUpper();

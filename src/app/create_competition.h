@@ -82,6 +82,10 @@ struct CreationServices {
     std::function<void(Database& db, ProgramState& options)> teamResults;     // team results of the whole file
     std::function<void(Database& db, ProgramState& options)> rankTeams;       // team ranks of the whole file
     std::function<void(Database& db, ProgramState& options)> qualifyTeams;    // qualified teams
+    // The stored ranks and the finalists of the copy brought up to date first when they are behind
+    // the scores (the copy's own mark, or options.CanviResultats: results changed on this computer
+    // in the competition copied, which is the one open).
+    std::function<void(Database& db, ProgramState& options)> storedRanksUpToDate;
     // Run once the new file is the open competition: judges census, recent files, menus,
     // the no-group row in the current language, the ranking options window.
     std::function<void(ProgramState& state)> afterCreated;

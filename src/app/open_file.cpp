@@ -9,6 +9,7 @@
 #include "common/errorlog.h"
 #include "common/paths.h"
 #include "common/program_files.h"
+#include "common/ranks_mark.h"
 #include "common/prompter.h"
 #include "common/salvage.h"
 #include "common/score.h"
@@ -463,6 +464,20 @@ void leaveAllCategories(ProgramState& st)
         st.CategoriaSeleccionada.clear();
 }
 
+// A competition keeps the mark that tells its readers whether its stored ranks follow its scores
+// (where the computer works on it: on the server when it is shared there). A file opened for the
+// first time by a program that keeps it gets it raised: what was written before is not known.
+void keepRanksMark(const QString& path, const ProgramState& st)
+{
+    try {
+        auto db = openCompetitionAt(path, st.ContrasenyaBDCompeticio);
+        installRanksMark(*db);
+    } catch (const DbError& e) {
+        // Its readers then know only of the results changed on this computer.
+        qWarning() << "The stored ranks' mark not kept:" << e.message();
+    }
+}
+
 // Runs the structure upgrade. A file that stays below the current version is not left open.
 bool upgradeOpenFile(const QString& path, const DadesOptions& before, ProgramState& st, const OpenHooks& hooks)
 {
@@ -640,6 +655,8 @@ OpenOutcome OBRIRCOMPETICIO(const QString& chosenPath, OpenMode mode, ProgramSta
         return out;
     }
     leaveAllCategories(st);
+    if (!o.isQuery)
+        keepRanksMark(path, st);
     if (hooks.addToRecentFiles)
         hooks.addToRecentFiles(st);
     if (hooks.refreshMenus)
@@ -686,6 +703,8 @@ OpenOutcome reopenRecentFile(int entry, const QString& path, ProgramState& st, c
         return out;
     }
     leaveAllCategories(st);
+    if (!o.isQuery)
+        keepRanksMark(path, st);
     st.PosicioLlistat = 0;
     resetPositions(st);
     if (!o.isQuery) {
@@ -1004,6 +1023,7 @@ DadesOptions readDadesOptions(Database& db)
     if (o.isQuery) {
         o.qualificacio = false;
         o.siNoPunts = number16(d[QStringLiteral("SiNoPunts")]);
+        o.valorApaAfa = qint16(0); // a query has no added apparatus
         return o;
     }
     o.ageFig = v > 30 && flag(d[QStringLiteral("AgeFig")]);

@@ -2,6 +2,7 @@
 
 #include "common/database.h"
 #include "common/databases.h"
+#include "common/ranks_mark.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -177,6 +178,8 @@ void copyToServer(Database& file, Database& server)
                         quotedList(index.columns) + QLatin1Char(')'));
         }
     }
+    // The server's writes raise the competition's mark of its stored ranks as the file's do.
+    installRanksMark(server, RaisersMissing::TablesCopied);
     tx.commit();
 }
 

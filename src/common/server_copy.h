@@ -14,7 +14,8 @@ namespace kta {
 class Database;
 
 // Copies every table of the file onto the server (a connection opened with its preparation),
-// replacing tables of the same names there, with their indexes. One transaction on the server:
+// replacing tables of the same names there, with their indexes, and gives the competition there the
+// mark of its stored ranks with what raises it (common/ranks_mark.h). One transaction on the server:
 // all or nothing. A blank text in a number column goes there as Null (the program reads both as
 // no value); another text that is no number stops the copy (DbError naming the table, column
 // and row). Throws DbError.

@@ -14,6 +14,7 @@
 #include "display/performance_source.h"
 #include "display/ranking_list.h"
 #include "ranking/selection.h"
+#include "ranking/stored_ranks.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -817,9 +818,11 @@ ListRequest DisplayController::listRequest(int button)
     }
     r.fedColumn = fedColumn_;
     r.secondVault = button == 3 && port_.secondVault();
-    r.ranksAsText = s.CanviResultats == 1;
-    // The stored ranks wait for the next ranking run: the audience sees them worked out now.
-    if (s.CanviResultats == 1)
+    // The stored ranks wait for the next ranking run (results changed here, or the file says so):
+    // the audience sees them worked out now.
+    const bool behind = db_ ? storedRanksBehind(*db_, s.CanviResultats == 1) : s.CanviResultats == 1;
+    r.ranksAsText = behind;
+    if (behind)
         r.rankNow = RankingOptions::from(s);
     r.tieBreaks = s.OpcioDesempat;
     r.podium = modePodi_;
@@ -1114,9 +1117,10 @@ void DisplayController::PresentarActuacio()
     in.clockNonZero = valWhole(view_.time[0].text) + valWhole(view_.time[2].text) + valWhole(view_.time[3].text) != 0;
     try {
         PerformanceSource source(*db_);
-        // The stored ranks wait for the next ranking run once results changed here: her rank
-        // is worked out from the scores as they stand, so that the audience never sees an old one.
-        if (s.CanviResultats == 1) {
+        // The stored ranks wait for the next ranking run once results changed (here, or as the
+        // file says): her rank is worked out from the scores as they stand, so that the audience
+        // never sees an old one.
+        if (storedRanksBehind(*db_, s.CanviResultats == 1)) {
             try {
                 in.gymnast = source.gymnastRankedNow(row->num, RankingOptions::from(s));
             } catch (const DbError&) {

@@ -6,6 +6,7 @@
 #include "common/paths.h"
 #include "common/program_files.h"
 #include "common/prompter.h"
+#include "common/ranks_mark.h"
 #include "common/settings.h"
 #include "common/texts.h"
 #include "export/export_texts.h"
@@ -118,9 +119,14 @@ void buildPlainCopy(const CopyRequest& request, const QString& workPath, QString
 {
     copyCompetitionInto(request.file, request.password, workPath);
     auto db = Database::open(workPath, request.password);
+    const RankingResult ranked = bringStoredRanksUpToDate(*db, request.ranks);
+    if (!ranked.ok)
+        throw DbError(DbErrorKind::Other, Texts::join({Texts::get(RanksNotUpToDate), ranked.error}, QStringLiteral("\n")));
     teamResultsForExport(*db, request.team, request.sheets);
     const CopyPlan plan = plainCopyPlan(request.language, request.isQuery, request.lists);
     Transaction tx(*db);
+    // Other programs read the copy: what only this one keeps in its files stays out.
+    removeRanksMark(*db);
     if (db->hasTable(plan.dataTable)) {
         QStringList sets;
         QVariantList values;

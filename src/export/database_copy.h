@@ -5,6 +5,7 @@
 
 #include "common/copy_layout.h"
 #include "export/sheets.h"
+#include "ranking/stored_ranks.h"
 #include "ranking/teams.h"
 
 #include <QString>
@@ -23,6 +24,7 @@ struct CopyRequest {
     CopyLists lists;
     SheetOptions sheets; // what the team computations read: per category, a query ranked by points
     TeamOptions team;
+    StoredRanksOptions ranks; // what brings the copy's stored ranks up to date when they are behind
 };
 
 // "consulta.mdb", "format.mdb", "general.mdb", "Gim~¬.mdb" and "temp.mdb", in any folder and
@@ -32,8 +34,9 @@ bool isReservedCopyName(const QString& path);
 // the print formats or the display.
 bool isProgramDatabase(Database& db);
 
-// Builds the copy at workPath (which must not exist) from a snapshot of the open file: team
-// results, the export flags and every table as the plan says, in one transaction. Names that
+// Builds the copy at workPath (which must not exist) from a snapshot of the open file: its stored
+// ranks brought up to date when they are behind its scores, team results, the export flags and
+// every table as the plan says, in one transaction; the copy keeps no mark of its ranks. Names that
 // could not be given are added to kept. Throws DbError.
 void buildPlainCopy(const CopyRequest& request, const QString& workPath, QStringList* kept = nullptr);
 

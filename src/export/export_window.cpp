@@ -178,6 +178,7 @@ ExportRequest Exportar::request() const
     r.sheets.pointsOrder = ChOrdre_->isChecked() && ChOrdre_->isEnabled();
     r.sheets.secondVault = ChDosSalts_->isChecked() && state_.OpcioGlobalConcurs == 1 && !r.sheets.isQuery;
     r.team = TeamOptions::from(state_);
+    r.ranks = StoredRanksOptions::of(state_);
     return r;
 }
 
@@ -223,7 +224,8 @@ void Exportar::BtExel_Click(const std::function<QString()>& chooseFile)
     BtSortir_->setVisible(true);
 
     if (!plan.error.isEmpty()) {
-        Prompter::current().error(T(Export), Texts::join({T(SnapshotFailed), plan.error}, QStringLiteral("\n\n")));
+        Prompter::current().error(T(Export), Texts::join({T(plan.ranksFailed ? RanksNotUpToDate : SnapshotFailed), plan.error},
+                                                         QStringLiteral("\n\n")));
     } else {
         QString chosen;
         if (chooseFile) {
@@ -253,6 +255,7 @@ CopyRequest Exportar::copyRequest() const
     c.isQuery = r.sheets.isQuery;
     c.sheets = r.sheets;
     c.team = r.team;
+    c.ranks = r.ranks;
     c.lists.gymnasts = r.lists[ExportGymnasts];
     c.lists.withdrawals = r.lists[ExportWithdrawals];
     c.lists.coaches = r.lists[ExportCoaches];

@@ -86,6 +86,13 @@ WorkbookPlan planWorkbook(const ExportRequest& request, const ListProgress& prog
     WorkbookPlan plan;
     try {
         Snapshot snapshot(request.file, request.password);
+        const RankingResult ranked = bringStoredRanksUpToDate(snapshot.db(), request.ranks);
+        if (!ranked.ok) {
+            plan.error = ranked.error;
+            plan.ranksFailed = true;
+            qWarning().noquote() << QStringLiteral("Export ranks") << ranked.error;
+            return plan;
+        }
         plan.sheets = planSheets(snapshot.db(), request, progress);
     } catch (const DbError& e) {
         plan.error = e.message();

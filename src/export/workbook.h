@@ -5,6 +5,7 @@
 
 #include "export/sheet_model.h"
 #include "export/sheets.h"
+#include "ranking/stored_ranks.h"
 #include "ranking/teams.h"
 
 #include <QString>
@@ -31,6 +32,8 @@ struct ExportRequest {
     std::array<bool, ExportListCount> lists{};
     SheetOptions sheets;
     TeamOptions team;
+    // What brings the stored ranks of the copy read up to date first when they are behind.
+    StoredRanksOptions ranks;
 };
 
 // A copy of the open file in a temporary folder of its own, taken through the engine so
@@ -54,12 +57,14 @@ void teamResultsForExport(Database& snapshot, const TeamOptions& team, const She
 struct WorkbookPlan {
     std::vector<SheetModel> sheets;
     QString error; // the snapshot could not be made: nothing was planned
+    bool ranksFailed = false; // its stored ranks could not be brought up to date: nothing was planned
 };
 
 // Called before each ticked list is written, with the list.
 using ListProgress = std::function<void(ExportList list)>;
 
-// The sheets of the ticked lists, in their order, read from a snapshot of the file.
+// The sheets of the ticked lists, in their order, read from a snapshot of the file whose stored
+// ranks are brought up to date first when they are behind its scores.
 WorkbookPlan planWorkbook(const ExportRequest& request, const ListProgress& progress = {});
 // The same, reading the given database as it stands (a snapshot the caller made).
 std::vector<SheetModel> planSheets(Database& snapshot, const ExportRequest& request,

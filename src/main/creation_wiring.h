@@ -7,6 +7,7 @@
 #include "common/database.h"
 #include "ranking/individual_ranks.h"
 #include "ranking/qualification.h"
+#include "ranking/stored_ranks.h"
 #include "ranking/teams.h"
 
 namespace kta {
@@ -28,6 +29,9 @@ inline void wireCompetitionCreation(CreationServices& services)
     services.teamResults = [check](Database& db, ProgramState&) { check(CalcularNotesEquips(db)); };
     services.rankTeams = [check](Database& db, ProgramState&) { check(CrearRanquinEquips(db)); };
     services.qualifyTeams = [check](Database& db, ProgramState&) { check(QualificarEquips(db)); };
+    services.storedRanksUpToDate = [check](Database& db, ProgramState& options) {
+        check(bringStoredRanksUpToDate(db, StoredRanksOptions::of(options)));
+    };
 }
 
 } // namespace kta

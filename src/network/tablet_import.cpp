@@ -373,6 +373,8 @@ void TabletImport::validate(const ScoreRecord& record, const Target& target, Tab
     }
     if (v->kind == ValidationResult::Kind::Stored || v->kind == ValidationResult::Kind::FirstVault)
         ++report.validated;
+    if (v->returnedToPending && returnedToPending)
+        returnedToPending(target.key, record.num, record.aparell);
     if (validated)
         validated(record.num, record.aparell, *v);
 }

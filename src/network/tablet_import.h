@@ -89,6 +89,10 @@ public:
     Validator validator;
     // After each validation: the number, the apparatus and what the validation did.
     std::function<void(qint64 num, int aparell, const ValidationResult& result)> validated;
+    // A validation that emptied a validated score on a computer that follows the others (a
+    // competition-control or results-view computer): the performance (its Rot row, number and
+    // apparatus) is pending again, whichever scoring table validated it.
+    std::function<void(qint64 key, qint64 num, int aparell)> returnedToPending;
     // Set while a clone file lies beside the competition: each validation made on the import's
     // own scoring table is copied into it (a validator's table copies what it validates).
     ScoreDesk::CloneCopy cloneCopy;

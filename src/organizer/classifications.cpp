@@ -6,6 +6,7 @@
 #include "common/score.h"
 #include "common/texts.h"
 #include "ranking/selection.h"
+#include "ranking/stored_ranks.h"
 #include "ranking/teams.h"
 #include "scoring/scoring_texts.h"
 
@@ -146,9 +147,11 @@ Classification ACTUALITZARLLISTATSCOMPETICIONS(Database& competition, Database* 
         return masterLists ? CrearFiltreSeleccio(*masterLists, entry, allClubs, base, language)
                            : CrearFiltreSeleccio(entry, allClubs, {}, base, language);
     };
-    // While results changed since the last ranking the stored ranks are ordered as text.
-    const QString rankOrder =
-        state.CanviResultats == 1 ? rank : QStringLiteral("CAST(") + rank + QStringLiteral(" AS INTEGER)");
+    // While results changed since the last ranking (here, or as the file says) the stored ranks
+    // are ordered as text.
+    const QString rankOrder = storedRanksBehind(competition, state.CanviResultats == 1)
+                                  ? rank
+                                  : QStringLiteral("CAST(") + rank + QStringLiteral(" AS INTEGER)");
 
     SqlCondition condition;
     QString sql;

@@ -401,6 +401,9 @@ void OrganizerNetworkLink::runImport(const QString& result)
 {
     ProgramState& s = state();
     TabletImport import(organizer_.competition(), s, StationOptions::fromSettings(s));
+    // A score the import's validation empties is followed again, as one the operator empties
+    // (a performance already pending is not listed twice).
+    import.returnedToPending = [this](qint64 key, qint64 num, int aparell) { returnToPending(key, num, aparell); };
     if (EntryPanel* entry = panel()) {
         // In the operator's sight: the panel calls and validates, and its scoring table copies into
         // the clone and hands the performance to the display as for a score typed there.

@@ -142,6 +142,10 @@ public:
     // The activation's part of the side panel (tabs, display link); the window shows or
     // hides widget() by isWanted() afterwards.
     virtual void activate(OrganizerTag tag) { (void)tag; }
+    // At every activation (the return from the display too): a contest whose options no longer
+    // rank two vaults puts the vault chosen for the classifications and the display back on the
+    // first.
+    virtual void vaultChoiceFollowsContest() {}
     virtual bool isWanted() const { return false; }
     // The current tab ("0", "1", "2") while shown, else "" ("PnClasTab").
     virtual QString currentTabSetting() const { return {}; }

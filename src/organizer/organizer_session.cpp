@@ -7,6 +7,7 @@
 #include "common/program_state.h"
 #include "common/score.h"
 #include "ranking/qualification.h"
+#include "ranking/stored_ranks.h"
 #include "scoring/organizer_settings.h"
 
 #include <QDir>
@@ -72,7 +73,20 @@ ClosingRanking rankAtClosing(ProgramState& s, int role, bool bloqueigNotes,
         s.CanviResultats = bloqueigNotes ? 0 : 1;
     if (role == 3 || bloqueigNotes)
         s.CanviResultats = 0;
-    if (s.CanviResultats != 1 || s.FitxerCompeticio.isEmpty())
+    if (s.FitxerCompeticio.isEmpty())
+        return out;
+    if (role == 0 && !bloqueigNotes && s.CanviResultats != 1) {
+        // Results that changed before this session, or on another computer, and that no ranking
+        // run has followed yet (the file says so) are ranked as if they had changed here.
+        try {
+            auto db = openCompetition(s);
+            if (storedRanksBehind(*db))
+                s.CanviResultats = 1;
+        } catch (const DbError&) {
+            reportFailure(QStringLiteral("rankAtClosing"), FailureReport::LogOnly);
+        }
+    }
+    if (s.CanviResultats != 1)
         return out;
     out.recomputed = true;
     if (rewriteTeamPenalties) {

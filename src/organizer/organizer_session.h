@@ -35,7 +35,8 @@ QString fittedCaption(const QString& name, const std::function<int(const QString
 bool cloneFileExists(const QString& competitionPath);
 
 // The closing's ranking work. CanviResultats follows the role and the lock (roles 1 and 2:
-// 1 unless locked; role 3 or locked: 0; role 0 keeps it); when it is 1 the team penalties
+// 1 unless locked; role 3 or locked: 0; role 0 keeps it, and becomes 1 when the file says that
+// its stored ranks are behind its scores); when it is 1 the team penalties
 // are rewritten (when that service is installed), every rank is recomputed and, when the
 // competition designates finalists, the finalists and reserves. A failing step is skipped
 // and leaves what it would have written as it was.

@@ -733,6 +733,8 @@ void Form2::activate()
         activating_ = false;
         return;
     }
+    if (side_)
+        side_->vaultChoiceFollowsContest();
     settings_ = OrganizerSettings::read(s.OpcioCodi2005, s.OpcioXarxaMobil);
     if (tag != TagWord::Tornada) {
         // Back from the organizer's options: the open display reads its options again.

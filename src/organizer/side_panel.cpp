@@ -549,10 +549,12 @@ void OrganizerSide::openTask(int task)
         if (enabled("MnuFitxerImprimir")) {
             if (task == 15) {
                 // The ranks brought up to date first, unless the scores are locked here.
+                // Results changed before, or on another computer, count as the file says.
                 const int role = window_.settings().role;
-                if ((s.CanviResultats == 1 || role == 1 || role == 2) && !window_.settings().bloqueigNotes) {
+                if (!window_.settings().bloqueigNotes) {
                     QApplication::setOverrideCursor(Qt::WaitCursor);
-                    s.CanviResultats = 1;
+                    if (role == 1 || role == 2)
+                        s.CanviResultats = 1;
                     rankAtClosing(s, 0, false, h.rewriteTeamPenalties);
                     QApplication::restoreOverrideCursor();
                 }
@@ -749,6 +751,15 @@ QString OrganizerSide::rotationEntry() const
 }
 
 bool OrganizerSide::secondVault() const { return LsDosSalts->currentRow() == 1; }
+
+void OrganizerSide::vaultChoiceFollowsContest()
+{
+    // Set without its click: only the choice goes back, nothing is shown or refreshed here.
+    if (state().OpcioGlobalConcurs == 0 && LsDosSalts->currentRow() == 1) {
+        const QSignalBlocker quiet(LsDosSalts);
+        LsDosSalts->setCurrentRow(0);
+    }
+}
 
 QString OrganizerSide::activeCaption() const { return BtActiu->text(); }
 

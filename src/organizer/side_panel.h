@@ -44,6 +44,7 @@ public:
     QWidget* widget() override;
     void placePassageFilters(QWidget* bar) override;
     void activate(OrganizerTag tag) override;
+    void vaultChoiceFollowsContest() override;
     bool isWanted() const override;
     QString currentTabSetting() const override;
     void resultsChanged() override;

@@ -17,12 +17,14 @@
 #include "printing/print_members.h"
 #include "printing/print_targets.h"
 #include "printing/printing_texts.h"
+#include "ranking/stored_ranks.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDebug>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -843,6 +845,16 @@ void Form19::print()
         TbImprimir->setCurrentIndex(static_cast<int>(m.tab()));
     m.TxCopia = copiesLeft(TxCopia->text());
     TxCopia->setText(m.TxCopia);
+    // A ranking printout reads stored ranks and finalists: those behind the scores are brought
+    // up to date first.
+    if (m.tab() == PrintTab::Rankings && !m.query() && competition_) {
+        ProgramState& st = state();
+        const RankingResult ranked = bringStoredRanksUpToDate(*competition_, StoredRanksOptions::of(st));
+        if (ranked.ok)
+            st.CanviResultats = 0;
+        else
+            qWarning().noquote() << QStringLiteral("Print: the stored ranks were not brought up to date:") << ranked.error;
+    }
     // The timetable printout needs every competition time: the timetable comes first.
     if (m.tab() == PrintTab::CompetitionLists && m.listKind() == ListTiming && competition_) {
         FormatBook book(formats_.get());

@@ -192,6 +192,7 @@ QuerySaveResult DESARCONSULTA(const QString& chosenPath, const QueryOptions& opt
     st.NombreRanquin = 0;
     st.OpcioSiNoPunts = options.ChPunts ? 1 : 0;
     st.OpcioDesempat = options.ChDesempat;
+    st.OpcioValorApaAfa = 0; // a query has no added apparatus
     try {
         auto db = Database::open(chosenPath, st.ContrasenyaBDCompeticio, Database::Mode::ReadOnly);
         const Row d = db->firstRow(QStringLiteral("Dades")).value_or(Row());

@@ -4,6 +4,7 @@
 #include "common/databases.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
+#include "common/ranks_mark.h"
 #include "common/row_table.h"
 #include "common/score.h"
 #include "ranking/rot_snapshot.h"
@@ -774,7 +775,9 @@ RankingResult CrearRanquinIndividual(Database& db, const RankingOptions& options
     return runInTransaction(db, [&]() {
         RowTable t = RowTable::read(db, QStringLiteral("gim"), gimColumns());
         rankIndividuals(db, t, options, progress);
-        return t.saveInBatches(db);
+        const int written = t.saveInBatches(db);
+        markRanksCurrent(db);
+        return written;
     });
 }
 
@@ -1090,16 +1093,9 @@ RankingResult DesferEmpatGeneral(Database& db, const TieContext& context, bool i
 
 RankingResult CrearRanquinIndividual(ProgramState& state, const Progress& progress)
 {
-    RankingResult r;
-    try {
-        auto db = openCompetition(state);
-        r = CrearRanquinIndividual(*db, RankingOptions::from(state), progress);
-    } catch (const DbError& e) {
-        r = failedResult(e.message());
-    }
-    if (r.ok)
-        state.CanviResultats = 0;
-    return r;
+    return onOpenCompetition(state, [&](Database& db) {
+        return CrearRanquinIndividual(db, RankingOptions::from(state), progress);
+    });
 }
 
 } // namespace kta

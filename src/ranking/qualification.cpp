@@ -1,6 +1,7 @@
 #include "ranking/qualification.h"
 
 #include "common/database.h"
+#include "common/ranks_mark.h"
 #include "ranking/rot_snapshot.h"
 #include "ranking/run.h"
 #include "common/row_table.h"
@@ -306,7 +307,9 @@ RankingResult QualificarGimnastes(Database& db, qint16 addedApparatus)
         const QualificationOptions o = QualificationOptions::read(db);
         RowTable t = RowTable::read(db, QStringLiteral("gim"), finalistColumns());
         designateFinalists(o, t, addedApparatus);
-        return t.save(db);
+        const int written = t.save(db);
+        markFinalistsCurrent(db);
+        return written;
     });
 }
 

@@ -3,6 +3,8 @@
 // fails, and the failure comes back to the caller as a result.
 
 #include "common/database.h"
+#include "common/program_files.h"
+#include "common/program_state.h"
 #include "ranking/individual_ranks.h"
 
 #include <exception>
@@ -32,6 +34,23 @@ RankingResult runInTransaction(Database& db, F&& work)
     } catch (const std::exception& e) {
         return failedResult(QString::fromUtf8(e.what()));
     }
+}
+
+// Runs work(db) on the open competition of the program-wide state (on the server when it is
+// shared there); CanviResultats goes back to 0 once its ranks follow the scores again.
+template <typename F>
+RankingResult onOpenCompetition(ProgramState& state, F&& work)
+{
+    RankingResult r;
+    try {
+        auto db = openCompetition(state);
+        r = work(*db);
+    } catch (const DbError& e) {
+        r = failedResult(e.message());
+    }
+    if (r.ok)
+        state.CanviResultats = 0;
+    return r;
 }
 
 } // namespace kta

@@ -2,6 +2,7 @@
 
 #include "common/database.h"
 #include "common/program_state.h"
+#include "common/ranks_mark.h"
 #include "common/row_table.h"
 #include "common/score.h"
 #include "common/settings.h"
@@ -330,6 +331,11 @@ void executeApply(Database& db, const ApplyPlan& plan, const RankingOptionValues
             throw DbError(DbErrorKind::Other, QString::fromUtf8(e.what()));
         }
         gim.saveInBatches(db);
+        // What was worked out here follows the scores as they now stand.
+        if (plan.ranks)
+            markRanksCurrent(db);
+        if (plan.qualify)
+            markFinalistsCurrent(db);
     }
     tx.commit();
     for (const char* table : {"Dades", "gim", "Rot"})

@@ -12,12 +12,14 @@
 #include "common/units.h"
 #include "rankviews/grid_view.h"
 #include "rankviews/rankviews_texts.h"
+#include "ranking/stored_ranks.h"
 #include "ranking/values.h"
 #include "common/failure_guard.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -294,9 +296,19 @@ void RankingWindow::present()
 {
     BusyPointer busy;
     model_->setList(&list());
-    const ProgramState& s = state();
+    ProgramState& s = state();
     kind_ = fileKindOf(s);
     openFile();
+    // The window shows stored ranks and finalists beside the places it works out: those behind
+    // the scores are brought up to date first.
+    if (db_ && kind_ == FileKind::Competition) {
+        const RankingResult ranked = bringStoredRanksUpToDate(*db_, StoredRanksOptions::of(s));
+        if (ranked.ok)
+            s.CanviResultats = 0;
+        else
+            qWarning().noquote() << QStringLiteral("Ranking window: the stored ranks were not brought up to date:")
+                                 << ranked.error;
+    }
     const int interval = refreshIntervalMs(Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("Actualitzar")),
                                            Settings::get(QStringLiteral("LlistatCompe"),
                                                          QStringLiteral("ActualitzarIntervar")));

@@ -149,11 +149,45 @@ TEST_F(CreateCompetitionTest, EmptyCompetitionTakesTheWizardValues)
     EXPECT_FALSE(s_.OpcioRanquinCat);
     EXPECT_TRUE(s_.OpcioDesempat);
     EXPECT_FALSE(s_.OpcioQualificacio);
-    EXPECT_EQ(s_.OpcioValorApaAfa, 2); // kept from the competition open before
+    EXPECT_EQ(s_.OpcioValorApaAfa, 0); // the new file's: none, whatever the competition open before had
     EXPECT_EQ(Settings::get(QStringLiteral("Preferencies"), QStringLiteral("CrearCompeCate")), QStringLiteral("0"));
     EXPECT_EQ(Settings::get(QStringLiteral("Preferencies"), QStringLiteral("DesferEmpats")), QStringLiteral("1"));
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(prompter.asked().isEmpty());
+}
+
+// The added apparatus is the new file's own, as every other option: the one of the competition
+// open before would offer an apparatus (F2, its entry panel, its ranks) the new file does not have.
+TEST_F(CreateCompetitionTest, TheAddedApparatusIsTheNewFilesOwn)
+{
+    struct Case {
+        const char* what;
+        bool copy;
+        QVariant sourceValue; // ValorApaAfa of the competition copied
+        qint16 before;        // the competition open before
+        qint16 after;
+    };
+    const Case cases[] = {
+        {"from the template, after one with an added apparatus", false, {}, 2, 0},
+        {"a copy of one with an added apparatus, after one without", true, 3, 0, 3},
+        {"a copy of one without (the field empty), after one with", true, {}, 2, 0},
+        {"a copy of one without (0), after one with", true, 0, 4, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewCompetitionRequest r = request(QStringLiteral("nova%1.mdb").arg(++n));
+        if (c.copy) {
+            r.source = makeSource({{10, 1, 0, 0, 0, 0, 0}}, false, QStringLiteral("font%1.mdb").arg(n));
+            Database::open(r.source)->exec(QStringLiteral("UPDATE Dades SET ValorApaAfa = ?"), {c.sourceValue});
+        }
+        s_ = old_;
+        s_.OpcioValorApaAfa = c.before;
+        ASSERT_EQ(DESARCOMPETICIO(r, s_), CreationResult::Created);
+        EXPECT_EQ(s_.OpcioValorApaAfa, c.after);
+        EXPECT_EQ(Database::open(r.target)->scalar(QStringLiteral("SELECT IFNULL(ValorApaAfa, 0) FROM Dades")).toInt(),
+                  c.after);
+    }
 }
 
 TEST_F(CreateCompetitionTest, DefaultJudgesPanel)

@@ -5,6 +5,7 @@
 #include "common/database.h"
 #include "common/databases.h"
 #include "common/program_state.h"
+#include "common/ranks_mark.h"
 #include "common/settings.h"
 #include "common/texts.h"
 #include "open_file_fixtures.h"
@@ -162,6 +163,7 @@ TEST_F(OpenFileTest, AQueryOpensAsAQuery)
     const QString p = competition(QStringLiteral("Consulta 2024.mdb"), fixture);
     addGymnast(p, QVariant(), QStringLiteral("Sense número"));
     state().OpcioQualificacio = true;
+    state().OpcioValorApaAfa = 3; // the competition open before had an added apparatus
 
     const OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Normal, state(), recordingHooks());
 
@@ -171,6 +173,7 @@ TEST_F(OpenFileTest, AQueryOpensAsAQuery)
     EXPECT_EQ(state().OpcioSiNoPunts, 1);
     EXPECT_TRUE(state().OpcioDesempat);
     EXPECT_FALSE(state().OpcioQualificacio);
+    EXPECT_EQ(state().OpcioValorApaAfa, 0) << "a query has no added apparatus";
     // A query keeps its rows and counts no judges.
     EXPECT_EQ(countRows(p, QStringLiteral("gim")), 1);
     EXPECT_FALSE(calls.contains(QStringLiteral("census")));
@@ -632,7 +635,10 @@ TEST_F(DamagedFileTest, ASchemaThatLostTablesIsCompletedAndTheirRowsFound)
     ASSERT_EQ(out.status, OpenStatus::Opened) << lastMessage().toStdString();
     auto db = Database::open(p);
     EXPECT_TRUE(db->integrityOk());
-    EXPECT_EQ(db->tables(), tables);
+    // Every table is back; the opening adds the mark of the stored ranks.
+    QStringList after = db->tables();
+    EXPECT_TRUE(after.removeOne(ranksMarkTable()));
+    EXPECT_EQ(after, tables);
     EXPECT_EQ(count(*db, QStringLiteral("gim")), 600);
     EXPECT_EQ(count(*db, QStringLiteral("Jutges")), 22);
     EXPECT_EQ(count(*db, QStringLiteral("Rot")), 2000);

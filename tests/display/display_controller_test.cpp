@@ -4,6 +4,7 @@
 
 #include "common/program_files.h"
 #include "common/program_state.h"
+#include "common/ranks_mark.h"
 #include "common/settings.h"
 #include "common/shared_competition.h"
 #include "display_fixture.h"
@@ -313,28 +314,43 @@ TEST_F(DisplayControllerTest, TheScoreboardsRankFollowsTheScoresWhileTheStoredRa
     set(10, "13.250", "1");
     set(12, "13.500", "2"); // validated since the last run
     set(11, "14.000", "1"); // another category
+    enum class Mark { None, Follows, Behind }; // what the file says of its stored ranks
     struct Case {
         const char* what;
         int changed;
         bool perCategory;
         const char* rank;
+        Mark mark = Mark::None;
     };
     const Case cases[] = {
         {"ranks up to date: the stored one", 0, true, "(1)"},
         {"results changed, per category", 1, true, "(2)"},
         {"results changed, the whole competition", 1, false, "(3)"},
+        {"the file says its ranks follow the scores", 0, true, "(1)", Mark::Follows},
+        {"the file says they are behind: another computer validated, or this one was killed", 0, true, "(2)",
+         Mark::Behind},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.mark != Mark::None) {
+            installRanksMark(*db);
+            Transaction tx(*db);
+            if (c.mark == Mark::Follows)
+                markRanksCurrent(*db);
+            else
+                db->exec(QStringLiteral("UPDATE quorix_ranks SET ranks = 1"));
+            tx.commit();
+        }
         state().CanviResultats = c.changed;
         state().OpcioRanquinCat = c.perCategory;
         show(10, 4);
         ASSERT_EQ(controller->view().board.punts.text, QStringLiteral("13.250"));
         EXPECT_EQ(controller->view().board.ran.text, QString::fromLatin1(c.rank));
+        EXPECT_EQ(state().CanviResultats, c.changed);
     }
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT RanTer FROM gim WHERE Dorsal = 10")).toString(), QStringLiteral("1"));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT RanTer FROM gim WHERE Dorsal = 12")).toString(), QStringLiteral("2"));
-    EXPECT_EQ(state().CanviResultats, 1);
+    EXPECT_TRUE(readRanksMark(*db)->ranksBehind) << "the display writes nothing";
 }
 
 namespace {

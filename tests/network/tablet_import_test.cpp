@@ -194,6 +194,36 @@ TEST_F(TabletImportTest, NotScoredSecondVaultValidatesAtOnce)
     EXPECT_EQ(gimText(10, "Salt1"), QStringLiteral("13.000"));
 }
 
+// A validated score that the import's validation empties is handed back as pending again on a
+// computer that follows the others, whichever scoring table validated it.
+TEST_F(TabletImportTest, AScoreTheImportEmptiesIsHandedBackAsPending)
+{
+    for (const int role : {1, 2, 0}) {
+        SCOPED_TRACE(role);
+        state().OpcioXarxaMobil = 2;
+        db->exec(QStringLiteral("UPDATE Rot SET DosSalts = 1, Control = 0 WHERE OrdrePas = 1"));
+        db->exec(QStringLiteral("UPDATE gim SET DosSalts = 1 WHERE Dorsal = 10"));
+        desk->call(CallRequest(QStringLiteral("10"), 6));
+        type(0, QStringLiteral("05.000"), {"08.000", "08.000", "08.000", "08.000"});
+        ASSERT_EQ(desk->validate().kind, ValidationResult::Kind::FirstVault);
+        // Her first vault's values emptied where a jury computer stores what it types.
+        db->exec(QStringLiteral("UPDATE Rot SET EXPEXE = NULL, J1EXE = NULL, J2EXE = NULL, J3EXE = NULL, J4EXE = NULL, "
+                                "TOTALEXE = NULL, TOTAL = NULL WHERE OrdrePas = 1"));
+        const qint64 key = db->scalar(QStringLiteral("SELECT rowid FROM Rot WHERE OrdrePas = 1")).toLongLong();
+        StationOptions station;
+        station.rolTerminal = role;
+        station.xarxaLocal = role != 0;
+        TabletImport importer(*db, state(), station);
+        QStringList handedBack;
+        importer.returnedToPending = [&](qint64 k, qint64 num, int aparell) {
+            handedBack << QStringLiteral("%1 %2 %3").arg(k).arg(num).arg(aparell);
+        };
+        importer.importResult(QStringLiteral("%1\t10\t1\tE1\t-1\t2|").arg(role + 1));
+        ASSERT_EQ(rotValue(1, "Control").toInt(), 0) << "emptied";
+        EXPECT_EQ(handedBack, role == 0 ? QStringList() : QStringList{QStringLiteral("%1 10 1").arg(key)});
+    }
+}
+
 TEST_F(TabletImportTest, TheServerValidatesWhenTheApparatusJudgesAreAllIn)
 {
     state().OpcioXarxaMobil = 2;

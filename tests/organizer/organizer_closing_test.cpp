@@ -1,5 +1,6 @@
 // The ranks the organizer's closing recomputes, by role, score lock and results changed here;
 // the team penalties rewritten first; the finalists only where the competition designates them.
+#include "common/ranks_mark.h"
 #include "organizer/organizer_session.h"
 #include "organizer_fixture.h"
 #include "scoring/organizer_settings.h"
@@ -89,4 +90,38 @@ TEST_F(OrganizerClosingTest, FinalistsOnlyWhereTheCompetitionDesignatesThem)
     EXPECT_TRUE(r.finalists.ok) << r.finalists.error.toStdString();
     EXPECT_EQ(value(QStringLiteral("SELECT QTot FROM gim WHERE Dorsal = 11")).toInt(), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT QTot FROM gim WHERE Dorsal = 10")).toInt(), 2);
+}
+
+// Results that no ranking run followed, changed before this session (the program was killed) or
+// on another computer, are ranked at the closing as changes made here are, where the closing
+// ranks at all; the file then says that its ranks follow the scores.
+TEST_F(OrganizerClosingTest, RanksTheFileSaysAreBehindAreRankedAtTheClosing)
+{
+    struct Case {
+        int role;
+        bool lock;
+        bool recomputes;
+    };
+    const Case cases[] = {
+        {0, true, false},  // locked scores: never
+        {3, false, false}, // apparatus computer: never
+        {0, false, true},  // alone, nothing changed here this time
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "role " << c.role << " lock " << c.lock);
+        removeRanksMark(*db);
+        installRanksMark(*db); // raised: the scores are newer than any run
+        db->exec(QStringLiteral("UPDATE gim SET RanTot = NULL"));
+        state().CanviResultats = 0;
+        const ClosingRanking r = rankAtClosing(state(), c.role, c.lock, {});
+        EXPECT_EQ(r.recomputed, c.recomputes);
+        EXPECT_EQ(state().CanviResultats, 0);
+        EXPECT_EQ(readRanksMark(*db)->ranksBehind, !c.recomputes);
+        EXPECT_EQ(rankOf(11), c.recomputes ? QStringLiteral("1") : QString());
+    }
+    // Once they follow, a closing with nothing changed here ranks nothing.
+    db->exec(QStringLiteral("UPDATE gim SET RanTot = '7'"));
+    const ClosingRanking r = rankAtClosing(state(), 0, false, {});
+    EXPECT_FALSE(r.recomputed);
+    EXPECT_EQ(rankOf(11), QStringLiteral("7"));
 }

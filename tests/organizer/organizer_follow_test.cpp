@@ -2,6 +2,7 @@
 // a validated score emptied on a control computer, scores typed in the list for a gymnast the
 // entry panel cannot score, the display tab's category following the calls, the added
 // apparatus's name, picture and size labels, and the border dragged between list and log.
+#include "app/create_competition.h"
 #include "common/units.h"
 #include "organizer/entry_panel.h"
 #include "organizer/gymnast_list.h"
@@ -97,6 +98,50 @@ TEST_F(OrganizerFollowTest, TheAddedApparatusFollowsThisComputersOption)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
     settle();
     EXPECT_TRUE(panel->SpApaAfe->isVisible());
+}
+
+// A competition created by copy takes the added apparatus of its own file: its organizer offers
+// the added apparatus (F2, the entry toolbar's button) exactly when that file has one, whatever
+// the competition open before had.
+TEST_F(OrganizerFollowTest, ANewCompetitionOffersTheAddedApparatusOfItsOwnFile)
+{
+    struct Case {
+        const char* what;
+        QVariant sourceValue; // ValorApaAfa of the competition copied
+        qint16 before;        // the competition open before
+        bool offered;
+    };
+    const Case cases[] = {
+        {"copied from one without, after one with", QVariant(), 2, false},
+        {"copied from one with, after one without", 1, 0, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("UPDATE Dades SET ValorApaAfa = ?"), {c.sourceValue});
+        state().FitxerCompeticio = file;
+        state().OpcioValorApaAfa = c.before;
+        NewCompetitionRequest r;
+        r.target = path(QStringLiteral("Nova%1.mdb").arg(++n));
+        r.source = file;
+        r.title = QStringLiteral("Nova");
+        r.copy.order = true;
+        r.copy.judges = true;
+        ASSERT_EQ(DESARCOMPETICIO(r, state()), CreationResult::Created);
+        ASSERT_EQ(state().FitxerCompeticio, r.target);
+        ASSERT_NO_FATAL_FAILURE(openOrganizer());
+        QAction* f2 = w->menuItem(QStringLiteral("MnuEditarApaAfa"));
+        QAction* button = panel->aceptarButton(19);
+        ASSERT_TRUE(f2 && button);
+        EXPECT_EQ(f2->isEnabled(), c.offered);
+        EXPECT_EQ(button->isVisible(), c.offered);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        settle();
+        EXPECT_EQ(panel->SpApaAfe->isVisible(), c.offered);
+        w->close();
+        settle();
+        ASSERT_FALSE(Form2::instance());
+    }
 }
 
 // On a competition-control computer a validated score emptied and validated is pending again

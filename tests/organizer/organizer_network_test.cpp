@@ -16,6 +16,7 @@
 #include "organizer/organizer_windows.h"
 #include "scoring/rotation_progress.h"
 #include "scoring_window_fixture.h"
+#include "scripted_entry.h"
 
 #include <QAction>
 #include <functional>
@@ -848,6 +849,47 @@ protected:
 };
 
 } // namespace
+
+// A validated score that a tablet import empties is pending again at once on the competition-
+// control computer, as one the operator empties there: whether the import validates it in the
+// entry panel or on a scoring table of its own (an organizer whose entry is not the panel).
+TEST_F(OrganizerServerTabletsTest, AScoreATabletImportEmptiesIsFollowedAgain)
+{
+    for (const bool entryPanel : {true, false}) {
+        SCOPED_TRACE(entryPanel ? "validated in the entry panel" : "validated by the import itself");
+        db->exec(QStringLiteral("DELETE FROM Rot WHERE Aparell = 1"));
+        db->exec(QStringLiteral("DELETE FROM Jutges WHERE NumAparell = 1"));
+        for (const char* role : {"D-1", "E-1", "E-2"})
+            insert(QStringLiteral("Jutges"), {{"Nom", QStringLiteral("Jutgessa %1").arg(QLatin1String(role))},
+                                              {"NumJut", QString::fromLatin1(role)}, {"NumAparell", 1}});
+        // Her first vault was validated, then its values were emptied where a jury computer stores
+        // what it types without validating; the tablets then mark her second vault not scored.
+        rot(10, QStringLiteral("Puig, Anna"), 1, 5, {{"Control", 2}, {"DosSalts", 1}});
+        db->exec(QStringLiteral("UPDATE gim SET DosSalts = 1 WHERE Dorsal = 10"));
+        peer.addValue(QStringLiteral("C-9"), QStringLiteral("%1\t10\t1\tE1\t-1\t2").arg(entryPanel ? 7 : 8));
+        ScriptedEntry* scripted = nullptr;
+        if (entryPanel) {
+            ASSERT_NO_FATAL_FAILURE(openWithTablets());
+        } else {
+            w = Form2::open(nullptr, ScriptedEntry::panels(scripted));
+            ASSERT_NE(w, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            settle();
+            link = dynamic_cast<OrganizerNetworkLink*>(&w->network());
+            ASSERT_NE(link, nullptr);
+        }
+        ASSERT_NO_FATAL_FAILURE(import(Path::Tick));
+        ASSERT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE Num = 10 AND Aparell = 1")).toInt(), 0);
+        bool pending = false;
+        for (const PendingRow& r : link->detector().GdRed())
+            pending = pending || (r.num == 10 && r.aparell == 1);
+        EXPECT_TRUE(pending) << "pending again";
+        static_cast<void>(QTest::qWaitFor([this] { return !link->fetching() && !w->network().waiting(); }, 5000));
+        w->close();
+        settle();
+        link = nullptr;
+    }
+}
 
 // A performance validated by the import, by the timer or by the import button, reaches the clone
 // file as a score typed in the organizer does.

@@ -697,6 +697,45 @@ TEST_F(SidePanelWindowTest, ReturnOnATaskOpensIt)
     EXPECT_EQ(opened, 1);
 }
 
+// The options change the contest so that two vaults are no longer ranked: the organizer's next
+// activation puts the vault choice back on the first vault, for the classifications and for the
+// display's vault screen alike.
+TEST_F(SidePanelWindowTest, TheVaultChoiceGoesBackToTheFirstWhenTheContestNoLongerRanksTwo)
+{
+    db->exec(QStringLiteral("UPDATE gim SET TotalSalt = '13.000', TotalSalt2 = '12.000' WHERE Dorsal = 10"));
+    db->exec(QStringLiteral("UPDATE gim SET TotalSalt = '12.500', TotalSalt2 = '12.800' WHERE Dorsal = 11"));
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Classificacions"), QStringLiteral("True"));
+    state().OpcioGlobalConcurs = 1;
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    OrganizerSide* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    side->kindButton(3)->trigger();
+    settle();
+    ASSERT_TRUE(side->LsDosSalts->isVisible());
+    QListWidgetItem* second = side->LsDosSalts->item(1);
+    side->LsDosSalts->setCurrentItem(second);
+    QTest::mouseClick(side->LsDosSalts->viewport(), Qt::LeftButton, {},
+                      side->LsDosSalts->visualItemRect(second).center());
+    settle();
+    ASSERT_TRUE(side->secondVault());
+    ASSERT_EQ(side->SgClas->item(0, 5)->text(), QStringLiteral("12.800"));
+
+    // While the contest still ranks two vaults an activation keeps the choice.
+    ASSERT_NO_FATAL_FAILURE(reactivateWindow(w));
+    EXPECT_TRUE(side->secondVault());
+
+    // The ranking options drop the vault final.
+    state().OpcioGlobalConcurs = 0;
+    ASSERT_NO_FATAL_FAILURE(reactivateWindow(w));
+    EXPECT_EQ(side->LsDosSalts->currentRow(), 0);
+    EXPECT_FALSE(side->secondVault()) << "the display's vault screen ranks the first vault";
+    EXPECT_FALSE(side->LsDosSalts->isVisible());
+    ASSERT_EQ(side->SgClas->rowCount(), 2);
+    EXPECT_EQ(side->SgClas->item(0, 1)->text(), QStringLiteral("10")) << "ranked on the first vault";
+    EXPECT_EQ(side->SgClas->item(0, 5)->text(), QStringLiteral("13.000"));
+}
+
 TEST_F(SidePanelWindowTest, CompanionProgramsThatCannotBeReachedAreOffOrExplained)
 {
     Form2* w = openOrganizer();

@@ -4,6 +4,7 @@
 
 #include "common/paths.h"
 #include "common/program_state.h"
+#include "common/ranks_mark.h"
 #include "printing/print_members.h"
 #include "printing/print_plan.h"
 #include "printing/print_window.h"
@@ -265,6 +266,28 @@ TEST_F(FormatTestPrint, APdfPrintWithNothingToPrintSaysSoBeforeAskingForTheFile)
             EXPECT_TRUE(prompter.asked().isEmpty());
         }
     }
+}
+
+// A ranking printout reads stored ranks: scores validated since the last ranking run (the file
+// says so) are ranked first, whether or not a format then prints anything.
+TEST_F(FormatTestPrint, ARankingPrintoutBringsTheStoredRanksUpToDateFirst)
+{
+    {
+        auto db = Database::open(openPath);
+        installRanksMark(*db); // raised: the scores are newer than any ranking run
+        db->exec(QStringLiteral("UPDATE gim SET Terra = '10.000', Total = ' 10.000', RanTot = NULL WHERE Dorsal = 1"));
+    }
+    state().CanviResultats = 0;
+    PrintRequest r = fromOrganizer();
+    r.from = PrintRequest::From::MainWindow;
+    Form19 w(r);
+    ASSERT_EQ(w.model().tab(), PrintTab::Rankings);
+    w.setPdfChooser([&] { return path(QStringLiteral("classificacio.pdf")); });
+    w.print();
+    auto db = Database::open(openPath);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT RanTot FROM gim WHERE Dorsal = 1")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT RanTer FROM gim WHERE Dorsal = 1")).toString(), QStringLiteral("1"));
+    EXPECT_FALSE(readRanksMark(*db)->ranksBehind);
 }
 
 // The format boxes show their names whole, also the long ones of the user's language.

@@ -137,6 +137,7 @@ TEST_F(QuerySaveTest, TheOptionsGoIntoTheSavedFileWhichBecomesTheOpenQuery)
         club.logo = QByteArray("logo bytes");
         saveOwnClub(*general, club);
     }
+    state().OpcioValorApaAfa = 2; // the competition open before had an added apparatus
     const QuerySaveResult r = save(QStringLiteral("Season 2026.mdb"));
     ASSERT_TRUE(r.saved) << lastText().toStdString();
     EXPECT_FALSE(QFile::exists(queryFiles::workPath()));
@@ -156,6 +157,7 @@ TEST_F(QuerySaveTest, TheOptionsGoIntoTheSavedFileWhichBecomesTheOpenQuery)
     EXPECT_EQ(state().ModeSalt, 1);
     EXPECT_TRUE(state().OpcioDesempat);
     EXPECT_EQ(state().OpcioNumGm, 5);
+    EXPECT_EQ(state().OpcioValorApaAfa, 0) << "a query has no added apparatus";
     // The list follows the saved file: numbers, and the mark of the competition with exclusions.
     EXPECT_EQ(list.entry(0).id, QStringLiteral("1"));
     EXPECT_FALSE(list.entry(0).marked);

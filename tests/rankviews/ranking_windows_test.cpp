@@ -6,6 +6,7 @@
 #include "app/image_picker.h"
 #include "app/message_box_prompter.h"
 #include "common/program_state.h"
+#include "common/ranks_mark.h"
 #include "common/row_list_model.h"
 #include "common/row_table_model.h"
 #include "common/settings.h"
@@ -95,6 +96,15 @@ protected:
         Texts::setLanguage(1);
         RankingFixture::TearDown();
     }
+    // The main window loaded on the open competition, and its individual ranking window opened.
+    Form4* openIndividualWindow(MDIForm1& main)
+    {
+        main.load();
+        openCompetition();
+        main.ControlRegistresBtnMnuInsert();
+        main.menuItem(QStringLiteral("MnuClassificacioRanquin"))->trigger();
+        return main.findChild<Form4*>();
+    }
     static QStringList column(const RankingWindow* w, int c, int rows = 3)
     {
         QStringList out;
@@ -147,6 +157,29 @@ TEST_F(RankingWindows, OpenedFromTheMainWindowTheyFollowItsCategoryChooser)
     EXPECT_FALSE(Settings::get(QStringLiteral("ClasCompe"), QStringLiteral("ClasIndiTop")).isEmpty());
 }
 
+// Scores validated since the last ranking run (on another computer, or by a program killed
+// before its closing): the window brings the stored ranks up to date before it shows them.
+TEST_F(RankingWindows, RanksTheFileSaysAreBehindAreBroughtUpToDateBeforeTheyAreShown)
+{
+    installRanksMark(*db);
+    {
+        Transaction tx(*db);
+        markRanksCurrent(*db);
+        tx.commit();
+    }
+    auto other = Database::open(file); // another computer validates Carla's floor
+    other->exec(QStringLiteral("UPDATE gim SET Terra = '13.000', Total = ' 25.500' WHERE Dorsal = 3"));
+    other.reset();
+    MDIForm1 main;
+    auto* individual = openIndividualWindow(main);
+    ASSERT_TRUE(individual);
+    EXPECT_EQ(column(individual, 1, 4), L({"Serra, Carla", "Roca, Berta", "Puig, Anna", "Vidal, Dolors"}));
+    EXPECT_EQ(column(individual, 0, 4), L({" 1.-", " 2.-", " 3.-", " 1.-"}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT RanTot FROM gim WHERE Dorsal = 3")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT RanTer FROM gim WHERE Dorsal = 3")).toString(), QStringLiteral("1"));
+    EXPECT_FALSE(readRanksMark(*db)->ranksBehind);
+}
+
 TEST_F(RankingWindows, AnApplyOfTheOptionsWindowReRunsTheOpenRankingWindows)
 {
     shellWindows().rankingOptions = showRankingOptions;
@@ -156,11 +189,7 @@ TEST_F(RankingWindows, AnApplyOfTheOptionsWindowReRunsTheOpenRankingWindows)
     db->exec(QStringLiteral("UPDATE gim SET Salt1 = TotalSalt"));
     db->exec(QStringLiteral("UPDATE gim SET Salt2 = '13.900' WHERE Dorsal = 3"));
     MDIForm1 main;
-    main.load();
-    openCompetition();
-    main.ControlRegistresBtnMnuInsert();
-    main.menuItem(QStringLiteral("MnuClassificacioRanquin"))->trigger();
-    auto* individual = main.findChild<Form4*>();
+    auto* individual = openIndividualWindow(main);
     ASSERT_TRUE(individual);
     EXPECT_EQ(column(individual, 1, 3).last(), QStringLiteral("Serra, Carla")); // last of the Alevís
     main.menuItem(QStringLiteral("MnuOpcionsClassi"))->trigger();

@@ -1,0 +1,40 @@
+#pragma once
+// The one check every reader of a competition's stored ranks (RanTot, RanSal, ...) and of its
+// finalists and reserves (QTot, QSal, ...) goes through before it reads them: the ranks may be
+// older than the scores (the file's mark says so, or results changed on this computer since its
+// last ranking run), and then they are brought up to date first, or worked out in memory by a
+// reader that writes nothing.
+
+#include "ranking/individual_ranks.h"
+
+namespace kta {
+
+class Database;
+struct ProgramState;
+
+struct StoredRanksOptions {
+    RankingOptions ranking;   // the competition's ranking options
+    bool finalists = false;   // the competition designates its finalists (Qualificacio on)
+    bool changedHere = false; // results changed on this computer since its last ranking run
+
+    // The open competition of the program-wide state: its options and CanviResultats.
+    static StoredRanksOptions of(const ProgramState& state);
+};
+
+// The stored ranks of the competition may be older than its scores: its file says so (a score
+// written since the last ranking run, here or on another computer, whether the program was then
+// closed, killed or is still running), or changedHere (a file that keeps no mark says nothing).
+// A file that cannot be read counts as behind. Never throws.
+bool storedRanksBehind(Database& db, bool changedHere = false);
+
+// When they are behind, the ranking run brings the stored ranks up to date and, where the
+// competition designates finalists, the designation brings the finalists and reserves up to
+// date after them (also alone, when only they are behind); nothing otherwise (written 0). One
+// transaction: all or nothing, the failure in the result.
+RankingResult bringStoredRanksUpToDate(Database& db, const StoredRanksOptions& options, const Progress& progress = {});
+
+// The same on the open competition of the program-wide state (on the server when it is shared
+// there); CanviResultats goes back to 0 once its ranks are up to date.
+RankingResult bringStoredRanksUpToDate(ProgramState& state, const Progress& progress = {});
+
+} // namespace kta
