@@ -1,6 +1,7 @@
 #include "masterlists/master_lists_window.h"
 
 #include "app/cell_refusal.h"
+#include "app/focus_return.h"
 #include "app/own_club.h"
 #include "common/paths.h"
 #include "common/print_request.h"
@@ -508,9 +509,12 @@ void Form7::reactivate()
         setCurrentColumn(0);
         break;
     default:
-        return; // federations and the judges' and coaches' categories: nothing, not even the focus
+        // Federations and the judges' and coaches' categories: the window is active again, the
+        // focus stays where it was.
+        takeBackActivation(this);
+        return;
     }
-    SgLlistat->setFocus();
+    takeBackFocus(SgLlistat);
 }
 
 // --- Lists ---

@@ -3,6 +3,7 @@
 #include "organizer/menu_permissions.h"
 
 #include "app/census.h"
+#include "app/focus_return.h"
 #include "app/toolbar_pictures.h"
 #include "common/errorlog.h"
 #include "common/failure_guard.h"
@@ -80,8 +81,14 @@ Form2* Form2::instance() { return openOrganizer().data(); }
 
 void Form2::closeIfOpen()
 {
-    if (Form2* w = instance())
-        w->close();
+    Form2* w = instance();
+    if (!w)
+        return;
+    if (!w->everActive_) {
+        takeBackActivation(w);
+        return;
+    }
+    w->close();
 }
 
 Form2* Form2::open(QWidget* mainWindow, OrganizerPanels panels)
@@ -690,6 +697,8 @@ void Form2::placeOverMainWindow()
 
 bool Form2::event(QEvent* e)
 {
+    if (e->type() == QEvent::WindowActivate)
+        everActive_ = true;
     if (e->type() == QEvent::WindowActivate && loaded_ && !closing_ && backFromMessageBox_) {
         // Qt activates a window again whenever a message box over it closes; that is no change
         // of window. The activation would put the focus in the number box, whose focus
@@ -724,7 +733,7 @@ void Form2::activateAfterDialog()
 {
     // The window system need not activate the window again when a dialog over it closes: the
     // activation that carries out the dialog's word is queued here as well.
-    activateWindow();
+    takeBackActivation(this);
     if (loaded_ && !closing_)
         queueActivation();
 }
@@ -813,7 +822,7 @@ void Form2::displayHandsBack()
     }
     if (Tag == TagWord::None)
         Tag = TagWord::Tornada;
-    activateWindow();
+    takeBackActivation(this);
 }
 
 void Form2::applyNetworkPlan()

@@ -41,7 +41,11 @@ public:
     static Form2* open(QWidget* mainWindow, OrganizerPanels panels = OrganizerPanels::standard());
     // The open organizer, or nullptr.
     static Form2* instance();
-    // Closes the open organizer (its closing runs; it may refuse).
+    // Closes the open organizer (its closing runs; it may refuse): the main window's activation
+    // does, once the operator has left the organizer for it. An organizer the desktop has not yet
+    // made active since it opened stays, and asks for the activation again: that activation of the
+    // main window is the desktop's late answer to a window that closed before the organizer
+    // opened (the new-competition wizard, whose last page opens it), not the operator leaving it.
     static void closeIfOpen();
 
     ~Form2() override;
@@ -231,6 +235,7 @@ private:
     bool loaded_ = false;
     bool activating_ = false;
     bool activationQueued_ = false;
+    bool everActive_ = false;     // the desktop has made the window active since it opened
     bool backFromMessageBox_ = false; // deactivated by a message box over the window
     bool closing_ = false;
     bool editingAllowed_ = true;  // EditarMostrar / EditarOcultar
