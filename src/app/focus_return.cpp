@@ -1,11 +1,41 @@
 #include "app/focus_return.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
 
 namespace kta {
+
+namespace {
+
+// Watches the program's windows for a modal dialog over its window that goes away.
+class DialogWatcher : public QObject {
+public:
+    explicit DialogWatcher(QWidget* window) : QObject(window), window_(window)
+    {
+        setObjectName(QStringLiteral("DialogWatcher"));
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+            auto* dialog = qobject_cast<QDialog*>(watched);
+            if (dialog && dialog->isWindow() && dialog->windowModality() != Qt::NonModal && dialog->parentWidget() &&
+                dialog->parentWidget()->window() == window_)
+                takeBackActivation(window_);
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+} // namespace
 
 void takeBackActivation(QWidget* widget)
 {
@@ -34,6 +64,12 @@ void takeBackFocus(QWidget* widget)
         return;
     takeBackActivation(widget);
     widget->setFocus(Qt::OtherFocusReason);
+}
+
+void takeBackActivationAfterDialogs(QWidget* window)
+{
+    if (window && !window->findChild<QObject*>(QStringLiteral("DialogWatcher"), Qt::FindDirectChildrenOnly))
+        new DialogWatcher(window);
 }
 
 } // namespace kta

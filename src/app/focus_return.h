@@ -18,4 +18,9 @@ void takeBackActivation(QWidget* widget);
 // The same, and `widget` is the box with the focus in that window.
 void takeBackFocus(QWidget* widget);
 
+// From now on, whenever a dialog or a message box shown over `window` closes, whatever opened it,
+// `window` takes the activation back as above (a window whose activation does the work of its
+// return: the organizer's, say).
+void takeBackActivationAfterDialogs(QWidget* window);
+
 } // namespace kta

@@ -101,6 +101,9 @@ private:
     // The category chosen: the count, the ranking windows and, with reloadOptions, the ranking
     // options window follow it.
     void chooserClicked(int index, bool reloadOptions = true);
+    // After a category chosen in the chooser, the focus leaves it for the main window: its active
+    // child window, where the keys typed next are meant to go (an arrow would choose again).
+    void focusAfterChoice();
     GymnastCount countSelection();
     void refreshRankingWindows();
     void toggleRanking(int slot);

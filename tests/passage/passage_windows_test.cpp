@@ -403,7 +403,8 @@ TEST_F(PassageWindowsTest, ThePredefinedOrderIsTheOrderOfChoosing)
 
 // Each time the draw window is active again its plan is made again: back from a predefined order
 // left without values, the random order is chosen again, the plan describes the options shown,
-// and the first press of the draw draws.
+// and the first press of the draw draws. The draw is the active window again, though the desktop
+// activates no window when the predefined order closes.
 TEST_F(PassageWindowsTest, BackFromAnEmptyPredefinedOrderTheDrawPlansAgainAndDraws)
 {
     OrderEditor editor;
@@ -411,6 +412,7 @@ TEST_F(PassageWindowsTest, BackFromAnEmptyPredefinedOrderTheDrawPlansAgainAndDra
     Form25 window(editor, *db);
     window.show();
     QApplication::processEvents(); // the first activation's plan
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.isActiveWindow(); }));
     const QString first = window.TxPanel->toPlainText();
     ASSERT_FALSE(first.isEmpty());
     window.OpSorteig[2]->click(); // by categories
@@ -423,6 +425,7 @@ TEST_F(PassageWindowsTest, BackFromAnEmptyPredefinedOrderTheDrawPlansAgainAndDra
         predefined->close(); // nothing chosen
     });
     QTest::mouseClick(window.BtOrdreSele, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.isActiveWindow(); }, 1000)) << "no window is active";
     EXPECT_TRUE(window.OpOrdre[0]->isChecked()) << "the random order is chosen again";
     const QString shown = window.TxPanel->toPlainText();
     EXPECT_NE(shown, first);
