@@ -191,7 +191,8 @@ TEST_F(NewCompetitionMenuTest, TheWindowChosenOnTheLastPageOpensAsTheWizardClose
 }
 
 // The main window's activation closes the organizer once the operator has left it for the main
-// window; not while the organizer, just opened, waits for the desktop to make it active.
+// window; not while the organizer, just opened, waits for the desktop to make it active. Once the
+// organizer has gone, the main window is the active window.
 TEST_F(NewCompetitionMenuTest, TheMainWindowsActivationClosesTheOrganizerOnlyOnceItWasLeft)
 {
     realOrganizer();
@@ -212,6 +213,16 @@ TEST_F(NewCompetitionMenuTest, TheMainWindowsActivationClosesTheOrganizerOnlyOnc
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return Form2::instance() == nullptr;
     }));
+
+    // Closed by its own command, the organizer leaves the main window active, though the desktop
+    // activates no window when it goes.
+    main.menuItem(QStringLiteral("MnuEditarDades"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Form2::instance() && Form2::instance()->isActiveWindow(); }));
+    Form2::instance()->close();
+    EXPECT_TRUE(QTest::qWaitFor([&main] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return Form2::instance() == nullptr && main.isActiveWindow();
+    })) << "no window is active";
 }
 
 } // namespace
