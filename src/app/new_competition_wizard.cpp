@@ -171,7 +171,7 @@ void showNewCompetitionWizard(QWidget* parent)
         main->Tag = MainWindowPort::TagWord::LlistatsGenerals;
     // The word is obeyed by the main window's activation, which runs now: a desktop need not
     // activate the main window again when the wizard closes, and one that does answers later,
-    // once the window asked for is open (the organizer then stays, see Form2::closeIfOpen). Not
+    // once the window asked for is open (the organizer then stays, see Form2::closeIfLeft). Not
     // deferred either: keys typed after Finish would be read before it.
     if (main->Tag != MainWindowPort::TagWord::None)
         main->activate();

@@ -79,7 +79,7 @@ OrganizerPanels OrganizerPanels::standard()
 
 Form2* Form2::instance() { return openOrganizer().data(); }
 
-void Form2::closeIfOpen()
+void Form2::closeIfLeft()
 {
     Form2* w = instance();
     if (!w)
@@ -88,6 +88,12 @@ void Form2::closeIfOpen()
         takeBackActivation(w);
         return;
     }
+    QWidget* active = QApplication::activeWindow();
+    if (!active)
+        return;
+    for (QWidget* x = active; x; x = x->parentWidget() ? x->parentWidget()->window() : nullptr)
+        if (x == w)
+            return;
     w->close();
 }
 

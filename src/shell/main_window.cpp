@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QTimer>
 #include <QToolBar>
 #include <QWidget>
 #include <vector>
@@ -345,8 +346,15 @@ void MDIForm1::activate()
         return;
     activating_ = true;
     const ShellWindows& h = shellWindows();
-    if (!(h.organizerIsActive && h.organizerIsActive()) && h.closeTransientWindows)
-        h.closeTransientWindows();
+    if (!(h.organizerIsActive && h.organizerIsActive()) && h.closeTransientWindows) {
+        // The desktop may give this window the activation for a moment when windows over the
+        // organizer close one after the other, before the organizer takes it back: the organizer
+        // closes only if, once that has settled, the operator has really left it.
+        QTimer::singleShot(TransientWindowsSettleMs, this, [] {
+            if (const ShellWindows& windows = shellWindows(); windows.closeTransientWindows)
+                windows.closeTransientWindows();
+        });
+    }
     {
         BusyCursor busy;
         if (Tag == TagWord::Concurs)

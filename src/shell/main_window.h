@@ -31,6 +31,8 @@ public:
 
     QWidget* widget() override { return this; }
     QMdiArea* mdiArea() const override { return mdiArea_; }
+    // How long the activation waits for the desktop to settle before it closes the organizer.
+    static constexpr int TransientWindowsSettleMs = 400;
 
     // Loading: clock, passwords, list order, language (with the first-run choice), dialog
     // folders, the selection condition, captions, the structure upgrade and the recent files.

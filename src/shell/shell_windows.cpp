@@ -78,7 +78,7 @@ ShellWindows ShellWindows::direct()
         Form2* organizer = Form2::instance();
         return organizer && organizer->isActiveWindow();
     };
-    w.closeTransientWindows = [] { Form2::closeIfOpen(); };
+    w.closeTransientWindows = [] { Form2::closeIfLeft(); };
 
     // The checks, the ranking windows and the ranking options.
     w.resultCheck = [](QWidget* parent) { showResultCheck(parent); };

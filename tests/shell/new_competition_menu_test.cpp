@@ -1,5 +1,6 @@
 // File > New Competition from the main window, end to end: the wizard is shown modally, the
 // competition is created, and the main window follows the new file.
+#include "app/focus_return.h"
 #include "app/new_competition_wizard.h"
 #include "app/shell_hooks.h"
 #include "common/database.h"
@@ -210,6 +211,25 @@ TEST_F(NewCompetitionMenuTest, TheMainWindowsActivationClosesTheOrganizerOnlyOnc
     // The operator goes back to the main window: the organizer closes.
     main.activateWindow();
     EXPECT_TRUE(QTest::qWaitFor([] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return Form2::instance() == nullptr;
+    }));
+
+    // Windows over the organizer close one after the other and the desktop gives the main window
+    // the activation for a moment; the organizer asks for it back (as it does whenever a window over
+    // it closes): it stays open and active.
+    main.menuItem(QStringLiteral("MnuEditarDades"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Form2::instance() && Form2::instance()->isActiveWindow(); }));
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&main] { return main.isActiveWindow(); }));
+    if (Form2* organizer = Form2::instance())
+        takeBackActivation(organizer);
+    QTest::qWait(2 * MDIForm1::TransientWindowsSettleMs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(Form2::instance(), nullptr) << "the main window's passing activation closed the organizer";
+    EXPECT_TRUE(Form2::instance()->isActiveWindow());
+    Form2::instance()->close();
+    ASSERT_TRUE(QTest::qWaitFor([] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return Form2::instance() == nullptr;
     }));
