@@ -1,5 +1,6 @@
 #include "app/cell_refusal.h"
 
+#include "app/focus_return.h"
 #include "common/prompter.h"
 
 #include <QAbstractItemView>
@@ -92,9 +93,7 @@ private:
         }
         if (!editor)
             return;
-        if (QWidget* window = editor->window(); window && !window->isActiveWindow())
-            window->activateWindow();
-        editor->setFocus(Qt::OtherFocusReason);
+        takeBackFocus(editor);
         selectEditorText(editor);
     }
 

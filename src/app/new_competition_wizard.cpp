@@ -34,7 +34,6 @@
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QStyle>
-#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -172,16 +171,12 @@ void showNewCompetitionWizard(QWidget* parent)
         main->Tag = MainWindowPort::TagWord::Organitzador;
     else if (wizard.afterCreation() == AfterCreation::LlistatsGenerals)
         main->Tag = MainWindowPort::TagWord::LlistatsGenerals;
-    // The word is obeyed by the main window's next activation; a desktop that does not
-    // activate it again when the wizard closes must not lose it.
-    if (main->Tag != MainWindowPort::TagWord::None) {
-        QPointer<QWidget> window(main->widget());
-        QTimer::singleShot(0, main->widget(), [window] {
-            MainWindowPort* main = MainWindowPort::current();
-            if (window && main && main->widget() == window && main->Tag != MainWindowPort::TagWord::None)
-                main->activate();
-        });
-    }
+    // The word is obeyed by the main window's activation, which runs now: a desktop need not
+    // activate the main window again when the wizard closes, and one that does answers later,
+    // once the window asked for is open (the organizer then stays, see Form2::closeIfLeft). Not
+    // deferred either: keys typed after Finish would be read before it.
+    if (main->Tag != MainWindowPort::TagWord::None)
+        main->activate();
 }
 
 Form5::Form5(ProgramState& s, QWidget* parent) : ClosingDialog(parent), s_(s)

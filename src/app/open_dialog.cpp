@@ -1,5 +1,6 @@
 #include "app/open_dialog.h"
 
+#include "app/focus_return.h"
 #include "common/paths.h"
 
 #include <QFileDialog>
@@ -23,7 +24,7 @@ OpenOutcome openWithDialog(QWidget* parent, OpenMode mode, ProgramState& st, con
         startFolder = chosen;
     OpenOutcome out = OBRIRCOMPETICIO(chosen, mode, st, hooks);
     if (parent && out.status == OpenStatus::Opened)
-        parent->activateWindow();
+        takeBackActivation(parent);
     return out;
 }
 

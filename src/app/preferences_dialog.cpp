@@ -431,6 +431,12 @@ void Preferencies::setFirstRunMode()
     TbOpcions_->setCurrentIndex(1);
     BtAplica_->hide();
     BtCancelar_->hide();
+    // The focus starts on the language ticked (the first when none is): the arrows choose another.
+    QRadioButton* ticked = OpIdioma_[0];
+    for (QRadioButton* option : OpIdioma_)
+        if (option->isChecked())
+            ticked = option;
+    ticked->setFocus();
 }
 
 } // namespace kta

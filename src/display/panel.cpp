@@ -1,5 +1,6 @@
 #include "display/panel.h"
 
+#include "app/focus_return.h"
 #include "app/toolbar_pictures.h"
 #include "common/failure_guard.h"
 #include "common/paths.h"
@@ -314,8 +315,7 @@ void Panel::showHelp()
     const std::unique_ptr<AjudaPanel> help = makeHelp();
     help->exec();
     // Closing gives the focus back to the display.
-    activateWindow();
-    setFocus();
+    takeBackFocus(this);
 }
 
 void Panel::resizeEvent(QResizeEvent* event)

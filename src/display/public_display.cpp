@@ -1,5 +1,6 @@
 #include "display/public_display.h"
 
+#include "app/focus_return.h"
 #include "common/prompter.h"
 #include "common/settings.h"
 #include "common/texts.h"
@@ -31,8 +32,7 @@ Panel& DisplayLink::window()
             // The organizer only puts the focus back into its entry, as the computer's role
             // says; it is made the active window again even where it keeps no focus rule.
             remote_->focusBack();
-            if (organizer_)
-                organizer_->activateWindow();
+            takeBackActivation(organizer_);
         };
         // Once the window system has settled the windows of a screen that went away.
         for (auto signal : {&QGuiApplication::screenAdded, &QGuiApplication::screenRemoved})

@@ -508,6 +508,15 @@ void RestringPanel::load()
         SgNotes->setFonts(fonts);
     }
     setCaptions();
+    // The focus starts in the grid of the screen shown, on its current cell.
+    LayoutGridView* grid = screen_ == Screen::Lists ? SgLlistat : screen_ == Screen::Clock ? SgLlistatC : SgNotes;
+    if (!grid->currentIndex().isValid() && grid->model()->rowCount() > 0)
+        for (int column = 0; column < grid->model()->columnCount(); ++column)
+            if (!grid->isColumnHidden(column)) {
+                grid->setCurrentIndex(grid->model()->index(0, column));
+                break;
+            }
+    grid->setFocus();
     fixDialogSize(this);
     adjustSize();
     // The place the editor had while the display stayed open, else centred.

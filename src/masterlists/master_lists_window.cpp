@@ -4,6 +4,7 @@
 #include "app/cell_refusal.h"
 #include "app/command_keys.h"
 #include "app/typing.h"
+#include "app/focus_return.h"
 #include "app/own_club.h"
 #include "app/typed_ahead.h"
 #include "common/paths.h"
@@ -528,9 +529,12 @@ void Form7::reactivate()
         setCurrentColumn(0);
         break;
     default:
-        return; // federations and the judges' and coaches' categories: nothing, not even the focus
+        // Federations and the judges' and coaches' categories: the window is active again, the
+        // focus stays where it was.
+        takeBackActivation(this);
+        return;
     }
-    SgLlistat->setFocus();
+    takeBackFocus(SgLlistat);
 }
 
 // --- Lists ---

@@ -3,6 +3,7 @@
 #include "organizer/menu_permissions.h"
 
 #include "app/census.h"
+#include "app/focus_return.h"
 #include "app/toolbar_pictures.h"
 #include "app/typed_ahead.h"
 #include "common/errorlog.h"
@@ -82,10 +83,22 @@ OrganizerPanels OrganizerPanels::standard()
 
 Form2* Form2::instance() { return openOrganizer().data(); }
 
-void Form2::closeIfOpen()
+void Form2::closeIfLeft()
 {
-    if (Form2* w = instance())
-        w->close();
+    Form2* w = instance();
+    if (!w)
+        return;
+    if (!w->everActive_) {
+        takeBackActivation(w);
+        return;
+    }
+    QWidget* active = QApplication::activeWindow();
+    if (!active)
+        return;
+    for (QWidget* x = active; x; x = x->parentWidget() ? x->parentWidget()->window() : nullptr)
+        if (x == w)
+            return;
+    w->close();
 }
 
 Form2* Form2::open(QWidget* mainWindow, OrganizerPanels panels)
@@ -108,6 +121,9 @@ Form2* Form2::open(QWidget* mainWindow, OrganizerPanels panels)
     w->show();
     w->raise();
     w->activateWindow();
+    // Back from every window it opens, the organizer is active again and its activation runs,
+    // though the desktop activates no window (the judges panel closes after its warning, say).
+    takeBackActivationAfterDialogs(w);
     return w;
 }
 
@@ -677,6 +693,8 @@ void Form2::placeOverMainWindow()
 
 bool Form2::event(QEvent* e)
 {
+    if (e->type() == QEvent::WindowActivate)
+        everActive_ = true;
     if (e->type() == QEvent::WindowActivate && loaded_ && !closing_ && backFromMessageBox_) {
         // Qt activates a window again whenever a message box over it closes; that is no change
         // of window. The activation would put the focus in the number box, whose focus
@@ -713,7 +731,7 @@ void Form2::activateAfterDialog()
 {
     // The window system need not activate the window again when a dialog over it closes: the
     // activation that carries out the dialog's word is queued here as well.
-    activateWindow();
+    takeBackActivation(this);
     if (loaded_ && !closing_)
         queueActivation();
 }
@@ -814,7 +832,7 @@ void Form2::displayHandsBack()
     }
     if (Tag == TagWord::None)
         Tag = TagWord::Tornada;
-    activateWindow();
+    takeBackActivation(this);
 }
 
 void Form2::applyNetworkPlan()

@@ -41,8 +41,13 @@ public:
     static Form2* open(QWidget* mainWindow, OrganizerPanels panels = OrganizerPanels::standard());
     // The open organizer, or nullptr.
     static Form2* instance();
-    // Closes the open organizer (its closing runs; it may refuse).
-    static void closeIfOpen();
+    // Closes the open organizer (its closing runs; it may refuse) once the operator has left it:
+    // the main window's activation asks. It stays while it, or a window it opened, is the active
+    // window, and while no window is active. An organizer the desktop has not yet made active
+    // since it opened stays too, and asks for the activation again: that activation of the main
+    // window is the desktop's late answer to a window that closed before the organizer opened
+    // (the new-competition wizard, whose last page opens it), not the operator leaving it.
+    static void closeIfLeft();
 
     ~Form2() override;
 
@@ -257,6 +262,7 @@ private:
     bool loaded_ = false;
     bool activating_ = false;
     bool activationQueued_ = false;
+    bool everActive_ = false;     // the desktop has made the window active since it opened
     bool backFromMessageBox_ = false; // deactivated by a message box over the window
     bool closing_ = false;
     QString webServiceTried_;     // the password and network type the web service was last tried with

@@ -253,6 +253,13 @@ DrawPlan planDraw(const DrawOptions& o, const std::vector<DrawGroup>& groups, in
                 + QLatin1Char(' ') + QString::number(4 + plan.rests) + QLatin1Char(' ') + t(ptx::RotationsWord).toLower()
                 + QStringLiteral(". ") + sentence + QStringLiteral(", ") + t(ptx::ForATotalOf) + QLatin1Char(' ')
                 + QString::number(plan.TotalGimnastes) + QLatin1Char('.');
+    // Subdivisions chosen that the plan cannot keep: the panel says why before the plan.
+    if (o.subdivisions > 0 && plan.subdivisions != o.subdivisions) {
+        const QString why = whole ? t(ptx::SubdivisionsUnfit).arg(o.subdivisions).arg(plan.NombreBlocs)
+                                  : t(ptx::SubdivisionsTooSmall).arg(o.subdivisions).arg(plan.TotalGimnastes);
+        const QString made = plan.subdivisions == 0 ? t(ptx::DrawMakesNone) : t(ptx::DrawMakes).arg(plan.subdivisions);
+        plan.text = why + QLatin1Char(' ') + made + QLatin1Char('\n') + plan.text;
+    }
     return plan;
 }
 

@@ -1,5 +1,6 @@
 #include "passage/order_draw_window.h"
 
+#include "app/focus_return.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_state.h"
@@ -357,6 +358,8 @@ void Form25::showEvent(QShowEvent* event)
 
 void Form25::reactivate()
 {
+    // Back from the predefined order: the draw is the active window again.
+    takeBackActivation(this);
     if (!AvisAgrupaments.isEmpty()) {
         const QString warning = AvisAgrupaments;
         AvisAgrupaments.clear();

@@ -193,6 +193,11 @@ constexpr int FormatLabel = 51005;      // Format :
 constexpr int NumberShort = 51006;      // Nº
 constexpr int PlaceNotFound = 51007;    // The place of the gymnast was not found; the Working Order has not changed.
 constexpr int RoleColumn = 51009;       // Function (the judge's seat on her apparatus)
+// Why the draw does not keep the subdivisions chosen, and what it makes instead.
+constexpr int SubdivisionsTooSmall = 51090; // %1 subdivisions cannot be made with %2 gymnasts: each ... more than 8 ...
+constexpr int SubdivisionsUnfit = 51091;    // %1 subdivisions do not fit the %2 blocks of whole groups.
+constexpr int DrawMakesNone = 51092;        // The draw makes no subdivisions.
+constexpr int DrawMakes = 51093;            // The draw makes %1 subdivisions.
 constexpr int BirthDateNotADate = 51008; // The date of birth is not a date. Write it as day/month/year, for example 24/05/2012.
 constexpr int ResultsWithoutPlace = 90002; // "%1 performances with results have no place in the order ..."
 constexpr int ControlData = 236;           // Control of Data

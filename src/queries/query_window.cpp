@@ -1,6 +1,7 @@
 #include "queries/query_window.h"
 
 #include "app/app_texts.h"
+#include "app/focus_return.h"
 #include "app/main_window_port.h"
 #include "app/open_dialog.h"
 #include "app/progress_prompter.h"
@@ -214,7 +215,9 @@ void Consulta::showEvent(QShowEvent* event)
 void Consulta::reactivate()
 {
     if (!BtDesar_->isEnabled())
-        BtAnular_->setFocus();
+        takeBackFocus(BtAnular_);
+    else
+        takeBackActivation(this);
 }
 
 void Consulta::BtNova_Click()

@@ -2,6 +2,7 @@
 
 #include "app/app_texts.h"
 #include "app/census.h"
+#include "app/focus_return.h"
 #include "app/open_file.h"
 #include "app/open_windows.h"
 #include "app/preferences_dialog.h"
@@ -29,6 +30,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QTimer>
 #include <QToolBar>
 #include <QWidget>
 #include <vector>
@@ -194,9 +196,31 @@ void MDIForm1::buildToolbar()
     CbCateg_->setEnabled(false);
     TbGim_->addWidget(CbCateg_);
     connect(CbCateg_, &QComboBox::activated, this, [this](int index) {
-        if (!filling_)
-            chooserClicked(index);
+        if (filling_)
+            return;
+        chooserClicked(index);
+        focusAfterChoice();
     });
+}
+
+void MDIForm1::focusAfterChoice()
+{
+    QMdiSubWindow* child = mdiArea_->activeSubWindow();
+    if (!child || !child->widget()) {
+        takeBackFocus(mdiArea_);
+        return;
+    }
+    // The child's own focus box, or its first one.
+    QWidget* target = child->widget()->focusWidget();
+    if (!target) {
+        target = child->widget();
+        for (QWidget* w = target->nextInFocusChain(); w && w != child->widget(); w = w->nextInFocusChain())
+            if (child->widget()->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                target = w;
+                break;
+            }
+    }
+    takeBackFocus(target);
 }
 
 void MDIForm1::connectCommands()
@@ -322,8 +346,15 @@ void MDIForm1::activate()
         return;
     activating_ = true;
     const ShellWindows& h = shellWindows();
-    if (!(h.organizerIsActive && h.organizerIsActive()) && h.closeTransientWindows)
-        h.closeTransientWindows();
+    if (!(h.organizerIsActive && h.organizerIsActive()) && h.closeTransientWindows) {
+        // The desktop may give this window the activation for a moment when windows over the
+        // organizer close one after the other, before the organizer takes it back: the organizer
+        // closes only if, once that has settled, the operator has really left it.
+        QTimer::singleShot(TransientWindowsSettleMs, this, [] {
+            if (const ShellWindows& windows = shellWindows(); windows.closeTransientWindows)
+                windows.closeTransientWindows();
+        });
+    }
     {
         BusyCursor busy;
         if (Tag == TagWord::Concurs)

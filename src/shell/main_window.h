@@ -31,6 +31,8 @@ public:
 
     QWidget* widget() override { return this; }
     QMdiArea* mdiArea() const override { return mdiArea_; }
+    // How long the activation waits for the desktop to settle before it closes the organizer.
+    static constexpr int TransientWindowsSettleMs = 400;
 
     // Loading: clock, passwords, list order, language (with the first-run choice), dialog
     // folders, the selection condition, captions, the structure upgrade and the recent files.
@@ -101,6 +103,9 @@ private:
     // The category chosen: the count, the ranking windows and, with reloadOptions, the ranking
     // options window follow it.
     void chooserClicked(int index, bool reloadOptions = true);
+    // After a category chosen in the chooser, the focus leaves it for the main window: its active
+    // child window, where the keys typed next are meant to go (an arrow would choose again).
+    void focusAfterChoice();
     GymnastCount countSelection();
     void refreshRankingWindows();
     void toggleRanking(int slot);

@@ -2,6 +2,7 @@
 
 #include "app/census.h"
 #include "app/competition_data.h"
+#include "app/focus_return.h"
 #include "app/open_dialog.h"
 #include "app/open_file.h"
 #include "app/own_club.h"
@@ -63,7 +64,7 @@ void addOpeningCommands(ShellWindows& h)
             return;
         const QString path = window->recentFiles().path(entry);
         if (reopenRecentFile(entry, path, state(), mainWindowOpenHooks(*window)).status == OpenStatus::Opened)
-            window->activateWindow();
+            takeBackActivation(window);
     };
     h.competitionData = [](QWidget* parent) {
         if (!state().hasOpenFile())

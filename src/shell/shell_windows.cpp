@@ -1,5 +1,6 @@
 #include "shell/shell_windows.h"
 
+#include "app/focus_return.h"
 #include "app/new_competition_wizard.h"
 #include "common/database.h"
 #include "common/print_request.h"
@@ -16,6 +17,7 @@
 #include "shell/main_window.h"
 #include "shell/opening_commands.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QTimer>
 
@@ -50,8 +52,8 @@ ShellWindows ShellWindows::direct()
 
     // The organizer: its menu entry, its toolbar button and the command word "10" open it; the
     // main window's activation closes it while it is not the active window. Once it has closed
-    // (and ranked), the main window refreshes its menus and its ranking windows, whichever
-    // window the platform activates next.
+    // (and ranked), the main window is active again and refreshes its menus and its ranking
+    // windows.
     w.organizer = [](QWidget* parent) {
         Form2* organizer = Form2::open(parent);
         auto* main = qobject_cast<MDIForm1*>(parent);
@@ -62,6 +64,11 @@ ShellWindows ShellWindows::direct()
             QTimer::singleShot(0, main, [main] {
                 if (!main)
                     return;
+                // The desktop need not make the main window active again when the organizer
+                // closes (its ranking's progress window closed just before it): with no window
+                // of the program active, and no organizer opened again meanwhile, it asks.
+                if (!Form2::instance() && !QApplication::activeWindow())
+                    takeBackActivation(main);
                 main->RefrescarLlistats = 1;
                 main->ControlRegistresBtnMnuInsert();
             });
@@ -71,7 +78,7 @@ ShellWindows ShellWindows::direct()
         Form2* organizer = Form2::instance();
         return organizer && organizer->isActiveWindow();
     };
-    w.closeTransientWindows = [] { Form2::closeIfOpen(); };
+    w.closeTransientWindows = [] { Form2::closeIfLeft(); };
 
     // The checks, the ranking windows and the ranking options.
     w.resultCheck = [](QWidget* parent) { showResultCheck(parent); };

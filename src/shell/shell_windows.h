@@ -27,8 +27,9 @@ struct ShellWindows {
     // Competition menu.
     std::function<void(QWidget* parent)> organizer;         // the organizer, not modal
     std::function<bool()> organizerIsActive;                // the organizer is the active window
-    // Closes the organizer, the new-competition wizard and the query window (each activation
-    // of the main window while the organizer is not the active window).
+    // Closes the organizer, the new-competition wizard and the query window once the operator has
+    // left them for the main window (each activation of the main window while the organizer is not
+    // the active window, once the desktop has settled).
     std::function<void()> closeTransientWindows;
     std::function<void(QWidget* parent)> competitionData;   // competition (or query) data, modal
     // The checks of a competition's results and team lists, each modal.

@@ -458,6 +458,32 @@ TEST_F(LayoutEditorTest, TheWindowShowsTheTabOfTheScreenOnDisplay)
     }
 }
 
+// The editor opens with the focus in the grid of the screen on display, on its current cell: Down
+// moves in the grid and leaves the screen proportion as it was (the chooser at the bottom had the
+// focus, and Down switched to another factory layout).
+TEST_F(LayoutEditorTest, TheFocusStartsInTheGridOfTheScreenOnDisplay)
+{
+    const std::pair<Screen, LayoutGridView* RestringPanel::*> cases[] = {
+        {Screen::Scoreboard, &RestringPanel::SgNotes}, {Screen::Lists, &RestringPanel::SgLlistat},
+        {Screen::Clock, &RestringPanel::SgLlistatC}};
+    for (const auto& [screen, member] : cases) {
+        SCOPED_TRACE(static_cast<int>(screen));
+        display.screen = screen;
+        auto w = editor();
+        LayoutGridView* grid = (*w).*member;
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        const QModelIndex start = grid->currentIndex();
+        ASSERT_TRUE(start.isValid()) << "no current cell";
+        const int proportion = w->CbResult->currentIndex();
+        QTest::keyClick(grid, Qt::Key_Down);
+        EXPECT_EQ(w->CbResult->currentIndex(), proportion);
+        EXPECT_GT(grid->currentIndex().row(), start.row());
+        EXPECT_TRUE(prompter.asked().isEmpty()) << "the factory layout was asked for";
+    }
+}
+
 // A free text longer than its box shows its first characters, on each screen's tab, when
 // the window opens and after a save.
 TEST_F(LayoutEditorTest, AFreeTextLongerThanItsBoxShowsItsStart)

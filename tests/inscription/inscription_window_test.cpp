@@ -4,8 +4,11 @@
 #include "inscription/recipe_editor.h"
 #include "inscription/surname_chooser.h"
 #include "inscription_fixture.h"
+#include "message_boxes.h"
 
 #include "common/row_table_model.h"
+#include "masterlists/master_lists_window.h"
+#include "masterlists/masterlists_hooks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +19,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QApplication>
+#include <QTimer>
 
 using namespace kta;
 using namespace kta::test;
@@ -171,6 +175,49 @@ TEST_F(InscriptionWindowTest, MasterListsThatCannotBeOpenedAreReportedAndNothing
     EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
     EXPECT_EQ(prompter.asked()[0].text, Texts::get(61003));
     EXPECT_TRUE(gimColumn(QStringLiteral("cognoms")).isEmpty());
+}
+
+// The master lists' Tools > Inscription, Inscribe by its keys, the real message closed with Return:
+// the master lists are the active window again and their grid has the focus, in the gymnasts' and
+// in the judges' list. The message and the inscription window close one after the other, and the
+// desktop then gives the activation back to no window by itself: the keys typed next went nowhere.
+TEST_F(InscriptionWindowTest, TheMasterListsAreTheActiveWindowAgainAfterTheInscription)
+{
+    gymnast(1, QStringLiteral("Anna"), QStringLiteral("PUIG"));
+    gymnast(2, QStringLiteral("Berta"), QStringLiteral("ROCA"));
+    master(QStringLiteral("Jutges"), {{"Jutges", "ROS, Marta"}, {"Nom", "Marta"}, {"Cognom1", "ROS"}, {"licencia", 7}, {"Fem", 1}});
+    ReturnClosedBoxes boxes;
+    PrompterScope scope(boxes);
+    masterListsHooks().inscribe = [](QWidget* parent, const InscriptionRequest& request) {
+        IncriureGim window(request, parent);
+        window.exec();
+    };
+    for (const MasterList list : {ListGymnasts, ListJudges}) {
+        SCOPED_TRACE(static_cast<int>(list));
+        Form7 lists;
+        ASSERT_TRUE(lists.isOpen());
+        lists.show();
+        lists.showList(list);
+        lists.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&lists] { return lists.isActiveWindow(); }));
+        const int told = static_cast<int>(boxes.told.size());
+        bool pressed = false;
+        QTimer::singleShot(0, [&pressed] {
+            auto* window = qobject_cast<IncriureGim*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(window);
+            ASSERT_TRUE(QTest::qWaitFor([window] { return window->isActiveWindow(); }));
+            window->BtInscriure->setFocus();
+            pressed = true;
+            QTest::keyClick(window->BtInscriure, Qt::Key_Return);
+        });
+        lists.MnuEinesGim_Click();
+        ASSERT_TRUE(pressed);
+        ASSERT_EQ(boxes.told.size(), told + 1); // "... inscribed"
+        EXPECT_TRUE(QTest::qWaitFor([&lists] { return lists.isActiveWindow(); }, 1000))
+            << "no window of the program is active";
+        EXPECT_EQ(QApplication::focusWidget(), lists.SgLlistat);
+    }
+    masterListsHooks() = {};
 }
 
 TEST_F(InscriptionWindowTest, RecipeEditorAppendsDeletesAndClears)

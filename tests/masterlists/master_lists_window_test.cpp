@@ -306,18 +306,29 @@ TEST_F(MasterListsWindowTest, FederationOpensItsTerritorialFederationsOnlyWithAn
 }
 
 // Each window the master lists open gives the grid its focus and the list's column back as it
-// closes, as a record card does: 0 in the gymnasts list, the name in the categories list.
+// closes, as a record card does: 0 in the gymnasts list, the name in the categories list. The
+// master lists are the active window again, though the desktop activates no window when the
+// window closes (after its message, say).
 TEST_F(MasterListsWindowTest, TheGridHasItsFocusAndColumnBackWhenAWindowItOpenedCloses)
 {
     gymnasts();
     addCategory(QStringLiteral("Aleví"));
+    test::ReturnClosedBoxes boxes;
+    PrompterScope scope(boxes);
     int opened = 0;
-    masterListsHooks().inscribe = [&opened](QWidget*, const InscriptionRequest&) { ++opened; };
-    masterListsHooks().groupEditor = [&opened](QWidget*, const QString&) {
+    masterListsHooks().inscribe = [&opened](QWidget* parent, const InscriptionRequest&) {
         ++opened;
+        test::tellAndClose(parent);
+    };
+    masterListsHooks().groupEditor = [&opened](QWidget* parent, const QString&) {
+        ++opened;
+        test::tellAndClose(parent);
         return true;
     };
-    setPrintRequestHandler([&opened](QWidget*, const PrintRequest&) { ++opened; });
+    setPrintRequestHandler([&opened](QWidget* parent, const PrintRequest&) {
+        ++opened;
+        test::tellAndClose(parent);
+    });
     auto w = open();
     const struct {
         const char* window;
@@ -343,12 +354,15 @@ TEST_F(MasterListsWindowTest, TheGridHasItsFocusAndColumnBackWhenAWindowItOpened
         SCOPED_TRACE(c.window);
         w->showList(c.list);
         w->moveTo(0, 2);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&w] { return w->isActiveWindow(); }));
         w->TxBus->setFocus();
         const int before = opened;
         c.command(*w);
         ASSERT_EQ(opened, before + 1) << "the window was not opened";
         EXPECT_EQ(w->focusWidget(), w->SgLlistat);
         EXPECT_EQ(w->SgLlistat->currentIndex().column(), c.column);
+        EXPECT_TRUE(QTest::qWaitFor([&w] { return w->isActiveWindow(); }, 1000)) << "no window is active";
     }
     setPrintRequestHandler({});
 }

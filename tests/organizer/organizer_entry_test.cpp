@@ -7,6 +7,7 @@
 #include "organizer/passage_filters.h"
 #include "organizer/side_panel.h"
 #include "scoring/organizer_texts.h"
+#include "message_boxes.h"
 #include "scoring_window_fixture.h"
 #include "scripted_entry.h"
 
@@ -372,6 +373,41 @@ TEST_F(OrganizerEntryTest, TheNextActivationDoesWhatTheWindowsOpenedHereReturned
     }
 }
 
+// The judges panel closed by its keys tells which apparatus have no expert; its message closed with
+// Return, the panel goes. The organizer is the active window again and its activation runs: the
+// desktop, which closes two windows one after the other, gives the activation back to no window (or
+// to the main window, whose activation would close the organizer).
+TEST_F(OrganizerEntryTest, BackFromTheJudgesPanelAfterItsWarningTheOrganizerIsActiveAndActivated)
+{
+    organizerWindows().judgesPanel = OrganizerWindows::direct().judgesPanel;
+    test::ReturnClosedBoxes boxes;
+    PrompterScope scope(boxes);
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    int activations = 0;
+    QObject::connect(w, &Form2::activated, w, [&activations] { ++activations; });
+    bool closed = false;
+    QTimer::singleShot(0, [&closed] {
+        QWidget* judges = QApplication::activeModalWidget();
+        ASSERT_TRUE(judges);
+        ASSERT_EQ(judges->objectName(), QStringLiteral("Form14"));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(judges));
+        auto* grid = judges->findChild<QTableView*>(QStringLiteral("SgJut"));
+        ASSERT_TRUE(grid);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_S, Qt::ControlModifier); // Sortir
+        closed = !judges->isVisible();
+        if (!closed)
+            judges->close();
+    });
+    w->menuItem(QStringLiteral("MnuFitxerJutges"))->trigger();
+    ASSERT_TRUE(closed);
+    ASSERT_EQ(boxes.told.size(), 1) << "no warning about the apparatus without an expert";
+    EXPECT_TRUE(QTest::qWaitFor([w] { return w->isActiveWindow(); }, 1000)) << "no window is active";
+    EXPECT_TRUE(QTest::qWaitFor([&activations] { return activations > 0; }, 1000)) << "the organizer's activation did not run";
+}
+
 // With an order of passage and a jury, a double click on a gymnast of the result check calls
 // her performance on that apparatus in the entry, and the list follows.
 TEST_F(OrganizerEntryTest, TheResultCheckCallsTheDoubleClickedGymnastOnHerApparatus)
@@ -703,6 +739,9 @@ TEST_F(OrganizerEntryTest, ANewGymnastPlacedWhileTheScoreBoxesAreHiddenIsCalled)
 
     // The entry layout, the score boxes shown: the dialog gives no word; the number box is
     // emptied and the next performance is the gymnast stored last, called by the activation.
+    // The list/entry toggle is offered by the activation that finds the order of passage (the
+    // one after the activation that placed her made it): the organizer is activated again.
+    ASSERT_NO_FATAL_FAILURE(reactivateWindow(w));
     w->menuItem(QStringLiteral("MnuOpcionsLlistat"))->trigger();
     settle();
     ASSERT_TRUE(panel->FrNotes->isVisible());

@@ -107,13 +107,15 @@ TEST_F(DrawWindowTest, AListChosenByTheKeysIsPlannedAtOnceAndDrawn)
 TEST_F(DrawWindowTest, AChoiceThePlanCannotKeepGoesBackAtOnce)
 {
     // 16 gymnasts make no 2 subdivisions of more than 8: the list shows the plan's 0 at once
-    // rather than a 2 the draw would not follow.
+    // rather than a 2 the draw would not follow, and the plan panel says why.
     addGymnasts(16);
     open();
     const QString before = plan();
     chooseByKeys(list("CbSub"), 1);
     EXPECT_EQ(list("CbSub")->currentText(), QStringLiteral("0"));
-    EXPECT_EQ(plan(), before);
+    EXPECT_EQ(plan(), QStringLiteral("2 subdivisions cannot be made with 16 gymnasts: each subdivision needs more "
+                                     "than 8 gymnasts. The draw makes no subdivisions.\n") +
+                          before);
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("BtAcord")), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(subdivisionsDrawn(), 0);

@@ -124,6 +124,46 @@ TEST_F(OrderDrawTest, PlanSizesForManyCounts)
     EXPECT_TRUE(planDraw(o, {}, 61).text.contains("de 5 gimnastes (Aprox.), per un total de 61."));
 }
 
+// Subdivisions chosen that the plan cannot keep: the plan's text begins with why and with what
+// the draw makes instead; subdivisions kept, or none chosen, add nothing.
+TEST_F(OrderDrawTest, ThePlanSaysWhyItDoesNotKeepTheSubdivisionsChosen)
+{
+    const struct {
+        const char* name;
+        int gymnasts;
+        int subdivisions;
+        bool wholeGroups;
+        const char* why; // "" when nothing is said
+    } cases[] = {
+        {"16 gymnasts in 2", 16, 2, false,
+         "No es poden fer 2 subdivisions amb 16 gimnastes: cada subdivisió ha de tenir més de 8 gimnastes. El sorteig "
+         "no fa cap subdivisió.\n"},
+        {"50 gymnasts in 20", 50, 20, false,
+         "No es poden fer 20 subdivisions amb 50 gimnastes: cada subdivisió ha de tenir més de 8 gimnastes. El sorteig "
+         "fa 6 subdivisions.\n"},
+        {"60 gymnasts in 5 are kept", 60, 5, false, ""},
+        {"none chosen", 16, 0, false, ""},
+        {"10 whole clubs in 5", 40, 5, true, "5 subdivisions no encaixen amb els 10 blocs de grups sencers. El sorteig fa 2 subdivisions.\n"},
+        {"10 whole clubs, none chosen", 40, 0, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawOptions o;
+        o.subdivisions = c.subdivisions;
+        std::vector<DrawGroup> groups;
+        if (c.wholeGroups) {
+            o.groupingField = "Club";
+            o.wholeGroups = true;
+            groups = equalGroups(10, 4);
+        }
+        const DrawPlan p = planDraw(o, groups, c.gymnasts);
+        ASSERT_FALSE(p.refused);
+        const QString why = QString::fromUtf8(c.why);
+        EXPECT_TRUE(p.text.startsWith(why)) << p.text.toStdString();
+        EXPECT_TRUE(p.text.mid(why.size()).startsWith(Texts::get(ptx::CompetitionMadeOf))) << p.text.toStdString();
+    }
+}
+
 TEST_F(OrderDrawTest, PlanOfWholeGroups)
 {
     struct Case {

@@ -409,7 +409,8 @@ TEST_F(PassageWindowsTest, ThePredefinedOrderIsTheOrderOfChoosing)
 
 // Each time the draw window is active again its plan is made again: back from a predefined order
 // left without values, the random order is chosen again, the plan describes the options shown,
-// and the first press of the draw draws.
+// and the first press of the draw draws. The draw is the active window again, though the desktop
+// activates no window when the predefined order closes.
 TEST_F(PassageWindowsTest, BackFromAnEmptyPredefinedOrderTheDrawPlansAgainAndDraws)
 {
     OrderEditor editor;
@@ -423,6 +424,7 @@ TEST_F(PassageWindowsTest, BackFromAnEmptyPredefinedOrderTheDrawPlansAgainAndDra
     EXPECT_TRUE(prompter.asked()[0].text.startsWith(Texts::get(ptx::NoGroupedDraw)));
     EXPECT_FALSE(window.OpSorteig[3]->isEnabled());
     prompter.clear();
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.isActiveWindow(); }));
     const QString first = window.TxPanel->toPlainText();
     ASSERT_FALSE(first.isEmpty());
     window.OpSorteig[2]->click(); // by categories
@@ -435,6 +437,7 @@ TEST_F(PassageWindowsTest, BackFromAnEmptyPredefinedOrderTheDrawPlansAgainAndDra
         predefined->close(); // nothing chosen
     });
     QTest::mouseClick(window.BtOrdreSele, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.isActiveWindow(); }, 1000)) << "no window is active";
     EXPECT_TRUE(window.OpOrdre[0]->isChecked()) << "the random order is chosen again";
     const QString shown = window.TxPanel->toPlainText();
     EXPECT_NE(shown, first);

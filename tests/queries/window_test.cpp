@@ -1,6 +1,7 @@
 // The query window and its dialogs on screen: the D reference values, the options dialog's
 // controls, and a query put together, built, saved, closed and reopened.
 
+#include "message_boxes.h"
 #include "window_fixture.h"
 
 #include "queries/criteria_window.h"
@@ -318,7 +319,8 @@ TEST_F(QueryWindowTest, ABuildNotSavedKeepsTheWindowOnCancelAndOnASaveThatDidNot
 }
 
 // With nothing to save, the window that comes back from its options or criteria dialog gives
-// the focus to its close button, as it does when it is first shown.
+// the focus to its close button, as it does when it is first shown; it is the active window again,
+// though the desktop activates no window when the dialog closes (after its message, say).
 TEST_F(QueryWindowTest, BackFromItsDialogsTheWindowFocusesCloseWhenNothingIsToBeSaved)
 {
     const QString a = competition(QStringLiteral("A.mdb"), QStringLiteral("Trofeu A"));
@@ -326,10 +328,17 @@ TEST_F(QueryWindowTest, BackFromItsDialogsTheWindowFocusesCloseWhenNothingIsToBe
     Consulta::FileChoosers choosers;
     choosers.add = [&toAdd](QWidget*, const QString&) { return toAdd.isEmpty() ? QString() : toAdd.takeFirst(); };
     Consulta::ShellServices shell = services();
+    test::ReturnClosedBoxes boxes;
+    PrompterScope scope(boxes);
     int criteria = 0;
-    shell.criteria = [&criteria](QWidget*, QuerySession&) { ++criteria; };
+    shell.criteria = [&criteria](QWidget* parent, QuerySession&) {
+        ++criteria;
+        test::tellAndClose(parent);
+    };
     Consulta window(state(), nullptr, choosers, shell);
     window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.isActiveWindow(); }));
     QPushButton* close = window.button(QStringLiteral("BtAnular"));
     EXPECT_EQ(window.focusWidget(), close);
     window.BtAfegir_Click();
@@ -343,11 +352,13 @@ TEST_F(QueryWindowTest, BackFromItsDialogsTheWindowFocusesCloseWhenNothingIsToBe
     });
     QTest::mouseClick(window.button(QStringLiteral("BtOpcions")), Qt::LeftButton);
     EXPECT_EQ(window.focusWidget(), close) << "back from the options";
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.isActiveWindow(); }, 1000)) << "back from the options";
 
     window.list()->setFocus();
     QTest::mouseClick(window.button(QStringLiteral("BtCriteri")), Qt::LeftButton);
     EXPECT_EQ(criteria, 1);
     EXPECT_EQ(window.focusWidget(), close) << "back from the criteria";
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.isActiveWindow(); }, 1000)) << "back from the criteria";
 }
 
 // While a query is built, the list selects each competition as it is read, as the organiser

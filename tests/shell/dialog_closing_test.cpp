@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         RankingFixture::SetUp();
-        copyProgramFiles(QStringLiteral(QUORIX_PROGRAM_DIR));
+        copyProgramFiles(QStringLiteral(QUORIX_SHIPPED_DIR));
         resetState();
         ProgramState& s = state();
         s.setLanguage(1);

@@ -283,6 +283,52 @@ TEST_F(ShellWindowTest, TheRankingWindowsThePreferencesCloseOpenAgainAfterwards)
 // A change of language in the preferences keeps the chooser's choice: "all" stays all the
 // categories, in the new language, and the all-around window that comes back lists every
 // gymnast, also once the main window is active again and fills its chooser anew.
+// A category chosen in the chooser by its keys: the focus goes on to the main window's active child
+// (the ranking window shown), so the next arrow moves in that window and chooses no other category;
+// with no child window the focus leaves the chooser all the same.
+TEST_F(ShellWindowTest, ACategoryChosenByKeysSendsTheFocusToTheActiveChildWindow)
+{
+    createDatabase(DatabaseKind::Competition, path("compe.mdb"));
+    {
+        auto db = Database::open(path("compe.mdb"));
+        for (const auto& [number, category] : {std::pair{10, "Aleví"}, {11, "Aleví"}, {12, "Infantil"}})
+            db->exec("INSERT INTO gim (Dorsal, cognoms, Categoria, Club, Total) VALUES (?, ?, ?, 'Club A', ' 50.000')",
+                     {number, QStringLiteral("Gymnast %1").arg(number), QString::fromUtf8(category)});
+    }
+    shellWindows().createRankingWindow = ShellWindows::direct().createRankingWindow;
+    MDIForm1 w;
+    w.load();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    state().FitxerCompeticio = path("compe.mdb");
+    w.ControlRegistresBtnMnuInsert();
+    QComboBox* chooser = w.categoryChooser();
+    ASSERT_TRUE(chooser->isEnabled());
+    ASSERT_EQ(chooser->count(), 3); // all, Aleví, Infantil
+
+    for (const bool withRanking : {false, true}) {
+        SCOPED_TRACE(withRanking ? "the all-around ranking shown" : "no child window");
+        if (withRanking)
+            w.menuItem("MnuClassificacioRanquin")->trigger();
+        QMdiSubWindow* child = w.mdiArea()->activeSubWindow();
+        ASSERT_EQ(child != nullptr, withRanking);
+        chooser->setCurrentIndex(0);
+        chooser->setFocus();
+        ASSERT_TRUE(chooser->hasFocus());
+        QTest::keyClick(chooser, Qt::Key_Down);
+        EXPECT_EQ(state().CategoriaSeleccionada, "Aleví");
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, chooser) << "the focus stayed in the chooser";
+        if (withRanking) {
+            EXPECT_TRUE(child->isAncestorOf(focus)) << "the focus is not in the ranking window";
+        }
+        QTest::keyClick(focus, Qt::Key_Down);
+        EXPECT_EQ(chooser->currentText(), "Aleví") << "the next arrow chose again";
+        EXPECT_EQ(state().CategoriaSeleccionada, "Aleví");
+    }
+}
+
 TEST_F(ShellWindowTest, AChangeOfLanguageKeepsTheCategoryChoiceAndTheRankingWhole)
 {
     createDatabase(DatabaseKind::Competition, path("compe.mdb"));
@@ -451,6 +497,38 @@ TEST_F(ShellWindowTest, FirstRunShowsOnlyTheLanguagePageAndSettlesTheLanguage)
     auto general = Database::open(programFolder() + "/General.mdb");
     EXPECT_EQ(general->scalar("SELECT count(*) FROM Categoria WHERE Categoria IN ('Benjamín', 'Alevín')").toInt(), 2);
     EXPECT_EQ(general->scalar("SELECT count(*) FROM Categoria WHERE Categoria = '(Ninguno)'").toInt(), 1);
+}
+
+// The first run's language page starts with the focus on the language ticked: the arrows choose
+// another at once, and OK settles the one chosen so.
+TEST_F(ShellWindowTest, TheFirstRunStartsOnTheTickedLanguage)
+{
+    Settings::remove("Preferencies", "Idioma");
+    {
+        auto formats = Database::open(programFolder() + "/format.mdb");
+        formats->exec("DELETE FROM FormatIndividual");
+        formats->exec("INSERT INTO FormatIndividual (Id, Titol) VALUES (0, 'Date of competition')");
+    }
+    int chosen = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<Preferencies*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        ASSERT_TRUE(dialog->OpIdioma(2)->isChecked()); // English, as the print formats say
+        EXPECT_EQ(QApplication::focusWidget(), dialog->OpIdioma(2)) << "the focus is not on the language ticked";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        for (int i = 0; i < 4; ++i)
+            if (dialog->OpIdioma(i)->isChecked())
+                chosen = i + 1;
+        EXPECT_NE(chosen, 3) << "the arrow chose no other language";
+        EXPECT_EQ(QApplication::focusWidget(), dialog->OpIdioma(chosen - 1));
+        dialog->BtAcord()->click();
+    });
+    MDIForm1 w;
+    w.load();
+    ASSERT_NE(chosen, 0);
+    EXPECT_EQ(state().IdiomaActual, chosen);
+    EXPECT_EQ(Settings::get("Preferencies", "Idioma"), QString::number(chosen));
 }
 
 // Print formats that name no language: the locale proposes one, and closing the dialog with

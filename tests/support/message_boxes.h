@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTest>
@@ -60,6 +61,19 @@ private:
     }
     int open_ = 0;
 };
+
+// A window opened over `parent` that tells something in a message box (a real one while
+// ReturnClosedBoxes is the prompter) and closes at once, as many of the program's windows end: the
+// message and the window go one after the other, and the desktop makes no window active again.
+inline void tellAndClose(QWidget* parent)
+{
+    QDialog window(parent);
+    QTimer::singleShot(0, &window, [&window] {
+        Prompter::current().information(QStringLiteral("Control"), QStringLiteral("Done."));
+        window.accept();
+    });
+    window.exec();
+}
 
 // How a test ends the edit of a cell: Enter, Tab, or a click on another cell.
 enum class CellEnding { Enter, Tab, Click };
