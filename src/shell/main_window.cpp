@@ -86,6 +86,12 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent), mdiArea_(new LogoArea
     buildToolbar();
     connectCommands();
     rebuildRecentMenu();
+    leaveCheck_ = new QTimer(this);
+    leaveCheck_->setSingleShot(true);
+    connect(leaveCheck_, &QTimer::timeout, this, [] {
+        if (const ShellWindows& windows = shellWindows(); windows.closeTransientWindows)
+            windows.closeTransientWindows();
+    });
     // The open competition moved (onto a server or back into its file): the ranking windows that
     // read it close, and the menus follow, as when a competition is opened.
     connect(&CompetitionPlace::instance(), &CompetitionPlace::moved, this, [this] {
@@ -349,11 +355,9 @@ void MDIForm1::activate()
     if (!(h.organizerIsActive && h.organizerIsActive()) && h.closeTransientWindows) {
         // The desktop may give this window the activation for a moment when windows over the
         // organizer close one after the other, before the organizer takes it back: the organizer
-        // closes only if, once that has settled, the operator has really left it.
-        QTimer::singleShot(TransientWindowsSettleMs, this, [] {
-            if (const ShellWindows& windows = shellWindows(); windows.closeTransientWindows)
-                windows.closeTransientWindows();
-        });
+        // closes only if, once that has settled, the operator has really left it. One check,
+        // counted from the latest activation: an earlier one must not judge a later moment.
+        leaveCheck_->start(TransientWindowsSettleMs);
     }
     {
         BusyCursor busy;

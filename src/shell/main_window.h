@@ -13,6 +13,7 @@
 #include <array>
 
 class QAction;
+class QTimer;
 class QComboBox;
 class QMdiArea;
 class QMenu;
@@ -135,6 +136,8 @@ private:
     bool filling_ = false;
     bool activating_ = false;
     bool activationQueued_ = false;
+    // Counts from the latest activation; when it runs out the organizer closes if it was left.
+    QTimer* leaveCheck_ = nullptr;
     bool shutDown_ = false;
     QString competitionFolder_;
     QString queryFolder_;
