@@ -12,6 +12,7 @@
 #include "common/texts.h"
 #include "open_file_fixtures.h"
 #include "test_support.h"
+#include "typed_ahead.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -104,24 +105,6 @@ TEST_F(OwnClubTest, TheRecordSavesItsFieldsAndLogoAndReloadsThem)
     EXPECT_TRUE(ownClubIncomplete(loadOwnClub(*db)));
 }
 
-namespace {
-
-// Keys queued on a window before the program reads them, each going to whatever has the focus
-// when its turn comes, as a fast typist's keys reach a busy program.
-void typeAhead(QWidget* window, const QString& text, bool enterFirst)
-{
-    const auto post = [window](int key, const QString& t) {
-        QCoreApplication::postEvent(window->windowHandle(), new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, t));
-        QCoreApplication::postEvent(window->windowHandle(), new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, t));
-    };
-    if (enterFirst)
-        post(Qt::Key_Return, QStringLiteral("\r"));
-    for (const QChar c : text)
-        post(c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A + (c.toUpper().unicode() - 'A'), QString(c));
-}
-
-} // namespace
-
 // A box given the selection on focus: the focus moved to it by the program (Enter moving on),
 // with the next keys already waiting, has its text replaced by them, none lost; a line box and
 // an editable list alike; a click into it selects the text too.
@@ -149,9 +132,10 @@ TEST(SelectOnFocusTest, KeysTypedAheadReplaceTheTextOfTheBoxReached)
     for (const Case& c : {Case{line, line}, Case{list, list->lineEdit()}}) {
         first->setFocus();
         c.text->setText(QStringLiteral("stored"));
-        typeAhead(&window, QStringLiteral("nou"), false);
+        test::TypedAhead keys;
+        keys.type(QStringLiteral("nou"));
         c.box->setFocus(); // as a window moves on, with the keys already queued
-        QApplication::processEvents();
+        keys.arrive();
         EXPECT_EQ(c.text->text(), QStringLiteral("nou"));
         // A click gives the focus: the text is selected once the click is over.
         first->setFocus();
@@ -176,9 +160,10 @@ TEST_F(OwnClubTest, KeysTypedAheadReplaceTheValueOfTheBoxGivenTheFocus)
     for (const int box : {0, 1}) {
         SCOPED_TRACE(box);
         w.TxFitxa[2]->setFocus();
-        typeAhead(&w, box == 0 ? QStringLiteral("34") : QStringLiteral("Nou"), false);
+        test::TypedAhead keys;
+        keys.type(box == 0 ? QStringLiteral("34") : QStringLiteral("Nou"));
         w.TxFitxa[static_cast<size_t>(box)]->setFocus();
-        QApplication::processEvents();
+        keys.arrive();
         EXPECT_EQ(w.TxFitxa[static_cast<size_t>(box)]->text(), box == 0 ? QStringLiteral("34") : QStringLiteral("Nou"));
     }
     w.close();

@@ -19,6 +19,7 @@
 #include "passage_fixture.h"
 #include "test_support.h"
 #include "typed_ahead.h"
+#include "typed_ahead.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -909,26 +910,6 @@ TEST_F(PassageWindowsTest, GoToInTheTimingFindsItsLineInAnOrderEditedAndNotSaved
 
 namespace {
 
-// Keys typed ahead: queued together on the window, each delivered to whatever box has the
-// focus when its turn comes, as a fast typist's keys reach a busy program.
-void typeAhead(QWidget* window, const QList<QPair<int, QString>>& keys)
-{
-    for (const auto& [key, text] : keys) {
-        QCoreApplication::postEvent(window->windowHandle(), new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
-        QCoreApplication::postEvent(window->windowHandle(), new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
-    }
-}
-
-QList<QPair<int, QString>> letters(const QString& text)
-{
-    QList<QPair<int, QString>> keys;
-    for (const QChar c : text)
-        keys.append({c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : Qt::Key_Space, QString(c)});
-    return keys;
-}
-
-const QPair<int, QString> enter{Qt::Key_Return, QStringLiteral("\r")};
-
 void showActive(QWidget* window)
 {
     window->show();
@@ -1004,11 +985,14 @@ TEST_F(PassageWindowsTest, TheGymnastDialogsBoxesTakeKeysTypedAheadInPlaceOfThei
     ASSERT_TRUE(name && category && club);
     ASSERT_EQ(category->text(), "Aleví");
     name->setFocus();
-    QList<QPair<int, QString>> keys = letters("Roig");
-    keys << enter << enter; // the birth date, then the category
-    keys << letters("Infantil") << enter << letters("Club Nou");
-    typeAhead(&dialog, keys);
-    QApplication::processEvents();
+    test::TypedAhead keys;
+    keys.type("Roig");
+    keys.key(Qt::Key_Return); // the birth date, then the category
+    keys.key(Qt::Key_Return);
+    keys.type("Infantil");
+    keys.key(Qt::Key_Return);
+    keys.type("Club Nou");
+    keys.arrive();
     EXPECT_EQ(name->text(), "Roig");
     EXPECT_EQ(category->text(), "Infantil");
     EXPECT_EQ(club->text(), "Club Nou");
