@@ -1,5 +1,6 @@
 #include "displayeditor/layout_grid_view.h"
 
+#include "app/beep.h"
 #include "app/cell_refusal.h"
 #include "common/units.h"
 
@@ -99,7 +100,7 @@ LayoutGridView::LayoutGridView(QAbstractItemModel* model, GridRules* rules, QWid
             return std::nullopt;
         return c;
     };
-    beep = [] { QApplication::beep(); };
+    beep = [] { kta::beep(); };
 }
 
 void LayoutGridView::setFonts(const QStringList& families)

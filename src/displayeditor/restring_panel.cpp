@@ -1,4 +1,5 @@
 #include "displayeditor/restring_panel.h"
+#include "app/beep.h"
 #include "app/dialog_keys.h"
 #include "app/typed_ahead.h"
 #include "app/window_place.h"
@@ -547,7 +548,7 @@ bool RestringPanel::eventFilter(QObject* watched, QEvent* event)
         bool beep = false;
         if (!text.isEmpty() && text.at(0).isPrint() && !layoutCharacterPasses(false, text.at(0), beep)) {
             if (beep)
-                QApplication::beep();
+                kta::beep();
             return true;
         }
     }

@@ -1,5 +1,6 @@
 #include "formats/box_keys.h"
 
+#include "app/beep.h"
 #include "app/dialog_keys.h"
 #include "app/typed_ahead.h"
 #include "formats/format_sheet.h"
@@ -56,7 +57,7 @@ bool BoxKeys::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    QApplication::beep();
+    kta::beep();
     return true;
 }
 

@@ -1,5 +1,6 @@
 // The format editor's windows: FormatLlistat, FormatAlta and FormatAcces.
 
+#include "app/beep.h"
 #include "app/list_choice.h"
 #include "formats/format_list_window.h"
 
@@ -296,7 +297,7 @@ FormatAlta::FormatAlta(FormatStore& store, const FormatContext& context, std::op
         connect(TxNum, &QLineEdit::textEdited, this, [this](const QString& s) {
             const QString d = NewFormat::numberTyped(s);
             if (d != s) {
-                QApplication::beep();
+                kta::beep();
                 TxNum->setText(d);
             }
         });

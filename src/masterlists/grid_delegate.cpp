@@ -1,5 +1,6 @@
 #include "masterlists/grid_delegate.h"
 
+#include "app/beep.h"
 #include "app/cell_refusal.h"
 
 #include <QAbstractItemView>
@@ -89,7 +90,7 @@ bool MasterGridDelegate::eventFilter(QObject* watched, QEvent* event)
             if (!key->text().isEmpty() || control) {
                 const GridTypedKey r = filter(index, line->text(), key->text(), key->key());
                 if (r.verdict == GridTypedKey::Beep) {
-                    QApplication::beep();
+                    kta::beep();
                     return true;
                 }
                 if (r.verdict == GridTypedKey::Discard)

@@ -1,5 +1,6 @@
 #include "masterlists/record_card_window.h"
 
+#include "app/beep.h"
 #include "app/image_picker.h"
 #include "app/typed_ahead.h"
 #include "app/typing.h"
@@ -588,7 +589,7 @@ void RecordCardWindow::BtDire_Click(int index)
     default: closeCard(); return;
     }
     if (!moved && (index == 1 || index == 2))
-        QApplication::beep();
+        kta::beep();
     showValues();
 }
 

@@ -1,5 +1,6 @@
 #include "network/tablets_panel.h"
 
+#include "app/beep.h"
 #include "app/typed_ahead.h"
 #include "common/busy_cursor.h"
 #include "common/database.h"
@@ -206,7 +207,7 @@ void TabletsPanel::accept()
         return;
     // Another request of the organizer awaits its answer: this one would nest inside its wait.
     if (repliesAwaited() > 0) {
-        QApplication::beep();
+        kta::beep();
         return;
     }
     switch (mode_) {

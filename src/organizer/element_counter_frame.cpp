@@ -1,5 +1,6 @@
 #include "organizer/element_counter_frame.h"
 
+#include "app/beep.h"
 #include "app/limited_box.h"
 #include "app/typed_ahead.h"
 #include "common/units.h"
@@ -163,7 +164,7 @@ void ElementCounterFrame::boxChanged(int index)
             box->selectAll();
         }
     } else if (const std::optional<ScoreMessage> m = checkBonusValue(box->text())) {
-        QApplication::beep();
+        kta::beep();
         m->show();
         box->clear();
         box->setFocus(Qt::OtherFocusReason);

@@ -1,6 +1,7 @@
 // The organizer's gymnast list as an editor: adding, the checks of a changed cell with the
 // copies kept in the order of passage, deleting, renumbering, withdrawals, and the scores
 // typed in the result cells.
+#include "app/beep.h"
 #include "common/failure_guard.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
@@ -271,7 +272,7 @@ void Form2::cellRefused(const QModelIndex& index, CellAccess access)
         ask().error(t(ControlModify), Texts::join({t(NoPermission).toUpper(), t(AskControl)}));
     } else if (access == CellAccess::ToEntryPanel) {
         // The score is typed in the entry panel beside the list: the operator goes on there.
-        QApplication::beep();
+        kta::beep();
         if (entry_)
             entry_->focusFirstScoreBox();
     } else if (access == CellAccess::OpenEntryPanel) {

@@ -1,5 +1,6 @@
 #include "organizer/network_link.h"
 
+#include "app/beep.h"
 #include "common/busy_cursor.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
@@ -490,7 +491,7 @@ void OrganizerNetworkLink::networkButton(const QString& key, bool checked)
     if (running_ || repliesAwaited() > 0) {
         if (QAction* a = organizer_.networkButton(key); a && a->isCheckable())
             a->setChecked(!checked);
-        QApplication::beep();
+        kta::beep();
         return;
     }
     NetworkToolbar& bar = toolbar();

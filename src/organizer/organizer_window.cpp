@@ -1,5 +1,6 @@
 #include "organizer/organizer_window.h"
 
+#include "app/beep.h"
 #include "organizer/menu_permissions.h"
 
 #include "app/census.h"
@@ -1584,7 +1585,7 @@ void Form2::closeEvent(QCloseEvent* e)
     // A request to a web peer is waiting for its answer further down the call stack: the window
     // stays until it has its answer or its time-out.
     if (network_->waiting()) {
-        QApplication::beep();
+        kta::beep();
         e->ignore();
         return;
     }

@@ -1,5 +1,6 @@
 #include "queries/criteria_window.h"
 
+#include "app/beep.h"
 #include "app/typed_ahead.h"
 #include "app/window_place.h"
 #include "common/database.h"
@@ -134,7 +135,7 @@ bool CriterionPointsDelegate::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
         if (text.size() == 1 && text.at(0).isPrint() && !PointsCriteria::acceptsKey(model_.name(), text.at(0))) {
-            QApplication::beep();
+            kta::beep();
             return true;
         }
     }
@@ -226,7 +227,7 @@ bool Criteri::eventFilter(QObject* watched, QEvent* event)
         PointsCriteria::isBuiltIn(model_->name())) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
-            QApplication::beep();
+            kta::beep();
             return true;
         }
     }
@@ -380,7 +381,7 @@ bool NouCriteri::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
         if (text.size() == 1 && text.at(0).isPrint() && !text.at(0).isDigit()) {
-            QApplication::beep();
+            kta::beep();
             return true;
         }
     }

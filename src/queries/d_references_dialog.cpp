@@ -1,5 +1,6 @@
 #include "queries/d_references_dialog.h"
 
+#include "app/beep.h"
 #include "app/window_place.h"
 #include "common/program_state.h"
 #include "common/texts.h"
@@ -60,7 +61,7 @@ bool DReferenceDelegate::eventFilter(QObject* watched, QEvent* event)
         const std::optional<QChar> typed = referenceKey(cell, text.at(0), &beep);
         if (!typed) {
             if (beep)
-                QApplication::beep();
+                kta::beep();
             return true;
         }
         if (*typed == QChar(0x08) || *typed == QChar(0x1B))
