@@ -489,6 +489,12 @@ void Form5::build()
     for (int i = 0; i < 3; ++i)
         connect(CbEquip[static_cast<size_t>(i)], &QComboBox::currentIndexChanged, this,
                 [this, i] { teamBoxChanged(i); });
+
+    // From a page's last field the keys (Tab, and Enter, which moves to the next field) go on to
+    // Next, then Cancel, and only then Back: Enter pressed twice after a page is filled goes
+    // forward, never back a page.
+    setTabOrder(BtAceptar, BtCancelar);
+    setTabOrder(BtCancelar, BtOpcions);
 }
 
 void Form5::Strings()
