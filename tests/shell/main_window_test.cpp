@@ -604,6 +604,14 @@ TEST_F(ShellWindowTest, PreferencesApplyReCaptionsTheWindowAndKeepsLanguageOnFai
 }
 
 
+// Shows the dialog as the active window, as the organiser meets it.
+static void showActive(QDialog& dialog)
+{
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+}
+
 // The folder boxes take no typing (nor a paste, a cut or an erase): their folder comes from the
 // folder picker. The keys that move, leave or close pass: Tab and Shift+Tab go to the folder
 // buttons and back, Enter to the next field, Escape closes the dialog.
@@ -612,9 +620,7 @@ TEST_F(ShellWindowTest, TheFolderBoxesRefuseTypingOnly)
     MDIForm1 w;
     w.load();
     Preferencies p(&w);
-    p.show();
-    QApplication::setActiveWindow(&p);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    ASSERT_NO_FATAL_FAILURE(showActive(p));
     QLineEdit* box = p.TxCompe(0);
     auto* button = p.findChild<QPushButton*>(QStringLiteral("BtDir0"));
     ASSERT_TRUE(button);
@@ -648,9 +654,7 @@ TEST_F(ShellWindowTest, ThePreferencesKeysGoThroughAPageBeforeTheButtons)
     MDIForm1 w;
     w.load();
     Preferencies p(&w);
-    p.show();
-    QApplication::setActiveWindow(&p);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    ASSERT_NO_FATAL_FAILURE(showActive(p));
     auto* tabs = p.findChild<QTabWidget*>(QStringLiteral("TbOpcions"));
     ASSERT_TRUE(tabs);
     auto* ok = p.findChild<QWidget*>(QStringLiteral("BtAcord"));
