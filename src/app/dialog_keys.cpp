@@ -334,6 +334,23 @@ void focusFirstField(QWidget* window)
     }
 }
 
+void buttonsAfterFields(QWidget* window, std::initializer_list<QWidget*> buttons)
+{
+    if (!window)
+        return;
+    const QList<QWidget*> moved(buttons);
+    QWidget* last = nullptr;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if (window->isAncestorOf(w) && !moved.contains(w))
+            last = w;
+    QWidget* previous = last;
+    for (QWidget* button : moved) {
+        if (previous && button)
+            QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
+}
+
 bool followsDialogKeys(const QDialog* dialog)
 {
     static const char* const qtOwn[] = {"QMessageBox",  "QFileDialog",   "QColorDialog", "QFontDialog",

@@ -16,6 +16,8 @@
 // has the focus, Alt and a letter that one of its controls shows goes to that control, before
 // the main window's menu of the same letter (which Qt would otherwise open every other time).
 
+#include <initializer_list>
+
 class QDialog;
 class QPushButton;
 class QWidget;
@@ -42,6 +44,12 @@ void keepEnter(QWidget* list);
 
 // The first field of window in its order of fields gets the focus (nothing when it has none).
 void focusFirstField(QWidget* window);
+
+// The buttons come last in window's order of fields, in the order given, whenever they were made
+// before the fields (the pages of a tab strip or of a wizard filled afterwards): from a page's
+// tab the keys go into its fields, and from its last field (Tab, or Enter, which moves to the
+// next field) on to the buttons.
+void buttonsAfterFields(QWidget* window, std::initializer_list<QWidget*> buttons);
 
 // True for the dialogs the rule applies to: the program's own (Qt's dialogs are left alone).
 bool followsDialogKeys(const QDialog* dialog);

@@ -3,6 +3,7 @@
 #include "app/app_texts.h"
 #include "app/census.h"
 #include "app/copy_options_dialog.h"
+#include "app/dialog_keys.h"
 #include "app/main_window_port.h"
 #include "app/open_dialog.h"
 #include "app/open_file.h"
@@ -493,6 +494,11 @@ void Form5::build()
     for (int i = 0; i < 3; ++i)
         connect(CbEquip[static_cast<size_t>(i)], &QComboBox::currentIndexChanged, this,
                 [this, i] { teamBoxChanged(i); });
+
+    // From a page's last field the keys (Tab, and Enter, which moves to the next field) go on to
+    // Next, then Cancel, and only then Back: Enter pressed twice after a page is filled goes
+    // forward, never back a page.
+    buttonsAfterFields(this, {BtAceptar, BtCancelar, BtOpcions});
 }
 
 void Form5::Strings()

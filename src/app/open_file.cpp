@@ -146,18 +146,22 @@ void requireCompetitionObjects(Database& db)
 
 // What a repair tells before the repaired copy takes the file's place: where the damaged file
 // will be kept, the rows kept per table, what could not be placed or read, and the tables that
-// could not be read whole.
+// could not be read whole. The stored ranks' mark is the program's own bookkeeping, not the
+// user's data: the report leaves it out (the repaired copy keeps it).
 QString repairReport(const RepairResult& r)
 {
+    const auto usersTable = [](const QString& name) {
+        return name.compare(ranksMarkTable(), Qt::CaseInsensitive) != 0;
+    };
     QStringList parts{Texts::get(appText::ReplaceWithRepaired) + QLatin1Char('\n') + r.backupPath};
     if (r.matchedToStructure)
         parts << Texts::get(appText::TableListLost);
-    if (!r.tables.empty()) {
-        QString kept = Texts::get(appText::RowsKept);
-        for (const RepairedTable& t : r.tables)
-            kept += QLatin1Char('\n') + t.name + QStringLiteral(" : ") + QString::number(t.rows);
-        parts << kept;
-    }
+    QStringList kept;
+    for (const RepairedTable& t : r.tables)
+        if (usersTable(t.name))
+            kept << t.name + QStringLiteral(" : ") + QString::number(t.rows);
+    if (!kept.isEmpty())
+        parts << Texts::get(appText::RowsKept) + QLatin1Char('\n') + kept.join(QLatin1Char('\n'));
     QStringList lost;
     if (r.unplacedRows > 0)
         lost << Texts::get(appText::RowsNotPlaced) + QLatin1Char(' ') + QString::number(r.unplacedRows);
@@ -165,8 +169,12 @@ QString repairReport(const RepairResult& r)
         lost << Texts::get(appText::PagesNotRead) + QLatin1Char(' ') + QString::number(r.unreadablePages);
     if (!lost.isEmpty())
         parts << lost.join(QLatin1Char('\n'));
-    if (!r.incompleteTables.isEmpty())
-        parts << Texts::get(appText::NotWhole) + QLatin1Char(' ') + r.incompleteTables.join(QStringLiteral(", "));
+    QStringList incomplete;
+    for (const QString& name : r.incompleteTables)
+        if (usersTable(name))
+            incomplete << name;
+    if (!incomplete.isEmpty())
+        parts << Texts::get(appText::NotWhole) + QLatin1Char(' ') + incomplete.join(QStringLiteral(", "));
     return Texts::join(parts);
 }
 

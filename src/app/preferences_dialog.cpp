@@ -1,6 +1,7 @@
 #include "preferences_dialog.h"
 
 #include "app/app_texts.h"
+#include "app/dialog_keys.h"
 #include "app/main_window_port.h"
 #include "app/typing.h"
 #include "app/window_place.h"
@@ -116,6 +117,7 @@ Preferencies::Preferencies(QWidget* parent)
     buttons->addWidget(BtCancelar_);
     buttons->addWidget(BtAplica_);
     layout->addLayout(buttons);
+    buttonsAfterFields(this, {BtAcord_, BtCancelar_, BtAplica_});
 
     connect(BtAcord_, &QPushButton::clicked, this, [this] { BtAcord_Click(); });
     connect(BtCancelar_, &QPushButton::clicked, this, [this] { BtCancelar_Click(); });

@@ -255,6 +255,45 @@ TEST_F(WizardTest, DependentControls)
     EXPECT_EQ(w.request().maxE, 10);
 }
 
+// Enter in the last field of a page moves on to Next (Finish on the last page), never to Back:
+// a keyboard user who fills a page and presses Enter twice goes forward.
+TEST_F(WizardTest, EnterFromTheLastFieldOfAPageReachesNextNotBack)
+{
+    Form5 w(s_);
+    w.chooseLocation = [&](QWidget*, const QString&) { return path(QStringLiteral("copa.mdb")); };
+    w.show();
+    QApplication::setActiveWindow(&w);
+    struct Case {
+        int page;
+        const char* field; // the page's last field that takes the focus
+    };
+    const Case cases[] = {{0, "TxDate"}, {2, "ChSelNotesEquip"}, {4, "ChTem"}, {5, "OpFi0"}};
+    type(w.TxTitol, QStringLiteral("Copa"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        while (w.page() < c.page) {
+            if (w.page() == 1)
+                w.pickLocation();
+            w.next();
+        }
+        ASSERT_EQ(w.page(), c.page);
+        auto* field = w.findChild<QWidget*>(QLatin1String(c.field));
+        ASSERT_TRUE(field);
+        field->setFocus();
+        ASSERT_TRUE(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_TRUE(w.BtAceptar->hasFocus()) << qPrintable(QApplication::focusWidget()->objectName());
+    }
+    // Enter there presses Next: the wizard goes forward, here to Finish from page 4.
+    w.back();
+    ASSERT_EQ(w.page(), 4);
+    w.ChTem->setFocus();
+    QTest::keyClick(w.ChTem, Qt::Key_Return);
+    QTest::keyClick(w.BtAceptar, Qt::Key_Return);
+    EXPECT_EQ(w.page(), 5);
+    w.reject();
+}
+
 TEST_F(WizardTest, TheEOptionSaysWhichEValueIsTypedAndShown)
 {
     Form5 w(s_);

@@ -452,6 +452,50 @@ TEST_F(OpenFileTest, ARepairNamesTheTablesItCouldNotRecoverWhole)
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Copa.bak"))));
 }
 
+// The report of a repair lists the user's tables, never the program's own bookkeeping of its
+// stored ranks, whether the file is compacted or read past its damage.
+TEST_F(OpenFileTest, ARepairReportLeavesOutTheStoredRanksMark)
+{
+    struct Case {
+        const char* name;
+        bool destroyTable; // the gymnasts' table itself damaged: read past its damage
+    };
+    for (const Case c : {Case{"index damaged", false}, Case{"table damaged", true}}) {
+        SCOPED_TRACE(c.name);
+        resetState();
+        prompter.clear();
+        const QString p = competition(QStringLiteral("Copa %1.mdb").arg(c.destroyTable));
+        for (int i = 0; i < 300; ++i)
+            addGymnast(p, 10 + i, QStringLiteral("Gimnasta %1").arg(i));
+        {
+            auto db = Database::open(p);
+            installRanksMark(*db);
+            ASSERT_TRUE(readRanksMark(*db).has_value());
+        }
+        if (c.destroyTable) {
+            auto db = Database::open(p);
+            const int page =
+                db->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'gim'")).toInt();
+            db->close();
+            QFile f(p);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.seek(static_cast<qint64>(page - 1) * 4096);
+            f.write(QByteArray(4096, '\xff'));
+        } else {
+            ASSERT_TRUE(damageIndex(p, QStringLiteral("gim_cognoms")));
+        }
+        prompter.script({Answer::Ok, Answer::Ok});
+        const OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Normal, state());
+        EXPECT_EQ(out.status, OpenStatus::Opened);
+        ASSERT_GE(prompter.asked().size(), 2);
+        const QString report = prompter.asked()[1].text;
+        EXPECT_TRUE(report.contains(QStringLiteral("Dades : 1"))) << report.toStdString();
+        EXPECT_FALSE(report.contains(ranksMarkTable(), Qt::CaseInsensitive)) << report.toStdString();
+        // The repaired file keeps its mark.
+        EXPECT_TRUE(readRanksMark(*Database::open(p)).has_value());
+    }
+}
+
 // A competition of the current structure whose tables span several pages: 600 gymnasts,
 // 22 judges (one page) and 2000 places of the order of passage.
 class DamagedFileTest : public OpenFileTest {

@@ -604,6 +604,14 @@ TEST_F(ShellWindowTest, PreferencesApplyReCaptionsTheWindowAndKeepsLanguageOnFai
 }
 
 
+// Shows the dialog as the active window, as the organiser meets it.
+static void showActive(QDialog& dialog)
+{
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+}
+
 // The folder boxes take no typing (nor a paste, a cut or an erase): their folder comes from the
 // folder picker. The keys that move, leave or close pass: Tab and Shift+Tab go to the folder
 // buttons and back, Enter to the next field, Escape closes the dialog.
@@ -612,9 +620,7 @@ TEST_F(ShellWindowTest, TheFolderBoxesRefuseTypingOnly)
     MDIForm1 w;
     w.load();
     Preferencies p(&w);
-    p.show();
-    QApplication::setActiveWindow(&p);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    ASSERT_NO_FATAL_FAILURE(showActive(p));
     QLineEdit* box = p.TxCompe(0);
     auto* button = p.findChild<QPushButton*>(QStringLiteral("BtDir0"));
     ASSERT_TRUE(button);
@@ -638,6 +644,49 @@ TEST_F(ShellWindowTest, TheFolderBoxesRefuseTypingOnly)
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Escape);
     EXPECT_FALSE(p.isVisible());
+}
+
+// The keys go through a page's fields before the buttons: Tab from a page's tab reaches its first
+// field (not OK, where the digits meant for a list go nowhere and Enter closes the dialog), and
+// Enter in its last field moves on to OK.
+TEST_F(ShellWindowTest, ThePreferencesKeysGoThroughAPageBeforeTheButtons)
+{
+    MDIForm1 w;
+    w.load();
+    Preferencies p(&w);
+    ASSERT_NO_FATAL_FAILURE(showActive(p));
+    auto* tabs = p.findChild<QTabWidget*>(QStringLiteral("TbOpcions"));
+    ASSERT_TRUE(tabs);
+    auto* ok = p.findChild<QWidget*>(QStringLiteral("BtAcord"));
+    ASSERT_TRUE(ok);
+    struct Case {
+        int page;
+        const char* first;   // the field Tab reaches from the page's tab
+        bool enterReachesOk; // Enter in that page's last field (here the first) moves on to OK
+    };
+    // The language page's field is its ticked option (Catalan at the start).
+    const Case cases[] = {{0, "TxCompe0", false}, {1, "OpIdioma0", true}, {2, "CbEquip0", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        tabs->setCurrentIndex(c.page);
+        tabs->tabBar()->setFocus();
+        ASSERT_TRUE(tabs->tabBar()->hasFocus());
+        QTest::keyClick(tabs->tabBar(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        EXPECT_EQ(focus->objectName(), QLatin1String(c.first));
+        if (c.enterReachesOk) {
+            QTest::keyClick(focus, Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(), ok) << qPrintable(QApplication::focusWidget()->objectName());
+        }
+    }
+    // The team page's last field: its best-scores tick (the list beside it is off).
+    auto* tick = p.findChild<QWidget*>(QStringLiteral("ChSelNotesEquip"));
+    ASSERT_TRUE(tick);
+    tick->setFocus();
+    QTest::keyClick(tick, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), ok) << qPrintable(QApplication::focusWidget()->objectName());
+    EXPECT_TRUE(p.isVisible());
 }
 
 TEST_F(ShellWindowTest, FolderPickerPresetsAndConfirms)
