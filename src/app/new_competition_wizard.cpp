@@ -245,10 +245,6 @@ void Form5::build()
     buttons->addWidget(BtOpcions);
     buttons->addWidget(BtAceptar);
     buttons->addWidget(BtCancelar);
-    // Enter in a page's last field moves on to Next (Finish), not to Back: Enter, Enter goes
-    // forward. Back follows Next in the order of fields, Cancel comes last.
-    setTabOrder(BtAceptar, BtOpcions);
-    setTabOrder(BtOpcions, BtCancelar);
     right->addLayout(buttons);
 
     auto label = [this](const char* name, QWidget* parent) {

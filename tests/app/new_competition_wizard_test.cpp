@@ -473,29 +473,3 @@ TEST_F(WizardTest, ALocationTypedWithoutTheEndingGetsIt)
 }
 
 } // namespace
-
-// Enter from the last field of a page moves on to Next (Finish on the last page), not to Back:
-// Enter, Enter walks forward, whatever page it starts on.
-TEST_F(WizardTest, EnterFromTheLastFieldMovesOnToNext)
-{
-    Form5 w(s_);
-    w.show();
-    QApplication::setActiveWindow(&w);
-    w.TxTitol->setText(QStringLiteral("Copa"));
-    w.next();
-    w.chooseLocation = [&](QWidget*, const QString&) { return path(QStringLiteral("copa.mdb")); };
-    w.pickLocation();
-    w.next();
-    w.next();
-    w.next();
-    ASSERT_EQ(w.page(), 4);
-    w.next();
-    ASSERT_EQ(w.page(), 5);
-    w.OpFi[2]->setChecked(true);
-    w.OpFi[2]->setFocus();
-    QTest::keyClick(w.OpFi[2], Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), w.BtAceptar);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(w.result(), QDialog::Accepted);
-    EXPECT_EQ(w.afterCreation(), AfterCreation::None);
-}
