@@ -1,5 +1,6 @@
 #include "displayeditor/restring_panel.h"
 #include "app/dialog_keys.h"
+#include "app/limited_box.h"
 #include "app/typed_ahead.h"
 #include "app/window_place.h"
 #include "common/prompter.h"
@@ -334,6 +335,13 @@ QWidget* RestringPanel::buildListsTab()
         box->setMaximumWidth(50);
         box->setAlignment(Qt::AlignCenter);
         box->installEventFilter(this);
+        // A paste or a drop is judged as the digits typed one after another.
+        LimitedBox::install(box, [](QChar key, const QString&) {
+            bool beep = false;
+            if (key.isNull() || layoutCharacterPasses(false, key, beep))
+                return KeyVerdict::take(key);
+            return KeyVerdict::beep();
+        });
         selectWholeTextOnFocus(box);
         TxPercent[static_cast<std::size_t>(i)] = box;
         LbAmpla[static_cast<std::size_t>(i)] = label(page, QStringLiteral("LbAmpla%1").arg(i));

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QTimer>
 #include <QComboBox>
 #include <QDir>
@@ -687,6 +688,42 @@ TEST_F(LayoutEditorTest, PercentagesThatDoNotAddUpAreShownRedAndSaved)
     const int first = listRowOf("%RanI");
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(stored("Llistats", first + i, "Left").toString(), QString::fromLatin1(values[i]));
+}
+
+TEST_F(LayoutEditorTest, APercentageBoxTakesOnlyDigitsHoweverTheyCome)
+{
+    display.screen = Screen::Lists;
+    auto w = editor();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QLineEdit* box = w->TxPercent[1];
+    box->setFocus();
+    box->selectAll();
+    const struct {
+        const char* what;
+        const char* clipboard; // null: the keys are typed
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"typed digits and a letter", nullptr, "3x5", "35"},
+        {"a pasted text with a letter", "7a", nullptr, "35"},
+        {"a pasted number with its blanks", " 40 ", nullptr, "3540"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.clipboard) {
+            QApplication::clipboard()->setText(QString::fromLatin1(c.clipboard));
+            QTest::keySequence(box, QKeySequence::Paste);
+        } else {
+            QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        }
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
+    }
+    // The sum follows what the box holds.
+    const int others = w->TxPercent[0]->text().toInt() + w->TxPercent[2]->text().toInt() + w->TxPercent[3]->text().toInt();
+    EXPECT_EQ(w->LbSuma->text(), QString::number(others + 3540) + QStringLiteral(" %"));
+    w->BtAplicarLlist_Click();
+    EXPECT_EQ(stored("Llistats", listRowOf("%NomI"), "Left").toString(), QStringLiteral("3540"));
 }
 
 TEST_F(LayoutEditorTest, TheTeamViewEditsItsRowsAndLeavesTheIndividualOnes)
