@@ -154,13 +154,6 @@ void RestringPanel::showOver(LayoutEditorPort& display)
 {
     RestringPanel editor(display, display.displayWindow());
     editor.exec();
-    // The lists' save and apply hides the editor: the display redraws its lists, then shows the
-    // editor again with its edits.
-    while (editor.reopen_) {
-        editor.reopen_ = false;
-        display.activateNow();
-        editor.exec();
-    }
 }
 
 bool RestringPanel::isTabShown(int index) const
@@ -655,9 +648,11 @@ void RestringPanel::BtAplicarLlist_Click()
     showFromStart(TxPrede, lists_.freeText);
     if (!saved)
         return;
+    // The display reads its layouts again and draws the ranking it shows at once, behind the
+    // editor. The editor stays open with its edits and the focus where it was: hidden and shown
+    // again, it would let the keys typed meanwhile reach the display, or be lost.
     display_.leaveWord(CommandWord::VincOpcionsLlistat);
-    reopen_ = true;
-    hide();
+    display_.activateNow();
 }
 
 void RestringPanel::SpCFontLl_Click()
@@ -872,7 +867,7 @@ void RestringPanel::BtImportar_Click()
         BtAplicar_Click();
     } else {
         // The lists: their grids and boxes show the imported layout, saved and applied as their
-        // own button does (the display draws its list anew and shows the editor again), so that
+        // own button does (the display draws its list anew behind the editor), so that
         // nothing of the editor's earlier reading goes back into the new file.
         REOMPLIRGRAELLALLISTATS();
         BtAplicarLlist_Click();
