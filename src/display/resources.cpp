@@ -66,22 +66,18 @@ QString DisplayResource::existingFile() const
     const QString stored = direccio.value_or(QString());
     if (stored.trimmed().isEmpty())
         return {};
-    // Resources lie in the program folder (those chosen in the editor or imported, in its
-    // "Image/" folder): a stored path, relative to it or absolute, is opened only there, links
-    // followed, so that a display database cannot have any other file of the computer opened.
-    const QString program = QDir::cleanPath(QFileInfo(Paths::programFolder()).absoluteFilePath());
+    // A resource's file is referenced by its full path, wherever the operator keeps it; a path
+    // kept relative to the program folder (written by earlier versions) is looked up there and
+    // may not climb out of it.
     QString path = Paths::fromStoredPath(stored);
-    if (QFileInfo(path).isRelative())
-        path = program + QLatin1Char('/') + path;
-    path = QDir::cleanPath(path);
+    if (QFileInfo(path).isRelative()) {
+        const QDir program(Paths::programFolder());
+        path = QDir::cleanPath(program.absoluteFilePath(path));
+        if (!path.startsWith(QDir::cleanPath(program.absolutePath()) + QLatin1Char('/')))
+            return {};
+    }
     const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
-        return {};
-    const QString real = info.canonicalFilePath();
-    const QString root = QFileInfo(program).canonicalFilePath();
-    if (real.isEmpty() || root.isEmpty() || !real.startsWith(root + QLatin1Char('/')))
-        return {};
-    return info.absoluteFilePath();
+    return info.exists() && info.isFile() ? info.absoluteFilePath() : QString();
 }
 
 std::optional<DisplayResource> resourceForKey(Database& kscreen, const QString& key)

@@ -22,9 +22,8 @@ struct DisplayResource {
 
     bool isVideo() const { return recurs.compare(QLatin1String("Video"), Qt::CaseInsensitive) == 0; }
     QString link() const { return enllas.value_or(QString()); }
-    // The file as a path of this computer: a stored path (relative to the program folder, or
-    // absolute) that leads to a file inside the program folder; empty when it does not exist or
-    // lies anywhere else.
+    // The file as a path of this computer (a relative one inside the program folder); empty
+    // when it does not exist.
     QString existingFile() const;
 };
 

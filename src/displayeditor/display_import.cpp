@@ -193,25 +193,6 @@ bool swapIn(const QString& copy, const QString& programFile, const QString& prev
 
 } // namespace
 
-QString resourceFileInProgram(const QString& chosen, const QString& programFolder)
-{
-    const QString program = programFolder.isEmpty() ? Paths::programFolder() : programFolder;
-    const QFileInfo info(chosen);
-    const QString real = info.canonicalFilePath();
-    if (real.isEmpty() || !info.isFile())
-        return {};
-    const QString root = QFileInfo(program).canonicalFilePath();
-    if (!root.isEmpty() && real.startsWith(root + QLatin1Char('/')))
-        return info.absoluteFilePath();
-    const QString media = program + QLatin1Char('/') + mediaFolderName();
-    if (!QDir().mkpath(media))
-        return {};
-    DisplayImportContext context;
-    context.copyFile = [](const QString& from, const QString& to) { return QFile::copy(from, to); };
-    const QString copy = copyIntoMedia(chosen, media, info.fileName(), context);
-    return copy.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(media).absoluteFilePath()) + QLatin1Char('/') + copy;
-}
-
 QString previousDisplayDatabaseName() { return QStringLiteral("ScreenOld.mdb"); }
 
 QString mediaFolderName() { return QStringLiteral("Image"); }

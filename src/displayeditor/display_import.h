@@ -54,10 +54,6 @@ QStringList resourcePlaces(const QString& storedPath, const QString& chosenFile,
 // The file name a stored path ends with ("\" and "/" both separate folders).
 QString storedFileName(const QString& storedPath);
 
-// A resource's file chosen anywhere on the computer, as the display will find it: a file inside
-// the program folder stays where it is; any other is copied into the program's "Image/" folder
-// (an identical file there is reused). Empty when it cannot be read or copied.
-QString resourceFileInProgram(const QString& chosen, const QString& programFolder = {});
 
 // The open dialog of the import; empty when cancelled.
 QString chooseDisplayDatabase(QWidget* parent);

@@ -84,6 +84,5 @@ constexpr int LayoutNotSaved = 92502;     // "The screen layout could not be sav
 constexpr int AtLeastOne = 92503;         // "The row «%1» needs at least 1 in the column «%2»."
 constexpr int ResourceNotSaved = 92600;   // "The resource could not be saved."
 constexpr int ResourceNotDeleted = 92601; // "The resource could not be deleted."
-constexpr int ResourceNotCopied = 97402;  // "The file could not be copied into the program's folder «%1»: the display shows only files kept there."
 
 } // namespace kta::detext

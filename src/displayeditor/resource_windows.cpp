@@ -8,7 +8,6 @@
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/texts.h"
-#include "displayeditor/display_import.h"
 #include "displayeditor/displayeditor_texts.h"
 
 #include <QAction>
@@ -356,14 +355,9 @@ void PanelRecurs2::BtDir_Click()
     const QString chosen = chooseFile ? chooseFile(record_.fileFilter()) : QString();
     if (chosen.isEmpty())
         return; // the label stays as it was
-    // The display opens only files kept in the program folder: one chosen elsewhere is copied there.
-    const QString kept = resourceFileInProgram(chosen);
-    if (kept.isEmpty()) {
-        Prompter::current().error(controlTitle(), Texts::get(detext::ResourceNotCopied).arg(mediaFolderName()));
-        return; // the label stays as it was
-    }
-    record_.setFile(kept);
-    LbDirec->setText(kept);
+    // The file stays where it is: the resource refers to it by its full path.
+    record_.setFile(chosen);
+    LbDirec->setText(chosen);
 }
 
 void PanelRecurs2::BtTancar_Click()

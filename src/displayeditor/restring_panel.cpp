@@ -1,6 +1,7 @@
 #include "displayeditor/restring_panel.h"
 #include "app/beep.h"
 #include "app/dialog_keys.h"
+#include "app/limited_box.h"
 #include "app/typed_ahead.h"
 #include "app/window_place.h"
 #include "common/prompter.h"
@@ -154,13 +155,6 @@ void RestringPanel::showOver(LayoutEditorPort& display)
 {
     RestringPanel editor(display, display.displayWindow());
     editor.exec();
-    // The lists' save and apply hides the editor: the display redraws its lists, then shows the
-    // editor again with its edits.
-    while (editor.reopen_) {
-        editor.reopen_ = false;
-        display.activateNow();
-        editor.exec();
-    }
 }
 
 bool RestringPanel::isTabShown(int index) const
@@ -335,6 +329,13 @@ QWidget* RestringPanel::buildListsTab()
         box->setMaximumWidth(50);
         box->setAlignment(Qt::AlignCenter);
         box->installEventFilter(this);
+        // A paste or a drop is judged as the digits typed one after another.
+        LimitedBox::install(box, [](QChar key, const QString&) {
+            bool beep = false;
+            if (key.isNull() || layoutCharacterPasses(false, key, beep))
+                return KeyVerdict::take(key);
+            return KeyVerdict::beep();
+        });
         selectWholeTextOnFocus(box);
         TxPercent[static_cast<std::size_t>(i)] = box;
         LbAmpla[static_cast<std::size_t>(i)] = label(page, QStringLiteral("LbAmpla%1").arg(i));
@@ -648,9 +649,11 @@ void RestringPanel::BtAplicarLlist_Click()
     showFromStart(TxPrede, lists_.freeText);
     if (!saved)
         return;
+    // The display reads its layouts again and draws the ranking it shows at once, behind the
+    // editor. The editor stays open with its edits and the focus where it was: hidden and shown
+    // again, it would let the keys typed meanwhile reach the display, or be lost.
     display_.leaveWord(CommandWord::VincOpcionsLlistat);
-    reopen_ = true;
-    hide();
+    display_.activateNow();
 }
 
 void RestringPanel::SpCFontLl_Click()
@@ -865,7 +868,7 @@ void RestringPanel::BtImportar_Click()
         BtAplicar_Click();
     } else {
         // The lists: their grids and boxes show the imported layout, saved and applied as their
-        // own button does (the display draws its list anew and shows the editor again), so that
+        // own button does (the display draws its list anew behind the editor), so that
         // nothing of the editor's earlier reading goes back into the new file.
         REOMPLIRGRAELLALLISTATS();
         BtAplicarLlist_Click();

@@ -57,8 +57,8 @@ public:
     void BtSortir_Click();
     void BtAplicar_Click();
     void BtAplicarCrono_Click();
-    // Saves the lists, leaves the word that makes the display redraw them and hides the
-    // editor; the display shows it again (showOver), with the edits.
+    // Saves the lists and has the display read them again and redraw its ranking at once, the
+    // editor staying open with its edits.
     void BtAplicarLlist_Click();
     void SpCFontLl_Click();
     void SpCFont_Click();
@@ -151,7 +151,6 @@ private:
     ScoreboardLayout scoreboard_;
     ClockLayout clock_;
     ListsLayout lists_;
-    bool reopen_ = false; // hidden by the lists' save and apply, to be shown again
     std::array<QWidget*, 6> tabs_{};
 };
 

@@ -128,7 +128,7 @@ Exportar::Exportar(ProgramState& state, QWidget* parent, const std::function<voi
     buttons->addWidget(PbExcel_, 1);
     buttons->addWidget(BtSortir_);
     layout->addLayout(buttons);
-    connect(BtExel_, &QPushButton::clicked, this, [this] { BtExel_Click(); });
+    connect(BtExel_, &QPushButton::clicked, this, [this] { BtExel_Click(chooseWorkbook); });
     connect(BtAcces_, &QPushButton::clicked, this, [this] { BtAcces_Click(); });
     connect(BtSortir_, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -192,6 +192,8 @@ void Exportar::setWriting(bool writing)
 
 void Exportar::BtExel_Click(const std::function<QString()>& chooseFile)
 {
+    // The button hides while the sheets are written: one pressed by the keys gets the focus back.
+    const bool fromButton = focusWidget() == BtExel_;
     const ExportRequest req = request();
     int count = 0;
     for (bool t : req.lists)
@@ -243,6 +245,8 @@ void Exportar::BtExel_Click(const std::function<QString()>& chooseFile)
     }
     setWriting(false);
     updateButtons();
+    if (fromButton && BtExel_->isEnabled())
+        BtExel_->setFocus();
 }
 
 CopyRequest Exportar::copyRequest() const

@@ -35,6 +35,8 @@ public:
     // The workbook export: the sheets, the save dialog (chooseFile gives the chosen name, or
     // empty when cancelled; the real dialog when not given), the save.
     void BtExel_Click(const std::function<QString()>& chooseFile = {});
+    // The choice of the workbook's name when the button is pressed (the real dialog when empty).
+    std::function<QString()> chooseWorkbook;
     // What a database copy of the boxes as they stand asks for.
     CopyRequest copyRequest() const;
     // The database copy, with the same choice of the file name.

@@ -179,32 +179,21 @@ TEST_F(DisplayResourcesTest, PicturesOnTheirKeysFirstByName)
     EXPECT_EQ(view().picture, z);
     EXPECT_FALSE(view().pictureFull);
 
-    // A path relative to the program folder, with the old separators; none may leave it.
+    // A path relative to the program folder, with the old separators, stays inside it; a full path
+    // is opened wherever the file lies.
     ASSERT_TRUE(QFile::copy(a, path(QStringLiteral("a.png"))));
     resource(QStringLiteral("Inside"), "Imatge", QStringLiteral("Image\\a.png"), "D");
-    resource(QStringLiteral("Outside"), "Imatge", QStringLiteral("..\\a.png"), "E");
+    resource(QStringLiteral("Climbing out"), "Imatge", QStringLiteral("..\\a.png"), "E");
+    resource(QStringLiteral("Elsewhere"), "Imatge", path(QStringLiteral("a.png")), "F");
+    resource(QStringLiteral("A folder"), "Imatge", path(QString()), "G");
     key('d');
     EXPECT_EQ(view().picture, programFolder() + QStringLiteral("/Image/a.png"));
     key('e');
     EXPECT_TRUE(view().picture.isEmpty());
-    // Nor may an absolute path lead out of it, straight or through a link kept inside.
-    ASSERT_TRUE(QFile::link(path(QStringLiteral("a.png")), media("link.png")));
-    const struct {
-        const char* nom;
-        QString file;
-        char key;
-    } outside[] = {
-        {"Elsewhere", path(QStringLiteral("a.png")), 'f'},
-        {"System", QStringLiteral("/etc/hostname"), 'g'},
-        {"Climbing", programFolder() + QStringLiteral("/Image/../../a.png"), 'h'},
-        {"Link", media("link.png"), 'i'},
-    };
-    for (const auto& o : outside) {
-        SCOPED_TRACE(o.nom);
-        resource(QString::fromLatin1(o.nom), "Imatge", o.file, QByteArray(1, static_cast<char>(std::toupper(o.key))).constData());
-        key(o.key);
-        EXPECT_TRUE(view().picture.isEmpty());
-    }
+    key('f');
+    EXPECT_EQ(view().picture, path(QStringLiteral("a.png")));
+    key('g');
+    EXPECT_TRUE(view().picture.isEmpty());
     controller->keyUp(vk::PgDn);
     EXPECT_TRUE(view().picture.isEmpty()) << "any key released takes the picture away";
     EXPECT_EQ(view().screen, Screen::Pictures) << "the black screen stays";

@@ -300,38 +300,3 @@ TEST_F(DisplayImportTest, AFailedImportLeavesTheFileInPlaceAndSaysSo)
     }
     EXPECT_EQ(refreshed, 0);
 }
-
-namespace {
-
-TEST_F(DisplayImportTest, AResourceChosenOutsideTheProgramFolderIsCopiedIntoItsImageFolder)
-{
-    put(QStringLiteral("pictures/logo.jpg"), "logo");
-    put(QStringLiteral("other/logo.jpg"), "another logo");
-    QDir().mkpath(programFolder() + QStringLiteral("/Pictures"));
-    ASSERT_TRUE(test::writeFile(programFolder() + QStringLiteral("/Pictures/inside.jpg"), "inside"));
-    const struct {
-        const char* what;
-        QString chosen;
-        QString kept;
-    } cases[] = {
-        {"copied under its own name", path(QStringLiteral("pictures/logo.jpg")), media(QStringLiteral("logo.jpg"))},
-        {"the same file again: the copy is reused", path(QStringLiteral("pictures/logo.jpg")),
-         media(QStringLiteral("logo.jpg"))},
-        {"another file of that name: beside it", path(QStringLiteral("other/logo.jpg")),
-         media(QStringLiteral("logo-2.jpg"))},
-        {"inside the program folder: where it is", programFolder() + QStringLiteral("/Pictures/inside.jpg"),
-         programFolder() + QStringLiteral("/Pictures/inside.jpg")},
-        {"no such file", path(QStringLiteral("pictures/gone.jpg")), QString()},
-        {"a folder", path(QStringLiteral("pictures")), QString()},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(resourceFileInProgram(c.chosen, programFolder()), c.kept);
-    }
-    QFile copy(media(QStringLiteral("logo-2.jpg")));
-    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copy.readAll(), QByteArray("another logo"));
-    EXPECT_FALSE(QFileInfo::exists(media(QStringLiteral("inside.jpg"))));
-}
-
-} // namespace

@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -448,4 +450,32 @@ TEST_F(DisplayResourcesTest, TheRecordWindowsCaptionsFollowTheLanguage)
         EXPECT_EQ(record.CbRecurs[1]->currentText(), QStringLiteral("A")) << c.language;
         EXPECT_EQ(record.CbRecurs[2]->currentIndex(), 0) << c.language;
     }
+}
+
+TEST_F(DisplayResourcesTest, AChosenFileIsReferencedWhereItLies)
+{
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("Pictures"))));
+    ASSERT_TRUE(test::writeFile(path(QStringLiteral("Pictures/logo.jpg")), "logo"));
+    ScriptedList list(nullptr, displayFile());
+    list.setCompetition(competitionFile(), {});
+    list.step = [&](PanelRecurs2& record) {
+        int asked = 0;
+        record.chooseFile = [&](const QString&) {
+            ++asked;
+            return asked == 1 ? path(QStringLiteral("Pictures/logo.jpg")) : QString();
+        };
+        record.record().setName(QStringLiteral("Logo"));
+        record.BtDir->click();
+        EXPECT_EQ(record.LbDirec->text(), path(QStringLiteral("Pictures/logo.jpg")));
+        record.BtDir->click(); // cancelled: the label stays
+        EXPECT_EQ(record.LbDirec->text(), path(QStringLiteral("Pictures/logo.jpg")));
+        record.BtTancar->click();
+        EXPECT_EQ(record.result(), QDialog::Accepted);
+    };
+    list.TbGrup_ButtonClick(1);
+    const auto s = stored(QStringLiteral("Logo"));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->direccio.toString(), path(QStringLiteral("Pictures/logo.jpg")));
+    EXPECT_TRUE(prompter.asked().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(programFolder() + QStringLiteral("/Image")));
 }

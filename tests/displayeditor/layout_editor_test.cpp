@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QTimer>
 #include <QComboBox>
 #include <QDir>
@@ -682,11 +683,47 @@ TEST_F(LayoutEditorTest, PercentagesThatDoNotAddUpAreShownRedAndSaved)
     w->TxPercent[2]->setText(QStringLiteral("24"));
     emit w->TxPercent[2]->textEdited(QStringLiteral("24"));
     w->BtAplicarLlist_Click();
-    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(display.activations, 1) << "the display draws the saved lists at once";
     EXPECT_EQ(display.words.last(), QStringLiteral("VincOpcionsLlistat"));
     const int first = listRowOf("%RanI");
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(stored("Llistats", first + i, "Left").toString(), QString::fromLatin1(values[i]));
+}
+
+TEST_F(LayoutEditorTest, APercentageBoxTakesOnlyDigitsHoweverTheyCome)
+{
+    display.screen = Screen::Lists;
+    auto w = editor();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QLineEdit* box = w->TxPercent[1];
+    box->setFocus();
+    box->selectAll();
+    const struct {
+        const char* what;
+        const char* clipboard; // null: the keys are typed
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"typed digits and a letter", nullptr, "3x5", "35"},
+        {"a pasted text with a letter", "7a", nullptr, "35"},
+        {"a pasted number with its blanks", " 40 ", nullptr, "3540"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.clipboard) {
+            QApplication::clipboard()->setText(QString::fromLatin1(c.clipboard));
+            QTest::keySequence(box, QKeySequence::Paste);
+        } else {
+            QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        }
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
+    }
+    // The sum follows what the box holds.
+    const int others = w->TxPercent[0]->text().toInt() + w->TxPercent[2]->text().toInt() + w->TxPercent[3]->text().toInt();
+    EXPECT_EQ(w->LbSuma->text(), QString::number(others + 3540) + QStringLiteral(" %"));
+    w->BtAplicarLlist_Click();
+    EXPECT_EQ(stored("Llistats", listRowOf("%NomI"), "Left").toString(), QStringLiteral("3540"));
 }
 
 TEST_F(LayoutEditorTest, TheTeamViewEditsItsRowsAndLeavesTheIndividualOnes)
@@ -962,7 +999,9 @@ TEST_F(EditorOverDisplayTest, SaveAndApplyLaysTheDisplayOutThroughItsOwnReading)
     EXPECT_EQ(panel.LbPunts->x() + panel.LbPunts->width(), twipsToPixels(15000, dpi));
 }
 
-TEST_F(EditorOverDisplayTest, SaveAndApplyOnTheListsRedrawsThemAndShowsTheEditorAgain)
+// The lists' save and apply redraws the display behind the editor, which stays open with its
+// edits and the focus: the keys typed right after it go on into the editor's grid.
+TEST_F(EditorOverDisplayTest, SaveAndApplyOnTheListsRedrawsThemBehindTheEditor)
 {
     Panel panel(remote, nullptr);
     panel.resize(1280, 800);
@@ -973,31 +1012,37 @@ TEST_F(EditorOverDisplayTest, SaveAndApplyOnTheListsRedrawsThemAndShowsTheEditor
     panel.render();
     ASSERT_EQ(panel.screenShown(), Screen::Lists);
     layoutEditorOpener() = [](LayoutEditorPort& d) { RestringPanel::showOver(d); };
-    int shown = 0;
-    QString sizeShownAgain;
     int fontOnDisplay = 0;
+    bool stayed = false;
+    QString typed;
     std::function<void()> step = [&] {
         auto* editor = qobject_cast<RestringPanel*>(QApplication::activeModalWidget());
-        if (!editor) {
+        if (!editor || !editor->isActiveWindow()) {
             QTimer::singleShot(10, step);
             return;
         }
         ListSizeModel& m = editor->lists().sizes();
-        if (++shown == 1) {
-            ASSERT_TRUE(m.setData(m.index(0, ListSizeModel::Size), QStringLiteral("30"), Qt::EditRole));
-            QTimer::singleShot(0, step);
-            editor->BtAplicarLlist_Click();
-            return;
-        }
-        sizeShownAgain = m.data(m.index(0, ListSizeModel::Size)).toString();
+        ASSERT_TRUE(m.setData(m.index(0, ListSizeModel::Size), QStringLiteral("30"), Qt::EditRole));
+        LayoutGridView* grid = editor->SgLlistat;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        // Saved and applied, and a value typed at once into the next row.
+        editor->BtAplicarLlist->click();
         fontOnDisplay = panel.SgClas->font().pointSize();
+        stayed = editor->isVisible() && QApplication::focusWidget() == grid;
+        QTest::keyClick(grid, Qt::Key_Down);
+        for (const char* key : {"5", "5"})
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(key));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        typed = grid->model()->index(1, 0).data().toString();
         editor->reject();
     };
     QTimer::singleShot(0, step);
     panel.controller().keyUp(vk::F12);
-    EXPECT_EQ(shown, 2);
-    EXPECT_EQ(sizeShownAgain, QStringLiteral("30"));
-    EXPECT_EQ(fontOnDisplay, 30);
+    EXPECT_EQ(fontOnDisplay, 30) << "the display shows the saved list at once";
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(typed, QStringLiteral("55"));
     EXPECT_EQ(stored("Llistats", listRowOf("Llistat"), "Tamany").toInt(), 30);
 }
 

@@ -14,6 +14,8 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QPushButton>
+#include <QApplication>
+#include <QTest>
 
 using namespace kta;
 using namespace kta::test;
@@ -196,6 +198,33 @@ TEST_F(Workbook, TheWindowEnablesItsButtonsAndExportsTheTickedLists)
     EXPECT_EQ(sheetNames(path(QStringLiteral("timetable.xlsx"))), L({"HORARI"}));
     EXPECT_EQ(Settings::get(QStringLiteral("Preferencies"), QStringLiteral("Excel")), path(QStringLiteral("timetable.xlsx")));
     EXPECT_EQ(hashOf(file), before);
+    resetState();
+}
+
+// The export button hides while the sheets are written; pressed by the keys, it has the focus
+// again once the workbook is saved or its dialog cancelled, so that the next key acts on it.
+TEST_F(Workbook, TheExportButtonKeepsTheFocusAfterAnExport)
+{
+    Exportar window(windowState());
+    for (int i = 0; i < ExportListCount; ++i)
+        if (i != ExportTimetable)
+            window.ChExel(i)->click();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const char* name : {"timetable", ""}) {
+        SCOPED_TRACE(name);
+        int asked = 0;
+        window.chooseWorkbook = [&] {
+            ++asked;
+            return *name ? path(QString::fromLatin1(name)) : QString();
+        };
+        window.BtExel()->setFocus();
+        QTest::keyClick(window.BtExel(), Qt::Key_Space);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(QApplication::focusWidget(), window.BtExel());
+    }
+    EXPECT_EQ(sheetNames(path(QStringLiteral("timetable.xlsx"))), L({"HORARI"}));
     resetState();
 }
 
