@@ -229,6 +229,8 @@ void RecordCardWindow::build()
             if (f.kind == CardField::Abbreviation) {
                 // Filled from the list beside it, never typed: grey with white letters.
                 box->setReadOnly(true);
+                // Tab passes over it as Enter does; a click still hands the focus to its list.
+                box->setFocusPolicy(Qt::ClickFocus);
                 box->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(128,128,128); color: white; }"));
                 box->setMaximumWidth(70);
             }
@@ -645,9 +647,13 @@ void RecordCardWindow::listPicked(QComboBox* box)
 QList<QWidget*> RecordCardWindow::focusOrder() const
 {
     QList<QWidget*> order;
-    for (const CardField& f : card_->definition().fields)
-        if (f.kind != CardField::Abbreviation)
-            order << widgets_.value(f.field);
+    // A box that takes no typing (the abbreviation beside a list) is passed over.
+    for (const CardField& f : card_->definition().fields) {
+        QWidget* w = widgets_.value(f.field);
+        const auto* box = qobject_cast<QLineEdit*>(w);
+        if (f.kind != CardField::Abbreviation && !(box && box->isReadOnly()))
+            order << w;
+    }
     return order;
 }
 
