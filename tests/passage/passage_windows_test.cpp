@@ -752,6 +752,61 @@ TEST_F(PassageWindowsTest, AScheduleRefusalIsOneRealMessageBoxAndTheCellStaysOpe
     }
 }
 
+// A warm-up typed in its cell and the schedule closed at once by its close box (the cell never
+// loses the focus): what was typed is stored; a value the cell refuses is told and keeps the
+// schedule open on the cell.
+TEST_F(PassageWindowsTest, TheScheduleTakesTheCellBeingTypedInWhenItCloses)
+{
+    db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
+    struct Case {
+        const char* typed;
+        const char* stored; // nullptr: refused, the window stays open
+    };
+    const Case cases[] = {{"20", "20"}, {"9:00", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompter.clear();
+        Horari window(*db);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QApplication::processEvents();
+        auto* grid = window.findChild<QTableView*>("SgAuto");
+        ASSERT_TRUE(grid);
+        QAbstractItemModel* m = grid->model();
+        int he = -1;
+        for (int col = 0; col < m->columnCount(); ++col)
+            if (m->headerData(col, Qt::Horizontal, FieldRole).toString() == QLatin1String("HE"))
+                he = col;
+        ASSERT_GE(he, 0);
+        const QString before = db->scalar(QStringLiteral("SELECT HE FROM Horari WHERE Subdivisio = 1")).toString();
+        grid->setFocus();
+        grid->setCurrentIndex(m->index(0, he));
+        for (const char k : std::string(c.typed))
+            QTest::keyClick(QApplication::focusWidget(), k);
+        window.close();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QString stored = db->scalar(QStringLiteral("SELECT HE FROM Horari WHERE Subdivisio = 1")).toString();
+        if (c.stored) {
+            EXPECT_FALSE(window.isVisible());
+            EXPECT_TRUE(prompter.asked().isEmpty());
+            EXPECT_EQ(stored, QString::fromLatin1(c.stored));
+            continue;
+        }
+        EXPECT_TRUE(window.isVisible());
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].text, Texts::get(ptx::NotMinutes).arg(QString::fromLatin1(c.typed)));
+        EXPECT_EQ(stored, before);
+        auto* box = qobject_cast<QComboBox*>(grid->indexWidget(m->index(0, he)));
+        ASSERT_TRUE(box) << "the cell is open again";
+        EXPECT_EQ(box->currentText(), QString::fromLatin1(c.typed));
+        QTest::keyClick(box, Qt::Key_Escape);
+        QApplication::processEvents();
+        window.close();
+        EXPECT_FALSE(window.isVisible());
+    }
+}
+
 // The schedule's parade, warm-up, timing and awards cells typed key by key as an organiser
 // does: each shows its value with its unit; what is no number of minutes (or no time per
 // gymnast) is refused at Enter with a message, the cell open on it and nothing stored.
