@@ -736,13 +736,20 @@ bool RecordCardWindow::eventFilter(QObject* watched, QEvent* event)
             moveFocus(w, true);
             return true;
         }
-        if (box && key->key() == Qt::Key_Right && box->cursorPosition() == box->text().size() &&
-            w != focusOrder().last()) {
+        // The arrows leave a box (or a list's line) past the end of its text, and the date past
+        // its last or first part, to the next or the previous field.
+        auto* combo = qobject_cast<QComboBox*>(w);
+        QLineEdit* line = box ? box : combo ? combo->lineEdit() : nullptr;
+        auto* date = qobject_cast<QDateTimeEdit*>(w);
+        const bool atEnd = line ? line->cursorPosition() == line->text().size()
+                                : date && date->currentSectionIndex() == date->sectionCount() - 1;
+        const bool atStart = line ? line->cursorPosition() == 0 && !line->hasSelectedText()
+                                  : date && date->currentSectionIndex() == 0;
+        if (key->key() == Qt::Key_Right && atEnd && w != focusOrder().last()) {
             moveFocus(w, true);
             return true;
         }
-        if (box && key->key() == Qt::Key_Left && box->cursorPosition() == 0 && !box->hasSelectedText() &&
-            w != focusOrder().first()) {
+        if (key->key() == Qt::Key_Left && atStart && w != focusOrder().first()) {
             moveFocus(w, false);
             return true;
         }
