@@ -173,6 +173,28 @@ TEST_F(PassageWindowsTest, TheGymnastDialogStoresAndPlaces)
     EXPECT_EQ(rows, (QStringList{"1/1/11", "1/1/12", "1/1/10", "2/2/12", "2/2/10", "2/2/11"}));
 }
 
+// The gymnast dialog opens with the focus in its code box, for a new gymnast and for one
+// already in the competition: a code typed at once goes into it.
+TEST_F(PassageWindowsTest, TheGymnastDialogOpensWithTheFocusInItsCodeBox)
+{
+    test::addRotRow(*db, 1, 0, 1, 1, 11);
+    const qint64 key = db->scalar("SELECT rowid FROM gim WHERE Dorsal = 11").toLongLong();
+    for (const std::optional<qint64> gymnast : {std::optional<qint64>(), std::optional<qint64>(key)}) {
+        SCOPED_TRACE(gymnast ? "edit" : "new");
+        Dades dialog(gymnast, false);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QApplication::processEvents();
+        auto* code = dialog.findChild<QLineEdit*>("TxDades4");
+        ASSERT_TRUE(code);
+        EXPECT_EQ(QApplication::focusWidget(), code);
+        code->clear();
+        QTest::keyClick(QApplication::focusWidget(), '7');
+        EXPECT_EQ(code->text(), QStringLiteral("7"));
+        dialog.reject();
+    }
+}
+
 TEST_F(PassageWindowsTest, TheBirthDateChooserKeepsWhatItCannotReadAndStoresDays)
 {
     struct Case {
