@@ -1,5 +1,6 @@
 // The windows of the order of passage where the window itself is the behaviour: keys of the
 // editor, the gymnast dialog's OK, the judges panel's closing.
+#include "box_routes.h"
 #include "message_boxes.h"
 #include "common/database.h"
 #include "common/databases.h"
@@ -118,6 +119,43 @@ TEST_F(PassageWindowsTest, TheEditorIsDrivenFromTheNumberBoxAndTheGrid)
     window.close();
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Rot").toInt(), 1);
     EXPECT_EQ(window.organizerActivation(), OrganizerActivation::Resynchronise);
+}
+
+// The editor's number box takes only what its keys would put in, whichever way it comes: a
+// pasted or dropped number goes in (the blanks around a copied value left out), a text with
+// anything but digits, or one too long for the box, changes nothing.
+TEST_F(PassageWindowsTest, TheEditorsNumberBoxTakesOnlyDigitsFromAPasteOrADrop)
+{
+    Form21 window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto* number = window.findChild<QLineEdit*>("TxNum");
+    ASSERT_TRUE(number);
+    struct Case {
+        const char* before;
+        const char* given;
+        bool dropped;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"", " 12 ", false, "12"}, {"", "1a", false, ""},   {"4", "12345", false, "4"},
+        {"", "q", false, ""},      {"", "13", true, "13"},  {"7", "x", true, "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.given) + (c.dropped ? " dropped" : " pasted"));
+        number->setFocus();
+        number->setText(QString::fromLatin1(c.before));
+        if (c.dropped) {
+            test::dropOn(number, QString::fromLatin1(c.given));
+        } else {
+            number->selectAll();
+            test::clip(QString::fromLatin1(c.given));
+            test::pasteInto(number);
+        }
+        EXPECT_EQ(number->text(), QString::fromLatin1(c.after));
+    }
+    EXPECT_TRUE(window.editor().rows().empty()) << "a pasted letter gives no command";
+    window.hide();
 }
 
 TEST_F(PassageWindowsTest, EveryToolbarButtonHasItsPictureAndTip)
