@@ -5,6 +5,7 @@
 #include "common/database.h"
 #include "common/paths.h"
 #include "common/program_files.h"
+#include "common/ranks_mark.h"
 #include "common/shared_competition.h"
 #include "common/prompter.h"
 #include "common/settings.h"
@@ -149,8 +150,11 @@ SourceStatus ImportSource::open(const QString& path, const QString& openCompetit
             tables.selected = 0;
             tables.locked = true;
         } else {
+            // The old engine's system tables and the table where this program keeps what it
+            // knows of the stored ranks are no data to import.
             for (const QString& t : db->tables())
-                if (!t.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive))
+                if (!t.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive) &&
+                    t.compare(ranksMarkTable(), Qt::CaseInsensitive) != 0)
                     tables.tables.append(t);
             const QString stored = Settings::get(Section, KeyTable);
             const auto find = [&](const QString& name) {

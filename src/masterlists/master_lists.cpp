@@ -1,5 +1,6 @@
 #include "masterlists/master_lists.h"
 
+#include "common/dates.h"
 #include "common/texts.h"
 #include "masterlists/master_texts.h"
 
@@ -133,6 +134,22 @@ void setAllSelected(Database& db, int list, bool selected, const QString& noneNa
         sql += QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
     Transaction t(db);
     db.exec(sql, values);
+    t.commit();
+}
+
+void keepBirthDatesYearFirst(Database& db)
+{
+    Transaction t(db);
+    for (const char* table : {"Gimnasta", "Jutges", "Entrenador"}) {
+        const QString name = q(QString::fromLatin1(table));
+        const QString field = q(QStringLiteral("Dataneix"));
+        for (const Row& r : db.select(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 LIKE '%/%'").arg(field, name))) {
+            const QString stored = r[0].toString();
+            const QString yearFirst = yearFirstDate(stored);
+            if (yearFirst != stored)
+                db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(name, field), {yearFirst, stored});
+        }
+    }
     t.commit();
 }
 

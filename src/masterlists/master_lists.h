@@ -45,6 +45,13 @@ bool offersDeselectAll(int list, int selectedCount);
 // the no-value row; setting leaves category groups out.
 void setAllSelected(Database& db, int list, bool selected, const QString& noneName);
 
+// --- Opening the window ---
+
+// Birth dates that earlier versions wrote day first ("dd/mm/yyyy") into the gymnasts, judges
+// and coaches are written year first, the form the lists keep, so that they sort among the
+// others. A text that is no date stays as it is. One transaction; throws DbError.
+void keepBirthDatesYearFirst(Database& db);
+
 // --- Closing the window ---
 
 // When no women's gymnast category (other than groups) has its mark set, all of them get

@@ -26,6 +26,7 @@
 #include "masterlists/territorial_window.h"
 #include "common/failure_guard.h"
 
+#include <QDebug>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -129,6 +130,13 @@ Form7::Form7(QWidget* parent) : QDialog(parent)
         db_ = openMasterLists(state());
     } catch (const DbError&) {
         db_.reset();
+    }
+    if (db_) {
+        try {
+            keepBirthDatesYearFirst(*db_);
+        } catch (const DbError& e) {
+            qWarning() << "birth dates not rewritten year first:" << e.message();
+        }
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     flags_.load(Paths::parentFolder() + QStringLiteral("/Flags"));

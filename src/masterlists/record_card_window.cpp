@@ -230,6 +230,8 @@ void RecordCardWindow::build()
             if (f.kind == CardField::Abbreviation) {
                 // Filled from the list beside it, never typed: grey with white letters.
                 box->setReadOnly(true);
+                // Tab passes over it as Enter does; a click still hands the focus to its list.
+                box->setFocusPolicy(Qt::ClickFocus);
                 box->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(128,128,128); color: white; }"));
                 box->setMaximumWidth(70);
             }
@@ -646,9 +648,13 @@ void RecordCardWindow::listPicked(QComboBox* box)
 QList<QWidget*> RecordCardWindow::focusOrder() const
 {
     QList<QWidget*> order;
-    for (const CardField& f : card_->definition().fields)
-        if (f.kind != CardField::Abbreviation)
-            order << widgets_.value(f.field);
+    // A box that takes no typing (the abbreviation beside a list) is passed over.
+    for (const CardField& f : card_->definition().fields) {
+        QWidget* w = widgets_.value(f.field);
+        const auto* box = qobject_cast<QLineEdit*>(w);
+        if (f.kind != CardField::Abbreviation && !(box && box->isReadOnly()))
+            order << w;
+    }
     return order;
 }
 
@@ -731,13 +737,20 @@ bool RecordCardWindow::eventFilter(QObject* watched, QEvent* event)
             moveFocus(w, true);
             return true;
         }
-        if (box && key->key() == Qt::Key_Right && box->cursorPosition() == box->text().size() &&
-            w != focusOrder().last()) {
+        // The arrows leave a box (or a list's line) past the end of its text, and the date past
+        // its last or first part, to the next or the previous field.
+        auto* combo = qobject_cast<QComboBox*>(w);
+        QLineEdit* line = box ? box : combo ? combo->lineEdit() : nullptr;
+        auto* date = qobject_cast<QDateTimeEdit*>(w);
+        const bool atEnd = line ? line->cursorPosition() == line->text().size()
+                                : date && date->currentSectionIndex() == date->sectionCount() - 1;
+        const bool atStart = line ? line->cursorPosition() == 0 && !line->hasSelectedText()
+                                  : date && date->currentSectionIndex() == 0;
+        if (key->key() == Qt::Key_Right && atEnd && w != focusOrder().last()) {
             moveFocus(w, true);
             return true;
         }
-        if (box && key->key() == Qt::Key_Left && box->cursorPosition() == 0 && !box->hasSelectedText() &&
-            w != focusOrder().first()) {
+        if (key->key() == Qt::Key_Left && atStart && w != focusOrder().first()) {
             moveFocus(w, false);
             return true;
         }

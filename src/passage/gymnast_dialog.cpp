@@ -279,6 +279,9 @@ Dades::Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* paren
     resize(twipsToPixels(8200), twipsToPixels(6000));
     setFixedSize(size());
     placeDialog(this);
+    // Whatever the filling of the choosers asked for on the hidden tab, the dialog opens on its
+    // code box: a code typed at once goes there.
+    TxLicence->setFocus();
 }
 
 Dades::~Dades() = default;

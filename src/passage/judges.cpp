@@ -252,6 +252,22 @@ QString JudgesPanel::full(int apparatus, int closing) const
     return t(ptx::TheApparatusOf) + QLatin1Char(' ') + apparatusName(apparatus) + QLatin1Char(' ') + t(closing);
 }
 
+QString JudgesPanel::seatHeldTwice(qint64 key) const
+{
+    const RowTable rows = readJudges(db_);
+    const int r = rows.rowOfKey(key);
+    if (r < 0)
+        return {};
+    const QString seat = rows.text(r, cSeat).trimmed();
+    const int a = apparatusOf(rows, r);
+    if (a == 0 || seat.isEmpty() || seat == QLatin1String("TEM"))
+        return {};
+    for (int o = 0; o < rows.size(); ++o)
+        if (o != r && apparatusOf(rows, o) == a && rows.text(o, cSeat).trimmed() == seat)
+            return full(a, ptx::SeatTaken) + seat + QStringLiteral(").");
+    return {};
+}
+
 JudgeOutcome JudgesPanel::ControlSdTipus(qint64 key, JudgeType type)
 {
     JudgeOutcome out;
@@ -345,6 +361,8 @@ JudgeOutcome JudgesPanel::ControlSdTipus(qint64 key, JudgeType type)
             renumberExecution(a);
         tx.commit();
         out.changed = true;
+        if (out.message.isEmpty())
+            out.message = seatHeldTwice(key);
     } catch (const DbError& e) {
         qWarning() << "judge seat:" << e.message();
         out.message = e.message();
@@ -477,6 +495,7 @@ JudgeOutcome JudgesPanel::changeApparatus(qint64 key, int to)
         }
         tx.commit();
         out.changed = true;
+        out.message = seatHeldTwice(key);
     } catch (const DbError& e) {
         out.message = e.message();
     }

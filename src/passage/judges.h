@@ -80,6 +80,9 @@ private:
     void RenumerarLinies();
     void renumberExecution(int apparatus);
     QString full(int apparatus, int closing) const;
+    // The message when another judge holds the seat a judge was just given on her apparatus (a
+    // seat the census did not know was taken: a draw, another computer); empty when none does.
+    QString seatHeldTwice(qint64 key) const;
 
     Database& db_;
     ProgramState& state_;

@@ -1,6 +1,7 @@
 #include "passage/order_editor_window.h"
 
 #include "app/dialog_keys.h"
+#include "app/limited_box.h"
 #include "app/toolbar_pictures.h"
 #include "app/typed_ahead.h"
 #include "app/window_place.h"
@@ -288,6 +289,12 @@ void Form21::build(const QString& caption)
                 TxNum->setText(r.isGymnast() ? r.num : QString());
             });
     TxNum->installEventFilter(this);
+    // A paste, a drop or the box's menu put in only what the keys would: digits.
+    LimitedBox::install(TxNum, [](QChar key, const QString&) {
+        if (key == QLatin1Char('\b') || (key >= QLatin1Char('0') && key <= QLatin1Char('9')))
+            return KeyVerdict::take(key);
+        return KeyVerdict::silent();
+    });
     GdRot->installEventFilter(this);
     CbSub->installEventFilter(this);
     refresh();

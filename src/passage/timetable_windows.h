@@ -27,6 +27,10 @@ public:
     bool NoSubDivisio = false;
     RowTableModel* model() const { return model_; }
 
+    // The cell being typed in counts before the window closes, however it closes (its button,
+    // the button's access key, the close box): a value the cell refuses keeps the window open.
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

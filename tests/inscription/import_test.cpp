@@ -7,6 +7,7 @@
 #include "inscription/import_source.h"
 #include "inscription/import_window.h"
 
+#include "common/ranks_mark.h"
 #include "common/settings.h"
 #include "inscription_fixture.h"
 
@@ -225,8 +226,11 @@ TEST_F(ImportTest, TablesColumnsAndRememberedMapping)
     source->execScript(QStringLiteral("CREATE TABLE Buida (Nom TEXT); CREATE TABLE Numeros (N INTEGER, D REAL)"));
     row({{"Codi", 1}, {"Nom", "Anna"}});
     insert(*source, QStringLiteral("Numeros"), {{"N", 1}});
+    // The table where a file of this program keeps what it knows of its stored ranks.
+    source->exec(QStringLiteral("CREATE TABLE \"%1\" (A INTEGER)").arg(ranksMarkTable()));
     ASSERT_EQ(importSource.open(sourceFile, competitionFile, {}), SourceStatus::Opened);
     EXPECT_FALSE(importSource.tables().tables.contains(QStringLiteral("MSysObjects")));
+    EXPECT_FALSE(importSource.tables().tables.contains(ranksMarkTable()));
     EXPECT_TRUE(importSource.tables().tables.contains(QStringLiteral("Llista d'inscrites")));
     EXPECT_FALSE(importSource.tables().locked);
 

@@ -118,6 +118,39 @@ TEST_F(MasterListsWindowTest, SortKeepsTheFilterAndTheFilterKeepsTheSort)
     EXPECT_EQ(w->CbOrdre->currentIndex(), 1);
 }
 
+// Birth dates that earlier versions kept day first are written year first as the window opens,
+// so that the sort by birth date puts them among the others, in the gymnasts', judges' and
+// coaches' lists alike; a text that is no date stays as it was.
+TEST_F(MasterListsWindowTest, BirthDatesKeptDayFirstSortAmongTheOthers)
+{
+    const std::pair<int, const char*> lists[] = {{ListGymnasts, "Gimnasta"}, {ListJudges, "Jutges"}, {ListCoaches, "Entrenador"}};
+    for (const auto& [list, table] : lists) {
+        SCOPED_TRACE(table);
+        const QString t = QString::fromLatin1(table);
+        const std::pair<const char*, const char*> people[] = {
+            {"Roca", "2012-05-01"}, {"Puig", "03/04/2011"}, {"Vila", "2010-12-31"}, {"Mas", "31/02/2011"}};
+        qint64 code = 0;
+        for (const auto& [surname, date] : people) {
+            addPerson(t, {++code, QString::fromLatin1(surname), QStringLiteral("Anna"), {}, {}, true, {}});
+            db->exec(QStringLiteral("UPDATE \"%1\" SET Dataneix = ? WHERE Cognom1 = ?").arg(t),
+                     {QString::fromLatin1(date), QString::fromLatin1(surname)});
+        }
+        auto w = open();
+        w->showList(list);
+        const int entry = w->CbOrdre->findText(columnCaption(list, QStringLiteral("Dataneix")));
+        ASSERT_GE(entry, 0);
+        w->CbOrdre->setCurrentIndex(entry);
+        QStringList order;
+        for (int r = 0; r < w->model()->rowCount(); ++r)
+            order << w->model()->name(r);
+        EXPECT_EQ(order, (QStringList{"Vila, Anna", "Puig, Anna", "Roca, Anna", "Mas, Anna"}));
+        EXPECT_EQ(column(QStringLiteral("SELECT Dataneix FROM \"%1\" ORDER BY licencia").arg(t)),
+                  (QStringList{"2012-05-01", "2011-04-03", "2010-12-31", "31/02/2011"}));
+        w.reset();
+        db->exec(QStringLiteral("DELETE FROM \"%1\"").arg(t));
+    }
+}
+
 TEST_F(MasterListsWindowTest, SearchMovesToRowsTheListShows)
 {
     gymnasts();

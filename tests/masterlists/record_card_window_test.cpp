@@ -299,6 +299,97 @@ TEST_F(RecordCardWindowTest, EnterWalksTheFieldsInTheirOrderAndEndsOnTheButtons)
     EXPECT_FALSE(card.BtDire[4]->isEnabled());
 }
 
+// The grey abbreviation beside a list is filled from the list and never typed: Tab and Shift+Tab
+// pass over it, on every card and for both lists of the club card, and Enter from the club
+// card's lists goes on to the next field to type.
+TEST_F(RecordCardWindowTest, TabAndEnterPassOverTheAbbreviationBesideAList)
+{
+    struct Case {
+        CardKind kind;
+        const char* list;     // the list the key is pressed in
+        int key;              // Tab or Backtab
+        const char* expected; // where the focus lands
+    };
+    const Case cases[] = {
+        {CardKind::Gymnast, "CbClub", Qt::Key_Tab, "TxFitxa10"},
+        {CardKind::Judge, "CbClub", Qt::Key_Tab, "TxFitxa9"},
+        {CardKind::Coach, "CbClub", Qt::Key_Tab, "TxFitxa9"},
+        {CardKind::Club, "CbClub", Qt::Key_Tab, "CbClub2"},
+        {CardKind::Club, "CbClub2", Qt::Key_Tab, "TxFitxa6"},
+        {CardKind::Club, "CbClub2", Qt::Key_Backtab, "CbClub"},
+        {CardKind::Club, "CbClub", Qt::Key_Return, "CbClub2"},
+        {CardKind::Club, "CbClub2", Qt::Key_Return, "TxFitxa6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " " + std::to_string(static_cast<int>(c.kind)) + " " + std::to_string(c.key));
+        RecordCardWindow card(*db, c.kind);
+        card.openOver(CardOpening{}, 1);
+        card.show();
+        QApplication::setActiveWindow(&card);
+        auto* list = card.findChild<QComboBox*>(QString::fromLatin1(c.list));
+        ASSERT_NE(list, nullptr);
+        list->setFocus();
+        QWidget* typedIn = list->lineEdit() ? static_cast<QWidget*>(list->lineEdit()) : list;
+        pressKey(typedIn, c.key, c.key == Qt::Key_Return ? QStringLiteral("\r") : QString());
+        QApplication::processEvents();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        if (qobject_cast<QComboBox*>(focused->parentWidget()))
+            focused = focused->parentWidget();
+        EXPECT_EQ(focused->objectName(), QString::fromLatin1(c.expected));
+    }
+}
+
+// The arrows go on from a list past the end of its text and back before its start, and from the
+// birth date past its last or first part; inside the text or the date they move as usual.
+TEST_F(RecordCardWindowTest, TheArrowsLeaveAListAndTheDateAtTheirEnds)
+{
+    struct Case {
+        const char* from;
+        const char* text; // typed in the list first (none for the date)
+        int at;           // caret position in the list, or part of the date
+        int key;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"CbCate", "Alevi", 5, Qt::Key_Right, "CbCate2"},
+        {"CbCate", "Alevi", 2, Qt::Key_Right, "CbCate"},
+        {"CbCate2", "Alevi", 0, Qt::Key_Left, "CbCate"},
+        {"CbCate2", "Alevi", 3, Qt::Key_Left, "CbCate2"},
+        {"CbClub", "", 0, Qt::Key_Right, "TxFitxa10"},
+        {"CbCate", "", 0, Qt::Key_Left, "ScDataNeix"},
+        {"ScDataNeix", nullptr, 2, Qt::Key_Right, "CbCate"},
+        {"ScDataNeix", nullptr, 0, Qt::Key_Right, "ScDataNeix"},
+        {"ScDataNeix", nullptr, 0, Qt::Key_Left, "TxFitxa4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " " + std::to_string(c.at) + " " + std::to_string(c.key));
+        RecordCardWindow card(*db, CardKind::Gymnast);
+        card.openOver(CardOpening{}, 1);
+        card.show();
+        QApplication::setActiveWindow(&card);
+        auto* from = card.findChild<QWidget*>(QString::fromLatin1(c.from));
+        ASSERT_NE(from, nullptr);
+        from->setFocus();
+        QWidget* target = from;
+        if (auto* list = qobject_cast<QComboBox*>(from)) {
+            list->setEditText(QString::fromLatin1(c.text));
+            list->lineEdit()->deselect();
+            list->lineEdit()->setCursorPosition(c.at);
+            target = list->lineEdit();
+        } else if (auto* date = qobject_cast<QDateEdit*>(from)) {
+            date->setDate(QDate(2012, 3, 12));
+            date->setCurrentSectionIndex(c.at);
+        }
+        pressKey(target, c.key);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        if (qobject_cast<QComboBox*>(focused->parentWidget()))
+            focused = focused->parentWidget();
+        EXPECT_EQ(focused->objectName(), QString::fromLatin1(c.expected));
+    }
+}
+
 TEST_F(RecordCardWindowTest, TheSubTeamsWindowAddsNamedTeamsAndMarksTheDefaultWithSpace)
 {
     db->exec(QStringLiteral("INSERT INTO Equips (Id, Prefe, Equip) VALUES (5, 1, 'Egara A')"));

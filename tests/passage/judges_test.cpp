@@ -175,6 +175,60 @@ TEST_F(JudgesTest, SeatRules)
     }
 }
 
+// A seat the rules give that another judge of the apparatus already holds (numbered with a gap
+// by a draw or on another computer) is told with the apparatus and the seat.
+TEST_F(JudgesTest, ASeatAlreadyHeldIsTold)
+{
+    struct Case {
+        const char* name;
+        std::function<void(JudgesTest&)> setup;
+        const char* moved;
+        int to;
+        const char* seat; // the seat told, nullptr for no message
+    };
+    const Case cases[] = {
+        {"an execution judge moved onto E-1 and E-3",
+         [](JudgesTest& t) {
+             t.judge("a", 2, "E-1");
+             t.judge("b", 2, "E-3");
+             t.judge("c", 1, "E-1");
+         },
+         "c", 2, "E-3"},
+        {"a line judge moved to a floor whose only line judge is L-2",
+         [](JudgesTest& t) {
+             t.judge("a", 4, "L-2");
+             t.judge("c", 1, "L-1");
+         },
+         "c", 4, "L-2"},
+        {"an execution judge moved onto E-1 and E-2",
+         [](JudgesTest& t) {
+             t.judge("a", 2, "E-1");
+             t.judge("b", 2, "E-2");
+             t.judge("c", 1, "E-1");
+         },
+         "c", 2, nullptr},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db = test::makePassageCompetition(path(QStringLiteral("held%1.mdb").arg(n++)));
+        c.setup(*this);
+        open();
+        const RowTable all = RowTable::read(*db, "Jutges", {"Nom"});
+        qint64 moved = 0;
+        for (int r = 0; r < all.size(); ++r)
+            if (all.text(r, 0) == QLatin1String(c.moved))
+                moved = all.key(r);
+        const JudgeOutcome out = panel->changeApparatus(moved, c.to);
+        EXPECT_TRUE(out.changed);
+        if (c.seat)
+            EXPECT_EQ(out.message, Texts::get(ptx::TheApparatusOf) + " " + JudgesPanel::apparatusName(c.to) + " " +
+                                       Texts::get(ptx::SeatTaken) + QString::fromLatin1(c.seat) + ").");
+        else
+            EXPECT_TRUE(out.message.isEmpty()) << out.message.toStdString();
+    }
+}
+
 TEST_F(JudgesTest, TheCensusFollowsTheSeats)
 {
     const qint64 a = judge("a", 1, {});

@@ -1,5 +1,6 @@
 // The windows of the order of passage where the window itself is the behaviour: keys of the
 // editor, the gymnast dialog's OK, the judges panel's closing.
+#include "box_routes.h"
 #include "message_boxes.h"
 #include "common/database.h"
 #include "common/databases.h"
@@ -121,6 +122,43 @@ TEST_F(PassageWindowsTest, TheEditorIsDrivenFromTheNumberBoxAndTheGrid)
     EXPECT_EQ(window.organizerActivation(), OrganizerActivation::Resynchronise);
 }
 
+// The editor's number box takes only what its keys would put in, whichever way it comes: a
+// pasted or dropped number goes in (the blanks around a copied value left out), a text with
+// anything but digits, or one too long for the box, changes nothing.
+TEST_F(PassageWindowsTest, TheEditorsNumberBoxTakesOnlyDigitsFromAPasteOrADrop)
+{
+    Form21 window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto* number = window.findChild<QLineEdit*>("TxNum");
+    ASSERT_TRUE(number);
+    struct Case {
+        const char* before;
+        const char* given;
+        bool dropped;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"", " 12 ", false, "12"}, {"", "1a", false, ""},   {"4", "12345", false, "4"},
+        {"", "q", false, ""},      {"", "13", true, "13"},  {"7", "x", true, "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.given) + (c.dropped ? " dropped" : " pasted"));
+        number->setFocus();
+        number->setText(QString::fromLatin1(c.before));
+        if (c.dropped) {
+            test::dropOn(number, QString::fromLatin1(c.given));
+        } else {
+            number->selectAll();
+            test::clip(QString::fromLatin1(c.given));
+            test::pasteInto(number);
+        }
+        EXPECT_EQ(number->text(), QString::fromLatin1(c.after));
+    }
+    EXPECT_TRUE(window.editor().rows().empty()) << "a pasted letter gives no command";
+    window.hide();
+}
+
 TEST_F(PassageWindowsTest, EveryToolbarButtonHasItsPictureAndTip)
 {
     Form21 editor;
@@ -172,6 +210,28 @@ TEST_F(PassageWindowsTest, TheGymnastDialogStoresAndPlaces)
     for (const Row& r : db->select("SELECT Rotacio, Aparell, Num FROM Rot ORDER BY OrdrePas"))
         rows << r[0].toString() + "/" + r[1].toString() + "/" + r[2].toString();
     EXPECT_EQ(rows, (QStringList{"1/1/11", "1/1/12", "1/1/10", "2/2/12", "2/2/10", "2/2/11"}));
+}
+
+// The gymnast dialog opens with the focus in its code box, for a new gymnast and for one
+// already in the competition: a code typed at once goes into it.
+TEST_F(PassageWindowsTest, TheGymnastDialogOpensWithTheFocusInItsCodeBox)
+{
+    test::addRotRow(*db, 1, 0, 1, 1, 11);
+    const qint64 key = db->scalar("SELECT rowid FROM gim WHERE Dorsal = 11").toLongLong();
+    for (const std::optional<qint64> gymnast : {std::optional<qint64>(), std::optional<qint64>(key)}) {
+        SCOPED_TRACE(gymnast ? "edit" : "new");
+        Dades dialog(gymnast, false);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QApplication::processEvents();
+        auto* code = dialog.findChild<QLineEdit*>("TxDades4");
+        ASSERT_TRUE(code);
+        EXPECT_EQ(QApplication::focusWidget(), code);
+        code->clear();
+        QTest::keyClick(QApplication::focusWidget(), '7');
+        EXPECT_EQ(code->text(), QStringLiteral("7"));
+        dialog.reject();
+    }
 }
 
 TEST_F(PassageWindowsTest, TheBirthDateChooserKeepsWhatItCannotReadAndStoresDays)
@@ -750,6 +810,61 @@ TEST_F(PassageWindowsTest, AScheduleRefusalIsOneRealMessageBoxAndTheCellStaysOpe
         QApplication::processEvents();
         window.close();
         EXPECT_EQ(boxes.told.size(), 1);
+    }
+}
+
+// A warm-up typed in its cell and the schedule closed at once by its close box (the cell never
+// loses the focus): what was typed is stored; a value the cell refuses is told and keeps the
+// schedule open on the cell.
+TEST_F(PassageWindowsTest, TheScheduleTakesTheCellBeingTypedInWhenItCloses)
+{
+    db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
+    struct Case {
+        const char* typed;
+        const char* stored; // nullptr: refused, the window stays open
+    };
+    const Case cases[] = {{"20", "20"}, {"9:00", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompter.clear();
+        Horari window(*db);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QApplication::processEvents();
+        auto* grid = window.findChild<QTableView*>("SgAuto");
+        ASSERT_TRUE(grid);
+        QAbstractItemModel* m = grid->model();
+        int he = -1;
+        for (int col = 0; col < m->columnCount(); ++col)
+            if (m->headerData(col, Qt::Horizontal, FieldRole).toString() == QLatin1String("HE"))
+                he = col;
+        ASSERT_GE(he, 0);
+        const QString before = db->scalar(QStringLiteral("SELECT HE FROM Horari WHERE Subdivisio = 1")).toString();
+        grid->setFocus();
+        grid->setCurrentIndex(m->index(0, he));
+        for (const char k : std::string(c.typed))
+            QTest::keyClick(QApplication::focusWidget(), k);
+        window.close();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QString stored = db->scalar(QStringLiteral("SELECT HE FROM Horari WHERE Subdivisio = 1")).toString();
+        if (c.stored) {
+            EXPECT_FALSE(window.isVisible());
+            EXPECT_TRUE(prompter.asked().isEmpty());
+            EXPECT_EQ(stored, QString::fromLatin1(c.stored));
+            continue;
+        }
+        EXPECT_TRUE(window.isVisible());
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].text, Texts::get(ptx::NotMinutes).arg(QString::fromLatin1(c.typed)));
+        EXPECT_EQ(stored, before);
+        auto* box = qobject_cast<QComboBox*>(grid->indexWidget(m->index(0, he)));
+        ASSERT_TRUE(box) << "the cell is open again";
+        EXPECT_EQ(box->currentText(), QString::fromLatin1(c.typed));
+        QTest::keyClick(box, Qt::Key_Escape);
+        QApplication::processEvents();
+        window.close();
+        EXPECT_FALSE(window.isVisible());
     }
 }
 
