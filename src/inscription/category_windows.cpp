@@ -1,6 +1,7 @@
 #include "inscription/category_windows.h"
 
 #include "app/cell_refusal.h"
+#include "app/limited_box.h"
 #include "app/typed_ahead.h"
 #include "app/window_place.h"
 #include "common/database.h"
@@ -65,6 +66,12 @@ public:
     {
         auto* edit = new QLineEdit(parent);
         edit->installEventFilter(const_cast<AgeDelegate*>(this));
+        // A paste, a drop or a cut is judged as the keys are.
+        LimitedBox::install(edit, [](QChar key, const QString& kept) {
+            if (key.isNull() || key == QLatin1Char('\b'))
+                return KeyVerdict::take(key);
+            return key.isDigit() && kept.size() < 3 ? KeyVerdict::take(key) : KeyVerdict::beep();
+        });
         return edit;
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
@@ -101,6 +108,12 @@ public:
     {
         auto* edit = new QLineEdit(parent);
         edit->installEventFilter(const_cast<DateDelegate*>(this));
+        LimitedBox::install(edit, [](QChar key, const QString& kept) {
+            if (key.isNull() || key == QLatin1Char('\b') || key.isDigit())
+                return KeyVerdict::take(key);
+            return kept.isEmpty() || kept.endsWith(QLatin1Char('/')) ? KeyVerdict::beep()
+                                                                     : KeyVerdict::take(QLatin1Char('/'));
+        });
         return edit;
     }
     QString displayText(const QVariant& value, const QLocale&) const override { return dayFirstDate(value.toString()); }
