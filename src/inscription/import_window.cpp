@@ -245,7 +245,7 @@ void Importar::openSource(const QString& path)
     else if (status == SourceStatus::NotReadable)
         TancarBaseDades();
     QApplication::restoreOverrideCursor();
-    activationFocus()->setFocus();
+    takeBackFocus(activationFocus());
 }
 
 QWidget* Importar::activationFocus() const
