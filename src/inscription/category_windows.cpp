@@ -1,5 +1,6 @@
 #include "inscription/category_windows.h"
 
+#include "app/beep.h"
 #include "app/cell_refusal.h"
 #include "app/limited_box.h"
 #include "app/typed_ahead.h"
@@ -90,7 +91,7 @@ protected:
                 const bool digit = k->text().at(0).isDigit();
                 const bool room = edit->text().size() < 3 || edit->hasSelectedText();
                 if (!digit || !room) {
-                    QApplication::beep();
+                    beep();
                     return true;
                 }
             }
@@ -131,7 +132,7 @@ protected:
             if (isTyping(k) && !k->text().at(0).isDigit()) {
                 const QString t = edit->text();
                 if (t.isEmpty() || t.endsWith(QLatin1Char('/')))
-                    QApplication::beep();
+                    beep();
                 else
                     edit->insert(QStringLiteral("/"));
                 return true;

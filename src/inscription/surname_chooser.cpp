@@ -1,5 +1,6 @@
 #include "inscription/surname_chooser.h"
 
+#include "app/beep.h"
 #include "app/window_place.h"
 #include "common/texts.h"
 #include "inscription/inscription_texts.h"
@@ -46,8 +47,8 @@ BuscarCog::BuscarCog(bool firstSurname, const QStringList& candidates, QWidget* 
     fixDialogSize(this);
     placeDialog(this);
     QApplication::restoreOverrideCursor();
-    QApplication::beep();
-    QApplication::beep();
+    beep();
+    beep();
 }
 
 QString BuscarCog::choice() const { return CbCognoms->currentText(); }

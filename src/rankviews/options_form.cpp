@@ -1,5 +1,6 @@
 #include "rankviews/options_form.h"
 
+#include "app/beep.h"
 #include "common/database.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
@@ -444,8 +445,8 @@ bool RankingOptionsForm::apply(ProgramState& s, const Progress& progress)
         auto db = openCompetition(s);
         executeApply(*db, p, inForce_, chosen_, codi2005_, picture_, progress);
     } catch (const ApplyRefused& refused) {
-        QApplication::beep();
-        QApplication::beep();
+        beep();
+        beep();
         Prompter::current().error(Texts::get(refused.title), refused.text);
         return false;
     } catch (const DbError& e) {

@@ -1,5 +1,6 @@
 #include "rankviews/team_penalties_window.h"
 
+#include "app/beep.h"
 #include "app/cell_refusal.h"
 #include "app/command_keys.h"
 #include "app/limited_box.h"
@@ -257,7 +258,7 @@ Form31::Form31(QWidget* parent) : QDialog(parent)
             const std::optional<QString> text = normalisePenalty(edit.value.toString());
             if (!text) {
                 // The cell keeps its deduction and stays open on what was typed.
-                QApplication::beep();
+                beep();
                 cellRefusal::tell(captionOf(rankText::DataControl), captionOf(rankText::WrongFormat));
                 edit.cancel = true;
                 return;

@@ -74,8 +74,13 @@ TEST_F(CategoryWindowsTest, RuleGridCreatesRulesAndRefusesHalfRules)
     EXPECT_EQ(window.Categ(), QStringLiteral("Categoria2"));
     window.OpCate[0]->setChecked(true);
 
-    // Ages take digits only, three at most; a first age alone makes a one-year rule.
-    EXPECT_EQ(typeInto(window.SgAuto, m->index(0, 1), QStringLiteral("1x2345")), QStringLiteral("123"));
+    // Ages take digits only, three at most, with a beep for each key refused; a first age alone
+    // makes a one-year rule.
+    {
+        BeepCount beeps;
+        EXPECT_EQ(typeInto(window.SgAuto, m->index(0, 1), QStringLiteral("1x2345")), QStringLiteral("123"));
+        EXPECT_EQ(beeps.heard(), 3);
+    }
     window.SgAuto->setCurrentIndex(m->index(0, 1));
     m->setData(m->index(0, 1), 9);
     EXPECT_EQ(m->value(0, 2).toInt(), 9);
@@ -168,9 +173,13 @@ TEST_F(CategoryWindowsTest, CompletionAndCorrectionGrids)
     ASSERT_NE(dates, nullptr);
     EXPECT_EQ(dates->displayText(shown.data(), QLocale()), QStringLiteral("03/04/2012"));
 
-    // Date keys: digits pass, any other character becomes "/", never first nor twice.
+    // Date keys: digits pass, any other character becomes "/", never first nor twice (a beep).
     const QModelIndex date = completion.SgAuto->model()->index(0, 4);
-    EXPECT_EQ(typeInto(completion.SgAuto, date, QStringLiteral("-3-.4.2012")), QStringLiteral("3/4/2012"));
+    {
+        BeepCount beeps;
+        EXPECT_EQ(typeInto(completion.SgAuto, date, QStringLiteral("-3-.4.2012")), QStringLiteral("3/4/2012"));
+        EXPECT_EQ(beeps.heard(), 2);
+    }
 
     // Correction: only the gymnasts set apart, the second category shown.
     CateControl correction(*general, CategoryField::Second, {c});
