@@ -2,6 +2,7 @@
 
 #include "app/beep.h"
 #include "app/cell_refusal.h"
+#include "app/limited_box.h"
 #include "app/typed_ahead.h"
 #include "app/window_place.h"
 #include "common/database.h"
@@ -66,6 +67,12 @@ public:
     {
         auto* edit = new QLineEdit(parent);
         edit->installEventFilter(const_cast<AgeDelegate*>(this));
+        // A paste, a drop or a cut is judged as the keys are.
+        LimitedBox::install(edit, [](QChar key, const QString& kept) {
+            if (key.isNull() || key == QLatin1Char('\b'))
+                return KeyVerdict::take(key);
+            return key.isDigit() && kept.size() < 3 ? KeyVerdict::take(key) : KeyVerdict::beep();
+        });
         return edit;
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
@@ -84,7 +91,7 @@ protected:
                 const bool digit = k->text().at(0).isDigit();
                 const bool room = edit->text().size() < 3 || edit->hasSelectedText();
                 if (!digit || !room) {
-                    kta::beep();
+                    beep();
                     return true;
                 }
             }
@@ -102,6 +109,12 @@ public:
     {
         auto* edit = new QLineEdit(parent);
         edit->installEventFilter(const_cast<DateDelegate*>(this));
+        LimitedBox::install(edit, [](QChar key, const QString& kept) {
+            if (key.isNull() || key == QLatin1Char('\b') || key.isDigit())
+                return KeyVerdict::take(key);
+            return kept.isEmpty() || kept.endsWith(QLatin1Char('/')) ? KeyVerdict::beep()
+                                                                     : KeyVerdict::take(QLatin1Char('/'));
+        });
         return edit;
     }
     QString displayText(const QVariant& value, const QLocale&) const override { return dayFirstDate(value.toString()); }
@@ -119,7 +132,7 @@ protected:
             if (isTyping(k) && !k->text().at(0).isDigit()) {
                 const QString t = edit->text();
                 if (t.isEmpty() || t.endsWith(QLatin1Char('/')))
-                    kta::beep();
+                    beep();
                 else
                     edit->insert(QStringLiteral("/"));
                 return true;

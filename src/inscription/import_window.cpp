@@ -1,5 +1,6 @@
 #include "inscription/import_window.h"
 
+#include "app/focus_return.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_files.h"
@@ -195,6 +196,7 @@ Importar::Importar(QWidget* parent) : QDialog(parent)
     connect(BtOpcions, &QPushButton::clicked, this, [this] {
         InscriureOpcions options(this);
         options.exec();
+        takeBackFocus(activationFocus());
     });
     connect(BtSortir, &QPushButton::clicked, this, &QDialog::accept);
     connect(CbTaula, &QComboBox::activated, this, &Importar::chooseTable);
@@ -243,7 +245,14 @@ void Importar::openSource(const QString& path)
     else if (status == SourceStatus::NotReadable)
         TancarBaseDades();
     QApplication::restoreOverrideCursor();
-    BtImportar->setFocus();
+    takeBackFocus(activationFocus());
+}
+
+QWidget* Importar::activationFocus() const
+{
+    if (CbTaula->currentText().isEmpty())
+        return BtExaminar;
+    return BtImportar->isEnabled() ? static_cast<QWidget*>(BtImportar) : CbTaula;
 }
 
 void Importar::showSource()

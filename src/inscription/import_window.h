@@ -55,6 +55,9 @@ protected:
 
 private:
     void browse();
+    // Where the focus goes when the window is active again: "Examinar" without a table, else
+    // "Importar" while it can run, else the table list.
+    QWidget* activationFocus() const;
     void showSource();
     void showMapping();
     void fieldChosen(int field, int index);

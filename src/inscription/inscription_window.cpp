@@ -1,5 +1,6 @@
 #include "inscription/inscription_window.h"
 
+#include "app/focus_return.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_files.h"
@@ -211,15 +212,24 @@ void IncriureGim::browse()
     if (!choose)
         return;
     const std::optional<QString> chosen = choose(this);
-    if (!chosen || chosen->isEmpty())
-        return;
-    setTarget(*chosen, QFileInfo(*chosen).fileName().toUpper());
+    if (chosen && !chosen->isEmpty())
+        setTarget(*chosen, QFileInfo(*chosen).fileName().toUpper());
+    focusBack(BtInscriure);
+}
+
+void IncriureGim::focusBack(QWidget* opener)
+{
+    if (!BtInscriure->isEnabled())
+        takeBackFocus(BtExaminar);
+    else
+        takeBackFocus(opener->isEnabled() ? opener : BtInscriure);
 }
 
 void IncriureGim::openOptions()
 {
     InscriureOpcions options(this);
     options.exec();
+    focusBack(BtOpcions);
 }
 
 void IncriureGim::openSubTeams()
@@ -227,6 +237,7 @@ void IncriureGim::openSubTeams()
     if (const auto& subTeams = inscriptionHooks().subTeams)
         subTeams(this, VarCodi, CbClub->itemText(0));
     rebuildTeams();
+    focusBack(BtEquips);
 }
 
 bool IncriureGim::inscribeNow()

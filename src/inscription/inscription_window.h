@@ -51,6 +51,10 @@ public:
     QPushButton* BtEquips = nullptr;
 
 private:
+    // The window active again after a window opened from it closed: the focus on "Examinar"
+    // while there is nothing to inscribe into, else on the button that opened it (on
+    // "Inscriure" when that one is off).
+    void focusBack(QWidget* opener);
     void openOptions();
     void openSubTeams();
     void teamChosen(int index);

@@ -47,8 +47,8 @@ BuscarCog::BuscarCog(bool firstSurname, const QStringList& candidates, QWidget* 
     fixDialogSize(this);
     placeDialog(this);
     QApplication::restoreOverrideCursor();
-    kta::beep();
-    kta::beep();
+    beep();
+    beep();
 }
 
 QString BuscarCog::choice() const { return CbCognoms->currentText(); }

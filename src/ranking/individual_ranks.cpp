@@ -134,12 +134,33 @@ public:
     {
         t_.set(row, rankCol_[field], rank ? QVariant(QString::number(*rank)) : emptyText());
     }
-    void setTieValue(int row, Milli value) override { t_.set(row, cDesempat_, formatValue(value)); }
+    void setTieValue(int row, Milli value) override
+    {
+        t_.set(row, cDesempat_, formatValue(value));
+        if (tied_.empty())
+            tied_.assign(static_cast<size_t>(t_.size()), 0);
+        tied_[static_cast<size_t>(row)] = 1;
+    }
+
+    // After a whole run: a tie value no tie group of the run left and a rank of a field the
+    // options no longer rank describe results that are gone, and are emptied (Null).
+    void emptyStale(const bool ranked[7])
+    {
+        for (int r = 0; r < t_.size(); ++r) {
+            const bool tied = !tied_.empty() && tied_[static_cast<size_t>(r)] != 0;
+            if (cDesempat_ >= 0 && !tied && !t_.isNull(r, cDesempat_))
+                t_.set(r, cDesempat_, QVariant());
+            for (int f = 0; f < 7; ++f)
+                if (!ranked[f] && rankCol_[f] >= 0 && !t_.isNull(r, rankCol_[f]))
+                    t_.set(r, rankCol_[f], QVariant());
+        }
+    }
 
 private:
     RowTable& t_;
     int rankCol_[7]{};
     int cDesempat_ = -1;
+    std::vector<char> tied_; // by row: a tie group of this run gave the row its tie value
 };
 
 // A tie group met by a ranking walk: the field and its members (rows in the walk's order).
@@ -768,6 +789,10 @@ void rankIndividuals(Database& db, RowTable& t, const RankingOptions& options, c
                 progress(100 * ++done / std::max(1, total));
         }
     }
+    bool ranked[7];
+    for (int field = 0; field < 7; ++field)
+        ranked[field] = fieldRanked(field, options);
+    cells.emptyStale(ranked);
 }
 
 RankingResult CrearRanquinIndividual(Database& db, const RankingOptions& options, const Progress& progress)

@@ -445,8 +445,8 @@ bool RankingOptionsForm::apply(ProgramState& s, const Progress& progress)
         auto db = openCompetition(s);
         executeApply(*db, p, inForce_, chosen_, codi2005_, picture_, progress);
     } catch (const ApplyRefused& refused) {
-        kta::beep();
-        kta::beep();
+        beep();
+        beep();
         Prompter::current().error(Texts::get(refused.title), refused.text);
         return false;
     } catch (const DbError& e) {

@@ -3,6 +3,7 @@
 #include "app/beep.h"
 #include "app/cell_refusal.h"
 #include "app/command_keys.h"
+#include "app/limited_box.h"
 #include "app/typing.h"
 #include "app/window_place.h"
 #include "common/database.h"
@@ -155,6 +156,17 @@ public:
     {
         auto* edit = new QLineEdit(parent);
         edit->setValidator(new PenaltyValidator(edit));
+        // A refused key, paste or drop beeps; a comma goes in as the point.
+        LimitedBox::install(
+            edit,
+            [](QChar key, const QString& kept) {
+                if (key.isNull() || key == QLatin1Char('\b'))
+                    return KeyVerdict::take(key);
+                if (!acceptsPenaltyKey(kept, key))
+                    return KeyVerdict::beep();
+                return KeyVerdict::take(key == QLatin1Char(',') ? QLatin1Char('.') : key);
+            },
+            LimitedBox::Keys::Judged);
         return edit;
     }
 };
@@ -246,7 +258,7 @@ Form31::Form31(QWidget* parent) : QDialog(parent)
             const std::optional<QString> text = normalisePenalty(edit.value.toString());
             if (!text) {
                 // The cell keeps its deduction and stays open on what was typed.
-                kta::beep();
+                beep();
                 cellRefusal::tell(captionOf(rankText::DataControl), captionOf(rankText::WrongFormat));
                 edit.cancel = true;
                 return;

@@ -5,6 +5,8 @@
 #include "common/row_cursor.h"
 #include "common/row_table_model.h"
 #include "inscription_fixture.h"
+#include "app/beep.h"
+#include "box_routes.h"
 #include "message_boxes.h"
 
 #include <QApplication>
@@ -72,8 +74,13 @@ TEST_F(CategoryWindowsTest, RuleGridCreatesRulesAndRefusesHalfRules)
     EXPECT_EQ(window.Categ(), QStringLiteral("Categoria2"));
     window.OpCate[0]->setChecked(true);
 
-    // Ages take digits only, three at most; a first age alone makes a one-year rule.
-    EXPECT_EQ(typeInto(window.SgAuto, m->index(0, 1), QStringLiteral("1x2345")), QStringLiteral("123"));
+    // Ages take digits only, three at most, with a beep for each key refused; a first age alone
+    // makes a one-year rule.
+    {
+        BeepCount beeps;
+        EXPECT_EQ(typeInto(window.SgAuto, m->index(0, 1), QStringLiteral("1x2345")), QStringLiteral("123"));
+        EXPECT_EQ(beeps.heard(), 3);
+    }
     window.SgAuto->setCurrentIndex(m->index(0, 1));
     m->setData(m->index(0, 1), 9);
     EXPECT_EQ(m->value(0, 2).toInt(), 9);
@@ -166,9 +173,13 @@ TEST_F(CategoryWindowsTest, CompletionAndCorrectionGrids)
     ASSERT_NE(dates, nullptr);
     EXPECT_EQ(dates->displayText(shown.data(), QLocale()), QStringLiteral("03/04/2012"));
 
-    // Date keys: digits pass, any other character becomes "/", never first nor twice.
+    // Date keys: digits pass, any other character becomes "/", never first nor twice (a beep).
     const QModelIndex date = completion.SgAuto->model()->index(0, 4);
-    EXPECT_EQ(typeInto(completion.SgAuto, date, QStringLiteral("-3-.4.2012")), QStringLiteral("3/4/2012"));
+    {
+        BeepCount beeps;
+        EXPECT_EQ(typeInto(completion.SgAuto, date, QStringLiteral("-3-.4.2012")), QStringLiteral("3/4/2012"));
+        EXPECT_EQ(beeps.heard(), 2);
+    }
 
     // Correction: only the gymnasts set apart, the second category shown.
     CateControl correction(*general, CategoryField::Second, {c});
@@ -178,6 +189,43 @@ TEST_F(CategoryWindowsTest, CompletionAndCorrectionGrids)
     EXPECT_TRUE(correction.edit(0, QStringLiteral("Categoria2"), QStringLiteral("Aleví")));
     EXPECT_EQ(column(*general, QStringLiteral("SELECT coalesce(categoria2, '-') FROM Gimnasta WHERE rowid = ?"), {c}),
               QStringList{"Aleví"});
+}
+
+// A paste into an age or a date cell goes in as its keys would, whole or not at all: an age of
+// letters or of four digits is never stored as some other number.
+TEST_F(CategoryWindowsTest, PastesIntoAgeAndDateCellsAreJudgedAsTheirKeys)
+{
+    master(QStringLiteral("Gimnasta"), {{"Gimnasta", "PUIG, Anna"}, {"Fem", 1}});
+    CateAuto rules(QStringLiteral("Control automàtic de categories"));
+    CateControl completion(*general, CategoryField::First, {});
+    struct Case {
+        QTableView* grid;
+        int column;
+        const char* typed;
+        const char* pasted;
+        const char* shown;
+        int beeps;
+    };
+    const Case cases[] = {
+        {rules.SgAuto, 1, "", "12", "12", 0},         {rules.SgAuto, 1, "", "1a", "", 1},
+        {rules.SgAuto, 2, "", "1234", "", 1},         {rules.SgAuto, 2, "1", "23", "123", 0},
+        {completion.SgAuto, 4, "", "3-4-2012", "3/4/2012", 0},
+        {completion.SgAuto, 4, "", "-3", "", 1},      {completion.SgAuto, 4, "3/", "/4", "3/", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " / " + c.pasted);
+        const QModelIndex cell = c.grid->model()->index(0, c.column);
+        typeInto(c.grid, cell, QString::fromLatin1(c.typed));
+        auto* editor = c.grid->findChild<QLineEdit*>();
+        ASSERT_TRUE(editor);
+        BeepCount beeps;
+        clip(QString::fromLatin1(c.pasted));
+        pasteInto(editor);
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(beeps.heard(), c.beeps);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QApplication::processEvents();
+    }
 }
 
 // A date that is no date typed in the completion grid, ended by Enter, Tab or a click on another

@@ -20,6 +20,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <QTimer>
 #include <deque>
 #include <functional>
 
@@ -789,6 +791,36 @@ TEST_F(ImportTest, ImportWindowOverAnotherCompetition)
     window.accept();
     EXPECT_EQ(Settings::get(QStringLiteral("Preferencies"), QStringLiteral("OdreInscriure")), QStringLiteral("3"));
     EXPECT_EQ(Settings::get(QStringLiteral("Preferencies"), QStringLiteral("FitxerInscriure")), QFileInfo(other).absolutePath());
+}
+
+// The focus as the window becomes active again: on "Examinar" without a source, on "Importar"
+// once a source is mapped, also when the names' recipe window closes over it.
+TEST_F(ImportTest, TheFocusGoesWhereTheNextStepIsWhenTheWindowIsActiveAgain)
+{
+    listTable();
+    row({{"Codi", 1}, {"Nom", "Anna"}});
+    state().FitxerCompeticio = competitionFile;
+    Importar window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), window.BtExaminar);
+
+    window.openSource(sourceFile);
+    ASSERT_TRUE(window.BtImportar->isEnabled());
+    ASSERT_TRUE(window.BtOpcions->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), window.BtImportar);
+
+    window.BtOpcions->setFocus();
+    QTimer::singleShot(0, [] {
+        if (QWidget* recipe = QApplication::activeModalWidget())
+            recipe->close();
+    });
+    QTest::keyClick(window.BtOpcions, Qt::Key_Space);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), window.BtImportar) << "Enter now imports";
+    window.reject();
 }
 
 TEST_F(ImportTest, MasterListsThatCannotBeOpenedAreReportedAndNothingIsWritten)

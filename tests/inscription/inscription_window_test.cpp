@@ -131,18 +131,29 @@ TEST_F(InscriptionWindowTest, NoCompetitionOpenUntilOneIsChosen)
     const qint64 j = master(QStringLiteral("Jutges"), {{"Jutges", "ROS, Marta"}, {"Nom", "Marta"}, {"Cognom1", "ROS"}, {"Fem", 1}});
     const QString other = path(QStringLiteral("other.mdb"));
     createDatabase(DatabaseKind::Competition, other);
-    inscriptionHooks().chooseCompetition = [&](QWidget*) { return std::optional<QString>(other); };
+    std::optional<QString> chosen; // the choice cancelled first
+    inscriptionHooks().chooseCompetition = [&](QWidget*) { return chosen; };
 
     IncriureGim window(handed(ListJudges, QStringLiteral("Jutges"), {j}));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
     EXPECT_EQ(window.LbCompe->text(), QStringLiteral("NO HI HA CAP COMPETICIÓ SELECCIONADA."));
     EXPECT_FALSE(window.BtInscriure->isEnabled());
     EXPECT_TRUE(window.CbClub->isHidden());
     EXPECT_TRUE(window.ChEquip->isHidden());
     EXPECT_EQ(window.LbNombre->text(), QStringLiteral("Has seleccionat 1 jutgesses."));
+    EXPECT_EQ(QApplication::focusWidget(), window.BtExaminar);
 
-    window.BtExaminar->click();
+    // Back from the choice: on "Examinar" while nothing is chosen, then on "Inscriure".
+    QTest::keyClick(window.BtExaminar, Qt::Key_Space);
+    EXPECT_EQ(QApplication::focusWidget(), window.BtExaminar);
+    chosen = other;
+    QTest::keyClick(window.BtExaminar, Qt::Key_Space);
+    QApplication::processEvents();
     EXPECT_EQ(window.LbCompe->text(), QStringLiteral("OTHER.MDB"));
     EXPECT_TRUE(window.BtInscriure->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), window.BtInscriure) << "Enter now inscribes";
     EXPECT_TRUE(window.inscribeNow());
     auto db = Database::open(other);
     EXPECT_EQ(column(*db, QStringLiteral("SELECT Nom FROM Jutges")), QStringList{"ROS, Marta"});

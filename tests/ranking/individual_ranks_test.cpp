@@ -182,6 +182,47 @@ TEST_F(IndividualRanks, ApparatusTieBrokenByEThenD)
     EXPECT_EQ(values("Desempat", {3, 4, 5, 6}), L({"005.000", "005.200", "008.100", "008.400"}));
 }
 
+// A whole run leaves a tie value only where one of its tie groups put it, and no rank of a field
+// the options no longer rank: values of an earlier run that no longer hold are emptied.
+TEST_F(IndividualRanks, TieValuesAndRanksThatNoLongerHoldAreEmptied)
+{
+    gim(1, {{"Terra", "13.000"}, {"TotalSalt", "12.000"}, {"TotalSalt2", "12.500"}, {"ApaAfaT", "11.000"}});
+    gim(2, {{"Terra", "13.000"}, {"TotalSalt", "11.000"}, {"TotalSalt2", "12.000"}, {"ApaAfaT", "10.000"}});
+    gim(3, {{"Terra", "12.000"}, {"Desempat", "007.000"}}); // left by an earlier tie
+    rot(1, 4, {{"EXPEXE", "5.0"}, {"TOTALEXE", "13.0"}});
+    rot(2, 4, {{"EXPEXE", "4.0"}, {"TOTALEXE", "13.0"}});
+    RankingOptions o = withTieBreaks();
+    o.vaultFinal = 1;
+    o.addedApparatus = 1;
+    rank(o);
+    EXPECT_EQ(values("Desempat", {1, 2, 3}), L({"008.000", "009.000", "<null>"}));
+    EXPECT_EQ(values("RanSal2", {1, 2}), L({"1", "2"}));
+    EXPECT_EQ(values("RanApaAfa", {1, 2}), L({"1", "2"}));
+
+    // Tie-breaks off: no value holds any more.
+    RankingOptions off = o;
+    off.tieBreak = false;
+    rank(off);
+    EXPECT_EQ(values("Desempat", {1, 2}), L({"<null>", "<null>"}));
+    EXPECT_EQ(values("RanTer", {1, 2}), L({"1", "1"}));
+
+    // Back on, then a score changes so that they are no longer tied.
+    rank(o);
+    EXPECT_EQ(values("Desempat", {1, 2}), L({"008.000", "009.000"}));
+    db->exec(QStringLiteral("UPDATE gim SET Terra = '13.100' WHERE Dorsal = 2"));
+    rank(o);
+    EXPECT_EQ(values("RanTer", {1, 2}), L({"2", "1"}));
+    EXPECT_EQ(values("Desempat", {1, 2}), L({"<null>", "<null>"}));
+
+    // The vault final and the added apparatus switched off: their ranks go.
+    RankingOptions plain = withTieBreaks();
+    rank(plain);
+    EXPECT_EQ(values("RanSal2", {1, 2}), L({"<null>", "<null>"}));
+    EXPECT_EQ(values("RanApaAfa", {1, 2}), L({"<null>", "<null>"}));
+    EXPECT_EQ(values("RanSal", {1, 2}), L({"1", "2"}));
+    EXPECT_EQ(rank(plain).written, 0);
+}
+
 TEST_F(IndividualRanks, ApparatusTieLeftEqualSharesAndNextKeepsItsPlace)
 {
     gim(1, {{"Barra", "12.000"}});

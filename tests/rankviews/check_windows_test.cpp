@@ -2,6 +2,8 @@
 // write when they close, the questions they ask and the jump to a missing gymnast.
 
 #include "../ranking/ranking_fixture.h"
+#include "app/beep.h"
+#include "box_routes.h"
 #include "message_boxes.h"
 #include "common/program_state.h"
 #include "common/row_cursor.h"
@@ -125,6 +127,46 @@ TEST_F(CheckWindows, EnterMovesFromTheDeductionToTheDescriptionAndSavesTheRowWit
         << "the row is saved with what was typed last";
     window.reject();
     EXPECT_EQ(values("PenEquip", {1}), L({"02.000"}));
+}
+
+// The deduction cell takes digits and one point (a comma goes in as the point, never first);
+// every other key, and a paste or a drop it would not take whole, is refused with a beep.
+TEST_F(CheckWindows, TheDeductionCellTakesItsKeysAndPastesAndBeepsOnTheRest)
+{
+    oneDeduction();
+    Form31 window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    struct Case {
+        const char* typed;
+        const char* pasted; // nullptr: none
+        const char* shown;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"1,5", nullptr, "1.5", 0},   {".1x2", nullptr, "12", 2}, {"1.2.", nullptr, "1.2", 1},
+        {"", "2,25", "2.25", 0},      {"1", "a5", "1", 1},        {"1.5", ",3", "1.5", 1},
+        {"", ".5", "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " / " + (c.pasted ? c.pasted : "-"));
+        auto* editor = qobject_cast<QLineEdit*>(openCell(window, Form31::ColVarPen));
+        ASSERT_TRUE(editor);
+        editor->clear();
+        BeepCount beeps;
+        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        if (c.pasted) {
+            test::clip(QString::fromLatin1(c.pasted));
+            test::pasteInto(editor);
+        }
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(beeps.heard(), c.beeps);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+    window.reject();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT VarPen FROM PenEquip")).toString(), QStringLiteral("01.000"))
+        << "Escape leaves the deduction as it was";
 }
 
 // The toolbar's keys are the window's whatever cell is being typed in: Ctrl+E in a deduction

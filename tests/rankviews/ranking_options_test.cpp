@@ -172,6 +172,19 @@ TEST_F(ApplyOptions, GlobalContestOnPutsTheFirstVaultAndTheMean)
     EXPECT_EQ(values("TotalSalt", {1}) + values("TotalSalt2", {1}) + values("Total", {1}),
               L({"09.500", "09.250", " 09.500"}));
     EXPECT_EQ(values("RanSal2", {1}), L({"1"}));
+
+    // Switched off again, with finalists designated: the vault final's rank and its finalist
+    // mark go with it, and the vault result follows the contest's rule.
+    RankingOptionValues on = c, off = c;
+    on.qualificacio = true;
+    apply(c, on);
+    EXPECT_EQ(values("QSal2", {1}), L({"1"}));
+    off.qualificacio = true;
+    off.globalConcurs = false;
+    apply(on, off);
+    EXPECT_EQ(values("TotalSalt", {1}), L({"09.250"}));
+    EXPECT_EQ(values("RanSal2", {1}) + values("QSal2", {1}), L({"<null>", "0"}));
+    EXPECT_EQ(values("RanSal", {1}), L({"1"}));
 }
 
 TEST_F(ApplyOptions, EScoresBecomeDeductionsAndBack)
