@@ -2,7 +2,9 @@
 
 #include "printing/print_window.h"
 
+#include "app/limited_box.h"
 #include "app/picture_holder.h"
+#include "app/typed_ahead.h"
 #include "app/window_place.h"
 #include "common/failure_guard.h"
 #include "common/paths.h"
@@ -42,7 +44,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -55,6 +56,31 @@ namespace {
 
 QString t(int n) { return Texts::get(n); }
 QString tail(const QString& s) { return s.mid(1); }
+
+// A count box (copies, Top N): digits and Backspace are typed, any other key beeps and is
+// dropped, a paste is judged as its keys; entering the box selects its whole text.
+void digitsBox(QLineEdit* box)
+{
+    LimitedBox::install(
+        box,
+        [](QChar key, const QString&) {
+            if (key == QLatin1Char('\b') || (key >= QLatin1Char('0') && key <= QLatin1Char('9')))
+                return KeyVerdict::take(key);
+            return KeyVerdict::beep();
+        },
+        LimitedBox::Keys::Judged);
+    selectWholeTextOnFocus(box);
+}
+
+// Choosing the inner tab that holds a check list (by a click on the tab or by Ctrl+Tab) puts the
+// focus in the list, so that its entries are ticked by keys at once.
+void focusListOnTab(QTabWidget* tabs, int index, QListWidget* list)
+{
+    QObject::connect(tabs, &QTabWidget::currentChanged, list, [tabs, index, list](int now) {
+        if (now == index && tabs->isVisible() && list->isEnabled())
+            list->setFocus(Qt::TabFocusReason);
+    });
+}
 
 template <typename Open>
 std::unique_ptr<Database> openQuietly(Open open)
@@ -150,7 +176,7 @@ Form19::Form19(const PrintRequest& request, QWidget* parent) : QDialog(parent)
     TxCopia->setObjectName(QStringLiteral("TxCopia"));
     TxCopia->setAlignment(Qt::AlignCenter);
     TxCopia->setMaxLength(2);
-    TxCopia->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), TxCopia));
+    digitsBox(TxCopia);
     TxCopia->setText(model_->TxCopia);
     connect(TxCopia, &QLineEdit::textEdited, this, [this](const QString& s) {
         model_->TxCopia = copiesTyped(s);
@@ -259,6 +285,7 @@ QWidget* Form19::buildRankings()
     cl->addWidget(LsImSeleccio);
     cl->addWidget(BtSelec);
     PnClas->addTab(cats, QString());
+    focusListOnTab(PnClas, 1, LsImSeleccio);
     // Options.
     auto* opts = new QWidget;
     auto* ol = new QFormLayout(opts);
@@ -292,7 +319,7 @@ QWidget* Form19::buildRankings()
     TxTop = new QLineEdit(opts);
     TxTop->setObjectName(QStringLiteral("TxTop"));
     TxTop->setMaxLength(3);
-    TxTop->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), TxTop));
+    digitsBox(TxTop);
     connect(ChTop, &QCheckBox::toggled, this, [this](bool on) {
         model_->ChTop = on;
         TxTop->setEnabled(on && model_->topEnabled);
@@ -381,6 +408,7 @@ QWidget* Form19::buildCompetition()
     rl->addWidget(LsSeleccioClas);
     rl->addWidget(BtSelecClas);
     TbClas->addTab(rots, QString());
+    focusListOnTab(TbClas, 1, LsSeleccioClas);
     auto* opts = new QWidget;
     auto* ol = new QFormLayout(opts);
     CbOrdreCom = new QComboBox(opts);

@@ -2,6 +2,7 @@
 // reaches the gymnast list's options, and what the window hands to its printout members prints
 // the selection or everything.
 
+#include "app/beep.h"
 #include "common/program_state.h"
 #include "printing/check_list.h"
 #include "printing/competition_lists.h"
@@ -13,6 +14,10 @@
 #include "print_fixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -297,5 +302,87 @@ TEST_F(ListPrintWindow, TheMasterListsTabSaysHowTheListIsSortedAndFiltered)
         EXPECT_EQ(window.LbOpOrdre->text(),
                   boxes ? QStringLiteral("Llistat ordenat per : Nom") : QStringLiteral("Llistat ordenat alfabèticament"));
         EXPECT_EQ(window.LbOpSelec->text(), boxes ? QStringLiteral("Llistat filtrat per : Tots") : QString());
+    }
+}
+
+// The copies and Top N boxes take digits and Backspace only: any other key beeps and changes
+// nothing, a paste is judged as its keys, and entering a box selects its text so that the first
+// digit typed replaces it; "0" becomes the box's default, and so does leaving it empty.
+TEST_F(ListPrintWindow, TheCountBoxesTakeDigitsOnlyAndBeepAtAnyOtherKey)
+{
+    gim(1, {{"Categoria", QStringLiteral("Aleví")}, {"Total", QStringLiteral(" 40.000")}});
+    state().FitxerCompeticio = path(QStringLiteral("compe.mdb"));
+    PrintRequest fromMain;
+    fromMain.from = PrintRequest::From::MainWindow;
+    Form19 w(fromMain);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.ChTop->setChecked(true);
+    struct {
+        const char* box;
+        QLineEdit* edit;
+        const char* fallback;
+    } cases[] = {{"copies", w.TxCopia, "1"}, {"top", w.TxTop, "10"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        c.edit->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(c.edit->selectedText(), c.edit->text()) << "entering the box selects its text";
+        BeepCount beeps;
+        QTest::keyClicks(c.edit, QStringLiteral("2"));
+        EXPECT_EQ(c.edit->text(), QStringLiteral("2")) << "the digit replaces the selected text";
+        QTest::keyClicks(c.edit, QStringLiteral("a-."));
+        EXPECT_EQ(c.edit->text(), QStringLiteral("2"));
+        EXPECT_EQ(beeps.heard(), 3);
+        QApplication::clipboard()->setText(QStringLiteral("3x"));
+        QTest::keySequence(c.edit, QKeySequence::Paste);
+        EXPECT_EQ(c.edit->text(), QStringLiteral("2")) << "a paste with a letter is refused whole";
+        QApplication::clipboard()->setText(QStringLiteral("5"));
+        QTest::keySequence(c.edit, QKeySequence::Paste);
+        EXPECT_EQ(c.edit->text(), QStringLiteral("25"));
+        QTest::keyClick(c.edit, Qt::Key_Backspace);
+        QTest::keyClick(c.edit, Qt::Key_Backspace);
+        QTest::keyClicks(c.edit, QStringLiteral("0"));
+        EXPECT_EQ(c.edit->text(), QString::fromLatin1(c.fallback)) << "0 becomes the default";
+        c.edit->selectAll();
+        QTest::keyClick(c.edit, Qt::Key_Backspace);
+        w.BtImprimir->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(c.edit->text(), QString::fromLatin1(c.fallback)) << "an empty box becomes the default";
+    }
+    EXPECT_EQ(w.model().TxCopia, QStringLiteral("1"));
+    EXPECT_EQ(w.model().TxTop, QStringLiteral("10"));
+}
+
+// Choosing the categories tab of the rankings or the rotations tab of the competition lists puts
+// the focus in its check list, where Enter ticks or clears the current entry.
+TEST_F(ListPrintWindow, ChoosingAListsTabPutsTheFocusInTheList)
+{
+    gim(1, {{"Categoria", QStringLiteral("Aleví")}, {"Total", QStringLiteral(" 40.000")}});
+    insert(*compe, QStringLiteral("Rot"), {{"Subdivisio", 0}, {"Rotacio", QStringLiteral("1")}, {"Aparell", 1}});
+    state().FitxerCompeticio = path(QStringLiteral("compe.mdb"));
+    state().OpcioRanquinCat = true;
+    PrintRequest fromMain;
+    fromMain.from = PrintRequest::From::MainWindow;
+    Form19 rankings(fromMain);
+    Form19 lists(fromOrganizer({}, 1));
+    lists.OpCom[ListOrder]->click();
+    const struct {
+        const char* list;
+        Form19& window;
+        QTabWidget* tabs;
+        QListWidget* entries;
+    } cases[] = {{"categories", rankings, rankings.PnClas, rankings.LsImSeleccio},
+                 {"rotations", lists, lists.TbClas, lists.LsSeleccioClas}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        c.window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&c.window));
+        c.window.activateWindow();
+        c.window.BtImprimir->setFocus();
+        QTest::keyClick(c.tabs, Qt::Key_Tab, Qt::ControlModifier);
+        ASSERT_EQ(c.tabs->currentIndex(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), c.entries);
+        c.window.hide();
     }
 }
