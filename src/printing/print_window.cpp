@@ -5,6 +5,7 @@
 #include "app/limited_box.h"
 #include "app/picture_holder.h"
 #include "app/typed_ahead.h"
+#include "app/typing.h"
 #include "app/window_place.h"
 #include "common/failure_guard.h"
 #include "common/paths.h"
@@ -34,6 +35,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -355,6 +357,7 @@ QWidget* Form19::buildRankings()
         formatRow(f, box);
         connect(box, &QComboBox::currentIndexChanged, this, [this] { readFormats(); });
     }
+    SdFormat->installEventFilter(this);
     l->addLayout(f);
     ChPre->setObjectName(QStringLiteral("ChPre"));
     connect(ChPre, &QCheckBox::toggled, this, [this](bool on) { model_->preview = on; });
@@ -468,6 +471,7 @@ QWidget* Form19::buildCompetition()
         formatRow(f, box);
         connect(box, &QComboBox::currentIndexChanged, this, [this] { readFormats(); });
     }
+    SdFormatCom->installEventFilter(this);
     l->addLayout(f);
     l->addWidget(ChPreCom);
     return page;
@@ -497,6 +501,7 @@ QWidget* Form19::buildMasterLists()
     SdFormatLlist = new QComboBox(page);
     SdFormatLlist->setObjectName(QStringLiteral("SdFormatLlist"));
     connect(SdFormatLlist, &QComboBox::currentIndexChanged, this, [this] { readFormats(); });
+    SdFormatLlist->installEventFilter(this);
     auto* f = new QFormLayout;
     formatRow(f, SdFormatLlist);
     l->addLayout(f);
@@ -1030,6 +1035,19 @@ bool Form19::event(QEvent* event)
         }
     }
     return QDialog::event(event);
+}
+
+bool Form19::eventFilter(QObject* watched, QEvent* event)
+{
+    // The body formats are chosen from their list, never by typing: a character typed into the
+    // box would pick the first format whose entry begins with it (and make it the default).
+    // The keys that open the list (Space among them), move in it, leave or close pass.
+    if ((watched == SdFormat || watched == SdFormatCom || watched == SdFormatLlist) &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return key->key() != Qt::Key_Space && isTypingKey(key);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Form19::closeEvent(QCloseEvent* event)

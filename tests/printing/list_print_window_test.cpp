@@ -3,6 +3,7 @@
 // the selection or everything.
 
 #include "app/beep.h"
+#include "common/paths.h"
 #include "common/program_state.h"
 #include "printing/check_list.h"
 #include "printing/competition_lists.h"
@@ -385,4 +386,33 @@ TEST_F(ListPrintWindow, ChoosingAListsTabPutsTheFocusInTheList)
         EXPECT_EQ(QApplication::focusWidget(), c.entries);
         c.window.hide();
     }
+}
+
+// A body format is chosen from its list: a digit or a letter typed into the drop-down picks no
+// other format (nor makes it the default), while the arrows still move through the list.
+TEST_F(ListPrintWindow, TheBodyFormatIsNotChosenByTyping)
+{
+    // The window's own format file, with three formats of the all-around ranking.
+    createDatabase(DatabaseKind::PrintFormats, Paths::inProgram(QStringLiteral("format.mdb")));
+    {
+        auto own = Database::open(Paths::inProgram(QStringLiteral("format.mdb")));
+        for (int id : {1, 2, 3})
+            insert(*own, QStringLiteral("FormatIndividual"),
+                   {{"Id", id}, {"Nom", QStringLiteral("Format %1").arg(id)}, {"Tipus", QStringLiteral("999999")},
+                    {"EsConsulta", 0}});
+    }
+    gim(1, {{"Categoria", QStringLiteral("Aleví")}, {"Total", QStringLiteral(" 40.000")}});
+    state().FitxerCompeticio = path(QStringLiteral("compe.mdb"));
+    PrintRequest fromMain;
+    fromMain.from = PrintRequest::From::MainWindow;
+    Form19 w(fromMain);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_EQ(w.SdFormat->count(), 3);
+    w.SdFormat->setCurrentIndex(0);
+    w.SdFormat->setFocus();
+    QTest::keyClicks(w.SdFormat, QStringLiteral("3f"));
+    EXPECT_EQ(w.SdFormat->currentIndex(), 0);
+    QTest::keyClick(w.SdFormat, Qt::Key_Down);
+    EXPECT_EQ(w.SdFormat->currentIndex(), 1);
 }
