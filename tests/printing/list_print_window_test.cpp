@@ -76,6 +76,23 @@ protected:
         return r;
     }
 
+    // The print window opened from the main window (its rankings tab) over a competition of one
+    // gymnast, shown; null (a failure noted) when it does not show.
+    std::unique_ptr<Form19> shownFromMainWindow()
+    {
+        gim(1, {{"Categoria", QStringLiteral("Aleví")}, {"Total", QStringLiteral(" 40.000")}});
+        state().FitxerCompeticio = path(QStringLiteral("compe.mdb"));
+        PrintRequest fromMain;
+        fromMain.from = PrintRequest::From::MainWindow;
+        auto w = std::make_unique<Form19>(fromMain);
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get())) {
+            ADD_FAILURE() << "the print window did not show";
+            return nullptr;
+        }
+        return w;
+    }
+
     std::unique_ptr<Database> general;
 };
 
@@ -311,13 +328,9 @@ TEST_F(ListPrintWindow, TheMasterListsTabSaysHowTheListIsSortedAndFiltered)
 // digit typed replaces it; "0" becomes the box's default, and so does leaving it empty.
 TEST_F(ListPrintWindow, TheCountBoxesTakeDigitsOnlyAndBeepAtAnyOtherKey)
 {
-    gim(1, {{"Categoria", QStringLiteral("Aleví")}, {"Total", QStringLiteral(" 40.000")}});
-    state().FitxerCompeticio = path(QStringLiteral("compe.mdb"));
-    PrintRequest fromMain;
-    fromMain.from = PrintRequest::From::MainWindow;
-    Form19 w(fromMain);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto window = shownFromMainWindow();
+    ASSERT_NE(window, nullptr);
+    Form19& w = *window;
     w.ChTop->setChecked(true);
     struct {
         const char* box;
@@ -401,13 +414,9 @@ TEST_F(ListPrintWindow, TheBodyFormatIsNotChosenByTyping)
                    {{"Id", id}, {"Nom", QStringLiteral("Format %1").arg(id)}, {"Tipus", QStringLiteral("999999")},
                     {"EsConsulta", 0}});
     }
-    gim(1, {{"Categoria", QStringLiteral("Aleví")}, {"Total", QStringLiteral(" 40.000")}});
-    state().FitxerCompeticio = path(QStringLiteral("compe.mdb"));
-    PrintRequest fromMain;
-    fromMain.from = PrintRequest::From::MainWindow;
-    Form19 w(fromMain);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto window = shownFromMainWindow();
+    ASSERT_NE(window, nullptr);
+    Form19& w = *window;
     ASSERT_EQ(w.SdFormat->count(), 3);
     w.SdFormat->setCurrentIndex(0);
     w.SdFormat->setFocus();
