@@ -696,7 +696,7 @@ void Form19::showModel()
     showListOptions();
     OpSelec[0]->setChecked(m.selectedOnly);
     OpSelec[1]->setChecked(!m.selectedOnly);
-    OpSelec[0]->setEnabled(m.selectedOnly);
+    OpSelec[0]->setEnabled(m.selectionOffered);
     LbOpTotal->setText(m.masterTotalLabel());
     LbOpOrdre->setText(m.masterOrderLabel());
     LbOpSelec->setText(m.masterSelectionLabel());

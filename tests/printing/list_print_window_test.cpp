@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -172,6 +174,22 @@ TEST_F(ListPrintWindow, MasterListsTabPrintsTheWindowsRowsOrItsSelection)
     m.selectedOnly = false; // "All"
     RecordingTarget all = print(m);
     EXPECT_EQ(all.documents[0]->textValues(), test::L({"Arnau, Rita", "Soler, Mia", "Soler, Mia"}));
+
+    // The window stays open after a print of everything, and the selection can still be chosen
+    // for the next one.
+    for (const char* file : {"format.mdb", "General.mdb"})
+        ASSERT_TRUE(QFile::copy(path(QString::fromLatin1(file)), Paths::inProgram(QString::fromLatin1(file))));
+    Form19 w(r);
+    ASSERT_TRUE(w.OpSelec[0]->isChecked());
+    w.OpSelec[1]->click();
+    ASSERT_TRUE(w.model().pdfChosen()) << "no printer here: the file entry";
+    w.setPdfChooser([&] { return path(QStringLiteral("jutges.pdf")); });
+    w.BtImprimir->click();
+    ASSERT_TRUE(QFileInfo::exists(path(QStringLiteral("jutges.pdf"))));
+    EXPECT_TRUE(w.OpSelec[1]->isChecked());
+    EXPECT_TRUE(w.OpSelec[0]->isEnabled());
+    w.OpSelec[0]->click();
+    EXPECT_TRUE(w.model().selectedOnly);
 }
 
 // The ranking tab's subdivision list of a competition whose order of passage has one
