@@ -556,8 +556,10 @@ void Panel::applyLists(const std::vector<LayoutRow>& rows)
         } else if (n == QLatin1String("Aparell")) {
             applyPicture(ImClassi, row, true);
         } else if (n == QLatin1String("Sub") || n == QLatin1String("Rot") || n == QLatin1String("Cate")) {
-            QLabel* l = n == QLatin1String("Sub") ? LbSub : n == QLatin1String("Rot") ? LbRot : LbCate;
+            const std::size_t title = n == QLatin1String("Sub") ? 0 : n == QLatin1String("Rot") ? 1 : 2;
+            QLabel* l = std::array<QLabel*, 3>{LbSub, LbRot, LbCate}[title];
             applyLabel(l, row, false);
+            titlesVisible_[title] = row.visible;
             anchors_.push_back({l, Anchor{px(row.left), px(row.top), false}});
         } else if (n == QLatin1String("Linia")) {
             applyLine(Line1, FrNotes, row);
@@ -714,9 +716,10 @@ void Panel::render()
     LbSub->setText(v.lbSub);
     LbRot->setText(v.lbRot);
     LbCate->setText(v.lbCate);
-    for (QLabel* l : {LbSub, LbRot, LbCate}) {
-        place(l);
-        l->setVisible(v.titlesShown && !l->text().isEmpty());
+    const std::array<QLabel*, 3> titles{LbSub, LbRot, LbCate};
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        place(titles[i]);
+        titles[i]->setVisible(v.titlesShown && titlesVisible_[i] && !titles[i]->text().isEmpty());
     }
     TxCompe->setText(v.txCompe);
     renderList(v);

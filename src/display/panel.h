@@ -174,6 +174,8 @@ private:
     ListModel* listModel_ = nullptr;
     FlagCache flags_;
     ListLayout listLayout_;
+    // The list titles the layout shows (LbSub, LbRot, LbCate): a hidden one stays hidden.
+    std::array<bool, 3> titlesVisible_{true, true, true};
     GridGeometry geometry_;
     QVideoWidget* videoWidget_ = nullptr;
     QAudioOutput* audio_ = nullptr;

@@ -2,7 +2,10 @@
 
 #include "printing/print_window.h"
 
+#include "app/limited_box.h"
 #include "app/picture_holder.h"
+#include "app/typed_ahead.h"
+#include "app/typing.h"
 #include "app/window_place.h"
 #include "common/failure_guard.h"
 #include "common/paths.h"
@@ -32,6 +35,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -42,7 +46,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -55,6 +58,31 @@ namespace {
 
 QString t(int n) { return Texts::get(n); }
 QString tail(const QString& s) { return s.mid(1); }
+
+// A count box (copies, Top N): digits and Backspace are typed, any other key beeps and is
+// dropped, a paste is judged as its keys; entering the box selects its whole text.
+void digitsBox(QLineEdit* box)
+{
+    LimitedBox::install(
+        box,
+        [](QChar key, const QString&) {
+            if (key == QLatin1Char('\b') || (key >= QLatin1Char('0') && key <= QLatin1Char('9')))
+                return KeyVerdict::take(key);
+            return KeyVerdict::beep();
+        },
+        LimitedBox::Keys::Judged);
+    selectWholeTextOnFocus(box);
+}
+
+// Choosing the inner tab that holds a check list (by a click on the tab or by Ctrl+Tab) puts the
+// focus in the list, so that its entries are ticked by keys at once.
+void focusListOnTab(QTabWidget* tabs, int index, QListWidget* list)
+{
+    QObject::connect(tabs, &QTabWidget::currentChanged, list, [tabs, index, list](int now) {
+        if (now == index && tabs->isVisible() && list->isEnabled())
+            list->setFocus(Qt::TabFocusReason);
+    });
+}
 
 template <typename Open>
 std::unique_ptr<Database> openQuietly(Open open)
@@ -150,7 +178,7 @@ Form19::Form19(const PrintRequest& request, QWidget* parent) : QDialog(parent)
     TxCopia->setObjectName(QStringLiteral("TxCopia"));
     TxCopia->setAlignment(Qt::AlignCenter);
     TxCopia->setMaxLength(2);
-    TxCopia->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), TxCopia));
+    digitsBox(TxCopia);
     TxCopia->setText(model_->TxCopia);
     connect(TxCopia, &QLineEdit::textEdited, this, [this](const QString& s) {
         model_->TxCopia = copiesTyped(s);
@@ -259,6 +287,7 @@ QWidget* Form19::buildRankings()
     cl->addWidget(LsImSeleccio);
     cl->addWidget(BtSelec);
     PnClas->addTab(cats, QString());
+    focusListOnTab(PnClas, 1, LsImSeleccio);
     // Options.
     auto* opts = new QWidget;
     auto* ol = new QFormLayout(opts);
@@ -292,7 +321,7 @@ QWidget* Form19::buildRankings()
     TxTop = new QLineEdit(opts);
     TxTop->setObjectName(QStringLiteral("TxTop"));
     TxTop->setMaxLength(3);
-    TxTop->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), TxTop));
+    digitsBox(TxTop);
     connect(ChTop, &QCheckBox::toggled, this, [this](bool on) {
         model_->ChTop = on;
         TxTop->setEnabled(on && model_->topEnabled);
@@ -328,6 +357,7 @@ QWidget* Form19::buildRankings()
         formatRow(f, box);
         connect(box, &QComboBox::currentIndexChanged, this, [this] { readFormats(); });
     }
+    SdFormat->installEventFilter(this);
     l->addLayout(f);
     ChPre->setObjectName(QStringLiteral("ChPre"));
     connect(ChPre, &QCheckBox::toggled, this, [this](bool on) { model_->preview = on; });
@@ -381,6 +411,7 @@ QWidget* Form19::buildCompetition()
     rl->addWidget(LsSeleccioClas);
     rl->addWidget(BtSelecClas);
     TbClas->addTab(rots, QString());
+    focusListOnTab(TbClas, 1, LsSeleccioClas);
     auto* opts = new QWidget;
     auto* ol = new QFormLayout(opts);
     CbOrdreCom = new QComboBox(opts);
@@ -440,6 +471,7 @@ QWidget* Form19::buildCompetition()
         formatRow(f, box);
         connect(box, &QComboBox::currentIndexChanged, this, [this] { readFormats(); });
     }
+    SdFormatCom->installEventFilter(this);
     l->addLayout(f);
     l->addWidget(ChPreCom);
     return page;
@@ -469,6 +501,7 @@ QWidget* Form19::buildMasterLists()
     SdFormatLlist = new QComboBox(page);
     SdFormatLlist->setObjectName(QStringLiteral("SdFormatLlist"));
     connect(SdFormatLlist, &QComboBox::currentIndexChanged, this, [this] { readFormats(); });
+    SdFormatLlist->installEventFilter(this);
     auto* f = new QFormLayout;
     formatRow(f, SdFormatLlist);
     l->addLayout(f);
@@ -663,7 +696,7 @@ void Form19::showModel()
     showListOptions();
     OpSelec[0]->setChecked(m.selectedOnly);
     OpSelec[1]->setChecked(!m.selectedOnly);
-    OpSelec[0]->setEnabled(m.selectedOnly);
+    OpSelec[0]->setEnabled(m.selectionOffered);
     LbOpTotal->setText(m.masterTotalLabel());
     LbOpOrdre->setText(m.masterOrderLabel());
     LbOpSelec->setText(m.masterSelectionLabel());
@@ -1002,6 +1035,19 @@ bool Form19::event(QEvent* event)
         }
     }
     return QDialog::event(event);
+}
+
+bool Form19::eventFilter(QObject* watched, QEvent* event)
+{
+    // The body formats are chosen from their list, never by typing: a character typed into the
+    // box would pick the first format whose entry begins with it (and make it the default).
+    // The keys that open the list (Space among them), move in it, leave or close pass.
+    if ((watched == SdFormat || watched == SdFormatCom || watched == SdFormatLlist) &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return key->key() != Qt::Key_Space && isTypingKey(key);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Form19::closeEvent(QCloseEvent* event)

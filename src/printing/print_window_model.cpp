@@ -255,6 +255,7 @@ PrintWindowModel::PrintWindowModel(const Opening& opening) : o_(opening)
         TipusCos_ = QString::fromLatin1(k.body);
         kindCode_ = 13 + masterList_;
         selectedOnly = o_.request.masterList && o_.request.masterList->selectedOnly;
+        selectionOffered = selectedOnly;
         fillFormats();
     }
     if (o_.state)

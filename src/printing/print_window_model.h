@@ -134,6 +134,7 @@ public:
 
     // Master lists.
     bool selectedOnly = false;           // OpSelec 0
+    bool selectionOffered = false;       // OpSelec 0 enabled: the list had selected rows at opening
     QString masterTotalLabel() const;
     // The summary lines of the list's order and filter: the sort and filter boxes of the lists
     // that have them (gymnasts, clubs, judges, coaches); the others are listed alphabetically.

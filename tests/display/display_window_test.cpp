@@ -468,3 +468,32 @@ TEST_F(DisplayWindowTest, TheChosenPictureStaysChosenWhenTheOrganizerIsActivated
     ASSERT_EQ(side->CbRecursos->count(), 1);
     EXPECT_EQ(side->CbRecursos->currentIndex(), 0);
 }
+
+// A list title that the layout hides (here the subdivision's) stays hidden on every list, while
+// the titles the layout shows appear over it.
+TEST_F(DisplayWindowTest, AListTitleTheLayoutHidesStaysHidden)
+{
+    db->exec(QStringLiteral("UPDATE gim SET Total = ' 45.000', RanTot = '1' WHERE Dorsal = 10"));
+    createDisplayDatabase(Paths::inProgram(displayDatabaseName()));
+    {
+        auto k = Database::open(Paths::inProgram(displayDatabaseName()));
+        k->exec(QStringLiteral("UPDATE Llistats SET Visible = 0 WHERE NomObjecte = 'Sub'"));
+    }
+    Form2* w = nullptr;
+    DisplayLink* link = organizerShowingTheDisplay(w);
+    ASSERT_NE(link, nullptr);
+    auto* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    Panel* display = link->panel();
+    for (int button : {4, 6}) { // the all-around list, the vault list
+        SCOPED_TRACE(button);
+        ASSERT_NE(side->panelButton(button), nullptr);
+        side->panelButton(button)->trigger();
+        settle();
+        ASSERT_TRUE(display->FrNotes->isVisible());
+        ASSERT_FALSE(display->LbSub->text().isEmpty()) << "a title to hide";
+        EXPECT_FALSE(display->LbSub->isVisible());
+        ASSERT_FALSE(display->LbRot->text().isEmpty());
+        EXPECT_TRUE(display->LbRot->isVisible());
+    }
+}

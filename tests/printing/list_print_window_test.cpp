@@ -2,6 +2,8 @@
 // reaches the gymnast list's options, and what the window hands to its printout members prints
 // the selection or everything.
 
+#include "app/beep.h"
+#include "common/paths.h"
 #include "common/program_state.h"
 #include "printing/check_list.h"
 #include "printing/competition_lists.h"
@@ -13,6 +15,12 @@
 #include "print_fixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -68,6 +76,23 @@ protected:
         r.pickedGymnasts = std::move(picked);
         r.listedGymnasts = listed;
         return r;
+    }
+
+    // The print window opened from the main window (its rankings tab) over a competition of one
+    // gymnast, shown; null (a failure noted) when it does not show.
+    std::unique_ptr<Form19> shownFromMainWindow()
+    {
+        gim(1, {{"Categoria", QStringLiteral("Aleví")}, {"Total", QStringLiteral(" 40.000")}});
+        state().FitxerCompeticio = path(QStringLiteral("compe.mdb"));
+        PrintRequest fromMain;
+        fromMain.from = PrintRequest::From::MainWindow;
+        auto w = std::make_unique<Form19>(fromMain);
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get())) {
+            ADD_FAILURE() << "the print window did not show";
+            return nullptr;
+        }
+        return w;
     }
 
     std::unique_ptr<Database> general;
@@ -149,6 +174,22 @@ TEST_F(ListPrintWindow, MasterListsTabPrintsTheWindowsRowsOrItsSelection)
     m.selectedOnly = false; // "All"
     RecordingTarget all = print(m);
     EXPECT_EQ(all.documents[0]->textValues(), test::L({"Arnau, Rita", "Soler, Mia", "Soler, Mia"}));
+
+    // The window stays open after a print of everything, and the selection can still be chosen
+    // for the next one.
+    for (const char* file : {"format.mdb", "General.mdb"})
+        ASSERT_TRUE(QFile::copy(path(QString::fromLatin1(file)), Paths::inProgram(QString::fromLatin1(file))));
+    Form19 w(r);
+    ASSERT_TRUE(w.OpSelec[0]->isChecked());
+    w.OpSelec[1]->click();
+    ASSERT_TRUE(w.model().pdfChosen()) << "no printer here: the file entry";
+    w.setPdfChooser([&] { return path(QStringLiteral("jutges.pdf")); });
+    w.BtImprimir->click();
+    ASSERT_TRUE(QFileInfo::exists(path(QStringLiteral("jutges.pdf"))));
+    EXPECT_TRUE(w.OpSelec[1]->isChecked());
+    EXPECT_TRUE(w.OpSelec[0]->isEnabled());
+    w.OpSelec[0]->click();
+    EXPECT_TRUE(w.model().selectedOnly);
 }
 
 // The ranking tab's subdivision list of a competition whose order of passage has one
@@ -298,4 +339,107 @@ TEST_F(ListPrintWindow, TheMasterListsTabSaysHowTheListIsSortedAndFiltered)
                   boxes ? QStringLiteral("Llistat ordenat per : Nom") : QStringLiteral("Llistat ordenat alfabèticament"));
         EXPECT_EQ(window.LbOpSelec->text(), boxes ? QStringLiteral("Llistat filtrat per : Tots") : QString());
     }
+}
+
+// The copies and Top N boxes take digits and Backspace only: any other key beeps and changes
+// nothing, a paste is judged as its keys, and entering a box selects its text so that the first
+// digit typed replaces it; "0" becomes the box's default, and so does leaving it empty.
+TEST_F(ListPrintWindow, TheCountBoxesTakeDigitsOnlyAndBeepAtAnyOtherKey)
+{
+    auto window = shownFromMainWindow();
+    ASSERT_NE(window, nullptr);
+    Form19& w = *window;
+    w.ChTop->setChecked(true);
+    struct {
+        const char* box;
+        QLineEdit* edit;
+        const char* fallback;
+    } cases[] = {{"copies", w.TxCopia, "1"}, {"top", w.TxTop, "10"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        c.edit->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(c.edit->selectedText(), c.edit->text()) << "entering the box selects its text";
+        BeepCount beeps;
+        QTest::keyClicks(c.edit, QStringLiteral("2"));
+        EXPECT_EQ(c.edit->text(), QStringLiteral("2")) << "the digit replaces the selected text";
+        QTest::keyClicks(c.edit, QStringLiteral("a-."));
+        EXPECT_EQ(c.edit->text(), QStringLiteral("2"));
+        EXPECT_EQ(beeps.heard(), 3);
+        QApplication::clipboard()->setText(QStringLiteral("3x"));
+        QTest::keySequence(c.edit, QKeySequence::Paste);
+        EXPECT_EQ(c.edit->text(), QStringLiteral("2")) << "a paste with a letter is refused whole";
+        QApplication::clipboard()->setText(QStringLiteral("5"));
+        QTest::keySequence(c.edit, QKeySequence::Paste);
+        EXPECT_EQ(c.edit->text(), QStringLiteral("25"));
+        QTest::keyClick(c.edit, Qt::Key_Backspace);
+        QTest::keyClick(c.edit, Qt::Key_Backspace);
+        QTest::keyClicks(c.edit, QStringLiteral("0"));
+        EXPECT_EQ(c.edit->text(), QString::fromLatin1(c.fallback)) << "0 becomes the default";
+        c.edit->selectAll();
+        QTest::keyClick(c.edit, Qt::Key_Backspace);
+        w.BtImprimir->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(c.edit->text(), QString::fromLatin1(c.fallback)) << "an empty box becomes the default";
+    }
+    EXPECT_EQ(w.model().TxCopia, QStringLiteral("1"));
+    EXPECT_EQ(w.model().TxTop, QStringLiteral("10"));
+}
+
+// Choosing the categories tab of the rankings or the rotations tab of the competition lists puts
+// the focus in its check list, where Enter ticks or clears the current entry.
+TEST_F(ListPrintWindow, ChoosingAListsTabPutsTheFocusInTheList)
+{
+    gim(1, {{"Categoria", QStringLiteral("Aleví")}, {"Total", QStringLiteral(" 40.000")}});
+    insert(*compe, QStringLiteral("Rot"), {{"Subdivisio", 0}, {"Rotacio", QStringLiteral("1")}, {"Aparell", 1}});
+    state().FitxerCompeticio = path(QStringLiteral("compe.mdb"));
+    state().OpcioRanquinCat = true;
+    PrintRequest fromMain;
+    fromMain.from = PrintRequest::From::MainWindow;
+    Form19 rankings(fromMain);
+    Form19 lists(fromOrganizer({}, 1));
+    lists.OpCom[ListOrder]->click();
+    const struct {
+        const char* list;
+        Form19& window;
+        QTabWidget* tabs;
+        QListWidget* entries;
+    } cases[] = {{"categories", rankings, rankings.PnClas, rankings.LsImSeleccio},
+                 {"rotations", lists, lists.TbClas, lists.LsSeleccioClas}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        c.window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&c.window));
+        c.window.activateWindow();
+        c.window.BtImprimir->setFocus();
+        QTest::keyClick(c.tabs, Qt::Key_Tab, Qt::ControlModifier);
+        ASSERT_EQ(c.tabs->currentIndex(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), c.entries);
+        c.window.hide();
+    }
+}
+
+// A body format is chosen from its list: a digit or a letter typed into the drop-down picks no
+// other format (nor makes it the default), while the arrows still move through the list.
+TEST_F(ListPrintWindow, TheBodyFormatIsNotChosenByTyping)
+{
+    // The window's own format file, with three formats of the all-around ranking.
+    createDatabase(DatabaseKind::PrintFormats, Paths::inProgram(QStringLiteral("format.mdb")));
+    {
+        auto own = Database::open(Paths::inProgram(QStringLiteral("format.mdb")));
+        for (int id : {1, 2, 3})
+            insert(*own, QStringLiteral("FormatIndividual"),
+                   {{"Id", id}, {"Nom", QStringLiteral("Format %1").arg(id)}, {"Tipus", QStringLiteral("999999")},
+                    {"EsConsulta", 0}});
+    }
+    auto window = shownFromMainWindow();
+    ASSERT_NE(window, nullptr);
+    Form19& w = *window;
+    ASSERT_EQ(w.SdFormat->count(), 3);
+    w.SdFormat->setCurrentIndex(0);
+    w.SdFormat->setFocus();
+    QTest::keyClicks(w.SdFormat, QStringLiteral("3f"));
+    EXPECT_EQ(w.SdFormat->currentIndex(), 0);
+    QTest::keyClick(w.SdFormat, Qt::Key_Down);
+    EXPECT_EQ(w.SdFormat->currentIndex(), 1);
 }
