@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QProgressDialog>
@@ -387,6 +388,7 @@ void EntryPanel::buildNotes()
         l->setObjectName(QStringLiteral("LbTam_%1").arg(i));
         l->setAlignment(Qt::AlignCenter);
         l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
         LbTam[static_cast<size_t>(i)] = l;
     }
     placeSizeLabels();
@@ -1577,6 +1579,15 @@ bool EntryPanel::eventFilter(QObject* watched, QEvent* event)
             focus_.setState(EstatEntrada::NumberBox);
         }
         return false;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (size_t i = 0; i < LbTam.size(); ++i) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (watched == LbTam[i] && mouse->button() == Qt::LeftButton && LbTam[i]->rect().contains(mouse->position().toPoint())) {
+                emit listTextSize(static_cast<int>(i) - 1);
+                return true;
+            }
+        }
     }
     if (watched == LbSalt[1] && event->type() == QEvent::MouseButtonPress) {
         toggleSecondVault();

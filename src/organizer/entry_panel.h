@@ -187,6 +187,9 @@ signals:
     // A performance of the order of passage was called (scored in the panel, or in the list
     // when its apparatus has no D-1 judge).
     void performanceCalled();
+    // A size label was clicked: the gymnast list's text one step smaller (-1), back to its
+    // designed size (0) or one step larger (+1).
+    void listTextSize(int step);
     // A validated score was removed on a competition-control or results-view computer: the
     // performance (its Rot row, number and apparatus) is pending again for the network.
     void returnedToPending(qint64 rotKey, qint64 number, int aparell);

@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTimer>
 #include <QTest>
@@ -752,4 +754,56 @@ TEST_F(OrganizerEntryTest, ANewGymnastPlacedWhileTheScoreBoxesAreHiddenIsCalled)
     EXPECT_EQ(panel->desk().performance().num, 13);
     EXPECT_EQ(panel->desk().performance().aparell, 4);
     EXPECT_EQ(QApplication::focusWidget(), panel->TxNum);
+}
+
+// The size labels "-", "=" and "+" of the entry panel make the gymnast list's text smaller, put
+// it back, or make it larger; the rows follow the text, the size stays for the next opening,
+// and the size stops at its smallest and largest.
+TEST_F(OrganizerEntryTest, TheSizeLabelsResizeTheListsTextAndKeepIt)
+{
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    QTableView* list = w->SgGim();
+    const int designed = list->font().pointSize();
+    const int designedRow = list->verticalHeader()->defaultSectionSize();
+    auto click = [&](int label, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            QTest::mouseClick(panel->LbTam[static_cast<size_t>(label)], Qt::LeftButton);
+        settle();
+    };
+
+    click(2, 2);
+    EXPECT_EQ(list->font().pointSize(), designed + 2);
+    EXPECT_EQ(setting("LletraLlistat"), QString::number(designed + 2));
+    EXPECT_GE(list->verticalHeader()->defaultSectionSize(), QFontMetrics(list->font()).height());
+    // Another button than the left one does nothing.
+    QTest::mouseClick(panel->LbTam[2], Qt::RightButton);
+    settle();
+    EXPECT_EQ(list->font().pointSize(), designed + 2);
+
+    // Kept for the next opening.
+    w->close();
+    settle();
+    ASSERT_EQ(Form2::instance(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    list = w->SgGim();
+    EXPECT_EQ(list->font().pointSize(), designed + 2);
+
+    click(1);
+    EXPECT_EQ(list->font().pointSize(), designed);
+    EXPECT_EQ(setting("LletraLlistat"), QString());
+    EXPECT_EQ(list->verticalHeader()->defaultSectionSize(), designedRow);
+
+    click(0, 40);
+    EXPECT_EQ(list->font().pointSize(), 6);
+    click(2, 40);
+    EXPECT_EQ(list->font().pointSize(), 28);
+
+    // A size the settings cannot hold is the designed one.
+    setting("LletraLlistat", QStringLiteral("300"));
+    w->close();
+    settle();
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    EXPECT_EQ(w->SgGim()->font().pointSize(), designed);
 }
