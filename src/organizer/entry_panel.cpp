@@ -380,6 +380,8 @@ void EntryPanel::buildNotes()
         *extra[static_cast<size_t>(i)] = box;
     }
     connect(TxApaAfaE, &QLineEdit::textEdited, this, [this] { extraCanviE_ = true; });
+    for (QLineEdit* box : {TxApaAfaD, TxApaAfaE, TxApaAfaP})
+        connect(box, &QLineEdit::textEdited, this, [this] { extraEdited_ = true; });
     SpApaAfe->hide();
 
     const char* sizes[] = {"-", "=", "+"};
@@ -1795,11 +1797,26 @@ void EntryPanel::allowExtraApparatus(bool allowed)
     button->setEnabled(allowed);
 }
 
+void EntryPanel::keepTypedExtraValues()
+{
+    if (!extraEdited_ || extraNumber_.isEmpty() || extraNumber_ == desk_.shownNumber())
+        return;
+    extraEdited_ = false;
+    bool isNumber = false;
+    const qint64 num = extraNumber_.toLongLong(&isNumber);
+    if (isNumber && desk_.storeExtraApparatus(num, TxApaAfaD->text(), TxApaAfaE->text(), TxApaAfaP->text()))
+        emit extraValuesKept(num);
+}
+
 void EntryPanel::readExtraApparatus()
 {
+    keepTypedExtraValues();
     if (!SpApaAfe->isVisible())
         return;
     const QString number = desk_.shownNumber();
+    // Shown again for the same gymnast, what was typed and not yet stored stays in the boxes.
+    if (extraEdited_ && number == extraNumber_)
+        return;
     QStringList values{QString(), QString(), QString(), QString()};
     QString name;
     try {
@@ -1817,6 +1834,8 @@ void EntryPanel::readExtraApparatus()
     TxApaAfaP->setText(values[2]);
     TxApaAfaT->setText(values[3]);
     LbNomApaAfe->setText(name);
+    extraNumber_ = number;
+    extraEdited_ = false;
 }
 
 void EntryPanel::extraBoxChecked(QLineEdit* b, bool store)
@@ -1866,9 +1885,10 @@ KeyVerdict EntryPanel::extraVerdict(const QLineEdit* b, QChar key, const QString
 void EntryPanel::storeExtraApparatus()
 {
     bool isNumber = false;
-    const qint64 num = desk_.shownNumber().toLongLong(&isNumber);
+    const qint64 num = (extraNumber_.isEmpty() ? desk_.shownNumber() : extraNumber_).toLongLong(&isNumber);
     if (!isNumber)
         return;
+    extraEdited_ = false;
     if (const auto r = desk_.storeExtraApparatus(num, TxApaAfaD->text(), TxApaAfaE->text(), TxApaAfaP->text())) {
         TxApaAfaT->setText(r->total);
         showStrip();

@@ -807,3 +807,50 @@ TEST_F(OrganizerEntryTest, TheSizeLabelsResizeTheListsTextAndKeepIt)
     ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
     EXPECT_EQ(w->SgGim()->font().pointSize(), designed);
 }
+
+// Added-apparatus values typed for a gymnast and left without "+" or the total box are stored
+// on her when another gymnast is called, whichever way the boxes were left; the boxes then show
+// the new gymnast's values and nothing of the first reaches her.
+TEST_F(OrganizerEntryTest, AddedApparatusValuesLeftTypedStayWithTheirGymnast)
+{
+    state().OpcioValorApaAfa = 1;
+    setting("ConvertDeduccio", QStringLiteral("0"));
+    enum class Leave { ClickNumberBox, HideBoxes };
+    for (const Leave leave : {Leave::ClickNumberBox, Leave::HideBoxes}) {
+        SCOPED_TRACE(leave == Leave::ClickNumberBox ? "number box clicked" : "boxes hidden");
+        db->exec(QStringLiteral("UPDATE gim SET ApaAfaD = NULL, ApaAfaE = NULL, ApaAfaP = NULL, ApaAfaT = NULL"));
+        db->exec(QStringLiteral("UPDATE gim SET ApaAfaD = '05.000' WHERE Dorsal = 11"));
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        callByNumber(panel, QStringLiteral("10"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), panel->TxApaAfaD);
+        typeText(QStringLiteral("4.5"));
+        enter();
+        typeText(QStringLiteral("8.7"));
+        if (leave == Leave::ClickNumberBox) {
+            QTest::mouseClick(panel->TxNum, Qt::LeftButton);
+        } else {
+            panel->aceptarButton(19)->trigger();
+        }
+        settle();
+        EXPECT_TRUE(value(QStringLiteral("SELECT ApaAfaD FROM gim WHERE Dorsal = 10")).isNull());
+        callByNumber(panel, QStringLiteral("11"));
+
+        EXPECT_EQ(value(QStringLiteral("SELECT ApaAfaD FROM gim WHERE Dorsal = 10")).toString(), QStringLiteral("04.500"));
+        EXPECT_EQ(value(QStringLiteral("SELECT ApaAfaE FROM gim WHERE Dorsal = 10")).toString(), QStringLiteral("08.700"));
+        EXPECT_EQ(value(QStringLiteral("SELECT ApaAfaT FROM gim WHERE Dorsal = 10")).toString(), QStringLiteral("13.200"));
+        EXPECT_EQ(value(QStringLiteral("SELECT ApaAfaD FROM gim WHERE Dorsal = 11")).toString(), QStringLiteral("05.000"));
+        EXPECT_TRUE(value(QStringLiteral("SELECT ApaAfaE FROM gim WHERE Dorsal = 11")).isNull());
+        if (leave == Leave::ClickNumberBox) {
+            EXPECT_EQ(panel->TxApaAfaD->text(), QStringLiteral("05.000"));
+            EXPECT_EQ(panel->TxApaAfaE->text(), QString());
+        }
+        EXPECT_EQ(w->currentNumber(), QStringLiteral("11"));
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+    }
+}
