@@ -1,5 +1,6 @@
 // A score typed through the organizer window itself: the number, the judges' values and Enter
 // go through its entry area, and the result is found stored and followed by the list.
+#include "network/network_windows.h"
 #include "organizer/entry_area.h"
 #include "organizer/entry_panel.h"
 #include "organizer/gymnast_list.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
@@ -853,4 +855,49 @@ TEST_F(OrganizerEntryTest, AddedApparatusValuesLeftTypedStayWithTheirGymnast)
         settle();
         ASSERT_EQ(Form2::instance(), nullptr);
     }
+}
+
+// A gymnast deleted with her performances leaves a gap in the order of passage, closed at the
+// organizer's closing: meanwhile the hourglass and a box that says so are shown, beside the
+// organizer, which stays the active window.
+TEST_F(OrganizerEntryTest, ClosingTheGapsOfTheOrderOfPassageIsShownWhileItRuns)
+{
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    ASSERT_TRUE(w->selectNumber(QStringLiteral("10")));
+    prompter.script({Answer::Yes});
+    w->menuItem(QStringLiteral("MnuEditarEsborrar"))->trigger();
+    settle();
+    ASSERT_TRUE(value(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Num = 10")).toInt() == 0);
+    ASSERT_TRUE(w->OrdrePasAlterat);
+
+    struct Watch : QObject {
+        QStringList shown;
+        bool hourglass = false;
+        bool organizerActive = false;
+        QWidget* organizer = nullptr;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show)
+                if (auto* box = qobject_cast<Buscar*>(o)) {
+                    shown << box->Label1->text();
+                    hourglass = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+                    organizerActive = QApplication::activeWindow() == organizer;
+                }
+            return false;
+        }
+    } watch;
+    watch.organizer = w;
+    qApp->installEventFilter(&watch);
+    w->close();
+    settle();
+    qApp->removeEventFilter(&watch);
+    ASSERT_EQ(Form2::instance(), nullptr);
+    EXPECT_EQ(watch.shown, QStringList{Texts::get(811) + QLatin1Char(' ') + Texts::get(754)});
+    EXPECT_TRUE(watch.hourglass);
+    EXPECT_TRUE(watch.organizerActive);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(OrdrePas, ',') FROM (SELECT OrdrePas FROM Rot ORDER BY OrdrePas)")),
+              QStringLiteral("1,2"));
 }
