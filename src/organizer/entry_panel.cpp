@@ -1591,6 +1591,12 @@ bool EntryPanel::eventFilter(QObject* watched, QEvent* event)
             }
         }
     }
+    if (watched == LbSalt[1] && event->type() == QEvent::Enter) {
+        // The pointer says whether "Nº 2" can be clicked: only while the selection command is.
+        const bool clickable = !selectionCommandEnabled || selectionCommandEnabled();
+        LbSalt[1]->setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        return false;
+    }
     if (watched == LbSalt[1] && event->type() == QEvent::MouseButtonPress) {
         toggleSecondVault();
         return true;

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QEnterEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
@@ -900,4 +901,30 @@ TEST_F(OrganizerEntryTest, ClosingTheGapsOfTheOrderOfPassageIsShownWhileItRuns)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(OrdrePas, ',') FROM (SELECT OrdrePas FROM Rot ORDER BY OrdrePas)")),
               QStringLiteral("1,2"));
+}
+
+// "Nº 2" shows the pointer of a click only while the selection command is enabled, and only
+// then does a click switch the second vault.
+TEST_F(OrganizerEntryTest, TheSecondVaultCaptionOffersItsClickOnlyWhileTheSelectionCommandIsEnabled)
+{
+    gymnast(12, QStringLiteral("Serra, Clara"), {{"Categoria", QStringLiteral("Aleví")}});
+    rot(12, QStringLiteral("Serra, Clara"), 1, 5, {{"Control", 0}});
+    insert(QStringLiteral("Jutges"), {{"Nom", QStringLiteral("Jutgessa salt")}, {"NumJut", QStringLiteral("D-1")}, {"NumAparell", 1}});
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    panel->callNumber(QStringLiteral("12"));
+    settle();
+    QAction* selection = w->menuItem(QStringLiteral("MnuOpcionsSeleccio"));
+    ASSERT_NE(selection, nullptr);
+    for (const bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled ? "selection enabled" : "selection disabled");
+        selection->setEnabled(enabled);
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), panel->LbSalt[1]->mapToGlobal(QPointF(2, 2)));
+        QApplication::sendEvent(panel->LbSalt[1], &enter);
+        EXPECT_EQ(panel->LbSalt[1]->cursor().shape(), enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        QTest::mouseClick(panel->LbSalt[1], Qt::LeftButton);
+        settle();
+        EXPECT_EQ(value(QStringLiteral("SELECT DosSalts FROM gim WHERE Dorsal = 12")).toInt(), enabled ? 1 : 0);
+    }
 }
