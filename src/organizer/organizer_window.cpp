@@ -1196,6 +1196,11 @@ void Form2::stepListTextSize(int step)
     const int size = step == 0 ? designed : std::clamp(now + step, SmallestListText, LargestListText);
     Settings::set(List, QStringLiteral("LletraLlistat"), size == designed ? QString() : QString::number(size));
     applyListTextSize();
+    // The columns widen or narrow with the text, so that what they showed still fits.
+    if (size != now)
+        for (int c = 0; c < model_->columnCount(); ++c)
+            if (!list_->isColumnHidden(c))
+                list_->setColumnWidth(c, std::max(1, qRound(list_->columnWidth(c) * static_cast<double>(size) / now)));
 }
 
 void Form2::applyListTextSize()

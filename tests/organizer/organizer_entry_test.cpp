@@ -776,8 +776,11 @@ TEST_F(OrganizerEntryTest, TheSizeLabelsResizeTheListsTextAndKeepIt)
         settle();
     };
 
+    const int nameWidth = list->columnWidth(ColName);
     click(2, 2);
     EXPECT_EQ(list->font().pointSize(), designed + 2);
+    // The columns widen with the text.
+    EXPECT_NEAR(list->columnWidth(ColName), nameWidth * (designed + 2) / designed, 2);
     EXPECT_EQ(setting("LletraLlistat"), QString::number(designed + 2));
     EXPECT_GE(list->verticalHeader()->defaultSectionSize(), QFontMetrics(list->font()).height());
     // Another button than the left one does nothing.
