@@ -1196,11 +1196,6 @@ void Form2::stepListTextSize(int step)
     const int size = step == 0 ? designed : std::clamp(now + step, SmallestListText, LargestListText);
     Settings::set(List, QStringLiteral("LletraLlistat"), size == designed ? QString() : QString::number(size));
     applyListTextSize();
-    // The columns widen or narrow with the text, so that what they showed still fits.
-    if (size != now)
-        for (int c = 0; c < model_->columnCount(); ++c)
-            if (!list_->isColumnHidden(c))
-                list_->setColumnWidth(c, std::max(1, qRound(list_->columnWidth(c) * static_cast<double>(size) / now)));
 }
 
 void Form2::applyListTextSize()
@@ -1214,6 +1209,15 @@ void Form2::applyListTextSize()
         return;
     f.setPointSize(size);
     list_->setFont(f);
+    // The columns widen or narrow with the text, so that what they showed still fits (the
+    // settings keep their widths for the designed size).
+    if (size != listTextWidthsFor_) {
+        const int from = listTextWidthsFor_ > 0 ? listTextWidthsFor_ : designed;
+        for (int c = 0; c < model_->columnCount(); ++c)
+            if (!list_->isColumnHidden(c))
+                list_->setColumnWidth(c, std::max(1, qRound(list_->columnWidth(c) * static_cast<double>(size) / from)));
+        listTextWidthsFor_ = size;
+    }
     // The rows follow the text: the designed (or stored) height for the designed size, else
     // the height the text needs.
     const int rowHeight = ListGeometry::readRowHeight();
@@ -1685,7 +1689,11 @@ void Form2::saveLayout()
 {
     std::array<double, ListGeometry::Columns> widths{};
     for (int c = 0; c < ListGeometry::Columns; ++c) {
-        const int w = list_->isColumnHidden(c) ? 0 : list_->columnWidth(c);
+        // Kept for the designed text size: the size labels' text widens them at the next opening.
+        const int designedSize = QApplication::font(list_).pointSize();
+        const double toDesigned =
+            listTextWidthsFor_ > 0 && designedSize > 0 ? static_cast<double>(designedSize) / listTextWidthsFor_ : 1.0;
+        const int w = list_->isColumnHidden(c) ? 0 : qRound(list_->columnWidth(c) * toDesigned);
         widths[static_cast<size_t>(c)] =
             w > 0 ? static_cast<double>(pixelsToTwips(w, logicalDpiX())) : geometry_.widths[static_cast<size_t>(c)];
     }

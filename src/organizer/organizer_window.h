@@ -239,6 +239,7 @@ private:
     ColumnChoice columns_;
     Form8* form8_ = nullptr;
     ListGeometry geometry_;
+    int listTextWidthsFor_ = 0; // the text size the list's column widths are for (0: the designed one)
     QWidget* entryHost_ = nullptr;
     QWidget* sideHost_ = nullptr;
     QToolBar* manten_bar_ = nullptr;

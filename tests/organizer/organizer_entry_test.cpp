@@ -1,5 +1,6 @@
 // A score typed through the organizer window itself: the number, the judges' values and Enter
 // go through its entry area, and the result is found stored and followed by the list.
+#include "common/units.h"
 #include "network/network_windows.h"
 #include "organizer/entry_area.h"
 #include "organizer/entry_panel.h"
@@ -788,13 +789,17 @@ TEST_F(OrganizerEntryTest, TheSizeLabelsResizeTheListsTextAndKeepIt)
     settle();
     EXPECT_EQ(list->font().pointSize(), designed + 2);
 
-    // Kept for the next opening.
+    // Kept for the next opening, the columns as wide for it; the settings keep the widths of
+    // the designed size.
+    const int widened = list->columnWidth(ColName);
     w->close();
     settle();
     ASSERT_EQ(Form2::instance(), nullptr);
+    EXPECT_NEAR(twipsToPixels(qRound(setting("WNom").toDouble())), nameWidth, 3);
     ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
     list = w->SgGim();
     EXPECT_EQ(list->font().pointSize(), designed + 2);
+    EXPECT_NEAR(list->columnWidth(ColName), widened, 2);
 
     click(1);
     EXPECT_EQ(list->font().pointSize(), designed);
