@@ -2,6 +2,7 @@
 // go through its entry area, and the result is found stored and followed by the list.
 #include "common/units.h"
 #include "network/network_windows.h"
+#include "organizer/element_counter_frame.h"
 #include "organizer/entry_area.h"
 #include "organizer/entry_panel.h"
 #include "organizer/gymnast_list.h"
@@ -934,5 +935,55 @@ TEST_F(OrganizerEntryTest, TheSecondVaultCaptionOffersItsClickOnlyWhileTheSelect
         QTest::mouseClick(panel->LbSalt[1], Qt::LeftButton);
         settle();
         EXPECT_EQ(value(QStringLiteral("SELECT DosSalts FROM gim WHERE Dorsal = 12")).toInt(), enabled ? 1 : 0);
+    }
+}
+
+// The element counter closed by "+" (keypad or main keyboard), by Enter in its last box or by a
+// click on its "x": the counted D goes into the D box and the focus on to the first E box;
+// nothing is validated, and nothing is asked, also with the question before a validation on.
+TEST_F(OrganizerEntryTest, TheElementCounterClosesWithoutValidating)
+{
+    setting("Solicitar", QStringLiteral("1"));
+    enum class Close { KeypadPlus, Plus, EnterInLastBox, ClickX };
+    for (const Close way : {Close::KeypadPlus, Close::Plus, Close::EnterInLastBox, Close::ClickX}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        callByNumber(panel, QStringLiteral("10"));
+        ASSERT_EQ(QApplication::focusWidget(), panel->TxExp[0]);
+        enter(); // an empty D on beam opens the counter
+        ASSERT_TRUE(panel->FrND->isVisible());
+        typeText(QStringLiteral("2"));
+        enter();
+        typeText(QStringLiteral("1"));
+        prompter.clear();
+        switch (way) {
+        case Close::KeypadPlus:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus, Qt::KeypadModifier);
+            break;
+        case Close::Plus:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus);
+            break;
+        case Close::EnterInLastBox:
+            panel->FrND->TxND[8]->setFocus();
+            settle();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            break;
+        case Close::ClickX:
+            QTest::mouseClick(panel->FrND->LbND[9], Qt::LeftButton);
+            break;
+        }
+        settle();
+        EXPECT_FALSE(panel->FrND->isVisible());
+        EXPECT_EQ(panel->TxExp[0]->text(), QStringLiteral("00.400"));
+        EXPECT_EQ(QApplication::focusWidget(), panel->TxJutges[0]);
+        EXPECT_TRUE(prompter.asked().empty());
+        EXPECT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE Num = 10 AND Aparell = 3")).toInt(), 0);
+        w->close();
+        settle();
+        if (Form2::instance() == w)
+            delete w;
+        settle();
     }
 }
