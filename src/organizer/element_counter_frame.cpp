@@ -140,8 +140,11 @@ void ElementCounterFrame::closeCounter()
             TxND[static_cast<size_t>(i)]->setText(bonusText(TxND[static_cast<size_t>(i)]->text()));
         d = elementCounterD(counts());
     }
-    hide();
+    // The panel puts the focus where the typing goes on before the frame hides: hidden with
+    // the focus in one of its boxes, the frame would hand the focus on to the next control of
+    // the window (the gymnast list, whose focus validates the score being typed).
     emit closed(d);
+    hide();
 }
 
 int ElementCounterFrame::indexOf(QObject* box) const

@@ -31,6 +31,15 @@ OrganizerEntry::OrganizerEntry(Form2& window) : window_(window)
     });
     connect(panel_, &EntryPanel::scoreStored, this, &EntryArea::scoreStored);
     connect(panel_, &EntryPanel::secondVaultColumn, this, [this](bool shown) { window_.setSecondVaultColumn(shown); });
+    connect(panel_, &EntryPanel::listTextSize, this, [this](int step) { window_.stepListTextSize(step); });
+    // Added-apparatus values kept for the gymnast shown before: her row is read again, the list
+    // staying on the gymnast it is on.
+    connect(panel_, &EntryPanel::extraValuesKept, this, [this](qint64) {
+        const QString at = window_.currentNumber();
+        window_.reloadList();
+        if (!at.isEmpty())
+            window_.selectNumber(at);
+    });
     // The display tab's category follows the called gymnast: her category as the list holds it.
     connect(panel_, &EntryPanel::performanceCalled, this, [this] {
         const QModelIndex current = window_.SgGim()->currentIndex();

@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QProgressDialog>
@@ -379,6 +380,8 @@ void EntryPanel::buildNotes()
         *extra[static_cast<size_t>(i)] = box;
     }
     connect(TxApaAfaE, &QLineEdit::textEdited, this, [this] { extraCanviE_ = true; });
+    for (QLineEdit* box : {TxApaAfaD, TxApaAfaE, TxApaAfaP})
+        connect(box, &QLineEdit::textEdited, this, [this] { extraEdited_ = true; });
     SpApaAfe->hide();
 
     const char* sizes[] = {"-", "=", "+"};
@@ -387,6 +390,7 @@ void EntryPanel::buildNotes()
         l->setObjectName(QStringLiteral("LbTam_%1").arg(i));
         l->setAlignment(Qt::AlignCenter);
         l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
         LbTam[static_cast<size_t>(i)] = l;
     }
     placeSizeLabels();
@@ -1578,6 +1582,21 @@ bool EntryPanel::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (size_t i = 0; i < LbTam.size(); ++i) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (watched == LbTam[i] && mouse->button() == Qt::LeftButton && LbTam[i]->rect().contains(mouse->position().toPoint())) {
+                emit listTextSize(static_cast<int>(i) - 1);
+                return true;
+            }
+        }
+    }
+    if (watched == LbSalt[1] && event->type() == QEvent::Enter) {
+        // The pointer says whether "Nº 2" can be clicked: only while the selection command is.
+        const bool clickable = !selectionCommandEnabled || selectionCommandEnabled();
+        LbSalt[1]->setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        return false;
+    }
     if (watched == LbSalt[1] && event->type() == QEvent::MouseButtonPress) {
         toggleSecondVault();
         return true;
@@ -1784,11 +1803,26 @@ void EntryPanel::allowExtraApparatus(bool allowed)
     button->setEnabled(allowed);
 }
 
+void EntryPanel::keepTypedExtraValues()
+{
+    if (!extraEdited_ || extraNumber_.isEmpty() || extraNumber_ == desk_.shownNumber())
+        return;
+    extraEdited_ = false;
+    bool isNumber = false;
+    const qint64 num = extraNumber_.toLongLong(&isNumber);
+    if (isNumber && desk_.storeExtraApparatus(num, TxApaAfaD->text(), TxApaAfaE->text(), TxApaAfaP->text()))
+        emit extraValuesKept(num);
+}
+
 void EntryPanel::readExtraApparatus()
 {
+    keepTypedExtraValues();
     if (!SpApaAfe->isVisible())
         return;
     const QString number = desk_.shownNumber();
+    // Shown again for the same gymnast, what was typed and not yet stored stays in the boxes.
+    if (extraEdited_ && number == extraNumber_)
+        return;
     QStringList values{QString(), QString(), QString(), QString()};
     QString name;
     try {
@@ -1806,6 +1840,8 @@ void EntryPanel::readExtraApparatus()
     TxApaAfaP->setText(values[2]);
     TxApaAfaT->setText(values[3]);
     LbNomApaAfe->setText(name);
+    extraNumber_ = number;
+    extraEdited_ = false;
 }
 
 void EntryPanel::extraBoxChecked(QLineEdit* b, bool store)
@@ -1855,9 +1891,10 @@ KeyVerdict EntryPanel::extraVerdict(const QLineEdit* b, QChar key, const QString
 void EntryPanel::storeExtraApparatus()
 {
     bool isNumber = false;
-    const qint64 num = desk_.shownNumber().toLongLong(&isNumber);
+    const qint64 num = (extraNumber_.isEmpty() ? desk_.shownNumber() : extraNumber_).toLongLong(&isNumber);
     if (!isNumber)
         return;
+    extraEdited_ = false;
     if (const auto r = desk_.storeExtraApparatus(num, TxApaAfaD->text(), TxApaAfaE->text(), TxApaAfaP->text())) {
         TxApaAfaT->setText(r->total);
         showStrip();

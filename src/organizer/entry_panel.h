@@ -187,6 +187,12 @@ signals:
     // A performance of the order of passage was called (scored in the panel, or in the list
     // when its apparatus has no D-1 judge).
     void performanceCalled();
+    // A size label was clicked: the gymnast list's text one step smaller (-1), back to its
+    // designed size (0) or one step larger (+1).
+    void listTextSize(int step);
+    // Added-apparatus values left typed were stored on the gymnast they were typed for, who is
+    // no longer the one shown: her row of the list is read again.
+    void extraValuesKept(qint64 number);
     // A validated score was removed on a competition-control or results-view computer: the
     // performance (its Rot row, number and apparatus) is pending again for the network.
     void returnedToPending(qint64 rotKey, qint64 number, int aparell);
@@ -271,6 +277,9 @@ private:
     // has the focus.
     void highlightExtra(const QLineEdit* box, bool on);
     void storeExtraApparatus();
+    // Values typed in the added-apparatus boxes for another gymnast than the one now shown
+    // are stored on her before the boxes are read again.
+    void keepTypedExtraValues();
 
     Database& db_;
     ProgramState& state_;
@@ -302,6 +311,10 @@ private:
     int columnaAparell_ = 0;
     QHash<QObject*, bool> extraMark_; // an added-apparatus box left with "+"
     bool extraCanviE_ = false;
+    // The gymnast whose added-apparatus values the boxes hold, and whether the operator typed
+    // in them since they were read or stored.
+    QString extraNumber_;
+    bool extraEdited_ = false;
 };
 
 } // namespace kta

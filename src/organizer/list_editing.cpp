@@ -11,6 +11,7 @@
 #include "common/settings.h"
 #include "common/table_changes.h"
 #include "common/texts.h"
+#include "network/network_windows.h"
 #include "organizer/gymnast_editing.h"
 #include "organizer/list_windows.h"
 #include "organizer/organizer_window.h"
@@ -241,6 +242,14 @@ void Form2::MnuEditarRenumerar_Click(bool askFirst)
 
 void Form2::RecalcularOrdredePas()
 {
+    // The hourglass and a small box say what the program is doing meanwhile.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Buscar box(Buscar::Mode::Wait, 0, this);
+    box.setMessage(t(Refreshing) + QLatin1Char(' ') + t(WorkingOrderWord));
+    // Shown beside the organizer, which stays the active window: its activation runs nothing.
+    box.setAttribute(Qt::WA_ShowWithoutActivating);
+    box.show();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     try {
         kta::RecalcularOrdredePas(*db_);
         TableChanges::notify(*db_, QStringLiteral("Rot"), nullptr);
@@ -249,6 +258,8 @@ void Form2::RecalcularOrdredePas()
         // the sequence keeps its gaps; it is tried again at the next print or closing
         reportFailure(QStringLiteral("RecalcularOrdredePas"), FailureReport::LogOnly);
     }
+    box.close();
+    QApplication::restoreOverrideCursor();
 }
 
 ListEditContext Form2::editContext() const

@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -62,6 +63,9 @@ QPointer<Form2>& openOrganizer()
 }
 
 const QString List = QStringLiteral("LlistatCompe");
+// The list's text sizes the size labels reach, in points.
+constexpr int SmallestListText = 6;
+constexpr int LargestListText = 28;
 
 // Order buttons 16 to 21 by key.
 const char* const OrderButtonKeys[6] = {"Nom", "Dorsal", "Categoria", "Equip", "Grup", "Total"};
@@ -769,6 +773,7 @@ void Form2::activate()
             a->setChecked(locator_);
         if (const int rowHeight = ListGeometry::readRowHeight())
             list_->verticalHeader()->setDefaultSectionSize(px(rowHeight));
+        applyListTextSize();
         updateSelectionCaption();
         if (side_)
             side_->activate(tag);
@@ -1183,6 +1188,42 @@ void Form2::setSecondVaultColumn(bool wanted)
 {
     columns_.setSecondVault(wanted);
     applyColumnChoice();
+}
+
+void Form2::stepListTextSize(int step)
+{
+    const int designed = QApplication::font(list_).pointSize();
+    const int now = list_->font().pointSize() > 0 ? list_->font().pointSize() : designed;
+    const int size = step == 0 ? designed : std::clamp(now + step, SmallestListText, LargestListText);
+    Settings::set(List, QStringLiteral("LletraLlistat"), size == designed ? QString() : QString::number(size));
+    applyListTextSize();
+}
+
+void Form2::applyListTextSize()
+{
+    QFont f = QApplication::font(list_);
+    const int designed = f.pointSize();
+    bool isNumber = false;
+    const int stored = Settings::get(List, QStringLiteral("LletraLlistat")).trimmed().toInt(&isNumber);
+    const int size = isNumber && stored >= SmallestListText && stored <= LargestListText ? stored : designed;
+    if (size == list_->font().pointSize() && list_->font().pointSize() == designed)
+        return;
+    f.setPointSize(size);
+    list_->setFont(f);
+    // The columns widen or narrow with the text, so that what they showed still fits (the
+    // settings keep their widths for the designed size).
+    if (size != listTextWidthsFor_) {
+        const int from = listTextWidthsFor_ > 0 ? listTextWidthsFor_ : designed;
+        for (int c = 0; c < model_->columnCount(); ++c)
+            if (!list_->isColumnHidden(c))
+                list_->setColumnWidth(c, std::max(1, qRound(list_->columnWidth(c) * static_cast<double>(size) / from)));
+        listTextWidthsFor_ = size;
+    }
+    // The rows follow the text: the designed (or stored) height for the designed size, else
+    // the height the text needs.
+    const int rowHeight = ListGeometry::readRowHeight();
+    const int kept = px(rowHeight ? rowHeight : 255);
+    list_->verticalHeader()->setDefaultSectionSize(size == designed ? kept : QFontMetrics(f).height() + 6);
 }
 
 void Form2::applyColumnChoice()
@@ -1649,11 +1690,19 @@ void Form2::saveLayout()
 {
     std::array<double, ListGeometry::Columns> widths{};
     for (int c = 0; c < ListGeometry::Columns; ++c) {
-        const int w = list_->isColumnHidden(c) ? 0 : list_->columnWidth(c);
+        // Kept for the designed text size: the size labels' text widens them at the next opening.
+        const int designedSize = QApplication::font(list_).pointSize();
+        const double toDesigned =
+            listTextWidthsFor_ > 0 && designedSize > 0 ? static_cast<double>(designedSize) / listTextWidthsFor_ : 1.0;
+        const int w = list_->isColumnHidden(c) ? 0 : qRound(list_->columnWidth(c) * toDesigned);
         widths[static_cast<size_t>(c)] =
             w > 0 ? static_cast<double>(pixelsToTwips(w, logicalDpiX())) : geometry_.widths[static_cast<size_t>(c)];
     }
-    ListGeometry::write(widths, static_cast<double>(pixelsToTwips(list_->verticalHeader()->defaultSectionSize(), logicalDpiY())));
+    // Rows made higher for a larger text (the size labels) keep the height stored before.
+    const int storedRow = ListGeometry::readRowHeight();
+    const bool designedText = list_->font().pointSize() == QApplication::font(list_).pointSize();
+    ListGeometry::write(widths, designedText ? static_cast<double>(pixelsToTwips(list_->verticalHeader()->defaultSectionSize(), logicalDpiY()))
+                                             : static_cast<double>(storedRow ? storedRow : 255));
     Settings::set(List, QStringLiteral("PnClasTab"), side_ ? side_->currentTabSetting() : QString());
 }
 

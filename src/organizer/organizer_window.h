@@ -126,6 +126,8 @@ public:
     void reloadList();
     // The columns shown follow the column choice.
     void applyColumnChoice();
+    // The list's text size as the settings keep it, its rows high enough for it.
+    void applyListTextSize();
     ColumnChoice& columnChoice() { return columns_; }
     // The subdivision and rotation choices of the display's start lists (the display tab
     // places the toolbar).
@@ -133,6 +135,9 @@ public:
     // The list's second-vault column is wanted (a gymnast now does two vaults) or not (none
     // does any more); shown as the column choice allows.
     void setSecondVaultColumn(bool wanted);
+    // The size labels of the entry panel: the list's text one point smaller (-1), back to its
+    // designed size (0) or one point larger (+1), kept in the settings for the next opening.
+    void stepListTextSize(int step);
     // The public display hands the focus back to the score entry (the word "1"): it goes where
     // the role says, without the settings being read again.
     void displayHandsBack();
@@ -234,6 +239,7 @@ private:
     ColumnChoice columns_;
     Form8* form8_ = nullptr;
     ListGeometry geometry_;
+    int listTextWidthsFor_ = 0; // the text size the list's column widths are for (0: the designed one)
     QWidget* entryHost_ = nullptr;
     QWidget* sideHost_ = nullptr;
     QToolBar* manten_bar_ = nullptr;

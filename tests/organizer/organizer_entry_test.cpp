@@ -1,5 +1,8 @@
 // A score typed through the organizer window itself: the number, the judges' values and Enter
 // go through its entry area, and the result is found stored and followed by the list.
+#include "common/units.h"
+#include "network/network_windows.h"
+#include "organizer/element_counter_frame.h"
 #include "organizer/entry_area.h"
 #include "organizer/entry_panel.h"
 #include "organizer/gymnast_list.h"
@@ -14,12 +17,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
+#include <QEnterEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTimer>
 #include <QTest>
@@ -752,4 +759,231 @@ TEST_F(OrganizerEntryTest, ANewGymnastPlacedWhileTheScoreBoxesAreHiddenIsCalled)
     EXPECT_EQ(panel->desk().performance().num, 13);
     EXPECT_EQ(panel->desk().performance().aparell, 4);
     EXPECT_EQ(QApplication::focusWidget(), panel->TxNum);
+}
+
+// The size labels "-", "=" and "+" of the entry panel make the gymnast list's text smaller, put
+// it back, or make it larger; the rows follow the text, the size stays for the next opening,
+// and the size stops at its smallest and largest.
+TEST_F(OrganizerEntryTest, TheSizeLabelsResizeTheListsTextAndKeepIt)
+{
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    QTableView* list = w->SgGim();
+    const int designed = list->font().pointSize();
+    const int designedRow = list->verticalHeader()->defaultSectionSize();
+    auto click = [&](int label, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            QTest::mouseClick(panel->LbTam[static_cast<size_t>(label)], Qt::LeftButton);
+        settle();
+    };
+
+    const int nameWidth = list->columnWidth(ColName);
+    click(2, 2);
+    EXPECT_EQ(list->font().pointSize(), designed + 2);
+    // The columns widen with the text.
+    EXPECT_NEAR(list->columnWidth(ColName), nameWidth * (designed + 2) / designed, 2);
+    EXPECT_EQ(setting("LletraLlistat"), QString::number(designed + 2));
+    EXPECT_GE(list->verticalHeader()->defaultSectionSize(), QFontMetrics(list->font()).height());
+    // Another button than the left one does nothing.
+    QTest::mouseClick(panel->LbTam[2], Qt::RightButton);
+    settle();
+    EXPECT_EQ(list->font().pointSize(), designed + 2);
+
+    // Kept for the next opening, the columns as wide for it; the settings keep the widths of
+    // the designed size.
+    const int widened = list->columnWidth(ColName);
+    w->close();
+    settle();
+    ASSERT_EQ(Form2::instance(), nullptr);
+    EXPECT_NEAR(twipsToPixels(qRound(setting("WNom").toDouble())), nameWidth, 3);
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    list = w->SgGim();
+    EXPECT_EQ(list->font().pointSize(), designed + 2);
+    EXPECT_NEAR(list->columnWidth(ColName), widened, 2);
+
+    click(1);
+    EXPECT_EQ(list->font().pointSize(), designed);
+    EXPECT_EQ(setting("LletraLlistat"), QString());
+    EXPECT_EQ(list->verticalHeader()->defaultSectionSize(), designedRow);
+
+    click(0, 40);
+    EXPECT_EQ(list->font().pointSize(), 6);
+    click(2, 40);
+    EXPECT_EQ(list->font().pointSize(), 28);
+
+    // A size the settings cannot hold is the designed one.
+    setting("LletraLlistat", QStringLiteral("300"));
+    w->close();
+    settle();
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    EXPECT_EQ(w->SgGim()->font().pointSize(), designed);
+}
+
+// Added-apparatus values typed for a gymnast and left without "+" or the total box are stored
+// on her when another gymnast is called, whichever way the boxes were left; the boxes then show
+// the new gymnast's values and nothing of the first reaches her.
+TEST_F(OrganizerEntryTest, AddedApparatusValuesLeftTypedStayWithTheirGymnast)
+{
+    state().OpcioValorApaAfa = 1;
+    setting("ConvertDeduccio", QStringLiteral("0"));
+    enum class Leave { ClickNumberBox, HideBoxes };
+    for (const Leave leave : {Leave::ClickNumberBox, Leave::HideBoxes}) {
+        SCOPED_TRACE(leave == Leave::ClickNumberBox ? "number box clicked" : "boxes hidden");
+        db->exec(QStringLiteral("UPDATE gim SET ApaAfaD = NULL, ApaAfaE = NULL, ApaAfaP = NULL, ApaAfaT = NULL"));
+        db->exec(QStringLiteral("UPDATE gim SET ApaAfaD = '05.000' WHERE Dorsal = 11"));
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        callByNumber(panel, QStringLiteral("10"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), panel->TxApaAfaD);
+        typeText(QStringLiteral("4.5"));
+        enter();
+        typeText(QStringLiteral("8.7"));
+        if (leave == Leave::ClickNumberBox) {
+            QTest::mouseClick(panel->TxNum, Qt::LeftButton);
+        } else {
+            panel->aceptarButton(19)->trigger();
+        }
+        settle();
+        EXPECT_TRUE(value(QStringLiteral("SELECT ApaAfaD FROM gim WHERE Dorsal = 10")).isNull());
+        callByNumber(panel, QStringLiteral("11"));
+
+        EXPECT_EQ(value(QStringLiteral("SELECT ApaAfaD FROM gim WHERE Dorsal = 10")).toString(), QStringLiteral("04.500"));
+        EXPECT_EQ(value(QStringLiteral("SELECT ApaAfaE FROM gim WHERE Dorsal = 10")).toString(), QStringLiteral("08.700"));
+        EXPECT_EQ(value(QStringLiteral("SELECT ApaAfaT FROM gim WHERE Dorsal = 10")).toString(), QStringLiteral("13.200"));
+        EXPECT_EQ(value(QStringLiteral("SELECT ApaAfaD FROM gim WHERE Dorsal = 11")).toString(), QStringLiteral("05.000"));
+        EXPECT_TRUE(value(QStringLiteral("SELECT ApaAfaE FROM gim WHERE Dorsal = 11")).isNull());
+        if (leave == Leave::ClickNumberBox) {
+            EXPECT_EQ(panel->TxApaAfaD->text(), QStringLiteral("05.000"));
+            EXPECT_EQ(panel->TxApaAfaE->text(), QString());
+        }
+        EXPECT_EQ(w->currentNumber(), QStringLiteral("11"));
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+    }
+}
+
+// A gymnast deleted with her performances leaves a gap in the order of passage, closed at the
+// organizer's closing: meanwhile the hourglass and a box that says so are shown, beside the
+// organizer, which stays the active window.
+TEST_F(OrganizerEntryTest, ClosingTheGapsOfTheOrderOfPassageIsShownWhileItRuns)
+{
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    ASSERT_TRUE(w->selectNumber(QStringLiteral("10")));
+    prompter.script({Answer::Yes});
+    w->menuItem(QStringLiteral("MnuEditarEsborrar"))->trigger();
+    settle();
+    ASSERT_TRUE(value(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Num = 10")).toInt() == 0);
+    ASSERT_TRUE(w->OrdrePasAlterat);
+
+    struct Watch : QObject {
+        QStringList shown;
+        bool hourglass = false;
+        bool organizerActive = false;
+        QWidget* organizer = nullptr;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show)
+                if (auto* box = qobject_cast<Buscar*>(o)) {
+                    shown << box->Label1->text();
+                    hourglass = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+                    organizerActive = QApplication::activeWindow() == organizer;
+                }
+            return false;
+        }
+    } watch;
+    watch.organizer = w;
+    qApp->installEventFilter(&watch);
+    w->close();
+    settle();
+    qApp->removeEventFilter(&watch);
+    ASSERT_EQ(Form2::instance(), nullptr);
+    EXPECT_EQ(watch.shown, QStringList{Texts::get(811) + QLatin1Char(' ') + Texts::get(754)});
+    EXPECT_TRUE(watch.hourglass);
+    EXPECT_TRUE(watch.organizerActive);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(OrdrePas, ',') FROM (SELECT OrdrePas FROM Rot ORDER BY OrdrePas)")),
+              QStringLiteral("1,2"));
+}
+
+// "Nº 2" shows the pointer of a click only while the selection command is enabled, and only
+// then does a click switch the second vault.
+TEST_F(OrganizerEntryTest, TheSecondVaultCaptionOffersItsClickOnlyWhileTheSelectionCommandIsEnabled)
+{
+    gymnast(12, QStringLiteral("Serra, Clara"), {{"Categoria", QStringLiteral("Aleví")}});
+    rot(12, QStringLiteral("Serra, Clara"), 1, 5, {{"Control", 0}});
+    insert(QStringLiteral("Jutges"), {{"Nom", QStringLiteral("Jutgessa salt")}, {"NumJut", QStringLiteral("D-1")}, {"NumAparell", 1}});
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    panel->callNumber(QStringLiteral("12"));
+    settle();
+    QAction* selection = w->menuItem(QStringLiteral("MnuOpcionsSeleccio"));
+    ASSERT_NE(selection, nullptr);
+    for (const bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled ? "selection enabled" : "selection disabled");
+        selection->setEnabled(enabled);
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), panel->LbSalt[1]->mapToGlobal(QPointF(2, 2)));
+        QApplication::sendEvent(panel->LbSalt[1], &enter);
+        EXPECT_EQ(panel->LbSalt[1]->cursor().shape(), enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        QTest::mouseClick(panel->LbSalt[1], Qt::LeftButton);
+        settle();
+        EXPECT_EQ(value(QStringLiteral("SELECT DosSalts FROM gim WHERE Dorsal = 12")).toInt(), enabled ? 1 : 0);
+    }
+}
+
+// The element counter closed by "+" (keypad or main keyboard), by Enter in its last box or by a
+// click on its "x": the counted D goes into the D box and the focus on to the first E box;
+// nothing is validated, and nothing is asked, also with the question before a validation on.
+TEST_F(OrganizerEntryTest, TheElementCounterClosesWithoutValidating)
+{
+    setting("Solicitar", QStringLiteral("1"));
+    enum class Close { KeypadPlus, Plus, EnterInLastBox, ClickX };
+    for (const Close way : {Close::KeypadPlus, Close::Plus, Close::EnterInLastBox, Close::ClickX}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        callByNumber(panel, QStringLiteral("10"));
+        ASSERT_EQ(QApplication::focusWidget(), panel->TxExp[0]);
+        enter(); // an empty D on beam opens the counter
+        ASSERT_TRUE(panel->FrND->isVisible());
+        typeText(QStringLiteral("2"));
+        enter();
+        typeText(QStringLiteral("1"));
+        prompter.clear();
+        switch (way) {
+        case Close::KeypadPlus:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus, Qt::KeypadModifier);
+            break;
+        case Close::Plus:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus);
+            break;
+        case Close::EnterInLastBox:
+            panel->FrND->TxND[8]->setFocus();
+            settle();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            break;
+        case Close::ClickX:
+            QTest::mouseClick(panel->FrND->LbND[9], Qt::LeftButton);
+            break;
+        }
+        settle();
+        EXPECT_FALSE(panel->FrND->isVisible());
+        EXPECT_EQ(panel->TxExp[0]->text(), QStringLiteral("00.400"));
+        EXPECT_EQ(QApplication::focusWidget(), panel->TxJutges[0]);
+        EXPECT_TRUE(prompter.asked().empty());
+        EXPECT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE Num = 10 AND Aparell = 3")).toInt(), 0);
+        w->close();
+        settle();
+        if (Form2::instance() == w)
+            delete w;
+        settle();
+    }
 }
