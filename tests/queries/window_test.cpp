@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -85,6 +86,25 @@ TEST_F(QueryWindowTest, DReferenceValuesAreTypedAndCheckedAsStored)
         EXPECT_EQ(general->scalar(QStringLiteral("SELECT DSalt FROM Categoria WHERE Categoria = 'Cadet'")).toString(),
                   c.stored)
             << c.typed.toStdString();
+    }
+    // A paste passes by the key filter: what it leaves in the cell follows the same rules, and
+    // a value that is no number is not stored.
+    for (const Case& c : {Case{QStringLiteral("a"), QString()}, Case{QStringLiteral("5,4"), QStringLiteral("5.4")},
+                          Case{QStringLiteral("x.y"), QString()}, Case{QStringLiteral("7"), QStringLiteral("7")}}) {
+        QTableView* view = dialog.SgAuto();
+        view->setCurrentIndex(m->index(0, 1));
+        view->edit(m->index(0, 1));
+        auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(m->index(0, 1)));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QApplication::clipboard()->setText(c.typed);
+        editor->paste(); // as the cell's context menu does
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
+        EXPECT_EQ(general->scalar(QStringLiteral("SELECT DSalt FROM Categoria WHERE Categoria = 'Cadet'")).toString(),
+                  c.stored)
+            << "pasted " << c.typed.toStdString();
     }
     // No fourth character.
     QTableView* view = dialog.SgAuto();
