@@ -1,5 +1,6 @@
 #include "queries/criteria_window.h"
 
+#include "app/limited_box.h"
 #include "app/typed_ahead.h"
 #include "app/window_place.h"
 #include "common/database.h"
@@ -311,7 +312,15 @@ NouCriteri::NouCriteri(PointsCriteria& criteria, QWidget* parent) : QDialog(pare
     TxSub_->setMaxLength(3);
     TxSub_->setAlignment(Qt::AlignCenter);
     TxSub_->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
-    TxSub_->installEventFilter(this);
+    // Digits and Backspace; any other key beeps. A paste or a drop is judged the same way.
+    LimitedBox::install(
+        TxSub_,
+        [](QChar key, const QString&) {
+            if (key == QLatin1Char('\b') || (key >= QLatin1Char('0') && key <= QLatin1Char('9')))
+                return KeyVerdict::take(key);
+            return KeyVerdict::beep();
+        },
+        LimitedBox::Keys::Judged);
     selectWholeTextOnFocus(TxSub_, ClickSelects::Every);
     auto* up = new QToolButton(this);
     up->setArrowType(Qt::UpArrow);
@@ -319,7 +328,6 @@ NouCriteri::NouCriteri(PointsCriteria& criteria, QWidget* parent) : QDialog(pare
     down->setArrowType(Qt::DownArrow);
     TxNom_ = new QLineEdit(this);
     TxNom_->setObjectName(QStringLiteral("TxNom"));
-    TxNom_->installEventFilter(this);
     selectWholeTextOnFocus(TxNom_, ClickSelects::Every);
     auto* subLabel = new QLabel(Texts::get(queryText::PositionsThatScore), this);
     subLabel->setBuddy(TxSub_);
@@ -372,19 +380,6 @@ NouCriteri::NouCriteri(PointsCriteria& criteria, QWidget* parent) : QDialog(pare
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     fixDialogSize(this);
     placeDialog(this);
-}
-
-bool NouCriteri::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == TxSub_ && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        if (text.size() == 1 && text.at(0).isPrint() && !text.at(0).isDigit()) {
-            QApplication::beep();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void NouCriteri::BtAcord_Click()

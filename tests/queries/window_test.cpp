@@ -262,6 +262,16 @@ TEST_F(QueryWindowTest, CriteriaAreChosenCreatedAndTheBuiltInOneCannotBeChanged)
     EXPECT_EQ(general->scalar(QStringLiteral("SELECT NumVal FROM Puntuacio WHERE Nom = 'Quorix 2' AND NumPunt = 1")).toInt(), 25);
     EXPECT_TRUE(general->scalar(QStringLiteral("SELECT NumVal FROM Puntuacio WHERE Nom = 'Quorix 2' AND NumPunt = 2")).isNull());
 
+    // A paste into the count is taken as its keys would take it: digits only, or nothing.
+    {
+        NouCriteri pasted(*window.criteria());
+        for (const auto& [clip, shown] : {std::pair{"1x2", "1"}, std::pair{"-5", "1"}, std::pair{"25", "25"}}) {
+            pasted.TxSub()->selectAll();
+            QApplication::clipboard()->setText(QString::fromLatin1(clip));
+            QTest::keyClick(pasted.TxSub(), Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(pasted.TxSub()->text(), QString::fromLatin1(shown)) << clip;
+        }
+    }
     // A zero count becomes one position; the reserved name is refused and emptied.
     NouCriteri refused(*window.criteria());
     refused.TxSub()->setText(QStringLiteral("0"));
