@@ -326,6 +326,9 @@ NouCriteri::NouCriteri(PointsCriteria& criteria, QWidget* parent) : QDialog(pare
     up->setArrowType(Qt::UpArrow);
     auto* down = new QToolButton(this);
     down->setArrowType(Qt::DownArrow);
+    // The arrows are worked by the mouse: Tab goes from the count straight to the name.
+    up->setFocusPolicy(Qt::NoFocus);
+    down->setFocusPolicy(Qt::NoFocus);
     TxNom_ = new QLineEdit(this);
     TxNom_->setObjectName(QStringLiteral("TxNom"));
     selectWholeTextOnFocus(TxNom_, ClickSelects::Every);

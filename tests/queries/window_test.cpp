@@ -262,6 +262,21 @@ TEST_F(QueryWindowTest, CriteriaAreChosenCreatedAndTheBuiltInOneCannotBeChanged)
     EXPECT_EQ(general->scalar(QStringLiteral("SELECT NumVal FROM Puntuacio WHERE Nom = 'Quorix 2' AND NumPunt = 1")).toInt(), 25);
     EXPECT_TRUE(general->scalar(QStringLiteral("SELECT NumVal FROM Puntuacio WHERE Nom = 'Quorix 2' AND NumPunt = 2")).isNull());
 
+    // Tab goes from the count to the name: the arrows beside the count take no focus, so a
+    // blank in the name does not press one of them.
+    {
+        NouCriteri typed(*window.criteria());
+        typed.show();
+        QApplication::setActiveWindow(&typed);
+        typed.TxSub()->setFocus();
+        typed.TxSub()->selectAll();
+        QTest::keyClicks(typed.TxSub(), QStringLiteral("5"));
+        QTest::keyClick(typed.TxSub(), Qt::Key_Tab);
+        EXPECT_TRUE(typed.TxNom()->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Lliga 1"));
+        EXPECT_EQ(typed.TxSub()->text(), QStringLiteral("5"));
+        EXPECT_EQ(typed.TxNom()->text(), QStringLiteral("Lliga 1"));
+    }
     // A paste into the count is taken as its keys would take it: digits only, or nothing.
     {
         NouCriteri pasted(*window.criteria());
