@@ -9,6 +9,7 @@
 #include "common/program_state.h"
 #include "common/score.h"
 #include "common/texts.h"
+#include "queries/cell_enter.h"
 #include "queries/queries_texts.h"
 
 #include <QApplication>
@@ -133,6 +134,8 @@ bool CriterionPointsDelegate::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (enterInCell(this, qobject_cast<QWidget*>(watched), key, 1))
+            return true;
         const QString text = key->text();
         if (text.size() == 1 && text.at(0).isPrint() && !PointsCriteria::acceptsKey(model_.name(), text.at(0))) {
             QApplication::beep();
@@ -190,6 +193,7 @@ Criteri::Criteri(QString& nomCriteri, QWidget* parent) : QDialog(parent), nomCri
         SgCriteri_->setColumnWidth(0, 90);
         SgCriteri_->setColumnWidth(1, 93);
         SgCriteri_->setMinimumSize(90 + 93 + 24, 300);
+        enterMovesOnGrid(SgCriteri_, 1);
         SgCriteri_->installEventFilter(this);
         connect(SgCriteri_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& c) {
             if (c.isValid() && c.column() == 0)

@@ -28,6 +28,14 @@ using namespace kta;
 
 namespace {
 
+// Keys typed one by one into whatever has the focus, as a typist's keys go (a grid's first key
+// opens a cell editor that takes the next ones).
+void typeKeys(const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
 class QueryWindowTest : public test::QueryWindowFixture {
 protected:
     Consulta::ShellServices services()
@@ -86,6 +94,24 @@ TEST_F(QueryWindowTest, DReferenceValuesAreTypedAndCheckedAsStored)
         EXPECT_EQ(general->scalar(QStringLiteral("SELECT DSalt FROM Categoria WHERE Categoria = 'Cadet'")).toString(),
                   c.stored)
             << c.typed.toStdString();
+    }
+    // Values typed one after another, each closed by Enter, go from apparatus to apparatus and
+    // on to the next category.
+    {
+        QApplication::setActiveWindow(&dialog);
+        QTableView* view = dialog.SgAuto();
+        view->setFocus();
+        view->setCurrentIndex(m->index(0, 3));
+        for (const char* value : {"5,1", "5.2", "4"}) {
+            typeKeys(QString::fromLatin1(value));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
+        EXPECT_EQ(general->scalar(QStringLiteral("SELECT DBarra FROM Categoria WHERE Categoria = 'Cadet'")).toString(),
+                  QStringLiteral("5.1"));
+        EXPECT_EQ(general->scalar(QStringLiteral("SELECT DTerra FROM Categoria WHERE Categoria = 'Cadet'")).toString(),
+                  QStringLiteral("5.2"));
+        EXPECT_EQ(m->value(1, 1).toString(), QStringLiteral("4"));
     }
     // A paste passes by the key filter: what it leaves in the cell follows the same rules, and
     // a value that is no number is not stored.
@@ -286,6 +312,32 @@ TEST_F(QueryWindowTest, CriteriaAreChosenCreatedAndTheBuiltInOneCannotBeChanged)
             QTest::keyClick(pasted.TxSub(), Qt::Key_V, Qt::ControlModifier);
             EXPECT_EQ(pasted.TxSub()->text(), QString::fromLatin1(shown)) << clip;
         }
+    }
+    // Points typed one after another, each closed by Enter, go to the positions one after
+    // another: a typist's next points never replace the ones just typed.
+    {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QTableView* grid = window.findChild<QTableView*>(QStringLiteral("SgCriteri"));
+        ASSERT_NE(grid, nullptr);
+        grid->setFocus();
+        grid->setCurrentIndex(m->index(1, 1));
+        for (const char* points : {"18", "15", "12"}) {
+            typeKeys(QString::fromLatin1(points));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // on a cell not being typed in
+        typeKeys(QStringLiteral("9"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        const char* const stored[] = {"25", "18", "15", "12", "", "9"};
+        for (int position = 1; position <= 6; ++position)
+            EXPECT_EQ(general
+                          ->scalar(QStringLiteral("SELECT NumVal FROM Puntuacio WHERE Nom = 'Quorix 2' AND NumPunt = ?"),
+                                   {position})
+                          .toString(),
+                      QString::fromLatin1(stored[position - 1]))
+                << position;
+        window.hide();
     }
     // A zero count becomes one position; the reserved name is refused and emptied.
     NouCriteri refused(*window.criteria());
