@@ -376,6 +376,21 @@ TEST_F(QueryWindowTest, TheDataCheckWindowCorrectsAndGivesLicencesOnClosing)
     ASSERT_TRUE(m->setData(m->index(0, QueryDataCheck::Fed), QStringLiteral("FCG")));
     EXPECT_FALSE(window.ChDades()->isChecked());
     EXPECT_EQ(m->index(0, QueryDataCheck::Fed).data().toString(), QStringLiteral("FCG"));
+    // An apostrophe pasted into a name, category, club or federation is kept as "´", as a typed
+    // one is, so that the same name typed and pasted is one name.
+    for (const int column : {int(QueryDataCheck::Name), int(QueryDataCheck::Club)}) {
+        window.show();
+        window.SgGim()->setCurrentIndex(m->index(2, column));
+        window.SgGim()->edit(m->index(2, column));
+        auto* editor = qobject_cast<QLineEdit*>(window.SgGim()->indexWidget(m->index(2, column)));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("D'Or"));
+        editor->paste(); // as the cell's context menu does
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m->index(2, column).data().toString(), QStringLiteral("D\u00B4Or")) << column;
+    }
     // A birth date shows day first; one that is not a date is refused and the cell keeps its date.
     const QModelIndex birth = m->index(0, QueryDataCheck::BirthDate);
     ASSERT_TRUE(m->setData(birth, QStringLiteral("2/3/2012")));
