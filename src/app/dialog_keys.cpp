@@ -200,6 +200,27 @@ bool childTakesAccessKey(QObject* receiver, const QShortcutEvent* shortcut)
     return true;
 }
 
+// Alt and a letter (or a digit) that no access key of the window took, reaching a box that is
+// typed in: Qt would type the letter. It is no typing, and is refused as an unknown key is.
+// (On a Mac the Option key types characters of its own.)
+bool strayAltKey(QObject* receiver, const QKeyEvent* key)
+{
+#ifdef Q_OS_MACOS
+    Q_UNUSED(receiver);
+    Q_UNUSED(key);
+    return false;
+#else
+    const Qt::KeyboardModifiers m = key->modifiers();
+    if (!(m & Qt::AltModifier) || (m & (Qt::ControlModifier | Qt::MetaModifier)))
+        return false;
+    const QString text = key->text();
+    if (text.isEmpty() || !text.at(0).isPrint())
+        return false;
+    auto* combo = qobject_cast<QComboBox*>(receiver);
+    return qobject_cast<QLineEdit*>(receiver) || qobject_cast<QAbstractSpinBox*>(receiver) || (combo && combo->isEditable());
+#endif
+}
+
 class DialogKeys : public QObject {
 public:
     using QObject::QObject;
@@ -211,6 +232,10 @@ protected:
             return childTakesAccessKey(watched, static_cast<QShortcutEvent*>(event));
         if (!watched->isWidgetType())
             return false;
+        if (event->type() == QEvent::KeyPress && strayAltKey(watched, static_cast<QKeyEvent*>(event))) {
+            QApplication::beep();
+            return true;
+        }
         if (event->type() == QEvent::Show) {
             if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && followsDialogKeys(dialog))
                 settleButtons(dialog);

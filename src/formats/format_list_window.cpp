@@ -5,6 +5,7 @@
 #include "formats/format_list_window.h"
 
 #include "app/dialog_keys.h"
+#include "app/typing.h"
 #include "app/window_place.h"
 #include "common/paths.h"
 #include "common/program_state.h"
@@ -400,25 +401,33 @@ FormatAcces::FormatAcces(FormatStore& store, const FormatContext& context, int n
         return a;
     };
     connect(add(1, t(formatText::NewFeminine), tip(t(formatText::NewFeminine) + QLatin1Char(' ') + element, 'A')),
-            &QAction::triggered, this, [this] { if (!heldBack()) AFEGIR(); });
+            &QAction::triggered, this, [this] { if (endTyping(this) && !heldBack()) AFEGIR(); });
     connect(add(2, t(formatText::Modify), tip(t(formatText::Modify) + QLatin1Char(' ') + element, 'M')),
-            &QAction::triggered, this, [this] { if (!heldBack()) MODIFICAR(); });
+            &QAction::triggered, this, [this] { if (endTyping(this) && !heldBack()) MODIFICAR(); });
     connect(add(3, t(formatText::Delete), tip(t(formatText::Delete) + QLatin1Char(' ') + element, 'E')),
-            &QAction::triggered, this, &FormatAcces::BORRAR);
+            &QAction::triggered, this, [this] { if (endTyping(this)) BORRAR(); });
     StFormat->addSeparator();
     connect(add(5, t(formatText::Align), tip(t(formatText::Align) + QLatin1Char(' ') + element, 'L')),
-            &QAction::triggered, this, [this] { if (!heldBack()) ALINIAR(); });
+            &QAction::triggered, this, [this] { if (endTyping(this) && !heldBack()) ALINIAR(); });
     connect(add(6, t(formatText::CopyOf), t(formatText::CopyOf)), &QAction::triggered, this, [this] {
-        if (!heldBack())
+        if (endTyping(this) && !heldBack())
             COPIAR();
     });
     StFormat->addSeparator();
-    connect(add(8, t(formatText::Close), tip(t(formatText::Close), 'S')), &QAction::triggered, this, &FormatAcces::SORTIR);
+    connect(add(8, t(formatText::Close), tip(t(formatText::Close), 'S')), &QAction::triggered, this, [this] {
+        if (endTyping(this))
+            SORTIR();
+    });
     TbPre = new QToolBar(this);
     TbPre->setObjectName(QStringLiteral("TbPre"));
     QAction* preview = TbPre->addAction(t(formatText::Preview));
     preview->setEnabled(static_cast<bool>(sheet_.context().editing().testPrint));
-    connect(preview, &QAction::triggered, this, &FormatAcces::testPrint);
+    // The toolbar buttons take no focus: a box being typed in gives up its value before the
+    // command runs, so that the test print and the element editor see the value typed.
+    connect(preview, &QAction::triggered, this, [this] {
+        if (endTyping(this))
+            testPrint();
+    });
 
     TbFormat = new QTabWidget(this);
     TbFormat->setObjectName(QStringLiteral("TbFormat"));

@@ -10,6 +10,8 @@
 #include "common/prompter.h"
 #include "common/texts.h"
 #include "network/network_texts.h"
+#include "network/results_publication.h"
+#include "network/web_service.h"
 #include "organizer/organizer_window.h"
 #include "organizer/organizer_windows.h"
 
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace kta {
@@ -211,7 +214,34 @@ void Restring::build(const QString& extraCaption)
     connect(BtCompartir, &QPushButton::clicked, this, [this] { emit shareRequested(serverSettings()); });
     connect(BtTornar, &QPushButton::clicked, this, [this] { emit backToFileRequested(serverSettings()); });
     setServerSettings(SharedServerSettings::read());
-    n->setRowStretch(10, 1);
+    GrServeiWeb = new QGroupBox(t(WebServiceAndResults), network);
+    GrServeiWeb->setObjectName(QStringLiteral("GrServeiWeb"));
+    auto* w = new QFormLayout(GrServeiWeb);
+    auto serviceBox = [&](const char* name, const QString& label) {
+        auto* e = new QLineEdit(GrServeiWeb);
+        e->setObjectName(QString::fromLatin1(name));
+        w->addRow(label, e);
+        return e;
+    };
+    TxWebServidor = serviceBox("TxWebServidor", t(WebService));
+    TxWebPort = serviceBox("TxWebPort", t(ctext::ServerPort));
+    TxResServidor = serviceBox("TxResServidor", t(ResultsServer));
+    TxResPort = serviceBox("TxResPort", t(ctext::ServerPort));
+    TxResUsuari = serviceBox("TxResUsuari", t(ctext::ServerUser));
+    TxResClau = serviceBox("TxResClau", t(AccessToken));
+    TxResClau->setEchoMode(QLineEdit::Password);
+    for (QLineEdit* port : {TxWebPort, TxResPort})
+        port->setValidator(new QIntValidator(0, 65535, port));
+    const WebServiceSettings web = WebServiceSettings::read();
+    TxWebServidor->setText(web.host);
+    TxWebPort->setText(web.port > 0 ? QString::number(web.port) : QString());
+    const ResultsServerSettings results = ResultsServerSettings::read();
+    TxResServidor->setText(results.host);
+    TxResPort->setText(results.port > 0 ? QString::number(results.port) : QString());
+    TxResUsuari->setText(results.user);
+    TxResClau->setText(results.token);
+    n->addWidget(GrServeiWeb, 10, 0, 1, 2);
+    n->setRowStretch(11, 1);
     TbOpcions->addTab(network, t(LocalNetwork));
 
     // The buttons.
@@ -227,7 +257,10 @@ void Restring::build(const QString& extraCaption)
     buttons->addWidget(BtSortir);
     buttons->addWidget(BtCancelar);
     v->addLayout(buttons);
-    connect(BtSortir, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtSortir, &QPushButton::clicked, this, [this] {
+        saveServiceAddresses();
+        accept();
+    });
     connect(BtCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtDefecte, &QPushButton::clicked, this, [this] { onChange([&] { model_.defaults(); }); });
 }
@@ -250,6 +283,42 @@ void Restring::setServerSettings(const SharedServerSettings& settings)
     TxBase->setText(settings.address.database);
     TxUsuari->setText(settings.address.user);
     ChServidor->setChecked(settings.on);
+}
+
+namespace {
+
+// A server typed as an address ("https://host:8443/...") gives its scheme, host and port; a
+// bare host name is kept as it is, with the port of its own box.
+template <typename Settings>
+void takeAddress(Settings& settings, const QString& typed, const QString& port)
+{
+    const QString text = typed.trimmed();
+    settings.port = port.trimmed().toInt();
+    if (text.contains(QStringLiteral("://"))) {
+        const QUrl url(text);
+        if (url.isValid() && !url.host().isEmpty()) {
+            settings.scheme = url.scheme().toLower() == QLatin1String("http") ? QStringLiteral("http") : QStringLiteral("https");
+            settings.host = url.host();
+            if (url.port() > 0)
+                settings.port = url.port();
+            return;
+        }
+    }
+    settings.host = text;
+}
+
+} // namespace
+
+void Restring::saveServiceAddresses() const
+{
+    WebServiceSettings web = WebServiceSettings::read();
+    takeAddress(web, TxWebServidor->text(), TxWebPort->text());
+    web.write();
+    ResultsServerSettings results = ResultsServerSettings::read();
+    takeAddress(results, TxResServidor->text(), TxResPort->text());
+    results.user = TxResUsuari->text().trimmed();
+    results.token = TxResClau->text().trimmed();
+    results.write();
 }
 
 void Restring::refresh()

@@ -58,10 +58,21 @@ public:
     QCheckBox* ChServidor = nullptr;
     QPushButton* BtCompartir = nullptr;
     QPushButton* BtTornar = nullptr;
+    // Where the tablets' web service and the results server are.
+    QGroupBox* GrServeiWeb = nullptr;
+    QLineEdit* TxWebServidor = nullptr;
+    QLineEdit* TxWebPort = nullptr;
+    QLineEdit* TxResServidor = nullptr;
+    QLineEdit* TxResPort = nullptr;
+    QLineEdit* TxResUsuari = nullptr;
+    QLineEdit* TxResClau = nullptr;
 
     // The server's settings as the controls hold them.
     SharedServerSettings serverSettings() const;
     void setServerSettings(const SharedServerSettings& settings);
+    // Writes the addresses of the web service and of the results server as the controls hold
+    // them to the settings ("D'acord" does it).
+    void saveServiceAddresses() const;
 
 signals:
     // "Share on the server" and "Back to the file", with the settings in the controls.

@@ -1,6 +1,7 @@
 #include "queries/criteria_window.h"
 
 #include "app/beep.h"
+#include "app/limited_box.h"
 #include "app/typed_ahead.h"
 #include "app/window_place.h"
 #include "common/database.h"
@@ -9,6 +10,7 @@
 #include "common/program_state.h"
 #include "common/score.h"
 #include "common/texts.h"
+#include "queries/cell_enter.h"
 #include "queries/queries_texts.h"
 
 #include <QApplication>
@@ -133,6 +135,8 @@ bool CriterionPointsDelegate::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (enterInCell(this, qobject_cast<QWidget*>(watched), key, 1))
+            return true;
         const QString text = key->text();
         if (text.size() == 1 && text.at(0).isPrint() && !PointsCriteria::acceptsKey(model_.name(), text.at(0))) {
             kta::beep();
@@ -190,6 +194,7 @@ Criteri::Criteri(QString& nomCriteri, QWidget* parent) : QDialog(parent), nomCri
         SgCriteri_->setColumnWidth(0, 90);
         SgCriteri_->setColumnWidth(1, 93);
         SgCriteri_->setMinimumSize(90 + 93 + 24, 300);
+        enterMovesOnGrid(SgCriteri_, 1);
         SgCriteri_->installEventFilter(this);
         connect(SgCriteri_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& c) {
             if (c.isValid() && c.column() == 0)
@@ -312,15 +317,25 @@ NouCriteri::NouCriteri(PointsCriteria& criteria, QWidget* parent) : QDialog(pare
     TxSub_->setMaxLength(3);
     TxSub_->setAlignment(Qt::AlignCenter);
     TxSub_->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
-    TxSub_->installEventFilter(this);
+    // Digits and Backspace; any other key beeps. A paste or a drop is judged the same way.
+    LimitedBox::install(
+        TxSub_,
+        [](QChar key, const QString&) {
+            if (key == QLatin1Char('\b') || (key >= QLatin1Char('0') && key <= QLatin1Char('9')))
+                return KeyVerdict::take(key);
+            return KeyVerdict::beep();
+        },
+        LimitedBox::Keys::Judged);
     selectWholeTextOnFocus(TxSub_, ClickSelects::Every);
     auto* up = new QToolButton(this);
     up->setArrowType(Qt::UpArrow);
     auto* down = new QToolButton(this);
     down->setArrowType(Qt::DownArrow);
+    // The arrows are worked by the mouse: Tab goes from the count straight to the name.
+    up->setFocusPolicy(Qt::NoFocus);
+    down->setFocusPolicy(Qt::NoFocus);
     TxNom_ = new QLineEdit(this);
     TxNom_->setObjectName(QStringLiteral("TxNom"));
-    TxNom_->installEventFilter(this);
     selectWholeTextOnFocus(TxNom_, ClickSelects::Every);
     auto* subLabel = new QLabel(Texts::get(queryText::PositionsThatScore), this);
     subLabel->setBuddy(TxSub_);
@@ -373,19 +388,6 @@ NouCriteri::NouCriteri(PointsCriteria& criteria, QWidget* parent) : QDialog(pare
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     fixDialogSize(this);
     placeDialog(this);
-}
-
-bool NouCriteri::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == TxSub_ && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        if (text.size() == 1 && text.at(0).isPrint() && !text.at(0).isDigit()) {
-            kta::beep();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void NouCriteri::BtAcord_Click()

@@ -111,9 +111,6 @@ public:
     QLineEdit* TxSub() const { return TxSub_; }
     QLineEdit* TxNom() const { return TxNom_; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     PointsCriteria& criteria_;
     QLineEdit* TxSub_;

@@ -4,6 +4,7 @@
 #include "app/window_place.h"
 #include "common/program_state.h"
 #include "common/texts.h"
+#include "queries/cell_enter.h"
 #include "queries/option_rules.h"
 #include "queries/queries_texts.h"
 
@@ -34,9 +35,9 @@ bool DReferenceDelegate::eventFilter(QObject* watched, QEvent* event)
     auto* line = qobject_cast<QLineEdit*>(watched);
     if (line && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (enterInCell(this, line, key, 1))
+            return true;
         switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
         case Qt::Key_Left:
@@ -98,6 +99,7 @@ OpConCate::OpConCate(const QString& title, QWidget* parent)
             width += w;
         }
         SgAuto_->setMinimumSize(width + 20, 300);
+        enterMovesOnGrid(SgAuto_, 1);
         // Category names are not edited: the cursor moves on to the first value.
         connect(SgAuto_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
             if (current.isValid() && current.column() == DReferenceGrid::CategoryColumn)

@@ -192,6 +192,9 @@ bool QueryDataCheck::edit(int row, int column, const QString& typed)
 {
     const QString old = rows_.text(row, column);
     QString value = typed;
+    // An apostrophe is kept as "´" however it came in (typed, pasted or dropped).
+    if (column == Name || column == Category || column == Club || column == Fed)
+        value.replace(QLatin1Char('\''), QChar(0x00B4));
     if (column == BirthDate) {
         const std::optional<QString> stored = storedBirthDate(typed, old);
         if (!stored) {

@@ -91,6 +91,11 @@ std::optional<QChar> referenceKey(const QString& cell, QChar key, bool* beep)
 
 QString checkedReference(const QString& value)
 {
+    // The keys let only digits and a point in; a pasted value holding anything else is no
+    // reference value.
+    for (const QChar c : value)
+        if ((c < QLatin1Char('0') || c > QLatin1Char('9')) && c != QLatin1Char('.'))
+            return {};
     if (value.size() <= 1)
         return value;
     if (value.size() == 3 && value[1] == QLatin1Char('.') && value[0] != QLatin1Char('.') && value[2] != QLatin1Char('.'))

@@ -36,8 +36,8 @@ BandCaptions bandCaptions(const QString& perMin, const QString& perMax);
 // The D reference boxes: what a typed key enters (a comma as a point; nothing once the cell
 // holds 3 characters); none, with beep set, for a key that is refused.
 std::optional<QChar> referenceKey(const QString& cell, QChar key, bool* beep = nullptr);
-// A reference value as stored after an edit: 0 or 1 character, or digit, point, digit; any
-// other value is emptied.
+// A reference value as stored after an edit: 0 or 1 character, or digit, point, digit (only
+// digits and a point); any other value is emptied.
 QString checkedReference(const QString& value);
 
 // The caption of ChExclou for a number of best results.

@@ -959,4 +959,53 @@ TEST_F(FormatWindows, ThePreviewButtonHandsTheSheetsFormatToThePrintWindow)
     EXPECT_EQ(printed, std::vector<int>{10});
 }
 
+// A value typed in a body box and not yet left counts before the toolbar's commands: the test
+// print reads it from the format, and the close button keeps it.
+TEST_F(FormatWindows, TheToolbarTakesTheBoxBeingTypedInFirst)
+{
+    struct Case {
+        const char* box;
+        const char* typed;
+        const char* field;
+        double stored;
+    };
+    const Case cases[] = {{"TxLinI", "12.5", "LiniaInicial", 12.5},
+                          {"TxColI", "7", "ColumnaInicial", 7},
+                          {"TxMulti", "30", "TotalLinies", 30},
+                          {"CbTam", "14", "Temany", 14}};
+    for (const Case& c : cases)
+        for (const bool closeButton : {false, true}) {
+            SCOPED_TRACE(std::string(c.box) + (closeButton ? " close" : " preview"));
+            db->exec(QStringLiteral("DELETE FROM \"FormatIndividual\""));
+            FormatStore store(*db);
+            store.createEmpty(QStringLiteral("FormatIndividual"), 10, QStringLiteral("F"), QStringLiteral("Vertical"), 0);
+            print::FormatEditing e = editing(FormatPart::Body, PrintTab::Rankings, 1);
+            double seen = -1;
+            e.testPrint = [&](QWidget*, int number) {
+                seen = store.settingsRow(QStringLiteral("FormatIndividual"), number)
+                           ->value(QString::fromLatin1(c.field))
+                           .toDouble();
+            };
+            FormatAcces w(store, FormatContext(e), 10, QStringLiteral("F"));
+            w.show();
+            QApplication::setActiveWindow(&w);
+            w.TbFormat->setCurrentIndex(1);
+            auto* box = w.findChild<QWidget*>(QString::fromLatin1(c.box));
+            ASSERT_NE(box, nullptr);
+            QWidget* typing = qobject_cast<QComboBox*>(box) ? qobject_cast<QComboBox*>(box)->lineEdit() : box;
+            typing->setFocus();
+            QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(typing, QString::fromLatin1(c.typed));
+            if (closeButton) {
+                w.buttons.at(8)->trigger();
+                EXPECT_FALSE(w.isVisible());
+                seen = store.settingsRow(QStringLiteral("FormatIndividual"), 10)->value(QString::fromLatin1(c.field)).toDouble();
+            } else {
+                w.TbPre->actions().front()->trigger();
+                EXPECT_TRUE(typing->hasFocus()); // the box keeps the focus
+            }
+            EXPECT_EQ(seen, c.stored);
+        }
+}
+
 } // namespace

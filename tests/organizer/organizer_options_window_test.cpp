@@ -1,6 +1,7 @@
 // The options dialog over the running organizer: opened by F12 or by the network toolbar, the
 // computer made an apparatus computer, and the organizer's timers and toolbar following it.
 
+#include "common/settings.h"
 #include "common/shared_competition.h"
 #include "network/network_windows.h"
 #include "network/presence.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -160,6 +162,51 @@ TEST_F(OrganizerOptionsWindowTest, TheNetworkTypeChosenOnTheControlComputerReach
     EXPECT_TRUE(w->networkButton(QStringLiteral("SW"))->isVisible());
     EXPECT_TRUE(w->networkButton(QStringLiteral("Kil"))->isVisible());
     EXPECT_FALSE(w->networkButton(QStringLiteral("Kil"))->isEnabled());
+}
+
+// The addresses of the tablets' web service and of the results server are typed in the dialog:
+// "D'acord" keeps them (an address typed whole gives its scheme, host and port), "Anul.la" does
+// not, and the dialog shows them again when it opens.
+TEST_F(OrganizerOptionsWindowTest, TheServiceAddressesAreTypedInTheDialog)
+{
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        const char* web;
+        const char* results;
+        bool agreed;
+    };
+    for (const Case& c : {Case{"tablets.example.org", "http://results.example.org:8080/api", true},
+                          Case{"other.example.org", "another.example.org", false}}) {
+        SCOPED_TRACE(c.web);
+        dialogSeen = false;
+        onDialog([&c](Restring& d) {
+            for (const auto& [box, typed] : {std::pair{d.TxWebServidor, c.web}, std::pair{d.TxResServidor, c.results},
+                                             std::pair{d.TxResUsuari, "club@example.org"}, std::pair{d.TxResClau, "T0k3n"}}) {
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClicks(box, QString::fromLatin1(typed));
+            }
+            (c.agreed ? d.BtSortir : d.BtCancelar)->click();
+        });
+        w->networkButton(QStringLiteral("Op"))->trigger();
+        ASSERT_TRUE(dialogSeen);
+        backTo(w);
+    }
+    EXPECT_EQ(Settings::get(QStringLiteral("WebService"), QStringLiteral("Host")), QStringLiteral("tablets.example.org"));
+    EXPECT_EQ(Settings::get(QStringLiteral("ResultsServer"), QStringLiteral("Scheme")), QStringLiteral("http"));
+    EXPECT_EQ(Settings::get(QStringLiteral("ResultsServer"), QStringLiteral("Host")), QStringLiteral("results.example.org"));
+    EXPECT_EQ(Settings::get(QStringLiteral("ResultsServer"), QStringLiteral("Port")), QStringLiteral("8080"));
+    EXPECT_EQ(Settings::get(QStringLiteral("ResultsServer"), QStringLiteral("User")), QStringLiteral("club@example.org"));
+    EXPECT_EQ(Settings::get(QStringLiteral("ResultsServer"), QStringLiteral("Token")), QStringLiteral("T0k3n"));
+    onDialog([](Restring& d) {
+        EXPECT_EQ(d.TxResServidor->text(), QStringLiteral("results.example.org"));
+        EXPECT_EQ(d.TxResPort->text(), QStringLiteral("8080"));
+        EXPECT_EQ(d.TxResClau->echoMode(), QLineEdit::Password);
+        d.BtCancelar->click();
+    });
+    w->networkButton(QStringLiteral("Op"))->trigger();
+    backTo(w);
 }
 
 TEST_F(OrganizerOptionsWindowTest, TheTasksChecklistPresetsTheDialogForAnApparatusComputer)

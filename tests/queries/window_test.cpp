@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -26,6 +27,14 @@
 using namespace kta;
 
 namespace {
+
+// Keys typed one by one into whatever has the focus, as a typist's keys go (a grid's first key
+// opens a cell editor that takes the next ones).
+void typeKeys(const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
 
 class QueryWindowTest : public test::QueryWindowFixture {
 protected:
@@ -85,6 +94,43 @@ TEST_F(QueryWindowTest, DReferenceValuesAreTypedAndCheckedAsStored)
         EXPECT_EQ(general->scalar(QStringLiteral("SELECT DSalt FROM Categoria WHERE Categoria = 'Cadet'")).toString(),
                   c.stored)
             << c.typed.toStdString();
+    }
+    // Values typed one after another, each closed by Enter, go from apparatus to apparatus and
+    // on to the next category.
+    {
+        QApplication::setActiveWindow(&dialog);
+        QTableView* view = dialog.SgAuto();
+        view->setFocus();
+        view->setCurrentIndex(m->index(0, 3));
+        for (const char* value : {"5,1", "5.2", "4"}) {
+            typeKeys(QString::fromLatin1(value));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
+        EXPECT_EQ(general->scalar(QStringLiteral("SELECT DBarra FROM Categoria WHERE Categoria = 'Cadet'")).toString(),
+                  QStringLiteral("5.1"));
+        EXPECT_EQ(general->scalar(QStringLiteral("SELECT DTerra FROM Categoria WHERE Categoria = 'Cadet'")).toString(),
+                  QStringLiteral("5.2"));
+        EXPECT_EQ(m->value(1, 1).toString(), QStringLiteral("4"));
+    }
+    // A paste passes by the key filter: what it leaves in the cell follows the same rules, and
+    // a value that is no number is not stored.
+    for (const Case& c : {Case{QStringLiteral("a"), QString()}, Case{QStringLiteral("5,4"), QStringLiteral("5.4")},
+                          Case{QStringLiteral("x.y"), QString()}, Case{QStringLiteral("7"), QStringLiteral("7")}}) {
+        QTableView* view = dialog.SgAuto();
+        view->setCurrentIndex(m->index(0, 1));
+        view->edit(m->index(0, 1));
+        auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(m->index(0, 1)));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QApplication::clipboard()->setText(c.typed);
+        editor->paste(); // as the cell's context menu does
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
+        EXPECT_EQ(general->scalar(QStringLiteral("SELECT DSalt FROM Categoria WHERE Categoria = 'Cadet'")).toString(),
+                  c.stored)
+            << "pasted " << c.typed.toStdString();
     }
     // No fourth character.
     QTableView* view = dialog.SgAuto();
@@ -242,6 +288,57 @@ TEST_F(QueryWindowTest, CriteriaAreChosenCreatedAndTheBuiltInOneCannotBeChanged)
     EXPECT_EQ(general->scalar(QStringLiteral("SELECT NumVal FROM Puntuacio WHERE Nom = 'Quorix 2' AND NumPunt = 1")).toInt(), 25);
     EXPECT_TRUE(general->scalar(QStringLiteral("SELECT NumVal FROM Puntuacio WHERE Nom = 'Quorix 2' AND NumPunt = 2")).isNull());
 
+    // Tab goes from the count to the name: the arrows beside the count take no focus, so a
+    // blank in the name does not press one of them.
+    {
+        NouCriteri typed(*window.criteria());
+        typed.show();
+        QApplication::setActiveWindow(&typed);
+        typed.TxSub()->setFocus();
+        typed.TxSub()->selectAll();
+        QTest::keyClicks(typed.TxSub(), QStringLiteral("5"));
+        QTest::keyClick(typed.TxSub(), Qt::Key_Tab);
+        EXPECT_TRUE(typed.TxNom()->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Lliga 1"));
+        EXPECT_EQ(typed.TxSub()->text(), QStringLiteral("5"));
+        EXPECT_EQ(typed.TxNom()->text(), QStringLiteral("Lliga 1"));
+    }
+    // A paste into the count is taken as its keys would take it: digits only, or nothing.
+    {
+        NouCriteri pasted(*window.criteria());
+        for (const auto& [clip, shown] : {std::pair{"1x2", "1"}, std::pair{"-5", "1"}, std::pair{"25", "25"}}) {
+            pasted.TxSub()->selectAll();
+            QApplication::clipboard()->setText(QString::fromLatin1(clip));
+            QTest::keyClick(pasted.TxSub(), Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(pasted.TxSub()->text(), QString::fromLatin1(shown)) << clip;
+        }
+    }
+    // Points typed one after another, each closed by Enter, go to the positions one after
+    // another: a typist's next points never replace the ones just typed.
+    {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QTableView* grid = window.findChild<QTableView*>(QStringLiteral("SgCriteri"));
+        ASSERT_NE(grid, nullptr);
+        grid->setFocus();
+        grid->setCurrentIndex(m->index(1, 1));
+        for (const char* points : {"18", "15", "12"}) {
+            typeKeys(QString::fromLatin1(points));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // on a cell not being typed in
+        typeKeys(QStringLiteral("9"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        const char* const stored[] = {"25", "18", "15", "12", "", "9"};
+        for (int position = 1; position <= 6; ++position)
+            EXPECT_EQ(general
+                          ->scalar(QStringLiteral("SELECT NumVal FROM Puntuacio WHERE Nom = 'Quorix 2' AND NumPunt = ?"),
+                                   {position})
+                          .toString(),
+                      QString::fromLatin1(stored[position - 1]))
+                << position;
+        window.hide();
+    }
     // A zero count becomes one position; the reserved name is refused and emptied.
     NouCriteri refused(*window.criteria());
     refused.TxSub()->setText(QStringLiteral("0"));
@@ -279,6 +376,21 @@ TEST_F(QueryWindowTest, TheDataCheckWindowCorrectsAndGivesLicencesOnClosing)
     ASSERT_TRUE(m->setData(m->index(0, QueryDataCheck::Fed), QStringLiteral("FCG")));
     EXPECT_FALSE(window.ChDades()->isChecked());
     EXPECT_EQ(m->index(0, QueryDataCheck::Fed).data().toString(), QStringLiteral("FCG"));
+    // An apostrophe pasted into a name, category, club or federation is kept as "´", as a typed
+    // one is, so that the same name typed and pasted is one name.
+    for (const int column : {int(QueryDataCheck::Name), int(QueryDataCheck::Club)}) {
+        window.show();
+        window.SgGim()->setCurrentIndex(m->index(2, column));
+        window.SgGim()->edit(m->index(2, column));
+        auto* editor = qobject_cast<QLineEdit*>(window.SgGim()->indexWidget(m->index(2, column)));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("D'Or"));
+        editor->paste(); // as the cell's context menu does
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m->index(2, column).data().toString(), QStringLiteral("D\u00B4Or")) << column;
+    }
     // A birth date shows day first; one that is not a date is refused and the cell keeps its date.
     const QModelIndex birth = m->index(0, QueryDataCheck::BirthDate);
     ASSERT_TRUE(m->setData(birth, QStringLiteral("2/3/2012")));

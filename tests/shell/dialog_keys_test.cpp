@@ -33,6 +33,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
@@ -146,6 +148,43 @@ TEST_F(DialogKeysTest, EnterPressesNoButtonThatTheWindowDoesNotName)
     }
     // Not one seat was drawn.
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Jutges WHERE NumJut IS NOT NULL")).toInt(), 0);
+}
+
+// Alt and a letter that no control of the window shows is no typing: it leaves the box being
+// typed in as it was (a name did not get the letter of a label that has no access key), while
+// the access keys the window shows still reach their controls.
+TEST_F(DialogKeysTest, AltAndALetterThatNoControlShowsTypesNothing)
+{
+    QDialog window;
+    auto* name = new QLineEdit(QStringLiteral("Nom"), &window);
+    auto* number = new QSpinBox(&window);
+    auto* size = new QComboBox(&window);
+    size->setEditable(true);
+    size->setEditText(QStringLiteral("10"));
+    auto* ok = new QPushButton(QStringLiteral("&Ok"), &window);
+    auto* layout = new QVBoxLayout(&window);
+    for (QWidget* w : std::initializer_list<QWidget*>{name, number, size, ok})
+        layout->addWidget(w);
+    int pressed = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&pressed] { ++pressed; });
+    showActive(&window);
+    struct Case {
+        QWidget* box;
+        std::function<QString()> text;
+    };
+    for (const Case& c : {Case{name, [name] { return name->text(); }},
+                          Case{number, [number] { return number->text(); }},
+                          Case{size, [size] { return size->currentText(); }}}) {
+        c.box->setFocus();
+        QWidget* typing = QApplication::focusWidget();
+        const QString before = c.text();
+        QTest::keyClick(typing, Qt::Key_C, Qt::AltModifier);
+        QTest::keyClick(typing, Qt::Key_5, Qt::AltModifier);
+        EXPECT_EQ(c.text(), before) << c.box->metaObject()->className();
+        QTest::keyClick(typing, Qt::Key_O, Qt::AltModifier);
+        QTest::qWait(300); // the access key's button is pressed after its animation
+    }
+    EXPECT_EQ(pressed, 3);
 }
 
 // Where a window names its default button, Enter in a field presses it; Enter on a focused
