@@ -763,6 +763,19 @@ TEST_F(PassageWindowsTest, TheDrawOfTheJudgesCountsJudgesNotTheWizardsEmptySeats
     panel.close();
 }
 
+namespace {
+
+// The schedule grid's column of a field (-1 when it has none).
+int fieldColumn(const QAbstractItemModel* m, const QString& field)
+{
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal, FieldRole).toString() == field)
+            return c;
+    return -1;
+}
+
+} // namespace
+
 // "9:00" typed in the warm-up cell, the edit ended by Enter, Tab or a click on another cell,
 // with the program's own message boxes: the refusal is one box, closed with Return, and the
 // cell is open again on what was typed, its text selected; nothing is stored.
@@ -780,14 +793,8 @@ TEST_F(PassageWindowsTest, AScheduleRefusalIsOneRealMessageBoxAndTheCellStaysOpe
         auto* grid = window.findChild<QTableView*>("SgAuto");
         ASSERT_TRUE(grid);
         QAbstractItemModel* m = grid->model();
-        int he = -1, awards = -1;
-        for (int c = 0; c < m->columnCount(); ++c) {
-            const QString field = m->headerData(c, Qt::Horizontal, FieldRole).toString();
-            if (field == QLatin1String("HE"))
-                he = c;
-            else if (field == QLatin1String("Premis"))
-                awards = c;
-        }
+        const int he = fieldColumn(m, QStringLiteral("HE"));
+        const int awards = fieldColumn(m, QStringLiteral("Premis"));
         ASSERT_GE(he, 0);
         const QModelIndex cell = m->index(0, he);
         const QString before = db->scalar(QStringLiteral("SELECT HE FROM Horari WHERE Subdivisio = 1")).toString();
@@ -834,10 +841,7 @@ TEST_F(PassageWindowsTest, TheScheduleTakesTheCellBeingTypedInWhenItCloses)
         auto* grid = window.findChild<QTableView*>("SgAuto");
         ASSERT_TRUE(grid);
         QAbstractItemModel* m = grid->model();
-        int he = -1;
-        for (int col = 0; col < m->columnCount(); ++col)
-            if (m->headerData(col, Qt::Horizontal, FieldRole).toString() == QLatin1String("HE"))
-                he = col;
+        const int he = fieldColumn(m, QStringLiteral("HE"));
         ASSERT_GE(he, 0);
         const QString before = db->scalar(QStringLiteral("SELECT HE FROM Horari WHERE Subdivisio = 1")).toString();
         grid->setFocus();
@@ -880,12 +884,7 @@ TEST_F(PassageWindowsTest, TheScheduleShowsItsUnitsAndRefusesWhatIsNoNumberOfMin
     auto* grid = window.findChild<QTableView*>("SgAuto");
     ASSERT_TRUE(grid);
     QAbstractItemModel* m = grid->model();
-    auto columnOf = [&](const QString& field) {
-        for (int c = 0; c < m->columnCount(); ++c)
-            if (m->headerData(c, Qt::Horizontal, FieldRole).toString() == field)
-                return c;
-        return -1;
-    };
+    auto columnOf = [m](const QString& field) { return fieldColumn(m, field); };
     struct Case {
         const char* field;
         const char* typed;
