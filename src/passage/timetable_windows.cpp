@@ -2,6 +2,7 @@
 
 #include "app/cell_refusal.h"
 #include "app/toolbar_pictures.h"
+#include "app/typing.h"
 
 #include "app/window_place.h"
 #include "common/database.h"
@@ -303,6 +304,13 @@ Horari::Horari(Database& db, QWidget* parent) : QDialog(parent), db_(db)
     layout->addLayout(hint);
     resize(width + twipsToPixels(600), twipsToPixels(4000));
     placeDialog(this);
+}
+
+void Horari::done(int result)
+{
+    if (!endTyping(this))
+        return;
+    QDialog::done(result);
 }
 
 void Horari::showEvent(QShowEvent* event)

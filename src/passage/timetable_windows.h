@@ -27,6 +27,10 @@ public:
     bool NoSubDivisio = false;
     RowTableModel* model() const { return model_; }
 
+    // Closing (its button, its close box, Escape) first stores the cell being typed, as Enter
+    // would; a value the cell refuses is told and the window stays open on it.
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -84,6 +84,24 @@ int judgeRow(const QAbstractItemModel& model, const QString& name)
     return -1;
 }
 
+// The schedule shown and active, as an organiser meets it: its grid.
+QTableView* shownSchedule(Horari& window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    return window.findChild<QTableView*>("SgAuto");
+}
+
+// The column of the schedule's grid that holds field; -1 when none does.
+int scheduleColumn(const QAbstractItemModel& model, const QString& field)
+{
+    for (int c = 0; c < model.columnCount(); ++c)
+        if (model.headerData(c, Qt::Horizontal, FieldRole).toString() == field)
+            return c;
+    return -1;
+}
+
 } // namespace
 
 TEST_F(PassageWindowsTest, TheEditorIsDrivenFromTheNumberBoxAndTheGrid)
@@ -713,20 +731,10 @@ TEST_F(PassageWindowsTest, AScheduleRefusalIsOneRealMessageBoxAndTheCellStaysOpe
         test::ReturnClosedBoxes boxes;
         PrompterScope scope(boxes);
         Horari window(*db);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QApplication::processEvents();
-        auto* grid = window.findChild<QTableView*>("SgAuto");
+        auto* grid = shownSchedule(window);
         ASSERT_TRUE(grid);
         QAbstractItemModel* m = grid->model();
-        int he = -1, awards = -1;
-        for (int c = 0; c < m->columnCount(); ++c) {
-            const QString field = m->headerData(c, Qt::Horizontal, FieldRole).toString();
-            if (field == QLatin1String("HE"))
-                he = c;
-            else if (field == QLatin1String("Premis"))
-                awards = c;
-        }
+        const int he = scheduleColumn(*m, QStringLiteral("HE")), awards = scheduleColumn(*m, QStringLiteral("Premis"));
         ASSERT_GE(he, 0);
         const QModelIndex cell = m->index(0, he);
         const QString before = db->scalar(QStringLiteral("SELECT HE FROM Horari WHERE Subdivisio = 1")).toString();
@@ -818,6 +826,61 @@ TEST_F(PassageWindowsTest, TheScheduleShowsItsUnitsAndRefusesWhatIsNoNumberOfMin
         EXPECT_EQ(ScheduleDelegate::shownText(cell), QString::fromUtf8(c.shown).replace("min.", min));
     }
     window.close();
+}
+
+// A value being typed in a cell of the schedule when the window is closed by its close box (which
+// takes no focus from the cell) is stored as Enter would store it; what the cell refuses is told,
+// and the window stays open on the cell.
+TEST_F(PassageWindowsTest, ClosingTheScheduleStoresTheCellBeingTyped)
+{
+    db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* stored; // nullptr: refused, the window stays open
+    };
+    const Case cases[] = {
+        {"HC", "17:30", "17:30"},
+        {"HC", "930", "9:00"},
+        {"HE", "15", "15"},
+        {"HE", "9:00", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        prompter.clear();
+        Horari window(*db);
+        auto* grid = shownSchedule(window);
+        ASSERT_TRUE(grid);
+        QAbstractItemModel* m = grid->model();
+        const int column = scheduleColumn(*m, QString::fromLatin1(c.field));
+        ASSERT_GE(column, 0);
+        const QString sql = QStringLiteral("SELECT %1 FROM Horari WHERE Subdivisio = 1").arg(c.field);
+        const QString before = db->scalar(sql).toString();
+        grid->setFocus();
+        grid->setCurrentIndex(m->index(0, column));
+        for (const char k : std::string(c.typed))
+            QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
+        window.close();
+        QTest::qWait(20);
+        if (c.stored) {
+            EXPECT_FALSE(window.isVisible());
+            EXPECT_EQ(db->scalar(sql).toString(), QString::fromLatin1(c.stored));
+            continue;
+        }
+        EXPECT_TRUE(window.isVisible()) << "the refused value keeps the window open";
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].text, Texts::get(ptx::NotMinutes).arg(QString::fromLatin1(c.typed)));
+        EXPECT_EQ(db->scalar(sql).toString(), before);
+        auto* box = qobject_cast<QComboBox*>(grid->indexWidget(m->index(0, column)));
+        ASSERT_TRUE(box) << "the cell is open on what was typed";
+        EXPECT_EQ(box->currentText(), QString::fromLatin1(c.typed));
+        QTest::keyClick(box, Qt::Key_Escape);
+        QApplication::processEvents();
+        window.close();
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(db->scalar(sql).toString(), before);
+    }
 }
 
 // A judge's name being typed in a new row when the panel is closed (its close box takes no
