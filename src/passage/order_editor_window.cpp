@@ -1,6 +1,7 @@
 #include "passage/order_editor_window.h"
 
 #include "app/dialog_keys.h"
+#include "app/limited_box.h"
 #include "app/toolbar_pictures.h"
 #include "app/typed_ahead.h"
 #include "app/window_place.h"
@@ -288,6 +289,12 @@ void Form21::build(const QString& caption)
                 TxNum->setText(r.isGymnast() ? r.num : QString());
             });
     TxNum->installEventFilter(this);
+    // What reaches the number box other than by its keys (a paste, a drop) is judged as typed:
+    // a gymnast's number, digits only.
+    LimitedBox::install(TxNum, [](QChar key, const QString&) {
+        return key == QLatin1Char('\b') || (key >= QLatin1Char('0') && key <= QLatin1Char('9')) ? KeyVerdict::take(key)
+                                                                                             : KeyVerdict::beep();
+    });
     GdRot->installEventFilter(this);
     CbSub->installEventFilter(this);
     refresh();

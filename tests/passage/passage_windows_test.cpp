@@ -1,5 +1,6 @@
 // The windows of the order of passage where the window itself is the behaviour: keys of the
 // editor, the gymnast dialog's OK, the judges panel's closing.
+#include "box_routes.h"
 #include "message_boxes.h"
 #include "common/database.h"
 #include "common/databases.h"
@@ -136,6 +137,37 @@ TEST_F(PassageWindowsTest, TheEditorIsDrivenFromTheNumberBoxAndTheGrid)
     window.close();
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Rot").toInt(), 1);
     EXPECT_EQ(window.organizerActivation(), OrganizerActivation::Resynchronise);
+}
+
+// The editor's number box takes a gymnast's number by any way in: what is pasted or dropped into
+// it is judged as typed, digits only and at most four of them; a refused text changes nothing.
+TEST_F(PassageWindowsTest, TheEditorsNumberBoxTakesOnlyANumberPastedOrDropped)
+{
+    Form21 window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto* number = window.findChild<QLineEdit*>("TxNum");
+    ASSERT_TRUE(number);
+    struct Case {
+        const char* text;
+        const char* kept;
+    };
+    const Case cases[] = {{"12", "12"}, {" 13\n", "13"}, {"1a", ""}, {"q", ""}, {"12345", ""}};
+    for (const bool drop : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(drop ? "drop " : "paste ") + c.text);
+            number->clear();
+            number->setFocus();
+            if (drop) {
+                test::dropOn(number, QString::fromLatin1(c.text));
+            } else {
+                test::clip(QString::fromLatin1(c.text));
+                test::pasteInto(number);
+            }
+            EXPECT_EQ(number->text(), QString::fromLatin1(c.kept));
+            EXPECT_TRUE(window.editor().rows().empty()) << "a pasted letter is no command";
+        }
+    window.hide();
 }
 
 TEST_F(PassageWindowsTest, EveryToolbarButtonHasItsPictureAndTip)
