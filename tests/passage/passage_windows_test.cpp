@@ -311,6 +311,46 @@ TEST_F(PassageWindowsTest, EscapeClosesTheJudgesPanelThroughItsClosingSteps)
     EXPECT_EQ(prompter.asked()[0].text, Texts::get(ptx::ExpertsMissing) + " PARAL-LELES, BARRA, TERRA.");
 }
 
+// A key refused in the judges grid with a message (the role or apparatus of a judge who has
+// scored, cleared or retyped): the real message box, closed with Return, gives the panel back its
+// keys, and the next key typed in the same cell acts on the panel as everywhere (Escape closes
+// it); the judge keeps her role and apparatus.
+TEST_F(PassageWindowsTest, AfterARefusalInTheJudgesGridThePanelKeepsItsKeys)
+{
+    db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('a', 1, 'Salt', 'D-1'), "
+             "('b', 2, 'Paral-leles', 'D-1'), ('c', 3, 'Barra', 'D-1'), ('d', 4, 'Terra', 'D-1')");
+    db->exec("UPDATE gim SET Salt1 = '09.000', Total = ' 09.000' WHERE Dorsal = 11");
+    db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num, EXPEXE, Control) VALUES (1, '1', 1, 1, 11, '04.000', 1)");
+    struct Case {
+        int column; // 2 apparatus, 3 role
+        Qt::Key key;
+    };
+    for (const Case c : {Case{3, Qt::Key_Delete}, Case{3, Qt::Key_E}, Case{2, Qt::Key_P}}) {
+        SCOPED_TRACE(testing::Message() << c.column << " " << c.key);
+        test::ReturnClosedBoxes boxes;
+        PrompterScope scope(boxes);
+        Form14 panel;
+        panel.QWidget::show();
+        panel.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+        auto* grid = panel.findChild<QTableView*>("SgJut");
+        ASSERT_TRUE(grid);
+        const int row = judgeRow(*grid->model(), QStringLiteral("a"));
+        ASSERT_GE(row, 0);
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(row, c.column));
+        QTest::keyClick(grid, c.key);
+        QTest::qWait(100);
+        ASSERT_EQ(boxes.told, QStringList{Texts::get(ptx::JudgeHasScored)});
+        EXPECT_EQ(QApplication::activeWindow(), &panel);
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &panel, Qt::Key_Escape);
+        QTest::qWait(50);
+        EXPECT_FALSE(panel.isVisible()) << "Escape reached the panel";
+        EXPECT_EQ(db->scalar("SELECT NumJut || Aparell FROM Jutges WHERE Nom = 'a'").toString(), QStringLiteral("D-1Salt"));
+    }
+}
+
 TEST_F(PassageWindowsTest, TheJudgesGridTakesApparatusAndFunctionByTheirLetters)
 {
     db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('Lluch, Anna', 2, 'Paral-leles', 'E-1')");
