@@ -85,6 +85,17 @@ int judgeRow(const QAbstractItemModel& model, const QString& name)
     return -1;
 }
 
+// The judges panel shown and active, as an organiser meets it: its grid (null when it did not
+// become active).
+QTableView* shownJudgesPanel(Form14& panel)
+{
+    panel.QWidget::show();
+    panel.activateWindow();
+    if (!QTest::qWaitForWindowActive(&panel))
+        return nullptr;
+    return panel.findChild<QTableView*>("SgJut");
+}
+
 // The schedule shown and active, as an organiser meets it: its grid.
 QTableView* shownSchedule(Horari& window)
 {
@@ -330,10 +341,7 @@ TEST_F(PassageWindowsTest, AfterARefusalInTheJudgesGridThePanelKeepsItsKeys)
         test::ReturnClosedBoxes boxes;
         PrompterScope scope(boxes);
         Form14 panel;
-        panel.QWidget::show();
-        panel.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
-        auto* grid = panel.findChild<QTableView*>("SgJut");
+        auto* grid = shownJudgesPanel(panel);
         ASSERT_TRUE(grid);
         const int row = judgeRow(*grid->model(), QStringLiteral("a"));
         ASSERT_GE(row, 0);
@@ -961,10 +969,7 @@ TEST_F(PassageWindowsTest, ClosingTheJudgesPanelStoresTheNameBeingTyped)
 {
     db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('a', 1, 'Salt', 'D-1')");
     Form14 panel;
-    panel.QWidget::show();
-    panel.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
-    auto* grid = panel.findChild<QTableView*>("SgJut");
+    auto* grid = shownJudgesPanel(panel);
     ASSERT_TRUE(grid);
     panel.StJutges_ButtonClick(1); // a new judge
     const int row = grid->model()->rowCount() - 1;
