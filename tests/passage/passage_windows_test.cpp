@@ -181,6 +181,32 @@ TEST_F(PassageWindowsTest, TheEditorsNumberBoxTakesOnlyANumberPastedOrDropped)
     window.hide();
 }
 
+// A number the editor refuses by a message (the search of a gymnast who is in no list): the real
+// message box, closed with Return, leaves the editor active with the keys in its number box, so
+// that the next number typed goes there.
+TEST_F(PassageWindowsTest, AfterAMessageTheEditorsNumberBoxHasTheKeys)
+{
+    db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num, Nom) VALUES (1, '1', 1, 1, 11, 'G11')");
+    test::ReturnClosedBoxes boxes;
+    PrompterScope scope(boxes);
+    Form21 window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* number = window.findChild<QLineEdit*>("TxNum");
+    ASSERT_TRUE(number);
+    number->setFocus();
+    QTest::keyClicks(number, "99");
+    QTest::keyClick(number, Qt::Key_Plus);
+    QTest::qWait(100);
+    ASSERT_EQ(boxes.told.size(), 1);
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+    ASSERT_EQ(QApplication::focusWidget(), number);
+    QTest::keyClicks(QApplication::focusWidget(), "11");
+    EXPECT_EQ(number->text(), QStringLiteral("11"));
+    window.hide();
+}
+
 TEST_F(PassageWindowsTest, EveryToolbarButtonHasItsPictureAndTip)
 {
     Form21 editor;
