@@ -1140,6 +1140,7 @@ TEST_F(PassageWindowsTest, TheGymnastDialogRefusesANameInUseAsItsBoxIsLeft)
             EXPECT_EQ(boxes.told[0], Texts::get(ptx::TheGymnast) + " " + QString::fromUtf8(c.typed) + " " + Texts::get(ptx::AlreadyIn));
             EXPECT_EQ(name->text(), "G11");
             EXPECT_EQ(dialog.focusWidget(), name); // the window's focus, once the box is closed
+            EXPECT_EQ(QApplication::activeWindow(), &dialog) << "the keys typed next reach the box";
             EXPECT_EQ(name->selectedText(), "G11");
             EXPECT_TRUE(dialog.isVisible());
             EXPECT_FALSE(dialog.changed());
