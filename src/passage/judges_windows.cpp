@@ -657,7 +657,7 @@ Form24::Form24(Database& db, QWidget* parent) : QDialog(parent), db_(db)
         if (draw())
             accept();
         else
-            BtSortir->setFocus();
+            takeBackFocus(BtSortir);
     });
     connect(BtSortir, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint());

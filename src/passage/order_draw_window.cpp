@@ -496,7 +496,7 @@ bool Form28::confirm()
         return true;
     if (Prompter::current().yesNo(t(ptx::DrawControlTitle), leftOutQuestion(field_, LsImLlistat->count()), Answer::Yes)
         == Answer::Yes) {
-        LsImLlistat->setFocus();
+        takeBackFocus(LsImLlistat);
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 // The windows of the order of passage where the window itself is the behaviour: keys of the
 // editor, the gymnast dialog's OK, the judges panel's closing.
+#include "app/message_box_prompter.h"
 #include "box_routes.h"
 #include "message_boxes.h"
 #include "common/database.h"
@@ -33,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -573,6 +575,34 @@ TEST_F(PassageWindowsTest, BackFromAnEmptyPredefinedOrderTheDrawPlansAgainAndDra
     EXPECT_FALSE(window.isVisible()) << "the first press draws";
 }
 
+// Confirming the predefined order with values left out asks, in a real message box, whether to
+// include them; Yes (Return, the default) keeps the window open and active, with the keys in the
+// list of the values left, where the next arrow key moves.
+TEST_F(PassageWindowsTest, BackFromTheQuestionThePredefinedOrderHasTheKeys)
+{
+    MessageBoxPrompter boxes;
+    PrompterScope scope(boxes);
+    Form28 window(*db, "club", "Seleccionar Ordre");
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* listed = window.findChild<QListWidget*>("LsImLlistat");
+    ASSERT_TRUE(listed && listed->count() > 0);
+    bool asked = false;
+    QTimer::singleShot(50, [&asked] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = true;
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    EXPECT_FALSE(window.confirm());
+    QTest::qWait(50);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+    EXPECT_EQ(QApplication::focusWidget(), listed);
+    window.hide();
+}
+
 TEST_F(PassageWindowsTest, ThePredefinedOrderAsksAboutTheValuesLeftOut)
 {
     EXPECT_EQ(Form28::leftOutQuestion("grup", 3), "T'has deixat de seleccionar 3 grups. Els vols incloure al llistat ?");
@@ -790,6 +820,32 @@ TEST_F(PassageWindowsTest, TheTimingHeadingsShowEveryWordWhole)
 // The wizard's jury stands in its seats as "Jutgessa n" until judges are drawn into them: the
 // draw's totals count the judges of the competition, not those empty seats. Ctrl+R in the
 // judges grid opens the draw.
+// A draw of the judges refused with its message (every judge is designated already): the real
+// message box closed with Return leaves the dialog open and active with the keys on Cancel, so that
+// the Space typed next cancels it.
+TEST_F(PassageWindowsTest, ARefusedDrawOfTheJudgesLeavesTheKeysOnCancel)
+{
+    db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('a', 1, 'Salt', 'D-1')");
+    test::ReturnClosedBoxes boxes;
+    PrompterScope scope(boxes);
+    Form24 draw(*db);
+    draw.show();
+    draw.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&draw));
+    auto* go = draw.findChild<QPushButton*>("BtSorteig");
+    auto* cancel = draw.findChild<QPushButton*>("BtSortir");
+    ASSERT_TRUE(go && cancel);
+    go->click();
+    QTest::qWait(100);
+    ASSERT_EQ(boxes.told, QStringList{Texts::get(ptx::AllJudgesDesignated)});
+    EXPECT_TRUE(draw.isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), &draw);
+    ASSERT_EQ(QApplication::focusWidget(), cancel);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_FALSE(draw.isVisible());
+    EXPECT_EQ(draw.result(), QDialog::Rejected);
+}
+
 TEST_F(PassageWindowsTest, TheDrawOfTheJudgesCountsJudgesNotTheWizardsEmptySeats)
 {
     int n = 0;
