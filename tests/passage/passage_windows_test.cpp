@@ -603,6 +603,41 @@ TEST_F(PassageWindowsTest, BackFromTheQuestionThePredefinedOrderHasTheKeys)
     window.hide();
 }
 
+// The draw of the order asked over gymnasts with results and not confirmed (No, the default, by
+// Return in the real message box): nothing is drawn and the dialog is the active window again, so
+// that Escape typed next closes it.
+TEST_F(PassageWindowsTest, ADrawNotConfirmedLeavesTheDialogActive)
+{
+    db->exec("UPDATE gim SET Salt1 = '09.000', Total = ' 09.000' WHERE Dorsal = 11");
+    MessageBoxPrompter boxes;
+    PrompterScope scope(boxes);
+    // Every real box (the dialog's warning as it opens, the question) is closed by Return.
+    QStringList asked;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&asked] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
+            asked << box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    closer.start(20);
+    Form21 editor;
+    Form25 draw(editor.editor(), *db, &editor);
+    draw.show();
+    draw.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&draw));
+    QTest::qWait(100);
+    asked.clear();
+    draw.draw();
+    QTest::qWait(50);
+    closer.stop();
+    EXPECT_EQ(asked, QStringList{Texts::get(ptx::ResultsWillGo)});
+    EXPECT_TRUE(editor.editor().rows().empty());
+    EXPECT_EQ(QApplication::activeWindow(), &draw);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &draw, Qt::Key_Escape);
+    EXPECT_FALSE(draw.isVisible());
+}
+
 TEST_F(PassageWindowsTest, ThePredefinedOrderAsksAboutTheValuesLeftOut)
 {
     EXPECT_EQ(Form28::leftOutQuestion("grup", 3), "T'has deixat de seleccionar 3 grups. Els vols incloure al llistat ?");
