@@ -1,5 +1,6 @@
 #include "organizer/list_dialogs.h"
 #include "app/dialog_keys.h"
+#include "app/focus_return.h"
 #include "app/limited_box.h"
 #include "app/typed_ahead.h"
 
@@ -239,7 +240,7 @@ bool Form9::BtAcord_Click()
         const QString typed = TxResultat->text();
         if (typed.trimmed().isEmpty() || (c.listColumn != ColBirth && valOf(typed) == 0.0)) {
             Prompter::current().error(Texts::get(ControlOfSelection), Texts::get(NoValueToSelect));
-            TxResultat->setFocus();
+            takeBackFocus(TxResultat);
             return false;
         }
     }

@@ -1,5 +1,6 @@
 #include "passage/gymnast_dialog.h"
 
+#include "app/focus_return.h"
 #include "app/typed_ahead.h"
 #include "app/typing.h"
 #include "app/window_place.h"
@@ -354,7 +355,7 @@ void Dades::licenceLeft()
                     {licence, number_.isEmpty() ? QVariant(-1) : QVariant(number_)}).toInt() > 0) {
         Prompter::current().error(t(ptx::CodesControlTitle), t(ptx::LicenceInUse));
         TxLicence->setText(acceptedLicence_);
-        TxLicence->setFocus();
+        takeBackFocus(TxLicence);
         return;
     }
     try {
@@ -383,7 +384,7 @@ void Dades::nameLeft()
     ++nameRefusals_;
     Prompter::current().error(t(ptx::NameControlTitle), *refusal);
     TxName->setText(acceptedName_);
-    TxName->setFocus();
+    takeBackFocus(TxName);
     TxName->selectAll();
 }
 
@@ -523,7 +524,7 @@ void Dades::accept()
     if (!ScDataNeix->isValid()) {
         Prompter::current().warning(withoutAccessKey(t(ptx::BirthDate)), t(ptx::BirthDateNotADate));
         TbOpcions->setCurrentIndex(0);
-        ScDataNeix->setFocus();
+        takeBackFocus(ScDataNeix);
         return;
     }
     if (!db_)
@@ -547,14 +548,14 @@ void Dades::accept()
             Prompter::current().warning(t(ptx::WorkingOrder), t(ptx::SelectWord) + QLatin1Char(' ') + t(ptx::Subdivision).toUpper()
                                                                   + QLatin1Char('.'));
             TbOpcions->setCurrentIndex(1);
-            CbSub->setFocus();
+            takeBackFocus(CbSub);
             return;
         }
         if (subdivisionChosen() != 0 && listChosen() == 0) {
             Prompter::current().warning(t(ptx::WorkingOrder), t(ptx::SelectWord) + QLatin1Char(' ')
                                                                   + t(ptx::ApparatusWord).toUpper() + QLatin1Char('.'));
             TbOpcions->setCurrentIndex(1);
-            CbApa->setFocus();
+            takeBackFocus(CbApa);
             return;
         }
         if (listChosen() != 0 && place(number_) && !entryPanelShown_)

@@ -3,6 +3,8 @@
 #include "app/toolbar_pictures.h"
 
 #include "app/census.h"
+#include "app/focus_return.h"
+#include "app/typed_ahead.h"
 #include "app/typing.h"
 #include "app/window_place.h"
 #include "common/database.h"
@@ -335,8 +337,17 @@ qint64 Form14::postedKey(int row)
 
 void Form14::show(const JudgeOutcome& outcome)
 {
-    if (!outcome.message.isEmpty())
-        Prompter::current().error(t(outcome.deletionTitle ? ptx::DeleteTitle : ptx::JudgesControlTitle), outcome.message);
+    if (outcome.message.isEmpty())
+        return;
+    // Told once the key, click or choice that led to it is handled (a box shown inside the grid's
+    // key handling leaves no window active when it closes, and the keys typed next go nowhere);
+    // then the grid has the keys again.
+    const QString title = t(outcome.deletionTitle ? ptx::DeleteTitle : ptx::JudgesControlTitle);
+    beforeNextInput(this, [this, title, message = outcome.message] {
+        Prompter::current().error(title, message);
+        if (SgJut)
+            takeBackFocus(SgJut);
+    }, "Form14 message");
 }
 
 void Form14::chooseType(int row, JudgeType type)
@@ -524,7 +535,9 @@ bool Form14::eventFilter(QObject* watched, QEvent* event)
         const qsizetype a = text.isEmpty() ? -1 : apparatusKeys().indexOf(text.at(0));
         if (a >= 0)
             chooseApparatus(i.row(), static_cast<int>(a) + 1);
-        return key->key() != Qt::Key_Up && key->key() != Qt::Key_Down && key->key() != Qt::Key_Tab;
+        // A letter picks, nothing is typed into the cell; the other keys (the arrows, Tab,
+        // Escape, Enter) keep their effect.
+        return isTypingKey(key);
     }
     case ColSeat: {
         if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) {
@@ -546,7 +559,7 @@ bool Form14::eventFilter(QObject* watched, QEvent* event)
             chooseType(i.row(), JudgeType::Timer);
         else if (text == QLatin1String("l") && (a == 1 || a == 4))
             chooseType(i.row(), JudgeType::Line);
-        return key->key() != Qt::Key_Up && key->key() != Qt::Key_Down && key->key() != Qt::Key_Tab;
+        return isTypingKey(key);
     }
     default:
         return false;
@@ -644,7 +657,7 @@ Form24::Form24(Database& db, QWidget* parent) : QDialog(parent), db_(db)
         if (draw())
             accept();
         else
-            BtSortir->setFocus();
+            takeBackFocus(BtSortir);
     });
     connect(BtSortir, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint());

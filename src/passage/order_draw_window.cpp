@@ -324,11 +324,16 @@ bool Form25::plan(bool quiet)
 
 void Form25::draw()
 {
-    if (!plan())
+    // Refused (told by the plan) or not confirmed: the dialog stays, the active window again.
+    if (!plan()) {
+        takeBackActivation(this);
         return;
+    }
     if (anyResults(db_)) {
-        if (Prompter::current().warningYesNo(t(ptx::DrawControlTitle), t(ptx::ResultsWillGo), Answer::No) != Answer::Yes)
+        if (Prompter::current().warningYesNo(t(ptx::DrawControlTitle), t(ptx::ResultsWillGo), Answer::No) != Answer::Yes) {
+            takeBackActivation(this);
             return;
+        }
         editor_.clearResultsOnSave = true;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -364,6 +369,7 @@ void Form25::reactivate()
         const QString warning = AvisAgrupaments;
         AvisAgrupaments.clear();
         Prompter::current().warning(t(ptx::DrawControlTitle), warning);
+        takeBackActivation(this);
     }
     // A predefined order left without values falls back to the random order: the plan then
     // describes that order, so that the text shown and the next draw agree with the options.
@@ -496,7 +502,7 @@ bool Form28::confirm()
         return true;
     if (Prompter::current().yesNo(t(ptx::DrawControlTitle), leftOutQuestion(field_, LsImLlistat->count()), Answer::Yes)
         == Answer::Yes) {
-        LsImLlistat->setFocus();
+        takeBackFocus(LsImLlistat);
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "passage/order_editor_window.h"
 
 #include "app/dialog_keys.h"
+#include "app/focus_return.h"
 #include "app/limited_box.h"
 #include "app/toolbar_pictures.h"
 #include "app/typed_ahead.h"
@@ -289,11 +290,11 @@ void Form21::build(const QString& caption)
                 TxNum->setText(r.isGymnast() ? r.num : QString());
             });
     TxNum->installEventFilter(this);
-    // A paste, a drop or the box's menu put in only what the keys would: digits.
+    // What reaches the number box other than by its keys (a paste, a drop) is judged as typed:
+    // a gymnast's number, digits only.
     LimitedBox::install(TxNum, [](QChar key, const QString&) {
-        if (key == QLatin1Char('\b') || (key >= QLatin1Char('0') && key <= QLatin1Char('9')))
-            return KeyVerdict::take(key);
-        return KeyVerdict::silent();
+        return key == QLatin1Char('\b') || (key >= QLatin1Char('0') && key <= QLatin1Char('9')) ? KeyVerdict::take(key)
+                                                                                             : KeyVerdict::beep();
     });
     GdRot->installEventFilter(this);
     CbSub->installEventFilter(this);
@@ -361,7 +362,9 @@ void Form21::BtNum_ButtonClick(int button)
     editor_.TxNum = TxNum->text();
     editor_.BtNum_ButtonClick(button);
     refresh();
-    TxNum->setFocus();
+    // A command may have told or asked something: the editor is the active window again, with the
+    // keys in its number box.
+    takeBackFocus(TxNum);
     TxNum->selectAll();
 }
 
@@ -414,7 +417,7 @@ void Form21::StFormat_ButtonClick(int button)
         return;
     }
     refresh();
-    TxNum->setFocus();
+    takeBackFocus(TxNum);
 }
 
 void Form21::showEvent(QShowEvent* event)

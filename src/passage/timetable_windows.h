@@ -27,8 +27,8 @@ public:
     bool NoSubDivisio = false;
     RowTableModel* model() const { return model_; }
 
-    // The cell being typed in counts before the window closes, however it closes (its button,
-    // the button's access key, the close box): a value the cell refuses keeps the window open.
+    // Closing (its button, its close box, Escape) first stores the cell being typed, as Enter
+    // would; a value the cell refuses is told and the window stays open on it.
     void done(int result) override;
 
 protected:

@@ -9,6 +9,7 @@
 #include "organizer/organizer_window.h"
 #include "organizer/passage_filters.h"
 #include "box_routes.h"
+#include "message_boxes.h"
 #include "organizer_fixture.h"
 
 #include <QApplication>
@@ -190,6 +191,29 @@ TEST_F(GymnastListTest, TypedCriterionValues)
     EXPECT_FALSE(criterionValueFits(QStringLiteral("03/04/2012"), QStringLiteral("Barra")));
     EXPECT_FALSE(criterionValueFits(QStringLiteral("Aleví"), QStringLiteral("Barra")));
     EXPECT_TRUE(criterionValueFits(QStringLiteral("12.500"), QStringLiteral("Barra")));
+}
+
+// The criterion dialog refusing a value of 0 in the real message box, closed with Return: the
+// dialog is the active window again with the keys in its value box, where the value typed next goes.
+TEST_F(GymnastListTest, BackFromARefusedValueTheCriterionDialogHasTheKeys)
+{
+    fourGymnasts();
+    ReturnClosedBoxes boxes;
+    PrompterScope scope(boxes);
+    Form9 dialog(*db, QStringLiteral("&Selecció segons critèri"), nullptr);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.CbCamp->setCurrentIndex(4); // bars
+    dialog.TxResultat->setText(QStringLiteral("0"));
+    EXPECT_FALSE(dialog.BtAcord_Click());
+    QTest::qWait(50);
+    ASSERT_EQ(boxes.told, QStringList{Texts::get(399)});
+    EXPECT_EQ(QApplication::activeWindow(), &dialog);
+    ASSERT_EQ(QApplication::focusWidget(), dialog.TxResultat);
+    QTest::keyClicks(QApplication::focusWidget(), "12");
+    EXPECT_EQ(dialog.TxResultat->text(), QStringLiteral("12"));
+    dialog.BtAnular_Click();
 }
 
 TEST_F(GymnastListTest, CriterionDialogRefusesAnEmptyValueAndCancelRestores)

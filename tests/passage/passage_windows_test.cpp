@@ -1,5 +1,6 @@
 // The windows of the order of passage where the window itself is the behaviour: keys of the
 // editor, the gymnast dialog's OK, the judges panel's closing.
+#include "app/message_box_prompter.h"
 #include "box_routes.h"
 #include "message_boxes.h"
 #include "common/database.h"
@@ -34,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -86,6 +88,35 @@ int judgeRow(const QAbstractItemModel& model, const QString& name)
     return -1;
 }
 
+// The judges panel shown and active, as an organiser meets it: its grid (null when it did not
+// become active).
+QTableView* shownJudgesPanel(Form14& panel)
+{
+    panel.QWidget::show();
+    panel.activateWindow();
+    if (!QTest::qWaitForWindowActive(&panel))
+        return nullptr;
+    return panel.findChild<QTableView*>("SgJut");
+}
+
+// The schedule shown and active, as an organiser meets it: its grid.
+QTableView* shownSchedule(Horari& window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    return window.findChild<QTableView*>("SgAuto");
+}
+
+// The column of the schedule's grid that holds field; -1 when none does.
+int scheduleColumn(const QAbstractItemModel& model, const QString& field)
+{
+    for (int c = 0; c < model.columnCount(); ++c)
+        if (model.headerData(c, Qt::Horizontal, FieldRole).toString() == field)
+            return c;
+    return -1;
+}
+
 } // namespace
 
 TEST_F(PassageWindowsTest, TheEditorIsDrivenFromTheNumberBoxAndTheGrid)
@@ -122,10 +153,9 @@ TEST_F(PassageWindowsTest, TheEditorIsDrivenFromTheNumberBoxAndTheGrid)
     EXPECT_EQ(window.organizerActivation(), OrganizerActivation::Resynchronise);
 }
 
-// The editor's number box takes only what its keys would put in, whichever way it comes: a
-// pasted or dropped number goes in (the blanks around a copied value left out), a text with
-// anything but digits, or one too long for the box, changes nothing.
-TEST_F(PassageWindowsTest, TheEditorsNumberBoxTakesOnlyDigitsFromAPasteOrADrop)
+// The editor's number box takes a gymnast's number by any way in: what is pasted or dropped into
+// it is judged as typed, digits only and at most four of them; a refused text changes nothing.
+TEST_F(PassageWindowsTest, TheEditorsNumberBoxTakesOnlyANumberPastedOrDropped)
 {
     Form21 window;
     window.show();
@@ -133,29 +163,50 @@ TEST_F(PassageWindowsTest, TheEditorsNumberBoxTakesOnlyDigitsFromAPasteOrADrop)
     auto* number = window.findChild<QLineEdit*>("TxNum");
     ASSERT_TRUE(number);
     struct Case {
-        const char* before;
-        const char* given;
-        bool dropped;
-        const char* after;
+        const char* text;
+        const char* kept;
     };
-    const Case cases[] = {
-        {"", " 12 ", false, "12"}, {"", "1a", false, ""},   {"4", "12345", false, "4"},
-        {"", "q", false, ""},      {"", "13", true, "13"},  {"7", "x", true, "7"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.given) + (c.dropped ? " dropped" : " pasted"));
-        number->setFocus();
-        number->setText(QString::fromLatin1(c.before));
-        if (c.dropped) {
-            test::dropOn(number, QString::fromLatin1(c.given));
-        } else {
-            number->selectAll();
-            test::clip(QString::fromLatin1(c.given));
-            test::pasteInto(number);
+    const Case cases[] = {{"12", "12"}, {" 13\n", "13"}, {"1a", ""}, {"q", ""}, {"12345", ""}};
+    for (const bool drop : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(drop ? "drop " : "paste ") + c.text);
+            number->clear();
+            number->setFocus();
+            if (drop) {
+                test::dropOn(number, QString::fromLatin1(c.text));
+            } else {
+                test::clip(QString::fromLatin1(c.text));
+                test::pasteInto(number);
+            }
+            EXPECT_EQ(number->text(), QString::fromLatin1(c.kept));
+            EXPECT_TRUE(window.editor().rows().empty()) << "a pasted letter is no command";
         }
-        EXPECT_EQ(number->text(), QString::fromLatin1(c.after));
-    }
-    EXPECT_TRUE(window.editor().rows().empty()) << "a pasted letter gives no command";
+    window.hide();
+}
+
+// A number the editor refuses by a message (the search of a gymnast who is in no list): the real
+// message box, closed with Return, leaves the editor active with the keys in its number box, so
+// that the next number typed goes there.
+TEST_F(PassageWindowsTest, AfterAMessageTheEditorsNumberBoxHasTheKeys)
+{
+    db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num, Nom) VALUES (1, '1', 1, 1, 11, 'G11')");
+    test::ReturnClosedBoxes boxes;
+    PrompterScope scope(boxes);
+    Form21 window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* number = window.findChild<QLineEdit*>("TxNum");
+    ASSERT_TRUE(number);
+    number->setFocus();
+    QTest::keyClicks(number, "99");
+    QTest::keyClick(number, Qt::Key_Plus);
+    QTest::qWait(100);
+    ASSERT_EQ(boxes.told.size(), 1);
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+    ASSERT_EQ(QApplication::focusWidget(), number);
+    QTest::keyClicks(QApplication::focusWidget(), "11");
+    EXPECT_EQ(number->text(), QStringLiteral("11"));
     window.hide();
 }
 
@@ -320,6 +371,43 @@ TEST_F(PassageWindowsTest, EscapeClosesTheJudgesPanelThroughItsClosingSteps)
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Jutges WHERE Nom = 'Nova, Anna'").toInt(), 1);
     ASSERT_EQ(prompter.asked().size(), 1);
     EXPECT_EQ(prompter.asked()[0].text, Texts::get(ptx::ExpertsMissing) + " PARAL-LELES, BARRA, TERRA.");
+}
+
+// A key refused in the judges grid with a message (the role or apparatus of a judge who has
+// scored, cleared or retyped): the real message box, closed with Return, gives the panel back its
+// keys, and the next key typed in the same cell acts on the panel as everywhere (Escape closes
+// it); the judge keeps her role and apparatus.
+TEST_F(PassageWindowsTest, AfterARefusalInTheJudgesGridThePanelKeepsItsKeys)
+{
+    db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('a', 1, 'Salt', 'D-1'), "
+             "('b', 2, 'Paral-leles', 'D-1'), ('c', 3, 'Barra', 'D-1'), ('d', 4, 'Terra', 'D-1')");
+    db->exec("UPDATE gim SET Salt1 = '09.000', Total = ' 09.000' WHERE Dorsal = 11");
+    db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num, EXPEXE, Control) VALUES (1, '1', 1, 1, 11, '04.000', 1)");
+    struct Case {
+        int column; // 2 apparatus, 3 role
+        Qt::Key key;
+    };
+    for (const Case c : {Case{3, Qt::Key_Delete}, Case{3, Qt::Key_E}, Case{2, Qt::Key_P}}) {
+        SCOPED_TRACE(testing::Message() << c.column << " " << c.key);
+        test::ReturnClosedBoxes boxes;
+        PrompterScope scope(boxes);
+        Form14 panel;
+        auto* grid = shownJudgesPanel(panel);
+        ASSERT_TRUE(grid);
+        const int row = judgeRow(*grid->model(), QStringLiteral("a"));
+        ASSERT_GE(row, 0);
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(row, c.column));
+        QTest::keyClick(grid, c.key);
+        QTest::qWait(100);
+        ASSERT_EQ(boxes.told, QStringList{Texts::get(ptx::JudgeHasScored)});
+        EXPECT_EQ(QApplication::activeWindow(), &panel);
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &panel, Qt::Key_Escape);
+        QTest::qWait(50);
+        EXPECT_FALSE(panel.isVisible()) << "Escape reached the panel";
+        EXPECT_EQ(db->scalar("SELECT NumJut || Aparell FROM Jutges WHERE Nom = 'a'").toString(), QStringLiteral("D-1Salt"));
+    }
 }
 
 TEST_F(PassageWindowsTest, TheJudgesGridTakesApparatusAndFunctionByTheirLetters)
@@ -508,6 +596,69 @@ TEST_F(PassageWindowsTest, BackFromAnEmptyPredefinedOrderTheDrawPlansAgainAndDra
     QTest::mouseClick(window.BtAcord, Qt::LeftButton);
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_FALSE(window.isVisible()) << "the first press draws";
+}
+
+// Confirming the predefined order with values left out asks, in a real message box, whether to
+// include them; Yes (Return, the default) keeps the window open and active, with the keys in the
+// list of the values left, where the next arrow key moves.
+TEST_F(PassageWindowsTest, BackFromTheQuestionThePredefinedOrderHasTheKeys)
+{
+    MessageBoxPrompter boxes;
+    PrompterScope scope(boxes);
+    Form28 window(*db, "club", "Seleccionar Ordre");
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* listed = window.findChild<QListWidget*>("LsImLlistat");
+    ASSERT_TRUE(listed && listed->count() > 0);
+    bool asked = false;
+    QTimer::singleShot(50, [&asked] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = true;
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    EXPECT_FALSE(window.confirm());
+    QTest::qWait(50);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+    EXPECT_EQ(QApplication::focusWidget(), listed);
+    window.hide();
+}
+
+// The draw of the order asked over gymnasts with results and not confirmed (No, the default, by
+// Return in the real message box): nothing is drawn and the dialog is the active window again, so
+// that Escape typed next closes it.
+TEST_F(PassageWindowsTest, ADrawNotConfirmedLeavesTheDialogActive)
+{
+    db->exec("UPDATE gim SET Salt1 = '09.000', Total = ' 09.000' WHERE Dorsal = 11");
+    MessageBoxPrompter boxes;
+    PrompterScope scope(boxes);
+    // Every real box (the dialog's warning as it opens, the question) is closed by Return.
+    QStringList asked;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&asked] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
+            asked << box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    closer.start(20);
+    Form21 editor;
+    Form25 draw(editor.editor(), *db, &editor);
+    draw.show();
+    draw.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&draw));
+    QTest::qWait(100);
+    asked.clear();
+    draw.draw();
+    QTest::qWait(50);
+    closer.stop();
+    EXPECT_EQ(asked, QStringList{Texts::get(ptx::ResultsWillGo)});
+    EXPECT_TRUE(editor.editor().rows().empty());
+    EXPECT_EQ(QApplication::activeWindow(), &draw);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &draw, Qt::Key_Escape);
+    EXPECT_FALSE(draw.isVisible());
 }
 
 TEST_F(PassageWindowsTest, ThePredefinedOrderAsksAboutTheValuesLeftOut)
@@ -727,6 +878,32 @@ TEST_F(PassageWindowsTest, TheTimingHeadingsShowEveryWordWhole)
 // The wizard's jury stands in its seats as "Jutgessa n" until judges are drawn into them: the
 // draw's totals count the judges of the competition, not those empty seats. Ctrl+R in the
 // judges grid opens the draw.
+// A draw of the judges refused with its message (every judge is designated already): the real
+// message box closed with Return leaves the dialog open and active with the keys on Cancel, so that
+// the Space typed next cancels it.
+TEST_F(PassageWindowsTest, ARefusedDrawOfTheJudgesLeavesTheKeysOnCancel)
+{
+    db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('a', 1, 'Salt', 'D-1')");
+    test::ReturnClosedBoxes boxes;
+    PrompterScope scope(boxes);
+    Form24 draw(*db);
+    draw.show();
+    draw.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&draw));
+    auto* go = draw.findChild<QPushButton*>("BtSorteig");
+    auto* cancel = draw.findChild<QPushButton*>("BtSortir");
+    ASSERT_TRUE(go && cancel);
+    go->click();
+    QTest::qWait(100);
+    ASSERT_EQ(boxes.told, QStringList{Texts::get(ptx::AllJudgesDesignated)});
+    EXPECT_TRUE(draw.isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), &draw);
+    ASSERT_EQ(QApplication::focusWidget(), cancel);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_FALSE(draw.isVisible());
+    EXPECT_EQ(draw.result(), QDialog::Rejected);
+}
+
 TEST_F(PassageWindowsTest, TheDrawOfTheJudgesCountsJudgesNotTheWizardsEmptySeats)
 {
     int n = 0;
@@ -763,19 +940,6 @@ TEST_F(PassageWindowsTest, TheDrawOfTheJudgesCountsJudgesNotTheWizardsEmptySeats
     panel.close();
 }
 
-namespace {
-
-// The schedule grid's column of a field (-1 when it has none).
-int fieldColumn(const QAbstractItemModel* m, const QString& field)
-{
-    for (int c = 0; c < m->columnCount(); ++c)
-        if (m->headerData(c, Qt::Horizontal, FieldRole).toString() == field)
-            return c;
-    return -1;
-}
-
-} // namespace
-
 // "9:00" typed in the warm-up cell, the edit ended by Enter, Tab or a click on another cell,
 // with the program's own message boxes: the refusal is one box, closed with Return, and the
 // cell is open again on what was typed, its text selected; nothing is stored.
@@ -787,14 +951,10 @@ TEST_F(PassageWindowsTest, AScheduleRefusalIsOneRealMessageBoxAndTheCellStaysOpe
         test::ReturnClosedBoxes boxes;
         PrompterScope scope(boxes);
         Horari window(*db);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QApplication::processEvents();
-        auto* grid = window.findChild<QTableView*>("SgAuto");
+        auto* grid = shownSchedule(window);
         ASSERT_TRUE(grid);
         QAbstractItemModel* m = grid->model();
-        const int he = fieldColumn(m, QStringLiteral("HE"));
-        const int awards = fieldColumn(m, QStringLiteral("Premis"));
+        const int he = scheduleColumn(*m, QStringLiteral("HE")), awards = scheduleColumn(*m, QStringLiteral("Premis"));
         ASSERT_GE(he, 0);
         const QModelIndex cell = m->index(0, he);
         const QString before = db->scalar(QStringLiteral("SELECT HE FROM Horari WHERE Subdivisio = 1")).toString();
@@ -841,7 +1001,7 @@ TEST_F(PassageWindowsTest, TheScheduleTakesTheCellBeingTypedInWhenItCloses)
         auto* grid = window.findChild<QTableView*>("SgAuto");
         ASSERT_TRUE(grid);
         QAbstractItemModel* m = grid->model();
-        const int he = fieldColumn(m, QStringLiteral("HE"));
+        const int he = scheduleColumn(*m, QStringLiteral("HE"));
         ASSERT_GE(he, 0);
         const QString before = db->scalar(QStringLiteral("SELECT HE FROM Horari WHERE Subdivisio = 1")).toString();
         grid->setFocus();
@@ -884,7 +1044,7 @@ TEST_F(PassageWindowsTest, TheScheduleShowsItsUnitsAndRefusesWhatIsNoNumberOfMin
     auto* grid = window.findChild<QTableView*>("SgAuto");
     ASSERT_TRUE(grid);
     QAbstractItemModel* m = grid->model();
-    auto columnOf = [m](const QString& field) { return fieldColumn(m, field); };
+    auto columnOf = [m](const QString& field) { return scheduleColumn(*m, field); };
     struct Case {
         const char* field;
         const char* typed;
@@ -935,16 +1095,68 @@ TEST_F(PassageWindowsTest, TheScheduleShowsItsUnitsAndRefusesWhatIsNoNumberOfMin
     window.close();
 }
 
+// A value being typed in a cell of the schedule when the window is closed by its close box (which
+// takes no focus from the cell) is stored as Enter would store it; what the cell refuses is told,
+// and the window stays open on the cell.
+TEST_F(PassageWindowsTest, ClosingTheScheduleStoresTheCellBeingTyped)
+{
+    db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* stored; // nullptr: refused, the window stays open
+    };
+    const Case cases[] = {
+        {"HC", "17:30", "17:30"},
+        {"HC", "930", "9:00"},
+        {"HE", "15", "15"},
+        {"HE", "9:00", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        prompter.clear();
+        Horari window(*db);
+        auto* grid = shownSchedule(window);
+        ASSERT_TRUE(grid);
+        QAbstractItemModel* m = grid->model();
+        const int column = scheduleColumn(*m, QString::fromLatin1(c.field));
+        ASSERT_GE(column, 0);
+        const QString sql = QStringLiteral("SELECT %1 FROM Horari WHERE Subdivisio = 1").arg(c.field);
+        const QString before = db->scalar(sql).toString();
+        grid->setFocus();
+        grid->setCurrentIndex(m->index(0, column));
+        for (const char k : std::string(c.typed))
+            QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
+        window.close();
+        QTest::qWait(20);
+        if (c.stored) {
+            EXPECT_FALSE(window.isVisible());
+            EXPECT_EQ(db->scalar(sql).toString(), QString::fromLatin1(c.stored));
+            continue;
+        }
+        EXPECT_TRUE(window.isVisible()) << "the refused value keeps the window open";
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].text, Texts::get(ptx::NotMinutes).arg(QString::fromLatin1(c.typed)));
+        EXPECT_EQ(db->scalar(sql).toString(), before);
+        auto* box = qobject_cast<QComboBox*>(grid->indexWidget(m->index(0, column)));
+        ASSERT_TRUE(box) << "the cell is open on what was typed";
+        EXPECT_EQ(box->currentText(), QString::fromLatin1(c.typed));
+        QTest::keyClick(box, Qt::Key_Escape);
+        QApplication::processEvents();
+        window.close();
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(db->scalar(sql).toString(), before);
+    }
+}
+
 // A judge's name being typed in a new row when the panel is closed (its close box takes no
 // focus from the cell) is stored with the rows the closing writes.
 TEST_F(PassageWindowsTest, ClosingTheJudgesPanelStoresTheNameBeingTyped)
 {
     db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('a', 1, 'Salt', 'D-1')");
     Form14 panel;
-    panel.QWidget::show();
-    panel.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
-    auto* grid = panel.findChild<QTableView*>("SgJut");
+    auto* grid = shownJudgesPanel(panel);
     ASSERT_TRUE(grid);
     panel.StJutges_ButtonClick(1); // a new judge
     const int row = grid->model()->rowCount() - 1;
@@ -1069,6 +1281,7 @@ TEST_F(PassageWindowsTest, TheGymnastDialogRefusesANameInUseAsItsBoxIsLeft)
             EXPECT_EQ(boxes.told[0], Texts::get(ptx::TheGymnast) + " " + QString::fromUtf8(c.typed) + " " + Texts::get(ptx::AlreadyIn));
             EXPECT_EQ(name->text(), "G11");
             EXPECT_EQ(dialog.focusWidget(), name); // the window's focus, once the box is closed
+            EXPECT_EQ(QApplication::activeWindow(), &dialog) << "the keys typed next reach the box";
             EXPECT_EQ(name->selectedText(), "G11");
             EXPECT_TRUE(dialog.isVisible());
             EXPECT_FALSE(dialog.changed());
