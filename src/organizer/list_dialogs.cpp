@@ -20,6 +20,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace kta {
@@ -67,6 +68,13 @@ void Form8::showChoice()
 {
     for (int i = 0; i < 10; ++i)
         boxes_[i]->setChecked(choice_.boxes[static_cast<size_t>(i)]);
+}
+
+void Form8::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        showChoice();
+    ClosingDialog::showEvent(event);
 }
 
 void Form8::BtSortir_Click()

@@ -31,6 +31,9 @@ public:
 
 protected:
     bool closingSteps(int result) override;
+    // Kept loaded between openings, the dialog opens on the choice in force: the options and
+    // the two-vault list change it while the dialog is hidden.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void showChoice();

@@ -336,6 +336,33 @@ TEST_F(GymnastListTest, ColumnChoiceWithItsDefaultsAndTheSecondVault)
     EXPECT_FALSE(choice.shows(ColTotal));
 }
 
+// The dialog stays loaded between openings while the choice changes behind it (the options
+// write the apparatus columns, the two-vault list turns the second vault's column on or off):
+// it opens on the choice in force, and its OK does not write back what the boxes held before.
+TEST_F(GymnastListTest, TheKeptColumnsDialogOpensOnTheChoiceChangedBehindIt)
+{
+    setting("OcultarSalt", QStringLiteral("1"));
+    setting("ColSa2", QStringLiteral("0"));
+    ColumnChoice choice;
+    choice.load();
+    Form8 dialog(choice, QStringLiteral("&Columnes"), nullptr);
+    dialog.show();
+    dialog.BtSortir_Click();
+    ASSERT_TRUE(dialog.box(6)->isChecked());
+    ASSERT_FALSE(dialog.box(5)->isChecked());
+
+    setting("ColPar", QStringLiteral("0"));
+    choice.load();
+    choice.setSecondVault(true);
+    dialog.show();
+    EXPECT_FALSE(dialog.box(6)->isChecked());
+    EXPECT_TRUE(dialog.box(5)->isChecked());
+    dialog.BtSortir_Click();
+    EXPECT_EQ(setting("ColPar"), QStringLiteral("0"));
+    EXPECT_FALSE(choice.shows(ColBars));
+    EXPECT_TRUE(choice.shows(ColVault2));
+}
+
 // The columns dialog as the organizer keeps it (Ctrl+C opens it again each time): a tick left
 // by Escape is not kept; "Per Defecte" pressed by keys puts the default choice in the boxes and
 // hands the focus to OK, so that the next Enter stores it.
