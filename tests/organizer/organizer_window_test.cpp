@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QItemSelectionModel>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
 #include <optional>
 
 using namespace kta;
@@ -210,6 +212,36 @@ TEST_F(OrganizerWindowTest, TheTwoVaultListHandsTheSecondVaultColumnToTheList)
         anyMarked = answer;
         w->menuItem(QStringLiteral("MnuEditar2Salts"))->trigger();
         EXPECT_EQ(w->SgGim()->isColumnHidden(ColVault2), !shown) << (answer ? int(*answer) : -1);
+    }
+}
+
+// The columns dialog, kept loaded from an earlier opening, opens with the second vault's box as
+// the two-vault list left it: Enter on it keeps the column the list shows.
+TEST_F(OrganizerWindowTest, TheColumnsDialogKeepsTheSecondVaultColumnTheTwoVaultListGave)
+{
+    setting("OcultarSalt", QStringLiteral("1"));
+    std::optional<bool> anyMarked;
+    organizerWindows().twoVaults = [&anyMarked](QWidget*) { return anyMarked; };
+    Form2* w = Form2::open(nullptr, OrganizerPanels{});
+    ASSERT_NE(w, nullptr);
+    const auto columnsDialogByEnter = [w] {
+        QTimer::singleShot(0, [] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->objectName(), QStringLiteral("Form8"));
+            QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Return);
+        });
+        w->menuItem(QStringLiteral("MnuOpcionsCol"))->trigger();
+        QApplication::processEvents();
+    };
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked);
+        columnsDialogByEnter(); // the dialog is loaded before the change
+        anyMarked = marked;
+        w->menuItem(QStringLiteral("MnuEditar2Salts"))->trigger();
+        ASSERT_EQ(w->SgGim()->isColumnHidden(ColVault2), !marked);
+        columnsDialogByEnter();
+        EXPECT_EQ(w->SgGim()->isColumnHidden(ColVault2), !marked);
     }
 }
 
