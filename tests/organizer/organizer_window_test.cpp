@@ -29,6 +29,16 @@ protected:
         QApplication::processEvents();
         OrganizerFixture::TearDown();
     }
+
+    // The organizer opened with the second vault handled here and a two-vault list that answers
+    // what `anyMarked` holds when it closes.
+    Form2* openWithTwoVaultList()
+    {
+        setting("OcultarSalt", QStringLiteral("1"));
+        organizerWindows().twoVaults = [this](QWidget*) { return anyMarked; };
+        return Form2::open(nullptr, OrganizerPanels{});
+    }
+    std::optional<bool> anyMarked;
 };
 
 } // namespace
@@ -200,10 +210,7 @@ TEST_F(OrganizerWindowTest, PrintGivesTheGymnastsSelectedInTheList)
 // follows it (the vault handled here), and stays as it was when the list could not store.
 TEST_F(OrganizerWindowTest, TheTwoVaultListHandsTheSecondVaultColumnToTheList)
 {
-    setting("OcultarSalt", QStringLiteral("1"));
-    std::optional<bool> anyMarked;
-    organizerWindows().twoVaults = [&anyMarked](QWidget*) { return anyMarked; };
-    Form2* w = Form2::open(nullptr, OrganizerPanels{});
+    Form2* w = openWithTwoVaultList();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->SgGim()->isColumnHidden(ColVault2));
     const std::pair<std::optional<bool>, bool> cases[] = {
@@ -219,10 +226,7 @@ TEST_F(OrganizerWindowTest, TheTwoVaultListHandsTheSecondVaultColumnToTheList)
 // the two-vault list left it: Enter on it keeps the column the list shows.
 TEST_F(OrganizerWindowTest, TheColumnsDialogKeepsTheSecondVaultColumnTheTwoVaultListGave)
 {
-    setting("OcultarSalt", QStringLiteral("1"));
-    std::optional<bool> anyMarked;
-    organizerWindows().twoVaults = [&anyMarked](QWidget*) { return anyMarked; };
-    Form2* w = Form2::open(nullptr, OrganizerPanels{});
+    Form2* w = openWithTwoVaultList();
     ASSERT_NE(w, nullptr);
     const auto columnsDialogByEnter = [w] {
         QTimer::singleShot(0, [] {
