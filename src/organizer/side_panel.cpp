@@ -951,7 +951,10 @@ void OrganizerSide::Tbrdre_ButtonClick()
             if (rotation > 0 && rotation <= bar->CbRota->count())
                 bar->CbRota->setCurrentIndex(rotation - 1);
         }
-        panelButtons_.at(14)->setChecked(false);
+        if (autoPaging()) {
+            panelButtons_.at(14)->setChecked(false);
+            window_.display().stopPaging();
+        }
     }
     if (PassageFilterBar* bar = window_.passageFilters(); bar && bar->afterChoice)
         bar->afterChoice();

@@ -642,6 +642,33 @@ TEST_F(SidePanelWindowTest, TheVaultListAsksWhichVaultWhenTheContestRanksTwo)
     EXPECT_EQ(side->SgClas->item(0, 1)->text(), QStringLiteral("11"));
 }
 
+// The start-list mode releases automatic paging and ends the display's paging with it, so that
+// the display does not go on paging a ranking screen once the button is released.
+TEST_F(SidePanelWindowTest, TheStartListModeEndsTheDisplaysPaging)
+{
+    QStringList words;
+    recordDisplayWords(words, true);
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    OrganizerSide* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    side->setDisplayTabShown(true);
+    settle();
+    PassageFilterBar* bar = w->passageFilters();
+    ASSERT_NE(bar, nullptr);
+    for (const bool paging : {true, false}) {
+        SCOPED_TRACE(paging ? "paging" : "no paging");
+        words.clear();
+        bar->startListButton->setChecked(false);
+        side->panelButton(14)->setChecked(paging);
+        bar->startListButton->trigger();
+        settle();
+        ASSERT_TRUE(bar->startListButton->isChecked());
+        EXPECT_FALSE(side->panelButton(14)->isChecked());
+        EXPECT_EQ(words.contains(QStringLiteral("(paging stopped)")), paging) << words.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
 // The vault question, left open on the classifications, is closed by a start list chosen in the
 // subdivision or the rotation list; the two entries name the vaults by number.
 TEST_F(SidePanelWindowTest, AStartListChosenClosesTheVaultQuestion)
