@@ -648,13 +648,9 @@ TEST_F(SidePanelWindowTest, TheStartListModeEndsTheDisplaysPaging)
 {
     QStringList words;
     recordDisplayWords(words, true);
-    Form2* w = openOrganizer();
-    ASSERT_NE(w, nullptr);
-    OrganizerSide* side = w->findChild<OrganizerSide*>();
+    OrganizerSide* side = openDisplayTab();
     ASSERT_NE(side, nullptr);
-    side->setDisplayTabShown(true);
-    settle();
-    PassageFilterBar* bar = w->passageFilters();
+    PassageFilterBar* bar = Form2::instance()->passageFilters();
     ASSERT_NE(bar, nullptr);
     for (const bool paging : {true, false}) {
         SCOPED_TRACE(paging ? "paging" : "no paging");
