@@ -206,6 +206,12 @@ public:
     bool finalLlistat() const { return finalLlistat_; }
     bool ressaltarActual() const { return ressaltarActual_; }
     bool modePodi() const { return modePodi_; }
+    // The automatic paging ends until a ranking word starts it again.
+    void stopPaging()
+    {
+        paginacioAutomatica_ = false;
+        setPaging(false);
+    }
 
 private:
     void drain();

@@ -84,6 +84,8 @@ public:
     virtual void showPerformance(int number, int apparatus) { (void)number; (void)apparatus; }
     // Hides the display's score labels.
     virtual void hideScores() {}
+    // Ends the display's automatic paging of its lists (its paging timer stops).
+    virtual void stopPaging() {}
     // What the exercise timing reads of the display; nothing when it has no display to read,
     // and the timing then follows the entry panel's performance.
     virtual std::optional<DisplayTiming> timing() const { return std::nullopt; }

@@ -200,6 +200,12 @@ void DisplayLink::hideScores()
     panel_->render();
 }
 
+void DisplayLink::stopPaging()
+{
+    if (panel_)
+        panel_->controller().stopPaging();
+}
+
 std::optional<DisplayTiming> DisplayLink::timing() const
 {
     if (!isOpen())

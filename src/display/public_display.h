@@ -40,6 +40,7 @@ public:
     void command(const QString& word) override;
     void showPerformance(int number, int apparatus) override;
     void hideScores() override;
+    void stopPaging() override;
     std::optional<DisplayTiming> timing() const override;
     void showClock(const ClockFace& face) override;
     void showCountdown(const CountdownFace& face) override;

@@ -65,11 +65,13 @@ PassageFilterBar::PassageFilterBar(Database& db, QWidget* parent) : QToolBar(par
     connect(CbSubdi, &QComboBox::currentIndexChanged, this, [this] {
         if (filling_)
             return;
+        emit choiceMade();
         BuscarRotacions();
         if (afterChoice)
             afterChoice();
     });
     connect(CbRota, &QComboBox::activated, this, [this] {
+        emit choiceMade();
         if (afterChoice)
             afterChoice();
     });

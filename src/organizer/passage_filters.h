@@ -50,6 +50,10 @@ public:
     // Where the focus goes after a choice (the organizer's focus rule).
     std::function<void()> afterChoice;
 
+signals:
+    // The organizer chose a subdivision or a rotation (not sent while the lists are refilled).
+    void choiceMade();
+
 private:
     Database& db_;
     bool filling_ = false; // the lists are being filled by code: their handlers wait

@@ -168,8 +168,13 @@ void OrganizerSide::placePassageFilters(QWidget* bar)
         return;
     displayLayout_->insertWidget(1, bar); // under the category of the display's lists
     bar->show();
-    if (auto* filters = qobject_cast<PassageFilterBar*>(bar); filters && filters->startListButton)
-        connect(filters->startListButton, &QAction::triggered, this, &OrganizerSide::Tbrdre_ButtonClick, Qt::UniqueConnection);
+    if (auto* filters = qobject_cast<PassageFilterBar*>(bar)) {
+        if (filters->startListButton)
+            connect(filters->startListButton, &QAction::triggered, this, &OrganizerSide::Tbrdre_ButtonClick,
+                    Qt::UniqueConnection);
+        // A start list chosen closes the vault question left open on the classifications.
+        connect(filters, &PassageFilterBar::choiceMade, LsDosSalts, &QWidget::hide, Qt::UniqueConnection);
+    }
 }
 
 // --- Classifications ---
@@ -205,8 +210,8 @@ void OrganizerSide::buildClassifications(QWidget* tab)
     v->addWidget(CbCateg);
     LsDosSalts = new QListWidget(tab);
     LsDosSalts->setObjectName(QStringLiteral("LsDosSalts"));
-    LsDosSalts->addItem(Texts::get(text::Vault) + QStringLiteral(" nº1"));
-    LsDosSalts->addItem(Texts::get(text::Vault) + QStringLiteral(" nº2"));
+    LsDosSalts->addItem(Texts::get(text::Vault) + QStringLiteral(" nº 1"));
+    LsDosSalts->addItem(Texts::get(text::Vault) + QStringLiteral(" nº 2"));
     LsDosSalts->setCurrentRow(0);
     LsDosSalts->setMaximumHeight(twips(600));
     LsDosSalts->hide();
@@ -946,7 +951,10 @@ void OrganizerSide::Tbrdre_ButtonClick()
             if (rotation > 0 && rotation <= bar->CbRota->count())
                 bar->CbRota->setCurrentIndex(rotation - 1);
         }
-        panelButtons_.at(14)->setChecked(false);
+        if (autoPaging()) {
+            panelButtons_.at(14)->setChecked(false);
+            window_.display().stopPaging();
+        }
     }
     if (PassageFilterBar* bar = window_.passageFilters(); bar && bar->afterChoice)
         bar->afterChoice();

@@ -166,6 +166,22 @@ TEST_F(DisplayControllerTest, ThePagingPeriodIsTakenAsAsked)
     }
 }
 
+// The organizer's start-list mode ends the paging of a ranking screen: the timer stops and the
+// lists stay where they are.
+TEST_F(DisplayControllerTest, PagingStoppedByTheOrganizerStaysStopped)
+{
+    controller->keyDown(vk::Ctrl);
+    controller->keyUp(vk::F3);
+    controller->keyUp(vk::Ctrl);
+    ASSERT_GT(controller->timerPeriod(DisplayTimer::Paging), 0);
+    ASSERT_TRUE(controller->paginacioActiva());
+    controller->stopPaging();
+    EXPECT_EQ(controller->timerPeriod(DisplayTimer::Paging), 0);
+    EXPECT_FALSE(controller->paginacioActiva());
+    EXPECT_FALSE(controller->paginacioAutomatica());
+    EXPECT_EQ(controller->view().screen, Screen::Lists);
+}
+
 TEST_F(DisplayControllerTest, TheTimingWordsShowTheSignalAndTheClockDigits)
 {
     show(12, 4);

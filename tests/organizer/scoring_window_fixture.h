@@ -105,6 +105,7 @@ protected:
             bool isOpen() const override { return true; }
             bool showsLists() const override { return lists; }
             void command(const QString& word) override { words->append(word); }
+            void stopPaging() override { words->append(QStringLiteral("(paging stopped)")); }
         };
         organizerWindows().createPublicDisplay = [&words, lists](QWidget*) {
             auto display = std::make_unique<Display>();

@@ -642,6 +642,61 @@ TEST_F(SidePanelWindowTest, TheVaultListAsksWhichVaultWhenTheContestRanksTwo)
     EXPECT_EQ(side->SgClas->item(0, 1)->text(), QStringLiteral("11"));
 }
 
+// The start-list mode releases automatic paging and ends the display's paging with it, so that
+// the display does not go on paging a ranking screen once the button is released.
+TEST_F(SidePanelWindowTest, TheStartListModeEndsTheDisplaysPaging)
+{
+    QStringList words;
+    recordDisplayWords(words, true);
+    OrganizerSide* side = openDisplayTab();
+    ASSERT_NE(side, nullptr);
+    PassageFilterBar* bar = Form2::instance()->passageFilters();
+    ASSERT_NE(bar, nullptr);
+    for (const bool paging : {true, false}) {
+        SCOPED_TRACE(paging ? "paging" : "no paging");
+        words.clear();
+        bar->startListButton->setChecked(false);
+        side->panelButton(14)->setChecked(paging);
+        bar->startListButton->trigger();
+        settle();
+        ASSERT_TRUE(bar->startListButton->isChecked());
+        EXPECT_FALSE(side->panelButton(14)->isChecked());
+        EXPECT_EQ(words.contains(QStringLiteral("(paging stopped)")), paging) << words.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+// The vault question, left open on the classifications, is closed by a start list chosen in the
+// subdivision or the rotation list; the two entries name the vaults by number.
+TEST_F(SidePanelWindowTest, AStartListChosenClosesTheVaultQuestion)
+{
+    db->exec(QStringLiteral("UPDATE Rot SET Subdivisio = CASE WHEN OrdrePas <= 2 THEN 1 ELSE 2 END"));
+    OrganizerSide* side = openTwoVaultClassifications();
+    ASSERT_NE(side, nullptr);
+    EXPECT_TRUE(side->LsDosSalts->item(0)->text().endsWith(QStringLiteral(" nº 1")));
+    EXPECT_TRUE(side->LsDosSalts->item(1)->text().endsWith(QStringLiteral(" nº 2")));
+    Form2* w = qobject_cast<Form2*>(side->widget()->window());
+    ASSERT_NE(w, nullptr);
+    PassageFilterBar* bar = w->passageFilters();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->CbSubdi->isEnabled());
+    ASSERT_EQ(bar->CbSubdi->count(), 2);
+    for (const char* list : {"CbSubdi", "CbRota"}) {
+        SCOPED_TRACE(list);
+        side->kindButton(3)->trigger();
+        settle();
+        ASSERT_TRUE(side->LsDosSalts->isVisible()) << "which vault is asked";
+        auto* box = bar->findChild<QComboBox*>(QString::fromLatin1(list));
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        settle();
+        const int other = box->currentIndex() == 0 && box->count() > 1 ? 1 : 0;
+        box->setCurrentIndex(other);
+        emit box->activated(other);
+        settle();
+        EXPECT_TRUE(side->LsDosSalts->isHidden());
+    }
+}
+
 // The vault asked for is chosen with the keys as with the mouse: an arrow to the other vault
 // ranks it, Return ranks the vault the list is on.
 TEST_F(SidePanelWindowTest, TheVaultListRanksTheVaultChosenWithTheKeys)
