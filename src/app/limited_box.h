@@ -36,6 +36,11 @@ struct KeyVerdict {
     static KeyVerdict take(QChar c) { return {c, {}, {}}; }
     static KeyVerdict beep() { return {}; }
     static KeyVerdict silent() { return {std::nullopt, [] {}, {}}; }
+    // A box of whole numbers: digits and Backspace are typed, any other key beeps.
+    static KeyVerdict digitsOnly(QChar key)
+    {
+        return key == QLatin1Char('\b') || (key >= QLatin1Char('0') && key <= QLatin1Char('9')) ? take(key) : beep();
+    }
 };
 
 class LimitedBox : public QObject {

@@ -292,10 +292,7 @@ void Form21::build(const QString& caption)
     TxNum->installEventFilter(this);
     // What reaches the number box other than by its keys (a paste, a drop) is judged as typed:
     // a gymnast's number, digits only.
-    LimitedBox::install(TxNum, [](QChar key, const QString&) {
-        return key == QLatin1Char('\b') || (key >= QLatin1Char('0') && key <= QLatin1Char('9')) ? KeyVerdict::take(key)
-                                                                                             : KeyVerdict::beep();
-    });
+    LimitedBox::install(TxNum, [](QChar key, const QString&) { return KeyVerdict::digitsOnly(key); });
     GdRot->installEventFilter(this);
     CbSub->installEventFilter(this);
     refresh();

@@ -65,11 +65,7 @@ void digitsBox(QLineEdit* box)
 {
     LimitedBox::install(
         box,
-        [](QChar key, const QString&) {
-            if (key == QLatin1Char('\b') || (key >= QLatin1Char('0') && key <= QLatin1Char('9')))
-                return KeyVerdict::take(key);
-            return KeyVerdict::beep();
-        },
+        [](QChar key, const QString&) { return KeyVerdict::digitsOnly(key); },
         LimitedBox::Keys::Judged);
     selectWholeTextOnFocus(box);
 }

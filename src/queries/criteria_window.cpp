@@ -320,11 +320,7 @@ NouCriteri::NouCriteri(PointsCriteria& criteria, QWidget* parent) : QDialog(pare
     // Digits and Backspace; any other key beeps. A paste or a drop is judged the same way.
     LimitedBox::install(
         TxSub_,
-        [](QChar key, const QString&) {
-            if (key == QLatin1Char('\b') || (key >= QLatin1Char('0') && key <= QLatin1Char('9')))
-                return KeyVerdict::take(key);
-            return KeyVerdict::beep();
-        },
+        [](QChar key, const QString&) { return KeyVerdict::digitsOnly(key); },
         LimitedBox::Keys::Judged);
     selectWholeTextOnFocus(TxSub_, ClickSelects::Every);
     auto* up = new QToolButton(this);
