@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -112,7 +113,13 @@ void MasterGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         return;
     QStyleOptionButton button;
     button.rect = buttonRect(option.rect);
-    button.text = QStringLiteral("…");
+    if (buttonPicture_.isNull()) {
+        button.text = QStringLiteral("…");
+    } else {
+        button.icon = QIcon(buttonPicture_);
+        const int side = std::max(1, button.rect.height() - 4);
+        button.iconSize = QSize(side, side);
+    }
     button.state = QStyle::State_Enabled | QStyle::State_Raised;
     const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();

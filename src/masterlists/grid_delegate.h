@@ -4,6 +4,7 @@
 // column's length, and a value refused when its edit ends (Enter, Tab or a click elsewhere) is
 // told once and the cell stays open on it.
 
+#include <QPixmap>
 #include <QStyledItemDelegate>
 #include <functional>
 #include <optional>
@@ -40,6 +41,9 @@ public:
     void setEndCheck(EndCheck c) { endCheck_ = std::move(c); }
     // The title of the message telling a refusal.
     void setRefusalTitle(const QString& title) { refusalTitle_ = title; }
+    // The picture the cell buttons show; without one they show an ellipsis.
+    void setButtonPicture(const QPixmap& picture) { buttonPicture_ = picture; }
+    const QPixmap& buttonPicture() const { return buttonPicture_; }
 
     // The key as the filter lets it through, for an editor of that cell.
     GridTypedKey filter(const QModelIndex& index, const QString& cellText, const QString& typed, int key) const;
@@ -66,6 +70,7 @@ private:
     NoEditor noEditor_;
     EndCheck endCheck_;
     QString refusalTitle_;
+    QPixmap buttonPicture_;
 };
 
 } // namespace kta

@@ -77,7 +77,7 @@ std::array<ListDefinition, 8> build()
     c.cards = true;
     c.toolbarButton = 2;
     c.menuEntry = QStringLiteral("MnuLlistatsEquips");
-    c.currentColumnField = 2;
+    c.currentColumnField = 1; // the code, as in the person lists
     c.selecField = QStringLiteral("selec");
     c.hasFem = c.hasCode = true;
     c.modify = c.selectCommands = c.substitution = true;

@@ -529,6 +529,8 @@ void Form7::reactivate()
         setCurrentColumn(0);
         break;
     case ListClubs:
+        setCurrentColumn(1); // the code, as in the person lists
+        break;
     case ListCategories:
         setCurrentColumn(columnOfField(listDefinition(list()), listDefinition(list()).nameField));
         break;
@@ -636,6 +638,9 @@ void Form7::loadList(int l)
     cursor_ = std::make_unique<RowCursor>(*model_);
     SgLlistat->setModel(model_.get());
     SgLlistat->setSelectionModel(cursor_->selectionModel());
+    // The cell buttons take the picture beside the program, read again with every list; without
+    // the file they keep their ellipsis.
+    delegate_->setButtonPicture(QPixmap(Paths::inProgram(QStringLiteral("open.bmp"))));
     SgLlistat->setEditTriggers(def.cards ? QAbstractItemView::NoEditTriggers
                                          : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                                QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
@@ -786,8 +791,8 @@ int Form7::nameColumn() const
     if (!model_)
         return 0;
     const ListDefinition& def = model_->definition();
-    if (def.cards && list() != ListClubs)
-        return 0; // the person lists search from their code column
+    if (def.cards)
+        return list() == ListClubs ? 1 : 0; // the person and club lists search from their code column
     return columnOfField(def, def.nameField);
 }
 
@@ -837,7 +842,7 @@ void Form7::CbSelec_Click()
     } else {
         LbSelecNum->clear();
     }
-    setCurrentColumn(list() == ListClubs ? columnOfField(model_->definition(), QStringLiteral("Club")) : 0);
+    setCurrentColumn(list() == ListClubs ? 1 : 0); // the code column
 }
 
 int Form7::sortEntry() const { return CbOrdre ? std::max(0, static_cast<int>(CbOrdre->currentIndex())) : 0; }

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFocusEvent>
+#include <QSignalBlocker>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -249,6 +250,12 @@ void RecordCardWindow::build()
                     box->setCursorPosition(at);
                 }
                 card_->setValue(field, v);
+                if (!v.isEmpty() && card_->text(field).isEmpty()) {
+                    // The card refused the name (a club named like the no-value row): the box
+                    // is emptied with it.
+                    const QSignalBlocker quiet(box);
+                    box->clear();
+                }
                 showState();
             });
             TxFitxa.insert(f.index, box);

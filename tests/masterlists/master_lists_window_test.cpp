@@ -6,6 +6,7 @@
 #include "common/row_cursor.h"
 #include "common/settings.h"
 #include "common/units.h"
+#include "masterlists/grid_delegate.h"
 #include "masterlists/master_lists_window.h"
 #include "masterlists/master_texts.h"
 #include "masterlists/masterlists_hooks.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -336,6 +339,80 @@ TEST_F(MasterListsWindowTest, FederationOpensItsTerritorialFederationsOnlyWithAn
     w->federationClicked(m->index(1, name), true); // no abbreviation
     w->federationClicked(m->index(0, name), true);
     EXPECT_EQ(opened, (QStringList{QStringLiteral("Federació Catalana/FCG"), QStringLiteral("Federació Catalana/FCG")}));
+}
+
+// Each list puts its cursor on its own column when it is shown, when its filter is chosen and
+// when Enter ends a search: the code in the person and club lists (0, and 1 in the clubs list
+// after its selection mark), the name in the category lists (1) and the federations (2).
+TEST_F(MasterListsWindowTest, EachListPutsItsCursorOnItsCodeOrNameColumn)
+{
+    gymnasts();
+    addClub(5, QStringLiteral("Egara"), QStringLiteral("Federació Catalana"));
+    addClub(6, QStringLiteral("Sabadell"), QStringLiteral("Federació Catalana"));
+    addCategory(QStringLiteral("Aleví"));
+    addFederation(QStringLiteral("Federació Catalana"), QStringLiteral("FCG"));
+    addPerson(QStringLiteral("Jutges"), {7, QStringLiteral("Vidal"), QStringLiteral("Carla")});
+    addPerson(QStringLiteral("Entrenador"), {8, QStringLiteral("Serra"), QStringLiteral("Joan"), QStringLiteral("Egara")});
+    db->exec(QStringLiteral("INSERT INTO CategoriaJut (CategoriaJut) VALUES ('Nacional')"));
+    db->exec(QStringLiteral("INSERT INTO CategoriaEntrena (CategoriaEntrena) VALUES ('Superior')"));
+    auto w = open();
+    const struct {
+        int list;
+        const char* field; // the field of the column made current
+    } cases[] = {
+        {ListGymnasts, "licencia"},      {ListClubs, "licencia"},        {ListJudges, "licencia"},
+        {ListCoaches, "licencia"},       {ListCategories, "Categoria"},  {ListFederations, "Federacio"},
+        {ListJudgeCategories, "CategoriaJut"}, {ListCoachCategories, "CategoriaEntrena"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        w->showList(c.list);
+        const int column = w->model()->columnOf(QString::fromLatin1(c.field));
+        ASSERT_GE(column, 0);
+        if (c.list != ListJudges) // the judges' list leaves its column where it was
+            EXPECT_EQ(w->cursor()->column(), column);
+        w->moveTo(0, 3);
+        if (w->CbSelec->isVisible() && w->CbSelec->count() > 1) {
+            w->CbSelec->setCurrentIndex(1);
+            EXPECT_EQ(w->cursor()->column(), column) << "after the filter";
+            w->CbSelec->setCurrentIndex(0);
+        }
+        w->moveTo(0, 3);
+        w->TxBus->setFocus();
+        pressKey(w->TxBus, Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_EQ(w->cursor()->column(), column) << "after Enter in the search";
+    }
+}
+
+// The cell buttons (a group's name, a federation's abbreviation) show the picture "open.bmp"
+// beside the program, read with each list; without the file they show an ellipsis.
+TEST_F(MasterListsWindowTest, TheCellButtonsShowThePictureBesideTheProgram)
+{
+    addCategory(QStringLiteral("Base"), true);
+    auto w = open();
+    auto* delegate = qobject_cast<MasterGridDelegate*>(w->SgLlistat->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    w->showList(ListCategories);
+    EXPECT_TRUE(delegate->buttonPicture().isNull());
+    EXPECT_FALSE(w->SgLlistat->grab().isNull());
+
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::darkYellow);
+    ASSERT_TRUE(picture.save(Paths::inProgram(QStringLiteral("open.bmp")), "BMP"));
+    w->showList(ListFederations);
+    EXPECT_EQ(delegate->buttonPicture().size(), QSize(16, 16));
+    w->showList(ListCategories);
+    const QModelIndex group = w->model()->index(0, w->model()->columnOf(QStringLiteral("Categoria")));
+    ASSERT_TRUE(delegate->hasButton(group));
+    EXPECT_FALSE(w->SgLlistat->grab().isNull()); // the grid paints its button with the picture
+
+    // A file that is no picture is passed over.
+    QFile bad(Paths::inProgram(QStringLiteral("open.bmp")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    bad.write("not a picture");
+    bad.close();
+    w->showList(ListFederations);
+    EXPECT_TRUE(delegate->buttonPicture().isNull());
 }
 
 // Each window the master lists open gives the grid its focus and the list's column back as it

@@ -340,6 +340,35 @@ TEST_F(RecordCardWindowTest, TabAndEnterPassOverTheAbbreviationBesideAList)
     }
 }
 
+// A club given the name of the no-value row, in any of the four languages, keeps no name: the
+// box is emptied as the name is completed, and the save asks for a name and writes nothing.
+TEST_F(RecordCardWindowTest, AClubTypedWithTheNoValueNameOfAnyLanguageIsLeftWithoutAName)
+{
+    for (const char* typed : {"(cap)", "(Ninguno)", "(NONE)", "(nenhum)"}) {
+        SCOPED_TRACE(typed);
+        prompter.clear();
+        RecordCardWindow card(*db, CardKind::Club);
+        card.openOver(CardOpening{}, 1);
+        card.show();
+        QLineEdit* name = card.TxFitxa.value(1);
+        type(name, QString::fromUtf8(typed));
+        EXPECT_EQ(name->text(), QString());
+        EXPECT_EQ(card.card().keyName(), QString());
+        EXPECT_FALSE(card.BtDire[4]->isEnabled()); // still editing
+        card.BtGravar_Click();
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].text, Texts::get(531));
+        EXPECT_EQ(card.focusWidget(), name);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Club")).toInt(), 1); // the no-value row alone
+    }
+    // A name that only begins like it stays as typed.
+    RecordCardWindow card(*db, CardKind::Club);
+    card.openOver(CardOpening{}, 1);
+    card.show();
+    type(card.TxFitxa.value(1), QStringLiteral("(Ca"));
+    EXPECT_EQ(card.TxFitxa.value(1)->text(), QStringLiteral("(Ca"));
+}
+
 // The arrows go on from a list past the end of its text and back before its start, and from the
 // birth date past its last or first part; inside the text or the date they move as usual.
 TEST_F(RecordCardWindowTest, TheArrowsLeaveAListAndTheDateAtTheirEnds)
