@@ -340,6 +340,101 @@ TEST_F(RecordCardWindowTest, TabAndEnterPassOverTheAbbreviationBesideAList)
     }
 }
 
+// Under a filter the list's two counters follow what the cards did: a gymnast moved out of the
+// club filtered on leaves its count, a new gymnast of that club joins it, a deletion leaves both.
+TEST_F(RecordCardWindowTest, TheCountersOfAFilteredListFollowTheCardsSavesAndDeletions)
+{
+    addClub(5, QStringLiteral("Egara"));
+    addClub(6, QStringLiteral("Sabadell"));
+    db->exec(QStringLiteral("UPDATE Club SET selec = 1 WHERE licencia > 0"));
+    addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"), QStringLiteral("Egara"));
+    addGymnast(25, QStringLiteral("Mas"), QStringLiteral("Clara"), QStringLiteral("Egara"));
+    addGymnast(12, QStringLiteral("Puig"), QStringLiteral("Berta"), QStringLiteral("Sabadell"));
+    Form7 lists;
+    lists.show();
+    lists.CbSelec->setCurrentIndex(lists.CbSelec->findText(QStringLiteral("Egara")));
+    const auto counts = [&lists] { return lists.LbOrdreNum->text() + QLatin1Char('/') + lists.LbSelecNum->text(); };
+    ASSERT_EQ(counts(), QStringLiteral("3/2"));
+    const auto moveToName = [&lists](const QString& name) {
+        for (int r = 0; r < lists.model()->rowCount(); ++r)
+            if (lists.model()->name(r) == name)
+                lists.moveTo(r);
+    };
+
+    // Roca moves to Sabadell.
+    moveToName(QStringLiteral("Roca, Anna"));
+    onCard([](RecordCardWindow& card) {
+        card.CbClub->setCurrentIndex(card.CbClub->findText(QStringLiteral("Sabadell")));
+        card.BtGravar_Click();
+    });
+    lists.MnuEditarModificar_Click();
+    EXPECT_EQ(counts(), QStringLiteral("3/1"));
+    EXPECT_EQ(lists.CbSelec->currentText(), QStringLiteral("Egara"));
+
+    // A new gymnast takes the club of the one on screen (Mas, of Egara).
+    moveToName(QStringLiteral("Mas, Clara"));
+    onCard([](RecordCardWindow& card) {
+        type(card.TxFitxa.value(1), QStringLiteral("Dana"));
+        type(card.TxFitxa.value(2), QStringLiteral("Vila"));
+        card.BtGravar_Click();
+    });
+    lists.MnuEditarAfegir_Click();
+    EXPECT_EQ(counts(), QStringLiteral("4/2"));
+
+    // The list deletes its current gymnast.
+    moveToName(QStringLiteral("Mas, Clara"));
+    prompter.script({Answer::Yes});
+    lists.MnuEditarEsborrar_Click();
+    EXPECT_EQ(counts(), QStringLiteral("3/1"));
+    EXPECT_EQ(lists.model()->rowCount(), 1);
+}
+
+// The club card's sub-teams button opens their window only for a club with a name and a code,
+// saving the card first when it is being edited; a save that stops at a message opens nothing.
+TEST_F(RecordCardWindowTest, TheSubTeamsButtonOpensOnlyForAStoredClub)
+{
+    addClub(5, QStringLiteral("Egara"));
+    RecordCardWindow card(*db, CardKind::Club);
+    card.openOver(CardOpening{}, 0);
+    card.show();
+    ASSERT_NE(card.BtEquips, nullptr);
+    int opened = 0;
+    QString title;
+    const auto closeSubTeams = [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto* w = qobject_cast<FitxesEquips*>(QApplication::activeModalWidget())) {
+                ++opened;
+                title = w->windowTitle();
+                w->reject();
+            }
+        });
+    };
+
+    // Editing with an empty name: nothing opens, nothing is asked.
+    card.TxFitxa.value(1)->clear();
+    card.BtEquips->click();
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(prompter.asked().isEmpty());
+
+    // Editing a name another club has: the save stops at its message and nothing opens.
+    addClub(6, QStringLiteral("Sabadell"));
+    card.TxFitxa.value(1)->setText(QStringLiteral("Sabadell"));
+    card.BtEquips->click();
+    EXPECT_EQ(opened, 0);
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_TRUE(card.BtGravar->isEnabled());
+
+    // A new name: saved, then the club's sub-teams open under it.
+    prompter.clear();
+    card.TxFitxa.value(1)->setText(QStringLiteral("Egara Terrassa"));
+    closeSubTeams();
+    card.BtEquips->click();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(title, QStringLiteral("EGARA TERRASSA"));
+    EXPECT_FALSE(card.BtGravar->isEnabled());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Club FROM Club WHERE licencia = 5")).toString(), QStringLiteral("Egara Terrassa"));
+}
+
 // A club given the name of the no-value row, in any of the four languages, keeps no name: the
 // box is emptied as the name is completed, and the save asks for a name and writes nothing.
 TEST_F(RecordCardWindowTest, AClubTypedWithTheNoValueNameOfAnyLanguageIsLeftWithoutAName)
