@@ -999,7 +999,8 @@ void EntryPanel::showValues()
         TxPenal[rr]->setText(row.penalty);
         TxNota[rr]->setText(row.total);
         LbNE[rr]->setText(row.eLabel);
-        LbCtC[rr]->setText(desk_.hasPerformance() ? desk_.performance().ctc[rr] : QString());
+        LbCtC[rr]->setText(row.dTyped);
+        LbCtC[rr]->setVisible(!TxExp[rr]->isHidden() && !row.dTyped.isEmpty());
     }
 }
 
@@ -1419,7 +1420,15 @@ void EntryPanel::runCheck(const BoxId& id)
         row.penalty = c.text;
         break;
     }
+    // The D as typed above the maximum is kept with the performance; without a maximum there
+    // is none to keep.
+    if (!c.labelCtC && id.kind == BoxKind::D && desk_.scoring().notaMaximaD == 0 && !row.dTyped.isEmpty())
+        c.labelCtC = QString();
     if (c.labelCtC) {
+        if (row.dTyped != *c.labelCtC) {
+            row.dTyped = *c.labelCtC;
+            desk_.setNotaModificada(true);
+        }
         LbCtC[static_cast<size_t>(r)]->setText(*c.labelCtC);
         LbCtC[static_cast<size_t>(r)]->setVisible(!c.labelCtC->isEmpty());
     }

@@ -18,6 +18,7 @@ QStringList makeFields()
     }
     f << QStringLiteral("A") << QStringLiteral("B") << QStringLiteral("C") << QStringLiteral("D") << QStringLiteral("E")
       << QStringLiteral("F") << QStringLiteral("G") << QStringLiteral("RC") << QStringLiteral("VE");
+    f << QStringLiteral("CTCEXE") << QStringLiteral("CTCEXE2");
     return f;
 }
 
@@ -49,7 +50,11 @@ const QString& EntryValues::at(int field) const
     const int i = field - 2 * RowFields;
     if (i < 7)
         return counts.counts[static_cast<size_t>(i)];
-    return i == 7 ? counts.rc : counts.ve;
+    if (i == 7)
+        return counts.rc;
+    if (i == 8)
+        return counts.ve;
+    return rows[static_cast<size_t>(i == 9 ? 0 : 1)].dTyped;
 }
 
 bool EntryValues::operator==(const EntryValues& o) const

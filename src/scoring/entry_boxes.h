@@ -17,7 +17,8 @@ struct EntryValues {
     ElementCounts counts;
 
     // The stored fields in a fixed order (EXPEXE, J1EXE .. J6EXE, TOTALEXE, PANAL, TOTAL, the
-    // same ending in 2, then A .. G, RC, VE) and the value of each by its position.
+    // same ending in 2, then A .. G, RC, VE, then CTCEXE and CTCEXE2) and the value of each by
+    // its position.
     static const QStringList& fields();
     QString& at(int field);
     const QString& at(int field) const;

@@ -21,6 +21,7 @@ struct ScoreRow {
     QString totalExe;           // TOTALEXE (computed)
     QString eLabel;             // LbNE (computed)
     QString total;              // TOTAL (computed)
+    QString dTyped;             // CTCEXE: the D as typed when it was above the maximum D
 };
 
 using ScorePanel = std::array<ScoreRow, 2>;

@@ -32,8 +32,7 @@ const QStringList& rotIdentity()
                                   QStringLiteral("OrdrePas"),   QStringLiteral("Num"),       QStringLiteral("Nom"),
                                   QStringLiteral("Club"),       QStringLiteral("Categoria"), QStringLiteral("Grup"),
                                   QStringLiteral("Control"),    QStringLiteral("NoPuntuar"), QStringLiteral("DosSalts"),
-                                  QStringLiteral("Veri"),       QStringLiteral("NumCon"),    QStringLiteral("CTCEXE"),
-                                  QStringLiteral("CTCEXE2")};
+                                  QStringLiteral("Veri"),       QStringLiteral("NumCon")};
     return c;
 }
 
@@ -84,7 +83,6 @@ Performance performanceOf(const RowTable& t, int r)
     const QVariant nc = v("NumCon");
     if (!isNullValue(nc))
         p.numCon = nc.toLongLong();
-    p.ctc = {v("CTCEXE").toString(), v("CTCEXE2").toString()};
     const QStringList& f = EntryValues::fields();
     for (int i = 0; i < f.size(); ++i)
         p.values.at(i) = t.value(r, t.column(f[i])).toString();
@@ -228,7 +226,7 @@ int takeStoredValues(EntryValues& boxes, const EntryValues& called, const EntryV
             if (f < 2 * rowFields)
                 rows |= 1 << (f / rowFields);
             else
-                rows |= 4; // an element count
+                rows |= 4; // an element count, or a D typed above the maximum
         }
     }
     return rows;
@@ -468,7 +466,6 @@ bool ScoreDesk::reloadFromFile()
     p.veri = fresh.veri;
     p.dosSalts = fresh.dosSalts;
     p.numCon = fresh.numCon;
-    p.ctc = fresh.ctc;
     controlActual_ = p.control;
     if (changed)
         notaModificada_ = true;

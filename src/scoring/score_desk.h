@@ -46,8 +46,7 @@ struct Performance {
     bool dosSalts = false;
     bool veri = false;
     std::optional<qint64> numCon;
-    EntryValues values;         // the stored values of the boxes
-    std::array<QString, 2> ctc; // CTCEXE, CTCEXE2: the D typed above the maximum
+    EntryValues values; // the stored values of the boxes (and of the D typed above the maximum)
 };
 
 // The results of a gymnast's gim row that the scoring table reads.

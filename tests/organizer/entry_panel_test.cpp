@@ -398,6 +398,53 @@ TEST_F(EntryPanelTest, ADAboveTenWithoutAMaximumIsQuestionedAndAboveTheMaximumCa
     }
 }
 
+TEST_F(EntryPanelTest, TheDTypedAboveTheMaximumIsKeptWithThePerformanceUntilADWithinIt)
+{
+    // Her beam (place 3), called again once validated; the E judge gives a deduction of 1.
+    auto validateBeam = [&](const char* d) {
+        setControl(3, 0);
+        panel->callNumber(QStringLiteral("12"), 9);
+        settle();
+        panel->TxExp[0]->setFocus();
+        settle();
+        QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+        typeText(QString::fromLatin1(d));
+        enter();
+        typeText(QStringLiteral("1"));
+        QTest::mouseClick(panel->TxNum, Qt::LeftButton);
+        settle();
+        ASSERT_EQ(rotValue(3, "Control").toInt(), 1);
+    };
+    state().OpcioNotaMaximaD = 5;
+    panel->setStation(StationOptions::fromSettings(state()));
+    validateBeam("7.5");
+    EXPECT_EQ(rotText(3, "EXPEXE"), QStringLiteral("05.000"));
+    EXPECT_EQ(rotText(3, "CTCEXE"), QStringLiteral("7.5"));
+    EXPECT_EQ(rotText(3, "TOTAL"), QStringLiteral("14.000"));
+
+    // Called again, the panel shows what the judge gave beside the capped D.
+    callByKeys(QStringLiteral("13"));
+    panel->callNumber(QStringLiteral("12"), 9);
+    settle();
+    EXPECT_EQ(panel->TxExp[0]->text(), QStringLiteral("05.000"));
+    EXPECT_EQ(panel->LbCtC[0]->text(), QStringLiteral("7.5"));
+    EXPECT_TRUE(panel->LbCtC[0]->isVisible());
+
+    // A D within the maximum leaves nothing above it.
+    validateBeam("4");
+    EXPECT_EQ(rotText(3, "EXPEXE"), QStringLiteral("04.000"));
+    EXPECT_TRUE(rotValue(3, "CTCEXE").isNull());
+    EXPECT_TRUE(panel->LbCtC[0]->text().isEmpty());
+
+    // Without a maximum the D stays as typed and nothing is kept above it.
+    db->exec(QStringLiteral("UPDATE Rot SET CTCEXE = '7.5' WHERE OrdrePas = 3"));
+    state().OpcioNotaMaximaD = 0;
+    panel->setStation(StationOptions::fromSettings(state()));
+    validateBeam("6");
+    EXPECT_EQ(rotText(3, "EXPEXE"), QStringLiteral("06.000"));
+    EXPECT_TRUE(rotValue(3, "CTCEXE").isNull());
+}
+
 TEST_F(EntryPanelTest, EscapePutsBackAValidatedScoreAndLeavingAChangedOneAsks)
 {
     db->exec(QStringLiteral("UPDATE Rot SET Control = 1, EXPEXE = '05.000', J1EXE = '08.000', TOTALEXE = '13.000', "
