@@ -1222,6 +1222,11 @@ void DisplayController::refreshTick()
     if (step->validated && listsVisible()) {
         followCategory(port_.currentCategory());
         ACTUALITZARLLISTATSCOMPEBUSCARREGISTRE();
+        // The list moved by itself: on a second monitor the organizer's thumbnail follows it.
+        if (surface_.onSecondMonitor()) {
+            drain();
+            surface_.capture();
+        }
     }
 }
 

@@ -209,9 +209,10 @@ std::optional<QString> pageText(PrintJob& job, const FormatElement& e, const std
     return fieldOf(source, code);
 }
 
+// The column of a "SUBDIVISIO" element that printed nothing: the next "ROTACIO" element
+// stands there, and only that one, whether it prints or not.
 struct ColumnShift {
-    double kept = 0; // the column of a "SUBDIVISIO" element that printed nothing
-    bool mark = false;
+    std::optional<double> kept;
 };
 
 void drawElement(PrintJob& job, const FormatElement& e, Part part, const std::optional<Row>& source,
@@ -282,8 +283,10 @@ void drawElement(PrintJob& job, const FormatElement& e, Part part, const std::op
         }
         if (code == QLatin1String("SUBDIVISIO") && job.choices.subdivisio.startsWith(QLatin1Char('(')))
             shift.kept = e.ColumnaInicial;
-        if (code == QLatin1String("ROTACIO"))
-            shift.mark = true;
+        if (code == QLatin1String("ROTACIO") && shift.kept) {
+            a.left = *shift.kept + job.state.DesplacamentX;
+            shift.kept.reset();
+        }
         value = pageText(job, e, source);
         break;
     case Part::Header:
@@ -305,12 +308,6 @@ void drawElement(PrintJob& job, const FormatElement& e, Part part, const std::op
         return;
     a.horizontal = e.LiniaFinal;
     a.value = *value;
-    if (shift.mark) {
-        if (shift.kept != 0)
-            a.left = shift.kept + job.state.DesplacamentX;
-        shift.kept = 0;
-        shift.mark = false;
-    }
     job.state.element = a;
     DIBUIXATEXTICAMPS(job.canvas, a);
 }

@@ -315,7 +315,11 @@ TEST_F(DisplayRefreshTest, ListsFollowTheOrganizersCategoryAndMarkTheGymnast)
 
     db->exec(QStringLiteral("UPDATE Rot SET Control = 1 WHERE Num = 11"));
     remote.category = QStringLiteral("Infantil");
+    // On a second monitor the organizer's thumbnail shows the list where the tick left it.
+    surface.secondMonitor = true;
+    const int captures = surface.captures;
     controller->refreshTick();
+    EXPECT_GT(surface.captures, captures);
     const DisplayView& v = controller->view();
     EXPECT_EQ(v.screen, Screen::Lists);
     EXPECT_EQ(controller->categoryIndex(), 2);

@@ -305,35 +305,47 @@ TEST_F(PagePart, CategoryColumnOfARotationStepsByTheHeightOfHola)
     EXPECT_TRUE(texts[0].style.bold);
 }
 
+// A subdivision that is not printed leaves its column to the rotation after it, and only to
+// that one: a rotation with nothing to print leaves the next element in its own column.
 TEST_F(PagePart, RotationTakesThePlaceOfASubdivisionThatIsNotPrinted)
 {
     settings(Page, 1, {});
     element(Page, 1, {{"NomCamp", QStringLiteral("SUBDIVISIO")}, {"LiniaInicial", 10}, {"ColumnaInicial", 20}});
     element(Page, 1, {{"NomCamp", QStringLiteral("ROTACIO")}, {"LiniaInicial", 10}, {"ColumnaInicial", 80}});
-    RecordingCanvas canvas;
-    PrintJob j = job(canvas, Page, Body);
-    j.state.DesplacamentX = 3;
-    j.choices.subdivisio = QStringLiteral("(No hi ha subdivisions)");
-    j.choices.rotacio = QStringLiteral("Rotació 2");
-    FORMATDOCUMENT(j);
-    ASSERT_EQ(canvas.texts().size(), 1u);
-    EXPECT_EQ(canvas.texts()[0].text, QStringLiteral("ROTACIÓ 2"));
-    EXPECT_EQ(canvas.texts()[0].topLeft.x(), 23);
-
-    RecordingCanvas both;
-    PrintJob k = job(both, Page, Body);
-    k.choices.subdivisio = QStringLiteral("Subdivisió 1");
-    k.choices.rotacio = QStringLiteral("Rotació 2");
-    FORMATDOCUMENT(k);
-    ASSERT_EQ(both.texts().size(), 2u);
-    EXPECT_EQ(both.texts()[1].topLeft.x(), 80);
-
-    RecordingCanvas final;
-    PrintJob f = job(final, Page, Body);
-    f.choices.subdivisio = QStringLiteral("Final");
-    f.choices.rotacio = QStringLiteral("Rotació 2");
-    FORMATDOCUMENT(f);
-    EXPECT_EQ(final.textValues(), test::L({"FINAL"}));
+    element(Page, 1, {{"NomCamp", QStringLiteral("TEXT")}, {"Titol", QStringLiteral("Títol")}, {"LiniaInicial", 20},
+                      {"ColumnaInicial", 120}});
+    settings(Page, 2, {});
+    element(Page, 2, {{"NomCamp", QStringLiteral("SUBDIVISIO")}, {"LiniaInicial", 10}, {"ColumnaInicial", 0}});
+    element(Page, 2, {{"NomCamp", QStringLiteral("ROTACIO")}, {"LiniaInicial", 10}, {"ColumnaInicial", 80}});
+    const QString none = QStringLiteral("(No hi ha subdivisions)");
+    struct Case {
+        int id;
+        QString subdivisio, rotacio;
+        int dx;
+        std::vector<std::pair<QString, double>> printed; // text and its left edge
+    };
+    const std::vector<Case> cases{
+        {1, none, QStringLiteral("Rotació 2"), 3, {{QStringLiteral("ROTACIÓ 2"), 23}, {QStringLiteral("Títol"), 123}}},
+        {1, QStringLiteral("Subdivisió 1"), QStringLiteral("Rotació 2"), 0,
+         {{QStringLiteral("SUBDIVISIÓ 1"), 20}, {QStringLiteral("ROTACIÓ 2"), 80}, {QStringLiteral("Títol"), 120}}},
+        {1, QStringLiteral("Final"), QStringLiteral("Rotació 2"), 0, {{QStringLiteral("FINAL"), 20}, {QStringLiteral("Títol"), 120}}},
+        {1, none, QString(), 0, {{QStringLiteral("Títol"), 120}}},
+        {2, none, QStringLiteral("Rotació 1"), 0, {{QStringLiteral("ROTACIÓ 1"), 0}}},
+    };
+    for (const Case& c : cases) {
+        RecordingCanvas canvas;
+        PrintJob j = job(canvas, Page, Body, c.id);
+        j.state.DesplacamentX = c.dx;
+        j.choices.subdivisio = c.subdivisio;
+        j.choices.rotacio = c.rotacio;
+        FORMATDOCUMENT(j);
+        const auto texts = canvas.texts();
+        ASSERT_EQ(texts.size(), c.printed.size()) << c.subdivisio.toStdString() << " / " << c.rotacio.toStdString();
+        for (size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(texts[i].text, c.printed[i].first);
+            EXPECT_EQ(texts[i].topLeft.x(), c.printed[i].second) << texts[i].text.toStdString();
+        }
+    }
 }
 
 TEST_F(PagePart, ApparatusPictureFollowsTheApparatusBeingPrinted)

@@ -188,6 +188,62 @@ TEST_F(RankingPrintouts, IndividualRankingPrintsPlacesDifferencesDetailAndMarks)
     EXPECT_TRUE(j.state.DocumentComencat);
 }
 
+// The difference column measures from the gymnast chosen as reference (ahead of her: a plus);
+// a Top cut keeps those who share the stored rank of the last one, while the count says the cut.
+TEST_F(RankingPrintouts, ChosenReferenceAndTopCutOnBothRankings)
+{
+    settings(QStringLiteral("FormatIndividual"), 1, {{"TotalLinies", 40}, {"PosicioPaper", QStringLiteral("Vertical")}});
+    settings(QStringLiteral("FormatAparells"), 1, {{"TotalLinies", 40}, {"PosicioPaper", QStringLiteral("Vertical")}});
+    for (const char* body : {"CosIndividual", "CosAparells"}) {
+        element(QString::fromLatin1(body), 1, {{"NomCamp", QStringLiteral("cognoms")}, {"ColumnaInicial", 20}});
+        element(QString::fromLatin1(body), 1, {{"NomCamp", QStringLiteral("$Diferencial")}, {"ColumnaInicial", 60}});
+    }
+    gim(1, {{"cognoms", QStringLiteral("A")}, {"Total", QStringLiteral(" 54.350")}, {"RanTot", QStringLiteral("1")},
+            {"Terra", QStringLiteral("12.000")}, {"RanTer", QStringLiteral("3")}});
+    gim(2, {{"cognoms", QStringLiteral("B")}, {"Total", QStringLiteral(" 52.850")}, {"RanTot", QStringLiteral("2")},
+            {"Terra", QStringLiteral("13.500")}, {"RanTer", QStringLiteral("1")}});
+    gim(3, {{"cognoms", QStringLiteral("C")}, {"Total", QStringLiteral(" 52.850")}, {"RanTot", QStringLiteral("2")},
+            {"Terra", QStringLiteral("12.500")}, {"RanTer", QStringLiteral("2")}});
+    gim(4, {{"cognoms", QStringLiteral("D")}, {"Total", QStringLiteral(" 41.000")}, {"RanTot", QStringLiteral("4")},
+            {"Terra", QStringLiteral("09.250")}, {"RanTer", QStringLiteral("4")}});
+
+    struct Case {
+        const char* what;
+        bool apparatus;
+        bool top;
+        int topCount;
+        QStringList printed;
+        const char* count;
+    };
+    const Case cases[] = {
+        {"all-around, reference B", false, false, 10,
+         test::L({"A", "+1.500", "B", "0", "C", "0", "D", "-11.850"}), "4"},
+        {"all-around, Top 2 extended over the shared rank", false, true, 2,
+         test::L({"A", "+1.500", "B", "0", "C", "0"}), "2"},
+        {"all-around, Top 0", false, true, 0, {}, "0"},
+        {"floor, reference B on her floor score", true, false, 10,
+         test::L({"B", "0", "C", "-1.000", "A", "-1.500", "D", "-4.250"}), "4"},
+    };
+    for (const Case& c : cases) {
+        RecordingCanvas canvas;
+        PrintJob j = rankingJob(canvas, QString::fromLatin1(c.apparatus ? "FormatAparells" : "FormatIndividual"),
+                                QString::fromLatin1(c.apparatus ? "CosAparells" : "CosIndividual"),
+                                {BaseCondition::Total, {}});
+        j.choices.dif = QStringLiteral("B");
+        j.choices.difChosen = true;
+        j.choices.ChTop = c.top;
+        j.choices.top = c.topCount;
+        j.choices.apparatus = {false, false, false, false, true, false};
+        if (c.apparatus)
+            IMPRIMIRCLASAPARELLS(j, {});
+        else
+            IMPRMIRCLASINDIVIDUAL(j, {});
+        EXPECT_EQ(canvas.textValues(), c.printed) << c.what;
+        EXPECT_EQ(j.choices.labels[2], QStringLiteral("El total de gimnastes és : ") + QLatin1String(c.count)) << c.what;
+        EXPECT_EQ(canvas.pageCount(), c.printed.isEmpty() ? 0 : 1) << c.what;
+    }
+}
+
 TEST_F(RankingPrintouts, EmptySelectionPrintsNoPage)
 {
     settings(QStringLiteral("FormatIndividual"), 1, {{"TotalLinies", 40}});
