@@ -280,6 +280,9 @@ TEST_F(FormatTranslationTest, ExpectedRewrites)
         {"FormatGeneralEquip", "Tipus", 12, "Current Dates ", English, Spanish, "Fecha actual"},
         {"FormatGeneralEquip", "Tipus", 12, "Current Dates", English, Spanish, "Current Dates"},
         {"CosGeneralEquip", "Titol", 12, "Codi", Catalan, English, "Code"},
+        // The judge card labels her federation code as the element editor does.
+        {"CosGeneralJutges", "Tipus", 12, "Sigles Territorial", Catalan, English, "Initials Territorial"},
+        {"CosGeneralJutges", "Titol", 12, "Initials Territorial", English, Portuguese, "Siglas Estado"},
         {"FormatGeneralEntrena", "Nom", 1, "Format QUORIX: Llistat d'entrenadors (Complert)", Catalan, Spanish,
          "Formato QUORIX: Listado de entrenadores (Completo)"},
         {"FormatGeneralEntrena", "Nom", 1, "Formato QUORIX: Listado de entrenadores (Completo)", Spanish, Catalan,

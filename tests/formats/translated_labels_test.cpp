@@ -1,0 +1,77 @@
+// The element labels that a change of language writes into the stored formats are the labels
+// the element editor builds in the new language: an element relabelled by the translation keeps
+// mapping to its own code when the editor saves it again.
+
+#include "common/texts.h"
+#include "formats/element_catalogue.h"
+#include "formats/system_formats.h"
+#include "translation/format_members.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace kta;
+using namespace kta::formats;
+
+namespace {
+
+// The editing contexts in which a table's elements can be saved: a competition or a query, and
+// the sheet's body with one or more rows.
+std::vector<ElementContext> contextsOf(const QString& table)
+{
+    const bool body = table.startsWith(QLatin1String("Cos"));
+    const QString page = body ? QStringLiteral("Format") + table.mid(3) : table;
+    std::vector<ElementContext> out;
+    for (bool query : {false, true})
+        for (int rows : {0, 1, 3})
+            out.push_back(systemFormatContext(page, body, query, rows));
+    return out;
+}
+
+// The code the label of a row maps to in every language alike, in one of the table's contexts.
+std::optional<QString> sharedCode(const TranslationRow& row)
+{
+    const QString table = formatTableNames()[row.table];
+    for (const ElementContext& ctx : contextsOf(table)) {
+        std::optional<QString> code;
+        bool same = true;
+        for (int language = 1; language <= Texts::Languages && same; ++language) {
+            const auto c = AssignarCampsALesVariables(ctx, language, row.recipe.evaluate(language));
+            same = c.has_value() && (!code || *code == *c);
+            code = c;
+        }
+        if (same && code)
+            return code;
+    }
+    return std::nullopt;
+}
+
+// The timetable's member rewrites the rest lists' labels of the order of passage as well,
+// though a timetable body has no rest columns: they are the order of passage's rest labels.
+bool restLabelOfTheOrderOfPassage(const TranslationRow& row)
+{
+    if (formatTableNames()[row.table] != QLatin1String("CosLlistatTiming"))
+        return false;
+    TranslationRow passage = row;
+    passage.table = static_cast<int>(formatTableNames().indexOf(QStringLiteral("CosLlistatPas")));
+    const auto code = sharedCode(passage);
+    return code && (code->startsWith(QLatin1String("#D")) || code->startsWith(QLatin1String("#H")));
+}
+
+} // namespace
+
+TEST(TranslatedLabels, EveryLabelWrittenMapsToOneCodeInEveryLanguage)
+{
+    for (const TranslationMember& member : translationMembers())
+        for (const TranslationRow& row : member.rows) {
+            if (!row.columns.contains(FormatColumn::Tipus))
+                continue;
+            QStringList labels;
+            for (int language = 1; language <= Texts::Languages; ++language)
+                labels << row.recipe.evaluate(language);
+            EXPECT_TRUE(sharedCode(row).has_value() || restLabelOfTheOrderOfPassage(row))
+                << member.name.toStdString() << " " << formatTableNames()[row.table].toStdString() << ": "
+                << labels.join(QStringLiteral(" | ")).toStdString();
+        }
+}
