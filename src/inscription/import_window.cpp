@@ -1,5 +1,6 @@
 #include "inscription/import_window.h"
 
+#include "app/dialog_keys.h"
 #include "app/focus_return.h"
 #include "app/window_place.h"
 #include "common/database.h"
@@ -404,6 +405,16 @@ ImportarBus::ImportarBus(ResolutionView& view, QWidget* parent) : QDialog(parent
     if (!view.candidates.isEmpty())
         LsGim->setCurrentRow(std::clamp(view.candidate, 0, static_cast<int>(view.candidates.size()) - 1));
     showChoice();
+    // The button is the only way out: Enter takes the choice. The keys start where the choice is
+    // to be made: among the gymnasts when there are several, else on the option selected.
+    nameDefaultButton(BtAceptar);
+    QWidget* start = BtAceptar;
+    if (view.candidates.size() >= 2)
+        start = LsGim;
+    else if (view.choice.option >= 0 && view.choice.option < ResolutionOptionCount &&
+             OpBus[static_cast<size_t>(view.choice.option)]->isEnabled())
+        start = OpBus[static_cast<size_t>(view.choice.option)];
+    start->setFocus();
     fixDialogSize(this);
     placeDialog(this);
 }

@@ -625,10 +625,11 @@ void RankingWindow::showSubGrid(const QString& table, const QStringList& fields,
         reportFailure(QStringLiteral("RankingWindow::showSubGrid"), FailureReport::LogOnly);
     }
     applyGridColumns(SgPen);
-    int shown = 0;
+    // The header shows the captions; a sub-grid whose shown columns have none has no header.
+    bool captioned = false;
     for (const GridColumn& c : columns)
-        shown += c.visible ? 1 : 0;
-    SgPen->horizontalHeader()->setVisible(shown > 1 && columns.size() > 2);
+        captioned = captioned || (c.visible && !c.caption.isEmpty());
+    SgPen->horizontalHeader()->setVisible(captioned);
     // Just under the current row, or above it when there is no room below.
     const int rows = std::min(subModel_->rowCount(), 5);
     const int height = SgPen->horizontalHeader()->sizeHint().height() + rows * SgPen->verticalHeader()->defaultSectionSize() + 6;
@@ -1014,6 +1015,8 @@ void Form16::setUp(Database& db)
     list_.clearReference();
     list_.setValueMode(TeamRankingList::ValueMode::Results);
     list_.setOrderMode(kind() == FileKind::Competition ? 0 : kind() == FileKind::Query ? 1 : 2);
+    // Every set-up offers the order again: the teams may have points by now.
+    orderAction->setEnabled(true);
     // The team results of the selection, computed here before they are listed.
     computeTeamResults(db, s, selection({BaseCondition::TeamComputation, {}}));
     ++computations_;
@@ -1030,6 +1033,7 @@ void Form16::load(Database& db)
     if (list_.orderMode() == 2 && list_.rowCount() > 0 && storedValueOrZero(list_.line(0).cells[3]) == 0) {
         list_.setOrderMode(1);
         orderAction->setEnabled(false);
+        captionOrderAndHistory(); // the button names the order a press would give from here
         list_.load(db, teams, listOptions(), members);
     }
 }
@@ -1065,10 +1069,11 @@ void Form16::penalties()
     if (row < 0 || !penaltyAction->isEnabled())
         return;
     const QString club = list_.text(row, 1).trimmed();
-    GridColumn amount{QStringLiteral("VarPen"), Texts::get(rankText::TeamPenalty) + QLatin1Char(' ') + club,
-                      twipsToPixels(970)};
+    // The sub-grid is captioned with the team's name over its deductions.
+    GridColumn amount{QStringLiteral("VarPen"), QString(), twipsToPixels(970)};
     amount.alignment = Qt::AlignCenter;
-    GridColumn description{QStringLiteral("descripcio"), QString(), twipsToPixels(5250)};
+    GridColumn description{QStringLiteral("descripcio"), Texts::get(rankText::TeamPenalty) + QLatin1Char(' ') + club,
+                           twipsToPixels(5250)};
     showSubGrid(QStringLiteral("PenEquip"), {QStringLiteral("VarPen"), QStringLiteral("descripcio")},
                 {QStringLiteral("Club = ? COLLATE UNOCASE"), {club}}, QStringLiteral("NumPen"), {amount, description},
                 [](int, int column) {

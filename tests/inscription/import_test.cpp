@@ -11,6 +11,7 @@
 #include "common/settings.h"
 #include "inscription_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -858,6 +859,54 @@ TEST_F(ImportTest, MappingLabelsCarryTheirAccessKeys)
     EXPECT_EQ(mappingLabel(FieldFederation, 3), QStringLiteral("[INITIALS &FEDERATION]"));
     EXPECT_EQ(mappingLabel(FieldFederation, 2), QStringLiteral("[SI&GLAS FEDERACIÓN]"));
     EXPECT_EQ(mappingLabel(FieldNoTeam, 1), QStringLiteral("[E&XCLOURE DEL EQUIP]"));
+}
+
+// The keys of the resolution dialog: they start where the choice is made, the arrows choose,
+// and Enter takes the choice.
+TEST_F(ImportTest, TheResolutionDialogIsChosenByKeysAndEnterTakesTheChoice)
+{
+    MasterCandidate a, b;
+    a.licencia = 1;
+    a.categoria = QStringLiteral("Cadet");
+    b.licencia = 2;
+    b.categoria = QStringLiteral("Base");
+    b.categoria2 = QStringLiteral("Infantil");
+    {
+        // One gymnast of the master list: the keys are on the option selected.
+        ResolutionView view;
+        view.candidates = {a};
+        view.choice.option = TakeImported;
+        ImportarBus dialog(view);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_EQ(QApplication::focusWidget(), dialog.OpBus[TakeImported]);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_TRUE(dialog.OpBus[TakeImportedAndCorrect]->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(view.choice.option, TakeImportedAndCorrect);
+    }
+    {
+        // Several: the keys are among the gymnasts; Escape leaves nothing undecided.
+        ResolutionView view;
+        view.candidates = {a, b};
+        view.choice.option = MasterFirstCategory;
+        ImportarBus dialog(view);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_EQ(QApplication::focusWidget(), dialog.LsGim);
+        QTest::keyClick(dialog.LsGim, Qt::Key_Escape);
+        EXPECT_TRUE(dialog.isVisible());
+        QTest::keyClick(dialog.LsGim, Qt::Key_Down);
+        EXPECT_EQ(view.candidate, 1);
+        EXPECT_TRUE(dialog.OpBus[MasterSecondCategory]->isEnabled());
+        QTest::keyClick(dialog.LsGim, Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(view.candidate, 1);
+        EXPECT_EQ(view.choice.option, MasterFirstCategory);
+    }
 }
 
 TEST_F(ImportTest, ResolutionDialogFollowsTheSelectedCandidate)

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QImage>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -659,6 +660,10 @@ TEST_F(RankingWindows, ATeamsPenaltiesOpenUnderItsRowAndOnlyWhereItHasSome)
     ASSERT_EQ(penalties->rowCount(), 2);
     EXPECT_EQ(penalties->value(0, QStringLiteral("descripcio")).toString(), QStringLiteral("Mallot"));
     EXPECT_EQ(penalties->index(1, 0).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+    // Captioned with the team's name.
+    EXPECT_TRUE(window.SgPen->horizontalHeader()->isVisible());
+    EXPECT_EQ(penalties->headerData(1, Qt::Horizontal).toString(),
+              Texts::get(128) + QStringLiteral(" GAM"));
     window.penalties();
     EXPECT_FALSE(window.SgPen->isVisible());
 }
@@ -777,6 +782,45 @@ TEST_F(RankingWindows, TheHeaderBandDragsTheWindow)
                       Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(band, &hover);
     EXPECT_EQ(window.pos(), still);
+}
+
+TEST_F(RankingWindows, ATeamQueryWithoutPointsGoesByResultsUntilItsTeamsHavePoints)
+{
+    open(DatabaseKind::Query);
+    const struct {
+        const char* name;
+        const char* club;
+        const char* floor;
+    } gymnasts[] = {{"Puig, Anna", "GAM", "12.000"}, {"Roca, Berta", "GAM", "11.000"}, {"Serra, Carla", "Egara", "12.500"}};
+    int licence = 70;
+    for (const auto& g : gymnasts)
+        insert(QStringLiteral("Gim"), {{"cognoms", g.name}, {"Licencia", ++licence}, {"Categoria", "Aleví"},
+                                       {"Club", g.club}, {"NumCom", 1}, {"Terra", g.floor}, {"Total", g.floor}});
+    ProgramState& s = state();
+    s.FitxerCompeticio = file;
+    s.EsFitxerConsulta = 1;
+    s.OpcioSiNoPunts = 1;
+    s.NombreRanquin = 10;
+    Form16 window;
+    window.show();
+    // No team has points: ranked by results, and the order button offers nothing.
+    EXPECT_EQ(window.teamList().orderMode(), 1);
+    EXPECT_FALSE(window.orderAction->isEnabled());
+    EXPECT_EQ(window.orderAction->toolTip(), Texts::withoutAccessKey(Texts::get(122)));
+    EXPECT_EQ(window.rows().first().at(1), QStringLiteral("GAM"));
+    // Points come in; the next set-up ranks by points and offers the order again.
+    db->exec(QStringLiteral("UPDATE gim SET PuntTer = '10' WHERE cognoms = 'Serra, Carla'"));
+    db->exec(QStringLiteral("UPDATE gim SET PuntTer = '3' WHERE Club = 'GAM'"));
+    window.present();
+    EXPECT_EQ(window.teamList().orderMode(), 2);
+    ASSERT_TRUE(window.orderAction->isEnabled());
+    EXPECT_EQ(window.orderAction->toolTip(), Texts::withoutAccessKey(Texts::get(121)));
+    EXPECT_EQ(window.rows().first().at(1), QStringLiteral("Egara"));
+    window.toggleOrder();
+    EXPECT_EQ(window.teamList().orderMode(), 1);
+    EXPECT_TRUE(window.orderAction->isEnabled());
+    EXPECT_EQ(window.orderAction->toolTip(), Texts::withoutAccessKey(Texts::get(122)));
+    EXPECT_EQ(window.rows().first().at(1), QStringLiteral("GAM"));
 }
 
 TEST(GridClicks, EachColumnGivesOneCommand)
