@@ -1,5 +1,6 @@
 // The windows of the order of passage where the window itself is the behaviour: keys of the
 // editor, the gymnast dialog's OK, the judges panel's closing.
+#include "app/beep.h"
 #include "app/message_box_prompter.h"
 #include "box_routes.h"
 #include "message_boxes.h"
@@ -23,6 +24,7 @@
 #include "typed_ahead.h"
 #include "typed_ahead.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -151,6 +153,44 @@ TEST_F(PassageWindowsTest, TheEditorIsDrivenFromTheNumberBoxAndTheGrid)
     window.close();
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Rot").toInt(), 1);
     EXPECT_EQ(window.organizerActivation(), OrganizerActivation::Resynchronise);
+}
+
+// The subdivision chooser's entries begin with blanks: a number typed finds its subdivision
+// (two digits typed in a row the two-digit one), and only Enter inserts it; Escape inserts
+// nothing; a number no entry has is refused with a beep.
+TEST_F(PassageWindowsTest, ASubdivisionIsChosenByItsNumberTyped)
+{
+    Form21 window;
+    window.show();
+    auto* sub = window.findChild<QComboBox*>("CbSub");
+    ASSERT_TRUE(sub);
+    QAbstractItemView* list = sub->view();
+    auto highlighted = [&] { return list->currentIndex().data(Qt::UserRole).toInt(); };
+
+    sub->setFocus();
+    key(sub, Qt::Key_2, "2");
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(highlighted(), 2);
+    EXPECT_TRUE(window.editor().rows().empty());
+    key(list, Qt::Key_Escape);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_TRUE(window.editor().rows().empty());
+
+    key(sub, Qt::Key_1, "1");
+    key(list, Qt::Key_2, "2");
+    EXPECT_EQ(highlighted(), 12);
+    key(list, Qt::Key_Return);
+    EXPECT_EQ(shape(window.editor().rows()), (QStringList{"S12", "R1"}));
+    EXPECT_EQ(sub->findData(12), -1);
+
+    // Twelve is taken now: "1", "2" finds nothing and beeps.
+    BeepCount beeps;
+    key(sub, Qt::Key_1, "1");
+    key(list, Qt::Key_2, "2");
+    EXPECT_EQ(beeps.heard(), 1);
+    key(list, Qt::Key_Escape);
+    EXPECT_EQ(shape(window.editor().rows()), (QStringList{"S12", "R1"}));
+    window.editor().ControlGravar = 0;
 }
 
 // The editor's number box takes a gymnast's number by any way in: what is pasted or dropped into
