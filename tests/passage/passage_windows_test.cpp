@@ -1239,12 +1239,13 @@ TEST_F(PassageWindowsTest, GoToInTheTimingFindsItsLineInAnOrderEditedAndNotSaved
         QChar kind;       // the tree line's kind
         int storedRow;    // the row it stands for in the stored order; -1 the competition
         int expectedRow;  // where the edited order goes to; -1 nowhere
+        bool byKey;       // Enter on the line in place of the toolbar button
     } cases[] = {
-        {"the competition", QChar(), -1, 0},
-        {"subdivision 2", QLatin1Char('S'), 13, 12},
-        {"rotation 2", QLatin1Char('R'), 7, 6},
-        {"rotation 2's bars", QLatin1Char('A'), 10, 9},
-        {"subdivision 2's vault", QLatin1Char('A'), 15, 14},
+        {"the competition", QChar(), -1, 0, true},
+        {"subdivision 2", QLatin1Char('S'), 13, 12, false},
+        {"rotation 2", QLatin1Char('R'), 7, 6, true},
+        {"rotation 2's bars", QLatin1Char('A'), 10, 9, false},
+        {"subdivision 2's vault", QLatin1Char('A'), 15, 14, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1264,7 +1265,10 @@ TEST_F(PassageWindowsTest, GoToInTheTimingFindsItsLineInAnOrderEditedAndNotSaved
         ASSERT_NE(line, nullptr);
         tree->setCurrentItem(line);
         timing.show();
-        timing.goToButton()->trigger();
+        if (c.byKey)
+            key(tree, Qt::Key_Return);
+        else
+            timing.goToButton()->trigger();
         EXPECT_EQ(editor.currentRow(), c.expectedRow);
         EXPECT_FALSE(timing.isVisible());
         EXPECT_EQ(timing.result(), QDialog::Accepted);
