@@ -1,6 +1,7 @@
 #include "passage/gymnast_dialog.h"
 
 #include "app/focus_return.h"
+#include "app/number_choice.h"
 #include "app/typed_ahead.h"
 #include "app/typing.h"
 #include "app/window_place.h"
@@ -159,6 +160,7 @@ Dades::Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* paren
     CbSub->addItem(QString(), 0);
     for (int s = 1; s <= 20; ++s)
         CbSub->addItem(order_titles::subdivisionEntry(s), s);
+    chooseByNumberTyped(CbSub);
     ChPara = new QCheckBox(t(ptx::NoBarsHere), order);
     CbDes = new QComboBox(order);
     for (int d = 0; d <= 2; ++d)

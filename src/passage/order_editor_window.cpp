@@ -1,9 +1,9 @@
 #include "passage/order_editor_window.h"
 
-#include "app/beep.h"
 #include "app/dialog_keys.h"
 #include "app/focus_return.h"
 #include "app/limited_box.h"
+#include "app/number_choice.h"
 #include "app/toolbar_pictures.h"
 #include "app/typed_ahead.h"
 #include "app/window_place.h"
@@ -22,7 +22,6 @@
 #include "passage/timetable_windows.h"
 
 #include <QAction>
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -297,7 +296,8 @@ void Form21::build(const QString& caption)
     LimitedBox::install(TxNum, [](QChar key, const QString&) { return KeyVerdict::digitsOnly(key); });
     GdRot->installEventFilter(this);
     CbSub->installEventFilter(this);
-    CbSub->view()->installEventFilter(this);
+    // A subdivision is found by its number typed; only Enter (or a click) inserts it.
+    chooseByNumberTyped(CbSub);
     refresh();
     if (!isOpen()) {
         for (QAction* a : formatButtons_)
@@ -553,43 +553,8 @@ bool Form21::handleKey(int key, const QString& text, bool inNumberBox)
     return c.isPrint();
 }
 
-void Form21::typeSubdivisionDigit(QChar digit)
-{
-    if (!subdivisionTypedClock_.isValid() || subdivisionTypedClock_.elapsed() > QApplication::keyboardInputInterval())
-        subdivisionTyped_.clear();
-    subdivisionTypedClock_.start();
-    subdivisionTyped_ += digit;
-    // The entry of the number typed, else the first whose number begins with it.
-    int entry = -1;
-    for (int exact = 1; exact >= 0 && entry < 0; --exact)
-        for (int i = 0; i < CbSub->count() && entry < 0; ++i) {
-            const QString n = QString::number(CbSub->itemData(i).toInt());
-            if (exact ? n == subdivisionTyped_ : n.startsWith(subdivisionTyped_))
-                entry = i;
-        }
-    if (entry < 0) {
-        subdivisionTyped_.clear();
-        beep();
-        return;
-    }
-    if (!CbSub->view()->isVisible())
-        CbSub->showPopup();
-    CbSub->view()->setCurrentIndex(CbSub->model()->index(entry, CbSub->modelColumn()));
-}
-
 bool Form21::eventFilter(QObject* watched, QEvent* event)
 {
-    // The entries begin with blanks ("  2ª ..."): a digit typed finds a subdivision by its number,
-    // and only Enter (or a click) inserts it.
-    if ((watched == CbSub || watched == CbSub->view()) && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        if (text.size() == 1 && text.at(0).isDigit() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            typeSubdivisionDigit(text.at(0));
-            return true;
-        }
-        subdivisionTyped_.clear(); // any other key ends the number
-    }
     if (watched == CbSub && event->type() == QEvent::FocusIn && CbSub->count() == 0) {
         // Moved on once this focus change is done, and before the next key is read: it is meant
         // for the number box.

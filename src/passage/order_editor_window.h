@@ -5,7 +5,6 @@
 #include "passage/organizer_activation.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QMap>
 #include <functional>
 #include <memory>
@@ -54,9 +53,6 @@ private:
     void showCurrent();
     bool handleKey(int key, const QString& text, bool inNumberBox);
     void afterActivation();
-    // A digit typed in the subdivision chooser: the list opens on the subdivision of the digits
-    // typed in a row ("1", "2": the twelfth), and Enter inserts it.
-    void typeSubdivisionDigit(QChar digit);
     // The name and club columns give up what the grid lacks, so that it never scrolls sideways.
     void fitColumns();
 
@@ -75,8 +71,6 @@ private:
     QMap<int, QAction*> numberButtons_;
     QString caption_;
     bool filling_ = false;
-    QString subdivisionTyped_;
-    QElapsedTimer subdivisionTypedClock_;
     bool closing_ = false;
     OrganizerActivation activation_ = OrganizerActivation::None;
 };

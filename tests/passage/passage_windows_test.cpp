@@ -1408,4 +1408,12 @@ TEST_F(PassageWindowsTest, TheGymnastDialogsTabsAndPlacementBoxesGiveTheFocusOn)
     EXPECT_EQ(QApplication::focusWidget(), licence);
     clickTab(1);
     EXPECT_EQ(QApplication::focusWidget(), positions);
+    // A subdivision is found by its number typed ("2" is the second, not the twentieth); Enter
+    // chooses it.
+    subdivision->setFocus();
+    QTest::keyClick(subdivision, Qt::Key_2);
+    ASSERT_TRUE(subdivision->view()->isVisible());
+    EXPECT_EQ(subdivision->view()->currentIndex().data(Qt::UserRole).toInt(), 2);
+    QTest::keyClick(subdivision->view(), Qt::Key_Return);
+    EXPECT_EQ(subdivision->currentData().toInt(), 2);
 }
