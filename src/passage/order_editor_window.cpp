@@ -221,6 +221,9 @@ void Form21::build(const QString& caption)
     GdRot->setSelectionMode(QAbstractItemView::SingleSelection);
     GdRot->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GdRot->verticalHeader()->setDefaultSectionSize(GdRot->fontMetrics().height() + 4);
+    // The rows have no captions of their own: without the empty row header the grid keeps the
+    // same room whether it holds rows or not.
+    GdRot->verticalHeader()->hide();
     const int widths[] = {1400, 1500, 500, 2500, 2000, 1375, 1100};
     for (int c = 0; c < 7; ++c)
         GdRot->setColumnWidth(c, twipsToPixels(widths[c]));

@@ -27,6 +27,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -729,6 +730,16 @@ TEST_F(PassageWindowsTest, TheOrderGridFitsItsWindowInEveryLanguage)
                          (grid->verticalHeader()->isVisible() ? grid->verticalHeader()->width() : 0) -
                          grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
         EXPECT_LE(total, room) << "language " << language;
+        // Opened empty and then filled beyond its height, it still needs no sideways scrolling.
+        QStringList many = {"S1", "R1", "L1"};
+        for (int i = 0; i < 60; ++i)
+            many << "11";
+        window.editor().setRows(test::rowsOf(many), 0);
+        window.refresh();
+        QApplication::processEvents();
+        EXPECT_TRUE(grid->verticalScrollBar()->isVisible()) << "language " << language;
+        EXPECT_FALSE(grid->horizontalScrollBar()->isVisible()) << "language " << language;
+        window.editor().ControlGravar = 0;
     }
     state().setLanguage(1);
 }
