@@ -501,6 +501,7 @@ bool Dades::place(const QString& number)
     const bool stored = db_->scalar(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Subdivisio = ?"), {p.subdivision}).toInt() > 0;
     GymnastPlacement placement(*editor_);
     if (!placement.place(number, p, editor_->rowCount() == 0 || !stored)) {
+        PnCent->hide();
         Prompter::current().warning(t(ptx::WorkingOrder), t(ptx::PlaceNotFound));
         return false;
     }

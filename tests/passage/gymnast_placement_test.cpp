@@ -8,6 +8,7 @@
 #include "passage_fixture.h"
 #include "test_support.h"
 
+#include <algorithm>
 #include <tuple>
 
 using namespace kta;
@@ -122,7 +123,15 @@ TEST_F(PlacementTest, TakenOutTheGroupTurnsByTheRotationRule)
     editor.setRows(rowsOf({"R1", "L1", "11", "12", "13", "14", "R2", "L5", "12", "13", "14", "11", "R3", "L2", "12", "13",
                            "14", "11", "R4", "L3", "13", "14", "11", "12"}));
     GymnastPlacement individual(editor);
+    QList<int> told; // the share of the grid scanned, told as the scan goes
+    editor.progress = [&](int percent) { told << percent; };
     individual.remove("12");
+    editor.progress = {};
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.front(), 1);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_LE(told.back(), 100);
+    EXPECT_GT(told.back(), 50);
     EXPECT_EQ(lists(editor.rows()), (QStringList{"R1 L1: 11 13 14", "R2 L5: 13 14 11", "R3 L2: 13 14 11", "R4 L3: 14 11 13"}));
 
     const QList<std::tuple<int, QString, bool>> teamGymnasts = {
