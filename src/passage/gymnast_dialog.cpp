@@ -1,6 +1,7 @@
 #include "passage/gymnast_dialog.h"
 
 #include "app/focus_return.h"
+#include "app/number_choice.h"
 #include "app/typed_ahead.h"
 #include "app/typing.h"
 #include "app/window_place.h"
@@ -159,6 +160,7 @@ Dades::Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* paren
     CbSub->addItem(QString(), 0);
     for (int s = 1; s <= 20; ++s)
         CbSub->addItem(order_titles::subdivisionEntry(s), s);
+    chooseByNumberTyped(CbSub);
     ChPara = new QCheckBox(t(ptx::NoBarsHere), order);
     CbDes = new QComboBox(order);
     for (int d = 0; d <= 2; ++d)
@@ -499,6 +501,7 @@ bool Dades::place(const QString& number)
     const bool stored = db_->scalar(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Subdivisio = ?"), {p.subdivision}).toInt() > 0;
     GymnastPlacement placement(*editor_);
     if (!placement.place(number, p, editor_->rowCount() == 0 || !stored)) {
+        PnCent->hide();
         Prompter::current().warning(t(ptx::WorkingOrder), t(ptx::PlaceNotFound));
         return false;
     }

@@ -84,6 +84,11 @@ bool GymnastPlacement::remove(const QString& number)
     bool found = false;
     const int limit = editor_.rowCount();
     for (int r = 0, scanned = 0; r < editor_.rowCount() && scanned < limit; ++scanned) {
+        // The share of the grid scanned, for the progress bar of the window that waits.
+        if (editor_.progress) {
+            const int percent = editor_.rowCount() > 1 ? scanned * 100 / (editor_.rowCount() - 1) : 0;
+            editor_.progress(std::clamp(percent, 1, 100));
+        }
         const OrderRow& row = editor_.row(r);
         if (!row.isGymnast() || row.num != number) {
             ++r;

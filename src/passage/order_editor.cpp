@@ -730,6 +730,9 @@ void OrderEditor::runCompletion()
             case OrderRowKind::Subdivision:
                 appendRow(r);
                 appendRow(OrderRow::rotation(1));
+                // Still in use: the chooser does not offer it again.
+                if (freeSubdivisions_.removeAll(r.number) > 0)
+                    ++NumSubdivisions;
                 break;
             case OrderRowKind::List:
                 ++listNumber;

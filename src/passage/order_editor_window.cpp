@@ -3,6 +3,7 @@
 #include "app/dialog_keys.h"
 #include "app/focus_return.h"
 #include "app/limited_box.h"
+#include "app/number_choice.h"
 #include "app/toolbar_pictures.h"
 #include "app/typed_ahead.h"
 #include "app/window_place.h"
@@ -220,6 +221,9 @@ void Form21::build(const QString& caption)
     GdRot->setSelectionMode(QAbstractItemView::SingleSelection);
     GdRot->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GdRot->verticalHeader()->setDefaultSectionSize(GdRot->fontMetrics().height() + 4);
+    // The rows have no captions of their own: without the empty row header the grid keeps the
+    // same room whether it holds rows or not.
+    GdRot->verticalHeader()->hide();
     const int widths[] = {1400, 1500, 500, 2500, 2000, 1375, 1100};
     for (int c = 0; c < 7; ++c)
         GdRot->setColumnWidth(c, twipsToPixels(widths[c]));
@@ -295,6 +299,8 @@ void Form21::build(const QString& caption)
     LimitedBox::install(TxNum, [](QChar key, const QString&) { return KeyVerdict::digitsOnly(key); });
     GdRot->installEventFilter(this);
     CbSub->installEventFilter(this);
+    // A subdivision is found by its number typed; only Enter (or a click) inserts it.
+    chooseByNumberTyped(CbSub);
     refresh();
     if (!isOpen()) {
         for (QAction* a : formatButtons_)

@@ -7,6 +7,7 @@
 #include "passage/passage_texts.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 
 namespace kta {
@@ -251,11 +252,6 @@ QString minutesField(int n, int width)
     return (QString::number(n) + QStringLiteral(" min.")).rightJustified(width, QLatin1Char(' '));
 }
 
-QString fiveCharacters(const QString& time)
-{
-    return time.size() == 4 ? QLatin1Char(' ') + time : time;
-}
-
 QString timesBlock(bool withTimes, const QString& a, const QString& b, const QString& c)
 {
     if (!withTimes)
@@ -291,7 +287,10 @@ Schedule scheduleOf(const Row& r)
     s.warmup = minutesValue(r.value(QStringLiteral("HE")));
     s.awards = minutesValue(r.value(QStringLiteral("Premis")));
     s.timing = timingHundredths(r.text(QStringLiteral("Timing")));
-    s.start = r.text(QStringLiteral("HC")).trimmed().isEmpty() ? QString() : r.text(QStringLiteral("HC"));
+    // A start stored in another form ("9", "24:00", "9:75") is read as the time it stands for,
+    // so that the times shown and stored are always five-character times of the day.
+    const QString start = r.text(QStringLiteral("HC"));
+    s.start = start.trimmed().isEmpty() ? QString() : timeText(minutesOfDay(start));
     return s;
 }
 
@@ -348,14 +347,20 @@ TimingTree OmpliArbre(Database& db, const OrderRows& rows, bool storeTimes)
 {
     TimingTree tree;
     const std::vector<Row> scheduleRows =
-        db.select(QStringLiteral("SELECT Subdivisio, Desfile, HE, HC, Timing, Premis FROM Horari"));
+        db.select(QStringLiteral("SELECT Subdivisio, Desfile, HE, HC, Timing, Premis FROM Horari ORDER BY Subdivisio"));
     auto scheduleFor = [&](int subdivision) {
         for (const Row& r : scheduleRows)
             if (!isNullValue(r[0]) && r[0].toInt() == subdivision)
                 return scheduleOf(r);
         return Schedule{};
     };
-    const Schedule firstSchedule = scheduleRows.empty() ? Schedule{} : scheduleOf(scheduleRows.front());
+    // The competition starts with the first subdivision of its order, whichever its number and
+    // wherever its schedule row stands; an order without subdivisions has one schedule row.
+    const auto firstSubdivision = std::find_if(rows.begin(), rows.end(),
+                                               [](const OrderRow& r) { return r.kind == OrderRowKind::Subdivision; });
+    const Schedule firstSchedule = firstSubdivision != rows.end() ? scheduleFor(firstSubdivision->number)
+                                   : scheduleRows.empty()         ? Schedule{}
+                                                                  : scheduleOf(scheduleRows.front());
 
     struct Update {
         int subdivision;
@@ -418,7 +423,7 @@ TimingTree OmpliArbre(Database& db, const OrderRows& rows, bool storeTimes)
         QString start;
         if (timed) {
             if (HoraActual.isEmpty())
-                HoraActual = fiveCharacters(HoraCompeticio);
+                HoraActual = HoraCompeticio;
             start = HoraActual;
             span = SumarHoresRot(HoraActual, D, s.warmup);
         }
@@ -466,7 +471,7 @@ TimingTree OmpliArbre(Database& db, const OrderRows& rows, bool storeTimes)
             span = SumarHoresSub(HoraCompeticio, total, s.warmup + s.parade);
         lastSubEnd = timed ? span.end : QString();
         TimingNode& n = tree.nodes[static_cast<size_t>(subNode)];
-        n.text = filled(n.text, 25) + timesBlock(timed, span.start, fiveCharacters(HoraCompeticio), span.end)
+        n.text = filled(n.text, 25) + timesBlock(timed, span.start, HoraCompeticio, span.end)
                  + QStringLiteral("  ") + ConvertirMinuts(total) + QStringLiteral("  ") + countField(subGym);
         subOpen = false;
     };
@@ -552,7 +557,7 @@ TimingTree OmpliArbre(Database& db, const OrderRows& rows, bool storeTimes)
             span = SumarHoresSub(firstSchedule.start, compTotal, firstSchedule.warmup + firstSchedule.parade);
         const QString end = subdivided ? lastSubEnd : span.end;
         TimingNode& n = tree.nodes.front();
-        n.text = filled(n.text, 30) + timesBlock(timed, span.start, fiveCharacters(firstSchedule.start), end)
+        n.text = filled(n.text, 30) + timesBlock(timed, span.start, firstSchedule.start, end)
                  + QStringLiteral("  ") + ConvertirMinuts(compTotal) + QStringLiteral("  ") + countField(compGym);
     }
 

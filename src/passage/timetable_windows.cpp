@@ -1,6 +1,7 @@
 #include "passage/timetable_windows.h"
 
 #include "app/cell_refusal.h"
+#include "app/list_choice.h"
 #include "app/toolbar_pictures.h"
 #include "app/typing.h"
 
@@ -417,6 +418,8 @@ InfoOrdre::InfoOrdre(OrderEditor& editor, QWidget* parent) : QDialog(parent), ed
     TrInfo->setIconSize(QSize(nodePictureSize, nodePictureSize));
     layout->addWidget(TrInfo);
     connect(go, &QAction::triggered, this, [this] { goTo(); });
+    // Enter or a double click on a line goes to it as the toolbar's button does.
+    onConfirm(TrInfo, [this](const QModelIndex&) { goTo(); });
     connect(exit, &QAction::triggered, this, &QDialog::accept);
     connect(schedule, &QAction::triggered, this, [this] {
         if (!editor_.database())

@@ -8,6 +8,9 @@
 #include "passage_fixture.h"
 #include "test_support.h"
 
+#include <algorithm>
+#include <tuple>
+
 using namespace kta;
 using test::lists;
 using test::rowsOf;
@@ -110,6 +113,38 @@ TEST_F(PlacementTest, TakingHerOutRebuildsEveryLaterList)
         placement.remove(c.number);
         EXPECT_EQ(lists(editor.rows()), c.expected) << c.name;
     }
+}
+
+// The rotation rule as the lists are carried: a group keeps its order into the rotation after a
+// rest list and turns by one place on every other change; in a team order a club's gymnasts
+// move together and a gymnast out of the team results moves alone.
+TEST_F(PlacementTest, TakenOutTheGroupTurnsByTheRotationRule)
+{
+    editor.setRows(rowsOf({"R1", "L1", "11", "12", "13", "14", "R2", "L5", "12", "13", "14", "11", "R3", "L2", "12", "13",
+                           "14", "11", "R4", "L3", "13", "14", "11", "12"}));
+    GymnastPlacement individual(editor);
+    QList<int> told; // the share of the grid scanned, told as the scan goes
+    editor.progress = [&](int percent) { told << percent; };
+    individual.remove("12");
+    editor.progress = {};
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.front(), 1);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_LE(told.back(), 100);
+    EXPECT_GT(told.back(), 50);
+    EXPECT_EQ(lists(editor.rows()), (QStringList{"R1 L1: 11 13 14", "R2 L5: 13 14 11", "R3 L2: 13 14 11", "R4 L3: 14 11 13"}));
+
+    const QList<std::tuple<int, QString, bool>> teamGymnasts = {
+        {60, "A", false}, {61, "A", false}, {62, "B", false}, {63, "B", false}, {64, "C", true}};
+    for (const auto& [n, club, out] : teamGymnasts)
+        test::addPassageGymnast(*db, n, QStringLiteral("T%1").arg(n), club, {}, {}, out);
+    ASSERT_TRUE(editor.setTeamMode(true));
+    editor.setRows(rowsOf({"R1", "L1", "60:A", "61:A", "62:B", "63:B", "64:C", "R2", "L2", "61:A", "60:A", "R3", "L3",
+                           "60:A", "R4", "L4", "64:C", "60:A"}));
+    GymnastPlacement team(editor);
+    team.remove("60");
+    EXPECT_EQ(lists(editor.rows()),
+              (QStringList{"R1 L1: 61 62 63 64", "R2 L2: 62 63 64 61", "R3 L3: 64 61 62 63", "R4 L4: 61 62 63 64"}));
 }
 
 TEST_F(PlacementTest, APlaceKeptForAClubKeepsItsOwnClubWhenItsListIsCarried)

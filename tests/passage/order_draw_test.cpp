@@ -318,25 +318,61 @@ TEST_F(OrderDrawTest, DrawByClubKeepsEachClubTogether)
     EXPECT_EQ(clubs[0], plan.groups[0].value);
 }
 
+// Whole groups: one club per list. With the rests interleaved the rest list is the third of
+// each rotation; the rest blocks used up, the later lists need none.
 TEST_F(OrderDrawTest, WholeGroupsGiveOneClubPerList)
 {
     addClubs({2, 2, 2, 2, 2, 2, 2, 2, 2, 2});
+    struct Case {
+        bool interleave;
+        QStringList listClubs;
+    };
+    const QList<Case> cases = {
+        {false, {"1=C1", "2=C10", "3=C2", "4=C3", "5=C4", "1=C5", "2=C6", "3=C7", "4=C8", "5=C9"}},
+        {true, {"1=C1", "2=C10", "5=C2", "3=C3", "4=C4", "1=C5", "2=C6", "5=C7", "3=C8", "4=C9"}},
+    };
+    for (const Case& c : cases) {
+        OrderEditor e = opened();
+        DrawOptions o;
+        o.groupingField = "Club";
+        o.wholeGroups = true;
+        o.interleaveRests = c.interleave;
+        o.order = GroupOrder::Ascending;
+        SeededRandom random(5);
+        const DrawPlan plan = SortejarOrdreDePas(*db, o, random);
+        ASSERT_EQ(plan.subdivisions, 2);
+        ASSERT_EQ(plan.rests, 1);
+        runDraw(e, *db, o, plan, random);
+        EXPECT_EQ(sizes(e.rows()), (QStringList{"S1: 2 2 2 2 2", "S2: 2 2 2 2 2"})) << c.interleave;
+        QStringList listClubs;
+        for (int r = 0; r + 1 < e.rowCount(); ++r)
+            if (e.row(r).kind == OrderRowKind::List)
+                listClubs << QString::number(e.row(r).number) + "=" + e.row(r + 1).club;
+        EXPECT_EQ(listClubs, c.listClubs) << c.interleave;
+    }
+}
+
+// Gymnasts without a number are left out of the order, but their group still takes its share
+// of the lists: the lists that it would have filled stay empty.
+TEST_F(OrderDrawTest, AGroupWithoutNumbersAddsNothingButTakesItsShare)
+{
+    addClubs({5, 6, 7});
+    db->exec("UPDATE gim SET Dorsal = NULL WHERE Club = 'C2'");
     OrderEditor e = opened();
     DrawOptions o;
     o.groupingField = "Club";
-    o.wholeGroups = true;
     o.order = GroupOrder::Ascending;
-    SeededRandom random(5);
+    o.subdivisions = 2;
+    SeededRandom random(7);
     const DrawPlan plan = SortejarOrdreDePas(*db, o, random);
-    ASSERT_EQ(plan.subdivisions, 2);
-    ASSERT_EQ(plan.rests, 1);
+    ASSERT_FALSE(plan.refused);
     runDraw(e, *db, o, plan, random);
-    EXPECT_EQ(sizes(e.rows()), (QStringList{"S1: 2 2 2 2 2", "S2: 2 2 2 2 2"}));
-    QStringList listClubs;
-    for (int r = 0; r + 1 < e.rowCount(); ++r)
-        if (e.row(r).kind == OrderRowKind::List)
-            listClubs << QString::number(e.row(r).number) + "=" + e.row(r + 1).club;
-    EXPECT_EQ(listClubs, (QStringList{"1=C1", "2=C10", "3=C2", "4=C3", "5=C4", "1=C5", "2=C6", "3=C7", "4=C8", "5=C9"}));
+    EXPECT_EQ(sizes(e.rows()), (QStringList{"S1: 3 2 0 0", "S2: 1 2 2 2"}));
+    for (const OrderRow& r : e.rows()) {
+        if (r.isGymnast()) {
+            EXPECT_NE(r.club, "C2");
+        }
+    }
 }
 
 TEST_F(OrderDrawTest, TeamsOfAFixedSizeLeavePlacesForTheirClub)

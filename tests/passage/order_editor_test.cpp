@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include <tuple>
+
 using namespace kta;
 using test::lists;
 using test::rowsOf;
@@ -78,6 +80,31 @@ TEST_F(OrderEditorTest, CompletesTheRotationsFromTheFirstOne)
     }
     // The names come from gim.
     EXPECT_EQ(e.row(3).name, "G11");
+}
+
+// The completion rebuilds the grid: the subdivisions it keeps stay out of the subdivision
+// chooser and are counted.
+TEST_F(OrderEditorTest, CompletionKeepsTheSubdivisionsInUseOutOfTheChooser)
+{
+    addNumbered({11, 12, 13, 14});
+    OrderEditor e = opened();
+    for (const auto& [sub, first, second] : {std::tuple{2, "11", "12"}, std::tuple{5, "13", "14"}}) {
+        e.setCurrentRow(e.rowCount() - 1);
+        e.CbSub_Click(sub);
+        e.BtNum_ButtonClick(6);
+        e.TxNum = first;
+        e.BtNum_ButtonClick(1);
+        e.BtNum_ButtonClick(7);
+        e.TxNum = second;
+        e.BtNum_ButtonClick(1);
+    }
+    ASSERT_EQ(shape(e.rows()), (QStringList{"S2", "R1", "L1", "11", "L2", "12", "S5", "R1", "L1", "13", "L2", "14"}));
+    e.RotarNouAutomatic();
+    ASSERT_EQ(e.rowCount(), 22);
+    EXPECT_FALSE(e.freeSubdivisions().contains(2));
+    EXPECT_FALSE(e.freeSubdivisions().contains(5));
+    EXPECT_EQ(e.freeSubdivisions().size(), 18);
+    EXPECT_EQ(e.NumSubdivisions, 2);
 }
 
 TEST_F(OrderEditorTest, CompletionAndSaveReportTheirShareDone)

@@ -1,5 +1,6 @@
 // The windows of the order of passage where the window itself is the behaviour: keys of the
 // editor, the gymnast dialog's OK, the judges panel's closing.
+#include "app/beep.h"
 #include "app/message_box_prompter.h"
 #include "box_routes.h"
 #include "message_boxes.h"
@@ -23,8 +24,10 @@
 #include "typed_ahead.h"
 #include "typed_ahead.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -151,6 +154,44 @@ TEST_F(PassageWindowsTest, TheEditorIsDrivenFromTheNumberBoxAndTheGrid)
     window.close();
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Rot").toInt(), 1);
     EXPECT_EQ(window.organizerActivation(), OrganizerActivation::Resynchronise);
+}
+
+// The subdivision chooser's entries begin with blanks: a number typed finds its subdivision
+// (two digits typed in a row the two-digit one), and only Enter inserts it; Escape inserts
+// nothing; a number no entry has is refused with a beep.
+TEST_F(PassageWindowsTest, ASubdivisionIsChosenByItsNumberTyped)
+{
+    Form21 window;
+    window.show();
+    auto* sub = window.findChild<QComboBox*>("CbSub");
+    ASSERT_TRUE(sub);
+    QAbstractItemView* list = sub->view();
+    auto highlighted = [&] { return list->currentIndex().data(Qt::UserRole).toInt(); };
+
+    sub->setFocus();
+    key(sub, Qt::Key_2, "2");
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(highlighted(), 2);
+    EXPECT_TRUE(window.editor().rows().empty());
+    key(list, Qt::Key_Escape);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_TRUE(window.editor().rows().empty());
+
+    key(sub, Qt::Key_1, "1");
+    key(list, Qt::Key_2, "2");
+    EXPECT_EQ(highlighted(), 12);
+    key(list, Qt::Key_Return);
+    EXPECT_EQ(shape(window.editor().rows()), (QStringList{"S12", "R1"}));
+    EXPECT_EQ(sub->findData(12), -1);
+
+    // Twelve is taken now: "1", "2" finds nothing and beeps.
+    BeepCount beeps;
+    key(sub, Qt::Key_1, "1");
+    key(list, Qt::Key_2, "2");
+    EXPECT_EQ(beeps.heard(), 1);
+    key(list, Qt::Key_Escape);
+    EXPECT_EQ(shape(window.editor().rows()), (QStringList{"S12", "R1"}));
+    window.editor().ControlGravar = 0;
 }
 
 // The editor's number box takes a gymnast's number by any way in: what is pasted or dropped into
@@ -689,6 +730,16 @@ TEST_F(PassageWindowsTest, TheOrderGridFitsItsWindowInEveryLanguage)
                          (grid->verticalHeader()->isVisible() ? grid->verticalHeader()->width() : 0) -
                          grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
         EXPECT_LE(total, room) << "language " << language;
+        // Opened empty and then filled beyond its height, it still needs no sideways scrolling.
+        QStringList many = {"S1", "R1", "L1"};
+        for (int i = 0; i < 60; ++i)
+            many << "11";
+        window.editor().setRows(test::rowsOf(many), 0);
+        window.refresh();
+        QApplication::processEvents();
+        EXPECT_TRUE(grid->verticalScrollBar()->isVisible()) << "language " << language;
+        EXPECT_FALSE(grid->horizontalScrollBar()->isVisible()) << "language " << language;
+        window.editor().ControlGravar = 0;
     }
     state().setLanguage(1);
 }
@@ -1199,12 +1250,13 @@ TEST_F(PassageWindowsTest, GoToInTheTimingFindsItsLineInAnOrderEditedAndNotSaved
         QChar kind;       // the tree line's kind
         int storedRow;    // the row it stands for in the stored order; -1 the competition
         int expectedRow;  // where the edited order goes to; -1 nowhere
+        bool byKey;       // Enter on the line in place of the toolbar button
     } cases[] = {
-        {"the competition", QChar(), -1, 0},
-        {"subdivision 2", QLatin1Char('S'), 13, 12},
-        {"rotation 2", QLatin1Char('R'), 7, 6},
-        {"rotation 2's bars", QLatin1Char('A'), 10, 9},
-        {"subdivision 2's vault", QLatin1Char('A'), 15, 14},
+        {"the competition", QChar(), -1, 0, true},
+        {"subdivision 2", QLatin1Char('S'), 13, 12, false},
+        {"rotation 2", QLatin1Char('R'), 7, 6, true},
+        {"rotation 2's bars", QLatin1Char('A'), 10, 9, false},
+        {"subdivision 2's vault", QLatin1Char('A'), 15, 14, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1224,7 +1276,10 @@ TEST_F(PassageWindowsTest, GoToInTheTimingFindsItsLineInAnOrderEditedAndNotSaved
         ASSERT_NE(line, nullptr);
         tree->setCurrentItem(line);
         timing.show();
-        timing.goToButton()->trigger();
+        if (c.byKey)
+            key(tree, Qt::Key_Return);
+        else
+            timing.goToButton()->trigger();
         EXPECT_EQ(editor.currentRow(), c.expectedRow);
         EXPECT_FALSE(timing.isVisible());
         EXPECT_EQ(timing.result(), QDialog::Accepted);
@@ -1364,4 +1419,12 @@ TEST_F(PassageWindowsTest, TheGymnastDialogsTabsAndPlacementBoxesGiveTheFocusOn)
     EXPECT_EQ(QApplication::focusWidget(), licence);
     clickTab(1);
     EXPECT_EQ(QApplication::focusWidget(), positions);
+    // A subdivision is found by its number typed ("2" is the second, not the twentieth); Enter
+    // chooses it.
+    subdivision->setFocus();
+    QTest::keyClick(subdivision, Qt::Key_2);
+    ASSERT_TRUE(subdivision->view()->isVisible());
+    EXPECT_EQ(subdivision->view()->currentIndex().data(Qt::UserRole).toInt(), 2);
+    QTest::keyClick(subdivision->view(), Qt::Key_Return);
+    EXPECT_EQ(subdivision->currentData().toInt(), 2);
 }

@@ -201,6 +201,38 @@ TEST_F(TimetableTest, AStartWithoutWarmUpStoresAnEmptyWarmUpStart)
                                       + ConvertirMinuts(2));
 }
 
+// A start time stored in another form than the schedule writes is read as the time it stands
+// for: the rotations show and store five-character times.
+TEST_F(TimetableTest, AStartStoredInAnotherFormIsReadAsItsTime)
+{
+    for (int n = 10; n < 12; ++n)
+        test::addPassageGymnast(*db, n, QStringLiteral("G%1").arg(n), "A");
+    const OrderRows rows = stored({"R1", "L1", "10", "L2", "11", "R2", "L1", "11", "L2", "10"});
+    const QList<QPair<QString, QString>> cases = {
+        {"9", " 9:00 -  9:02"}, {"9:30", " 9:30 -  9:32"}, {" 9:30", " 9:30 -  9:32"}, {"24:00", " 0:00 -  0:02"},
+        {"17:05", "17:05 - 17:07"},
+    };
+    for (const auto& [start, first] : cases) {
+        db->exec("DELETE FROM Horari");
+        db->exec("INSERT INTO Horari (Subdivisio, Rotacio, HC, Timing) VALUES (0, 1, ?, '2''')", {start});
+        const TimingTree tree = OmpliArbre(*db, rows);
+        EXPECT_EQ(times().value(0), "0/1 [] [" + first + "]") << start.toStdString();
+        EXPECT_TRUE(tree.nodes[0].text.contains(QString(9, QLatin1Char(' ')) + first.left(5) + " - ")) << tree.nodes[0].text.toStdString();
+    }
+}
+
+// The competition starts with the first subdivision of its order, whichever schedule row was
+// stored first.
+TEST_F(TimetableTest, TheCompetitionStartsWithItsFirstSubdivision)
+{
+    for (int n = 10; n < 12; ++n)
+        test::addPassageGymnast(*db, n, QStringLiteral("G%1").arg(n), "A");
+    const OrderRows rows = stored({"S1", "R1", "L1", "10", "L2", "11", "S2", "R1", "L1", "11", "L2", "10"});
+    db->exec("INSERT INTO Horari (Subdivisio, HC, Timing) VALUES (2, '11:00', '2'''), (1, '9:00', '2''')");
+    const TimingTree tree = OmpliArbre(*db, rows);
+    EXPECT_EQ(tree.nodes[0].text.mid(30, 22), QString(9, QLatin1Char(' ')) + " 9:00 - 11:02");
+}
+
 TEST_F(TimetableTest, ScheduleRowsFollowTheSubdivisionsOfTheOrder)
 {
     int order = 0;
