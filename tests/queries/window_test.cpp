@@ -142,6 +142,27 @@ TEST_F(QueryWindowTest, DReferenceValuesAreTypedAndCheckedAsStored)
     EXPECT_EQ(editor->text(), QStringLiteral("5.4"));
 }
 
+// The categories come in the order of their names whatever their letter case, as the master
+// lists show them, and the placeholder row stays out however it is written.
+TEST_F(QueryWindowTest, DReferenceCategoriesInNameOrderWhateverTheirCase)
+{
+    {
+        auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
+        general->exec(QStringLiteral("DELETE FROM Categoria"));
+        for (const char* name : {"infantil", "Cadet", "(CAP)", "benjamí", "Aleví"})
+            test::insertRow(*general, QStringLiteral("Categoria"),
+                            {{"Categoria", QString::fromUtf8(name)}, {"Grup", 0}, {"Fem", 1}});
+    }
+    DReferenceGrid grid(QString(), QStringLiteral("(Cap)"));
+    RowTableModel* m = grid.model();
+    ASSERT_NE(m, nullptr);
+    QStringList names;
+    for (int r = 0; r < m->rowCount(); ++r)
+        names << m->value(r, DReferenceGrid::CategoryColumn).toString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Aleví"), QString::fromUtf8("benjamí"), QStringLiteral("Cadet"),
+                                  QStringLiteral("infantil")}));
+}
+
 TEST_F(QueryWindowTest, TheOptionsDialogShowsTheRulesAndCancelPutsBackTheValues)
 {
     QueryOptionsForm form;
