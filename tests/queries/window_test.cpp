@@ -283,6 +283,42 @@ TEST_F(QueryWindowTest, RemovingAnEntryOnScreenSelectsTheEntryBeforeIt)
     }
 }
 
+// A criterion made with the new-criterion dialog waits for its points: back in the criteria
+// window, what is typed goes into the points of its first position, and Enter goes on to the next.
+TEST_F(QueryWindowTest, PointsOfANewCriterionAreTypedStraightAway)
+{
+    QString nomCriteri;
+    Criteri window(nomCriteri);
+    ASSERT_TRUE(window.isOpen());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto* add = window.findChild<QPushButton*>(QStringLiteral("BtCriteri"));
+    ASSERT_NE(add, nullptr);
+    add->setFocus(); // as after a click on it
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<NouCriteri*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->TxSub()->setText(QStringLiteral("3"));
+        dialog->TxNom()->setText(QStringLiteral("Hivern"));
+        dialog->BtAcord_Click();
+    });
+    window.BtCriteri_Click();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.CbCriteri()->currentText(), QStringLiteral("Hivern"));
+    EXPECT_TRUE(window.SgCriteri()->hasFocus());
+    typeKeys(QStringLiteral("25"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    typeKeys(QStringLiteral("20"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
+    QStringList points;
+    for (const Row& r : general->select(QStringLiteral("SELECT NumVal FROM Puntuacio WHERE Nom = 'Hivern' ORDER BY NumPunt")))
+        points << (r[0].isNull() ? QStringLiteral("-") : QString::number(r[0].toInt()));
+    EXPECT_EQ(points, (QStringList{QStringLiteral("25"), QStringLiteral("20"), QStringLiteral("-")}));
+}
+
 TEST_F(QueryWindowTest, CriteriaAreChosenCreatedAndTheBuiltInOneCannotBeChanged)
 {
     QString nomCriteri;
