@@ -1,6 +1,7 @@
 #include "queries/criteria_window.h"
 
 #include "app/beep.h"
+#include "app/focus_return.h"
 #include "app/limited_box.h"
 #include "app/typed_ahead.h"
 #include "app/window_place.h"
@@ -294,6 +295,11 @@ void Criteri::added(const QString& name)
     names_ << name;
     CbCriteri_->addItem(name);
     select(static_cast<int>(names_.size()) - 1);
+    // The new positions wait for their points: the typing goes on at the points of the first.
+    if (model_ && model_->rowCount() > 0) {
+        SgCriteri_->setCurrentIndex(model_->index(0, 1));
+        takeBackFocus(SgCriteri_);
+    }
 }
 
 void Criteri::BtCriteri_Click()

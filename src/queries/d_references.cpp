@@ -31,8 +31,10 @@ DReferenceGrid::DReferenceGrid(const QString& password, const QString& noneText)
     columns << GridColumn{QStringLiteral("DTerra"), QStringLiteral("D - ") + Texts::get(queryText::Floor), 67, true,
                           centre};
     model_ = std::make_unique<RowTableModel>(*db_, QStringLiteral("Categoria"), columns);
-    model_->setFilter({QStringLiteral("\"Grup\" = 0 AND \"Fem\" <> 0 AND \"Categoria\" <> ?"), {noneText}});
-    model_->setOrder(QStringLiteral("\"Categoria\""));
+    // Category names are compared and ordered as the master lists show them, without regard to case.
+    model_->setFilter(
+        {QStringLiteral("\"Grup\" = 0 AND \"Fem\" <> 0 AND \"Categoria\" <> ? COLLATE UNOCASE"), {noneText}});
+    model_->setOrder(QStringLiteral("\"Categoria\" COLLATE UNOCASE"));
     model_->setPostPolicy(RowTableModel::PostPolicy::OnCellChange);
     model_->setCellCheck([](CellEdit& edit) {
         QString value = edit.value.toString();

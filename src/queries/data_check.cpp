@@ -133,7 +133,10 @@ QueryDataCheck::Step QueryDataCheck::BuscarErrors()
     for (int r = position_; r < rows_.size(); ++r) {
         position_ = r;
         step.row = r;
-        if (hasReference && licenceOf(r) == valWhole<qint64>(reference[Licence])) {
+        // Rows without a licence (none, or 0, as the closing counts them) belong to no group of
+        // another row: two gymnasts without one are not one gymnast under two names.
+        const qint64 rowLicence = licenceOf(r);
+        if (hasReference && rowLicence != 0 && rowLicence == valWhole<qint64>(reference[Licence])) {
             bool any = false;
             for (int c : kCompared)
                 if (!sameValue(c, rows_.text(r, c), reference[static_cast<size_t>(c)])) {
@@ -160,7 +163,7 @@ QueryDataCheck::Step QueryDataCheck::BuscarErrors()
         bool reported = false;
         if (r > 0) {
             for (const Group& g : recorded_) {
-                if (!g.licence.isEmpty() && g.licence == licence && g.name != name) {
+                if (rowLicence != 0 && g.licence == licence && g.name != name) {
                     Prompter::current().error(Texts::get(queryText::NameControl),
                                               Texts::get(queryText::TheCodeNumber) + QLatin1Char(' ') + licence +
                                                   QLatin1Char(' ') + Texts::get(queryText::BelongsToGymnast) +

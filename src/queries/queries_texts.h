@@ -111,6 +111,7 @@ constexpr int SaveQuery = 168;             // "Save query"
 constexpr int New = 94750;                 // "New" (agrees with "Query" in every language)
 constexpr int OpenOrAddQuery = 500;        // "This file is a query. If you accept you will open the Query, ..."
 constexpr int SaveFailed = 91700;          // "The query could not be saved; the work file is kept:"
+constexpr int WorkFileNotPrepared = 99800; // "The work file of the query could not be prepared :"
 
 // The options dialog.
 constexpr int ByPoints = 157;              // "Ranking by points according to criterion."

@@ -2,6 +2,10 @@
 
 #include "common/durable_file.h"
 #include "common/paths.h"
+#include "common/texts.h"
+#include "queries/queries_texts.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,13 +36,14 @@ Outcome createWorkFile()
     const QString beside = to + QStringLiteral(".new");
     QFile::remove(beside);
     if (!QFile::copy(from, beside)) {
-        return Outcome::failure(QStringLiteral("Cannot copy %1 to %2").arg(from, beside));
+        return Outcome::failure(Texts::join({Texts::get(queryText::WorkFileNotPrepared), QDir::toNativeSeparators(from)}));
     }
     QFile(beside).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     QString failure;
     if (!replaceFileDurably(beside, to, &failure)) {
         QFile::remove(beside);
-        return Outcome::failure(QStringLiteral("Cannot replace %1: %2").arg(to, failure));
+        return Outcome::failure(
+            Texts::join({Texts::get(queryText::WorkFileNotPrepared), QDir::toNativeSeparators(to), failure}));
     }
     return {};
 }

@@ -57,6 +57,38 @@ TEST_F(DataCheckTest, OneNameUnderTwoLicencesStopsWithoutAMessage)
     EXPECT_TRUE(prompter.asked().isEmpty());
 }
 
+// Gymnasts without a licence yet (the closing gives them one per name) are no group of one
+// gymnast: the check does not stop on each of them as if one gymnast had two names.
+TEST_F(DataCheckTest, RowsWithoutLicenceAreNoGroupOfOneGymnast)
+{
+    const struct {
+        QVariant first, second;
+    } cases[] = {{QVariant(), QVariant()}, {0, 0}, {QVariant(), 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first.toString().toStdString() << " / " << c.second.toString().toStdString());
+        db->exec(QStringLiteral("DELETE FROM Notes"));
+        prompter.clear();
+        row(QStringLiteral("Eva"), c.first, 1);
+        row(QStringLiteral("Fina"), c.second, 1, QStringLiteral("2011-05-05"));
+        row(QStringLiteral("Gina"), 500, 1);
+        auto check = this->check();
+        const QueryDataCheck::Step s = check->BuscarErrors();
+        EXPECT_TRUE(s.finished);
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Information);
+    }
+    // One name without licence in two competitions still stops on the licence, as a name
+    // under two licences does.
+    db->exec(QStringLiteral("DELETE FROM Notes"));
+    prompter.clear();
+    row(QStringLiteral("Eva"), 9, 1);
+    row(QStringLiteral("Eva"), QVariant(), 2);
+    const QueryDataCheck::Step s = check()->BuscarErrors();
+    EXPECT_FALSE(s.finished);
+    EXPECT_EQ(s.row, 1);
+    EXPECT_EQ(s.column, QueryDataCheck::Licence);
+}
+
 TEST_F(DataCheckTest, EachDifferenceIsOneStepThenTheCheckResumes)
 {
     row(QStringLiteral("Carla"), 5, 1, QStringLiteral("2012-01-01"), QStringLiteral("X"));

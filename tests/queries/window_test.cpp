@@ -142,6 +142,27 @@ TEST_F(QueryWindowTest, DReferenceValuesAreTypedAndCheckedAsStored)
     EXPECT_EQ(editor->text(), QStringLiteral("5.4"));
 }
 
+// The categories come in the order of their names whatever their letter case, as the master
+// lists show them, and the placeholder row stays out however it is written.
+TEST_F(QueryWindowTest, DReferenceCategoriesInNameOrderWhateverTheirCase)
+{
+    {
+        auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
+        general->exec(QStringLiteral("DELETE FROM Categoria"));
+        for (const char* name : {"infantil", "Cadet", "(CAP)", "benjamí", "Aleví"})
+            test::insertRow(*general, QStringLiteral("Categoria"),
+                            {{"Categoria", QString::fromUtf8(name)}, {"Grup", 0}, {"Fem", 1}});
+    }
+    DReferenceGrid grid(QString(), QStringLiteral("(Cap)"));
+    RowTableModel* m = grid.model();
+    ASSERT_NE(m, nullptr);
+    QStringList names;
+    for (int r = 0; r < m->rowCount(); ++r)
+        names << m->value(r, DReferenceGrid::CategoryColumn).toString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Aleví"), QString::fromUtf8("benjamí"), QStringLiteral("Cadet"),
+                                  QStringLiteral("infantil")}));
+}
+
 TEST_F(QueryWindowTest, TheOptionsDialogShowsTheRulesAndCancelPutsBackTheValues)
 {
     QueryOptionsForm form;
@@ -260,6 +281,42 @@ TEST_F(QueryWindowTest, RemovingAnEntryOnScreenSelectsTheEntryBeforeIt)
         EXPECT_EQ(titles(), QString::fromLatin1(s.list));
         EXPECT_EQ(current(), QString::fromLatin1(s.current)) << s.list;
     }
+}
+
+// A criterion made with the new-criterion dialog waits for its points: back in the criteria
+// window, what is typed goes into the points of its first position, and Enter goes on to the next.
+TEST_F(QueryWindowTest, PointsOfANewCriterionAreTypedStraightAway)
+{
+    QString nomCriteri;
+    Criteri window(nomCriteri);
+    ASSERT_TRUE(window.isOpen());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto* add = window.findChild<QPushButton*>(QStringLiteral("BtCriteri"));
+    ASSERT_NE(add, nullptr);
+    add->setFocus(); // as after a click on it
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<NouCriteri*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->TxSub()->setText(QStringLiteral("3"));
+        dialog->TxNom()->setText(QStringLiteral("Hivern"));
+        dialog->BtAcord_Click();
+    });
+    window.BtCriteri_Click();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.CbCriteri()->currentText(), QStringLiteral("Hivern"));
+    EXPECT_TRUE(window.SgCriteri()->hasFocus());
+    typeKeys(QStringLiteral("25"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    typeKeys(QStringLiteral("20"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
+    QStringList points;
+    for (const Row& r : general->select(QStringLiteral("SELECT NumVal FROM Puntuacio WHERE Nom = 'Hivern' ORDER BY NumPunt")))
+        points << (r[0].isNull() ? QStringLiteral("-") : QString::number(r[0].toInt()));
+    EXPECT_EQ(points, (QStringList{QStringLiteral("25"), QStringLiteral("20"), QStringLiteral("-")}));
 }
 
 TEST_F(QueryWindowTest, CriteriaAreChosenCreatedAndTheBuiltInOneCannotBeChanged)
