@@ -237,6 +237,13 @@ protected:
         p.context.listing = p.context.table = QStringLiteral("FormatIndividual");
         return p;
     }
+    // The window shown and active, as the user has it in front of them.
+    static bool shownActive(QWidget& w)
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        return QTest::qWaitForWindowActive(&w);
+    }
 };
 
 // A message box takes the focus from the box that was being typed in, as the real one does.
@@ -798,6 +805,89 @@ TEST_F(ElementWindow, EnterMovesToTheNextField)
     EXPECT_FALSE(w.CbTam->hasFocus());
     EXPECT_EQ(w.SpGim->font().pointSizeF(), 18.0);
     EXPECT_TRUE(prompter.asked().isEmpty());
+}
+
+// The preview follows the size as it is typed; a box left with no size puts back the last one
+// that read as a size.
+TEST_F(ElementWindow, ThePreviewFollowsTheSizeAsItIsTyped)
+{
+    Page page = individualPage({QStringLiteral("Arial")});
+    FormatStore store(*db);
+    FormatPartida w(store, FormatContext(page.editing), page.context, 12, std::nullopt, page.colours, QStringLiteral("F"));
+    ASSERT_TRUE(shownActive(w));
+    w.CbTam->setFocus();
+    w.CbTam->lineEdit()->selectAll();
+    QTest::keyClicks(w.CbTam->lineEdit(), QStringLiteral("14"));
+    EXPECT_EQ(w.SpGim->font().pointSizeF(), 14.0);
+    w.CbTam->lineEdit()->selectAll();
+    QTest::keyClick(w.CbTam->lineEdit(), Qt::Key_Delete);
+    EXPECT_EQ(w.CbTam->currentText(), QString());
+    EXPECT_EQ(w.SpGim->font().pointSizeF(), 14.0);
+    w.TxLinI->setFocus();
+    EXPECT_EQ(w.CbTam->currentText(), QStringLiteral("14"));
+    EXPECT_TRUE(prompter.asked().isEmpty());
+}
+
+// The arrows step through the types, each shown with its boxes, and the focus stays in the list;
+// Enter chooses the type shown. In the timetable's body the whole-timetable column, which is
+// saved the moment it is chosen, is passed over by the arrows and saved by Enter.
+TEST_F(ElementWindow, TheArrowsStepThroughTheTypesAndEnterChoosesOne)
+{
+    format(QStringLiteral("FormatLlistatTiming"), 12, QStringLiteral("T"));
+    print::FormatEditing e = editing(FormatPart::Body, PrintTab::CompetitionLists, 22);
+    e.fonts = {QStringLiteral("Arial")};
+    ElementContext c;
+    c.tab = PrintTab::CompetitionLists;
+    c.listing = QStringLiteral("FormatLlistatTiming");
+    c.table = QStringLiteral("CosLlistatTiming");
+    c.bodyTab = true;
+    c.opCom = 9;
+    FormatStore store(*db);
+    DefaultColours colours;
+    const QString whole = QStringLiteral("HORARI COMPLERT COMPETICIÓ");
+    {
+        FormatPartida w(store, FormatContext(e), c, 12, std::nullopt, colours, QStringLiteral("T"));
+        ASSERT_TRUE(shownActive(w));
+        ASSERT_GE(w.CbTipus->count(), 3);
+        ASSERT_EQ(w.CbTipus->itemText(1), whole);
+        EXPECT_TRUE(w.FrRequadre->isVisible()); // the line comes first
+        w.CbTipus->setFocus();
+        QTest::keyClick(w.CbTipus, Qt::Key_Down);
+        EXPECT_EQ(w.CbTipus->currentIndex(), 1);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(w.saved());
+        QTest::keyClick(w.CbTipus, Qt::Key_Down);
+        EXPECT_EQ(w.CbTipus->currentIndex(), 2);
+        EXPECT_TRUE(w.CbTipus->hasFocus());
+        EXPECT_TRUE(w.FrFont->isVisible()); // a column of the timetable: a text
+        EXPECT_FALSE(w.FrRequadre->isVisible());
+        QTest::keyClick(w.CbTipus, Qt::Key_Return);
+        EXPECT_TRUE(w.TxLinI->hasFocus());
+        EXPECT_FALSE(w.saved());
+        w.CbTipus->setFocus();
+        QTest::keyClick(w.CbTipus, Qt::Key_Up);
+        EXPECT_EQ(w.CbTipus->currentText(), whole);
+        EXPECT_EQ(count(QStringLiteral("CosLlistatTiming")), 0);
+        QTest::keyClick(w.CbTipus, Qt::Key_Return);
+        EXPECT_TRUE(w.saved());
+        EXPECT_FALSE(w.isVisible());
+    }
+    EXPECT_EQ(count(QStringLiteral("CosLlistatTiming"), QStringLiteral("NomCamp = 'HORARI'")), 1);
+
+    // On a page, the arrows from the user text to a data field leave the focus in the list.
+    Page page = individualPage({QStringLiteral("Arial")});
+    FormatPartida w(store, FormatContext(page.editing), page.context, 12, std::nullopt, page.colours, QStringLiteral("F"));
+    ASSERT_TRUE(shownActive(w));
+    w.CbTipus->setFocus();
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(w.CbTipus, Qt::Key_Down);
+    EXPECT_EQ(w.CbTipus->currentIndex(), 6);
+    EXPECT_TRUE(w.CbTipus->hasFocus());
+    EXPECT_FALSE(w.FrText->isVisible());
+    QTest::keyClick(w.CbTipus, Qt::Key_Home);
+    EXPECT_TRUE(w.FrText->isVisible());
+    QTest::keyClick(w.CbTipus, Qt::Key_Return);
+    EXPECT_TRUE(w.TxDefinit->hasFocus());
 }
 
 // Enter and Tab walk the fields of each kind of element in one order, the coordinates
