@@ -341,6 +341,13 @@ void FormatAlta::reject()
 
 bool FormatAlta::eventFilter(QObject* watched, QEvent* event)
 {
+    // Entering the number box, however it is entered (a refusal sends the focus back to it),
+    // selects its number, so that a number typed replaces it.
+    if (watched == TxNum && event->type() == QEvent::FocusIn && logic_.adding())
+        QTimer::singleShot(0, TxNum, [box = TxNum] {
+            if (box->hasFocus())
+                box->selectAll();
+        });
     if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
         if (watched == TxNum && logic_.adding())
             TxNum->setText(logic_.numberLeft(TxNum->text()));

@@ -121,6 +121,29 @@ TEST_F(FormatWindows, ANewFormatFromTheWindowIsListedAndSelected)
     EXPECT_TRUE(modify.OpPagina[1]->isChecked());
 }
 
+// A number refused sends the focus back to the number box with the number selected: the next
+// number typed replaces it.
+TEST_F(FormatWindows, ARefusedNumberIsSelectedForTheNextOne)
+{
+    format(QStringLiteral("FormatIndividual"), 23, QStringLiteral("F"));
+    FormatStore store(*db);
+    FormatAlta w(store, FormatContext(editing(FormatPart::Body, PrintTab::Rankings, 1)), std::nullopt);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.TxNum->setText(QStringLiteral("23"));
+    w.TxNom->setText(QStringLiteral("Nou"));
+    w.TxNom->setFocus();
+    w.BtAcord_Click();
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_TRUE(w.TxNum->hasFocus());
+    QApplication::processEvents();
+    QTest::keyClicks(w.TxNum, QStringLiteral("31"));
+    EXPECT_EQ(w.TxNum->text(), QStringLiteral("31"));
+    w.BtAcord_Click();
+    EXPECT_EQ(w.written(), 31);
+}
+
 // A new format typed and closed by Escape or the close box is not dropped unasked; the Cancel
 // button drops it.
 TEST_F(FormatWindows, ClosingTheNewFormatWindowWithATypedNameAsksFirst)
