@@ -5,6 +5,7 @@
 #include "app/dialog_keys.h"
 #include "app/image_picker.h"
 #include "app/list_choice.h"
+#include "app/typed_ahead.h"
 #include "app/picture_holder.h"
 #include "app/window_place.h"
 #include "common/paths.h"
@@ -90,6 +91,7 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
     TxDefinit = new QLineEdit(FrText);
     TxDefinit->setObjectName(QStringLiteral("TxDefinit"));
     TxDefinit->setMaxLength(255);
+    selectWholeTextOnFocus(TxDefinit);
     (new QVBoxLayout(FrText))->addWidget(TxDefinit);
 
     FrFont = new QGroupBox(t(formatText::Format) + QLatin1Char(' ') + t(formatText::Font), this);

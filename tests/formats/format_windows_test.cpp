@@ -830,6 +830,22 @@ TEST_F(ElementWindow, EnterMovesToTheNextField)
     EXPECT_TRUE(prompter.asked().isEmpty());
 }
 
+// A user text opened to be changed has the focus in its text, selected: the text typed replaces it.
+TEST_F(ElementWindow, AUserTextOpensWithItsTextSelected)
+{
+    Page page = individualPage({QStringLiteral("Arial")});
+    row(QStringLiteral("FormatIndividual"), {{"Id", 12}, {"Nom", QStringLiteral("F")}, {"NomCamp", QStringLiteral("TEXT")},
+                                             {"Titol", QStringLiteral("Títol")}, {"Tipus", QStringLiteral("TEXT DEFINIT PER L'USUARI")},
+                                             {"TipusLletre", QStringLiteral("Arial")}, {"Temany", 10}});
+    const qint64 text = db->scalar(QStringLiteral("SELECT MAX(IdAuto) FROM FormatIndividual")).toLongLong();
+    FormatStore store(*db);
+    FormatPartida w(store, FormatContext(page.editing), page.context, 12, text, page.colours, QStringLiteral("F"));
+    ASSERT_TRUE(shownActive(w));
+    ASSERT_TRUE(w.TxDefinit->hasFocus());
+    QTest::keyClicks(w.TxDefinit, QStringLiteral("Nou"));
+    EXPECT_EQ(w.TxDefinit->text(), QStringLiteral("Nou"));
+}
+
 // The preview follows the size as it is typed; a box left with no size puts back the last one
 // that read as a size.
 TEST_F(ElementWindow, ThePreviewFollowsTheSizeAsItIsTyped)
