@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -140,5 +141,56 @@ void onCellPress(QAbstractItemView* view, CellCommand pressed, QList<int> keys)
     c->pressed_ = std::move(pressed);
     c->pressKeys_ = std::move(keys);
 }
+
+namespace {
+
+const char* const Stepping = "quorixListStepping";
+const char* const Watched = "quorixListStepsWatched";
+
+// A key typed into a closed drop-down list is handed to the list under the stepping mark.
+class StepWatch : public QObject {
+public:
+    explicit StepWatch(QComboBox* list) : QObject(list), list_(list) { list->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != list_ || event->type() != QEvent::KeyPress || list_->property(Stepping).toBool())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_F4:
+            return false;
+        default: break;
+        }
+        if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
+            return false;
+        list_->setProperty(Stepping, true);
+        // The list's own handling, once: the filter has taken the key from the delivery.
+        static_cast<QObject*>(list_)->event(event);
+        list_->setProperty(Stepping, false);
+        return true;
+    }
+
+private:
+    QComboBox* list_;
+};
+
+} // namespace
+
+void watchSteps(QComboBox* list)
+{
+    if (list->property(Watched).toBool())
+        return;
+    list->setProperty(Watched, true);
+    new StepWatch(list);
+}
+
+bool stepping(const QComboBox* list) { return list->property(Stepping).toBool(); }
 
 } // namespace kta

@@ -17,6 +17,7 @@
 #include <functional>
 
 class QAbstractItemView;
+class QComboBox;
 
 namespace kta {
 
@@ -28,5 +29,13 @@ using CellCommand = std::function<bool(const QModelIndex& index)>;
 void onChoice(QAbstractItemView* view, ChoiceAction chosen);
 void onConfirm(QAbstractItemView* view, ChoiceAction confirmed, QList<int> keys = {Qt::Key_Return, Qt::Key_Enter});
 void onCellPress(QAbstractItemView* view, CellCommand pressed, QList<int> keys = {Qt::Key_Space});
+
+// A drop-down list whose choice sends the focus on (or acts at once): the arrows, Home, End,
+// Page Up, Page Down and letters typed into the closed list step through its entries, and the
+// window's answer to each entry runs, but the focus must stay in the list until the user is
+// there (Enter, Tab, a click or a choice from the open list). watchSteps makes the list tell
+// such a key apart; while its entry changes by one, stepping() is true.
+void watchSteps(QComboBox* list);
+bool stepping(const QComboBox* list);
 
 } // namespace kta

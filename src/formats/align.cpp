@@ -201,7 +201,7 @@ bool Aligner::landscape()
     try {
         const std::vector<Row> rows = store_.formatRows(table_, number_);
         if (!rows.empty())
-            return rows.front().text(QStringLiteral("PosicioPaper")).startsWith(QLatin1Char('H'));
+            return !rows.front().text(QStringLiteral("PosicioPaper")).startsWith(QLatin1Char('V'));
     } catch (const DbError&) {
         reportFailure(QStringLiteral("Aligner::landscape"), FailureReport::LogOnly);
     }

@@ -112,7 +112,8 @@ public:
 
     // The centring proposal on a page of that size: ticks every entry and gives the questions.
     std::vector<CentringProposal> propose(PageMillimetres page);
-    // The page part is printed across (its orientation).
+    // The page part is printed across: its orientation, read as the printout reads it (anything
+    // but a text beginning with "V" is across).
     bool landscape();
 
 private:

@@ -4,6 +4,8 @@
 
 #include "app/dialog_keys.h"
 #include "app/image_picker.h"
+#include "app/list_choice.h"
+#include "app/typed_ahead.h"
 #include "app/picture_holder.h"
 #include "app/window_place.h"
 #include "common/paths.h"
@@ -22,6 +24,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,6 +91,7 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
     TxDefinit = new QLineEdit(FrText);
     TxDefinit->setObjectName(QStringLiteral("TxDefinit"));
     TxDefinit->setMaxLength(255);
+    selectWholeTextOnFocus(TxDefinit);
     (new QVBoxLayout(FrText))->addWidget(TxDefinit);
 
     FrFont = new QGroupBox(t(formatText::Format) + QLatin1Char(' ') + t(formatText::Font), this);
@@ -278,6 +282,15 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
     l->addLayout(buttons);
 
     connect(CbTam, &QComboBox::activated, this, [this] { lastSize_ = sizeLeft(CbTam->currentText(), lastSize_); showSample(); });
+    // A size typed that reads as a number other than 0 shows in the preview at once and is the
+    // size put back should the box be left with a text that is none.
+    connect(CbTam, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        const QString taken = sizeLeft(text, QString());
+        if (taken.isEmpty() || taken == lastSize_)
+            return;
+        lastSize_ = taken;
+        showSample();
+    });
     connect(CbTam->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         const QString taken = sizeLeft(CbTam->currentText(), lastSize_);
         if (taken != CbTam->currentText() && !CbTam->currentText().trimmed().isEmpty())
@@ -288,7 +301,16 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
     });
     connect(CbImp, &QComboBox::currentIndexChanged, this, [this] { showSample(); });
     connect(CbAliniacio, &QComboBox::currentIndexChanged, this, [this] { showSample(); });
-    connect(CbTipus, &QComboBox::activated, this, &FormatPartida::CbTipus_Click);
+    // The keys step through the types, each shown with its boxes; the type is chosen (the focus
+    // moves on, the whole timetable is saved) by Enter or from the open list.
+    watchSteps(CbTipus);
+    CbTipus->installEventFilter(this);
+    connect(CbTipus, &QComboBox::activated, this, [this] {
+        if (stepping(CbTipus))
+            showType();
+        else
+            CbTipus_Click();
+    });
     // Enter and Tab walk the fields in this order, ending on OK: the type, the text (above the
     // coordinates where a text has one), the coordinates, the font, the line or box, the picture
     // and the grouping. Enter in each moves to the next field (the program's rule for Enter); a
@@ -345,13 +367,32 @@ void FormatPartida::showValues(const ElementValues& v)
 
 void FormatPartida::CbTipus_Click()
 {
-    const QString label = CbTipus->currentText();
-    const Family f = editor_.family(label);
+    const Family f = editor_.family(CbTipus->currentText());
     if (f == Family::FullTimetable && editor_.adding()) {
         // The whole timetable is saved at once.
         BtAcord_Click();
         return;
     }
+    showType();
+    (f == Family::UserText ? static_cast<QWidget*>(TxDefinit) : TxLinI)->setFocus();
+}
+
+bool FormatPartida::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == CbTipus && event->type() == QEvent::KeyPress && CbTipus->isEnabled()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            CbTipus_Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FormatPartida::showType()
+{
+    const QString label = CbTipus->currentText();
+    const Family f = editor_.family(label);
     const bool body = editor_.bodyTab();
     ChMulti->setVisible(!body);
     lbLinF_->setText(t(633));
@@ -413,7 +454,6 @@ void FormatPartida::CbTipus_Click()
         if (f == Family::DataField)
             ChAgrupat->setChecked(editor_.groupedField(label));
     }
-    (f == Family::UserText ? static_cast<QWidget*>(TxDefinit) : TxLinI)->setFocus();
 }
 
 ElementValues FormatPartida::values() const

@@ -100,8 +100,11 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The boxes and frames of the type the list shows.
+    void showType();
     void showValues(const ElementValues& v);
     // The picture preview: the file's picture, or nothing.
     void showPicture(const QString& file);

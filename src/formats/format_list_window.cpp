@@ -5,6 +5,7 @@
 #include "formats/format_list_window.h"
 
 #include "app/dialog_keys.h"
+#include "app/typed_ahead.h"
 #include "app/typing.h"
 #include "app/window_place.h"
 #include "common/paths.h"
@@ -303,6 +304,9 @@ FormatAlta::FormatAlta(FormatStore& store, const FormatContext& context, std::op
             }
         });
         connect(TxNum, &QLineEdit::editingFinished, this, [this] { TxNum->setText(logic_.numberLeft(TxNum->text())); });
+        // However the box is entered (a refusal sends the focus back to it), a number typed
+        // replaces the one it shows.
+        selectWholeTextOnFocus(TxNum);
         TxNum->setFocus();
         TxNum->selectAll();
     } else {

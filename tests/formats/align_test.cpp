@@ -182,6 +182,23 @@ TEST_F(Align, CentringProposals)
     EXPECT_EQ(box.right, 103);
 }
 
+TEST_F(Align, ThePageOfTheProposalIsTheOneTheFormatPrintsOn)
+{
+    // Only a paper position beginning with "V" prints upright, as the printout reads it.
+    const struct {
+        const char* position;
+        bool across;
+    } cases[] = {{"Vertical", false}, {"Horitzontal", true}, {"", true}, {"Landscape", true}};
+    FormatStore store(*db);
+    for (const auto& c : cases) {
+        db->exec(QStringLiteral("DELETE FROM FormatIndividual"));
+        row(Page, {{"Id", 10}, {"Nom", QStringLiteral("F")}, {"PosicioPaper", QString::fromUtf8(c.position)},
+                   {"Tipus", QStringLiteral("999999")}});
+        Aligner aligner(store, Page, 10, true);
+        EXPECT_EQ(aligner.landscape(), c.across) << c.position;
+    }
+}
+
 TEST_F(Align, TheWindowAsksBeforeCentringAndCancelMovesNothing)
 {
     format(Page, 10, QStringLiteral("F"));

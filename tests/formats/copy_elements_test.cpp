@@ -7,6 +7,8 @@
 #include "formats/format_list_window.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -166,6 +168,45 @@ TEST_F(CopyElements, EveryElementFieldArrivesByNameWhateverTheQueryFlagOfEitherT
         EXPECT_EQ(added[1].text(QStringLiteral("CFont2")), QStringLiteral("404"));
         EXPECT_EQ(rowsOf(source, 30).size(), 5u);
     }
+}
+
+// The arrows step through the kinds and the formats, each listed as it comes, and the focus
+// stays in the list until Enter moves on.
+TEST_F(CopyElements, TheArrowsStepThroughKindsAndFormatsAndEnterMovesOn)
+{
+    format(QStringLiteral("FormatAparells"), 30, QStringLiteral("Primer"));
+    element(QStringLiteral("FormatAparells"), 30, QStringLiteral("Logo"), 10, 10, 1);
+    format(QStringLiteral("FormatAparells"), 31, QStringLiteral("Segon"));
+    element(QStringLiteral("FormatAparells"), 31, QStringLiteral("Data"), 20, 10, 2);
+    element(QStringLiteral("FormatAparells"), 31, QStringLiteral("Lloc"), 30, 10, 3);
+    format(QStringLiteral("FormatIndividual"), 40, QStringLiteral("Destí"));
+    FormatStore store(*db);
+    FormatCopiar w(store, QStringLiteral("FormatIndividual"), 40, QStringLiteral("Destí"));
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.CbLlistat->setFocus();
+    QTest::keyClick(w.CbLlistat, Qt::Key_Down);
+    QTest::keyClick(w.CbLlistat, Qt::Key_Down);
+    EXPECT_EQ(w.CbLlistat->currentIndex(), entryOf(QStringLiteral("FormatAparells")));
+    EXPECT_TRUE(w.CbLlistat->hasFocus());
+    EXPECT_EQ(w.CbFormat->itemText(w.CbFormat->count() - 1), QStringLiteral(" 31  Segon"));
+    QTest::keyClick(w.CbLlistat, Qt::Key_Return);
+    ASSERT_TRUE(w.CbFormat->hasFocus());
+    QTest::keyClick(w.CbFormat, Qt::Key_Down);
+    EXPECT_TRUE(w.CbFormat->currentText().startsWith(QStringLiteral(" 30  ")));
+    EXPECT_EQ(w.LsImSeleccio->count(), 1);
+    QTest::keyClick(w.CbFormat, Qt::Key_End);
+    EXPECT_EQ(w.CbFormat->currentText(), QStringLiteral(" 31  Segon"));
+    EXPECT_TRUE(w.CbFormat->hasFocus());
+    ASSERT_EQ(w.LsImSeleccio->count(), 2);
+    EXPECT_EQ(w.LsImSeleccio->item(1)->text(), QStringLiteral("Lloc"));
+    QTest::keyClick(w.CbFormat, Qt::Key_Return);
+    EXPECT_TRUE(w.LsImSeleccio->hasFocus());
+    // A choice from the open list sends the focus on at once.
+    w.CbFormat->setFocus();
+    w.CbFormat->setCurrentIndex(1);
+    EXPECT_TRUE(w.LsImSeleccio->hasFocus());
 }
 
 TEST_F(CopyElements, TheSheetCopiesIntoItsPageAndReloadsEvenWhenNothingWasTicked)

@@ -121,6 +121,29 @@ TEST_F(FormatWindows, ANewFormatFromTheWindowIsListedAndSelected)
     EXPECT_TRUE(modify.OpPagina[1]->isChecked());
 }
 
+// A number refused sends the focus back to the number box with the number selected: the next
+// number typed replaces it.
+TEST_F(FormatWindows, ARefusedNumberIsSelectedForTheNextOne)
+{
+    format(QStringLiteral("FormatIndividual"), 23, QStringLiteral("F"));
+    FormatStore store(*db);
+    FormatAlta w(store, FormatContext(editing(FormatPart::Body, PrintTab::Rankings, 1)), std::nullopt);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.TxNum->setText(QStringLiteral("23"));
+    w.TxNom->setText(QStringLiteral("Nou"));
+    w.TxNom->setFocus();
+    w.BtAcord_Click();
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_TRUE(w.TxNum->hasFocus());
+    QApplication::processEvents();
+    QTest::keyClicks(w.TxNum, QStringLiteral("31"));
+    EXPECT_EQ(w.TxNum->text(), QStringLiteral("31"));
+    w.BtAcord_Click();
+    EXPECT_EQ(w.written(), 31);
+}
+
 // A new format typed and closed by Escape or the close box is not dropped unasked; the Cancel
 // button drops it.
 TEST_F(FormatWindows, ClosingTheNewFormatWindowWithATypedNameAsksFirst)
@@ -236,6 +259,13 @@ protected:
         p.editing.fonts = fonts;
         p.context.listing = p.context.table = QStringLiteral("FormatIndividual");
         return p;
+    }
+    // The window shown and active, as the user has it in front of them.
+    static bool shownActive(QWidget& w)
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        return QTest::qWaitForWindowActive(&w);
     }
 };
 
@@ -798,6 +828,105 @@ TEST_F(ElementWindow, EnterMovesToTheNextField)
     EXPECT_FALSE(w.CbTam->hasFocus());
     EXPECT_EQ(w.SpGim->font().pointSizeF(), 18.0);
     EXPECT_TRUE(prompter.asked().isEmpty());
+}
+
+// A user text opened to be changed has the focus in its text, selected: the text typed replaces it.
+TEST_F(ElementWindow, AUserTextOpensWithItsTextSelected)
+{
+    Page page = individualPage({QStringLiteral("Arial")});
+    row(QStringLiteral("FormatIndividual"), {{"Id", 12}, {"Nom", QStringLiteral("F")}, {"NomCamp", QStringLiteral("TEXT")},
+                                             {"Titol", QStringLiteral("Títol")}, {"Tipus", QStringLiteral("TEXT DEFINIT PER L'USUARI")},
+                                             {"TipusLletre", QStringLiteral("Arial")}, {"Temany", 10}});
+    const qint64 text = db->scalar(QStringLiteral("SELECT MAX(IdAuto) FROM FormatIndividual")).toLongLong();
+    FormatStore store(*db);
+    FormatPartida w(store, FormatContext(page.editing), page.context, 12, text, page.colours, QStringLiteral("F"));
+    ASSERT_TRUE(shownActive(w));
+    ASSERT_TRUE(w.TxDefinit->hasFocus());
+    QTest::keyClicks(w.TxDefinit, QStringLiteral("Nou"));
+    EXPECT_EQ(w.TxDefinit->text(), QStringLiteral("Nou"));
+}
+
+// The preview follows the size as it is typed; a box left with no size puts back the last one
+// that read as a size.
+TEST_F(ElementWindow, ThePreviewFollowsTheSizeAsItIsTyped)
+{
+    Page page = individualPage({QStringLiteral("Arial")});
+    FormatStore store(*db);
+    FormatPartida w(store, FormatContext(page.editing), page.context, 12, std::nullopt, page.colours, QStringLiteral("F"));
+    ASSERT_TRUE(shownActive(w));
+    w.CbTam->setFocus();
+    w.CbTam->lineEdit()->selectAll();
+    QTest::keyClicks(w.CbTam->lineEdit(), QStringLiteral("14"));
+    EXPECT_EQ(w.SpGim->font().pointSizeF(), 14.0);
+    w.CbTam->lineEdit()->selectAll();
+    QTest::keyClick(w.CbTam->lineEdit(), Qt::Key_Delete);
+    EXPECT_EQ(w.CbTam->currentText(), QString());
+    EXPECT_EQ(w.SpGim->font().pointSizeF(), 14.0);
+    w.TxLinI->setFocus();
+    EXPECT_EQ(w.CbTam->currentText(), QStringLiteral("14"));
+    EXPECT_TRUE(prompter.asked().isEmpty());
+}
+
+// The arrows step through the types, each shown with its boxes, and the focus stays in the list;
+// Enter chooses the type shown. In the timetable's body the whole-timetable column, which is
+// saved the moment it is chosen, is passed over by the arrows and saved by Enter.
+TEST_F(ElementWindow, TheArrowsStepThroughTheTypesAndEnterChoosesOne)
+{
+    format(QStringLiteral("FormatLlistatTiming"), 12, QStringLiteral("T"));
+    print::FormatEditing e = editing(FormatPart::Body, PrintTab::CompetitionLists, 22);
+    e.fonts = {QStringLiteral("Arial")};
+    ElementContext c;
+    c.tab = PrintTab::CompetitionLists;
+    c.listing = QStringLiteral("FormatLlistatTiming");
+    c.table = QStringLiteral("CosLlistatTiming");
+    c.bodyTab = true;
+    c.opCom = 9;
+    FormatStore store(*db);
+    DefaultColours colours;
+    const QString whole = QStringLiteral("HORARI COMPLERT COMPETICIÓ");
+    {
+        FormatPartida w(store, FormatContext(e), c, 12, std::nullopt, colours, QStringLiteral("T"));
+        ASSERT_TRUE(shownActive(w));
+        ASSERT_GE(w.CbTipus->count(), 3);
+        ASSERT_EQ(w.CbTipus->itemText(1), whole);
+        EXPECT_TRUE(w.FrRequadre->isVisible()); // the line comes first
+        w.CbTipus->setFocus();
+        QTest::keyClick(w.CbTipus, Qt::Key_Down);
+        EXPECT_EQ(w.CbTipus->currentIndex(), 1);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(w.saved());
+        QTest::keyClick(w.CbTipus, Qt::Key_Down);
+        EXPECT_EQ(w.CbTipus->currentIndex(), 2);
+        EXPECT_TRUE(w.CbTipus->hasFocus());
+        EXPECT_TRUE(w.FrFont->isVisible()); // a column of the timetable: a text
+        EXPECT_FALSE(w.FrRequadre->isVisible());
+        QTest::keyClick(w.CbTipus, Qt::Key_Return);
+        EXPECT_TRUE(w.TxLinI->hasFocus());
+        EXPECT_FALSE(w.saved());
+        w.CbTipus->setFocus();
+        QTest::keyClick(w.CbTipus, Qt::Key_Up);
+        EXPECT_EQ(w.CbTipus->currentText(), whole);
+        EXPECT_EQ(count(QStringLiteral("CosLlistatTiming")), 0);
+        QTest::keyClick(w.CbTipus, Qt::Key_Return);
+        EXPECT_TRUE(w.saved());
+        EXPECT_FALSE(w.isVisible());
+    }
+    EXPECT_EQ(count(QStringLiteral("CosLlistatTiming"), QStringLiteral("NomCamp = 'HORARI'")), 1);
+
+    // On a page, the arrows from the user text to a data field leave the focus in the list.
+    Page page = individualPage({QStringLiteral("Arial")});
+    FormatPartida w(store, FormatContext(page.editing), page.context, 12, std::nullopt, page.colours, QStringLiteral("F"));
+    ASSERT_TRUE(shownActive(w));
+    w.CbTipus->setFocus();
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(w.CbTipus, Qt::Key_Down);
+    EXPECT_EQ(w.CbTipus->currentIndex(), 6);
+    EXPECT_TRUE(w.CbTipus->hasFocus());
+    EXPECT_FALSE(w.FrText->isVisible());
+    QTest::keyClick(w.CbTipus, Qt::Key_Home);
+    EXPECT_TRUE(w.FrText->isVisible());
+    QTest::keyClick(w.CbTipus, Qt::Key_Return);
+    EXPECT_TRUE(w.TxDefinit->hasFocus());
 }
 
 // Enter and Tab walk the fields of each kind of element in one order, the coordinates
