@@ -129,6 +129,15 @@ QWidget* CriterionPointsDelegate::createEditor(QWidget* parent, const QStyleOpti
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (editor)
         editor->installEventFilter(const_cast<CriterionPointsDelegate*>(this));
+    // A paste, a drop or a cut is judged as the cell's keys are: letters beep and change nothing.
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        const QString name = model_.name();
+        kta::LimitedBox::install(line, [name](QChar key, const QString&) {
+            if (key.isNull())
+                return kta::KeyVerdict::take(key);
+            return PointsCriteria::acceptsKey(name, key) ? kta::KeyVerdict::take(key) : kta::KeyVerdict::beep();
+        });
+    }
     return editor;
 }
 
@@ -139,7 +148,9 @@ bool CriterionPointsDelegate::eventFilter(QObject* watched, QEvent* event)
         if (enterInCell(this, qobject_cast<QWidget*>(watched), key, 1))
             return true;
         const QString text = key->text();
-        if (text.size() == 1 && text.at(0).isPrint() && !PointsCriteria::acceptsKey(model_.name(), text.at(0))) {
+        const bool command = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+        if (!command && text.size() == 1 && text.at(0).isPrint() &&
+            !PointsCriteria::acceptsKey(model_.name(), text.at(0))) {
             kta::beep();
             return true;
         }

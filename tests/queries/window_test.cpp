@@ -1,6 +1,7 @@
 // The query window and its dialogs on screen: the D reference values, the options dialog's
 // controls, and a query put together, built, saved, closed and reopened.
 
+#include "app/beep.h"
 #include "message_boxes.h"
 #include "window_fixture.h"
 
@@ -312,11 +313,29 @@ TEST_F(QueryWindowTest, PointsOfANewCriterionAreTypedStraightAway)
     typeKeys(QStringLiteral("20"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();
+    // A paste into the third position is judged as its keys: letters beep and change nothing,
+    // digits go in.
+    typeKeys(QStringLiteral("1"));
+    auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(cell, nullptr);
+    cell->selectAll();
+    {
+        kta::BeepCount beeps;
+        QApplication::clipboard()->setText(QStringLiteral("1a"));
+        QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(cell->text(), QStringLiteral("1"));
+        EXPECT_EQ(beeps.heard(), 1);
+    }
+    QApplication::clipboard()->setText(QStringLiteral("15"));
+    QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(cell->text(), QStringLiteral("15"));
+    QTest::keyClick(cell, Qt::Key_Return);
+    QCoreApplication::processEvents();
     auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
     QStringList points;
     for (const Row& r : general->select(QStringLiteral("SELECT NumVal FROM Puntuacio WHERE Nom = 'Hivern' ORDER BY NumPunt")))
         points << (r[0].isNull() ? QStringLiteral("-") : QString::number(r[0].toInt()));
-    EXPECT_EQ(points, (QStringList{QStringLiteral("25"), QStringLiteral("20"), QStringLiteral("-")}));
+    EXPECT_EQ(points, (QStringList{QStringLiteral("25"), QStringLiteral("20"), QStringLiteral("15")}));
 }
 
 TEST_F(QueryWindowTest, CriteriaAreChosenCreatedAndTheBuiltInOneCannotBeChanged)
