@@ -5,6 +5,9 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QFocusEvent>
+#include <QButtonGroup>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialog>
@@ -232,6 +235,8 @@ protected:
             return childTakesAccessKey(watched, static_cast<QShortcutEvent*>(event));
         if (!watched->isWidgetType())
             return false;
+        if (event->type() == QEvent::FocusIn)
+            return tabToTickedOption(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event));
         if (event->type() == QEvent::KeyPress && strayAltKey(watched, static_cast<QKeyEvent*>(event))) {
             QApplication::beep();
             return true;
@@ -261,6 +266,36 @@ protected:
     }
 
 private:
+    // Tab or Shift+Tab into a group of option buttons lands on the ticked one (an arrow then
+    // moves from the choice in force), and the next Tab leaves the group. Qt hands the Tab stop
+    // to the option that last had the focus, which a choice made by the program leaves behind.
+    static bool tabToTickedOption(QWidget* widget, const QFocusEvent* focus)
+    {
+        if (focus->reason() != Qt::TabFocusReason && focus->reason() != Qt::BacktabFocusReason)
+            return false;
+        auto* option = qobject_cast<QRadioButton*>(widget);
+        if (!option || option->isChecked())
+            return false;
+        QList<QAbstractButton*> group;
+        if (option->group())
+            group = option->group()->buttons();
+        else if (option->autoExclusive() && option->parentWidget())
+            for (QAbstractButton* b :
+                 option->parentWidget()->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+                if (b->autoExclusive())
+                    group << b;
+        for (QAbstractButton* b : group) {
+            if (b != option && b->isCheckable() && b->isChecked() && b->isVisibleTo(option->window()) &&
+                b->isEnabled()) {
+                // At once, so that a key typed right after the Tab acts on the ticked option; the
+                // option Tab reached never takes the focus (it would take the Tab stop back).
+                b->setFocus(focus->reason());
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Enter on a focused button presses it, as a click would.
     static bool pressButton(QPushButton* button)
     {

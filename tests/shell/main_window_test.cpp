@@ -680,6 +680,24 @@ TEST_F(ShellWindowTest, ThePreferencesKeysGoThroughAPageBeforeTheButtons)
             EXPECT_EQ(QApplication::focusWidget(), ok) << qPrintable(QApplication::focusWidget()->objectName());
         }
     }
+    // Tab into the languages lands on the ticked one, wherever the Tab stop was left, whichever
+    // way the Tab goes; the next Tab leaves them (an arrow then moves from the language in force).
+    auto* english = p.findChild<QRadioButton*>(QStringLiteral("OpIdioma2"));
+    ASSERT_TRUE(english);
+    english->setChecked(true); // as the program ticks the language in force
+    tabs->setCurrentIndex(1);
+    tabs->tabBar()->setFocus();
+    QTest::keyClick(tabs->tabBar(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), english) << qPrintable(QApplication::focusWidget()->objectName());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* after = QApplication::focusWidget();
+    ASSERT_TRUE(after);
+    EXPECT_FALSE(after->objectName().startsWith(QLatin1String("OpIdioma"))) << qPrintable(after->objectName());
+    p.findChild<QRadioButton*>(QStringLiteral("OpIdioma0"))->setChecked(true);
+    QTest::keyClick(after, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String("OpIdioma0"));
+    english->setChecked(true);
+
     // The team page's last field: its best-scores tick (the list beside it is off).
     auto* tick = p.findChild<QWidget*>(QStringLiteral("ChSelNotesEquip"));
     ASSERT_TRUE(tick);
