@@ -17,6 +17,7 @@
 #include "passage/order_draw_window.h"
 #include "passage/order_editor.h"
 #include "passage/order_editor_window.h"
+#include "passage/timetable.h"
 #include "passage/timetable_windows.h"
 #include "passage/passage_texts.h"
 #include "passage_fixture.h"
@@ -25,6 +26,7 @@
 #include "typed_ahead.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -1427,4 +1429,56 @@ TEST_F(PassageWindowsTest, TheGymnastDialogsTabsAndPlacementBoxesGiveTheFocusOn)
     EXPECT_EQ(subdivision->view()->currentIndex().data(Qt::UserRole).toInt(), 2);
     QTest::keyClick(subdivision->view(), Qt::Key_Return);
     EXPECT_EQ(subdivision->currentData().toInt(), 2);
+}
+
+// The schedule driven by keys alone, typed faster than the window follows: a digit typed in a
+// drop-down column is the value typed and drops no list down, so the Tab after it leaves the
+// cell and the time typed next reaches the start column; Escape keeps the value the cell had; a value pasted into the cell is stored as typed.
+TEST_F(PassageWindowsTest, EveryScheduleColumnWorksByKeysTypedAhead)
+{
+    db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
+    Horari window(*db);
+    auto* grid = shownSchedule(window);
+    ASSERT_TRUE(grid);
+    QAbstractItemModel* m = grid->model();
+    auto stored = [this](const QString& field) {
+        return db->scalar(QStringLiteral("SELECT %1 FROM Horari WHERE Subdivisio = 1").arg(field)).toString();
+    };
+    const int he = scheduleColumn(*m, QStringLiteral("HE")), hc = scheduleColumn(*m, QStringLiteral("HC"));
+    test::TypedAhead typed;
+    typed.arrive();
+
+    // The warm-up typed, Tab, the start time typed: every key in its cell.
+    grid->setFocus();
+    grid->setCurrentIndex(m->index(0, he));
+    typed.type("5");
+    typed.key(Qt::Key_Tab);
+    typed.type("9:30");
+    typed.key(Qt::Key_Return);
+    typed.arrive();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(stored("HE"), "5");
+    EXPECT_EQ(stored("HC"), timetable::normaliseTypedTime(QStringLiteral("9:30")));
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+
+    // Escape keeps the value; a paste replaces what the cell held.
+    grid->setFocus();
+    grid->setCurrentIndex(m->index(0, he));
+    const QString before = stored("HE");
+    typed.type("7");
+    typed.key(Qt::Key_Escape);
+    typed.arrive();
+    EXPECT_EQ(stored("HE"), before);
+    QApplication::clipboard()->setText(QStringLiteral("15"));
+    typed.type("1");
+    typed.key(Qt::Key_A, Qt::ControlModifier);
+    typed.key(Qt::Key_V, Qt::ControlModifier);
+    typed.key(Qt::Key_Tab);
+    typed.type("17:30");
+    typed.key(Qt::Key_Return);
+    typed.arrive();
+    EXPECT_EQ(stored("HE"), "15");
+    EXPECT_EQ(stored("HC"), "17:30");
+    EXPECT_EQ(grid->currentIndex().column(), hc);
+    window.close();
 }
