@@ -524,7 +524,7 @@ void InfoOrdre::goTo()
     const int row = goToRow(tree_, item->data(0, Qt::UserRole).toInt(), stored_, editor_.rows());
     if (row < 0)
         return;
-    editor_.setCurrentRow(row);
+    editor_.moveTo(row);
     accept();
 }
 

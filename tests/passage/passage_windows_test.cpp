@@ -1482,3 +1482,49 @@ TEST_F(PassageWindowsTest, EveryScheduleColumnWorksByKeysTypedAhead)
     EXPECT_EQ(grid->currentIndex().column(), hc);
     window.close();
 }
+
+// The timing window opened from the editor with a number typed in its number box: going to a
+// line of a header empties the box, as moving the grid onto a header does; closing the timing
+// without going anywhere keeps what was typed.
+TEST_F(PassageWindowsTest, GoingToAHeaderFromTheTimingEmptiesTheNumberBox)
+{
+    int order = 0;
+    for (const auto& [sub, rot, app, num] :
+         std::initializer_list<std::array<int, 4>>{{1, 1, 1, 11}, {1, 1, 1, 12}, {1, 2, 1, 13}})
+        test::addRotRow(*db, ++order, sub, rot, app, num);
+    Form21 window;
+    auto* number = window.findChild<QLineEdit*>("TxNum");
+    ASSERT_TRUE(number);
+    for (const bool goTo : {true, false}) {
+        SCOPED_TRACE(goTo ? "go to rotation 2" : "closed");
+        window.editor().setCurrentRow(0);
+        number->setText(QStringLiteral("13"));
+        bool acted = false;
+        QTimer::singleShot(0, &window, [&] {
+            auto* timing = qobject_cast<InfoOrdre*>(QApplication::activeModalWidget());
+            if (!timing)
+                return;
+            acted = true;
+            auto* tree = timing->findChild<QTreeWidget*>();
+            QTreeWidgetItemIterator it(tree);
+            for (; *it; ++it) {
+                const TimingNode& n = timing->tree().nodes.at(static_cast<size_t>((*it)->data(0, Qt::UserRole).toInt()));
+                if (n.key.startsWith(QLatin1Char('R')) && n.row > 0 && !n.key.contains(QLatin1Char('1')))
+                    tree->setCurrentItem(*it);
+            }
+            if (goTo)
+                timing->goToButton()->trigger();
+            else
+                timing->reject();
+        });
+        window.BtNum_ButtonClick(4);
+        ASSERT_TRUE(acted);
+        if (goTo) {
+            ASSERT_GT(window.editor().currentRow(), 0);
+            EXPECT_FALSE(window.editor().row(window.editor().currentRow()).isGymnast());
+            EXPECT_EQ(number->text(), QString());
+        } else {
+            EXPECT_EQ(number->text(), QStringLiteral("13"));
+        }
+    }
+}
