@@ -1461,6 +1461,34 @@ TEST_F(PassageWindowsTest, EveryScheduleColumnWorksByKeysTypedAhead)
     EXPECT_EQ(stored("HC"), timetable::normaliseTypedTime(QStringLiteral("9:30")));
     EXPECT_EQ(QApplication::focusWidget(), grid);
 
+    // A click on the current cell drops its list down: the digit typed picks that value, and
+    // Tab (or Backtab) takes it and leaves the cell.
+    struct Dropped {
+        const char* typed;
+        Qt::Key leave;
+        int column;
+    };
+    for (const Dropped& c : {Dropped{"3", Qt::Key_Tab, hc}, Dropped{"8", Qt::Key_Backtab, he - 1}}) {
+        SCOPED_TRACE(c.typed);
+        const QModelIndex cell = m->index(0, he);
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        typed.arrive();
+        typed.click([grid] { return grid->viewport(); }, [grid, cell](QWidget*) { return grid->visualRect(cell).center(); });
+        typed.arrive();
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "a click drops the list down";
+        typed.type(QString::fromLatin1(c.typed));
+        typed.key(c.leave, c.leave == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        typed.arrive();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(stored("HE"), QString::fromLatin1(c.typed));
+        EXPECT_EQ(grid->currentIndex().column(), c.column) << "the cell is left";
+        if (QWidget* open = grid->indexWidget(m->index(0, c.column)))
+            QTest::keyClick(open, Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+
     // Escape keeps the value; a paste replaces what the cell held.
     grid->setFocus();
     grid->setCurrentIndex(m->index(0, he));
