@@ -180,6 +180,13 @@ void OrderEditor::setCurrentRow(int r)
     current_ = rows_.empty() ? -1 : std::clamp(r, 0, rowCount() - 1);
 }
 
+void OrderEditor::moveTo(int r)
+{
+    setCurrentRow(r);
+    const bool gymnast = current_ >= 0 && row(current_).isGymnast();
+    TxNum = gymnast ? row(current_).num : QString();
+}
+
 void OrderEditor::OmplirSubdivisions()
 {
     QSet<int> used;

@@ -62,6 +62,9 @@ public:
     const OrderRow& row(int r) const { return rows_.at(static_cast<size_t>(r)); }
     int currentRow() const { return current_; }
     void setCurrentRow(int r);
+    // The current row moves to r as the grid's own moves do: the number box shows the number of
+    // the gymnast of that row, and is emptied on any other row.
+    void moveTo(int r);
     // Replaces the whole grid (tests, and the callers that build an order from nothing).
     void setRows(OrderRows rows, int current = -1);
 

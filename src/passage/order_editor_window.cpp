@@ -357,6 +357,8 @@ void Form21::BtNum_ButtonClick(int button)
         return;
     syncCurrentFromView();
     if (button == 4) {
+        // Closed without going anywhere, the timing leaves the number box as it was typed.
+        editor_.TxNum = TxNum->text();
         InfoOrdre timing(editor_, this);
         timing.exec();
         refresh();

@@ -16,6 +16,7 @@
 #include "passage/passage_texts.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -90,6 +91,36 @@ std::optional<QString> storedValue(const QString& field, const QString& text)
 
 const char* const FieldProperty = "scheduleField";
 const char* const TypedProperty = "scheduleTyped";
+const char* const ClickedProperty = "scheduleClicked";
+
+// The dropped list of a schedule box: Tab and Backtab take the value highlighted and leave the
+// cell as they do with the list closed, in place of being swallowed by the list.
+class DroppedListKeys : public QObject {
+public:
+    explicit DroppedListKeys(QComboBox* box) : QObject(box), box_(box) { box->view()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+            return QObject::eventFilter(watched, event);
+        const QModelIndex highlighted = box_->view()->currentIndex();
+        if (highlighted.isValid()) {
+            box_->setCurrentIndex(highlighted.row());
+            box_->setEditText(box_->itemText(highlighted.row()));
+        }
+        box_->hidePopup();
+        QKeyEvent leave(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+        QCoreApplication::sendEvent(box_, &leave);
+        return true;
+    }
+
+private:
+    QComboBox* box_;
+};
 
 } // namespace
 
@@ -137,6 +168,10 @@ QWidget* ScheduleDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + box->view()->verticalScrollBar()->sizeHint().width() +
                                  2 * box->view()->frameWidth() + 8);
     box->setProperty(FieldProperty, field);
+    // Only a click drops the list down; a key (or what an input method sends) is the value typed.
+    box->setProperty(ClickedProperty, openedByClick_);
+    openedByClick_ = false;
+    new DroppedListKeys(box);
     return box;
 }
 
@@ -150,7 +185,8 @@ void ScheduleDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
         box->lineEdit()->selectAll();
         // Opened by a click, the list drops down; opened by a key, the key is the value typed.
         QTimer::singleShot(0, box, [box] {
-            if (!box->property(TypedProperty).toBool() && !cellRefusal::reopened(box))
+            if (box->property(ClickedProperty).toBool() && !box->property(TypedProperty).toBool()
+                && !cellRefusal::reopened(box))
                 box->showPopup();
         });
     } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
@@ -194,6 +230,16 @@ void ScheduleDelegate::initStyleOption(QStyleOptionViewItem* option, const QMode
 {
     QStyledItemDelegate::initStyleOption(option, index);
     option->text = shownText(index);
+}
+
+bool ScheduleDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index)
+{
+    // The view hands the delegate the event that opens an editor before it opens it.
+    const QEvent::Type type = event ? event->type() : QEvent::None;
+    openedByClick_ = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+                     || type == QEvent::MouseButtonDblClick;
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
 bool ScheduleDelegate::eventFilter(QObject* watched, QEvent* event)
@@ -478,7 +524,7 @@ void InfoOrdre::goTo()
     const int row = goToRow(tree_, item->data(0, Qt::UserRole).toInt(), stored_, editor_.rows());
     if (row < 0)
         return;
-    editor_.setCurrentRow(row);
+    editor_.moveTo(row);
     accept();
 }
 

@@ -59,12 +59,16 @@ public:
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Tells once that what the box of the cell `index` (the current cell when not valid) holds is
     // no value of its column.
     static void refuse(QWidget* box, const QModelIndex& index);
+    // The event that opens the next editor is a click: its list drops down.
+    mutable bool openedByClick_ = false;
 };
 
 class InfoOrdre : public QDialog {

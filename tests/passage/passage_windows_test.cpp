@@ -17,6 +17,7 @@
 #include "passage/order_draw_window.h"
 #include "passage/order_editor.h"
 #include "passage/order_editor_window.h"
+#include "passage/timetable.h"
 #include "passage/timetable_windows.h"
 #include "passage/passage_texts.h"
 #include "passage_fixture.h"
@@ -25,6 +26,7 @@
 #include "typed_ahead.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -1427,4 +1429,130 @@ TEST_F(PassageWindowsTest, TheGymnastDialogsTabsAndPlacementBoxesGiveTheFocusOn)
     EXPECT_EQ(subdivision->view()->currentIndex().data(Qt::UserRole).toInt(), 2);
     QTest::keyClick(subdivision->view(), Qt::Key_Return);
     EXPECT_EQ(subdivision->currentData().toInt(), 2);
+}
+
+// The schedule driven by keys alone, typed faster than the window follows: a digit typed in a
+// drop-down column is the value typed and drops no list down, so the Tab after it leaves the
+// cell and the time typed next reaches the start column; Escape keeps the value the cell had; a value pasted into the cell is stored as typed.
+TEST_F(PassageWindowsTest, EveryScheduleColumnWorksByKeysTypedAhead)
+{
+    db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
+    Horari window(*db);
+    auto* grid = shownSchedule(window);
+    ASSERT_TRUE(grid);
+    QAbstractItemModel* m = grid->model();
+    auto stored = [this](const QString& field) {
+        return db->scalar(QStringLiteral("SELECT %1 FROM Horari WHERE Subdivisio = 1").arg(field)).toString();
+    };
+    const int he = scheduleColumn(*m, QStringLiteral("HE")), hc = scheduleColumn(*m, QStringLiteral("HC"));
+    test::TypedAhead typed;
+    typed.arrive();
+
+    // The warm-up typed, Tab, the start time typed: every key in its cell.
+    grid->setFocus();
+    grid->setCurrentIndex(m->index(0, he));
+    typed.type("5");
+    typed.key(Qt::Key_Tab);
+    typed.type("9:30");
+    typed.key(Qt::Key_Return);
+    typed.arrive();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(stored("HE"), "5");
+    EXPECT_EQ(stored("HC"), timetable::normaliseTypedTime(QStringLiteral("9:30")));
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+
+    // A click on the current cell drops its list down: the digit typed picks that value, and
+    // Tab (or Backtab) takes it and leaves the cell.
+    struct Dropped {
+        const char* typed;
+        Qt::Key leave;
+        int column;
+    };
+    for (const Dropped& c : {Dropped{"3", Qt::Key_Tab, hc}, Dropped{"8", Qt::Key_Backtab, he - 1}}) {
+        SCOPED_TRACE(c.typed);
+        const QModelIndex cell = m->index(0, he);
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        typed.arrive();
+        typed.click([grid] { return grid->viewport(); }, [grid, cell](QWidget*) { return grid->visualRect(cell).center(); });
+        typed.arrive();
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "a click drops the list down";
+        typed.type(QString::fromLatin1(c.typed));
+        typed.key(c.leave, c.leave == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        typed.arrive();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(stored("HE"), QString::fromLatin1(c.typed));
+        EXPECT_EQ(grid->currentIndex().column(), c.column) << "the cell is left";
+        if (QWidget* open = grid->indexWidget(m->index(0, c.column)))
+            QTest::keyClick(open, Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+
+    // Escape keeps the value; a paste replaces what the cell held.
+    grid->setFocus();
+    grid->setCurrentIndex(m->index(0, he));
+    const QString before = stored("HE");
+    typed.type("7");
+    typed.key(Qt::Key_Escape);
+    typed.arrive();
+    EXPECT_EQ(stored("HE"), before);
+    QApplication::clipboard()->setText(QStringLiteral("15"));
+    typed.type("1");
+    typed.key(Qt::Key_A, Qt::ControlModifier);
+    typed.key(Qt::Key_V, Qt::ControlModifier);
+    typed.key(Qt::Key_Tab);
+    typed.type("17:30");
+    typed.key(Qt::Key_Return);
+    typed.arrive();
+    EXPECT_EQ(stored("HE"), "15");
+    EXPECT_EQ(stored("HC"), "17:30");
+    EXPECT_EQ(grid->currentIndex().column(), hc);
+    window.close();
+}
+
+// The timing window opened from the editor with a number typed in its number box: going to a
+// line of a header empties the box, as moving the grid onto a header does; closing the timing
+// without going anywhere keeps what was typed.
+TEST_F(PassageWindowsTest, GoingToAHeaderFromTheTimingEmptiesTheNumberBox)
+{
+    int order = 0;
+    for (const auto& [sub, rot, app, num] :
+         std::initializer_list<std::array<int, 4>>{{1, 1, 1, 11}, {1, 1, 1, 12}, {1, 2, 1, 13}})
+        test::addRotRow(*db, ++order, sub, rot, app, num);
+    Form21 window;
+    auto* number = window.findChild<QLineEdit*>("TxNum");
+    ASSERT_TRUE(number);
+    for (const bool goTo : {true, false}) {
+        SCOPED_TRACE(goTo ? "go to rotation 2" : "closed");
+        window.editor().setCurrentRow(0);
+        number->setText(QStringLiteral("13"));
+        bool acted = false;
+        QTimer::singleShot(0, &window, [&] {
+            auto* timing = qobject_cast<InfoOrdre*>(QApplication::activeModalWidget());
+            if (!timing)
+                return;
+            acted = true;
+            auto* tree = timing->findChild<QTreeWidget*>();
+            QTreeWidgetItemIterator it(tree);
+            for (; *it; ++it) {
+                const TimingNode& n = timing->tree().nodes.at(static_cast<size_t>((*it)->data(0, Qt::UserRole).toInt()));
+                if (n.key.startsWith(QLatin1Char('R')) && n.row > 0 && !n.key.contains(QLatin1Char('1')))
+                    tree->setCurrentItem(*it);
+            }
+            if (goTo)
+                timing->goToButton()->trigger();
+            else
+                timing->reject();
+        });
+        window.BtNum_ButtonClick(4);
+        ASSERT_TRUE(acted);
+        if (goTo) {
+            ASSERT_GT(window.editor().currentRow(), 0);
+            EXPECT_FALSE(window.editor().row(window.editor().currentRow()).isGymnast());
+            EXPECT_EQ(number->text(), QString());
+        } else {
+            EXPECT_EQ(number->text(), QStringLiteral("13"));
+        }
+    }
 }
