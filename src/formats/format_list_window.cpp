@@ -483,7 +483,7 @@ QWidget* FormatAcces::buildBody()
     auto mm = [&](QLineEdit*& box, const char* name, const QString& label) {
         box = new QLineEdit(dades);
         box->setObjectName(QString::fromLatin1(name));
-        box->installEventFilter(boxes);
+        boxes->watch(box);
         auto* row = new QHBoxLayout;
         row->addWidget(box);
         row->addWidget(new QLabel(QStringLiteral("m.m"), dades));
@@ -496,7 +496,7 @@ QWidget* FormatAcces::buildBody()
        english ? initial + QLatin1Char(' ') + t(formatText::Column) : t(formatText::Column) + QLatin1Char(' ') + initial);
     TxMulti = new QLineEdit(dades);
     TxMulti->setObjectName(QStringLiteral("TxMulti"));
-    TxMulti->installEventFilter(boxes);
+    boxes->watch(TxMulti);
     df->addRow(t(formatText::RowsPerPage), TxMulti);
     for (auto [box, field] : {std::pair{TxLinI, SettingField::LiniaInicial}, std::pair{TxColI, SettingField::ColumnaInicial}}) {
         connect(box, &QLineEdit::editingFinished, this, [this, b = box, f = field] {
