@@ -146,6 +146,41 @@ TEST_F(FormatWindows, ARefusedNumberIsSelectedForTheNextOne)
     EXPECT_EQ(w.written(), 31);
 }
 
+TEST_F(FormatWindows, TheNewFormatsNumberTakesAPasteOnlyAsItsKeys)
+{
+    FormatStore store(*db);
+    const struct {
+        const char* pasted;
+        const char* shown; // the box after the paste over its whole number
+        int beeps;
+    } cases[] = {{"2a", "24", 1}, {"12345", "24", 1}, {"-3", "24", 1}, {" 31\n", "31", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        FormatAlta w(store, FormatContext(editing(FormatPart::Body, PrintTab::Rankings, 1)), std::nullopt);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.TxNum->setFocus();
+        w.TxNum->setText(QStringLiteral("24"));
+        w.TxNum->selectAll();
+        QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        BeepCount beeps;
+        QTest::keyClick(w.TxNum, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(w.TxNum->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(beeps.heard(), c.beeps);
+        if (c.beeps)
+            continue;
+        // Typed keys keep to the same rule: a letter and a fifth digit beep.
+        QTest::keyClicks(w.TxNum, QStringLiteral("x456"));
+        EXPECT_EQ(w.TxNum->text(), QStringLiteral("3145"));
+        EXPECT_EQ(beeps.heard(), 2);
+        QTest::keyClick(w.TxNum, Qt::Key_Backspace);
+        QTest::keyClick(w.TxNum, Qt::Key_Backspace);
+        w.TxNom->setText(QStringLiteral("Nou"));
+        w.BtAcord_Click();
+        EXPECT_EQ(w.written(), 31);
+    }
+}
+
 // A new format typed and closed by Escape or the close box is not dropped unasked; the Cancel
 // button drops it.
 TEST_F(FormatWindows, ClosingTheNewFormatWindowWithATypedNameAsksFirst)
