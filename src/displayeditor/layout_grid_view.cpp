@@ -32,6 +32,12 @@ public:
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (editor)
             editor->installEventFilter(const_cast<LayoutDelegate*>(this));
+        // A paste, a drop or a cut changes the cell only as its keys would.
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            const int column = index.column();
+            LayoutGridView* view = view_;
+            LimitedBox::install(line, [view, column](QChar key, const QString&) { return view->judge(column, key); });
+        }
         return editor;
     }
 
@@ -65,7 +71,9 @@ protected:
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             const QString text = key->text();
-            if (!text.isEmpty() && text.at(0).isPrint() && !view_->typeCharacter(text.at(0)))
+            // A key with Control (a paste, a cut, undo) goes on to the cell's own rule.
+            const bool command = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+            if (!command && !text.isEmpty() && text.at(0).isPrint() && !view_->typeCharacter(text.at(0)))
                 return true;
         }
         return QStyledItemDelegate::eventFilter(object, event);
@@ -138,13 +146,28 @@ void LayoutGridView::fitFontNames()
         setFixedWidth(width() + grown);
 }
 
+KeyVerdict LayoutGridView::judge(int column, QChar key) const
+{
+    if (key.isNull() || key == QLatin1Char('\b'))
+        return KeyVerdict::take(key);
+    bool sound = false;
+    if (rules_->acceptsCharacter(column, key, sound))
+        return KeyVerdict::take(key);
+    if (!sound)
+        return KeyVerdict::silent();
+    return {std::nullopt, [this] {
+                if (beep)
+                    beep();
+            },
+            {}};
+}
+
 bool LayoutGridView::typeCharacter(QChar c)
 {
-    bool sound = false;
-    const bool passes = rules_->acceptsCharacter(currentIndex().column(), c, sound);
-    if (sound && beep)
-        beep();
-    return passes;
+    const KeyVerdict v = judge(currentIndex().column(), c);
+    if (!v.put)
+        LimitedBox::refuse(this, v);
+    return v.put.has_value();
 }
 
 bool LayoutGridView::filterKey(const QKeyEvent* event)

@@ -5,6 +5,7 @@
 // font families in the font column and paints the swatches and grey cells from the grid's
 // styles.
 
+#include "app/limited_box.h"
 #include "displayeditor/layout_grid.h"
 
 #include <QColor>
@@ -41,6 +42,9 @@ public:
 
     // A typed character as the grid's filter takes it: false when it was dropped.
     bool typeCharacter(QChar c);
+    // The grid's filter on a key (a character, Backspace '\b', or a null character for any
+    // other key) in a cell of `column`: the typed keys and a paste, a drop or a cut alike.
+    KeyVerdict judge(int column, QChar key) const;
 
 signals:
     // A colour was chosen for a cell.

@@ -82,7 +82,7 @@ FormatAliniar::FormatAliniar(FormatStore& store, const QString& table, int numbe
     OpSum[0]->setChecked(true);
     TxLinI = new QLineEdit(QStringLiteral("0,0"), dades);
     TxLinI->setObjectName(QStringLiteral("TxLinI"));
-    TxLinI->installEventFilter(new BoxKeys(TxLinI));
+    (new BoxKeys(TxLinI))->watch(TxLinI);
     connect(TxLinI, &QLineEdit::textChanged, this, [this](const QString& s) { BtAcord->setEnabled(moveAmount(s).has_value()); });
     connect(TxLinI, &QLineEdit::editingFinished, this, [this] { TxLinI->setText(millimetreLeft(TxLinI->text())); });
     auto* df = new QGridLayout(dades);

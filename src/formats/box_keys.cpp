@@ -1,6 +1,5 @@
 #include "formats/box_keys.h"
 
-#include "app/beep.h"
 #include "app/dialog_keys.h"
 #include "app/typed_ahead.h"
 #include "formats/format_sheet.h"
@@ -17,6 +16,21 @@ namespace {
 bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 
 } // namespace
+
+void BoxKeys::watch(QLineEdit* box)
+{
+    box->installEventFilter(this);
+    LimitedBox::install(box, judge);
+}
+
+KeyVerdict BoxKeys::judge(QChar key, const QString&)
+{
+    if (key.isNull() || key == QLatin1Char('\b'))
+        return KeyVerdict::take(key);
+    if (millimetreKey(key))
+        return KeyVerdict::take(key == QLatin1Char('.') ? QLatin1Char(',') : key);
+    return KeyVerdict::beep();
+}
 
 // The millimetre and rows boxes: the keys they take, Enter to the next field, the whole text
 // selected on entry.
@@ -49,16 +63,20 @@ bool BoxKeys::eventFilter(QObject* watched, QEvent* event)
         return false;
     default: break;
     }
-    const QString s = k->text();
-    if (s.size() == 1 && millimetreKey(s[0])) {
-        if (s[0] == QLatin1Char('.')) {
-            box->insert(QStringLiteral(","));
-            return true;
-        }
+    // Copying, selecting all and the like; a paste or a cut is judged before it gets here.
+    if (k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
         return false;
+    const QString s = k->text();
+    const KeyVerdict v = s.size() == 1 ? judge(s[0], box->text()) : KeyVerdict::beep();
+    if (!v.put) {
+        LimitedBox::refuse(box, v);
+        return true;
     }
-    kta::beep();
-    return true;
+    if (*v.put != s[0]) {
+        box->insert(QString(*v.put));
+        return true;
+    }
+    return false;
 }
 
 } // namespace kta::formats

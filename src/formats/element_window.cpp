@@ -68,7 +68,7 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
     auto box = [&](QLineEdit*& b, const char* name, int label, QLabel** keep = nullptr) {
         b = new QLineEdit(dades);
         b->setObjectName(QString::fromLatin1(name));
-        b->installEventFilter(keys);
+        keys->watch(b);
         auto* lb = new QLabel(t(label), dades);
         lb->setBuddy(b);
         if (keep)

@@ -1,6 +1,6 @@
 // The format editor's windows: FormatLlistat, FormatAlta and FormatAcces.
 
-#include "app/beep.h"
+#include "app/limited_box.h"
 #include "app/list_choice.h"
 #include "formats/format_list_window.h"
 
@@ -296,13 +296,16 @@ FormatAlta::FormatAlta(FormatStore& store, const FormatContext& context, std::op
     l->addLayout(bl);
 
     if (logic_.adding()) {
-        connect(TxNum, &QLineEdit::textEdited, this, [this](const QString& s) {
-            const QString d = NewFormat::numberTyped(s);
-            if (d != s) {
-                kta::beep();
-                TxNum->setText(d);
-            }
-        });
+        // Up to four digits: any other key, a fifth digit, and a paste, a drop or a cut that
+        // would bring them, beep and change nothing.
+        LimitedBox::install(
+            TxNum,
+            [](QChar key, const QString& kept) {
+                if (key.isNull() || key == QLatin1Char('\b'))
+                    return KeyVerdict::take(key);
+                return NewFormat::numberTyped(kept + key).size() > kept.size() ? KeyVerdict::take(key) : KeyVerdict::beep();
+            },
+            LimitedBox::Keys::Judged);
         connect(TxNum, &QLineEdit::editingFinished, this, [this] { TxNum->setText(logic_.numberLeft(TxNum->text())); });
         // However the box is entered (a refusal sends the focus back to it), a number typed
         // replaces the one it shows.
@@ -483,7 +486,7 @@ QWidget* FormatAcces::buildBody()
     auto mm = [&](QLineEdit*& box, const char* name, const QString& label) {
         box = new QLineEdit(dades);
         box->setObjectName(QString::fromLatin1(name));
-        box->installEventFilter(boxes);
+        boxes->watch(box);
         auto* row = new QHBoxLayout;
         row->addWidget(box);
         row->addWidget(new QLabel(QStringLiteral("m.m"), dades));
@@ -496,7 +499,7 @@ QWidget* FormatAcces::buildBody()
        english ? initial + QLatin1Char(' ') + t(formatText::Column) : t(formatText::Column) + QLatin1Char(' ') + initial);
     TxMulti = new QLineEdit(dades);
     TxMulti->setObjectName(QStringLiteral("TxMulti"));
-    TxMulti->installEventFilter(boxes);
+    boxes->watch(TxMulti);
     df->addRow(t(formatText::RowsPerPage), TxMulti);
     for (auto [box, field] : {std::pair{TxLinI, SettingField::LiniaInicial}, std::pair{TxColI, SettingField::ColumnaInicial}}) {
         connect(box, &QLineEdit::editingFinished, this, [this, b = box, f = field] {

@@ -1,7 +1,7 @@
 #include "masterlists/grid_delegate.h"
 
-#include "app/beep.h"
 #include "app/cell_refusal.h"
+#include "app/limited_box.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -22,6 +22,19 @@ GridTypedKey MasterGridDelegate::filter(const QModelIndex& index, const QString&
     if (!keyFilter_)
         return {GridTypedKey::Pass, typed};
     return keyFilter_(index, cellText, typed, key);
+}
+
+KeyVerdict MasterGridDelegate::judged(const QModelIndex& index, const QString& kept, QChar key) const
+{
+    // Any other key (undo, redo) is taken where Backspace is.
+    const bool erase = key.isNull() || key == QLatin1Char('\b');
+    const GridTypedKey r =
+        filter(index, kept, erase ? QString() : QString(key), erase ? int(Qt::Key_Backspace) : 0);
+    if (r.verdict == GridTypedKey::Beep)
+        return KeyVerdict::beep();
+    if (r.verdict == GridTypedKey::Discard)
+        return KeyVerdict::silent();
+    return KeyVerdict::take(r.text.size() == 1 ? r.text.at(0) : key);
 }
 
 QRect MasterGridDelegate::buttonRect(const QRect& cell)
@@ -45,6 +58,9 @@ QWidget* MasterGridDelegate::createEditor(QWidget* parent, const QStyleOptionVie
         line->setProperty("cellRow", index.row());
         line->setProperty("cellColumn", index.column());
         line->installEventFilter(const_cast<MasterGridDelegate*>(this));
+        // A paste, a drop or a cut changes the cell only as its keys would.
+        const QPersistentModelIndex cell(index);
+        LimitedBox::install(line, [this, cell](QChar key, const QString& kept) { return judged(cell, kept, key); });
     }
     return editor;
 }
@@ -88,10 +104,16 @@ bool MasterGridDelegate::eventFilter(QObject* watched, QEvent* event)
             const bool control = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Escape ||
                                  key->key() == Qt::Key_Delete || key->key() == Qt::Key_Return ||
                                  key->key() == Qt::Key_Enter;
-            if (!key->text().isEmpty() || control) {
-                const GridTypedKey r = filter(index, line->text(), key->text(), key->key());
+            // A key with Control (a paste, a cut, undo) goes on to the cell's own rule.
+            const bool command = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+            if ((!key->text().isEmpty() && !command) || control) {
+                // The cell as it is once the key has replaced its selected characters.
+                QString kept = line->text();
+                if (line->hasSelectedText() && !control)
+                    kept.remove(line->selectionStart(), line->selectedText().size());
+                const GridTypedKey r = filter(index, kept, key->text(), key->key());
                 if (r.verdict == GridTypedKey::Beep) {
-                    kta::beep();
+                    LimitedBox::refuse(line, KeyVerdict::beep());
                     return true;
                 }
                 if (r.verdict == GridTypedKey::Discard)

@@ -4,6 +4,8 @@
 // column's length, and a value refused when its edit ends (Enter, Tab or a click elsewhere) is
 // told once and the cell stays open on it.
 
+#include "app/limited_box.h"
+
 #include <QPixmap>
 #include <QStyledItemDelegate>
 #include <functional>
@@ -47,6 +49,9 @@ public:
 
     // The key as the filter lets it through, for an editor of that cell.
     GridTypedKey filter(const QModelIndex& index, const QString& cellText, const QString& typed, int key) const;
+    // The same filter's verdict on a key (a character, Backspace '\b', or a null character for
+    // any other key) typed into the cell while it holds `kept`: pastes, drops and cuts ask it.
+    KeyVerdict judged(const QModelIndex& index, const QString& kept, QChar key) const;
     bool hasButton(const QModelIndex& index) const { return buttonRule_ && buttonRule_(index); }
     // Where the button of a cell stands.
     static QRect buttonRect(const QRect& cell);

@@ -1,6 +1,6 @@
 #include "queries/d_references_dialog.h"
 
-#include "app/beep.h"
+#include "app/limited_box.h"
 #include "app/window_place.h"
 #include "common/program_state.h"
 #include "common/texts.h"
@@ -19,6 +19,23 @@
 
 namespace kta {
 
+namespace {
+
+// What a key does in a D reference cell holding `kept`: the keys, a paste, a drop and a cut
+// are judged by it alike.
+KeyVerdict referenceVerdict(QChar key, const QString& kept)
+{
+    if (key.isNull())
+        return KeyVerdict::take(key);
+    bool beep = false;
+    const std::optional<QChar> typed = referenceKey(kept, key, &beep);
+    if (!typed)
+        return beep ? KeyVerdict::beep() : KeyVerdict::silent();
+    return KeyVerdict::take(*typed);
+}
+
+} // namespace
+
 QWidget* DReferenceDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                           const QModelIndex& index) const
 {
@@ -26,6 +43,7 @@ QWidget* DReferenceDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         line->setAlignment(Qt::AlignCenter);
         line->installEventFilter(const_cast<DReferenceDelegate*>(this));
+        LimitedBox::install(line, referenceVerdict);
     }
     return editor;
 }
@@ -52,23 +70,23 @@ bool DReferenceDelegate::eventFilter(QObject* watched, QEvent* event)
             break;
         }
         const QString text = key->text();
-        if (text.size() != 1)
+        // A key with Control (a paste, a cut, undo) goes on to the cell's own rule.
+        if (text.size() != 1 || (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
             return QStyledItemDelegate::eventFilter(watched, event);
         // The cell as it would be without the selected characters the key replaces.
         QString cell = line->text();
         if (line->hasSelectedText())
             cell.remove(line->selectionStart(), line->selectedText().size());
-        bool beep = false;
-        const std::optional<QChar> typed = referenceKey(cell, text.at(0), &beep);
-        if (!typed) {
-            if (beep)
-                kta::beep();
+        const KeyVerdict verdict = referenceVerdict(text.at(0), cell);
+        if (!verdict.put) {
+            LimitedBox::refuse(line, verdict);
             return true;
         }
-        if (*typed == QChar(0x08) || *typed == QChar(0x1B))
+        const QChar typed = *verdict.put;
+        if (typed == QChar(0x08) || typed == QChar(0x1B))
             return QStyledItemDelegate::eventFilter(watched, event);
-        if (*typed != text.at(0)) {
-            line->insert(QString(*typed));
+        if (typed != text.at(0)) {
+            line->insert(QString(typed));
             return true;
         }
     }

@@ -253,6 +253,38 @@ TEST_F(LayoutEditorTest, TypedCharactersPassOnlyAsDigits)
     EXPECT_EQ(shown.data(cell(shown, 1, LayoutColumn::Left)).toString(), QStringLiteral("3060"));
 }
 
+TEST_F(LayoutEditorTest, APasteIntoANumberCellIsJudgedAsItsKeys)
+{
+    auto w = editor();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    LayoutGridModel& shown = w->scoreboard().grid();
+    const QModelIndex left = cell(shown, 1, LayoutColumn::Left);
+    const struct {
+        const char* pasted;
+        const char* shown; // the cell after the paste over its whole value
+        int beeps;
+    } cases[] = {{"12a", "3060", 1}, {"-5", "3060", 1}, {"5.5", "3060", 1}, {" 2500\n", "2500", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        w->SgNotes->setFocus();
+        w->SgNotes->setCurrentIndex(left);
+        w->SgNotes->edit(left);
+        QApplication::processEvents();
+        auto* line = qobject_cast<QLineEdit*>(w->SgNotes->indexWidget(left));
+        ASSERT_NE(line, nullptr);
+        line->selectAll();
+        beeps = 0;
+        QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(line->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(beeps, c.beeps);
+        QTest::keyClick(line, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(shown.data(left).toString(), QString::fromLatin1(c.shown));
+    }
+}
+
 TEST_F(LayoutEditorTest, SomeElementsCannotBeHidden)
 {
     ScoreboardLayout s;

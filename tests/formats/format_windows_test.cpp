@@ -3,6 +3,7 @@
 // box samples of the element editor.
 
 #include "format_fixture.h"
+#include "app/beep.h"
 #include "common/paths.h"
 #include "common/program_state.h"
 #include "common/units.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -144,6 +146,41 @@ TEST_F(FormatWindows, ARefusedNumberIsSelectedForTheNextOne)
     EXPECT_EQ(w.written(), 31);
 }
 
+TEST_F(FormatWindows, TheNewFormatsNumberTakesAPasteOnlyAsItsKeys)
+{
+    FormatStore store(*db);
+    const struct {
+        const char* pasted;
+        const char* shown; // the box after the paste over its whole number
+        int beeps;
+    } cases[] = {{"2a", "24", 1}, {"12345", "24", 1}, {"-3", "24", 1}, {" 31\n", "31", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        FormatAlta w(store, FormatContext(editing(FormatPart::Body, PrintTab::Rankings, 1)), std::nullopt);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.TxNum->setFocus();
+        w.TxNum->setText(QStringLiteral("24"));
+        w.TxNum->selectAll();
+        QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        BeepCount beeps;
+        QTest::keyClick(w.TxNum, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(w.TxNum->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(beeps.heard(), c.beeps);
+        if (c.beeps)
+            continue;
+        // Typed keys keep to the same rule: a letter and a fifth digit beep.
+        QTest::keyClicks(w.TxNum, QStringLiteral("x456"));
+        EXPECT_EQ(w.TxNum->text(), QStringLiteral("3145"));
+        EXPECT_EQ(beeps.heard(), 2);
+        QTest::keyClick(w.TxNum, Qt::Key_Backspace);
+        QTest::keyClick(w.TxNum, Qt::Key_Backspace);
+        w.TxNom->setText(QStringLiteral("Nou"));
+        w.BtAcord_Click();
+        EXPECT_EQ(w.written(), 31);
+    }
+}
+
 // A new format typed and closed by Escape or the close box is not dropped unasked; the Cancel
 // button drops it.
 TEST_F(FormatWindows, ClosingTheNewFormatWindowWithATypedNameAsksFirst)
@@ -192,6 +229,48 @@ TEST_F(FormatWindows, ClosingTheNewFormatWindowWithATypedNameAsksFirst)
     }
     EXPECT_TRUE(prompter.asked().isEmpty());
     EXPECT_EQ(count(QStringLiteral("FormatIndividual")), 1);
+}
+
+TEST_F(FormatWindows, APasteIntoANumberBoxOfTheSheetIsJudgedAsItsKeys)
+{
+    FormatStore store(*db);
+    store.createEmpty(QStringLiteral("FormatIndividual"), 10, QStringLiteral("F"), QStringLiteral("Vertical"), 0);
+    print::FormatEditing e = editing(FormatPart::Body, PrintTab::Rankings, 1);
+    e.fonts = {QStringLiteral("Verdana"), QStringLiteral("Arial")};
+    FormatAcces w(store, FormatContext(e), 10, QStringLiteral("F"));
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.TbFormat->setCurrentIndex(1);
+    struct Case {
+        QLineEdit* box;
+        const char* field;
+        QString pasted;
+        QString shown; // the box after the paste over its whole text
+        int beeps;
+        double stored;
+    };
+    const Case cases[] = {{w.TxLinI, "LiniaInicial", QStringLiteral("12a"), QString(), 1, 0},
+                          {w.TxLinI, "LiniaInicial", QStringLiteral("-5"), QString(), 1, 0},
+                          {w.TxLinI, "LiniaInicial", QStringLiteral("7.5"), QStringLiteral("7,5"), 0, 7.5},
+                          {w.TxMulti, "TotalLinies", QStringLiteral("4 0"), QString(), 1, 0},
+                          {w.TxMulti, "TotalLinies", QStringLiteral(" 40\n"), QStringLiteral("40"), 0, 40}};
+    for (const Case& c : cases) {
+        c.box->setFocus();
+        c.box->setText(QStringLiteral("33"));
+        c.box->selectAll();
+        QApplication::clipboard()->setText(c.pasted);
+        {
+            BeepCount beeps;
+            QTest::keyClick(c.box, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(c.box->text(), c.shown.isEmpty() ? QStringLiteral("33") : c.shown) << c.pasted.toStdString();
+            EXPECT_EQ(beeps.heard(), c.beeps) << c.pasted.toStdString();
+        }
+        if (c.shown.isEmpty())
+            continue;
+        QTest::keyClick(c.box, Qt::Key_Return);
+        const Row r = *store.settingsRow(QStringLiteral("FormatIndividual"), 10);
+        EXPECT_EQ(r.value(QString::fromLatin1(c.field)).toDouble(), c.stored) << c.pasted.toStdString();
+    }
 }
 
 TEST_F(FormatWindows, TheBodyBoxesOfTheSheetFollowTheirRules)

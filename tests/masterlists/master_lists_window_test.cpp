@@ -2,6 +2,7 @@
 // the selection marks, the in-grid rows of the category lists and the hand-offs.
 
 #include "message_boxes.h"
+#include "app/beep.h"
 #include "common/print_request.h"
 #include "common/row_cursor.h"
 #include "common/settings.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
@@ -603,6 +605,55 @@ TEST_F(MasterListsWindowTest, EveryColumnShowsItsWholeHeaderInEveryLanguage)
 }
 // A name typed into a cell of the category lists and ended with Enter is stored: the Enter
 // that ends the edit is not the grid's own Enter, which ticks or unticks the row.
+TEST_F(MasterListsWindowTest, APasteIntoACellIsJudgedAsItsKeys)
+{
+    addCategory(QStringLiteral("Infantil"));
+    auto w = open();
+    w->showList(ListCategories);
+    MasterListModel* m = w->model();
+    ASSERT_EQ(m->rowCount(), 1);
+    struct Case {
+        const char* field;
+        QString pasted;
+        QString shown; // the cell after the paste over its whole text
+        int beeps;
+    };
+    const Case cases[] = {{"DSalt", QStringLiteral("ab"), QString(), 1},
+                          {"DSalt", QStringLiteral("5a"), QString(), 1},
+                          {"DSalt", QStringLiteral("5,5"), QStringLiteral("5.5"), 0},
+                          {"DSalt", QStringLiteral("6\n"), QStringLiteral("6"), 0},
+                          // The fourth character finds the cell full: dropped without a beep, as typed.
+                          {"DSalt", QStringLiteral("5.55"), QString(), 0},
+                          {"Categoria", QStringLiteral("Inf'A"), QStringLiteral("Inf\u00B4A"), 0}};
+    for (const Case& c : cases) {
+        const QString field = QString::fromLatin1(c.field);
+        const QModelIndex cell = m->index(0, m->columnOf(field));
+        w->SgLlistat->setCurrentIndex(cell);
+        w->SgLlistat->setFocus();
+        w->SgLlistat->edit(cell);
+        QApplication::processEvents();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor) << c.field;
+        editor->clear();
+        QApplication::clipboard()->setText(c.pasted);
+        {
+            BeepCount beeps;
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(editor->text(), c.shown) << c.pasted.toStdString();
+            EXPECT_EQ(beeps.heard(), c.beeps) << c.pasted.toStdString();
+        }
+        if (c.shown.isEmpty()) {
+            pressKey(editor, Qt::Key_Escape);
+            QApplication::processEvents();
+            continue;
+        }
+        pressKey(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM Categoria WHERE Categoria <> '(Cap)'").arg(field)).toString(), c.shown)
+            << c.pasted.toStdString();
+    }
+}
+
 TEST_F(MasterListsWindowTest, ANameTypedInACellAndEndedWithEnterIsStored)
 {
     addCategory(QStringLiteral("Infantil"), false, true);

@@ -286,6 +286,54 @@ TEST_F(QueryWindowTest, RemovingAnEntryOnScreenSelectsTheEntryBeforeIt)
 
 // A criterion made with the new-criterion dialog waits for its points: back in the criteria
 // window, what is typed goes into the points of its first position, and Enter goes on to the next.
+TEST_F(QueryWindowTest, APasteIntoADReferenceCellIsJudgedAsItsKeys)
+{
+    {
+        auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
+        general->exec(QStringLiteral("DELETE FROM Categoria"));
+        for (const char* name : {"(Cap)", "Cadet"})
+            test::insertRow(*general, QStringLiteral("Categoria"),
+                            {{"Categoria", QString::fromLatin1(name)}, {"Grup", 0}, {"Fem", 1}});
+    }
+    state().TextCap = QStringLiteral("(Cap)");
+    OpConCate dialog(QStringLiteral("Notes D"));
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    RowTableModel* m = dialog.model();
+    ASSERT_GT(m->rowCount(), 0);
+    const QString category = m->value(0, 0).toString();
+    struct Case {
+        QString pasted;
+        QString shown; // the cell after the paste
+        int beeps;
+    };
+    for (const Case& c : {Case{QStringLiteral("ab"), QString(), 1}, Case{QStringLiteral("5x"), QString(), 1},
+                          Case{QStringLiteral("5,4"), QStringLiteral("5.4"), 0},
+                          Case{QStringLiteral(" 7\n"), QStringLiteral("7"), 0},
+                          // The fourth character finds the cell full: refused without a beep, as typed.
+                          Case{QStringLiteral("5.45"), QString(), 0}}) {
+        QTableView* view = dialog.SgAuto();
+        view->setCurrentIndex(m->index(0, 1));
+        view->edit(m->index(0, 1));
+        auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(m->index(0, 1)));
+        ASSERT_NE(editor, nullptr);
+        editor->clear();
+        QApplication::clipboard()->setText(c.pasted);
+        {
+            kta::BeepCount beeps;
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(editor->text(), c.shown) << c.pasted.toStdString();
+            EXPECT_EQ(beeps.heard(), c.beeps) << c.pasted.toStdString();
+        }
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
+        EXPECT_EQ(general->scalar(QStringLiteral("SELECT DSalt FROM Categoria WHERE Categoria = ?"), {category}).toString(),
+                  c.shown)
+            << c.pasted.toStdString();
+    }
+}
+
 TEST_F(QueryWindowTest, PointsOfANewCriterionAreTypedStraightAway)
 {
     QString nomCriteri;
