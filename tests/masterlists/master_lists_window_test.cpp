@@ -353,8 +353,17 @@ TEST_F(MasterListsWindowTest, EachListPutsItsCursorOnItsCodeOrNameColumn)
     addClub(6, QStringLiteral("Sabadell"), QStringLiteral("Federació Catalana"));
     addCategory(QStringLiteral("Aleví"));
     addFederation(QStringLiteral("Federació Catalana"), QStringLiteral("FCG"));
-    addPerson(QStringLiteral("Jutges"), {7, QStringLiteral("Vidal"), QStringLiteral("Carla")});
-    addPerson(QStringLiteral("Entrenador"), {8, QStringLiteral("Serra"), QStringLiteral("Joan"), QStringLiteral("Egara")});
+    Person judge;
+    judge.code = 7;
+    judge.surnames = QStringLiteral("Vidal");
+    judge.name = QStringLiteral("Carla");
+    addPerson(QStringLiteral("Jutges"), judge);
+    Person coach;
+    coach.code = 8;
+    coach.surnames = QStringLiteral("Serra");
+    coach.name = QStringLiteral("Joan");
+    coach.club = QStringLiteral("Egara");
+    addPerson(QStringLiteral("Entrenador"), coach);
     db->exec(QStringLiteral("INSERT INTO CategoriaJut (CategoriaJut) VALUES ('Nacional')"));
     db->exec(QStringLiteral("INSERT INTO CategoriaEntrena (CategoriaEntrena) VALUES ('Superior')"));
     auto w = open();
@@ -371,8 +380,9 @@ TEST_F(MasterListsWindowTest, EachListPutsItsCursorOnItsCodeOrNameColumn)
         w->showList(c.list);
         const int column = w->model()->columnOf(QString::fromLatin1(c.field));
         ASSERT_GE(column, 0);
-        if (c.list != ListJudges) // the judges' list leaves its column where it was
+        if (c.list != ListJudges) { // the judges' list leaves its column where it was
             EXPECT_EQ(w->cursor()->column(), column);
+        }
         w->moveTo(0, 3);
         if (w->CbSelec->isVisible() && w->CbSelec->count() > 1) {
             w->CbSelec->setCurrentIndex(1);
