@@ -1,5 +1,6 @@
 #include "folder_picker.h"
 #include "app/dialog_keys.h"
+#include "app/list_choice.h"
 
 #include "app/app_texts.h"
 #include "app/window_place.h"
@@ -68,7 +69,19 @@ PrefeDir::PrefeDir(QWidget* parent)
     fixDialogSize(this);
 
     Drive1_->installEventFilter(this);
-    connect(Drive1_, &QComboBox::activated, this, [this](int index) { chooseDrive(index); });
+    // The keys step through the drives, each readable one shown; one that cannot be read is
+    // asked about once it is chosen (Enter, Tab, a click or the focus leaving the list).
+    onListChoice(
+        Drive1_,
+        [this](int index) {
+            if (!shownBySteps(Drive1_) || index != shownDrive_)
+                chooseDrive(index);
+        },
+        [this](int index) {
+            if (index >= 0 && index < drives_.size() && QDir(drives_[index]).isReadable())
+                chooseDrive(index);
+        },
+        OnLeaving::Choose);
     connect(Dir1_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) { current_ = model_->filePath(index); });
     connect(BtContinuar_, &QPushButton::clicked, this, [this] {

@@ -203,7 +203,19 @@ Form23::Form23(PickerCaller caller, bool isQuery, QWidget* parent) : QDialog(par
     for (const QFileInfo& drive : QDir::drives())
         Drive1->addItem(QDir::toNativeSeparators(drive.absolutePath()), drive.absolutePath());
 
-    connect(Drive1, &QComboBox::activated, this, &Form23::driveChanged);
+    // The keys step through the drives, each readable one shown; one that cannot be read is
+    // asked about once it is chosen (Enter, Tab, a click or the focus leaving the list).
+    onListChoice(
+        Drive1,
+        [this](int index) {
+            if (!shownBySteps(Drive1) || !QDir(Drive1->itemData(index).toString()).isReadable())
+                driveChanged(index);
+        },
+        [this](int index) {
+            if (QDir(Drive1->itemData(index).toString()).isReadable())
+                driveChanged(index);
+        },
+        OnLeaving::Choose);
     connect(Dir1, &QListWidget::itemActivated, this, &Form23::folderActivated);
     // A file chosen by the mouse or by the keys is previewed (and the no-image tick goes off); a
     // double click or Return takes it, as chosen.

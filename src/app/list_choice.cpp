@@ -193,4 +193,95 @@ void watchSteps(QComboBox* list)
 
 bool stepping(const QComboBox* list) { return list->property(Stepping).toBool(); }
 
+namespace {
+
+const char* const ShownBySteps = "quorixListShownBySteps";
+
+// The entry reached by the keys waits for Enter or Tab to be chosen.
+class StepChoice : public QObject {
+public:
+    StepChoice(QComboBox* list, EntryAction chosen, EntryAction shown, OnLeaving leaving)
+        : QObject(list), list_(list), chosen_(std::move(chosen)), shown_(std::move(shown)), leaving_(leaving)
+    {
+        list->installEventFilter(this);
+        connect(list, &QComboBox::activated, this, [this](int index) {
+            if (stepping(list_)) {
+                pending_ = true;
+                if (shown_)
+                    shown_(index);
+                return;
+            }
+            pending_ = false;
+            chosen_(index);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != list_)
+            return false;
+        if (event->type() == QEvent::FocusOut) {
+            // The open list keeps the entry waiting; a click elsewhere leaves it shown, or chooses it.
+            if (pending_ && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+                if (leaving_ == OnLeaving::Choose)
+                    choosePending(list_->currentIndex());
+                pending_ = false;
+            }
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress || !pending_)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) != Qt::NoModifier)
+            return false;
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            const int index = list_->currentIndex();
+            choosePending(index);
+            if (!list_)
+                return true;
+            // An answer that leaves the focus in the list, on the entry chosen, lets Enter go on
+            // to the window as it goes without a step (a default button, the next field).
+            return QApplication::focusWidget() != list_ || list_->currentIndex() != index;
+        }
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: {
+            choosePending(list_->currentIndex());
+            // An answer that moved the focus on has done what Tab would do.
+            return !list_ || QApplication::focusWidget() != list_;
+        }
+        default: return false;
+        }
+    }
+
+private:
+    // The entry reached by the steps chosen.
+    void choosePending(int index)
+    {
+        pending_ = false;
+        list_->setProperty(ShownBySteps, static_cast<bool>(shown_));
+        chosen_(index);
+        if (list_)
+            list_->setProperty(ShownBySteps, false);
+    }
+
+    QPointer<QComboBox> list_;
+    EntryAction chosen_;
+    EntryAction shown_;
+    OnLeaving leaving_;
+    bool pending_ = false;
+};
+
+} // namespace
+
+void onListChoice(QComboBox* list, EntryAction chosen, EntryAction shown, OnLeaving leaving)
+{
+    watchSteps(list);
+    new StepChoice(list, std::move(chosen), std::move(shown), leaving);
+}
+
+bool shownBySteps(const QComboBox* list) { return list->property(ShownBySteps).toBool(); }
+
 } // namespace kta

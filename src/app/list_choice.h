@@ -38,4 +38,19 @@ void onCellPress(QAbstractItemView* view, CellCommand pressed, QList<int> keys =
 void watchSteps(QComboBox* list);
 bool stepping(const QComboBox* list);
 
+// The answer of such a list, given once for the entry the user is on: a click on an entry of the
+// open list chooses it at once; the keys that step through the closed list run only `shown` (may
+// be empty: the list only shows the entry) and leave the focus in the list, and Enter or Tab then
+// chooses the entry reached; where the answer leaves the focus in the list, Enter then goes on to
+// the window too, as Enter with no step pending does. Where the rest of
+// the window works on the entry chosen (a table mapped, a selection counted), the focus leaving
+// the list by a click chooses the entry reached too, so that the list never shows one entry
+// while the window works on another.
+using EntryAction = std::function<void(int index)>;
+enum class OnLeaving { KeepShown, Choose };
+void onListChoice(QComboBox* list, EntryAction chosen, EntryAction shown = {}, OnLeaving leaving = OnLeaving::KeepShown);
+// True while `chosen` runs for the entry the steps reached and `shown` already showed: what
+// `shown` did need not be done again.
+bool shownBySteps(const QComboBox* list);
+
 } // namespace kta

@@ -1,7 +1,10 @@
 #include "displayeditor/restring_panel.h"
+
+#include "app/list_choice.h"
 #include "app/beep.h"
 #include "app/dialog_keys.h"
 #include "app/limited_box.h"
+#include "app/list_choice.h"
 #include "app/typed_ahead.h"
 #include "app/window_place.h"
 #include "common/prompter.h"
@@ -195,7 +198,8 @@ void RestringPanel::build()
     CbResult->addItems({QStringLiteral(" Screen Scale      4:3"), QStringLiteral(" Screen Scale    16:9"),
                         QStringLiteral(" Screen Scale  16:10")});
     CbResult->setCurrentIndex(-1);
-    connect(CbResult, &QComboBox::activated, this, &RestringPanel::CbResult_Click);
+    // The keys step through the proportions; the question comes once one is chosen.
+    onListChoice(CbResult, [this](int index) { CbResult_Click(index); });
     connect(BtDefecte, &QPushButton::clicked, this, &RestringPanel::BtDefecte_Click);
     connect(BtSortir, &QPushButton::clicked, this, &RestringPanel::BtSortir_Click);
     connect(BtCancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -248,7 +252,7 @@ QWidget* RestringPanel::buildScoreboardTab()
     connect(BtBorrar, &QPushButton::clicked, this, &RestringPanel::BtBorrar_Click);
     connect(SpCFont, &QPushButton::clicked, this, &RestringPanel::SpCFont_Click);
     connect(BtAplicar, &QPushButton::clicked, this, &RestringPanel::BtAplicar_Click);
-    connect(CbTime, &QComboBox::activated, this, [this] { BtAplicar->setFocus(); });
+    onListChoice(CbTime, [this](int) { BtAplicar->setFocus(); });
     connect(SgNotes, &LayoutGridView::colourChosen, this, [this] { BtAplicar->setFocus(); });
     SgNotes->chooseColour = [this](QWidget* parent, const QColor& initial) { return chooseColour(parent, initial); };
 
@@ -348,7 +352,7 @@ QWidget* RestringPanel::buildListsTab()
     percents->addWidget(LbSuma, 1, 5);
     connect(SpCFontLl, &QPushButton::clicked, this, &RestringPanel::SpCFontLl_Click);
     connect(BtAplicarLlist, &QPushButton::clicked, this, &RestringPanel::BtAplicarLlist_Click);
-    connect(TxPan, &QComboBox::activated, this, [this] { BtAplicarLlist->setFocus(); });
+    onListChoice(TxPan, [this](int) { BtAplicarLlist->setFocus(); });
     for (LayoutGridView* v : {SgLlistat, SgLlistat2}) {
         connect(v, &LayoutGridView::colourChosen, this, [this] { BtAplicarLlist->setFocus(); });
         v->chooseColour = [this](QWidget* parent, const QColor& initial) { return chooseColour(parent, initial); };

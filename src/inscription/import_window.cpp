@@ -2,6 +2,7 @@
 
 #include "app/dialog_keys.h"
 #include "app/focus_return.h"
+#include "app/list_choice.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_files.h"
@@ -200,7 +201,9 @@ Importar::Importar(QWidget* parent) : QDialog(parent)
         takeBackFocus(activationFocus());
     });
     connect(BtSortir, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CbTaula, &QComboBox::activated, this, &Importar::chooseTable);
+    // The keys step through the tables; the one reached is mapped once chosen (Enter, Tab, a click
+    // or the focus leaving the list), not at each step.
+    onListChoice(CbTaula, [this](int index) { chooseTable(index); }, {}, OnLeaving::Choose);
 
     TancarBaseDades();
     startFolder_ = importStartFolder();

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QStandardItemModel>
 #include <QDebug>
 #include <QFileInfo>
 #include <QFrame>
@@ -196,6 +197,10 @@ void IncriureGim::rebuildTeams()
         t = teamChoices(*general_, ClubComu);
     VarCodi = t.clubCode;
     CbClub->addItems(t.entries);
+    // The line between the club and its teams is no entry: the keys step over it.
+    if (CbClub->itemText(1) == teamSeparator())
+        if (auto* items = qobject_cast<QStandardItemModel*>(CbClub->model()))
+            items->item(1)->setEnabled(false);
     CbClub->setCurrentIndex(t.selected);
     BtEquips->setEnabled(t.clubFound && static_cast<bool>(inscriptionHooks().subTeams));
 }

@@ -1,4 +1,5 @@
 #include "organizer/passage_filters.h"
+#include "app/list_choice.h"
 
 #include "common/database.h"
 #include "common/failure_guard.h"
@@ -62,19 +63,29 @@ PassageFilterBar::PassageFilterBar(Database& db, QWidget* parent) : QToolBar(par
         box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         addWidget(box);
     }
+    // The keys step through the subdivisions (each with its rotations) and the rotations; the
+    // focus goes back once one is chosen (Enter, Tab or a click).
     connect(CbSubdi, &QComboBox::currentIndexChanged, this, [this] {
         if (filling_)
             return;
         emit choiceMade();
         BuscarRotacions();
-        if (afterChoice)
+        if (afterChoice && !stepping(CbSubdi))
             afterChoice();
     });
-    connect(CbRota, &QComboBox::activated, this, [this] {
-        emit choiceMade();
-        if (afterChoice)
+    onListChoice(CbSubdi, [this](int) {
+        if (afterChoice && !filling_)
             afterChoice();
     });
+    onListChoice(
+        CbRota,
+        [this](int) {
+            if (!shownBySteps(CbRota))
+                emit choiceMade();
+            if (afterChoice)
+                afterChoice();
+        },
+        [this](int) { emit choiceMade(); });
 }
 
 void PassageFilterBar::BuscarSubdivisions()

@@ -206,7 +206,17 @@ void OrganizerSide::buildClassifications(QWidget* tab)
     v->addWidget(TbClas);
     CbCateg = new QComboBox(tab);
     CbCateg->setObjectName(QStringLiteral("CbCateg"));
-    connect(CbCateg, &QComboBox::activated, this, [this] { categoryChosen(); });
+    // The keys step through the categories, each ranked; the focus goes back to the number box
+    // once one is chosen (Enter, Tab or a click).
+    onListChoice(
+        CbCateg,
+        [this](int) {
+            if (shownBySteps(CbCateg))
+                focusNumberBox();
+            else
+                categoryChosen();
+        },
+        [this](int) { categoryChosen(false); });
     v->addWidget(CbCateg);
     LsDosSalts = new QListWidget(tab);
     LsDosSalts->setObjectName(QStringLiteral("LsDosSalts"));
@@ -366,7 +376,7 @@ void OrganizerSide::ACTUALITZARLLISTATSCOMPEBUSCARREGISTRE(const QString& number
     styleClassificationRows();
 }
 
-void OrganizerSide::kindChosen(int k)
+void OrganizerSide::kindChosen(int k, bool moveOn)
 {
     const ProgramState& s = state();
     if (k == 3 && s.OpcioGlobalConcurs == 1 && !categoryTag_) {
@@ -378,15 +388,16 @@ void OrganizerSide::kindChosen(int k)
     LsDosSalts->hide();
     if (CbCateg->currentIndex() >= 0)
         ACTUALITZARLLISTATSCOMPETICIONS();
-    focusNumberBox();
+    if (moveOn)
+        focusNumberBox();
 }
 
-void OrganizerSide::categoryChosen()
+void OrganizerSide::categoryChosen(bool moveOn)
 {
     // The vault chosen before stays in force for a change of category.
     if (state().OpcioGlobalConcurs == 1 && kind() == 3)
         categoryTag_ = true;
-    kindChosen(kind());
+    kindChosen(kind(), moveOn);
 }
 
 void OrganizerSide::followScore(qint64 number, const QString& categoria)
@@ -591,7 +602,9 @@ void OrganizerSide::buildDisplay(QWidget* tab)
     CbCatePanel = new QComboBox(tab);
     CbCatePanel->setObjectName(QStringLiteral("CbCatePanel"));
     v->addWidget(CbCatePanel);
-    connect(CbCatePanel, &QComboBox::activated, this, [this] { CbCatePanel_Click(); });
+    // The keys step through the categories without commanding the display; the one reached is
+    // sent once chosen (Enter, Tab, a click or the focus leaving the list).
+    onListChoice(CbCatePanel, [this](int) { CbCatePanel_Click(); }, {}, OnLeaving::Choose);
     buildRemote(v, tab);
     TbSec = new QToolBar(tab);
     TbSec->setObjectName(QStringLiteral("TbSec"));

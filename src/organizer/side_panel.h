@@ -157,8 +157,9 @@ private:
     void buildDisplay(QWidget* tab);
     void wireMenus();
     void fillCategories();
-    void kindChosen(int kind);
-    void categoryChosen();
+    // moveOn false: a step of the keys through the categories, the focus kept in the list.
+    void kindChosen(int kind, bool moveOn = true);
+    void categoryChosen(bool moveOn = true);
     void showTaskHelp();
     void taskChanged(QListWidgetItem* item);
     void taskDoubleClicked(QListWidgetItem* item);

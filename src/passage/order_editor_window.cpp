@@ -3,6 +3,7 @@
 #include "app/dialog_keys.h"
 #include "app/focus_return.h"
 #include "app/limited_box.h"
+#include "app/list_choice.h"
 #include "app/number_choice.h"
 #include "app/toolbar_pictures.h"
 #include "app/typed_ahead.h"
@@ -259,7 +260,9 @@ void Form21::build(const QString& caption)
     placeDialog(this);
 
     fillSubdivisions();
-    connect(CbSub, &QComboBox::activated, this, [this](int index) {
+    // The arrows step through the subdivisions and the rotations; the header row is inserted once
+    // the entry is chosen (Enter, Tab or a click).
+    onListChoice(CbSub, [this](int index) {
         if (filling_ || index < 0)
             return;
         syncCurrentFromView();
@@ -267,7 +270,7 @@ void Form21::build(const QString& caption)
         refresh();
         TxNum->setFocus();
     });
-    connect(CbRot, &QComboBox::activated, this, [this](int index) {
+    onListChoice(CbRot, [this](int index) {
         if (filling_ || index < 0)
             return;
         syncCurrentFromView();

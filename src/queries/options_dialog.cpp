@@ -1,5 +1,6 @@
 #include "queries/options_dialog.h"
 
+#include "app/list_choice.h"
 #include "app/typed_ahead.h"
 #include "app/window_place.h"
 #include "common/texts.h"
@@ -215,7 +216,10 @@ OpConsul::OpConsul(QueryOptionsForm& form, int competitions, QWidget* parent)
         if (!syncing_ && on)
             form_.values.subTeams = id == 0;
     });
-    connect(LsTxNum_, &QComboBox::activated, this, &OpConsul::chooseInList);
+    // The keys step through the counts, each shown with its options; the focus moves on once one
+    // is chosen (Enter, Tab or a click).
+    onListChoice(
+        LsTxNum_, [this](int entry) { chooseInList(entry); }, [this](int entry) { chooseInList(entry, false); });
     connect(BtAcord_, &QPushButton::clicked, this, &OpConsul::BtAcord_Click);
     connect(BtAnular_, &QPushButton::clicked, this, &OpConsul::BtAnular_Click);
     connect(BtPercent_, &QPushButton::clicked, this, &OpConsul::BtPercent_Click);
@@ -280,10 +284,12 @@ void OpConsul::sync()
     syncing_ = false;
 }
 
-void OpConsul::chooseInList(int entry)
+void OpConsul::chooseInList(int entry, bool moveOn)
 {
     const QueryOptionsForm::Focus focus = form_.choose(entry, competitions_);
     sync();
+    if (!moveOn)
+        return;
     if (focus == QueryOptionsForm::Focus::ChValor)
         ChValor_->setFocus();
     else if (focus == QueryOptionsForm::Focus::Kind && form_.values.OpNotesPunts >= 0)

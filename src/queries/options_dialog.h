@@ -23,7 +23,8 @@ public:
     OpConsul(QueryOptionsForm& form, int competitions, QWidget* parent = nullptr);
 
     // The user's actions, as the controls run them.
-    void chooseInList(int entry);
+    // moveOn false: a step of the keys through the list, the focus kept in it.
+    void chooseInList(int entry, bool moveOn = true);
     void leavePerMin();
     void leavePerMax();
     void BtAcord_Click();

@@ -1,5 +1,6 @@
 #include "rankviews/contest_window.h"
 
+#include "app/list_choice.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_files.h"
@@ -33,7 +34,8 @@ public:
         box->setObjectName(QStringLiteral("SdCate"));
         box->addItems(window_->names());
         const int row = index.row();
-        connect(box, &QComboBox::activated, window_, [this, box, row] {
+        // The keys step through the entries in the open cell; the one reached is taken once chosen.
+        onListChoice(box, [this, box, row](int) {
             window_->pick(row, box->currentText());
             auto* self = const_cast<ContestDelegate*>(this);
             emit self->closeEditor(box, QAbstractItemDelegate::NoHint);

@@ -1,6 +1,7 @@
 #include "rankviews/gymnast_lists_window.h"
 
 #include "app/dialog_keys.h"
+#include "app/list_choice.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_files.h"
@@ -137,8 +138,10 @@ DosSalts::DosSalts(QWidget* parent) : TickListWindow(parent)
     if (db_) {
         list_ = std::make_unique<TwoVaultList>(*db_);
         CbCerca->addItems({Texts::get(rankText::Teams), Texts::get(rankText::Categories)});
-        connect(CbCerca, &QComboBox::activated, this, [this](int i) { chooseGrouping(i); });
-        connect(CbEquip, &QComboBox::activated, this, [this](int i) { chooseValue(i); });
+        // The keys step through the groupings and their values; the list shown is saved and the
+        // one reached shown once it is chosen (Enter, Tab, a click or the focus leaving the list).
+        onListChoice(CbCerca, [this](int i) { chooseGrouping(i); }, {}, OnLeaving::Choose);
+        onListChoice(CbEquip, [this](int i) { chooseValue(i); }, {}, OnLeaving::Choose);
         chooseGrouping(0);
     }
     placeDialog(this);
@@ -251,8 +254,8 @@ NoEquip::NoEquip(const QString& proposedCategory, std::function<void()> changed,
             reportFailure(QStringLiteral("NoEquip::NoEquip"), FailureReport::LogOnly);
         }
         CbEquip->addItems(clubs);
-        connect(CbEquip, &QComboBox::activated, this, [this](int i) { chooseClub(i); });
-        connect(CbCate, &QComboBox::activated, this, [this](int i) { chooseCategory(i); });
+        onListChoice(CbEquip, [this](int i) { chooseClub(i); }, {}, OnLeaving::Choose);
+        onListChoice(CbCate, [this](int i) { chooseCategory(i); }, {}, OnLeaving::Choose);
         if (!clubs.isEmpty()) {
             CbEquip->setCurrentIndex(0);
             BuscarClub();

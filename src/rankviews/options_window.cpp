@@ -2,6 +2,7 @@
 #include "app/dialog_keys.h"
 
 #include "app/image_picker.h"
+#include "app/list_choice.h"
 #include "app/main_window_port.h"
 #include "app/progress_prompter.h"
 #include "app/window_place.h"
@@ -435,8 +436,21 @@ void OptionsPages::connectControls()
     }
     on(OpFed[0], &QRadioButton::clicked, [this](bool) { form_.setGroupByClub(true); });
     on(OpFed[1], &QRadioButton::clicked, [this](bool) { form_.setGroupByClub(false); });
-    on(CbCateg, &QComboBox::activated, [this](int i) { form_.chooseCategory(CbCateg->itemText(i)); });
-    on(CbClub, &QComboBox::activated, [this](int i) { form_.chooseClub(CbClub->itemText(i)); });
+    // The keys step through the categories and the clubs; the gymnasts are counted (and an empty
+    // choice warned of and taken back) once the entry is chosen, not at each step.
+    for (QComboBox* box : {CbCateg, CbClub})
+        onListChoice(
+            box,
+            [this, box](int i) {
+                if (syncing_ || i < 0)
+                    return;
+                if (box == CbCateg)
+                    form_.chooseCategory(CbCateg->itemText(i));
+                else
+                    form_.chooseClub(CbClub->itemText(i));
+                ControlCanvi();
+            },
+            {}, OnLeaving::Choose);
     connect(BtAplica, &QPushButton::clicked, this, [this] { apply(); });
     connect(BtAcord, &QPushButton::clicked, this, [this] { emit closeRequested(true); });
     connect(BtCancelar, &QPushButton::clicked, this, [this] { emit closeRequested(false); });

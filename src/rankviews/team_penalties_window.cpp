@@ -1,9 +1,11 @@
 #include "rankviews/team_penalties_window.h"
 
+#include "app/list_choice.h"
 #include "app/beep.h"
 #include "app/cell_refusal.h"
 #include "app/command_keys.h"
 #include "app/limited_box.h"
+#include "app/list_choice.h"
 #include "app/typing.h"
 #include "app/window_place.h"
 #include "common/database.h"
@@ -54,7 +56,8 @@ public:
         box->setInsertPolicy(QComboBox::NoInsert);
         box->setCompleter(nullptr); // a completion would make a typed name another club's
         box->addItems(clubs_());
-        connect(box, &QComboBox::activated, this, [this, box] {
+        // The keys step through the clubs in the open cell; the one reached is taken once chosen.
+        onListChoice(box, [this, box](int) {
             auto* self = const_cast<ClubDelegate*>(this);
             emit self->commitData(box);
             emit self->closeEditor(box, QAbstractItemDelegate::EditNextItem);

@@ -3,6 +3,7 @@
 #include "app/app_texts.h"
 #include "app/census.h"
 #include "app/focus_return.h"
+#include "app/list_choice.h"
 #include "app/open_file.h"
 #include "app/open_windows.h"
 #include "app/preferences_dialog.h"
@@ -201,12 +202,21 @@ void MDIForm1::buildToolbar()
     CbCateg_->setMinimumContentsLength(24);
     CbCateg_->setEnabled(false);
     TbGim_->addWidget(CbCateg_);
-    connect(CbCateg_, &QComboBox::activated, this, [this](int index) {
-        if (filling_)
-            return;
-        chooserClicked(index);
-        focusAfterChoice();
-    });
+    // The keys step through the categories, each shown in the ranking windows; the focus goes on
+    // to the windows once one is chosen (Enter, Tab or a click).
+    onListChoice(
+        CbCateg_,
+        [this](int index) {
+            if (filling_)
+                return;
+            if (!shownBySteps(CbCateg_))
+                chooserClicked(index);
+            focusAfterChoice();
+        },
+        [this](int index) {
+            if (!filling_)
+                chooserClicked(index);
+        });
 }
 
 void MDIForm1::focusAfterChoice()

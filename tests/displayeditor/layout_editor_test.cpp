@@ -1116,3 +1116,48 @@ TEST_F(EditorOverDisplayTest, F12AndTheOrganizersWordOpenTheEditor)
 }
 
 } // namespace
+
+// The arrows step through the seconds, the lines per page and the screen proportions with the
+// focus kept in the list and no question asked; Enter chooses the entry reached: the focus goes
+// to the Apply button beside it, or the factory layout of the proportion is asked for, once.
+TEST_F(LayoutEditorTest, TheArrowsStepThroughTheListsAndEnterChoosesTheEntryReached)
+{
+    struct Case {
+        QComboBox* RestringPanel::*list;
+        QPushButton* RestringPanel::*focusAfter; // nullptr: the question is asked
+        const char* third;
+    } cases[] = {{&RestringPanel::CbTime, &RestringPanel::BtAplicar, "15"},
+                 {&RestringPanel::TxPan, &RestringPanel::BtAplicarLlist, nullptr},
+                 {&RestringPanel::CbResult, nullptr, " Screen Scale  16:10"}};
+    for (const Case& c : cases) {
+        auto w = editor();
+        QComboBox* box = (*w).*c.list;
+        SCOPED_TRACE(box->objectName().toStdString());
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        for (int i = 0; i < w->TbOpcions->count(); ++i)
+            if (w->TbOpcions->widget(i)->isAncestorOf(box))
+                w->TbOpcions->setCurrentIndex(i);
+        box->setCurrentIndex(0);
+        box->setFocus();
+        ASSERT_TRUE(box->hasFocus());
+        prompter.script({Answer::No});
+        QTest::keyClick(box, Qt::Key_Down);
+        QTest::keyClick(box, Qt::Key_Down);
+        EXPECT_EQ(box->currentIndex(), 2);
+        if (c.third) {
+            EXPECT_EQ(box->currentText(), QString::fromLatin1(c.third));
+        }
+        EXPECT_TRUE(box->hasFocus());
+        EXPECT_TRUE(prompter.asked().isEmpty());
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(box->currentIndex(), 2);
+        if (c.focusAfter) {
+            EXPECT_EQ(QApplication::focusWidget(), (*w).*c.focusAfter);
+            EXPECT_TRUE(prompter.asked().isEmpty());
+        } else {
+            EXPECT_EQ(prompter.asked().size(), 1);
+        }
+        prompter.clear();
+    }
+}

@@ -935,3 +935,49 @@ TEST_F(ImportTest, ResolutionDialogFollowsTheSelectedCandidate)
     EXPECT_EQ(view.choice.option, DoNotInscribe);
     EXPECT_TRUE(view.choice.repeat);
 }
+
+// The arrows step through the tables with the focus kept in the list and the mapping left as it
+// was; the table reached is mapped once it is chosen: by Enter, by Tab, or by the focus leaving
+// the list for another control, so that the list never shows a table other than the one mapped.
+TEST_F(ImportTest, TheArrowsStepThroughTheTablesAndTheOneReachedIsMappedWhenChosen)
+{
+    source->execScript(QStringLiteral("CREATE TABLE Primera (NomPrimera TEXT); CREATE TABLE Segona (NomSegona TEXT);"
+                                      "CREATE TABLE Tercera (NomTercera TEXT); CREATE TABLE Quarta (NomQuarta TEXT)"));
+    for (const char* t : {"Primera", "Segona", "Tercera", "Quarta"})
+        source->exec(QStringLiteral("INSERT INTO %1 VALUES ('Anna')").arg(QString::fromLatin1(t)));
+    state().FitxerCompeticio = competitionFile;
+    enum class Choice { Enter, Tab, Leaving };
+    for (Choice choice : {Choice::Enter, Choice::Tab, Choice::Leaving}) {
+        SCOPED_TRACE(static_cast<int>(choice));
+        Importar window;
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.openSource(sourceFile);
+        QComboBox* tables = window.CbTaula;
+        ASSERT_TRUE(tables->isEnabled());
+        ASSERT_GE(tables->count(), 3);
+        tables->setCurrentIndex(0);
+        emit tables->activated(0);
+        const QString first = window.source().table();
+        const QString firstColumn = window.CbCamp[FieldName]->itemText(0);
+        EXPECT_EQ(firstColumn, QStringLiteral("Nom") + first);
+        tables->setFocus();
+        QTest::keyClick(tables, Qt::Key_Down);
+        QTest::keyClick(tables, Qt::Key_Down);
+        EXPECT_EQ(tables->currentIndex(), 2);
+        EXPECT_TRUE(tables->hasFocus());
+        EXPECT_EQ(window.source().table(), first) << "a step mapped a table";
+        EXPECT_EQ(window.CbCamp[FieldName]->itemText(0), firstColumn);
+        const QString third = tables->itemText(2);
+        switch (choice) {
+        case Choice::Enter: QTest::keyClick(tables, Qt::Key_Return); break;
+        case Choice::Tab: QTest::keyClick(tables, Qt::Key_Tab); break;
+        case Choice::Leaving: window.OpOrdre[0]->setFocus(Qt::MouseFocusReason); break;
+        }
+        EXPECT_EQ(window.source().table(), third);
+        EXPECT_EQ(tables->currentText(), third);
+        EXPECT_EQ(window.CbCamp[FieldName]->itemText(0), QStringLiteral("Nom") + third);
+        window.reject();
+    }
+}

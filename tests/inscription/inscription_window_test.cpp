@@ -97,6 +97,12 @@ TEST_F(InscriptionWindowTest, GymnastsOfOneClubGetItsPreferredSubTeam)
     window.CbClub->setCurrentIndex(1);
     emit window.CbClub->activated(1);
     EXPECT_EQ(window.CbClub->currentIndex(), 0);
+    // The keys step over the separator, both ways (it sent them back to the club).
+    window.CbClub->setFocus();
+    QTest::keyClick(window.CbClub, Qt::Key_Down);
+    EXPECT_EQ(window.CbClub->currentText(), QStringLiteral("Club A - 1"));
+    QTest::keyClick(window.CbClub, Qt::Key_Up);
+    EXPECT_EQ(window.CbClub->currentText(), QStringLiteral("Club A"));
     window.CbClub->setCurrentIndex(2);
 
     window.ChEquip->setChecked(true);

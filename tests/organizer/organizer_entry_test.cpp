@@ -523,9 +523,12 @@ TEST_F(OrganizerEntryTest, AChoiceOfTheStartListsGivesTheFocusBackToTheTyping)
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->CbRota->count(), 2);
     int key = Qt::Key_Down;
+    // A step of the keys and Enter: the step alone keeps the focus in the list.
     const auto chooseRotation = [&] {
         QTest::keyClick(bar->CbRota, static_cast<Qt::Key>(key));
         key = key == Qt::Key_Down ? Qt::Key_Up : Qt::Key_Down;
+        settle();
+        QTest::keyClick(bar->CbRota, Qt::Key_Return);
         settle();
     };
     ASSERT_EQ(panel->desk().performance().ordrepas, 1);

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <algorithm>
 #include <QBuffer>
 #include <QComboBox>
 #include <QImage>
@@ -235,6 +236,42 @@ TEST_F(OrganizerFollowTest, AGymnastTheEntryPanelCannotScoreIsScoredInHerListCel
     EXPECT_EQ(text(QStringLiteral("SELECT Terra FROM gim WHERE Dorsal = 10")), QStringLiteral("09.000"));
     EXPECT_EQ(text(QStringLiteral("SELECT Total FROM gim WHERE Dorsal = 10")), QStringLiteral(" 09.000"));
     EXPECT_NE(list->currentIndex().column(), ColFloor) << "Enter goes on to the next result cell";
+}
+
+// The keys step through the display tab's categories without a word to the display (a list
+// shown changed at each step); Enter sends the category reached, once.
+TEST_F(OrganizerFollowTest, TheDisplayTabsCategoriesStepByTheKeysAndEnterSendsTheOneReached)
+{
+    db->exec(QStringLiteral("UPDATE gim SET Categoria = 'Infantil' WHERE Dorsal = 11"));
+    db->exec(QStringLiteral("UPDATE Rot SET Categoria = 'Infantil' WHERE Num = 11"));
+    QStringList words;
+    recordDisplayWords(words, true);
+    setting("Monitor", QStringLiteral("True"));
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
+    auto* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    QAction* editor = w->menuItem(QStringLiteral("MnuOpcionsEditor"));
+    if (!editor->isChecked()) {
+        editor->trigger();
+        settle();
+    }
+    QComboBox* box = side->CbCatePanel;
+    ASSERT_GE(box->count(), 2);
+    const int steps = std::min(2, static_cast<int>(box->count()) - 1);
+    box->setCurrentIndex(0);
+    box->setFocus();
+    settle();
+    words.clear();
+    for (int i = 0; i < steps; ++i)
+        QTest::keyClick(box, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(box->currentIndex(), steps);
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_FALSE(words.contains(QStringLiteral("Cate"))) << words.join(QLatin1Char(' ')).toStdString();
+    QTest::keyClick(box, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(words.count(QStringLiteral("Cate")), 1) << words.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(side->CbCateg->currentIndex(), steps) << "the classifications follow the box";
 }
 
 // With the display tab ticked a call moves its category box to the called gymnast's category

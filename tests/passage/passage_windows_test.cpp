@@ -196,6 +196,46 @@ TEST_F(PassageWindowsTest, ASubdivisionIsChosenByItsNumberTyped)
     window.editor().ControlGravar = 0;
 }
 
+// The arrows step through the subdivisions and the rotations with the focus kept in the list and
+// nothing inserted; Enter or Tab inserts the header of the entry reached, once, and the focus goes
+// on to the number box.
+TEST_F(PassageWindowsTest, TheArrowsStepThroughSubdivisionsAndRotationsAndEnterInsertsOne)
+{
+    struct Case {
+        const char* list;
+        bool subdivisionFirst; // the first subdivision inserted before the steps
+        int chooseKey;
+        QStringList rows;
+    } cases[] = {{"CbSub", false, Qt::Key_Return, {"S3", "R1"}},
+                 {"CbSub", false, Qt::Key_Tab, {"S3", "R1"}},
+                 {"CbRot", true, Qt::Key_Return, {"S1", "R1", "R3"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " " + std::to_string(c.chooseKey));
+        Form21 window;
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        auto* sub = window.findChild<QComboBox*>("CbSub");
+        auto* box = window.findChild<QComboBox*>(c.list);
+        auto* number = window.findChild<QLineEdit*>("TxNum");
+        ASSERT_TRUE(sub && box && number);
+        if (c.subdivisionFirst)
+            emit sub->activated(0);
+        const QStringList before = shape(window.editor().rows());
+        box->setCurrentIndex(0);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Down);
+        QTest::keyClick(box, Qt::Key_Down);
+        EXPECT_EQ(box->currentIndex(), 2);
+        EXPECT_TRUE(box->hasFocus());
+        EXPECT_EQ(shape(window.editor().rows()), before) << "a step inserted a header";
+        QTest::keyClick(box, static_cast<Qt::Key>(c.chooseKey));
+        EXPECT_EQ(shape(window.editor().rows()), c.rows);
+        EXPECT_EQ(QApplication::focusWidget(), number);
+        window.editor().ControlGravar = 0;
+    }
+}
+
 // The editor's number box takes a gymnast's number by any way in: what is pasted or dropped into
 // it is judged as typed, digits only and at most four of them; a refused text changes nothing.
 TEST_F(PassageWindowsTest, TheEditorsNumberBoxTakesOnlyANumberPastedOrDropped)

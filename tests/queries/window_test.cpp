@@ -620,3 +620,30 @@ TEST_F(QueryWindowTest, TheBuildSelectsEachCompetitionInTheListAsItReadsIt)
     EXPECT_EQ(read, (QList<int>{0, 1, 2}));
     EXPECT_EQ(window.list()->currentIndex().row(), 2);
 }
+
+// The arrows step through the counts, each shown with its options, with the focus kept in the
+// list; Enter chooses the count reached and moves the focus on, once.
+TEST_F(QueryWindowTest, TheArrowsStepThroughTheCountsAndEnterMovesOn)
+{
+    QueryOptionsForm form;
+    form.setTxNum(QStringLiteral("3"), 3);
+    OpConsul dialog(form, 3);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QComboBox* counts = dialog.LsTxNum();
+    ASSERT_EQ(counts->count(), 3);
+    counts->setCurrentIndex(0);
+    counts->setFocus();
+    QTest::keyClick(counts, Qt::Key_Down);
+    QTest::keyClick(counts, Qt::Key_Down);
+    EXPECT_EQ(counts->currentIndex(), 2);
+    EXPECT_TRUE(counts->hasFocus());
+    EXPECT_EQ(form.listSelection, 2) << "the count reached is shown with its options";
+    QTest::keyClick(counts, Qt::Key_Return);
+    EXPECT_EQ(form.listSelection, 2);
+    EXPECT_EQ(counts->currentIndex(), 2);
+    EXPECT_FALSE(counts->hasFocus());
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.BtAnular_Click();
+}

@@ -536,6 +536,56 @@ TEST_F(CheckWindows, LeftOutTicksAreSavedWhenMovingOnAndSignalNewResults)
     EXPECT_EQ(values("EquipSal", {3}), L({"<null>"}));
 }
 
+// The arrows step through the clubs with the focus kept in the list and the list of the club
+// shown left as it was (its ticks not saved); Enter shows the club reached, saving the ticks
+// of the one shown once, and moves on to the list.
+TEST_F(CheckWindows, TheArrowsStepThroughTheClubsAndEnterShowsTheOneReached)
+{
+    gim(1, {{"cognoms", "A"}, {"Club", "Egara"}, {"Categoria", "Infantil"}});
+    gim(2, {{"cognoms", "B"}, {"Club", "GAM"}, {"Categoria", "Infantil"}});
+    gim(3, {{"cognoms", "C"}, {"Club", "Sabadell"}, {"Categoria", "Infantil"}});
+    rot(1, 1, {});
+    rot(2, 1, {});
+    rot(3, 1, {});
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<checks::TickListWindow>()> make;
+        const char* column; // where the gymnasts' ticks are saved
+    };
+    const Case cases[] = {
+        {"two vaults", [] { return std::make_unique<checks::DosSalts>(); }, "DosSalts"},
+        {"left out of teams", [] { return std::make_unique<checks::NoEquip>(QStringLiteral("Infantil")); }, "NoEquip"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<checks::TickListWindow> window = c.make();
+        auto* clubs = window->findChild<QComboBox*>(QStringLiteral("CbEquip"));
+        ASSERT_TRUE(clubs);
+        ASSERT_EQ(clubs->count(), 3);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_EQ(clubs->currentText(), QStringLiteral("Egara"));
+        ASSERT_EQ(window->LsImSeleccio->topLevelItemCount(), 1);
+        const QString first = window->LsImSeleccio->topLevelItem(0)->text(1);
+        window->tick(0, true);
+        clubs->setFocus();
+        QTest::keyClick(clubs, Qt::Key_Down);
+        QTest::keyClick(clubs, Qt::Key_Down);
+        EXPECT_EQ(clubs->currentText(), QStringLiteral("Sabadell"));
+        EXPECT_TRUE(clubs->hasFocus());
+        EXPECT_EQ(window->LsImSeleccio->topLevelItem(0)->text(1), first);
+        QTest::keyClick(clubs, Qt::Key_Return);
+        ASSERT_EQ(window->LsImSeleccio->topLevelItemCount(), 1);
+        EXPECT_NE(window->LsImSeleccio->topLevelItem(0)->text(1), first);
+        EXPECT_EQ(QApplication::focusWidget(), window->LsImSeleccio);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM gim WHERE %1 <> 0").arg(QString::fromLatin1(c.column)))
+                      .toInt(),
+                  1);
+        window->reject();
+    }
+}
+
 TEST_F(CheckWindows, TwoVaultWindowSavesOnSwitchAndMarksTheVaultRowsOnClosing)
 {
     Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("ColSa2"), QStringLiteral("0"));

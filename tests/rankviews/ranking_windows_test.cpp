@@ -428,6 +428,68 @@ TEST_F(RankingOptionsChild, EnterInTheWindowPressesItsOk)
     }
 }
 
+// The arrows step through the categories and the clubs with the focus kept in the list, nobody
+// counted and no warning given; Enter chooses the entry reached, once (its gymnasts counted), and
+// then presses OK as Enter on a list does: the third entry is the one applied. A choice with no
+// gymnast in it is warned of once, when it is chosen, and the window stays open.
+TEST_F(RankingOptionsChild, TheArrowsStepThroughCategoriesAndClubsAndEnterChoosesTheOneReached)
+{
+    struct Case {
+        const char* what;
+        std::function<QComboBox*(OptionsPages&)> list;
+        const char* club; // the club chosen before the steps
+        bool empty;       // the entry reached has nobody in it
+    };
+    const Case cases[] = {
+        {"categories", [](OptionsPages& p) { return p.CbCateg; }, nullptr, false},
+        {"clubs", [](OptionsPages& p) { return p.CbClub; }, nullptr, false},
+        {"categories of a club", [](OptionsPages& p) { return p.CbCateg; }, "GAM", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state().CategoriaSeleccionada = QStringLiteral("(Totes)");
+        state().ClubSeleccionat = QStringLiteral("(Tots)");
+        Form10* options = openOptions();
+        ASSERT_TRUE(options);
+        OptionsPages* p = options->pages();
+        p->TbOpcions->setCurrentIndex(0);
+        if (c.club) {
+            const int club = p->CbClub->findText(QString::fromLatin1(c.club));
+            ASSERT_GE(club, 0);
+            p->CbClub->setCurrentIndex(club);
+            emit p->CbClub->activated(club);
+        }
+        QComboBox* list = c.list(*p);
+        ASSERT_EQ(list->currentIndex(), 0);
+        const QString count = p->LbGim->text();
+        list->setFocus();
+        ASSERT_TRUE(list->hasFocus());
+        const qsizetype asked = prompter.asked().size();
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_EQ(list->currentIndex(), 2);
+        EXPECT_TRUE(list->hasFocus());
+        EXPECT_EQ(p->LbGim->text(), count);
+        EXPECT_EQ(prompter.asked().size(), asked) << "a step was warned of";
+        const QString third = list->itemText(2);
+        const bool categories = list == p->CbCateg;
+        prompter.script({Answer::Ok});
+        QTest::keyClick(list, Qt::Key_Return);
+        QApplication::processEvents();
+        if (c.empty) {
+            EXPECT_EQ(prompter.asked().size(), asked + 1);
+            ASSERT_TRUE(Form10::instance());
+            EXPECT_NE(list->currentText(), third);
+        } else {
+            EXPECT_EQ(prompter.asked().size(), asked);
+            EXPECT_FALSE(Form10::instance());
+            EXPECT_EQ(categories ? state().CategoriaSeleccionada : state().ClubSeleccionat, third);
+        }
+        main->TancarFormularis();
+        ASSERT_FALSE(Form10::instance());
+    }
+}
+
 // The window opens with one of its controls focused, so that its own keys reach it: Alt with
 // the access key of a page (Alt+C, the contest page, which the main window's Classification
 // menu also names, and in English the window's Cancel too) turns to that page, every time, and
