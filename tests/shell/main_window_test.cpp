@@ -316,8 +316,16 @@ TEST_F(ShellWindowTest, ACategoryChosenByKeysSendsTheFocusToTheActiveChildWindow
         chooser->setCurrentIndex(0);
         chooser->setFocus();
         ASSERT_TRUE(chooser->hasFocus());
+        // The arrows step through the categories, each shown at once, the focus staying in the
+        // chooser; Enter chooses the one reached and sends the focus on.
         QTest::keyClick(chooser, Qt::Key_Down);
         EXPECT_EQ(state().CategoriaSeleccionada, "Aleví");
+        EXPECT_EQ(QApplication::focusWidget(), chooser) << "an arrow sent the focus away";
+        QTest::keyClick(chooser, Qt::Key_Down);
+        EXPECT_EQ(state().CategoriaSeleccionada, "Infantil");
+        QTest::keyClick(chooser, Qt::Key_Up);
+        EXPECT_EQ(state().CategoriaSeleccionada, "Aleví");
+        QTest::keyClick(chooser, Qt::Key_Return);
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, chooser) << "the focus stayed in the chooser";
         if (withRanking) {
