@@ -1,5 +1,6 @@
 #include "rankviews/contest_window.h"
 
+#include "app/cell_lists.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_files.h"
@@ -32,6 +33,7 @@ public:
         auto* box = new QComboBox(parent);
         box->setObjectName(QStringLiteral("SdCate"));
         box->addItems(window_->names());
+        cellLists::passTabs(box);
         const int row = index.row();
         connect(box, &QComboBox::activated, window_, [this, box, row] {
             window_->pick(row, box->currentText());

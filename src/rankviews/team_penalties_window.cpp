@@ -1,5 +1,6 @@
 #include "rankviews/team_penalties_window.h"
 
+#include "app/cell_lists.h"
 #include "app/beep.h"
 #include "app/cell_refusal.h"
 #include "app/command_keys.h"
@@ -54,6 +55,7 @@ public:
         box->setInsertPolicy(QComboBox::NoInsert);
         box->setCompleter(nullptr); // a completion would make a typed name another club's
         box->addItems(clubs_());
+        cellLists::passTabs(box);
         connect(box, &QComboBox::activated, this, [this, box] {
             auto* self = const_cast<ClubDelegate*>(this);
             emit self->commitData(box);
