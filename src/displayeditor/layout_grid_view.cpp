@@ -1,5 +1,6 @@
 #include "displayeditor/layout_grid_view.h"
 
+#include "app/cell_lists.h"
 #include "app/beep.h"
 #include "app/cell_refusal.h"
 #include "common/units.h"
@@ -27,6 +28,7 @@ public:
         if (view_->rules()->isFontColumn(index.column())) {
             auto* box = new QComboBox(parent);
             box->addItems(view_->fonts());
+            cellLists::passTabs(box);
             return box;
         }
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);

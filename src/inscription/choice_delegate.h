@@ -2,6 +2,7 @@
 // A grid cell chosen from a drop-down list (no typing): the list opens on the cell's value and
 // the entry picked is written into the cell.
 
+#include "app/cell_lists.h"
 #include "app/cell_refusal.h"
 
 #include <QComboBox>
@@ -19,6 +20,7 @@ public:
         auto* box = new QComboBox(parent);
         box->setObjectName(QStringLiteral("SdCate"));
         box->addItems(choices_);
+        cellLists::passTabs(box);
         return box;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override

@@ -1,5 +1,6 @@
 #include "organizer/list_cells.h"
 
+#include "app/cell_lists.h"
 #include "app/beep.h"
 #include "app/cell_refusal.h"
 #include "app/limited_box.h"
@@ -204,6 +205,7 @@ QWidget* ListCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->addItems(picks);
+        cellLists::passTabs(box);
         editor = box;
     } else {
         auto* line = new QLineEdit(parent);

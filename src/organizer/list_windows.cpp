@@ -1,5 +1,6 @@
 #include "organizer/list_windows.h"
 
+#include "app/cell_lists.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/databases.h"
@@ -109,6 +110,7 @@ public:
         else
             for (const auto& [name, initials] : federations_)
                 box->addItem(name, initials);
+        cellLists::passTabs(box);
         connect(box, &QComboBox::activated, this, [this, box] {
             if (box->dropped())
                 leave(box);

@@ -1,5 +1,6 @@
 #include "passage/judges_windows.h"
 
+#include "app/cell_lists.h"
 #include "app/toolbar_pictures.h"
 
 #include "app/census.h"
@@ -84,6 +85,7 @@ public:
         }
         auto* box = new QComboBox(parent);
         box->installEventFilter(const_cast<JudgeDelegate*>(this));
+        cellLists::passTabs(box);
         if (index.column() == ColFed) {
             for (int i = 0; i < feds_.size(); ++i)
                 box->addItem(feds_[i] + QStringLiteral(" - ") + names_[i], feds_[i]);

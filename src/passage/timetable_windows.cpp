@@ -1,5 +1,6 @@
 #include "passage/timetable_windows.h"
 
+#include "app/cell_lists.h"
 #include "app/cell_refusal.h"
 #include "app/list_choice.h"
 #include "app/toolbar_pictures.h"
@@ -93,35 +94,6 @@ const char* const FieldProperty = "scheduleField";
 const char* const TypedProperty = "scheduleTyped";
 const char* const ClickedProperty = "scheduleClicked";
 
-// The dropped list of a schedule box: Tab and Backtab take the value highlighted and leave the
-// cell as they do with the list closed, in place of being swallowed by the list.
-class DroppedListKeys : public QObject {
-public:
-    explicit DroppedListKeys(QComboBox* box) : QObject(box), box_(box) { box->view()->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
-            return QObject::eventFilter(watched, event);
-        const QModelIndex highlighted = box_->view()->currentIndex();
-        if (highlighted.isValid()) {
-            box_->setCurrentIndex(highlighted.row());
-            box_->setEditText(box_->itemText(highlighted.row()));
-        }
-        box_->hidePopup();
-        QKeyEvent leave(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
-        QCoreApplication::sendEvent(box_, &leave);
-        return true;
-    }
-
-private:
-    QComboBox* box_;
-};
-
 } // namespace
 
 QStringList ScheduleDelegate::valuesOf(const QString& field)
@@ -171,7 +143,7 @@ QWidget* ScheduleDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     // Only a click drops the list down; a key (or what an input method sends) is the value typed.
     box->setProperty(ClickedProperty, openedByClick_);
     openedByClick_ = false;
-    new DroppedListKeys(box);
+    cellLists::passTabs(box);
     return box;
 }
 

@@ -1,5 +1,6 @@
 #include "rankviews/contest_window.h"
 
+#include "app/cell_lists.h"
 #include "app/list_choice.h"
 #include "app/window_place.h"
 #include "common/database.h"
@@ -33,6 +34,7 @@ public:
         auto* box = new QComboBox(parent);
         box->setObjectName(QStringLiteral("SdCate"));
         box->addItems(window_->names());
+        cellLists::passTabs(box);
         const int row = index.row();
         // The keys step through the entries in the open cell; the one reached is taken once chosen.
         onListChoice(box, [this, box, row](int) {

@@ -1,5 +1,6 @@
 #include "rankviews/team_penalties_window.h"
 
+#include "app/cell_lists.h"
 #include "app/list_choice.h"
 #include "app/beep.h"
 #include "app/cell_refusal.h"
@@ -56,6 +57,7 @@ public:
         box->setInsertPolicy(QComboBox::NoInsert);
         box->setCompleter(nullptr); // a completion would make a typed name another club's
         box->addItems(clubs_());
+        cellLists::passTabs(box);
         // The keys step through the clubs in the open cell; the one reached is taken once chosen.
         onListChoice(box, [this, box](int) {
             auto* self = const_cast<ClubDelegate*>(this);

@@ -7,6 +7,7 @@
 #include "organizer/list_cells.h"
 #include "organizer/organizer_window.h"
 #include "box_routes.h"
+#include "dropped_list.h"
 #include "message_boxes.h"
 #include "organizer_fixture.h"
 #include "scoring/organizer_texts.h"
@@ -366,6 +367,47 @@ TEST_F(ListCellsTest, KeysTypedInTheListsCellEditor)
     EXPECT_EQ(text(QStringLiteral("SELECT Parale FROM gim WHERE cognoms = 'PUIG, Anna'")), QStringLiteral("09.500"));
     EXPECT_EQ(text(QStringLiteral("SELECT Total FROM gim WHERE cognoms = 'PUIG, Anna'")), QStringLiteral(" 09.500"));
     EXPECT_EQ(list->currentIndex().column(), ColBeam);
+}
+
+// A pick list dropped down in a cell: Tab and Backtab take the entry highlighted and leave the
+// cell as they do from the closed list; Escape closes the list and the cell keeps its value.
+TEST_F(ListCellsTest, ADroppedPickListLetsTabAndBacktabLeaveTheCell)
+{
+    gymnast(10, QStringLiteral("PUIG, Anna"), {{"Grup", QStringLiteral("A")}});
+    Form2* w = Form2::open(nullptr, OrganizerPanels{});
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTableView* list = w->SgGim();
+    // The groups offered as where the identity may be typed.
+    auto* cells = qobject_cast<ListCellDelegate*>(list->itemDelegate());
+    ASSERT_NE(cells, nullptr);
+    cells->pickList = [](int column) {
+        return column == ColGroup ? QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")} : QStringList();
+    };
+    const struct {
+        Qt::Key leave;
+        const char* kept;
+        int column; // where the grid stands afterwards
+    } cases[] = {
+        {Qt::Key_Escape, "A", ColGroup},
+        {Qt::Key_Tab, "B", ColGroup + 1},
+        {Qt::Key_Backtab, "C", ColClub},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leave);
+        const QModelIndex cell = w->gymnasts().index(0, ColGroup);
+        ASSERT_FALSE(leaveDroppedList(list, cell, 1, c.leave).isNull()) << "the list drops down";
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the list is closed";
+        EXPECT_EQ(cell.data(Qt::EditRole).toString(), QString::fromLatin1(c.kept));
+        EXPECT_EQ(list->currentIndex().column(), c.column);
+        if (QWidget* open = list->indexWidget(cell)) {
+            EXPECT_EQ(c.leave, Qt::Key_Escape) << "the cell is left";
+            QTest::keyClick(open, Qt::Key_Escape);
+        }
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // A text pasted into a cell's editor goes in as its keys would put it, or not at all.

@@ -3,6 +3,7 @@
 #include "app/beep.h"
 #include "app/message_box_prompter.h"
 #include "box_routes.h"
+#include "dropped_list.h"
 #include "message_boxes.h"
 #include "common/database.h"
 #include "common/databases.h"
@@ -490,6 +491,44 @@ TEST_F(PassageWindowsTest, AfterARefusalInTheJudgesGridThePanelKeepsItsKeys)
         QTest::qWait(50);
         EXPECT_FALSE(panel.isVisible()) << "Escape reached the panel";
         EXPECT_EQ(db->scalar("SELECT NumJut || Aparell FROM Jutges WHERE Nom = 'a'").toString(), QStringLiteral("D-1Salt"));
+    }
+}
+
+// The apparatus list dropped down in a judge's cell: Escape closes it and she keeps her
+// apparatus; Tab and Backtab take the apparatus highlighted and leave the cell.
+TEST_F(PassageWindowsTest, ADroppedListInTheJudgesGridLetsTabAndBacktabLeaveTheCell)
+{
+    db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('Lluch, Anna', 2, 'Paral-leles', 'E-1')");
+    const struct {
+        Qt::Key leave;
+        int down;
+        bool taken;
+    } cases[] = {
+        {Qt::Key_Escape, 3, false},
+        {Qt::Key_Tab, 3, true},
+        {Qt::Key_Backtab, 4, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leave);
+        db->exec("UPDATE Jutges SET NumAparell = 2, Aparell = 'Paral-leles' WHERE Nom = 'Lluch, Anna'");
+        Form14 panel;
+        auto* grid = shownJudgesPanel(panel);
+        ASSERT_TRUE(grid);
+        const int row = judgeRow(*grid->model(), QStringLiteral("Lluch, Anna"));
+        ASSERT_GE(row, 0);
+        const QString highlighted = test::leaveDroppedList(grid, grid->model()->index(row, 2), c.down, c.leave);
+        ASSERT_FALSE(highlighted.isNull()) << "the list drops down";
+        QTest::qWait(50);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the list is closed";
+        const QString apparatus = db->scalar("SELECT Aparell FROM Jutges WHERE Nom = 'Lluch, Anna'").toString();
+        if (c.taken) {
+            EXPECT_NE(apparatus, QStringLiteral("Paral-leles"));
+            EXPECT_TRUE(highlighted.contains(apparatus, Qt::CaseInsensitive)) << highlighted.toStdString();
+            EXPECT_EQ(grid->viewport()->findChild<QComboBox*>(), nullptr) << "the cell is left";
+        } else {
+            EXPECT_EQ(apparatus, QStringLiteral("Paral-leles"));
+        }
+        panel.reject();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "../ranking/ranking_fixture.h"
 #include "app/beep.h"
 #include "box_routes.h"
+#include "dropped_list.h"
 #include "message_boxes.h"
 #include "common/program_state.h"
 #include "common/row_cursor.h"
@@ -278,6 +279,40 @@ TEST_F(CheckWindows, AClubTypedInTheTeamCellIsThatClubAndTabGoesOnToTheDeduction
     window.reject();
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM PenEquip")).toInt(), 2);
     EXPECT_EQ(values("PenEquip", {1, 2, 3, 4}), L({"<null>", "00.500", "<null>", "01.000"}));
+}
+
+// The team list dropped down in a deduction's cell: Escape closes it and the cell keeps its
+// club; Tab takes the club highlighted and goes on to the deduction.
+TEST_F(CheckWindows, ADroppedTeamListLetsTabGoOnToTheDeduction)
+{
+    oneDeduction();
+    gim(2, {{"Club", "GBV"}});
+    Form31 window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    RowTableModel* m = window.model();
+    const struct {
+        Qt::Key leave;
+        const char* club;
+        int column;
+    } cases[] = {
+        {Qt::Key_Escape, "GAM", Form31::ColClub},
+        {Qt::Key_Tab, "GBV", Form31::ColVarPen},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leave);
+        window.cursor()->setCurrent(0, Form31::ColClub);
+        ASSERT_FALSE(test::leaveDroppedList(window.SgPen, m->index(0, Form31::ColClub), 1, c.leave).isNull());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the list is closed";
+        EXPECT_EQ(m->value(0, Form31::ColClub).toString(), QString::fromLatin1(c.club));
+        EXPECT_EQ(window.cursor()->column(), c.column);
+        if (c.leave == Qt::Key_Escape) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QApplication::processEvents();
+        }
+    }
+    window.reject();
 }
 
 // A message box takes the focus from the cell it speaks of. A club refused at Tab is told once,
