@@ -48,6 +48,14 @@ protected:
     int recent = 0;
 };
 
+// The cell at index made current and opened: its editor (null when none opens).
+QLineEdit* openCell(QTableView* view, const QModelIndex& index)
+{
+    view->setCurrentIndex(index);
+    view->edit(index);
+    return qobject_cast<QLineEdit*>(view->indexWidget(index));
+}
+
 } // namespace
 
 TEST(QueryTexts, EveryNamedTextExistsInEveryLanguage)
@@ -82,10 +90,7 @@ TEST_F(QueryWindowTest, DReferenceValuesAreTypedAndCheckedAsStored)
                           Case{QStringLiteral("5."), QString()}, Case{QStringLiteral("5"), QStringLiteral("5")},
                           Case{QStringLiteral(".54"), QString()}, Case{QStringLiteral("5.."), QString()}}) {
         // Typed key by key into the cell's editor.
-        QTableView* view = dialog.SgAuto();
-        view->setCurrentIndex(m->index(0, 1));
-        view->edit(m->index(0, 1));
-        auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(m->index(0, 1)));
+        QLineEdit* editor = openCell(dialog.SgAuto(), m->index(0, 1));
         ASSERT_NE(editor, nullptr);
         editor->clear();
         QTest::keyClicks(editor, c.typed);
@@ -118,10 +123,7 @@ TEST_F(QueryWindowTest, DReferenceValuesAreTypedAndCheckedAsStored)
     // a value that is no number is not stored.
     for (const Case& c : {Case{QStringLiteral("a"), QString()}, Case{QStringLiteral("5,4"), QStringLiteral("5.4")},
                           Case{QStringLiteral("x.y"), QString()}, Case{QStringLiteral("7"), QStringLiteral("7")}}) {
-        QTableView* view = dialog.SgAuto();
-        view->setCurrentIndex(m->index(0, 1));
-        view->edit(m->index(0, 1));
-        auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(m->index(0, 1)));
+        QLineEdit* editor = openCell(dialog.SgAuto(), m->index(0, 1));
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
         QApplication::clipboard()->setText(c.typed);
@@ -134,9 +136,7 @@ TEST_F(QueryWindowTest, DReferenceValuesAreTypedAndCheckedAsStored)
             << "pasted " << c.typed.toStdString();
     }
     // No fourth character.
-    QTableView* view = dialog.SgAuto();
-    view->edit(m->index(1, 2));
-    auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(m->index(1, 2)));
+    QLineEdit* editor = openCell(dialog.SgAuto(), m->index(1, 2));
     ASSERT_NE(editor, nullptr);
     editor->clear();
     QTest::keyClicks(editor, QStringLiteral("5.45"));
@@ -312,10 +312,7 @@ TEST_F(QueryWindowTest, APasteIntoADReferenceCellIsJudgedAsItsKeys)
                           Case{QStringLiteral(" 7\n"), QStringLiteral("7"), 0},
                           // The fourth character finds the cell full: refused without a beep, as typed.
                           Case{QStringLiteral("5.45"), QString(), 0}}) {
-        QTableView* view = dialog.SgAuto();
-        view->setCurrentIndex(m->index(0, 1));
-        view->edit(m->index(0, 1));
-        auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(m->index(0, 1)));
+        QLineEdit* editor = openCell(dialog.SgAuto(), m->index(0, 1));
         ASSERT_NE(editor, nullptr);
         editor->clear();
         QApplication::clipboard()->setText(c.pasted);
