@@ -69,17 +69,6 @@ LimitedBox* LimitedBox::install(QLineEdit* box, Judge judge, Keys keys)
     return rule;
 }
 
-LimitedBox* LimitedBox::of(const QLineEdit* box)
-{
-    // The class has no meta-object of its own: a cast by name would take any child of the box.
-    if (!box)
-        return nullptr;
-    for (QObject* child : box->children())
-        if (auto* rule = dynamic_cast<LimitedBox*>(child))
-            return rule;
-    return nullptr;
-}
-
 void LimitedBox::refuse(QObject* context, const KeyVerdict& verdict)
 {
     if (verdict.tell)

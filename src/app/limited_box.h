@@ -55,7 +55,6 @@ public:
     // Puts the rule on `box` (it lives as long as the box). Installed after the box's own key
     // filter, it sees the events first.
     static LimitedBox* install(QLineEdit* box, Judge judge, Keys keys = Keys::OwnFilter);
-    static LimitedBox* of(const QLineEdit* box);
 
     // Refuses as `verdict` says, for the box (or any object) `context`.
     static void refuse(QObject* context, const KeyVerdict& verdict);
