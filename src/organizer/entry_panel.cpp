@@ -949,12 +949,15 @@ void EntryPanel::applyLayout()
     LbSalt[0]->setVisible(layout_.vaultCaptions);
     LbSalt[1]->setVisible(layout_.vaultCaptions);
     LbExp->setVisible(layout_.dCaption);
+    // The E heading stands over the E column: without an E function here both go, and the
+    // penalty takes their place.
+    const bool eHeading = layout_.rows[0].eColumn;
     bool anyE = false;
     for (int i = 0; i < 6; ++i) {
-        LbJutges[static_cast<size_t>(i)]->setVisible(layout_.eCaptions[static_cast<size_t>(i)]);
+        LbJutges[static_cast<size_t>(i)]->setVisible(eHeading && layout_.eCaptions[static_cast<size_t>(i)]);
         anyE = anyE || layout_.eCaptions[static_cast<size_t>(i)];
     }
-    LbTipusE->setVisible(anyE);
+    LbTipusE->setVisible(eHeading && anyE);
     LbPen->setVisible(layout_.rows[0].penalty);
     LbTotal->setVisible(layout_.rows[0].total);
     for (int r = 0; r < 2; ++r) {
@@ -1372,7 +1375,7 @@ void EntryPanel::finishEditing()
         runCheck(editingBox_);
 }
 
-void EntryPanel::runCheck(const BoxId& id)
+bool EntryPanel::runCheck(const BoxId& id)
 {
     editing_ = false;
     unchecked_ = false;
@@ -1395,7 +1398,7 @@ void EntryPanel::runCheck(const BoxId& id)
         c = checkEBox(b->text(), desk_.scoring(), canviE_);
         if (c.skipped) {
             highlight(captionOf(id), false);
-            return;
+            return true;
         }
         canviE_ = false;
         break;
@@ -1403,7 +1406,7 @@ void EntryPanel::runCheck(const BoxId& id)
         c = checkPenaltyBox(b->text(), desk_.scoring().codi2005);
         break;
     default:
-        return;
+        return true;
     }
     if (c.text != b->text()) {
         b->setText(c.text);
@@ -1441,6 +1444,7 @@ void EntryPanel::runCheck(const BoxId& id)
         desk_.saveValues();
     }
     highlight(captionOf(id), false);
+    return !c.refocus;
 }
 
 bool EntryPanel::scoreBoxKey(QLineEdit* b, const BoxId& id, QKeyEvent* key)
@@ -1716,7 +1720,12 @@ void EntryPanel::openCounter()
 {
     if (!desk_.hasPerformance() || desk_.performance().aparell == 1)
         return;
+    // The D box is left for the counter: its leave step runs (its check, its caption back to
+    // black). A value it refuses keeps the focus there, and the counter stays closed.
+    if (editing_ && !runCheck(editingBox_))
+        return;
     editing_ = false;
+    highlight(LbExp, false);
     FrND->open(desk_.values().counts, desk_.typingRefused());
 }
 
@@ -1765,15 +1774,10 @@ void EntryPanel::toggleSecondVault()
     }
     if (!s.changed)
         return;
-    const bool columnShown =
-        Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("ColSa2")) == QLatin1String("1");
-    if (s.on && !columnShown) {
-        Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("ColSa2"), QStringLiteral("1"));
+    if (s.on)
         emit secondVaultColumn(true);
-    } else if (!s.on && s.noneLeft && columnShown) {
-        Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("ColSa2"), QStringLiteral("0"));
+    else if (s.noneLeft)
         emit secondVaultColumn(false);
-    }
     applyLayout();
     showValues();
     if (s.validation.kind != ValidationResult::Kind::Nothing || s.validation.validated) {
@@ -1794,7 +1798,8 @@ void EntryPanel::showExtraApparatus(bool shown)
     SpApaAfe->setVisible(shown);
     if (shown) {
         readExtraApparatus();
-        TxApaAfaD->setFocus(Qt::OtherFocusReason);
+        if (TxApaAfaD->isVisible())
+            TxApaAfaD->setFocus(Qt::OtherFocusReason);
     } else {
         focusNumberBox();
     }

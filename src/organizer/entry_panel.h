@@ -182,7 +182,8 @@ signals:
     void scoreStored(qint64 number, const QString& categoria);
     // The performance goes to the public display.
     void displayRequested(int number, int aparell);
-    // The list's second-vault column is shown or hidden.
+    // A gymnast has two vaults now (shown), or nobody has any more: the list's second-vault
+    // column is ticked in the column chooser and shown, or unticked and hidden.
     void secondVaultColumn(bool shown);
     // A performance of the order of passage was called (scored in the panel, or in the list
     // when its apparatus has no D-1 judge).
@@ -260,7 +261,9 @@ private:
     bool scoreBoxKey(QLineEdit* box, const BoxId& id, QKeyEvent* key);
     bool numberKey(QKeyEvent* key);
     void scoreBoxFocusIn(const BoxId& id);
-    void runCheck(const BoxId& id);
+    // The check of a score box as it is left; false when it refused the value (the focus goes
+    // back to the box).
+    bool runCheck(const BoxId& id);
     // Runs the check of the box being typed, before anything validates or moves.
     void finishEditing();
     void boxEdited(const BoxId& id, const QString& text);

@@ -898,27 +898,6 @@ void Form2::applyNetworkPlan()
     }
 }
 
-void Form2::switchOffNetwork()
-{
-    TmMobil->stop();
-    TmMobil->setInterval(0);
-    Settings::set(List, QStringLiteral("Actualitzar"), QStringLiteral("0"));
-    EditarMostrar();
-    settings_.role = 0;
-    Timer3->stop();
-    Timer3->setInterval(0);
-    network_->forgetPending();
-    auto button = [this](const char* key) { return xarxaButtons_.value(QString::fromLatin1(key)); };
-    button("PC")->setChecked(false);
-    button("PC")->setText(captions_.localCaption(false));
-    for (const char* key : {"Exp", "Key", "Des"})
-        button(key)->setChecked(false);
-    for (const char* key : {"Exp", "Imp", "Kil", "Des"})
-        button(key)->setEnabled(false);
-    button("SW")->setChecked(false);
-    button("SW")->setText(captions_.webCaption(false));
-}
-
 void Form2::setWebServiceOn(bool on)
 {
     const ProgramState& s = state();
@@ -1188,6 +1167,12 @@ void Form2::setSecondVaultColumn(bool wanted)
 {
     columns_.setSecondVault(wanted);
     applyColumnChoice();
+}
+
+void Form2::tickSecondVaultColumn(bool on)
+{
+    if (columns_.tickSecondVault(on))
+        applyColumnChoice();
 }
 
 void Form2::stepListTextSize(int step)

@@ -184,6 +184,45 @@ TEST_F(OrganizerEntryTest, F2OpensTheAddedApparatusBoxesOfTheCalledGymnast)
     EXPECT_EQ(QApplication::focusWidget(), panel->TxApaAfaD);
 }
 
+// With the list maximised over the entry panel (F5) the added apparatus's boxes are out of
+// sight, open or not: F2 leaves the focus where it is, and digits and "+" typed next store
+// nothing there.
+TEST_F(OrganizerEntryTest, F2DoesNothingWhileTheListHidesTheAddedApparatusBoxes)
+{
+    state().OpcioValorApaAfa = 1;
+    for (const bool openedFirst : {false, true}) {
+        SCOPED_TRACE(openedFirst ? "boxes opened before F5" : "boxes closed");
+        db->exec(QStringLiteral("UPDATE gim SET ApaAfaD = NULL, ApaAfaE = NULL, ApaAfaP = NULL, ApaAfaT = NULL"));
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        ASSERT_EQ(panel->TxNum->text(), QStringLiteral("10"));
+        if (openedFirst) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+            settle();
+            ASSERT_EQ(QApplication::focusWidget(), panel->TxApaAfaD);
+            panel->TxNum->setFocus();
+            settle();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        settle();
+        ASSERT_FALSE(panel->FrNotes->isVisible()) << "the list is maximised";
+        QWidget* before = QApplication::focusWidget();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), before);
+        // What a hidden box with the focus would store (the list takes no digits here).
+        if (QApplication::focusWidget() == panel->TxApaAfaD)
+            typeText(QStringLiteral("7+"));
+        EXPECT_TRUE(value(QStringLiteral("SELECT ApaAfaD FROM gim WHERE Dorsal = 10")).isNull());
+        EXPECT_TRUE(value(QStringLiteral("SELECT ApaAfaT FROM gim WHERE Dorsal = 10")).isNull());
+        EXPECT_TRUE(panel->TxApaAfaD->text().isEmpty());
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+    }
+}
+
 TEST_F(OrganizerEntryTest, AClickOnThePanelsGivesTheFocusBackToTheTyping)
 {
     Form2* w = nullptr;
@@ -298,9 +337,10 @@ TEST_F(OrganizerEntryTest, ClosingWithATypedScoreStoresItBeforeTheClosingRanks)
     db->exec(QStringLiteral("DROP TRIGGER IF EXISTS no_ranks"));
 }
 
-// "Nº 2" in the entry hands the second-vault column to the list: shown while the vault is
-// handled on this computer, and hidden again when nobody does two vaults any more; the choice
-// is remembered for the column chooser either way.
+// "Nº 2" in the entry ticks the column chooser's second-vault box and shows the list's column
+// when it is hidden, whatever the settings read (a fresh installation, the vault setting of the
+// column chooser's loading, a stored "ColSa2" the box does not follow), and hides it again when
+// nobody does two vaults any more; the choice is stored either way.
 TEST_F(OrganizerEntryTest, TheSecondVaultSwitchShowsTheListsSecondVaultColumn)
 {
     gymnast(12, QStringLiteral("Serra, Clara"), {{"Categoria", QStringLiteral("Aleví")}});
@@ -309,12 +349,15 @@ TEST_F(OrganizerEntryTest, TheSecondVaultSwitchShowsTheListsSecondVaultColumn)
     insert(QStringLiteral("Jutges"), {{"Nom", QStringLiteral("Jutgessa salt E")}, {"NumJut", QStringLiteral("E-1")}, {"NumAparell", 1}});
     struct Case {
         const char* ocultarSalt;
-        bool columnShown;
+        const char* colSa2; // nullptr: never stored
     };
-    for (const Case c : {Case{"1", true}, Case{"", false}}) {
-        SCOPED_TRACE(c.ocultarSalt);
+    for (const Case c : {Case{"1", "0"}, Case{"", "0"}, Case{"", nullptr}, Case{"", "1"}}) {
+        SCOPED_TRACE(std::string(c.ocultarSalt) + " / " + (c.colSa2 ? c.colSa2 : "missing"));
         setting("OcultarSalt", QString::fromLatin1(c.ocultarSalt));
-        setting("ColSa2", QStringLiteral("0"));
+        if (c.colSa2)
+            setting("ColSa2", QString::fromLatin1(c.colSa2));
+        else
+            Settings::remove(QStringLiteral("LlistatCompe"), QStringLiteral("ColSa2"));
         db->exec(QStringLiteral("UPDATE gim SET DosSalts = 0"));
         db->exec(QStringLiteral("UPDATE Rot SET DosSalts = 0"));
         Form2* w = nullptr;
@@ -330,7 +373,8 @@ TEST_F(OrganizerEntryTest, TheSecondVaultSwitchShowsTheListsSecondVaultColumn)
         settle();
         ASSERT_EQ(value(QStringLiteral("SELECT DosSalts FROM gim WHERE Dorsal = 12")).toInt(), 1);
         EXPECT_EQ(setting("ColSa2"), QStringLiteral("1"));
-        EXPECT_EQ(w->SgGim()->isColumnHidden(ColVault2), !c.columnShown);
+        EXPECT_FALSE(w->SgGim()->isColumnHidden(ColVault2));
+        EXPECT_TRUE(w->columnChoice().boxes[5]);
 
         // Switched off again: she was the only one, so the column goes.
         QTest::mouseClick(panel->LbSalt[1], Qt::LeftButton);
@@ -939,6 +983,61 @@ TEST_F(OrganizerEntryTest, TheSecondVaultCaptionOffersItsClickOnlyWhileTheSelect
         settle();
         EXPECT_EQ(value(QStringLiteral("SELECT DosSalts FROM gim WHERE Dorsal = 12")).toInt(), enabled ? 1 : 0);
     }
+}
+
+// The element counter takes the focus from the D box: the D box's leave step runs as it opens
+// (its check, and its caption back to black), whether Enter or a double click opened it, and on
+// a locked row too, whose counter hands the focus to E - 1 alone.
+TEST_F(OrganizerEntryTest, OpeningTheElementCounterLeavesTheDBox)
+{
+    const auto red = [](const QLabel* caption) { return caption->palette().color(QPalette::WindowText) == QColor(255, 0, 0); };
+    enum class Open { EnterOnEmptyD, DoubleClickOnTypedD, DoubleClickOnLockedRow };
+    for (const Open way : {Open::EnterOnEmptyD, Open::DoubleClickOnTypedD, Open::DoubleClickOnLockedRow}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        const bool locked = way == Open::DoubleClickOnLockedRow;
+        setting("NoModificarNotes", locked ? QStringLiteral("True") : QString());
+        db->exec(locked ? QStringLiteral("UPDATE Rot SET Control = 1, EXPEXE = '04.000', J1EXE = '08.000', "
+                                         "J2EXE = '08.000', TOTALEXE = '12.000', TOTAL = '12.000' WHERE OrdrePas = 1")
+                        : QStringLiteral("UPDATE Rot SET Control = 0, EXPEXE = NULL, J1EXE = NULL, J2EXE = NULL, "
+                                         "TOTALEXE = NULL, TOTAL = NULL WHERE OrdrePas = 1"));
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        panel->callNumber(QStringLiteral("10"), 9); // her beam
+        settle();
+        ASSERT_EQ(panel->desk().performance().aparell, 3);
+        panel->TxExp[0]->setFocus();
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), panel->TxExp[0]);
+        ASSERT_TRUE(red(panel->LbExp));
+        if (way == Open::EnterOnEmptyD) {
+            enter();
+        } else {
+            if (way == Open::DoubleClickOnTypedD)
+                typeText(QStringLiteral("4.5"));
+            QTest::mouseDClick(panel->TxExp[0], Qt::LeftButton);
+            settle();
+        }
+        ASSERT_TRUE(panel->FrND->isVisible());
+        ASSERT_EQ(panel->FrND->locked(), locked);
+        EXPECT_FALSE(red(panel->LbExp));
+        if (way == Open::DoubleClickOnTypedD) {
+            EXPECT_EQ(panel->TxExp[0]->text(), QStringLiteral("04.500")) << "the D box's check ran";
+        }
+        if (locked) {
+            QTest::mouseClick(panel->FrND->LbND[9], Qt::LeftButton);
+            settle();
+            EXPECT_EQ(QApplication::focusWidget(), panel->TxJutges[0]);
+            EXPECT_TRUE(red(panel->LbJutges[0]));
+            EXPECT_FALSE(red(panel->LbExp)) << "one caption in red, that of the box with the focus";
+        }
+        w->close();
+        settle();
+        if (Form2::instance() == w)
+            delete w;
+        settle();
+    }
+    setting("NoModificarNotes", QString());
 }
 
 // The element counter closed by "+" (keypad or main keyboard), by Enter in its last box or by a
