@@ -161,6 +161,11 @@ EntryPanel::EntryPanel(Database& competition, ProgramState& state, QWidget* pare
     FrNotes->hide();
     for (int i : {5, 7, 9})
         aceptar_.value(i)->setEnabled(false);
+    // The box being typed, wherever in the score panel it is.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (auto* b = qobject_cast<QLineEdit*>(now); b && FrNotes->isAncestorOf(b))
+            typedBox_ = b;
+    });
 }
 
 EntryPanel::~EntryPanel() = default;
@@ -563,7 +568,7 @@ bool EntryPanel::validateOnLeaving(bool holdPass)
     finishEditing();
     if (desk_.validatedScoreChanged()) {
         if (!mayLeaveChangedScore()) {
-            focusBox(editingBox_.kind == BoxKind::None ? BoxId::d(0) : editingBox_);
+            focusTypedBox();
             return false;
         }
         return true;
@@ -593,6 +598,18 @@ bool EntryPanel::mayLeaveChangedScore()
         return true;
     }
     return false;
+}
+
+void EntryPanel::focusTypedBox()
+{
+    if (typedBox_ && typedBox_->isVisible() && typedBox_->isEnabled()) {
+        if (boxes_.contains(typedBox_.data()))
+            focusBox(boxes_.value(typedBox_.data()));
+        else
+            typedBox_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    focusBox(editingBox_.kind == BoxKind::None ? BoxId::d(0) : editingBox_);
 }
 
 void EntryPanel::restoreStored()
@@ -805,7 +822,7 @@ void EntryPanel::callNumber(const QString& number, int columnaAparell)
     finishEditing();
     if (!mayLeaveChangedScore()) {
         TxNum->setText(desk_.shownNumber());
-        focusBox(editingBox_.kind == BoxKind::None ? BoxId::d(0) : editingBox_);
+        focusTypedBox();
         return;
     }
     busy_ = true;
@@ -1239,8 +1256,14 @@ void EntryPanel::passStep(ModePas mode)
     desk_.setModePas(mode);
     finishEditing();
     if (desk_.notaModificada()) {
-        focusNumberBox(); // its focus validates, and the validation moves on
-        if (!busy_ && hasPendingScore())
+        // The validation moves on. It is asked for here, once: the number box's focus would
+        // ask for it again after a Cancel.
+        const bool running = busy_;
+        {
+            const QScopedValueRollback<bool> quiet(busy_, true);
+            focusNumberBox();
+        }
+        if (!running && hasPendingScore())
             validatePending(false);
         return;
     }

@@ -227,6 +227,10 @@ private:
     // Values typed over a validated score change it only by an explicit validation: any other
     // way out asks first (keep them, put back the stored ones, or stay). False: stay.
     bool mayLeaveChangedScore();
+    // Back to the box being typed when the operator stays on a changed score: the score panel's
+    // box that had the focus last (a score box, a box of the element counter or of the added
+    // apparatus), else the score box checked last, else D.
+    void focusTypedBox();
     // The validation asked for by a way out of the score (the number box taking the focus, a
     // pass, the organizer's menus and list): a changed validated score asks first. False: a
     // typed score is still not stored.
@@ -295,6 +299,7 @@ private:
     QWidget* locator_ = nullptr;
     bool editing_ = false; // a D, E or penalty box got the focus and was not checked yet
     BoxId editingBox_;
+    QPointer<QLineEdit> typedBox_; // the score panel's box that had the focus last
     bool canviD_ = false;
     bool canviE_ = false;
     bool dTyped_ = false; // the D box changed since its last check

@@ -985,6 +985,69 @@ TEST_F(OrganizerEntryTest, TheSecondVaultCaptionOffersItsClickOnlyWhileTheSelect
     }
 }
 
+// A validated score changed, then left: Cancel at the question ("go on typing") puts the focus
+// back in the box being typed, a box of the element counter included, so that what is typed
+// next goes there; the keypad's next-gymnast key asks once.
+TEST_F(OrganizerEntryTest, CancelAtTheChangedScoreQuestionGoesBackToTheBoxBeingTyped)
+{
+    db->exec(QStringLiteral("UPDATE Rot SET Control = 1, EXPEXE = '04.000', J1EXE = '08.000', J2EXE = '08.000', "
+                            "TOTALEXE = '12.000', TOTAL = '12.000' WHERE OrdrePas = 1"));
+    enum class Leave { ClickOnTheNumberBox, KeypadNext };
+    struct Case {
+        const char* what;
+        bool inCounter;
+        Leave leave;
+    };
+    for (const Case& c : {Case{"counter, click", true, Leave::ClickOnTheNumberBox},
+                          Case{"E - 2, click", false, Leave::ClickOnTheNumberBox},
+                          Case{"E - 2, keypad", false, Leave::KeypadNext}}) {
+        SCOPED_TRACE(c.what);
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        panel->callNumber(QStringLiteral("10"), 9); // her validated beam
+        settle();
+        ASSERT_EQ(panel->desk().performance().control, 1);
+        QLineEdit* typed = nullptr;
+        if (c.inCounter) {
+            panel->TxExp[0]->setFocus();
+            settle();
+            QTest::mouseDClick(panel->TxExp[0], Qt::LeftButton);
+            settle();
+            ASSERT_TRUE(panel->FrND->isVisible());
+            typed = panel->FrND->TxND[0];
+        } else {
+            typed = panel->TxJutges[1];
+            typed->setFocus();
+            settle();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), typed);
+        typeText(QStringLiteral("3"));
+        prompter.clear();
+        prompter.script({Answer::Cancel, Answer::Cancel});
+        if (c.leave == Leave::ClickOnTheNumberBox)
+            QTest::mouseClick(panel->TxNum, Qt::LeftButton);
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus, Qt::KeypadModifier);
+        settle();
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked().front().kind, PromptKind::YesNoCancel);
+        EXPECT_EQ(QApplication::focusWidget(), typed);
+        typeText(QStringLiteral("2"));
+        EXPECT_EQ(typed->text(), QStringLiteral("2")); // taken again as a new visit: the text selected
+        EXPECT_EQ(panel->TxExp[0]->text(), QStringLiteral("04.000")) << "nothing typed into D";
+        EXPECT_EQ(panel->desk().performance().num, 10);
+        EXPECT_EQ(text(QStringLiteral("SELECT TOTAL FROM Rot WHERE OrdrePas = 1")), QStringLiteral("12.000"));
+        QTest::keyClick(panel->TxNum, Qt::Key_Escape); // the stored score back
+        settle();
+        w->close();
+        settle();
+        if (Form2::instance() == w)
+            delete w;
+        settle();
+    }
+}
+
 // The element counter takes the focus from the D box: the D box's leave step runs as it opens
 // (its check, and its caption back to black), whether Enter or a double click opened it, and on
 // a locked row too, whose counter hands the focus to E - 1 alone.
