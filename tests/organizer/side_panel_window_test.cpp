@@ -400,9 +400,9 @@ TEST_F(SidePanelWindowTest, TheTimingButtonsWalkTheirStepsForTheCalledGymnast)
     EXPECT_EQ(step->text(), QStringLiteral("Go"));
 }
 
-// The display moved on to another gymnast by its own Next key: a timing press takes her as the
-// gymnast timed, and the button that brings the scoreboard back names her from then on, by the
-// timing button or its menu, so that after Reset the display goes back to her.
+// The display moved on to another gymnast by its Next key: a timing press (the button or its
+// menu) takes her as the gymnast timed, and the button that brings the scoreboard back names her
+// from then on, so that after Reset it sends the display her number, not an earlier gymnast's.
 TEST_F(SidePanelWindowTest, ATimingPressNamesTheDisplaysGymnastOnTheScoreboardButton)
 {
     struct Board : PublicDisplay {
@@ -452,7 +452,7 @@ TEST_F(SidePanelWindowTest, ATimingPressNamesTheDisplaysGymnastOnTheScoreboardBu
         side->BtActiu->click();
         settle();
         ASSERT_FALSE(board->shown.isEmpty());
-        EXPECT_EQ(board->shown.front(), 11) << "the scoreboard goes back to the gymnast timed";
+        EXPECT_EQ(board->shown.front(), 11) << "the button sends the gymnast it names";
         Form2::instance()->close();
         settle();
         ASSERT_EQ(Form2::instance(), nullptr);
