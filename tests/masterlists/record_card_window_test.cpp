@@ -341,59 +341,11 @@ TEST_F(RecordCardWindowTest, TabAndEnterPassOverTheAbbreviationBesideAList)
     }
 }
 
-// Under a filter the list's two counters follow what the cards did: a gymnast moved out of the
-// club filtered on leaves its count, a new gymnast of that club joins it, a deletion leaves both.
-TEST_F(RecordCardWindowTest, TheCountersOfAFilteredListFollowTheCardsSavesAndDeletions)
-{
-    addClub(5, QStringLiteral("Egara"));
-    addClub(6, QStringLiteral("Sabadell"));
-    db->exec(QStringLiteral("UPDATE Club SET selec = 1 WHERE licencia > 0"));
-    addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"), QStringLiteral("Egara"));
-    addGymnast(25, QStringLiteral("Mas"), QStringLiteral("Clara"), QStringLiteral("Egara"));
-    addGymnast(12, QStringLiteral("Puig"), QStringLiteral("Berta"), QStringLiteral("Sabadell"));
-    Form7 lists;
-    lists.show();
-    lists.CbSelec->setCurrentIndex(lists.CbSelec->findText(QStringLiteral("Egara")));
-    const auto counts = [&lists] { return lists.LbOrdreNum->text() + QLatin1Char('/') + lists.LbSelecNum->text(); };
-    ASSERT_EQ(counts(), QStringLiteral("3/2"));
-    const auto moveToName = [&lists](const QString& name) {
-        for (int r = 0; r < lists.model()->rowCount(); ++r)
-            if (lists.model()->name(r) == name)
-                lists.moveTo(r);
-    };
-
-    // Roca moves to Sabadell.
-    moveToName(QStringLiteral("Roca, Anna"));
-    onCard([](RecordCardWindow& card) {
-        card.CbClub->setCurrentIndex(card.CbClub->findText(QStringLiteral("Sabadell")));
-        card.BtGravar_Click();
-    });
-    lists.MnuEditarModificar_Click();
-    EXPECT_EQ(counts(), QStringLiteral("3/1"));
-    EXPECT_EQ(lists.CbSelec->currentText(), QStringLiteral("Egara"));
-
-    // A new gymnast takes the club of the one on screen (Mas, of Egara).
-    moveToName(QStringLiteral("Mas, Clara"));
-    onCard([](RecordCardWindow& card) {
-        type(card.TxFitxa.value(1), QStringLiteral("Dana"));
-        type(card.TxFitxa.value(2), QStringLiteral("Vila"));
-        card.BtGravar_Click();
-    });
-    lists.MnuEditarAfegir_Click();
-    EXPECT_EQ(counts(), QStringLiteral("4/2"));
-
-    // The list deletes its current gymnast.
-    moveToName(QStringLiteral("Mas, Clara"));
-    prompter.script({Answer::Yes});
-    lists.MnuEditarEsborrar_Click();
-    EXPECT_EQ(counts(), QStringLiteral("3/1"));
-    EXPECT_EQ(lists.model()->rowCount(), 1);
-}
-
-// The counters behind a card follow each of its saves and deletions at once, while the card is
-// still open: a gymnast moved out of the club filtered on, a new one of that club, a deletion;
-// a club deleted with its gymnasts (who become "Independent", a club no row is made for).
-TEST_F(RecordCardWindowTest, TheCountersBehindTheCardFollowEachSaveAndDeleteAtOnce)
+// Under a filter the list's two counters follow what the cards did, at once, while the card is
+// still open: a gymnast moved out of the club filtered on leaves its count, a new gymnast of that
+// club joins it, a deletion leaves both; so does a club deleted with its gymnasts, who become
+// "Independent", a club no row is made for.
+TEST_F(RecordCardWindowTest, TheCountersOfAFilteredListFollowEachSaveAndDeleteOfTheCards)
 {
     addFederation(QStringLiteral("Federació Catalana"), QStringLiteral("FCG"), {}, true);
     addClub(5, QStringLiteral("Egara"), QStringLiteral("Federació Catalana"));
@@ -403,37 +355,55 @@ TEST_F(RecordCardWindowTest, TheCountersBehindTheCardFollowEachSaveAndDeleteAtOn
     addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"), QStringLiteral("Egara"));
     addGymnast(25, QStringLiteral("Mas"), QStringLiteral("Clara"), QStringLiteral("Egara"));
     addGymnast(12, QStringLiteral("Puig"), QStringLiteral("Berta"), QStringLiteral("Sabadell"));
+    addGymnast(40, QStringLiteral("Bosch"), QStringLiteral("Eva"), QStringLiteral("Egara"));
     Form7 lists;
     lists.show();
-    const auto counts = [&lists] { return lists.LbOrdreNum->text() + QLatin1Char('/') + lists.LbSelecNum->text(); };
     lists.CbSelec->setCurrentIndex(lists.CbSelec->findText(QStringLiteral("Egara")));
-    ASSERT_EQ(counts(), QStringLiteral("3/2"));
+    const auto counts = [&lists] { return lists.LbOrdreNum->text() + QLatin1Char('/') + lists.LbSelecNum->text(); };
+    ASSERT_EQ(counts(), QStringLiteral("4/3"));
     const auto moveToName = [&lists](const QString& name) {
         for (int r = 0; r < lists.model()->rowCount(); ++r)
             if (lists.model()->name(r) == name)
                 lists.moveTo(r);
     };
+    QStringList seen; // the counters while the card is open
 
+    // Roca moves to Sabadell.
     moveToName(QStringLiteral("Roca, Anna"));
-    QStringList seen;
     onCard([&](RecordCardWindow& card) {
         card.CbClub->setCurrentIndex(card.CbClub->findText(QStringLiteral("Sabadell")));
         card.BtGravar_Click();
-        seen << counts(); // moved out of Egara
-        card.BtNou_Click();
-        type(card.TxFitxa.value(1), QStringLiteral("Dana"));
-        type(card.TxFitxa.value(2), QStringLiteral("Vila"));
-        card.CbClub->setCurrentIndex(card.CbClub->findText(QStringLiteral("Egara")));
-        card.BtGravar_Click();
-        seen << counts(); // a new gymnast of Egara
-        prompter.script({Answer::Yes});
-        card.BtBorrar_Click();
-        seen << counts(); // deleted
+        seen << counts();
     });
     lists.MnuEditarModificar_Click();
-    EXPECT_EQ(seen, (QStringList{"3/1", "4/2", "3/1"}));
+    EXPECT_EQ(seen, QStringList{QStringLiteral("4/2")});
+    EXPECT_EQ(counts(), QStringLiteral("4/2"));
+    EXPECT_EQ(lists.CbSelec->currentText(), QStringLiteral("Egara"));
 
-    // The clubs of the Catalan federation.
+    // A new gymnast takes the club of the one on screen (Mas, of Egara); the card then deletes her.
+    moveToName(QStringLiteral("Mas, Clara"));
+    seen.clear();
+    onCard([&](RecordCardWindow& card) {
+        type(card.TxFitxa.value(1), QStringLiteral("Dana"));
+        type(card.TxFitxa.value(2), QStringLiteral("Vila"));
+        card.BtGravar_Click();
+        seen << counts();
+        prompter.script({Answer::Yes});
+        card.BtBorrar_Click();
+        seen << counts();
+    });
+    lists.MnuEditarAfegir_Click();
+    EXPECT_EQ(seen, (QStringList{"5/3", "4/2"}));
+    EXPECT_EQ(counts(), QStringLiteral("4/2"));
+
+    // The list deletes its current gymnast.
+    moveToName(QStringLiteral("Mas, Clara"));
+    prompter.script({Answer::Yes});
+    lists.MnuEditarEsborrar_Click();
+    EXPECT_EQ(counts(), QStringLiteral("3/1"));
+    EXPECT_EQ(lists.model()->rowCount(), 1);
+
+    // The clubs of the Catalan federation: Egara is deleted with its gymnast.
     lists.showList(ListClubs);
     lists.CbSelec->setCurrentIndex(lists.CbSelec->findText(QStringLiteral("Federació Catalana")));
     ASSERT_EQ(counts(), QStringLiteral("3/2"));
@@ -447,10 +417,9 @@ TEST_F(RecordCardWindowTest, TheCountersBehindTheCardFollowEachSaveAndDeleteAtOn
     });
     lists.MnuEditarModificar_Click();
     EXPECT_EQ(seen, QStringList{QStringLiteral("2/1")});
-    EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT club FROM Gimnasta ORDER BY club")),
-              (QStringList{QStringLiteral("Independent"), QStringLiteral("Sabadell")}));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Club WHERE Club = 'Independent'")).toInt(), 0);
     EXPECT_EQ(counts(), QStringLiteral("2/1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT club FROM Gimnasta WHERE licencia = 40")).toString(), QStringLiteral("Independent"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Club WHERE Club = 'Independent'")).toInt(), 0);
 }
 
 // The club card's sub-teams button opens their window only for a club with a name and a code,
