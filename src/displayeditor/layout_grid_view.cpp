@@ -84,6 +84,16 @@ protected:
     {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
+            // Enter stores the number cell and leaves it at once: Qt's own delegate leaves it on
+            // a later turn, after the keys typed next have gone into the cell.
+            auto* line = qobject_cast<QLineEdit*>(object);
+            if (line && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+                if (!cellRefusal::pending(line)) {
+                    emit commitData(line);
+                    emit closeEditor(line, QAbstractItemDelegate::NoHint);
+                }
+                return true;
+            }
             const QString text = key->text();
             // A key with Control (a paste, a cut, undo) goes on to the cell's own rule.
             const bool command = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);

@@ -407,7 +407,8 @@ TEST_F(LayoutEditorTest, TheWindowsGridMovesPastTheSwatchesAndOpensTheColourDial
 
 // Where the grid moves on past a cell, the cell it moves on to is the one highlighted, by the
 // arrows, Tab and a click alike: Left from "B." on a text row skips "Width" to "H./Size", and
-// "80" typed there is the size stored, the width untouched.
+// "80" typed there is the size stored, the width untouched; the key typed right after the Enter
+// that stored it moves in the grid, not in the cell just left.
 TEST_F(LayoutEditorTest, TheCellTheGridMovesOnToIsTheOneHighlighted)
 {
     auto w = editor();
@@ -457,7 +458,11 @@ TEST_F(LayoutEditorTest, TheCellTheGridMovesOnToIsTheOneHighlighted)
     keys.key(Qt::Key_Left);
     keys.type(QStringLiteral("80"));
     keys.key(Qt::Key_Return);
+    // Typed at once after Enter, the next key moves in the grid, past "Width" again.
+    keys.key(Qt::Key_Right);
     keys.arrive();
+    EXPECT_EQ(v->currentIndex(), cell(g, 1, LayoutColumn::Bold));
+    EXPECT_EQ(highlighted(), v->currentIndex());
     EXPECT_EQ(g.data(cell(g, 1, LayoutColumn::Size)).toString(), QStringLiteral("80"));
     EXPECT_EQ(g.data(cell(g, 1, LayoutColumn::Width)), width);
     w->BtAplicar_Click();
