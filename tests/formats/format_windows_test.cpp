@@ -392,6 +392,16 @@ protected:
         p.context.listing = p.context.table = QStringLiteral("FormatIndividual");
         return p;
     }
+    // The body of team format 3 (a body whose rows keep their grouping).
+    Page teamBodyPage()
+    {
+        format(QStringLiteral("FormatEquips"), 3, QStringLiteral("E"));
+        Page p{editing(FormatPart::Body, PrintTab::Rankings, 3), {}, {}};
+        p.context.listing = QStringLiteral("FormatEquips");
+        p.context.table = QStringLiteral("CosEquips");
+        p.context.bodyTab = true;
+        return p;
+    }
     // The window shown and active, as the user has it in front of them.
     static bool shownActive(QWidget& w)
     {
@@ -578,15 +588,9 @@ TEST_F(ElementWindow, AFontThisComputerLacksIsKeptWhenTheElementIsSavedUntouched
 
 TEST_F(ElementWindow, TheGroupedVaultScoreOfATeamBodyTicksTheGroupingUnseen)
 {
-    format(QStringLiteral("FormatEquips"), 3, QStringLiteral("E"));
+    Page page = teamBodyPage();
     FormatStore store(*db);
-    print::FormatEditing e = editing(FormatPart::Body, PrintTab::Rankings, 3);
-    ElementContext c;
-    c.listing = QStringLiteral("FormatEquips");
-    c.table = QStringLiteral("CosEquips");
-    c.bodyTab = true;
-    DefaultColours colours;
-    FormatPartida w(store, FormatContext(e), c, 3, std::nullopt, colours, QStringLiteral("E"));
+    FormatPartida w(store, FormatContext(page.editing), page.context, 3, std::nullopt, page.colours, QStringLiteral("E"));
     w.show();
     w.CbTipus->setCurrentIndex(w.CbTipus->findText(QStringLiteral("(Agrupat) Nota Salt")));
     ASSERT_GE(w.CbTipus->currentIndex(), 0);
@@ -609,19 +613,16 @@ TEST_F(ElementWindow, TheGroupedVaultScoreOfATeamBodyTicksTheGroupingUnseen)
 // grouping it was saved with.
 TEST_F(ElementWindow, AUserTextChosenAfterAGroupedFieldIsSavedUngrouped)
 {
-    format(QStringLiteral("FormatEquips"), 3, QStringLiteral("E"));
+    Page page = teamBodyPage();
     FormatStore store(*db);
-    print::FormatEditing e = editing(FormatPart::Body, PrintTab::Rankings, 3);
-    ElementContext c;
-    c.listing = QStringLiteral("FormatEquips");
-    c.table = QStringLiteral("CosEquips");
-    c.bodyTab = true;
-    DefaultColours colours;
+    const FormatContext e(page.editing);
+    const ElementContext& c = page.context;
+    DefaultColours& colours = page.colours;
     auto grouped = [this](const QString& title) {
         return db->scalar(QStringLiteral("SELECT EsAgrupat FROM CosEquips WHERE Titol = ?"), {title});
     };
     {
-        FormatPartida w(store, FormatContext(e), c, 3, std::nullopt, colours, QStringLiteral("E"));
+        FormatPartida w(store, e, c, 3, std::nullopt, colours, QStringLiteral("E"));
         ASSERT_TRUE(shownActive(w));
         const int field = w.CbTipus->findText(QStringLiteral("(Agrupat) Nota Salt"));
         ASSERT_GT(field, 0);
@@ -648,7 +649,7 @@ TEST_F(ElementWindow, AUserTextChosenAfterAGroupedFieldIsSavedUngrouped)
     db->exec(QStringLiteral("UPDATE CosEquips SET EsAgrupat = 1 WHERE Titol = 'Club'"));
     const qint64 id = db->scalar(QStringLiteral("SELECT IdAuto FROM CosEquips WHERE Titol = 'Club'")).toLongLong();
     {
-        FormatPartida w(store, FormatContext(e), c, 3, id, colours, QStringLiteral("E"));
+        FormatPartida w(store, e, c, 3, id, colours, QStringLiteral("E"));
         ASSERT_TRUE(shownActive(w));
         EXPECT_TRUE(w.ChAgrupat->isChecked());
         w.BtAcord_Click();
