@@ -1653,8 +1653,11 @@ bool Form2::eventFilter(QObject* watched, QEvent* e)
 void Form2::onListKey(QKeyEvent* key, bool& handled)
 {
     ProgramState& s = state();
-    // Enter walks the rows marked by the criterion (Shift+Enter backwards).
+    // Enter walks the rows marked by the criterion (Shift+Enter backwards); Enter in an open cell
+    // belongs to the cell (it stores it), and moving the list under it would store it a second time
+    // while its own store is under way.
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !normalLayout_ && s.SeleccioNombreFiles > 0 &&
+        !(QApplication::focusWidget() && QApplication::focusWidget() != list_ && list_->isAncestorOf(QApplication::focusWidget())) &&
         list_->currentIndex().column() <= ColTotal && (list_->currentIndex().column() < ColVault1)) {
         const int count = static_cast<int>(s.SeleccioFiles.size());
         if (count == 0)

@@ -456,18 +456,17 @@ TEST_F(GymnastEditingTest, AnEditedRowIsJudgedAgainstTheSelection)
         int op;
         const char* value;
         int edited;           // the gymnast whose cell changes
-        const char* typed;    // typed into her cell by the keys ("" : set as a pick from its list)
-        const char* picked;
+        const char* typed;    // typed into her cell by the keys, then Enter
         QStringList walked;   // the names Enter walks to, from the first row, once around
     };
     const Case cases[] = {
-        {"beam >= 12.500, a score typed below it", "Barra", ColBeam, 2, "12.500", 13, "11.9", "",
+        {"beam >= 12.500, a score typed below it", "Barra", ColBeam, 2, "12.500", 13, "11.9",
          {QStringLiteral("Puig, Anna")}},
-        {"beam >= 12.500, a score typed above it", "Barra", ColBeam, 2, "12.500", 11, "12.6", "",
+        {"beam >= 12.500, a score typed above it", "Barra", ColBeam, 2, "12.500", 11, "12.6",
          {QStringLiteral("Puig, Anna"), QStringLiteral("Roca, Berta"), QStringLiteral("Vidal, Dolors")}},
-        {"Aleví, one changed to Benjamí", "Categoria", ColCategory, 0, "Aleví", 11, "", "Benjamí",
+        {"Aleví, one changed to Benjamí", "Categoria", ColCategory, 0, "Aleví", 11, "Benjamí",
          {QStringLiteral("Puig, Anna"), QStringLiteral("Vidal, Dolors")}},
-        {"Aleví, one changed to it", "Categoria", ColCategory, 0, "Aleví", 12, "", "Aleví",
+        {"Aleví, one changed to it", "Categoria", ColCategory, 0, "Aleví", 12, "Aleví",
          {QStringLiteral("Puig, Anna"), QStringLiteral("Roca, Berta"), QStringLiteral("Sala, Carla"),
           QStringLiteral("Vidal, Dolors")}},
     };
@@ -495,18 +494,24 @@ TEST_F(GymnastEditingTest, AnEditedRowIsJudgedAgainstTheSelection)
         list->setCurrentIndex(list->model()->index(row, c.column));
         list->setFocus();
         QApplication::processEvents();
-        if (*c.typed) {
-            for (const char* k = c.typed; *k; ++k) {
-                QTest::keyClick(QApplication::focusWidget(), *k);
-                QApplication::processEvents();
-            }
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        } else {
-            prompter.clear();
-            prompter.script({Answer::Ok, Answer::Ok});
-            list->model()->setData(list->model()->index(row, c.column), QString::fromUtf8(c.picked));
-            list->setCurrentIndex(list->model()->index(row == 0 ? 1 : 0, 0)); // the row is left: stored
-        }
+        // The cell opened (its text selected), the new value typed over it and Enter: with rows
+        // marked, Enter in an open cell stores the cell and walks nowhere.
+        QTest::keyClick(list, Qt::Key_F2);
+        QApplication::processEvents();
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && editor != list && list->isAncestorOf(editor));
+        prompter.clear();
+        prompter.script({Answer::Ok}); // the category change confirmed
+        for (const QChar ch : QString::fromUtf8(c.typed))
+            QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(w->currentNumber(), QString::number(c.edited)) << "Enter in the open cell walked to another row";
+        list->setCurrentIndex(list->model()->index(row == 0 ? 1 : 0, 0)); // the row is left: stored
+        const QString field = QString::fromLatin1(c.field);
+        EXPECT_TRUE(text(QStringLiteral("SELECT \"%1\" FROM gim WHERE Dorsal = ?").arg(field), {c.edited})
+                        .startsWith(QString::fromUtf8(c.typed).left(2)));
         QApplication::processEvents();
         const int expected = static_cast<int>(c.walked.size());
         EXPECT_EQ(s.SeleccioNombreFiles, expected) << "before " << before;
