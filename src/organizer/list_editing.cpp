@@ -284,17 +284,22 @@ void Form2::MnuEditarRenumerar_Click(bool askFirst)
     QApplication::restoreOverrideCursor();
     announce();
     reloadList();
+    followNewNumbers(renumbered);
+    if (model_->rowCount() > 0)
+        list_->setCurrentIndex(model_->index(std::max(0, list_->currentIndex().row()), ColName));
+}
+
+void Form2::followNewNumbers(const QHash<qint64, int>& numbers)
+{
     // The performance in the entry, the next one proposed, the score log and the classifications
     // take the new numbers.
     ProgramState& s = state();
-    if (s.SeguentNum && renumbered.contains(*s.SeguentNum))
-        s.SeguentNum = renumbered.value(*s.SeguentNum);
+    if (s.SeguentNum && numbers.contains(*s.SeguentNum))
+        s.SeguentNum = numbers.value(*s.SeguentNum);
     if (entry_)
-        entry_->gymnastsRenumbered(renumbered);
+        entry_->gymnastsRenumbered(numbers);
     if (side_)
         side_->resultsChanged();
-    if (model_->rowCount() > 0)
-        list_->setCurrentIndex(model_->index(std::max(0, list_->currentIndex().row()), ColName));
 }
 
 void Form2::RecalcularOrdredePas()

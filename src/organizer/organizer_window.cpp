@@ -437,6 +437,10 @@ void Form2::buildRegions()
         connect(model_, &RowTableModel::rowPosted, this, [this](int row, qint64 key) {
             ActualitzarNombreGimnastes();
             ActualitzarSeleccioFila(row, key);
+            // A gymnast's number changed in its cell: the entry, the log and the classifications
+            // follow her, as after a renumbering.
+            if (const auto change = rules_ ? rules_->takeNumberChange() : std::nullopt)
+                followNewNumbers({{change->first, change->second}});
         });
         connect(model_, &RowTableModel::rowNotPosted, this, [](int, const GridResult& r) {
             if (!r.message.isEmpty())

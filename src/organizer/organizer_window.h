@@ -117,6 +117,9 @@ public:
     // Sets which commands are available (commands whose window is not installed stay off).
     void OCULTARLLISTAT();
     void MnuEditarRenumerar_Click(bool ask = true);
+    // Gymnasts got new numbers (old to new): the entry's performance, the next one proposed, the
+    // score log and the classifications follow them.
+    void followNewNumbers(const QHash<qint64, int>& numbers);
     void RecalcularOrdredePas();
     // The list's current row's gymnast number ("" on the new-gymnast line).
     QString currentNumber() const;

@@ -1,5 +1,6 @@
 // A score typed through the organizer window itself: the number, the judges' values and Enter
 // go through its entry area, and the result is found stored and followed by the list.
+#include "common/row_table_model.h"
 #include "common/units.h"
 #include "network/network_windows.h"
 #include "organizer/element_counter_frame.h"
@@ -1188,12 +1189,31 @@ TEST_F(OrganizerEntryTest, AfterRenumberingTheEntryAndTheLogTakeTheNewNumbers)
     EXPECT_EQ(panel->desk().performance().num, 10);
     EXPECT_EQ(panel->desk().performance().aparell, 3);
 
+    // Her number changed in its cell, the list maximised: the entry follows her as well.
+    QAction* layout = w->menuItem(QStringLiteral("MnuOpcionsLlistat"));
+    layout->trigger();
+    settle();
+    RowTableModel& list = w->gymnasts();
+    const int row = list.findRow(ColNumber, 10);
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(list.setData(list.index(row, ColNumber), 40));
+    list.submit();
+    settle();
+    ASSERT_EQ(text(QStringLiteral("SELECT cognoms FROM gim WHERE Dorsal = 40")), QStringLiteral("Puig, Anna"));
+    EXPECT_EQ(panel->desk().performance().num, 40);
+    EXPECT_EQ(panel->TxNum->text(), QStringLiteral("40"));
+    EXPECT_EQ(log->model()->index(1, 4).data().toString(), QStringLiteral("40"));
+    layout->trigger();
+    settle();
+
     // Her floor row taken away meanwhile (another computer): the refusal says why, in Catalan.
-    callByNumber(panel, QStringLiteral("10"));
+    callByNumber(panel, QStringLiteral("40"));
     ASSERT_EQ(panel->desk().performance().aparell, 4);
+    panel->TxExp[0]->setFocus(); // back from the maximised list the call leaves the number box the focus
+    settle();
     typeText(QStringLiteral("5"));
     enter();
-    db->exec(QStringLiteral("DELETE FROM Rot WHERE Num = 10 AND Aparell = 4"));
+    db->exec(QStringLiteral("DELETE FROM Rot WHERE Num = 40 AND Aparell = 4"));
     prompter.clear();
     typeText(QStringLiteral("1"));
     enter();
