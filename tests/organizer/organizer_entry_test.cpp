@@ -1048,15 +1048,7 @@ TEST_F(OrganizerEntryTest, TheTasksButtonAfterCancelGoesOnTyping)
     ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
     auto* tabs = w->findChild<QTabWidget*>(QStringLiteral("PnClas"));
     ASSERT_NE(tabs, nullptr);
-    callByNumber(panel, QStringLiteral("10"));
-    typeText(QStringLiteral("4,5"));
-    enter();
-    typeText(QStringLiteral("1.2"));
-    enter();
-    typeText(QStringLiteral("1"));
-    enter();
-    enter();
-    enter();
+    score(panel, QStringLiteral("10"), QStringLiteral("4,5"), QStringLiteral("1.2"), QStringLiteral("1"));
     ASSERT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE Num = 10 AND Aparell = 3")).toInt(), 1);
     for (QAction* command : {w->mantenButton(27), w->menuItem(QStringLiteral("MnuOpcionsTasques"))}) {
         SCOPED_TRACE(command->objectName().toStdString());
@@ -1137,15 +1129,7 @@ TEST_F(OrganizerEntryTest, AfterRenumberingTheEntryAndTheLogTakeTheNewNumbers)
     auto* log = w->findChild<QTableView*>(QStringLiteral("SgRot"));
     ASSERT_TRUE(log && log->isVisible());
     // Puig (21) validated on beam, then Roca (20) typed and not validated.
-    callByNumber(panel, QStringLiteral("21"));
-    typeText(QStringLiteral("5"));
-    enter();
-    typeText(QStringLiteral("1"));
-    enter();
-    typeText(QStringLiteral("1"));
-    enter();
-    enter();
-    enter();
+    score(panel, QStringLiteral("21"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("1"));
     ASSERT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE Num = 21 AND Aparell = 3")).toInt(), 1);
     callByNumber(panel, QStringLiteral("20"));
     typeText(QStringLiteral("4,5"));
