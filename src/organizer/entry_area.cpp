@@ -1,5 +1,6 @@
 #include "organizer/entry_area.h"
 
+#include "app/focus_when_able.h"
 #include "app/picture_holder.h"
 #include "app/typed_ahead.h"
 #include "common/program_state.h"
@@ -123,7 +124,7 @@ void OrganizerEntry::activate(OrganizerTag tag, OrganizerActivation request)
                     if (!b->isChecked())
                         b->trigger();
                 }
-                if (panel_->TxApaAfaD->isVisible())
+                if (canTakeFocus(panel_->TxApaAfaD))
                     panel_->TxApaAfaD->setFocus();
             });
         // F11 hands the performance in the entry panel to the public display.

@@ -1,6 +1,7 @@
 #include "organizer/entry_panel.h"
 
 #include "app/beep.h"
+#include "app/focus_when_able.h"
 #include "app/limited_box.h"
 #include "app/toolbar_pictures.h"
 #include "app/typed_ahead.h"
@@ -602,7 +603,7 @@ bool EntryPanel::mayLeaveChangedScore()
 
 void EntryPanel::focusTypedBox()
 {
-    if (typedBox_ && typedBox_->isVisible() && typedBox_->isEnabled()) {
+    if (typedBox_ && canTakeFocus(typedBox_)) {
         if (boxes_.contains(typedBox_.data()))
             focusBox(boxes_.value(typedBox_.data()));
         else
@@ -1836,7 +1837,7 @@ void EntryPanel::showExtraApparatus(bool shown)
     SpApaAfe->setVisible(shown);
     if (shown) {
         readExtraApparatus();
-        if (TxApaAfaD->isVisible())
+        if (canTakeFocus(TxApaAfaD))
             TxApaAfaD->setFocus(Qt::OtherFocusReason);
     } else {
         focusNumberBox();
