@@ -1,5 +1,7 @@
 #include "app/dialog_keys.h"
 
+#include "app/grid_leaving.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QAbstractItemView>
@@ -30,7 +32,7 @@ namespace {
 
 const char* const namedDefaultProperty = "quorixNamedDefault";
 const char* const movesOnProperty = "quorixEnterMovesOn";
-const char* const keepsEnterProperty = "quorixKeepsEnter";
+const char* const pressesProperty = "quorixEnterPresses";
 
 bool isEnter(const QKeyEvent* key)
 {
@@ -161,6 +163,29 @@ QList<AccessKeyOwner> accessKeyOwners(QWidget* child, const QKeySequence& key)
     return owners;
 }
 
+// A button's access key presses it at once, as Enter on the focused button does. Qt's own handling
+// shows the button down and clicks it 100 ms later, so that keys typed right after the access key
+// would act on the window as it was before the press (a new card not yet started, a card not
+// yet saved). A tick takes the focus as Qt gives it.
+void pressAtOnce(QAbstractButton* button)
+{
+    if (!button->isEnabled())
+        return;
+    if (button->isCheckable() && (button->focusPolicy() & Qt::ClickFocus))
+        button->setFocus(Qt::ShortcutFocusReason);
+    button->click();
+}
+
+// The access key of a button reaching it alone (not shared with another control): pressed at once.
+bool buttonAccessKey(QObject* receiver, const QShortcutEvent* shortcut)
+{
+    auto* button = qobject_cast<QAbstractButton*>(receiver);
+    if (!button || shortcut->isAmbiguous() || button->shortcut().isEmpty() || shortcut->key() != button->shortcut())
+        return false;
+    pressAtOnce(button);
+    return true;
+}
+
 // An access key that a control of the child window with the focus shares with its main
 // window's menus: Qt would hand it in turns to the menu and to the control, the menu first.
 // The child's own control takes it, as it would in a window of its own: alone, it is pressed
@@ -196,7 +221,7 @@ bool childTakesAccessKey(QObject* receiver, const QShortcutEvent* shortcut)
     } else if (auto* label = qobject_cast<QLabel*>(owner.control)) {
         label->buddy()->setFocus(Qt::ShortcutFocusReason);
     } else if (owners.size() == 1) {
-        static_cast<QAbstractButton*>(owner.control)->animateClick();
+        pressAtOnce(static_cast<QAbstractButton*>(owner.control));
     } else if (owner.control->focusPolicy() != Qt::NoFocus) {
         owner.control->setFocus(Qt::ShortcutFocusReason);
     }
@@ -231,8 +256,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Shortcut)
-            return childTakesAccessKey(watched, static_cast<QShortcutEvent*>(event));
+        if (event->type() == QEvent::Shortcut) {
+            const auto* shortcut = static_cast<QShortcutEvent*>(event);
+            return childTakesAccessKey(watched, shortcut) || buttonAccessKey(watched, shortcut);
+        }
         if (!watched->isWidgetType())
             return false;
         if (event->type() == QEvent::FocusIn)
@@ -315,10 +342,13 @@ private:
     static bool reachWindow(QWidget* window, QKeyEvent* key)
     {
         QWidget* focus = window->focusWidget();
-        if (focus && focus->property(keepsEnterProperty).toBool()) {
-            // A list that keeps Enter took what was typed; the focus stays on it.
-            key->accept();
-            return true;
+        if (focus) {
+            if (auto* button = qobject_cast<QPushButton*>(focus->property(pressesProperty).value<QPointer<QObject>>().data())) {
+                key->accept();
+                if (button->isVisible() && button->isEnabled())
+                    button->click();
+                return true;
+            }
         }
         if (auto* dialog = qobject_cast<QDialog*>(window); dialog && hasVisibleDefault(dialog))
             return false; // the named default button: Qt's own handling of Enter in a dialog presses it
@@ -345,6 +375,7 @@ private:
 
 void installDialogKeys()
 {
+    installGridLeaving();
     static QPointer<DialogKeys> installed;
     if (installed || !qApp)
         return;
@@ -375,9 +406,9 @@ void enterMovesOn(QWidget* control)
     control->setProperty(movesOnProperty, true);
 }
 
-void keepEnter(QWidget* list)
+void enterPresses(QWidget* field, QPushButton* button)
 {
-    list->setProperty(keepsEnterProperty, true);
+    field->setProperty(pressesProperty, QVariant::fromValue(QPointer<QObject>(button)));
 }
 
 void focusFirstField(QWidget* window)

@@ -76,7 +76,7 @@ protected:
     {
         panel->TxNum->setFocus();
         settle();
-        QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
+        selectByKeys(panel->TxNum);
         typeText(number);
         enter();
         typeText(d);
