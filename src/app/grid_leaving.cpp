@@ -195,6 +195,62 @@ bool escapeFromCell(QObject* receiver, const QKeyEvent* key)
     return true;
 }
 
+// The cursor sent on from a column it never stays in. A key moving the cursor there highlights
+// the cell it reached once the cursor has been sent on: the cell highlighted is the next one the
+// keys go to, once the grid's own handling of that key is over.
+class ColumnSkip : public QObject {
+public:
+    ColumnSkip(QAbstractItemView* grid, int column, int to) : QObject(grid), grid_(grid), column_(column), to_(to)
+    {
+        connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &ColumnSkip::arrived);
+        grid->installEventFilter(this);
+        grid->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Paint:
+        case QEvent::FocusOut:
+        case QEvent::MouseButtonPress:
+            if (sent_) {
+                sent_ = false;
+                grid_->setCurrentIndex(grid_->currentIndex());
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void arrived(const QModelIndex& current, const QModelIndex& previous)
+    {
+        if (!current.isValid() || current.column() != column_)
+            return;
+        sent_ = true;
+        // Shift+Tab from the cell after it: on backwards, to the row before.
+        const bool backwards = previous.isValid() && previous.row() == current.row() &&
+                               placeOf(grid_, current) < placeOf(grid_, previous) &&
+                               (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
+        if (!backwards) {
+            grid_->setCurrentIndex(current.sibling(current.row(), to_));
+            return;
+        }
+        const int above = rowAbove(grid_, current.row());
+        grid_->setCurrentIndex(above >= 0 ? lastCell(grid_, above) : QModelIndex(previous));
+    }
+
+    QAbstractItemView* grid_;
+    int column_;
+    int to_;
+    bool sent_ = false; // the cursor was sent on while a key or a click is handled
+};
+
 class GridLeaving : public QObject {
 public:
     using QObject::QObject;
@@ -223,21 +279,7 @@ void installGridLeaving()
 void skipColumn(QAbstractItemView* grid, int column, int to)
 {
     grid->setProperty(skippedProperty, column);
-    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, grid,
-                     [grid, column, to](const QModelIndex& current, const QModelIndex& previous) {
-                         if (!current.isValid() || current.column() != column)
-                             return;
-                         // Shift+Tab from the cell after it: on backwards, to the row before.
-                         const bool backwards = previous.isValid() && previous.row() == current.row() &&
-                                                placeOf(grid, current) < placeOf(grid, previous) &&
-                                                (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
-                         if (!backwards) {
-                             grid->setCurrentIndex(current.sibling(current.row(), to));
-                             return;
-                         }
-                         const int above = rowAbove(grid, current.row());
-                         grid->setCurrentIndex(above >= 0 ? lastCell(grid, above) : QModelIndex(previous));
-                     });
+    new ColumnSkip(grid, column, to);
 }
 
 void escapeStoresCell(QWidget* window)

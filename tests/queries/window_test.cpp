@@ -532,7 +532,7 @@ TEST_F(QueryWindowTest, CriteriaAreChosenCreatedAndTheBuiltInOneCannotBeChanged)
 // The data check by keys alone: Tab moves from cell to cell, and leaves the grid for the buttons
 // from its last cell (Shift+Tab from its first), as Ctrl+Tab (Ctrl+Shift+Tab) does from any cell;
 // a cell being typed is stored as it is left. The column of the competition is passed over both
-// ways. Escape does not continue the build.
+// ways, and the cell highlighted is the one the keys reach. Escape does not continue the build.
 TEST_F(QueryWindowTest, TheDataCheckWindowIsUsedByKeys)
 {
     workFile();
@@ -586,6 +586,8 @@ TEST_F(QueryWindowTest, TheDataCheckWindowIsUsedByKeys)
         } else {
             EXPECT_EQ(QApplication::focusWidget(), grid);
             EXPECT_EQ(grid->currentIndex(), m->index(c.toRow, c.toColumn));
+            EXPECT_EQ(grid->selectionModel()->selectedIndexes(), QModelIndexList{grid->currentIndex()})
+                << "the cell highlighted is the one that takes the keys";
         }
     }
     // From the buttons back into the grid, and Escape there leaves the window open.
