@@ -163,26 +163,25 @@ QList<AccessKeyOwner> accessKeyOwners(QWidget* child, const QKeySequence& key)
     return owners;
 }
 
-// A button's access key presses it at once, as Enter on the focused button does. Qt's own handling
-// shows the button down and clicks it 100 ms later, so that keys typed right after the access key
-// would act on the window as it was before the press (a new card not yet started, a card not
-// yet saved). A tick takes the focus as Qt gives it.
-void pressAtOnce(QAbstractButton* button)
+// A button's access key presses it at once. Qt presses it only after a short animation, and
+// the keys typed meanwhile go to the box that still has the focus: a letter typed right after
+// "Alt+D" went into the text being saved, and one meant for the window under a dialog closed by
+// its access key went into that dialog.
+void pressByAccessKey(QAbstractButton* button)
 {
-    if (!button->isEnabled())
-        return;
-    if (button->isCheckable() && (button->focusPolicy() & Qt::ClickFocus))
+    if (button->focusPolicy() != Qt::NoFocus)
         button->setFocus(Qt::ShortcutFocusReason);
     button->click();
 }
 
-// The access key of a button reaching it alone (not shared with another control): pressed at once.
-bool buttonAccessKey(QObject* receiver, const QShortcutEvent* shortcut)
+// A button's own access key (shared by several buttons, the key moves the focus among them, as
+// Qt does).
+bool pressAtOnce(QObject* receiver, const QShortcutEvent* shortcut)
 {
     auto* button = qobject_cast<QAbstractButton*>(receiver);
-    if (!button || shortcut->isAmbiguous() || button->shortcut().isEmpty() || shortcut->key() != button->shortcut())
+    if (!button || shortcut->isAmbiguous() || !button->isEnabled() || !button->isVisible())
         return false;
-    pressAtOnce(button);
+    pressByAccessKey(button);
     return true;
 }
 
@@ -221,7 +220,7 @@ bool childTakesAccessKey(QObject* receiver, const QShortcutEvent* shortcut)
     } else if (auto* label = qobject_cast<QLabel*>(owner.control)) {
         label->buddy()->setFocus(Qt::ShortcutFocusReason);
     } else if (owners.size() == 1) {
-        pressAtOnce(static_cast<QAbstractButton*>(owner.control));
+        pressByAccessKey(static_cast<QAbstractButton*>(owner.control));
     } else if (owner.control->focusPolicy() != Qt::NoFocus) {
         owner.control->setFocus(Qt::ShortcutFocusReason);
     }
@@ -258,7 +257,7 @@ protected:
     {
         if (event->type() == QEvent::Shortcut) {
             const auto* shortcut = static_cast<QShortcutEvent*>(event);
-            return childTakesAccessKey(watched, shortcut) || buttonAccessKey(watched, shortcut);
+            return childTakesAccessKey(watched, shortcut) || pressAtOnce(watched, shortcut);
         }
         if (!watched->isWidgetType())
             return false;

@@ -12,8 +12,8 @@
 // changes it). Qt's own dialogs (message boxes, file, colour, font, progress) keep their own
 // buttons.
 //
-// Access keys: a button's access key presses it at once, as Enter on the focused button does
-// (Qt presses it 100 ms later, and keys typed meanwhile would act on the window as it was). The
+// Access keys: a button's access key gives it the focus and presses it at once (Qt presses it
+// 100 ms later, and keys typed meanwhile would act on the window as it was). The
 // same filter gives a child window of the main window's area its own access keys: while it has
 // the focus, Alt and a letter that one of its controls shows goes to that control, before the
 // main window's menu of the same letter (which Qt would otherwise open every other time).
