@@ -461,15 +461,7 @@ void Form2::buildMenus()
         a->setObjectName(name);
         if (!key.isEmpty())
             a->setShortcut(key);
-        connect(a, &QAction::triggered, this, [this, name, action] {
-            guarded(name, FailureReport::TellUser, [&] {
-                // Reached by its key from a score being typed (the menus' keys are the window's
-                // whatever box has the focus), a command only validates the score, as its toolbar
-                // button does; opening the menu validates it the same way.
-                if (!pendingScoreFirst(true))
-                    action();
-            });
-        });
+        connect(a, &QAction::triggered, this, [name, action] { guarded(name, FailureReport::TellUser, action); });
         items_.insert(name, a);
         return a;
     };
