@@ -1,5 +1,8 @@
 #include "app/command_keys.h"
 
+#include "app/cell_refusal.h"
+
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,6 +16,7 @@ namespace kta {
 namespace {
 
 const char* const commandKeysProperty = "quorixCommandKeysFirst";
+const char* const cellCommandKeysProperty = "quorixCommandKeysFromCells";
 
 // An enabled command of window (an entry of one of its own menus or toolbars) bound to keys.
 bool isCommandKey(QWidget* window, const QKeySequence& keys)
@@ -38,6 +42,35 @@ bool isCommandKey(QWidget* window, const QKeySequence& keys)
     return false;
 }
 
+// The grid whose open editor of its current cell `widget` is (or lies in), with that editor;
+// none otherwise.
+QAbstractItemView* gridOfEditor(QWidget* widget, QWidget** editor)
+{
+    for (QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        QWidget* area = w->parentWidget();
+        auto* grid = area ? qobject_cast<QAbstractItemView*>(area->parentWidget()) : nullptr;
+        if (grid && grid->viewport() == area && grid->indexWidget(grid->currentIndex()) == w) {
+            *editor = w;
+            return grid;
+        }
+    }
+    return nullptr;
+}
+
+// The cell being typed is stored and its editor closed, as leaving the cell does; false when
+// the cell refused what was typed (it stays open on it, its refusal told after this event).
+bool storeCell(QAbstractItemView* grid, QWidget* editor)
+{
+    const QPointer<QWidget> open(editor);
+    QMetaObject::invokeMethod(grid, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+    if (cellRefusal::pending(grid))
+        return false;
+    if (open)
+        QMetaObject::invokeMethod(grid, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    return true;
+}
+
 class CommandKeys : public QObject {
 public:
     using QObject::QObject;
@@ -49,27 +82,48 @@ protected:
         // they are a command of its window.
         if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
             return false;
-        QWidget* window = static_cast<QWidget*>(watched)->window();
-        if (!window || !window->property(commandKeysProperty).toBool())
+        auto* widget = static_cast<QWidget*>(watched);
+        QWidget* window = widget->window();
+        if (!window)
+            return false;
+        QWidget* editor = nullptr;
+        QAbstractItemView* grid = gridOfEditor(widget, &editor);
+        if (!window->property(commandKeysProperty).toBool() && !(grid && grid->property(cellCommandKeysProperty).toBool()))
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
         if (!isCommandKey(window, QKeySequence(key->keyCombination())))
             return false;
+        if (grid && !storeCell(grid, editor)) {
+            // The refused cell keeps the keys; the command waits for a value the cell takes.
+            key->accept();
+            return true;
+        }
         key->ignore();
         return true;
     }
 };
 
-} // namespace
-
-void commandKeysFirst(QWidget* window)
+void installRule()
 {
     static QPointer<CommandKeys> installed;
     if (!installed && qApp) {
         installed = new CommandKeys(qApp);
         qApp->installEventFilter(installed);
     }
+}
+
+} // namespace
+
+void commandKeysFirst(QWidget* window)
+{
+    installRule();
     window->setProperty(commandKeysProperty, true);
+}
+
+void commandKeysFromCells(QAbstractItemView* grid)
+{
+    installRule();
+    grid->setProperty(cellCommandKeysProperty, true);
 }
 
 } // namespace kta

@@ -11,16 +11,22 @@
 // leaves the order of passage and the master lists as they were.
 
 #include "common/database.h"
+#include "scoring/score_checks.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace kta {
 
 class RowTableModel;
 struct CellEdit;
 struct ProgramState;
+
+// The refusal of a name another gymnast of the competition has: "The gymnast", the name and
+// "already in the competition." (texts 0170 and 0229), titled text 0191.
+QString nameTakenText(const QString& name);
 
 class GymnastListRules {
 public:
@@ -38,6 +44,11 @@ public:
     QStringList saveWrites(Database& db, int row);
     // The row's vault result and all-around total after a result cell takes a new value.
     void recomputeRowResults(int row, int column, const QString& newValue);
+
+    // How a warning that keeps the value typed reaches the user (a vault of a category without a
+    // contest, whose result is then the mean of the two vaults): at once, unless the window
+    // tells it once the key that stored the cell is handled.
+    std::function<void(const ScoreMessage&)> warn;
 
 private:
     // The master lists' question after a category, birth date or team change of a gymnast with
