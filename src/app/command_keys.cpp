@@ -1,6 +1,7 @@
 #include "app/command_keys.h"
 
 #include "app/cell_refusal.h"
+#include "app/typed_ahead.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -18,11 +19,12 @@ namespace {
 const char* const commandKeysProperty = "quorixCommandKeysFirst";
 const char* const cellCommandKeysProperty = "quorixCommandKeysFromCells";
 
-// An enabled command of window (an entry of one of its own menus or toolbars) bound to keys.
-bool isCommandKey(QWidget* window, const QKeySequence& keys)
+// The enabled command of window (an entry of one of its own menus or toolbars) bound to keys;
+// null when there is none.
+QAction* commandOf(QWidget* window, const QKeySequence& keys)
 {
     const QList<QAction*> actions = window->findChildren<QAction*>();
-    for (const QAction* a : actions) {
+    for (QAction* a : actions) {
         if (!a->isEnabled() || a->shortcuts().isEmpty())
             continue;
         bool own = false;
@@ -37,9 +39,9 @@ bool isCommandKey(QWidget* window, const QKeySequence& keys)
             continue;
         for (const QKeySequence& s : a->shortcuts())
             if (s.matches(keys) == QKeySequence::ExactMatch)
-                return true;
+                return a;
     }
-    return false;
+    return nullptr;
 }
 
 // The grid whose open editor of its current cell `widget` is (or lies in), with that editor;
@@ -78,9 +80,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // A box asks first whether it takes the keys of a shortcut itself: it does not, when
-        // they are a command of its window.
-        if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress) || !watched->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(watched);
         QWidget* window = widget->window();
@@ -91,14 +92,33 @@ protected:
         if (!window->property(commandKeysProperty).toBool() && !(grid && grid->property(cellCommandKeysProperty).toBool()))
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (!isCommandKey(window, QKeySequence(key->keyCombination())))
+        QAction* command = commandOf(window, QKeySequence(key->keyCombination()));
+        if (!command)
             return false;
-        if (grid && !storeCell(grid, editor)) {
-            // The refused cell keeps the keys; the command waits for a value the cell takes.
+        if (!grid) {
+            // A box asks first whether it takes the keys of a shortcut itself: it does not, when
+            // they are a command of its window.
+            if (type != QEvent::ShortcutOverride)
+                return false;
+            key->ignore();
+            return true;
+        }
+        // In a cell being typed the key is kept from the cell and from the shortcut alike: once
+        // it is handled, the cell is stored (its checks may ask) and then the command runs,
+        // before any key typed after it.
+        if (type == QEvent::ShortcutOverride) {
             key->accept();
             return true;
         }
-        key->ignore();
+        const QPointer<QAbstractItemView> view(grid);
+        const QPointer<QWidget> open(editor);
+        const QPointer<QAction> action(command);
+        beforeNextInput(grid, [view, open, action] {
+            if (view && open && !storeCell(view, open))
+                return;
+            if (action && action->isEnabled())
+                action->trigger();
+        }, "command key in a cell");
         return true;
     }
 };

@@ -4,9 +4,10 @@
 // text box would select its whole text on Ctrl+A or go to its end on Ctrl+E, a grid cell being
 // typed in the same): the keys are the window's, as its menus show them.
 //
-// A command typed in a grid cell being edited acts on the row as typed: the cell is stored first,
-// as leaving it would store it, and its editor closes. A value the cell refuses is told as its
-// refusal is, the cell stays open on it and the command does not run.
+// A command typed in a grid cell being edited acts on the row as typed: once the key is handled
+// (and before any key typed after it), the cell is stored as leaving it would store it (its
+// checks may ask their questions) and its editor closes; then the command runs. A value the
+// cell refuses is told as its refusal is, the cell stays open on it and the command does not run.
 
 class QAbstractItemView;
 class QWidget;

@@ -13,4 +13,16 @@ void moveToColumn(QAbstractItemView* grid, int column)
         grid->selectionModel()->setCurrentIndex(at.siblingAtColumn(column), QItemSelectionModel::NoUpdate);
 }
 
+void moveCursor(QAbstractItemView* grid, const QModelIndex& cell)
+{
+    if (!grid || !grid->selectionModel() || !cell.isValid())
+        return;
+    QItemSelectionModel::SelectionFlags how = QItemSelectionModel::ClearAndSelect;
+    if (grid->selectionBehavior() == QAbstractItemView::SelectRows)
+        how |= QItemSelectionModel::Rows;
+    else if (grid->selectionBehavior() == QAbstractItemView::SelectColumns)
+        how |= QItemSelectionModel::Columns;
+    grid->selectionModel()->setCurrentIndex(cell, how);
+}
+
 } // namespace kta

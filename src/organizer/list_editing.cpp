@@ -115,7 +115,7 @@ void Form2::addGymnast()
     list_->setFocus();
     if (row < 0)
         return;
-    list_->setCurrentIndex(model_->index(row, ColName));
+    moveCursor(list_, model_->index(row, ColName));
     if (model_->isNewRow(row))
         list_->edit(list_->currentIndex());
 }
@@ -383,7 +383,7 @@ bool Form2::takeFromMasterList(int row, const QString& licence)
     // one, so that the next licence typed brings another gymnast instead of replacing her.
     const int next = model_->postAndStepDown(row, ColName);
     if (next >= 0)
-        list_->setCurrentIndex(model_->index(next, ColName));
+        moveCursor(list_, model_->index(next, ColName));
     return true;
 }
 

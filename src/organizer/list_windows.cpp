@@ -287,7 +287,7 @@ void TableWindow::deleteChosen(bool askFirst)
     if (!r.ok() && !r.message.isEmpty())
         Prompter::current().error(t(Control), r.message);
     if (model_->rowCount() > 0)
-        grid_->setCurrentIndex(model_->index(std::min(rows.first(), model_->rowCount() - 1), nameColumn_));
+        moveCursor(grid_, model_->index(std::min(rows.first(), model_->rowCount() - 1), nameColumn_));
 }
 
 void TableWindow::toolbarClicked(int button)
@@ -298,7 +298,7 @@ void TableWindow::toolbarClicked(int button)
         const QModelIndex current = grid_->currentIndex();
         const int row = model_->startNewRow(current.isValid() ? current.row() : -1, nameColumn_);
         if (row >= 0)
-            grid_->setCurrentIndex(model_->index(row, nameColumn_));
+            moveCursor(grid_, model_->index(row, nameColumn_));
         grid_->setFocus();
         break;
     }
@@ -430,7 +430,7 @@ bool Entrena::lookUpLicence(int row, const QString& typed)
         // As the Down key: the coach is stored and the next licence typed starts a row of its own.
         const int next = model_->postAndStepDown(row, nameColumn_);
         if (next >= 0)
-            grid_->setCurrentIndex(model_->index(next, nameColumn_));
+            moveCursor(grid_, model_->index(next, nameColumn_));
         return true;
     } catch (const DbError&) {
         reportFailure(QStringLiteral("Entrena::lookUpLicence"), FailureReport::LogOnly);

@@ -332,7 +332,7 @@ void Form14::reread(qint64 key, int column)
         return;
     const int row = model_->rowOfKey(key);
     if (row >= 0)
-        SgJut->setCurrentIndex(model_->index(row, column));
+        moveCursor(SgJut, model_->index(row, column));
 }
 
 int Form14::currentColumn(int row, int otherwise) const
@@ -424,7 +424,7 @@ void Form14::StJutges_ButtonClick(int button)
         SgJut->setFocus();
         if (row < 0)
             break;
-        SgJut->setCurrentIndex(model_->index(row, ColName));
+        moveCursor(SgJut, model_->index(row, ColName));
         if (model_->isNewRow(row))
             SgJut->edit(model_->index(row, ColName));
         break;
@@ -439,7 +439,7 @@ void Form14::StJutges_ButtonClick(int button)
             if (last < 0)
                 break; // no judges: nothing
             model_->revertRow(at.row());
-            SgJut->setCurrentIndex(model_->index(std::min(last, model_->rowCount() - 1), ColName));
+            moveCursor(SgJut, model_->index(std::min(last, model_->rowCount() - 1), ColName));
             break;
         }
         QList<qint64> keys;

@@ -507,8 +507,8 @@ TEST_F(GymnastEditingTest, LicencesTypedOneAfterAnotherEachBringTheirOwnRow)
 }
 
 // New and Delete typed in a cell being edited: New stores the cell typed and starts the next
-// row (two names typed with Ctrl+A between them are two rows); Delete stores it and asks before
-// deleting its row (No keeps the row as typed).
+// row (two names typed with Ctrl+A between them are two rows, and the rows left behind are not
+// selected); Delete stores it and asks before deleting its row (No keeps the row as typed).
 TEST_F(GymnastEditingTest, NewAndDeleteTypedInACellBeingEdited)
 {
     for (const PeopleWindow& c : peopleWindows()) {
@@ -527,6 +527,8 @@ TEST_F(GymnastEditingTest, NewAndDeleteTypedInACellBeingEdited)
         keys.arrive();
         EXPECT_EQ(count(c.table, c.field, QStringLiteral("ZETA UNA")), 1);
         EXPECT_EQ(count(c.table, c.field, QStringLiteral("ZETA DUES")), 1);
+        // The Ctrl of each New chose no rows: a Delete next would be about one row at most.
+        EXPECT_LE(grid->selectionModel()->selectedRows().size(), 1);
 
         // Ctrl+E in the name cell of a stored row being typed: the cell is stored first, then the
         // deletion asks (the gymnast's renaming asks first).

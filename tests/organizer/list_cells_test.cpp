@@ -587,11 +587,8 @@ TEST_F(ListCellsTest, AVaultTypedForACategoryWithoutAContestIsWarnedAbout)
     insert(QStringLiteral("Concurs"), {{"Categoria", QStringLiteral("Aleví")}, {"NomConcurs", QStringLiteral("Millor")}, {"Opti", 2}});
     gymnast(10, QStringLiteral("PUIG, Anna"), {{"Categoria", QStringLiteral("Benjamí")}, {"Salt2", QStringLiteral("09.000")}});
     gymnast(11, QStringLiteral("ROCA, Berta"), {{"Categoria", QStringLiteral("Aleví")}, {"Salt2", QStringLiteral("09.000")}});
-    Form2* w = Form2::open(nullptr, OrganizerPanels{});
+    Form2* w = shownOrganizer();
     ASSERT_NE(w, nullptr);
-    w->show();
-    QApplication::setActiveWindow(w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     QTableView* list = w->SgGim();
     const struct {
         const char* name;
