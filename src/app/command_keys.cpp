@@ -67,7 +67,8 @@ bool storeCell(QAbstractItemView* grid, QWidget* editor)
     QMetaObject::invokeMethod(grid, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
     if (cellRefusal::pending(grid))
         return false;
-    if (open)
+    // Still open unless the store closed it (a check that moved the cursor, say).
+    if (open && grid->indexWidget(grid->currentIndex()) == open)
         QMetaObject::invokeMethod(grid, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
                                   Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
     return true;

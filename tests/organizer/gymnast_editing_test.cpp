@@ -8,7 +8,6 @@
 #include "organizer/list_windows.h"
 #include "organizer/organizer_window.h"
 #include "common/settings.h"
-#include "organizer/gymnast_list_rules.h"
 #include "organizer_fixture.h"
 #include "passage/judges_windows.h"
 #include "scoring/organizer_texts.h"
@@ -618,7 +617,8 @@ TEST_F(GymnastEditingTest, PuttingBackAGymnastWhoseNameIsTakenIsRefused)
     ASSERT_EQ(prompter.asked().size(), 1);
     EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
     EXPECT_EQ(prompter.asked()[0].title, Texts::get(otext::ControlOfName));
-    EXPECT_EQ(prompter.asked()[0].text, nameTakenText(QStringLiteral("Quintana Riu, Alba")));
+    EXPECT_EQ(prompter.asked()[0].text, Texts::get(otext::TheGymnast) + QStringLiteral(" Quintana Riu, Alba ") +
+                                            Texts::get(otext::AlreadyInCompetition));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gim WHERE cognoms LIKE 'quintana riu, alba'")).toInt(), 1);
     EXPECT_EQ(text(QStringLiteral("SELECT cognoms FROM Baixes")), QStringLiteral("Quintana Riu, Alba"));
     EXPECT_EQ(w.model().rowCount(), 1);

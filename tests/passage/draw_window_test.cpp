@@ -137,7 +137,7 @@ TEST_F(DrawWindowTest, TheGymnastsPerTeamTakeDigitsWithinTheTeamSize)
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    auto* box = window->findChild<QSpinBox*>(QStringLiteral("TxNum"));
+    QSpinBox* box = window->TxNum;
     ASSERT_TRUE(box);
     ASSERT_TRUE(box->isEnabled());
     const struct {
