@@ -99,9 +99,13 @@ protected:
         if (!grid) {
             // A box asks first whether it takes the keys of a shortcut itself: it does not, when
             // they are a command of its window.
-            if (type != QEvent::ShortcutOverride)
-                return false;
-            key->ignore();
+            if (type == QEvent::ShortcutOverride) {
+                key->ignore();
+                return true;
+            }
+            // The keys reached the box all the same: the shortcut did not take them (the desktop
+            // counts another window as the active one, say). They are the window's command still.
+            command->trigger();
             return true;
         }
         // In a cell being typed the key is kept from the cell and from the shortcut alike: once

@@ -1049,7 +1049,8 @@ TEST_F(PassageWindowsTest, TheDrawOfTheJudgesCountsJudgesNotTheWizardsEmptySeats
     db->exec("UPDATE Jutges SET NumAparell = 3, Aparell = ?, NumJut = 'E-3' WHERE Nom IN ('Abril, Eva', 'Bosch, Pia')",
              {JudgesPanel::apparatusName(3)});
     Form14 panel;
-    QTableView* grid = shownJudgesPanel(panel); // its keys are the active window's
+    panel.QWidget::show();
+    auto* grid = panel.findChild<QTableView*>("SgJut");
     ASSERT_TRUE(grid);
     grid->setFocus();
     QString total;
