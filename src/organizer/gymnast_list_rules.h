@@ -17,6 +17,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace kta {
 
@@ -44,6 +46,9 @@ public:
     QStringList saveWrites(Database& db, int row);
     // The row's vault result and all-around total after a result cell takes a new value.
     void recomputeRowResults(int row, int column, const QString& newValue);
+    // The gymnast's number the last save of a row changed (old number, new number), once: the
+    // window's other panels follow her.
+    std::optional<std::pair<qint64, int>> takeNumberChange() { return std::exchange(numberChange_, std::nullopt); }
 
     // How a warning that keeps the value typed reaches the user (a vault of a category without a
     // contest, whose result is then the mean of the two vaults): at once, unless the window
@@ -61,6 +66,7 @@ private:
     // Corrections the user accepted for the master lists, by licence and list column: written
     // with the save of a row that still holds that value.
     QHash<qint64, QHash<int, QString>> masterCorrections_;
+    std::optional<std::pair<qint64, int>> numberChange_;
 };
 
 } // namespace kta
