@@ -261,6 +261,14 @@ bool Form2::load()
         model_->setFilter(listedGymnasts());
         rules_ = std::make_unique<GymnastListRules>(*model_, s);
         rules_->install();
+        // Told once the key that stored the cell is handled, before the next key; the list then
+        // has the keys again.
+        rules_->warn = [this](const ScoreMessage& m) {
+            beforeNextInput(this, [this, m] {
+                m.show();
+                takeBackFocus(list_);
+            }, "GymnastListRules::warn");
+        };
         defineListStyles(model_->styles());
         model_->styles().setStyler([this](int row, int column) {
             const ProgramState& st = state();
@@ -369,6 +377,8 @@ void Form2::buildRegions()
     list_->verticalHeader()->setDefaultSectionSize(px(255));
     list_->installEventFilter(this);
     list_->viewport()->installEventFilter(this);
+    // New, Delete and the other menu keys typed in a cell being edited store the cell and run.
+    commandKeysFromCells(list_);
     cells_ = new ListCellDelegate(list_);
     cells_->access = [this](const QModelIndex& i) {
         return cellAccess(i.column(), editContext(), !model_->value(i.row(), i.column()).toString().trimmed().isEmpty());
