@@ -1,6 +1,7 @@
 // A score typed through the organizer window itself: the number, the judges' values and Enter
 // go through its entry area, and the result is found stored and followed by the list.
 #include "common/row_table_model.h"
+#include "common/settings.h"
 #include "common/units.h"
 #include "network/network_windows.h"
 #include "organizer/element_counter_frame.h"
@@ -14,6 +15,7 @@
 #include "message_boxes.h"
 #include "scoring_window_fixture.h"
 #include "scripted_entry.h"
+#include "typed_ahead.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1234,6 +1236,88 @@ TEST_F(OrganizerEntryTest, ACommandOfTheListToolbarOnlyValidatesTheScoreBeingTyp
         }
         EXPECT_EQ(w->mantenButton(11)->isChecked(), layout);
     }
+}
+
+// The menu keys of the commands that are no toolbar button keep the toolbar's first rule too:
+// with a score being typed, Ctrl+V (verify results), Ctrl+R (renumber), F9 (locator), F11 (public
+// display) and F12 (options), typed with no pause, only validate it; once it is stored, the same
+// key runs its command.
+TEST_F(OrganizerEntryTest, TheMenuKeysOnlyValidateTheScoreBeingTyped)
+{
+    int checks = 0, options = 0, shown = 0;
+    organizerWindows().resultCheck = [&checks](QWidget*) { ++checks; };
+    organizerWindows().organizerOptions = [&options](QWidget*, int) {
+        ++options;
+        return false;
+    };
+    organizerWindows().createPublicDisplay = [&shown](QWidget*) {
+        struct Counted : PublicDisplay {
+            int* shown;
+            explicit Counted(int* s) : shown(s) {}
+            void show() override { ++*shown; }
+        };
+        return std::unique_ptr<PublicDisplay>(std::make_unique<Counted>(&shown));
+    };
+    gymnast(12, QStringLiteral("Sala, Carla"), {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("CG Vic")}});
+    rot(12, QStringLiteral("Sala, Carla"), 3, 5, {{"Control", 0}});
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    QAction* locator = w->menuItem(QStringLiteral("MnuOpcionsNum"));
+    ASSERT_NE(locator, nullptr);
+    const struct {
+        const char* key;
+        Qt::Key k;
+        Qt::KeyboardModifiers modifiers;
+        const char* number;
+        int aparell;
+        std::function<int()> runs; // how many times the command ran
+    } cases[] = {
+        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, "10", 3, [&checks] { return checks; }},
+        {"Ctrl+R", Qt::Key_R, Qt::ControlModifier, "11", 3, [this] { return static_cast<int>(prompter.asked().size()); }},
+        {"F11", Qt::Key_F11, Qt::NoModifier, "10", 4, [&shown] { return shown; }},
+        {"F12", Qt::Key_F12, Qt::NoModifier, "11", 4, [&options] { return options; }},
+        // With an order of passage and a jury the locator stays on: F9 stores it on and goes to
+        // the number box.
+        {"F9", Qt::Key_F9, Qt::NoModifier, "12", 3, [locator] {
+             EXPECT_TRUE(locator->isChecked());
+             return Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("Localitzar")).isEmpty() ? 0 : 1;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        callByNumber(panel, QString::fromLatin1(c.number));
+        ASSERT_EQ(panel->desk().performance().aparell, c.aparell);
+        typeText(QStringLiteral("4,5"));
+        enter();
+        typeText(QStringLiteral("1.2"));
+        ASSERT_TRUE(panel->hasPendingScore());
+        prompter.clear();
+        prompter.script({Answer::No});
+        const int before = c.runs();
+        test::TypedAhead typed;
+        typed.key(c.k, c.modifiers);
+        typed.arrive();
+        settle();
+        EXPECT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE Num = ? AND Aparell = ?"),
+                        {QString::fromLatin1(c.number).toInt(), c.aparell})
+                      .toInt(),
+                  1)
+            << "the score is validated";
+        EXPECT_FALSE(panel->hasPendingScore());
+        EXPECT_EQ(c.runs(), before) << "the command did not run";
+        typed.key(c.k, c.modifiers);
+        typed.arrive();
+        settle();
+        EXPECT_GT(c.runs(), before) << "with nothing typed the key runs its command";
+        w->activateWindow();
+        settle();
+    }
+    w->close();
+    settle();
+    if (Form2::instance() == w)
+        delete w;
+    settle();
 }
 
 // Button 27 (tasks) and its menu item over a changed validated score: "Cancel: go on typing"
