@@ -1416,9 +1416,11 @@ TEST_F(OrganizerEntryTest, AfterRenumberingTheEntryAndTheLogTakeTheNewNumbers)
     typeText(QStringLiteral("4,5"));
     enter();
 
+    // The renumbering reached with the score still typed (after an import run that read rows;
+    // Ctrl+R itself would only validate it).
     prompter.clear();
     prompter.script({Answer::Yes});
-    w->menuItem(QStringLiteral("MnuEditarRenumerar"))->trigger();
+    w->MnuEditarRenumerar_Click();
     settle();
     ASSERT_EQ(text(QStringLiteral("SELECT cognoms FROM gim WHERE Dorsal = 10")), QStringLiteral("Puig, Anna"));
     ASSERT_EQ(text(QStringLiteral("SELECT cognoms FROM gim WHERE Dorsal = 11")), QStringLiteral("Roca, Berta"));
