@@ -42,6 +42,23 @@ namespace {
 class OrganizerEntryTest : public ScoringWindowFixture {
 protected:
     static void openOrganizer(Form2*& w, EntryPanel*& panel) { openOrganizerWindow(w, panel); }
+    // Calls her number on that apparatus and types a D and a first E, not validated.
+    static void typeScoreBeingTyped(EntryPanel* panel, const char* number, int aparell)
+    {
+        callByNumber(panel, QString::fromLatin1(number));
+        ASSERT_EQ(panel->desk().performance().aparell, aparell);
+        typeText(QStringLiteral("4,5"));
+        enter();
+        typeText(QStringLiteral("1.2"));
+        ASSERT_TRUE(panel->hasPendingScore());
+    }
+    // Her performance on that apparatus is validated (stored as checked).
+    bool validated(const char* number, int aparell)
+    {
+        return value(QStringLiteral("SELECT Control FROM Rot WHERE Num = ? AND Aparell = ?"),
+                     {QString::fromLatin1(number).toInt(), aparell})
+                   .toInt() == 1;
+    }
     // Calls her number and types a whole score, up to its total, without validating it.
     static void typeScoreWithoutValidating(EntryPanel* panel, const QString& number)
     {
@@ -1216,19 +1233,10 @@ TEST_F(OrganizerEntryTest, ACommandOfTheListToolbarOnlyValidatesTheScoreBeingTyp
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.way);
-        callByNumber(panel, QString::fromLatin1(c.number));
-        ASSERT_EQ(panel->desk().performance().aparell, c.aparell);
-        typeText(QStringLiteral("4,5"));
-        enter();
-        typeText(QStringLiteral("1.2"));
-        ASSERT_TRUE(panel->hasPendingScore());
+        ASSERT_NO_FATAL_FAILURE(typeScoreBeingTyped(panel, c.number, c.aparell));
         c.command();
         settle();
-        EXPECT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE Num = ? AND Aparell = ?"),
-                        {QString::fromLatin1(c.number).toInt(), c.aparell})
-                      .toInt(),
-                  1)
-            << "the score is validated";
+        EXPECT_TRUE(validated(c.number, c.aparell)) << "the score is validated";
         EXPECT_EQ(state().OrdreLlistat, order);
         for (int i = 1; i <= 6; ++i) {
             EXPECT_EQ(w->mantenButton(15 + i)->isChecked(), order.contains(QChar(u'0' + i))) << i;
@@ -1286,12 +1294,7 @@ TEST_F(OrganizerEntryTest, TheMenuKeysOnlyValidateTheScoreBeingTyped)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
-        callByNumber(panel, QString::fromLatin1(c.number));
-        ASSERT_EQ(panel->desk().performance().aparell, c.aparell);
-        typeText(QStringLiteral("4,5"));
-        enter();
-        typeText(QStringLiteral("1.2"));
-        ASSERT_TRUE(panel->hasPendingScore());
+        ASSERT_NO_FATAL_FAILURE(typeScoreBeingTyped(panel, c.number, c.aparell));
         prompter.clear();
         prompter.script({Answer::No});
         const int before = c.runs();
@@ -1299,11 +1302,7 @@ TEST_F(OrganizerEntryTest, TheMenuKeysOnlyValidateTheScoreBeingTyped)
         typed.key(c.k, c.modifiers);
         typed.arrive();
         settle();
-        EXPECT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE Num = ? AND Aparell = ?"),
-                        {QString::fromLatin1(c.number).toInt(), c.aparell})
-                      .toInt(),
-                  1)
-            << "the score is validated";
+        EXPECT_TRUE(validated(c.number, c.aparell)) << "the score is validated";
         EXPECT_FALSE(panel->hasPendingScore());
         EXPECT_EQ(c.runs(), before) << "the command did not run";
         typed.key(c.k, c.modifiers);
