@@ -1312,11 +1312,6 @@ TEST_F(OrganizerEntryTest, TheMenuKeysOnlyValidateTheScoreBeingTyped)
         w->activateWindow();
         settle();
     }
-    w->close();
-    settle();
-    if (Form2::instance() == w)
-        delete w;
-    settle();
 }
 
 // Button 27 (tasks) and its menu item over a changed validated score: "Cancel: go on typing"
