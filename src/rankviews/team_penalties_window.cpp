@@ -565,10 +565,13 @@ bool Form31::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         // Escape on a row being typed (no cell open) gives up the row: a deduction already stored
         // goes back to what it was; a new one goes away and an empty line for the next deduction
-        // takes its place, in its team cell. With nothing typed, Escape closes the window.
+        // takes its place, in its team cell. On a team cell it is ignored, as every key is there.
+        // With nothing typed, Escape closes the window.
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && !SgPen->editing()) {
             const int row = cursor_->row();
             if (row >= 0 && (model_->isNewRow(row) ? !model_->isBlankRow(row) : model_->isRowDirty(row))) {
+                if (cursor_->column() == ColClub)
+                    return true;
                 const bool added = model_->isNewRow(row);
                 model_->revertRow(row);
                 if (added) {

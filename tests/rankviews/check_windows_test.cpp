@@ -66,9 +66,9 @@ protected:
         return editor != static_cast<QWidget*>(window.SgPen) ? editor : nullptr;
     }
     // Queues keys as an organiser types them: "#n" drops the team list down on its first club
-    // and picks the n-th, "+" is Ctrl+A, "\t" Tab, "\n" Enter, "~" Escape, "^" goes to the first
-    // row's deduction, any other character is typed. With eachArrives every step arrives before
-    // the next is queued.
+    // and picks the n-th, "+" is Ctrl+A, "\t" Tab, "<" Shift+Tab, "\n" Enter, "~" Escape, "^"
+    // goes to the first row's deduction, any other character is typed. With eachArrives every
+    // step arrives before the next is queued.
     static void queuePenaltyKeys(test::TypedAhead& typed, Form31& window, const QString& keys, bool eachArrives = false)
     {
         for (qsizetype i = 0; i < keys.size(); ++i) {
@@ -89,6 +89,8 @@ protected:
                 typed.key(Qt::Key_Return);
             } else if (k == QLatin1Char('~')) {
                 typed.key(Qt::Key_Escape);
+            } else if (k == QLatin1Char('<')) {
+                typed.key(Qt::Key_Backtab, Qt::ShiftModifier);
             } else {
                 typed.type(QString(k));
             }
@@ -668,8 +670,8 @@ TEST_F(CheckWindows, TwoVaultWindowSavesOnSwitchAndMarksTheVaultRowsOnClosing)
 
 // Escape while a deduction is typed, keys typed with no pause: the first Escape gives up what
 // was typed in the cell (the row keeps its club), the second gives up the row being typed (a new
-// one leaves an empty line for the next deduction, in its team cell), and with nothing typed
-// Escape closes the window. What is typed next never goes into another club's deduction.
+// one leaves an empty line for the next deduction, in its team cell), except on a team cell,
+// where every key is ignored; with nothing typed Escape closes the window. What is typed next never goes into another club's deduction.
 TEST_F(CheckWindows, EscapeGivesUpTheCellThenTheRowAndNeverMovesAPenaltyToAnotherClub)
 {
     struct Case {
@@ -683,6 +685,7 @@ TEST_F(CheckWindows, EscapeGivesUpTheCellThenTheRowAndNeverMovesAPenaltyToAnothe
         {"+#20,5~~3", "GAM/01.000/", true},
         {"+#20,5~~0,7\tx\n", "GAM/01.000/", true},
         {"+#20,5~~~", "GAM/01.000/", false},
+        {"+#20,5\tlate<<~~", "GAM/01.000/|GBV/00.500/late", true},
         {"^2~3\t\n", "GAM/03.000/", true},
         {"^2~~", "GAM/01.000/", false},
     };
