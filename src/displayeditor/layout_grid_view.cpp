@@ -1,9 +1,9 @@
 #include "displayeditor/layout_grid_view.h"
 
-#include "app/cell_lists.h"
-#include "app/beep.h"
-#include "app/cell_refusal.h"
-#include "app/list_choice.h"
+#include "input/cell_lists.h"
+#include "input/beep.h"
+#include "input/cell_refusal.h"
+#include "input/list_choice.h"
 #include "common/units.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "formats/copy_window.h"
 
-#include "app/list_choice.h"
+#include "input/list_choice.h"
 #include "app/window_place.h"
 #include "common/texts.h"
 #include "formats/formats_texts.h"

@@ -2,11 +2,11 @@
 
 #include "formats/element_window.h"
 
-#include "app/dialog_keys.h"
-#include "app/focus_return.h"
+#include "input/dialog_keys.h"
+#include "input/focus_return.h"
 #include "app/image_picker.h"
-#include "app/list_choice.h"
-#include "app/typed_ahead.h"
+#include "input/list_choice.h"
+#include "input/typed_ahead.h"
 #include "app/picture_holder.h"
 #include "app/window_place.h"
 #include "common/paths.h"

@@ -1,5 +1,5 @@
 #include "organizer/passage_filters.h"
-#include "app/list_choice.h"
+#include "input/list_choice.h"
 
 #include "common/database.h"
 #include "common/failure_guard.h"

@@ -1,7 +1,7 @@
 // The gymnast list without its window: order keys and the ORDER BY they build, the rows
 // marked by a criterion (kept by key), the column choice and the subdivision and rotation
 // choices; and the list dialogs over a small competition.
-#include "app/beep.h"
+#include "input/beep.h"
 #include "common/row_table_model.h"
 #include "common/score.h"
 #include "organizer/gymnast_list.h"

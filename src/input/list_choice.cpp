@@ -1,4 +1,4 @@
-#include "app/list_choice.h"
+#include "input/list_choice.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
