@@ -70,8 +70,6 @@ PassageFilterBar::PassageFilterBar(Database& db, QWidget* parent) : QToolBar(par
             return;
         emit choiceMade();
         BuscarRotacions();
-        if (afterChoice && !stepping(CbSubdi))
-            afterChoice();
     });
     onListChoice(CbSubdi, [this](int) {
         if (afterChoice && !filling_)
