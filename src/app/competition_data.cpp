@@ -1,9 +1,9 @@
 #include "app/competition_data.h"
-#include "app/dialog_keys.h"
+#include "input/dialog_keys.h"
 
 #include "app/app_texts.h"
 #include "app/image_picker.h"
-#include "app/limited_box.h"
+#include "input/limited_box.h"
 #include "app/own_club.h"
 #include "app/window_place.h"
 #include "common/database.h"

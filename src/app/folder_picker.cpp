@@ -1,6 +1,6 @@
 #include "folder_picker.h"
-#include "app/dialog_keys.h"
-#include "app/list_choice.h"
+#include "input/dialog_keys.h"
+#include "input/list_choice.h"
 
 #include "app/app_texts.h"
 #include "app/window_place.h"

@@ -1,7 +1,7 @@
 #include "app/image_picker.h"
 
 #include "app/app_texts.h"
-#include "app/list_choice.h"
+#include "input/list_choice.h"
 #include "app/window_place.h"
 #include "common/paths.h"
 #include "common/program_state.h"

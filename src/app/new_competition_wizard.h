@@ -4,7 +4,7 @@
 // the contest, the default judges panel and what to open afterwards; Finish hands the
 // choices to the creation (DESARCOMPETICIO).
 
-#include "app/closing_dialog.h"
+#include "input/closing_dialog.h"
 #include "app/create_competition.h"
 #include "common/program_state.h"
 

@@ -1,6 +1,6 @@
 #include "app/open_dialog.h"
 
-#include "app/focus_return.h"
+#include "input/focus_return.h"
 #include "common/paths.h"
 
 #include <QFileDialog>

@@ -1,9 +1,9 @@
 #include "app/own_club.h"
 
-#include "app/dialog_keys.h"
+#include "input/dialog_keys.h"
 #include "app/app_texts.h"
 #include "app/image_picker.h"
-#include "app/typed_ahead.h"
+#include "input/typed_ahead.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_files.h"

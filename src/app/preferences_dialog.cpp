@@ -1,9 +1,9 @@
 #include "preferences_dialog.h"
 
 #include "app/app_texts.h"
-#include "app/dialog_keys.h"
+#include "input/dialog_keys.h"
 #include "app/main_window_port.h"
-#include "app/typing.h"
+#include "input/typing.h"
 #include "app/window_place.h"
 #include "common/busy_cursor.h"
 #include "common/database.h"

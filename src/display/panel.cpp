@@ -1,6 +1,6 @@
 #include "display/panel.h"
 
-#include "app/focus_return.h"
+#include "input/focus_return.h"
 #include "app/toolbar_pictures.h"
 #include "common/failure_guard.h"
 #include "common/paths.h"

@@ -1,6 +1,6 @@
 #include "display/public_display.h"
 
-#include "app/focus_return.h"
+#include "input/focus_return.h"
 #include "common/prompter.h"
 #include "common/settings.h"
 #include "common/texts.h"

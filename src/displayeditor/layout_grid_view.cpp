@@ -1,9 +1,9 @@
 #include "displayeditor/layout_grid_view.h"
 
-#include "app/cell_lists.h"
-#include "app/beep.h"
-#include "app/cell_refusal.h"
-#include "app/list_choice.h"
+#include "input/cell_lists.h"
+#include "input/beep.h"
+#include "input/cell_refusal.h"
+#include "input/list_choice.h"
 #include "common/units.h"
 
 #include <QApplication>
@@ -30,17 +30,15 @@ public:
         if (view_->rules()->isFontColumn(index.column())) {
             auto* box = new QComboBox(parent);
             box->addItems(view_->fonts());
-            cellLists::passTabs(box);
             // A font picked from the open list is the cell's at once, and the cell is left open
             // no longer; the keys that step through the closed list only show the next font.
-            watchSteps(box);
             auto* self = const_cast<LayoutDelegate*>(this);
-            connect(box, &QComboBox::activated, self, [self, box] {
-                if (stepping(box))
-                    return;
+            onListChoice(box, [self, box](int) {
                 emit self->commitData(box);
                 emit self->closeEditor(box, QAbstractItemDelegate::NoHint);
             });
+            // Tab goes on to the grid before the list's own rule sees it.
+            cellLists::passTabs(box);
             return box;
         }
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);

@@ -5,7 +5,7 @@
 // font families in the font column and paints the swatches and grey cells from the grid's
 // styles.
 
-#include "app/limited_box.h"
+#include "input/limited_box.h"
 #include "displayeditor/layout_grid.h"
 
 #include <QColor>

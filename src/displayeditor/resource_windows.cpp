@@ -1,6 +1,6 @@
 #include "displayeditor/resource_windows.h"
 
-#include "app/list_choice.h"
+#include "input/list_choice.h"
 #include "app/toolbar_pictures.h"
 #include "app/window_place.h"
 #include "common/database.h"

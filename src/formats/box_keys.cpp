@@ -1,7 +1,7 @@
 #include "formats/box_keys.h"
 
-#include "app/dialog_keys.h"
-#include "app/typed_ahead.h"
+#include "input/dialog_keys.h"
+#include "input/typed_ahead.h"
 #include "formats/format_sheet.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // ("." enters as ","), Enter to the next field, any other key beeps; the whole text is
 // selected on entry.
 
-#include "app/limited_box.h"
+#include "input/limited_box.h"
 
 #include <QObject>
 

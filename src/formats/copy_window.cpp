@@ -2,7 +2,7 @@
 
 #include "formats/copy_window.h"
 
-#include "app/list_choice.h"
+#include "input/list_choice.h"
 #include "app/window_place.h"
 #include "common/texts.h"
 #include "formats/formats_texts.h"
@@ -66,8 +66,6 @@ FormatCopiar::FormatCopiar(FormatStore& store, const QString& targetTable, int t
     connect(BtAnular, &QPushButton::clicked, this, &QDialog::reject);
     // The keys step through the kinds and the formats, each listed as it comes; the focus moves
     // on once the user is there (Enter, or a choice from the open list).
-    watchSteps(CbLlistat);
-    watchSteps(CbFormat);
     connect(CbLlistat, &QComboBox::currentIndexChanged, this, [this](int entry) {
         copier_.chooseKind(entry);
         {
@@ -79,15 +77,19 @@ FormatCopiar::FormatCopiar(FormatStore& store, const QString& targetTable, int t
         if (CbFormat->count() > 0) {
             CbFormat->setCurrentIndex(0);
             copier_.chooseFormat(0);
-            if (!stepping(CbLlistat))
-                CbFormat->setFocus();
         }
         showItems();
     });
     connect(CbFormat, &QComboBox::currentIndexChanged, this, [this](int index) {
         copier_.chooseFormat(index);
         showItems();
-        if (LsImSeleccio->count() > 0 && !stepping(CbFormat))
+    });
+    onListChoice(CbLlistat, [this](int) {
+        if (CbFormat->count() > 0)
+            CbFormat->setFocus();
+    });
+    onListChoice(CbFormat, [this](int) {
+        if (LsImSeleccio->count() > 0)
             LsImSeleccio->setFocus();
     });
 

@@ -2,11 +2,11 @@
 
 #include "formats/element_window.h"
 
-#include "app/dialog_keys.h"
-#include "app/focus_return.h"
+#include "input/dialog_keys.h"
+#include "input/focus_return.h"
 #include "app/image_picker.h"
-#include "app/list_choice.h"
-#include "app/typed_ahead.h"
+#include "input/list_choice.h"
+#include "input/typed_ahead.h"
 #include "app/picture_holder.h"
 #include "app/window_place.h"
 #include "common/paths.h"
@@ -310,14 +310,9 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
     connect(CbAliniacio, &QComboBox::currentIndexChanged, this, [this] { showSample(); });
     // The keys step through the types, each shown with its boxes; the type is chosen (the focus
     // moves on, the whole timetable is saved) by Enter or from the open list.
-    watchSteps(CbTipus);
+    onListChoice(
+        CbTipus, [this](int) { CbTipus_Click(); }, [this](int) { showType(); });
     CbTipus->installEventFilter(this);
-    connect(CbTipus, &QComboBox::activated, this, [this] {
-        if (stepping(CbTipus))
-            showType();
-        else
-            CbTipus_Click();
-    });
     // Enter and Tab walk the fields in this order, ending on OK: the type, the text (above the
     // coordinates where a text has one), the coordinates, the font, the line or box, the picture
     // and the grouping. Enter in each moves to the next field (the program's rule for Enter); a

@@ -1,13 +1,13 @@
 // The format editor's windows: FormatLlistat, FormatAlta and FormatAcces.
 
-#include "app/limited_box.h"
-#include "app/list_choice.h"
+#include "input/limited_box.h"
+#include "input/list_choice.h"
 #include "formats/format_list_window.h"
 
-#include "app/dialog_keys.h"
-#include "app/focus_return.h"
-#include "app/typed_ahead.h"
-#include "app/typing.h"
+#include "input/dialog_keys.h"
+#include "input/focus_return.h"
+#include "input/typed_ahead.h"
+#include "input/typing.h"
 #include "app/window_place.h"
 #include "common/paths.h"
 #include "common/program_state.h"

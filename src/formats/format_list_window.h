@@ -3,7 +3,7 @@
 // printout), FormatAlta (a new, copied, renamed or re-oriented format) and FormatAcces (the
 // sheet of one format). Thin views over Catalogue, NewFormat and FormatSheet.
 
-#include "app/closing_dialog.h"
+#include "input/closing_dialog.h"
 #include "formats/catalogue.h"
 #include "formats/element_editor.h"
 #include "formats/element_window.h"

@@ -1,9 +1,9 @@
 #include "inscription/category_windows.h"
 
-#include "app/beep.h"
-#include "app/cell_refusal.h"
-#include "app/limited_box.h"
-#include "app/typed_ahead.h"
+#include "input/beep.h"
+#include "input/cell_refusal.h"
+#include "input/limited_box.h"
+#include "input/typed_ahead.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/dates.h"

@@ -2,8 +2,8 @@
 // A grid cell chosen from a drop-down list (no typing): the list opens on the cell's value and
 // the entry picked is written into the cell.
 
-#include "app/cell_lists.h"
-#include "app/cell_refusal.h"
+#include "input/cell_lists.h"
+#include "input/cell_refusal.h"
 
 #include <QComboBox>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "inscription/import_window.h"
 
-#include "app/dialog_keys.h"
-#include "app/focus_return.h"
-#include "app/list_choice.h"
+#include "input/dialog_keys.h"
+#include "input/focus_return.h"
+#include "input/list_choice.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_files.h"

@@ -1,6 +1,6 @@
 #include "inscription/inscription_window.h"
 
-#include "app/focus_return.h"
+#include "input/focus_return.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_files.h"

@@ -1,7 +1,7 @@
 #include "inscription/recipe_editor.h"
 
-#include "app/cell_refusal.h"
-#include "app/typing.h"
+#include "input/cell_refusal.h"
+#include "input/typing.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_files.h"

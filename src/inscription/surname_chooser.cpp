@@ -1,6 +1,6 @@
 #include "inscription/surname_chooser.h"
 
-#include "app/beep.h"
+#include "input/beep.h"
 #include "app/window_place.h"
 #include "common/texts.h"
 #include "inscription/inscription_texts.h"

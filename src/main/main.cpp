@@ -1,6 +1,6 @@
 #include "shell/main_window.h"
 #include "main/wiring.h"
-#include "app/dialog_keys.h"
+#include "input/dialog_keys.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #include "masterlists/grid_delegate.h"
 
-#include "app/cell_refusal.h"
-#include "app/limited_box.h"
+#include "input/cell_refusal.h"
+#include "input/limited_box.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

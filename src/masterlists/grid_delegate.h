@@ -4,7 +4,7 @@
 // column's length, and a value refused when its edit ends (Enter, Tab or a click elsewhere) is
 // told once and the cell stays open on it.
 
-#include "app/limited_box.h"
+#include "input/limited_box.h"
 
 #include <QPixmap>
 #include <QStyledItemDelegate>

@@ -4,7 +4,7 @@
 // index, the date chooser, the drop-down lists, the photo or logo, the buttons for new, save,
 // delete or cancel, and first, previous, next, last and close.
 
-#include "app/closing_dialog.h"
+#include "input/closing_dialog.h"
 #include "masterlists/record_card.h"
 
 #include <QDialog>

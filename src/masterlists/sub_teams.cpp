@@ -1,8 +1,8 @@
 #include "masterlists/sub_teams.h"
 
-#include "app/grid_leaving.h"
-#include "app/list_choice.h"
-#include "app/typing.h"
+#include "input/grid_leaving.h"
+#include "input/list_choice.h"
+#include "input/typing.h"
 
 #include "app/window_place.h"
 #include "common/database.h"

@@ -1,6 +1,6 @@
 #include "masterlists/territorial_window.h"
 
-#include "app/list_choice.h"
+#include "input/list_choice.h"
 #include "app/window_place.h"
 #include "common/paths.h"
 #include "common/print_request.h"

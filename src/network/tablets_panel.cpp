@@ -1,7 +1,7 @@
 #include "network/tablets_panel.h"
 
-#include "app/beep.h"
-#include "app/typed_ahead.h"
+#include "input/beep.h"
+#include "input/typed_ahead.h"
 #include "common/busy_cursor.h"
 #include "common/database.h"
 #include "common/program_state.h"

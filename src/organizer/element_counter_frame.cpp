@@ -1,8 +1,8 @@
 #include "organizer/element_counter_frame.h"
 
-#include "app/beep.h"
-#include "app/limited_box.h"
-#include "app/typed_ahead.h"
+#include "input/beep.h"
+#include "input/limited_box.h"
+#include "input/typed_ahead.h"
 #include "common/units.h"
 
 #include <QApplication>

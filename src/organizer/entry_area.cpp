@@ -1,8 +1,8 @@
 #include "organizer/entry_area.h"
 
-#include "app/focus_when_able.h"
+#include "input/focus_when_able.h"
 #include "app/picture_holder.h"
-#include "app/typed_ahead.h"
+#include "input/typed_ahead.h"
 #include "common/program_state.h"
 #include "common/settings.h"
 #include "common/row_table_model.h"

@@ -1,6 +1,6 @@
 #include "organizer/gymnast_list_rules.h"
 
-#include "app/cell_refusal.h"
+#include "input/cell_refusal.h"
 #include "common/failure_guard.h"
 #include "common/paths.h"
 #include "common/program_files.h"

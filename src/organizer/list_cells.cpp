@@ -1,9 +1,9 @@
 #include "organizer/list_cells.h"
 
-#include "app/cell_lists.h"
-#include "app/beep.h"
-#include "app/cell_refusal.h"
-#include "app/limited_box.h"
+#include "input/cell_lists.h"
+#include "input/beep.h"
+#include "input/cell_refusal.h"
+#include "input/limited_box.h"
 #include "common/database.h"
 #include "common/dates.h"
 #include "common/failure_guard.h"

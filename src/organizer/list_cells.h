@@ -90,10 +90,10 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
-
-protected:
     // Birth dates show day first, also those an older inscription kept as "yyyy-mm-dd".
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 

@@ -1,8 +1,8 @@
 #include "organizer/list_dialogs.h"
-#include "app/dialog_keys.h"
-#include "app/focus_return.h"
-#include "app/limited_box.h"
-#include "app/typed_ahead.h"
+#include "input/dialog_keys.h"
+#include "input/focus_return.h"
+#include "input/limited_box.h"
+#include "input/typed_ahead.h"
 
 #include "app/window_place.h"
 #include "common/database.h"

@@ -2,7 +2,7 @@
 // The gymnast list's two dialogs: Form8 chooses the columns shown (it is kept loaded and
 // hidden, its boxes being the live choice), Form9 marks the rows by one criterion.
 
-#include "app/closing_dialog.h"
+#include "input/closing_dialog.h"
 #include "organizer/gymnast_list.h"
 
 #include <QDialog>

@@ -1,8 +1,8 @@
 // The organizer's gymnast list as an editor: adding, the checks of a changed cell with the
 // copies kept in the order of passage, deleting, renumbering, withdrawals, and the scores
 // typed in the result cells.
-#include "app/beep.h"
-#include "app/grid_cursor.h"
+#include "input/beep.h"
+#include "input/grid_cursor.h"
 #include "common/failure_guard.h"
 #include "common/program_files.h"
 #include "common/program_state.h"

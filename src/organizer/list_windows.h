@@ -3,7 +3,7 @@
 // groups (Form12) and the withdrawn gymnasts (Baixes). Each is a grid with a toolbar of New,
 // Delete and Exit (Ctrl+A, Ctrl+E, Ctrl+S); deletions ask first, typed apostrophes become "´".
 
-#include "app/closing_dialog.h"
+#include "input/closing_dialog.h"
 
 #include <QDialog>
 

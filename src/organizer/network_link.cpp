@@ -1,6 +1,6 @@
 #include "organizer/network_link.h"
 
-#include "app/beep.h"
+#include "input/beep.h"
 #include "common/busy_cursor.h"
 #include "common/program_state.h"
 #include "common/prompter.h"

@@ -1,13 +1,13 @@
 #include "organizer/organizer_window.h"
 
-#include "app/beep.h"
+#include "input/beep.h"
 #include "organizer/menu_permissions.h"
 
 #include "app/census.h"
-#include "app/command_keys.h"
-#include "app/focus_return.h"
+#include "input/command_keys.h"
+#include "input/focus_return.h"
 #include "app/toolbar_pictures.h"
-#include "app/typed_ahead.h"
+#include "input/typed_ahead.h"
 #include "common/errorlog.h"
 #include "common/failure_guard.h"
 #include "common/program_files.h"

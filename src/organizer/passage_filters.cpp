@@ -1,5 +1,5 @@
 #include "organizer/passage_filters.h"
-#include "app/list_choice.h"
+#include "input/list_choice.h"
 
 #include "common/database.h"
 #include "common/failure_guard.h"
@@ -70,8 +70,6 @@ PassageFilterBar::PassageFilterBar(Database& db, QWidget* parent) : QToolBar(par
             return;
         emit choiceMade();
         BuscarRotacions();
-        if (afterChoice && !stepping(CbSubdi))
-            afterChoice();
     });
     onListChoice(CbSubdi, [this](int) {
         if (afterChoice && !filling_)

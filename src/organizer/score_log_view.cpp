@@ -1,6 +1,6 @@
 #include "organizer/score_log_view.h"
 
-#include "app/list_choice.h"
+#include "input/list_choice.h"
 #include "common/program_state.h"
 #include "common/row_list_model.h"
 #include "common/settings.h"

@@ -1,6 +1,6 @@
 #include "organizer/side_panel.h"
 
-#include "app/list_choice.h"
+#include "input/list_choice.h"
 
 #include "app/census.h"
 #include "app/main_window_port.h"

@@ -1,9 +1,9 @@
 #include "passage/gymnast_dialog.h"
 
-#include "app/focus_return.h"
-#include "app/number_choice.h"
-#include "app/typed_ahead.h"
-#include "app/typing.h"
+#include "input/focus_return.h"
+#include "input/number_choice.h"
+#include "input/typed_ahead.h"
+#include "input/typing.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_files.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Form14: the judges panel of the competition; Form24: the draw of the judges.
 
-#include "app/closing_dialog.h"
+#include "input/closing_dialog.h"
 #include "passage/judges.h"
 #include "passage/organizer_activation.h"
 

@@ -1,7 +1,7 @@
 #include "passage/order_draw_window.h"
 
-#include "app/beep.h"
-#include "app/focus_return.h"
+#include "input/beep.h"
+#include "input/focus_return.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_state.h"

@@ -1,11 +1,11 @@
 #include "passage/timetable_windows.h"
 
-#include "app/cell_lists.h"
-#include "app/cell_refusal.h"
-#include "app/grid_leaving.h"
-#include "app/list_choice.h"
+#include "input/cell_lists.h"
+#include "input/cell_refusal.h"
+#include "input/grid_leaving.h"
+#include "input/list_choice.h"
 #include "app/toolbar_pictures.h"
-#include "app/typing.h"
+#include "input/typing.h"
 
 #include "app/window_place.h"
 #include "common/database.h"

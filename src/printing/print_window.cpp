@@ -2,10 +2,10 @@
 
 #include "printing/print_window.h"
 
-#include "app/limited_box.h"
+#include "input/limited_box.h"
 #include "app/picture_holder.h"
-#include "app/typed_ahead.h"
-#include "app/typing.h"
+#include "input/typed_ahead.h"
+#include "input/typing.h"
 #include "app/window_place.h"
 #include "common/failure_guard.h"
 #include "common/paths.h"

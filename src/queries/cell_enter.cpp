@@ -1,6 +1,6 @@
 #include "queries/cell_enter.h"
 
-#include "app/cell_refusal.h"
+#include "input/cell_refusal.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>

@@ -3,7 +3,7 @@
 // each position typed, criteria created (NouCriteri) and deleted, and the default of this
 // computer. "(Quorix)", the built-in criterion, cannot be changed.
 
-#include "app/cell_refusal.h"
+#include "input/cell_refusal.h"
 #include "queries/criteria.h"
 
 #include <QAbstractTableModel>

@@ -1,6 +1,6 @@
 #include "queries/d_references_dialog.h"
 
-#include "app/limited_box.h"
+#include "input/limited_box.h"
 #include "app/window_place.h"
 #include "common/program_state.h"
 #include "common/texts.h"

@@ -3,7 +3,7 @@
 // digits, a point (or a comma, taken as a point) and at most three characters can be typed;
 // a value that is not one character or digit, point, digit is emptied when it is stored.
 
-#include "app/cell_refusal.h"
+#include "input/cell_refusal.h"
 #include "queries/d_references.h"
 
 #include <QDialog>

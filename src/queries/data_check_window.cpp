@@ -1,6 +1,6 @@
 #include "queries/data_check_window.h"
 
-#include "app/grid_leaving.h"
+#include "input/grid_leaving.h"
 #include "app/window_place.h"
 #include "common/failure_guard.h"
 #include "common/texts.h"

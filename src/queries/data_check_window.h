@@ -3,7 +3,7 @@
 // finds identity differences step by step (BtControl), corrects them (in the competitions too
 // when ChDades is ticked), excludes rows and, on closing, gives every row a licence.
 
-#include "app/cell_refusal.h"
+#include "input/cell_refusal.h"
 #include "queries/data_check.h"
 
 #include <QAbstractTableModel>

@@ -1,8 +1,8 @@
 #include "queries/options_dialog.h"
 
-#include "app/limited_box.h"
-#include "app/list_choice.h"
-#include "app/typed_ahead.h"
+#include "input/limited_box.h"
+#include "input/list_choice.h"
+#include "input/typed_ahead.h"
 #include "app/window_place.h"
 #include "common/texts.h"
 #include "queries/d_references_dialog.h"

@@ -2,7 +2,7 @@
 // OpConsul: the options dialog of a query, a view of the query window's QueryOptionsForm. Each
 // showing keeps the values for Cancel; OK keeps what was chosen.
 
-#include "app/closing_dialog.h"
+#include "input/closing_dialog.h"
 #include "queries/options_form.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "queries/query_window.h"
 
 #include "app/app_texts.h"
-#include "app/focus_return.h"
+#include "input/focus_return.h"
 #include "app/main_window_port.h"
 #include "app/open_dialog.h"
 #include "app/progress_prompter.h"

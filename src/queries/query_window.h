@@ -2,7 +2,7 @@
 // Consulta: the query window, where a query is put together (the list of competitions, the
 // options, the points criterion), built and saved. A thin view over QuerySession.
 
-#include "app/closing_dialog.h"
+#include "input/closing_dialog.h"
 #include "queries/query_session.h"
 
 #include <QDialog>

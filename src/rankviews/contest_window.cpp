@@ -1,7 +1,7 @@
 #include "rankviews/contest_window.h"
 
-#include "app/cell_lists.h"
-#include "app/list_choice.h"
+#include "input/cell_lists.h"
+#include "input/list_choice.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_files.h"

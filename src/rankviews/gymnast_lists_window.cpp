@@ -1,7 +1,7 @@
 #include "rankviews/gymnast_lists_window.h"
 
-#include "app/dialog_keys.h"
-#include "app/list_choice.h"
+#include "input/dialog_keys.h"
+#include "input/list_choice.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_files.h"

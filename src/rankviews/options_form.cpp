@@ -1,6 +1,6 @@
 #include "rankviews/options_form.h"
 
-#include "app/beep.h"
+#include "input/beep.h"
 #include "common/database.h"
 #include "common/program_files.h"
 #include "common/program_state.h"

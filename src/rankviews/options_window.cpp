@@ -1,9 +1,9 @@
 #include "rankviews/options_window.h"
-#include "app/dialog_keys.h"
-#include "app/focus_when_able.h"
+#include "input/dialog_keys.h"
+#include "input/focus_when_able.h"
 
 #include "app/image_picker.h"
-#include "app/list_choice.h"
+#include "input/list_choice.h"
 #include "app/main_window_port.h"
 #include "app/progress_prompter.h"
 #include "app/window_place.h"

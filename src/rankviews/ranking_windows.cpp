@@ -1,6 +1,6 @@
 #include "rankviews/ranking_windows.h"
 
-#include "app/list_choice.h"
+#include "input/list_choice.h"
 #include "app/menu_rules.h"
 #include "app/toolbar_pictures.h"
 #include "common/database.h"

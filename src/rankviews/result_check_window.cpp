@@ -1,6 +1,6 @@
 #include "rankviews/result_check_window.h"
-#include "app/list_choice.h"
-#include "app/dialog_keys.h"
+#include "input/list_choice.h"
+#include "input/dialog_keys.h"
 
 #include "app/main_window_port.h"
 #include "app/window_place.h"

@@ -2,8 +2,8 @@
 
 #include "app/app_texts.h"
 #include "app/census.h"
-#include "app/focus_return.h"
-#include "app/list_choice.h"
+#include "input/focus_return.h"
+#include "input/list_choice.h"
 #include "app/open_file.h"
 #include "app/open_windows.h"
 #include "app/preferences_dialog.h"

@@ -2,7 +2,7 @@
 
 #include "app/census.h"
 #include "app/competition_data.h"
-#include "app/focus_return.h"
+#include "input/focus_return.h"
 #include "app/open_dialog.h"
 #include "app/open_file.h"
 #include "app/own_club.h"

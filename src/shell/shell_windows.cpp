@@ -1,6 +1,6 @@
 #include "shell/shell_windows.h"
 
-#include "app/focus_return.h"
+#include "input/focus_return.h"
 #include "app/new_competition_wizard.h"
 #include "common/database.h"
 #include "common/print_request.h"

@@ -3,7 +3,7 @@
 #include "app/competition_data.h"
 #include "app/image_picker.h"
 #include "app/own_club.h"
-#include "app/typed_ahead.h"
+#include "input/typed_ahead.h"
 #include "common/database.h"
 #include "common/databases.h"
 #include "common/paths.h"

@@ -112,7 +112,7 @@ TEST(CodeShapeTest, NoLibraryIncludesOneBuiltAfterIt)
 {
     // The hub windows come last: the organizer after every window it opens, the main window's
     // shell after everything.
-    const QStringList order = {QStringLiteral("common"),      QStringLiteral("app"),         QStringLiteral("ranking"),
+    const QStringList order = {QStringLiteral("common"),      QStringLiteral("input"),       QStringLiteral("app"),         QStringLiteral("ranking"),
                                QStringLiteral("scoring"),     QStringLiteral("passage"),     QStringLiteral("masterlists"),
                                QStringLiteral("inscription"), QStringLiteral("rankviews"),   QStringLiteral("printing"),
                                QStringLiteral("formats"),     QStringLiteral("display"),     QStringLiteral("network"),

@@ -4,7 +4,7 @@
 // scores, says "scored" on its output and waits, the organizer open, until it is killed.
 // Arguments: the competition file, the settings file, the program folder.
 
-#include "app/dialog_keys.h"
+#include "input/dialog_keys.h"
 #include "app/open_file.h"
 #include "common/paths.h"
 #include "common/program_state.h"

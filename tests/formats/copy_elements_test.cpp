@@ -1,6 +1,7 @@
 // Copying page elements between formats: the kinds offered, the elements of a format, and the
 // copy into tables with and without a query flag, field by field by name.
 
+#include "dropped_list.h"
 #include "format_fixture.h"
 #include "formats/copy_elements.h"
 #include "formats/copy_window.h"
@@ -205,7 +206,8 @@ TEST_F(CopyElements, TheArrowsStepThroughKindsAndFormatsAndEnterMovesOn)
     EXPECT_TRUE(w.LsImSeleccio->hasFocus());
     // A choice from the open list sends the focus on at once.
     w.CbFormat->setFocus();
-    w.CbFormat->setCurrentIndex(1);
+    test::pickFromOpenList(w.CbFormat, 1);
+    EXPECT_TRUE(w.CbFormat->currentText().startsWith(QStringLiteral(" 30  ")));
     EXPECT_TRUE(w.LsImSeleccio->hasFocus());
 }
 

@@ -4,7 +4,7 @@
 
 #include "format_fixture.h"
 #include "typed_ahead.h"
-#include "app/beep.h"
+#include "input/beep.h"
 #include "common/paths.h"
 #include "common/program_state.h"
 #include "common/units.h"

@@ -5,7 +5,7 @@
 #include "common/row_cursor.h"
 #include "common/row_table_model.h"
 #include "inscription_fixture.h"
-#include "app/beep.h"
+#include "input/beep.h"
 #include "box_routes.h"
 #include "message_boxes.h"
 

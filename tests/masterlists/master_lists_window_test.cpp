@@ -2,7 +2,7 @@
 // the selection marks, the in-grid rows of the category lists and the hand-offs.
 
 #include "message_boxes.h"
-#include "app/beep.h"
+#include "input/beep.h"
 #include "common/print_request.h"
 #include "common/row_cursor.h"
 #include "common/settings.h"

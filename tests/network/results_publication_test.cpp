@@ -278,7 +278,7 @@ TEST_F(ResultsPublicationTest, SettingsChooseHttpsAndWhereTheTokenTravels)
     scored(1, 1);
     ASSERT_FALSE(run().failed);
     ASSERT_EQ(peer.publications().size(), 1);
-    const auto& p = peer.publications().front();
+    const FakeTabletService::Publication p = peer.publications().front();
     EXPECT_EQ(p.keys, (QStringList{"user", "values"}));
     EXPECT_EQ(p.header("Authorization"), QByteArray("Bearer ") + server.token.toUtf8());
 }

@@ -1,6 +1,6 @@
 // The score entry through its window: keys typed into the number box and the score boxes,
 // the focus walking, refused values, the element counter and the second vault.
-#include "app/beep.h"
+#include "input/beep.h"
 #include "desk_fixture.h"
 
 #include "organizer/element_counter_frame.h"

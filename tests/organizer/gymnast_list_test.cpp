@@ -1,7 +1,8 @@
 // The gymnast list without its window: order keys and the ORDER BY they build, the rows
 // marked by a criterion (kept by key), the column choice and the subdivision and rotation
 // choices; and the list dialogs over a small competition.
-#include "app/beep.h"
+#include "dropped_list.h"
+#include "input/beep.h"
 #include "common/row_table_model.h"
 #include "common/score.h"
 #include "organizer/gymnast_list.h"
@@ -476,7 +477,8 @@ TEST_F(GymnastListTest, TheSubdivisionToolbarFollowsTheOrderOfPassage)
     // Choosing the second subdivision lists its rotations and applies the focus rule.
     int focused = 0;
     bar.afterChoice = [&] { ++focused; };
-    bar.CbSubdi->setCurrentIndex(1);
+    bar.show();
+    pickFromOpenList(bar.CbSubdi, 1);
     EXPECT_EQ(bar.subdivision(), 2);
     EXPECT_EQ(bar.CbRota->count(), 1);
     EXPECT_EQ(bar.rotation(), QStringLiteral("3 Rotació"));

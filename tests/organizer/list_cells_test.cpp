@@ -471,16 +471,15 @@ TEST_F(ListCellsTest, MasterListDatesTravelInTheirOwnForm)
 // written day first, and a criterion on the birth date finds them.
 TEST_F(ListCellsTest, ABirthDateKeptAsIsoShowsAndEditsDayFirst)
 {
-    struct Cells : ListCellDelegate {
-        using ListCellDelegate::initStyleOption;
-    };
     gymnast(10, QStringLiteral("PUIG, Anna"), {{"Dataneix", QStringLiteral("2014-03-02")}});
     Form2* w = Form2::open(nullptr, OrganizerPanels{});
     ASSERT_NE(w, nullptr);
     QTableView* list = w->SgGim();
     const QModelIndex at = w->gymnasts().index(0, ColBirth);
     QStyleOptionViewItem shown;
-    static_cast<Cells*>(qobject_cast<ListCellDelegate*>(list->itemDelegate()))->initStyleOption(&shown, at);
+    auto* cells = qobject_cast<ListCellDelegate*>(list->itemDelegate());
+    ASSERT_NE(cells, nullptr);
+    cells->initStyleOption(&shown, at);
     EXPECT_EQ(shown.text, QStringLiteral("02/03/2014"));
 
     auto editor = [&] {

@@ -2,7 +2,7 @@
 // real clipboard, a cut, undo, the keys that delete a line, a drop, the context menu) is judged
 // as those keys are; the number box judges what it holds at every change; the added
 // apparatus's captions show which of its boxes is being typed.
-#include "app/beep.h"
+#include "input/beep.h"
 #include "organizer/element_counter_frame.h"
 #include "organizer/entry_panel.h"
 #include "organizer/organizer_window.h"

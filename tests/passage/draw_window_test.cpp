@@ -1,6 +1,6 @@
 // The draw window of the order of passage through its own controls: a choice made in its lists
 // by the keys is planned and drawn as one made by the mouse.
-#include "app/beep.h"
+#include "input/beep.h"
 #include "common/database.h"
 #include "common/program_state.h"
 #include "common/texts.h"

@@ -1,6 +1,6 @@
 // The windows of the order of passage where the window itself is the behaviour: keys of the
 // editor, the gymnast dialog's OK, the judges panel's closing.
-#include "app/beep.h"
+#include "input/beep.h"
 #include "app/message_box_prompter.h"
 #include "box_routes.h"
 #include "dropped_list.h"

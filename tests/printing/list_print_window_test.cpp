@@ -2,7 +2,7 @@
 // reaches the gymnast list's options, and what the window hands to its printout members prints
 // the selection or everything.
 
-#include "app/beep.h"
+#include "input/beep.h"
 #include "common/paths.h"
 #include "common/program_state.h"
 #include "passage/timetable_windows.h"

@@ -1,7 +1,7 @@
 // The query window and its dialogs on screen: the D reference values, the options dialog's
 // controls, and a query put together, built, saved, closed and reopened.
 
-#include "app/beep.h"
+#include "input/beep.h"
 #include "box_routes.h"
 #include "message_boxes.h"
 #include "typed_ahead.h"

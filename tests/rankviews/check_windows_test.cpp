@@ -2,7 +2,7 @@
 // write when they close, the questions they ask and the jump to a missing gymnast.
 
 #include "../ranking/ranking_fixture.h"
-#include "app/beep.h"
+#include "input/beep.h"
 #include "box_routes.h"
 #include "dropped_list.h"
 #include "message_boxes.h"

@@ -5,7 +5,7 @@
 #include "../ranking/ranking_fixture.h"
 #include "app/competition_data.h"
 #include "app/copy_options_dialog.h"
-#include "app/dialog_keys.h"
+#include "input/dialog_keys.h"
 #include "app/folder_picker.h"
 #include "app/own_club.h"
 #include "app/preferences_dialog.h"

@@ -1,6 +1,6 @@
 // File > New Competition from the main window, end to end: the wizard is shown modally, the
 // competition is created, and the main window follows the new file.
-#include "app/focus_return.h"
+#include "input/focus_return.h"
 #include "app/new_competition_wizard.h"
 #include "app/shell_hooks.h"
 #include "common/database.h"

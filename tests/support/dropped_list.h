@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QModelIndex>
 #include <QPointer>
 #include <QString>
@@ -41,6 +42,20 @@ inline QString leaveDroppedList(QAbstractItemView* grid, const QModelIndex& cell
     typed.key(leave, leave == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
     typed.arrive();
     return highlighted.isNull() ? QStringLiteral("") : highlighted;
+}
+
+// An entry picked from the open list of `box`, as the mouse picks it: the list dropped down, the
+// entry highlighted and taken (the list's own activation follows).
+inline void pickFromOpenList(QComboBox* box, int entry)
+{
+    box->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* view = box->view();
+    const QModelIndex at = box->model()->index(entry, box->modelColumn(), box->rootModelIndex());
+    view->setCurrentIndex(at);
+    QKeyEvent take(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(view, &take);
+    QApplication::processEvents();
 }
 
 // A dropped list that closes leaves its window active under a window manager; the headless

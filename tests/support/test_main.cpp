@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #ifdef QUORIX_TEST_WIDGETS
-#include "app/dialog_keys.h"
+#include "input/dialog_keys.h"
 
 #include <QApplication>
 using TestApplication = QApplication;

@@ -1,6 +1,6 @@
 // The two rules for keys typed ahead: a box's whole text is selected in its focus change, and work
 // left for after an event runs before the next key or click.
-#include "app/typed_ahead.h"
+#include "input/typed_ahead.h"
 #include "test_support.h"
 #include "typed_ahead.h"
 

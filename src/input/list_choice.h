@@ -35,21 +35,17 @@ void onCellPress(QAbstractItemView* view, CellCommand pressed, QList<int> keys =
 void onConfirmWhere(QAbstractItemView* view, CellCommand confirmed, QList<int> keys = {Qt::Key_Return, Qt::Key_Enter});
 
 // A drop-down list whose choice sends the focus on (or acts at once): the arrows, Home, End,
-// Page Up, Page Down and letters typed into the closed list step through its entries, and the
-// window's answer to each entry runs, but the focus must stay in the list until the user is
-// there (Enter, Tab, a click or a choice from the open list). watchSteps makes the list tell
-// such a key apart; while its entry changes by one, stepping() is true.
-void watchSteps(QComboBox* list);
-bool stepping(const QComboBox* list);
-
-// The answer of such a list, given once for the entry the user is on: a click on an entry of the
-// open list chooses it at once; the keys that step through the closed list run only `shown` (may
-// be empty: the list only shows the entry) and leave the focus in the list, and Enter or Tab then
-// chooses the entry reached; where the answer leaves the focus in the list, Enter then goes on to
-// the window too, as Enter with no step pending does. Where the rest of
-// the window works on the entry chosen (a table mapped, a selection counted), the focus leaving
-// the list by a click chooses the entry reached too, so that the list never shows one entry
-// while the window works on another.
+// Page Up, Page Down and letters typed into the closed list step through its entries, but the
+// focus must stay in the list until the user is there (Enter, Tab, a click or a choice from the
+// open list). onListChoice is its answer, given once for the entry the user is on: a click on an
+// entry of the open list chooses it at once; the keys that step through the closed list run only
+// `shown` (may be empty: the list only shows the entry) and leave the focus in the list, and
+// Enter or Tab then chooses the entry reached; where the answer leaves the focus in the list,
+// Enter then goes on to the window too, as Enter with no step pending does. Where the rest of the
+// window works on the entry chosen (a table mapped, a selection counted), the focus leaving the
+// list by a click chooses the entry reached too, so that the list never shows one entry while
+// the window works on another. A window's own filter on the list installed afterwards sees the
+// keys first (an Enter that the window answers itself).
 using EntryAction = std::function<void(int index)>;
 enum class OnLeaving { KeepShown, Choose };
 void onListChoice(QComboBox* list, EntryAction chosen, EntryAction shown = {}, OnLeaving leaving = OnLeaving::KeepShown);

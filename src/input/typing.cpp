@@ -1,6 +1,6 @@
-#include "app/typing.h"
+#include "input/typing.h"
 
-#include "app/cell_refusal.h"
+#include "input/cell_refusal.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>

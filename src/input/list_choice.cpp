@@ -1,4 +1,4 @@
-#include "app/list_choice.h"
+#include "input/list_choice.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -189,8 +189,8 @@ private:
     QComboBox* list_;
 };
 
-} // namespace
-
+// The list tells a key that steps through its closed entries apart: while its entry changes by
+// one, stepping() is true.
 void watchSteps(QComboBox* list)
 {
     if (list->property(Watched).toBool())
@@ -200,8 +200,6 @@ void watchSteps(QComboBox* list)
 }
 
 bool stepping(const QComboBox* list) { return list->property(Stepping).toBool(); }
-
-namespace {
 
 const char* const ShownBySteps = "quorixListShownBySteps";
 

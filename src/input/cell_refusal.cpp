@@ -1,6 +1,6 @@
-#include "app/cell_refusal.h"
+#include "input/cell_refusal.h"
 
-#include "app/focus_return.h"
+#include "input/focus_return.h"
 #include "common/prompter.h"
 
 #include <QAbstractItemView>

@@ -2,9 +2,9 @@
 // a paste, a cut, undo, the keys that delete a word or a line, a drop, an input method, the
 // context menu. Shown on a box of digits and points that a lock can close.
 
-#include "app/beep.h"
-#include "app/limited_box.h"
-#include "app/typed_ahead.h"
+#include "input/beep.h"
+#include "input/limited_box.h"
+#include "input/typed_ahead.h"
 #include "box_routes.h"
 
 #include <QApplication>

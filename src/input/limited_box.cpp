@@ -1,6 +1,6 @@
-#include "app/limited_box.h"
+#include "input/limited_box.h"
 
-#include "app/beep.h"
+#include "input/beep.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "app/focus_when_able.h"
+#include "input/focus_when_able.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
-#include "app/command_keys.h"
+#include "input/command_keys.h"
 
-#include "app/cell_refusal.h"
-#include "app/typed_ahead.h"
+#include "input/cell_refusal.h"
+#include "input/typed_ahead.h"
 
 #include <QAbstractItemView>
 #include <QAction>

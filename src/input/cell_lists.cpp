@@ -1,4 +1,4 @@
-#include "app/cell_lists.h"
+#include "input/cell_lists.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

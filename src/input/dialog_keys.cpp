@@ -1,6 +1,6 @@
-#include "app/dialog_keys.h"
+#include "input/dialog_keys.h"
 
-#include "app/grid_leaving.h"
+#include "input/grid_leaving.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "app/beep.h"
+#include "input/beep.h"
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 // of the current entry by the keys pick, Return opens or picks, Space gives a cell's command;
 // what the program makes current picks nothing, and a key typed into a cell editor is the
 // editor's.
-#include "app/list_choice.h"
+#include "input/list_choice.h"
 
 #include <QApplication>
 #include <QHeaderView>

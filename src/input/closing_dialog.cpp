@@ -1,4 +1,4 @@
-#include "app/closing_dialog.h"
+#include "input/closing_dialog.h"
 
 #include <QCloseEvent>
 

@@ -1,4 +1,4 @@
-#include "app/grid_cursor.h"
+#include "input/grid_cursor.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>

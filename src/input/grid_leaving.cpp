@@ -1,7 +1,7 @@
-#include "app/grid_leaving.h"
+#include "input/grid_leaving.h"
 
-#include "app/cell_refusal.h"
-#include "app/typing.h"
+#include "input/cell_refusal.h"
+#include "input/typing.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

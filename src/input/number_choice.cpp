@@ -1,6 +1,6 @@
-#include "app/number_choice.h"
+#include "input/number_choice.h"
 
-#include "app/beep.h"
+#include "input/beep.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

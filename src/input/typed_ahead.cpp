@@ -1,4 +1,4 @@
-#include "app/typed_ahead.h"
+#include "input/typed_ahead.h"
 
 #include "common/failure_guard.h"
 
