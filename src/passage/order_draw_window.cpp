@@ -358,7 +358,8 @@ void Form25::draw()
 void Form25::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    QTimer::singleShot(0, this, [this] { reactivate(); });
+    // Its warning is given over the draw once it is the active window.
+    onceActive(this, [this] { reactivate(); }, "Form25 Activate");
 }
 
 void Form25::reactivate()
