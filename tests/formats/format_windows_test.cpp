@@ -11,6 +11,8 @@
 #include "common/settings.h"
 #include "formats/element_window.h"
 #include "formats/format_list_window.h"
+#include "app/message_box_prompter.h"
+#include "typed_ahead.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1217,3 +1219,47 @@ TEST_F(FormatWindows, TheToolbarTakesTheBoxBeingTypedInFirst)
 }
 
 } // namespace
+
+// The element window closed with a change and its closing question answered, the keys typed at
+// once: the window under it (the format sheet) is the active window again, and the next keys
+// reach it.
+TEST_F(ElementWindow, AfterTheClosingQuestionTheWindowUnderItHasTheKeys)
+{
+    Texts::setLanguage(3);
+    Page p = individualPage({QStringLiteral("Arial")});
+    FormatStore store(*db);
+    QDialog sheet;
+    sheet.setWindowTitle(QStringLiteral("Format sheet"));
+    auto* list = new QLineEdit(&sheet);
+    auto* opening = new QPushButton(QStringLiteral("Element"), &sheet);
+    MessageBoxPrompter boxes;
+    Prompter::install(&boxes);
+    bool elementShown = false;
+    QObject::connect(opening, &QPushButton::clicked, &sheet, [&] {
+        FormatPartida w(store, FormatContext(p.editing), p.context, 12, std::nullopt, p.colours, QStringLiteral("F"), &sheet);
+        QTimer::singleShot(0, &w, [&w, &elementShown] {
+            elementShown = true;
+            w.TxDefinit->setText(QStringLiteral("Nou"));
+        });
+        QTimer::singleShot(6000, &w, [&w] { w.done(QDialog::Rejected); });
+        w.exec();
+    });
+    ASSERT_TRUE(shownActive(sheet));
+    opening->setFocus();
+    // All typed at once into the sheet, which has the keyboard: Space opens the element window
+    // (its text is changed as it opens), Escape asks, Enter answers (Yes: saved, and closed), and
+    // the next keys go on to the sheet.
+    test::DesktopKeys keys(sheet.windowHandle());
+    keys.key(Qt::Key_Space);
+    keys.key(Qt::Key_Escape);
+    keys.key(Qt::Key_Return);
+    keys.key(Qt::Key_Tab);
+    keys.type(QStringLiteral("ab"));
+    EXPECT_TRUE(test::DesktopKeys::arrive(8000));
+    Prompter::install(&prompter);
+    EXPECT_TRUE(elementShown);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(QApplication::activeWindow(), &sheet);
+    EXPECT_EQ(list->text(), QStringLiteral("ab"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM FormatIndividual WHERE Titol = 'Nou'")).toInt(), 1);
+}
