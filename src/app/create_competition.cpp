@@ -525,6 +525,8 @@ void clearNotCopied(Database& db, const CopyOptions& options, bool clearResults,
         db.exec(QStringLiteral("DELETE FROM Horari"));
     } else if (clearResults) {
         setNull(QStringLiteral("Rot"), passageScoreFields());
+        // The score log numbers the validations of this competition from 1 again.
+        setNull(QStringLiteral("Rot"), {QStringLiteral("NumCon")});
         db.exec(QStringLiteral("UPDATE Rot SET Veri = 0"));
         // Rest places stay validated: they are never scored.
         db.exec(QStringLiteral("UPDATE Rot SET Control = 0 WHERE Aparell < ?"), {RestList1});

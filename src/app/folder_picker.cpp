@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStorageInfo>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -84,6 +85,19 @@ PrefeDir::PrefeDir(QWidget* parent)
         OnLeaving::Choose);
     connect(Dir1_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) { current_ = model_->filePath(index); });
+    // The folders of the lists are read in the background: each folder above the one shown that
+    // is read pushes it down (or up) by its other folders, so the list is brought back to it
+    // until the user moves in the list.
+    const auto follow = [this] {
+        if (keepShown_)
+            scrollToShown();
+    };
+    connect(model_, &QFileSystemModel::directoryLoaded, this, follow);
+    connect(model_, &QFileSystemModel::rowsInserted, this, follow);
+    connect(model_, &QFileSystemModel::layoutChanged, this, follow);
+    for (QObject* part : {static_cast<QObject*>(Dir1_), static_cast<QObject*>(Dir1_->viewport()),
+                          static_cast<QObject*>(Dir1_->verticalScrollBar())})
+        part->installEventFilter(this);
     connect(BtContinuar_, &QPushButton::clicked, this, [this] {
         BtCancelar_->setEnabled(false);
         hide();
@@ -129,9 +143,28 @@ void PrefeDir::showFolder(const QString& path)
     const QModelIndex index = model_->index(current_);
     if (index.isValid()) {
         Dir1_->setCurrentIndex(index);
-        Dir1_->scrollTo(index);
         Dir1_->expand(index);
+        keepShown_ = true;
+        scrollToShown();
     }
+}
+
+void PrefeDir::scrollToShown()
+{
+    const QModelIndex index = model_->index(current_);
+    if (!index.isValid())
+        return;
+    for (QModelIndex above = index.parent(); above.isValid(); above = above.parent())
+        Dir1_->expand(above);
+    Dir1_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void PrefeDir::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Laid out only now: the folder chosen is brought into sight.
+    if (keepShown_)
+        scrollToShown();
 }
 
 void PrefeDir::preset(const QString& folder)
@@ -154,6 +187,11 @@ bool PrefeDir::confirmed() const { return !BtCancelar_->isEnabled(); }
 
 bool PrefeDir::eventFilter(QObject* watched, QEvent* event)
 {
+    // The user moves in the folder list: it is no longer brought back to the folder shown.
+    if ((watched == Dir1_ || watched == Dir1_->viewport() || watched == Dir1_->verticalScrollBar()) &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress ||
+         event->type() == QEvent::Wheel))
+        keepShown_ = false;
     // Entering the drive list remembers the folder shown on the drive selected then.
     if (watched == Drive1_ && event->type() == QEvent::FocusIn) {
         const int drive = Drive1_->currentIndex();

@@ -38,10 +38,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     int driveOf(const QString& path) const;
     void showFolder(const QString& path);
+    // Brings the folder shown into sight in the folder list, its folders above opened.
+    void scrollToShown();
 
     QLabel* LbCar_;
     QLabel* LbUni_;
@@ -54,6 +57,7 @@ private:
     QStringList remembered_;
     QString current_;
     int shownDrive_ = -1;
+    bool keepShown_ = false; // the folder list follows the folder shown until the user moves in it
 };
 
 } // namespace kta

@@ -866,6 +866,24 @@ RepairResult repairDatabaseFile(const QString& path, const QString& password, co
         removeWithJournal(kept);
         QFile::remove(kept + QStringLiteral("-wal"));
     };
+    // A write cut off leaves its journal beside the file, and the file alone may hold part of that
+    // write: the copy takes the journal with it and is put back as it was before that write, so
+    // that what is kept is the file as the engine reads it, never the torn file alone. Where the
+    // copy cannot be put back, its journal stays beside it.
+    const QString journal = path + QStringLiteral("-journal");
+    if (QFileInfo(journal).size() > 0) {
+        if (!QFile::copy(journal, kept + QStringLiteral("-journal"))) {
+            dropKept();
+            r.error = Texts::get(appText::CopyNotWritten);
+            r.detail = QStringLiteral("cannot copy %1").arg(journal);
+            return r;
+        }
+        try {
+            Database::open(kept, password, Database::Mode::ReadWrite)->close();
+        } catch (const DbError& e) {
+            detail << QStringLiteral("the kept copy keeps its journal: %1").arg(e.message());
+        }
+    }
     const QString compacted = freeName(Paths::companionPath(path, QStringLiteral("New.mdb")));
     bool sound = false;
     try {
@@ -952,9 +970,11 @@ RepairResult repairDatabaseFile(const QString& path, const QString& password, co
         r.detail += QStringLiteral("; cannot move %1 to %2").arg(kept, backup);
         return r;
     }
-    QFile::remove(backup + QStringLiteral("-wal"));
-    if (hasWal)
-        QFile::rename(kept + QStringLiteral("-wal"), backup + QStringLiteral("-wal"));
+    for (const char* companion : {"-wal", "-journal"}) {
+        QFile::remove(backup + QLatin1String(companion));
+        if (QFileInfo::exists(kept + QLatin1String(companion)))
+            QFile::rename(kept + QLatin1String(companion), backup + QLatin1String(companion));
+    }
     // The fresh copy takes the file's place in one rename; the old file's journals go with it.
     QString failed;
     if (!replaceFileDurably(compacted, path, &failed)) {

@@ -362,44 +362,66 @@ Database::Database(QString path, QString password, QString name)
 {
 }
 
+// A file left with the journal of a write cut off (the program killed, the power cut) may hold part
+// of that write: the first connection that may write puts it back as it was after its last finished
+// write. One that only reads cannot, so such a connection is opened first, in every mode; where that
+// cannot be done (a folder this computer may not write in) the open fails as Busy.
 std::unique_ptr<Database> Database::open(const QString& path, const QString& password, Mode mode)
 {
-    if (mode != Mode::Create && !QFileInfo(path).isFile())
-        throw DbError(DbErrorKind::NotFound, QStringLiteral("File not found: %1").arg(path), SQLITE_CANTOPEN);
+    struct CutOffWrite {};
+    const auto openOnce = [&path, &password](Mode m, bool mayPlayBack) -> std::unique_ptr<Database> {
+        if (m != Mode::Create && !QFileInfo(path).isFile())
+            throw DbError(DbErrorKind::NotFound, QStringLiteral("File not found: %1").arg(path), SQLITE_CANTOPEN);
 
-    const QString name = QStringLiteral("kta-%1").arg(++connectionCounter);
-    std::unique_ptr<Database> self(new Database(path, password, name));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(engineBusyTimeoutMs);
-        if (mode == Mode::ReadOnly)
-            options += QStringLiteral(";QSQLITE_OPEN_READONLY");
-        db.setConnectOptions(options);
-        if (!db.open()) {
-            const DbError err = errorFrom(db.lastError(), path);
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name);
-            self->name_.clear();
-            throw err;
+        const QString name = QStringLiteral("kta-%1").arg(++connectionCounter);
+        std::unique_ptr<Database> self(new Database(path, password, name));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(engineBusyTimeoutMs);
+            if (m == Mode::ReadOnly)
+                options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+            db.setConnectOptions(options);
+            if (!db.open()) {
+                const DbError err = errorFrom(db.lastError(), path);
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(name);
+                self->name_.clear();
+                throw err;
+            }
+            self->handle_ = nativeHandle(db);
+            if (self->handle_)
+                registerEngineFunctions(self->handle_);
         }
-        self->handle_ = nativeHandle(db);
-        if (self->handle_)
-            registerEngineFunctions(self->handle_);
+        try {
+            // Reading the schema is what tells a database from any other file.
+            self->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            if (m != Mode::ReadOnly)
+                self->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+            self->setBusyWait(std::chrono::milliseconds(engineBusyTimeoutMs));
+        } catch (const DbError& e) {
+            self->close();
+            // A connection that only reads answers "read only" to a journal it would have to play back.
+            if (mayPlayBack && m == Mode::ReadOnly && (e.engineCode() & 0xff) == SQLITE_READONLY &&
+                QFileInfo(path + QStringLiteral("-journal")).size() > 0)
+                throw CutOffWrite{};
+            if (e.kind() == DbErrorKind::Other || e.kind() == DbErrorKind::NotADatabase)
+                throw DbError(DbErrorKind::NotADatabase, e.message(), e.engineCode());
+            throw;
+        }
+        return self;
+    };
+    try {
+        return openOnce(mode, true);
+    } catch (const CutOffWrite&) {
     }
     try {
-        // Reading the schema is what tells a database from any other file.
-        self->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        if (mode != Mode::ReadOnly)
-            self->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        self->setBusyWait(std::chrono::milliseconds(engineBusyTimeoutMs));
+        openOnce(Mode::ReadWrite, false);
     } catch (const DbError& e) {
-        self->close();
-        if (e.kind() == DbErrorKind::Other || e.kind() == DbErrorKind::NotADatabase)
-            throw DbError(DbErrorKind::NotADatabase, e.message(), e.engineCode());
-        throw;
+        throw DbError(DbErrorKind::Busy, QStringLiteral("A write cut off cannot be undone here: %1").arg(e.message()),
+                      e.engineCode());
     }
-    return self;
+    return openOnce(mode, false);
 }
 
 std::unique_ptr<Database> Database::openServer(const ServerAddress& address, const QString& password,

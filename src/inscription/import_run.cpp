@@ -21,7 +21,6 @@ namespace kta {
 
 namespace {
 
-constexpr int FirstNumber = 10;
 constexpr int HighestNumber = 32767;
 constexpr int NameLimit = 60; // the longest competition name, as the inscription stores it
 
@@ -563,8 +562,7 @@ void Run::store(ImportRunResult& out)
     try {
         auto db = openCompetitionAt(request_.competition, request_.password);
         Transaction t(*db);
-        const QVariant highest = db->scalar(QStringLiteral("SELECT MAX(Dorsal) FROM gim"));
-        int last = highest.isNull() ? FirstNumber - 1 : std::max(highest.toInt(), FirstNumber - 1);
+        int last = lastStartNumber(*db);
         Statement insert = db->prepare(QStringLiteral(
             "INSERT INTO gim (Licencia, Dorsal, cognoms, Club, Institucio, Fed, Categoria, Dataneix, NoEquip, free1, "
             "free2, free3) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));

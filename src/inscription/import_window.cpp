@@ -232,8 +232,15 @@ void Importar::browse()
     const QString chosen = QFileDialog::getOpenFileName(
         this, Texts::get(ins::OpenFileTitle), startFolder_,
         Texts::get(ins::Files) + QStringLiteral(" (*.mdb);;") + Texts::get(ins::Files) + QStringLiteral(" (*)"));
-    if (chosen.isEmpty())
+    if (chosen.isEmpty()) {
+        // Cancelled: the focus goes on to "Importar" (it stays where it was while nothing can be
+        // imported), and the window takes the keys back from the dialog.
+        if (BtImportar->isEnabled())
+            takeBackFocus(BtImportar);
+        else
+            takeBackActivation(this);
         return;
+    }
     openSource(chosen);
 }
 
@@ -335,7 +342,7 @@ ImportRunResult Importar::importNow()
     if (result.ran && order() >= 0)
         orderKey_ = result.orderKey;
     BtImportar->setEnabled(false);
-    BtSortir->setFocus();
+    takeBackFocus(BtSortir);
     return result;
 }
 

@@ -152,10 +152,19 @@ bool exists(Database& db, const QString& sql, const QVariant& value)
     return db.scalar(sql, {value}).isValid();
 }
 
+} // namespace
+
+int lastStartNumber(Database& competition)
+{
+    const QVariant highest = competition.scalar(QStringLiteral("SELECT MAX(Dorsal) FROM gim"));
+    return highest.isNull() ? FirstNumber - 1 : highest.toInt();
+}
+
+namespace {
+
 void writeGymnasts(Database& db, const InscriptionOrder& request, const QStringList& names, InscriptionResult& out)
 {
-    const QVariant highest = db.scalar(QStringLiteral("SELECT MAX(Dorsal) FROM gim"));
-    int last = highest.isNull() ? FirstNumber - 1 : std::max(highest.toInt(), FirstNumber - 1);
+    int last = lastStartNumber(db);
     Statement insert = db.prepare(
         QStringLiteral("INSERT INTO gim (Dorsal, cognoms, Licencia, Dataneix, Categoria, Club, Institucio, Fed, NoEquip) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));

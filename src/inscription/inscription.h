@@ -60,6 +60,11 @@ TeamChoices teamChoices(Database& general, const QString& club);
 // The separator line between the club and its sub-teams.
 QString teamSeparator();
 
+// The number the next gymnast inscribed into the competition follows: the highest `Dorsal`
+// of its gymnasts, or 9 when it has none (the first gets 10). Gaps are never filled. Throws
+// DbError.
+int lastStartNumber(Database& competition);
+
 struct InscriptionOrder {
     MasterList list = ListGymnasts;
     QList<MasterPerson> people;  // in selection order

@@ -255,8 +255,9 @@ QString columnCaption(int list, const QString& f)
     if (is("Jutges")) return t(mltext::Judge);
     if (is("Entrenador")) return t(mltext::Coach);
     if (is("LicenciaFed")) return t(mltext::Licence);
+    // The clubs' tax number and the judges' identity number share a field name but for its letters.
+    if (is("NIF") && list == ListClubs) return t(mltext::TaxNumber);
     if (is("DNI") || is("Nif")) return t(mltext::IdNumber);
-    if (is("NIF")) return t(mltext::TaxNumber);
     if (is("Dataneix")) return t(mltext::BirthDate);
     if (is("categoria2")) return pair(mltext::SecondFeminine, mltext::Category);
     if (is("club")) return t(mltext::Team);
@@ -302,8 +303,6 @@ QString sortEntryCaption(int list, int entry)
                                       : mltext::Coach);
     if (f.compare(QLatin1String("categoria"), Qt::CaseInsensitive) == 0 && list == ListGymnasts)
         return pair(mltext::FirstFeminine, mltext::Category);
-    if (f.compare(QLatin1String("nif"), Qt::CaseInsensitive) == 0 && list == ListClubs)
-        return t(mltext::TaxNumber);
     if (f.compare(QLatin1String("club"), Qt::CaseInsensitive) == 0)
         return t(mltext::Team);
     if (f.compare(QLatin1String("categoria"), Qt::CaseInsensitive) == 0)

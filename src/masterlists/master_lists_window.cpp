@@ -653,6 +653,9 @@ void Form7::loadList(int l)
     connect(model_.get(), &RowTableModel::modelReset, this, [this] { CarregarBuscador(); });
     if (def.cards) {
         countRows();
+        // A card over the list writes its rows (a save, a delete): the list reads them again at
+        // once, and its counters follow.
+        connect(model_.get(), &RowTableModel::refreshed, this, &Form7::countRows);
     } else {
         LbOrdreNum->clear();
         LbSelecNum->clear();
@@ -674,6 +677,8 @@ void Form7::countRows()
     } catch (const DbError&) {
         LbOrdreNum->setText(QStringLiteral("0"));
     }
+    if (!filter().isEmpty())
+        LbSelecNum->setText(QString::number(model_->rowCount()));
 }
 
 void Form7::applyLayout(bool refillCombos)
@@ -859,8 +864,6 @@ void Form7::cardClosed(bool filterDropped, bool listChanged, qint64 rowKey)
         CbSelec->setCurrentIndex(0); // the card showed the whole list; so does the list
     } else if (listChanged) {
         rereadList();
-        if (!filter().isEmpty())
-            LbSelecNum->setText(QString::number(model_->rowCount()));
     }
     const int row = rowKey ? model_->rowOfKey(rowKey) : -1;
     if (row >= 0)
@@ -939,8 +942,6 @@ void Form7::MnuEditarOrder_Click()
         OmplirSeleccio();
         readRows();
         countRows();
-        if (!filter().isEmpty())
-            LbSelecNum->setText(QString::number(model_->rowCount()));
     } else {
         cursor_->commit();
         model_->select();
@@ -957,11 +958,8 @@ void Form7::rereadList()
         return;
     const qint64 key = cursor_ ? cursor_->bookmark() : 0;
     model_->refresh();
-    if (model_->definition().cards) {
+    if (model_->definition().cards)
         countRows();
-        if (!filter().isEmpty())
-            LbSelecNum->setText(QString::number(model_->rowCount()));
-    }
     if (key)
         cursor_->moveToBookmark(key);
 }

@@ -892,13 +892,9 @@ bool RecordCard::removeClub()
         }
         Transaction tr(db_);
         if (gymnasts > 0) {
+            // The gymnasts name "Independent"; no club row of that name is made for them.
             db_.exec(QStringLiteral("UPDATE \"Gimnasta\" SET \"club\" = ? WHERE \"club\" = ? COLLATE UNOCASE AND \"Fem\" <> 0"),
                      {independent, name});
-            // The club the gymnasts now name exists.
-            if (db_.scalar(QStringLiteral("SELECT count(*) FROM \"Club\" WHERE \"Club\" = ? COLLATE UNOCASE"), {independent})
-                    .toInt() == 0)
-                db_.exec(QStringLiteral("INSERT INTO \"Club\" (\"Club\", \"licencia\", \"selec\", \"Fem\") VALUES (?, ?, 1, 1)"),
-                         {independent, highestMasterCode(db_, QStringLiteral("Club")) + 1});
         }
         Row flags(QStringList{QStringLiteral("Mas"), QStringLiteral("Rit"), QStringLiteral("Air"), QStringLiteral("Tra")},
                   {rows_.original(row, rows_.column(QStringLiteral("Mas"))), rows_.original(row, rows_.column(QStringLiteral("Rit"))),

@@ -1,6 +1,7 @@
 #include "masterlists/record_card_window.h"
 
 #include "app/beep.h"
+#include "app/focus_return.h"
 #include "app/image_picker.h"
 #include "app/typed_ahead.h"
 #include "app/typing.h"
@@ -576,13 +577,26 @@ bool RecordCardWindow::cancelEditing()
 void RecordCardWindow::BtFoto_Click()
 {
     std::optional<QByteArray> chosen;
-    if (!Form23::pickPicture(pickerCaller(card_->kind()), false, this,
-                             [&chosen](const PickerChoice& choice) { chosen = choice.bytes(); }))
-        return;
-    card_->pictureChosen(chosen);
-    showValues();
-    if (BtGravar->isEnabled())
-        BtGravar->setFocus();
+    if (Form23::pickPicture(pickerCaller(card_->kind()), false, this,
+                            [&chosen](const PickerChoice& choice) { chosen = choice.bytes(); })) {
+        card_->pictureChosen(chosen);
+        showValues();
+        if (BtGravar->isEnabled())
+            BtGravar->setFocus();
+    }
+    activeAgain();
+}
+
+void RecordCardWindow::activeAgain()
+{
+    // The card's activation: the row on screen is the one a cancel returns to, and Close takes
+    // the focus when it is enabled (Space or Enter would otherwise open the window again from
+    // the button that opened it). The desktop need not give the card the keys back by itself.
+    card_->takeBookmark();
+    if (BtDire[4]->isEnabled())
+        takeBackFocus(BtDire[4]);
+    else
+        takeBackActivation(this);
 }
 
 void RecordCardWindow::BtDire_Click(int index)
@@ -611,8 +625,11 @@ void RecordCardWindow::BtEquips_Click()
         if (card_->isEditing())
             return;
     }
-    FitxesEquips subTeams(db_, card_->code(), card_->keyName(), this);
-    subTeams.exec();
+    {
+        FitxesEquips subTeams(db_, card_->code(), card_->keyName(), this);
+        subTeams.exec();
+    }
+    activeAgain();
 }
 
 void RecordCardWindow::closeCard()

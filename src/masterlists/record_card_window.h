@@ -89,6 +89,8 @@ private:
     void closeCard();
     // Cancel's steps, for the cancel button and Escape: true when the card closes.
     bool cancelEditing();
+    // What the card does as it is active again after a window it opened over itself closed.
+    void activeAgain();
 
     Database& db_;
     std::unique_ptr<RecordCard> card_;

@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kta {
 
@@ -29,10 +30,23 @@ namespace {
 
 QString t(int number) { return Texts::get(number); }
 
-// The default mark drawn as a tick.
+// The default mark drawn as a tick. The club's code is never typed: every row a cell is
+// changed in takes the code of the club shown before its new value is stored, so a sub-team
+// always stays with the club whose window it is edited in.
 class SubTeamModel : public RowTableModel {
 public:
-    using RowTableModel::RowTableModel;
+    SubTeamModel(Database& db, qint64 clubCode, QList<GridColumn> columns)
+        : RowTableModel(db, QStringLiteral("Equips"), std::move(columns)), code_(clubCode)
+    {
+    }
+    bool setData(const QModelIndex& index, const QVariant& typed, int role) override
+    {
+        if (!index.isValid() || index.column() == 0)
+            return false;
+        if (value(index.row(), 0).toLongLong() != code_ || isNull(index.row(), 0))
+            setValue(index.row(), 0, code_);
+        return RowTableModel::setData(index, typed, role);
+    }
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (index.column() == 1) {
@@ -50,15 +64,20 @@ public:
             f &= ~(Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
         return f;
     }
+
+private:
+    qint64 code_;
 };
 
 } // namespace
 
 SubTeams::SubTeams(Database& general, qint64 clubCode) : db_(general), code_(clubCode)
 {
+    GridColumn code{QStringLiteral("Id"), QString(), 0, false};
+    code.readOnly = true;
     model_ = std::make_unique<SubTeamModel>(
-        general, QStringLiteral("Equips"),
-        QList<GridColumn>{{QStringLiteral("Id"), QString(), 0, false},
+        general, clubCode,
+        QList<GridColumn>{code,
                           {QStringLiteral("Prefe"), QString(), twipsToPixels(688)},
                           {QStringLiteral("Equip"), t(mltext::TeamsListing), 250}});
     model_->setFilter({QStringLiteral("\"Id\" = ? AND \"Equip\" <> ''"), {clubCode}});
@@ -210,14 +229,18 @@ void FitxesEquips::TbGrup_ButtonClick(int button)
         const int row = cursor_->row();
         if (row >= 0 && teams_->model().isRowDirty(row)) {
             teams_->model().revertRow(row); // the change being typed is abandoned
-            break;
+        } else {
+            QList<int> rows = cursor_->selectedRows();
+            if (rows.isEmpty() && row >= 0)
+                rows << row;
+            if (!teams_->deleteRows(rows))
+                cursor_->clearSelection();
         }
-        QList<int> rows = cursor_->selectedRows();
-        if (rows.isEmpty() && row >= 0)
-            rows << row;
-        if (!teams_->deleteRows(rows))
-            cursor_->clearSelection();
-        cursor_->setColumn(0);
+        // Whatever was answered, the cursor stands on the name: the club's code is never typed.
+        const int left = teams_->model().rowCount();
+        if (left > 0)
+            cursor_->setCurrent(cursor_->row() >= 0 ? cursor_->row() : std::clamp(row, 0, left - 1),
+                                teams_->nameColumn());
         break;
     }
     case 4: accept(); break;

@@ -65,9 +65,9 @@ protected:
                      {g.dorsal, QStringLiteral("Gimnasta %1").arg(g.dorsal), g.club, g.qtot, g.qsal, g.qpar, g.qbar,
                       g.qter, g.qequip});
             for (int a = 1; a <= 4; ++a)
-                db->exec(QStringLiteral("INSERT INTO Rot (Aparell, OrdrePas, Num, EXPEXE, J1EXE, TOTAL, Control, Veri) "
-                                        "VALUES (?, ?, ?, '5.000', '8.000', '13.000', 1, 1)"),
-                         {a, g.dorsal * 10 + a, g.dorsal});
+                db->exec(QStringLiteral("INSERT INTO Rot (Aparell, OrdrePas, Num, EXPEXE, J1EXE, TOTAL, Control, Veri, "
+                                        "NumCon) VALUES (?, ?, ?, '5.000', '8.000', '13.000', 1, 1, ?)"),
+                         {a, g.dorsal * 10 + a, g.dorsal, g.dorsal * 10 + a});
         }
         db->exec(QStringLiteral("INSERT INTO Rot (Aparell, OrdrePas, Num, Control) VALUES (5, 900, NULL, 1)"));
         db->exec(QStringLiteral("INSERT INTO Rot (Aparell, OrdrePas, Num, Control) VALUES (6, 901, NULL, 1)"));
@@ -284,6 +284,8 @@ TEST_F(CreateCompetitionTest, CopyOfTheOrderWithoutResultsLeavesEveryPlacePendin
     EXPECT_EQ(count(*db, QStringLiteral("SELECT count(*) FROM Rot WHERE EXPEXE IS NOT NULL OR J1EXE IS NOT NULL "
                                         "OR TOTAL IS NOT NULL OR Veri <> 0")),
               0);
+    // The score log of the copy starts again: its first validation is number 1.
+    EXPECT_EQ(count(*db, QStringLiteral("SELECT count(*) FROM Rot WHERE NumCon IS NOT NULL")), 0);
     EXPECT_EQ(count(*db, QStringLiteral("SELECT count(*) FROM Rot WHERE Aparell < 5 AND Control = 0")), 4);
     EXPECT_EQ(count(*db, QStringLiteral("SELECT count(*) FROM Rot WHERE Aparell >= 5 AND Control = 1")), 2);
     EXPECT_EQ(count(*db, QStringLiteral("SELECT count(*) FROM Horari")), 1);
@@ -298,6 +300,7 @@ TEST_F(CreateCompetitionTest, CopyWithEverythingTickedKeepsItAll)
     ASSERT_EQ(DESARCOMPETICIO(r, s_), CreationResult::Created);
     auto db = Database::open(r.target);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT Total FROM gim")).toString(), QStringLiteral(" 42.000"));
+    EXPECT_EQ(count(*db, QStringLiteral("SELECT count(*) FROM Rot WHERE NumCon IS NOT NULL")), 4);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT Grup FROM gim")).toString(), QStringLiteral("G1"));
     EXPECT_EQ(count(*db, QStringLiteral("SELECT count(*) FROM Grups")), 3);
     EXPECT_EQ(count(*db, QStringLiteral("SELECT count(*) FROM Jutges")), 1); // no default panel added

@@ -4,6 +4,7 @@
 #include "app/open_file.h"
 #include "common/database.h"
 #include "common/databases.h"
+#include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/ranks_mark.h"
 #include "common/settings.h"
@@ -12,8 +13,10 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -1219,3 +1222,130 @@ TEST(OpenDialogTextsTest, TitleAndModeFollowTheCaller)
 }
 
 } // namespace
+
+namespace {
+
+// A competition whose write was cut off by a kill: gymnast 10's beam is validated, gymnast 11's
+// was being validated (D 05.500, total 15.000) when the process that wrote it was killed.
+class InterruptedWriteTest : public OpenFileTest {
+protected:
+    QString killedInTheMiddle(const QString& name)
+    {
+        const QString p = competition(name);
+        {
+            auto db = Database::open(p);
+            for (int number : {10, 11}) {
+                db->exec(QStringLiteral("INSERT INTO gim (Dorsal, cognoms, Categoria, Barra) VALUES (?, ?, 'ALEVI', ?)"),
+                         {number, QStringLiteral("GIMNASTA %1").arg(number),
+                          number == 10 ? QVariant(QStringLiteral("13.000")) : QVariant()});
+                db->exec(QStringLiteral("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num, EXPEXE, TOTAL, "
+                                        "Control) VALUES (1, 1, 3, ?, ?, ?, ?, ?)"),
+                         {number, number, number == 10 ? QVariant(QStringLiteral("04.000")) : QVariant(),
+                          number == 10 ? QVariant(QStringLiteral("13.000")) : QVariant(), number == 10 ? 1 : 0});
+            }
+        }
+        QProcess worker;
+        worker.start(QStringLiteral(INTERRUPTED_WRITE_WORKER), {p, QStringLiteral("11")});
+        EXPECT_TRUE(worker.waitForStarted(20000));
+        QByteArray said;
+        QElapsedTimer waited;
+        waited.start();
+        while (!said.contains("holding") && worker.state() == QProcess::Running && waited.elapsed() < 60000) {
+            worker.waitForReadyRead(500);
+            said += worker.readAllStandardOutput();
+        }
+        EXPECT_TRUE(said.contains("holding")) << worker.readAllStandardError().toStdString();
+        worker.kill(); // SIGKILL, as a power cut: the write is neither finished nor undone
+        EXPECT_TRUE(worker.waitForFinished(20000));
+        EXPECT_GT(QFileInfo(p + QStringLiteral("-journal")).size(), 0);
+        return p;
+    }
+
+    // The file alone, without the journal beside it, holds part of the write that was cut off: the
+    // score never acknowledged, or pages that no longer agree with each other.
+    static bool tornAlone(const QString& fileAlone)
+    {
+        try {
+            auto db = Database::open(fileAlone, {}, Database::Mode::ReadOnly);
+            return db->scalar(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")).toString() ==
+                       QStringLiteral("15.000") ||
+                   !db->integrityOk();
+        } catch (const DbError&) {
+            return true;
+        }
+    }
+
+    // The competition as it was after its last finished write.
+    static void expectLastFinishedWrite(const QString& p)
+    {
+        auto db = Database::open(p, {}, Database::Mode::ReadOnly);
+        EXPECT_TRUE(db->integrityOk());
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT TOTAL FROM Rot WHERE Num = 10")).toString(), QStringLiteral("13.000"));
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 10")).toString(),
+                  QStringLiteral("13.000"));
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT Control FROM Rot WHERE Num = 11")).toInt(), 0);
+        EXPECT_TRUE(db->scalar(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 11")).isNull());
+        EXPECT_TRUE(db->scalar(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")).isNull());
+        EXPECT_FALSE(db->hasTable(QStringLiteral("worker_rows")));
+    }
+};
+
+} // namespace
+
+TEST_F(InterruptedWriteTest, AFileKilledInTheMiddleOfAWriteOpensAsAfterItsLastFinishedWrite)
+{
+    struct Reader {
+        const char* what;
+        std::function<void(const QString&)> read;
+    };
+    const std::vector<Reader> readers = {
+        {"the open dialog",
+         [this](const QString& p) {
+             EXPECT_EQ(OBRIRCOMPETICIO(p, OpenMode::Normal, state()).status, OpenStatus::Opened);
+             expectLastFinishedWrite(p);
+         }},
+        {"the recent-files list",
+         [this](const QString& p) {
+             EXPECT_EQ(reopenRecentFile(0, p, state()).status, OpenStatus::Opened);
+             expectLastFinishedWrite(p);
+         }},
+        {"a copy (the workbook, the database copy, a query's build, a new competition from it)",
+         [this](const QString& p) {
+             const QString copy = path(QStringLiteral("copy.mdb"));
+             copyCompetitionInto(p, QStringLiteral("secret"), copy);
+             expectLastFinishedWrite(copy);
+         }},
+    };
+    int n = 0;
+    for (const Reader& reader : readers) {
+        SCOPED_TRACE(reader.what);
+        resetState();
+        state().setLanguage(1);
+        prompter.clear();
+        const QString p = killedInTheMiddle(QStringLiteral("Lliga%1.mdb").arg(++n));
+        {
+            const QString alone = path(QStringLiteral("alone%1.mdb").arg(n));
+            ASSERT_TRUE(QFile::copy(p, alone));
+            ASSERT_TRUE(tornAlone(alone)) << "the kill must fall where the file holds part of the write";
+        }
+        reader.read(p);
+        EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().constFirst().text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(p + QStringLiteral("-journal")));
+        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Lliga%1.bak").arg(n))));
+    }
+}
+
+TEST_F(InterruptedWriteTest, TheCopyARepairKeepsIsTheFileAsTheEngineReadsIt)
+{
+    const QString p = killedInTheMiddle(QStringLiteral("Copa.mdb"));
+    const RepairResult r = repairDatabaseFile(p, QStringLiteral("secret"), [](const RepairResult&) { return true; });
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_EQ(r.backupPath, path(QStringLiteral("Copa.bak")));
+    // The kept copy, put back in the competition's place by itself, gives the competition as it
+    // was after its last finished write, as does the repaired file.
+    EXPECT_FALSE(QFileInfo::exists(r.backupPath + QStringLiteral("-journal")));
+    const QString restored = path(QStringLiteral("Restored.mdb"));
+    ASSERT_TRUE(QFile::copy(r.backupPath, restored));
+    expectLastFinishedWrite(restored);
+    expectLastFinishedWrite(p);
+}

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -821,6 +822,40 @@ TEST_F(ImportTest, TheFocusGoesWhereTheNextStepIsWhenTheWindowIsActiveAgain)
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), window.BtImportar) << "Enter now imports";
+    window.reject();
+}
+
+// "Examinar" and its open-file dialog cancelled: the focus goes on to "Importar" once a source is
+// mapped (Enter then imports it), and stays on "Examinar" while there is nothing to import.
+TEST_F(ImportTest, ACancelledOpenFileDialogLeavesTheFocusOnImport)
+{
+    listTable();
+    row({{"Codi", 1}, {"Nom", "Anna"}});
+    state().FitxerCompeticio = competitionFile;
+    Importar window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto cancelBrowse = [&window] {
+        bool shown = false;
+        QTimer::singleShot(0, [&shown] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                shown = true;
+                dialog->reject();
+            }
+        });
+        QTest::mouseClick(window.BtExaminar, Qt::LeftButton);
+        QApplication::processEvents();
+        return shown;
+    };
+    ASSERT_TRUE(cancelBrowse());
+    EXPECT_EQ(QApplication::focusWidget(), window.BtExaminar);
+
+    window.openSource(sourceFile);
+    ASSERT_TRUE(window.BtImportar->isEnabled());
+    ASSERT_TRUE(cancelBrowse());
+    EXPECT_EQ(QApplication::focusWidget(), window.BtImportar);
+    EXPECT_EQ(window.Label1->text(), sourceFile) << "the source stays";
     window.reject();
 }
 

@@ -131,6 +131,35 @@ TEST_F(InscriptionWindowTest, MixedClubsDisableTheTeamList)
     EXPECT_EQ(gimColumn(QStringLiteral("Club")), (QStringList{"Club A", "Club B"}));
 }
 
+// "Inscriure" numbers the gymnasts on from the highest number of the competition (1 to 3 gives
+// 4 and 5, never 10 and 11), from 10 in an empty one; gaps below the highest are not filled.
+TEST_F(InscriptionWindowTest, InscribedGymnastsAreNumberedOnFromTheHighestNumber)
+{
+    const qint64 a = gymnast(1, QStringLiteral("Anna"), QStringLiteral("PUIG"));
+    const qint64 b = gymnast(2, QStringLiteral("Berta"), QStringLiteral("ROCA"));
+    const struct {
+        QList<int> numbers; // in the competition before
+        QStringList after;
+    } cases[] = {
+        {{}, {"10", "11"}},
+        {{1, 2, 3}, {"1", "2", "3", "4", "5"}},
+        {{12, 25}, {"12", "25", "26", "27"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after.join(QLatin1Char(' ')).toStdString());
+        competition->exec(QStringLiteral("DELETE FROM gim"));
+        for (int n : c.numbers)
+            compe(QStringLiteral("gim"), {{"Dorsal", n}, {"cognoms", QStringLiteral("ALREADY %1").arg(n)}});
+        prompter.clear();
+        IncriureGim window(handed(ListGymnasts, QStringLiteral("Gimnasta"), {a, b}));
+        window.show();
+        ASSERT_TRUE(window.BtInscriure->isEnabled());
+        QTest::mouseClick(window.BtInscriure, Qt::LeftButton);
+        EXPECT_EQ(gimColumn(QStringLiteral("Dorsal")), c.after);
+        EXPECT_FALSE(window.isVisible());
+    }
+}
+
 TEST_F(InscriptionWindowTest, NoCompetitionOpenUntilOneIsChosen)
 {
     state().FitxerCompeticio.clear();

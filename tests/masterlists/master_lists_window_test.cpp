@@ -613,6 +613,29 @@ TEST_F(MasterListsWindowTest, EveryColumnShowsItsWholeHeaderInEveryLanguage)
     }
     state().setLanguage(1);
 }
+
+// The clubs' tax number is headed "N.I.F." (as the club card labels it), the people's identity
+// numbers "D.N.I.", in the grid and in the sort list, though the fields differ only in letters.
+TEST_F(MasterListsWindowTest, TheClubsTaxNumberIsHeadedApartFromThePeoplesIdentityNumber)
+{
+    auto w = open();
+    const struct {
+        int list;
+        const char* field;
+        const char* caption;
+    } cases[] = {{ListClubs, "NIF", "N.I.F."}, {ListJudges, "Nif", "D.N.I."}, {ListGymnasts, "DNI", "D.N.I."},
+                 {ListCoaches, "DNI", "D.N.I."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        w->showList(c.list);
+        const int column = w->model()->columnOf(QString::fromLatin1(c.field));
+        ASSERT_GE(column, 0);
+        EXPECT_FALSE(w->SgLlistat->isColumnHidden(column));
+        EXPECT_EQ(w->model()->headerData(column, Qt::Horizontal).toString(), QString::fromLatin1(c.caption));
+        EXPECT_GE(w->CbOrdre->findText(QString::fromLatin1(c.caption)), 0);
+    }
+}
+
 // A name typed into a cell of the category lists and ended with Enter is stored: the Enter
 // that ends the edit is not the grid's own Enter, which ticks or unticks the row.
 TEST_F(MasterListsWindowTest, APasteIntoACellIsJudgedAsItsKeys)

@@ -557,7 +557,7 @@ TEST_F(RecordCardTest, DeletingAClubMakesOnlyItsWomensGymnastsIndependent)
     EXPECT_EQ(scalar(QStringLiteral("SELECT club FROM Gimnasta WHERE licencia = 3")).toString(), QStringLiteral("Independent"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT club FROM Gimnasta WHERE licencia = 4")).toString(), QStringLiteral("Egara"));
     EXPECT_EQ(count(QStringLiteral("Club"), QStringLiteral("Club = 'Egara'")), 0);
-    EXPECT_EQ(count(QStringLiteral("Club"), QStringLiteral("Club = 'Independent' AND Fem <> 0")), 1);
+    EXPECT_EQ(count(QStringLiteral("Club"), QStringLiteral("Club = 'Independent'")), 0); // no club row is made
     EXPECT_EQ(column(QStringLiteral("SELECT Equip FROM Equips")), QStringList{QStringLiteral("Sabadell A")});
 }
 

@@ -10,6 +10,7 @@
 #include "masterlists/sub_teams.h"
 #include "common/row_table_model.h"
 #include "master_fixture.h"
+#include "typed_ahead.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -340,45 +341,59 @@ TEST_F(RecordCardWindowTest, TabAndEnterPassOverTheAbbreviationBesideAList)
     }
 }
 
-// Under a filter the list's two counters follow what the cards did: a gymnast moved out of the
-// club filtered on leaves its count, a new gymnast of that club joins it, a deletion leaves both.
-TEST_F(RecordCardWindowTest, TheCountersOfAFilteredListFollowTheCardsSavesAndDeletions)
+// Under a filter the list's two counters follow what the cards did, at once, while the card is
+// still open: a gymnast moved out of the club filtered on leaves its count, a new gymnast of that
+// club joins it, a deletion leaves both; so does a club deleted with its gymnasts, who become
+// "Independent", a club no row is made for.
+TEST_F(RecordCardWindowTest, TheCountersOfAFilteredListFollowEachSaveAndDeleteOfTheCards)
 {
-    addClub(5, QStringLiteral("Egara"));
-    addClub(6, QStringLiteral("Sabadell"));
+    addFederation(QStringLiteral("Federació Catalana"), QStringLiteral("FCG"), {}, true);
+    addClub(5, QStringLiteral("Egara"), QStringLiteral("Federació Catalana"));
+    addClub(6, QStringLiteral("Sabadell"), QStringLiteral("Federació Catalana"));
+    addClub(7, QStringLiteral("Getafe"), QStringLiteral("Federación Madrileña"));
     db->exec(QStringLiteral("UPDATE Club SET selec = 1 WHERE licencia > 0"));
     addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"), QStringLiteral("Egara"));
     addGymnast(25, QStringLiteral("Mas"), QStringLiteral("Clara"), QStringLiteral("Egara"));
     addGymnast(12, QStringLiteral("Puig"), QStringLiteral("Berta"), QStringLiteral("Sabadell"));
+    addGymnast(40, QStringLiteral("Bosch"), QStringLiteral("Eva"), QStringLiteral("Egara"));
     Form7 lists;
     lists.show();
     lists.CbSelec->setCurrentIndex(lists.CbSelec->findText(QStringLiteral("Egara")));
     const auto counts = [&lists] { return lists.LbOrdreNum->text() + QLatin1Char('/') + lists.LbSelecNum->text(); };
-    ASSERT_EQ(counts(), QStringLiteral("3/2"));
+    ASSERT_EQ(counts(), QStringLiteral("4/3"));
     const auto moveToName = [&lists](const QString& name) {
         for (int r = 0; r < lists.model()->rowCount(); ++r)
             if (lists.model()->name(r) == name)
                 lists.moveTo(r);
     };
+    QStringList seen; // the counters while the card is open
 
     // Roca moves to Sabadell.
     moveToName(QStringLiteral("Roca, Anna"));
-    onCard([](RecordCardWindow& card) {
+    onCard([&](RecordCardWindow& card) {
         card.CbClub->setCurrentIndex(card.CbClub->findText(QStringLiteral("Sabadell")));
         card.BtGravar_Click();
+        seen << counts();
     });
     lists.MnuEditarModificar_Click();
-    EXPECT_EQ(counts(), QStringLiteral("3/1"));
+    EXPECT_EQ(seen, QStringList{QStringLiteral("4/2")});
+    EXPECT_EQ(counts(), QStringLiteral("4/2"));
     EXPECT_EQ(lists.CbSelec->currentText(), QStringLiteral("Egara"));
 
-    // A new gymnast takes the club of the one on screen (Mas, of Egara).
+    // A new gymnast takes the club of the one on screen (Mas, of Egara); the card then deletes her.
     moveToName(QStringLiteral("Mas, Clara"));
-    onCard([](RecordCardWindow& card) {
+    seen.clear();
+    onCard([&](RecordCardWindow& card) {
         type(card.TxFitxa.value(1), QStringLiteral("Dana"));
         type(card.TxFitxa.value(2), QStringLiteral("Vila"));
         card.BtGravar_Click();
+        seen << counts();
+        prompter.script({Answer::Yes});
+        card.BtBorrar_Click();
+        seen << counts();
     });
     lists.MnuEditarAfegir_Click();
+    EXPECT_EQ(seen, (QStringList{"5/3", "4/2"}));
     EXPECT_EQ(counts(), QStringLiteral("4/2"));
 
     // The list deletes its current gymnast.
@@ -387,6 +402,24 @@ TEST_F(RecordCardWindowTest, TheCountersOfAFilteredListFollowTheCardsSavesAndDel
     lists.MnuEditarEsborrar_Click();
     EXPECT_EQ(counts(), QStringLiteral("3/1"));
     EXPECT_EQ(lists.model()->rowCount(), 1);
+
+    // The clubs of the Catalan federation: Egara is deleted with its gymnast.
+    lists.showList(ListClubs);
+    lists.CbSelec->setCurrentIndex(lists.CbSelec->findText(QStringLiteral("Federació Catalana")));
+    ASSERT_EQ(counts(), QStringLiteral("3/2"));
+    moveToName(QStringLiteral("Egara"));
+    seen.clear();
+    onCard([&](RecordCardWindow& card) {
+        ASSERT_EQ(card.TxFitxa.value(1)->text(), QStringLiteral("Egara"));
+        prompter.script({Answer::Yes, Answer::Yes});
+        card.BtBorrar_Click();
+        seen << counts();
+    });
+    lists.MnuEditarModificar_Click();
+    EXPECT_EQ(seen, QStringList{QStringLiteral("2/1")});
+    EXPECT_EQ(counts(), QStringLiteral("2/1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT club FROM Gimnasta WHERE licencia = 40")).toString(), QStringLiteral("Independent"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Club WHERE Club = 'Independent'")).toInt(), 0);
 }
 
 // The club card's sub-teams button opens their window only for a club with a name and a code,
@@ -703,6 +736,124 @@ TEST_F(RecordCardWindowTest, TheSubTeamsWindowStoresTheNameBeingTypedWhenItClose
         EXPECT_FALSE(w.isVisible());
         EXPECT_TRUE(prompter.asked().isEmpty());
         EXPECT_EQ(column(QStringLiteral("SELECT Equip FROM Equips ORDER BY Equip")), c.stored);
+    }
+}
+
+// Delete answered No or Yes leaves the cursor on the name, never on the hidden code of the club:
+// a key typed next goes into a name, and every sub-team stays with its club. The code is no cell
+// anyone types into, and a row changed takes the club's code before it is stored.
+TEST_F(RecordCardWindowTest, ASubTeamStaysWithItsClubWhateverIsAnsweredToDelete)
+{
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::No ? "No" : "Yes");
+        db->exec(QStringLiteral("DELETE FROM Equips"));
+        db->exec(QStringLiteral("INSERT INTO Equips (Id, Prefe, Equip) VALUES (7, 0, 'Alfa A'), (7, 0, 'Alfa B'), "
+                                "(7, 0, 'Alfa C'), (8, 0, 'Beta A')"));
+        prompter.clear();
+        FitxesEquips w(*db, 7, QStringLiteral("Alfa"));
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        const int row = w.subTeams().model().findRow(2, QStringLiteral("Alfa B"));
+        ASSERT_GE(row, 0);
+        w.cursor().setCurrent(row, 1);
+        w.SgGrup->setFocus();
+        prompter.script({answer});
+        w.TbGrup->actions().at(1)->trigger(); // delete
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("Segur que vols esborrar ALFA B ?."));
+        EXPECT_EQ(w.cursor().column(), w.subTeams().nameColumn());
+        EXPECT_EQ(w.SgGrup->currentIndex().column(), w.subTeams().nameColumn());
+        // A stray key and Enter, typed at once.
+        TypedAhead keys;
+        keys.type(QStringLiteral("n"));
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        w.TbGrup->actions().last()->trigger(); // exit
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Equips WHERE Id = 7")).toInt(), answer == Answer::No ? 3 : 2);
+        EXPECT_EQ(column(QStringLiteral("SELECT Equip FROM Equips WHERE Id IS NOT 7 ORDER BY Equip")),
+                  QStringList{QStringLiteral("Beta A")});
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Equips WHERE Equip = 'n'")).toInt(), 1);
+    }
+    // The code cell takes nothing, and a row whose code was lost gets the club's back with its
+    // next change.
+    db->exec(QStringLiteral("INSERT INTO Equips (Id, Prefe, Equip) VALUES (7, 0, 'Alfa D')"));
+    FitxesEquips w(*db, 7, QStringLiteral("Alfa"));
+    RowTableModel& m = w.subTeams().model();
+    const int row = m.findRow(2, QStringLiteral("Alfa D"));
+    ASSERT_GE(row, 0);
+    EXPECT_FALSE(m.flags(m.index(row, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m.setData(m.index(row, 0), 9));
+    m.setValue(row, 0, QStringLiteral("n"));
+    EXPECT_TRUE(m.setData(m.index(row, 2), QStringLiteral("Alfa E")));
+    EXPECT_TRUE(m.postRow(row).ok());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Id FROM Equips WHERE Equip = 'Alfa E'")).toLongLong(), 7);
+}
+
+// When a window the card opened over itself closes (the picture chooser cancelled, the club's
+// sub-teams), the card is active again with the focus on Close: an Enter typed at once closes the
+// card, and does not open that window again. OK in the chooser leaves the focus on Save.
+TEST_F(RecordCardWindowTest, CloseHasTheFocusWhenAWindowOverTheCardCloses)
+{
+    addPerson(QStringLiteral("Gimnasta"), {3, QStringLiteral("Roca"), QStringLiteral("Anna"), {}, {}, true, {}});
+    addPerson(QStringLiteral("Jutges"), {3, QStringLiteral("Roca"), QStringLiteral("Anna"), {}, {}, true, {}});
+    addPerson(QStringLiteral("Entrenador"), {3, QStringLiteral("Roca"), QStringLiteral("Anna"), {}, {}, true, {}});
+    addClub(3, QStringLiteral("Egara"));
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString pictures = path(QStringLiteral("pictures"));
+    QDir().mkpath(pictures);
+    red.save(pictures + QStringLiteral("/a.bmp"), "BMP");
+    Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Imatges"), pictures);
+    enum class Over { ChooserCancelled, ChooserOk, SubTeams };
+    const struct {
+        CardKind kind;
+        Over over;
+        const char* focus;
+    } cases[] = {
+        {CardKind::Gymnast, Over::ChooserCancelled, "BtDire4"}, {CardKind::Judge, Over::ChooserCancelled, "BtDire4"},
+        {CardKind::Coach, Over::ChooserCancelled, "BtDire4"},   {CardKind::Club, Over::ChooserCancelled, "BtDire4"},
+        {CardKind::Club, Over::SubTeams, "BtDire4"},            {CardKind::Gymnast, Over::ChooserOk, "BtGravar"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("kind %1, window %2").arg(int(c.kind)).arg(int(c.over)).toStdString());
+        RecordCardWindow card(*db, c.kind);
+        CardOpening opening;
+        opening.currentCode = 3;
+        opening.currentKey = c.kind == CardKind::Club ? QStringLiteral("Egara") : QStringLiteral("Roca, Anna");
+        card.openOver(opening, 0);
+        card.show();
+        card.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+        QPushButton* opener = c.over == Over::SubTeams ? card.BtEquips : card.BtFoto;
+        ASSERT_NE(opener, nullptr);
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* over = QApplication::activeModalWidget();
+            if (auto* picker = qobject_cast<Form23*>(over)) {
+                opened = true;
+                if (c.over == Over::ChooserOk) {
+                    picker->selectFile(0);
+                    picker->BtAcord->click();
+                } else {
+                    picker->BtAnular->click();
+                }
+            } else if (auto* teams = qobject_cast<FitxesEquips*>(over)) {
+                opened = true;
+                teams->TbGrup->actions().last()->trigger();
+            }
+        });
+        QTest::mouseClick(opener, Qt::LeftButton);
+        ASSERT_TRUE(opened);
+        QApplication::processEvents();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.focus));
+        if (c.over != Over::ChooserOk) {
+            TypedAhead keys;
+            keys.key(Qt::Key_Return);
+            keys.arrive();
+            EXPECT_FALSE(card.isVisible()) << "Enter closes the card";
+        }
     }
 }
 

@@ -22,6 +22,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMdiArea>
@@ -735,6 +738,46 @@ TEST_F(ShellWindowTest, FolderPickerPresetsAndConfirms)
     PrefeDir program;
     program.preset(QString());
     EXPECT_EQ(program.currentFolder(), QDir::cleanPath(userFolder()));
+}
+
+// The picker opens with the preset folder in sight, selected, though the folders above it and
+// beside it are read only after it is shown (here 60 folders come before it in its folder).
+TEST_F(ShellWindowTest, TheFolderPickerOpensWithThePresetFolderInSight)
+{
+    for (int i = 0; i < 60; ++i)
+        QDir().mkpath(path(QStringLiteral("many/a%1").arg(i, 2, 10, QLatin1Char('0'))));
+    const QString target = QDir::cleanPath(path("many/zz/target"));
+    QDir().mkpath(target);
+    PrefeDir picker;
+    picker.preset(target);
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    auto* model = qobject_cast<QFileSystemModel*>(picker.Dir1()->model());
+    ASSERT_NE(model, nullptr);
+    // Every folder from the root down to the preset one read, and sorted.
+    const auto allRead = [&] {
+        for (QString folder = target; !folder.isEmpty(); folder = QFileInfo(folder).path()) {
+            const int onDisk = static_cast<int>(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+            if (model->rowCount(model->index(folder)) < onDisk)
+                return false;
+            if (folder == QDir::rootPath())
+                break;
+        }
+        return true;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(allRead, 10000));
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(10);
+    }
+    const QModelIndex shown = model->index(target);
+    ASSERT_TRUE(shown.isValid());
+    EXPECT_EQ(picker.Dir1()->currentIndex(), shown);
+    const QRect rect = picker.Dir1()->visualRect(shown);
+    EXPECT_FALSE(rect.isEmpty());
+    EXPECT_TRUE(picker.Dir1()->viewport()->rect().contains(rect.center())) << "the preset folder is out of sight";
+    picker.BtContinuar()->click();
+    EXPECT_EQ(picker.currentFolder(), target);
 }
 
 // Folders are stored and used as chosen: on a file system that tells capitals apart, an
