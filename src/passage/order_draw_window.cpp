@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kta {
@@ -357,8 +358,7 @@ void Form25::draw()
 void Form25::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // Its warning is given over the draw once it is the active window.
-    onceActive(this, [this] { reactivate(); }, "Form25 Activate");
+    QTimer::singleShot(0, this, [this] { reactivate(); });
 }
 
 void Form25::reactivate()
