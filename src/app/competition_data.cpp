@@ -3,6 +3,7 @@
 
 #include "app/app_texts.h"
 #include "app/image_picker.h"
+#include "app/limited_box.h"
 #include "app/own_club.h"
 #include "app/window_place.h"
 #include "common/database.h"
@@ -16,7 +17,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -131,7 +131,11 @@ Form15::Form15(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
     nameDefaultButton(BtSortir);
     BtFoto->setAutoDefault(false);
     BtAnular->setAutoDefault(false);
-    TxTitol->installEventFilter(this);
+    // An apostrophe goes into the title as "´", typed, pasted or dropped alike.
+    LimitedBox::install(
+        TxTitol,
+        [](QChar key, const QString&) { return KeyVerdict::take(key == QLatin1Char('\'') ? QChar(0x00B4) : key); },
+        LimitedBox::Keys::Judged);
 
     auto* fields = new QVBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{LbTitol, TxTitol, LbPave, TxPave, LbDate, TxDate, ChAny})
@@ -234,18 +238,6 @@ void Form15::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     TxTitol->setFocus();
-}
-
-bool Form15::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == TxTitol && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->text() == QStringLiteral("'")) {
-            TxTitol->insert(QString(QChar(0x00B4)));
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace kta

@@ -70,7 +70,6 @@ public:
     QPushButton* BtAnular = nullptr;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -161,6 +161,28 @@ QList<AccessKeyOwner> accessKeyOwners(QWidget* child, const QKeySequence& key)
     return owners;
 }
 
+// A button's access key presses it at once. Qt presses it only after a short animation, and
+// the keys typed meanwhile go to the box that still has the focus: a letter typed right after
+// "Alt+D" went into the text being saved, and one meant for the window under a dialog closed by
+// its access key went into that dialog.
+void pressByAccessKey(QAbstractButton* button)
+{
+    if (button->focusPolicy() != Qt::NoFocus)
+        button->setFocus(Qt::ShortcutFocusReason);
+    button->click();
+}
+
+// A button's own access key (shared by several buttons, the key moves the focus among them, as
+// Qt does).
+bool pressAtOnce(QObject* receiver, const QShortcutEvent* shortcut)
+{
+    auto* button = qobject_cast<QAbstractButton*>(receiver);
+    if (!button || shortcut->isAmbiguous() || !button->isEnabled() || !button->isVisible())
+        return false;
+    pressByAccessKey(button);
+    return true;
+}
+
 // An access key that a control of the child window with the focus shares with its main
 // window's menus: Qt would hand it in turns to the menu and to the control, the menu first.
 // The child's own control takes it, as it would in a window of its own: alone, it is pressed
@@ -196,7 +218,7 @@ bool childTakesAccessKey(QObject* receiver, const QShortcutEvent* shortcut)
     } else if (auto* label = qobject_cast<QLabel*>(owner.control)) {
         label->buddy()->setFocus(Qt::ShortcutFocusReason);
     } else if (owners.size() == 1) {
-        static_cast<QAbstractButton*>(owner.control)->animateClick();
+        pressByAccessKey(static_cast<QAbstractButton*>(owner.control));
     } else if (owner.control->focusPolicy() != Qt::NoFocus) {
         owner.control->setFocus(Qt::ShortcutFocusReason);
     }
@@ -231,8 +253,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Shortcut)
-            return childTakesAccessKey(watched, static_cast<QShortcutEvent*>(event));
+        if (event->type() == QEvent::Shortcut) {
+            const auto* shortcut = static_cast<QShortcutEvent*>(event);
+            return childTakesAccessKey(watched, shortcut) || pressAtOnce(watched, shortcut);
+        }
         if (!watched->isWidgetType())
             return false;
         if (event->type() == QEvent::FocusIn)

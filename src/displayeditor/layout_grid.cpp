@@ -341,6 +341,12 @@ bool layoutCharacterPasses(bool fontColumn, QChar c, bool& beep)
     return false;
 }
 
+bool layoutFontKeyPasses(int key)
+{
+    return key == Qt::Key_Right || key == Qt::Key_Left || key == Qt::Key_Tab || key == Qt::Key_Backtab ||
+           key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_F4;
+}
+
 bool LayoutGridModel::acceptsCharacter(int column, QChar c, bool& beep) const
 {
     beep = false;
@@ -374,7 +380,7 @@ bool LayoutGridModel::keyPressed(int column, int key)
         c == LayoutColumn::FontSwatch || c == LayoutColumn::Font)
         navigation_ = navigating;
     if (c == LayoutColumn::Font)
-        return navigating || key == Qt::Key_Up || key == Qt::Key_Down;
+        return layoutFontKeyPasses(key);
     return true;
 }
 

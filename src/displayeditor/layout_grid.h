@@ -89,6 +89,9 @@ public:
 // A typed character in a number column passes as a digit, Backspace or Escape; any other
 // beeps. In the font column nothing typed passes, without a beep.
 bool layoutCharacterPasses(bool fontColumn, QChar c, bool& beep);
+// A key pressed in the font column acts when it moves (Right, Left, Tab, Backtab, Down, Up) or
+// opens the font list (F4; Alt+Down and Alt+Up are Down and Up here); any other is dropped.
+bool layoutFontKeyPasses(int key);
 
 class LayoutGridModel : public QAbstractTableModel, public GridRules {
     Q_OBJECT
@@ -131,7 +134,7 @@ public:
 
     // --- Editing rules ---
     // GridRules. Right, Left and Tab pressed in "U." to "Font" set the navigation flag, other
-    // keys there clear it; in the font column only the arrows and Tab act.
+    // keys there clear it; in the font column only the arrows, Tab and F4 act.
     bool acceptsCharacter(int column, QChar c, bool& beep) const override;
     bool keyPressed(int column, int key) override;
     std::optional<CellMove> enterCell(int row, int to, int from) override;

@@ -3,6 +3,7 @@
 #include "app/cell_lists.h"
 #include "app/beep.h"
 #include "app/cell_refusal.h"
+#include "app/list_choice.h"
 #include "common/units.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 
 namespace kta {
@@ -29,6 +31,16 @@ public:
             auto* box = new QComboBox(parent);
             box->addItems(view_->fonts());
             cellLists::passTabs(box);
+            // A font picked from the open list is the cell's at once, and the cell is left open
+            // no longer; the keys that step through the closed list only show the next font.
+            watchSteps(box);
+            auto* self = const_cast<LayoutDelegate*>(this);
+            connect(box, &QComboBox::activated, self, [self, box] {
+                if (stepping(box))
+                    return;
+                emit self->commitData(box);
+                emit self->closeEditor(box, QAbstractItemDelegate::NoHint);
+            });
             return box;
         }
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
@@ -72,6 +84,16 @@ protected:
     {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
+            // Enter stores the number cell and leaves it at once: Qt's own delegate leaves it on
+            // a later turn, after the keys typed next have gone into the cell.
+            auto* line = qobject_cast<QLineEdit*>(object);
+            if (line && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+                if (!cellRefusal::pending(line)) {
+                    emit commitData(line);
+                    emit closeEditor(line, QAbstractItemDelegate::NoHint);
+                }
+                return true;
+            }
             const QString text = key->text();
             // A key with Control (a paste, a cut, undo) goes on to the cell's own rule.
             const bool command = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
@@ -194,13 +216,51 @@ bool LayoutGridView::event(QEvent* event)
     return QTableView::event(event);
 }
 
+template <typename Handling>
+void LayoutGridView::handled(Handling&& handling)
+{
+    ++handling_;
+    handling();
+    --handling_;
+    if (handling_ > 0 || !entered_)
+        return;
+    const Entered e = *entered_;
+    entered_.reset();
+    if (e.cell.isValid() && e.cell == currentIndex())
+        enterCell(e.cell, e.from);
+}
+
 void LayoutGridView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab && !filterKey(event)) {
         event->accept();
         return;
     }
-    QTableView::keyPressEvent(event);
+    if (opensFontList(event)) {
+        event->accept();
+        return;
+    }
+    handled([this, event] { QTableView::keyPressEvent(event); });
+}
+
+void LayoutGridView::mousePressEvent(QMouseEvent* event)
+{
+    handled([this, event] { QTableView::mousePressEvent(event); });
+}
+
+bool LayoutGridView::opensFontList(const QKeyEvent* event)
+{
+    const QModelIndex at = currentIndex();
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    const bool opens = event->key() == Qt::Key_F4 ||
+                       (alt && (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up));
+    if (!opens || !at.isValid() || !rules_->isFontColumn(at.column()) || !(model()->flags(at) & Qt::ItemIsEditable))
+        return false;
+    if (state() != EditingState && !edit(at, EditKeyPressed, nullptr))
+        return false;
+    if (auto* box = qobject_cast<QComboBox*>(indexWidget(at)))
+        box->showPopup();
+    return true;
 }
 
 void LayoutGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
@@ -209,6 +269,16 @@ void LayoutGridView::currentChanged(const QModelIndex& current, const QModelInde
     if (moving_ || !current.isValid())
         return;
     const int from = previous.isValid() ? previous.column() : -1;
+    if (handling_ > 0) {
+        // Once the grid has selected the cell entered.
+        entered_ = Entered{current, from};
+        return;
+    }
+    enterCell(current, from);
+}
+
+void LayoutGridView::enterCell(const QModelIndex& current, int from)
+{
     const std::optional<CellMove> move = rules_->enterCell(current.row(), current.column(), from);
     if (!move || move->column < 0)
         return;

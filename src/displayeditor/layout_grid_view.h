@@ -53,15 +53,31 @@ signals:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     // False when the key is dropped.
     bool filterKey(const QKeyEvent* event);
+    // The rule of the cell entered: the cursor moved on (after the colour dialog) where it says.
+    void enterCell(const QModelIndex& current, int from);
+    // A key or a click handled by the grid itself, which selects the cell it reached once that
+    // cell is current: a cell entered meanwhile is moved on from only afterwards, so that the
+    // cell the cursor moves on to is the one selected.
+    template <typename Handling>
+    void handled(Handling&& handling);
+    // F4, Alt+Down or Alt+Up in the font column: its list opens.
+    bool opensFontList(const QKeyEvent* event);
 
     GridRules* rules_;
     QStringList fonts_;
     bool moving_ = false;
+    int handling_ = 0;
+    struct Entered {
+        QPersistentModelIndex cell;
+        int from = -1;
+    };
+    std::optional<Entered> entered_;
 };
 
 } // namespace kta

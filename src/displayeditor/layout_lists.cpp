@@ -121,7 +121,7 @@ bool ListSizeModel::keyPressed(int column, int key)
     if (column == Bold || column == Font)
         navigation_ = navigating;
     if (column == Font)
-        return navigating || key == Qt::Key_Up || key == Qt::Key_Down;
+        return layoutFontKeyPasses(key);
     return true;
 }
 

@@ -463,6 +463,18 @@ SheetModel ClasIndividual(Database& db, const SheetOptions& o)
     return s;
 }
 
+namespace {
+
+// The team rank stored in a member's row (RanEquip), when it is one.
+std::optional<int> storedTeamRank(const Row& r)
+{
+    bool ok = false;
+    const int rank = textOf(r, "RanEquip").trimmed().toInt(&ok);
+    return ok && rank > 0 ? std::optional<int>(rank) : std::nullopt;
+}
+
+} // namespace
+
 SheetModel ClasEquips(Database& db, const SheetOptions& o)
 {
     SheetModel s(caps(Teams, o));
@@ -534,8 +546,10 @@ SheetModel ClasEquips(Database& db, const SheetOptions& o)
                 blockCategory = cat;
                 blockRows = 0;
                 position = 0;
+                // The second column holds the teams (their gymnasts below each), as the team
+                // printout heads it.
                 headers(s, header,
-                        {{1, Ranking}, {2, Gymnast}, {3, Number}, {4, Category}, {5, Vault}, {6, Bars}, {7, Beam},
+                        {{1, Ranking}, {2, Team}, {3, Number}, {4, Category}, {5, Vault}, {6, Bars}, {7, Beam},
                          {8, Floor}, {10, Total}},
                         o);
                 if (o.isQuery && o.rankedByPoints)
@@ -546,7 +560,15 @@ SheetModel ClasEquips(Database& db, const SheetOptions& o)
             teamCategory = cat;
             teamRow = next++;
             ++blockRows;
-            s.setNumber(teamRow, 1, ++position, true);
+            ++position;
+            if (o.isQuery) {
+                s.setNumber(teamRow, 1, position, true);
+            } else if (const std::optional<int> rank = storedTeamRank(r)) {
+                // A competition's teams stand at the ranks the program stores: tied teams share
+                // theirs, as in the ranking window and the printout; a team the program does not
+                // rank has none.
+                s.setNumber(teamRow, 1, *rank, true);
+            }
             s.setText(teamRow, 2, club.toUpper(), true);
             if (!o.isQuery) {
                 const auto penalty = parseScore(textOf(r, "PenEquip"));

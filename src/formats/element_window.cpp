@@ -3,6 +3,7 @@
 #include "formats/element_window.h"
 
 #include "app/dialog_keys.h"
+#include "app/focus_return.h"
 #include "app/image_picker.h"
 #include "app/list_choice.h"
 #include "app/typed_ahead.h"
@@ -217,7 +218,7 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
     imf->addWidget(LbImatge);
     imf->addWidget(BtImatge);
     connect(BtImatge, &QPushButton::clicked, this, [this, query = context.query] {
-        Form23::pickPicture(PickerCaller::PrintFormat, query, this, [this](const PickerChoice& choice) {
+        const bool chosen = Form23::pickPicture(PickerCaller::PrintFormat, query, this, [this](const PickerChoice& choice) {
             const QFileInfo file(choice.path);
             const auto labels = formatPictureLabels(file.absolutePath(), file.fileName(), choice.noImage,
                                                     Paths::programFolder(), state().TextCap);
@@ -225,6 +226,12 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
             LbImatge1->setText(labels.file);
             showPicture(choice.noImage ? QString() : file.absoluteFilePath());
         });
+        // The picker's OK goes on to the next field, as a Tab would, so that the next Enter does
+        // not open the picker again.
+        if (chosen && focusWidget() == BtImatge) {
+            takeBackActivation(this);
+            moveToNextField(BtImatge);
+        }
     });
 
     FrImatgeCombi = new QGroupBox(t(formatText::CombinedPicture), this);
@@ -327,6 +334,9 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
 
     showValues(editor_.initial());
     CbTipus_Click();
+    // An element modified keeps its stored grouping over what its type gives.
+    if (!editor_.adding() && editor_.initial().grouped)
+        ChAgrupat->setChecked(true);
     shown_ = values();
     fixDialogSize(this, QSize(720, 420));
     placeDialog(this);
@@ -446,13 +456,13 @@ void FormatPartida::showType()
         ChSombra->setChecked(false);
     }
     showFrameSample();
-    // Grouping: data fields follow their label and keep the tick hidden; user texts, pictures and
-    // lines show it to the user; boxes and flags hide it.
+    // Grouping: a type chosen is grouped exactly when its label is a grouped data field's (a
+    // user text chosen after one starts unticked). Data fields keep the tick hidden; user texts,
+    // pictures and lines show it to the user; boxes and flags hide it.
     if (editor_.groupedBody()) {
         const bool userChoice = f == Family::UserText || f == Family::Picture || f == Family::Line;
         ChAgrupat->setVisible(userChoice);
-        if (f == Family::DataField)
-            ChAgrupat->setChecked(editor_.groupedField(label));
+        ChAgrupat->setChecked(editor_.groupedField(label));
     }
 }
 

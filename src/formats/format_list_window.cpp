@@ -5,6 +5,7 @@
 #include "formats/format_list_window.h"
 
 #include "app/dialog_keys.h"
+#include "app/focus_return.h"
 #include "app/typed_ahead.h"
 #include "app/typing.h"
 #include "app/window_place.h"
@@ -761,7 +762,10 @@ void FormatAcces::openEditor(std::optional<qint64> idAuto)
         showLists(-1, row);
     else
         showLists(row, -1);
+    backToGrid();
 }
+
+void FormatAcces::backToGrid() { takeBackFocus(currentTab() == SheetTab::Body ? SgCos : SgFormat); }
 
 void FormatAcces::AFEGIR() { openEditor(std::nullopt); }
 
@@ -778,11 +782,15 @@ void FormatAcces::MODIFICAR()
 void FormatAcces::BORRAR()
 {
     const SheetTab tab = currentTab();
-    const int next = sheet_.deleteElement(tab, currentIndex());
+    const int index = currentIndex();
+    const bool asks = index >= 0 && index < static_cast<int>(sheet_.elements(tab).size());
+    const int next = sheet_.deleteElement(tab, index);
     if (tab == SheetTab::Body)
         showLists(-1, next);
     else
         showLists(next, -1);
+    if (asks)
+        backToGrid();
 }
 
 void FormatAcces::ALINIAR()
@@ -801,6 +809,7 @@ void FormatAcces::ALINIAR()
     FormatAliniar window(sheet_.store(), sheet_.tableOf(tab), sheet_.number(), tab == SheetTab::Document, moved,
                          printerPage, this);
     window.exec();
+    backToGrid();
 }
 
 void FormatAcces::COPIAR()
@@ -809,10 +818,11 @@ void FormatAcces::COPIAR()
         return;
     FormatCopiar window(sheet_.store(), sheet_.context().table(), sheet_.number(), sheet_.caption(), this);
     window.exec();
-    if (!window.copied())
-        return;
-    sheet_.reload();
-    showLists(-1, -1);
+    if (window.copied()) {
+        sheet_.reload();
+        showLists(-1, -1);
+    }
+    backToGrid();
 }
 
 void FormatAcces::testPrint()

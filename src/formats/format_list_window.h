@@ -144,6 +144,9 @@ private:
     void pickColour(int swatch);
     bool heldBack() const;
     void openEditor(std::optional<qint64> idAuto);
+    // Back from a window opened over the sheet (the element editor, the align or copy window, the
+    // delete question): the grid of the current tab takes the focus, whatever had it before.
+    void backToGrid();
     FormatSheet sheet_;
     DefaultColours colours_; // offered to the next new element
     QString lastSize_;

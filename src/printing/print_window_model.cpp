@@ -224,7 +224,12 @@ PrintWindowModel::PrintWindowModel(const Opening& opening) : o_(opening)
         labels = PRESENTAROPCIONSALFORMULARI(st, preset);
         if (o_.competition)
             categories = BUSCARCATEGORIA(*o_.competition, o_.general, st.CategoriaSeleccionada, preset);
-        ChCate = st.OpcioRanquinCat;
+        // Ticked until the option is read; a competition not ranked per category clears it by
+        // its click rule, so that the summary and the count speak of every category.
+        ChCate = true;
+        ChCateEnabled = true;
+        if (!st.OpcioRanquinCat)
+            setChCate(false);
         ChCateEnabled = st.ModeSalt != 4;
         setRankingKind(0);
         if (const auto& r = o_.request.ranking) {

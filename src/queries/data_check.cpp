@@ -116,7 +116,7 @@ std::vector<int> QueryDataCheck::bands() const
     return out;
 }
 
-QueryDataCheck::Step QueryDataCheck::BuscarErrors()
+QueryDataCheck::Step QueryDataCheck::BuscarErrors(const Follower& follower)
 {
     Step step;
     // Differences still to be shown in the row where the check stopped.
@@ -131,6 +131,8 @@ QueryDataCheck::Step QueryDataCheck::BuscarErrors()
     bool hasReference = false;
     std::array<QString, Columns> reference{};
     for (int r = position_; r < rows_.size(); ++r) {
+        if (follower.visiting)
+            follower.visiting(r);
         position_ = r;
         step.row = r;
         // Rows without a licence (none, or 0, as the closing counts them) belong to no group of
@@ -184,6 +186,8 @@ QueryDataCheck::Step QueryDataCheck::BuscarErrors()
     position_ = 0;
     recorded_.clear();
     load();
+    if (follower.restarted)
+        follower.restarted();
     Prompter::current().information(QStringLiteral("Quorix"), Texts::get(queryText::CompetitionsChecked) + QLatin1Char('.'));
     step.row = 0;
     step.column = Name;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -46,7 +47,14 @@ public:
         int column = Name;
         bool finished = false; // the check went past the last row
     };
-    Step BuscarErrors();
+    // What the window shows while a step runs, so that a message stands over the row it speaks
+    // of: each row as the check visits it (before it is judged), and the rows read again once
+    // the check has passed the last row (before its closing message).
+    struct Follower {
+        std::function<void(int row)> visiting;
+        std::function<void()> restarted;
+    };
+    Step BuscarErrors(const Follower& follower = {});
     int checkPosition() const { return position_; }
 
     // An edit of a cell: kept in the query in every case; written back into the competition

@@ -253,20 +253,26 @@ void ConsulControl::goTo(int row, int column)
 void ConsulControl::BtControl_Click()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The grid and the button follow each row visited, so that a message comes over its row; past
+    // the last row, the rows read again are shown before the closing message.
+    QueryDataCheck::Follower follower;
+    follower.visiting = [this](int row) {
+        const QModelIndex at = SgGim_->currentIndex();
+        SgGim_->setCurrentIndex(model_.index(row, at.isValid() ? at.column() : int(QueryDataCheck::Name)));
+        BtControl_->setText(checkCaption() + QLatin1Char(' ') + QString::number(row + 1) + QLatin1Char('/') +
+                            QString::number(model_.rowCount()));
+    };
+    follower.restarted = [this] {
+        BtControl_->setText(checkCaption());
+        model_.reload();
+    };
     QueryDataCheck::Step step;
     try {
-        step = check_.BuscarErrors();
+        step = check_.BuscarErrors(follower);
     } catch (const DbError&) {
         reportFailure(QStringLiteral("ConsulControl::BtControl_Click"), FailureReport::TellUser);
     }
     QApplication::restoreOverrideCursor();
-    if (step.finished) {
-        BtControl_->setText(checkCaption());
-        model_.reload();
-    } else {
-        BtControl_->setText(checkCaption() + QLatin1Char(' ') + QString::number(step.row + 1) + QLatin1Char('/') +
-                            QString::number(model_.rowCount()));
-    }
     goTo(step.row, step.column);
 }
 

@@ -1,5 +1,6 @@
 #include "queries/options_dialog.h"
 
+#include "app/limited_box.h"
 #include "app/list_choice.h"
 #include "app/typed_ahead.h"
 #include "app/window_place.h"
@@ -34,6 +35,14 @@ QString withoutAmpersand(const QString& text)
     if (at < 0)
         return text;
     return text.left(at) + text.mid(at + 1);
+}
+
+// The band boxes take digits and Backspace; any other key is dropped without a sound (a paste,
+// a drop or a cut alike).
+KeyVerdict bandKey(QChar key)
+{
+    return key == QLatin1Char('\b') || (key >= QLatin1Char('0') && key <= QLatin1Char('9')) ? KeyVerdict::take(key)
+                                                                                            : KeyVerdict::silent();
 }
 
 QFrame* line(QWidget* parent)
@@ -118,6 +127,7 @@ OpConsul::OpConsul(QueryOptionsForm& form, int competitions, QWidget* parent)
         e->setAlignment(Qt::AlignRight);
         e->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000%")) + 12);
         e->installEventFilter(this);
+        LimitedBox::install(e, [](QChar key, const QString&) { return bandKey(key); });
         return e;
     };
     TxPerMin_ = box("TxPerMin");
@@ -312,6 +322,11 @@ bool OpConsul::eventFilter(QObject* watched, QEvent* event)
 {
     if (!closing_ && (watched == TxPerMin_ || watched == TxPerMax_)) {
         auto* box = static_cast<QLineEdit*>(watched);
+        // The box's context menu opening and closing is no leaving and no entering of it.
+        const bool popup = (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+                           static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
+        if (popup)
+            return QDialog::eventFilter(watched, event);
         if (event->type() == QEvent::FocusIn) {
             selectWholeText(box, static_cast<QFocusEvent*>(event));
         } else if (event->type() == QEvent::FocusOut) {
@@ -330,9 +345,7 @@ bool OpConsul::eventFilter(QObject* watched, QEvent* event)
                 key->key() == Qt::Key_Home || key->key() == Qt::Key_End)
                 return false;
             const QString text = key->text();
-            if (text.size() == 1 && text.at(0).isDigit())
-                return false;
-            return true;
+            return text.size() != 1 || !bandKey(text.at(0)).put;
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -27,11 +27,13 @@ public:
     QString Tag;                  // the name the save dialog proposes
     int ConsultaPerPunts = 0;     // the last build ranked by points
 
-    // What the window shows.
+    // What the window shows. The build and the removal start enabled, as the window is made: a
+    // new query disables them, and a saved query reopened with a single competition leaves them
+    // as they were (only the save starts disabled).
     QString LbTitol;
     int selected = -1;
-    bool crearEnabled = false;
-    bool borrarEnabled = false;
+    bool crearEnabled = true;
+    bool borrarEnabled = true;
     bool desarEnabled = false;
 
     // The window opens: on the open query when there is one, else on a new query. Any work file

@@ -7,9 +7,9 @@
 
 namespace kta {
 
-int showResultCheck(QWidget* parent, int* aparell)
+int showResultCheck(QWidget* parent, int* aparell, CheckOpener opener)
 {
-    VeriRest window(parent);
+    VeriRest window(parent, opener);
     window.exec();
     if (aparell)
         *aparell = window.jumpApparatus();

@@ -261,6 +261,8 @@ NoEquip::NoEquip(const QString& proposedCategory, std::function<void()> changed,
             BuscarClub();
         }
     }
+    // The window opens in its list of gymnasts, as it comes back to it after each choice.
+    LsImSeleccio->setFocus();
     placeDialog(this);
 }
 

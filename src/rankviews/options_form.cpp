@@ -371,6 +371,7 @@ void RankingOptionsForm::leftOutChanged() { marks_.leftOutChanged = true; }
 
 void RankingOptionsForm::setRanksPerCategory(bool on)
 {
+    const QString shown = category_;
     chosen_.ranquinCat = on;
     if (window_ == OptionsWindow::Full && selectionEnabled_) {
         QString entry = categories_.value(0);
@@ -384,9 +385,13 @@ void RankingOptionsForm::setRanksPerCategory(bool on)
         if (entry != category_)
             chooseCategory(entry);
     }
-    // Leaving the contests per category asks first; kept, they keep the ranks per category.
-    if (!on && shownContest_ == 7 && !chooseContest(1))
+    // Leaving the contests per category asks first; kept, they keep the ranks per category, and
+    // the category list goes back to the entry it showed: No changes nothing.
+    if (!on && shownContest_ == 7 && !chooseContest(1)) {
         chosen_.ranquinCat = true;
+        if (category_ != shown)
+            chooseCategory(shown);
+    }
 }
 
 void RankingOptionsForm::setTieBreak(bool on) { chosen_.desempat = on; }

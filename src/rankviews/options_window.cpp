@@ -1,5 +1,6 @@
 #include "rankviews/options_window.h"
 #include "app/dialog_keys.h"
+#include "app/focus_when_able.h"
 
 #include "app/image_picker.h"
 #include "app/list_choice.h"
@@ -404,8 +405,9 @@ void OptionsPages::connectControls()
     on(CbE, &QComboBox::activated, [this](int i) { form_.setMaximumE(i); });
     on(ChApaAfe, &QCheckBox::clicked, [this](bool v) {
         form_.setAddedApparatus(v);
+        // The name box is enabled by the change check that follows.
         if (v)
-            TxNomApaAfe->setFocus();
+            focusWhenAble(TxNomApaAfe);
     });
     on(ChAfaInd, &QCheckBox::clicked, [this](bool) { form_.setAddedCounts(ChAfaInd->isChecked(), ChAfaEquip->isChecked()); });
     on(ChAfaEquip, &QCheckBox::clicked, [this](bool) { form_.setAddedCounts(ChAfaInd->isChecked(), ChAfaEquip->isChecked()); });
@@ -540,7 +542,6 @@ void OptionsPages::ControlCanvi()
     CbNotesEquip->setEnabled(v.selNotesEquips);
 
     ChCate->setChecked(v.ranquinCat);
-    ChCate->setEnabled(form_.selectionEnabled());
     ChDesempat->setChecked(v.desempat);
     ChAge->setChecked(v.ageFig);
     ChAge->setEnabled(form_.ageGroupEnabled());

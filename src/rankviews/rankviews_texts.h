@@ -131,6 +131,5 @@ constexpr int CheckFailed = 81002;          // The results could not be checked;
 constexpr int SaveFailed = 81003;           // The change could not be saved; nothing was changed.
 constexpr int ApplyFailed = 81004;          // The options could not be applied; nothing was changed.
 constexpr int IncompleteAllAround = 91000;  // Incomplete all-around: results on %1 of %2 apparatus.
-constexpr int NotATeamHere = 97104;         // The team "%1" is not a team of this competition: type its whole name ...
 
 } // namespace kta::rankText

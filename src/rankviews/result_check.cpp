@@ -1,5 +1,6 @@
 #include "rankviews/result_check.h"
 
+#include "app/census.h"
 #include "common/database.h"
 #include "common/program_state.h"
 #include "common/row_table.h"
@@ -9,6 +10,8 @@
 #include "common/texts.h"
 #include "rankviews/rankviews_texts.h"
 #include "rankviews/team_penalties.h"
+#include "scoring/score_desk.h"
+#include "scoring/station.h"
 
 #include <map>
 
@@ -331,6 +334,18 @@ CheckSettings CheckSettings::fromState(const ProgramState& state)
     const std::array<const char*, 4> keys{"OcultarSalt", "OcultarParale", "OcultarBarra", "OcultarTerra"};
     for (size_t a = 0; a < keys.size(); ++a)
         s.hidden[a] = Settings::get(QStringLiteral("LlistatCompe"), QString::fromLatin1(keys[a])) == QLatin1String("0");
+    return s;
+}
+
+CheckSettings CheckSettings::fromFile(Database& db, const ProgramState& state)
+{
+    CheckSettings s = fromState(state);
+    s.hasOrderOfPassage = BuscarSeguentOrdrePas(db, StationOptions::fromSettings(state)).has_value();
+    try {
+        s.hasJudges = countJudges(db).HiHaJurat == 1;
+    } catch (const DbError&) {
+        s.hasJudges = false; // no judges table: no judges
+    }
     return s;
 }
 

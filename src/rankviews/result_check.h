@@ -24,6 +24,10 @@ enum class CheckPass {
     ResultsOnly,         // no order of passage: gim checked alone
 };
 
+// Who opens the check: the organizer, whose order of passage and judges the program-wide state
+// holds, or the main window, where the check works them out from the file.
+enum class CheckOpener { Organizer, MainWindow };
+
 struct CheckSettings {
     bool hasOrderOfPassage = false; // HiHaOrdrePas 1
     bool hasJudges = false;         // HiHaJurat 1
@@ -35,6 +39,11 @@ struct CheckSettings {
     // The program-wide state with this computer's hidden apparatus ("LlistatCompe" "OcultarSalt",
     // "OcultarParale", "OcultarBarra", "OcultarTerra" reading exactly "0").
     static CheckSettings fromState(const ProgramState& state);
+    // The same, with the order of passage and the judges worked out from the file as the
+    // organizer works them out when it opens (a performance to go to, a D-1 judge): for a check
+    // opened where the organizer's values stand for nothing (not set yet in this run, or set on
+    // another file).
+    static CheckSettings fromFile(Database& db, const ProgramState& state);
 };
 
 // One value of a gymnast's row that the check rewrites.

@@ -53,7 +53,7 @@ QString removalLines(const std::vector<ResultChange>& removals)
 
 } // namespace
 
-VeriRest::VeriRest(QWidget* parent) : QDialog(parent)
+VeriRest::VeriRest(QWidget* parent, CheckOpener opener) : QDialog(parent)
 {
     setObjectName(QStringLiteral("VeriRest"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -78,16 +78,17 @@ VeriRest::VeriRest(QWidget* parent) : QDialog(parent)
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->hide();
     placeDialog(this);
-    runCheck();
+    runCheck(opener);
 }
 
-void VeriRest::runCheck()
+void VeriRest::runCheck(CheckOpener opener)
 {
     BusyPointer busy;
     const ProgramState& s = state();
-    const CheckSettings settings = CheckSettings::fromState(s);
     try {
         auto db = openCompetition(s);
+        const CheckSettings settings =
+            opener == CheckOpener::MainWindow ? CheckSettings::fromFile(*db, s) : CheckSettings::fromState(s);
         bool remove = true;
         const CheckPlan preview = planResultCheck(*db, settings, true);
         const std::vector<ResultChange> removals = preview.removals();

@@ -19,7 +19,7 @@ class VeriRest : public QDialog {
 public:
     // Runs the check on the program-wide state's competition: the removals of results whose
     // performance has no validated score are asked first.
-    explicit VeriRest(QWidget* parent = nullptr);
+    explicit VeriRest(QWidget* parent = nullptr, CheckOpener opener = CheckOpener::Organizer);
 
     const CheckPlan& plan() const { return plan_; }
     bool checked() const { return checked_; }
@@ -41,7 +41,7 @@ protected:
     void done(int result) override;
 
 private:
-    void runCheck();
+    void runCheck(CheckOpener opener);
     void fillLists();
 
     CheckPlan plan_;

@@ -1,12 +1,10 @@
 #include "rankviews/team_penalties_window.h"
 
 #include "app/cell_lists.h"
-#include "app/list_choice.h"
 #include "app/beep.h"
 #include "app/cell_refusal.h"
 #include "app/command_keys.h"
 #include "app/limited_box.h"
-#include "app/list_choice.h"
 #include "app/typing.h"
 #include "app/window_place.h"
 #include "common/database.h"
@@ -26,6 +24,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -35,14 +34,61 @@
 #include <QToolBar>
 #include <QValidator>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace kta {
 
 namespace {
 
-// The club of a deduction: picked from the clubs of the competition, or typed whole (its
-// capitals aside). A typed name that is no club of the competition is refused where it was
-// typed, with a message; Tab or Enter on a club moves on to the deduction.
+// The club of a deduction is picked from the drop-down list of the competition's clubs, and
+// only picked: no key typed on the cell changes it. The list drops down with a click on the cell,
+// F4 or Alt+Down; in the dropped list the arrows only move the highlight, and Enter, Tab or a
+// click take the club highlighted and move on to the deduction. Escape, or the list left without
+// a pick, keeps the club the row had.
+class ClubList : public QComboBox {
+public:
+    explicit ClubList(QWidget* parent) : QComboBox(parent) { view()->installEventFilter(this); }
+    bool picked = false;    // a club was picked in this editor
+    bool enterPick = false; // the dropped list is picking by Enter
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The dropped list picks on Enter's shortcut check, before the key is pressed.
+        if (watched == view() && event->type() == QEvent::ShortcutOverride) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            enterPick = key == Qt::Key_Return || key == Qt::Key_Enter;
+        }
+        return QComboBox::eventFilter(watched, event);
+    }
+};
+
+// Enter that picks in a dropped list goes on, once the list is closed, to whatever then has the
+// focus: the cell the pick moved on to. That key press belongs to the pick and is taken here.
+class PickKeyTaken : public QObject {
+public:
+    PickKeyTaken() { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            deleteLater();
+            qApp->removeEventFilter(this);
+            return key == Qt::Key_Return || key == Qt::Key_Enter;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyRelease:
+            qApp->removeEventFilter(this);
+            deleteLater();
+            return false;
+        default: return false;
+        }
+    }
+};
+
 class ClubDelegate : public QStyledItemDelegate {
 public:
     ClubDelegate(std::function<QStringList()> clubs, QObject* parent)
@@ -51,15 +97,16 @@ public:
     }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
     {
-        auto* box = new QComboBox(parent);
+        auto* box = new ClubList(parent);
         box->setObjectName(QStringLiteral("SdClub"));
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert);
-        box->setCompleter(nullptr); // a completion would make a typed name another club's
         box->addItems(clubs_());
         cellLists::passTabs(box);
-        // The keys step through the clubs in the open cell; the one reached is taken once chosen.
-        onListChoice(box, [this, box](int) {
+        // The entry changes only by a pick in the dropped list (the keys of the closed list are
+        // the grid's, below): the club picked is the cell's, and the cursor moves on.
+        connect(box, &QComboBox::currentIndexChanged, box, [box](int) { box->picked = true; });
+        connect(box, &QComboBox::activated, this, [this, box](int) {
+            if (std::exchange(box->enterPick, false))
+                new PickKeyTaken;
             auto* self = const_cast<ClubDelegate*>(this);
             emit self->commitData(box);
             emit self->closeEditor(box, QAbstractItemDelegate::EditNextItem);
@@ -68,73 +115,135 @@ public:
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
-        auto* box = static_cast<QComboBox*>(editor);
-        const QString club = index.data(Qt::EditRole).toString();
-        box->setCurrentIndex(box->findText(club));
-        box->setEditText(club);
-        box->lineEdit()->selectAll();
+        auto* box = static_cast<ClubList*>(editor);
+        const QSignalBlocker quiet(box);
+        box->setCurrentIndex(box->findText(index.data(Qt::EditRole).toString()));
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
-        auto* box = static_cast<QComboBox*>(editor);
-        if (cellRefusal::pending(box))
-            return;
-        const QString typed = box->currentText().trimmed();
-        const int at = clubOf(*box, typed);
-        if (at >= 0) {
-            model->setData(index, box->itemText(at));
-        } else if (typed.isEmpty()) {
-            model->setData(index, QString());
-        } else {
-            // Left by a click elsewhere on a name that is no club here: the cell keeps its club.
-            refuse(box, index);
-        }
+        auto* box = static_cast<ClubList*>(editor);
+        if (box->picked && box->currentIndex() >= 0)
+            model->setData(index, box->currentText());
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* box = qobject_cast<QComboBox*>(watched);
-        if (!box || event->type() != QEvent::KeyPress || box->view()->isVisible())
+        auto* box = dynamic_cast<ClubList*>(watched);
+        if (!box || box->view()->isVisible())
             return QStyledItemDelegate::eventFilter(watched, event);
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Tab && key != Qt::Key_Return && key != Qt::Key_Enter)
+        if (event->type() == QEvent::Wheel)
+            return true; // the wheel never changes a club
+        if (event->type() != QEvent::KeyPress)
             return QStyledItemDelegate::eventFilter(watched, event);
-        if (cellRefusal::pending(box))
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool drop = key->key() == Qt::Key_F4 ||
+                          ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && (key->modifiers() & Qt::AltModifier));
+        if (drop)
+            return QStyledItemDelegate::eventFilter(watched, event); // the closed list drops down
+        auto* self = const_cast<ClubDelegate*>(this);
+        switch (key->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            emit self->commitData(box);
+            emit self->closeEditor(box, key->key() == Qt::Key_Tab ? QAbstractItemDelegate::EditNextItem
+                                                                  : QAbstractItemDelegate::EditPreviousItem);
             return true;
-        const QString typed = box->currentText().trimmed();
-        const int at = clubOf(*box, typed);
-        if (at < 0 && !typed.isEmpty()) {
-            refuse(box, QModelIndex());
+        case Qt::Key_Escape:
+            emit self->closeEditor(box, QAbstractItemDelegate::RevertModelCache);
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Left:
+        case Qt::Key_Right: {
+            // The grid's keys: the cell is left as it was and the grid walks on.
+            QWidget* grid = box->parentWidget() ? box->parentWidget()->parentWidget() : nullptr;
+            emit self->closeEditor(box, QAbstractItemDelegate::NoHint);
+            if (grid) {
+                QKeyEvent walk(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+                QCoreApplication::sendEvent(grid, &walk);
+            }
             return true;
         }
-        if (at >= 0) {
-            box->setCurrentIndex(at);
-            box->setEditText(box->itemText(at));
+        default:
+            // Any other key is ignored on a club (the window's own keys reach it as shortcuts).
+            return true;
         }
-        emit commitData(box);
-        emit closeEditor(box, QAbstractItemDelegate::EditNextItem);
-        return true;
     }
 
 private:
-    static void refuse(QComboBox* box, const QModelIndex& index)
+    std::function<QStringList()> clubs_;
+};
+
+// The grid of the deductions: on the club column no key opens the cell (every key is ignored
+// there, the grid's own keys walk on); a click on the cell, F4 or Alt+Down drop its list down.
+class PenaltyGrid : public GridView {
+public:
+    using GridView::GridView;
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
     {
-        cellRefusal::refuse(box, index, Texts::get(rankText::DataControl),
-                            Texts::get(rankText::NotATeamHere).arg(box->currentText().trimmed()));
+        if (index.column() != Form31::ColClub)
+            return GridView::edit(index, trigger, event);
+        const bool byMouse = pressing_ || trigger == DoubleClicked || trigger == SelectedClicked;
+        const bool asked = trigger == AllEditTriggers;
+        if (!byMouse && !asked)
+            return false;
+        if (!GridView::edit(index, trigger, event))
+            return false;
+        if (byMouse)
+            dropDown(index);
+        return true;
     }
-    // The entry of the club a typed name stands for: the same name whatever its capitals.
-    static int clubOf(const QComboBox& box, const QString& typed)
+    void mousePressEvent(QMouseEvent* event) override
     {
-        if (typed.isEmpty())
-            return -1;
-        for (int i = 0; i < box.count(); ++i)
-            if (box.itemText(i).trimmed().compare(typed, Qt::CaseInsensitive) == 0)
-                return i;
-        return -1;
+        const QModelIndex hit = indexAt(event->position().toPoint());
+        const bool onCurrent = hit.isValid() && hit == currentIndex() && !editing();
+        pressing_ = true;
+        GridView::mousePressEvent(event);
+        pressing_ = false;
+        // A click on the current club (no change of cell to open it) drops its list down too.
+        if (onCurrent && hit.column() == Form31::ColClub && event->button() == Qt::LeftButton && !editing() &&
+            GridView::edit(hit, AllEditTriggers, event))
+            dropDown(hit);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const QModelIndex at = currentIndex();
+        if (!at.isValid() || at.column() != Form31::ColClub || editing()) {
+            GridView::keyPressEvent(event);
+            return;
+        }
+        const bool drop = event->key() == Qt::Key_F4 || ((event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) &&
+                                                         (event->modifiers() & Qt::AltModifier));
+        if (drop) {
+            if (GridView::edit(at, AllEditTriggers, event))
+                dropDown(at);
+            return;
+        }
+        // A character typed on a club is ignored: it neither opens the cell nor looks a row up.
+        if (!event->text().isEmpty() && event->text().at(0).isPrint() &&
+            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            event->accept();
+            return;
+        }
+        GridView::keyPressEvent(event);
     }
 
-    std::function<QStringList()> clubs_;
+private:
+    void dropDown(const QModelIndex& index)
+    {
+        if (auto* box = qobject_cast<QComboBox*>(indexWidget(index))) {
+            box->setFocus();
+            box->showPopup();
+        }
+    }
+    bool pressing_ = false;
 };
 
 // Digits and one decimal point, never first; a comma is taken as the point.
@@ -204,7 +313,7 @@ Form31::Form31(QWidget* parent) : QDialog(parent)
     exit->setObjectName(QStringLiteral("Exit"));
     layout->addWidget(TbPenal);
 
-    SgPen = new GridView(this);
+    SgPen = new PenaltyGrid(this);
     SgPen->setObjectName(QStringLiteral("SgPen"));
     layout->addWidget(SgPen);
     resize(640, 360);

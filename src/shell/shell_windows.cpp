@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
+#include <memory>
 
 namespace kta {
 
@@ -81,7 +82,29 @@ ShellWindows ShellWindows::direct()
     w.closeTransientWindows = [] { Form2::closeIfLeft(); };
 
     // The checks, the ranking windows and the ranking options.
-    w.resultCheck = [](QWidget* parent) { showResultCheck(parent); };
+    // The check works out the order of passage and the judges from the file (the organizer's
+    // values are not this file's, or not set yet); a gymnast double-clicked in its lists is
+    // brought forward in the organizer, opened for her once its opening is done.
+    w.resultCheck = [](QWidget* parent) {
+        int apparatus = 0;
+        const int number = showResultCheck(parent, &apparatus, CheckOpener::MainWindow);
+        if (number == 0 || !shellWindows().organizer)
+            return;
+        const bool wasActive = Form2::instance() && Form2::instance()->isActiveWindow();
+        shellWindows().organizer(parent);
+        Form2* organizer = Form2::instance();
+        if (!organizer)
+            return;
+        if (wasActive) {
+            organizer->showGymnast(number, apparatus);
+            return;
+        }
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = QObject::connect(organizer, &Form2::activated, organizer, [once, organizer, number, apparatus] {
+            QObject::disconnect(*once);
+            organizer->showGymnast(number, apparatus);
+        });
+    };
     w.teamPenalties = showTeamPenalties;
     w.twoVaultList = showTwoVaultList;
     w.leftOutList = showLeftOutList;

@@ -12,6 +12,7 @@
 #include "common/texts.h"
 #include "open_file_fixtures.h"
 #include "test_support.h"
+#include "box_routes.h"
 #include "typed_ahead.h"
 
 #include <QApplication>
@@ -390,6 +391,31 @@ TEST_F(CompetitionDataTest, TheDialogSavesOnOkOnlyWithATitleAndNothingOnCancel)
     w.BtAnular->click();
     EXPECT_TRUE(dades(p).value(QStringLiteral("1LogoNom")).isNull());
     EXPECT_EQ(dades(p).text(QStringLiteral("Lloc")), QStringLiteral("Vic"));
+}
+
+// A title pasted or dropped with an apostrophe takes "´" as a typed one does; the place keeps
+// whatever it is given.
+TEST_F(CompetitionDataTest, AnApostropheComesIntoTheTitleAsTypedHoweverItComes)
+{
+    const QString p = open(QStringLiteral("AFEM"));
+    {
+        Form15 w(state());
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.TxTitol->setFocus();
+        w.TxTitol->clear();
+        test::dropOn(w.TxTitol, QStringLiteral("L'Ametlla"));
+        EXPECT_EQ(w.TxTitol->text(), QStringLiteral("L´Ametlla"));
+        w.TxTitol->clear();
+        test::clip(QStringLiteral("Copa d'Hivern"));
+        test::pasteInto(w.TxTitol);
+        EXPECT_EQ(w.TxTitol->text(), QStringLiteral("Copa d´Hivern"));
+        w.TxPave->setText(QStringLiteral("L'Hospitalet"));
+        w.BtSortir->click();
+        EXPECT_FALSE(w.isVisible());
+    }
+    EXPECT_EQ(dades(p).text(QStringLiteral("Titol")), QStringLiteral("Copa d´Hivern"));
+    EXPECT_EQ(dades(p).text(QStringLiteral("Lloc")), QStringLiteral("L'Hospitalet"));
 }
 
 TEST_F(CompetitionDataTest, ASaveThatFailsKeepsTheDialogOpenAndSaysSo)

@@ -14,6 +14,7 @@
 #include "displayeditor/layout_screens.h"
 #include "displayeditor/restring_panel.h"
 #include "../display/display_database_fixture.h"
+#include "typed_ahead.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,7 +30,9 @@
 #include <QTabWidget>
 #include <QStyle>
 #include <QTableView>
+#include <QAbstractItemView>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kta;
@@ -400,6 +403,126 @@ TEST_F(LayoutEditorTest, TheWindowsGridMovesPastTheSwatchesAndOpensTheColourDial
     }
     EXPECT_EQ(g.data(cell(g, 4, LayoutColumn::BackSwatch), StyleRole).toString(), QStringLiteral("NoColor"));
     EXPECT_EQ(colourDialogs, 2);
+}
+
+// Where the grid moves on past a cell, the cell it moves on to is the one highlighted, by the
+// arrows, Tab and a click alike: Left from "B." on a text row skips "Width" to "H./Size", and
+// "80" typed there is the size stored, the width untouched; the key typed right after the Enter
+// that stored it moves in the grid, not in the cell just left.
+TEST_F(LayoutEditorTest, TheCellTheGridMovesOnToIsTheOneHighlighted)
+{
+    auto w = editor();
+    LayoutGridView* v = w->SgNotes;
+    LayoutGridModel& g = w->scoreboard().grid();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    v->setFocus();
+    auto highlighted = [v] {
+        const QModelIndexList selected = v->selectionModel()->selectedIndexes();
+        return selected.size() == 1 ? selected.front() : QModelIndex();
+    };
+    const QVariant width = g.data(cell(g, 1, LayoutColumn::Width));
+    struct Case {
+        const char* what;
+        LayoutColumn from;
+        std::function<void(TypedAhead&)> move;
+        LayoutColumn lands;
+    };
+    const Case cases[] = {
+        {"Left from B.", LayoutColumn::Bold, [](TypedAhead& k) { k.key(Qt::Key_Left); }, LayoutColumn::Size},
+        {"Right from H./Size", LayoutColumn::Size, [](TypedAhead& k) { k.key(Qt::Key_Right); }, LayoutColumn::Bold},
+        {"Tab from T.", LayoutColumn::Transparent, [](TypedAhead& k) { k.key(Qt::Key_Tab); }, LayoutColumn::Font},
+        {"Shift+Tab from Font", LayoutColumn::Font, [](TypedAhead& k) { k.key(Qt::Key_Backtab, Qt::ShiftModifier); },
+         LayoutColumn::Transparent},
+        {"a click on CB", LayoutColumn::Left,
+         [v, &g, this](TypedAhead& k) {
+             k.click([v] { return v->viewport(); },
+                     [v, &g, this](QWidget*) { return v->visualRect(cell(g, 1, LayoutColumn::BackSwatch)).center(); });
+         },
+         LayoutColumn::Font},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        v->setFocus();
+        v->setCurrentIndex(cell(g, 1, c.from));
+        TypedAhead keys;
+        c.move(keys);
+        keys.arrive();
+        EXPECT_EQ(v->currentIndex(), cell(g, 1, c.lands));
+        EXPECT_EQ(highlighted(), v->currentIndex());
+    }
+    // The colour chosen sent the focus to "Desar i Aplicar"; back in the grid.
+    v->setFocus();
+    v->setCurrentIndex(cell(g, 1, LayoutColumn::Bold));
+    TypedAhead keys;
+    keys.key(Qt::Key_Left);
+    keys.type(QStringLiteral("80"));
+    keys.key(Qt::Key_Return);
+    // Typed at once after Enter, the next key moves in the grid, past "Width" again.
+    keys.key(Qt::Key_Right);
+    keys.arrive();
+    EXPECT_EQ(v->currentIndex(), cell(g, 1, LayoutColumn::Bold));
+    EXPECT_EQ(highlighted(), v->currentIndex());
+    EXPECT_EQ(g.data(cell(g, 1, LayoutColumn::Size)).toString(), QStringLiteral("80"));
+    EXPECT_EQ(g.data(cell(g, 1, LayoutColumn::Width)), width);
+    w->BtAplicar_Click();
+    EXPECT_EQ(stored("Notes", 1, "Tamany").toInt(), 80);
+    EXPECT_TRUE(stored("Notes", 1, "Llarg").isNull());
+}
+
+// F4, Alt+Down or Alt+Up on a font cell opens its list, so that the font is changed by the keys:
+// a font picked there is the row's font, in the scoreboard's, the clock's and the lists' grids.
+TEST_F(LayoutEditorTest, AKeyOpensTheFontList)
+{
+    struct Case {
+        Screen screen;
+        LayoutGridView* RestringPanel::*grid;
+        int row;
+    };
+    const Case cases[] = {{Screen::Scoreboard, &RestringPanel::SgNotes, 1},
+                          {Screen::Clock, &RestringPanel::SgLlistatC, ClockFreeTextRow},
+                          {Screen::Lists, &RestringPanel::SgLlistat, 1},
+                          {Screen::Lists, &RestringPanel::SgLlistat2, 0}};
+    for (const Case& c : cases)
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_F4, Qt::KeyboardModifiers()},
+                                            std::pair{Qt::Key_Down, Qt::KeyboardModifiers(Qt::AltModifier)},
+                                            std::pair{Qt::Key_Up, Qt::KeyboardModifiers(Qt::AltModifier)}}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(c.screen) << " key " << key);
+            display.screen = c.screen;
+            auto w = editor();
+            LayoutGridView* v = (*w).*c.grid;
+            w->show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+            v->setFocus();
+            int font = -1;
+            for (int col = 0; col < v->model()->columnCount(); ++col)
+                if (v->rules()->isFontColumn(col))
+                    font = col;
+            ASSERT_GE(font, 0);
+            ASSERT_GE(v->fonts().size(), 2);
+            const QModelIndex at = v->model()->index(c.row, font);
+            // A font the list holds, not the last one, so that Down moves to another.
+            v->model()->setData(at, v->fonts().front(), Qt::EditRole);
+            v->setCurrentIndex(at);
+            ASSERT_EQ(v->currentIndex(), at);
+            TypedAhead keys;
+            keys.key(key, modifiers);
+            keys.arrive();
+            auto* box = qobject_cast<QComboBox*>(v->indexWidget(at));
+            ASSERT_NE(box, nullptr) << "no list opened";
+            EXPECT_TRUE(box->view()->isVisible());
+            keys.key(Qt::Key_Down);
+            keys.key(Qt::Key_Return);
+            keys.arrive();
+            // Picked, the font is the cell's and the cell is closed, the grid keeping the keys.
+            EXPECT_EQ(v->indexWidget(at), nullptr);
+            EXPECT_EQ(QApplication::focusWidget(), v);
+            EXPECT_EQ(v->model()->index(c.row, font).data().toString(), v->fonts().at(1));
+            if (c.screen == Screen::Scoreboard) {
+                w->BtAplicar_Click();
+                EXPECT_EQ(stored("Notes", c.row, "Font").toString(), v->fonts().at(1));
+            }
+        }
 }
 
 TEST_F(LayoutEditorTest, TheBackgroundSwatchRecoloursAllButThreeRows)

@@ -4,6 +4,7 @@
 #include "common/database.h"
 #include "common/program_state.h"
 #include "common/settings.h"
+#include "common/texts.h"
 #include "export/export_window.h"
 #include "export/workbook.h"
 #include "export/xlsx_numbers.h"
@@ -225,6 +226,56 @@ TEST_F(Workbook, TheExportButtonKeepsTheFocusAfterAnExport)
         EXPECT_EQ(QApplication::focusWidget(), window.BtExel());
     }
     EXPECT_EQ(sheetNames(path(QStringLiteral("timetable.xlsx"))), L({"HORARI"}));
+    resetState();
+}
+
+// Two teams tied with the tie-breaks off share their rank in the file, the ranking window and the
+// printout: the workbook's team sheet gives them that shared rank, in every language, under a
+// column headed with the teams.
+TEST_F(Workbook, TiedTeamsShareTheirStoredRankOnTheTeamSheet)
+{
+    {
+        auto d = Database::open(file);
+        d->exec(QStringLiteral("DELETE FROM gim"));
+        const struct {
+            int dorsal;
+            const char* club;
+            const char* score;
+        } rows[] = {{1, "CG ALFA", "13.000"}, {2, "CG BETA", "12.000"}, {3, "CG GAMMA", "12.000"}};
+        for (const auto& r : rows)
+            d->exec(QStringLiteral("INSERT INTO gim (Dorsal, cognoms, Club, Categoria, TotalSalt, Parale, Barra, Terra, "
+                                   "Total, RanTot) VALUES (?, ?, ?, 'ALEVIN', ?, ?, ?, ?, ' 48.000', ?)"),
+                    {r.dorsal, QStringLiteral("G%1").arg(r.dorsal), QString::fromLatin1(r.club),
+                     QString::fromLatin1(r.score), QString::fromLatin1(r.score), QString::fromLatin1(r.score),
+                     QString::fromLatin1(r.score), QString::number(r.dorsal)});
+    }
+    const struct {
+        int language;
+        const char* heading;
+    } languages[] = {{1, "Equip"}, {3, "Team"}};
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.language);
+        ProgramState& st = windowState();
+        st.IdiomaActual = l.language;
+        Texts::setLanguage(l.language);
+        Exportar window(st);
+        for (int i = 0; i < ExportListCount; ++i)
+            if (window.ChExel(i)->isChecked() != (i == ExportTeams))
+                window.ChExel(i)->click();
+        const QString name = QStringLiteral("teams%1").arg(l.language);
+        window.BtExel_Click([&] { return path(name); });
+        const QString out = path(name + QStringLiteral(".xlsx"));
+        const XlsxSheet teams = readSheet(out, 1);
+        const QStringList shared = sharedStrings(out);
+        EXPECT_EQ(teams.text(QStringLiteral("B5"), shared), QString::fromLatin1(l.heading));
+        EXPECT_EQ(teams.text(QStringLiteral("B6"), shared), QStringLiteral("CG ALFA"));
+        EXPECT_EQ(teams.text(QStringLiteral("B8"), shared), QStringLiteral("CG BETA"));
+        EXPECT_EQ(teams.text(QStringLiteral("B10"), shared), QStringLiteral("CG GAMMA"));
+        EXPECT_EQ(teams.cells.value(QStringLiteral("A6")).value, QStringLiteral("1"));
+        EXPECT_EQ(teams.cells.value(QStringLiteral("A8")).value, QStringLiteral("2"));
+        EXPECT_EQ(teams.cells.value(QStringLiteral("A10")).value, QStringLiteral("2")) << "tied teams share their rank";
+    }
+    Texts::setLanguage(1);
     resetState();
 }
 

@@ -320,6 +320,58 @@ TEST_F(FormatWindows, TheBodyBoxesOfTheSheetFollowTheirRules)
     EXPECT_FALSE(w.isVisible());
 }
 
+// Back from a window opened over the sheet, whichever box had the focus before, the grid of the
+// current tab has it: its letter keys act at once.
+TEST_F(FormatWindows, TheSheetsGridTakesTheFocusBackFromTheWindowsOverIt)
+{
+    FormatStore store(*db);
+    store.createEmpty(QStringLiteral("FormatIndividual"), 10, QStringLiteral("F"), QStringLiteral("Vertical"), 0);
+    row(QStringLiteral("FormatIndividual"), {{"Id", 10}, {"Nom", QStringLiteral("F")}, {"NomCamp", QStringLiteral("TEXT")},
+                                             {"Titol", QStringLiteral("Títol")}, {"Tipus", QStringLiteral("TEXT DEFINIT PER L'USUARI")},
+                                             {"LiniaInicial", 10.0}, {"LiniaFinal", 50.0}});
+    print::FormatEditing e = editing(FormatPart::Body, PrintTab::Rankings, 1);
+    e.fonts = {QStringLiteral("Arial")};
+    struct Case {
+        const char* what;
+        int tab;
+        const char* focus; // the box with the focus before; empty: the tab strip
+        int button;
+    };
+    const Case cases[] = {{"new element from a body box", 1, "TxLinI", 1},
+                          {"align from a body box", 1, "TxMulti", 5},
+                          {"copy from the tab strip", 0, "", 6},
+                          {"delete from the tab strip, answered No", 0, "", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormatAcces w(store, FormatContext(e), 10, QStringLiteral("F"));
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.TbFormat->setCurrentIndex(c.tab);
+        QWidget* before = *c.focus ? w.findChild<QWidget*>(QString::fromLatin1(c.focus)) : w.TbFormat->tabBar();
+        ASSERT_NE(before, nullptr);
+        before->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), before);
+        int closed = 0;
+        std::function<void()> closeOver = [&] {
+            if (QWidget* over = QApplication::activeModalWidget(); over && over != &w) {
+                ++closed;
+                qobject_cast<QDialog*>(over)->reject();
+            } else if (closed == 0 && c.button != 3) {
+                QTimer::singleShot(0, closeOver);
+            }
+        };
+        QTimer::singleShot(0, closeOver);
+        prompter.script({Answer::No});
+        test::TypedAhead keys;
+        keys.click([&] { return w.StFormat->widgetForAction(w.buttons.at(c.button)); });
+        keys.arrive();
+        EXPECT_EQ(closed, c.button == 3 ? 0 : 1);
+        EXPECT_EQ(QApplication::focusWidget(), c.tab == 1 ? static_cast<QWidget*>(w.SgCos) : w.SgFormat);
+        EXPECT_EQ(count(QStringLiteral("FormatIndividual"), QStringLiteral("Titol = ?"), {QStringLiteral("Títol")}), 1);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -339,6 +391,16 @@ protected:
         Page p{editing(FormatPart::Body, PrintTab::Rankings, 1), {}, {}};
         p.editing.fonts = fonts;
         p.context.listing = p.context.table = QStringLiteral("FormatIndividual");
+        return p;
+    }
+    // The body of team format 3 (a body whose rows keep their grouping).
+    Page teamBodyPage()
+    {
+        format(QStringLiteral("FormatEquips"), 3, QStringLiteral("E"));
+        Page p{editing(FormatPart::Body, PrintTab::Rankings, 3), {}, {}};
+        p.context.listing = QStringLiteral("FormatEquips");
+        p.context.table = QStringLiteral("CosEquips");
+        p.context.bodyTab = true;
         return p;
     }
     // The window shown and active, as the user has it in front of them.
@@ -527,15 +589,9 @@ TEST_F(ElementWindow, AFontThisComputerLacksIsKeptWhenTheElementIsSavedUntouched
 
 TEST_F(ElementWindow, TheGroupedVaultScoreOfATeamBodyTicksTheGroupingUnseen)
 {
-    format(QStringLiteral("FormatEquips"), 3, QStringLiteral("E"));
+    Page page = teamBodyPage();
     FormatStore store(*db);
-    print::FormatEditing e = editing(FormatPart::Body, PrintTab::Rankings, 3);
-    ElementContext c;
-    c.listing = QStringLiteral("FormatEquips");
-    c.table = QStringLiteral("CosEquips");
-    c.bodyTab = true;
-    DefaultColours colours;
-    FormatPartida w(store, FormatContext(e), c, 3, std::nullopt, colours, QStringLiteral("E"));
+    FormatPartida w(store, FormatContext(page.editing), page.context, 3, std::nullopt, page.colours, QStringLiteral("E"));
     w.show();
     w.CbTipus->setCurrentIndex(w.CbTipus->findText(QStringLiteral("(Agrupat) Nota Salt")));
     ASSERT_GE(w.CbTipus->currentIndex(), 0);
@@ -551,6 +607,56 @@ TEST_F(ElementWindow, TheGroupedVaultScoreOfATeamBodyTicksTheGroupingUnseen)
     w.CbTipus_Click();
     EXPECT_TRUE(w.ChAgrupat->isVisible());
     EXPECT_FALSE(w.ChAgrupat->isChecked());
+}
+
+// In a team body the grouping follows each type chosen: a user text chosen by the keys after a
+// grouped data field was picked starts unticked and is saved so; an element modified keeps the
+// grouping it was saved with.
+TEST_F(ElementWindow, AUserTextChosenAfterAGroupedFieldIsSavedUngrouped)
+{
+    Page page = teamBodyPage();
+    FormatStore store(*db);
+    const FormatContext e(page.editing);
+    const ElementContext& c = page.context;
+    DefaultColours& colours = page.colours;
+    auto grouped = [this](const QString& title) {
+        return db->scalar(QStringLiteral("SELECT EsAgrupat FROM CosEquips WHERE Titol = ?"), {title});
+    };
+    {
+        FormatPartida w(store, e, c, 3, std::nullopt, colours, QStringLiteral("E"));
+        ASSERT_TRUE(shownActive(w));
+        const int field = w.CbTipus->findText(QStringLiteral("(Agrupat) Nota Salt"));
+        ASSERT_GT(field, 0);
+        // Picked from the open list, then the keys go back to the first type, the user text.
+        w.CbTipus->setFocus();
+        w.CbTipus->setCurrentIndex(field);
+        emit w.CbTipus->activated(field);
+        EXPECT_TRUE(w.ChAgrupat->isChecked());
+        w.CbTipus->setFocus();
+        test::TypedAhead keys;
+        keys.key(Qt::Key_Home);
+        keys.key(Qt::Key_Return);
+        keys.type(QStringLiteral("Club"));
+        keys.arrive();
+        EXPECT_EQ(w.CbTipus->currentIndex(), 0);
+        EXPECT_EQ(w.TxDefinit->text(), QStringLiteral("Club"));
+        EXPECT_TRUE(w.ChAgrupat->isVisible());
+        EXPECT_FALSE(w.ChAgrupat->isChecked());
+        w.BtAcord_Click();
+        ASSERT_TRUE(w.saved());
+    }
+    EXPECT_EQ(grouped(QStringLiteral("Club")).toInt(), 0);
+    // Ticked by the user and saved, it opens ticked and stays so when saved again.
+    db->exec(QStringLiteral("UPDATE CosEquips SET EsAgrupat = 1 WHERE Titol = 'Club'"));
+    const qint64 id = db->scalar(QStringLiteral("SELECT IdAuto FROM CosEquips WHERE Titol = 'Club'")).toLongLong();
+    {
+        FormatPartida w(store, e, c, 3, id, colours, QStringLiteral("E"));
+        ASSERT_TRUE(shownActive(w));
+        EXPECT_TRUE(w.ChAgrupat->isChecked());
+        w.BtAcord_Click();
+        ASSERT_TRUE(w.saved());
+    }
+    EXPECT_EQ(grouped(QStringLiteral("Club")).toInt(), 1);
 }
 
 // Answers the colour dialog that a swatch opens with colour, or cancels it when colour is invalid.
@@ -732,6 +838,75 @@ TEST_F(ElementWindow, ThePictureStaysWhenThePictureChooserHasNothingToLoad)
         EXPECT_EQ(w.LbImatge->text(), c.picture);
         EXPECT_TRUE(showsPicture(w.ImImatge));
     }
+}
+
+// A picture chosen with the picker's OK hands the focus on from "Examinar" to the next field,
+// however the picker was opened: the next Enter saves the element rather than opening the
+// picker again. Cancelled, the focus stays on "Examinar".
+TEST_F(ElementWindow, ThePickersOkGoesOnFromExaminar)
+{
+    Page page = individualPage({QStringLiteral("Arial")});
+    const QString pictures = path(QStringLiteral("pictures"));
+    writePicture(pictures + QStringLiteral("/a.bmp"), Qt::blue);
+    Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Imatges"), pictures);
+    FormatStore store(*db);
+    // Every picker that opens is answered: the first of a case as the case says, any other
+    // cancelled; the answer waits a while for a picker to open.
+    int pickers = 0;
+    int tries = 0;
+    bool ok = false;
+    std::function<void()> answer = [&] {
+        auto* picker = qobject_cast<Form23*>(QApplication::activeModalWidget());
+        if (!picker) {
+            if (++tries < 100)
+                QTimer::singleShot(0, answer);
+            return;
+        }
+        if (++pickers == 1 && ok) {
+            picker->selectFile(0);
+            picker->BtAcord->click();
+        } else {
+            picker->reject();
+        }
+    };
+    auto awaitPicker = [&] {
+        tries = 0;
+        QTimer::singleShot(0, answer);
+    };
+    for (const bool chosen : {false, true})
+        for (const Qt::Key opening : {Qt::Key_Space, Qt::Key_Return}) {
+            SCOPED_TRACE(std::string(chosen ? "OK, " : "Cancel, ") + (opening == Qt::Key_Space ? "Space" : "Enter"));
+            ok = chosen;
+            pickers = 0;
+            FormatPartida w(store, FormatContext(page.editing), page.context, 12, std::nullopt, page.colours,
+                            QStringLiteral("F"));
+            ASSERT_TRUE(shownActive(w));
+            w.CbTipus->setCurrentIndex(w.CbTipus->findText(QStringLiteral("IMATGE")));
+            ASSERT_GE(w.CbTipus->currentIndex(), 0);
+            w.CbTipus_Click();
+            w.BtImatge->setFocus();
+            test::TypedAhead keys;
+            keys.queue(awaitPicker);
+            keys.key(opening);
+            keys.arrive();
+            ASSERT_EQ(pickers, 1);
+            if (!chosen) {
+                // Enter hands on from a button that stands for a field; Space leaves it there.
+                EXPECT_EQ(w.focusWidget(), opening == Qt::Key_Space ? static_cast<QWidget*>(w.BtImatge) : w.BtAcord);
+                continue;
+            }
+            EXPECT_EQ(w.focusWidget(), w.BtAcord);
+            EXPECT_EQ(w.LbImatge1->text(), QStringLiteral("a.bmp"));
+            keys.queue(awaitPicker); // should the picker open again
+            keys.key(Qt::Key_Return);
+            keys.arrive();
+            EXPECT_EQ(pickers, 1);
+            EXPECT_TRUE(w.saved().has_value());
+        }
+    tries = 100; // no answer waits any longer
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(count(QStringLiteral("FormatIndividual"), QStringLiteral("Titol = 'a.bmp'")), 2);
 }
 
 // The picture of a picture element, the competition's logo and the four apparatus pictures are

@@ -444,6 +444,41 @@ TEST_F(OrganizerEntryTest, TheResultCheckCallsTheDoubleClickedGymnastOnHerAppara
     }
 }
 
+// The result check from the main window before the organizer was opened in this run: the order
+// of passage and the jury are read from the file, so the results are repaired from the order of
+// passage as the organizer's own check repairs them; a double click on a missing gymnast opens
+// the organizer on her performance.
+TEST_F(OrganizerEntryTest, TheMainWindowsResultCheckWorksOnTheOrderOfPassageAndOpensTheOrganizerOnAGymnast)
+{
+    // Puig's floor score is in the order of passage only; Roca has no beam score anywhere.
+    db->exec(QStringLiteral("UPDATE gim SET Barra = '12.000' WHERE Dorsal = 10"));
+    db->exec(QStringLiteral("UPDATE Rot SET TOTAL = '12.000', Control = 1 WHERE Num = 10 AND Aparell = 3"));
+    db->exec(QStringLiteral("UPDATE Rot SET TOTAL = '11.500', Control = 1 WHERE Num = 10 AND Aparell = 4"));
+    ASSERT_FALSE(state().HiHaOrdrePas.has_value());
+    state().HiHaJurat = 0; // counted on another file
+    ASSERT_EQ(Form2::instance(), nullptr);
+    doubleClickResultCheckLine(3, 11);
+    ShellWindows::direct().resultCheck(nullptr);
+    EXPECT_EQ(value(QStringLiteral("SELECT Terra FROM gim WHERE Dorsal = 10")).toString(), QStringLiteral("11.500"))
+        << "the floor score is taken from the order of passage";
+    Form2* w = Form2::instance();
+    ASSERT_NE(w, nullptr) << "the double click opened no organizer";
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [w] {
+            settle();
+            auto* panel = w->findChild<EntryPanel*>();
+            return panel && panel->desk().hasPerformance() && panel->desk().performance().num == 11;
+        },
+        2000));
+    auto* panel = w->findChild<EntryPanel*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->TxNum->text(), QStringLiteral("11"));
+    ASSERT_TRUE(panel->desk().hasPerformance());
+    EXPECT_EQ(panel->desk().performance().aparell, 3);
+    EXPECT_EQ(w->currentNumber(), QStringLiteral("11")) << "the list follows the call";
+}
+
 // Values stored by another computer (in the form the boxes give them) and not validated are
 // shown when the organizer opens on them, and stay pending: only the user validates them.
 TEST_F(OrganizerEntryTest, OpeningOnAPendingPerformanceWithValuesValidatesNothing)

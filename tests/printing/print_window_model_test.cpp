@@ -7,6 +7,7 @@
 #include "printing/print_window_model.h"
 #include "print_fixture.h"
 
+#include <QCheckBox>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -248,6 +249,48 @@ TEST_F(WindowModel, ClosingKeepsTopAndPreviewExceptOnThePrinterTab)
     m.closing(false);
     EXPECT_EQ(Settings::get(QStringLiteral("Preferencies"), QStringLiteral("TopGym")), QStringLiteral("7"));
     EXPECT_EQ(Settings::get(QStringLiteral("Preferencies"), QStringLiteral("PreVisulClas")), QStringLiteral("1"));
+}
+
+// A competition not ranked per category: the print window opens with its rankings per category
+// cleared by their click rule, from the main window and from a category's ranking window alike,
+// so that the printout is headed with every category and counts them all.
+TEST_F(WindowModel, ACompetitionNotRankedPerCategoryOpensOnEveryCategory)
+{
+    const char* categories[] = {"Benjamí", "Infantil", "Júnior"};
+    for (int i = 1; i <= 6; ++i)
+        gim(i, {{"cognoms", QStringLiteral("Gimnasta %1").arg(i)},
+                {"Categoria", QString::fromUtf8(categories[(i - 1) % 3])},
+                {"Total", QStringLiteral(" 50.000")}});
+    ProgramState& st = state();
+    st.FitxerCompeticio = path(QStringLiteral("compe.mdb"));
+    st.CategoriaSeleccionada = QStringLiteral("Infantil");
+    struct Case {
+        bool perCategory;
+        PrintRequest::From from;
+        bool ticked;
+        const char* heading;
+        const char* count; // nullptr: as the selection counted it
+    };
+    const Case cases[] = {
+        {false, PrintRequest::From::MainWindow, false, "Totes les categories", "El total de gimnastes és : 6"},
+        {false, PrintRequest::From::RankingWindow, false, "Totes les categories", "El total de gimnastes és : 6"},
+        {true, PrintRequest::From::RankingWindow, true, "Categoria : Infantil", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.perCategory ? "per category, " : "") + std::to_string(static_cast<int>(c.from)));
+        st.OpcioRanquinCat = c.perCategory;
+        PrintRequest r;
+        r.from = c.from;
+        Form19 w(r);
+        ASSERT_EQ(w.model().tab(), PrintTab::Rankings);
+        EXPECT_EQ(w.ChCate->isChecked(), c.ticked);
+        EXPECT_EQ(w.model().ChCate, c.ticked);
+        EXPECT_EQ(w.PnClas->isTabEnabled(1), c.ticked);
+        EXPECT_EQ(w.model().labels[0], QString::fromUtf8(c.heading));
+        if (c.count) {
+            EXPECT_EQ(w.model().labels[2], QString::fromUtf8(c.count));
+        }
+    }
 }
 
 TEST_F(WindowModel, WindowFromTheOrganizerShowsOnlyTheCompetitionListsAndThePrinter)

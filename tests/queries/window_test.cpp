@@ -2,6 +2,7 @@
 // controls, and a query put together, built, saved, closed and reopened.
 
 #include "app/beep.h"
+#include "box_routes.h"
 #include "message_boxes.h"
 #include "window_fixture.h"
 
@@ -193,6 +194,54 @@ TEST_F(QueryWindowTest, TheOptionsDialogShowsTheRulesAndCancelPutsBackTheValues)
     EXPECT_TRUE(form.values.ChPunts);
 }
 
+// The band boxes take digits and Backspace by every way in: a paste from the context menu or
+// the keys, and a drop, put in only what typing would; "6b" changes nothing, and the band
+// caption never shows a letter.
+TEST_F(QueryWindowTest, TheBandBoxesTakeAPasteOnlyAsTheirKeys)
+{
+    QueryOptionsForm form;
+    OpConsul dialog(form, 0);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    struct Case {
+        const char* way;
+        const char* text;
+        const char* shown; // the box afterwards, from "7" (a drop lands before it)
+    };
+    const Case cases[] = {{"menu", "6b", "7"}, {"menu", "65", "765"}, {"keys", "6b", "7"},
+                          {"keys", "%5", "7"}, {"drop", "b", "7"},    {"drop", "5", "57"}};
+    for (QLineEdit* box : {dialog.TxPerMin(), dialog.TxPerMax()})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(box->objectName().toStdString() + " " + c.way + " " + c.text);
+            box->setFocus();
+            box->setText(QStringLiteral("7"));
+            box->setCursorPosition(1);
+            const QString text = QString::fromLatin1(c.text);
+            if (QByteArray(c.way) == "drop") {
+                test::dropOn(box, text);
+            } else {
+                test::clip(text);
+                if (QByteArray(c.way) == "keys") {
+                    test::pasteInto(box);
+                } else {
+                    test::openContextMenu(box);
+                    QAction* paste = test::shownMenuEntry("&Paste");
+                    ASSERT_NE(paste, nullptr);
+                    paste->trigger();
+                    test::closeContextMenu();
+                }
+            }
+            EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
+            box->setCursorPosition(box->text().size());
+            dialog.check(QStringLiteral("ChValor"))->setFocus(); // leaving the box
+            QApplication::processEvents();
+            EXPECT_EQ(box->text(), QString::fromLatin1(c.shown) + QLatin1Char('%'));
+            for (const char* caption : {"LbPerMin", "LbPerMax", "LbSup"})
+                EXPECT_FALSE(dialog.label(QString::fromLatin1(caption))->text().contains(QStringLiteral("6b"))) << caption;
+        }
+    dialog.BtAnular_Click();
+}
+
 TEST_F(QueryWindowTest, AQueryIsBuiltSavedClosedAndReopened)
 {
     const QString a = competition(QStringLiteral("A.mdb"), QStringLiteral("Trofeu A"), {QStringLiteral(" 30.000"), QStringLiteral(" 31.000")});
@@ -247,6 +296,30 @@ TEST_F(QueryWindowTest, AQueryIsBuiltSavedClosedAndReopened)
     again.BtDesar_Click();
     EXPECT_EQ(proposed, path(QStringLiteral("Season.mdb")));
     EXPECT_EQ(lastText(), QStringLiteral("La consulta SEASON.MDB ja existeix.\t\nVols substituir-la ?"));
+}
+
+// A saved query of one competition, open in the program, opens with its build and removal
+// enabled (only the save is disabled), so that it can be built again at once.
+TEST_F(QueryWindowTest, ASavedQueryOfOneCompetitionOpensReadyToBuildAgain)
+{
+    const QString a = competition(QStringLiteral("A.mdb"), QStringLiteral("Trofeu A"), {QStringLiteral(" 30.000"), QStringLiteral(" 31.000")});
+    state().FitxerCompeticio = savedQuery(QStringLiteral("Saved.mdb"), {{QStringLiteral("Trofeu A"), a}});
+    state().EsFitxerConsulta = 1;
+    Consulta window(state(), nullptr, {}, services());
+    window.show();
+    ASSERT_EQ(window.list()->model()->rowCount(), 1);
+    EXPECT_TRUE(window.button(QStringLiteral("BtCrear"))->isEnabled());
+    EXPECT_TRUE(window.button(QStringLiteral("BtBorrar"))->isEnabled());
+    EXPECT_FALSE(window.button(QStringLiteral("BtDesar"))->isEnabled());
+    window.session().options.values.ChPunts = false;
+    QTest::mouseClick(window.button(QStringLiteral("BtCrear")), Qt::LeftButton);
+    EXPECT_TRUE(window.button(QStringLiteral("BtDesar"))->isEnabled()) << lastText().toStdString();
+    // Its only competition removed, neither can be used.
+    window.list()->setCurrentIndex(window.list()->model()->index(0, 0));
+    QTest::mouseClick(window.button(QStringLiteral("BtBorrar")), Qt::LeftButton);
+    EXPECT_FALSE(window.button(QStringLiteral("BtCrear"))->isEnabled());
+    EXPECT_FALSE(window.button(QStringLiteral("BtBorrar"))->isEnabled());
+    window.session().desarEnabled = false;
 }
 
 // The list on screen moves its current entry while a row is removed: the entry selected
@@ -530,6 +603,64 @@ TEST_F(QueryWindowTest, TheDataCheckWindowCorrectsAndGivesLicencesOnClosing)
     for (const Row& r : work->select(QStringLiteral("SELECT Licencia FROM Notes WHERE cognoms <> 'X' ORDER BY cognoms, rowid")))
         given << r[0].toInt();
     EXPECT_EQ(given, (QList<int>{511, 511, 512}));
+}
+
+namespace {
+
+// Records, with each message, the grid's current row and the check button's caption as they
+// stand while the message is shown.
+class WatchingPrompter : public ScriptedPrompter {
+public:
+    std::function<QString()> seen;
+    QStringList seenAtMessages;
+    void error(const QString& title, const QString& text) override
+    {
+        seenAtMessages << seen();
+        ScriptedPrompter::error(title, text);
+    }
+    void information(const QString& title, const QString& text) override
+    {
+        seenAtMessages << seen();
+        ScriptedPrompter::information(title, text);
+    }
+};
+
+} // namespace
+
+// The check moves the grid to each row it visits and counts it on its button, so that the
+// message about one licence under two names stands over the row it speaks of, and the closing
+// message over the rows read again with the button's own caption.
+TEST_F(QueryWindowTest, TheDataCheckMessageStandsOverTheRowItSpeaksOf)
+{
+    ASSERT_TRUE(queryFiles::createWorkFile());
+    auto work = Database::open(queryFiles::workPath());
+    // In name order: Ana 7, Berta 8, Carla 9, Dana 7 (licence 7 under a second name, row 4).
+    for (const auto& [name, licence] : {std::pair{"Ana", 7}, {"Berta", 8}, {"Carla", 9}, {"Dana", 7}, {"Eva", 10}})
+        test::insertRow(*work, QStringLiteral("Notes"), {{"cognoms", QString::fromLatin1(name)}, {"Licencia", licence},
+                                                         {"Id_Compe", 1}, {"Competicio", QStringLiteral("A")}});
+    ConsulControl window(*work, {path(QStringLiteral("A.mdb"))}, true);
+    WatchingPrompter watching;
+    PrompterScope scope(watching);
+    watching.seen = [&window] {
+        return QString::number(window.SgGim()->currentIndex().row() + 1) + QLatin1Char(' ') + window.BtControl()->text();
+    };
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QTest::mouseClick(window.BtControl(), Qt::LeftButton);
+    EXPECT_EQ(watching.seenAtMessages, QStringList{QStringLiteral("4 Corretgir 4/5")});
+    EXPECT_EQ(window.SgGim()->currentIndex().row(), 3);
+    EXPECT_EQ(window.SgGim()->currentIndex().column(), int(QueryDataCheck::Licence));
+    // The name corrected, the next step runs to the end.
+    QAbstractItemModel* m = window.SgGim()->model();
+    ASSERT_TRUE(m->setData(m->index(3, QueryDataCheck::Licence), QStringLiteral("11")));
+    QTest::mouseClick(window.BtControl(), Qt::LeftButton);
+    ASSERT_EQ(watching.seenAtMessages.size(), 2);
+    EXPECT_EQ(watching.asked().back().text, QStringLiteral("HA CORRETGIT LES COMPETICIONS."));
+    EXPECT_EQ(watching.seenAtMessages.back().section(QLatin1Char(' '), 1), QStringLiteral("Corretgir"));
+    EXPECT_EQ(window.BtControl()->text(), QStringLiteral("Corretgir"));
+    EXPECT_EQ(window.SgGim()->currentIndex().row(), 0);
+    EXPECT_EQ(window.SgGim()->currentIndex().column(), int(QueryDataCheck::Name));
+    window.BtSortir_Click();
 }
 
 TEST_F(QueryWindowTest, ABuildNotSavedKeepsTheWindowOnCancelAndOnASaveThatDidNotHappen)

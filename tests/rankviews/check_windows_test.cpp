@@ -202,83 +202,120 @@ TEST_F(CheckWindows, TheToolbarKeysActFromACellBeingTypedIn)
     window.reject();
 }
 
-// A deduction typed in as an organiser does, key by key: Ctrl+A opens a new row on its team
-// cell, the club's name typed there is that club (whatever its capitals, never a longer name
-// that begins alike), Tab goes on to the deduction and Tab again to the description. A name
-// that is no club of the competition is refused with a message, and the cell keeps no club.
-TEST_F(CheckWindows, AClubTypedInTheTeamCellIsThatClubAndTabGoesOnToTheDeduction)
+// A deduction typed in as an organiser does, key by key with no pause: Ctrl+A opens a new row on
+// its team cell, where no key typed is taken (a club is never typed); its list drops down with
+// F4, Alt+Down or a click on the cell, the arrows move the highlight, and Enter, Tab or a click
+// pick the club highlighted and move on to the deduction; Escape picks nothing.
+TEST_F(CheckWindows, AClubIsPickedFromItsListAndNeverTyped)
 {
     gim(1, {{"Club", "CD ZARAGOZA"}});
-    gim(2, {{"Club", "CG BARCELONA"}});
-    gim(3, {{"Club", "CG BARCELONA 2"}});
-    gim(4, {{"Club", "CG ALCOI"}});
+    gim(2, {{"Club", "CG ALCOI"}});
+    gim(3, {{"Club", "CG BARCELONA"}});
     Form31 window;
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QApplication::processEvents();
+    openNewDeduction(window);
     RowTableModel* m = window.model();
-    auto typeKeys = [](const QString& text) {
-        for (const QChar c : text) {
-            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-            QApplication::processEvents();
-        }
-    };
-    auto press = [](Qt::Key key) {
-        QTest::keyClick(QApplication::focusWidget(), key);
-        QApplication::processEvents();
-        QApplication::processEvents();
-    };
+    enum class Drop { F4, AltDown, Click };
     struct Case {
-        const char* typed;
-        const char* club;       // the club stored; "" refused
-        const char* deduction;  // typed after Tab
-        const char* stored;     // the deduction stored
+        const char* what;
+        Drop drop;
+        int downs;            // from the first club, highlighted as the list drops down
+        Qt::Key pick;         // Escape: no pick
+        const char* club;     // the club stored, "" none
     };
     const Case cases[] = {
-        {"CG BARCELONA", "CG BARCELONA", "0,5", "00.500"},
-        {"cg alcoi", "CG ALCOI", "1", "01.000"},
-        {"CG BARNA", "", "", ""},
+        {"F4 and Enter", Drop::F4, 2, Qt::Key_Return, "CG BARCELONA"},
+        {"Alt+Down and Tab", Drop::AltDown, 1, Qt::Key_Tab, "CG ALCOI"},
+        {"a click and Enter", Drop::Click, 0, Qt::Key_Return, "CD ZARAGOZA"},
+        {"F4 and Escape", Drop::F4, 1, Qt::Key_Escape, ""},
     };
     int saved = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        prompter.clear();
-        window.SgPen->setFocus();
-        QTest::keyClick(window.SgPen, Qt::Key_A, Qt::ControlModifier);
-        QApplication::processEvents();
+        SCOPED_TRACE(c.what);
         const int row = window.cursor()->row();
         ASSERT_GE(row, 0);
         ASSERT_TRUE(m->isNewRow(row));
         ASSERT_EQ(window.cursor()->column(), Form31::ColClub);
-        typeKeys(QString::fromLatin1(c.typed));
-        press(Qt::Key_Tab);
-        if (QString::fromLatin1(c.club).isEmpty()) {
-            ASSERT_EQ(prompter.asked().size(), 1);
-            EXPECT_EQ(prompter.asked()[0].text, Texts::get(rankText::NotATeamHere).arg(QString::fromLatin1(c.typed)));
-            EXPECT_EQ(window.cursor()->column(), Form31::ColClub) << "the cell stays open for a correction";
-            EXPECT_TRUE(window.SgPen->editing());
+        test::TypedAhead typed;
+        typed.type(QStringLiteral("CG BARCELONA"));
+        typed.arrive();
+        EXPECT_FALSE(window.SgPen->editing()) << "a key typed on the team cell opens nothing";
+        EXPECT_EQ(window.cursor()->row(), row);
+        EXPECT_EQ(window.cursor()->column(), Form31::ColClub);
+        EXPECT_TRUE(m->value(row, Form31::ColClub).toString().isEmpty());
+        if (c.drop == Drop::F4)
+            typed.key(Qt::Key_F4);
+        else if (c.drop == Drop::AltDown)
+            typed.key(Qt::Key_Down, Qt::AltModifier);
+        else
+            typed.click([&window, m, row] {
+                window.SgPen->scrollTo(m->index(row, Form31::ColClub));
+                return window.SgPen->viewport();
+            }, [&window, m, row](QWidget*) { return window.SgPen->visualRect(m->index(row, Form31::ColClub)).center(); });
+        for (int i = 0; i < c.downs; ++i)
+            typed.key(Qt::Key_Down);
+        typed.key(c.pick);
+        if (c.pick == Qt::Key_Escape) {
+            typed.arrive();
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
             EXPECT_TRUE(m->value(row, Form31::ColClub).toString().isEmpty());
-            press(Qt::Key_Escape);
+            EXPECT_EQ(window.cursor()->column(), Form31::ColClub);
             continue;
         }
-        EXPECT_TRUE(prompter.asked().isEmpty());
-        EXPECT_EQ(m->value(row, Form31::ColClub).toString(), QString::fromLatin1(c.club));
-        EXPECT_EQ(window.cursor()->column(), Form31::ColVarPen);
-        typeKeys(QString::fromLatin1(c.deduction));
-        press(Qt::Key_Tab);
-        EXPECT_EQ(window.cursor()->column(), Form31::ColDescripcio);
-        typeKeys(QStringLiteral("Retard"));
-        press(Qt::Key_Return);
+        test::afterPopup(typed, &window);
+        typed.arrive();
+        typed.type(QStringLiteral("0,5"));
+        typed.key(Qt::Key_Tab);
+        typed.type(QStringLiteral("Retard"));
+        typed.key(Qt::Key_Return);
+        typed.arrive();
         ++saved;
         EXPECT_EQ(db->scalar(QStringLiteral("SELECT Club || '/' || VarPen || '/' || descripcio FROM PenEquip "
                                             "WHERE NumPen = ?"),
                              {QStringLiteral("PEN%1").arg(saved)})
                       .toString(),
-                  QString::fromLatin1(c.club) + "/" + QString::fromLatin1(c.stored) + "/Retard");
+                  QString::fromLatin1(c.club) + "/00.500/Retard");
     }
     window.reject();
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM PenEquip")).toInt(), 2);
-    EXPECT_EQ(values("PenEquip", {1, 2, 3, 4}), L({"<null>", "00.500", "<null>", "01.000"}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM PenEquip")).toInt(), 3);
+    EXPECT_EQ(values("PenEquip", {1, 2, 3}), L({"00.500", "00.500", "00.500"}));
+}
+
+// Walking the deductions by the arrows, keys typed with no pause: the grid moves from row to row
+// and cell to cell, and no club changes, whatever is typed on a team cell on the way.
+TEST_F(CheckWindows, WalkingTheDeductionsByTheArrowsMovesNoPenaltyToAnotherClub)
+{
+    gim(1, {{"Club", "CE Mataró"}});
+    gim(2, {{"Club", "CG Lleida"}});
+    gim(3, {{"Club", "CG Reus"}});
+    insert(QStringLiteral("PenEquip"), {{"NumPen", "PEN1"}, {"Club", "CE Mataró"}, {"VarPen", "00.300"}});
+    insert(QStringLiteral("PenEquip"), {{"NumPen", "PEN2"}, {"Club", "CG Lleida"}, {"VarPen", "00.500"}});
+    insert(QStringLiteral("PenEquip"), {{"NumPen", "PEN3"}, {"Club", "CG Lleida"}, {"VarPen", "00.200"}});
+    Form31 window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(window.cursor()->row(), 0);
+    ASSERT_EQ(window.cursor()->column(), Form31::ColClub);
+    window.SgPen->setFocus();
+    test::TypedAhead typed;
+    for (const Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up})
+        typed.key(k);
+    typed.type(QStringLiteral("r"));
+    typed.key(Qt::Key_Down);
+    typed.key(Qt::Key_Return);
+    typed.key(Qt::Key_Down);
+    typed.key(Qt::Key_PageUp);
+    typed.arrive();
+    EXPECT_FALSE(window.SgPen->editing());
+    EXPECT_EQ(window.cursor()->row(), 0);
+    EXPECT_EQ(window.cursor()->column(), Form31::ColClub);
+    window.reject();
+    QStringList stored;
+    for (const Row& r : db->select(QStringLiteral("SELECT NumPen, Club, VarPen FROM PenEquip ORDER BY NumPen")))
+        stored << r[0].toString() + "/" + r[1].toString() + "/" + r[2].toString();
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("PEN1/CE Mataró/00.300"), QStringLiteral("PEN2/CG Lleida/00.500"),
+                                   QStringLiteral("PEN3/CG Lleida/00.200")}));
+    EXPECT_EQ(values("PenEquip", {1, 2, 3}), L({"<null>", "<null>", "<null>"})) << "nothing changed: nothing written";
 }
 
 // The team list dropped down in a deduction's cell: Escape closes it and the cell keeps its
@@ -315,54 +352,18 @@ TEST_F(CheckWindows, ADroppedTeamListLetsTabGoOnToTheDeduction)
     window.reject();
 }
 
-// A message box takes the focus from the cell it speaks of. A club refused at Tab is told once,
-// not a second time when its message takes the focus away from the cell.
-TEST_F(CheckWindows, ARefusedClubIsToldOnceWhenItsMessageTakesTheFocus)
-{
-    gim(1, {{"Club", "CG BARCELONA"}});
-    // Tells as a message box does: a window of its own takes the focus while it is shown.
-    struct FocusTakingPrompter : ScriptedPrompter {
-        void error(const QString& title, const QString& text) override
-        {
-            QWidget box;
-            auto* field = new QLineEdit(&box);
-            box.show();
-            QApplication::setActiveWindow(&box);
-            field->setFocus();
-            QApplication::processEvents();
-            QApplication::processEvents();
-            ScriptedPrompter::error(title, text);
-        }
-    } telling;
-    PrompterScope scope(telling);
-    Form31 window;
-    openNewDeduction(window);
-    for (const QChar c : QStringLiteral("XYZ CLUB")) {
-        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-        QApplication::processEvents();
-    }
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QApplication::setActiveWindow(&window);
-    QApplication::processEvents();
-    QApplication::processEvents();
-    ASSERT_EQ(telling.asked().size(), 1);
-    EXPECT_EQ(telling.asked()[0].text, Texts::get(rankText::NotATeamHere).arg(QStringLiteral("XYZ CLUB")));
-    window.reject();
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM PenEquip")).toInt(), 0);
-}
-
-// Two deductions typed one after the other as fast as an organiser types them: Enter on the
-// description ends the row, and the next club typed goes to a row of its own, never over the
+// Two deductions typed one after the other, key by key: Enter on the description ends the row, and the next club picked goes to a row of its own, never over the
 // club of the row just saved. What the grid shows is what is stored.
 TEST_F(CheckWindows, TwoPenaltiesTypedOneAfterTheOtherAreTwoRows)
 {
     struct Case {
-        const char* second;        // the keys of the second deduction, "\t" for Tab
+        const char* second;        // the keys of the second deduction: "#n" picks the n-th club,
+                                   // "\t" is Tab, "\n" Enter
         const char* secondStored;  // its row as stored: club/deduction/description
     };
     const Case cases[] = {
-        {"CD ALCANIZ\t0.3\n", "CD ALCANIZ/00.300/"},
-        {"CE BADALONA\t0.2\tcoach\n", "CE BADALONA/00.200/coach"},
+        {"#10.3\n", "CD ALCANIZ/00.300/"},
+        {"#20.2\tcoach\n", "CE BADALONA/00.200/coach"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.second);
@@ -376,22 +377,30 @@ TEST_F(CheckWindows, TwoPenaltiesTypedOneAfterTheOtherAreTwoRows)
         PrompterScope scope(boxes);
         Form31 window;
         openNewDeduction(window);
-        const auto typeKeys = [](const QString& keys) {
-            for (const QChar k : keys) {
-                QWidget* to = QApplication::focusWidget();
-                ASSERT_TRUE(to);
-                if (k == QLatin1Char('\t'))
-                    QTest::keyClick(to, Qt::Key_Tab);
-                else if (k == QLatin1Char('\n'))
-                    QTest::keyClick(to, Qt::Key_Return);
-                else
-                    QTest::keyClick(to, k.toLatin1());
-                QApplication::processEvents();
+        test::TypedAhead typed;
+        const auto typeKeys = [&typed, &window](const QString& keys) {
+            for (qsizetype i = 0; i < keys.size(); ++i) {
+                const QChar k = keys[i];
+                if (k == QLatin1Char('#')) {
+                    // The team list dropped down on its first club and the n-th club picked.
+                    typed.key(Qt::Key_F4);
+                    for (int d = keys[++i].digitValue(); d > 1; --d)
+                        typed.key(Qt::Key_Down);
+                    typed.key(Qt::Key_Return);
+                    test::afterPopup(typed, &window);
+                } else if (k == QLatin1Char('\t')) {
+                    typed.key(Qt::Key_Tab);
+                } else if (k == QLatin1Char('\n')) {
+                    typed.key(Qt::Key_Return);
+                } else {
+                    typed.type(QString(k));
+                }
+                typed.arrive();
             }
         };
-        typeKeys(QStringLiteral("CG HUESCA\t0.5\tlate parade\n"));
+        typeKeys(QStringLiteral("#30.5\tlate parade\n"));
         typeKeys(QString::fromLatin1(c.second));
-        QApplication::processEvents();
+        typed.arrive();
         // What the grid shows, row by row.
         RowTableModel* m = window.model();
         QStringList shown;
@@ -408,40 +417,6 @@ TEST_F(CheckWindows, TwoPenaltiesTypedOneAfterTheOtherAreTwoRows)
         EXPECT_EQ(stored, (QStringList{QStringLiteral("CG HUESCA/00.500/late parade"), QString::fromLatin1(c.secondStored)}));
         EXPECT_EQ(shown, stored) << "the grid shows what is stored";
         EXPECT_EQ(values("PenEquip", {1, 2, 3, 4}).mid(0, 1), L({"00.500"})) << "the first club keeps its deduction";
-    }
-}
-
-// A club that is no club of the competition, ended by Enter, Tab or a click on another cell, with
-// the program's own message boxes: one message, closed with Return, and the cell open again on
-// what was typed, its text selected; nothing is stored.
-TEST_F(CheckWindows, ARefusedClubIsToldOnceInARealMessageBoxAndItsCellStaysOpen)
-{
-    gim(1, {{"Club", "CG BARCELONA"}});
-    insert(QStringLiteral("PenEquip"), {{"NumPen", "PEN1"}, {"Club", "CG BARCELONA"}, {"VarPen", "01.000"}});
-    for (const test::CellEnding ending : {test::CellEnding::Enter, test::CellEnding::Tab, test::CellEnding::Click}) {
-        SCOPED_TRACE(static_cast<int>(ending));
-        test::ReturnClosedBoxes boxes;
-        PrompterScope scope(boxes);
-        Form31 window;
-        openNewDeduction(window);
-        const int row = window.cursor()->row();
-        for (const QChar c : QStringLiteral("XYZ CLUB")) {
-            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-            QApplication::processEvents();
-        }
-        test::endCellEdit(QApplication::focusWidget(), ending, window.SgPen,
-                          window.model()->index(0, Form31::ColDescripcio));
-        ASSERT_EQ(boxes.told.size(), 1);
-        EXPECT_EQ(boxes.mostAtOnce, 1);
-        EXPECT_EQ(boxes.told[0], Texts::get(rankText::NotATeamHere).arg(QStringLiteral("XYZ CLUB")));
-        auto* box = qobject_cast<QComboBox*>(window.SgPen->indexWidget(window.model()->index(row, Form31::ColClub)));
-        ASSERT_TRUE(box) << "the cell is open";
-        EXPECT_EQ(box->currentText(), QStringLiteral("XYZ CLUB"));
-        EXPECT_EQ(box->lineEdit()->selectedText(), QStringLiteral("XYZ CLUB"));
-        QTest::keyClick(box, Qt::Key_Escape);
-        QApplication::processEvents();
-        window.reject();
-        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM PenEquip")).toInt(), 1);
     }
 }
 
@@ -569,6 +544,29 @@ TEST_F(CheckWindows, LeftOutTicksAreSavedWhenMovingOnAndSignalNewResults)
     EXPECT_EQ(values("NoEquip", {1, 2}), L({"0", "1"}));
     window.reject(); // the close box: the team values of those left out are emptied anyway
     EXPECT_EQ(values("EquipSal", {3}), L({"<null>"}));
+}
+
+// The window of gymnasts left out of teams opens with the focus in its list of gymnasts: keys
+// typed at once walk and tick the gymnasts of the club on show, never change the club.
+TEST_F(CheckWindows, TheLeftOutWindowOpensInItsListOfGymnasts)
+{
+    gim(1, {{"cognoms", "A"}, {"Club", "Egara"}, {"Categoria", "Infantil"}});
+    gim(2, {{"cognoms", "B"}, {"Club", "Egara"}, {"Categoria", "Infantil"}});
+    gim(3, {{"cognoms", "C"}, {"Club", "GAM"}, {"Categoria", "Infantil"}});
+    checks::NoEquip window(QStringLiteral("Infantil"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(QApplication::focusWidget(), window.LsImSeleccio);
+    test::TypedAhead typed;
+    typed.key(Qt::Key_Down);
+    typed.key(Qt::Key_Space);
+    typed.arrive();
+    EXPECT_EQ(window.CbEquip->currentText(), QStringLiteral("Egara"));
+    ASSERT_EQ(window.LsImSeleccio->topLevelItemCount(), 2);
+    EXPECT_EQ(window.LsImSeleccio->topLevelItem(1)->checkState(0), Qt::Checked);
+    window.BtImSortir->click();
+    EXPECT_EQ(values("NoEquip", {1, 2, 3}), L({"0", "1", "0"}));
 }
 
 // The arrows step through the clubs with the focus kept in the list and the list of the club

@@ -3,6 +3,7 @@
 // apply from the real window.
 
 #include "../ranking/ranking_fixture.h"
+#include "typed_ahead.h"
 #include "common/paths.h"
 #include "common/program_state.h"
 #include "common/row_cursor.h"
@@ -14,7 +15,9 @@
 #include "rankviews/options_window.h"
 #include "rankviews/selection_page.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QFile>
 #include <QComboBox>
@@ -257,6 +260,87 @@ TEST_F(OptionsForm, TheFirstVaultBoxSendsTheFocusToApplyOrToContestOne)
     ASSERT_FALSE(p->BtAplica->isEnabled());
     EXPECT_EQ(window.focusWidget(), p->Concurs[0]);
     window.close();
+}
+
+// Unticking the ranks per category under contests per category asks first; No changes nothing:
+// the box is ticked again, the category list shows the category it showed, nothing is to be
+// applied, and OK leaves the selection as it was.
+TEST_F(OptionsForm, NoToTheContestQuestionKeepsTheCategoryChosen)
+{
+    gymnasts();
+    contest(7);
+    state().ModeSalt = 4;
+    state().CategoriaSeleccionada = QStringLiteral("Aleví");
+    Form10 window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    OptionsPages* p = window.pages();
+    ASSERT_EQ(p->CbCateg->currentText(), QStringLiteral("Aleví"));
+    ASSERT_TRUE(p->ChCate->isChecked());
+    p->TbOpcions->setCurrentIndex(4);
+    prompter.script({Answer::No});
+    QTest::mouseClick(p->ChCate, Qt::LeftButton, {}, QPoint(6, p->ChCate->height() / 2));
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_TRUE(p->ChCate->isChecked());
+    EXPECT_EQ(p->CbCateg->currentText(), QStringLiteral("Aleví"));
+    EXPECT_FALSE(p->BtAplica->isEnabled());
+    p->BtAcord->click();
+    EXPECT_EQ(state().CategoriaSeleccionada, QStringLiteral("Aleví"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Concurs FROM Dades")).toInt(), 7);
+}
+
+// A competition without gymnasts yet: the category and club lists are disabled, but the ranks per
+// category can still be chosen, and the apply stores them.
+TEST_F(OptionsForm, RanksPerCategoryAreChosenBeforeTheFirstInscription)
+{
+    Form10 window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    OptionsPages* p = window.pages();
+    EXPECT_FALSE(p->CbCateg->isEnabled());
+    ASSERT_TRUE(p->ChCate->isEnabled());
+    p->TbOpcions->setCurrentIndex(4);
+    QTest::mouseClick(p->ChCate, Qt::LeftButton, {}, QPoint(6, p->ChCate->height() / 2));
+    EXPECT_FALSE(p->ChCate->isChecked());
+    ASSERT_TRUE(p->BtAplica->isEnabled());
+    p->BtAplica->click();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT RanquinCat FROM Dades")).toInt(), 0);
+    EXPECT_FALSE(state().OpcioRanquinCat);
+    window.close();
+}
+
+// Ticking the added apparatus by the mouse or by the keys puts the focus in its name box, which
+// the tick enables: a name typed at once goes there.
+TEST_F(OptionsForm, TickingTheAddedApparatusPutsTheFocusInItsName)
+{
+    gymnasts();
+    for (const bool byKeys : {false, true}) {
+        SCOPED_TRACE(byKeys ? "keys" : "mouse");
+        db->exec(QStringLiteral("UPDATE Dades SET ValorApaAfa = 0, NomApaAfa = NULL"));
+        state().OpcioValorApaAfa = 0;
+        Form10 window;
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        OptionsPages* p = window.pages();
+        p->TbOpcions->setCurrentIndex(2);
+        ASSERT_FALSE(p->TxNomApaAfe->isEnabled());
+        test::TypedAhead typed;
+        if (byKeys) {
+            p->ChApaAfe->setFocus();
+            typed.key(Qt::Key_Space);
+        } else {
+            typed.click([p] { return p->ChApaAfe; }, [](QWidget* w) { return QPoint(6, w->height() / 2); });
+        }
+        typed.type(QStringLiteral("Trampoli"));
+        typed.arrive();
+        ASSERT_TRUE(p->ChApaAfe->isChecked());
+        EXPECT_EQ(QApplication::focusWidget(), p->TxNomApaAfe);
+        EXPECT_EQ(p->TxNomApaAfe->text(), QStringLiteral("Trampoli"));
+        p->BtAplica->click();
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT NomApaAfa FROM Dades")).toString(), QStringLiteral("Trampoli"));
+        window.close();
+    }
 }
 
 TEST_F(OptionsForm, TheReducedWindowShowsTheTaskPages)

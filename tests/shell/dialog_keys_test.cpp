@@ -27,6 +27,7 @@
 #include "rankviews/gymnast_lists_window.h"
 #include "rankviews/result_check_window.h"
 #include "rankviews/team_penalties_window.h"
+#include "typed_ahead.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -185,6 +186,35 @@ TEST_F(DialogKeysTest, AltAndALetterThatNoControlShowsTypesNothing)
         QTest::qWait(300); // the access key's button is pressed after its animation
     }
     EXPECT_EQ(pressed, 3);
+}
+
+// A button's access key presses it at once: the keys typed right after it act on what the
+// button left (the focus on the button), not on the box that had the focus (a letter typed after
+// "Alt+D" went into the text that D'acord was saving).
+TEST_F(DialogKeysTest, AnAccessKeyPressesItsButtonBeforeTheNextKey)
+{
+    QDialog window;
+    auto* name = new QLineEdit(&window);
+    auto* save = new QPushButton(QStringLiteral("&Desar"), &window);
+    auto* tick = new QCheckBox(QStringLiteral("&Tots"), &window);
+    auto* layout = new QVBoxLayout(&window);
+    for (QWidget* w : std::initializer_list<QWidget*>{name, save, tick})
+        layout->addWidget(w);
+    QStringList saved;
+    QObject::connect(save, &QPushButton::clicked, [&saved, name] { saved << name->text(); });
+    showActive(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    name->setFocus();
+    test::TypedAhead keys;
+    keys.type(QStringLiteral("X"));
+    keys.key(Qt::Key_D, Qt::AltModifier);
+    keys.type(QStringLiteral("l"));
+    keys.key(Qt::Key_T, Qt::AltModifier);
+    keys.arrive();
+    EXPECT_EQ(saved, QStringList{QStringLiteral("X")});
+    EXPECT_EQ(name->text(), QStringLiteral("X"));
+    EXPECT_TRUE(tick->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), tick);
 }
 
 // Where a window names its default button, Enter in a field presses it; Enter on a focused

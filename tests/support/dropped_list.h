@@ -43,4 +43,23 @@ inline QString leaveDroppedList(QAbstractItemView* grid, const QModelIndex& cell
     return highlighted.isNull() ? QStringLiteral("") : highlighted;
 }
 
+// A dropped list that closes leaves its window active under a window manager; the headless
+// platform made the list's popup its focus window and gives the activation back to no one. Queued
+// among the keys typed ahead (after the one that closed the list), this gives it back to window,
+// as the desktop would have kept it.
+inline void afterPopup(TypedAhead& typed, QWidget* window)
+{
+    typed.queue([window = QPointer<QWidget>(window)] {
+        // The popup's own deactivation may still wait in the queue: taken first.
+        QCoreApplication::processEvents();
+        for (int round = 0; round < 10 && window; ++round) {
+            if (window->isActiveWindow() && QGuiApplication::focusWindow() == window->windowHandle())
+                return;
+            window->activateWindow();
+            QApplication::setActiveWindow(window);
+            QCoreApplication::processEvents();
+        }
+    });
+}
+
 } // namespace kta::test

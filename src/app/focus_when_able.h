@@ -1,0 +1,21 @@
+#pragma once
+// The focus given to a box that cannot take it yet. Qt drops the focus given to a disabled box,
+// and a hidden box would take the keys unseen: a command that names the box to type in next
+// before the step that enables or shows it (a tick that enables the name box beside it, a page
+// that shows it) leaves the focus where it was, and what the user types next goes elsewhere.
+// Such a command asks through focusWhenAble: the box takes the focus at once when it can, or as
+// soon as it is enabled and shown, before the user's next key or click (the command's own steps
+// run first; a key or a click that arrives while the box still cannot take it ends the request,
+// so that a box enabled later by something else never takes the focus unasked).
+
+class QWidget;
+
+namespace kta {
+
+void focusWhenAble(QWidget* box);
+
+// True when box can take the focus now: enabled, and shown (or in a window not shown yet, which
+// gives it the focus as it shows).
+bool canTakeFocus(const QWidget* box);
+
+} // namespace kta
