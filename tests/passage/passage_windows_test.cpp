@@ -688,9 +688,8 @@ TEST_F(PassageWindowsTest, BackFromAnEmptyPredefinedOrderTheDrawPlansAgainAndDra
     editor.open(*db);
     Form25 window(editor, *db);
     window.show();
-    // The gymnasts have no group: the first activation (once the draw is active) says once why
-    // that grouping is off.
-    QTest::qWaitFor([this] { return !prompter.asked().isEmpty(); }, 2000);
+    QApplication::processEvents(); // the first activation's plan
+    // The gymnasts have no group: the first activation says once why that grouping is off.
     ASSERT_EQ(prompter.asked().size(), 1);
     EXPECT_EQ(prompter.asked()[0].title, Texts::get(ptx::DrawControlTitle));
     EXPECT_TRUE(prompter.asked()[0].text.startsWith(Texts::get(ptx::NoGroupedDraw)));
