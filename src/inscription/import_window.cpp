@@ -339,6 +339,8 @@ ImportRunResult Importar::importNow()
     }
     if (result.inscribed > 0)
         added_ = true;
+    if (result.ran)
+        rowsRead_ = true;
     if (result.ran && order() >= 0)
         orderKey_ = result.orderKey;
     BtImportar->setEnabled(false);

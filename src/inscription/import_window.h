@@ -36,6 +36,9 @@ public:
     ImportSource& source() { return source_; }
     // Gymnasts were added in this window, and the organizer's order key for their numbers.
     bool added() const { return added_; }
+    // A run read rows of its source (whether or not any was inscribed): the organizer's list is
+    // numbered again in its order.
+    bool rowsRead() const { return rowsRead_; }
     QString orderKey() const { return orderKey_; }
 
     QLabel* LbFitxer = nullptr;
@@ -66,6 +69,7 @@ private:
     ImportSource source_;
     QString startFolder_;
     bool added_ = false;
+    bool rowsRead_ = false;
     QString orderKey_;
 };
 

@@ -201,6 +201,8 @@ void OrganizerEntry::gymnastsLeft(const QList<qint64>& numbers)
     panel_->callNextPerformance();
 }
 
+void OrganizerEntry::gymnastsRenumbered(const QHash<qint64, int>& numbers) { panel_->followRenumbering(numbers); }
+
 bool OrganizerEntry::closing() { return panel_->validatePending(true); }
 
 const Performance* OrganizerEntry::performance() const

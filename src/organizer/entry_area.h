@@ -36,6 +36,7 @@ public:
     void refreshFromFile() override;
     void findNextPerformance() override;
     void gymnastsLeft(const QList<qint64>& numbers) override;
+    void gymnastsRenumbered(const QHash<qint64, int>& numbers) override;
     bool closing() override;
     const Performance* performance() const override;
     QString typedNumber() const override;

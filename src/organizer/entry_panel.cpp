@@ -789,6 +789,21 @@ void EntryPanel::callNextPerformance()
         callNumber(QString::number(*state_.SeguentNum));
 }
 
+void EntryPanel::followRenumbering(const QHash<qint64, int>& numbers)
+{
+    bool isNumber = false;
+    if (const qint64 extra = extraNumber_.toLongLong(&isNumber); isNumber && numbers.contains(extra))
+        extraNumber_ = QString::number(numbers.value(extra));
+    if (!desk_.hasPerformance() || !numbers.contains(desk_.performance().num))
+        return;
+    const QString old = QString::number(desk_.performance().num);
+    desk_.followNewNumber(numbers.value(desk_.performance().num));
+    // A number being typed into the number box stays there.
+    if (!numberTyped_ || TxNum->text().trimmed() == old)
+        TxNum->setText(QString::number(desk_.performance().num));
+    showStrip();
+}
+
 void EntryPanel::showEntry(bool panels, bool emptyPanel)
 {
     panels_ = panels;

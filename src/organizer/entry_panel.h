@@ -82,6 +82,9 @@ public:
     std::optional<ValidationResult> validateForServer(const CallRequest& call, qint64 key, bool askMissingD);
     // The next performance of the order of passage is called (activation, options closed).
     void callNextPerformance();
+    // The gymnasts were renumbered (old number to new): the performance loaded stays loaded, with
+    // what is typed in it, under her new number (the number box and the band show it).
+    void followRenumbering(const QHash<qint64, int>& numbers);
     // The panels of the entry shown (normal layout) or the number band alone (locator). A call
     // opens the entry panel only while the panels are shown. emptyPanel: the entry panel is
     // shown even with no performance called (the restricted layout).

@@ -225,17 +225,34 @@ void markSelection(Database& db, ProgramState& s)
     s.SeleccioPosicio = 0;
 }
 
-bool updateSelectionRow(ProgramState& s, qint64 key, const QString& cellText, bool deleting)
+bool updateSelectionRow(ProgramState& s, qint64 key, const QString& cellText, bool deleting,
+                        const std::function<int(qint64 key)>& listPosition)
 {
     if (s.SeleccioColumna == 0)
         return false;
     const qint32 before = s.SeleccioNombreFiles;
     const bool holds = !deleting && criterionHolds(cellText, s.SeleccioOperador, s.SeleccioValor, false);
     const qsizetype at = s.SeleccioFiles.indexOf(key);
-    if (!holds && at >= 0)
+    if (!holds && at >= 0) {
         s.SeleccioFiles.removeAt(at);
-    else if (holds && at < 0)
-        s.SeleccioFiles << key;
+        // The walk by Enter goes on from where it stood.
+        if (at < s.SeleccioPosicio)
+            --s.SeleccioPosicio;
+        s.SeleccioPosicio = static_cast<qint16>(std::clamp<qsizetype>(s.SeleccioPosicio, 0, std::max<qsizetype>(0, s.SeleccioFiles.size() - 1)));
+    } else if (holds && at < 0) {
+        qsizetype place = s.SeleccioFiles.size();
+        if (listPosition) {
+            const int row = listPosition(key);
+            for (qsizetype i = 0; i < s.SeleccioFiles.size(); ++i)
+                if (listPosition(s.SeleccioFiles.at(i)) > row) {
+                    place = i;
+                    break;
+                }
+        }
+        s.SeleccioFiles.insert(place, key);
+        if (place <= s.SeleccioPosicio && s.SeleccioFiles.size() > 1)
+            s.SeleccioPosicio = static_cast<qint16>(s.SeleccioPosicio + 1);
+    }
     s.SeleccioNombreFiles = static_cast<qint32>(s.SeleccioFiles.size());
     return s.SeleccioNombreFiles != before;
 }

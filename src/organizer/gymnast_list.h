@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace kta {
@@ -72,8 +73,11 @@ QList<qint64> SeleccionarFiles(Database& db, const QString& orderBy, const Crite
 // Marks again from scratch into the program-wide selection (nothing when its value is empty).
 void markSelection(Database& db, ProgramState& s);
 // Re-tests one row (its key and the text of its criterion cell): adds or removes its key.
-// A deleted row always leaves. Returns true when the count changed.
-bool updateSelectionRow(ProgramState& s, qint64 key, const QString& cellText, bool deleting);
+// A deleted row always leaves. A key added takes its place by the list's order when
+// listPosition (a key's row in the list, -1 when not listed) is given, else goes last.
+// Returns true when the count changed.
+bool updateSelectionRow(ProgramState& s, qint64 key, const QString& cellText, bool deleting,
+                        const std::function<int(qint64 key)>& listPosition = {});
 
 // One entry of the criterion dialog's column list.
 struct CriterionColumn {

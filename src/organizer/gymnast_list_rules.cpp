@@ -156,12 +156,15 @@ void GymnastListRules::checkCell(CellEdit& e)
 QStringList GymnastListRules::saveWrites(Database& db, int row)
 {
     QStringList written;
+    numberChange_.reset();
     const QVariant number = model_.value(row, ColNumber);
     const int n = number.toInt();
     if (!model_.isNewRow(row) && n != 0) {
         if (model_.isDirty(row, ColNumber)) {
             if (numberTaken(db, n, model_.rowKey(row)))
                 throw DbError(DbErrorKind::Constraint, numberTakenText(n));
+            if (const QVariant before = model_.originalValue(row, ColNumber); !before.isNull() && before.toLongLong() != 0)
+                numberChange_ = std::pair<qint64, int>{before.toLongLong(), n};
             if (followNewNumber(db, model_.originalValue(row, ColNumber), model_.originalValue(row, ColName).toString(), n) > 0)
                 written << QStringLiteral("Rot");
         }

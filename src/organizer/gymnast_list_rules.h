@@ -15,6 +15,8 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <utility>
 
 namespace kta {
 
@@ -38,6 +40,9 @@ public:
     QStringList saveWrites(Database& db, int row);
     // The row's vault result and all-around total after a result cell takes a new value.
     void recomputeRowResults(int row, int column, const QString& newValue);
+    // The gymnast's number the last save of a row changed (old number, new number), once: the
+    // window's other panels follow her.
+    std::optional<std::pair<qint64, int>> takeNumberChange() { return std::exchange(numberChange_, std::nullopt); }
 
 private:
     // The master lists' question after a category, birth date or team change of a gymnast with
@@ -50,6 +55,7 @@ private:
     // Corrections the user accepted for the master lists, by licence and list column: written
     // with the save of a row that still holds that value.
     QHash<qint64, QHash<int, QString>> masterCorrections_;
+    std::optional<std::pair<qint64, int>> numberChange_;
 };
 
 } // namespace kta

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <QItemSelectionModel>
+#include <QScopedValueRollback>
 #include <QTableView>
 
 namespace kta {
@@ -88,8 +89,10 @@ void Form2::addGymnast()
         GymnastDialogRequest request;
         request.entryPanelShown = entry_ && entry_->scorePanelShown();
         const GymnastDialogResult r = organizerWindows().gymnastDialog(this, request);
-        if (r.changed)
+        if (r.changed) {
             reloadList();
+            remarkSelection();
+        }
         // The list ends on the gymnast stored last (on its last row when none was), and the
         // number box waits for the next activation: it calls her.
         if (!r.lastAdded || !selectNumber(QString::number(*r.lastAdded))) {
@@ -148,6 +151,14 @@ void Form2::deleteSelected()
         }
     }
     withdrawing_ = false;
+    // Where the list stood (PosicioAnterior), to place it again once the rows are gone.
+    const int before = list_->currentIndex().isValid() ? list_->currentIndex().row() : -1;
+    const int column = std::max(0, list_->currentIndex().column());
+    const bool currentDeleted = rows.contains(before);
+    int deletedAbove = 0;
+    for (int r : rows)
+        if (r < before)
+            ++deletedAbove;
     QList<qint64> keys;
     QList<qint64> numbers;
     for (int r : rows) {
@@ -168,10 +179,41 @@ void Form2::deleteSelected()
         s.SeguentDorsal = 10;
         ActualitzarNombreGimnastes();
     }
-    if (entry_)
+    bool called = false;
+    if (currentDeleted && model_->rowCount() > 0)
+        called = placeAfterDeletion(before - deletedAbove, before == 0, column);
+    if (entry_ && !called)
         entry_->gymnastsLeft(numbers);
     if (side_)
         side_->resultsChanged();
+}
+
+bool Form2::placeAfterDeletion(int place, bool wasFirst, int column)
+{
+    int listed = 0;
+    for (int r = 0; r < model_->rowCount(); ++r)
+        if (!model_->isNewRow(r))
+            ++listed;
+    if (listed == 0)
+        return false;
+    // The last row deleted: the list goes to its now-last row; the first: to its first; one in
+    // the middle: the list stays on the row that took its place, and nobody is called.
+    const bool wasLast = place >= listed;
+    const int row = wasLast ? listed - 1 : wasFirst ? 0 : place;
+    {
+        const QScopedValueRollback<bool> keeping(keepingPlace_, true);
+        list_->setCurrentIndex(model_->index(row, column));
+    }
+    previousRow_ = row;
+    state().PosicioLlistat = row;
+    if (!(wasLast || wasFirst) || !entry_ || !entry_->numberBoxShown())
+        return false;
+    // With the number band shown, the gymnast of that row is called, the number box taking the
+    // focus while the score panel is hidden.
+    entry_->callNumber(model_->value(row, ColNumber).toString(), column);
+    if (!entry_->scorePanelShown())
+        entry_->focusNumberBox();
+    return true;
 }
 
 void Form2::withdrawSelected()
@@ -224,12 +266,16 @@ void Form2::withdrawSelected()
 
 void Form2::MnuEditarRenumerar_Click(bool askFirst)
 {
-    if (askFirst && ask().warningYesNo(t(ControlOfNumber), Texts::join({t(RenumberWarning), t(RenumberQuestion)}), Answer::No) != Answer::Yes)
+    if (askFirst && ask().warningYesNo(t(ControlOfNumber), Texts::join({t(RenumberWarning), t(RenumberQuestion)}), Answer::No) != Answer::Yes) {
+        if (list_->currentIndex().isValid())
+            list_->setCurrentIndex(model_->index(list_->currentIndex().row(), ColName));
         return;
+    }
     model_->submit();
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    QHash<qint64, int> renumbered;
     try {
-        renumberGymnasts(*db_, state().OrdreLlistatSQL.isEmpty() ? orderSql(state().OrdreLlistat) : state().OrdreLlistatSQL);
+        renumbered = renumberGymnasts(*db_, state().OrdreLlistatSQL.isEmpty() ? orderSql(state().OrdreLlistat) : state().OrdreLlistatSQL);
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
         ask().error(t(ControlOfNumber), e.message());
@@ -238,6 +284,22 @@ void Form2::MnuEditarRenumerar_Click(bool askFirst)
     QApplication::restoreOverrideCursor();
     announce();
     reloadList();
+    followNewNumbers(renumbered);
+    if (model_->rowCount() > 0)
+        list_->setCurrentIndex(model_->index(std::max(0, list_->currentIndex().row()), ColName));
+}
+
+void Form2::followNewNumbers(const QHash<qint64, int>& numbers)
+{
+    // The performance in the entry, the next one proposed, the score log and the classifications
+    // take the new numbers.
+    ProgramState& s = state();
+    if (s.SeguentNum && numbers.contains(*s.SeguentNum))
+        s.SeguentNum = numbers.value(*s.SeguentNum);
+    if (entry_)
+        entry_->gymnastsRenumbered(numbers);
+    if (side_)
+        side_->resultsChanged();
 }
 
 void Form2::RecalcularOrdredePas()

@@ -9,6 +9,7 @@
 
 #include "passage/organizer_activation.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -87,6 +88,9 @@ public:
     // Gymnasts left the competition (withdrawn or deleted): when the entry holds one of them,
     // it moves on to the next performance of the order of passage.
     virtual void gymnastsLeft(const QList<qint64>& numbers) { (void)numbers; }
+    // The gymnasts were renumbered (old number to new): the performance in the entry keeps its
+    // row and what is typed in it, under its gymnast's new number.
+    virtual void gymnastsRenumbered(const QHash<qint64, int>& numbers) { (void)numbers; }
     // The window is about to close: a score typed and not validated is stored first (or the
     // user is asked, as on any way out of a changed score). False: it is still not stored and
     // the window stays open.

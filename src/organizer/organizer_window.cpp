@@ -432,6 +432,16 @@ void Form2::buildRegions()
             updateListStatus();
         });
         connect(model_, &QAbstractItemModel::modelReset, this, [this] { updateListStatus(); });
+        // A row stored: the commands that need gymnasts follow at once, and the row is judged
+        // again against the selection's criterion.
+        connect(model_, &RowTableModel::rowPosted, this, [this](int row, qint64 key) {
+            ActualitzarNombreGimnastes();
+            ActualitzarSeleccioFila(row, key);
+            // A gymnast's number changed in its cell: the entry, the log and the classifications
+            // follow her, as after a renumbering.
+            if (const auto change = rules_ ? rules_->takeNumberChange() : std::nullopt)
+                followNewNumbers({{change->first, change->second}});
+        });
         connect(model_, &RowTableModel::rowNotPosted, this, [](int, const GridResult& r) {
             if (!r.message.isEmpty())
                 Prompter::current().warning(Texts::get(otext::Control), r.message);
@@ -461,15 +471,24 @@ void Form2::buildMenus()
     };
     const OrganizerWindows& h = organizerWindows();
 
+    // A command of the list toolbar reached by its menu item or its key keeps the toolbar's first
+    // rule: with a score being typed it only validates it.
+    auto button = [this](int index) {
+        return [this, index] {
+            if (!pendingScoreFirst(true))
+                TbManten_ButtonClick(index);
+        };
+    };
+
     QMenu* file = menu(QStringLiteral("MnuFitxer"));
-    add(file, QStringLiteral("MnuFitxerEntrena"), {}, [this] { TbManten_ButtonClick(5); });
-    add(file, QStringLiteral("MnuFitxerJutges"), {}, [this] { TbManten_ButtonClick(6); });
-    add(file, QStringLiteral("MnuFitxerRotacio"), {}, [this] { TbManten_ButtonClick(7); });
-    add(file, QStringLiteral("MnuFitxerGrups"), {}, [this] { TbManten_ButtonClick(8); });
-    add(file, QStringLiteral("MnuFitxerPenal"), {}, [this] { TbManten_ButtonClick(9); });
+    add(file, QStringLiteral("MnuFitxerEntrena"), {}, button(5));
+    add(file, QStringLiteral("MnuFitxerJutges"), {}, button(6));
+    add(file, QStringLiteral("MnuFitxerRotacio"), {}, button(7));
+    add(file, QStringLiteral("MnuFitxerGrups"), {}, button(8));
+    add(file, QStringLiteral("MnuFitxerPenal"), {}, button(9));
     file->addSeparator();
     add(file, QStringLiteral("MnuFitxerVeri"), QKeySequence(Qt::CTRL | Qt::Key_V), [this] { MnuFitxerVeri_Click(); });
-    add(file, QStringLiteral("MnuFitxerImprimir"), {}, [this] { TbManten_ButtonClick(26); });
+    add(file, QStringLiteral("MnuFitxerImprimir"), {}, button(26));
     add(file, QStringLiteral("MnuFitxerImportar"), {}, [this, &h] {
         if (!h.importGymnasts)
             return;
@@ -477,18 +496,18 @@ void Form2::buildMenus()
         // The list takes the import's order first, so that the new numbers follow it.
         for (const QString& key : out.orderKeys)
             pressOrderButton(key, true);
-        if (out.added)
+        if (out.added || out.rowsRead)
             MnuEditarRenumerar_Click(false);
-        if (out.added || !out.orderKeys.isEmpty())
+        else if (!out.orderKeys.isEmpty())
             reloadList();
     });
     file->addSeparator();
     add(file, QStringLiteral("MnuFitxerSortir"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { close(); });
 
     QMenu* edit = menu(QStringLiteral("MnuEditar"));
-    add(edit, QStringLiteral("MnuEditarAfegir"), QKeySequence(Qt::CTRL | Qt::Key_A), [this] { TbManten_ButtonClick(1); });
-    add(edit, QStringLiteral("MnuEditarEditar"), QKeySequence(Qt::CTRL | Qt::Key_M), [this] { TbManten_ButtonClick(2); });
-    add(edit, QStringLiteral("MnuEditarEsborrar"), QKeySequence(Qt::CTRL | Qt::Key_E), [this] { TbManten_ButtonClick(3); });
+    add(edit, QStringLiteral("MnuEditarAfegir"), QKeySequence(Qt::CTRL | Qt::Key_A), button(1));
+    add(edit, QStringLiteral("MnuEditarEditar"), QKeySequence(Qt::CTRL | Qt::Key_M), button(2));
+    add(edit, QStringLiteral("MnuEditarEsborrar"), QKeySequence(Qt::CTRL | Qt::Key_E), button(3));
     add(edit, QStringLiteral("MnuEditarRenumerar"), QKeySequence(Qt::CTRL | Qt::Key_R), [this] { MnuEditarRenumerar_Click(); });
     edit->addSeparator();
     add(edit, QStringLiteral("MnuEditarNoEquip"), {}, [this, &h] { openWindow(h.leftOutOfTeams); });
@@ -503,26 +522,32 @@ void Form2::buildMenus()
     add(edit, QStringLiteral("MnuEditarApaAfa"), QKeySequence(Qt::Key_F2), [] {})->setVisible(false);
 
     QMenu* view = menu(QStringLiteral("MnuOpcions"));
-    add(view, QStringLiteral("MnuOpcionsCol"), QKeySequence(Qt::CTRL | Qt::Key_C), [this] { TbManten_ButtonClick(14); });
+    add(view, QStringLiteral("MnuOpcionsCol"), QKeySequence(Qt::CTRL | Qt::Key_C), button(14));
     view->addSeparator();
     const Qt::Key orderKeys[6] = {Qt::Key_N, Qt::Key_D, Qt::Key_G, Qt::Key_Q, Qt::Key_P, Qt::Key_T};
     for (int i = 1; i <= 6; ++i) {
         QAction* a = add(view, QStringLiteral("MnuOpcionsOrdre%1").arg(i), QKeySequence(Qt::CTRL | orderKeys[i - 1]), [this, i] {
-            // A pending edit of the list's row is saved first; then the button is toggled.
+            // A pending edit of the list's row is saved first; then the button is toggled and the
+            // toolbar's command runs for it (a score being typed is only validated, the order and
+            // the item's mark staying as they were).
             model_->submit();
             QAction* b = manten_.value(15 + i);
             if (!b)
                 return;
+            if (pendingScoreFirst(true)) {
+                markOrderMenu();
+                return;
+            }
             b->setChecked(!b->isChecked());
             orderButtonClicked(i, b->isChecked());
         });
         a->setCheckable(true);
     }
     view->addSeparator();
-    add(view, QStringLiteral("MnuOpcionsSeleccio"), QKeySequence(Qt::Key_F7), [this] { TbManten_ButtonClick(13); });
+    add(view, QStringLiteral("MnuOpcionsSeleccio"), QKeySequence(Qt::Key_F7), button(13));
     add(view, QStringLiteral("MnuOpcionsLlistat"), QKeySequence(Qt::Key_F5), [this] {
         QAction* b = manten_.value(11);
-        if (!b || !b->isEnabled())
+        if (!b || !b->isEnabled() || pendingScoreFirst(true))
             return;
         b->setChecked(!b->isChecked());
         TbManten_ButtonClick(11);
@@ -542,8 +567,8 @@ void Form2::buildMenus()
     });
 
     QMenu* out = menu(QStringLiteral("MnuBloc"));
-    add(out, QStringLiteral("MnuBlocAfegir"), QKeySequence(Qt::Key_F8), [this] { TbManten_ButtonClick(23); });
-    add(out, QStringLiteral("MnuBlocVisual"), {}, [this] { TbManten_ButtonClick(24); });
+    add(out, QStringLiteral("MnuBlocAfegir"), QKeySequence(Qt::Key_F8), button(23));
+    add(out, QStringLiteral("MnuBlocVisual"), {}, button(24));
 }
 
 void Form2::buildToolbars()
@@ -598,8 +623,12 @@ void Form2::buildToolbars()
         const int index = b.index;
         connect(a, &QAction::triggered, this, [this, index] {
             guarded(QStringLiteral("TbManten_ButtonClick ") + QString::number(index), FailureReport::TellUser, [&] {
-                if (pendingScoreFirst(true))
+                if (pendingScoreFirst(true)) {
+                    // The click only validated: a toggle button keeps the state it had.
+                    if (QAction* b = manten_.value(index); b && b->isCheckable())
+                        b->setChecked(!b->isChecked());
                     return;
+                }
                 TbManten_ButtonClick(index);
             });
         });
@@ -690,14 +719,35 @@ void Form2::placeOverMainWindow()
     }
     if (r.width() < 640 || r.height() < 400)
         r.setSize(QSize(std::max(r.width(), 1024), std::max(r.height(), 700)));
-    move(r.topLeft());
-    setFixedSize(r.size());
+    placed_ = r;
+    fitFrame();
+}
+
+void Form2::fitFrame()
+{
+    if (placed_.isEmpty())
+        return;
+    // The place is the window's outer rectangle, its border and title bar included: the inside
+    // is what is left of it, so that the status bar stays on the screen. The border is known once
+    // the desktop has framed the window; until then the whole place is taken.
+    const QSize border = frameGeometry().size() - geometry().size();
+    const QSize inside(placed_.width() - std::max(0, border.width()), placed_.height() - std::max(0, border.height()));
+    if (size() != inside || minimumSize() != inside || maximumSize() != inside)
+        setFixedSize(inside);
+    if (frameGeometry().topLeft() != placed_.topLeft())
+        move(placed_.topLeft());
 }
 
 // --- Activation ---
 
 bool Form2::event(QEvent* e)
 {
+    // The desktop frames the window once it is shown: the inside is fitted to its place again.
+    if (e->type() == QEvent::Show || e->type() == QEvent::WindowActivate ||
+        (e->type() == QEvent::Move && !fittingFrame_)) {
+        const QScopedValueRollback<bool> fitting(fittingFrame_, true);
+        fitFrame();
+    }
     if (e->type() == QEvent::WindowActivate)
         everActive_ = true;
     if (e->type() == QEvent::WindowActivate && loaded_ && !closing_ && backFromMessageBox_) {
@@ -1023,8 +1073,10 @@ void Form2::TbManten_ButtonClick(int button)
                 request.key = model_->rowKey(current.row());
             request.entryPanelShown = entry_ && entry_->scorePanelShown();
             const GymnastDialogResult r = h.gymnastDialog(this, request);
-            if (r.changed)
+            if (r.changed) {
                 reloadList();
+                remarkSelection();
+            }
             if (r.callPlacedGymnast) {
                 Tag = TagWord::BTNUM;
                 activateAfterDialog();
@@ -1082,6 +1134,13 @@ void Form2::TbManten_ButtonClick(int button)
             RecalcularOrdredePas();
         if (h.print)
             h.print(this, printRequest());
+        break;
+    case 27:
+        // As the view menu's item: the tasks tab shown or hidden.
+        if (QAction* tasks = items_.value(QStringLiteral("MnuOpcionsTasques")); tasks && tasks->isEnabled())
+            tasks->trigger();
+        else if (QAction* b = manten_.value(27))
+            b->setChecked(tasks && tasks->isChecked());
         break;
     case 29: close(); break;
     default: break;
@@ -1158,6 +1217,27 @@ void Form2::applySelectionChange()
     updateListStatus();
 }
 
+void Form2::ActualitzarSeleccioFila(int row, qint64 key)
+{
+    ProgramState& s = state();
+    if (s.SeleccioColumna <= 0 || s.SeleccioColumna >= ListColumnCount || row < 0 || row >= model_->rowCount())
+        return;
+    const QString cell = model_->value(row, s.SeleccioColumna).toString();
+    if (updateSelectionRow(s, key, cell, false, [this](qint64 k) { return model_->rowOfKey(k); }))
+        updateSelectionCaption();
+}
+
+void Form2::remarkSelection()
+{
+    ProgramState& s = state();
+    if (s.SeleccioColumna == 0)
+        return;
+    const qint16 walk = s.SeleccioPosicio;
+    guarded(QStringLiteral("Seleccio"), FailureReport::LogOnly, [&] { markSelection(*db_, s); });
+    s.SeleccioPosicio = static_cast<qint16>(std::clamp<int>(walk, 0, std::max(0, static_cast<int>(s.SeleccioFiles.size()) - 1)));
+    updateSelectionCaption();
+}
+
 void Form2::updateListStatus()
 {
     if (!model_)
@@ -1170,10 +1250,13 @@ void Form2::ActualitzarNombreGimnastes()
 {
     updateListStatus();
     ProgramState& s = state();
-    const bool any = model_->rowCount() > 0;
-    const bool orderAllowed = any && !switchedOff(QStringLiteral("OcultarRotacio"));
+    // The order of passage needs a stored gymnast (the line of one being typed is not yet one).
+    bool stored = false;
+    for (int r = 0; r < model_->rowCount() && !stored; ++r)
+        stored = !model_->isNewRow(r);
+    const bool orderAllowed = stored && !switchedOff(QStringLiteral("OcultarRotacio"));
     setCommand(QStringLiteral("MnuFitxerRotacio"), 7, orderAllowed && organizerWindows().orderOfPassage);
-    if (!any) {
+    if (model_->rowCount() == 0) {
         s.HiHaOrdrePas = 0;
         if (QAction* b = manten_.value(11)) {
             b->setChecked(false);
@@ -1467,7 +1550,7 @@ void Form2::TimerRefresh()
 void Form2::reloadList()
 {
     model_->refresh();
-    updateListStatus();
+    ActualitzarNombreGimnastes();
 }
 
 QString Form2::currentNumber() const
@@ -1549,7 +1632,7 @@ void Form2::rowChanged(const QModelIndex& current, const QModelIndex& previous)
     }
     previousRow_ = row;
     s.PosicioLlistat = row;
-    updateListStatus();
+    ActualitzarNombreGimnastes();
 }
 
 bool Form2::eventFilter(QObject* watched, QEvent* e)
@@ -1574,8 +1657,11 @@ bool Form2::eventFilter(QObject* watched, QEvent* e)
 void Form2::onListKey(QKeyEvent* key, bool& handled)
 {
     ProgramState& s = state();
-    // Enter walks the rows marked by the criterion (Shift+Enter backwards).
+    // Enter walks the rows marked by the criterion (Shift+Enter backwards); Enter in an open cell
+    // belongs to the cell (it stores it), and moving the list under it would store it a second time
+    // while its own store is under way.
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !normalLayout_ && s.SeleccioNombreFiles > 0 &&
+        !(QApplication::focusWidget() && QApplication::focusWidget() != list_ && list_->isAncestorOf(QApplication::focusWidget())) &&
         list_->currentIndex().column() <= ColTotal && (list_->currentIndex().column() < ColVault1)) {
         const int count = static_cast<int>(s.SeleccioFiles.size());
         if (count == 0)

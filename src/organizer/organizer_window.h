@@ -84,6 +84,10 @@ public:
 
     // The list toolbar's command by button index (also the menus' and other windows' way in).
     void TbManten_ButtonClick(int button);
+    // The toolbar's first rule, kept by every way to its commands (the toolbar, the menu items
+    // and their keys): a score being typed is validated and nothing else happens. True when the
+    // command must stop there.
+    bool pendingScoreFirst(bool fromToolbar);
     // Presses or releases an order button by its key ("Nom", "Dorsal", "Categoria", "Equip",
     // "Grup", "Total"), as the import window does.
     void pressOrderButton(const QString& key, bool pressed);
@@ -113,6 +117,9 @@ public:
     // Sets which commands are available (commands whose window is not installed stay off).
     void OCULTARLLISTAT();
     void MnuEditarRenumerar_Click(bool ask = true);
+    // Gymnasts got new numbers (old to new): the entry's performance, the next one proposed, the
+    // score log and the classifications follow them.
+    void followNewNumbers(const QHash<qint64, int>& numbers);
     void RecalcularOrdredePas();
     // The list's current row's gymnast number ("" on the new-gymnast line).
     QString currentNumber() const;
@@ -171,6 +178,8 @@ private:
     void buildRegions();
     void applyCaptions();
     void placeOverMainWindow();
+    // The window's outer rectangle (border and title bar included) fills the place it was given.
+    void fitFrame();
     void activate();
     void queueActivation();
     // A dialog opened here closed and left a word or the number box for the activation.
@@ -193,11 +202,14 @@ private:
     void restoreListPlace();
     void updateSelectionCaption();
     void applySelectionChange();
+    // A row of the list (its key) was stored: judged again against the selection's criterion,
+    // its count following at once.
+    void ActualitzarSeleccioFila(int row, qint64 key);
+    // Gymnasts were changed by another window (the gymnast card): the selection is marked again.
+    void remarkSelection();
     void updateListStatus();
     void orderButtonClicked(int key, bool pressed);
     void markOrderMenu();
-    // Validates a pending score before a command; true when the command must stop there.
-    bool pendingScoreFirst(bool fromToolbar);
     void saveLayout();
     void setCommand(const QString& menuItem, int button, bool enabled);
     // Turns a ticked view item off as its own click does (the score log, the classifications).
@@ -212,6 +224,10 @@ private:
     void announce();
     void addGymnast();
     void deleteSelected();
+    // After the current row was deleted (place: where the row that took its place stands now):
+    // the list goes to its now-last row, its first row, or that row; with the number band shown
+    // the gymnast of the now-last or first row is called. True when she was called.
+    bool placeAfterDeletion(int place, bool wasFirst, int column);
     void withdrawSelected();
     void openListWindow(int which);
     void onListKey(QKeyEvent* key, bool& handled);
@@ -265,6 +281,8 @@ private:
     qint64 placeKey_ = 0;
     int placeColumn_ = 0;
     bool keepingPlace_ = false;
+    QRect placed_;                // the outer rectangle placeOverMainWindow gave the window
+    bool fittingFrame_ = false;
     bool loaded_ = false;
     bool activating_ = false;
     bool activationQueued_ = false;

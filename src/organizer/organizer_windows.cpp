@@ -112,6 +112,7 @@ OrganizerWindows OrganizerWindows::direct()
         window.exec();
         ImportOutcome out;
         out.added = window.added();
+        out.rowsRead = window.rowsRead();
         if (!window.orderKey().isEmpty())
             out.orderKeys = QStringList{window.orderKey()};
         return out;

@@ -39,10 +39,11 @@ struct GymnastDialogResult {
 };
 
 // What the import of gymnasts did: the organizer adds these order keys ("Nom", "Equip",
-// "Categoria", "Dorsal") to its list order, then, after gymnasts were added, renumbers without
-// asking, so that the new numbers follow the order chosen in the import.
+// "Categoria", "Dorsal") to its list order, then, after a run that read rows (whether or not any
+// was added), renumbers without asking, so that the numbers follow the order chosen in the import.
 struct ImportOutcome {
     bool added = false;
+    bool rowsRead = false;
     QStringList orderKeys;
 };
 

@@ -906,9 +906,12 @@ void OrganizerSide::BtActiu_Click()
 
 void OrganizerSide::CbCatePanel_Click()
 {
-    // The classifications follow the same entry.
-    if (CbCatePanel->currentIndex() < CbCateg->count())
+    // The classifications follow the same entry: their category choice runs, so that the
+    // ranking under the list is the one it names.
+    if (CbCatePanel->currentIndex() < CbCateg->count() && CbCateg->currentIndex() != CbCatePanel->currentIndex()) {
         CbCateg->setCurrentIndex(CbCatePanel->currentIndex());
+        categoryChosen(false);
+    }
     if (silentCategory_) {
         // Moved by a call: the display is not commanded.
         silentCategory_ = false;
@@ -1216,10 +1219,18 @@ void OrganizerSide::wireMenus()
 {
     if (QAction* a = window_.menuItem(QStringLiteral("MnuOpcionsClas")))
         connect(a, &QAction::triggered, this, [this](bool checked) { setClassificationsShown(checked); });
+    // The tasks tab is a command of the list toolbar (button 27 runs this item): a score being
+    // typed is only validated, the tab and the focus staying as they were.
     if (QAction* a = window_.menuItem(QStringLiteral("MnuOpcionsTasques")))
-        connect(a, &QAction::triggered, this, [this](bool checked) { setTasksShown(checked); });
-    if (QAction* b = window_.mantenButton(27))
-        connect(b, &QAction::triggered, this, [this](bool checked) { setTasksShown(checked); });
+        connect(a, &QAction::triggered, this, [this, a](bool checked) {
+            if (window_.pendingScoreFirst(true)) {
+                a->setChecked(!checked);
+                if (QAction* b = window_.mantenButton(27))
+                    b->setChecked(!checked);
+                return;
+            }
+            setTasksShown(checked);
+        });
     if (QAction* a = window_.menuItem(QStringLiteral("MnuOpcionsEditor")))
         connect(a, &QAction::triggered, this, [this](bool checked) {
             setDisplayTabShown(checked);
@@ -1323,7 +1334,10 @@ void OrganizerSide::preselectDisplayCategory()
                 break;
             }
     }
+    // Chosen as a choice of the box is: the classifications follow it, and a display showing a
+    // list is told.
     CbCatePanel->setCurrentIndex(index);
+    CbCatePanel_Click();
 }
 
 void OrganizerSide::activate(OrganizerTag tag)

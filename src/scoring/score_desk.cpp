@@ -195,7 +195,7 @@ std::pair<RowTable, int> storedRow(Database& db, const Performance& p, const QSt
     RowTable t = RowTable::read(db, RotTable, columns, gymnastRows(p.num));
     const int r = t.rowOfKey(p.key);
     if (r < 0)
-        throw DbError(DbErrorKind::NotFound, QStringLiteral("the performance is no longer in the order of passage"));
+        throw DbError(DbErrorKind::NotFound, Texts::get(text::PerformanceLeftOrder));
     return {std::move(t), r};
 }
 
@@ -470,6 +470,18 @@ bool ScoreDesk::reloadFromFile()
     if (changed)
         notaModificada_ = true;
     return changed;
+}
+
+void ScoreDesk::followNewNumber(qint64 num)
+{
+    if (!hasPerformance())
+        return;
+    const qint64 old = performance().num;
+    for (Performance& p : rows_)
+        if (p.num == old)
+            p.num = num;
+    if (caption_.section(QLatin1Char(' '), 0, 0) == QString::number(old))
+        caption_ = QString::number(num) + caption_.mid(caption_.indexOf(QLatin1Char(' ')));
 }
 
 std::vector<Performance> ScoreDesk::readRows(qint64 num) const
@@ -1450,7 +1462,8 @@ std::optional<ScoreDesk::ExtraResult> ScoreDesk::storeExtraApparatus(qint64 num,
                                      QStringLiteral("Categoria")},
                                     {QStringLiteral("Dorsal = ?"), {num}});
         if (g.size() == 0)
-            throw DbError(DbErrorKind::NotFound, QStringLiteral("no gymnast has that number"));
+            throw DbError(DbErrorKind::NotFound, Texts::get(text::TheNumber) + QLatin1Char(' ') + QString::number(num) +
+                                                     QLatin1Char(' ') + Texts::get(text::DoesNotExist));
         const QString typed[] = {d, e, penalty, out.total};
         for (int c = 0; c < 4; ++c)
             if (typed[c] != g.text(0, c))

@@ -244,6 +244,9 @@ public:
     bool validatedScoreChanged() const;
     // Puts the stored values of the loaded performance back in the boxes: nothing is pending.
     void restoreStored();
+    // The gymnast of the loaded performance was renumbered: her rows and the caption take the
+    // new number; what is typed stays.
+    void followNewNumber(qint64 num);
 
     // Reads the loaded performance again from the file (other computers or the tablets wrote
     // it): every box not changed here takes the stored value, and Control, NoPuntuar and Veri

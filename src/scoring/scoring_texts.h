@@ -60,6 +60,7 @@ constexpr int SharedFileBusy = 97403;      // "The competition file is busy: ano
 constexpr int SharedFileStillBusy = 97404; // "The competition file has been busy for %1 seconds: ... Retry waits on; Cancel gives up ..."
 constexpr int SharedFileGivenUp = 97405;   // "The competition file stayed busy and the wait was given up: nothing was stored."
 constexpr int ChangeNotStored = 31001; // "The change could not be stored."
+constexpr int PerformanceLeftOrder = 99310; // "The performance is no longer in the Working Order."
 constexpr int NoRowOnApparatus = 97000; // "%1 has no %2 performance in the working order: nobody was called."
 constexpr int ExerciseLacksE = 97001;   // "The exercise has no E score. Do you want to validate it without E?"
 constexpr int Vault1LacksE = 97002;     // "Vault 1 has no E score. Do you want to validate it without E?"

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QTableView>
 #include <QTest>
 #include <functional>
@@ -406,5 +407,126 @@ TEST_F(GymnastEditingTest, NewStartsOneNewRowAfterARowWithAName)
         QApplication::processEvents();
         if (!organizer)
             delete w;
+    }
+}
+
+// The first gymnast typed into an empty list makes the order of passage available at once (its
+// menu item and button 7), not at the window's next activation; a line only being typed does not.
+TEST_F(GymnastEditingTest, TheFirstGymnastTypedMakesTheOrderOfPassageAvailable)
+{
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("AltaFormulari"), QStringLiteral("0"));
+    organizerWindows().orderOfPassage = [](QWidget*) { return OrganizerActivation::None; };
+    Form2* w = Form2::open(nullptr, OrganizerPanels{});
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QApplication::processEvents();
+    QAction* item = w->menuItem(QStringLiteral("MnuFitxerRotacio"));
+    QAction* button = w->mantenButton(7);
+    ASSERT_TRUE(item && button);
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_FALSE(button->isEnabled());
+
+    w->menuItem(QStringLiteral("MnuEditarAfegir"))->trigger();
+    QApplication::processEvents();
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && w->SgGim()->isAncestorOf(editor) && editor != w->SgGim());
+    QTest::keyClicks(editor, QStringLiteral("Puig, Anna"));
+    EXPECT_FALSE(item->isEnabled()) << "a name being typed is no gymnast yet";
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QApplication::processEvents();
+    ASSERT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gim WHERE cognoms = 'Puig, Anna'")).toInt(), 1);
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_TRUE(button->isEnabled());
+}
+
+// A row edited in the list is judged again against the selection's criterion at once: a gymnast
+// who leaves it leaves the count and the walk of Enter, one who joins it is counted and walked to.
+TEST_F(GymnastEditingTest, AnEditedRowIsJudgedAgainstTheSelection)
+{
+    gymnast(10, QStringLiteral("Puig, Anna"), {{"Categoria", QStringLiteral("Aleví")}, {"Barra", QStringLiteral("13.000")}});
+    gymnast(11, QStringLiteral("Roca, Berta"), {{"Categoria", QStringLiteral("Aleví")}, {"Barra", QStringLiteral("12.000")}});
+    gymnast(12, QStringLiteral("Sala, Carla"), {{"Categoria", QStringLiteral("Benjamí")}});
+    gymnast(13, QStringLiteral("Vidal, Dolors"), {{"Categoria", QStringLiteral("Aleví")}, {"Barra", QStringLiteral("12.800")}});
+    struct Case {
+        const char* what;
+        const char* field;
+        int column;
+        int op;
+        const char* value;
+        int edited;           // the gymnast whose cell changes
+        const char* typed;    // typed into her cell by the keys, then Enter
+        QStringList walked;   // the names Enter walks to, from the first row, once around
+    };
+    const Case cases[] = {
+        {"beam >= 12.500, a score typed below it", "Barra", ColBeam, 2, "12.500", 13, "11.9",
+         {QStringLiteral("Puig, Anna")}},
+        {"beam >= 12.500, a score typed above it", "Barra", ColBeam, 2, "12.500", 11, "12.6",
+         {QStringLiteral("Puig, Anna"), QStringLiteral("Roca, Berta"), QStringLiteral("Vidal, Dolors")}},
+        {"Aleví, one changed to Benjamí", "Categoria", ColCategory, 0, "Aleví", 11, "Benjamí",
+         {QStringLiteral("Puig, Anna"), QStringLiteral("Vidal, Dolors")}},
+        {"Aleví, one changed to it", "Categoria", ColCategory, 0, "Aleví", 12, "Aleví",
+         {QStringLiteral("Puig, Anna"), QStringLiteral("Roca, Berta"), QStringLiteral("Sala, Carla"),
+          QStringLiteral("Vidal, Dolors")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("UPDATE gim SET Categoria = 'Aleví' WHERE Dorsal <> 12"));
+        db->exec(QStringLiteral("UPDATE gim SET Categoria = 'Benjamí' WHERE Dorsal = 12"));
+        db->exec(QStringLiteral("UPDATE gim SET Barra = '12.800' WHERE Dorsal = 13"));
+        db->exec(QStringLiteral("UPDATE gim SET Barra = '12.000' WHERE Dorsal = 11"));
+        ProgramState& s = state();
+        s.OrdreLlistat = QStringLiteral("1");
+        s.SeleccioCamp = QString::fromLatin1(c.field);
+        s.SeleccioOperador = static_cast<qint16>(c.op);
+        s.SeleccioValor = s.SeleccioResultat = QString::fromUtf8(c.value);
+        s.SeleccioColumna = s.SeleccioIndexCamp = static_cast<qint16>(c.column);
+        s.SeleccioCanviada = 1;
+        Form2* w = Form2::open(nullptr, OrganizerPanels{});
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QApplication::processEvents();
+        const qint32 before = s.SeleccioNombreFiles;
+        QTableView* list = w->SgGim();
+        ASSERT_TRUE(w->selectNumber(QString::number(c.edited)));
+        const int row = list->currentIndex().row();
+        list->setCurrentIndex(list->model()->index(row, c.column));
+        list->setFocus();
+        QApplication::processEvents();
+        // The cell opened (its text selected), the new value typed over it and Enter: with rows
+        // marked, Enter in an open cell stores the cell and walks nowhere.
+        QTest::keyClick(list, Qt::Key_F2);
+        QApplication::processEvents();
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && editor != list && list->isAncestorOf(editor));
+        prompter.clear();
+        prompter.script({Answer::Ok}); // the category change confirmed
+        for (const QChar ch : QString::fromUtf8(c.typed))
+            QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(w->currentNumber(), QString::number(c.edited)) << "Enter in the open cell walked to another row";
+        list->setCurrentIndex(list->model()->index(row == 0 ? 1 : 0, 0)); // the row is left: stored
+        const QString field = QString::fromLatin1(c.field);
+        EXPECT_TRUE(text(QStringLiteral("SELECT \"%1\" FROM gim WHERE Dorsal = ?").arg(field), {c.edited})
+                        .startsWith(QString::fromUtf8(c.typed).left(2)));
+        QApplication::processEvents();
+        const int expected = static_cast<int>(c.walked.size());
+        EXPECT_EQ(s.SeleccioNombreFiles, expected) << "before " << before;
+        EXPECT_TRUE(w->findChild<QLabel*>(QStringLiteral("PnNumSel"))->text().endsWith(QString::number(expected)));
+        // Enter walks the marked rows in the list's order.
+        list->setCurrentIndex(list->model()->index(0, ColName));
+        list->setFocus();
+        s.SeleccioPosicio = static_cast<qint16>(expected - 1);
+        QStringList walked;
+        for (int i = 0; i < expected; ++i) {
+            QTest::keyClick(list, Qt::Key_Return);
+            walked << w->gymnasts().value(list->currentIndex().row(), ColName).toString();
+        }
+        EXPECT_EQ(walked, c.walked);
+        w->close();
+        QApplication::processEvents();
     }
 }

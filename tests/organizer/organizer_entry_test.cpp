@@ -1,5 +1,6 @@
 // A score typed through the organizer window itself: the number, the judges' values and Enter
 // go through its entry area, and the result is found stored and followed by the list.
+#include "common/row_table_model.h"
 #include "common/units.h"
 #include "network/network_windows.h"
 #include "organizer/element_counter_frame.h"
@@ -1024,4 +1025,222 @@ TEST_F(OrganizerEntryTest, TheElementCounterClosesWithoutValidating)
             delete w;
         settle();
     }
+}
+
+// --- The list toolbar's first rule and the list after deletions and renumbering ---
+
+// With a score being typed, every way to a command of the list toolbar only validates it: the
+// order keys (Ctrl+N, Ctrl+T), the View menu's order item, the toolbar's order button and F5 (the
+// list's layout) leave the order, the marks and the layout as they were.
+TEST_F(OrganizerEntryTest, ACommandOfTheListToolbarOnlyValidatesTheScoreBeingTyped)
+{
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    const QString order = state().OrdreLlistat;
+    const bool layout = w->mantenButton(11)->isChecked();
+    const struct {
+        const char* way;
+        const char* number;
+        int aparell;
+        std::function<void()> command;
+    } cases[] = {
+        {"Ctrl+N", "10", 3, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier); }},
+        {"the View menu's order by total", "11", 3, [w] { w->menuItem(QStringLiteral("MnuOpcionsOrdre6"))->trigger(); }},
+        {"the toolbar's order button", "10", 4, [w] { w->mantenButton(18)->trigger(); }},
+        {"F5", "11", 4, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        callByNumber(panel, QString::fromLatin1(c.number));
+        ASSERT_EQ(panel->desk().performance().aparell, c.aparell);
+        typeText(QStringLiteral("4,5"));
+        enter();
+        typeText(QStringLiteral("1.2"));
+        ASSERT_TRUE(panel->hasPendingScore());
+        c.command();
+        settle();
+        EXPECT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE Num = ? AND Aparell = ?"),
+                        {QString::fromLatin1(c.number).toInt(), c.aparell})
+                      .toInt(),
+                  1)
+            << "the score is validated";
+        EXPECT_EQ(state().OrdreLlistat, order);
+        for (int i = 1; i <= 6; ++i) {
+            EXPECT_EQ(w->mantenButton(15 + i)->isChecked(), order.contains(QChar(u'0' + i))) << i;
+            EXPECT_EQ(w->menuItem(QStringLiteral("MnuOpcionsOrdre%1").arg(i))->isChecked(), order.contains(QChar(u'0' + i))) << i;
+        }
+        EXPECT_EQ(w->mantenButton(11)->isChecked(), layout);
+    }
+}
+
+// Button 27 (tasks) and its menu item over a changed validated score: "Cancel: go on typing"
+// leaves the tasks tab as it was and the focus in the box being typed.
+TEST_F(OrganizerEntryTest, TheTasksButtonAfterCancelGoesOnTyping)
+{
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    auto* tabs = w->findChild<QTabWidget*>(QStringLiteral("PnClas"));
+    ASSERT_NE(tabs, nullptr);
+    score(panel, QStringLiteral("10"), QStringLiteral("4,5"), QStringLiteral("1.2"), QStringLiteral("1"));
+    ASSERT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE Num = 10 AND Aparell = 3")).toInt(), 1);
+    for (QAction* command : {w->mantenButton(27), w->menuItem(QStringLiteral("MnuOpcionsTasques"))}) {
+        SCOPED_TRACE(command->objectName().toStdString());
+        panel->callNumber(QStringLiteral("10"), 9);
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), panel->TxExp[0]);
+        typeText(QStringLiteral("2"));
+        const bool tab = tabs->isTabVisible(1);
+        const bool pressed = w->mantenButton(27)->isChecked();
+        prompter.clear();
+        prompter.script({Answer::Cancel});
+        command->trigger();
+        settle();
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].kind, PromptKind::YesNoCancel);
+        EXPECT_EQ(tabs->isTabVisible(1), tab);
+        EXPECT_EQ(w->mantenButton(27)->isChecked(), pressed);
+        EXPECT_EQ(w->menuItem(QStringLiteral("MnuOpcionsTasques"))->isChecked(), pressed);
+        EXPECT_EQ(QApplication::focusWidget(), panel->TxExp[0]);
+        EXPECT_EQ(panel->TxExp[0]->text(), QStringLiteral("02.000"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        settle();
+    }
+    // With nothing typed the button shows or hides the tab.
+    const bool tab = tabs->isTabVisible(1);
+    w->mantenButton(27)->trigger();
+    settle();
+    EXPECT_NE(tabs->isTabVisible(1), tab);
+    EXPECT_EQ(w->mantenButton(27)->isChecked(), !tab);
+}
+
+// Deleting the list's last row calls the gymnast now last, the first row the gymnast now first,
+// whatever the next performance of the order of passage is.
+TEST_F(OrganizerEntryTest, DeletingTheLastOrFirstRowCallsTheGymnastNowThere)
+{
+    gymnast(12, QStringLiteral("Sala, Carla"), {{"Categoria", QStringLiteral("Aleví")}});
+    gymnast(13, QStringLiteral("Vidal, Dolors"), {{"Categoria", QStringLiteral("Aleví")}});
+    rot(12, QStringLiteral("Sala, Carla"), 3, 5, {{"Control", 0}});
+    rot(13, QStringLiteral("Vidal, Dolors"), 3, 6, {{"Control", 0}});
+    db->exec(QStringLiteral("UPDATE Rot SET Control = 1 WHERE Num = 11"));
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    const struct {
+        const char* deleted;
+        const char* called; // the row now there
+    } cases[] = {{"13", "12"}, {"10", "11"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deleted);
+        ASSERT_TRUE(w->selectNumber(QString::fromLatin1(c.deleted)));
+        settle();
+        ASSERT_EQ(panel->desk().performance().num, QString::fromLatin1(c.deleted).toInt());
+        prompter.clear();
+        prompter.script({Answer::Yes});
+        w->menuItem(QStringLiteral("MnuEditarEsborrar"))->trigger();
+        settle();
+        ASSERT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gim WHERE Dorsal = ?"), {QString::fromLatin1(c.deleted).toInt()}).toInt(), 0);
+        EXPECT_EQ(w->currentNumber(), QString::fromLatin1(c.called));
+        ASSERT_TRUE(panel->desk().hasPerformance());
+        EXPECT_EQ(panel->desk().performance().num, QString::fromLatin1(c.called).toInt());
+        EXPECT_EQ(panel->TxNum->text(), QString::fromLatin1(c.called));
+    }
+}
+
+// After renumbering, the performance loaded keeps what is typed in it under its gymnast's new
+// number and is validated as it is; the score log and its Enter follow the new numbers. A
+// performance that has left the order of passage is refused in the user's language.
+TEST_F(OrganizerEntryTest, AfterRenumberingTheEntryAndTheLogTakeTheNewNumbers)
+{
+    for (const auto& [from, to] : {std::pair{10, 21}, {11, 20}}) {
+        db->exec(QStringLiteral("UPDATE gim SET Dorsal = ? WHERE Dorsal = ?"), {to, from});
+        db->exec(QStringLiteral("UPDATE Rot SET Num = ? WHERE Num = ?"), {to, from});
+    }
+    setting("RegistreNotes", QStringLiteral("True"));
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    auto* log = w->findChild<QTableView*>(QStringLiteral("SgRot"));
+    ASSERT_TRUE(log && log->isVisible());
+    // Puig (21) validated on beam, then Roca (20) typed and not validated.
+    score(panel, QStringLiteral("21"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("1"));
+    ASSERT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE Num = 21 AND Aparell = 3")).toInt(), 1);
+    callByNumber(panel, QStringLiteral("20"));
+    typeText(QStringLiteral("4,5"));
+    enter();
+
+    prompter.clear();
+    prompter.script({Answer::Yes});
+    w->menuItem(QStringLiteral("MnuEditarRenumerar"))->trigger();
+    settle();
+    ASSERT_EQ(text(QStringLiteral("SELECT cognoms FROM gim WHERE Dorsal = 10")), QStringLiteral("Puig, Anna"));
+    ASSERT_EQ(text(QStringLiteral("SELECT cognoms FROM gim WHERE Dorsal = 11")), QStringLiteral("Roca, Berta"));
+    EXPECT_EQ(panel->TxNum->text(), QStringLiteral("11"));
+    EXPECT_EQ(panel->LbNom->text(), QStringLiteral("11   Roca, Berta"));
+    EXPECT_EQ(panel->TxExp[0]->text(), QStringLiteral("04.500")) << "what was typed stays";
+    ASSERT_EQ(log->model()->rowCount(), 1);
+    EXPECT_EQ(log->model()->index(0, 4).data().toString(), QStringLiteral("10"));
+
+    // The typed score goes on and is validated on her row.
+    panel->TxJutges[0]->setFocus();
+    settle();
+    typeText(QStringLiteral("1.2"));
+    enter();
+    typeText(QStringLiteral("1"));
+    enter();
+    prompter.clear();
+    enter();
+    enter();
+    EXPECT_TRUE(prompter.asked().isEmpty()) << (prompter.asked().isEmpty() ? "" : prompter.asked()[0].text.toStdString());
+    EXPECT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE Num = 11 AND Aparell = 3")).toInt(), 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT TOTAL FROM Rot WHERE Num = 11 AND Aparell = 3")), QStringLiteral("13.400"));
+
+    // Enter on the log's row of Puig calls her by her new number.
+    ASSERT_EQ(log->model()->rowCount(), 2);
+    log->setFocus();
+    log->setCurrentIndex(log->model()->index(1, 4));
+    ASSERT_EQ(log->model()->index(1, 4).data().toString(), QStringLiteral("10"));
+    QTest::keyClick(log, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(panel->TxNum->text(), QStringLiteral("10"));
+    ASSERT_TRUE(panel->desk().hasPerformance());
+    EXPECT_EQ(panel->desk().performance().num, 10);
+    EXPECT_EQ(panel->desk().performance().aparell, 3);
+
+    // Her number changed in its cell, the list maximised: the entry follows her as well.
+    QAction* layout = w->menuItem(QStringLiteral("MnuOpcionsLlistat"));
+    layout->trigger();
+    settle();
+    RowTableModel& list = w->gymnasts();
+    const int row = list.findRow(ColNumber, 10);
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(list.setData(list.index(row, ColNumber), 40));
+    list.submit();
+    settle();
+    ASSERT_EQ(text(QStringLiteral("SELECT cognoms FROM gim WHERE Dorsal = 40")), QStringLiteral("Puig, Anna"));
+    EXPECT_EQ(panel->desk().performance().num, 40);
+    EXPECT_EQ(panel->TxNum->text(), QStringLiteral("40"));
+    EXPECT_EQ(log->model()->index(1, 4).data().toString(), QStringLiteral("40"));
+    layout->trigger();
+    settle();
+
+    // Her floor row taken away meanwhile (another computer): the refusal says why, in Catalan.
+    callByNumber(panel, QStringLiteral("40"));
+    ASSERT_EQ(panel->desk().performance().aparell, 4);
+    panel->TxExp[0]->setFocus(); // back from the maximised list the call leaves the number box the focus
+    settle();
+    typeText(QStringLiteral("5"));
+    enter();
+    db->exec(QStringLiteral("DELETE FROM Rot WHERE Num = 40 AND Aparell = 4"));
+    prompter.clear();
+    typeText(QStringLiteral("1"));
+    enter();
+    typeText(QStringLiteral("1"));
+    enter();
+    enter();
+    enter();
+    ASSERT_FALSE(prompter.asked().isEmpty());
+    EXPECT_TRUE(prompter.asked().constLast().text.contains(QStringLiteral("L'actuació ja no és a l'Ordre de Pas.")))
+        << prompter.asked().constLast().text.toStdString();
 }

@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTableWidget>
+#include <QAbstractItemView>
 #include <QTest>
 
 using namespace kta;
@@ -319,6 +321,82 @@ TEST_F(OrganizerFollowTest, TheDisplayTabsCategoryFollowsTheCalls)
     editor->trigger();
     settle();
     EXPECT_EQ(side->CbCatePanel->currentText(), QStringLiteral("Infantil"));
+}
+
+// The classifications tab ranks the category its list names, whichever way the list got it: the
+// opening, a choice on the display tab by the mouse or by the keys, a call followed by the display
+// tab's category, the display tab shown again.
+TEST_F(OrganizerFollowTest, TheClassificationsRankTheCategoryTheirListNames)
+{
+    db->exec(QStringLiteral("UPDATE gim SET Categoria = 'Infantil' WHERE Dorsal = 11"));
+    db->exec(QStringLiteral("UPDATE Rot SET Categoria = 'Infantil' WHERE Num = 11"));
+    gymnast(12, QStringLiteral("Sala, Carla"), {{"Categoria", QStringLiteral("Benjamí")}});
+    rot(12, QStringLiteral("Sala, Carla"), 3, 5, {{"Control", 0}});
+    for (int n : {10, 11, 12})
+        db->exec(QStringLiteral("UPDATE gim SET Total = ' 13.000', Barra = '13.000' WHERE Dorsal = ?"), {n});
+    QStringList words;
+    recordDisplayWords(words, true);
+    setting("Monitor", QStringLiteral("True"));
+    setting("Classificacions", QStringLiteral("True"));
+    setting("Editor", QStringLiteral("True"));
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
+    auto* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    ASSERT_TRUE(w->menuItem(QStringLiteral("MnuOpcionsEditor"))->isChecked());
+    // What the ranking under the list shows: the categories of its rows.
+    auto ranked = [side] {
+        QStringList categories;
+        for (int r = 0; r < side->SgClas->rowCount(); ++r)
+            if (QTableWidgetItem* item = side->SgClas->item(r, 4); item && !categories.contains(item->text()))
+                categories << item->text();
+        categories.sort();
+        return categories;
+    };
+    auto agree = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ASSERT_GE(side->CbCateg->currentIndex(), 0);
+        const QString named = side->CbCateg->currentText();
+        if (side->CbCateg->currentIndex() == 0)
+            EXPECT_EQ(ranked(), (QStringList{QStringLiteral("Aleví"), QStringLiteral("Benjamí"), QStringLiteral("Infantil")}));
+        else
+            EXPECT_EQ(ranked(), QStringList{named}) << named.toStdString();
+        EXPECT_EQ(side->CbCatePanel->currentText(), named) << "the display tab's list names the same";
+    };
+    agree("opening");
+    ASSERT_NO_FATAL_FAILURE(callGymnast(QStringLiteral("11")));
+    agree("a call of Infantil");
+    ASSERT_NO_FATAL_FAILURE(callGymnast(QStringLiteral("12")));
+    agree("a call of Benjamí");
+
+    // Chosen on the display tab by the keys, then by the mouse.
+    QComboBox* box = side->CbCatePanel;
+    box->setFocus();
+    settle();
+    const int before = box->currentIndex();
+    QTest::keyClick(box, before + 1 < box->count() ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(box, Qt::Key_Return);
+    settle();
+    ASSERT_NE(box->currentIndex(), before);
+    agree("a choice by the keys");
+    box->showPopup();
+    settle();
+    QAbstractItemView* popup = box->view();
+    const QModelIndex first = popup->model()->index(0, 0);
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(first).center());
+    settle();
+    ASSERT_EQ(box->currentIndex(), 0);
+    agree("a choice by the mouse");
+
+    // The display tab hidden, its list emptied, and shown again: the category of the list's row.
+    QAction* editor = w->menuItem(QStringLiteral("MnuOpcionsEditor"));
+    editor->trigger();
+    settle();
+    box->setCurrentIndex(-1);
+    ASSERT_TRUE(w->selectNumber(QStringLiteral("11")));
+    editor->trigger();
+    settle();
+    ASSERT_EQ(box->currentText(), QStringLiteral("Infantil"));
+    agree("the display tab shown again");
 }
 
 TEST(AddedApparatusCaption, TheNameIsFittedToItsButton)

@@ -1,5 +1,9 @@
 // The organizer window: its captions in two languages, its opening from the main window's
 // command on a small competition, the list it shows and its closing.
+#include "common/row_table_model.h"
+#include "common/units.h"
+#include "inscription/import_window.h"
+#include "organizer/gymnast_list.h"
 #include "organizer/organizer_window.h"
 #include "organizer_fixture.h"
 #include "scoring/organizer_captions.h"
@@ -7,6 +11,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMainWindow>
+#include <QScreen>
+#include <QStatusBar>
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <QTest>
@@ -275,4 +282,62 @@ TEST_F(OrganizerWindowTest, TheResultCheckBringsTheDoubleClickedGymnastForwardIn
         EXPECT_EQ(w->SgGim()->currentIndex().column(), c.column);
         EXPECT_EQ(state().PosicioLlistat, w->SgGim()->currentIndex().row());
     }
+}
+
+// With the main window maximised the organizer takes the screen's width and the main window's
+// height less 120 twips, border and title bar included: its status bar stays whole on the screen.
+TEST_F(OrganizerWindowTest, OverAMaximisedMainWindowTheOrganizerFitsTheScreen)
+{
+    gymnast(10, QStringLiteral("Puig, Anna"));
+    QMainWindow main;
+    main.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QApplication::processEvents();
+    Form2* w = Form2::open(&main, OrganizerPanels{});
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QApplication::processEvents();
+    const QRect screen = main.screen()->geometry();
+    EXPECT_EQ(w->frameGeometry(), QRect(0, 0, screen.width(), main.frameGeometry().height() - twipsToPixels(120)));
+    QStatusBar* status = w->statusBar();
+    const int statusBottom = status->mapToGlobal(QPoint(0, status->height())).y();
+    EXPECT_LE(statusBottom, main.frameGeometry().bottom() + 1);
+    w->close();
+    QApplication::processEvents();
+}
+
+// Each import run that read rows renumbers the list in its order, also when every row read was
+// refused (already in the competition): the numbers follow the list as the import leaves it.
+TEST_F(OrganizerWindowTest, AnImportThatReadRowsRenumbersTheListEvenWithNoneAdded)
+{
+    copyProgramFiles(QStringLiteral(QUORIX_SHIPPED_DIR));
+    gymnast(10, QStringLiteral("Roca, Berta"));
+    gymnast(11, QStringLiteral("Puig, Anna"));
+    const QString other = path(QStringLiteral("other.mdb"));
+    createDatabase(DatabaseKind::Competition, other);
+    Database::open(other)->exec(QStringLiteral("INSERT INTO gim (Dorsal, cognoms) VALUES (30, 'Puig, Anna')"));
+    organizerWindows().importGymnasts = OrganizerWindows::direct().importGymnasts;
+    state().OrdreLlistat = QStringLiteral("1");
+    Form2* w = Form2::open(nullptr, OrganizerPanels{});
+    ASSERT_NE(w, nullptr);
+    QAction* item = w->menuItem(QStringLiteral("MnuFitxerImportar"));
+    ASSERT_TRUE(item && item->isEnabled());
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<Importar*>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        window->openSource(other);
+        ran = window->importNow().ran;
+        window->accept();
+    });
+    prompter.clear();
+    prompter.script({Answer::No}); // not inscribed twice
+    item->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gim")).toInt(), 2);
+    EXPECT_EQ(text(QStringLiteral("SELECT cognoms FROM gim WHERE Dorsal = 10")), QStringLiteral("Puig, Anna"));
+    EXPECT_EQ(text(QStringLiteral("SELECT cognoms FROM gim WHERE Dorsal = 11")), QStringLiteral("Roca, Berta"));
+    EXPECT_EQ(w->gymnasts().value(0, ColNumber).toInt(), 10);
 }

@@ -64,6 +64,20 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         settle();
     }
+    // Her number called, her D and her two E judges' deductions typed, the penalty left empty
+    // and the total's Enter validating it.
+    static void score(EntryPanel* panel, const QString& number, const QString& d, const QString& e1, const QString& e2)
+    {
+        callByNumber(panel, number);
+        typeText(d);
+        enter();
+        typeText(e1);
+        enter();
+        typeText(e2);
+        enter();
+        enter(); // the penalty left empty
+        enter(); // the total: validated
+    }
     // Opens the organizer as the program does and finds its entry panel.
     static void openOrganizerWindow(Form2*& w, EntryPanel*& panel)
     {

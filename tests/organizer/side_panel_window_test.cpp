@@ -71,23 +71,6 @@ protected:
         Form2* w = openOrganizer();
         return w ? w->findChild<OrganizerSide*>() : nullptr;
     }
-    // Calls a gymnast and types D, two E deductions, no penalty, and validates with Enter.
-    void score(EntryPanel* panel, const QString& number, const QString& d, const QString& e1, const QString& e2)
-    {
-        panel->TxNum->setFocus();
-        settle();
-        QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
-        typeText(number);
-        enter();
-        typeText(d);
-        enter();
-        typeText(e1);
-        enter();
-        typeText(e2);
-        enter();
-        enter(); // the penalty left empty
-        enter(); // the total: validated
-    }
 };
 
 } // namespace
