@@ -3,7 +3,6 @@
 #include "app/typed_ahead.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -22,30 +21,6 @@
 namespace kta {
 
 namespace {
-
-// Watches the program's windows for a modal dialog over its window that goes away.
-class DialogWatcher : public QObject {
-public:
-    explicit DialogWatcher(QWidget* window) : QObject(window), window_(window)
-    {
-        setObjectName(QStringLiteral("DialogWatcher"));
-        qApp->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Hide && watched->isWidgetType()) {
-            auto* dialog = qobject_cast<QDialog*>(watched);
-            if (dialog && dialog->isWindow() && dialog->windowModality() != Qt::NonModal && dialog->parentWidget() &&
-                dialog->parentWidget()->window() == window_)
-                takeBackActivation(window_);
-        }
-        return false;
-    }
-
-private:
-    QWidget* window_;
-};
 
 // Runs a work once its window is active (see onceActive).
 class WhenActive : public QObject {
@@ -216,12 +191,6 @@ void giveKeyboardTo(QWidget* widget, const QWindow* closing)
     Q_UNUSED(widget);
     Q_UNUSED(closing);
 #endif
-}
-
-void takeBackActivationAfterDialogs(QWidget* window)
-{
-    if (window && !window->findChild<QObject*>(QStringLiteral("DialogWatcher"), Qt::FindDirectChildrenOnly))
-        new DialogWatcher(window);
 }
 
 } // namespace kta

@@ -37,9 +37,4 @@ void giveKeyboardTo(QWidget* widget, const QWindow* closing = nullptr);
 // same. It runs once, and not at all once the window is gone.
 void onceActive(QWidget* window, std::function<void()> work, const char* event = "onceActive");
 
-// From now on, whenever a dialog or a message box shown over `window` closes, whatever opened it,
-// `window` takes the activation back as above (a window whose activation does the work of its
-// return: the organizer's, say).
-void takeBackActivationAfterDialogs(QWidget* window);
-
 } // namespace kta

@@ -6,6 +6,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -228,6 +229,8 @@ bool blocked(QWindow* w) { return w && QGuiApplicationPrivate::instance()->isWin
 
 // How long keys wait for the desktop to make their window active before the program does it.
 constexpr int PatienceMs = 400;
+// How long keys typed after an answer wait at most for the program to be back from the question.
+constexpr int ReturnPatienceMs = 2000;
 
 class HeldKeys : public QObject, public QWindowSystemEventHandler {
 public:
@@ -360,10 +363,11 @@ private:
     }
 
     // Waiting for the program to come back from a question that closed: over when the event loop
-    // that ran it has returned, or when another question has opened since.
+    // that ran it has returned, or when another question has opened since, and at the latest after
+    // a while (the keys wait no longer for a return they cannot see).
     bool waitingForReturn() const
     {
-        if (waiting_ == 0)
+        if (waiting_ == 0 || waitingSince_.hasExpired(ReturnPatienceMs))
             return false;
         QWindow* top = QGuiApplication::modalWindow();
         return !top || modalsWhenClosed_.contains(top);
@@ -427,6 +431,7 @@ private:
         for (QWindow* m : std::as_const(QGuiApplicationPrivate::instance()->modalWindowList))
             modalsWhenClosed_ << m;
         ++waiting_;
+        waitingSince_.start();
         auto* back = new QObject;
         connect(back, &QObject::destroyed, this, [this] {
             --waiting_;
@@ -451,7 +456,7 @@ private:
         if (held_.empty())
             return;
         if (waitingForReturn()) {
-            patience_.start(); // the program is still busy with what an answer asked
+            patience_.start(); // the program is still busy with what an answer asked, for a while
             return;
         }
         QWindow* target = windowForHeld();
@@ -497,6 +502,7 @@ private:
     std::vector<Below> below_;
     QList<QPointer<QWindow>> modalsWhenClosed_;
     int waiting_ = 0;
+    QElapsedTimer waitingSince_;
     QPointer<QWindow> lastActive_;
     QPointer<QWindow> madeActive_;
     QTimer patience_;
