@@ -17,6 +17,7 @@ namespace {
 
 const char* const GuardName = "kta_cellRefusal";
 const char* const ReopenedProperty = "kta_cellReopened";
+const char* const RefusedProperty = "kta_cellRefusedText";
 
 // The cell a delegate is storing (CommitScope).
 QPointer<QWidget> committingEditor;
@@ -93,6 +94,7 @@ private:
         }
         if (!editor)
             return;
+        editor->setProperty(RefusedProperty, typed_);
         takeBackFocus(editor);
         selectEditorText(editor);
     }
@@ -173,6 +175,12 @@ void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
 bool reopened(const QWidget* editor)
 {
     return editor && editor->property(ReopenedProperty).toBool();
+}
+
+bool showsRefusedText(const QWidget* editor)
+{
+    const QVariant refused = editor ? editor->property(RefusedProperty) : QVariant();
+    return refused.isValid() && refused.toString() == editorText(editor);
 }
 
 QString editorText(const QWidget* editor)

@@ -51,6 +51,9 @@ void tell(const QString& title, const QString& text);
 // drop-down list does not drop down over it).
 bool reopened(const QWidget* editor);
 
+// True for an editor that holds, unchanged, a text whose refusal has been told.
+bool showsRefusedText(const QWidget* editor);
+
 // The text of a cell editor (a line, an editable box or a number box), and selecting it.
 QString editorText(const QWidget* editor);
 void selectEditorText(QWidget* editor);

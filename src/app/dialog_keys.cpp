@@ -1,5 +1,7 @@
 #include "app/dialog_keys.h"
 
+#include "app/grid_leaving.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QAbstractItemView>
@@ -30,7 +32,7 @@ namespace {
 
 const char* const namedDefaultProperty = "quorixNamedDefault";
 const char* const movesOnProperty = "quorixEnterMovesOn";
-const char* const keepsEnterProperty = "quorixKeepsEnter";
+const char* const pressesProperty = "quorixEnterPresses";
 
 bool isEnter(const QKeyEvent* key)
 {
@@ -339,10 +341,13 @@ private:
     static bool reachWindow(QWidget* window, QKeyEvent* key)
     {
         QWidget* focus = window->focusWidget();
-        if (focus && focus->property(keepsEnterProperty).toBool()) {
-            // A list that keeps Enter took what was typed; the focus stays on it.
-            key->accept();
-            return true;
+        if (focus) {
+            if (auto* button = qobject_cast<QPushButton*>(focus->property(pressesProperty).value<QPointer<QObject>>().data())) {
+                key->accept();
+                if (button->isVisible() && button->isEnabled())
+                    button->click();
+                return true;
+            }
         }
         if (auto* dialog = qobject_cast<QDialog*>(window); dialog && hasVisibleDefault(dialog))
             return false; // the named default button: Qt's own handling of Enter in a dialog presses it
@@ -369,6 +374,7 @@ private:
 
 void installDialogKeys()
 {
+    installGridLeaving();
     static QPointer<DialogKeys> installed;
     if (installed || !qApp)
         return;
@@ -399,9 +405,9 @@ void enterMovesOn(QWidget* control)
     control->setProperty(movesOnProperty, true);
 }
 
-void keepEnter(QWidget* list)
+void enterPresses(QWidget* field, QPushButton* button)
 {
-    list->setProperty(keepsEnterProperty, true);
+    field->setProperty(pressesProperty, QVariant::fromValue(QPointer<QObject>(button)));
 }
 
 void focusFirstField(QWidget* window)

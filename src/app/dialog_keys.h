@@ -9,12 +9,14 @@
 // box, a drop-down list, an editable drop-down list, a tick or an option button) moves to the
 // next field, and Enter in a grid or a list does only what the grid or list does with it. An
 // editable drop-down list gives Enter to the rule with what it shows (its completion never
-// changes it), unless its window keeps Enter for it (keepEnter). Qt's own dialogs (message
-// boxes, file, colour, font, progress) keep their own buttons.
+// changes it). Qt's own dialogs (message boxes, file, colour, font, progress) keep their own
+// buttons.
 //
-// The same filter gives a child window of the main window's area its own access keys: while it
-// has the focus, Alt and a letter that one of its controls shows goes to that control, before
-// the main window's menu of the same letter (which Qt would otherwise open every other time).
+// Access keys: a button's access key gives it the focus and presses it at once (Qt presses it
+// 100 ms later, and keys typed meanwhile would act on the window as it was). The
+// same filter gives a child window of the main window's area its own access keys: while it has
+// the focus, Alt and a letter that one of its controls shows goes to that control, before the
+// main window's menu of the same letter (which Qt would otherwise open every other time).
 
 #include <initializer_list>
 
@@ -24,7 +26,8 @@ class QWidget;
 
 namespace kta {
 
-// Installs the rules on the application, once (the program's start and the widget test suites).
+// Installs the rules on the application, once (the program's start and the widget test suites),
+// with the rules for leaving a grid by the keys (app/grid_leaving.h).
 void installDialogKeys();
 
 // Makes button the default of its window: Enter in the window presses it.
@@ -38,9 +41,10 @@ void moveToNextField(QWidget* field);
 // entry field (once the grid or list has done what it does with Enter, if anything); a button
 // of the kind (a colour swatch) moves on once Enter has pressed it.
 void enterMovesOn(QWidget* control);
-// An editable drop-down list whose window keeps Enter for it: Enter takes what is typed in it,
-// as leaving it would, and the focus stays.
-void keepEnter(QWidget* list);
+// Enter in field, the last field of a window that names no default button, presses button (its
+// OK): the fields before it keep moving on with Enter, and a value typed next is not typed onto
+// the button.
+void enterPresses(QWidget* field, QPushButton* button);
 
 // The first field of window in its order of fields gets the focus (nothing when it has none).
 void focusFirstField(QWidget* window);

@@ -44,7 +44,7 @@ public:
     }
 
     ChoiceAction chosen_;
-    ChoiceAction confirmed_;
+    CellCommand confirmed_; // false: the entry opens nothing, its key goes on
     QList<int> confirmKeys_;
     CellCommand pressed_;
     QList<int> pressKeys_;
@@ -78,11 +78,8 @@ private:
         const QModelIndex current = view_->currentIndex();
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         const bool plain = mods == Qt::NoModifier;
-        if (plain && confirmed_ && confirmKeys_.contains(key->key())) {
-            if (current.isValid())
-                confirmed_(current);
-            return true;
-        }
+        if (plain && confirmed_ && confirmKeys_.contains(key->key()))
+            return !current.isValid() || confirmed_(current);
         if (plain && pressed_ && pressKeys_.contains(key->key()) && current.isValid())
             return pressed_(current);
         if (plain && chosen_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
@@ -129,6 +126,17 @@ void onChoice(QAbstractItemView* view, ChoiceAction chosen)
 }
 
 void onConfirm(QAbstractItemView* view, ChoiceAction confirmed, QList<int> keys)
+{
+    onConfirmWhere(
+        view,
+        [confirmed = std::move(confirmed)](const QModelIndex& index) {
+            confirmed(index);
+            return true;
+        },
+        std::move(keys));
+}
+
+void onConfirmWhere(QAbstractItemView* view, CellCommand confirmed, QList<int> keys)
 {
     ListChoice* c = ListChoice::of(view);
     c->confirmed_ = std::move(confirmed);

@@ -29,6 +29,10 @@ using CellCommand = std::function<bool(const QModelIndex& index)>;
 void onChoice(QAbstractItemView* view, ChoiceAction chosen);
 void onConfirm(QAbstractItemView* view, ChoiceAction confirmed, QList<int> keys = {Qt::Key_Return, Qt::Key_Enter});
 void onCellPress(QAbstractItemView* view, CellCommand pressed, QList<int> keys = {Qt::Key_Space});
+// onConfirm for a list where some entries open nothing (an information line): `confirmed` is
+// false for them, and their keys go on to the window (Enter to its default button), as the
+// double click does nothing there.
+void onConfirmWhere(QAbstractItemView* view, CellCommand confirmed, QList<int> keys = {Qt::Key_Return, Qt::Key_Enter});
 
 // A drop-down list whose choice sends the focus on (or acts at once): the arrows, Home, End,
 // Page Up, Page Down and letters typed into the closed list step through its entries, and the

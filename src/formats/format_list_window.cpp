@@ -536,7 +536,6 @@ QWidget* FormatAcces::buildBody()
     CbTam->setInsertPolicy(QComboBox::NoInsert);
     CbTam->addItems({QStringLiteral("8"), QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("14"),
                      QStringLiteral("18"), QStringLiteral("24")});
-    keepEnter(CbTam); // Enter takes the size typed; the focus stays on it
     ChOdd = new QCheckBox(t(formatText::AlternateColours), font);
     ChOdd->setObjectName(QStringLiteral("ChOdd"));
     ff->addWidget(new QLabel(t(formatText::Type) + QLatin1Char(' ') + t(formatText::Font), font), 0, 0);

@@ -1,5 +1,6 @@
 #include "masterlists/sub_teams.h"
 
+#include "app/grid_leaving.h"
 #include "app/list_choice.h"
 #include "app/typing.h"
 
@@ -151,6 +152,8 @@ FitxesEquips::FitxesEquips(Database& general, qint64 clubCode, const QString& cl
     : QDialog(parent), teams_(std::make_unique<SubTeams>(general, clubCode))
 {
     setObjectName(QStringLiteral("FitxesEquips"));
+    // Escape while a cell is typed closes the window as its other ways out do, storing the cell.
+    escapeStoresCell(this);
     setWindowTitle(clubName.toUpper());
     auto* layout = new QVBoxLayout(this);
     TbGrup = new QToolBar(this);

@@ -4,6 +4,7 @@
 #include "organizer/menu_permissions.h"
 
 #include "app/census.h"
+#include "app/command_keys.h"
 #include "app/focus_return.h"
 #include "app/toolbar_pictures.h"
 #include "app/typed_ahead.h"
@@ -268,6 +269,10 @@ bool Form2::load()
     buildRegions();
     buildMenus();
     buildToolbars();
+    // The menus' keys (Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+E, ...) are the organizer's whatever box has the
+    // focus: a number or score box does not take them to select, copy, paste or move its caret (a
+    // paste stays on Shift+Insert and the context menu, judged as typed).
+    commandKeysFirst(this);
     step([&] { placeOverMainWindow(); });
     applyCaptions();
 

@@ -5,6 +5,7 @@
 
 #include "app/census.h"
 #include "app/focus_return.h"
+#include "app/grid_leaving.h"
 #include "app/typed_ahead.h"
 #include "app/typing.h"
 #include "app/window_place.h"
@@ -185,6 +186,8 @@ private:
 Form14::Form14(const QString& caption, QWidget* parent) : ClosingDialog(parent)
 {
     setObjectName(QStringLiteral("Form14"));
+    // Escape while a cell is typed closes the window as its other ways out do, storing the cell.
+    escapeStoresCell(this);
     setWindowTitle(caption.isEmpty() ? t(ptx::Judges) : withoutAccessKey(caption));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool drawAllowed = false;

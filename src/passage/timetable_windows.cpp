@@ -2,6 +2,7 @@
 
 #include "app/cell_lists.h"
 #include "app/cell_refusal.h"
+#include "app/grid_leaving.h"
 #include "app/list_choice.h"
 #include "app/toolbar_pictures.h"
 #include "app/typing.h"
@@ -307,12 +308,10 @@ Horari::Horari(Database& db, QWidget* parent) : QDialog(parent), db_(db)
     }
     SgAuto->verticalHeader()->hide();
     layout->addWidget(SgAuto);
-    if (!NoSubDivisio) {
-        connect(SgAuto->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
-            if (i.isValid() && i.column() == 0)
-                SgAuto->setCurrentIndex(model_->index(i.row(), 1));
-        });
-    }
+    if (!NoSubDivisio)
+        skipColumn(SgAuto, 0, 1);
+    // Escape while a cell is typed closes the window as its other ways out do, storing the cell.
+    escapeStoresCell(this);
     auto* hint = new QHBoxLayout;
     hint->addWidget(new QLabel(t(ptx::FormatLabel), this));
     hint->addWidget(new QLabel(t(ptx::CompetitionHour) + QStringLiteral(" : 9:30 ... 17:30  (No 9:30AM ... 5:30PM)"), this));

@@ -1,7 +1,9 @@
 #include "queries/criteria_window.h"
 
 #include "app/beep.h"
+#include "app/dialog_keys.h"
 #include "app/focus_return.h"
+#include "app/grid_leaving.h"
 #include "app/limited_box.h"
 #include "app/typed_ahead.h"
 #include "app/window_place.h"
@@ -208,10 +210,7 @@ Criteri::Criteri(QString& nomCriteri, QWidget* parent) : QDialog(parent), nomCri
         SgCriteri_->setMinimumSize(90 + 93 + 24, 300);
         enterMovesOnGrid(SgCriteri_, 1);
         SgCriteri_->installEventFilter(this);
-        connect(SgCriteri_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& c) {
-            if (c.isValid() && c.column() == 0)
-                SgCriteri_->setCurrentIndex(c.sibling(c.row(), 1));
-        });
+        skipColumn(SgCriteri_, 0, 1);
     }
     CbCriteri_->addItems(names_);
     connect(CbCriteri_, &QComboBox::activated, this, &Criteri::select);
@@ -358,6 +357,9 @@ NouCriteri::NouCriteri(PointsCriteria& criteria, QWidget* parent) : QDialog(pare
     auto* cancel = new QPushButton(Texts::get(queryText::Cancel), this);
     ok->setAutoDefault(false);
     cancel->setAutoDefault(false);
+    // Enter in the count goes on to the name, and Enter in the name makes the criterion: the
+    // points typed next go into its first position, not onto OK.
+    enterPresses(TxNom_, ok);
 
     auto* sub = new QHBoxLayout;
     sub->addWidget(TxSub_);

@@ -1,5 +1,6 @@
 #include "queries/data_check_window.h"
 
+#include "app/grid_leaving.h"
 #include "app/window_place.h"
 #include "common/failure_guard.h"
 #include "common/texts.h"
@@ -192,10 +193,7 @@ ConsulControl::ConsulControl(Database& work, const QStringList& competitions, bo
     }
     SgGim_->setColumnHidden(QueryDataCheck::IdCompe, true);
     SgGim_->setMinimumSize(total, 380);
-    connect(SgGim_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& c) {
-        if (c.isValid() && c.column() == QueryDataCheck::Competicio)
-            SgGim_->setCurrentIndex(c.sibling(c.row(), QueryDataCheck::Name));
-    });
+    skipColumn(SgGim_, QueryDataCheck::Competicio, QueryDataCheck::Name);
 
     auto button = [this](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
@@ -221,6 +219,9 @@ ConsulControl::ConsulControl(Database& work, const QStringList& competitions, bo
     auto* all = new QVBoxLayout(this);
     all->addWidget(SgGim_, 1);
     all->addLayout(row);
+    // The keys walk the controls as they stand: the grid, then the row below it from the left.
+    QWidget::setTabOrder(BtRefreah_, ChDades_);
+    QWidget::setTabOrder(ChDades_, BtSortir_);
 
     connect(BtControl_, &QPushButton::clicked, this, &ConsulControl::BtControl_Click);
     connect(BtExclou_, &QPushButton::clicked, this, &ConsulControl::BtExclou_Click);
@@ -240,6 +241,15 @@ ConsulControl::ConsulControl(Database& work, const QStringList& competitions, bo
     goTo(0, QueryDataCheck::Name);
     fixDialogSize(this);
     placeDialog(this);
+}
+
+void ConsulControl::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void ConsulControl::goTo(int row, int column)

@@ -10,6 +10,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QKeyEvent;
 class QPushButton;
 class QTableView;
 
@@ -66,6 +67,10 @@ public:
     QCheckBox* ChDades() const { return ChDades_; }
     QPushButton* BtControl() const { return BtControl_; }
     QPushButton* BtExclou() const { return BtExclou_; }
+
+protected:
+    // Escape is no way to Continue (the build would go on at a key meant to leave a cell).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void goTo(int row, int column);

@@ -63,8 +63,9 @@ VeriRest::VeriRest(QWidget* parent, CheckOpener opener) : QDialog(parent)
         lists[a] = new QListWidget(this);
         lists[a]->setObjectName(QStringLiteral("List%1").arg(a + 1));
         lists[a]->setGeometry(toPixels(ListPlace[a]));
-        // A double click or Enter on a result goes to it.
-        onConfirm(lists[a], [this, a](const QModelIndex& index) { jump(static_cast<int>(a), index.row()); });
+        // A double click or Enter on a missing gymnast goes to her; Enter on a list's information
+        // line presses the default button, which closes the window.
+        onConfirmWhere(lists[a], [this, a](const QModelIndex& index) { return jump(static_cast<int>(a), index.row()); });
     }
     BtSortir = new QPushButton(Texts::get(rankText::Close), this);
     BtSortir->setObjectName(QStringLiteral("BtSortir"));
@@ -143,16 +144,17 @@ QString VeriRest::organizerColumn(int aparell)
     }
 }
 
-void VeriRest::jump(int list, int line)
+bool VeriRest::jump(int list, int line)
 {
     if (list < 0 || list > 3)
-        return;
+        return false;
     const MissingList& m = plan_.missing[static_cast<size_t>(list)];
     if (line < 0 || line >= m.numbers.size() || m.numbers[line] == 0)
-        return; // the information line of a list without missing gymnasts
+        return false; // the information line of a list without missing gymnasts
     jumpNumber_ = m.numbers[line];
     jumpApparatus_ = list + 1;
     accept();
+    return true;
 }
 
 void VeriRest::done(int result)

@@ -29,8 +29,9 @@ public:
     // The organizer's list column of an apparatus: "6" vault, "8" bars, "9" beam, "10" floor.
     static QString organizerColumn(int aparell);
 
-    // The jump from a line of list 0 to 3 (what a double click does).
-    void jump(int list, int line);
+    // The jump from a line of list 0 to 3 (what a double click does); false on a list's
+    // information line, which jumps nowhere.
+    bool jump(int list, int line);
 
     std::array<QListWidget*, 4> lists{};
     QPushButton* BtSortir = nullptr;

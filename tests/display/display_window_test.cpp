@@ -114,7 +114,8 @@ TEST_F(DisplayWindowTest, AValidationReachesTheDisplayAndTheThumbnail)
     ASSERT_NE(panel, nullptr);
     panel->TxNum->setFocus();
     settle();
-    QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(panel->TxNum, Qt::Key_Home); // Ctrl+A is the organizer's New gymnast
+    QTest::keyClick(panel->TxNum, Qt::Key_End, Qt::ShiftModifier);
     typeText(QStringLiteral("11"));
     enter();
     typeText(QStringLiteral("4,5"));

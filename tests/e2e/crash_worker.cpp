@@ -67,7 +67,8 @@ void typeSession(Form2* w, int session)
             continue;
         panel->TxNum->setFocus();
         settle();
-        QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(panel->TxNum, Qt::Key_Home); // Ctrl+A is the organizer's New gymnast
+        QTest::keyClick(panel->TxNum, Qt::Key_End, Qt::ShiftModifier);
         typeKeys(QString::number(x.number));
         panel->apparatusButton(x.apparatus)->trigger();
         settle();

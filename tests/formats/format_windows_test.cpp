@@ -3,6 +3,7 @@
 // box samples of the element editor.
 
 #include "format_fixture.h"
+#include "typed_ahead.h"
 #include "app/beep.h"
 #include "common/paths.h"
 #include "common/program_state.h"
@@ -1267,7 +1268,7 @@ TEST_F(ElementWindow, EnterAndTabWalkTheFieldsInOrderEndingOnOk)
 // An editable drop-down list hands Enter on with what it shows: entered by Tab (its whole text
 // selected) or with a size typed that the list completes, Enter in the element editor's size
 // list goes on to the alignment and keeps the size shown; in the format sheet's size list Enter
-// takes the size and keeps the focus there.
+// takes the size and goes on to the next field, the multiline tick.
 TEST_F(ElementWindow, EnterInASizeListKeepsTheSizeItShows)
 {
     Page page = individualPage({QStringLiteral("Arial")});
@@ -1310,19 +1311,23 @@ TEST_F(ElementWindow, EnterInASizeListKeepsTheSizeItShows)
         auto stored = [&] {
             return store.settingsRow(QStringLiteral("FormatIndividual"), 10)->value(QStringLiteral("Temany")).toInt();
         };
-        sheet.CbImp->setFocus();
-        QTest::keyClick(sheet.CbImp, Qt::Key_Tab);
-        ASSERT_TRUE(sheet.CbTam->hasFocus());
-        QTest::keyClick(sheet.CbTam, Qt::Key_Return);
-        EXPECT_TRUE(sheet.CbTam->hasFocus());
-        EXPECT_EQ(sheet.CbTam->currentText(), QStringLiteral("10"));
-        EXPECT_EQ(stored(), 10);
-        sheet.CbTam->lineEdit()->selectAll();
-        QTest::keyClicks(sheet.CbTam, QStringLiteral("14"));
-        QTest::keyClick(sheet.CbTam, Qt::Key_Return);
-        EXPECT_TRUE(sheet.CbTam->hasFocus());
-        EXPECT_EQ(stored(), 14);
-        EXPECT_EQ(sheet.SpGim->font().pointSizeF(), 14.0);
+        struct Case {
+            const char* typed; // nothing: entered by Tab and left as it was
+            int kept;
+        };
+        for (const Case c : {Case{"", 10}, Case{"14", 14}}) {
+            SCOPED_TRACE(c.typed);
+            sheet.CbImp->setFocus();
+            test::TypedAhead keys;
+            keys.key(Qt::Key_Tab);
+            keys.type(QString::fromLatin1(c.typed));
+            keys.key(Qt::Key_Return);
+            keys.arrive();
+            EXPECT_TRUE(sheet.ChOdd->hasFocus());
+            EXPECT_EQ(sheet.CbTam->currentText(), QString::number(c.kept));
+            EXPECT_EQ(stored(), c.kept);
+            EXPECT_EQ(sheet.SpGim->font().pointSizeF(), static_cast<double>(c.kept));
+        }
     }
 }
 

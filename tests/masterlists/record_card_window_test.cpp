@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeySequence>
 #include <QListWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -298,6 +299,45 @@ TEST_F(RecordCardWindowTest, EnterWalksTheFieldsInTheirOrderAndEndsOnTheButtons)
     EXPECT_EQ(card.TxFitxa.value(2)->text(), QStringLiteral("D´"));
     EXPECT_EQ(card.BtBorrar->text(), Texts::get(71)); // editing: the delete button cancels
     EXPECT_FALSE(card.BtDire[4]->isEnabled());
+}
+
+// A button's access key presses it at once, as Enter on it does: the keys typed right after it
+// (all waiting together, as a fast typist's reach a busy program) act on the card the press
+// left: Save then New, and the next gymnast's name goes into the new card.
+TEST_F(RecordCardWindowTest, KeysTypedAfterAnAccessKeyActOnTheCardItsButtonLeft)
+{
+    for (int language : {1, 3}) {
+        SCOPED_TRACE(language);
+        state().setLanguage(language);
+        db->exec(QStringLiteral("DELETE FROM Gimnasta"));
+        RecordCardWindow card(*db, CardKind::Gymnast);
+        card.openOver(CardOpening{}, 1);
+        card.show();
+        QApplication::setActiveWindow(&card);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+        card.TxFitxa.value(1)->setFocus();
+        const auto accessKey = [](const QPushButton* button) {
+            return QKeySequence::mnemonic(button->text())[0].key();
+        };
+        test::TypedAhead keys;
+        keys.type(QStringLiteral("Ada"));
+        keys.key(Qt::Key_Return);
+        keys.type(QStringLiteral("NADAL"));
+        keys.key(Qt::Key_Return);
+        keys.type(QStringLiteral("L113"));
+        keys.key(accessKey(card.BtGravar), Qt::AltModifier);
+        keys.key(accessKey(card.BtNou), Qt::AltModifier);
+        keys.type(QStringLiteral("Olga"));
+        keys.key(Qt::Key_Return);
+        keys.type(QStringLiteral("OLIVA"));
+        keys.key(accessKey(card.BtGravar), Qt::AltModifier);
+        keys.arrive();
+        EXPECT_TRUE(card.isVisible());
+        EXPECT_EQ(column(QStringLiteral("SELECT Gimnasta || '/' || COALESCE(LicenciaFed, '') || '/' || COALESCE(DNI, '') "
+                                        "FROM Gimnasta ORDER BY Licencia")),
+                  (QStringList{QStringLiteral("NADAL, Ada/L113/"), QStringLiteral("OLIVA, Olga//")}));
+        card.BtDire_Click(4);
+    }
 }
 
 // The grey abbreviation beside a list is filled from the list and never typed: Tab and Shift+Tab
@@ -703,14 +743,19 @@ TEST_F(RecordCardWindowTest, AnEntryNotTickedInItsMasterListIsRefusedWithItsReas
 TEST_F(RecordCardWindowTest, TheSubTeamsWindowStoresTheNameBeingTypedWhenItCloses)
 {
     db->exec(QStringLiteral("INSERT INTO Equips (Id, Prefe, Equip) VALUES (5, 1, 'Egara A')"));
+    enum class Way { Button, CloseBox, Escape };
     struct Case {
         const char* typed;
-        bool closeBox;
+        Way way;
         QStringList stored;
     };
-    const Case cases[] = {{"Egara B", false, {QStringLiteral("Egara A"), QStringLiteral("Egara B")}},
-                          {"Egara C", true, {QStringLiteral("Egara A"), QStringLiteral("Egara B"), QStringLiteral("Egara C")}},
-                          {"", false, {QStringLiteral("Egara A"), QStringLiteral("Egara B"), QStringLiteral("Egara C")}}};
+    const QStringList a{QStringLiteral("Egara A")};
+    const QStringList ab = a + QStringList{QStringLiteral("Egara B")};
+    const QStringList abc = ab + QStringList{QStringLiteral("Egara C")};
+    const Case cases[] = {{"Egara B", Way::Button, ab},
+                          {"Egara C", Way::CloseBox, abc},
+                          {"", Way::Button, abc},
+                          {"Egara D", Way::Escape, abc + QStringList{QStringLiteral("Egara D")}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         prompter.clear();
@@ -728,10 +773,16 @@ TEST_F(RecordCardWindowTest, TheSubTeamsWindowStoresTheNameBeingTypedWhenItClose
             ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
             QTest::keyClicks(QApplication::focusWidget(), typed.mid(1));
         }
-        if (c.closeBox)
-            w.close();
-        else
-            buttons.last()->trigger();
+        switch (c.way) {
+        case Way::CloseBox: w.close(); break;
+        case Way::Button: buttons.last()->trigger(); break;
+        case Way::Escape: {
+            test::TypedAhead keys;
+            keys.key(Qt::Key_Escape); // typed in the cell
+            keys.arrive();
+            break;
+        }
+        }
         QApplication::processEvents();
         EXPECT_FALSE(w.isVisible());
         EXPECT_TRUE(prompter.asked().isEmpty());

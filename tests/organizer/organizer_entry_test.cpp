@@ -128,7 +128,7 @@ TEST_F(OrganizerEntryTest, AScoreTypedInTheOrganizerIsStoredAndTheListFollows)
 
     panel->TxNum->setFocus();
     settle();
-    QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
+    selectByKeys(panel->TxNum);
     typeText(QStringLiteral("11"));
     enter();
     EXPECT_EQ(panel->LbNom->text(), QStringLiteral("11   Roca, Berta"));
@@ -192,7 +192,7 @@ TEST_F(OrganizerEntryTest, AClickOnThePanelsGivesTheFocusBackToTheTyping)
     ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
     panel->TxNum->setFocus();
     settle();
-    QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
+    selectByKeys(panel->TxNum);
     typeText(QStringLiteral("11"));
     enter();
     ASSERT_EQ(QApplication::focusWidget(), panel->TxExp[0]);
@@ -508,7 +508,7 @@ TEST_F(OrganizerEntryTest, AMessageBoxClosingOverTheOrganizerValidatesNothing)
     ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
     panel->TxNum->setFocus();
     settle();
-    QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
+    selectByKeys(panel->TxNum);
     typeText(QStringLiteral("11"));
     enter();
     typeText(QStringLiteral("4,5"));
@@ -629,7 +629,7 @@ TEST_F(OrganizerEntryTest, TheDisplayHandsTheFocusBackWhereTheRoleSays)
             ASSERT_EQ(panel->desk().performance().ordrepas, 1);
         } else {
             panel->TxNum->setFocus();
-            QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
+            selectByKeys(panel->TxNum);
             typeText(QStringLiteral("10"));
             enter();
             ASSERT_EQ(panel->TxExp[0]->text(), QStringLiteral("04.000"));

@@ -34,6 +34,14 @@ namespace kta::test {
 
 using Fields = std::initializer_list<std::pair<const char*, QVariant>>;
 
+// Selects the whole text of a box by its keys (Home, then Shift+End), as a typist does in the
+// organizer, where Ctrl+A is the menu's New gymnast.
+inline void selectByKeys(QWidget* box)
+{
+    QTest::keyClick(box, Qt::Key_Home);
+    QTest::keyClick(box, Qt::Key_End, Qt::ShiftModifier);
+}
+
 // The main window's entries that open, follow and close the
 // organizer, as the program has them.
 inline void wireOrganizer()

@@ -48,7 +48,7 @@ protected:
     // Empties the box with the focus and leaves it with Enter.
     static void emptyBox()
     {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        selectByKeys(QApplication::focusWidget());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
         enter();
     }
@@ -179,7 +179,7 @@ TEST_F(OrganizerFollowTest, AScoreEmptiedOnTheControlComputerIsFollowedAgain)
     emptyBox();
     panel->TxExp[0]->setFocus();
     settle();
-    QTest::keyClick(panel->TxExp[0], Qt::Key_A, Qt::ControlModifier);
+    selectByKeys(panel->TxExp[0]);
     QTest::keyClick(panel->TxExp[0], Qt::Key_Backspace);
     settle();
     panel->aceptarButton(7)->trigger();

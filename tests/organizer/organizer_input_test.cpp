@@ -10,11 +10,13 @@
 #include "scoring/scoring_texts.h"
 #include "box_routes.h"
 #include "scoring_window_fixture.h"
+#include "typed_ahead.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
 
@@ -65,7 +67,9 @@ TEST_F(OrganizerInputTest, ALockedScoreBoxChangesByNoRouteAndTellsThePermissionM
          {QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo, QKeySequence::DeleteStartOfWord,
           QKeySequence::DeleteEndOfWord, QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine}) {
         const bool selecting = action == QKeySequence::Paste || action == QKeySequence::Cut;
-        for (const QKeySequence& k : QKeySequence::keyBindings(action))
+        for (const QKeySequence& k : QKeySequence::keyBindings(action)) {
+            if (k == QKeySequence(Qt::CTRL | Qt::Key_V))
+                continue; // the organizer's Verify results
             cases.emplace_back(k.toString(), [d, k, selecting] {
                 if (selecting)
                     d->selectAll();
@@ -74,6 +78,7 @@ TEST_F(OrganizerInputTest, ALockedScoreBoxChangesByNoRouteAndTellsThePermissionM
                 QTest::keySequence(d, k);
                 settle();
             });
+        }
     }
     cases.emplace_back(QStringLiteral("a drop"), [d] { dropOn(d, QStringLiteral("9.5")); });
     ASSERT_GT(cases.size(), 4u);
@@ -104,6 +109,69 @@ TEST_F(OrganizerInputTest, ALockedScoreBoxChangesByNoRouteAndTellsThePermissionM
     openContextMenu(count);
     EXPECT_EQ(shownMenuEntry("&Paste"), nullptr);
     closeContextMenu();
+}
+
+// The menus' keys are the organizer's from its number and score boxes, where the focus nearly
+// always is: Ctrl+V from a validated D checks the results and pastes nothing into it (a paste
+// stays on Shift+Insert and the context menu); Ctrl+C opens the columns, Ctrl+E asks about
+// deleting the gymnast, and Ctrl+A starts a new gymnast in the list.
+TEST_F(OrganizerInputTest, TheMenuKeysActFromTheNumberAndScoreBoxes)
+{
+    db->exec(QStringLiteral("UPDATE Rot SET Control = 1, EXPEXE = '05.000', J1EXE = '08.000', J2EXE = '08.000', "
+                            "TOTALEXE = '13.000', TOTAL = '13.000' WHERE Num = 10"));
+    int checks = 0;
+    organizerWindows().resultCheck = [&checks](QWidget*) { ++checks; };
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openWithTenCalled(w, panel));
+    QLineEdit* d = panel->TxExp[0];
+    ASSERT_EQ(d->text(), QStringLiteral("05.000"));
+    TypedAhead keys;
+
+    // Verify results from the D box.
+    clip(QStringLiteral("101"));
+    d->selectAll();
+    keys.key(Qt::Key_V, Qt::ControlModifier);
+    keys.arrive();
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(d->text(), QStringLiteral("05.000"));
+    EXPECT_EQ(rotText(1, "EXPEXE"), QStringLiteral("05.000"));
+
+    // Columns from the number box: its dialog opens (and is closed here).
+    panel->TxNum->setFocus();
+    settle();
+    const QString number = panel->TxNum->text();
+    QString opened;
+    keys.key(Qt::Key_C, Qt::ControlModifier);
+    keys.queue([&opened] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            opened = dialog->objectName();
+            dialog->close();
+        }
+    });
+    keys.arrive();
+    EXPECT_EQ(opened, QStringLiteral("Form8"));
+    EXPECT_EQ(panel->TxNum->text(), number);
+
+    // Delete gymnast from the number box: asked first (No here).
+    panel->TxNum->setFocus();
+    settle();
+    prompter.clear();
+    prompter.script({Answer::No});
+    keys.key(Qt::Key_E, Qt::ControlModifier);
+    keys.arrive();
+    EXPECT_EQ(prompter.asked().size(), 1u);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gim")).toInt(), 2);
+
+    // New gymnast from the number box: a new row of the list, waiting for her name.
+    QTableView* list = w->SgGim();
+    const int rows = list->model()->rowCount();
+    panel->TxNum->setFocus();
+    settle();
+    keys.key(Qt::Key_A, Qt::ControlModifier);
+    keys.arrive();
+    EXPECT_TRUE(QApplication::focusWidget() == list || list->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(list->model()->rowCount(), rows + 1);
 }
 
 TEST_F(OrganizerInputTest, APasteIntoTheTotalBoxStoresNothing)
@@ -193,7 +261,7 @@ TEST_F(OrganizerInputTest, TheNumberBoxIsJudgedAtEveryChange)
         QLineEdit* number = panel->TxNum;
         number->setFocus();
         settle();
-        QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+        selectByKeys(number);
         typeText(QStringLiteral("1,1"));
         EXPECT_EQ(number->text(), QStringLiteral("1,1"));
         EXPECT_FALSE(number->styleSheet().isEmpty()) << "a score typed into the number box stands red";
@@ -202,7 +270,7 @@ TEST_F(OrganizerInputTest, TheNumberBoxIsJudgedAtEveryChange)
         clip(QStringLiteral("1.1"));
         pasteInto(number);
         EXPECT_EQ(number->text(), QStringLiteral("1,1"));
-        QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+        selectByKeys(number);
         typeText(QStringLiteral("11"));
         EXPECT_EQ(number->text(), QStringLiteral("11"));
         EXPECT_TRUE(number->styleSheet().isEmpty());

@@ -778,7 +778,7 @@ TEST_F(OrganizerNetworkTest, ResultsSentToASilentServerLeaveTheOrganizerInUse)
                 {{"Categoria", QStringLiteral("Aleví")}, {"Total", QStringLiteral(" 10.000")}, {"free1", QStringLiteral("P-%1").arg(n)}});
     ASSERT_NO_FATAL_FAILURE(openOrganizer());
     panel->TxNum->setFocus();
-    QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
+    selectByKeys(panel->TxNum);
     QTest::keyClick(panel->TxNum, Qt::Key_Delete);
     settle();
 

@@ -105,7 +105,7 @@ protected:
     {
         panel->TxNum->setFocus();
         settle();
-        QTest::keyClick(panel->TxNum, Qt::Key_A, Qt::ControlModifier);
+        selectByKeys(panel->TxNum);
         typeText(number);
         enter();
     }

@@ -215,7 +215,11 @@ protected:
                 }});
             } else {
                 steps.push_back({[this](TypedAhead& t) { t.click([this] { return panel_ ? panel_->TxNum : nullptr; }); }});
-                steps.push_back({[](TypedAhead& t) { t.key(Qt::Key_A, Qt::ControlModifier); }});
+                steps.push_back({[](TypedAhead& t) {
+                    // Its text selected by the keys (Ctrl+A is the organizer's New gymnast).
+                    t.key(Qt::Key_Home);
+                    t.key(Qt::Key_End, Qt::ShiftModifier);
+                }});
                 text(steps, number);
                 if (calling == Calling::NumberAndEnter) {
                     enterKey(steps);
@@ -372,7 +376,8 @@ TEST_F(TypedAheadTest, AReplayOfAnotherComputersValidationLeavesTheKeysToTheOper
                        QStringLiteral("14.000")};
     auto typeScore = [this](const QString& number, std::initializer_list<const char*> values) {
         typed_.click([this] { return panel_->TxNum; });
-        typed_.key(Qt::Key_A, Qt::ControlModifier);
+        typed_.key(Qt::Key_Home);
+        typed_.key(Qt::Key_End, Qt::ShiftModifier);
         typed_.type(number);
         typed_.key(Qt::Key_Return);
         for (const char* v : values) {

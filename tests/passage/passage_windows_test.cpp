@@ -1227,25 +1227,27 @@ TEST_F(PassageWindowsTest, TheScheduleShowsItsUnitsAndRefusesWhatIsNoNumberOfMin
     window.close();
 }
 
-// A value being typed in a cell of the schedule when the window is closed by its close box (which
-// takes no focus from the cell) is stored as Enter would store it; what the cell refuses is told,
-// and the window stays open on the cell.
+// A value being typed in a cell of the schedule when the window is closed (by its close box, which
+// takes no focus from the cell, or by Escape typed in the cell) is stored as Enter would store
+// it; what the cell refuses is told, and the window stays open on the cell until it is put right.
 TEST_F(PassageWindowsTest, ClosingTheScheduleStoresTheCellBeingTyped)
 {
     db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
+    enum class Way { CloseBox, Escape };
     struct Case {
         const char* field;
         const char* typed;
         const char* stored; // nullptr: refused, the window stays open
+        Way way;
     };
     const Case cases[] = {
-        {"HC", "17:30", "17:30"},
-        {"HC", "930", "9:00"},
-        {"HE", "15", "15"},
-        {"HE", "9:00", nullptr},
+        {"HC", "17:30", "17:30", Way::CloseBox}, {"HC", "930", "9:00", Way::CloseBox},
+        {"HE", "15", "15", Way::CloseBox},       {"HE", "9:00", nullptr, Way::CloseBox},
+        {"HC", "18:15", "18:15", Way::Escape},   {"Premis", "10", "10", Way::Escape},
+        {"HE", "9:00", nullptr, Way::Escape},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed + (c.way == Way::Escape ? " Escape" : " close box"));
         prompter.clear();
         Horari window(*db);
         auto* grid = shownSchedule(window);
@@ -1254,31 +1256,39 @@ TEST_F(PassageWindowsTest, ClosingTheScheduleStoresTheCellBeingTyped)
         const int column = scheduleColumn(*m, QString::fromLatin1(c.field));
         ASSERT_GE(column, 0);
         const QString sql = QStringLiteral("SELECT %1 FROM Horari WHERE Subdivisio = 1").arg(c.field);
-        const QString before = db->scalar(sql).toString();
         grid->setFocus();
         grid->setCurrentIndex(m->index(0, column));
-        for (const char k : std::string(c.typed))
-            QTest::keyClick(QApplication::focusWidget(), k);
-        QApplication::processEvents();
-        window.close();
-        QTest::qWait(20);
+        test::TypedAhead keys;
+        keys.type(QString::fromLatin1(c.typed));
+        const auto leave = [&] {
+            if (c.way == Way::Escape) {
+                keys.key(Qt::Key_Escape);
+                keys.arrive();
+            } else {
+                keys.arrive();
+                window.close();
+            }
+            QTest::qWait(20);
+        };
+        leave();
         if (c.stored) {
             EXPECT_FALSE(window.isVisible());
+            EXPECT_TRUE(prompter.asked().isEmpty());
             EXPECT_EQ(db->scalar(sql).toString(), QString::fromLatin1(c.stored));
             continue;
         }
         EXPECT_TRUE(window.isVisible()) << "the refused value keeps the window open";
         ASSERT_EQ(prompter.asked().size(), 1);
         EXPECT_EQ(prompter.asked()[0].text, Texts::get(ptx::NotMinutes).arg(QString::fromLatin1(c.typed)));
-        EXPECT_EQ(db->scalar(sql).toString(), before);
         auto* box = qobject_cast<QComboBox*>(grid->indexWidget(m->index(0, column)));
         ASSERT_TRUE(box) << "the cell is open on what was typed";
         EXPECT_EQ(box->currentText(), QString::fromLatin1(c.typed));
-        QTest::keyClick(box, Qt::Key_Escape);
-        QApplication::processEvents();
-        window.close();
+        // Put right, the same way out closes the window and stores it.
+        box->lineEdit()->selectAll();
+        keys.type(QStringLiteral("5"));
+        leave();
         EXPECT_FALSE(window.isVisible());
-        EXPECT_EQ(db->scalar(sql).toString(), before);
+        EXPECT_EQ(db->scalar(sql).toString(), QStringLiteral("5"));
     }
 }
 
@@ -1287,20 +1297,30 @@ TEST_F(PassageWindowsTest, ClosingTheScheduleStoresTheCellBeingTyped)
 TEST_F(PassageWindowsTest, ClosingTheJudgesPanelStoresTheNameBeingTyped)
 {
     db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('a', 1, 'Salt', 'D-1')");
-    Form14 panel;
-    auto* grid = shownJudgesPanel(panel);
-    ASSERT_TRUE(grid);
-    panel.StJutges_ButtonClick(1); // a new judge
-    const int row = grid->model()->rowCount() - 1;
-    grid->setCurrentIndex(grid->model()->index(row, 0));
-    grid->edit(grid->model()->index(row, 0));
-    QCoreApplication::processEvents();
-    auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_TRUE(cell);
-    QTest::keyClicks(cell, "Puig, Rosa");
-    prompter.script({Answer::Ok});
-    panel.close();
-    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Jutges WHERE Nom = 'Puig, Rosa'").toInt(), 1);
+    for (const auto& [name, escape] : {std::pair{"Puig, Rosa", false}, std::pair{"Vila, Pau", true}}) {
+        SCOPED_TRACE(escape ? "Escape" : "close box");
+        Form14 panel;
+        auto* grid = shownJudgesPanel(panel);
+        ASSERT_TRUE(grid);
+        panel.StJutges_ButtonClick(1); // a new judge
+        const int row = grid->model()->rowCount() - 1;
+        grid->setCurrentIndex(grid->model()->index(row, 0));
+        grid->edit(grid->model()->index(row, 0));
+        QCoreApplication::processEvents();
+        auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(cell);
+        QTest::keyClicks(cell, name);
+        prompter.script({Answer::Ok});
+        if (escape) {
+            test::TypedAhead keys;
+            keys.key(Qt::Key_Escape); // typed in the cell
+            keys.arrive();
+        } else {
+            panel.close();
+        }
+        EXPECT_FALSE(panel.isVisible());
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Jutges WHERE Nom = ?", {QString::fromLatin1(name)}).toInt(), 1);
+    }
 }
 
 // Go to in the timing window finds the line's headers in the order as the editor holds it,
@@ -1563,19 +1583,13 @@ TEST_F(PassageWindowsTest, EveryScheduleColumnWorksByKeysTypedAhead)
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         EXPECT_EQ(stored("HE"), QString::fromLatin1(c.typed));
         EXPECT_EQ(grid->currentIndex().column(), c.column) << "the cell is left";
-        if (QWidget* open = grid->indexWidget(m->index(0, c.column)))
-            QTest::keyClick(open, Qt::Key_Escape);
+        grid->setFocus(); // the cell reached, opened and not typed in, is left
         QApplication::processEvents();
     }
 
-    // Escape keeps the value; a paste replaces what the cell held.
+    // A paste replaces what the cell held.
     grid->setFocus();
     grid->setCurrentIndex(m->index(0, he));
-    const QString before = stored("HE");
-    typed.type("7");
-    typed.key(Qt::Key_Escape);
-    typed.arrive();
-    EXPECT_EQ(stored("HE"), before);
     QApplication::clipboard()->setText(QStringLiteral("15"));
     typed.type("1");
     typed.key(Qt::Key_A, Qt::ControlModifier);

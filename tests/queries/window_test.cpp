@@ -4,6 +4,7 @@
 #include "app/beep.h"
 #include "box_routes.h"
 #include "message_boxes.h"
+#include "typed_ahead.h"
 #include "window_fixture.h"
 
 #include "queries/criteria_window.h"
@@ -24,6 +25,7 @@
 #include <QClipboard>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace kta;
@@ -456,6 +458,60 @@ TEST_F(QueryWindowTest, PointsOfANewCriterionAreTypedStraightAway)
     EXPECT_EQ(points, (QStringList{QStringLiteral("25"), QStringLiteral("20"), QStringLiteral("15")}));
 }
 
+// A new criterion made by keys alone, the keys of each window waiting at once: the count, Tab,
+// the name and Enter, which makes it (Enter in the count goes on to the name); the points typed
+// next go to its positions from the first one on.
+TEST_F(QueryWindowTest, ANewCriterionTypedByKeysKeepsEveryPoint)
+{
+    struct Case {
+        const char* name;
+        bool enterAfterCount; // Enter in place of Tab after the count
+    };
+    for (const Case c : {Case{"TECLAT", false}, Case{"TECLAT 2", true}}) {
+        SCOPED_TRACE(c.name);
+        QString nomCriteri;
+        Criteri window(nomCriteri);
+        ASSERT_TRUE(window.isOpen());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        bool leftOpen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            // The keys wait for the dialog to be the window that takes them.
+            dialog->windowHandle()->requestActivate();
+            ASSERT_TRUE(QTest::qWaitFor([dialog] { return QGuiApplication::focusWindow() == dialog->windowHandle(); }));
+            test::TypedAhead keys;
+            keys.type(QStringLiteral("3"));
+            keys.key(c.enterAfterCount ? Qt::Key_Return : Qt::Key_Tab);
+            keys.type(QString::fromLatin1(c.name));
+            keys.key(Qt::Key_Return);
+            keys.arrive();
+            leftOpen = dialog->isVisible();
+            if (leftOpen)
+                dialog->close();
+        });
+        window.BtCriteri_Click();
+        EXPECT_FALSE(leftOpen) << "Enter in the name makes the criterion";
+        ASSERT_TRUE(QTest::qWaitFor([&window] { return QGuiApplication::focusWindow() == window.windowHandle(); }));
+        test::TypedAhead keys;
+        for (const char* points : {"10", "6", "3"}) {
+            keys.type(QString::fromLatin1(points));
+            keys.key(Qt::Key_Return);
+        }
+        keys.arrive();
+        ASSERT_EQ(window.CbCriteri()->currentText(), QString::fromLatin1(c.name));
+        auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
+        QStringList points;
+        for (const Row& r : general->select(QStringLiteral("SELECT NumVal FROM Puntuacio WHERE Nom = ? ORDER BY NumPunt"),
+                                            {QString::fromLatin1(c.name)}))
+            points << (r[0].isNull() ? QStringLiteral("-") : QString::number(r[0].toInt()));
+        EXPECT_EQ(points, (QStringList{QStringLiteral("10"), QStringLiteral("6"), QStringLiteral("3")}));
+        window.hide();
+    }
+}
+
 TEST_F(QueryWindowTest, CriteriaAreChosenCreatedAndTheBuiltInOneCannotBeChanged)
 {
     QString nomCriteri;
@@ -544,6 +600,77 @@ TEST_F(QueryWindowTest, CriteriaAreChosenCreatedAndTheBuiltInOneCannotBeChanged)
 
     window.BtAcord_Click();
     EXPECT_EQ(nomCriteri, QStringLiteral("Quorix 2"));
+}
+
+// The data check by keys alone: Tab moves from cell to cell, and leaves the grid for the buttons
+// from its last cell (Shift+Tab from its first), as Ctrl+Tab (Ctrl+Shift+Tab) does from any cell;
+// a cell being typed is stored as it is left. The column of the competition is passed over both
+// ways, and the cell highlighted is the one the keys reach. Escape does not continue the build.
+TEST_F(QueryWindowTest, TheDataCheckWindowIsUsedByKeys)
+{
+    workFile();
+    auto work = Database::open(queryFiles::workPath());
+    test::insertRow(*work, QStringLiteral("Notes"), {{"cognoms", QStringLiteral("Y")}, {"Licencia", 200}, {"Id_Compe", 1}});
+    ConsulControl window(*work, {path(QStringLiteral("A.mdb")), path(QStringLiteral("B.mdb"))}, true);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTableView* grid = window.SgGim();
+    QAbstractItemModel* m = grid->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    const int last = m->rowCount() - 1;
+    const auto named = [&](const char* name) { return window.findChild<QWidget*>(QString::fromLatin1(name)); };
+    struct Case {
+        const char* what;
+        int row, column;     // the cell the keys start from
+        const char* typed;   // typed into it first (nullptr: nothing)
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* focused; // the control the keys reach; nullptr: a cell of the grid
+        int toRow, toColumn; // that cell
+    };
+    const Case cases[] = {
+        {"Tab between cells", 0, QueryDataCheck::Name, nullptr, Qt::Key_Tab, Qt::NoModifier, nullptr, 0, QueryDataCheck::Licence},
+        {"Tab at the end of a row", 0, QueryDataCheck::Fed, nullptr, Qt::Key_Tab, Qt::NoModifier, nullptr, 1, QueryDataCheck::Name},
+        {"Shift+Tab over the competition", 1, QueryDataCheck::Exclou, nullptr, Qt::Key_Backtab, Qt::ShiftModifier, nullptr, 0, QueryDataCheck::Fed},
+        {"Tab from the last cell", last, QueryDataCheck::Fed, nullptr, Qt::Key_Tab, Qt::NoModifier, "BtControl", 0, 0},
+        {"Tab from the last cell typed", last, QueryDataCheck::Fed, "FCG", Qt::Key_Tab, Qt::NoModifier, "BtControl", 0, 0},
+        {"Shift+Tab from the first cell", 0, QueryDataCheck::Exclou, nullptr, Qt::Key_Backtab, Qt::ShiftModifier, "BtSortir", 0, 0},
+        {"Ctrl+Tab from any cell", 0, QueryDataCheck::Category, nullptr, Qt::Key_Tab, Qt::ControlModifier, "BtControl", 0, 0},
+        {"Ctrl+Tab from a cell typed", 0, QueryDataCheck::Club, "GAM", Qt::Key_Tab, Qt::ControlModifier, "BtControl", 0, 0},
+        {"Ctrl+Shift+Tab from any cell", 1, QueryDataCheck::Name, nullptr, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "BtSortir", 0, 0},
+    };
+    test::TypedAhead keys;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->setFocus();
+        grid->setCurrentIndex(m->index(c.row, c.column));
+        ASSERT_EQ(grid->currentIndex(), m->index(c.row, c.column));
+        if (c.typed)
+            keys.type(QString::fromLatin1(c.typed));
+        keys.key(c.key, c.modifiers);
+        keys.arrive();
+        if (c.typed) {
+            EXPECT_EQ(m->index(c.row, c.column).data().toString(), QString::fromLatin1(c.typed));
+        }
+        if (c.focused) {
+            EXPECT_EQ(QApplication::focusWidget(), named(c.focused));
+            EXPECT_EQ(grid->currentIndex(), m->index(c.row, c.column)) << "the grid keeps its cell";
+        } else {
+            EXPECT_EQ(QApplication::focusWidget(), grid);
+            EXPECT_EQ(grid->currentIndex(), m->index(c.toRow, c.toColumn));
+            EXPECT_EQ(grid->selectionModel()->selectedIndexes(), QModelIndexList{grid->currentIndex()})
+                << "the cell highlighted is the one that takes the keys";
+        }
+    }
+    // From the buttons back into the grid, and Escape there leaves the window open.
+    named("BtSortir")->setFocus();
+    keys.key(Qt::Key_Tab);
+    keys.key(Qt::Key_Escape);
+    keys.arrive();
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_TRUE(window.isVisible());
+    window.BtSortir_Click();
 }
 
 TEST_F(QueryWindowTest, TheDataCheckWindowCorrectsAndGivesLicencesOnClosing)

@@ -23,6 +23,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+
+#include "typed_ahead.h"
 #include <QTreeWidget>
 
 using namespace kta;
@@ -497,8 +499,10 @@ TEST_F(CheckWindows, VerificationListsMissingGymnastsAndJumpsToOne)
     EXPECT_EQ(Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("VerificarErrorsTotal")), QStringLiteral("3"));
 }
 
-// Enter on a missing gymnast goes to her, as a double click does (and presses no Close).
-TEST_F(CheckWindows, EnterOnAMissingGymnastGoesToHer)
+// Enter on a missing gymnast goes to her, as a double click does (and presses no Close); Enter on
+// a list's information line, as in the first list when no gymnast misses the vault, presses the
+// default Close.
+TEST_F(CheckWindows, EnterOnAMissingGymnastGoesToHerAndElsewhereCloses)
 {
     state().HiHaOrdrePas = 1;
     state().HiHaJurat = 1;
@@ -506,19 +510,29 @@ TEST_F(CheckWindows, EnterOnAMissingGymnastGoesToHer)
     gim(2, {{"cognoms", "Roca, Bet"}, {"Club", "GAM"}, {"Categoria", "Aleví"}, {"Parale", "12.000"}});
     rot(1, 2, {{"Nom", "Puig, Anna"}, {"Club", "GAM"}, {"Categoria", "Aleví"}});
     rot(2, 2, {{"Nom", "Roca, Bet"}, {"Club", "GAM"}, {"Categoria", "Aleví"}, {"TOTAL", "12.000"}, {"Control", 1}});
-    VeriRest window;
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_EQ(window.lists[1]->count(), 1);
-    bool closedByButton = false;
-    QObject::connect(window.BtSortir, &QPushButton::clicked, [&] { closedByButton = true; });
-    window.lists[1]->setFocus();
-    window.lists[1]->setCurrentRow(0);
-    QTest::keyClick(window.lists[1], Qt::Key_Return);
-    EXPECT_EQ(window.jumpNumber(), 1);
-    EXPECT_EQ(window.jumpApparatus(), 2);
-    EXPECT_FALSE(closedByButton);
-    EXPECT_FALSE(window.isVisible());
+    struct Case {
+        int list;
+        int jumpNumber; // 0: no jump, Close pressed
+    };
+    for (const Case c : {Case{1, 1}, Case{0, 0}}) {
+        SCOPED_TRACE(c.list);
+        VeriRest window;
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_EQ(window.lists[static_cast<size_t>(c.list)]->count(), 1);
+        bool closedByButton = false;
+        QObject::connect(window.BtSortir, &QPushButton::clicked, [&] { closedByButton = true; });
+        window.lists[static_cast<size_t>(c.list)]->setFocus();
+        window.lists[static_cast<size_t>(c.list)]->setCurrentRow(0);
+        test::TypedAhead keys;
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        EXPECT_EQ(window.jumpNumber(), c.jumpNumber);
+        EXPECT_EQ(window.jumpApparatus(), c.jumpNumber ? c.list + 1 : 0);
+        EXPECT_EQ(closedByButton, c.jumpNumber == 0);
+        EXPECT_FALSE(window.isVisible());
+    }
 }
 
 TEST_F(CheckWindows, LeftOutTicksAreSavedWhenMovingOnAndSignalNewResults)

@@ -25,9 +25,11 @@ inline void clip(const QString& text)
     QGuiApplication::clipboard()->setText(text);
 }
 
+// A paste by the keys: Shift+Insert, which no window takes for a command (Ctrl+V is the
+// organizer's Verify results).
 inline void pasteInto(QWidget* box)
 {
-    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
     settleEvents();
 }
 

@@ -1,0 +1,290 @@
+#include "app/grid_leaving.h"
+
+#include "app/cell_refusal.h"
+#include "app/typing.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTableView>
+
+namespace kta {
+
+namespace {
+
+const char* const skippedProperty = "quorixSkippedColumn";
+const char* const escapeProperty = "quorixEscapeStoresCell";
+
+// The cell a grid's own rule would move its cursor to (Qt keeps the rule to the grid), asked
+// without moving it.
+struct CursorMoves : QAbstractItemView {
+    static QModelIndex next(QAbstractItemView* grid, bool forward)
+    {
+        return (grid->*(&CursorMoves::moveCursor))(forward ? MoveNext : MovePrevious, Qt::NoModifier);
+    }
+};
+
+// A cell's place as the grid shows it: its row, then its column.
+struct Place {
+    int row = 0;
+    int column = 0;
+    bool operator<(const Place& other) const { return row < other.row || (row == other.row && column < other.column); }
+};
+
+Place placeOf(const QAbstractItemView* grid, const QModelIndex& index)
+{
+    if (const auto* table = qobject_cast<const QTableView*>(grid))
+        return {table->verticalHeader()->visualIndex(index.row()), table->horizontalHeader()->visualIndex(index.column())};
+    return {index.row(), index.column()};
+}
+
+// The last cell the grid shows in `row`.
+QModelIndex lastCell(const QAbstractItemView* grid, int row)
+{
+    const QAbstractItemModel* model = grid->model();
+    const auto* table = qobject_cast<const QTableView*>(grid);
+    for (int visual = model->columnCount() - 1; visual >= 0; --visual) {
+        const int column = table ? table->horizontalHeader()->logicalIndex(visual) : visual;
+        if (!table || !table->isColumnHidden(column))
+            return model->index(row, column);
+    }
+    return {};
+}
+
+// The row the grid shows before `row` (-1 when none).
+int rowAbove(const QAbstractItemView* grid, int row)
+{
+    const auto* table = qobject_cast<const QTableView*>(grid);
+    if (!table)
+        return row - 1;
+    const QHeaderView* rows = table->verticalHeader();
+    for (int visual = rows->visualIndex(row) - 1; visual >= 0; --visual)
+        if (const int logical = rows->logicalIndex(visual); !table->isRowHidden(logical))
+            return logical;
+    return -1;
+}
+
+int skippedColumn(const QAbstractItemView* grid)
+{
+    const QVariant v = grid->property(skippedProperty);
+    return v.isValid() ? v.toInt() : -1;
+}
+
+// The grid a key reaches: the grid itself, or a cell of it being typed (`inCell`). A list dropped
+// from a cell is a window of its own: its keys are its own.
+QAbstractItemView* gridOf(QObject* receiver, bool& inCell)
+{
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* grid = qobject_cast<QAbstractItemView*>(w)) {
+            inCell = w != widget;
+            return grid->window() == widget->window() ? grid : nullptr;
+        }
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+// Tab (Shift+Tab) would take the cursor round from the grid's last (first) cell, or leave it
+// where it is.
+bool atEnd(QAbstractItemView* grid, bool forward)
+{
+    const QModelIndex current = grid->currentIndex();
+    if (!current.isValid())
+        return false;
+    const QModelIndex next = CursorMoves::next(grid, forward);
+    if (!next.isValid())
+        return true;
+    const Place from = placeOf(grid, current);
+    const Place to = placeOf(grid, next);
+    if (forward ? !(from < to) : !(to < from))
+        return true;
+    // Backwards onto a column the cursor never stays in, on the first row: nothing before.
+    return !forward && next.column() == skippedColumn(grid) && next.row() == current.row() &&
+           rowAbove(grid, next.row()) < 0;
+}
+
+// The window has another control the keys can reach.
+bool otherControl(QAbstractItemView* grid)
+{
+    QWidget* window = grid->window();
+    for (QWidget* w = grid->nextInFocusChain(); w && w != grid; w = w->nextInFocusChain())
+        if (w->window() == window && !grid->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) &&
+            w->isVisible() && w->isEnabled())
+            return true;
+    return false;
+}
+
+// The focus goes on to the next (previous) control of the grid's window, as Qt moves it from a
+// grid that lets Tab go (the window's own rules for Tab in the grid still hold).
+void leave(QAbstractItemView* grid, bool forward)
+{
+    QPointer<QAbstractItemView> alive(grid);
+    const bool keeps = grid->tabKeyNavigation();
+    grid->setTabKeyNavigation(false);
+    QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+    QCoreApplication::sendEvent(grid, &tab);
+    if (alive)
+        alive->setTabKeyNavigation(keeps);
+}
+
+bool tabOut(QObject* receiver, const QKeyEvent* key)
+{
+    if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+        return false;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (mods & (Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    bool inCell = false;
+    QAbstractItemView* grid = gridOf(receiver, inCell);
+    if (!grid || !grid->tabKeyNavigation() || !grid->model())
+        return false;
+    const bool forward = key->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
+    if (!(mods & Qt::ControlModifier) && !atEnd(grid, forward))
+        return false;
+    if (!otherControl(grid))
+        return false;
+    QPointer<QAbstractItemView> alive(grid);
+    // The cell being typed is stored as leaving it stores it; a refused value keeps the focus.
+    if (inCell && !endTyping(grid->window()))
+        return true;
+    if (alive && (alive->hasFocus() || !inCell))
+        leave(alive, forward);
+    return true;
+}
+
+// The window, among the grid's, whose closing stores the cell being typed.
+QWidget* storingWindow(QAbstractItemView* grid)
+{
+    for (QWidget* w = grid->parentWidget(); w; w = w->parentWidget()) {
+        if (w->property(escapeProperty).toBool())
+            return w;
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+bool escapeFromCell(QObject* receiver, const QKeyEvent* key)
+{
+    if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    bool inCell = false;
+    QAbstractItemView* grid = gridOf(receiver, inCell);
+    QWidget* window = grid && inCell ? storingWindow(grid) : nullptr;
+    if (!window || cellRefusal::pending(grid))
+        return false;
+    // A cell open again on a text it refused, told already: Escape gives the text up there, as
+    // in any cell, and the window stays.
+    QWidget* editor = static_cast<QWidget*>(receiver);
+    while (editor->parentWidget() && editor->parentWidget() != grid->viewport())
+        editor = editor->parentWidget();
+    if (cellRefusal::showsRefusedText(editor))
+        return false;
+    QPointer<QWidget> alive(window);
+    if (!endTyping(window) || !alive)
+        return true;
+    // Escape as from the grid: the window's own Escape closes it.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QWidget* focus = QApplication::focusWidget();
+    QCoreApplication::sendEvent(focus && window->isAncestorOf(focus) ? focus : window, &escape);
+    return true;
+}
+
+// The cursor sent on from a column it never stays in. A key moving the cursor there highlights
+// the cell it reached once the cursor has been sent on: the cell highlighted is the next one the
+// keys go to, once the grid's own handling of that key is over.
+class ColumnSkip : public QObject {
+public:
+    ColumnSkip(QAbstractItemView* grid, int column, int to) : QObject(grid), grid_(grid), column_(column), to_(to)
+    {
+        connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &ColumnSkip::arrived);
+        grid->installEventFilter(this);
+        grid->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Paint:
+        case QEvent::FocusOut:
+        case QEvent::MouseButtonPress:
+            if (sent_) {
+                sent_ = false;
+                grid_->setCurrentIndex(grid_->currentIndex());
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void arrived(const QModelIndex& current, const QModelIndex& previous)
+    {
+        if (!current.isValid() || current.column() != column_)
+            return;
+        sent_ = true;
+        // Shift+Tab from the cell after it: on backwards, to the row before.
+        const bool backwards = previous.isValid() && previous.row() == current.row() &&
+                               placeOf(grid_, current) < placeOf(grid_, previous) &&
+                               (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
+        if (!backwards) {
+            grid_->setCurrentIndex(current.sibling(current.row(), to_));
+            return;
+        }
+        const int above = rowAbove(grid_, current.row());
+        grid_->setCurrentIndex(above >= 0 ? lastCell(grid_, above) : QModelIndex(previous));
+    }
+
+    QAbstractItemView* grid_;
+    int column_;
+    int to_;
+    bool sent_ = false; // the cursor was sent on while a key or a click is handled
+};
+
+class GridLeaving : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return tabOut(watched, key) || escapeFromCell(watched, key);
+    }
+};
+
+} // namespace
+
+void installGridLeaving()
+{
+    static QPointer<GridLeaving> installed;
+    if (installed || !qApp)
+        return;
+    installed = new GridLeaving(qApp);
+    qApp->installEventFilter(installed);
+}
+
+void skipColumn(QAbstractItemView* grid, int column, int to)
+{
+    grid->setProperty(skippedProperty, column);
+    new ColumnSkip(grid, column, to);
+}
+
+void escapeStoresCell(QWidget* window)
+{
+    window->setProperty(escapeProperty, true);
+}
+
+} // namespace kta
