@@ -1,5 +1,9 @@
 #include "app/command_keys.h"
 
+#include "app/cell_refusal.h"
+#include "app/typed_ahead.h"
+
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,12 +17,14 @@ namespace kta {
 namespace {
 
 const char* const commandKeysProperty = "quorixCommandKeysFirst";
+const char* const cellCommandKeysProperty = "quorixCommandKeysFromCells";
 
-// An enabled command of window (an entry of one of its own menus or toolbars) bound to keys.
-bool isCommandKey(QWidget* window, const QKeySequence& keys)
+// The enabled command of window (an entry of one of its own menus or toolbars) bound to keys;
+// null when there is none.
+QAction* commandOf(QWidget* window, const QKeySequence& keys)
 {
     const QList<QAction*> actions = window->findChildren<QAction*>();
-    for (const QAction* a : actions) {
+    for (QAction* a : actions) {
         if (!a->isEnabled() || a->shortcuts().isEmpty())
             continue;
         bool own = false;
@@ -33,9 +39,39 @@ bool isCommandKey(QWidget* window, const QKeySequence& keys)
             continue;
         for (const QKeySequence& s : a->shortcuts())
             if (s.matches(keys) == QKeySequence::ExactMatch)
-                return true;
+                return a;
     }
-    return false;
+    return nullptr;
+}
+
+// The grid whose open editor of its current cell `widget` is (or lies in), with that editor;
+// none otherwise.
+QAbstractItemView* gridOfEditor(QWidget* widget, QWidget** editor)
+{
+    for (QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        QWidget* area = w->parentWidget();
+        auto* grid = area ? qobject_cast<QAbstractItemView*>(area->parentWidget()) : nullptr;
+        if (grid && grid->viewport() == area && grid->indexWidget(grid->currentIndex()) == w) {
+            *editor = w;
+            return grid;
+        }
+    }
+    return nullptr;
+}
+
+// The cell being typed is stored and its editor closed, as leaving the cell does; false when
+// the cell refused what was typed (it stays open on it, its refusal told after this event).
+bool storeCell(QAbstractItemView* grid, QWidget* editor)
+{
+    const QPointer<QWidget> open(editor);
+    QMetaObject::invokeMethod(grid, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+    if (cellRefusal::pending(grid))
+        return false;
+    // Still open unless the store closed it (a check that moved the cursor, say).
+    if (open && grid->indexWidget(grid->currentIndex()) == open)
+        QMetaObject::invokeMethod(grid, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    return true;
 }
 
 class CommandKeys : public QObject {
@@ -45,31 +81,74 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // A box asks first whether it takes the keys of a shortcut itself: it does not, when
-        // they are a command of its window.
-        if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress) || !watched->isWidgetType())
             return false;
-        QWidget* window = static_cast<QWidget*>(watched)->window();
-        if (!window || !window->property(commandKeysProperty).toBool())
+        auto* widget = static_cast<QWidget*>(watched);
+        QWidget* window = widget->window();
+        if (!window)
+            return false;
+        QWidget* editor = nullptr;
+        QAbstractItemView* grid = gridOfEditor(widget, &editor);
+        if (!window->property(commandKeysProperty).toBool() && !(grid && grid->property(cellCommandKeysProperty).toBool()))
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (!isCommandKey(window, QKeySequence(key->keyCombination())))
+        QAction* command = commandOf(window, QKeySequence(key->keyCombination()));
+        if (!command)
             return false;
-        key->ignore();
+        if (!grid) {
+            // A box asks first whether it takes the keys of a shortcut itself: it does not, when
+            // they are a command of its window.
+            if (type == QEvent::ShortcutOverride) {
+                key->ignore();
+                return true;
+            }
+            // The keys reached the box all the same: the shortcut did not take them (the desktop
+            // counts another window as the active one, say). They are the window's command still.
+            command->trigger();
+            return true;
+        }
+        // In a cell being typed the key is kept from the cell and from the shortcut alike: once
+        // it is handled, the cell is stored (its checks may ask) and then the command runs,
+        // before any key typed after it.
+        if (type == QEvent::ShortcutOverride) {
+            key->accept();
+            return true;
+        }
+        const QPointer<QAbstractItemView> view(grid);
+        const QPointer<QWidget> open(editor);
+        const QPointer<QAction> action(command);
+        beforeNextInput(grid, [view, open, action] {
+            if (view && open && !storeCell(view, open))
+                return;
+            if (action && action->isEnabled())
+                action->trigger();
+        }, "command key in a cell");
         return true;
     }
 };
 
-} // namespace
-
-void commandKeysFirst(QWidget* window)
+void installRule()
 {
     static QPointer<CommandKeys> installed;
     if (!installed && qApp) {
         installed = new CommandKeys(qApp);
         qApp->installEventFilter(installed);
     }
+}
+
+} // namespace
+
+void commandKeysFirst(QWidget* window)
+{
+    installRule();
     window->setProperty(commandKeysProperty, true);
+}
+
+void commandKeysFromCells(QAbstractItemView* grid)
+{
+    installRule();
+    grid->setProperty(cellCommandKeysProperty, true);
 }
 
 } // namespace kta

@@ -3,7 +3,13 @@
 // window has the focus. A box's own use of the same keys gives way to the window's command (a
 // text box would select its whole text on Ctrl+A or go to its end on Ctrl+E, a grid cell being
 // typed in the same): the keys are the window's, as its menus show them.
+//
+// A command typed in a grid cell being edited acts on the row as typed: once the key is handled
+// (and before any key typed after it), the cell is stored as leaving it would store it (its
+// checks may ask their questions) and its editor closes; then the command runs. A value the
+// cell refuses is told as its refusal is, the cell stays open on it and the command does not run.
 
+class QAbstractItemView;
 class QWidget;
 
 namespace kta {
@@ -11,5 +17,9 @@ namespace kta {
 // The shortcut keys of window's own commands (its menus' and toolbars' entries, while enabled)
 // reach those commands from any box of the window.
 void commandKeysFirst(QWidget* window);
+
+// The same for the cell editors of one grid only: the shortcut keys of its window's commands
+// typed in a cell being edited reach those commands (the window's other boxes keep their keys).
+void commandKeysFromCells(QAbstractItemView* grid);
 
 } // namespace kta

@@ -180,9 +180,20 @@ int RowTableModel::startNewRow(int current, int nameColumn)
     return appendRow();
 }
 
+int RowTableModel::postAndStepDown(int row, int nameColumn)
+{
+    if (row < 0 || row >= rowCount())
+        return -1;
+    if (!postRow(row).ok())
+        return row;
+    if (row + 1 < rowCount())
+        return row + 1;
+    return startNewRow(row, nameColumn);
+}
+
 GridResult RowTableModel::postRow(int row)
 {
-    if (row < 0 || row >= rows_.size() || !rows_.isRowChanged(row) || rows_.isBlank(row))
+    if (row < 0 || row >= rows_.size() || !rows_.isRowChanged(row) || rows_.isBlank(row) || row == removing_)
         return {};
     return guarded([&] {
         GridResult result;
@@ -239,10 +250,14 @@ void RowTableModel::revertRow(int row)
     else if (editingRow_ > row && rows_.isNew(row))
         --editingRow_;
     if (rows_.isNew(row)) {
+        // A view standing on the row moves off it as it goes, and its move posts the rows with
+        // changes: never this one, which is being given up.
+        removing_ = row;
         beginRemoveRows({}, row, row);
         rows_.revertRow(row);
         styles_.clearRowsAndCells();
         endRemoveRows();
+        removing_ = -1;
         return;
     }
     rows_.revertRow(row);

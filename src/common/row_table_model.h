@@ -118,6 +118,10 @@ public:
     // among them) starts no other. Returns the row to stand on: the current one when no row was
     // started or the current row was not posted.
     int startNewRow(int current, int nameColumn);
+    // Down, as a grid's Down key leaves a row typed into: the row is posted and the row to stand
+    // on is the one below it; below the last row, the empty new row (started as New starts it).
+    // Returns the row itself when it was not posted.
+    int postAndStepDown(int row, int nameColumn);
     // Posts one row: the row check, then its changed cells (or the whole new row) in one
     // transaction, then the change announcement.
     GridResult postRow(int row);
@@ -182,6 +186,7 @@ private:
     PostPolicy policy_ = PostPolicy::OnRowChange;
     bool readOnly_ = false;
     int editingRow_ = -1; // the row the last edit from a view went to
+    int removing_ = -1;   // the new row being given up (revertRow), never posted meanwhile
     int busy_ = 0;
     bool refreshPending_ = false;
 };

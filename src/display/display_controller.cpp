@@ -948,6 +948,7 @@ DisplayTiming DisplayController::timing() const
     t.scoreboard = scoreboardVisible();
     t.scoreShown = view_.board.punts.visible;
     t.number = numActual_;
+    t.name = view_.board.nom;
     if (const auto row = currentRow()) {
         t.aparell = row->aparell;
         t.control = row->control;

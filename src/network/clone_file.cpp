@@ -2,13 +2,11 @@
 
 #include "common/copy_layout.h"
 #include "common/database.h"
-#include "common/errorlog.h"
 #include "common/paths.h"
 #include "common/prompter.h"
 #include "common/texts.h"
 #include "network/network_texts.h"
 
-#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -223,11 +221,10 @@ CloneOutcome CloneFile::ENVIARDADESCOMPETICIOCLONADA(Database& competition, qint
         tx.commit();
         return written > 0 ? CloneOutcome::Copied : CloneOutcome::NotThere;
     } catch (const DbError& e) {
-        // The competition has its score: the clone catches up at the next validation.
+        // The validation that called the copy handles it (its log line and its question): the
+        // error names the clone, which the engine's own text does not.
         qWarning() << "clone file:" << e.message();
-        writeErrorLog(QDateTime::currentDateTime(), QString::number(num), QStringLiteral("ENVIARDADESCOMPETICIOCLONADA"),
-                      e.engineCode(), e.message());
-        return CloneOutcome::Failed;
+        throw DbError(e.kind(), QFileInfo(path).fileName() + QStringLiteral(": ") + e.message(), e.engineCode());
     }
 }
 

@@ -43,7 +43,6 @@ enum class CloneOutcome {
     Copied,    // the performance or the gymnast (or both) were updated
     NotThere,  // neither is in the clone (added after it was made): nothing is written
     Mismatch,  // the clone's tables or fields were not found under any language's names
-    Failed,    // the clone could not be opened or written (locked, damaged)
     Off,       // there is no clone, or it was found not to match before
 };
 
@@ -59,8 +58,9 @@ public:
     // Copies the performance (gymnast number, apparatus and, when known, its place in the order
     // of passage: the row of her first performance on that apparatus otherwise) and the
     // gymnast's results from the competition, which holds them already, into the clone, in one
-    // transaction. A mismatch is shown once through the prompter and switches the copying off;
-    // other failures are logged and tried again on the next validation.
+    // transaction. A mismatch is shown once through the prompter and switches the copying off.
+    // A clone that cannot be opened or written (locked, damaged) throws DbError, its text
+    // naming the clone, for the caller's handling; the next validation tries again.
     CloneOutcome ENVIARDADESCOMPETICIOCLONADA(Database& competition, qint64 num, int aparell,
                                               std::optional<qint64> ordrepas = std::nullopt);
 

@@ -130,8 +130,9 @@ void NetworkToolbar::clickLocal(bool pressed)
         return;
     }
     if (role == 0 || role == 1) {
-        // Server and tablets only: no local network to switch.
-        const QString local = captions_.localCaption(pressed).trimmed();
+        // Server and tablets only: no local network to switch. The button's caption as it
+        // stands tells so (the click changed only its pressed look).
+        const QString local = state_.at("PC").caption.trimmed();
         const QString options = captions_.network.value(QStringLiteral("Op")).trimmed();
         ask.information(t(LocalNetwork).mid(1), t(TabletsNetwork) + QStringLiteral("\t\n") + local + QStringLiteral("\t\n") + options);
     }

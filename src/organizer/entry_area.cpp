@@ -1,6 +1,8 @@
 #include "organizer/entry_area.h"
 
+#include "app/focus_when_able.h"
 #include "app/picture_holder.h"
+#include "app/typed_ahead.h"
 #include "common/program_state.h"
 #include "common/settings.h"
 #include "common/row_table_model.h"
@@ -30,7 +32,7 @@ OrganizerEntry::OrganizerEntry(Form2& window) : window_(window)
         followInList(QString::number(number), column, false);
     });
     connect(panel_, &EntryPanel::scoreStored, this, &EntryArea::scoreStored);
-    connect(panel_, &EntryPanel::secondVaultColumn, this, [this](bool shown) { window_.setSecondVaultColumn(shown); });
+    connect(panel_, &EntryPanel::secondVaultColumn, this, [this](bool shown) { window_.tickSecondVaultColumn(shown); });
     connect(panel_, &EntryPanel::listTextSize, this, [this](int step) { window_.stepListTextSize(step); });
     // Added-apparatus values kept for the gymnast shown before: her row is read again, the list
     // staying on the gymnast it is on.
@@ -107,17 +109,23 @@ void OrganizerEntry::activate(OrganizerTag tag, OrganizerActivation request)
     ProgramState& s = state();
     if (!menuWired_) {
         // The window's menus exist from its first activation on. F2 opens the added
-        // apparatus's boxes, or goes to them when they are open.
+        // apparatus's boxes, or goes to them when they are open; only while the score panel
+        // that holds them is in sight (the list maximised over it hides them, and what is
+        // typed into a hidden box would be stored unseen).
         menuWired_ = true;
         if (QAction* extra = window_.menuItem(QStringLiteral("MnuEditarApaAfa")))
             connect(extra, &QAction::triggered, this, [this] {
-                if (panel_->SpApaAfe->isVisible()) {
-                    panel_->TxApaAfaD->setFocus();
-                } else if (QAction* b = panel_->aceptarButton(19); b && b->isVisible() && b->isEnabled()) {
+                if (!panel_->FrNotes->isVisible())
+                    return;
+                if (!panel_->SpApaAfe->isVisible()) {
+                    QAction* b = panel_->aceptarButton(19);
+                    if (!b || !b->isVisible() || !b->isEnabled())
+                        return;
                     if (!b->isChecked())
                         b->trigger();
-                    panel_->TxApaAfaD->setFocus();
                 }
+                if (canTakeFocus(panel_->TxApaAfaD))
+                    panel_->TxApaAfaD->setFocus();
             });
         // F11 hands the performance in the entry panel to the public display.
         if (QAction* display = window_.menuItem(QStringLiteral("MnuOpcionsMarcador")))
@@ -133,6 +141,9 @@ void OrganizerEntry::activate(OrganizerTag tag, OrganizerActivation request)
     panel_->desk().setCloneCopy([this](qint64 num, int aparell, std::optional<qint64> ordrepas) {
         window_.network().copyToClone(num, aparell, ordrepas);
     });
+    // Abort at the validation's error question closes the organizer, once the validation is
+    // done with (the score is stored) and before the next key.
+    panel_->desk().setAbort([this] { beforeNextInput(&window_, [this] { window_.close(); }, "ACEPTAR Abort"); });
     if (tag != OrganizerTag::Tornada)
         allowExtraApparatus();
     // The apparatus buttons call performances of the order of passage: shown with an order and a

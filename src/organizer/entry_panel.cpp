@@ -1,6 +1,7 @@
 #include "organizer/entry_panel.h"
 
 #include "app/beep.h"
+#include "app/focus_when_able.h"
 #include "app/limited_box.h"
 #include "app/toolbar_pictures.h"
 #include "app/typed_ahead.h"
@@ -161,6 +162,11 @@ EntryPanel::EntryPanel(Database& competition, ProgramState& state, QWidget* pare
     FrNotes->hide();
     for (int i : {5, 7, 9})
         aceptar_.value(i)->setEnabled(false);
+    // The box being typed, wherever in the score panel it is.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (auto* b = qobject_cast<QLineEdit*>(now); b && FrNotes->isAncestorOf(b))
+            typedBox_ = b;
+    });
 }
 
 EntryPanel::~EntryPanel() = default;
@@ -563,7 +569,7 @@ bool EntryPanel::validateOnLeaving(bool holdPass)
     finishEditing();
     if (desk_.validatedScoreChanged()) {
         if (!mayLeaveChangedScore()) {
-            focusBox(editingBox_.kind == BoxKind::None ? BoxId::d(0) : editingBox_);
+            focusTypedBox();
             return false;
         }
         return true;
@@ -593,6 +599,18 @@ bool EntryPanel::mayLeaveChangedScore()
         return true;
     }
     return false;
+}
+
+void EntryPanel::focusTypedBox()
+{
+    if (typedBox_ && canTakeFocus(typedBox_)) {
+        if (boxes_.contains(typedBox_.data()))
+            focusBox(boxes_.value(typedBox_.data()));
+        else
+            typedBox_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    focusBox(editingBox_.kind == BoxKind::None ? BoxId::d(0) : editingBox_);
 }
 
 void EntryPanel::restoreStored()
@@ -820,7 +838,7 @@ void EntryPanel::callNumber(const QString& number, int columnaAparell)
     finishEditing();
     if (!mayLeaveChangedScore()) {
         TxNum->setText(desk_.shownNumber());
-        focusBox(editingBox_.kind == BoxKind::None ? BoxId::d(0) : editingBox_);
+        focusTypedBox();
         return;
     }
     busy_ = true;
@@ -964,12 +982,15 @@ void EntryPanel::applyLayout()
     LbSalt[0]->setVisible(layout_.vaultCaptions);
     LbSalt[1]->setVisible(layout_.vaultCaptions);
     LbExp->setVisible(layout_.dCaption);
+    // The E heading stands over the E column: without an E function here both go, and the
+    // penalty takes their place.
+    const bool eHeading = layout_.rows[0].eColumn;
     bool anyE = false;
     for (int i = 0; i < 6; ++i) {
-        LbJutges[static_cast<size_t>(i)]->setVisible(layout_.eCaptions[static_cast<size_t>(i)]);
+        LbJutges[static_cast<size_t>(i)]->setVisible(eHeading && layout_.eCaptions[static_cast<size_t>(i)]);
         anyE = anyE || layout_.eCaptions[static_cast<size_t>(i)];
     }
-    LbTipusE->setVisible(anyE);
+    LbTipusE->setVisible(eHeading && anyE);
     LbPen->setVisible(layout_.rows[0].penalty);
     LbTotal->setVisible(layout_.rows[0].total);
     for (int r = 0; r < 2; ++r) {
@@ -1251,8 +1272,14 @@ void EntryPanel::passStep(ModePas mode)
     desk_.setModePas(mode);
     finishEditing();
     if (desk_.notaModificada()) {
-        focusNumberBox(); // its focus validates, and the validation moves on
-        if (!busy_ && hasPendingScore())
+        // The validation moves on. It is asked for here, once: the number box's focus would
+        // ask for it again after a Cancel.
+        const bool running = busy_;
+        {
+            const QScopedValueRollback<bool> quiet(busy_, true);
+            focusNumberBox();
+        }
+        if (!running && hasPendingScore())
             validatePending(false);
         return;
     }
@@ -1387,7 +1414,7 @@ void EntryPanel::finishEditing()
         runCheck(editingBox_);
 }
 
-void EntryPanel::runCheck(const BoxId& id)
+bool EntryPanel::runCheck(const BoxId& id)
 {
     editing_ = false;
     unchecked_ = false;
@@ -1410,7 +1437,7 @@ void EntryPanel::runCheck(const BoxId& id)
         c = checkEBox(b->text(), desk_.scoring(), canviE_);
         if (c.skipped) {
             highlight(captionOf(id), false);
-            return;
+            return true;
         }
         canviE_ = false;
         break;
@@ -1418,7 +1445,7 @@ void EntryPanel::runCheck(const BoxId& id)
         c = checkPenaltyBox(b->text(), desk_.scoring().codi2005);
         break;
     default:
-        return;
+        return true;
     }
     if (c.text != b->text()) {
         b->setText(c.text);
@@ -1456,6 +1483,7 @@ void EntryPanel::runCheck(const BoxId& id)
         desk_.saveValues();
     }
     highlight(captionOf(id), false);
+    return !c.refocus;
 }
 
 bool EntryPanel::scoreBoxKey(QLineEdit* b, const BoxId& id, QKeyEvent* key)
@@ -1731,7 +1759,12 @@ void EntryPanel::openCounter()
 {
     if (!desk_.hasPerformance() || desk_.performance().aparell == 1)
         return;
+    // The D box is left for the counter: its leave step runs (its check, its caption back to
+    // black). A value it refuses keeps the focus there, and the counter stays closed.
+    if (editing_ && !runCheck(editingBox_))
+        return;
     editing_ = false;
+    highlight(LbExp, false);
     FrND->open(desk_.values().counts, desk_.typingRefused());
 }
 
@@ -1780,15 +1813,10 @@ void EntryPanel::toggleSecondVault()
     }
     if (!s.changed)
         return;
-    const bool columnShown =
-        Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("ColSa2")) == QLatin1String("1");
-    if (s.on && !columnShown) {
-        Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("ColSa2"), QStringLiteral("1"));
+    if (s.on)
         emit secondVaultColumn(true);
-    } else if (!s.on && s.noneLeft && columnShown) {
-        Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("ColSa2"), QStringLiteral("0"));
+    else if (s.noneLeft)
         emit secondVaultColumn(false);
-    }
     applyLayout();
     showValues();
     if (s.validation.kind != ValidationResult::Kind::Nothing || s.validation.validated) {
@@ -1809,7 +1837,8 @@ void EntryPanel::showExtraApparatus(bool shown)
     SpApaAfe->setVisible(shown);
     if (shown) {
         readExtraApparatus();
-        TxApaAfaD->setFocus(Qt::OtherFocusReason);
+        if (canTakeFocus(TxApaAfaD))
+            TxApaAfaD->setFocus(Qt::OtherFocusReason);
     } else {
         focusNumberBox();
     }

@@ -185,7 +185,8 @@ signals:
     void scoreStored(qint64 number, const QString& categoria);
     // The performance goes to the public display.
     void displayRequested(int number, int aparell);
-    // The list's second-vault column is shown or hidden.
+    // A gymnast has two vaults now (shown), or nobody has any more: the list's second-vault
+    // column is ticked in the column chooser and shown, or unticked and hidden.
     void secondVaultColumn(bool shown);
     // A performance of the order of passage was called (scored in the panel, or in the list
     // when its apparatus has no D-1 judge).
@@ -229,6 +230,10 @@ private:
     // Values typed over a validated score change it only by an explicit validation: any other
     // way out asks first (keep them, put back the stored ones, or stay). False: stay.
     bool mayLeaveChangedScore();
+    // Back to the box being typed when the operator stays on a changed score: the score panel's
+    // box that had the focus last (a score box, a box of the element counter or of the added
+    // apparatus), else the score box checked last, else D.
+    void focusTypedBox();
     // The validation asked for by a way out of the score (the number box taking the focus, a
     // pass, the organizer's menus and list): a changed validated score asks first. False: a
     // typed score is still not stored.
@@ -263,7 +268,9 @@ private:
     bool scoreBoxKey(QLineEdit* box, const BoxId& id, QKeyEvent* key);
     bool numberKey(QKeyEvent* key);
     void scoreBoxFocusIn(const BoxId& id);
-    void runCheck(const BoxId& id);
+    // The check of a score box as it is left; false when it refused the value (the focus goes
+    // back to the box).
+    bool runCheck(const BoxId& id);
     // Runs the check of the box being typed, before anything validates or moves.
     void finishEditing();
     void boxEdited(const BoxId& id, const QString& text);
@@ -295,6 +302,7 @@ private:
     QWidget* locator_ = nullptr;
     bool editing_ = false; // a D, E or penalty box got the focus and was not checked yet
     BoxId editingBox_;
+    QPointer<QLineEdit> typedBox_; // the score panel's box that had the focus last
     bool canviD_ = false;
     bool canviE_ = false;
     bool dTyped_ = false; // the D box changed since its last check

@@ -217,6 +217,10 @@ PutBackOutcome putBackGymnasts(Database& db, const QList<qint64>& baixesRowids)
                 if (sameField(g[0], b[1]) && sameField(g[1], b[2]) && sameField(g[2], b[3]))
                     present = true;
         }
+        if (!present && nameTaken(db, b[0].toString(), -1)) {
+            out.refused << b[0].toString();
+            continue; // the transaction is rolled back: nothing was written
+        }
         if (!present) {
             QVariant number = b[5];
             if (number.isNull() || db.scalar(QStringLiteral("SELECT 1 FROM gim WHERE \"Dorsal\" = ? LIMIT 1"), {number}).isValid()) {

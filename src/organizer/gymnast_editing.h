@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -70,10 +71,12 @@ WithdrawOutcome withdrawGymnasts(Database& db, const QList<qint64>& keys);
 struct PutBackOutcome {
     QList<qint64> added;      // new gim keys
     QList<qint64> present;    // Baixes rows whose gymnast was already in the competition
+    QStringList refused;      // names another gymnast of the competition has: they stay withdrawn
 };
 // Puts withdrawn gymnasts (Baixes keys) back: a gymnast not in the competition gets a new gim
 // row with her former number when free, else the highest number + 1; then her Baixes row is
-// removed. Each gymnast is one transaction.
+// removed. A gymnast whose name another gymnast has (compared as the list compares names) is
+// refused as a name typed in the list is: she stays withdrawn. Each gymnast is one transaction.
 PutBackOutcome putBackGymnasts(Database& db, const QList<qint64>& baixesRowids);
 
 // --- Scores typed in the list ---

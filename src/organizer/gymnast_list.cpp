@@ -386,6 +386,15 @@ void ColumnChoice::setSecondVault(bool wanted)
     boxes[5] = vaultKept && wanted;
 }
 
+bool ColumnChoice::tickSecondVault(bool on)
+{
+    if (boxes[5] == on)
+        return false;
+    boxes[5] = on;
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("ColSa2"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    return true;
+}
+
 void ColumnChoice::save() const
 {
     for (size_t i = 0; i < boxes.size(); ++i)

@@ -116,6 +116,9 @@ struct ColumnChoice {
     // The second-vault column wanted or not: box 5 follows it while the vault is handled on
     // this computer ("OcultarSalt" "1"), and is off otherwise.
     void setSecondVault(bool wanted);
+    // Ticks or unticks box 5 itself, as a second vault switched on or off asks, and stores it
+    // ("ColSa2"); false when the box was so already.
+    bool tickSecondVault(bool on);
     // Stores every box but box 5 ("ColSa2").
     void save() const;
     void setDefaults() { boxes = defaults; }

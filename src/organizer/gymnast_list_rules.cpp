@@ -39,6 +39,8 @@ constexpr PassageCopy PassageCopies[] = {
 
 } // namespace
 
+QString nameTakenText(const QString& name) { return alreadyHere(t(TheGymnast) + QLatin1Char(' ') + name); }
+
 GymnastListRules::GymnastListRules(RowTableModel& model, ProgramState& state) : model_(model), state_(state) {}
 
 void GymnastListRules::install()
@@ -74,7 +76,7 @@ void GymnastListRules::checkCell(CellEdit& e)
                 return;
             }
             if (v != old && nameTaken(db, v, stored ? key : -1)) {
-                cellRefusal::tell(t(ControlOfName), alreadyHere(t(TheGymnast) + QLatin1Char(' ') + v));
+                cellRefusal::tell(t(ControlOfName), nameTakenText(v));
                 e.cancel = true;
                 return;
             }
@@ -197,6 +199,13 @@ void GymnastListRules::recomputeRowResults(int row, int column, const QString& n
     auto cell = [&](int c) { return c == column ? newValue : model_.value(row, c).toString(); };
     if (column == ColVault1 || column == ColVault2) {
         const ContestChoice contest = vaultContest(model_.database(), s.ModeSalt, model_.value(row, ColCategory).toString());
+        // A category without a contest is told, as the entry panel tells it at a validation.
+        if (contest.warning && s.OpcioGlobalConcurs == 0) {
+            if (warn)
+                warn(*contest.warning);
+            else
+                contest.warning->show();
+        }
         const VaultResult vr = CalcularNotaSalt(cell(ColVault1), cell(ColVault2), contest.contest, s.OpcioGlobalConcurs != 0);
         model_.setValue(row, ColTotalSalt, vr.totalSalt.isEmpty() ? QVariant() : QVariant(vr.totalSalt));
         if (vr.totalSalt2)

@@ -11,10 +11,12 @@
 // leaves the order of passage and the master lists as they were.
 
 #include "common/database.h"
+#include "scoring/score_checks.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -23,6 +25,10 @@ namespace kta {
 class RowTableModel;
 struct CellEdit;
 struct ProgramState;
+
+// The refusal of a name another gymnast of the competition has: "The gymnast", the name and
+// "already in the competition." (texts 0170 and 0229), titled text 0191.
+QString nameTakenText(const QString& name);
 
 class GymnastListRules {
 public:
@@ -43,6 +49,11 @@ public:
     // The gymnast's number the last save of a row changed (old number, new number), once: the
     // window's other panels follow her.
     std::optional<std::pair<qint64, int>> takeNumberChange() { return std::exchange(numberChange_, std::nullopt); }
+
+    // How a warning that keeps the value typed reaches the user (a vault of a category without a
+    // contest, whose result is then the mean of the two vaults): at once, unless the window
+    // tells it once the key that stored the cell is handled.
+    std::function<void(const ScoreMessage&)> warn;
 
 private:
     // The master lists' question after a category, birth date or team change of a gymnast with

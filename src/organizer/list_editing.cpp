@@ -2,6 +2,7 @@
 // copies kept in the order of passage, deleting, renumbering, withdrawals, and the scores
 // typed in the result cells.
 #include "app/beep.h"
+#include "app/grid_cursor.h"
 #include "common/failure_guard.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
@@ -13,6 +14,7 @@
 #include "common/texts.h"
 #include "network/network_windows.h"
 #include "organizer/gymnast_editing.h"
+#include "organizer/gymnast_list_rules.h"
 #include "organizer/list_windows.h"
 #include "organizer/organizer_window.h"
 #include "scoring/organizer_texts.h"
@@ -116,7 +118,7 @@ void Form2::addGymnast()
     list_->setFocus();
     if (row < 0)
         return;
-    list_->setCurrentIndex(model_->index(row, ColName));
+    moveCursor(list_, model_->index(row, ColName));
     if (model_->isNewRow(row))
         list_->edit(list_->currentIndex());
 }
@@ -125,6 +127,7 @@ void Form2::deleteSelected()
 {
     ProgramState& s = state();
     list_->setFocus();
+    moveToColumn(list_, ColName);
     if (model_->rowCount() == 0)
         return;
     const QModelIndex current = list_->currentIndex();
@@ -147,6 +150,7 @@ void Form2::deleteSelected()
                        t(Gymnasts).toLower() + QStringLiteral(" ?.");
         if (ask().warningYesNo(t(ControlDelete), question, Answer::No) != Answer::Yes) {
             list_->clearSelection();
+            moveToColumn(list_, ColName);
             return;
         }
     }
@@ -232,8 +236,11 @@ void Form2::withdrawSelected()
     if (refused)
         ask().information(t(Control), Texts::join({t(GymnastWithResults), t(CannotGiveOutside),
                                                    t(WithdrawByNoScore).arg(QStringLiteral("No ") + t(ScoreWord))}));
-    if (rows.isEmpty())
+    // Nobody withdrawn: the cursor waits in the name column of the row it stood on.
+    if (rows.isEmpty()) {
+        moveToColumn(list_, ColName);
         return;
+    }
     const QString question =
         rows.size() == 1 ? t(SureToGiveOutsideGymnast) + QLatin1Char(' ') + model_->value(rows.first(), ColName).toString().toUpper() +
                                QStringLiteral(" ?.")
@@ -241,6 +248,7 @@ void Form2::withdrawSelected()
                                t(Gymnasts).toLower() + QStringLiteral(" ?.");
     if (ask().warningYesNo(t(Control), question, Answer::No) != Answer::Yes) {
         list_->clearSelection();
+        moveToColumn(list_, ColName);
         return;
     }
     QList<qint64> keys;
@@ -412,7 +420,7 @@ bool Form2::takeFromMasterList(int row, const QString& licence)
     try {
         const qint64 key = model_->isNewRow(row) ? -1 : model_->rowKey(row);
         if (nameTaken(*db_, g.name, key)) {
-            ask().error(t(ControlOfName), t(TheGymnast) + QLatin1Char(' ') + g.name + QLatin1Char(' ') + t(AlreadyInCompetition));
+            ask().error(t(ControlOfName), nameTakenText(g.name));
             abandon();
             return true;
         }
@@ -433,11 +441,11 @@ bool Form2::takeFromMasterList(int row, const QString& licence)
         abandon();
         return true;
     }
-    // As the Down key does: the row is written and the list moves on.
-    model_->submit();
-    const int next = std::min(row + 1, model_->rowCount() - 1);
+    // As the Down key does: the row is written and the list moves on, from the last row to a new
+    // one, so that the next licence typed brings another gymnast instead of replacing her.
+    const int next = model_->postAndStepDown(row, ColName);
     if (next >= 0)
-        list_->setCurrentIndex(model_->index(next, ColName));
+        moveCursor(list_, model_->index(next, ColName));
     return true;
 }
 

@@ -1,6 +1,10 @@
 #include "organizer/list_windows.h"
 
 #include "app/cell_lists.h"
+#include "app/command_keys.h"
+#include "app/focus_return.h"
+#include "app/grid_cursor.h"
+#include "app/typed_ahead.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/databases.h"
@@ -13,6 +17,7 @@
 #include "common/score.h"
 #include "common/texts.h"
 #include "organizer/gymnast_editing.h"
+#include "organizer/gymnast_list_rules.h"
 #include "scoring/organizer_texts.h"
 
 #include <QAction>
@@ -23,7 +28,6 @@
 #include <QKeyEvent>
 #include <QStyle>
 #include <QTableView>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -150,12 +154,14 @@ protected:
         const int key = static_cast<QKeyEvent*>(event)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
         if (enter && editor->property("nameCell").toBool()) {
+            // Stored at once, before any key typed after it: a name goes on to the team; a
+            // number is a licence, looked up as the cell is stored.
             const QString typed = editor->property("text").toString().trimmed();
             bool isNumber = false;
             typed.toLongLong(&isNumber);
-            if (!typed.isEmpty() && !isNumber) {
+            if (!typed.isEmpty()) {
                 emit commitData(editor);
-                emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+                emit closeEditor(editor, isNumber ? QAbstractItemDelegate::NoHint : QAbstractItemDelegate::EditNextItem);
                 return true;
             }
         } else if (enter && qobject_cast<QComboBox*>(editor)) {
@@ -196,20 +202,24 @@ void TableWindow::finish(int nameColumn)
     auto* v = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("TbEntrena"));
+    // The grid's keys Ctrl+A, Ctrl+E and Ctrl+S press the buttons, from a cell being typed too.
     const struct {
         int button;
         QStyle::StandardPixmap icon;
-    } buttons[] = {{1, QStyle::SP_FileIcon}, {2, QStyle::SP_TrashIcon}, {4, QStyle::SP_DialogCloseButton}};
+        Qt::Key key;
+    } buttons[] = {{1, QStyle::SP_FileIcon, Qt::Key_A}, {2, QStyle::SP_TrashIcon, Qt::Key_E}, {4, QStyle::SP_DialogCloseButton, Qt::Key_S}};
     for (const auto& b : buttons) {
         QAction* a = bar->addAction(style()->standardIcon(b.icon), QString());
         a->setObjectName(QStringLiteral("Tb%1").arg(b.button));
         a->setToolTip(tooltip(b.button));
+        a->setShortcut(QKeySequence(Qt::CTRL | b.key));
         const int index = b.button;
         connect(a, &QAction::triggered, this, [this, index] { toolbarClicked(index); });
         if (b.button == 2)
             bar->addSeparator();
     }
     v->addWidget(bar);
+    commandKeysFirst(this);
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("SgPen"));
     grid_->setModel(model_);
@@ -261,20 +271,23 @@ void TableWindow::deleteChosen(bool askFirst)
     const QModelIndex current = grid_->currentIndex();
     if (current.isValid() && model_->isNewRow(current.row())) {
         model_->revertRow(current.row());
+        moveToColumn(grid_, nameColumn_);
         return;
     }
     const QList<int> rows = chosenRows();
     if (rows.isEmpty())
         return;
     if (askFirst && Prompter::current().warningYesNo(t(ControlDelete), deleteQuestion(rows), Answer::No) != Answer::Yes) {
+        // Nothing deleted: the cursor waits in the name column of the row it stood on.
         grid_->clearSelection();
+        moveToColumn(grid_, nameColumn_);
         return;
     }
     const GridResult r = model_->deleteRows(rows);
     if (!r.ok() && !r.message.isEmpty())
         Prompter::current().error(t(Control), r.message);
     if (model_->rowCount() > 0)
-        grid_->setCurrentIndex(model_->index(std::min(rows.first(), model_->rowCount() - 1), nameColumn_));
+        moveCursor(grid_, model_->index(std::min(rows.first(), model_->rowCount() - 1), nameColumn_));
 }
 
 void TableWindow::toolbarClicked(int button)
@@ -285,7 +298,7 @@ void TableWindow::toolbarClicked(int button)
         const QModelIndex current = grid_->currentIndex();
         const int row = model_->startNewRow(current.isValid() ? current.row() : -1, nameColumn_);
         if (row >= 0)
-            grid_->setCurrentIndex(model_->index(row, nameColumn_));
+            moveCursor(grid_, model_->index(row, nameColumn_));
         grid_->setFocus();
         break;
     }
@@ -305,21 +318,6 @@ bool TableWindow::closingSteps(int)
 {
     model_->submit();
     return true;
-}
-
-bool TableWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == grid_ && event->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        if (k->modifiers() & Qt::ControlModifier) {
-            const int button = k->key() == Qt::Key_A ? 1 : k->key() == Qt::Key_E ? 2 : k->key() == Qt::Key_S ? 4 : 0;
-            if (button) {
-                toolbarClicked(button);
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 // --- Entrena ---
@@ -405,15 +403,18 @@ bool Entrena::lookUpLicence(int row, const QString& typed)
         const auto rows = general->select(QStringLiteral("SELECT \"Entrenador\", \"Club\", \"Fed\", \"Licencia\" FROM Entrenador "
                                                          "WHERE \"Licencia\" = ? AND \"Fem\" <> 0"),
                                           {licence});
+        // Nothing taken: the row's typing is undone and the cursor waits in the name column.
+        const auto abandon = [&] {
+            model_->revertRow(row);
+            moveToColumn(grid_, nameColumn_);
+            return false;
+        };
         if (rows.empty()) {
             Prompter::current().warning(t(ControlCodes), t(NoTrainerWithCode));
-            model_->revertRow(row);
-            return false;
+            return abandon();
         }
-        if (model_->value(row, 4).toLongLong() == licence) {
-            model_->revertRow(row);
-            return false;
-        }
+        if (model_->value(row, 4).toLongLong() == licence)
+            return abandon();
         const Row& m = rows.front();
         const QString fed = m[2].toString();
         QString federation;
@@ -426,7 +427,10 @@ bool Entrena::lookUpLicence(int row, const QString& typed)
         model_->setValue(row, 2, federation);
         model_->setValue(row, 3, fed);
         model_->setValue(row, 4, m[3]);
-        model_->postRow(row);
+        // As the Down key: the coach is stored and the next licence typed starts a row of its own.
+        const int next = model_->postAndStepDown(row, nameColumn_);
+        if (next >= 0)
+            moveCursor(grid_, model_->index(next, nameColumn_));
         return true;
     } catch (const DbError&) {
         reportFailure(QStringLiteral("Entrena::lookUpLicence"), FailureReport::LogOnly);
@@ -444,7 +448,9 @@ void Entrena::checkCell(CellEdit& e)
     if (e.column == 0 && isNumber && !e.cancel) {
         e.cancel = true;
         const int row = e.row;
-        QTimer::singleShot(0, this, [this, row, typed] { lookUpLicence(row, typed); });
+        // Once the key that stored the cell is handled (the look-up may tell that nothing was
+        // found), and before the next key typed.
+        beforeNextInput(this, [this, row, typed] { lookUpLicence(row, typed); }, "Entrena::lookUpLicence");
     }
 }
 
@@ -532,15 +538,23 @@ void Baixes::toolbarClicked(int button)
     QList<qint64> keys;
     for (int r : rows)
         keys << model_->rowKey(r);
+    QStringList refused;
     try {
         const PutBackOutcome out = putBackGymnasts(db_, keys);
         putBack_ = true;
         if (!out.added.isEmpty())
             lastPutBack_ = out.added.last();
+        refused = out.refused;
     } catch (const DbError& e) {
         Prompter::current().error(t(Control), e.message());
     }
     model_->select();
+    // A gymnast whose name the competition has is refused as her name typed in the list is; she
+    // stays in this list.
+    for (const QString& name : refused)
+        Prompter::current().error(t(ControlOfName), nameTakenText(name));
+    if (!refused.isEmpty())
+        takeBackFocus(grid_);
 }
 
 } // namespace kta

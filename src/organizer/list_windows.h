@@ -31,7 +31,6 @@ protected:
     // The question before deleting rows (title 0096, No the default).
     virtual QString deleteQuestion(const QList<int>& rows) const = 0;
     virtual void checkCell(CellEdit& edit);
-    bool eventFilter(QObject* watched, QEvent* event) override;
     // Closing, whichever way (Exit, the close box, Escape): the row being typed is stored.
     bool closingSteps(int result) override;
     QList<int> chosenRows() const;

@@ -222,14 +222,26 @@ void OrganizerNetworkLink::validatedHere(qint64 rotKey, int control)
 
 void OrganizerNetworkLink::changeDetectorTick()
 {
+    // No at the selection question is the operator's own click on the pressed "PC" button,
+    // which releases it: made once the pass is over, so that the toolbar takes it as any click
+    // (on a results-view computer it presses the button again, elsewhere it asks before the
+    // network goes off, and the list's cells get their drop-down lists back).
+    if (!detectorPass())
+        return;
+    if (QAction* pc = organizer_.networkButton(QStringLiteral("PC")); pc && pc->isVisible() && pc->isChecked())
+        pc->trigger();
+}
+
+bool OrganizerNetworkLink::detectorPass()
+{
     Running once(running_);
     if (!once.entered())
-        return;
+        return false;
     EntryPanel* entry = panel();
     // Not while a call or a validation runs, nor while a number is being typed (a replay would
     // put another number under the operator's keys).
     if (!entry || entry->running() || entry->typingNumber())
-        return;
+        return false;
     QTableView* list = organizer_.SgGim();
     RowTableModel& model = organizer_.gymnasts();
     ChangeDetector::Context context;
@@ -245,7 +257,9 @@ void OrganizerNetworkLink::changeDetectorTick()
     const QWidget* focus = QApplication::focusWidget();
     context.listEditing = !model.dirtyRows().isEmpty() || (focus && list->viewport()->isAncestorOf(focus));
     ProgramState& s = state();
-    showPass(*entry, detector().ACTUALITZARMATRIU(s, entry->desk(), context));
+    const ChangeDetector::Pass pass = detector().ACTUALITZARMATRIU(s, entry->desk(), context);
+    showPass(*entry, pass);
+    return pass.kind == ChangeDetector::Pass::Kind::Asked && pass.answer == Answer::No;
 }
 
 void OrganizerNetworkLink::showPass(EntryPanel& entry, const ChangeDetector::Pass& pass)
@@ -260,11 +274,6 @@ void OrganizerNetworkLink::showPass(EntryPanel& entry, const ChangeDetector::Pas
             list->clearSelection();
             if (list->model() && list->model()->rowCount() > 0)
                 list->selectionModel()->setCurrentIndex(list->model()->index(row, 0), QItemSelectionModel::NoUpdate);
-        } else if (pass.answer == Answer::No) {
-            const Answer sure = Prompter::current().warningOkCancel(QStringLiteral("Control"),
-                                                                    Texts::get(netText::SwitchOffNetwork), Answer::Cancel);
-            if (sure == Answer::Ok)
-                organizer_.switchOffNetwork();
         }
         break;
     case Kind::Refresh:
@@ -314,12 +323,12 @@ void OrganizerNetworkLink::tabletsTick()
         if (!follower_) {
             follower_ = std::make_unique<ApparatusFollower>(organizer_.competition());
             // Before a validation the server made is completed here: the next-gymnast
-            // countdown, for the tablets timer's interval.
+            // countdown, for the tablets timer's interval. The organizer's activation as the
+            // box goes only clears the word left for it: the organizer carries on as it stood.
             follower_->countdown = [this] {
                 organizer_.Tag = Form2::TagWord::Usuaris;
                 Buscar box(Buscar::Mode::Countdown, organizer_.settings().intervalMs(), &organizer_);
                 box.exec();
-                organizer_.Tag = Form2::TagWord::None;
             };
         }
         const ApparatusFollower::Step step = follower_->tick(entry->desk(), s.OpcioXarxaMobil);

@@ -106,6 +106,9 @@ private:
     void settleFetch();
     // The values on their way are not waited for.
     void dropFetch();
+    // One pass of the change detector; true when the operator answered No at the selection
+    // question (the local network is to be switched off).
+    bool detectorPass();
     // Shows in the organizer what a pass of the change detector did.
     void showPass(EntryPanel& entry, const ChangeDetector::Pass& pass);
 

@@ -258,6 +258,14 @@ bool Form2::load()
         model_->setFilter(listedGymnasts());
         rules_ = std::make_unique<GymnastListRules>(*model_, s);
         rules_->install();
+        // Told once the key that stored the cell is handled, before the next key; the list then
+        // has the keys again.
+        rules_->warn = [this](const ScoreMessage& m) {
+            beforeNextInput(this, [this, m] {
+                m.show();
+                takeBackFocus(list_);
+            }, "GymnastListRules::warn");
+        };
         defineListStyles(model_->styles());
         model_->styles().setStyler([this](int row, int column) {
             const ProgramState& st = state();
@@ -366,6 +374,8 @@ void Form2::buildRegions()
     list_->verticalHeader()->setDefaultSectionSize(px(255));
     list_->installEventFilter(this);
     list_->viewport()->installEventFilter(this);
+    // New, Delete and the other menu keys typed in a cell being edited store the cell and run.
+    commandKeysFromCells(list_);
     cells_ = new ListCellDelegate(list_);
     cells_->access = [this](const QModelIndex& i) {
         return cellAccess(i.column(), editContext(), !model_->value(i.row(), i.column()).toString().trimmed().isEmpty());
@@ -950,27 +960,6 @@ void Form2::applyNetworkPlan()
     }
 }
 
-void Form2::switchOffNetwork()
-{
-    TmMobil->stop();
-    TmMobil->setInterval(0);
-    Settings::set(List, QStringLiteral("Actualitzar"), QStringLiteral("0"));
-    EditarMostrar();
-    settings_.role = 0;
-    Timer3->stop();
-    Timer3->setInterval(0);
-    network_->forgetPending();
-    auto button = [this](const char* key) { return xarxaButtons_.value(QString::fromLatin1(key)); };
-    button("PC")->setChecked(false);
-    button("PC")->setText(captions_.localCaption(false));
-    for (const char* key : {"Exp", "Key", "Des"})
-        button(key)->setChecked(false);
-    for (const char* key : {"Exp", "Imp", "Kil", "Des"})
-        button(key)->setEnabled(false);
-    button("SW")->setChecked(false);
-    button("SW")->setText(captions_.webCaption(false));
-}
-
 void Form2::setWebServiceOn(bool on)
 {
     const ProgramState& s = state();
@@ -1273,6 +1262,12 @@ void Form2::setSecondVaultColumn(bool wanted)
 {
     columns_.setSecondVault(wanted);
     applyColumnChoice();
+}
+
+void Form2::tickSecondVaultColumn(bool on)
+{
+    if (columns_.tickSecondVault(on))
+        applyColumnChoice();
 }
 
 void Form2::stepListTextSize(int step)

@@ -101,10 +101,6 @@ public:
     void MnuFitxerVeri_Click();
     void EditarOcultar();
     void EditarMostrar();
-    // The local network switched off on this computer (the "PC" button released and
-    // confirmed): "Actualitzar" "0", role 0, the detector and tablet timers stopped, the network
-    // toolbar's buttons released.
-    void switchOffNetwork();
     // What the network toolbar changes in the window: the role (RolTerminal), the detector,
     // tablets and jury timers, the web service's state kept by the activation, and the list
     // after the local network was switched (its pick lists, the focus).
@@ -142,6 +138,9 @@ public:
     // The list's second-vault column is wanted (a gymnast now does two vaults) or not (none
     // does any more); shown as the column choice allows.
     void setSecondVaultColumn(bool wanted);
+    // "Nº 2" switched a second vault on, or off for the last gymnast who had one: the column
+    // chooser's second-vault box is ticked or unticked, and the list's column follows.
+    void tickSecondVaultColumn(bool on);
     // The size labels of the entry panel: the list's text one point smaller (-1), back to its
     // designed size (0) or one point larger (+1), kept in the settings for the next opening.
     void stepListTextSize(int step);

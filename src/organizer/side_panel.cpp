@@ -1022,6 +1022,7 @@ DisplayTiming OrganizerSide::displayTiming() const
         d.number = static_cast<int>(p->num);
         d.aparell = p->aparell;
         d.control = p->control;
+        d.name = entry_->gymnastName();
     }
     d.timeGoVisible = true;
     d.exerciseClockVisible = true;
@@ -1040,6 +1041,9 @@ void OrganizerSide::sendTimingWord(const TimingCommand& c)
     }
     if (c.hideScores)
         window_.display().hideScores();
+    // The gymnast timed is the one the button brings back to the scoreboard.
+    if (c.activeCaption && !c.activeCaption->isEmpty())
+        BtActiu->setText(*c.activeCaption);
     if (!c.word.isEmpty()) {
         timeGoShown_ = c.word == QLatin1String("Go");
         if (c.word == QLatin1String("Time")) {

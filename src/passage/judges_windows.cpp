@@ -4,6 +4,8 @@
 #include "app/toolbar_pictures.h"
 
 #include "app/census.h"
+#include "app/command_keys.h"
+#include "app/grid_cursor.h"
 #include "app/focus_return.h"
 #include "app/grid_leaving.h"
 #include "app/typed_ahead.h"
@@ -78,6 +80,9 @@ public:
     }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
+        // A row without a name is typed from its name: its other cells open no editor.
+        if (index.column() != ColName && index.siblingAtColumn(ColName).data().toString().trimmed().isEmpty())
+            return nullptr;
         if (index.column() != ColFed && index.column() != ColApparatus && index.column() != ColSeat) {
             QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
             if (editor && index.column() == ColName)
@@ -203,26 +208,31 @@ Form14::Form14(const QString& caption, QWidget* parent) : ClosingDialog(parent)
     StJutges->setObjectName(QStringLiteral("StJutges"));
     StJutges->setToolButtonStyle(Qt::ToolButtonIconOnly);
     StJutges->setIconSize(QSize(24, 24));
+    // The grid's control keys press the buttons, from a cell being typed too (a disabled
+    // button's key does nothing).
     struct Tool {
         int button;
         QString text;
         const char* picture;
+        Qt::Key key;
     };
-    const QList<Tool> tools = {{1, t(ptx::NewWord) + QLatin1Char(' ') + t(ptx::Judge), "newjudge"},
-                               {2, t(ptx::Delete) + QLatin1Char(' ') + t(ptx::Judge), "deletejudge"},
-                               {4, t(ptx::SortListing), "order"},
-                               {6, t(ptx::DrawWord) + QLatin1Char(' ') + t(ptx::Judges), "draw"},
-                               {8, t(ptx::Exit), "exit"}};
-    for (const auto& [button, text, name] : tools) {
+    const QList<Tool> tools = {{1, t(ptx::NewWord) + QLatin1Char(' ') + t(ptx::Judge), "newjudge", Qt::Key_A},
+                               {2, t(ptx::Delete) + QLatin1Char(' ') + t(ptx::Judge), "deletejudge", Qt::Key_E},
+                               {4, t(ptx::SortListing), "order", Qt::Key_O},
+                               {6, t(ptx::DrawWord) + QLatin1Char(' ') + t(ptx::Judges), "draw", Qt::Key_R},
+                               {8, t(ptx::Exit), "exit", Qt::Key_S}};
+    for (const auto& [button, text, name, key] : tools) {
         if (button > 1)
             StJutges->addSeparator();
         QAction* a = StJutges->addAction(picture(QLatin1String(name)), withoutAccessKey(text));
         a->setToolTip(withoutAccessKey(text));
+        a->setShortcut(QKeySequence(Qt::CTRL | key));
         connect(a, &QAction::triggered, this, [this, b = button] { StJutges_ButtonClick(b); });
         buttons_.insert(button, a);
     }
     buttons_[6]->setEnabled(drawAllowed);
     layout->addWidget(StJutges);
+    commandKeysFirst(this);
 
     if (db_) {
         QList<GridColumn> columns;
@@ -292,6 +302,12 @@ Form14::Form14(const QString& caption, QWidget* parent) : ClosingDialog(parent)
         }
         SgJut->setSelectionBehavior(QAbstractItemView::SelectRows);
         SgJut->installEventFilter(this);
+        // A row without a name is typed from its name: any move to another of its cells puts the
+        // cursor there.
+        connect(SgJut->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now) {
+            if (now.isValid() && now.column() != ColName && model_->value(now.row(), ColName).toString().trimmed().isEmpty())
+                moveToColumn(SgJut, ColName);
+        });
         layout->addWidget(SgJut);
     }
     resize(twipsToPixels(9200), twipsToPixels(6500));
@@ -319,7 +335,7 @@ void Form14::reread(qint64 key, int column)
         return;
     const int row = model_->rowOfKey(key);
     if (row >= 0)
-        SgJut->setCurrentIndex(model_->index(row, column));
+        moveCursor(SgJut, model_->index(row, column));
 }
 
 int Form14::currentColumn(int row, int otherwise) const
@@ -411,12 +427,24 @@ void Form14::StJutges_ButtonClick(int button)
         SgJut->setFocus();
         if (row < 0)
             break;
-        SgJut->setCurrentIndex(model_->index(row, ColName));
+        moveCursor(SgJut, model_->index(row, ColName));
         if (model_->isNewRow(row))
             SgJut->edit(model_->index(row, ColName));
         break;
     }
     case 2: {
+        // On the new-row line nothing is deleted: its typing is abandoned and the cursor goes to
+        // the last judge's first column.
+        if (const QModelIndex at = SgJut->currentIndex(); at.isValid() && model_->isNewRow(at.row())) {
+            int last = model_->rowCount() - 1;
+            while (last >= 0 && model_->isNewRow(last))
+                --last;
+            if (last < 0)
+                break; // no judges: nothing
+            model_->revertRow(at.row());
+            moveCursor(SgJut, model_->index(std::min(last, model_->rowCount() - 1), ColName));
+            break;
+        }
         QList<qint64> keys;
         for (const QModelIndex& i : SgJut->selectionModel()->selectedRows())
             if (model_->rowKey(i.row()))
@@ -428,6 +456,7 @@ void Form14::StJutges_ButtonClick(int button)
         const QString question = panel_->deletionQuestion(keys);
         if (Prompter::current().warningYesNo(t(ptx::DeleteTitle), question, Answer::No) != Answer::Yes) {
             SgJut->clearSelection();
+            moveToColumn(SgJut, ColName);
             break;
         }
         // The list steps back to the judge above the first one deleted (the first judge when
@@ -446,10 +475,15 @@ void Form14::StJutges_ButtonClick(int button)
                                                      QItemSelectionModel::NoUpdate);
         break;
     }
-    case 4:
+    case 4: {
+        // Read again in the order of apparatus and seat; the cursor stays on its judge, in the
+        // name column.
         model_->postAll();
-        reread();
+        const QModelIndex was = SgJut->currentIndex();
+        moveToColumn(SgJut, ColName);
+        reread(was.isValid() && was.row() < model_->rowCount() ? model_->rowKey(was.row()) : 0, ColName);
         break;
+    }
     case 6: {
         if (!buttons_[6]->isEnabled())
             break;
@@ -499,14 +533,8 @@ bool Form14::eventFilter(QObject* watched, QEvent* event)
     if (watched != SgJut || event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->modifiers() & Qt::ControlModifier) {
-        static const QMap<int, int> keys = {{Qt::Key_A, 1}, {Qt::Key_E, 2}, {Qt::Key_O, 4}, {Qt::Key_R, 6}, {Qt::Key_S, 8}};
-        if (keys.contains(key->key())) {
-            StJutges_ButtonClick(keys.value(key->key()));
-            return true;
-        }
-        return false;
-    }
+    if (key->modifiers() & Qt::ControlModifier)
+        return false; // the buttons' keys are their shortcuts
     const QModelIndex i = SgJut->currentIndex();
     if (!i.isValid())
         return false;

@@ -1,5 +1,6 @@
 #include "passage/order_draw_window.h"
 
+#include "app/beep.h"
 #include "app/focus_return.h"
 #include "app/window_place.h"
 #include "common/database.h"
@@ -14,6 +15,7 @@
 #include "passage/random_source.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDebug>
@@ -40,6 +42,34 @@ QString t(int n)
     return Texts::get(n);
 }
 
+// The number of gymnasts per team: only digits and Backspace are typed (any other key, and a
+// paste or a drop holding anything else, beeps and changes nothing); a 0 becomes 1 and a number
+// above the team size becomes that size as it is typed; the arrows step within 1 and that size.
+class TeamSizeBox : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString& input, int& pos) const override
+    {
+        if (input.isEmpty())
+            return QValidator::Intermediate; // on its way to a number
+        for (QChar c : input) {
+            if (!c.isDigit()) {
+                beep();
+                return QValidator::Invalid;
+            }
+        }
+        bool ok = false;
+        const qlonglong typed = input.toLongLong(&ok);
+        const qlonglong fitted = ok ? std::clamp<qlonglong>(typed, minimum(), maximum()) : maximum();
+        if (input != QString::number(fitted)) {
+            input = QString::number(fitted);
+            pos = static_cast<int>(input.size());
+        }
+        return QValidator::Acceptable;
+    }
+};
 
 } // namespace
 
@@ -92,7 +122,8 @@ Form25::Form25(OrderEditor& editor, Database& db, QWidget* parent) : QDialog(par
     FrEquip = new QGroupBox(this);
     auto* teamLayout = new QGridLayout(FrEquip);
     ChAuto = new QCheckBox(t(ptx::AutomaticOrder), FrEquip);
-    TxNum = new QSpinBox(FrEquip);
+    TxNum = new TeamSizeBox(FrEquip);
+    TxNum->setObjectName(QStringLiteral("TxNum"));
     TxNum->setRange(1, std::max<int>(1, state().OpcioNumGm));
     TxNum->setValue(std::max<int>(1, state().OpcioNumGm));
     teamLayout->addWidget(ChAuto, 0, 0, 1, 2);

@@ -324,6 +324,13 @@ Horari::Horari(Database& db, QWidget* parent) : QDialog(parent), db_(db)
     placeDialog(this);
 }
 
+int Horari::exec()
+{
+    if (!hasOrder_)
+        return QDialog::Rejected;
+    return QDialog::exec();
+}
+
 void Horari::done(int result)
 {
     if (!endTyping(this))

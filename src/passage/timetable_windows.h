@@ -24,6 +24,9 @@ public:
     explicit Horari(Database& db, QWidget* parent = nullptr);
     // The order of passage has rows: false when there is nothing to schedule.
     bool hasOrder() const { return hasOrder_; }
+    // Shown modally only when there is something to schedule: with the order of passage empty
+    // the window closes at once (Rejected), whichever window opens it.
+    int exec() override;
     bool NoSubDivisio = false;
     RowTableModel* model() const { return model_; }
 

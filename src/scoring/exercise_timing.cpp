@@ -73,10 +73,11 @@ void ExerciseTiming::exerciseClock(const DisplayTiming& d)
     running_ = d.exerciseClockVisible;
 }
 
-void ExerciseTiming::takeSequence(const DisplayTiming& d)
+void ExerciseTiming::takeSequence(const DisplayTiming& d, TimingCommand& c)
 {
     sequenciaNum_ = d.number;
     aparellSequencia_ = d.aparell;
+    c.activeCaption = d.name;
 }
 
 TimingCommand ExerciseTiming::pressStep(const DisplayTiming& d, bool hiHaJurat, bool hiHaOrdrePas)
@@ -89,7 +90,7 @@ TimingCommand ExerciseTiming::pressStep(const DisplayTiming& d, bool hiHaJurat, 
     countdown_ = false;
     paused_ = false;
     c.hideScores = d.scoreShown;
-    takeSequence(d);
+    takeSequence(d, c);
     switch (step_) {
     case TimingStep::Stop:
         c.word = QStringLiteral("Stop");
@@ -160,23 +161,23 @@ TimingCommand ExerciseTiming::menu(TimingMenu entry, const DisplayTiming& d, boo
     switch (entry) {
     case TimingMenu::Stop:
         step_ = TimingStep::Go;
-        takeSequence(d);
+        takeSequence(d, c);
         c.word = QStringLiteral("Stop");
         break;
     case TimingMenu::Go:
-        takeSequence(d);
+        takeSequence(d, c);
         step_ = TimingStep::GoExercise;
         c.word = QStringLiteral("Go");
         startCount();
         break;
     case TimingMenu::GoExercise:
-        takeSequence(d);
+        takeSequence(d, c);
         step_ = TimingStep::EndExercise;
         c.word = QStringLiteral("GoExercici");
         exerciseClock(d);
         break;
     case TimingMenu::EndExercise:
-        takeSequence(d);
+        takeSequence(d, c);
         step_ = TimingStep::Stop;
         running_ = false;
         break;

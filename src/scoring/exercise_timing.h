@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QString>
+#include <optional>
 
 namespace kta {
 
@@ -32,6 +33,7 @@ struct DisplayTiming {
     bool scoreboard = true;             // the display shows the scoreboard of a performance
     bool scoreShown = false;            // its score label is shown
     int number = 0;                     // the gymnast shown
+    QString name;                       // its name label (her number and name)
     int aparell = 0;                    // her performance's apparatus
     int control = 0;                    // and its Control
     bool timeGoVisible = false;         // the time-go count is used
@@ -59,6 +61,9 @@ struct TimingCommand {
     QString word;            // the command word sent to the display, empty for none
     bool hideScores = false; // the display's score labels are hidden first
     bool handOff = false;    // the display hand-off runs (focus, thumbnail, focus back)
+    // The press took the display's gymnast as the one timed: the "back to the scoreboard"
+    // button takes the display's name label as its caption.
+    std::optional<QString> activeCaption;
 };
 
 // One tick of the exercise clock or the time-go count.
@@ -124,7 +129,7 @@ private:
     bool countdownInTheWay(const DisplayTiming& display) const;
     void startCount();
     void exerciseClock(const DisplayTiming& display);
-    void takeSequence(const DisplayTiming& display);
+    void takeSequence(const DisplayTiming& display, TimingCommand& command);
 
     const MonotonicClock& clock_;
     TimingStep step_ = TimingStep::Stop;

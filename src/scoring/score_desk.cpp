@@ -2,6 +2,7 @@
 
 #include "common/common_texts.h"
 #include "common/database.h"
+#include "common/errorlog.h"
 #include "common/failure_guard.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
@@ -14,6 +15,7 @@
 #include "scoring/score_log.h"
 #include "scoring/scoring_texts.h"
 
+#include <QDateTime>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -981,15 +983,37 @@ ScoreDesk::StoredScore ScoreDesk::storeValidation(int newControl, std::optional<
     TableChanges::notify(db_, RotTable);
     if (haveGymnast)
         TableChanges::notify(db_, GimTable);
-    if (haveGymnast && hiHaClon_ && cloneCopy_) {
+    if (haveGymnast && hiHaClon_ && cloneCopy_)
+        copyIntoClone(p);
+    return out;
+}
+
+void ScoreDesk::copyIntoClone(const Performance& p)
+{
+    // The clone is a copy: the competition's own write stands whatever happens to it. A failure
+    // is the validation's own: a line in the error log and, for a database error, the question
+    // that lets the operator try again (the clone freed), go on without it, or stop.
+    const QString number = QString::number(p.num);
+    const QString event = QStringLiteral("ACEPTAR");
+    for (;;) {
         try {
             cloneCopy_(p.num, p.aparell, p.ordrepas);
-        } catch (...) {
-            // The clone is a copy: the competition's own write stands whatever happens to it.
-            reportFailure(QStringLiteral("ENVIARDADESCOMPETICIOCLONADA"), FailureReport::LogOnly, QString::number(p.num));
+            return;
+        } catch (const DbError& e) {
+            writeErrorLog(QDateTime::currentDateTime(), number, event, e.engineCode(), e.message());
+            const Answer a = Prompter::current().abortRetryIgnore(
+                Texts::get(text::ControlTitle),
+                event + QStringLiteral(": ") + QString::number(e.engineCode()) + QLatin1Char(' ') + e.message());
+            if (a == Answer::Retry)
+                continue;
+            if (a == Answer::Abort && abort_)
+                abort_();
+            return;
+        } catch (const std::exception& e) {
+            writeErrorLog(QDateTime::currentDateTime(), number, event, 0, QString::fromLocal8Bit(e.what()));
+            return;
         }
     }
-    return out;
 }
 
 bool ScoreDesk::ranksSharedResults() const { return station_.xarxaLocal || hiHaClon_; }

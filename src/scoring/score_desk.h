@@ -194,6 +194,9 @@ public:
     // transaction is done), while a clone file lies beside the competition: the clone follows.
     using CloneCopy = std::function<void(qint64 num, int aparell, std::optional<qint64> ordrepas)>;
     void setCloneCopy(CloneCopy copy) { cloneCopy_ = std::move(copy); }
+    // Abort chosen at the question of the validation's error handling (a database error after
+    // the score was stored): the window the scoring belongs to closes.
+    void setAbort(std::function<void()> abort) { abort_ = std::move(abort); }
     // How a validation waits for the shared file.
     void setSharedFileWait(SharedFileWait wait) { sharedFileWait_ = std::move(wait); }
 
@@ -347,6 +350,8 @@ private:
         bool reranked = false;
     };
     StoredScore storeValidation(int newControl, std::optional<bool> noPuntuar, bool copyResults);
+    // Copies the validated performance into the clone, under the validation's error handling.
+    void copyIntoClone(const Performance& p);
     // Takes a store's result into the validation's; false when the store failed.
     static bool tookStore(const StoredScore& stored, ValidationResult& out);
     // Ranks the gymnast's category at once where results are shared (inside the caller's
@@ -364,6 +369,7 @@ private:
     ScoringOptions scoring_;
     bool hiHaClon_ = false;
     CloneCopy cloneCopy_;
+    std::function<void()> abort_;
     SharedFileWait sharedFileWait_;
     // What the validations' re-ranks keep from one to the next.
     LiveRankMemory rankMemory_;

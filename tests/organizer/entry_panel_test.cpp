@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
 #include <QToolTip>
@@ -211,13 +212,16 @@ TEST_F(EntryPanelTest, TheSecondVaultIsSwitchedOnAndOff)
     callByKeys(QStringLiteral("10")); // vault, place 1
     ASSERT_TRUE(panel->LbSalt[1]->isVisible());
     EXPECT_FALSE(panel->TxExp[1]->isVisible());
+    // The list's second-vault column follows (the window ticks its column chooser's box).
+    QSignalSpy column(panel.get(), &EntryPanel::secondVaultColumn);
     QTest::mouseClick(panel->LbSalt[1], Qt::LeftButton);
     settle();
     EXPECT_TRUE(panel->TxExp[1]->isVisible());
     EXPECT_TRUE(panel->TxNota[1]->isVisible());
     EXPECT_EQ(rotValue(1, "DosSalts").toInt(), 1);
     EXPECT_EQ(gimText(10, "DosSalts"), QStringLiteral("1"));
-    EXPECT_EQ(Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("ColSa2")), QStringLiteral("1"));
+    ASSERT_EQ(column.size(), 1);
+    EXPECT_TRUE(column.takeFirst().at(0).toBool());
     EXPECT_EQ(focused(), panel->TxExp[0]);
 
     // First vault typed and stored: the focus goes on to the second vault.
@@ -240,7 +244,8 @@ TEST_F(EntryPanelTest, TheSecondVaultIsSwitchedOnAndOff)
     EXPECT_EQ(rotValue(1, "DosSalts").toInt(), 0);
     EXPECT_EQ(rotValue(1, "Control").toInt(), 1);
     EXPECT_EQ(gimText(10, "TotalSalt"), QStringLiteral("14.000"));
-    EXPECT_EQ(Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("ColSa2")), QStringLiteral("0"));
+    ASSERT_EQ(column.size(), 1); // she was the only one with two vaults
+    EXPECT_FALSE(column.takeFirst().at(0).toBool());
 }
 
 TEST_F(EntryPanelTest, AValidatedRowIsLockedWhereScoresMayNotChange)

@@ -10,6 +10,8 @@
 #include "common/settings.h"
 #include "organizer_fixture.h"
 #include "passage/judges_windows.h"
+#include "scoring/organizer_texts.h"
+#include "typed_ahead.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -38,6 +40,64 @@ protected:
     QString rotScore(int num, int apparatus)
     {
         return text(QStringLiteral("SELECT TOTAL FROM Rot WHERE Num = ? AND Aparell = ?"), {num, apparatus});
+    }
+    // The master lists of the test's program folder, with the people a licence brings.
+    void masterPeople()
+    {
+        const QString general = Paths::inProgram(QStringLiteral("General.mdb"));
+        createDatabase(DatabaseKind::MasterLists, general);
+        auto lists = Database::open(general);
+        lists->exec(QStringLiteral("INSERT INTO Gimnasta (Gimnasta, categoria, licencia, fem) VALUES "
+                                   "('MASTER UNA', 'Aleví', 9001, 1), ('MASTER DUES', 'Aleví', 9002, 1)"));
+        lists->exec(QStringLiteral("INSERT INTO Entrenador (Entrenador, club, fed, licencia, fem) VALUES "
+                                   "('COACH X', 'CG Vic', 'FCG', 8001, 1), ('COACH Y', 'CG Vic', 'FCG', 8002, 1)"));
+        lists->exec(QStringLiteral("INSERT INTO Federacio (Federacio, abre, selec) VALUES ('Catalana', 'FCG', 1)"));
+    }
+    // The window shown and active, as an organiser meets it.
+    static bool shownActive(QWidget* w)
+    {
+        w->show();
+        QApplication::setActiveWindow(w);
+        return QTest::qWaitForWindowActive(w);
+    }
+    // The competition's windows over a grid of people that the keys of these tests reach: the
+    // organizer's gymnast list (typed into, not through the gymnast dialog), the coaches, the
+    // groups and the judges panel.
+    struct PeopleWindow {
+        const char* name;
+        std::function<QWidget*()> open;
+        std::function<QTableView*(QWidget*)> grid;
+        const char* table;
+        const char* field;
+    };
+    QList<PeopleWindow> peopleWindows()
+    {
+        Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("AltaFormulari"), QStringLiteral("0"));
+        return {
+            {"the organizer's gymnast list", [] { return static_cast<QWidget*>(Form2::open(nullptr, OrganizerPanels{})); },
+             [](QWidget* w) { return static_cast<Form2*>(w)->SgGim(); }, "gim", "cognoms"},
+            {"the coaches", [this] { return static_cast<QWidget*>(new Entrena(*db, QStringLiteral("&Entrenadors"), nullptr)); },
+             [](QWidget* w) { return static_cast<Entrena*>(w)->grid(); }, "Entrenador", "Entrenador"},
+            {"the groups", [this] { return static_cast<QWidget*>(new Form12(*db, QStringLiteral("&Grups"), nullptr)); },
+             [](QWidget* w) { return static_cast<Form12*>(w)->grid(); }, "Grups", "Grup"},
+            {"the judges panel", [] { return static_cast<QWidget*>(new Form14(QStringLiteral("&Jutges"))); },
+             [](QWidget* w) { return w->findChild<QTableView*>(QStringLiteral("SgJut")); }, "Jutges", "Nom"},
+        };
+    }
+    // Closes a window of peopleWindows() (the organizer goes as it closes).
+    static void closeWindow(QWidget* w)
+    {
+        const bool organizer = qobject_cast<Form2*>(w) != nullptr;
+        w->close();
+        QApplication::processEvents();
+        if (!organizer)
+            delete w;
+    }
+    int count(const char* table, const char* field, const QString& name)
+    {
+        return value(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"%2\" = ?").arg(QLatin1String(table), QLatin1String(field)),
+                     {name})
+            .toInt();
     }
 };
 
@@ -408,6 +468,163 @@ TEST_F(GymnastEditingTest, NewStartsOneNewRowAfterARowWithAName)
         if (!organizer)
             delete w;
     }
+}
+
+// Licences typed one after another (each with its Enter, all at once): each brings her person
+// from the master lists into a row of her own. The row looked up is stored and the cursor goes
+// on to a new row, so that the next licence never replaces the person just taken.
+TEST_F(GymnastEditingTest, LicencesTypedOneAfterAnotherEachBringTheirOwnRow)
+{
+    masterPeople();
+    gymnast(10, QStringLiteral("PUIG, Anna"));
+    const QList<PeopleWindow> windows = peopleWindows().mid(0, 2);
+    const struct {
+        QStringList licences, names;
+    } typed[] = {{{"9001", "9002"}, {"MASTER UNA", "MASTER DUES"}}, {{"8001", "8002"}, {"COACH X", "COACH Y"}}};
+    for (int i = 0; i < windows.size(); ++i) {
+        const PeopleWindow& c = windows[i];
+        SCOPED_TRACE(c.name);
+        QWidget* w = c.open();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(shownActive(w));
+        c.grid(w)->setFocus();
+        TypedAhead keys;
+        keys.key(Qt::Key_A, Qt::ControlModifier);
+        for (const QString& licence : typed[i].licences) {
+            keys.type(licence);
+            keys.key(Qt::Key_Return);
+        }
+        keys.arrive();
+        for (const QString& name : typed[i].names)
+            EXPECT_EQ(count(c.table, c.field, name), 1) << name.toStdString();
+        EXPECT_EQ(count(c.table, c.field, QStringLiteral("9002")) + count(c.table, c.field, QStringLiteral("8002")), 0);
+        closeWindow(w);
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gim")).toInt(), 3);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Entrenador")).toInt(), 2);
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(Dorsal) FROM (SELECT Dorsal FROM gim ORDER BY Dorsal)")),
+              QStringLiteral("10,11,12"));
+}
+
+// New and Delete typed in a cell being edited: New stores the cell typed and starts the next
+// row (two names typed with Ctrl+A between them are two rows, and the rows left behind are not
+// selected); Delete stores it and asks before deleting its row (No keeps the row as typed).
+TEST_F(GymnastEditingTest, NewAndDeleteTypedInACellBeingEdited)
+{
+    for (const PeopleWindow& c : peopleWindows()) {
+        SCOPED_TRACE(c.name);
+        QWidget* w = c.open();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(shownActive(w));
+        QTableView* grid = c.grid(w);
+        grid->setFocus();
+        TypedAhead keys;
+        keys.key(Qt::Key_A, Qt::ControlModifier);
+        keys.type(QStringLiteral("ZETA UNA"));
+        keys.key(Qt::Key_A, Qt::ControlModifier);
+        keys.type(QStringLiteral("ZETA DUES"));
+        keys.key(Qt::Key_A, Qt::ControlModifier);
+        keys.arrive();
+        EXPECT_EQ(count(c.table, c.field, QStringLiteral("ZETA UNA")), 1);
+        EXPECT_EQ(count(c.table, c.field, QStringLiteral("ZETA DUES")), 1);
+        // The Ctrl of each New chose no rows: a Delete next would be about one row at most.
+        EXPECT_LE(grid->selectionModel()->selectedRows().size(), 1);
+
+        // Ctrl+E in the name cell of a stored row being typed: the cell is stored first, then the
+        // deletion asks (the gymnast's renaming asks first).
+        auto* model = grid->model();
+        int row = -1;
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 0).data().toString() == QLatin1String("ZETA UNA"))
+                row = r;
+        ASSERT_GE(row, 0);
+        grid->setFocus();
+        grid->setCurrentIndex(model->index(row, 0));
+        prompter.clear();
+        const bool gymnasts = QLatin1String(c.table) == QLatin1String("gim");
+        prompter.script(gymnasts ? QList<Answer>{Answer::Ok, Answer::No} : QList<Answer>{Answer::No});
+        keys.key(Qt::Key_F2);
+        keys.key(Qt::Key_End);
+        keys.type(QStringLiteral(" B"));
+        keys.key(Qt::Key_E, Qt::ControlModifier);
+        keys.arrive();
+        ASSERT_FALSE(prompter.asked().isEmpty()) << "Delete did not ask";
+        EXPECT_EQ(prompter.asked().last().title, Texts::get(otext::ControlDelete));
+        EXPECT_EQ(model->index(row, 0).data().toString(), QStringLiteral("ZETA UNA B"));
+        EXPECT_EQ(grid->indexWidget(grid->currentIndex()), nullptr) << "the cell is closed";
+        prompter.clear();
+        prompter.script({Answer::Ok, Answer::Ok, Answer::Ok});
+        closeWindow(w);
+        EXPECT_EQ(count(c.table, c.field, QStringLiteral("ZETA UNA B")), 1);
+    }
+}
+
+// A command answered No, or one that found nothing to do, leaves the cursor on its row in the
+// name column, where the next keys typed are meant to go.
+TEST_F(GymnastEditingTest, AQuestionAnsweredNoLeavesTheCursorInTheNameColumn)
+{
+    gymnast(10, QStringLiteral("PUIG, Anna"), {{"Categoria", QStringLiteral("Aleví")}});
+    gymnast(11, QStringLiteral("ROCA, Berta"), {{"Categoria", QStringLiteral("Aleví")}});
+    insert(QStringLiteral("Entrenador"), {{"Entrenador", QStringLiteral("Vidal, Carla")}, {"Equip", QStringLiteral("CG")}});
+    insert(QStringLiteral("Entrenador"), {{"Entrenador", QStringLiteral("Serra, Joana")}, {"Equip", QStringLiteral("CG")}});
+    insert(QStringLiteral("Jutges"), {{"Nom", QStringLiteral("Vila, Rosa")}, {"NumAparell", 1}, {"Aparell", QStringLiteral("Salt")}});
+    insert(QStringLiteral("Jutges"), {{"Nom", QStringLiteral("Mas, Pia")}, {"NumAparell", 1}, {"Aparell", QStringLiteral("Salt")}});
+    const QList<PeopleWindow> windows = peopleWindows();
+    const struct {
+        int window;
+        Qt::Key key;
+        int column;
+    } cases[] = {{0, Qt::Key_E, ColCategory}, {0, Qt::Key_F8, ColCategory}, {1, Qt::Key_E, 1}, {3, Qt::Key_E, 2}};
+    for (const auto& c : cases) {
+        const PeopleWindow& window = windows[c.window];
+        SCOPED_TRACE(std::string(window.name) + (c.key == Qt::Key_F8 ? ", F8" : ", Ctrl+E"));
+        QWidget* w = window.open();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(shownActive(w));
+        QTableView* grid = window.grid(w);
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(1, c.column));
+        prompter.clear();
+        prompter.script({Answer::No});
+        TypedAhead keys;
+        keys.key(c.key, c.key == Qt::Key_F8 ? Qt::NoModifier : Qt::ControlModifier);
+        keys.arrive();
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(grid->currentIndex().row(), 1);
+        EXPECT_EQ(grid->currentIndex().column(), 0);
+        EXPECT_TRUE(grid->selectionModel()->selectedRows().isEmpty());
+        EXPECT_EQ(grid->model()->rowCount(), 2) << "nothing deleted";
+        prompter.clear();
+        prompter.script({Answer::Ok, Answer::Ok, Answer::Ok});
+        closeWindow(w);
+    }
+}
+
+// A withdrawn gymnast put back while another gymnast of the competition has her name is refused
+// as her name typed in the list would be: she stays withdrawn, and the others put back with her go.
+TEST_F(GymnastEditingTest, PuttingBackAGymnastWhoseNameIsTakenIsRefused)
+{
+    gymnast(132, QStringLiteral("QUINTANA RIU, Alba"), {{"Categoria", QStringLiteral("Aleví")}});
+    insert(QStringLiteral("Baixes"), {{"cognoms", QStringLiteral("Quintana Riu, Alba")}, {"categoria", QStringLiteral("Infantil")},
+                                      {"dorsal", 190}});
+    insert(QStringLiteral("Baixes"), {{"cognoms", QStringLiteral("SALA, Marta")}, {"dorsal", 191}});
+    Baixes w(*db, QStringLiteral("Baixes de la &competició"), nullptr);
+    ASSERT_TRUE(shownActive(&w));
+    w.grid()->setFocus();
+    w.grid()->selectAll();
+    TypedAhead keys;
+    keys.key(Qt::Key_A, Qt::ControlModifier);
+    keys.arrive();
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+    EXPECT_EQ(prompter.asked()[0].title, Texts::get(otext::ControlOfName));
+    EXPECT_EQ(prompter.asked()[0].text, Texts::get(otext::TheGymnast) + QStringLiteral(" Quintana Riu, Alba ") +
+                                            Texts::get(otext::AlreadyInCompetition));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gim WHERE cognoms LIKE 'quintana riu, alba'")).toInt(), 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT cognoms FROM Baixes")), QStringLiteral("Quintana Riu, Alba"));
+    EXPECT_EQ(w.model().rowCount(), 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT Dorsal FROM gim WHERE cognoms = 'SALA, Marta'")), QStringLiteral("191"));
+    EXPECT_TRUE(w.putBack());
 }
 
 // The first gymnast typed into an empty list makes the order of passage available at once (its

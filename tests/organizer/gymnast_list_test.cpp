@@ -370,11 +370,8 @@ TEST_F(GymnastListTest, TheColumnsDialogDropsWhatEscapeLeftAndPerDefecteGoesOnTo
 {
     fourGymnasts();
     setting("ColTot", QStringLiteral("0"));
-    Form2* w = Form2::open(nullptr, OrganizerPanels{});
+    Form2* w = shownOrganizer();
     ASSERT_NE(w, nullptr);
-    w->show();
-    QApplication::setActiveWindow(w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     QTableView* list = w->SgGim();
     ASSERT_TRUE(list->isColumnHidden(ColBirth));
     ASSERT_TRUE(list->isColumnHidden(ColTotal));

@@ -10,7 +10,9 @@
 #include "dropped_list.h"
 #include "message_boxes.h"
 #include "organizer_fixture.h"
+#include "scoring/gymnast_results.h"
 #include "scoring/organizer_texts.h"
+#include "typed_ahead.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -572,5 +574,47 @@ TEST_F(ListCellsTest, ATakenNumberIsToldInOneRealMessageBoxAndTheCellStaysOpen)
         QApplication::processEvents();
         EXPECT_EQ(text(QStringLiteral("SELECT Dorsal FROM gim WHERE cognoms = 'PUIG, Anna'")), QStringLiteral("10"));
         EXPECT_EQ(boxes.told.size(), 1);
+    }
+}
+
+// A vault typed in the list under contests per category: for a category without a contest the
+// list warns as the entry panel does at a validation (the vault result is then the mean of the
+// two vaults), once the cell is stored, and keeps the value; a category with its contest is not
+// warned about.
+TEST_F(ListCellsTest, AVaultTypedForACategoryWithoutAContestIsWarnedAbout)
+{
+    state().ModeSalt = 4;
+    insert(QStringLiteral("Concurs"), {{"Categoria", QStringLiteral("Aleví")}, {"NomConcurs", QStringLiteral("Millor")}, {"Opti", 2}});
+    gymnast(10, QStringLiteral("PUIG, Anna"), {{"Categoria", QStringLiteral("Benjamí")}, {"Salt2", QStringLiteral("09.000")}});
+    gymnast(11, QStringLiteral("ROCA, Berta"), {{"Categoria", QStringLiteral("Aleví")}, {"Salt2", QStringLiteral("09.000")}});
+    Form2* w = shownOrganizer();
+    ASSERT_NE(w, nullptr);
+    QTableView* list = w->SgGim();
+    const struct {
+        const char* name;
+        const char* totalSalt;
+        bool warned;
+    } cases[] = {{"ROCA, Berta", "09.500", false}, {"PUIG, Anna", "09.250", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        const int row = w->gymnasts().findRow(ColName, QString::fromUtf8(c.name));
+        ASSERT_GE(row, 0);
+        list->setFocus();
+        list->setCurrentIndex(w->gymnasts().index(row, ColVault1));
+        TypedAhead keys;
+        keys.type(QStringLiteral("9.5"));
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        EXPECT_EQ(text(QStringLiteral("SELECT Salt1 FROM gim WHERE cognoms = ?"), {QString::fromUtf8(c.name)}), QStringLiteral("09.500"));
+        EXPECT_EQ(text(QStringLiteral("SELECT TotalSalt FROM gim WHERE cognoms = ?"), {QString::fromUtf8(c.name)}),
+                  QString::fromLatin1(c.totalSalt));
+        if (c.warned) {
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Warning);
+            EXPECT_EQ(prompter.asked()[0].text, noContestWarning(QStringLiteral("Benjamí")).text);
+        } else {
+            EXPECT_TRUE(prompter.asked().isEmpty());
+        }
     }
 }

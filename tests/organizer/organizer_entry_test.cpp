@@ -185,6 +185,45 @@ TEST_F(OrganizerEntryTest, F2OpensTheAddedApparatusBoxesOfTheCalledGymnast)
     EXPECT_EQ(QApplication::focusWidget(), panel->TxApaAfaD);
 }
 
+// With the list maximised over the entry panel (F5) the added apparatus's boxes are out of
+// sight, open or not: F2 leaves the focus where it is, and digits and "+" typed next store
+// nothing there.
+TEST_F(OrganizerEntryTest, F2DoesNothingWhileTheListHidesTheAddedApparatusBoxes)
+{
+    state().OpcioValorApaAfa = 1;
+    for (const bool openedFirst : {false, true}) {
+        SCOPED_TRACE(openedFirst ? "boxes opened before F5" : "boxes closed");
+        db->exec(QStringLiteral("UPDATE gim SET ApaAfaD = NULL, ApaAfaE = NULL, ApaAfaP = NULL, ApaAfaT = NULL"));
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        ASSERT_EQ(panel->TxNum->text(), QStringLiteral("10"));
+        if (openedFirst) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+            settle();
+            ASSERT_EQ(QApplication::focusWidget(), panel->TxApaAfaD);
+            panel->TxNum->setFocus();
+            settle();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        settle();
+        ASSERT_FALSE(panel->FrNotes->isVisible()) << "the list is maximised";
+        QWidget* before = QApplication::focusWidget();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), before);
+        // What a hidden box with the focus would store (the list takes no digits here).
+        if (QApplication::focusWidget() == panel->TxApaAfaD)
+            typeText(QStringLiteral("7+"));
+        EXPECT_TRUE(value(QStringLiteral("SELECT ApaAfaD FROM gim WHERE Dorsal = 10")).isNull());
+        EXPECT_TRUE(value(QStringLiteral("SELECT ApaAfaT FROM gim WHERE Dorsal = 10")).isNull());
+        EXPECT_TRUE(panel->TxApaAfaD->text().isEmpty());
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+    }
+}
+
 TEST_F(OrganizerEntryTest, AClickOnThePanelsGivesTheFocusBackToTheTyping)
 {
     Form2* w = nullptr;
@@ -299,9 +338,10 @@ TEST_F(OrganizerEntryTest, ClosingWithATypedScoreStoresItBeforeTheClosingRanks)
     db->exec(QStringLiteral("DROP TRIGGER IF EXISTS no_ranks"));
 }
 
-// "Nº 2" in the entry hands the second-vault column to the list: shown while the vault is
-// handled on this computer, and hidden again when nobody does two vaults any more; the choice
-// is remembered for the column chooser either way.
+// "Nº 2" in the entry ticks the column chooser's second-vault box and shows the list's column
+// when it is hidden, whatever the settings read (a fresh installation, the vault setting of the
+// column chooser's loading, a stored "ColSa2" the box does not follow), and hides it again when
+// nobody does two vaults any more; the choice is stored either way.
 TEST_F(OrganizerEntryTest, TheSecondVaultSwitchShowsTheListsSecondVaultColumn)
 {
     gymnast(12, QStringLiteral("Serra, Clara"), {{"Categoria", QStringLiteral("Aleví")}});
@@ -310,12 +350,15 @@ TEST_F(OrganizerEntryTest, TheSecondVaultSwitchShowsTheListsSecondVaultColumn)
     insert(QStringLiteral("Jutges"), {{"Nom", QStringLiteral("Jutgessa salt E")}, {"NumJut", QStringLiteral("E-1")}, {"NumAparell", 1}});
     struct Case {
         const char* ocultarSalt;
-        bool columnShown;
+        const char* colSa2; // nullptr: never stored
     };
-    for (const Case c : {Case{"1", true}, Case{"", false}}) {
-        SCOPED_TRACE(c.ocultarSalt);
+    for (const Case c : {Case{"1", "0"}, Case{"", "0"}, Case{"", nullptr}, Case{"", "1"}}) {
+        SCOPED_TRACE(std::string(c.ocultarSalt) + " / " + (c.colSa2 ? c.colSa2 : "missing"));
         setting("OcultarSalt", QString::fromLatin1(c.ocultarSalt));
-        setting("ColSa2", QStringLiteral("0"));
+        if (c.colSa2)
+            setting("ColSa2", QString::fromLatin1(c.colSa2));
+        else
+            Settings::remove(QStringLiteral("LlistatCompe"), QStringLiteral("ColSa2"));
         db->exec(QStringLiteral("UPDATE gim SET DosSalts = 0"));
         db->exec(QStringLiteral("UPDATE Rot SET DosSalts = 0"));
         Form2* w = nullptr;
@@ -331,7 +374,8 @@ TEST_F(OrganizerEntryTest, TheSecondVaultSwitchShowsTheListsSecondVaultColumn)
         settle();
         ASSERT_EQ(value(QStringLiteral("SELECT DosSalts FROM gim WHERE Dorsal = 12")).toInt(), 1);
         EXPECT_EQ(setting("ColSa2"), QStringLiteral("1"));
-        EXPECT_EQ(w->SgGim()->isColumnHidden(ColVault2), !c.columnShown);
+        EXPECT_FALSE(w->SgGim()->isColumnHidden(ColVault2));
+        EXPECT_TRUE(w->columnChoice().boxes[5]);
 
         // Switched off again: she was the only one, so the column goes.
         QTest::mouseClick(panel->LbSalt[1], Qt::LeftButton);
@@ -975,6 +1019,124 @@ TEST_F(OrganizerEntryTest, TheSecondVaultCaptionOffersItsClickOnlyWhileTheSelect
         settle();
         EXPECT_EQ(value(QStringLiteral("SELECT DosSalts FROM gim WHERE Dorsal = 12")).toInt(), enabled ? 1 : 0);
     }
+}
+
+// A validated score changed, then left: Cancel at the question ("go on typing") puts the focus
+// back in the box being typed, a box of the element counter included, so that what is typed
+// next goes there; the keypad's next-gymnast key asks once.
+TEST_F(OrganizerEntryTest, CancelAtTheChangedScoreQuestionGoesBackToTheBoxBeingTyped)
+{
+    db->exec(QStringLiteral("UPDATE Rot SET Control = 1, EXPEXE = '04.000', J1EXE = '08.000', J2EXE = '08.000', "
+                            "TOTALEXE = '12.000', TOTAL = '12.000' WHERE OrdrePas = 1"));
+    enum class Leave { ClickOnTheNumberBox, KeypadNext };
+    struct Case {
+        const char* what;
+        bool inCounter;
+        Leave leave;
+    };
+    for (const Case& c : {Case{"counter, click", true, Leave::ClickOnTheNumberBox},
+                          Case{"E - 2, click", false, Leave::ClickOnTheNumberBox},
+                          Case{"E - 2, keypad", false, Leave::KeypadNext}}) {
+        SCOPED_TRACE(c.what);
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        panel->callNumber(QStringLiteral("10"), 9); // her validated beam
+        settle();
+        ASSERT_EQ(panel->desk().performance().control, 1);
+        QLineEdit* typed = nullptr;
+        if (c.inCounter) {
+            panel->TxExp[0]->setFocus();
+            settle();
+            QTest::mouseDClick(panel->TxExp[0], Qt::LeftButton);
+            settle();
+            ASSERT_TRUE(panel->FrND->isVisible());
+            typed = panel->FrND->TxND[0];
+        } else {
+            typed = panel->TxJutges[1];
+            typed->setFocus();
+            settle();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), typed);
+        typeText(QStringLiteral("3"));
+        prompter.clear();
+        prompter.script({Answer::Cancel, Answer::Cancel});
+        if (c.leave == Leave::ClickOnTheNumberBox)
+            QTest::mouseClick(panel->TxNum, Qt::LeftButton);
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus, Qt::KeypadModifier);
+        settle();
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked().front().kind, PromptKind::YesNoCancel);
+        EXPECT_EQ(QApplication::focusWidget(), typed);
+        typeText(QStringLiteral("2"));
+        EXPECT_EQ(typed->text(), QStringLiteral("2")); // taken again as a new visit: the text selected
+        EXPECT_EQ(panel->TxExp[0]->text(), QStringLiteral("04.000")) << "nothing typed into D";
+        EXPECT_EQ(panel->desk().performance().num, 10);
+        EXPECT_EQ(text(QStringLiteral("SELECT TOTAL FROM Rot WHERE OrdrePas = 1")), QStringLiteral("12.000"));
+        QTest::keyClick(panel->TxNum, Qt::Key_Escape); // the stored score back
+        settle();
+        w->close();
+        settle();
+        if (Form2::instance() == w)
+            delete w;
+        settle();
+    }
+}
+
+// The element counter takes the focus from the D box: the D box's leave step runs as it opens
+// (its check, and its caption back to black), whether Enter or a double click opened it, and on
+// a locked row too, whose counter hands the focus to E - 1 alone.
+TEST_F(OrganizerEntryTest, OpeningTheElementCounterLeavesTheDBox)
+{
+    const auto red = [](const QLabel* caption) { return caption->palette().color(QPalette::WindowText) == QColor(255, 0, 0); };
+    enum class Open { EnterOnEmptyD, DoubleClickOnTypedD, DoubleClickOnLockedRow };
+    for (const Open way : {Open::EnterOnEmptyD, Open::DoubleClickOnTypedD, Open::DoubleClickOnLockedRow}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        const bool locked = way == Open::DoubleClickOnLockedRow;
+        setting("NoModificarNotes", locked ? QStringLiteral("True") : QString());
+        db->exec(locked ? QStringLiteral("UPDATE Rot SET Control = 1, EXPEXE = '04.000', J1EXE = '08.000', "
+                                         "J2EXE = '08.000', TOTALEXE = '12.000', TOTAL = '12.000' WHERE OrdrePas = 1")
+                        : QStringLiteral("UPDATE Rot SET Control = 0, EXPEXE = NULL, J1EXE = NULL, J2EXE = NULL, "
+                                         "TOTALEXE = NULL, TOTAL = NULL WHERE OrdrePas = 1"));
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        panel->callNumber(QStringLiteral("10"), 9); // her beam
+        settle();
+        ASSERT_EQ(panel->desk().performance().aparell, 3);
+        panel->TxExp[0]->setFocus();
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), panel->TxExp[0]);
+        ASSERT_TRUE(red(panel->LbExp));
+        if (way == Open::EnterOnEmptyD) {
+            enter();
+        } else {
+            if (way == Open::DoubleClickOnTypedD)
+                typeText(QStringLiteral("4.5"));
+            QTest::mouseDClick(panel->TxExp[0], Qt::LeftButton);
+            settle();
+        }
+        ASSERT_TRUE(panel->FrND->isVisible());
+        ASSERT_EQ(panel->FrND->locked(), locked);
+        EXPECT_FALSE(red(panel->LbExp));
+        if (way == Open::DoubleClickOnTypedD) {
+            EXPECT_EQ(panel->TxExp[0]->text(), QStringLiteral("04.500")) << "the D box's check ran";
+        }
+        if (locked) {
+            QTest::mouseClick(panel->FrND->LbND[9], Qt::LeftButton);
+            settle();
+            EXPECT_EQ(QApplication::focusWidget(), panel->TxJutges[0]);
+            EXPECT_TRUE(red(panel->LbJutges[0]));
+            EXPECT_FALSE(red(panel->LbExp)) << "one caption in red, that of the box with the focus";
+        }
+        w->close();
+        settle();
+        if (Form2::instance() == w)
+            delete w;
+        settle();
+    }
+    setting("NoModificarNotes", QString());
 }
 
 // The element counter closed by "+" (keypad or main keyboard), by Enter in its last box or by a

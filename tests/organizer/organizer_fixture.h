@@ -10,6 +10,7 @@
 #include "common/settings.h"
 #include "common/texts.h"
 #include "organizer/organizer_panels.h"
+#include "organizer/organizer_window.h"
 #include "organizer/organizer_windows.h"
 #include "rankviews/result_check_window.h"
 #include "shell/main_window.h"
@@ -160,6 +161,17 @@ protected:
         db->exec(QStringLiteral("INSERT INTO Rot (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
                      marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
                  values);
+    }
+    // The organizer opened without its panels, shown and active as an operator meets it; null
+    // when it did not open or did not become active.
+    static Form2* shownOrganizer()
+    {
+        Form2* w = Form2::open(nullptr, OrganizerPanels{});
+        if (!w)
+            return nullptr;
+        w->show();
+        QApplication::setActiveWindow(w);
+        return QTest::qWaitForWindowActive(w) ? w : nullptr;
     }
     QVariant value(const QString& sql, const QVariantList& values = {}) { return db->scalar(sql, values); }
     QString text(const QString& sql, const QVariantList& values = {}) { return value(sql, values).toString(); }

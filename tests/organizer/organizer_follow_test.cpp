@@ -6,6 +6,7 @@
 #include "common/units.h"
 #include "organizer/entry_panel.h"
 #include "organizer/gymnast_list.h"
+#include "organizer/list_cells.h"
 #include "organizer/network_link.h"
 #include "organizer/organizer_session.h"
 #include "organizer/organizer_window.h"
@@ -21,6 +22,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QItemSelectionModel>
 #include <QTableView>
 #include <QTableWidget>
 #include <QAbstractItemView>
@@ -200,6 +202,57 @@ TEST_F(OrganizerFollowTest, AScoreEmptiedOnTheControlComputerIsFollowedAgain)
     settle();
     EXPECT_EQ(text(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")), QStringLiteral("13.000"));
     EXPECT_FALSE(pendingOf11());
+}
+
+// Rows selected in the list stop the change detector at its question; No is the operator's own
+// click on the pressed "PC" button. On the control computer it asks before the network goes off
+// and, once off, the list's cells offer their drop-down lists at once; on a results-view computer
+// the click presses the button again and the network stays on.
+TEST_F(OrganizerFollowTest, NoToTheSelectionQuestionIsAClickOnThePCButton)
+{
+    organizerWindows().createNetworkLink = OrganizerWindows::direct().createNetworkLink;
+    insert(QStringLiteral("Grups"), {{"Grup", QStringLiteral("Grup A")}});
+    struct Case {
+        const char* terminal;
+        bool asksToSwitchOff;
+        const char* actualitzar; // afterwards
+    };
+    for (const Case& c : {Case{"1", true, "0"}, Case{"2", false, "1"}}) {
+        SCOPED_TRACE(c.terminal);
+        setting("Actualitzar", QStringLiteral("1"));
+        setting("Terminal", QString::fromLatin1(c.terminal));
+        ASSERT_NO_FATAL_FAILURE(openOrganizer());
+        auto* link = dynamic_cast<OrganizerNetworkLink*>(&w->network());
+        ASSERT_NE(link, nullptr);
+        QAction* pc = w->networkButton(QStringLiteral("PC"));
+        ASSERT_TRUE(pc && pc->isChecked());
+        auto* cells = qobject_cast<ListCellDelegate*>(w->SgGim()->itemDelegate());
+        ASSERT_NE(cells, nullptr);
+        if (c.asksToSwitchOff) {
+            ASSERT_TRUE(cells->pickList(ColGroup).isEmpty()) << "no lists while the network is on";
+        }
+        // A row other than the current one selected, and the file changed by another computer.
+        QTableView* list = w->SgGim();
+        list->setCurrentIndex(list->model()->index(0, ColName));
+        list->selectionModel()->select(list->model()->index(1, ColName),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        db->exec(QStringLiteral("UPDATE Dades SET Titol = ?"), {QStringLiteral("Copa Catalana %1").arg(QLatin1String(c.terminal))});
+        prompter.clear();
+        prompter.script({Answer::No, Answer::Ok});
+        link->changeDetectorTick();
+        settle();
+        ASSERT_GE(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked().front().kind, PromptKind::YesNoCancel);
+        EXPECT_EQ(prompter.asked().size(), c.asksToSwitchOff ? 2 : 1);
+        EXPECT_EQ(setting("Actualitzar"), QString::fromLatin1(c.actualitzar));
+        EXPECT_EQ(pc->isChecked(), !c.asksToSwitchOff);
+        if (c.asksToSwitchOff) {
+            EXPECT_EQ(cells->pickList(ColGroup), QStringList{QStringLiteral("Grup A")});
+        }
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+    }
 }
 
 // A gymnast called while the entry panel stands beside the list, on an apparatus without a D-1

@@ -11,6 +11,7 @@
 #include "network/web_service.h"
 #include "network/web_wait.h"
 #include "network/network_texts.h"
+#include "network/network_windows.h"
 #include "organizer/entry_panel.h"
 #include "organizer/network_link.h"
 #include "organizer/organizer_windows.h"
@@ -20,7 +21,10 @@
 
 #include <QAction>
 #include <functional>
+#include <utility>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -130,6 +134,118 @@ TEST_F(OrganizerNetworkTest, AScoreTypedInTheOrganizerReachesTheClone)
     EXPECT_FALSE(clone->scalar(QStringLiteral("SELECT \"Time\" FROM \"Ordre_de_Pas\" WHERE \"Ordre_de_Pas\" = 2"))
                      .toString()
                      .isEmpty());
+}
+
+// A clone that cannot be written (damaged here) is the validation's own error: a line in the
+// error log and the question Abort, Retry or Ignore naming the clone. Retry copies again (the
+// clone mended meanwhile), Ignore goes on without it, Abort closes the organizer; the
+// competition keeps the score whatever the answer.
+TEST_F(OrganizerNetworkTest, AFailedCopyIntoTheCloneIsToldAndAsked)
+{
+    // Answers the question with its script, after mending the clone when asked to.
+    class CloneQuestion : public ScriptedPrompter {
+    public:
+        std::function<void()> beforeAnswer;
+        Answer abortRetryIgnore(const QString& title, const QString& text) override
+        {
+            if (beforeAnswer)
+                std::exchange(beforeAnswer, nullptr)();
+            return ScriptedPrompter::abortRetryIgnore(title, text);
+        }
+    };
+    struct Case {
+        Answer answer;
+        bool mendAtQuestion;
+        const char* cloneHolds; // the clone's bars score of 11 afterwards, nullptr: still damaged
+        bool organizerOpen;
+    };
+    for (const Case& c : {Case{Answer::Ignore, false, nullptr, true}, Case{Answer::Retry, true, "13.400", true},
+                          Case{Answer::Abort, false, nullptr, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        db->exec(QStringLiteral("UPDATE Rot SET TOTAL = NULL, Control = 0"));
+        db->exec(QStringLiteral("UPDATE gim SET Barra = NULL, Total = NULL"));
+        // The log takes one file a second: the organizer's opening logs nothing of its own.
+        QDir(programFolder()).removeRecursively();
+        QDir().mkpath(programFolder());
+        createDatabase(DatabaseKind::MasterLists, QDir(programFolder()).filePath(QStringLiteral("General.mdb")));
+        QFile::remove(clonePath(file));
+        {
+            QFile damaged(clonePath(file));
+            ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+            damaged.write(QByteArray(4096, 'x'));
+        }
+        CloneQuestion question;
+        PrompterScope scope(question);
+        question.script({c.answer});
+        if (c.mendAtQuestion)
+            question.beforeAnswer = [this] {
+                QFile::remove(clonePath(file));
+                makeClone();
+            };
+        ASSERT_NO_FATAL_FAILURE(openOrganizer());
+        ASSERT_TRUE(w->HiHaClon);
+
+        typeBeamScoreOf11();
+        settle();
+        EXPECT_EQ(text(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")), QStringLiteral("13.400"));
+        QList<ScriptedPrompter::Asked> asked;
+        for (const auto& a : question.asked())
+            if (a.kind == PromptKind::AbortRetryIgnore)
+                asked << a;
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked.front().title, QStringLiteral("Control"));
+        EXPECT_TRUE(asked.front().text.startsWith(QStringLiteral("ACEPTAR: "))) << asked.front().text.toStdString();
+        EXPECT_TRUE(asked.front().text.contains(QStringLiteral("Copa CLON.mdb"))) << asked.front().text.toStdString();
+        QString logged;
+        for (const QString& name : QDir(programFolder()).entryList({QStringLiteral("*.log")}, QDir::Files)) {
+            QFile log(QDir(programFolder()).filePath(name));
+            if (log.open(QIODevice::ReadOnly))
+                logged += QString::fromUtf8(log.readAll());
+        }
+        EXPECT_TRUE(logged.contains(QStringLiteral("Gimnasta : 11 Evento : ACEPTAR"))) << logged.toStdString();
+        if (c.cloneHolds) {
+            auto clone = Database::open(clonePath(file));
+            EXPECT_EQ(clone->scalar(QStringLiteral("SELECT \"Barra\" FROM \"Classificació\" WHERE \"Número\" = 11")).toString(),
+                      QString::fromLatin1(c.cloneHolds));
+        }
+        EXPECT_EQ(Form2::instance() != nullptr, c.organizerOpen);
+        if (Form2* open = Form2::instance()) {
+            open->close();
+            settle();
+        }
+        ASSERT_EQ(Form2::instance(), nullptr);
+    }
+}
+
+// On a network of the server and tablets only there is no local network to switch: a click
+// on "PC" tells so with the button's caption as it stands, and the button stays as it was.
+TEST_F(OrganizerNetworkTest, ThePCButtonOfATabletsOnlyNetworkTellsItsCurrentCaption)
+{
+    db->exec(QStringLiteral("UPDATE Dades SET XarxaMobil = 3"));
+    for (const int language : {1, 3}) {
+        SCOPED_TRACE(language);
+        Texts::setLanguage(language);
+        state().setLanguage(language);
+        ASSERT_NO_FATAL_FAILURE(openOrganizer());
+        QAction* pc = w->networkButton(QStringLiteral("PC"));
+        ASSERT_NE(pc, nullptr);
+        ASSERT_FALSE(pc->isChecked());
+        const QString caption = pc->text().trimmed();
+        ASSERT_TRUE(caption.endsWith(QStringLiteral(" : Off"))) << caption.toStdString();
+        prompter.clear();
+        pc->trigger();
+        settle();
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked().front().kind, PromptKind::Information);
+        const QStringList lines = prompter.asked().front().text.split(QStringLiteral("\t\n"));
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(lines.at(1), caption);
+        EXPECT_FALSE(pc->isChecked());
+        EXPECT_EQ(pc->text().trimmed(), caption);
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+    }
 }
 
 TEST_F(OrganizerNetworkTest, TheResultsButtonPublishesAndShowsTheSummary)
@@ -358,6 +474,83 @@ protected:
 };
 
 } // namespace
+
+// A computer handling only the D-1 judge's function: the E column and its heading (the E
+// captions and how E is typed) are gone, and the penalty stands in their place with no
+// caption over it but its own; a computer of the E judges keeps the heading.
+TEST_F(OrganizerSharedJuryTest, TheEHeadingGoesWithTheEColumn)
+{
+    struct Case {
+        const char* share;
+        std::initializer_list<std::pair<const char*, const char*>> jury;
+        bool eHeading;
+    };
+    for (const Case& c : {Case{"D-1 only", {{"D1V", "0"}, {"D1", "True"}}, false},
+                          Case{"E-1 and E-2", {{"D1V", "0"}, {"E1", "True"}, {"E2", "True"}}, true}}) {
+        SCOPED_TRACE(c.share);
+        ASSERT_NO_FATAL_FAILURE(openApparatusComputer(c.jury));
+        EXPECT_EQ(panel->LbJutges[0]->isVisible(), c.eHeading);
+        EXPECT_EQ(panel->LbJutges[1]->isVisible(), c.eHeading);
+        EXPECT_EQ(panel->LbTipusE->isVisible(), c.eHeading);
+        for (int i = 2; i < 6; ++i)
+            EXPECT_FALSE(panel->LbJutges[static_cast<size_t>(i)]->isVisible()) << i; // two E judges on beam
+        if (!c.eHeading) {
+            ASSERT_TRUE(panel->LbPen->isVisible());
+            ASSERT_TRUE(panel->TxPenal[0]->isVisible());
+            for (const QLabel* other : panel->findChildren<QLabel*>()) {
+                if (other != panel->LbPen && other->isVisible() && other->parentWidget() == panel->LbPen->parentWidget()) {
+                    EXPECT_FALSE(other->geometry().intersects(panel->LbPen->geometry())) << other->text().toStdString();
+                }
+            }
+        }
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+        for (const auto& [key, value] : c.jury)
+            setting(key, QString());
+    }
+}
+
+// An apparatus computer completes a validation the server made after the next-gymnast
+// countdown box. The organizer's activation as the box goes finds the word the countdown left
+// and only clears it: the entry stays where the validation put it (the next gymnast's D box),
+// not sent back to the number box by a whole activation.
+TEST_F(OrganizerSharedJuryTest, TheNextGymnastCountdownLeavesTheActivationOnlyItsWordToClear)
+{
+    db->exec(QStringLiteral("UPDATE Dades SET XarxaMobil = 2"));
+    setting("ActualitzarIntervar", QStringLiteral("1"));
+    setting("PasarOrdrePas", QStringLiteral("1"));
+    ASSERT_NO_FATAL_FAILURE(openApparatusComputer({}));
+    ASSERT_EQ(QApplication::focusWidget(), panel->TxExp[0]);
+    // The server validated her beam.
+    db->exec(QStringLiteral("UPDATE Rot SET EXPEXE = '04.500', J1EXE = '08.800', J2EXE = '09.000', Control = 1 "
+                            "WHERE Num = 10 AND Aparell = 3"));
+    bool boxShown = false;
+    Form2::TagWord tagUnderTheBox = Form2::TagWord::None;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (qobject_cast<Buscar*>(QApplication::activeModalWidget()) && !boxShown) {
+            boxShown = true;
+            tagUnderTheBox = w->Tag;
+        }
+    });
+    watch.start();
+    for (int tick = 0; tick < 3 && !boxShown; ++tick) {
+        link->tabletsTick();
+        settle();
+    }
+    watch.stop();
+    ASSERT_TRUE(boxShown);
+    EXPECT_EQ(tagUnderTheBox, Form2::TagWord::Usuaris);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+    EXPECT_EQ(beamOf10("Control"), QStringLiteral("1"));
+    EXPECT_EQ(w->Tag, Form2::TagWord::None) << "the activation cleared the word";
+    ASSERT_TRUE(panel->desk().hasPerformance());
+    EXPECT_EQ(panel->desk().performance().num, 11) << "the validation moved on";
+    EXPECT_EQ(QApplication::focusWidget(), panel->TxExp[0]) << "the activation left the entry alone";
+}
 
 // The caret rests in a score box between two values: that is no typing, and the timer follows
 // the values the other computers of the apparatus write. A value typed and not yet checked

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -380,6 +381,65 @@ TEST_F(SidePanelWindowTest, TheTimingButtonsWalkTheirStepsForTheCalledGymnast)
     EXPECT_FALSE(side->Timer2->isActive());
     side->timingButton(1);
     EXPECT_EQ(step->text(), QStringLiteral("Go"));
+}
+
+// The display moved on to another gymnast by its Next key: a timing press (the button or its
+// menu) takes her as the gymnast timed, and the button that brings the scoreboard back names her
+// from then on, so that after Reset it sends the display her number, not an earlier gymnast's.
+TEST_F(SidePanelWindowTest, ATimingPressNamesTheDisplaysGymnastOnTheScoreboardButton)
+{
+    struct Board : PublicDisplay {
+        int number = 0;
+        QList<int> shown;
+        bool isOpen() const override { return true; }
+        void showPerformance(int n, int) override
+        {
+            number = n;
+            shown << n;
+        }
+        void command(const QString& word) override
+        {
+            if (word == QLatin1String("+"))
+                number = number == 10 ? 11 : 10;
+        }
+        std::optional<DisplayTiming> timing() const override
+        {
+            DisplayTiming t;
+            t.number = number;
+            t.name = number == 10 ? QStringLiteral("10  Puig, Anna") : QStringLiteral("11  Roca, Berta");
+            t.aparell = 3;
+            t.timeGoVisible = true;
+            return t;
+        }
+    };
+    for (const bool byMenu : {false, true}) {
+        SCOPED_TRACE(byMenu ? "the timing menu" : "the timing button");
+        auto* board = new Board;
+        organizerWindows().createPublicDisplay = [board](QWidget*) { return std::unique_ptr<PublicDisplay>(board); };
+        OrganizerSide* side = openDisplayTab();
+        ASSERT_NE(side, nullptr);
+        // The scoreboard of the gymnast called (10), then the display's Next: 11.
+        side->TbPanelLlist_ButtonClick(1);
+        settle();
+        ASSERT_EQ(board->number, 10);
+        side->TbAvansar_ButtonClick(2);
+        ASSERT_EQ(board->number, 11);
+        if (byMenu)
+            side->timingMenu(TimingMenu::Stop);
+        else
+            side->timingButton(1);
+        EXPECT_EQ(side->timing().sequenciaNum(), 11);
+        EXPECT_EQ(side->BtActiu->text(), QStringLiteral("11  Roca, Berta"));
+        side->timingMenu(TimingMenu::Reset);
+        board->shown.clear();
+        side->BtActiu->click();
+        settle();
+        ASSERT_FALSE(board->shown.isEmpty());
+        EXPECT_EQ(board->shown.front(), 11) << "the button sends the gymnast it names";
+        Form2::instance()->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+    }
 }
 
 // The start lists' subdivision and rotation choosers sit on the display tab, filled from the

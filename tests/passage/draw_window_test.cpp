@@ -1,5 +1,6 @@
 // The draw window of the order of passage through its own controls: a choice made in its lists
 // by the keys is planned and drawn as one made by the mouse.
+#include "app/beep.h"
 #include "common/database.h"
 #include "common/program_state.h"
 #include "common/texts.h"
@@ -8,12 +9,14 @@
 #include "passage/passage_texts.h"
 #include "passage_fixture.h"
 #include "test_support.h"
+#include "typed_ahead.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 using namespace kta;
@@ -119,4 +122,50 @@ TEST_F(DrawWindowTest, AChoiceThePlanCannotKeepGoesBackAtOnce)
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("BtAcord")), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(subdivisionsDrawn(), 0);
+}
+
+// In a team competition the number of gymnasts per team takes only digits: 0 becomes 1 and a
+// number above the team size becomes that size as it is typed; any other key beeps and changes
+// nothing; the arrows step within 1 and the team size.
+TEST_F(DrawWindowTest, TheGymnastsPerTeamTakeDigitsWithinTheTeamSize)
+{
+    addGymnasts(12);
+    state().OpcioNumGm = 4;
+    editor.open(*db);
+    ASSERT_TRUE(editor.setTeamMode(true));
+    window = std::make_unique<Form25>(editor, *db);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QSpinBox* box = window->TxNum;
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(box->isEnabled());
+    const struct {
+        const char* typed;
+        const char* shown;
+        int beeps;
+    } cases[] = {{"0", "1", 0}, {"9", "4", 0}, {"3", "3", 0}, {"x", "2", 1}, {"25", "4", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        box->setFocus();
+        box->setValue(2);
+        box->selectAll();
+        BeepCount beeps;
+        test::TypedAhead keys;
+        keys.type(QString::fromLatin1(c.typed));
+        keys.arrive();
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(beeps.heard(), c.beeps);
+        keys.key(Qt::Key_Tab);
+        keys.arrive();
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.shown)) << "kept on leaving";
+        EXPECT_EQ(window->options().perTeam, QString::fromLatin1(c.shown).toInt());
+    }
+    box->setFocus();
+    box->setValue(4);
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(box->value(), 4);
+    box->setValue(1);
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(box->value(), 1);
 }

@@ -1649,3 +1649,48 @@ TEST_F(PassageWindowsTest, GoingToAHeaderFromTheTimingEmptiesTheNumberBox)
         }
     }
 }
+
+// The judges panel keeps the cursor in the name column where nothing else can be typed: Delete
+// on the new-row line abandons it and goes to the last judge's first column; a move to another
+// cell of a row without a name comes back to its name (no other cell of hers opens); Order reads
+// the list again with the cursor on its judge's name.
+TEST_F(PassageWindowsTest, TheJudgesCursorWaitsInTheNameColumn)
+{
+    db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('Abril, Eva', 2, 'Paral-leles', 'E-1'), "
+             "('Bosch, Pia', 1, 'Salt', 'E-1')");
+    Form14 panel;
+    QTableView* grid = shownJudgesPanel(panel);
+    ASSERT_TRUE(grid);
+    auto* model = grid->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    grid->setFocus();
+    test::TypedAhead keys;
+
+    // New, then Tab from the empty name: the cursor stays in the name.
+    keys.key(Qt::Key_A, Qt::ControlModifier);
+    keys.key(Qt::Key_Tab);
+    keys.arrive();
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(grid->currentIndex(), model->index(2, 0));
+    EXPECT_EQ(grid->viewport()->findChild<QComboBox*>(), nullptr) << "no cell of hers but the name opens";
+
+    // Delete on the new-row line, a name half typed: nothing deleted, nothing asked, the line
+    // abandoned and the cursor on the last judge's first column.
+    prompter.clear();
+    keys.type(QStringLiteral("Cos"));
+    keys.key(Qt::Key_E, Qt::ControlModifier);
+    keys.arrive();
+    EXPECT_TRUE(prompter.asked().isEmpty());
+    EXPECT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(grid->currentIndex(), model->index(1, 0));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Jutges")).toInt(), 2);
+
+    // Order from the seat of a judge: read again by apparatus and seat, on her name.
+    grid->setCurrentIndex(model->index(judgeRow(*model, QStringLiteral("Abril, Eva")), 3));
+    keys.key(Qt::Key_O, Qt::ControlModifier);
+    keys.arrive();
+    EXPECT_EQ(grid->currentIndex(), model->index(1, 0));
+    EXPECT_EQ(model->index(1, 0).data().toString(), QStringLiteral("Abril, Eva")) << "bars after vault";
+    prompter.script({Answer::Ok, Answer::Ok, Answer::Ok});
+    panel.close();
+}

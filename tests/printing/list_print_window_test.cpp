@@ -5,6 +5,7 @@
 #include "app/beep.h"
 #include "common/paths.h"
 #include "common/program_state.h"
+#include "passage/timetable_windows.h"
 #include "printing/check_list.h"
 #include "printing/competition_lists.h"
 #include "printing/group_picker.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QRadioButton>
+#include <QTimer>
 
 using namespace kta;
 using namespace kta::print;
@@ -215,6 +217,32 @@ TEST_F(ListPrintWindow, TheSubdivisionListNeverSaysThereAreNoneWhenTheOrderHasOn
     EXPECT_EQ(shown(), test::L({"Final", "1ª Subdivisió"}));
     compe->exec(QStringLiteral("UPDATE Rot SET Subdivisio = 0"));
     EXPECT_EQ(shown(), QStringList{none});
+}
+
+// With the order of passage empty there is nothing to schedule: the Timing printout asked for
+// in the print window opens no schedule (it would show rows of subdivisions no longer there),
+// as the schedule opened from the order of passage and the timing window closes at once.
+TEST_F(ListPrintWindow, TimingWithoutAnOrderOfPassageOpensNoSchedule)
+{
+    state().FitxerCompeticio = path(QStringLiteral("compe.mdb"));
+    insert(*compe, QStringLiteral("Horari"), {{"Subdivisio", 2}, {"Rotacio", 1}, {"HC", QString()}});
+    Form19 w(fromOrganizer({}, 0));
+    w.show();
+    w.model().setListKind(ListTiming);
+    w.model().preview = true;
+    bool scheduleShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&scheduleShown] {
+        if (auto* schedule = qobject_cast<Horari*>(QApplication::activeModalWidget())) {
+            scheduleShown = true;
+            schedule->reject();
+        }
+    });
+    watch.start(20);
+    w.print();
+    watch.stop();
+    EXPECT_FALSE(scheduleShown);
+    EXPECT_EQ(compe->scalar(QStringLiteral("SELECT COUNT(*) FROM Horari")).toInt(), 1) << "left as it was";
 }
 
 } // namespace
