@@ -132,19 +132,28 @@ public:
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-        if (closed_.empty() || type != "xcb_generic_event_t")
+        if (type != "xcb_generic_event_t")
             return false;
         auto* event = static_cast<xcb_generic_event_t*>(message);
         const int kind = event->response_type & ~0x80;
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
             return false;
         auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-        for (const Closed& c : closed_) {
-            if (c.window != key->event || !c.to || !c.to->isVisible() || stillThere(c.window))
-                continue;
-            key->event = static_cast<xcb_window_t>(c.to->window()->winId());
+        if (stillThere(key->event))
+            return false;
+        QWidget* to = nullptr;
+        for (const Closed& c : closed_)
+            if (c.window == key->event && c.to && c.to->isVisible())
+                to = c.to->window();
+        // A window the program has closed since (a menu whose grab still held the keyboard as it
+        // was closed): the active window takes the key.
+        QWindow* active = QGuiApplication::focusWindow();
+        const xcb_window_t target = to ? static_cast<xcb_window_t>(to->winId())
+                                    : active && active->handle() ? static_cast<xcb_window_t>(active->handle()->winId())
+                                                                 : XCB_NONE;
+        if (target != XCB_NONE) {
+            key->event = target;
             key->child = XCB_NONE;
-            break;
         }
         return false;
     }
@@ -167,6 +176,14 @@ private:
 
 } // namespace
 #endif
+
+void keepKeysOfClosedWindows()
+{
+#ifdef QUORIX_HAVE_XCB
+    if (qApp && QGuiApplication::platformName() == QLatin1String("xcb"))
+        KeysOfClosedWindows::instance();
+#endif
+}
 
 void giveKeyboardTo(QWidget* widget, const QWindow* closing)
 {

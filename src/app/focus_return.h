@@ -29,6 +29,12 @@ void takeBackFocus(QWidget* widget);
 // to the closing window go to `widget`'s window too, even once the closing window is gone.
 void giveKeyboardTo(QWidget* widget, const QWindow* closing = nullptr);
 
+// From now on, a key the desktop sends to a window of the program that has closed since (a menu
+// whose hold on the keyboard outlived it, a question answered) goes to the program's active window,
+// or to the window that took the keyboard back from it (giveKeyboardTo), rather than nowhere. On
+// X11 only; installed with the held keys (app/typed_ahead.h).
+void keepKeysOfClosedWindows();
+
 // Work that needs its window to be the active one (a list dropped down in it, a question asked
 // over it) runs once the window is active: at once when it is, else just after the desktop makes
 // it active, before any key typed meanwhile. A list dropped down or a question opened before its

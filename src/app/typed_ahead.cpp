@@ -241,6 +241,7 @@ public:
         if (holder() || !qApp)
             return;
         holder() = new HeldKeys(qApp);
+        keepKeysOfClosedWindows();
         QWindowSystemInterfacePrivate::installWindowSystemEventHandler(holder());
         qApp->installEventFilter(holder());
     }
