@@ -1,5 +1,6 @@
 #include "displayeditor/resource_windows.h"
 
+#include "input/focus_return.h"
 #include "input/list_choice.h"
 #include "app/toolbar_pictures.h"
 #include "app/window_place.h"
@@ -205,6 +206,11 @@ void PanelRecurs::deleteSelected()
 }
 
 // --- PanelRecurs2 ---
+
+PanelRecurs2::~PanelRecurs2()
+{
+    stopHearingBoxes(this);
+}
 
 PanelRecurs2::PanelRecurs2(ResourceStore& store, const QStringList& categoryPages, QWidget* parent)
     : QDialog(parent), record_(store, categoryPages)

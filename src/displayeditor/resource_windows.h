@@ -66,6 +66,7 @@ class PanelRecurs2 : public QDialog {
 public:
     // A new resource, with the category pages offered.
     PanelRecurs2(ResourceStore& store, const QStringList& categoryPages, QWidget* parent = nullptr);
+    ~PanelRecurs2() override;
     // The resource of that name.
     PanelRecurs2(ResourceStore& store, const QString& name, QWidget* parent = nullptr);
 

@@ -1,5 +1,6 @@
 // FormatAliniar, the align window of the format sheet.
 
+#include "input/focus_return.h"
 #include "formats/align_window.h"
 
 #include "app/window_place.h"
@@ -39,6 +40,11 @@ PageMillimetres printerPage(bool landscape)
 {
     const QSizeF area = print::programPrintableArea(landscape);
     return {static_cast<int>(std::floor(area.width())), static_cast<int>(std::floor(area.height()))};
+}
+
+FormatAliniar::~FormatAliniar()
+{
+    stopHearingBoxes(this);
 }
 
 FormatAliniar::FormatAliniar(FormatStore& store, const QString& table, int number, bool documentTab,

@@ -23,6 +23,7 @@ public:
     FormatAliniar(FormatStore& store, const QString& table, int number, bool documentTab,
                   std::function<void(const Aligner::Applied&)> moved,
                   std::function<PageMillimetres(bool landscape)> page, QWidget* parent = nullptr);
+    ~FormatAliniar() override;
     Aligner& aligner() { return aligner_; }
 
     void BtSelec_Click();

@@ -50,6 +50,11 @@ QColor shown(qint64 colour)
 
 } // namespace
 
+FormatPartida::~FormatPartida()
+{
+    stopHearingBoxes(this);
+}
+
 FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, const ElementContext& context, int number,
                              std::optional<qint64> idAuto, DefaultColours& colours, const QString& sheetCaption, QWidget* parent)
     : QDialog(parent), editor_(store, format, context, number, idAuto, colours, Texts::language())

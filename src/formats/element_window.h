@@ -41,6 +41,7 @@ public:
     FormatPartida(FormatStore& store, const FormatContext& format, const ElementContext& context, int number,
                   std::optional<qint64> idAuto, DefaultColours& colours, const QString& sheetCaption,
                   QWidget* parent = nullptr);
+    ~FormatPartida() override;
     ElementEditor& editor() { return editor_; }
     // The element saved; none when the window was cancelled.
     std::optional<qint64> saved() const { return saved_; }

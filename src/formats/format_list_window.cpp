@@ -240,6 +240,11 @@ bool FormatLlistat::eventFilter(QObject* watched, QEvent* event)
 // ---------------------------------------------------------------------------------------------
 // FormatAlta
 
+FormatAlta::~FormatAlta()
+{
+    stopHearingBoxes(this);
+}
+
 FormatAlta::FormatAlta(FormatStore& store, const FormatContext& context, std::optional<CatalogueLine> modified, QWidget* parent)
     : QDialog(parent), logic_(store, context, std::move(modified))
 {
@@ -392,6 +397,11 @@ void FormatAlta::BtAcord_Click()
 // ---------------------------------------------------------------------------------------------
 // FormatAcces
 
+
+FormatAcces::~FormatAcces()
+{
+    stopHearingBoxes(this);
+}
 
 FormatAcces::FormatAcces(FormatStore& store, const FormatContext& context, int number, const QString& name, QWidget* parent)
     : QDialog(parent), sheet_(store, context, number, name)

@@ -65,6 +65,7 @@ class FormatAlta : public QDialog {
 public:
     FormatAlta(FormatStore& store, const FormatContext& context, std::optional<CatalogueLine> modified,
                QWidget* parent = nullptr);
+    ~FormatAlta() override;
     NewFormat& logic() { return logic_; }
     // The format written; none when the window was cancelled.
     std::optional<int> written() const { return written_; }
@@ -99,6 +100,7 @@ class FormatAcces : public QDialog {
 public:
     FormatAcces(FormatStore& store, const FormatContext& context, int number, const QString& name,
                 QWidget* parent = nullptr);
+    ~FormatAcces() override;
     FormatSheet& sheet() { return sheet_; }
     SheetTab currentTab() const;
     int currentIndex() const;

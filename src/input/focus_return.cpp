@@ -210,4 +210,10 @@ void giveKeyboardTo(QWidget* widget, const QWindow* closing)
 #endif
 }
 
+void stopHearingBoxes(QWidget* window)
+{
+    for (QObject* child : window->findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, window, nullptr);
+}
+
 } // namespace kta

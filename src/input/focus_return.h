@@ -43,4 +43,10 @@ void keepKeysOfClosedWindows();
 // same. It runs once, and not at all once the window is gone.
 void onceActive(QWidget* window, std::function<void()> work, const char* event = "onceActive");
 
+// Called first in the destructor of a window whose boxes answer their focus going (a box that
+// finishes its editing as it loses the focus): a dialog hides itself as it is destroyed, and the
+// box that loses the focus then would answer a window already half gone. The window stops hearing
+// its boxes and lists before that.
+void stopHearingBoxes(QWidget* window);
+
 } // namespace kta

@@ -163,7 +163,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != list_ || event->type() != QEvent::KeyPress || list_->property(Stepping).toBool())
+        if (event->type() != QEvent::KeyPress || watched != list_ || list_->property(Stepping).toBool())
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {
@@ -207,7 +207,7 @@ const char* const ShownBySteps = "quorixListShownBySteps";
 class StepChoice : public QObject {
 public:
     StepChoice(QComboBox* list, EntryAction chosen, EntryAction shown, OnLeaving leaving)
-        : QObject(list), list_(list), chosen_(std::move(chosen)), shown_(std::move(shown)), leaving_(leaving)
+        : QObject(list), list_(list), watched_(list), chosen_(std::move(chosen)), shown_(std::move(shown)), leaving_(leaving)
     {
         list->installEventFilter(this);
         connect(list, &QComboBox::activated, this, [this](int index) {
@@ -225,7 +225,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != list_)
+        // A list being destroyed still hears of its focus going, and is no drop-down list by then.
+        if (watched != watched_ || !qobject_cast<QComboBox*>(watched))
             return false;
         if (event->type() == QEvent::FocusOut) {
             // The open list keeps the entry waiting; a click elsewhere leaves it shown, or chooses it.
@@ -274,6 +275,7 @@ private:
     }
 
     QPointer<QComboBox> list_;
+    const QObject* watched_;
     EntryAction chosen_;
     EntryAction shown_;
     OnLeaving leaving_;

@@ -24,7 +24,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if ((watched != box_ && watched != box_->view()) || event->type() != QEvent::KeyPress)
+        // Keys only: a box being destroyed still hears of its focus going, and is no box by then.
+        if (event->type() != QEvent::KeyPress || (watched != box_ && watched != box_->view()))
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();

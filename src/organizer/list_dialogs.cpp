@@ -106,6 +106,11 @@ void Form8::BtDefecte_Click()
 
 // --- Form9 ---
 
+Form9::~Form9()
+{
+    stopHearingBoxes(this);
+}
+
 Form9::Form9(Database& db, const QString& caption, QWidget* parent) : ClosingDialog(parent), db_(db)
 {
     setObjectName(QStringLiteral("Form9"));

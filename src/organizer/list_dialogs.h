@@ -46,6 +46,7 @@ class Form9 : public ClosingDialog {
     Q_OBJECT
 public:
     Form9(Database& db, const QString& caption, QWidget* parent);
+    ~Form9() override;
     // OK: refused (text 0399) without a value on a typed column; otherwise the criterion is
     // kept and the rows marked.
     bool BtAcord_Click();

@@ -287,7 +287,10 @@ Dades::Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* paren
     TxLicence->setFocus();
 }
 
-Dades::~Dades() = default;
+Dades::~Dades()
+{
+    stopHearingBoxes(this);
+}
 
 bool Dades::eventFilter(QObject* watched, QEvent* event)
 {

@@ -2,6 +2,7 @@
 
 #include "printing/print_window.h"
 
+#include "input/focus_return.h"
 #include "input/limited_box.h"
 #include "app/picture_holder.h"
 #include "input/typed_ahead.h"
@@ -209,7 +210,10 @@ Form19::Form19(const PrintRequest& request, QWidget* parent) : QDialog(parent)
     placeDialog(this);
 }
 
-Form19::~Form19() = default;
+Form19::~Form19()
+{
+    stopHearingBoxes(this);
+}
 
 QWidget* Form19::buildRankings()
 {
