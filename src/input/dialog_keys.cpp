@@ -248,6 +248,16 @@ bool strayAltKey(QObject* receiver, const QKeyEvent* key)
 #endif
 }
 
+// The drop-down list whose open list a key's shortcut check reached (a widget of its popup).
+QComboBox* openListOf(QObject* watched)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    QWidget* popup = widget ? widget->window() : nullptr;
+    if (!popup || popup->windowType() != Qt::Popup)
+        return nullptr;
+    return qobject_cast<QComboBox*>(popup->parentWidget());
+}
+
 class DialogKeys : public QObject {
 public:
     using QObject::QObject;
@@ -255,6 +265,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+            if (takenByOpenList(watched, static_cast<QKeyEvent*>(event)))
+                return true;
+        }
         if (event->type() == QEvent::Shortcut) {
             const auto* shortcut = static_cast<QShortcutEvent*>(event);
             return childTakesAccessKey(watched, shortcut) || pressAtOnce(watched, shortcut);
@@ -292,6 +306,38 @@ protected:
     }
 
 private:
+    // Enter in an open drop-down list takes the entry and closes the list while Qt checks the key
+    // for shortcuts, before the key itself is delivered. Typed ahead of the list's own window
+    // (the window system still hands keys to the window under it), the same key then went to the
+    // window's new focus and acted there too: the focus that the choice sent on moved one field
+    // further, a button it reached was pressed. The key belongs to the list alone.
+    bool takenByOpenList(QObject* watched, const QKeyEvent* key)
+    {
+        if (!isEnter(key)) {
+            if (key->type() == QEvent::KeyPress)
+                openList_ = nullptr;
+            return false;
+        }
+        if (key->type() == QEvent::ShortcutOverride) {
+            if (QComboBox* list = openListOf(watched); list && list->view()->isVisible()) {
+                openList_ = list;
+                openListKey_ = key->key();
+                openListTime_ = key->timestamp();
+            }
+            return false;
+        }
+        QPointer<QComboBox> list = openList_;
+        openList_ = nullptr;
+        if (!list || key->key() != openListKey_ || key->timestamp() != openListTime_ || list->view()->isVisible())
+            return false;
+        // The list closed: the key reached the list's own window only if it went to its popup.
+        return openListOf(watched) != list;
+    }
+
+    QPointer<QComboBox> openList_;
+    int openListKey_ = 0;
+    quint64 openListTime_ = 0;
+
     // Tab or Shift+Tab into a group of option buttons lands on the ticked one (an arrow then
     // moves from the choice in force), and the next Tab leaves the group. Qt hands the Tab stop
     // to the option that last had the focus, which a choice made by the program leaves behind.

@@ -262,3 +262,24 @@ TEST_F(CopyElements, TheSheetCopiesIntoItsPageAndReloadsEvenWhenNothingWasTicked
 }
 
 } // namespace
+
+// Enter that takes a kind or a format from the open list, typed ahead of the list's own window,
+// sends the focus on once: to the formats, then to the elements.
+TEST_F(CopyElements, EnterTypedAheadInTheOpenListMovesOnOnce)
+{
+    format(QStringLiteral("FormatAparells"), 30, QStringLiteral("Primer"));
+    element(QStringLiteral("FormatAparells"), 30, QStringLiteral("Logo"), 10, 10, 1);
+    format(QStringLiteral("FormatIndividual"), 40, QStringLiteral("Destí"));
+    FormatStore store(*db);
+    FormatCopiar w(store, QStringLiteral("FormatIndividual"), 40, QStringLiteral("Destí"));
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.CbLlistat->setFocus();
+    test::chooseFromOpenListTypedAhead(w.CbLlistat, entryOf(QStringLiteral("FormatAparells")));
+    EXPECT_EQ(w.CbLlistat->currentIndex(), entryOf(QStringLiteral("FormatAparells")));
+    EXPECT_EQ(w.focusWidget(), w.CbFormat);
+    test::chooseFromOpenListTypedAhead(w.CbFormat, 1);
+    EXPECT_TRUE(w.CbFormat->currentText().startsWith(QStringLiteral(" 30  ")));
+    EXPECT_EQ(w.focusWidget(), w.LsImSeleccio);
+}

@@ -2,6 +2,7 @@
 // keys, the number box of a new format, the body settings boxes of the sheet and the line and
 // box samples of the element editor.
 
+#include "dropped_list.h"
 #include "format_fixture.h"
 #include "typed_ahead.h"
 #include "input/beep.h"
@@ -1185,6 +1186,12 @@ TEST_F(ElementWindow, TheArrowsStepThroughTheTypesAndEnterChoosesOne)
     EXPECT_TRUE(w.FrText->isVisible());
     QTest::keyClick(w.CbTipus, Qt::Key_Return);
     EXPECT_TRUE(w.TxDefinit->hasFocus());
+    // A type taken from the open list by Enter typed ahead moves the focus once: to the first
+    // coordinate, not past it.
+    w.CbTipus->setFocus();
+    test::chooseFromOpenListTypedAhead(w.CbTipus, 2);
+    EXPECT_EQ(w.CbTipus->currentText(), QStringLiteral("DIBUIX LÍNIA"));
+    EXPECT_EQ(w.focusWidget(), w.TxLinI);
 }
 
 // Enter and Tab walk the fields of each kind of element in one order, the coordinates

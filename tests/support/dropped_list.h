@@ -11,6 +11,7 @@
 #include <QModelIndex>
 #include <QPointer>
 #include <QString>
+#include <QWindow>
 
 namespace kta::test {
 
@@ -56,6 +57,29 @@ inline void pickFromOpenList(QComboBox* box, int entry)
     QKeyEvent take(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(view, &take);
     QApplication::processEvents();
+}
+
+// An entry chosen from the open list of `box` by keys typed ahead: Alt+Down drops the list, the
+// arrows reach `entry` and Enter takes it, all before the list's own window has the keys, so that
+// the window system still hands them to the window of `box` (as on a desktop, where the popup's
+// activation comes later).
+inline void chooseFromOpenListTypedAhead(QComboBox* box, int entry)
+{
+    QPointer<QWindow> window = box->window()->windowHandle();
+    TypedAhead typed;
+    auto key = [&typed, window](Qt::Key k, Qt::KeyboardModifiers modifiers, const QString& text) {
+        typed.queue([window, k, modifiers, text] {
+            if (window)
+                qt_handleKeyEvent(window, QEvent::KeyPress, k, modifiers, text);
+            if (window)
+                qt_handleKeyEvent(window, QEvent::KeyRelease, k, modifiers, text);
+        });
+    };
+    key(Qt::Key_Down, Qt::AltModifier, QString());
+    for (int i = box->currentIndex(); i < entry; ++i)
+        key(Qt::Key_Down, Qt::NoModifier, QString());
+    key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    typed.arrive();
 }
 
 // A dropped list that closes leaves its window active under a window manager; the headless
