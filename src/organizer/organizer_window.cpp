@@ -1247,7 +1247,8 @@ void Form2::updateListStatus()
 {
     if (!model_)
         return;
-    PnTotal->setText(Texts::get(otext::GymnastCount) + QString::number(model_->rowCount()));
+    // The gymnasts stored: a new row counts once it is stored, and no longer once given up.
+    PnTotal->setText(Texts::get(otext::GymnastCount) + QString::number(model_->storedRowCount()));
     updateSelectionCaption();
 }
 
@@ -1256,10 +1257,7 @@ void Form2::ActualitzarNombreGimnastes()
     updateListStatus();
     ProgramState& s = state();
     // The order of passage needs a stored gymnast (the line of one being typed is not yet one).
-    bool stored = false;
-    for (int r = 0; r < model_->rowCount() && !stored; ++r)
-        stored = !model_->isNewRow(r);
-    const bool orderAllowed = stored && !switchedOff(QStringLiteral("OcultarRotacio"));
+    const bool orderAllowed = model_->storedRowCount() > 0 && !switchedOff(QStringLiteral("OcultarRotacio"));
     setCommand(QStringLiteral("MnuFitxerRotacio"), 7, orderAllowed && organizerWindows().orderOfPassage);
     if (model_->rowCount() == 0) {
         s.HiHaOrdrePas = 0;
