@@ -129,13 +129,12 @@ void OrganizerEntry::activate(OrganizerTag tag, OrganizerActivation request)
                     panel_->TxApaAfaD->setFocus();
             });
         // F11 hands the performance in the entry panel to the public display.
-        if (QAction* display = window_.menuItem(QStringLiteral("MnuOpcionsMarcador")))
-            connect(display, &QAction::triggered, this, [this] {
-                if (!panel_->FrNotes->isVisible() || !panel_->desk().hasPerformance())
-                    return;
-                window_.display().showPerformance(panel_->TxNum->text().toInt(), panel_->desk().performance().aparell);
-                window_.display().show();
-            });
+        connect(&window_, &Form2::displayAsked, this, [this] {
+            if (!panel_->FrNotes->isVisible() || !panel_->desk().hasPerformance())
+                return;
+            window_.display().showPerformance(panel_->TxNum->text().toInt(), panel_->desk().performance().aparell);
+            window_.display().show();
+        });
     }
     panel_->setStation(StationOptions::fromSettings(s));
     panel_->setHasClone(window_.HiHaClon);

@@ -497,14 +497,18 @@ void Form2::buildMenus()
     };
     const OrganizerWindows& h = organizerWindows();
 
-    // A command of the list toolbar reached by its menu item or its key keeps the toolbar's first
-    // rule: with a score being typed it only validates it.
-    auto button = [this](int index) {
-        return [this, index] {
+    // A command reached by its menu item or its key keeps the list toolbar's first rule: with a
+    // score being typed it only validates it (a menu opened by the mouse has validated it already).
+    // `kept` puts back what the key changed by itself (the check mark of a checkable item).
+    auto scoreFirst = [this](std::function<void()> action, std::function<void()> kept = {}) {
+        return [this, action = std::move(action), kept = std::move(kept)] {
             if (!pendingScoreFirst(true))
-                TbManten_ButtonClick(index);
+                action();
+            else if (kept)
+                kept();
         };
     };
+    auto button = [this, scoreFirst](int index) { return scoreFirst([this, index] { TbManten_ButtonClick(index); }); };
 
     QMenu* file = menu(QStringLiteral("MnuFitxer"));
     add(file, QStringLiteral("MnuFitxerEntrena"), {}, button(5));
@@ -513,7 +517,7 @@ void Form2::buildMenus()
     add(file, QStringLiteral("MnuFitxerGrups"), {}, button(8));
     add(file, QStringLiteral("MnuFitxerPenal"), {}, button(9));
     file->addSeparator();
-    add(file, QStringLiteral("MnuFitxerVeri"), QKeySequence(Qt::CTRL | Qt::Key_V), [this] { MnuFitxerVeri_Click(); });
+    add(file, QStringLiteral("MnuFitxerVeri"), QKeySequence(Qt::CTRL | Qt::Key_V), scoreFirst([this] { MnuFitxerVeri_Click(); }));
     add(file, QStringLiteral("MnuFitxerImprimir"), {}, button(26));
     add(file, QStringLiteral("MnuFitxerImportar"), {}, [this, &h] {
         if (!h.importGymnasts)
@@ -534,7 +538,7 @@ void Form2::buildMenus()
     add(edit, QStringLiteral("MnuEditarAfegir"), QKeySequence(Qt::CTRL | Qt::Key_A), button(1));
     add(edit, QStringLiteral("MnuEditarEditar"), QKeySequence(Qt::CTRL | Qt::Key_M), button(2));
     add(edit, QStringLiteral("MnuEditarEsborrar"), QKeySequence(Qt::CTRL | Qt::Key_E), button(3));
-    add(edit, QStringLiteral("MnuEditarRenumerar"), QKeySequence(Qt::CTRL | Qt::Key_R), [this] { MnuEditarRenumerar_Click(); });
+    add(edit, QStringLiteral("MnuEditarRenumerar"), QKeySequence(Qt::CTRL | Qt::Key_R), scoreFirst([this] { MnuEditarRenumerar_Click(); }));
     edit->addSeparator();
     add(edit, QStringLiteral("MnuEditarNoEquip"), {}, [this, &h] { openWindow(h.leftOutOfTeams); });
     add(edit, QStringLiteral("MnuEditar2Salts"), {}, [this, &h] {
@@ -578,19 +582,22 @@ void Form2::buildMenus()
         b->setChecked(!b->isChecked());
         TbManten_ButtonClick(11);
     });
-    QAction* locator = add(view, QStringLiteral("MnuOpcionsNum"), QKeySequence(Qt::Key_F9), [this] { MnuOpcionsNum_Click(); });
+    QAction* locator = add(view, QStringLiteral("MnuOpcionsNum"), QKeySequence(Qt::Key_F9), scoreFirst([this] { MnuOpcionsNum_Click(); }, [this] {
+        if (QAction* a = items_.value(QStringLiteral("MnuOpcionsNum")))
+            a->setChecked(locator_);
+    }));
     locator->setCheckable(true);
     view->addSeparator();
     add(view, QStringLiteral("MnuOpcionsClas"), {}, [] {})->setCheckable(true);
     add(view, QStringLiteral("MnuOpcionsTasques"), {}, [] {})->setCheckable(true);
     add(view, QStringLiteral("MnuOpcionsEditor"), {}, [] {})->setCheckable(true);
-    add(view, QStringLiteral("MnuOpcionsMarcador"), QKeySequence(Qt::Key_F11), [this] { display_->show(); });
+    add(view, QStringLiteral("MnuOpcionsMarcador"), QKeySequence(Qt::Key_F11), scoreFirst([this] { MnuOpcionsMarcador_Click(); }));
     add(view, QStringLiteral("MnuOpcionsRot"), {}, [] {})->setCheckable(true);
     view->addSeparator();
-    add(view, QStringLiteral("MnuOpcionsOcultar"), QKeySequence(Qt::Key_F12), [this, &h] {
+    add(view, QStringLiteral("MnuOpcionsOcultar"), QKeySequence(Qt::Key_F12), scoreFirst([this, &h] {
         if (h.organizerOptions && h.organizerOptions(this, 0))
             optionsConfirmed();
-    });
+    }));
 
     QMenu* out = menu(QStringLiteral("MnuBloc"));
     add(out, QStringLiteral("MnuBlocAfegir"), QKeySequence(Qt::Key_F8), button(23));
@@ -989,6 +996,12 @@ void Form2::MnuFitxerVeri_Click()
     if (settings_.role == 3)
         TimerRefresh();
     openWindow(organizerWindows().resultCheck);
+}
+
+void Form2::MnuOpcionsMarcador_Click()
+{
+    display_->show();
+    emit displayAsked();
 }
 
 void Form2::localNetworkSwitched()

@@ -99,6 +99,9 @@ public:
     // The results check (File menu, Ctrl+V): the score log and the classifications go off
     // first. Also run by the tasks list, whatever the menu item's state.
     void MnuFitxerVeri_Click();
+    // The public display shown (F11, its menu item, the clock's end); the entry panel hands it
+    // the performance it shows.
+    void MnuOpcionsMarcador_Click();
     void EditarOcultar();
     void EditarMostrar();
     // What the network toolbar changes in the window: the role (RolTerminal), the detector,
@@ -161,6 +164,8 @@ signals:
     void closingDown();
     // The list's normal or maximised layout was applied.
     void listLayoutApplied();
+    // The public display was asked for (MnuOpcionsMarcador).
+    void displayAsked();
 
 protected:
     bool event(QEvent* event) override;

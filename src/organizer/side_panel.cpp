@@ -843,7 +843,7 @@ void OrganizerSide::TbPanelLlist_ButtonClick(int index)
         if (entry_ && (!stays || s == 0))
             BtActiu->setText(entry_->gymnastName());
         if (QAction* show = window_.menuItem(QStringLiteral("MnuOpcionsMarcador")); show && show->isEnabled())
-            show->trigger();
+            window_.MnuOpcionsMarcador_Click();
         window_.display().command(QStringLiteral("0"));
         return;
     }

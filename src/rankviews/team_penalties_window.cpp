@@ -234,6 +234,12 @@ protected:
         }
         GridView::keyPressEvent(event);
     }
+    // Escape in a cell gives up what was typed in that cell alone: the row keeps its other
+    // values (the club picked), and the cursor stays on the cell.
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        GridView::closeEditor(editor, hint == QAbstractItemDelegate::RevertModelCache ? QAbstractItemDelegate::NoHint : hint);
+    }
 
 private:
     void dropDown(const QModelIndex& index)
@@ -557,6 +563,25 @@ bool Form31::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == SgPen && event->type() == QEvent::KeyPress && cursor_) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // Escape on a row being typed (no cell open) gives up the row: a deduction already stored
+        // goes back to what it was; a new one goes away and an empty line for the next deduction
+        // takes its place, in its team cell. On a team cell it is ignored, as every key is there.
+        // With nothing typed, Escape closes the window.
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && !SgPen->editing()) {
+            const int row = cursor_->row();
+            if (row >= 0 && (model_->isNewRow(row) ? !model_->isBlankRow(row) : model_->isRowDirty(row))) {
+                if (cursor_->column() == ColClub)
+                    return true;
+                const bool added = model_->isNewRow(row);
+                model_->revertRow(row);
+                if (added) {
+                    const int line = cursor_->addNew();
+                    if (line >= 0)
+                        cursor_->setCurrent(line, ColClub);
+                }
+                return true;
+            }
+        }
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         const int column = cursor_->column();
         if (enter && (column == ColDescripcio || column == ColVarPen)) {

@@ -1,6 +1,7 @@
 // A score typed through the organizer window itself: the number, the judges' values and Enter
 // go through its entry area, and the result is found stored and followed by the list.
 #include "common/row_table_model.h"
+#include "common/settings.h"
 #include "common/units.h"
 #include "network/network_windows.h"
 #include "organizer/element_counter_frame.h"
@@ -41,6 +42,23 @@ namespace {
 class OrganizerEntryTest : public ScoringWindowFixture {
 protected:
     static void openOrganizer(Form2*& w, EntryPanel*& panel) { openOrganizerWindow(w, panel); }
+    // Calls her number on that apparatus and types a D and a first E, not validated.
+    static void typeScoreBeingTyped(EntryPanel* panel, const char* number, int aparell)
+    {
+        callByNumber(panel, QString::fromLatin1(number));
+        ASSERT_EQ(panel->desk().performance().aparell, aparell);
+        typeText(QStringLiteral("4,5"));
+        enter();
+        typeText(QStringLiteral("1.2"));
+        ASSERT_TRUE(panel->hasPendingScore());
+    }
+    // Her performance on that apparatus is validated (stored as checked).
+    bool validated(const char* number, int aparell)
+    {
+        return value(QStringLiteral("SELECT Control FROM Rot WHERE Num = ? AND Aparell = ?"),
+                     {QString::fromLatin1(number).toInt(), aparell})
+                   .toInt() == 1;
+    }
     // Calls her number and types a whole score, up to its total, without validating it.
     static void typeScoreWithoutValidating(EntryPanel* panel, const QString& number)
     {
@@ -1296,25 +1314,84 @@ TEST_F(OrganizerEntryTest, ACommandOfTheListToolbarOnlyValidatesTheScoreBeingTyp
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.way);
-        callByNumber(panel, QString::fromLatin1(c.number));
-        ASSERT_EQ(panel->desk().performance().aparell, c.aparell);
-        typeText(QStringLiteral("4,5"));
-        enter();
-        typeText(QStringLiteral("1.2"));
-        ASSERT_TRUE(panel->hasPendingScore());
+        ASSERT_NO_FATAL_FAILURE(typeScoreBeingTyped(panel, c.number, c.aparell));
         c.command();
         settle();
-        EXPECT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE Num = ? AND Aparell = ?"),
-                        {QString::fromLatin1(c.number).toInt(), c.aparell})
-                      .toInt(),
-                  1)
-            << "the score is validated";
+        EXPECT_TRUE(validated(c.number, c.aparell)) << "the score is validated";
         EXPECT_EQ(state().OrdreLlistat, order);
         for (int i = 1; i <= 6; ++i) {
             EXPECT_EQ(w->mantenButton(15 + i)->isChecked(), order.contains(QChar(u'0' + i))) << i;
             EXPECT_EQ(w->menuItem(QStringLiteral("MnuOpcionsOrdre%1").arg(i))->isChecked(), order.contains(QChar(u'0' + i))) << i;
         }
         EXPECT_EQ(w->mantenButton(11)->isChecked(), layout);
+    }
+}
+
+// The menu keys of the commands that are no toolbar button keep the toolbar's first rule too:
+// with a score being typed, Ctrl+V (verify results), Ctrl+R (renumber), F9 (locator), F11 (public
+// display) and F12 (options), typed with no pause, only validate it; once it is stored, the same
+// key runs its command.
+TEST_F(OrganizerEntryTest, TheMenuKeysOnlyValidateTheScoreBeingTyped)
+{
+    int checks = 0, options = 0, shown = 0;
+    organizerWindows().resultCheck = [&checks](QWidget*) { ++checks; };
+    organizerWindows().organizerOptions = [&options](QWidget*, int) {
+        ++options;
+        return false;
+    };
+    organizerWindows().createPublicDisplay = [&shown](QWidget*) {
+        struct Counted : PublicDisplay {
+            int* shown;
+            explicit Counted(int* s) : shown(s) {}
+            void show() override { ++*shown; }
+        };
+        return std::unique_ptr<PublicDisplay>(std::make_unique<Counted>(&shown));
+    };
+    gymnast(12, QStringLiteral("Sala, Carla"), {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("CG Vic")}});
+    rot(12, QStringLiteral("Sala, Carla"), 3, 5, {{"Control", 0}});
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    QAction* locator = w->menuItem(QStringLiteral("MnuOpcionsNum"));
+    ASSERT_NE(locator, nullptr);
+    const struct {
+        const char* key;
+        Qt::Key k;
+        Qt::KeyboardModifiers modifiers;
+        const char* number;
+        int aparell;
+        std::function<int()> runs; // how many times the command ran
+    } cases[] = {
+        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, "10", 3, [&checks] { return checks; }},
+        {"Ctrl+R", Qt::Key_R, Qt::ControlModifier, "11", 3, [this] { return static_cast<int>(prompter.asked().size()); }},
+        {"F11", Qt::Key_F11, Qt::NoModifier, "10", 4, [&shown] { return shown; }},
+        {"F12", Qt::Key_F12, Qt::NoModifier, "11", 4, [&options] { return options; }},
+        // With an order of passage and a jury the locator stays on: F9 stores it on and goes to
+        // the number box.
+        {"F9", Qt::Key_F9, Qt::NoModifier, "12", 3, [locator] {
+             EXPECT_TRUE(locator->isChecked());
+             return Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("Localitzar")).isEmpty() ? 0 : 1;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_NO_FATAL_FAILURE(typeScoreBeingTyped(panel, c.number, c.aparell));
+        prompter.clear();
+        prompter.script({Answer::No});
+        const int before = c.runs();
+        test::TypedAhead typed;
+        typed.key(c.k, c.modifiers);
+        typed.arrive();
+        settle();
+        EXPECT_TRUE(validated(c.number, c.aparell)) << "the score is validated";
+        EXPECT_FALSE(panel->hasPendingScore());
+        EXPECT_EQ(c.runs(), before) << "the command did not run";
+        typed.key(c.k, c.modifiers);
+        typed.arrive();
+        settle();
+        EXPECT_GT(c.runs(), before) << "with nothing typed the key runs its command";
+        w->activateWindow();
+        settle();
     }
 }
 
@@ -1414,9 +1491,11 @@ TEST_F(OrganizerEntryTest, AfterRenumberingTheEntryAndTheLogTakeTheNewNumbers)
     typeText(QStringLiteral("4,5"));
     enter();
 
+    // The renumbering reached with the score still typed (after an import run that read rows;
+    // Ctrl+R itself would only validate it).
     prompter.clear();
     prompter.script({Answer::Yes});
-    w->menuItem(QStringLiteral("MnuEditarRenumerar"))->trigger();
+    w->MnuEditarRenumerar_Click();
     settle();
     ASSERT_EQ(text(QStringLiteral("SELECT cognoms FROM gim WHERE Dorsal = 10")), QStringLiteral("Puig, Anna"));
     ASSERT_EQ(text(QStringLiteral("SELECT cognoms FROM gim WHERE Dorsal = 11")), QStringLiteral("Roca, Berta"));

@@ -65,6 +65,39 @@ protected:
         QWidget* editor = QApplication::focusWidget();
         return editor != static_cast<QWidget*>(window.SgPen) ? editor : nullptr;
     }
+    // Queues keys as an organiser types them: "#n" drops the team list down on its first club
+    // and picks the n-th, "+" is Ctrl+A, "\t" Tab, "<" Shift+Tab, "\n" Enter, "~" Escape, "^"
+    // goes to the first row's deduction, any other character is typed. With eachArrives every
+    // step arrives before the next is queued.
+    static void queuePenaltyKeys(test::TypedAhead& typed, Form31& window, const QString& keys, bool eachArrives = false)
+    {
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const QChar k = keys[i];
+            if (k == QLatin1Char('#')) {
+                typed.key(Qt::Key_F4);
+                for (int d = keys[++i].digitValue(); d > 1; --d)
+                    typed.key(Qt::Key_Down);
+                typed.key(Qt::Key_Return);
+                test::afterPopup(typed, &window);
+            } else if (k == QLatin1Char('+')) {
+                typed.key(Qt::Key_A, Qt::ControlModifier);
+            } else if (k == QLatin1Char('^')) {
+                typed.queue([&window] { window.cursor()->setCurrent(0, Form31::ColVarPen); });
+            } else if (k == QLatin1Char('\t')) {
+                typed.key(Qt::Key_Tab);
+            } else if (k == QLatin1Char('\n')) {
+                typed.key(Qt::Key_Return);
+            } else if (k == QLatin1Char('~')) {
+                typed.key(Qt::Key_Escape);
+            } else if (k == QLatin1Char('<')) {
+                typed.key(Qt::Key_Backtab, Qt::ShiftModifier);
+            } else {
+                typed.type(QString(k));
+            }
+            if (eachArrives)
+                typed.arrive();
+        }
+    }
     // Shows the window and opens a new deduction with Ctrl+A, as an organiser does.
     static void openNewDeduction(Form31& window)
     {
@@ -380,28 +413,8 @@ TEST_F(CheckWindows, TwoPenaltiesTypedOneAfterTheOtherAreTwoRows)
         Form31 window;
         openNewDeduction(window);
         test::TypedAhead typed;
-        const auto typeKeys = [&typed, &window](const QString& keys) {
-            for (qsizetype i = 0; i < keys.size(); ++i) {
-                const QChar k = keys[i];
-                if (k == QLatin1Char('#')) {
-                    // The team list dropped down on its first club and the n-th club picked.
-                    typed.key(Qt::Key_F4);
-                    for (int d = keys[++i].digitValue(); d > 1; --d)
-                        typed.key(Qt::Key_Down);
-                    typed.key(Qt::Key_Return);
-                    test::afterPopup(typed, &window);
-                } else if (k == QLatin1Char('\t')) {
-                    typed.key(Qt::Key_Tab);
-                } else if (k == QLatin1Char('\n')) {
-                    typed.key(Qt::Key_Return);
-                } else {
-                    typed.type(QString(k));
-                }
-                typed.arrive();
-            }
-        };
-        typeKeys(QStringLiteral("#30.5\tlate parade\n"));
-        typeKeys(QString::fromLatin1(c.second));
+        queuePenaltyKeys(typed, window, QStringLiteral("#30.5\tlate parade\n"), true);
+        queuePenaltyKeys(typed, window, QString::fromLatin1(c.second), true);
         typed.arrive();
         // What the grid shows, row by row.
         RowTableModel* m = window.model();
@@ -654,3 +667,59 @@ TEST_F(CheckWindows, TwoVaultWindowSavesOnSwitchAndMarksTheVaultRowsOnClosing)
 }
 
 } // namespace
+
+// Escape while a deduction is typed, keys typed with no pause: the first Escape gives up what
+// was typed in the cell (the row keeps its club), the second gives up the row being typed (a new
+// one leaves an empty line for the next deduction, in its team cell), except on a team cell,
+// where every key is ignored; with nothing typed Escape closes the window. What is typed next never goes into another club's deduction.
+TEST_F(CheckWindows, EscapeGivesUpTheCellThenTheRowAndNeverMovesAPenaltyToAnotherClub)
+{
+    struct Case {
+        const char* keys;   // as queuePenaltyKeys reads them
+        const char* stored; // the rows as stored: club/deduction/description, "|" between them
+        bool open;          // the window still open
+    };
+    const Case cases[] = {
+        {"+#20,5~0,7\tlate\n", "GAM/01.000/|GBV/00.700/late", true},
+        {"+#20,5\tlate~\n", "GAM/01.000/|GBV/00.500/", true},
+        {"+#20,5~~3", "GAM/01.000/", true},
+        {"+#20,5~~0,7\tx\n", "GAM/01.000/", true},
+        {"+#20,5~~~", "GAM/01.000/", false},
+        {"+#20,5\tlate<<~~", "GAM/01.000/|GBV/00.500/late", true},
+        {"^2~3\t\n", "GAM/03.000/", true},
+        {"^2~~", "GAM/01.000/", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        db->exec(QStringLiteral("DELETE FROM PenEquip"));
+        db->exec(QStringLiteral("DELETE FROM gim"));
+        oneDeduction();
+        gim(2, {{"Club", "GBV"}});
+        test::ReturnClosedBoxes boxes;
+        PrompterScope scope(boxes);
+        Form31 window;
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.SgPen->setFocus();
+        test::TypedAhead typed;
+        queuePenaltyKeys(typed, window, QString::fromLatin1(c.keys));
+        typed.arrive();
+        EXPECT_EQ(window.isVisible(), c.open);
+        if (window.isVisible()) {
+            const int row = window.cursor()->row();
+            ASSERT_GE(row, 0);
+            EXPECT_TRUE(window.model()->isNewRow(row) || window.cursor()->column() != Form31::ColVarPen ||
+                        window.model()->value(row, Form31::ColClub).toString() != QLatin1String("GAM") ||
+                        QString::fromLatin1(c.keys).startsWith(QLatin1Char('^')))
+                << "the cursor stands on no other club's deduction";
+            window.reject();
+        }
+        EXPECT_TRUE(boxes.told.isEmpty()) << boxes.told.join(QLatin1Char('|')).toStdString();
+        QStringList stored;
+        for (const Row& r : db->select(
+                 QStringLiteral("SELECT Club, VarPen, COALESCE(descripcio, '') FROM PenEquip ORDER BY NumPen")))
+            stored << r[0].toString() + "/" + r[1].toString() + "/" + r[2].toString();
+        EXPECT_EQ(stored.join(QLatin1Char('|')), QString::fromLatin1(c.stored));
+    }
+}
