@@ -1,41 +1,80 @@
 #include "input/focus_return.h"
 
+#include "input/typed_ahead.h"
+
 #include <QApplication>
-#include <QDialog>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#ifdef QUORIX_HAVE_XCB
+#include <QAbstractNativeEventFilter>
+#include <QWindow>
+#include <qpa/qplatformwindow.h>
+#include <vector>
+#include <xcb/xcb.h>
+#endif
 
 namespace kta {
 
 namespace {
 
-// Watches the program's windows for a modal dialog over its window that goes away.
-class DialogWatcher : public QObject {
+// Runs a work once its window is active (see onceActive).
+class WhenActive : public QObject {
 public:
-    explicit DialogWatcher(QWidget* window) : QObject(window), window_(window)
+    WhenActive(QWidget* window, std::function<void()> work, const char* event)
+        : QObject(window), window_(window), work_(std::move(work)), event_(event)
     {
-        setObjectName(QStringLiteral("DialogWatcher"));
-        qApp->installEventFilter(this);
+        window->installEventFilter(this);
+        // The desktop is given a moment to activate the window before the work runs all the same.
+        QTimer::singleShot(ActivationPatienceMs, this, [this] { run(); });
+        takeBackActivation(window);
     }
 
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Hide && watched->isWidgetType()) {
-            auto* dialog = qobject_cast<QDialog*>(watched);
-            if (dialog && dialog->isWindow() && dialog->windowModality() != Qt::NonModal && dialog->parentWidget() &&
-                dialog->parentWidget()->window() == window_)
-                takeBackActivation(window_);
-        }
+        if (watched == window_ && event->type() == QEvent::WindowActivate)
+            run();
         return false;
     }
 
 private:
+    static constexpr int ActivationPatienceMs = 400;
+
+    void run()
+    {
+        if (done_)
+            return;
+        done_ = true;
+        window_->removeEventFilter(this);
+        // Once the activation is done, and before any key typed meanwhile.
+        beforeNextInput(window_, std::move(work_), event_);
+        deleteLater();
+    }
+
     QWidget* window_;
+    std::function<void()> work_;
+    const char* event_;
+    bool done_ = false;
 };
 
 } // namespace
+
+void onceActive(QWidget* window, std::function<void()> work, const char* event)
+{
+    if (!window || !work)
+        return;
+    window = window->window();
+    if (window->isActiveWindow()) {
+        beforeNextInput(window, std::move(work), event);
+        return;
+    }
+    new WhenActive(window, std::move(work), event);
+}
 
 void takeBackActivation(QWidget* widget)
 {
@@ -66,10 +105,109 @@ void takeBackFocus(QWidget* widget)
     widget->setFocus(Qt::OtherFocusReason);
 }
 
-void takeBackActivationAfterDialogs(QWidget* window)
+#ifdef QUORIX_HAVE_XCB
+namespace {
+
+// Keys the desktop sent to a window of the program that has closed since: Qt drops a key whose
+// window is gone. They go to the window that took the keyboard back from it.
+class KeysOfClosedWindows : public QAbstractNativeEventFilter {
+public:
+    static KeysOfClosedWindows& instance()
+    {
+        static KeysOfClosedWindows* filter = [] {
+            auto* f = new KeysOfClosedWindows;
+            qApp->installNativeEventFilter(f);
+            return f;
+        }();
+        return *filter;
+    }
+
+    void redirect(xcb_window_t closing, QWidget* to)
+    {
+        std::erase_if(closed_, [closing](const Closed& c) { return c.window == closing || !c.to; });
+        closed_.push_back({closing, to});
+        if (closed_.size() > 16)
+            closed_.erase(closed_.begin());
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        const int kind = event->response_type & ~0x80;
+        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
+            return false;
+        auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+        if (stillThere(key->event))
+            return false;
+        QWidget* to = nullptr;
+        for (const Closed& c : closed_)
+            if (c.window == key->event && c.to && c.to->isVisible())
+                to = c.to->window();
+        // A window the program has closed since (a menu whose grab still held the keyboard as it
+        // was closed): the active window takes the key.
+        QWindow* active = QGuiApplication::focusWindow();
+        const xcb_window_t target = to ? static_cast<xcb_window_t>(to->winId())
+                                    : active && active->handle() ? static_cast<xcb_window_t>(active->handle()->winId())
+                                                                 : XCB_NONE;
+        if (target != XCB_NONE) {
+            key->event = target;
+            key->child = XCB_NONE;
+        }
+        return false;
+    }
+
+private:
+    static bool stillThere(xcb_window_t window)
+    {
+        for (QWindow* w : QGuiApplication::allWindows())
+            if (w->handle() && w->handle()->winId() == window)
+                return true;
+        return false;
+    }
+
+    struct Closed {
+        xcb_window_t window;
+        QPointer<QWidget> to;
+    };
+    std::vector<Closed> closed_;
+};
+
+} // namespace
+#endif
+
+void keepKeysOfClosedWindows()
 {
-    if (window && !window->findChild<QObject*>(QStringLiteral("DialogWatcher"), Qt::FindDirectChildrenOnly))
-        new DialogWatcher(window);
+#ifdef QUORIX_HAVE_XCB
+    if (qApp && QGuiApplication::platformName() == QLatin1String("xcb"))
+        KeysOfClosedWindows::instance();
+#endif
+}
+
+void giveKeyboardTo(QWidget* widget, const QWindow* closing)
+{
+#ifdef QUORIX_HAVE_XCB
+    if (!widget || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    QWidget* window = widget->window();
+    if (!window->isVisible() || window->isMinimized() || !window->windowHandle())
+        return;
+    if (closing && closing->handle())
+        KeysOfClosedWindows::instance().redirect(static_cast<xcb_window_t>(closing->handle()->winId()), window);
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+        return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window->winId()),
+                        XCB_CURRENT_TIME);
+    xcb_flush(connection);
+#else
+    Q_UNUSED(widget);
+    Q_UNUSED(closing);
+#endif
 }
 
 } // namespace kta

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <functional>
 // A window taking the activation and the focus back once a window over it has closed (a dialog,
 // a message box, the public display, a window it opened). Giving the focus to one of its boxes is
 // not enough: a window manager need not make the window under a closed one active again (a message
@@ -7,6 +9,7 @@
 // at once, or as soon as the window is active again.
 
 class QWidget;
+class QWindow;
 
 namespace kta {
 
@@ -18,9 +21,26 @@ void takeBackActivation(QWidget* widget);
 // The same, and `widget` is the box with the focus in that window.
 void takeBackFocus(QWidget* widget);
 
-// From now on, whenever a dialog or a message box shown over `window` closes, whatever opened it,
-// `window` takes the activation back as above (a window whose activation does the work of its
-// return: the organizer's, say).
-void takeBackActivationAfterDialogs(QWidget* window);
+// The keyboard goes to the window holding `widget` at once, without waiting for the desktop's
+// window manager, where the desktop lets a program do so (on X11, a program whose window has the
+// keyboard may give it to another of its windows); elsewhere, and while another program has the
+// keyboard, nothing happens. For the window under a question or dialog about to close (`closing`),
+// so that no key typed as it closes goes to no window at all: the keys the desktop had already sent
+// to the closing window go to `widget`'s window too, even once the closing window is gone.
+void giveKeyboardTo(QWidget* widget, const QWindow* closing = nullptr);
+
+// From now on, a key the desktop sends to a window of the program that has closed since (a menu
+// whose hold on the keyboard outlived it, a question answered) goes to the program's active window,
+// or to the window that took the keyboard back from it (giveKeyboardTo), rather than nowhere. On
+// X11 only; installed with the held keys (input/typed_ahead.h).
+void keepKeysOfClosedWindows();
+
+// Work that needs its window to be the active one (a list dropped down in it, a question asked
+// over it) runs once the window is active: at once when it is, else just after the desktop makes
+// it active, before any key typed meanwhile. A list dropped down or a question opened before its
+// window is active keeps the window behind it the active one, and the keys meant for it go there.
+// The window asks for the activation; should the desktop not give it soon, the work runs all the
+// same. It runs once, and not at all once the window is gone.
+void onceActive(QWidget* window, std::function<void()> work, const char* event = "onceActive");
 
 } // namespace kta

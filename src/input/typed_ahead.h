@@ -38,4 +38,21 @@ void selectWholeText(QLineEdit* box, const QFocusEvent* event);
 // none once its context is gone. A failure is logged under `event`.
 void beforeNextInput(QObject* context, std::function<void()> work, const char* event = "beforeNextInput");
 
+// Keys typed for a window that cannot take them yet. The desktop hands each key to the window
+// that has the keyboard: when a key opens a question or a dialog, that stays the window under it
+// until the desktop makes the new one active, and once a question closes it is the question's
+// own window, or none, until the window under it is active again; Qt drops every key of a window
+// under a question. With this rule installed (once, at the program's start and in the widget test
+// suites), the keys typed for a question or a dialog not yet active are held and given to it, in
+// order, as soon as it is active; the keys typed after its answer wait until the program is back
+// from the question and go where the answer sent the focus; a question or dialog that closes gives
+// the activation back to the window under it. No key is dropped: a window that stays inactive for
+// long is made active by the program itself. The works waiting for the next input run before such
+// a key goes anywhere, so that a question they ask gets the keys typed after it. Clicks wait behind
+// held keys, so that nothing overtakes a key typed before it.
+void installHeldKeys();
+
+// How many keys and clicks are held now, waiting for their window.
+int heldKeys();
+
 } // namespace kta

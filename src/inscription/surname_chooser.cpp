@@ -1,6 +1,7 @@
 #include "inscription/surname_chooser.h"
 
 #include "input/beep.h"
+#include "input/focus_return.h"
 #include "app/window_place.h"
 #include "common/texts.h"
 #include "inscription/inscription_texts.h"
@@ -9,7 +10,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kta {
@@ -57,10 +57,12 @@ void BuscarCog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     CbCognoms->setFocus();
-    QTimer::singleShot(0, CbCognoms, [box = CbCognoms] {
-        if (box->isVisible())
+    // On activation the list drops down: dropped down before the dialog is active, it would keep
+    // the window behind it the active one, and the keys meant for the dialog would go there.
+    onceActive(this, [box = CbCognoms] {
+        if (box->isVisible() && box->hasFocus())
             box->showPopup();
-    });
+    }, "BuscarCog Activate");
 }
 
 void BuscarCog::reject() {}

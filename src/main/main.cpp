@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 #include "main/wiring.h"
 #include "input/dialog_keys.h"
+#include "input/typed_ahead.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("KTA"));
     kta::wireProgram();
     kta::installDialogKeys();
+    kta::installHeldKeys();
     // Loading settles the language, brings "General.mdb" and "format.mdb" to the current
     // structure and rebuilds the recent-files list.
     kta::MDIForm1 window;

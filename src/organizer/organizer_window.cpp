@@ -128,9 +128,6 @@ Form2* Form2::open(QWidget* mainWindow, OrganizerPanels panels)
     w->show();
     w->raise();
     w->activateWindow();
-    // Back from every window it opens, the organizer is active again and its activation runs,
-    // though the desktop activates no window (the judges panel closes after its warning, say).
-    takeBackActivationAfterDialogs(w);
     return w;
 }
 

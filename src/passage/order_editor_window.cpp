@@ -432,8 +432,9 @@ void Form21::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     fitColumns();
-    // Its question, and the current row shown, come before any key typed as the window opens.
-    beforeNextInput(this, [this] { afterActivation(); }, "Form21 Activate");
+    // Its question, and the current row shown, come once it is the active window and before any
+    // key typed as the window opens.
+    onceActive(this, [this] { afterActivation(); }, "Form21 Activate");
 }
 
 void Form21::fitColumns()

@@ -6,6 +6,7 @@
 
 #include "input/dialog_keys.h"
 #include "app/open_file.h"
+#include "input/typed_ahead.h"
 #include "common/paths.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv)
     Paths::setProgramFolder(args.at(3));
     wireProgram();
     installDialogKeys();
+    installHeldKeys();
     ScriptedPrompter answers; // every question takes its default answer
     Prompter::install(&answers);
     Texts::setLanguage(1);

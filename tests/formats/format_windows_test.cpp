@@ -12,6 +12,7 @@
 #include "common/settings.h"
 #include "formats/element_window.h"
 #include "formats/format_list_window.h"
+#include "app/message_box_prompter.h"
 #include "typed_ahead.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QImage>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -1395,6 +1397,115 @@ TEST_F(FormatWindows, TheToolbarTakesTheBoxBeingTypedInFirst)
             }
             EXPECT_EQ(seen, c.stored);
         }
+}
+
+// Runs a work once, when a window of the given kind becomes the active one.
+template <class Window>
+class OnActivation : public QObject {
+public:
+    explicit OnActivation(std::function<void(Window*)> work) : work_(std::move(work)) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate && work_)
+            if (auto* w = qobject_cast<Window*>(watched)) {
+                auto work = std::move(work_);
+                work_ = nullptr;
+                work(w);
+            }
+        return false;
+    }
+
+private:
+    std::function<void(Window*)> work_;
+};
+
+// The element window closed with a change, by Escape or by its close box, and its closing question
+// answered by keys typed at once with the rest: No by its access key (nothing stored) or Yes by
+// Enter (stored). The format sheet under it is the active window again and the keys typed after
+// the answer reach it.
+TEST_F(ElementWindow, AfterTheClosingQuestionTheSheetUnderItHasTheKeys)
+{
+    Texts::setLanguage(3);
+    format(QStringLiteral("FormatIndividual"), 12, QStringLiteral("F"));
+    for (const auto& [title, line] : {std::pair{"Títol", 10.0}, std::pair{"Peu", 20.0}})
+        row(QStringLiteral("FormatIndividual"),
+            {{"Id", 12}, {"Nom", QStringLiteral("F")}, {"NomCamp", QStringLiteral("TEXT")}, {"Titol", QString::fromUtf8(title)},
+             {"Tipus", QStringLiteral("TEXT DEFINIT PER L'USUARI")}, {"TipusLletre", QStringLiteral("Arial")}, {"Temany", 14},
+             {"LiniaInicial", line}});
+    FormatStore store(*db);
+    print::FormatEditing e = editing(FormatPart::Body, PrintTab::Rankings, 1);
+    e.fonts = {QStringLiteral("Arial")};
+    MessageBoxPrompter boxes;
+    Prompter::install(&boxes);
+    struct Case {
+        const char* what;
+        bool closeBox; // else Escape
+        bool yes;      // else No
+        const char* stored;
+    };
+    for (const Case& k : {Case{"escape, no", false, false, "Títol"}, Case{"close box, no", true, false, "Títol"},
+                          Case{"escape, yes", false, true, "Nou"}}) {
+        SCOPED_TRACE(k.what);
+        db->exec(QStringLiteral("UPDATE FormatIndividual SET Titol = 'Títol' WHERE Titol = 'Nou'"));
+        FormatAcces sheet(store, FormatContext(e), 12, QStringLiteral("F"));
+        ASSERT_TRUE(shownActive(sheet));
+        sheet.SgFormat->setFocus();
+        sheet.SgFormat->setCurrentItem(sheet.SgFormat->topLevelItem(0));
+        // A question left open (its answer lost) is cancelled at last and the element window
+        // closed, so that the case ends.
+        int left = 0;
+        QTimer rescue;
+        QElapsedTimer clock;
+        clock.start();
+        QObject::connect(&rescue, &QTimer::timeout, [&] {
+            if (clock.elapsed() < 4000)
+                return;
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++left;
+                box->reject();
+            } else if (auto* element = qobject_cast<FormatPartida*>(QApplication::activeModalWidget())) {
+                element->done(QDialog::Rejected);
+            }
+        });
+        rescue.start(100);
+        // Enter opens the element (a user text, its text selected), "Nou" replaces it; the window
+        // is closed, the question answered and Down moves on in the sheet's list, all at once:
+        // into the sheet, or once the element window is active, into it (a click on its close
+        // box comes from the desktop).
+        auto answer = [&k](test::DesktopKeys& keys) {
+            if (k.yes)
+                keys.key(Qt::Key_Return);
+            else
+                keys.key(Qt::Key_N, Qt::AltModifier);
+            keys.key(Qt::Key_Down);
+        };
+        OnActivation<FormatPartida> closing([&](FormatPartida* element) {
+            if (!k.closeBox)
+                return;
+            test::DesktopKeys keys(element->windowHandle());
+            keys.type(QStringLiteral("Nou"));
+            QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(element->windowHandle());
+            answer(keys);
+        });
+        test::DesktopKeys keys(sheet.windowHandle());
+        keys.key(Qt::Key_Return);
+        if (!k.closeBox) {
+            keys.type(QStringLiteral("Nou"));
+            keys.key(Qt::Key_Escape);
+            answer(keys);
+        }
+        EXPECT_TRUE(test::DesktopKeys::arrive(8000));
+        rescue.stop();
+        EXPECT_EQ(left, 0) << "the question's answer was lost";
+        EXPECT_EQ(QApplication::activeModalWidget(), &sheet) << "a question or the element window left open";
+        EXPECT_EQ(QApplication::activeWindow(), &sheet);
+        EXPECT_EQ(sheet.currentIndex(), 1) << "the Down typed after the answer";
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT Titol FROM FormatIndividual WHERE LiniaInicial = 10")).toString(),
+                  QString::fromUtf8(k.stored));
+    }
+    Prompter::install(&prompter);
 }
 
 } // namespace

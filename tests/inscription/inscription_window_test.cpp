@@ -5,6 +5,7 @@
 #include "inscription/surname_chooser.h"
 #include "inscription_fixture.h"
 #include "message_boxes.h"
+#include "typed_ahead.h"
 
 #include "common/row_table_model.h"
 #include "masterlists/master_lists_window.h"
@@ -344,4 +345,45 @@ TEST_F(InscriptionWindowTest, SurnameQuestionOffersTheCandidates)
     Texts::setLanguage(2);
     BuscarCog second(false, {QStringLiteral("A")});
     EXPECT_TRUE(second.Label1->text().contains(QStringLiteral(" segundo apellido.")));
+}
+
+// The surname question answered by keys typed at once with the key that asked it: its list drops
+// down once the question is the active window (not before, which would leave the inscription
+// window active behind it), the keys pick a surname in the list, and the access key of its button
+// answers it.
+TEST_F(InscriptionWindowTest, TheSurnameQuestionIsAnsweredByKeysTypedAhead)
+{
+    Texts::setLanguage(3);
+    QDialog host;
+    host.setWindowTitle(QStringLiteral("Inscription"));
+    auto* asking = new QPushButton(QStringLiteral("Inscribe"), &host);
+    QString chosen;
+    bool listBeforeActive = false;
+    QObject::connect(asking, &QPushButton::clicked, &host, [&] {
+        BuscarCog question(true, {QStringLiteral("DE"), QStringLiteral("DE LA"), QStringLiteral("DE LA FUENTE")}, &host);
+        // Whether the list dropped down while the question was not yet the active window.
+        QObject::connect(qApp, &QApplication::focusChanged, &question, [&] {
+            if (question.CbCognoms->view()->isVisible() && QApplication::activeWindow() != &question)
+                listBeforeActive = true;
+        });
+        QTimer::singleShot(0, &question, [&] {
+            if (question.CbCognoms->view()->isVisible() && QApplication::activeWindow() != &question)
+                listBeforeActive = true;
+        });
+        // A question left open (its keys lost) is answered at last, so that the case ends.
+        QTimer::singleShot(5000, &question, [&question] { question.accept(); });
+        question.exec();
+        chosen = question.choice();
+    });
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    asking->setFocus();
+    test::DesktopKeys keys(host.windowHandle());
+    keys.key(Qt::Key_Space);                   // the inscription asks
+    keys.key(Qt::Key_Down);                    // in the dropped list: the second surname
+    keys.key(Qt::Key_Return);                  // picked
+    keys.key(Qt::Key_K, Qt::AltModifier);      // "O&k"
+    EXPECT_TRUE(test::DesktopKeys::arrive(8000));
+    EXPECT_FALSE(listBeforeActive);
+    EXPECT_EQ(chosen, QStringLiteral("DE LA"));
 }

@@ -2,6 +2,7 @@
 // the focus runs wait in the event queue and arrive together after it. Each must act on the
 // state it was typed for: a score goes to the gymnast called for it and to no other, in every
 // role of the computer, passing mode and way of calling.
+#include "app/message_box_prompter.h"
 #include "organizer/entry_panel.h"
 #include "organizer/gymnast_list.h"
 #include "organizer/network_link.h"
@@ -12,6 +13,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -431,4 +434,79 @@ TEST_F(TypedAheadTest, AReplayOfAnotherComputersValidationLeavesTheKeysToTheOper
     EXPECT_EQ(rows.at({11, 1}), other);
     EXPECT_EQ(rows.at({10, 1}), Stored{});
     EXPECT_TRUE(panel_->TxNum->styleSheet().isEmpty());
+}
+
+// A computer that asks before each validation ("Solicitar"): the operator types the validating
+// Enter, the Enter that answers the question and the next gymnast's number and scores at once.
+// The desktop hands every key to the organizer's window until it activates the question, and to
+// the question's window until it gives the keyboard back: the keys typed for the question answer
+// it, and the keys after it score the next gymnast called, in every passing mode.
+TEST_F(TypedAheadTest, KeysTypedAcrossTheValidationQuestionScoreTheGymnastsCalled)
+{
+    const auto expected = reference();
+    for (const bool automatic : {false, true}) {
+        SCOPED_TRACE(automatic ? "automatic passing" : "manual passing");
+        resetScores();
+        configure(Role::None, automatic);
+        setting("Solicitar", QStringLiteral("1"));
+        MessageBoxPrompter boxes;
+        Prompter::install(&boxes);
+        openOrganizer();
+        ASSERT_NE(panel_, nullptr);
+        panel_->TxNum->setFocus();
+        panel_->TxNum->selectAll();
+        // A question left open (its keys lost) is cancelled at last, so that the case ends.
+        int left = 0;
+        QTimer rescue;
+        QElapsedTimer clock;
+        clock.start();
+        QObject::connect(&rescue, &QTimer::timeout, [&] {
+            if (clock.elapsed() < 4000)
+                return;
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++left;
+                box->reject();
+            }
+        });
+        rescue.start(100);
+        DesktopKeys keys(w_->windowHandle());
+        const Call calls[] = {Script[0], Script[1], Script[2]};
+        for (const Call& c : calls) {
+            // In automatic passing the next performance is called by the validation itself.
+            if (!automatic || &c == &calls[0]) {
+                keys.type(QString::number(c.num));
+                keys.key(Qt::Key_Return);
+            }
+            for (const char* value : {c.d, c.e1, c.e2, c.penalty}) {
+                keys.type(QString::fromLatin1(value));
+                keys.key(Qt::Key_Return);
+            }
+            keys.key(Qt::Key_Return); // validates: the question opens
+            keys.key(Qt::Key_Return); // answers it: OK
+        }
+        EXPECT_TRUE(DesktopKeys::arrive(8000));
+        EXPECT_EQ(left, 0) << "questions left open, their keys lost";
+        closeOrganizer();
+        rescue.stop();
+        Prompter::install(&prompter);
+        const auto got = storedRows();
+        if (automatic) {
+            // The first number calls 11 on the vault; the order of passage then calls 12 and 13.
+            int i = 0;
+            for (int num : {11, 12, 13}) {
+                const Call& c = calls[i++];
+                const Stored& s = got.at({num, 1});
+                EXPECT_EQ(s.control, 1) << num;
+                EXPECT_EQ(s.d, QStringLiteral("0%1").arg(QLatin1String(c.d)) + QStringLiteral("00")) << num;
+                EXPECT_EQ(s.penalty, QStringLiteral("0%1").arg(QLatin1String(c.penalty)) + QStringLiteral("00")) << num;
+            }
+        } else {
+            for (const Call& c : calls)
+                EXPECT_EQ(got.at({c.num, c.aparell}), expected.at({c.num, c.aparell})) << c.num << " on " << c.aparell;
+        }
+        int validated = 0;
+        for (const auto& [key, s] : got)
+            validated += s.control == 1 ? 1 : 0;
+        EXPECT_EQ(validated, 3);
+    }
 }

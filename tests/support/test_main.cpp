@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #ifdef QUORIX_TEST_WIDGETS
 #include "input/dialog_keys.h"
+#include "input/typed_ahead.h"
 
 #include <QApplication>
 using TestApplication = QApplication;
@@ -22,9 +23,10 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Quorix"));
     QCoreApplication::setApplicationName(QStringLiteral("KTA-tests"));
 #ifdef QUORIX_TEST_WIDGETS
-    // The program's rule for Enter in its dialogs holds in every widget suite, as it does in
-    // the program.
+    // The program's rules for Enter in its dialogs and for the keys typed for a window not yet
+    // active hold in every widget suite, as they do in the program.
     kta::installDialogKeys();
+    kta::installHeldKeys();
 #endif
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

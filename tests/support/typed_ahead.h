@@ -17,8 +17,12 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <QElapsedTimer>
 #include <functional>
+#include <qpa/qwindowsysteminterface.h>
 #include <utility>
+
+#include "input/typed_ahead.h"
 
 namespace kta::test {
 
@@ -100,6 +104,7 @@ private:
         std::function<void()> run;
     };
 
+public:
     static QWindow* focusWindow()
     {
         if (QWindow* w = QGuiApplication::focusWindow())
@@ -141,8 +146,62 @@ private:
         return QString();
     }
 
+private:
     int queued_ = 0;
     int arrived_ = 0;
+};
+
+// Keys as the desktop hands them over when they are typed faster than the program takes them:
+// each goes to the window that has the keyboard as it is typed (the active window when the key is
+// typed here, or the window named) and waits in the window system's queue with the others, whatever
+// window the program opens or closes meanwhile. A window that a key opens gets none of them from
+// the desktop until it is active: the program must give it the keys typed for it.
+class DesktopKeys {
+public:
+    explicit DesktopKeys(QWindow* typedIn = nullptr) : window_(typedIn) {}
+
+    // From now on the keys are typed into this window (the desktop gave it the keyboard).
+    void typeInto(QWindow* window) { window_ = window; }
+
+    // A key pressed and released (a character key types its character).
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString())
+    {
+        QWindow* window = window_ ? window_.data() : TypedAhead::focusWindow();
+        if (!window)
+            return;
+        const QString typed = text.isEmpty() && modifiers == Qt::NoModifier ? TypedAhead::textOf(key) : text;
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            window, QEvent::KeyPress, key, modifiers, typed);
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            window, QEvent::KeyRelease, key, modifiers, typed);
+    }
+    // Each character of the text as its key.
+    void type(const QString& text)
+    {
+        for (QChar c : text)
+            key(TypedAhead::keyOf(c), Qt::NoModifier, QString(c));
+    }
+    // Runs the event loop until every key handed over was taken and what it caused is done, or
+    // `ms` milliseconds have passed. True when every key was taken.
+    static bool arrive(int ms = 5000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        int quiet = 0;
+        while (clock.elapsed() < ms) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            const bool idle = QWindowSystemInterface::windowSystemEventsQueued() == 0 && kta::heldKeys() == 0;
+            quiet = idle ? quiet + 1 : 0;
+            if (quiet >= 6)
+                break;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return QWindowSystemInterface::windowSystemEventsQueued() == 0 && kta::heldKeys() == 0;
+    }
+
+private:
+    QPointer<QWindow> window_;
 };
 
 } // namespace kta::test
