@@ -321,6 +321,15 @@ GridResult RowTableModel::deleteRows(QList<int> rows)
 
 int RowTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_.size(); }
 
+int RowTableModel::storedRowCount() const
+{
+    int stored = 0;
+    for (int r = 0; r < rows_.size(); ++r)
+        if (!rows_.isNew(r))
+            ++stored;
+    return stored;
+}
+
 int RowTableModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(columns_.size());

@@ -84,6 +84,8 @@ public:
     bool isDirty(int row, int column) const { return rows_.isChanged(row, column); }
     bool isRowDirty(int row) const { return rows_.isRowChanged(row); }
     bool isNewRow(int row) const { return rows_.isNew(row); }
+    // The rows stored in the file: the rows shown but the new ones being typed.
+    int storedRowCount() const;
     // A new row nothing was typed into yet: it holds only what the new-row setup put there
     // (posting it does nothing).
     bool isBlankRow(int row) const { return rows_.isBlank(row); }

@@ -67,6 +67,7 @@ OrganizerEntry::~OrganizerEntry() = default;
 QWidget* OrganizerEntry::widget() { return panel_; }
 
 bool OrganizerEntry::hasPendingScore() const { return panel_->hasPendingScore(); }
+bool OrganizerEntry::notaModificada() const { return panel_->desk().notaModificada(); }
 
 void OrganizerEntry::validatePending(bool holdPass) { panel_->validatePending(holdPass); }
 

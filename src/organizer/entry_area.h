@@ -22,6 +22,7 @@ public:
 
     QWidget* widget() override;
     bool hasPendingScore() const override;
+    bool notaModificada() const override;
     void validatePending(bool holdPass) override;
     void callNumber(const QString& number, int column) override;
     QString numberText() const override;

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPersistentModelIndex>
 
 namespace kta {
@@ -278,11 +279,14 @@ bool ListCellDelegate::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     const QPersistentModelIndex index = editorIndex(line);
     const int column = index.column();
+    const QPointer<QLineEdit> alive(line);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         if (cellRefusal::pending(line))
             return true;
         if (column == ColName && isNumber(line->text()) && numberInNameCell && numberInNameCell(index, line->text().trimmed())) {
-            emit closeEditor(line, QAbstractItemDelegate::RevertModelCache);
+            // The look-up may give the new row up, and the cell being typed goes with it.
+            if (alive && index.isValid())
+                emit closeEditor(line, QAbstractItemDelegate::RevertModelCache);
             return true;
         }
         if (isResultColumn(column)) {

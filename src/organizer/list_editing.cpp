@@ -53,11 +53,7 @@ PrintRequest Form2::printRequest() const
 {
     PrintRequest request;
     request.from = PrintRequest::From::Organizer;
-    int listed = 0;
-    for (int r = 0; r < model_->rowCount(); ++r)
-        if (!model_->isNewRow(r))
-            ++listed;
-    request.listedGymnasts = listed;
+    request.listedGymnasts = model_->storedRowCount();
     QList<int> rows;
     for (const QModelIndex& i : list_->selectionModel()->selectedRows())
         if (!model_->isNewRow(i.row()))
@@ -194,10 +190,7 @@ void Form2::deleteSelected()
 
 bool Form2::placeAfterDeletion(int place, bool wasFirst, int column)
 {
-    int listed = 0;
-    for (int r = 0; r < model_->rowCount(); ++r)
-        if (!model_->isNewRow(r))
-            ++listed;
+    const int listed = model_->storedRowCount();
     if (listed == 0)
         return false;
     // The last row deleted: the list goes to its now-last row; the first: to its first; one in

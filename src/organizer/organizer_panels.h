@@ -46,6 +46,9 @@ public:
     // keeps the automatic pass to the next performance back for this one validation.
     virtual bool hasPendingScore() const { return false; }
     virtual void validatePending(bool holdPass) { (void)holdPass; }
+    // The entry holds changes not validated (NotaModificada), whether or not the validate
+    // command is enabled.
+    virtual bool notaModificada() const { return false; }
 
     // The call of a gymnast (the number box and its go button); column is the list column the
     // call came from (6 to 10 an apparatus, 0 none).

@@ -6,6 +6,7 @@
 #include "app/census.h"
 #include "input/command_keys.h"
 #include "input/focus_return.h"
+#include "input/grid_cursor.h"
 #include "app/toolbar_pictures.h"
 #include "input/typed_ahead.h"
 #include "common/errorlog.h"
@@ -436,6 +437,16 @@ void Form2::buildRegions()
 
     if (model_) {
         connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, &Form2::rowChanged);
+        connect(list_, &QAbstractItemView::pressed, this, [this] {
+            if (!std::exchange(movedBack_, false) || !list_->currentIndex().isValid())
+                return;
+            const QScopedValueRollback<bool> keeping(keepingPlace_, true);
+            moveCursor(list_, list_->currentIndex());
+        });
+        // The count follows every row that comes or goes: a new row begun, or given up (Escape,
+        // Ctrl+E, a question answered No), whichever way the list's cursor moved meanwhile.
+        connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { ActualitzarNombreGimnastes(); });
+        connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { ActualitzarNombreGimnastes(); });
         // The list's rows read again (refreshed from the file, another window wrote them): the
         // list stays on its row and column.
         connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { rememberListPlace(); });
@@ -1246,7 +1257,8 @@ void Form2::updateListStatus()
 {
     if (!model_)
         return;
-    PnTotal->setText(Texts::get(otext::GymnastCount) + QString::number(model_->rowCount()));
+    // The gymnasts stored: a new row counts once it is stored, and no longer once given up.
+    PnTotal->setText(Texts::get(otext::GymnastCount) + QString::number(model_->storedRowCount()));
     updateSelectionCaption();
 }
 
@@ -1255,10 +1267,7 @@ void Form2::ActualitzarNombreGimnastes()
     updateListStatus();
     ProgramState& s = state();
     // The order of passage needs a stored gymnast (the line of one being typed is not yet one).
-    bool stored = false;
-    for (int r = 0; r < model_->rowCount() && !stored; ++r)
-        stored = !model_->isNewRow(r);
-    const bool orderAllowed = stored && !switchedOff(QStringLiteral("OcultarRotacio"));
+    const bool orderAllowed = model_->storedRowCount() > 0 && !switchedOff(QStringLiteral("OcultarRotacio"));
     setCommand(QStringLiteral("MnuFitxerRotacio"), 7, orderAllowed && organizerWindows().orderOfPassage);
     if (model_->rowCount() == 0) {
         s.HiHaOrdrePas = 0;
@@ -1629,20 +1638,41 @@ void Form2::rowChanged(const QModelIndex& current, const QModelIndex& previous)
     } else if (onlyColumn) {
         ColumnaAparell = 0;
     } else if (entry_ && entryHost_->isVisible() && named) {
-        if (entry_->hasPendingScore()) {
-            // A typed score is not validated: the list goes back to the called gymnast.
-            if (s.PosicioLlistat >= 0 && s.PosicioLlistat < model_->rowCount() && s.PosicioLlistat != row) {
-                list_->setCurrentIndex(model_->index(s.PosicioLlistat, 0));
-                return;
-            }
-        } else {
+        const bool changed = entry_->notaModificada();
+        if (!entry_->hasPendingScore()) {
             ColumnaAparell = current.column();
             entry_->callNumber(model_->value(row, ColNumber).toString(), current.column());
         }
+        // The entry keeps the gymnast whose changes are not validated (a typed score, or the
+        // question on a changed validated score answered "go on typing"): the list goes back to
+        // her row, so that it never shows another gymnast current meanwhile.
+        if (changed && entry_->notaModificada() && backToEntryGymnast(row))
+            return;
     }
     previousRow_ = row;
     s.PosicioLlistat = row;
     ActualitzarNombreGimnastes();
+}
+
+bool Form2::backToEntryGymnast(int row)
+{
+    const Performance* called = entry_ ? entry_->performance() : nullptr;
+    if (!called || called->num == 0)
+        return false;
+    const int back = model_->findRow(ColNumber, QVariant(called->num));
+    if (back < 0 || back == row)
+        return false;
+    {
+        const QScopedValueRollback<bool> keeping(keepingPlace_, true);
+        moveCursor(list_, model_->index(back, ColName));
+    }
+    // A click's press selects the clicked row after its move: the press puts the cursor back
+    // once it is done (pressed).
+    movedBack_ = true;
+    previousRow_ = back;
+    state().PosicioLlistat = back;
+    ActualitzarNombreGimnastes();
+    return true;
 }
 
 bool Form2::eventFilter(QObject* watched, QEvent* e)
@@ -1652,8 +1682,10 @@ bool Form2::eventFilter(QObject* watched, QEvent* e)
         if (entry_ && !entry_->takeFocusFromList() && entry_->hasPendingScore())
             entry_->validatePending(false);
     }
-    if (watched == list_->viewport() && e->type() == QEvent::MouseButtonPress)
+    if (watched == list_->viewport() && e->type() == QEvent::MouseButtonPress) {
         lastListKey_ = 0;
+        movedBack_ = false;
+    }
     if (watched == list_ && e->type() == QEvent::KeyPress) {
         lastListKey_ = static_cast<QKeyEvent*>(e)->key();
         bool handled = false;

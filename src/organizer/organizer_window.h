@@ -220,6 +220,9 @@ private:
     void switchOffItem(const char* item);
     void openWindow(const std::function<void(QWidget*)>& window);
     void rowChanged(const QModelIndex& current, const QModelIndex& previous);
+    // The list back on the row of the gymnast the entry holds (moved to `row` meanwhile); false
+    // when it stands there already or she is not listed.
+    bool backToEntryGymnast(int row);
     // Editing the list (list_editing.cpp).
     QList<int> selectedRows() const;
     // What the print window is given: the gymnasts selected in the list (name and licence, in
@@ -285,6 +288,7 @@ private:
     qint64 placeKey_ = 0;
     int placeColumn_ = 0;
     bool keepingPlace_ = false;
+    bool movedBack_ = false; // the list went back to the entry's gymnast during a click's press
     QRect placed_;                // the outer rectangle placeOverMainWindow gave the window
     bool fittingFrame_ = false;
     bool loaded_ = false;

@@ -600,6 +600,57 @@ TEST_F(GymnastEditingTest, AQuestionAnsweredNoLeavesTheCursorInTheNameColumn)
     }
 }
 
+// A new row begun in the list and given up, by every way there is to give it up: the count of
+// gymnasts below the list follows, back to the gymnasts stored.
+TEST_F(GymnastEditingTest, TheGymnastCountFollowsANewRowGivenUp)
+{
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("AltaFormulari"), QStringLiteral("0"));
+    masterPeople();
+    gymnast(10, QStringLiteral("PUIG, Anna"));
+    gymnast(11, QStringLiteral("ROCA, Berta"));
+    struct Case {
+        const char* what;
+        QString typed;
+        QList<Qt::Key> then;
+        QList<Answer> answers;
+    };
+    const Case cases[] = {
+        {"Ctrl+E", QStringLiteral("ZETA"), {}, {}},
+        {"Escape twice", QStringLiteral("ZETA"), {Qt::Key_Escape, Qt::Key_Escape}, {}},
+        {"a licence the master lists lack", QStringLiteral("7777"), {Qt::Key_Return}, {Answer::Ok}},
+        {"the name typed and rubbed out", QStringLiteral("Z"), {Qt::Key_Backspace, Qt::Key_Return}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form2* w = Form2::open(nullptr, OrganizerPanels{});
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(shownActive(w));
+        QTableView* grid = w->SgGim();
+        auto* total = w->findChild<QLabel*>(QStringLiteral("PnTotal"));
+        ASSERT_NE(total, nullptr);
+        const QString stored = Texts::get(otext::GymnastCount) + QStringLiteral("2");
+        ASSERT_EQ(total->text(), stored);
+        grid->setFocus();
+        prompter.clear();
+        prompter.script(c.answers);
+        TypedAhead keys;
+        keys.key(Qt::Key_A, Qt::ControlModifier);
+        keys.type(c.typed);
+        if (c.then.isEmpty())
+            keys.key(Qt::Key_E, Qt::ControlModifier);
+        for (Qt::Key k : c.then)
+            keys.key(k);
+        keys.arrive();
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gim")).toInt(), 2);
+        for (int r = 2; r < grid->model()->rowCount(); ++r)
+            EXPECT_TRUE(grid->model()->index(r, ColName).data().toString().isEmpty()) << "at most the empty new line";
+        EXPECT_EQ(total->text(), stored);
+        prompter.clear();
+        prompter.script({Answer::Ok, Answer::Ok, Answer::Ok});
+        closeWindow(w);
+    }
+}
+
 // A withdrawn gymnast put back while another gymnast of the competition has her name is refused
 // as her name typed in the list would be: she stays withdrawn, and the others put back with her go.
 TEST_F(GymnastEditingTest, PuttingBackAGymnastWhoseNameIsTakenIsRefused)

@@ -1103,6 +1103,87 @@ TEST_F(OrganizerEntryTest, CancelAtTheChangedScoreQuestionGoesBackToTheBoxBeingT
     }
 }
 
+// A validated score changed in the entry, and another gymnast's row taken in the list (a click,
+// or Down with the list focused): the question asks; Cancel ("go on typing") puts the list back on
+// the row of the gymnast the entry still holds, alone selected, and the typing goes on; No and Yes
+// let the move call the other gymnast. The list never shows one gymnast while the entry holds
+// another.
+TEST_F(OrganizerEntryTest, AMoveInTheListOverAChangedScoreKeepsTheListOnTheEntrysGymnast)
+{
+    struct Case {
+        const char* what;
+        bool byKey;
+        Answer answer;
+        qint64 calledAfter;
+    };
+    for (const Case& c : {Case{"click, Cancel", false, Answer::Cancel, 10}, Case{"Down, Cancel", true, Answer::Cancel, 10},
+                          Case{"click, Yes", false, Answer::Yes, 11}, Case{"Down, No", true, Answer::No, 11}}) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("UPDATE Rot SET Control = 1, EXPEXE = '04.000', J1EXE = '08.000', J2EXE = '08.000', "
+                                "TOTALEXE = '12.000', TOTAL = '12.000' WHERE OrdrePas = 1"));
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        panel->callNumber(QStringLiteral("10"), 9); // her validated beam
+        settle();
+        ASSERT_EQ(panel->desk().performance().control, 1);
+        QTableView* list = w->SgGim();
+        auto rowOf = [list](qint64 number) {
+            for (int r = 0; r < list->model()->rowCount(); ++r)
+                if (list->model()->index(r, ColNumber).data().toLongLong() == number)
+                    return r;
+            return -1;
+        };
+        const int hers = rowOf(10);
+        const int other = rowOf(11);
+        ASSERT_GE(hers, 0);
+        ASSERT_GE(other, 0);
+        if (c.byKey) {
+            // The list focused with the change typed (its validate command off): Down moves on.
+            list->setCurrentIndex(list->model()->index(hers, ColName));
+            settle();
+        }
+        QLineEdit* typed = panel->TxJutges[1];
+        typed->setFocus();
+        settle();
+        typeText(QStringLiteral("3"));
+        prompter.clear();
+        prompter.script({c.answer, c.answer});
+        TypedAhead keys;
+        if (c.byKey) {
+            list->setFocus();
+            keys.key(hers < other ? Qt::Key_Down : Qt::Key_Up);
+        } else {
+            keys.click([list] { return list->viewport(); },
+                       [list, other](QWidget*) { return list->visualRect(list->currentIndex().siblingAtRow(other)).center(); });
+        }
+        keys.arrive();
+        settle();
+        ASSERT_GE(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked().front().kind, PromptKind::YesNoCancel);
+        EXPECT_EQ(panel->desk().performance().num, c.calledAfter);
+        const int shown = rowOf(c.calledAfter);
+        EXPECT_EQ(list->currentIndex().row(), shown);
+        QList<int> selected;
+        for (const QModelIndex& i : list->selectionModel()->selectedRows())
+            selected << i.row();
+        EXPECT_EQ(selected, QList<int>{shown});
+        if (c.answer == Answer::Cancel) {
+            EXPECT_EQ(QApplication::focusWidget(), typed);
+            EXPECT_TRUE(panel->desk().notaModificada());
+            QTest::keyClick(panel->TxNum, Qt::Key_Escape); // the stored score back
+            settle();
+        }
+        EXPECT_EQ(text(QStringLiteral("SELECT TOTAL FROM Rot WHERE OrdrePas = 1")) == QStringLiteral("12.000"),
+                  c.answer != Answer::Yes);
+        w->close();
+        settle();
+        if (Form2::instance() == w)
+            delete w;
+        settle();
+    }
+}
+
 // The element counter takes the focus from the D box: the D box's leave step runs as it opens
 // (its check, and its caption back to black), whether Enter or a double click opened it, and on
 // a locked row too, whose counter hands the focus to E - 1 alone.
