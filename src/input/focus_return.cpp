@@ -146,8 +146,12 @@ public:
             if (c.window == key->event && c.to && c.to->isVisible())
                 to = c.to->window();
         // A window the program has closed since (a menu whose grab still held the keyboard as it
-        // was closed): the active window takes the key.
+        // was closed, a dropped list): the active window takes the key. Just after a dropped list
+        // closes no window of the program counts as active yet (the list had it): the window it
+        // belonged to takes the key, and the held keys give it on once that window is active.
         QWindow* active = QGuiApplication::focusWindow();
+        if (!active || !active->handle())
+            active = windowForKeys();
         const xcb_window_t target = to ? static_cast<xcb_window_t>(to->winId())
                                     : active && active->handle() ? static_cast<xcb_window_t>(active->handle()->winId())
                                                                  : XCB_NONE;
@@ -159,6 +163,27 @@ public:
     }
 
 private:
+    KeysOfClosedWindows()
+    {
+        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [this](QWindow* window) {
+            if (window && window->type() != Qt::Popup && window->type() != Qt::ToolTip)
+                lastActive_ = window;
+        });
+        if (QWindow* window = QGuiApplication::focusWindow(); window && window->type() != Qt::Popup)
+            lastActive_ = window;
+    }
+
+    // The window that takes keys while none is active: the question or dialog open on top, else
+    // the last window active before the list or menu that had the keys.
+    QWindow* windowForKeys() const
+    {
+        if (QWindow* top = QGuiApplication::modalWindow(); top && top->isVisible())
+            return top;
+        if (lastActive_ && lastActive_->isVisible())
+            return lastActive_;
+        return nullptr;
+    }
+
     static bool stillThere(xcb_window_t window)
     {
         for (QWindow* w : QGuiApplication::allWindows())
@@ -172,6 +197,7 @@ private:
         QPointer<QWidget> to;
     };
     std::vector<Closed> closed_;
+    QPointer<QWindow> lastActive_;
 };
 
 } // namespace
