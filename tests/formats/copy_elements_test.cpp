@@ -183,9 +183,7 @@ TEST_F(CopyElements, TheArrowsStepThroughKindsAndFormatsAndEnterMovesOn)
     format(QStringLiteral("FormatIndividual"), 40, QStringLiteral("Destí"));
     FormatStore store(*db);
     FormatCopiar w(store, QStringLiteral("FormatIndividual"), 40, QStringLiteral("Destí"));
-    w.show();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(test::shownActive(&w));
     w.CbLlistat->setFocus();
     QTest::keyClick(w.CbLlistat, Qt::Key_Down);
     QTest::keyClick(w.CbLlistat, Qt::Key_Down);
@@ -272,9 +270,7 @@ TEST_F(CopyElements, EnterTypedAheadInTheOpenListMovesOnOnce)
     format(QStringLiteral("FormatIndividual"), 40, QStringLiteral("Destí"));
     FormatStore store(*db);
     FormatCopiar w(store, QStringLiteral("FormatIndividual"), 40, QStringLiteral("Destí"));
-    w.show();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(test::shownActive(&w));
     w.CbLlistat->setFocus();
     test::chooseFromOpenListTypedAhead(w.CbLlistat, entryOf(QStringLiteral("FormatAparells")));
     EXPECT_EQ(w.CbLlistat->currentIndex(), entryOf(QStringLiteral("FormatAparells")));

@@ -14,7 +14,6 @@
 #include "formats/element_window.h"
 #include "formats/format_list_window.h"
 #include "app/message_box_prompter.h"
-#include "typed_ahead.h"
 
 #include <QAction>
 #include <QApplication>
@@ -407,12 +406,6 @@ protected:
         return p;
     }
     // The window shown and active, as the user has it in front of them.
-    static bool shownActive(QWidget& w)
-    {
-        w.show();
-        QApplication::setActiveWindow(&w);
-        return QTest::qWaitForWindowActive(&w);
-    }
 };
 
 // A message box takes the focus from the box that was being typed in, as the real one does.
@@ -627,7 +620,7 @@ TEST_F(ElementWindow, AUserTextChosenAfterAGroupedFieldIsSavedUngrouped)
     };
     {
         FormatPartida w(store, e, c, 3, std::nullopt, colours, QStringLiteral("E"));
-        ASSERT_TRUE(shownActive(w));
+        ASSERT_TRUE(test::shownActive(&w));
         const int field = w.CbTipus->findText(QStringLiteral("(Agrupat) Nota Salt"));
         ASSERT_GT(field, 0);
         // Picked from the open list, then the keys go back to the first type, the user text.
@@ -654,7 +647,7 @@ TEST_F(ElementWindow, AUserTextChosenAfterAGroupedFieldIsSavedUngrouped)
     const qint64 id = db->scalar(QStringLiteral("SELECT IdAuto FROM CosEquips WHERE Titol = 'Club'")).toLongLong();
     {
         FormatPartida w(store, e, c, 3, id, colours, QStringLiteral("E"));
-        ASSERT_TRUE(shownActive(w));
+        ASSERT_TRUE(test::shownActive(&w));
         EXPECT_TRUE(w.ChAgrupat->isChecked());
         w.BtAcord_Click();
         ASSERT_TRUE(w.saved());
@@ -883,7 +876,7 @@ TEST_F(ElementWindow, ThePickersOkGoesOnFromExaminar)
             pickers = 0;
             FormatPartida w(store, FormatContext(page.editing), page.context, 12, std::nullopt, page.colours,
                             QStringLiteral("F"));
-            ASSERT_TRUE(shownActive(w));
+            ASSERT_TRUE(test::shownActive(&w));
             w.CbTipus->setCurrentIndex(w.CbTipus->findText(QStringLiteral("IMATGE")));
             ASSERT_GE(w.CbTipus->currentIndex(), 0);
             w.CbTipus_Click();
@@ -1099,7 +1092,7 @@ TEST_F(ElementWindow, AUserTextOpensWithItsTextSelected)
     const qint64 text = db->scalar(QStringLiteral("SELECT MAX(IdAuto) FROM FormatIndividual")).toLongLong();
     FormatStore store(*db);
     FormatPartida w(store, FormatContext(page.editing), page.context, 12, text, page.colours, QStringLiteral("F"));
-    ASSERT_TRUE(shownActive(w));
+    ASSERT_TRUE(test::shownActive(&w));
     ASSERT_TRUE(w.TxDefinit->hasFocus());
     QTest::keyClicks(w.TxDefinit, QStringLiteral("Nou"));
     EXPECT_EQ(w.TxDefinit->text(), QStringLiteral("Nou"));
@@ -1112,7 +1105,7 @@ TEST_F(ElementWindow, ThePreviewFollowsTheSizeAsItIsTyped)
     Page page = individualPage({QStringLiteral("Arial")});
     FormatStore store(*db);
     FormatPartida w(store, FormatContext(page.editing), page.context, 12, std::nullopt, page.colours, QStringLiteral("F"));
-    ASSERT_TRUE(shownActive(w));
+    ASSERT_TRUE(test::shownActive(&w));
     w.CbTam->setFocus();
     w.CbTam->lineEdit()->selectAll();
     QTest::keyClicks(w.CbTam->lineEdit(), QStringLiteral("14"));
@@ -1145,7 +1138,7 @@ TEST_F(ElementWindow, TheArrowsStepThroughTheTypesAndEnterChoosesOne)
     const QString whole = QStringLiteral("HORARI COMPLERT COMPETICIÓ");
     {
         FormatPartida w(store, FormatContext(e), c, 12, std::nullopt, colours, QStringLiteral("T"));
-        ASSERT_TRUE(shownActive(w));
+        ASSERT_TRUE(test::shownActive(&w));
         ASSERT_GE(w.CbTipus->count(), 3);
         ASSERT_EQ(w.CbTipus->itemText(1), whole);
         EXPECT_TRUE(w.FrRequadre->isVisible()); // the line comes first
@@ -1175,7 +1168,7 @@ TEST_F(ElementWindow, TheArrowsStepThroughTheTypesAndEnterChoosesOne)
     // On a page, the arrows from the user text to a data field leave the focus in the list.
     Page page = individualPage({QStringLiteral("Arial")});
     FormatPartida w(store, FormatContext(page.editing), page.context, 12, std::nullopt, page.colours, QStringLiteral("F"));
-    ASSERT_TRUE(shownActive(w));
+    ASSERT_TRUE(test::shownActive(&w));
     w.CbTipus->setFocus();
     for (int i = 0; i < 6; ++i)
         QTest::keyClick(w.CbTipus, Qt::Key_Down);
@@ -1457,7 +1450,7 @@ TEST_F(ElementWindow, AfterTheClosingQuestionTheSheetUnderItHasTheKeys)
         SCOPED_TRACE(k.what);
         db->exec(QStringLiteral("UPDATE FormatIndividual SET Titol = 'Títol' WHERE Titol = 'Nou'"));
         FormatAcces sheet(store, FormatContext(e), 12, QStringLiteral("F"));
-        ASSERT_TRUE(shownActive(sheet));
+        ASSERT_TRUE(test::shownActive(&sheet));
         sheet.SgFormat->setFocus();
         sheet.SgFormat->setCurrentItem(sheet.SgFormat->topLevelItem(0));
         // A question left open (its answer lost) is cancelled at last and the element window

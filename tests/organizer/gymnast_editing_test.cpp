@@ -53,13 +53,6 @@ protected:
                                    "('COACH X', 'CG Vic', 'FCG', 8001, 1), ('COACH Y', 'CG Vic', 'FCG', 8002, 1)"));
         lists->exec(QStringLiteral("INSERT INTO Federacio (Federacio, abre, selec) VALUES ('Catalana', 'FCG', 1)"));
     }
-    // The window shown and active, as an organiser meets it.
-    static bool shownActive(QWidget* w)
-    {
-        w->show();
-        QApplication::setActiveWindow(w);
-        return QTest::qWaitForWindowActive(w);
-    }
     // The competition's windows over a grid of people that the keys of these tests reach: the
     // organizer's gymnast list (typed into, not through the gymnast dialog), the coaches, the
     // groups and the judges panel.

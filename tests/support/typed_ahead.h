@@ -26,6 +26,14 @@
 
 namespace kta::test {
 
+// The window shown and active, as an organiser meets it.
+inline bool shownActive(QWidget* w)
+{
+    w->show();
+    QApplication::setActiveWindow(w);
+    return QTest::qWaitForWindowActive(w);
+}
+
 class TypedAhead : public QObject {
 public:
     // A key pressed and released (a character key types its character).
