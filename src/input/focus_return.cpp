@@ -101,8 +101,13 @@ void takeBackFocus(QWidget* widget)
 {
     if (!widget)
         return;
+    // A box that keeps the focus gets no focus change: its rules for getting the focus apply all
+    // the same. One in a window not active now gets its focus change as the window is active again.
+    const bool kept = widget->hasFocus();
     takeBackActivation(widget);
     widget->setFocus(Qt::OtherFocusReason);
+    if (kept)
+        selectWholeTextAgain(widget);
 }
 
 #ifdef QUORIX_HAVE_XCB

@@ -18,7 +18,8 @@ namespace kta {
 // program over that window is still open (it keeps the keys), nor for a hidden window.
 void takeBackActivation(QWidget* widget);
 
-// The same, and `widget` is the box with the focus in that window.
+// The same, and `widget` is the box with the focus in that window. A box that selects its whole
+// text as it gets the focus (input/typed_ahead.h) selects it here too, also when it kept the focus.
 void takeBackFocus(QWidget* widget);
 
 // The keyboard goes to the window holding `widget` at once, without waiting for the desktop's

@@ -26,12 +26,21 @@ namespace kta {
 
 namespace {
 
+// A box under the whole-text rule carries this mark, whichever way the rule was given to it.
+const char* const WholeTextMark = "kta_wholeTextOnFocus";
+
+void markWholeText(QWidget* box)
+{
+    box->setProperty(WholeTextMark, true);
+}
+
 // Selects a box's whole text when it gets the focus and after the clicks of its rule. For an
 // editable drop-down list the list takes the focus and its line takes the clicks.
 class WholeText : public QObject {
 public:
     WholeText(QWidget* box, QLineEdit* line, ClickSelects clicks) : QObject(box), line_(line), clicks_(clicks)
     {
+        markWholeText(box);
         box->installEventFilter(this);
         if (line != box)
             line->installEventFilter(this);
@@ -524,9 +533,20 @@ void selectWholeText(QLineEdit* box, const QFocusEvent* event)
 {
     if (!box)
         return;
+    markWholeText(box);
     box->selectAll();
     if (event && event->reason() == Qt::MouseFocusReason)
         InputGate::instance().selectAfterClick(box);
+}
+
+void selectWholeTextAgain(QWidget* box)
+{
+    if (!box || !box->property(WholeTextMark).toBool())
+        return;
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        line->selectAll();
+    else if (auto* list = qobject_cast<QComboBox*>(box); list && list->lineEdit())
+        list->lineEdit()->selectAll();
 }
 
 void beforeNextInput(QObject* context, std::function<void()> work, const char* event)

@@ -31,6 +31,12 @@ void selectWholeTextOnFocus(QWidget* box, ClickSelects clicks = ClickSelects::Fo
 // the text is selected at once, and a click that gave the focus selects it again when it is done.
 void selectWholeText(QLineEdit* box, const QFocusEvent* event);
 
+// The program gives the focus to a box that holds it already (a command of its window done, a
+// question that never took the keys away): no focus change comes, but the box is focused all the
+// same, so a box under the rule above selects its whole text now, and the next key typed (one
+// already waiting included) replaces it. Any other widget is left as it is.
+void selectWholeTextAgain(QWidget* box);
+
 // Work that cannot be done inside the event being handled (it may ask a question, or it moves
 // the focus while a focus change is under way) runs as soon as that event is done, and always
 // before the next key or click: when one is waiting already, the work runs first and the key or

@@ -15,6 +15,7 @@
 #include "passage/date_chooser.h"
 #include "passage/gymnast_dialog.h"
 #include "passage/judges_windows.h"
+#include "passage/captions.h"
 #include "passage/order_draw_window.h"
 #include "passage/order_editor.h"
 #include "passage/order_editor_window.h"
@@ -1693,4 +1694,52 @@ TEST_F(PassageWindowsTest, TheJudgesCursorWaitsInTheNameColumn)
     EXPECT_EQ(model->index(1, 0).data().toString(), QStringLiteral("Abril, Eva")) << "bars after vault";
     prompter.script({Answer::Ok, Answer::Ok, Answer::Ok});
     panel.close();
+}
+
+// Delete in the editor gives the number box back with its whole number selected, as Enter does:
+// the number typed next replaces the old one, whether the gymnast went by the Delete key or by a
+// click on the toolbar's delete button, every key waiting at once. A short number typed after a
+// short one would otherwise insert another gymnast without a word ("1" then "2" gives 12).
+TEST_F(PassageWindowsTest, AfterDeleteTheNextNumberTypedReplacesTheOldOne)
+{
+    for (int n : {1, 2, 108, 110})
+        test::addPassageGymnast(*db, n, QStringLiteral("G%1").arg(n), "A", "Aleví");
+    struct Case {
+        const char* first;
+        const char* second;
+        bool byClick;
+    };
+    for (const Case c : {Case{"108", "110", false}, Case{"1", "2", false}, Case{"108", "110", true}}) {
+        SCOPED_TRACE(QStringLiteral("%1 then %2%3").arg(c.first, c.second, c.byClick ? " (click)" : "").toStdString());
+        db->exec("DELETE FROM Rot");
+        prompter.clear();
+        Form21 window;
+        ASSERT_TRUE(test::shownActive(&window));
+        auto* number = window.findChild<QLineEdit*>("TxNum");
+        auto* toolbar = window.findChild<QToolBar*>("StFormat");
+        ASSERT_TRUE(number && toolbar);
+        QAction* deleting = nullptr;
+        for (QAction* a : toolbar->actions())
+            if (a->toolTip() == withoutAccessKey(Texts::get(ptx::Delete)))
+                deleting = a;
+        ASSERT_TRUE(deleting);
+        number->setFocus();
+        test::TypedAhead keys;
+        keys.type(QString::fromLatin1(c.first));
+        keys.key(Qt::Key_Return);
+        if (c.byClick)
+            keys.click([toolbar, deleting] { return toolbar->widgetForAction(deleting); });
+        else
+            keys.key(Qt::Key_Delete);
+        keys.type(QString::fromLatin1(c.second));
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        EXPECT_EQ(shape(window.editor().rows()), (QStringList{"S1", "R1", "L1", QString::fromLatin1(c.second)}));
+        EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), number);
+        EXPECT_EQ(number->selectedText(), QString::fromLatin1(c.second));
+        prompter.script({Answer::No});
+        window.hide(); // closed without the order check's window
+        window.close();
+    }
 }
