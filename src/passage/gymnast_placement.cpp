@@ -76,12 +76,27 @@ int GymnastPlacement::carryInto(int row)
     return header + 1 + static_cast<int>(GrupGuardat.size());
 }
 
+int GymnastPlacement::subdivisionStart(int subdivision) const
+{
+    if (editor_.rowCount() == 0)
+        return -1;
+    if (subdivision == 0)
+        return editor_.row(0).kind == OrderRowKind::Subdivision ? -1 : 0;
+    for (int r = 0; r < editor_.rowCount(); ++r)
+        if (editor_.row(r).kind == OrderRowKind::Subdivision && editor_.row(r).number == subdivision)
+            return r + 1;
+    return -1;
+}
+
 bool GymnastPlacement::remove(const QString& number)
 {
     editor_.refreshGymnasts();
     DescansAnterior = false;
     GrupGuardat.clear();
     bool found = false;
+    // Each subdivision where she stands gives up her rows on its own: the group she leaves in
+    // one subdivision is never carried into the lists of another.
+    bool foundHere = false;
     const int limit = editor_.rowCount();
     for (int r = 0, scanned = 0; r < editor_.rowCount() && scanned < limit; ++scanned) {
         // The share of the grid scanned, for the progress bar of the window that waits.
@@ -90,12 +105,19 @@ bool GymnastPlacement::remove(const QString& number)
             editor_.progress(std::clamp(percent, 1, 100));
         }
         const OrderRow& row = editor_.row(r);
+        if (row.kind == OrderRowKind::Subdivision) {
+            foundHere = false;
+            GrupGuardat.clear();
+            DescansAnterior = false;
+            ++r;
+            continue;
+        }
         if (!row.isGymnast() || row.num != number) {
             ++r;
             continue;
         }
-        if (!found) {
-            found = true;
+        if (!foundHere) {
+            found = foundHere = true;
             editor_.setCurrentRow(r);
             editor_.EsborrarFila();
             int at = std::min(r, editor_.rowCount() - 1);
@@ -138,10 +160,15 @@ bool GymnastPlacement::place(const QString& number, const Placement& p, bool new
     DescansAnterior = false;
     bool placed = false;
     if (!p.reference.isEmpty()) {
+        // The reference is looked for in her subdivision alone: a gymnast placed twice in the
+        // order may stand in another one too, whose lists must stay as they are.
         const int limit = editor_.rowCount();
         bool first = true;
-        for (int r = 0, scanned = 0; r < editor_.rowCount() && scanned < limit; ++scanned) {
+        const int start = subdivisionStart(p.subdivision);
+        for (int r = std::max(start, 0), scanned = 0; start >= 0 && r < editor_.rowCount() && scanned < limit; ++scanned) {
             const OrderRow& row = editor_.row(r);
+            if (row.kind == OrderRowKind::Subdivision)
+                break;
             if (!row.isGymnast() || row.num != p.reference) {
                 ++r;
                 continue;

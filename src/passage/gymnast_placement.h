@@ -39,6 +39,9 @@ public:
     bool DescansAnterior = false;
 
 private:
+    // The first row of the subdivision (below its header; the grid's first row for the rows
+    // before any subdivision header); -1 when the grid has no such subdivision.
+    int subdivisionStart(int subdivision) const;
     void record(int header);
     int headerAbove(int row) const;
     // Rebuilds the list that holds the row with the carried list; the row after it.

@@ -1743,3 +1743,78 @@ TEST_F(PassageWindowsTest, AfterDeleteTheNextNumberTypedReplacesTheOldOne)
         window.close();
     }
 }
+
+namespace {
+
+// The stored order, a list a line: "subdivision/rotation/apparatus: numbers".
+QStringList storedLists(Database& db)
+{
+    QStringList out;
+    QString at;
+    for (const Row& r : db.select("SELECT Subdivisio, Rotacio, Aparell, Num FROM Rot ORDER BY OrdrePas")) {
+        const QString list = r[0].toString() + "/" + r[1].toString() + "/" + r[2].toString() + ":";
+        if (list != at)
+            out << list;
+        at = list;
+        out.back() += " " + r[3].toString();
+    }
+    return out;
+}
+
+} // namespace
+
+// A gymnast placed by reference in one subdivision, in an order where the reference (or she
+// herself) stands in another subdivision too: only the chosen subdivision changes, and no gymnast
+// of the other one is lost. Chosen by keys typed at once in the dialog, OK clicked among them.
+TEST_F(PassageWindowsTest, PlacingByReferenceChangesOnlyTheChosenSubdivision)
+{
+    test::addPassageGymnast(*db, 17, "G17", "B", "Aleví");
+    const QStringList stored = {"1/1/1: 11 12", "1/2/2: 12 11", "2/1/1: 11 17", "2/2/2: 17 11"};
+    struct Case {
+        const char* what;
+        int gymnast;
+        Qt::Key subdivision;
+        QList<Qt::Key> then; // from the apparatus box, or the position list, to the first position
+        QStringList lists;
+    } cases[] = {
+        {"before 11 in subdivision 1", 13, Qt::Key_1, {Qt::Key_Down, Qt::Key_Home},
+         {"1/1/1: 13 11 12", "1/2/2: 11 12 13", "2/1/1: 11 17", "2/2/2: 17 11"}},
+        {"before 11 in subdivision 2", 13, Qt::Key_2, {Qt::Key_Down, Qt::Key_Home},
+         {"1/1/1: 11 12", "1/2/2: 12 11", "2/1/1: 13 11 17", "2/2/2: 11 17 13"}},
+        {"11 herself, moved before 17 in subdivision 2", 11, Qt::Key_2, {Qt::Key_Home},
+         {"1/1/1: 12", "1/2/2: 12", "2/1/1: 11 17", "2/2/2: 17 11"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec("DELETE FROM Rot");
+        test::addRotRow(*db, 1, 1, 1, 1, 11);
+        test::addRotRow(*db, 2, 1, 1, 1, 12);
+        test::addRotRow(*db, 3, 1, 2, 2, 12);
+        test::addRotRow(*db, 4, 1, 2, 2, 11);
+        test::addRotRow(*db, 5, 2, 1, 1, 11);
+        test::addRotRow(*db, 6, 2, 1, 1, 17);
+        test::addRotRow(*db, 7, 2, 2, 2, 17);
+        test::addRotRow(*db, 8, 2, 2, 2, 11);
+        ASSERT_EQ(storedLists(*db), stored);
+        prompter.clear();
+        const qint64 key = db->scalar("SELECT rowid FROM gim WHERE Dorsal = ?", {c.gymnast}).toLongLong();
+        Dades dialog(key, true);
+        ASSERT_NO_FATAL_FAILURE(showActive(&dialog));
+        auto* tabs = dialog.findChild<QTabWidget*>();
+        auto* subdivision = dialog.findChild<QComboBox*>("CbSub");
+        auto* ok = dialog.findChild<QPushButton*>("BtSortir");
+        ASSERT_TRUE(tabs && subdivision && ok);
+        tabs->setCurrentIndex(1);
+        subdivision->setFocus();
+        test::TypedAhead keys;
+        keys.key(c.subdivision);
+        keys.key(Qt::Key_Return);
+        for (Qt::Key k : c.then)
+            keys.key(k);
+        keys.click([ok] { return ok; });
+        keys.arrive();
+        EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(storedLists(*db), c.lists);
+    }
+}
