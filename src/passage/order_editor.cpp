@@ -510,6 +510,7 @@ void OrderEditor::CbSub_Click(int subdivision)
 
 void OrderEditor::CbRot_Click(int rotation)
 {
+    rotationChoice_ = std::clamp(rotation, 1, 6);
     insertRowBelow(OrderRow::rotation(rotation));
 }
 

@@ -108,6 +108,9 @@ public:
     void CbSub_Click(int subdivision);
     // Inserts the header of rotation n below the current row.
     void CbRot_Click(int rotation);
+    // The rotation the rotation chooser shows (1 to 6): the one last inserted by it, back to the
+    // first whenever a new subdivision gets the header of its rotation 1.
+    int rotationChoice() const { return rotationChoice_; }
     // Deletes the current row, and for a header on request its elements.
     void EsborrarElement();
     // Empties the grid and offers the twenty subdivisions again (the new-order command).
@@ -177,6 +180,7 @@ private:
     QList<int> freeSubdivisions_;
     bool teamMode_ = false;
     bool EsborratAutomatic = false;
+    int rotationChoice_ = 1;
     std::function<std::optional<GymnastInfo>(const QString&)> source_;
     std::optional<GymnastIndex> index_;
 

@@ -351,6 +351,10 @@ void Form21::refresh()
     filling_ = false;
     showCurrent();
     fillSubdivisions();
+    // A new subdivision's rotation 1 puts the rotation chooser back on its first entry.
+    filling_ = true;
+    CbRot->setCurrentIndex(editor_.rotationChoice() - 1);
+    filling_ = false;
     TxNum->setText(editor_.TxNum);
 }
 

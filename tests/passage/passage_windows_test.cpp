@@ -1818,3 +1818,37 @@ TEST_F(PassageWindowsTest, PlacingByReferenceChangesOnlyTheChosenSubdivision)
         EXPECT_EQ(storedLists(*db), c.lists);
     }
 }
+
+// A new subdivision's header comes with the header of its rotation 1, and the rotation chooser
+// goes back to its first entry: the rotation chosen next by one step down is the second, whatever
+// rotation was chosen before the subdivision. Every step waits at once, the lists dropped by clicks.
+TEST_F(PassageWindowsTest, ANewSubdivisionPutsTheRotationChooserBackOnItsFirstEntry)
+{
+    Form21 window;
+    ASSERT_TRUE(test::shownActive(&window));
+    auto* sub = window.findChild<QComboBox*>("CbSub");
+    auto* rot = window.findChild<QComboBox*>("CbRot");
+    ASSERT_TRUE(sub && rot);
+    sub->setFocus();
+    int shownAfterSubdivision = -1;
+    test::TypedAhead keys;
+    keys.key(Qt::Key_1);
+    keys.key(Qt::Key_Return); // the first subdivision
+    keys.click([rot] { return rot; });
+    keys.key(Qt::Key_Down);
+    keys.key(Qt::Key_Down);
+    keys.key(Qt::Key_Return); // its third rotation
+    keys.click([sub] { return sub; });
+    keys.key(Qt::Key_Return); // the second subdivision
+    keys.queue([rot, &shownAfterSubdivision] { shownAfterSubdivision = rot->currentIndex(); });
+    keys.click([rot] { return rot; });
+    keys.key(Qt::Key_Down);
+    keys.key(Qt::Key_Return);
+    keys.arrive();
+    EXPECT_EQ(shownAfterSubdivision, 0);
+    EXPECT_EQ(shape(window.editor().rows()), (QStringList{"S1", "R1", "R3", "S2", "R1", "R2"}));
+    EXPECT_EQ(rot->currentText(), order_titles::rotationEntry(2));
+    window.editor().ControlGravar = 0;
+    window.hide();
+    window.close();
+}
