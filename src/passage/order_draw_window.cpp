@@ -166,6 +166,8 @@ Form25::Form25(OrderEditor& editor, Database& db, QWidget* parent) : QDialog(par
     TxPanel->setReadOnly(true);
     TxPanel->setFrameShape(QFrame::NoFrame);
     TxPanel->setFocusPolicy(Qt::NoFocus);
+    // A click on the statistics sends the focus to the number of subdivisions.
+    TxPanel->viewport()->installEventFilter(this);
     layout->addWidget(TxPanel);
     PnCent = hiddenProgressBar(this);
     layout->addWidget(PnCent);
@@ -386,6 +388,13 @@ void Form25::draw()
     accept();
 }
 
+bool Form25::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == TxPanel->viewport() && event->type() == QEvent::MouseButtonPress)
+        CbSub->setFocus(Qt::MouseFocusReason);
+    return QDialog::eventFilter(watched, event);
+}
+
 void Form25::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -445,6 +454,7 @@ Form28::Form28(Database& db, const QString& field, const QString& caption, QWidg
     BtDeLlistat->setObjectName(QStringLiteral("BtDeLlistat"));
     BtDeSeleccio->setObjectName(QStringLiteral("BtDeSeleccio"));
     auto* BtImSortir = new QPushButton(t(ptx::Ok), this);
+    BtImSortir->setObjectName(QStringLiteral("BtImSortir"));
     layout->addWidget(LbLlistat, 0, 0);
     layout->addWidget(LbSeleccio, 0, 2);
     layout->addWidget(LsImLlistat, 1, 0, 3, 1);
@@ -525,6 +535,12 @@ QString Form28::leftOutQuestion(const QString& field, int count)
                                                   : noun + QStringLiteral(". ") + t(count == 1 ? one : several);
     return t(ptx::LeftOut) + QLatin1Char(' ') + QString::number(count) + QLatin1Char(' ') + phrase + QLatin1Char(' ')
            + t(ptx::IncludeThem);
+}
+
+void Form28::reject()
+{
+    if (confirm())
+        hide();
 }
 
 bool Form28::confirm()

@@ -40,6 +40,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool plan(bool quiet);
@@ -98,6 +99,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape, the close box and the window manager's close key leave as the OK button does:
+    // through the question about the values left out.
+    void reject() override;
 
 private:
     void move(QListWidget* from, QListWidget* to);

@@ -13,9 +13,12 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 
@@ -168,4 +171,109 @@ TEST_F(DrawWindowTest, TheGymnastsPerTeamTakeDigitsWithinTheTeamSize)
     box->setValue(1);
     QTest::keyClick(box, Qt::Key_Down);
     EXPECT_EQ(box->value(), 1);
+}
+
+// A click on the statistics of the draw sends the focus to the number of subdivisions: the Space
+// typed after it no longer reaches the tick box that had the focus.
+TEST_F(DrawWindowTest, AClickOnTheStatisticsSendsTheFocusToTheSubdivisions)
+{
+    addGymnasts(12);
+    state().OpcioNumGm = 4;
+    editor.open(*db);
+    ASSERT_TRUE(editor.setTeamMode(true));
+    window = std::make_unique<Form25>(editor, *db);
+    ASSERT_TRUE(test::shownActive(window.get()));
+    QApplication::processEvents();
+    ASSERT_FALSE(window->ChAuto->isChecked());
+    window->ChAuto->setFocus();
+    test::TypedAhead keys;
+    keys.key(Qt::Key_Space);
+    keys.click([this] { return window->TxPanel->viewport(); });
+    keys.key(Qt::Key_Space);
+    keys.arrive();
+    EXPECT_TRUE(window->ChAuto->isChecked()) << "the second Space went to the tick box";
+    EXPECT_TRUE(window->CbSub->hasFocus() || window->CbSub->view()->isVisible());
+    window->CbSub->hidePopup();
+}
+
+// Every way out of the predefined order asks about the values left out, as its OK does: Escape,
+// the window's close box (or the desktop's close key) and the OK button. Yes keeps the window
+// open with its values; No closes it with the values chosen.
+TEST_F(DrawWindowTest, EveryWayOutOfThePredefinedOrderAsksAboutTheValuesLeftOut)
+{
+    addGymnasts(12); // three teams, C0 to C2
+    enum class Way { Escape, CloseBox, Ok };
+    for (Way way : {Way::Escape, Way::CloseBox, Way::Ok}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        prompter.clear();
+        prompter.script({Answer::Yes, Answer::No});
+        Form28 predefined(*db, "club", "Select Order");
+        ASSERT_TRUE(test::shownActive(&predefined));
+        auto* listed = predefined.findChild<QListWidget*>("LsImLlistat");
+        auto* toChosen = predefined.findChild<QPushButton*>("BtDeLlistat");
+        ASSERT_TRUE(listed && toChosen);
+        listed->setFocus();
+        test::TypedAhead keys;
+        const auto leave = [&] {
+            switch (way) {
+            case Way::Escape:
+                keys.key(Qt::Key_Escape);
+                break;
+            case Way::CloseBox:
+                keys.queue([&predefined] {
+                    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+                        predefined.windowHandle());
+                });
+                break;
+            case Way::Ok:
+                keys.click([&predefined] { return predefined.findChild<QPushButton*>("BtImSortir"); });
+                break;
+            }
+        };
+        bool shownAfterYes = false;
+        keys.key(Qt::Key_Return); // marks the first team
+        keys.click([toChosen] { return toChosen; });
+        leave();
+        keys.queue([&predefined, &shownAfterYes] { shownAfterYes = predefined.isVisible(); });
+        leave();
+        keys.arrive();
+        const QString question = Form28::leftOutQuestion("club", 2);
+        QStringList asked;
+        for (const auto& a : prompter.asked())
+            asked << a.text;
+        EXPECT_EQ(asked, (QStringList{question, question}));
+        EXPECT_TRUE(shownAfterYes) << "Yes keeps the window open";
+        EXPECT_FALSE(predefined.isVisible()) << "No closes it";
+        EXPECT_EQ(predefined.chosen(), QStringList{"C0"});
+    }
+}
+
+// Escape typed with the keys that choose a team, while the predefined order is still opening
+// over the draw, asks too; the draw then works with the team chosen.
+TEST_F(DrawWindowTest, EscapeTypedAsThePredefinedOrderOpensAsksAndTheDrawTakesTheTeamChosen)
+{
+    addGymnasts(12);
+    open();
+    window->OpSorteig[1]->click(); // by teams
+    prompter.clear();
+    prompter.script({Answer::Yes, Answer::No});
+    QWindow* typedIn = window->windowHandle();
+    const QPoint at = window->BtOrdreSele->mapTo(window.get(), window->BtOrdreSele->rect().center());
+    const QPointF global = typedIn->mapToGlobal(at);
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        typedIn, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        typedIn, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+    test::DesktopKeys keys(typedIn);
+    keys.key(Qt::Key_Return); // marks C0
+    keys.key(Qt::Key_Tab);
+    keys.key(Qt::Key_Tab);
+    keys.key(Qt::Key_Space);  // the arrow: C0 chosen
+    keys.key(Qt::Key_Escape); // asked: Yes, back to the list
+    keys.key(Qt::Key_Escape); // asked: No, closed
+    ASSERT_TRUE(test::DesktopKeys::arrive());
+    ASSERT_EQ(prompter.asked().size(), 2);
+    EXPECT_EQ(prompter.asked()[0].text, Form28::leftOutQuestion("club", 2));
+    EXPECT_EQ(window->options().predefined, QStringList{"C0"});
+    EXPECT_TRUE(window->isVisible());
 }

@@ -706,9 +706,12 @@ TEST_F(PassageWindowsTest, BackFromAnEmptyPredefinedOrderTheDrawPlansAgainAndDra
         QWidget* predefined = QApplication::activeModalWidget();
         ASSERT_TRUE(predefined);
         EXPECT_EQ(predefined->objectName(), "Form28");
-        predefined->close(); // nothing chosen
+        predefined->close(); // nothing chosen, and none of the values wanted
     });
+    prompter.script({Answer::No});
     QTest::mouseClick(window.BtOrdreSele, Qt::LeftButton);
+    ASSERT_EQ(prompter.asked().size(), 1);
+    prompter.clear();
     EXPECT_TRUE(QTest::qWaitFor([&window] { return window.isActiveWindow(); }, 1000)) << "no window is active";
     EXPECT_TRUE(window.OpOrdre[0]->isChecked()) << "the random order is chosen again";
     const QString shown = window.TxPanel->toPlainText();
