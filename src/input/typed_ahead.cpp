@@ -225,6 +225,22 @@ SystemEvent* copyOf(const SystemEvent* e)
 
 bool shown(const QWindow* w) { return w && w->isVisible(); }
 
+// A click the desktop sent to a dropped list or a menu that has closed since: the list held the
+// pointer until the program took the keys that closed it, and the desktop gave it the click made
+// meanwhile on another box. The click goes to the window under the pointer, as it would have had
+// the list been closed when it was made, rather than to the closed list, which drops it.
+void toWindowUnderClosedList(QWindowSystemInterfacePrivate::MouseEvent* e)
+{
+    QWindow* list = e->window.data();
+    if (!list || list->type() != Qt::Popup || list->isVisible())
+        return;
+    QWindow* under = QGuiApplication::topLevelAt(e->globalPos.toPoint());
+    if (!under || under == list)
+        return;
+    e->window = under;
+    e->localPos = e->globalPos - QPointF(under->mapToGlobal(QPoint(0, 0)));
+}
+
 // The top-level window a key or click was handed to (the active one for a key handed to none).
 QWindow* windowOf(const SystemInput* e)
 {
@@ -268,6 +284,8 @@ public:
             }
             return true;
         }
+        if (e->type == QWindowSystemInterfacePrivate::Mouse)
+            toWindowUnderClosedList(static_cast<QWindowSystemInterfacePrivate::MouseEvent*>(e));
         // Nothing overtakes a key held before it.
         if (!held_.empty()) {
             hold(e);

@@ -55,7 +55,8 @@ void beforeNextInput(QObject* context, std::function<void()> work, const char* e
 // the activation back to the window under it. No key is dropped: a window that stays inactive for
 // long is made active by the program itself. The works waiting for the next input run before such
 // a key goes anywhere, so that a question they ask gets the keys typed after it. Clicks wait behind
-// held keys, so that nothing overtakes a key typed before it.
+// held keys, so that nothing overtakes a key typed before it; a click the desktop gave to a dropped
+// list or a menu closed since (by keys typed before the click) goes to the window under it.
 void installHeldKeys();
 
 // How many keys and clicks are held now, waiting for their window.

@@ -1855,3 +1855,40 @@ TEST_F(PassageWindowsTest, ANewSubdivisionPutsTheRotationChooserBackOnItsFirstEn
     window.hide();
     window.close();
 }
+
+// A dropped list holds the pointer until the program takes the keys that close it: the click made
+// meanwhile on the next list reaches the closed list from the desktop. It goes to the list clicked
+// all the same, and the Return typed after it chooses there (a new subdivision, whose rotation 1
+// puts the rotation chooser back on its first entry).
+TEST_F(PassageWindowsTest, AClickMadeAsADroppedListClosesReachesTheBoxClicked)
+{
+    Form21 window;
+    ASSERT_TRUE(test::shownActive(&window));
+    auto* sub = window.findChild<QComboBox*>("CbSub");
+    auto* rot = window.findChild<QComboBox*>("CbRot");
+    ASSERT_TRUE(sub && rot);
+    emit sub->activated(0); // the first subdivision
+    test::TypedAhead typed;
+    typed.click([rot] { return rot; });
+    typed.arrive();
+    QWindow* list = rot->view()->window()->windowHandle();
+    ASSERT_TRUE(list && list->isVisible());
+    // All typed while the list is still open: the desktop gives every key and the click to it.
+    test::DesktopKeys keys(list);
+    keys.key(Qt::Key_Down);
+    keys.key(Qt::Key_Down);
+    keys.key(Qt::Key_Return); // the third rotation
+    const QPointF global = sub->mapToGlobal(QPointF(sub->rect().center()));
+    const QPointF local = global - QPointF(list->mapToGlobal(QPoint(0, 0)));
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        list, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        list, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+    keys.key(Qt::Key_Return); // the second subdivision
+    ASSERT_TRUE(test::DesktopKeys::arrive());
+    EXPECT_EQ(shape(window.editor().rows()), (QStringList{"S1", "R1", "R3", "S2", "R1"}));
+    EXPECT_EQ(rot->currentIndex(), 0);
+    window.editor().ControlGravar = 0;
+    window.hide();
+    window.close();
+}
