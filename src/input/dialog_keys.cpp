@@ -1,5 +1,6 @@
 #include "input/dialog_keys.h"
 
+#include "input/cell_keys.h"
 #include "input/grid_leaving.h"
 
 #include <QAbstractButton>
@@ -421,6 +422,7 @@ private:
 void installDialogKeys()
 {
     installGridLeaving();
+    installCellKeys();
     static QPointer<DialogKeys> installed;
     if (installed || !qApp)
         return;

@@ -27,7 +27,8 @@ class QWidget;
 namespace kta {
 
 // Installs the rules on the application, once (the program's start and the widget test suites),
-// with the rules for leaving a grid by the keys (app/grid_leaving.h).
+// with the rules for leaving a grid by the keys (input/grid_leaving.h) and for the cell being
+// typed (input/cell_keys.h).
 void installDialogKeys();
 
 // Makes button the default of its window: Enter in the window presses it.
