@@ -13,7 +13,8 @@
 // buttons.
 //
 // Access keys: a button's access key gives it the focus and presses it at once (Qt presses it
-// 100 ms later, and keys typed meanwhile would act on the window as it was). The
+// 100 ms later, and keys typed meanwhile would act on the window as it was). So does the plain
+// letter that answers a question (a message box's button letter typed without Alt). The
 // same filter gives a child window of the main window's area its own access keys: while it has
 // the focus, Alt and a letter that one of its controls shows goes to that control, before the
 // main window's menu of the same letter (which Qt would otherwise open every other time).
