@@ -1,7 +1,5 @@
 #include "input/cell_keys.h"
 
-#include "input/typed_ahead.h"
-
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -10,6 +8,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <utility>
 
 namespace kta {
 
@@ -60,6 +59,21 @@ bool isEnter(const QEvent* event)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+bool isInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
 class CellKeys : public QObject {
 public:
     using QObject::QObject;
@@ -67,8 +81,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (isEnter(event)) {
-            enterInCell(watched);
+        if (!delegates_.isEmpty() && isInput(event->type()) && !stillEnter(event))
+            endCellsAtOnce();
+        if (isEnter(event) && !stillEnter(event)) {
+            enterInCell(watched, static_cast<QKeyEvent*>(event));
         } else if (event->type() == QEvent::FocusOut &&
                    static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason &&
                    !QGuiApplication::focusWindow() && openCellOf(watched).editor) {
@@ -81,24 +97,41 @@ protected:
 
 private:
     // Enter in a cell's editor: its delegate stores the cell and closes it on a later turn of the
-    // event loop (once the editor has taken the key). That is done as soon as the key is, before
-    // any key typed meanwhile goes anywhere.
-    static void enterInCell(QObject* watched)
+    // event loop, once the key has gone through the editor and on to the grid and its window as
+    // it would (the grid still sees its cell open). That is done as soon as the key is, before
+    // any key or click that follows it (already waiting or not) is taken anywhere.
+    void enterInCell(QObject* watched, const QKeyEvent* key)
     {
         const OpenCell cell = openCellOf(watched);
         if (!cell.editor)
             return;
-        QPointer<QAbstractItemDelegate> delegate(cell.view->itemDelegateForIndex(cell.index));
+        QAbstractItemDelegate* delegate = cell.view->itemDelegateForIndex(cell.index);
         if (!delegate)
             return;
-        beforeNextInput(
-            cell.view,
-            [delegate] {
-                if (delegate)
-                    QCoreApplication::sendPostedEvents(delegate, QEvent::MetaCall);
-            },
-            "enterInCell");
+        delegates_ << QPointer<QAbstractItemDelegate>(delegate);
+        enter_ = key;
+        enterStamp_ = key->timestamp();
     }
+
+    // The Enter press itself, going on from the editor to the grid and its window.
+    bool stillEnter(const QEvent* event) const
+    {
+        return enter_ && event == enter_ && event->type() == QEvent::KeyPress &&
+               static_cast<const QKeyEvent*>(event)->timestamp() == enterStamp_;
+    }
+
+    void endCellsAtOnce()
+    {
+        enter_ = nullptr;
+        const QList<QPointer<QAbstractItemDelegate>> delegates = std::exchange(delegates_, {});
+        for (const QPointer<QAbstractItemDelegate>& delegate : delegates)
+            if (delegate)
+                QCoreApplication::sendPostedEvents(delegate, QEvent::MetaCall);
+    }
+
+    QList<QPointer<QAbstractItemDelegate>> delegates_;
+    const QEvent* enter_ = nullptr;
+    quint64 enterStamp_ = 0;
 };
 
 } // namespace

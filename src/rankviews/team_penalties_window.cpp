@@ -586,6 +586,8 @@ bool Form31::eventFilter(QObject* watched, QEvent* event)
         const int column = cursor_->column();
         if (enter && (column == ColDescripcio || column == ColVarPen)) {
             const auto moveOn = [this, column] {
+                // The cell is stored first, whatever else has run since the key.
+                SgPen->finishEditing();
                 if (column == ColDescripcio) {
                     // The row is saved and the next deduction is typed on a line of its own: a
                     // saved row's club is never retyped by the keys meant for the next one.
