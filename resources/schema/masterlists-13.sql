@@ -212,6 +212,8 @@ CREATE INDEX "Jutges_licencia" ON "Jutges" ("licencia");
 CREATE INDEX "Entrenador_licencia" ON "Entrenador" ("licencia");
 CREATE INDEX "Club_licencia" ON "Club" ("licencia");
 CREATE INDEX "Federacio_abre" ON "Federacio" ("abre");
+-- A category's name is its key: the file refuses a second row of the same name.
+CREATE UNIQUE INDEX "Categoria_Categoria" ON "Categoria" ("Categoria" COLLATE NOCASE);
 
 -- The own club's row, which keeps the structure version.
 INSERT INTO "El Meu Equip" ("Versio") VALUES (13);

@@ -584,9 +584,11 @@ void addFirstRunCategories(Database& general, int language)
 {
     Transaction t(general);
     for (const QString& name : firstRunCategories(language)) {
-        // A name already listed stays as it is (the name is the table's key).
-        general.exec(QStringLiteral("INSERT OR IGNORE INTO Categoria (Categoria, Selec, Fem, Grup) VALUES (?, 1, 1, 0)"),
-                     {name});
+        // A name already listed, whatever its capitals, stays as it is (the name is the
+        // table's key).
+        general.exec(QStringLiteral("INSERT INTO Categoria (Categoria, Selec, Fem, Grup) SELECT ?, 1, 1, 0 "
+                                    "WHERE NOT EXISTS (SELECT 1 FROM Categoria WHERE Categoria = ? COLLATE UNOCASE)"),
+                     {name, name});
     }
     t.commit();
 }

@@ -370,6 +370,112 @@ void insertByPosition(Database& db, const QString& table, const QStringList& tar
             values);
 }
 
+// --- Unique category names ---
+
+// The index by which the master-lists database refuses a second category of the same name
+// (letters compared without regard to case, as the engine can compare them by itself: every
+// other program that writes the file must keep it).
+const QString& categoryNameIndex()
+{
+    static const QString name = QStringLiteral("Categoria_Categoria");
+    return name;
+}
+
+bool hasCategoryNameIndex(Database& db)
+{
+    for (const Database::IndexDefinition& index : db.indexes(QStringLiteral("Categoria")))
+        if (index.unique && index.columns.size() == 1 &&
+            index.columns.front().compare(QLatin1String("Categoria"), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// Categories of the same name (whatever their capitals) become one row, then the index is made,
+// in the caller's transaction. The row kept is the one whose very spelling the other tables
+// name most (the oldest among equals): the gymnasts, the groups and the age rules keep naming
+// it, and whatever names another spelling is given the kept one. The kept row belongs to every
+// discipline any of them belonged to, stays a group when one of them was, and takes the
+// reference D values it lacks from the others.
+void mergeCategoryNames(Database& db)
+{
+    if (!db.hasTable(QStringLiteral("Categoria")) || hasCategoryNameIndex(db))
+        return;
+    const QStringList present = db.columns(QStringLiteral("Categoria"));
+    auto has = [&present](const QString& c) { return present.contains(c, Qt::CaseInsensitive); };
+    const QString nameField = QStringLiteral("Categoria");
+    QStringList flags, values;
+    for (const char* f : {"Grup", "Fem", "Mas", "Rit", "Air", "Tra"})
+        if (has(QString::fromLatin1(f)))
+            flags << QString::fromLatin1(f);
+    for (const char* f : {"DSalt", "DParale", "DBarra", "DTerra"})
+        if (has(QString::fromLatin1(f)))
+            values << QString::fromLatin1(f);
+    RowTable rows = RowTable::read(db, QStringLiteral("Categoria"), QStringList{nameField} + flags + values);
+
+    // The fields that name a category, by table.
+    const std::vector<std::pair<QString, QString>> naming = {
+        {QStringLiteral("Gimnasta"), QStringLiteral("categoria")},
+        {QStringLiteral("Gimnasta"), QStringLiteral("categoria2")},
+        {QStringLiteral("CategoriaGrup"), QStringLiteral("Grup")},
+        {QStringLiteral("CategoriaGrup"), QStringLiteral("categoria")},
+        {QStringLiteral("CategoriaAuto"), QStringLiteral("Categoria1")},
+        {QStringLiteral("CategoriaAuto"), QStringLiteral("Categoria2")}};
+    std::vector<std::pair<QString, QString>> fields;
+    for (const auto& f : naming)
+        if (db.hasTable(f.first) && db.hasColumn(f.first, f.second))
+            fields.push_back(f);
+    auto namedBy = [&](const QString& name) {
+        int count = 0;
+        for (const auto& [table, field] : fields)
+            count += db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(q(table), q(field)), {name})
+                         .toInt();
+        return count;
+    };
+
+    std::map<QString, std::vector<int>> byName; // rows by their name without case, in stored order
+    for (int r = 0; r < rows.size(); ++r)
+        if (!rows.isNull(r, 0))
+            byName[rows.text(r, 0).toCaseFolded()].push_back(r);
+    QList<int> dropped;
+    for (const auto& [folded, same] : byName) {
+        if (same.size() < 2)
+            continue;
+        int kept = same.front();
+        int keptNamed = namedBy(rows.text(kept, 0));
+        for (size_t i = 1; i < same.size(); ++i) {
+            const int named = rows.text(same[i], 0) == rows.text(kept, 0) ? keptNamed : namedBy(rows.text(same[i], 0));
+            if (named > keptNamed) {
+                kept = same[i];
+                keptNamed = named;
+            }
+        }
+        const QString keptName = rows.text(kept, 0);
+        for (const int r : same) {
+            if (r == kept)
+                continue;
+            for (const QString& f : flags) {
+                const int c = rows.column(f);
+                if (rows.value(r, c).toInt() != 0 && rows.value(kept, c).toInt() == 0)
+                    rows.set(kept, c, 1);
+            }
+            for (const QString& f : values) {
+                const int c = rows.column(f);
+                if (rows.text(kept, c).trimmed().isEmpty() && !rows.text(r, c).trimmed().isEmpty())
+                    rows.set(kept, c, rows.value(r, c));
+            }
+            const QString other = rows.text(r, 0);
+            if (other != keptName)
+                for (const auto& [table, field] : fields)
+                    db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(q(table), q(field)),
+                            {keptName, other});
+            dropped << r;
+        }
+    }
+    rows.save(db);
+    rows.deleteStored(db, dropped);
+    db.exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON \"Categoria\" (\"Categoria\" COLLATE NOCASE)").arg(q(categoryNameIndex())));
+}
+
 std::map<int, Step> masterListsLadder()
 {
     const QString cat = QStringLiteral("Categoria");
@@ -431,7 +537,11 @@ std::map<int, Step> masterListsLadder()
         contests.set(contests.append(), 0, name + QStringLiteral(" II"));
         contests.save(c.db);
     };
-    l[12] = fieldsStep({{QStringLiteral("El Meu Equip"), {{QStringLiteral("LogoApaAfa"), F::Blob}}}});
+    l[12] = [](Context& c, Defaults& d) {
+        fieldsStep({{QStringLiteral("El Meu Equip"), {{QStringLiteral("LogoApaAfa"), F::Blob}}}})(c, d);
+        // A current file refuses a second category of the same name.
+        mergeCategoryNames(c.db);
+    };
     return l;
 }
 
@@ -910,6 +1020,22 @@ void ensureReadingIndexes(Database& db)
     }
 }
 
+// A current master-lists file made before its category names were unique (an earlier build of
+// this program, another program) gets its duplicates merged and the index, in one transaction.
+// One that cannot be written stays as it is: the lists and cards refuse a taken name themselves.
+void ensureCategoryNamesUnique(Database& db)
+{
+    try {
+        if (!db.hasTable(QStringLiteral("Categoria")) || hasCategoryNameIndex(db))
+            return;
+        Transaction t(db);
+        mergeCategoryNames(db);
+        t.commit();
+    } catch (const DbError& e) {
+        qWarning() << "Category names not made unique:" << e.message();
+    }
+}
+
 // A stored version this program cannot bring up to date: the result says so and is refused.
 bool refuseVersion(UpgradeResult& result, DatabaseKind kind, const std::optional<int>& stored, int current,
                    const QString& where)
@@ -965,6 +1091,8 @@ UpgradeResult upgradeDatabase(DatabaseKind kind, const QString& path, const Upgr
         }
         if (kind == DatabaseKind::Competition && result.version == current)
             ensureReadingIndexes(*db);
+        if (kind == DatabaseKind::MasterLists && result.version == current)
+            ensureCategoryNamesUnique(*db);
     } catch (const DbError& e) {
         result.ok = false;
         result.error = e.message();

@@ -418,6 +418,11 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& pas
     try {
         openOnce(Mode::ReadWrite, false);
     } catch (const DbError& e) {
+        // A file found damaged once its cut-off write is undone stays damaged (the repair is
+        // offered for it); only a file this computer cannot write now is in use.
+        const int code = e.engineCode() & 0xff;
+        if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+            throw;
         throw DbError(DbErrorKind::Busy, QStringLiteral("A write cut off cannot be undone here: %1").arg(e.message()),
                       e.engineCode());
     }

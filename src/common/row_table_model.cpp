@@ -319,6 +319,37 @@ GridResult RowTableModel::deleteRows(QList<int> rows)
     });
 }
 
+GridResult RowTableModel::giveUpAddedRow(int row)
+{
+    if (row < 0 || row >= rows_.size())
+        return {};
+    if (rows_.isNew(row)) {
+        revertRow(row);
+        return {GridResult::Status::Done, {}, DbErrorKind::Other};
+    }
+    return guarded([&] {
+        const qint64 key = rows_.key(row);
+        try {
+            Transaction t(db_);
+            rows_.deleteStored(db_, {row});
+            t.commit();
+        } catch (const DbError& e) {
+            return failure(e);
+        }
+        beginRemoveRows({}, row, row);
+        rows_.drop(row);
+        if (editingRow_ == row)
+            editingRow_ = -1;
+        else if (editingRow_ > row)
+            --editingRow_;
+        endRemoveRows();
+        styles_.clearRowsAndCells();
+        TableChanges::notify(db_, table_, this);
+        emit rowsDeleted({key});
+        return GridResult{GridResult::Status::Done, {}, DbErrorKind::Other};
+    });
+}
+
 int RowTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_.size(); }
 
 int RowTableModel::storedRowCount() const

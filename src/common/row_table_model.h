@@ -134,6 +134,11 @@ public:
     void revertAll();
     // Deletes rows after the delete check, all in one transaction.
     GridResult deleteRows(QList<int> rows);
+    // A row added and given up before it was left (Escape): a new row goes away as revertRow;
+    // one whose cells were already stored as they were typed is deleted alone, without the
+    // delete check and the delete writes: nothing named it before it was added, so the file is
+    // left as it was before the row was started.
+    GridResult giveUpAddedRow(int row);
 
     GridStyles& styles() { return styles_; }
     const GridStyles& styles() const { return styles_; }

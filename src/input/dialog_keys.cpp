@@ -1,5 +1,6 @@
 #include "input/dialog_keys.h"
 
+#include "input/cell_keys.h"
 #include "input/grid_leaving.h"
 
 #include <QAbstractButton>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcutEvent>
@@ -227,6 +229,28 @@ bool childTakesAccessKey(QObject* receiver, const QShortcutEvent* shortcut)
     return true;
 }
 
+// A question answered by the plain letter of one of its buttons ("s", "n", "y", the button's access
+// key without Alt): Qt's message box presses that button only after a short animation, and the
+// keys typed meanwhile went to the question (its Enter pressing the default answer in place of the
+// one typed) rather than where the answer sends them. The button is pressed at once.
+bool answerByLetter(QObject* receiver, const QKeyEvent* key)
+{
+    auto* box = qobject_cast<QMessageBox*>(receiver);
+    if (!box || (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)))
+        return false;
+    const int typed = key->key() & ~Qt::KeyboardModifierMask;
+    if (!typed)
+        return false;
+    for (QAbstractButton* button : box->buttons()) {
+        const QKeySequence own = button->shortcut();
+        if (!own.isEmpty() && own[0].key() == typed && button->isEnabled() && button->isVisible()) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
 // Alt and a letter (or a digit) that no access key of the window took, reaching a box that is
 // typed in: Qt would type the letter. It is no typing, and is refused as an unknown key is.
 // (On a Mac the Option key types characters of its own.)
@@ -277,6 +301,8 @@ protected:
             return false;
         if (event->type() == QEvent::FocusIn)
             return tabToTickedOption(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event));
+        if (event->type() == QEvent::KeyPress && answerByLetter(watched, static_cast<QKeyEvent*>(event)))
+            return true;
         if (event->type() == QEvent::KeyPress && strayAltKey(watched, static_cast<QKeyEvent*>(event))) {
             QApplication::beep();
             return true;
@@ -421,6 +447,7 @@ private:
 void installDialogKeys()
 {
     installGridLeaving();
+    installCellKeys();
     static QPointer<DialogKeys> installed;
     if (installed || !qApp)
         return;

@@ -13,7 +13,8 @@
 // buttons.
 //
 // Access keys: a button's access key gives it the focus and presses it at once (Qt presses it
-// 100 ms later, and keys typed meanwhile would act on the window as it was). The
+// 100 ms later, and keys typed meanwhile would act on the window as it was). So does the plain
+// letter that answers a question (a message box's button letter typed without Alt). The
 // same filter gives a child window of the main window's area its own access keys: while it has
 // the focus, Alt and a letter that one of its controls shows goes to that control, before the
 // main window's menu of the same letter (which Qt would otherwise open every other time).
@@ -27,7 +28,8 @@ class QWidget;
 namespace kta {
 
 // Installs the rules on the application, once (the program's start and the widget test suites),
-// with the rules for leaving a grid by the keys (app/grid_leaving.h).
+// with the rules for leaving a grid by the keys (input/grid_leaving.h) and for the cell being
+// typed (input/cell_keys.h).
 void installDialogKeys();
 
 // Makes button the default of its window: Enter in the window presses it.

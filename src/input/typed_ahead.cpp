@@ -4,6 +4,7 @@
 #include "common/failure_guard.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -35,10 +36,12 @@ void markWholeText(QWidget* box)
 }
 
 // Selects a box's whole text when it gets the focus and after the clicks of its rule. For an
-// editable drop-down list the list takes the focus and its line takes the clicks.
+// editable drop-down list or a number box the box takes the focus and its line takes the clicks;
+// a number box selects its number (without what it shows around it).
 class WholeText : public QObject {
 public:
-    WholeText(QWidget* box, QLineEdit* line, ClickSelects clicks) : QObject(box), line_(line), clicks_(clicks)
+    WholeText(QWidget* box, QLineEdit* line, ClickSelects clicks)
+        : QObject(box), line_(line), spin_(qobject_cast<QAbstractSpinBox*>(box)), clicks_(clicks)
     {
         markWholeText(box);
         box->installEventFilter(this);
@@ -59,7 +62,7 @@ protected:
     {
         switch (event->type()) {
         case QEvent::FocusIn:
-            line_->selectAll();
+            selectAll();
             clickFocus_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
             break;
         case QEvent::FocusOut:
@@ -70,7 +73,7 @@ protected:
             // handling of the release leaves the selection as it is.
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
                 (clicks_ == ClickSelects::Every || clickFocus_) && line_->hasFocus())
-                line_->selectAll();
+                selectAll();
             clickFocus_ = false;
             break;
         default:
@@ -80,7 +83,16 @@ protected:
     }
 
 private:
+    void selectAll()
+    {
+        if (spin_)
+            spin_->selectAll();
+        else
+            line_->selectAll();
+    }
+
     QLineEdit* line_;
+    QAbstractSpinBox* spin_;
     ClickSelects clicks_;
     bool clickFocus_ = false;
 };
@@ -545,6 +557,8 @@ void selectWholeTextOnFocus(QWidget* box, ClickSelects clicks)
         new WholeText(box, line, clicks);
     else if (auto* list = qobject_cast<QComboBox*>(box); list && list->lineEdit())
         new WholeText(box, list->lineEdit(), clicks);
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(box); spin && spin->findChild<QLineEdit*>())
+        new WholeText(box, spin->findChild<QLineEdit*>(), clicks);
 }
 
 void selectWholeText(QLineEdit* box, const QFocusEvent* event)

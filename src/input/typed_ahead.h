@@ -21,10 +21,10 @@ enum class ClickSelects {
     Every,    // every click (a box that asks for a new value whenever it is clicked)
 };
 
-// The box (a line box, or an editable drop-down list's line) selects its whole text whenever it
-// gets the focus, in the focus change itself, so that the first key typed into it (one already
-// waiting included) replaces that text. A click selects it too, once the click is done (the
-// click would leave the caret where it landed). Other widgets are left as they are.
+// The box (a line box, an editable drop-down list's line, or a number box) selects its whole text
+// whenever it gets the focus, in the focus change itself, so that the first key typed into it (one
+// already waiting included) replaces that text. A click selects it too, once the click is done
+// (the click would leave the caret where it landed). Other widgets are left as they are.
 void selectWholeTextOnFocus(QWidget* box, ClickSelects clicks = ClickSelects::Focusing);
 
 // The same rule, taken from a window's own event filter when the box gets the focus (event):

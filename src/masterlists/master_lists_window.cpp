@@ -38,6 +38,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -474,12 +475,15 @@ void Form7::placeFromSettings()
 void Form7::saveGeometrySettings()
 {
     const bool maximised = isMaximized();
-    const QRect r = maximised ? normalGeometry() : geometry();
+    // What the opening gives back: the size of the inner area (resize) and the place of the
+    // frame (move), so that the window comes back exactly where it was.
+    const QRect inner = maximised ? normalGeometry() : geometry();
+    const QPoint frame = inner.topLeft() - (geometry().topLeft() - pos());
     auto number = [](int pixels) { return QString::number(static_cast<float>(toTwips(pixels))); };
-    Settings::set(Section, QStringLiteral("Height"), number(r.height()));
-    Settings::set(Section, QStringLiteral("Width"), number(r.width()));
-    Settings::set(Section, QStringLiteral("Left"), number(r.left()));
-    Settings::set(Section, QStringLiteral("Top"), number(r.top()));
+    Settings::set(Section, QStringLiteral("Height"), number(inner.height()));
+    Settings::set(Section, QStringLiteral("Width"), number(inner.width()));
+    Settings::set(Section, QStringLiteral("Left"), number(frame.x()));
+    Settings::set(Section, QStringLiteral("Top"), number(frame.y()));
     Settings::set(Section, QStringLiteral("WindowState"), maximised ? QStringLiteral("2") : QStringLiteral("0"));
 }
 
@@ -638,6 +642,13 @@ void Form7::loadList(int l)
     cursor_ = std::make_unique<RowCursor>(*model_);
     SgLlistat->setModel(model_.get());
     SgLlistat->setSelectionModel(cursor_->selectionModel());
+    added_ = QPersistentModelIndex();
+    // A row started by the add command stays the one being added until the cursor leaves it.
+    connect(cursor_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& now) {
+                if (added_.isValid() && now.row() != added_.row())
+                    added_ = QPersistentModelIndex();
+            });
     // The cell buttons take the picture beside the program, read again with every list; without
     // the file they keep their ellipsis.
     delegate_->setButtonPicture(QPixmap(Paths::inProgram(QStringLiteral("open.bmp"))));
@@ -1041,6 +1052,7 @@ void Form7::MnuEditarAfegir_Click()
     SgLlistat->setFocus();
     cursor_->setCurrent(row, columnOfField(model_->definition(), model_->definition().nameField));
     SgLlistat->scrollTo(model_->index(row, 0));
+    added_ = model_->index(row, 0);
 }
 
 void Form7::MnuEditarModificar_Click()
@@ -1402,11 +1414,26 @@ void Form7::startDrag()
 
 // --- Closing ---
 
+void Form7::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        closingOnEscape_ = true;
+        QDialog::keyPressEvent(event);
+        closingOnEscape_ = false;
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void Form7::done(int result)
 {
     if (!closing_) {
         closing_ = true;
-        if (cursor_)
+        // Escape gives up the row being added (the first Escape gave up its cell): what of it
+        // was stored as it was typed goes with it. Any other closing stores the row.
+        if (cursor_ && closingOnEscape_ && added_.isValid() && added_.row() == cursor_->row())
+            model_->giveUpAddedRow(added_.row());
+        else if (cursor_)
             cursor_->commit();
         if (isListNumber(list()))
             saveRowHeight();

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QPersistentModelIndex>
 #include <QPoint>
 #include <functional>
 #include <memory>
@@ -119,6 +120,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // A command of the menus, their keys or the toolbar: what is typed in the focused box (a
@@ -165,6 +167,10 @@ private:
     bool closing_ = false;
     QPoint pressed_;          // where the last mouse press in the grid was (YPremut)
     bool pressedInGrid_ = false;
+    // The row started by the add command, while the cursor has not left it: an Escape that
+    // closes the window gives it up.
+    QPersistentModelIndex added_;
+    bool closingOnEscape_ = false;
 };
 
 } // namespace kta

@@ -1,6 +1,7 @@
 #include "organizer/list_cells.h"
 
 #include "input/cell_lists.h"
+#include "input/typed_ahead.h"
 #include "input/beep.h"
 #include "input/cell_refusal.h"
 #include "input/limited_box.h"
@@ -195,7 +196,7 @@ QWidget* ListCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
             // Shown once the view is done with the key or click that asked for the editor.
             const QPersistentModelIndex at(index);
             auto call = refused;
-            QMetaObject::invokeMethod(const_cast<ListCellDelegate*>(this), [call, at, a] { call(at, a); }, Qt::QueuedConnection);
+            beforeNextInput(const_cast<ListCellDelegate*>(this), [call, at, a] { call(at, a); }, "ListCellDelegate::refused");
         }
         return nullptr;
     }

@@ -135,10 +135,10 @@ public:
             model->setData(index.sibling(row, ColClub), names_.value(box->currentIndex()));
         } else if (index.column() == ColApparatus) {
             const int a = box->currentData().toInt();
-            QMetaObject::invokeMethod(panel_, [p = panel_, row, a] { p->chooseApparatus(row, a); }, Qt::QueuedConnection);
+            beforeNextInput(panel_, [p = panel_, row, a] { p->chooseApparatus(row, a); }, "Form14::chooseApparatus");
         } else {
             const auto type = static_cast<JudgeType>(box->currentData().toInt());
-            QMetaObject::invokeMethod(panel_, [p = panel_, row, type] { p->chooseType(row, type); }, Qt::QueuedConnection);
+            beforeNextInput(panel_, [p = panel_, row, type] { p->chooseType(row, type); }, "Form14::chooseType");
         }
     }
 
@@ -156,7 +156,7 @@ protected:
                 const int row = line->property("judgeRow").toInt();
                 emit commitData(line);
                 emit closeEditor(line, QAbstractItemDelegate::NoHint);
-                QMetaObject::invokeMethod(panel_, [p = panel_, row] { p->takeMasterJudge(row); }, Qt::QueuedConnection);
+                beforeNextInput(panel_, [p = panel_, row] { p->takeMasterJudge(row); }, "Form14::takeMasterJudge");
                 return true;
             }
         }

@@ -2,6 +2,7 @@
 
 #include "input/beep.h"
 #include "input/focus_return.h"
+#include "input/typed_ahead.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_state.h"
@@ -126,6 +127,8 @@ Form25::Form25(OrderEditor& editor, Database& db, QWidget* parent) : QDialog(par
     TxNum->setObjectName(QStringLiteral("TxNum"));
     TxNum->setRange(1, std::max<int>(1, state().OpcioNumGm));
     TxNum->setValue(std::max<int>(1, state().OpcioNumGm));
+    // A click selects the whole number, which the digit typed next replaces.
+    selectWholeTextOnFocus(TxNum, ClickSelects::Every);
     teamLayout->addWidget(ChAuto, 0, 0, 1, 2);
     teamLayout->addWidget(new QLabel(t(ptx::GymnastsPerTeam), FrEquip), 1, 0);
     teamLayout->addWidget(TxNum, 1, 1);

@@ -1,6 +1,7 @@
 #include "rankviews/contest_window.h"
 
 #include "input/cell_lists.h"
+#include "input/grid_leaving.h"
 #include "input/list_choice.h"
 #include "app/window_place.h"
 #include "common/database.h"
@@ -115,11 +116,9 @@ Concurso::Concurso(QWidget* parent) : QDialog(parent)
     SgAuto->setEditTriggers(QAbstractItemView::AllEditTriggers);
     SgAuto->setItemDelegateForColumn(ColNomConcurs, new ContestDelegate(this));
     applyGridColumns(SgAuto);
-    // The cursor never stays on the category.
-    connect(cursor_, &RowCursor::currentChanged, this, [this](int row, int column, int, int) {
-        if (row >= 0 && column == ColCategoria)
-            QMetaObject::invokeMethod(this, [this] { cursor_->setColumn(ColNomConcurs); }, Qt::QueuedConnection);
-    });
+    // The cursor never stays on the category: it moves on at once (a key typed next goes where
+    // the cursor went).
+    skipColumn(SgAuto, ColCategoria, ColNomConcurs);
     if (model_->rowCount() > 0)
         cursor_->setCurrent(0, ColNomConcurs);
     placeDialog(this);

@@ -31,6 +31,9 @@ void GridView::finishEditing()
     if (state() != EditingState)
         return;
     QWidget* editor = QApplication::focusWidget();
+    // While no window is active the editor has the focus of its window only.
+    if (!editor || !isAncestorOf(editor) || editor == viewport())
+        editor = indexWidget(currentIndex());
     if (editor && isAncestorOf(editor) && editor != viewport()) {
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);

@@ -4,7 +4,9 @@
 #include "input/beep.h"
 #include "input/cell_refusal.h"
 #include "input/command_keys.h"
+#include "input/grid_leaving.h"
 #include "input/limited_box.h"
+#include "input/typed_ahead.h"
 #include "input/typing.h"
 #include "app/window_place.h"
 #include "common/database.h"
@@ -425,11 +427,9 @@ Form31::Form31(QWidget* parent) : QDialog(parent)
     SgPen->installEventFilter(this);
     applyGridColumns(SgPen);
     fitDescriptions();
-    // The number is never typed: the cursor moves on to the club.
-    connect(cursor_, &RowCursor::currentChanged, this, [this](int row, int column, int, int) {
-        if (row >= 0 && column == ColNumPen)
-            QMetaObject::invokeMethod(this, [this] { cursor_->setColumn(ColClub); }, Qt::QueuedConnection);
-    });
+    // The number is never typed: the cursor moves on to the club at once (a key typed next goes
+    // where the cursor went).
+    skipColumn(SgPen, ColNumPen, ColClub);
     if (model_->rowCount() > 0)
         cursor_->setCurrent(0, ColClub);
     placeDialog(this);
@@ -586,6 +586,8 @@ bool Form31::eventFilter(QObject* watched, QEvent* event)
         const int column = cursor_->column();
         if (enter && (column == ColDescripcio || column == ColVarPen)) {
             const auto moveOn = [this, column] {
+                // The cell is stored first, whatever else has run since the key.
+                SgPen->finishEditing();
                 if (column == ColDescripcio) {
                     // The row is saved and the next deduction is typed on a line of its own: a
                     // saved row's club is never retyped by the keys meant for the next one.
@@ -605,9 +607,10 @@ bool Form31::eventFilter(QObject* watched, QEvent* event)
                 }
             };
             // An Enter typed in a cell's editor comes here once the editor has let it by; the
-            // editor hands its text to the row just after, so the row is saved or left only then.
+            // editor hands its text to the row just after, so the row is saved or left only then,
+            // before the keys typed next.
             if (SgPen->editing())
-                QMetaObject::invokeMethod(this, moveOn, Qt::QueuedConnection);
+                beforeNextInput(this, moveOn, "Form31::enter");
             else
                 moveOn();
             return true;

@@ -75,10 +75,10 @@ void addOpeningCommands(ShellWindows& h)
                 window->ControlRegistresBtnMnuInsert();
     };
     h.ownClubIncomplete = [] {
-        // Only while the club has no name yet (the first start): a club without a logo is
-        // not asked for one at every start.
+        // Asked at every start until the club has both its name and its logo (a club without
+        // a logo prints its listings without one).
         const auto record = readOwnClub();
-        return record && record->values[1].isEmpty();
+        return record && ownClubIncomplete(*record);
     };
     h.ownClub = [](QWidget* parent) {
         MeuEquip window(parent);

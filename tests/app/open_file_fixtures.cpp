@@ -3,7 +3,9 @@
 #include "app/upgrade.h"
 #include "common/databases.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <utility>
@@ -176,6 +178,95 @@ QByteArray contents(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+namespace {
+
+quint32 bigEndian(const QByteArray& bytes, qint64 at)
+{
+    if (at < 0 || at + 4 > bytes.size())
+        return 0;
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData()) + at;
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+}
+
+} // namespace
+
+bool killInTheMiddleOfAWrite(const QString& path, const QString& worker)
+{
+    {
+        auto db = Database::open(path);
+        for (int number : {10, 11}) {
+            db->exec(QStringLiteral("INSERT INTO gim (Dorsal, cognoms, Categoria, Barra) VALUES (?, ?, 'ALEVI', ?)"),
+                     {number, QStringLiteral("GIMNASTA %1").arg(number),
+                      number == 10 ? QVariant(QStringLiteral("13.000")) : QVariant()});
+            db->exec(QStringLiteral("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num, EXPEXE, TOTAL, "
+                                    "Control) VALUES (1, 1, 3, ?, ?, ?, ?, ?)"),
+                     {number, number, number == 10 ? QVariant(QStringLiteral("04.000")) : QVariant(),
+                      number == 10 ? QVariant(QStringLiteral("13.000")) : QVariant(), number == 10 ? 1 : 0});
+        }
+    }
+    QProcess process;
+    process.start(worker, {path, QStringLiteral("11")});
+    if (!process.waitForStarted(20000))
+        return false;
+    QByteArray said;
+    QElapsedTimer waited;
+    waited.start();
+    while (!said.contains("holding") && process.state() == QProcess::Running && waited.elapsed() < 60000) {
+        process.waitForReadyRead(500);
+        said += process.readAllStandardOutput();
+    }
+    process.kill(); // SIGKILL, as a power cut: the write is neither finished nor undone
+    process.waitForFinished(20000);
+    return said.contains("holding") && QFileInfo(path + QStringLiteral("-journal")).size() > 0;
+}
+
+QList<int> journalPages(const QString& path)
+{
+    static const QByteArray magic = QByteArray::fromHex("d9d505f920a163d7");
+    const QByteArray journal = contents(path + QStringLiteral("-journal"));
+    QList<int> pages;
+    qint64 at = 0;
+    // One header per stretch of the journal, each on a sector of its own, its records after it.
+    while (at + 28 <= journal.size() && journal.mid(at, 8) == magic) {
+        const quint32 records = bigEndian(journal, at + 8);
+        const qint64 sector = bigEndian(journal, at + 20);
+        const qint64 page = bigEndian(journal, at + 24);
+        if (sector <= 0 || page <= 0)
+            break;
+        const qint64 recordSize = page + 8;
+        qint64 record = at + sector;
+        // A count the engine had not written yet: every record up to the end, which says more
+        // pages rather than fewer.
+        const qint64 count =
+            records == 0 || records == 0xffffffffu ? (journal.size() - record) / recordSize : qint64(records);
+        for (qint64 i = 0; i < count && record + recordSize <= journal.size(); ++i, record += recordSize)
+            pages << static_cast<int>(bigEndian(journal, record));
+        at = (record + sector - 1) / sector * sector;
+    }
+    return pages;
+}
+
+int headerPageSize(const QString& path)
+{
+    const QByteArray start = contents(path).left(100);
+    if (start.size() < 100)
+        return 0;
+    const int size = (uchar(start[16]) << 8) | uchar(start[17]);
+    return size == 1 ? 65536 : size;
+}
+
+int firstSchemaChildPage(const QString& path)
+{
+    const QByteArray all = contents(path);
+    if (all.size() < 112)
+        return 0;
+    const auto* header = reinterpret_cast<const uchar*>(all.constData()) + 100;
+    if (header[0] != 0x05) // page 1 holds every table's entry itself
+        return 0;
+    const int cell = (header[12] << 8) | header[13];
+    return static_cast<int>(bigEndian(all, cell));
 }
 
 } // namespace kta::test

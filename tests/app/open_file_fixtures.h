@@ -4,6 +4,7 @@
 
 #include "common/database.h"
 
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 
@@ -36,5 +37,19 @@ int firstChildPage(const QString& path, int page);
 bool overwrite(const QString& path, qint64 offset, const QByteArray& bytes);
 bool truncate(const QString& path, qint64 length);
 QByteArray contents(const QString& path);
+
+// A competition whose write was cut off by a kill: gymnast 10's beam is validated (total
+// 13.000), gymnast 11's was being validated (D 05.500, total 15.000) by `worker` (the test
+// program interrupted_write_worker) when it was killed; the file holds part of that write and
+// its journal lies beside it. False when the write could not be cut off where wanted.
+bool killInTheMiddleOfAWrite(const QString& path, const QString& worker);
+// The pages whose earlier contents the journal beside the file holds, read from the journal
+// itself (opening the file would put them back).
+QList<int> journalPages(const QString& path);
+// The leftmost page under page 1 (the tree of the file's tables), read without opening the
+// file; 0 when page 1 is the only page of that tree.
+int firstSchemaChildPage(const QString& path);
+// The page size written in the file's header.
+int headerPageSize(const QString& path);
 
 } // namespace kta::test

@@ -1232,32 +1232,7 @@ protected:
     QString killedInTheMiddle(const QString& name)
     {
         const QString p = competition(name);
-        {
-            auto db = Database::open(p);
-            for (int number : {10, 11}) {
-                db->exec(QStringLiteral("INSERT INTO gim (Dorsal, cognoms, Categoria, Barra) VALUES (?, ?, 'ALEVI', ?)"),
-                         {number, QStringLiteral("GIMNASTA %1").arg(number),
-                          number == 10 ? QVariant(QStringLiteral("13.000")) : QVariant()});
-                db->exec(QStringLiteral("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num, EXPEXE, TOTAL, "
-                                        "Control) VALUES (1, 1, 3, ?, ?, ?, ?, ?)"),
-                         {number, number, number == 10 ? QVariant(QStringLiteral("04.000")) : QVariant(),
-                          number == 10 ? QVariant(QStringLiteral("13.000")) : QVariant(), number == 10 ? 1 : 0});
-            }
-        }
-        QProcess worker;
-        worker.start(QStringLiteral(INTERRUPTED_WRITE_WORKER), {p, QStringLiteral("11")});
-        EXPECT_TRUE(worker.waitForStarted(20000));
-        QByteArray said;
-        QElapsedTimer waited;
-        waited.start();
-        while (!said.contains("holding") && worker.state() == QProcess::Running && waited.elapsed() < 60000) {
-            worker.waitForReadyRead(500);
-            said += worker.readAllStandardOutput();
-        }
-        EXPECT_TRUE(said.contains("holding")) << worker.readAllStandardError().toStdString();
-        worker.kill(); // SIGKILL, as a power cut: the write is neither finished nor undone
-        EXPECT_TRUE(worker.waitForFinished(20000));
-        EXPECT_GT(QFileInfo(p + QStringLiteral("-journal")).size(), 0);
+        EXPECT_TRUE(killInTheMiddleOfAWrite(p, QStringLiteral(INTERRUPTED_WRITE_WORKER)));
         return p;
     }
 

@@ -460,6 +460,77 @@ TEST_F(UpgradeTest, MasterListsWithAnEmptyContestListStillReachTheCurrentVersion
     EXPECT_EQ(Database::open(file)->scalar(QStringLiteral("SELECT count(*) FROM Concurs")).toInt(), 0);
 }
 
+// Master lists that hold a category twice (a first run over lists that had it, another program,
+// another spelling of the capitals): the upgrade leaves one row of each name, the one whose
+// spelling the gymnasts, groups and age rules name, with the disciplines, group mark and
+// reference D values of all of them; what named another spelling names the kept one; and from
+// then on the file refuses a second row of the name. An older file is merged by the step that
+// makes it current, a current one made before the names were unique by the upgrade at start-up.
+TEST_F(UpgradeTest, CategoriesOfTheSameNameBecomeOneRowAndTheFileRefusesASecond)
+{
+    for (const bool current : {false, true}) {
+        SCOPED_TRACE(current ? "current" : "version 12");
+        const QString file = path(current ? QStringLiteral("g13.mdb") : QStringLiteral("g12.mdb"));
+        if (current) {
+            createDatabase(DatabaseKind::MasterLists, file);
+            Database::open(file)->exec(QStringLiteral("DROP INDEX \"Categoria_Categoria\""));
+        } else {
+            createOlderDatabase(DatabaseKind::MasterLists, file, 12);
+        }
+        {
+            auto db = Database::open(file);
+            db->exec(QStringLiteral(
+                "INSERT INTO Categoria (Categoria, Selec, Fem, Mas, Grup, DSalt, DBarra) VALUES "
+                "('Infantil', 0, 1, 0, 0, '4.5', NULL), ('Junior', 1, 1, 0, 0, NULL, NULL), "
+                "('INFANTIL', 1, 0, 1, 0, '3.0', '5.0'), ('Infantil', 1, 1, 0, 0, NULL, NULL), "
+                "('Junior', 1, 1, 0, 0, NULL, NULL), ('Alevins', 1, 1, 0, -1, NULL, NULL), ('ALEVINS', 1, 1, 0, 0, NULL, NULL)"));
+            db->exec(QStringLiteral("INSERT INTO Gimnasta (Gimnasta, licencia, categoria, categoria2, Fem) VALUES "
+                                    "('A, Anna', 1, 'INFANTIL', 'Junior', 1), ('B, Berta', 2, 'INFANTIL', NULL, 1), "
+                                    "('C, Clara', 3, 'Infantil', 'ALEVINS', 1)"));
+            db->exec(QStringLiteral("INSERT INTO CategoriaGrup (Grup, categoria, Fem) VALUES ('Alevins', 'Infantil', 1)"));
+            db->exec(QStringLiteral("INSERT INTO CategoriaAuto (Categoria1, De, A, Categoria2, Fem) VALUES "
+                                    "('Infantil', 12, 13, 'ALEVINS', 1)"));
+        }
+        const UpgradeResult r = upgradeDatabase(DatabaseKind::MasterLists, file, options);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(r.version, currentVersion(DatabaseKind::MasterLists));
+        auto db = Database::open(file);
+        QStringList rows;
+        for (const Row& row : db->select(QStringLiteral(
+                 "SELECT Categoria, Selec, Fem, Mas, Grup, COALESCE(DSalt, '-'), COALESCE(DBarra, '-') FROM Categoria "
+                 "ORDER BY Categoria")))
+            rows << QStringList{row[0].toString(), row[1].toString(), row[2].toString(), row[3].toString(),
+                                row[4].toString(), row[5].toString(), row[6].toString()}
+                        .join(QLatin1Char('/'));
+        // Infantil is named by a gymnast, a group and a rule, INFANTIL by two gymnasts: the oldest
+        // Infantil stays, with its own selection and D value and what it lacked from the others.
+        // ALEVINS is named by a gymnast and a rule, Alevins by its group's members only: ALEVINS
+        // stays, and is the group.
+        EXPECT_EQ(rows, (QStringList{QStringLiteral("ALEVINS/1/1/0/1/-/-"), QStringLiteral("Infantil/0/1/1/0/4.5/5.0"),
+                                     QStringLiteral("Junior/1/1/0/0/-/-")}));
+        QStringList named;
+        for (const Row& row : db->select(QStringLiteral(
+                 "SELECT categoria || '/' || COALESCE(categoria2, '-') FROM Gimnasta ORDER BY licencia")))
+            named << row[0].toString();
+        EXPECT_EQ(named, (QStringList{QStringLiteral("Infantil/Junior"), QStringLiteral("Infantil/-"),
+                                      QStringLiteral("Infantil/ALEVINS")}));
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT Grup || '/' || categoria FROM CategoriaGrup")).toString(),
+                  QStringLiteral("ALEVINS/Infantil"));
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT Categoria1 || '/' || Categoria2 FROM CategoriaAuto")).toString(),
+                  QStringLiteral("Infantil/ALEVINS"));
+        for (const char* again : {"Junior", "junior", "Infantil"})
+            EXPECT_THROW(db->exec(QStringLiteral("INSERT INTO Categoria (Categoria, Fem) VALUES (?, 1)"),
+                                  {QString::fromLatin1(again)}),
+                         DbError)
+                << again;
+        db.reset();
+        // Upgraded again, the file is left as it is.
+        const QByteArray before = digestOf(file);
+        EXPECT_TRUE(upgradeDatabase(DatabaseKind::MasterLists, file, options).ok);
+        EXPECT_EQ(digestOf(file), before);
+    }
+}
+
 TEST_F(UpgradeTest, StartUpStopsAtTheMasterListsWhenTheirStepFails)
 {
     QFile::remove(programFolder() + QStringLiteral("/General.mdb"));

@@ -2,6 +2,7 @@
 // the selection marks, the in-grid rows of the category lists and the hand-offs.
 
 #include "message_boxes.h"
+#include "typed_ahead.h"
 #include "input/beep.h"
 #include "common/print_request.h"
 #include "common/row_cursor.h"
@@ -843,5 +844,80 @@ TEST_F(MasterListsWindowTest, ATakenNameIsToldInOneRealMessageBoxHoweverTheEditE
         QApplication::processEvents();
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Categoria")).toInt(), stored);
         EXPECT_EQ(boxes.told.size(), 1);
+    }
+}
+
+// A new federation typed as an organiser does, with no pause: its initials are taken, the
+// message is told, Escape gives the initials up and a second Escape closes the window: the
+// federation given up is not stored, not even with its name alone. A new federation typed
+// whole and closed with the close key is stored.
+TEST_F(MasterListsWindowTest, ANewFederationGivenUpWithEscapeIsNotStored)
+{
+    addFederation(QStringLiteral("Federació Catalana"), QStringLiteral("FCG"));
+    struct Case {
+        const char* name;
+        const char* initials;
+        bool closeKey; // Ctrl+S; otherwise Escape after Escape
+        QStringList stored;
+    };
+    const Case cases[] = {
+        {"FED DUPLI", "FCG", false, {QStringLiteral("Federació Catalana/FCG")}},
+        {"FED NOVA", "FNV", true, {QStringLiteral("FED NOVA/FNV"), QStringLiteral("Federació Catalana/FCG")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        Form7 w;
+        ASSERT_TRUE(test::shownActive(&w));
+        w.showList(ListFederations);
+        w.SgLlistat->setFocus();
+        test::TypedAhead keys;
+        keys.key(Qt::Key_A, Qt::ControlModifier); // a new row, on its name
+        keys.type(QString::fromLatin1(c.name));
+        keys.key(Qt::Key_Tab);
+        keys.type(QString::fromLatin1(c.initials));
+        keys.key(Qt::Key_Return);
+        if (c.closeKey) {
+            keys.key(Qt::Key_S, Qt::ControlModifier);
+        } else {
+            keys.key(Qt::Key_Escape);
+            keys.key(Qt::Key_Escape);
+        }
+        keys.arrive();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(prompter.asked().size(), c.closeKey ? 0 : 1);
+        EXPECT_EQ(column(QStringLiteral("SELECT Federacio || '/' || COALESCE(abre, '') FROM Federacio "
+                                        "WHERE Federacio <> '(Cap)' ORDER BY Federacio")),
+                  c.stored);
+    }
+}
+
+// The window comes back exactly where it was closed, however often it is opened: the place
+// kept is the frame's, as the opening puts it back, and the size the inner area's.
+TEST_F(MasterListsWindowTest, TheWindowOpensAgainWhereItWasClosed)
+{
+    QPoint where;
+    QSize size;
+    {
+        Form7 w;
+        ASSERT_TRUE(test::shownActive(&w));
+        w.move(120, 90);
+        w.resize(w.width() + 30, w.height() + 20);
+        QApplication::processEvents();
+        where = w.pos();
+        size = w.size();
+        ASSERT_NE(w.geometry().topLeft(), w.pos()) << "the window needs a frame to tell the frame from the inner area";
+        test::TypedAhead keys;
+        keys.key(Qt::Key_S, Qt::ControlModifier);
+        keys.arrive();
+        ASSERT_FALSE(w.isVisible());
+    }
+    for (int opening = 1; opening <= 3; ++opening) {
+        SCOPED_TRACE(opening);
+        Form7 w;
+        ASSERT_TRUE(test::shownActive(&w));
+        EXPECT_EQ(w.pos(), where);
+        EXPECT_EQ(w.size(), size);
+        w.reject();
     }
 }

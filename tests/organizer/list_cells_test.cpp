@@ -137,9 +137,12 @@ TEST(ListCells, CharactersEachColumnTakes)
 TEST_F(ListCellsTest, PickListsLeaveOutTheNoneEntryAndBringTheFederation)
 {
     auto general = masterLists();
+    // The file holds its none row already (a category name is there once): marked as offered,
+    // and still left out.
+    general->exec(QStringLiteral("UPDATE Categoria SET Selec = 1, Fem = 1 WHERE Categoria = ?"), {state().TextCap});
     general->exec(QStringLiteral("INSERT INTO Categoria (Categoria, Selec, Fem) VALUES ('Aleví', 1, 1), ('Base', 0, 1), "
-                                 "('Sènior', 1, 0), (?, 1, 1), (?, 1, 1)"),
-                  {state().TextCap, Texts::get(otext::None, 3)});
+                                 "('Sènior', 1, 0), (?, 1, 1)"),
+                  {Texts::get(otext::None, 3)});
     general->exec(QStringLiteral("INSERT INTO Club (Club, Fed, selec, Fem) VALUES ('CG Sabadell', 'FCG', 1, 1), "
                                  "('CG Vic', NULL, 1, 1), ('CE Reus', 'FCG', 0, 1)"));
     db->exec(QStringLiteral("INSERT INTO Grups (Grup) VALUES ('A'), ('B'), (?)"), {state().TextCap});

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -171,6 +172,39 @@ TEST_F(DrawWindowTest, TheGymnastsPerTeamTakeDigitsWithinTheTeamSize)
     box->setValue(1);
     QTest::keyClick(box, Qt::Key_Down);
     EXPECT_EQ(box->value(), 1);
+}
+
+// The number of gymnasts per team is retyped after a click on it, with keys that come at once: a
+// click selects the whole number (when the box gets the focus by it, and when it has it already),
+// and the digit typed next replaces it; the plan follows.
+TEST_F(DrawWindowTest, AClickOnTheGymnastsPerTeamSelectsItForTheNextDigit)
+{
+    addGymnasts(12);
+    state().OpcioNumGm = 5;
+    editor.open(*db);
+    ASSERT_TRUE(editor.setTeamMode(true));
+    window = std::make_unique<Form25>(editor, *db);
+    ASSERT_TRUE(test::shownActive(window.get()));
+    QSpinBox* box = window->TxNum;
+    ASSERT_TRUE(box && box->isEnabled());
+    for (const bool focusedAlready : {false, true}) {
+        SCOPED_TRACE(focusedAlready ? "a click on the box with the focus" : "a click giving the box the focus");
+        box->setValue(5);
+        const QString planOfFive = plan();
+        if (focusedAlready) {
+            box->setFocus();
+            box->findChild<QLineEdit*>()->deselect();
+        } else {
+            list("CbSub")->setFocus();
+        }
+        test::TypedAhead keys;
+        keys.click([box] { return box; }, [](QWidget* w) { return QPoint(w->width() / 4, w->height() / 2); });
+        keys.type(QStringLiteral("3"));
+        keys.arrive();
+        EXPECT_EQ(box->text(), QStringLiteral("3"));
+        EXPECT_EQ(window->options().perTeam, 3);
+        EXPECT_NE(plan(), planOfFive) << "the plan follows the number";
+    }
 }
 
 // A click on the statistics of the draw sends the focus to the number of subdivisions: the Space

@@ -787,6 +787,58 @@ TEST_F(PassageWindowsTest, ADrawNotConfirmedLeavesTheDialogActive)
     EXPECT_FALSE(draw.isVisible());
 }
 
+// Deleting a list header asks, in a real message box, whether its gymnasts go too. The answer
+// typed as the plain letter of its button, and the next number with Enter at once, as an
+// organiser types them: the answer is taken at once, and the number goes to the number box and
+// is inserted (Qt's own letter pressed the button later: the keys typed meanwhile reached the
+// question, whose Enter answered it again, and the number was lost).
+TEST_F(PassageWindowsTest, AQuestionAnsweredByItsLetterLeavesTheNextKeysToTheEditor)
+{
+    MessageBoxPrompter boxes;
+    PrompterScope scope(boxes);
+    const struct {
+        const char* button; // the standard button whose letter is typed
+        QStringList after;
+    } cases[] = {
+        {"&No", {"S1", "R1", "11", "13", "12"}}, // the header alone
+        {"&Yes", {"S1", "R1", "L1", "13"}},      // the header with its gymnasts (13 gets a list)
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        db->exec("DELETE FROM Rot");
+        Form21 window;
+        auto* sub = window.findChild<QComboBox*>("CbSub");
+        auto* number = window.findChild<QLineEdit*>("TxNum");
+        ASSERT_TRUE(sub && number);
+        emit sub->activated(0);
+        key(number, Qt::Key_Q, "q");
+        for (const char* n : {"11", "12"}) {
+            number->setText(n);
+            key(number, Qt::Key_Return);
+        }
+        ASSERT_EQ(shape(window.editor().rows()), (QStringList{"S1", "R1", "L1", "11", "12"}));
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.editor().setCurrentRow(2);
+        number->setFocus();
+        number->clear();
+        // The letter of the answer in the language of the program's toolkit.
+        const QKeyCombination letter =
+            QKeySequence::mnemonic(QCoreApplication::translate("QPlatformTheme", c.button))[0];
+        test::DesktopKeys desktop(window.windowHandle());
+        desktop.key(Qt::Key_Delete);
+        desktop.key(letter.key(), Qt::NoModifier, QString(QChar(letter.key())).toLower());
+        desktop.type(QStringLiteral("13"));
+        desktop.key(Qt::Key_Return);
+        EXPECT_TRUE(test::DesktopKeys::arrive());
+        EXPECT_EQ(shape(window.editor().rows()), c.after);
+        EXPECT_EQ(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), nullptr) << "no question left open";
+        window.editor().ControlGravar = 0;
+        window.hide();
+    }
+}
+
 TEST_F(PassageWindowsTest, ThePredefinedOrderAsksAboutTheValuesLeftOut)
 {
     EXPECT_EQ(Form28::leftOutQuestion("grup", 3), "T'has deixat de seleccionar 3 grups. Els vols incloure al llistat ?");

@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include "typed_ahead.h"
 #include <QTreeWidget>
@@ -432,6 +433,73 @@ TEST_F(CheckWindows, TwoPenaltiesTypedOneAfterTheOtherAreTwoRows)
         EXPECT_EQ(stored, (QStringList{QStringLiteral("CG HUESCA/00.500/late parade"), QString::fromLatin1(c.secondStored)}));
         EXPECT_EQ(shown, stored) << "the grid shows what is stored";
         EXPECT_EQ(values("PenEquip", {1, 2, 3, 4}).mid(0, 1), L({"00.500"})) << "the first club keeps its deduction";
+    }
+}
+
+// Deductions typed as one chain of keys with no pause, as an organiser types them: Ctrl+A, the
+// team's list dropped down by Alt+Down, the arrows, Enter, the deduction, Enter, the description,
+// Enter, and the next deduction at once. The keys wait together for the program, as the desktop
+// hands them to the window (while the list is dropped down, it takes them). As the list closes no
+// window counts as active for a moment, which can come while the next cell is being typed: the
+// keys typed meanwhile wait for the window and go on into the cell they were typed for.
+TEST_F(CheckWindows, DeductionsTypedAsOneChainKeepEveryDescription)
+{
+    // When no window is active: never, or from the pick to the end of the description (the list
+    // closing is slow), or within the description (the desktop's own moment comes late).
+    enum class NoneActive { Never, FromThePick, WithinTheDescription };
+    for (const NoneActive none : {NoneActive::Never, NoneActive::FromThePick, NoneActive::WithinTheDescription}) {
+        SCOPED_TRACE(static_cast<int>(none));
+        db->exec(QStringLiteral("DELETE FROM PenEquip"));
+        db->exec(QStringLiteral("DELETE FROM gim"));
+        gim(1, {{"Club", "CG HUESCA"}});
+        gim(2, {{"Club", "CD ALCANIZ"}});
+        gim(3, {{"Club", "CE BADALONA"}});
+        gim(4, {{"Club", "CN ZARAGOZA"}});
+        test::ReturnClosedBoxes boxes;
+        PrompterScope scope(boxes);
+        Form31 window;
+        ASSERT_TRUE(test::shownActive(&window));
+        window.SgPen->setFocus();
+        QWindow* handle = window.windowHandle();
+        test::DesktopKeys desktop(handle);
+        // The desktop makes a window active, or none, among the keys.
+        auto activate = [](QWindow* w) {
+            QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::AsynchronousDelivery>(
+                w, Qt::ActiveWindowFocusReason);
+        };
+        struct Deduction {
+            int downs; // from the first team, highlighted as the list drops down
+            const char* value;
+            const char* description;
+        };
+        for (const Deduction& d : {Deduction{2, "0,5", "late"}, Deduction{1, "0,1", "coach"}, Deduction{3, "0,2", "music"}}) {
+            desktop.key(Qt::Key_A, Qt::ControlModifier);
+            desktop.key(Qt::Key_Down, Qt::AltModifier);
+            for (int i = 0; i < d.downs; ++i)
+                desktop.key(Qt::Key_Down);
+            desktop.key(Qt::Key_Return);
+            activate(none == NoneActive::FromThePick ? nullptr : handle);
+            desktop.type(QString::fromLatin1(d.value));
+            desktop.key(Qt::Key_Return);
+            const QString description = QString::fromLatin1(d.description);
+            desktop.type(description.left(1));
+            if (none == NoneActive::WithinTheDescription)
+                activate(nullptr);
+            desktop.type(description.mid(1));
+            if (none != NoneActive::Never)
+                activate(handle);
+            desktop.key(Qt::Key_Return);
+        }
+        EXPECT_TRUE(test::DesktopKeys::arrive());
+        window.reject();
+        EXPECT_TRUE(boxes.told.isEmpty()) << boxes.told.join(QLatin1Char('|')).toStdString();
+        QStringList stored;
+        for (const Row& r : db->select(QStringLiteral(
+                 "SELECT NumPen, Club, VarPen, COALESCE(descripcio, '') FROM PenEquip ORDER BY NumPen")))
+            stored << r[0].toString() + "/" + r[1].toString() + "/" + r[2].toString() + "/" + r[3].toString();
+        EXPECT_EQ(stored, (QStringList{QStringLiteral("PEN1/CG HUESCA/00.500/late"), QStringLiteral("PEN2/CE BADALONA/00.100/coach"),
+                                       QStringLiteral("PEN3/CN ZARAGOZA/00.200/music")}));
+        EXPECT_EQ(values("PenEquip", {1, 2, 3, 4}), L({"00.500", "<null>", "00.100", "00.200"}));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "app/preferences_dialog.h"
 #include "app/shell_hooks.h"
 #include "app/startup.h"
+#include "app/upgrade.h"
 #include "common/database.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
@@ -508,6 +509,46 @@ TEST_F(ShellWindowTest, FirstRunShowsOnlyTheLanguagePageAndSettlesTheLanguage)
     auto general = Database::open(programFolder() + "/General.mdb");
     EXPECT_EQ(general->scalar("SELECT count(*) FROM Categoria WHERE Categoria IN ('Benjamín', 'Alevín')").toInt(), 2);
     EXPECT_EQ(general->scalar("SELECT count(*) FROM Categoria WHERE Categoria = '(Ninguno)'").toInt(), 1);
+}
+
+// A first start with new settings over master lists that already hold some of the categories
+// the first run adds (a name with other capitals too): each category is there once, and the
+// master lists refuse a second row of the same name from then on, whether they came with the
+// program or from an older version, upgraded at that start.
+TEST_F(ShellWindowTest, TheFirstRunAddsNoCategoryTheMasterListsAlreadyHold)
+{
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "older master lists" : "the master lists shipped");
+        resetState();
+        Settings::remove("Preferencies", "Idioma");
+        const QString general = programFolder() + "/General.mdb";
+        if (older) { // the shipped ones first
+            QFile::remove(general);
+            createOlderDatabase(DatabaseKind::MasterLists, general, 12);
+        }
+        Database::open(general)->exec(
+            "INSERT INTO Categoria (Categoria, Selec, Fem) VALUES ('Infantil', 0, 1), ('JUNIOR', 1, 1)");
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<Preferencies*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->chooseLanguage(1);
+            dialog->BtAcord()->click();
+        });
+        {
+            MDIForm1 w;
+            w.load();
+        }
+        auto db = Database::open(general);
+        for (const char* name : {"Benjamí", "Aleví", "Infantil", "Junior", "Senior"})
+            EXPECT_EQ(db->scalar("SELECT count(*) FROM Categoria WHERE Categoria = ? COLLATE NOCASE", {QString::fromUtf8(name)})
+                          .toInt(),
+                      1)
+                << name;
+        EXPECT_EQ(db->scalar("SELECT Selec FROM Categoria WHERE Categoria = 'Infantil'").toInt(), 0)
+            << "a category already listed stays as it was";
+        EXPECT_EQ(db->scalar("SELECT Versio FROM \"El Meu Equip\"").toInt(), currentVersion(DatabaseKind::MasterLists));
+        EXPECT_THROW(db->exec("INSERT INTO Categoria (Categoria, Fem) VALUES ('infantil', 1)"), DbError);
+    }
 }
 
 // The first run's language page starts with the focus on the language ticked: the arrows choose

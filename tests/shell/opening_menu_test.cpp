@@ -1,7 +1,10 @@
 // Opening from the main window: the file becomes the open file with its title in the
 // caption, its menus and its place in the recent-files list; a missing recent file leaves.
 
+#include "app/app_texts.h"
+#include "app/image_picker.h"
 #include "app/open_file.h"
+#include "app/own_club.h"
 #include "app/recent_files.h"
 #include "app/shell_hooks.h"
 #include "common/database.h"
@@ -16,6 +19,11 @@
 #include "test_support.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <QTimer>
+#include <QFileInfo>
 
 using namespace kta;
 using namespace kta::test;
@@ -106,6 +114,81 @@ TEST_F(OpeningMenuTest, TheRecentListReopensAFileAndDropsAMissingOne)
     // Each change of the list is stored as it happens, without waiting for the shutdown.
     EXPECT_EQ(RecentFiles::load().entries(), w.recentFiles().entries());
     EXPECT_EQ(Settings::get(QStringLiteral("StartUp"), QStringLiteral("Fitxer2")), QString());
+}
+
+// A competition whose validation was cut off by a kill, with a page of its table of tables
+// damaged as well (a disk that failed at the same moment): the first opening from the recent
+// list undoes the cut-off write and then finds the file damaged. It offers the repair at once
+// (the file is not "in use" on another computer), and the repair opens it.
+TEST_F(OpeningMenuTest, AFileKilledInAWriteAndDamagedIsOfferedTheRepairAtTheFirstOpening)
+{
+    const QString p = path(QStringLiteral("Tallada.mdb"));
+    createDatabase(DatabaseKind::Competition, p);
+    ASSERT_TRUE(killInTheMiddleOfAWrite(p, QStringLiteral(INTERRUPTED_WRITE_WORKER)));
+    const int page = firstSchemaChildPage(p);
+    ASSERT_GT(page, 1) << "the competition's tables need more than one page to be listed";
+    ASSERT_FALSE(journalPages(p).contains(page)) << "undoing the write must not put the damaged page back";
+    const int size = headerPageSize(p);
+    ASSERT_TRUE(overwrite(p, qint64(page - 1) * size, QByteArray(size, char(0xff))));
+    Settings::set(QStringLiteral("StartUp"), QStringLiteral("Fitxer0"), QStringLiteral("&1 ") + p);
+    MDIForm1 w;
+    w.load();
+    ASSERT_EQ(w.recentFiles().entries().size(), 1);
+    prompter.clear();
+    prompter.script({Answer::Ok, Answer::Ok});
+
+    auto* entry = w.findChild<QAction*>(QStringLiteral("MnuFitxerInsert0"));
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+
+    ASSERT_FALSE(prompter.asked().isEmpty());
+    EXPECT_EQ(prompter.asked()[0].title, Texts::get(appText::TitleRepair)) << prompter.asked()[0].text.toStdString();
+    EXPECT_TRUE(prompter.asked()[0].text.contains(Texts::get(appText::RepairQuestion)))
+        << prompter.asked()[0].text.toStdString();
+    for (const auto& asked : prompter.asked())
+        EXPECT_FALSE(asked.text.contains(Texts::get(appText::InUse))) << asked.text.toStdString();
+    EXPECT_EQ(state().FitxerCompeticio, p);
+    EXPECT_FALSE(QFileInfo::exists(p + QStringLiteral("-journal")));
+}
+
+// The main window's first showing asks for the own club until the club has both its name and
+// its logo; the own-club window is the real one, closed with Escape once it is up.
+TEST_F(OpeningMenuTest, TheFirstShowingAsksForTheOwnClubUntilItHasANameAndALogo)
+{
+    QImage logo(6, 4, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    const struct {
+        const char* name;
+        bool logo;
+        bool asked;
+    } cases[] = {{"", false, true}, {"Club Gimnàstic Egara", false, true}, {"", true, true},
+                 {"Club Gimnàstic Egara", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.logo ? " with a logo" : " without a logo"));
+        {
+            auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
+            general->exec(QStringLiteral("UPDATE \"El Meu Equip\" SET club = ?, Fotos = ?"),
+                          {QString::fromUtf8(c.name), c.logo ? QVariant(pictureBytes(logo)) : QVariant(QByteArray())});
+        }
+        QString shown;
+        QTimer closer;
+        closer.setInterval(10);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && shown.isEmpty()) {
+                shown = modal->objectName();
+                QTest::keyClick(modal, Qt::Key_Escape);
+            }
+        });
+        closer.start();
+        {
+            MDIForm1 w;
+            w.load();
+            w.show();
+            QTest::qWait(300);
+        }
+        closer.stop();
+        EXPECT_EQ(shown, c.asked ? QStringLiteral("MeuEquip") : QString());
+    }
 }
 
 } // namespace
