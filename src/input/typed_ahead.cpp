@@ -579,6 +579,8 @@ void selectWholeTextAgain(QWidget* box)
         line->selectAll();
     else if (auto* list = qobject_cast<QComboBox*>(box); list && list->lineEdit())
         list->lineEdit()->selectAll();
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(box))
+        spin->selectAll();
 }
 
 void beforeNextInput(QObject* context, std::function<void()> work, const char* event)
