@@ -6,8 +6,21 @@
 
 namespace kta {
 
-RowCursor::RowCursor(RowTableModel& model, QObject* parent)
-    : QObject(parent), model_(model), selection_(&model, nullptr) // owned here, not by the model
+RowCursor::Selection::Selection(RowCursor& cursor, RowTableModel& model)
+    : QItemSelectionModel(&model, nullptr), cursor_(cursor) // owned by the cursor, not by the model
+{
+}
+
+void RowCursor::Selection::setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command)
+{
+    // Leaving the row may post it: the cell moved to is followed through that.
+    const QPersistentModelIndex target(index);
+    if (!cursor_.mayMoveTo(index) || (index.isValid() && !target.isValid()))
+        return;
+    QItemSelectionModel::setCurrentIndex(target, command);
+}
+
+RowCursor::RowCursor(RowTableModel& model, QObject* parent) : QObject(parent), model_(model), selection_(*this, model)
 {
     connect(&selection_, &QItemSelectionModel::currentChanged, this, &RowCursor::onCurrentChanged);
     connect(&model_, &QAbstractItemModel::modelAboutToBeReset, this, &RowCursor::rememberPlace);
@@ -58,18 +71,20 @@ bool RowCursor::setCurrent(int row, int column)
 
 bool RowCursor::setColumn(int column) { return row() >= 0 && setCurrent(row(), column); }
 
+bool RowCursor::mayMoveTo(const QModelIndex& index)
+{
+    // The cursor's own moves have asked already; a view's move to another row asks here, before
+    // anything of the view follows it.
+    const int from = row();
+    if (moving_ || !index.isValid() || from < 0 || index.row() == from)
+        return true;
+    return leaveRow(from, index.row());
+}
+
 void RowCursor::onCurrentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     const int previousRow = previous.isValid() ? previous.row() : -1;
     const int previousColumn = previous.isValid() ? previous.column() : -1;
-    if (!moving_ && current.isValid() && previousRow >= 0 && current.row() != previousRow &&
-        !leaveRow(previousRow, current.row())) {
-        // The view moved off a row that may not be left: back to it.
-        moving_ = true;
-        selection_.setCurrentIndex(previous, QItemSelectionModel::NoUpdate);
-        moving_ = false;
-        return;
-    }
     emit currentChanged(current.isValid() ? current.row() : -1, current.isValid() ? current.column() : -1,
                         previousRow, previousColumn);
 }

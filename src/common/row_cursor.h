@@ -6,8 +6,11 @@
 // and by the code are the same moves.
 //
 // Leaving a row with unposted changes posts it first (unless the model posts only when the
-// code says so); when the row is refused the cursor stays on it. The current row and the
-// selection follow their rows by key when the model reads its rows again.
+// code says so); when the row is refused, or the window keeps the cursor on it
+// (setBeforeRowChange), the cursor stays on it and the move never happens: a view asked to move
+// (an arrow, Enter or Tab leaving a cell, a click) stays where it was, with no cell of another row
+// opened, so that the keys typed next go into the row kept. The current row and the selection
+// follow their rows by key when the model reads its rows again.
 
 #include "common/grid_columns.h"
 
@@ -72,13 +75,25 @@ signals:
     void currentChanged(int row, int column, int previousRow, int previousColumn);
 
 private:
+    // The selection model the views share: a move of the current cell to another row asks the
+    // cursor first, and a move refused is not made.
+    class Selection : public QItemSelectionModel {
+    public:
+        Selection(RowCursor& cursor, RowTableModel& model);
+        void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override;
+
+    private:
+        RowCursor& cursor_;
+    };
+
     bool leaveRow(int from, int to);
+    bool mayMoveTo(const QModelIndex& index);
     void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     void rememberPlace();
     void restorePlace();
 
     RowTableModel& model_;
-    QItemSelectionModel selection_;
+    Selection selection_;
     BeforeRowChange beforeRowChange_;
     bool moving_ = false;
     qint64 keptKey_ = 0;

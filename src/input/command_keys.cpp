@@ -18,6 +18,7 @@ namespace {
 
 const char* const commandKeysProperty = "quorixCommandKeysFirst";
 const char* const cellCommandKeysProperty = "quorixCommandKeysFromCells";
+const char* const givesUpCellProperty = "quorixGivesUpCell";
 
 // The enabled command of window (an entry of one of its own menus or toolbars) bound to keys;
 // null when there is none.
@@ -118,8 +119,9 @@ protected:
         const QPointer<QAbstractItemView> view(grid);
         const QPointer<QWidget> open(editor);
         const QPointer<QAction> action(command);
-        beforeNextInput(grid, [view, open, action] {
-            if (view && open && !storeCell(view, open))
+        const bool givesUp = command->property(givesUpCellProperty).toBool();
+        beforeNextInput(grid, [view, open, action, givesUp] {
+            if (!givesUp && view && open && !storeCell(view, open))
                 return;
             if (action && action->isEnabled())
                 action->trigger();
@@ -150,5 +152,7 @@ void commandKeysFromCells(QAbstractItemView* grid)
     installRule();
     grid->setProperty(cellCommandKeysProperty, true);
 }
+
+void givesUpCell(QAction* command) { command->setProperty(givesUpCellProperty, true); }
 
 } // namespace kta

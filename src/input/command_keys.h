@@ -8,8 +8,11 @@
 // (and before any key typed after it), the cell is stored as leaving it would store it (its
 // checks may ask their questions) and its editor closes; then the command runs. A value the
 // cell refuses is told as its refusal is, the cell stays open on it and the command does not run.
+// A command that gives up what is being typed (givesUpCell) runs with the cell still open: the
+// command gives it up itself, before anything stores it.
 
 class QAbstractItemView;
+class QAction;
 class QWidget;
 
 namespace kta {
@@ -21,5 +24,9 @@ void commandKeysFirst(QWidget* window);
 // The same for the cell editors of one grid only: the shortcut keys of its window's commands
 // typed in a cell being edited reach those commands (the window's other boxes keep their keys).
 void commandKeysFromCells(QAbstractItemView* grid);
+
+// command (a deletion) gives up the cell being typed itself (giveUpCell, input/grid_leaving.h):
+// typed in a cell, its keys run it without storing the cell first.
+void givesUpCell(QAction* command);
 
 } // namespace kta

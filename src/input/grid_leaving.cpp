@@ -1,5 +1,6 @@
 #include "input/grid_leaving.h"
 
+#include "common/row_table_model.h"
 #include "input/cell_refusal.h"
 #include "input/typing.h"
 
@@ -16,7 +17,7 @@ namespace kta {
 namespace {
 
 const char* const skippedProperty = "quorixSkippedColumn";
-const char* const escapeProperty = "quorixEscapeStoresCell";
+const char* const keepOpenProperty = "quorixEscapeKeepsWindowOpen";
 
 // The cell a grid's own rule would move its cursor to (Qt keeps the rule to the grid), asked
 // without moving it.
@@ -157,42 +158,50 @@ bool tabOut(QObject* receiver, const QKeyEvent* key)
     return true;
 }
 
-// The window, among the grid's, whose closing stores the cell being typed.
-QWidget* storingWindow(QAbstractItemView* grid)
+// The cell being typed in grid: the open editor of its current cell, holding the focus.
+QWidget* typedCell(const QAbstractItemView* grid)
 {
-    for (QWidget* w = grid->parentWidget(); w; w = w->parentWidget()) {
-        if (w->property(escapeProperty).toBool())
-            return w;
-        if (w->isWindow())
-            break;
-    }
-    return nullptr;
+    const QModelIndex at = grid->currentIndex();
+    QWidget* editor = at.isValid() ? grid->indexWidget(at) : nullptr;
+    const QWidget* focus = QApplication::focusWidget();
+    if (!editor || !focus || (focus != editor && !editor->isAncestorOf(focus)))
+        return nullptr;
+    return editor;
 }
 
-bool escapeFromCell(QObject* receiver, const QKeyEvent* key)
+// Escape in a window kept open on it: the row being typed in the grid with the focus is given up;
+// the window stays.
+bool escapeInOpenWindow(QObject* receiver)
 {
-    if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    QWidget* window = widget ? widget->window() : nullptr;
+    if (!window || !window->property(keepOpenProperty).toBool())
         return false;
     bool inCell = false;
     QAbstractItemView* grid = gridOf(receiver, inCell);
-    QWidget* window = grid && inCell ? storingWindow(grid) : nullptr;
-    if (!window || cellRefusal::pending(grid))
-        return false;
-    // A cell open again on a text it refused, told already: Escape gives the text up there, as
-    // in any cell, and the window stays.
-    QWidget* editor = static_cast<QWidget*>(receiver);
-    while (editor->parentWidget() && editor->parentWidget() != grid->viewport())
-        editor = editor->parentWidget();
-    if (cellRefusal::showsRefusedText(editor))
-        return false;
-    QPointer<QWidget> alive(window);
-    if (!endTyping(window) || !alive)
-        return true;
-    // Escape as from the grid: the window's own Escape closes it.
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QWidget* focus = QApplication::focusWidget();
-    QCoreApplication::sendEvent(focus && window->isAncestorOf(focus) ? focus : window, &escape);
+    auto* model = grid ? qobject_cast<RowTableModel*>(grid->model()) : nullptr;
+    const int row = grid ? grid->currentIndex().row() : -1;
+    if (model && row >= 0 && row < model->rowCount() &&
+        (model->isNewRow(row) ? !model->isBlankRow(row) : model->isRowDirty(row)))
+        model->revertRow(row);
     return true;
+}
+
+bool escapeKey(QObject* receiver, const QKeyEvent* key)
+{
+    if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    // In a cell being typed, in every grid, the cell is given up and the key goes no further: the
+    // window never closes on it. A cell whose refusal is still to be told keeps Qt's own Escape.
+    bool inCell = false;
+    QAbstractItemView* grid = gridOf(receiver, inCell);
+    if (grid && inCell && typedCell(grid)) {
+        if (cellRefusal::pending(grid))
+            return false;
+        giveUpCell(grid);
+        return true;
+    }
+    return escapeInOpenWindow(receiver);
 }
 
 // The cursor sent on from a column it never stays in. A key moving the cursor there highlights
@@ -261,7 +270,7 @@ protected:
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        return tabOut(watched, key) || escapeFromCell(watched, key);
+        return tabOut(watched, key) || escapeKey(watched, key);
     }
 };
 
@@ -282,9 +291,25 @@ void skipColumn(QAbstractItemView* grid, int column, int to)
     new ColumnSkip(grid, column, to);
 }
 
-void escapeStoresCell(QWidget* window)
+bool giveUpCell(QAbstractItemView* grid)
 {
-    window->setProperty(escapeProperty, true);
+    QWidget* editor = grid ? typedCell(grid) : nullptr;
+    if (!editor)
+        return false;
+    // Closed as its delegate closes it, so that what watches the delegate's editors hears of it;
+    // nothing is written, and the model keeps every other change of the row.
+    if (QAbstractItemDelegate* delegate = grid->itemDelegateForIndex(grid->currentIndex()))
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    else
+        QMetaObject::invokeMethod(grid, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    return true;
+}
+
+void escapeKeepsWindowOpen(QWidget* window)
+{
+    installGridLeaving();
+    window->setProperty(keepOpenProperty, true);
 }
 
 } // namespace kta

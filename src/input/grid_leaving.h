@@ -7,10 +7,13 @@
 //   and the focus stays in it. A grid alone in its window keeps the keys.
 // - A column the cursor never stays in (skipColumn) sends it on to the first column typed in, and
 //   Shift+Tab goes over it backwards to the row before.
-// - Escape in a cell being typed, in a window that stores the cell being typed whichever way it
-//   closes (escapeStoresCell), closes the window as Escape from the grid would: the cell is
-//   stored first (Qt would drop what was typed and leave the window open). A value the cell
-//   refuses is told and the window stays open on it; Escape in the cell then gives it up.
+// - Escape in a cell being typed, in every grid, gives that cell up: its editor closes and the cell
+//   shows again what it held, nothing of what was typed stored; the key goes no further, so the
+//   window stays open. Escape with no cell being typed is the window's own: a window that closes
+//   on Escape closes (its closing steps keep what is stored). A window kept open on Escape
+//   (escapeKeepsWindowOpen) gives up the row being typed there instead.
+// - The commands that give up what is being typed (a deletion) close the cell being typed first,
+//   without storing it (giveUpCell), before anything else can store it.
 
 class QAbstractItemView;
 class QWidget;
@@ -26,10 +29,17 @@ void installGridLeaving();
 // leaves the grid, as from its first cell).
 void skipColumn(QAbstractItemView* grid, int column, int to);
 
-// Escape in a cell being typed in one of window's grids closes the window as Escape from the grid
-// does, the cell stored first; a value the cell refuses is told and the window stays open on it
-// (Escape once more there gives the value up). For a window whose closing stores the cell being
-// typed.
-void escapeStoresCell(QWidget* window);
+// The cell being typed in grid (the open editor of its current cell), when there is one, is given
+// up: its editor closes without storing anything, the cell shows what it held and the grid keeps
+// the focus the editor had. True when a cell was being typed. A command that deletes calls it
+// before anything moves the focus (which would store the cell), to know whether the user was
+// typing and to store nothing of it.
+bool giveUpCell(QAbstractItemView* grid);
+
+// Escape never closes window: with no cell being typed, on a row of a grid being typed (changes
+// of a grid over a RowTableModel not yet stored, a new row with something typed in it) the row is
+// given up, as a grid's second Escape gives it up; elsewhere the key does nothing. Its way out is
+// its own close command.
+void escapeKeepsWindowOpen(QWidget* window);
 
 } // namespace kta

@@ -163,10 +163,10 @@ GridCascades::DeleteOutcome GridCascades::deleteRows(const QList<int>& rows)
     return out;
 }
 
-bool GridCascades::deleteCommand(RowCursor& cursor, Abandon abandon)
+bool GridCascades::deleteCommand(RowCursor& cursor, Abandon abandon, bool typing)
 {
     const int row = cursor.row();
-    if (row >= 0 && (abandon == Abandon::NewRow ? model_.isNewRow(row) : model_.isRowDirty(row))) {
+    if (row >= 0 && (abandon == Abandon::NewRow ? model_.isNewRow(row) : typing || model_.isRowDirty(row))) {
         model_.revertRow(row); // the change being typed is abandoned
         return true;
     }

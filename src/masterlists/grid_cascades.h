@@ -41,11 +41,13 @@ public:
     // What the delete command abandons in place of deleting: the new row being typed (the
     // master-lists window), or any current row with an unsaved change (the territorial window).
     enum class Abandon { NewRow, UnsavedRow };
-    // The delete command of the grid under `cursor`: the current row is abandoned when it is
-    // what `abandon` names; otherwise the selected rows, or the current one, are deleted after
-    // the questions, and a failed deletion is told. True when the cursor is to go back to the
-    // name column (a row abandoned, or a deletion answered yes).
-    bool deleteCommand(RowCursor& cursor, Abandon abandon);
+    // The delete command of the grid under `cursor`, once the cell being typed in it, if any, has
+    // been given up unstored (`typing`): the current row is abandoned when it is what `abandon`
+    // names (a cell being typed is an unsaved change); otherwise the selected rows, or the current
+    // one, are deleted after the questions, which name them as stored, and a failed deletion is
+    // told. True when the cursor is to go back to the name column (a row abandoned, or a deletion
+    // answered yes).
+    bool deleteCommand(RowCursor& cursor, Abandon abandon, bool typing = false);
 
 private:
     QString name(int row) const;

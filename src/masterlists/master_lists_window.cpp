@@ -3,6 +3,7 @@
 #include "input/list_choice.h"
 #include "input/cell_refusal.h"
 #include "input/command_keys.h"
+#include "input/grid_leaving.h"
 #include "input/typing.h"
 #include "input/focus_return.h"
 #include "app/own_club.h"
@@ -258,6 +259,12 @@ void Form7::command(const std::function<void()>& run)
         run();
 }
 
+void Form7::deletion()
+{
+    if (giveUpCell(SgLlistat) || endTyping(this))
+        MnuEditarEsborrar_Click();
+}
+
 void Form7::buildMenus()
 {
     menus = new QMenuBar(this);
@@ -299,7 +306,10 @@ void Form7::buildMenus()
     QMenu* edit = menus->addMenu(QString());
     entry(edit, "MnuEditarAfegir", QKeySequence(Qt::CTRL | Qt::Key_A), &Form7::MnuEditarAfegir_Click);
     entry(edit, "MnuEditarModificar", {}, &Form7::MnuEditarModificar_Click);
-    entry(edit, "MnuEditarEsborrar", QKeySequence(Qt::CTRL | Qt::Key_E), &Form7::MnuEditarEsborrar_Click);
+    QAction* deleting = entry(edit, "MnuEditarEsborrar", QKeySequence(Qt::CTRL | Qt::Key_E), &Form7::MnuEditarEsborrar_Click);
+    disconnect(deleting, &QAction::triggered, this, nullptr);
+    connect(deleting, &QAction::triggered, this, &Form7::deletion);
+    givesUpCell(deleting);
     edit->addSeparator();
     entry(edit, "MnuEditarOrder", QKeySequence(Qt::Key_F5), &Form7::MnuEditarOrder_Click);
     edit->addSeparator();
@@ -335,7 +345,12 @@ void Form7::buildToolbar()
             a->setCheckable(true);
             group->addAction(a);
         }
-        connect(a, &QAction::triggered, this, [this, b] { command([this, b] { TbLlistat_ButtonClick(b); }); });
+        if (b == 12) {
+            connect(a, &QAction::triggered, this, &Form7::deletion);
+            givesUpCell(a);
+        } else {
+            connect(a, &QAction::triggered, this, [this, b] { command([this, b] { TbLlistat_ButtonClick(b); }); });
+        }
         buttons.insert(b, a);
     }
 }

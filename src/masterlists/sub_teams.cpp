@@ -152,8 +152,6 @@ FitxesEquips::FitxesEquips(Database& general, qint64 clubCode, const QString& cl
     : QDialog(parent), teams_(std::make_unique<SubTeams>(general, clubCode))
 {
     setObjectName(QStringLiteral("FitxesEquips"));
-    // Escape while a cell is typed closes the window as its other ways out do, storing the cell.
-    escapeStoresCell(this);
     setWindowTitle(clubName.toUpper());
     auto* layout = new QVBoxLayout(this);
     TbGrup = new QToolBar(this);
@@ -228,9 +226,12 @@ void FitxesEquips::TbGrup_ButtonClick(int button)
         break;
     }
     case 2: {
+        // A name being typed is an unsaved change: given up before the focus moves, which would
+        // store it.
+        const bool typing = giveUpCell(SgGrup);
         SgGrup->setFocus();
         const int row = cursor_->row();
-        if (row >= 0 && teams_->model().isRowDirty(row)) {
+        if (row >= 0 && (typing || teams_->model().isRowDirty(row))) {
             teams_->model().revertRow(row); // the change being typed is abandoned
         } else {
             QList<int> rows = cursor_->selectedRows();

@@ -1,5 +1,6 @@
 #include "masterlists/territorial_window.h"
 
+#include "input/grid_leaving.h"
 #include "input/list_choice.h"
 #include "app/window_place.h"
 #include "common/paths.h"
@@ -202,8 +203,11 @@ void Territorial::TbEntrena_ButtonClick(int button)
 
 void Territorial::deleteRows()
 {
+    // A name or abbreviation being typed is an unsaved change, given up before the focus moves
+    // (which would store it, with its rename).
+    const bool typing = giveUpCell(SgLlistat);
     SgLlistat->setFocus();
-    if (cascades_->deleteCommand(*cursor_, GridCascades::Abandon::UnsavedRow))
+    if (cascades_->deleteCommand(*cursor_, GridCascades::Abandon::UnsavedRow, typing))
         cursor_->setColumn(NameColumn);
 }
 

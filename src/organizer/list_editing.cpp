@@ -3,6 +3,7 @@
 // typed in the result cells.
 #include "input/beep.h"
 #include "input/grid_cursor.h"
+#include "input/grid_leaving.h"
 #include "common/failure_guard.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
@@ -122,6 +123,9 @@ void Form2::addGymnast()
 void Form2::deleteSelected()
 {
     ProgramState& s = state();
+    // A cell being typed is given up before the focus moves (which would store it): nothing of
+    // it is stored by the command that abandons it.
+    const bool typing = giveUpCell(list_);
     list_->setFocus();
     moveToColumn(list_, ColName);
     if (model_->rowCount() == 0)
@@ -131,8 +135,15 @@ void Form2::deleteSelected()
         model_->revertRow(current.row());
         return;
     }
-    if (current.isValid() && model_->isRowDirty(current.row()))
-        model_->submit();
+    // A row with changes not yet stored (a cell was being typed in it) is not deleted: the list
+    // goes to its last row, in the name column.
+    if (current.isValid() && (typing || model_->isRowDirty(current.row()))) {
+        int last = model_->rowCount() - 1;
+        while (last > 0 && model_->isNewRow(last))
+            --last;
+        moveCursor(list_, model_->index(last, ColName));
+        return;
+    }
     const QList<int> rows = selectedRows();
     if (rows.isEmpty())
         return;

@@ -4,6 +4,8 @@
 #include "input/command_keys.h"
 #include "input/focus_return.h"
 #include "input/grid_cursor.h"
+#include "input/grid_leaving.h"
+#include "input/typing.h"
 #include "input/typed_ahead.h"
 #include "app/window_place.h"
 #include "common/database.h"
@@ -215,11 +217,16 @@ void TableWindow::finish(int nameColumn)
         a->setShortcut(QKeySequence(Qt::CTRL | b.key));
         const int index = b.button;
         connect(a, &QAction::triggered, this, [this, index] { toolbarClicked(index); });
-        if (b.button == 2)
+        if (b.button == 2) {
+            givesUpCell(a); // a deletion gives up the cell being typed, never stores it
             bar->addSeparator();
+        }
     }
     v->addWidget(bar);
     commandKeysFirst(this);
+    // Escape never closes the window (Escape gives up the cell, then the row, being typed): the
+    // way out is Exit.
+    escapeKeepsWindowOpen(this);
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("SgPen"));
     grid_->setModel(model_);
@@ -303,6 +310,9 @@ void TableWindow::toolbarClicked(int button)
         break;
     }
     case 2:
+        // What is typed in a cell is given up before the focus moves (which would store it):
+        // the question names the rows as stored.
+        giveUpCell(grid_);
         grid_->setFocus();
         deleteChosen(true);
         break;
@@ -316,6 +326,10 @@ void TableWindow::toolbarClicked(int button)
 
 bool TableWindow::closingSteps(int)
 {
+    // The cell being typed is stored first, whichever way the window closes (Exit, its keys, the
+    // close box); a value it refuses keeps the window open on it.
+    if (!endTyping(this))
+        return false;
     model_->submit();
     return true;
 }

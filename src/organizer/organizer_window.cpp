@@ -534,7 +534,8 @@ void Form2::buildMenus()
     QMenu* edit = menu(QStringLiteral("MnuEditar"));
     add(edit, QStringLiteral("MnuEditarAfegir"), QKeySequence(Qt::CTRL | Qt::Key_A), button(1));
     add(edit, QStringLiteral("MnuEditarEditar"), QKeySequence(Qt::CTRL | Qt::Key_M), button(2));
-    add(edit, QStringLiteral("MnuEditarEsborrar"), QKeySequence(Qt::CTRL | Qt::Key_E), button(3));
+    // Typed in a cell, the deletion gives up the cell being typed rather than storing it.
+    givesUpCell(add(edit, QStringLiteral("MnuEditarEsborrar"), QKeySequence(Qt::CTRL | Qt::Key_E), button(3)));
     add(edit, QStringLiteral("MnuEditarRenumerar"), QKeySequence(Qt::CTRL | Qt::Key_R), scoreFirst([this] { MnuEditarRenumerar_Click(); }));
     edit->addSeparator();
     add(edit, QStringLiteral("MnuEditarNoEquip"), {}, [this, &h] { openWindow(h.leftOutOfTeams); });

@@ -191,8 +191,6 @@ private:
 Form14::Form14(const QString& caption, QWidget* parent) : ClosingDialog(parent)
 {
     setObjectName(QStringLiteral("Form14"));
-    // Escape while a cell is typed closes the window as its other ways out do, storing the cell.
-    escapeStoresCell(this);
     setWindowTitle(caption.isEmpty() ? t(ptx::Judges) : withoutAccessKey(caption));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool drawAllowed = false;
@@ -228,6 +226,8 @@ Form14::Form14(const QString& caption, QWidget* parent) : ClosingDialog(parent)
         a->setToolTip(withoutAccessKey(text));
         a->setShortcut(QKeySequence(Qt::CTRL | key));
         connect(a, &QAction::triggered, this, [this, b = button] { StJutges_ButtonClick(b); });
+        if (button == 2)
+            givesUpCell(a);
         buttons_.insert(button, a);
     }
     buttons_[6]->setEnabled(drawAllowed);
@@ -433,6 +433,9 @@ void Form14::StJutges_ButtonClick(int button)
         break;
     }
     case 2: {
+        // A cell being typed is given up first: nothing of it is stored by the command that
+        // abandons it (a name changed and then deleted, or kept on No, stays as stored).
+        giveUpCell(SgJut);
         // On the new-row line nothing is deleted: its typing is abandoned and the cursor goes to
         // the last judge's first column.
         if (const QModelIndex at = SgJut->currentIndex(); at.isValid() && model_->isNewRow(at.row())) {

@@ -310,8 +310,6 @@ Horari::Horari(Database& db, QWidget* parent) : QDialog(parent), db_(db)
     layout->addWidget(SgAuto);
     if (!NoSubDivisio)
         skipColumn(SgAuto, 0, 1);
-    // Escape while a cell is typed closes the window as its other ways out do, storing the cell.
-    escapeStoresCell(this);
     auto* hint = new QHBoxLayout;
     hint->addWidget(new QLabel(t(ptx::FormatLabel), this));
     hint->addWidget(new QLabel(t(ptx::CompetitionHour) + QStringLiteral(" : 9:30 ... 17:30  (No 9:30AM ... 5:30PM)"), this));

@@ -333,10 +333,9 @@ Form31::Form31(QWidget* parent) : QDialog(parent)
         if (endTyping(this))
             newPenalty();
     });
-    connect(del, &QAction::triggered, this, [this] {
-        if (endTyping(this))
-            deletePenalties();
-    });
+    // The deletion gives up the cell being typed itself, storing nothing of it.
+    connect(del, &QAction::triggered, this, &Form31::deletePenalties);
+    givesUpCell(del);
     connect(exit, &QAction::triggered, this, [this] {
         if (endTyping(this))
             close();
@@ -376,6 +375,9 @@ Form31::Form31(QWidget* parent) : QDialog(parent)
             }
             model_->setValue(edit.row, ColNumPen, QStringLiteral("PEN%1").arg(count + 1));
         }
+        // A typed apostrophe is kept as "´", as in every other list.
+        if (edit.column == ColDescripcio && edit.value.typeId() == QMetaType::QString)
+            edit.value = edit.value.toString().replace(QLatin1Char('\''), QChar(0x00B4));
         if (edit.column == ColVarPen) {
             const std::optional<QString> text = normalisePenalty(edit.value.toString());
             if (!text) {
@@ -494,13 +496,22 @@ void Form31::deletePenalties()
 {
     if (!model_)
         return;
+    // A cell being typed is given up before the focus moves (which would store it): nothing of
+    // it is stored by the command that abandons it.
+    giveUpCell(SgPen);
     SgPen->setFocus();
     markChanged();
     state().CanviResultats = 1;
     QList<int> rows = cursor_->selectedRows();
     const int current = cursor_->row();
     if (rows.size() <= 1 && current >= 0 && model_->isNewRow(current)) {
-        model_->revertRow(current); // the line being typed is given up; nothing is deleted
+        // The line being typed is given up and nothing is deleted: an empty line for a new
+        // deduction takes its place, the cursor in its team cell, so that the keys typed next
+        // never reach a deduction stored.
+        model_->revertRow(current);
+        const int line = cursor_->addNew();
+        if (line >= 0)
+            cursor_->setCurrent(line, ColClub);
         return;
     }
     if (rows.isEmpty() && current >= 0)

@@ -8,6 +8,7 @@
 #include "input/beep.h"
 #include "box_routes.h"
 #include "message_boxes.h"
+#include "typed_ahead.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -110,6 +111,37 @@ TEST_F(CategoryWindowsTest, RuleGridCreatesRulesAndRefusesHalfRules)
     EXPECT_EQ(rules(), (QStringList{"Aleví|-|-|-", "Cadet|-|-|", "Infantil|-|-|-"}));
     ASSERT_EQ(prompter.asked().size(), 1);
     EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("Segur que vols netejar la categoria CADET ?."));
+}
+
+// Typed fast: an age, Enter and Down leave a rule in part; Yes to the question keeps the cursor
+// on that rule with no cell of another row open, so that the keys typed next complete it (Tab to
+// its category, a letter picks it) and Tab from there stores it and goes on to the next rule.
+TEST_F(CategoryWindowsTest, YesToARuleInPartKeepsTheCursorOnItForTheKeysThatComplete)
+{
+    CateAuto window(QStringLiteral("Control automàtic de categories"));
+    ASSERT_TRUE(shownActive(&window));
+    RowTableModel* m = window.model();
+    ASSERT_EQ(m->findRow(0, QStringLiteral("Aleví")), 0);
+    window.SgAuto->setFocus();
+    window.cursor()->setCurrent(0, 1);
+    prompter.script({Answer::Yes});
+    TypedAhead keys;
+    keys.type(QStringLiteral("10"));
+    keys.key(Qt::Key_Return);
+    keys.key(Qt::Key_Down); // the rule lacks its category: asked, Yes
+    keys.arrive();
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(window.cursor()->row(), 0);
+    EXPECT_EQ(window.SgAuto->currentIndex().row(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), window.SgAuto) << "no cell of another row is open";
+    keys.key(Qt::Key_Tab);
+    keys.key(Qt::Key_Tab);
+    keys.type(QStringLiteral("C"));
+    keys.key(Qt::Key_Tab);
+    keys.arrive();
+    EXPECT_EQ(prompter.asked().size(), 1) << prompter.asked().last().text.toStdString();
+    EXPECT_EQ(rules(), (QStringList{"Aleví|10|10|Cadet", "Cadet|-|-|-", "Infantil|-|-|-"}));
+    EXPECT_EQ(window.cursor()->row(), 1);
 }
 
 // The rules the window makes for new categories stand in the grid as the lists sort, without

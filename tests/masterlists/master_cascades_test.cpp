@@ -10,9 +10,12 @@
 #include "masterlists/masterlists_hooks.h"
 #include "masterlists/territorial_window.h"
 #include "master_fixture.h"
+#include "typed_ahead.h"
 
+#include <QAction>
 #include <QTableView>
 #include <QTest>
+#include <QToolBar>
 #include <functional>
 
 using namespace kta;
@@ -346,6 +349,89 @@ TEST_F(MasterCascadesTest, DeleteOnARowWithAnUnsavedChangeDeletesItOrAbandonsThe
     EXPECT_FALSE(m.isRowDirty(girona));
     EXPECT_EQ(w.cursor().column(), 2);
     EXPECT_EQ(federationRows(), stored);
+}
+
+// The delete command given while a cell is being typed gives up what is typed before anything
+// can store it, whichever way it comes (its key typed in the cell, the toolbar button clicked, the
+// menu entry): on the new row nothing is stored and nothing deleted, a row chosen earlier
+// included; over a stored row the question names the row as it is stored and No leaves it so. In
+// the territorial federations a name being typed over a row is given up: no rename question, no
+// rename stored in the federation or in its clubs, and nothing deleted.
+TEST_F(MasterCascadesTest, DeleteWhileACellIsTypedGivesUpWhatIsTypedBeforeAnythingStoresIt)
+{
+    federations();
+    addFederation(QStringLiteral("Valenciana"), QStringLiteral("FCVA"));
+    const auto federationRows = [this] { return scalar(QStringLiteral("SELECT count(*) FROM Federacio")).toInt(); };
+    const int stored = federationRows();
+    auto w = openList(ListFederations);
+    ASSERT_TRUE(shownActive(w.get()));
+    RowTableModel& m = *w->model();
+    const int name = m.columnOf(QStringLiteral("Federacio"));
+    const int shown = m.rowCount();
+    enum class Way { KeyInCell, Toolbar, Menu };
+    const auto deleteBy = [&](TypedAhead& keys, Way way) {
+        switch (way) {
+        case Way::KeyInCell: keys.key(Qt::Key_E, Qt::ControlModifier); break;
+        case Way::Toolbar: keys.click([&] { return w->TbLlistat->widgetForAction(w->buttons.value(12)); }); break;
+        case Way::Menu: keys.queue([&] { w->menuEntries.value(QStringLiteral("MnuEditarEsborrar"))->trigger(); }); break;
+        }
+    };
+    for (const Way way : {Way::KeyInCell, Way::Toolbar, Way::Menu}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        prompter.clear();
+        // A row chosen earlier, which the command on the new row never reaches.
+        const int valenciana = m.findRow(name, QStringLiteral("Valenciana"));
+        w->cursor()->clearSelection();
+        w->moveTo(valenciana, name);
+        w->cursor()->selectRow(valenciana);
+        w->SgLlistat->setFocus();
+        TypedAhead keys;
+        keys.key(Qt::Key_A, Qt::ControlModifier); // a new row, on its name
+        keys.type(QStringLiteral("Fed Nova"));
+        deleteBy(keys, way);
+        keys.arrive();
+        EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Federacio WHERE Federacio = 'Fed Nova'")).toInt(), 0);
+        EXPECT_EQ(federationRows(), stored);
+        EXPECT_EQ(m.rowCount(), shown);
+        EXPECT_EQ(QApplication::focusWidget(), w->SgLlistat);
+    }
+    // Over a stored row: the question names it as stored, and No keeps it as it is stored.
+    for (const Way way : {Way::KeyInCell, Way::Toolbar}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        prompter.clear();
+        prompter.script({Answer::No});
+        w->cursor()->clearSelection();
+        w->moveTo(m.findRow(name, QStringLiteral("Madrileña")), name);
+        w->SgLlistat->setFocus();
+        TypedAhead keys;
+        keys.type(QStringLiteral("Madrid")); // the first key opens the cell over the name
+        deleteBy(keys, way);
+        keys.arrive();
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("Segur que vols esborrar el registre de MADRILEÑA ?."));
+        EXPECT_EQ(column(QStringLiteral("SELECT Federacio FROM Federacio WHERE abre = 'FMG'")),
+                  QStringList{QStringLiteral("Madrileña")});
+        EXPECT_EQ(m.value(m.findRow(name, QStringLiteral("Madrileña")), name).toString(), QStringLiteral("Madrileña"));
+    }
+
+    // The territorial federations: "Terr Q" typed over Girona, then Delete (were a rename asked,
+    // OK; were a deletion asked, No).
+    prompter.clear();
+    prompter.script({Answer::Ok, Answer::No, Answer::No});
+    Territorial t(*db, QStringLiteral("Catalana"), QStringLiteral("FCG"));
+    ASSERT_TRUE(shownActive(&t));
+    t.cursor().setCurrent(t.model().findRow(2, QStringLiteral("Girona")), 2);
+    t.SgLlistat->setFocus();
+    TypedAhead keys;
+    keys.type(QStringLiteral("Terr Q")); // the first key opens the cell over the name
+    keys.click([&] { return t.TbEntrena->widgetForAction(t.buttons.value(2)); });
+    keys.arrive();
+    EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT Federacio FROM Federacio WHERE Ter = 'FCG'")), QStringList{QStringLiteral("Girona")});
+    EXPECT_EQ(text(QStringLiteral("SELECT Territorial FROM Club WHERE licencia = 5")), QStringLiteral("Girona"));
+    EXPECT_EQ(t.model().value(t.cursor().row(), 2).toString(), QStringLiteral("Girona"));
+    EXPECT_EQ(t.cursor().column(), 2);
 }
 
 // A row added to the federations (of the master lists and of a territorial federation) holds

@@ -492,8 +492,8 @@ TEST_F(MasterListsWindowTest, TheGridHasItsFocusAndColumnBackWhenAWindowItOpened
 
 // The window opens with the grid focused on its first column. The keys of its menus are the
 // window's whatever box has the focus: Ctrl+A (New) and Ctrl+E (Delete) typed in the search box
-// open the card in their modes and leave the search as it was; typed in a cell being edited,
-// the edit ends as leaving the cell would (what was typed is stored) and the command then runs.
+// open the card in their modes and leave the search as it was; Ctrl+E typed in a cell being
+// edited gives up what was typed there (nothing of it is stored) and asks about the row as stored.
 TEST_F(MasterListsWindowTest, TheMenuKeysActWhateverBoxHasTheFocus)
 {
     gymnasts();
@@ -535,8 +535,10 @@ TEST_F(MasterListsWindowTest, TheMenuKeysActWhateverBoxHasTheFocus)
     prompter.script({Answer::No}); // the deletion's question: the row stays
     QTest::keyClick(editor, Qt::Key_E, Qt::ControlModifier);
     QApplication::processEvents();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Categoria WHERE Categoria = 'Senior B'")).toInt(), 1);
-    EXPECT_EQ(prompter.asked().size(), 1) << "Delete did not ask";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Categoria WHERE Categoria = 'Senior B'")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Categoria WHERE Categoria = 'Senior'")).toInt(), 1);
+    ASSERT_EQ(prompter.asked().size(), 1) << "Delete did not ask";
+    EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("Segur que vols esborrar la categoria SENIOR ?."));
     EXPECT_EQ(w->SgLlistat->indexWidget(cell), nullptr);
 }
 

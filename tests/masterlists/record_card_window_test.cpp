@@ -740,6 +740,7 @@ TEST_F(RecordCardWindowTest, AnEntryNotTickedInItsMasterListIsRefusedWithItsReas
 
 // A sub-team's name being typed when the window closes (its toolbar's close button or the
 // close box, neither of which takes the focus) is stored; a new row left without a name is not.
+// Escape typed in the cell gives the name up, and a second Escape closes the window.
 TEST_F(RecordCardWindowTest, TheSubTeamsWindowStoresTheNameBeingTypedWhenItCloses)
 {
     db->exec(QStringLiteral("INSERT INTO Equips (Id, Prefe, Equip) VALUES (5, 1, 'Egara A')"));
@@ -755,7 +756,7 @@ TEST_F(RecordCardWindowTest, TheSubTeamsWindowStoresTheNameBeingTypedWhenItClose
     const Case cases[] = {{"Egara B", Way::Button, ab},
                           {"Egara C", Way::CloseBox, abc},
                           {"", Way::Button, abc},
-                          {"Egara D", Way::Escape, abc + QStringList{QStringLiteral("Egara D")}}};
+                          {"Egara D", Way::Escape, abc}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         prompter.clear();
@@ -777,8 +778,13 @@ TEST_F(RecordCardWindowTest, TheSubTeamsWindowStoresTheNameBeingTypedWhenItClose
         case Way::CloseBox: w.close(); break;
         case Way::Button: buttons.last()->trigger(); break;
         case Way::Escape: {
+            // Escape in the cell gives it up and the window stays; a second one closes it.
             test::TypedAhead keys;
             keys.key(Qt::Key_Escape); // typed in the cell
+            keys.arrive();
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_FALSE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+            keys.key(Qt::Key_Escape);
             keys.arrive();
             break;
         }

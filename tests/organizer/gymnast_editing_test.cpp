@@ -256,24 +256,72 @@ TEST_F(GymnastEditingTest, ScoresTypedInACell)
     EXPECT_EQ(state().CanviResultats, 1);
 }
 
-// Escape and the close box leave the window as its Exit button does: the row typed is stored.
-TEST_F(GymnastEditingTest, EveryWayOutOfTheGroupsWindowStoresTheRowTyped)
+// The list windows (groups, coaches, withdrawals) never close on Escape: typed fast, "Grup A",
+// Escape, Escape and the next name with Enter stay in the window (the first Escape gives up the
+// cell being typed, the second the row), and only what was ended with Enter is stored. Their way
+// out (Exit's key Ctrl+S, the close box) stores the row typed, a cell still being typed included.
+TEST_F(GymnastEditingTest, TheListWindowsStayOpenOnEscapeAndStoreTheRowTypedOnTheirWayOut)
 {
-    for (const bool escape : {true, false}) {
-        SCOPED_TRACE(escape ? "Escape" : "close box");
-        const QString name = escape ? QStringLiteral("G-Escape") : QStringLiteral("G-Close");
-        Form12 w(*db, QStringLiteral("&Grups"), nullptr);
-        w.show();
-        const int row = w.model().appendRow();
-        w.grid()->setCurrentIndex(w.model().index(row, 0)); // a move to another row would store it
-        w.grid()->setFocus();
-        ASSERT_TRUE(w.model().setData(w.model().index(row, 0), name));
-        if (escape)
-            QTest::keyClick(w.grid(), Qt::Key_Escape);
-        else
-            w.close();
-        EXPECT_FALSE(w.isVisible());
-        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Grups WHERE Grup = ?"), {name}).toInt(), 1);
+    insert(QStringLiteral("Baixes"), {{"cognoms", QStringLiteral("SERRA, Carla")}, {"dorsal", 30}});
+    struct Window {
+        const char* name;
+        std::function<TableWindow*()> open;
+        const char* table;
+        const char* field;
+    };
+    const Window windows[] = {
+        {"groups", [this] { return static_cast<TableWindow*>(new Form12(*db, QStringLiteral("&Grups"), nullptr)); }, "Grups", "Grup"},
+        {"coaches", [this] { return static_cast<TableWindow*>(new Entrena(*db, QStringLiteral("&Entrenadors"), nullptr)); },
+         "Entrenador", "Entrenador"},
+        {"withdrawals", [this] { return static_cast<TableWindow*>(new Baixes(*db, QStringLiteral("&Baixes"), nullptr)); },
+         "Baixes", "cognoms"},
+    };
+    for (const Window& c : windows) {
+        SCOPED_TRACE(c.name);
+        const bool withdrawals = QLatin1String(c.table) == QLatin1String("Baixes");
+        std::unique_ptr<TableWindow> w(c.open());
+        ASSERT_TRUE(shownActive(w.get()));
+        w->grid()->setFocus();
+        if (withdrawals)
+            w->grid()->setCurrentIndex(w->model().index(0, 0));
+        prompter.clear();
+        TypedAhead keys;
+        if (!withdrawals)
+            keys.key(Qt::Key_A, Qt::ControlModifier); // a new row, on its name
+        keys.type(QStringLiteral("Grup A"));
+        keys.key(Qt::Key_Escape);
+        keys.key(Qt::Key_Escape);
+        keys.arrive();
+        EXPECT_TRUE(w->isVisible()) << "Escape does not close the window";
+        EXPECT_EQ(count(c.table, c.field, QStringLiteral("Grup A")), 0);
+        if (withdrawals) {
+            EXPECT_EQ(count(c.table, c.field, QStringLiteral("SERRA, Carla")), 1);
+            w->close();
+            continue;
+        }
+        keys.type(QStringLiteral("Grup Dos"));
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_GE(w->model().findRow(0, QStringLiteral("Grup Dos")), 0) << "the name went into the window's grid";
+        // The ways out store the name being typed.
+        keys.key(Qt::Key_A, Qt::ControlModifier);
+        keys.type(QStringLiteral("Grup Tres"));
+        keys.key(Qt::Key_S, Qt::ControlModifier);
+        keys.arrive();
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(count(c.table, c.field, QStringLiteral("Grup Dos")), 1);
+        EXPECT_EQ(count(c.table, c.field, QStringLiteral("Grup Tres")), 1);
+        EXPECT_EQ(count(c.table, c.field, QStringLiteral("Grup A")), 0);
+        std::unique_ptr<TableWindow> again(c.open());
+        ASSERT_TRUE(shownActive(again.get()));
+        again->grid()->setFocus();
+        keys.key(Qt::Key_A, Qt::ControlModifier);
+        keys.type(QStringLiteral("Grup Quatre"));
+        keys.arrive();
+        again->close();
+        EXPECT_FALSE(again->isVisible());
+        EXPECT_EQ(count(c.table, c.field, QStringLiteral("Grup Quatre")), 1);
     }
 }
 
@@ -501,7 +549,8 @@ TEST_F(GymnastEditingTest, LicencesTypedOneAfterAnotherEachBringTheirOwnRow)
 
 // New and Delete typed in a cell being edited: New stores the cell typed and starts the next
 // row (two names typed with Ctrl+A between them are two rows, and the rows left behind are not
-// selected); Delete stores it and asks before deleting its row (No keeps the row as typed).
+// selected); Delete gives the cell up, storing nothing of it: the windows that delete a row being
+// typed ask about it as it is stored (No keeps it so), the gymnast list deletes nothing.
 TEST_F(GymnastEditingTest, NewAndDeleteTypedInACellBeingEdited)
 {
     for (const PeopleWindow& c : peopleWindows()) {
@@ -523,8 +572,9 @@ TEST_F(GymnastEditingTest, NewAndDeleteTypedInACellBeingEdited)
         // The Ctrl of each New chose no rows: a Delete next would be about one row at most.
         EXPECT_LE(grid->selectionModel()->selectedRows().size(), 1);
 
-        // Ctrl+E in the name cell of a stored row being typed: the cell is stored first, then the
-        // deletion asks (the gymnast's renaming asks first).
+        // Ctrl+E in the name cell of a stored row being typed: the cell is given up first, then
+        // the deletion asks about the row as stored (the gymnast list asks nothing, deletes
+        // nothing and goes to its last row).
         auto* model = grid->model();
         int row = -1;
         for (int r = 0; r < model->rowCount(); ++r)
@@ -535,20 +585,27 @@ TEST_F(GymnastEditingTest, NewAndDeleteTypedInACellBeingEdited)
         grid->setCurrentIndex(model->index(row, 0));
         prompter.clear();
         const bool gymnasts = QLatin1String(c.table) == QLatin1String("gim");
-        prompter.script(gymnasts ? QList<Answer>{Answer::Ok, Answer::No} : QList<Answer>{Answer::No});
+        prompter.script({Answer::Ok, Answer::No});
         keys.key(Qt::Key_F2);
         keys.key(Qt::Key_End);
         keys.type(QStringLiteral(" B"));
         keys.key(Qt::Key_E, Qt::ControlModifier);
         keys.arrive();
-        ASSERT_FALSE(prompter.asked().isEmpty()) << "Delete did not ask";
-        EXPECT_EQ(prompter.asked().last().title, Texts::get(otext::ControlDelete));
-        EXPECT_EQ(model->index(row, 0).data().toString(), QStringLiteral("ZETA UNA B"));
+        if (gymnasts) {
+            EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
+        } else {
+            ASSERT_EQ(prompter.asked().size(), 1) << "Delete asks, and only about the row as stored";
+            EXPECT_EQ(prompter.asked().last().title, Texts::get(otext::ControlDelete));
+            EXPECT_TRUE(prompter.asked().last().text.contains(QStringLiteral("ZETA UNA ?.")))
+                << prompter.asked().last().text.toStdString();
+        }
+        EXPECT_EQ(model->index(row, 0).data().toString(), QStringLiteral("ZETA UNA"));
         EXPECT_EQ(grid->indexWidget(grid->currentIndex()), nullptr) << "the cell is closed";
         prompter.clear();
         prompter.script({Answer::Ok, Answer::Ok, Answer::Ok});
         closeWindow(w);
-        EXPECT_EQ(count(c.table, c.field, QStringLiteral("ZETA UNA B")), 1);
+        EXPECT_EQ(count(c.table, c.field, QStringLiteral("ZETA UNA")), 1);
+        EXPECT_EQ(count(c.table, c.field, QStringLiteral("ZETA UNA B")), 0);
     }
 }
 

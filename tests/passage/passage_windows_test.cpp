@@ -1283,10 +1283,12 @@ TEST_F(PassageWindowsTest, TheScheduleShowsItsUnitsAndRefusesWhatIsNoNumberOfMin
     window.close();
 }
 
-// A value being typed in a cell of the schedule when the window is closed (by its close box, which
-// takes no focus from the cell, or by Escape typed in the cell) is stored as Enter would store
-// it; what the cell refuses is told, and the window stays open on the cell until it is put right.
-TEST_F(PassageWindowsTest, ClosingTheScheduleStoresTheCellBeingTyped)
+// A value being typed in a cell of the schedule when the window is closed by its close box (which
+// takes no focus from the cell) is stored as Enter would store it; what the cell refuses is told,
+// and the window stays open on the cell until it is put right. Escape typed in the cell gives the
+// cell up instead: nothing of it is stored, the window stays, and a second Escape closes it with
+// what was stored before.
+TEST_F(PassageWindowsTest, TheScheduleStoresTheCellBeingTypedAsItClosesAndEscapeGivesItUp)
 {
     db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
     enum class Way { CloseBox, Escape };
@@ -1299,34 +1301,41 @@ TEST_F(PassageWindowsTest, ClosingTheScheduleStoresTheCellBeingTyped)
     const Case cases[] = {
         {"HC", "17:30", "17:30", Way::CloseBox}, {"HC", "930", "9:00", Way::CloseBox},
         {"HE", "15", "15", Way::CloseBox},       {"HE", "9:00", nullptr, Way::CloseBox},
-        {"HC", "18:15", "18:15", Way::Escape},   {"Premis", "10", "10", Way::Escape},
-        {"HE", "9:00", nullptr, Way::Escape},
+        {"HC", "18:15", "", Way::Escape},        {"Premis", "10", "", Way::Escape},
+        {"HE", "9:00", "", Way::Escape},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.typed + (c.way == Way::Escape ? " Escape" : " close box"));
         prompter.clear();
+        db->exec("UPDATE Horari SET HC = NULL, HE = NULL, Premis = NULL");
         Horari window(*db);
         auto* grid = shownSchedule(window);
         ASSERT_TRUE(grid);
         QAbstractItemModel* m = grid->model();
         const int column = scheduleColumn(*m, QString::fromLatin1(c.field));
         ASSERT_GE(column, 0);
-        const QString sql = QStringLiteral("SELECT %1 FROM Horari WHERE Subdivisio = 1").arg(c.field);
+        const QString sql = QStringLiteral("SELECT coalesce(%1, '') FROM Horari WHERE Subdivisio = 1").arg(c.field);
         grid->setFocus();
         grid->setCurrentIndex(m->index(0, column));
         test::TypedAhead keys;
         keys.type(QString::fromLatin1(c.typed));
-        const auto leave = [&] {
-            if (c.way == Way::Escape) {
-                keys.key(Qt::Key_Escape);
-                keys.arrive();
-            } else {
-                keys.arrive();
-                window.close();
-            }
-            QTest::qWait(20);
-        };
-        leave();
+        if (c.way == Way::Escape) {
+            keys.key(Qt::Key_Escape);
+            keys.arrive();
+            EXPECT_TRUE(window.isVisible()) << "Escape in a cell only gives the cell up";
+            EXPECT_TRUE(prompter.asked().isEmpty());
+            EXPECT_EQ(db->scalar(sql).toString(), QString());
+            EXPECT_EQ(m->data(m->index(0, column), Qt::EditRole).toString(), QString()) << "the cell shows what it held";
+            EXPECT_FALSE(grid->indexWidget(m->index(0, column))) << "the cell is closed";
+            keys.key(Qt::Key_Escape);
+            keys.arrive();
+            EXPECT_FALSE(window.isVisible()) << "a second Escape closes the window";
+            EXPECT_EQ(db->scalar(sql).toString(), QString::fromLatin1(c.stored));
+            continue;
+        }
+        keys.arrive();
+        window.close();
+        QTest::qWait(20);
         if (c.stored) {
             EXPECT_FALSE(window.isVisible());
             EXPECT_TRUE(prompter.asked().isEmpty());
@@ -1339,43 +1348,75 @@ TEST_F(PassageWindowsTest, ClosingTheScheduleStoresTheCellBeingTyped)
         auto* box = qobject_cast<QComboBox*>(grid->indexWidget(m->index(0, column)));
         ASSERT_TRUE(box) << "the cell is open on what was typed";
         EXPECT_EQ(box->currentText(), QString::fromLatin1(c.typed));
-        // Put right, the same way out closes the window and stores it.
+        // Put right, the window closes and stores it.
         box->lineEdit()->selectAll();
         keys.type(QStringLiteral("5"));
-        leave();
+        keys.arrive();
+        window.close();
+        QTest::qWait(20);
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(db->scalar(sql).toString(), QStringLiteral("5"));
     }
 }
 
-// A judge's name being typed in a new row when the panel is closed (its close box takes no
-// focus from the cell) is stored with the rows the closing writes.
-TEST_F(PassageWindowsTest, ClosingTheJudgesPanelStoresTheNameBeingTyped)
+// The judges panel: a judge's name being typed when the panel is closed by its close box (which
+// takes no focus from the cell) is stored with the rows the closing writes. Escape typed in the
+// cell gives it up: a typo over a stored name leaves the name as stored, a name typed in a new
+// row stores no judge; the panel stays open, and a second Escape closes it keeping what is stored.
+TEST_F(PassageWindowsTest, TheJudgesPanelStoresTheNameBeingTypedAsItClosesAndEscapeGivesItUp)
 {
-    db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('a', 1, 'Salt', 'D-1')");
-    for (const auto& [name, escape] : {std::pair{"Puig, Rosa", false}, std::pair{"Vila, Pau", true}}) {
-        SCOPED_TRACE(escape ? "Escape" : "close box");
+    db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('GIL, GALA', 1, 'Salt', 'D-1')");
+    const auto count = [&](const char* name) {
+        return db->scalar("SELECT COUNT(*) FROM Jutges WHERE Nom = ?", {QString::fromLatin1(name)}).toInt();
+    };
+    {
+        SCOPED_TRACE("close box");
         Form14 panel;
         auto* grid = shownJudgesPanel(panel);
         ASSERT_TRUE(grid);
-        panel.StJutges_ButtonClick(1); // a new judge
-        const int row = grid->model()->rowCount() - 1;
-        grid->setCurrentIndex(grid->model()->index(row, 0));
-        grid->edit(grid->model()->index(row, 0));
-        QCoreApplication::processEvents();
-        auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        ASSERT_TRUE(cell);
-        QTest::keyClicks(cell, name);
+        panel.StJutges_ButtonClick(1); // a new judge, her name's cell open
+        test::TypedAhead keys;
+        keys.type(QStringLiteral("Puig, Rosa"));
+        keys.arrive();
         prompter.script({Answer::Ok});
-        if (escape) {
-            test::TypedAhead keys;
-            keys.key(Qt::Key_Escape); // typed in the cell
-            keys.arrive();
-        } else {
-            panel.close();
-        }
+        panel.close();
         EXPECT_FALSE(panel.isVisible());
-        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Jutges WHERE Nom = ?", {QString::fromLatin1(name)}).toInt(), 1);
+        EXPECT_EQ(count("Puig, Rosa"), 1);
+    }
+    for (const bool newRow : {false, true}) {
+        SCOPED_TRACE(newRow ? "new row" : "stored name");
+        prompter.clear();
+        Form14 panel;
+        auto* grid = shownJudgesPanel(panel);
+        ASSERT_TRUE(grid);
+        test::TypedAhead keys;
+        if (newRow) {
+            panel.StJutges_ButtonClick(1);
+            keys.type(QStringLiteral("PROVA"));
+        } else {
+            const int gil = grid->model()->match(grid->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("GIL, GALA"))
+                                .value(0)
+                                .row();
+            grid->setCurrentIndex(grid->model()->index(gil, 0));
+            grid->setFocus();
+            grid->edit(grid->currentIndex()); // the name's cell open
+            QApplication::processEvents();
+            ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+            keys.key(Qt::Key_End);
+            keys.type(QStringLiteral("Z"));
+        }
+        keys.key(Qt::Key_Escape);
+        keys.arrive();
+        EXPECT_TRUE(panel.isVisible()) << "Escape in a cell only gives the cell up";
+        EXPECT_EQ(count("GIL, GALA"), 1);
+        EXPECT_EQ(count("GIL, GALAZ") + count("PROVA"), 0);
+        prompter.script({Answer::Ok});
+        keys.key(Qt::Key_Escape);
+        keys.arrive();
+        EXPECT_FALSE(panel.isVisible()) << "a second Escape closes the panel";
+        EXPECT_EQ(count("GIL, GALA"), 1);
+        EXPECT_EQ(count("GIL, GALAZ") + count("PROVA"), 0);
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Jutges").toInt(), 2);
     }
 }
 

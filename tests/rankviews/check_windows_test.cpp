@@ -207,8 +207,8 @@ TEST_F(CheckWindows, TheDeductionCellTakesItsKeysAndPastesAndBeepsOnTheRest)
 }
 
 // The toolbar's keys are the window's whatever cell is being typed in: Ctrl+E in a deduction
-// being typed takes it, then asks about deleting the row; Ctrl+A in a description still being
-// typed stores the row with it and opens a new one.
+// being typed gives it up, then asks about deleting the row as stored (No keeps it so); Ctrl+A
+// in a description still being typed stores the row with it and opens a new one.
 TEST_F(CheckWindows, TheToolbarKeysActFromACellBeingTypedIn)
 {
     oneDeduction();
@@ -224,7 +224,7 @@ TEST_F(CheckWindows, TheToolbarKeysActFromACellBeingTypedIn)
     QTest::keyClick(editor, Qt::Key_E, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_EQ(prompter.asked().size(), 1) << "Delete did not ask";
-    EXPECT_EQ(m->value(0, Form31::ColVarPen).toString(), QStringLiteral("03.000"));
+    EXPECT_EQ(m->value(0, Form31::ColVarPen).toString(), QStringLiteral("01.000"));
 
     editor = openCell(window, Form31::ColDescripcio);
     ASSERT_TRUE(editor);
@@ -232,7 +232,7 @@ TEST_F(CheckWindows, TheToolbarKeysActFromACellBeingTypedIn)
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT VarPen || '/' || descripcio FROM PenEquip WHERE NumPen = 'PEN1'")).toString(),
-              QStringLiteral("03.000/Retard"));
+              QStringLiteral("01.000/Retard"));
     ASSERT_GE(window.cursor()->row(), 0);
     EXPECT_TRUE(m->isNewRow(window.cursor()->row()));
     window.reject();
@@ -540,6 +540,62 @@ TEST_F(CheckWindows, DeletingAPenaltyAsksAndRenumbersTheRest)
               QStringLiteral("PEN2"));
     window.reject();
     EXPECT_EQ(values("PenEquip", {1}), L({"01.000"}));
+}
+
+// Delete on the line of a new deduction, with a cell of it still being typed or not, gives up
+// what is typed there and deletes nothing: the keys typed next go into a line of their own, never
+// into the deduction stored last. A description keeps a typed apostrophe as "´".
+TEST_F(CheckWindows, DeleteOnANewDeductionGivesItUpAndTheKeysAfterItReachNoStoredDeduction)
+{
+    const struct {
+        const char* before; // keys typed on the new line before Ctrl+E (see queuePenaltyKeys)
+        const char* name;
+    } cases[] = {{"", "nothing typed"}, {"#1\t3", "a deduction being typed"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(QStringLiteral("DELETE FROM PenEquip"));
+        db->exec(QStringLiteral("DELETE FROM gim"));
+        gim(1, {{"Club", "S1"}, {"PenEquip", "00.500"}});
+        insert(QStringLiteral("PenEquip"), {{"NumPen", "PEN1"}, {"Club", "S1"}, {"VarPen", "00.500"}, {"descripcio", "s1"}});
+        prompter.clear();
+        Form31 window;
+        ASSERT_TRUE(test::shownActive(&window));
+        window.SgPen->setFocus();
+        test::TypedAhead typed;
+        typed.key(Qt::Key_A, Qt::ControlModifier);
+        queuePenaltyKeys(typed, window, QString::fromLatin1(c.before), true);
+        typed.key(Qt::Key_E, Qt::ControlModifier);
+        typed.key(Qt::Key_Right);
+        typed.type(QStringLiteral("7"));
+        typed.key(Qt::Key_Return);
+        typed.type(QStringLiteral("noclub"));
+        typed.key(Qt::Key_Return);
+        typed.arrive();
+        EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
+        window.reject();
+        QStringList stored;
+        for (const Row& r : db->select(QStringLiteral(
+                 "SELECT NumPen, Club, VarPen, COALESCE(descripcio, '') FROM PenEquip ORDER BY NumPen")))
+            stored << r[0].toString() + "/" + r[1].toString() + "/" + r[2].toString() + "/" + r[3].toString();
+        EXPECT_EQ(stored, QStringList{QStringLiteral("PEN1/S1/00.500/s1")});
+        EXPECT_EQ(values("PenEquip", {1}), L({"00.500"}));
+    }
+    // The apostrophe of a description typed over the one stored.
+    Form31 window;
+    ASSERT_TRUE(test::shownActive(&window));
+    window.SgPen->setFocus();
+    window.cursor()->setCurrent(0, Form31::ColDescripcio);
+    test::TypedAhead typed;
+    typed.key(Qt::Key_F2);
+    typed.key(Qt::Key_Home);
+    typed.key(Qt::Key_End, Qt::ShiftModifier);
+    typed.type(QStringLiteral("it"));
+    typed.key(Qt::Key_Apostrophe, Qt::NoModifier, QStringLiteral("'"));
+    typed.type(QStringLiteral("s late"));
+    typed.key(Qt::Key_Return);
+    typed.arrive();
+    window.reject();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT descripcio FROM PenEquip")).toString(), QStringLiteral("it\u00B4s late"));
 }
 
 TEST_F(CheckWindows, ClosingWithoutAChangeWritesNothing)
