@@ -3,6 +3,7 @@
 // typed in the result cells.
 #include "input/beep.h"
 #include "input/grid_cursor.h"
+#include "common/busy_cursor.h"
 #include "common/failure_guard.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
@@ -273,16 +274,14 @@ void Form2::MnuEditarRenumerar_Click(bool askFirst)
         return;
     }
     model_->submit();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     QHash<qint64, int> renumbered;
     try {
+        const BusyCursor busy;
         renumbered = renumberGymnasts(*db_, state().OrdreLlistatSQL.isEmpty() ? orderSql(state().OrdreLlistat) : state().OrdreLlistatSQL);
     } catch (const DbError& e) {
-        QApplication::restoreOverrideCursor();
         ask().error(t(ControlOfNumber), e.message());
         return;
     }
-    QApplication::restoreOverrideCursor();
     announce();
     reloadList();
     followNewNumbers(renumbered);
@@ -306,7 +305,7 @@ void Form2::followNewNumbers(const QHash<qint64, int>& numbers)
 void Form2::RecalcularOrdredePas()
 {
     // The hourglass and a small box say what the program is doing meanwhile.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const BusyCursor busy;
     Buscar box(Buscar::Mode::Wait, 0, this);
     box.setMessage(t(Refreshing) + QLatin1Char(' ') + t(WorkingOrderWord));
     // Shown beside the organizer, which stays the active window: its activation runs nothing.
@@ -322,7 +321,6 @@ void Form2::RecalcularOrdredePas()
         reportFailure(QStringLiteral("RecalcularOrdredePas"), FailureReport::LogOnly);
     }
     box.close();
-    QApplication::restoreOverrideCursor();
 }
 
 ListEditContext Form2::editContext() const

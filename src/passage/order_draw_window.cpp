@@ -3,6 +3,7 @@
 #include "input/beep.h"
 #include "input/focus_return.h"
 #include "app/window_place.h"
+#include "common/busy_cursor.h"
 #include "common/database.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
@@ -32,6 +33,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace kta {
 
@@ -315,9 +317,9 @@ void Form25::replan()
 bool Form25::plan(bool quiet)
 {
     planning_ = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const DrawOptions o = options();
     try {
+        const BusyCursor busy;
         const std::unique_ptr<RandomSource> random = clockRandom();
         plan_ = SortejarOrdreDePas(db_, o, *random);
     } catch (const DbError& e) {
@@ -325,7 +327,6 @@ bool Form25::plan(bool quiet)
         plan_ = DrawPlan{};
         plan_.refused = true;
     }
-    QApplication::restoreOverrideCursor();
     planning_ = false;
     if (plan_.refused) {
         // A plan made while the options are being chosen says why in its panel; the order
@@ -367,7 +368,7 @@ void Form25::draw()
         }
         editor_.clearResultsOnSave = true;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<BusyCursor> busy(std::in_place);
     // The bar follows the gymnasts placed; the editor's own bar is covered by this dialog.
     const auto editorProgress = editor_.progress;
     editor_.progress = [this](int percent) {
@@ -381,7 +382,7 @@ void Form25::draw()
     }
     editor_.progress = editorProgress;
     PnCent->hide();
-    QApplication::restoreOverrideCursor();
+    busy.reset();
     dropPredefined();
     accept();
 }
