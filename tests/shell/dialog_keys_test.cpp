@@ -259,6 +259,11 @@ TEST_F(DialogKeysTest, AHiddenPageAnswersNoAccessKey)
                     for (int press = 0; press < 2; ++press) {
                         test::TypedAhead typed;
                         typed.key(key[0].key(), key[0].keyboardModifiers());
+                        // A button of the window that shows the letter too opens its window.
+                        typed.queue([&window] {
+                            if (QWidget* opened = QApplication::activeModalWidget(); opened && opened != window.get())
+                                opened->hide();
+                        });
                         typed.arrive();
                         ASSERT_TRUE(window->isVisible()) << tabs->tabText(i).toStdString();
                         EXPECT_EQ(tabs->currentIndex(), shown) << tabs->tabText(i).toStdString();
