@@ -3,6 +3,7 @@
 #include "app/app_texts.h"
 #include "input/list_choice.h"
 #include "app/window_place.h"
+#include "common/busy_cursor.h"
 #include "common/paths.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
@@ -272,9 +273,8 @@ void Form23::selectFile(int row)
         const QSignalBlocker block(ChGrafic);
         ChGrafic->setChecked(false);
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const BusyCursor busy;
     preview();
-    QApplication::restoreOverrideCursor();
 }
 
 void Form23::preview()

@@ -10,6 +10,7 @@
 #include "app/shell_hooks.h"
 #include "input/typed_ahead.h"
 #include "app/window_place.h"
+#include "common/busy_cursor.h"
 #include "common/database.h"
 #include "common/paths.h"
 #include "common/program_files.h"
@@ -876,9 +877,10 @@ void Form5::finish()
     Settings::set(Preferencies, QStringLiteral("DEDUCCIOE"), flag(ChDeduccio->isChecked()));
     Settings::setInt(Preferencies, QStringLiteral("VMAXD"), CbD->currentIndex());
     Settings::setInt(Preferencies, QStringLiteral("VMAXE"), CbE->currentIndex());
-    setCursor(Qt::WaitCursor);
-    const CreationResult result = DESARCOMPETICIO(request(), s_, services);
-    unsetCursor();
+    const CreationResult result = [this] {
+        const BusyCursor busy;
+        return DESARCOMPETICIO(request(), s_, services);
+    }();
     if (result == CreationResult::Created)
         accept();
 }

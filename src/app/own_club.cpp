@@ -5,6 +5,7 @@
 #include "app/image_picker.h"
 #include "input/typed_ahead.h"
 #include "app/window_place.h"
+#include "common/busy_cursor.h"
 #include "common/database.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
@@ -190,7 +191,7 @@ MeuEquip::MeuEquip(QWidget* parent) : QDialog(parent)
 
 void MeuEquip::CrearCampsMeuEquip()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const BusyCursor busy;
     if (const auto stored = readOwnClub())
         record_ = *stored;
     QWidget* previous = nullptr;
@@ -226,7 +227,6 @@ void MeuEquip::CrearCampsMeuEquip()
     TxFitxa[11]->setProperty("tag", QStringLiteral("Ultim"));
     setLogo(record_.logo);
     MarcarEtiquetaActiva(NoPair);
-    QApplication::restoreOverrideCursor();
 }
 
 OwnClubRecord MeuEquip::record() const

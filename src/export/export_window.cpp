@@ -2,6 +2,7 @@
 
 #include "app/open_dialog.h"
 #include "app/window_place.h"
+#include "common/busy_cursor.h"
 #include "common/paths.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
@@ -18,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace kta {
 
@@ -201,7 +203,7 @@ void Exportar::BtExel_Click(const std::function<QString()>& chooseFile)
     setWriting(true);
     PbExcel_->setRange(0, count);
     PbExcel_->setValue(0);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<BusyCursor> busy(std::in_place);
     QCheckBox* marked = nullptr;
     const QPalette normal = palette();
     const WorkbookPlan plan = planWorkbook(req, [&](ExportList list) {
@@ -221,7 +223,7 @@ void Exportar::BtExel_Click(const std::function<QString()>& chooseFile)
         marked->setPalette(normal);
         marked->repaint();
     }
-    QApplication::restoreOverrideCursor();
+    busy.reset();
     PbExcel_->setVisible(false);
     BtSortir_->setVisible(true);
 
@@ -275,12 +277,14 @@ CopyRequest Exportar::copyRequest() const
 
 CopyResult Exportar::BtAcces_Click(const std::function<QString()>& chooseFile)
 {
+    // The hourglass from the click to the end, the save dialog and the messages included.
+    const BusyCursor busy;
     const std::function<QString()> dialog = [this] {
         const QString start = Paths::folderOr(Settings::get(QStringLiteral("Preferencies"), QStringLiteral("Access")));
         return chooseSaveFile(this, T(SaveAs), start, QString(), T(Files) + QStringLiteral(" Access (*.mdb)"),
                               QStringLiteral(".mdb"));
     };
-    return exportPlainCopy(copyRequest(), chooseFile ? chooseFile : dialog);
+    return exportPlainCopy(copyRequest(), chooseFile ? chooseFile : chooseCopy ? chooseCopy : dialog);
 }
 
 void showExportWindow(QWidget* parent, const std::function<void()>& closeRankingWindows)

@@ -41,6 +41,8 @@ public:
     CopyRequest copyRequest() const;
     // The database copy, with the same choice of the file name.
     CopyResult BtAcces_Click(const std::function<QString()>& chooseFile = {});
+    // The choice of the copy's name when the button is pressed (the real dialog when empty).
+    std::function<QString()> chooseCopy;
 
 private:
     void updateButtons();

@@ -322,7 +322,9 @@ FormatAlta::FormatAlta(FormatStore& store, const FormatContext& context, std::op
         lb4->hide();
         SdFormat->hide();
         TxNum->setReadOnly(true);
-        TxNum->setFocusPolicy(Qt::NoFocus);
+        // The number cannot change: any focus the box gets (its label's access key, a click, Tab)
+        // goes on to the name.
+        TxNum->setFocusProxy(TxNom);
         TxNum->setStyleSheet(QStringLiteral("background-color: #E0E0E0;"));
         TxNom->setFocus();
     }

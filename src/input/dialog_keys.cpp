@@ -9,6 +9,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QButtonGroup>
 #include <QRadioButton>
 #include <QComboBox>
@@ -20,12 +21,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMultiHash>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcutEvent>
+#include <QStackedWidget>
 #include <QTabBar>
+#include <QTabWidget>
 #include <algorithm>
 
 namespace kta {
@@ -133,35 +137,59 @@ bool hasVisibleDefault(QDialog* dialog)
     return std::any_of(buttons.begin(), buttons.end(), [](const QPushButton* b) { return b->isDefault() && b->isVisible(); });
 }
 
-// The controls of child, a child window of a main window's area, that answer the access key
-// `key` (Alt and a letter): buttons and ticks, page tabs, and labels that hand on to a field;
-// in the order of the fields from the one that has the focus.
+// The controls of child (a window, or a child window of a main window's area) that answer the
+// access key `key` (Alt and a letter): buttons and ticks, page tabs that are shown, labels that
+// hand on to a field, and frames. Those of the page shown come first, then the page tabs, then
+// the window's others (its buttons under the pages); each kind in the order of the fields from
+// the one after the focus round to the focus (a label stands where its field stands). With
+// anyWindow, those of the windows child holds too.
 struct AccessKeyOwner {
     QWidget* control = nullptr;
     int tab = -1; // the page tab of a tab strip
 };
 
-QList<AccessKeyOwner> accessKeyOwners(QWidget* child, const QKeySequence& key)
+// True for a control that lies on a page of a tab strip.
+bool onAPage(const QWidget* control)
+{
+    for (const QWidget* w = control; w && !w->isWindow(); w = w->parentWidget())
+        if (const QWidget* stack = w->parentWidget(); stack && qobject_cast<const QTabWidget*>(stack->parentWidget()) &&
+                                                      qobject_cast<const QStackedWidget*>(stack))
+            return true;
+    return false;
+}
+
+QList<AccessKeyOwner> accessKeyOwners(QWidget* child, const QKeySequence& key, bool anyWindow = false)
 {
     QList<AccessKeyOwner> owners;
-    auto usable = [child](const QWidget* w) { return w->isVisible() && w->isEnabled() && ownWindow(const_cast<QWidget*>(w)) == child; };
+    auto usable = [child, anyWindow](const QWidget* w) {
+        return w->isVisible() && w->isEnabled() && (anyWindow || ownWindow(const_cast<QWidget*>(w)) == child);
+    };
+    QMultiHash<const QWidget*, QLabel*> labels; // by the field each hands on to
+    for (QLabel* label : child->findChildren<QLabel*>())
+        if (label->buddy() && usable(label) && usable(label->buddy()) && QKeySequence::mnemonic(label->text()) == key)
+            labels.insert(label->buddy(), label);
     QWidget* start = child->focusWidget() ? child->focusWidget() : child;
     QWidget* w = start;
     do {
-        if (child->isAncestorOf(w) && usable(w)) {
-            if (auto* button = qobject_cast<QAbstractButton*>(w); button && QKeySequence::mnemonic(button->text()) == key)
-                owners.push_back({button});
-            else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
-                for (int i = 0; i < tabs->count(); ++i)
-                    if (tabs->isTabVisible(i) && tabs->isTabEnabled(i) && QKeySequence::mnemonic(tabs->tabText(i)) == key)
-                        owners.push_back({tabs, i});
+        w = w->nextInFocusChain();
+        if (w && child->isAncestorOf(w)) {
+            for (QLabel* label : labels.values(w))
+                owners.push_back({label});
+            if (usable(w)) {
+                if (auto* button = qobject_cast<QAbstractButton*>(w); button && QKeySequence::mnemonic(button->text()) == key) {
+                    owners.push_back({button});
+                } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+                    for (int i = 0; i < tabs->count(); ++i)
+                        if (tabs->isTabVisible(i) && tabs->isTabEnabled(i) && QKeySequence::mnemonic(tabs->tabText(i)) == key)
+                            owners.push_back({tabs, i});
+                } else if (auto* frame = qobject_cast<QGroupBox*>(w); frame && QKeySequence::mnemonic(frame->title()) == key) {
+                    owners.push_back({frame});
+                }
             }
         }
-        w = w->nextInFocusChain();
     } while (w && w != start);
-    for (QLabel* label : child->findChildren<QLabel*>())
-        if (label->buddy() && usable(label) && usable(label->buddy()) && QKeySequence::mnemonic(label->text()) == key)
-            owners.push_back({label});
+    std::stable_partition(owners.begin(), owners.end(), [](const AccessKeyOwner& o) { return o.tab < 0 && onAPage(o.control); });
+    std::stable_partition(owners.begin(), owners.end(), [](const AccessKeyOwner& o) { return o.tab >= 0 || onAPage(o.control); });
     return owners;
 }
 
@@ -174,6 +202,79 @@ void pressByAccessKey(QAbstractButton* button)
     if (button->focusPolicy() != Qt::NoFocus)
         button->setFocus(Qt::ShortcutFocusReason);
     button->click();
+}
+
+// The field a frame's access key leads to: the first of its fields, in the order of the fields.
+QWidget* firstFieldOf(QGroupBox* frame)
+{
+    for (QWidget* w = frame->nextInFocusChain(); w && w != frame; w = w->nextInFocusChain())
+        if (frame->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled())
+            return w;
+    return nullptr;
+}
+
+// Where the focus goes when the owner answers its key (none for a page tab, which turns its page).
+QWidget* focusOf(const AccessKeyOwner& owner)
+{
+    if (owner.tab >= 0)
+        return nullptr;
+    if (auto* label = qobject_cast<QLabel*>(owner.control))
+        return label->buddy()->focusProxy() ? label->buddy()->focusProxy() : label->buddy();
+    if (auto* frame = qobject_cast<QGroupBox*>(owner.control))
+        return frame->isCheckable() ? frame : firstFieldOf(frame);
+    return owner.control;
+}
+
+// The access key answered by the first of its owners: a page tab turns to its page, a label hands
+// the focus to its field, a frame to its first field (a frame with a tick alone is ticked); a
+// button or a tick that alone has the key is pressed. Shared by several, the key goes to the next
+// of them after the focus, and a button or a tick only gets the focus, as in Qt.
+void answerAccessKey(const QList<AccessKeyOwner>& owners)
+{
+    AccessKeyOwner owner = owners.first();
+    if (owners.size() > 1 && focusOf(owner) && focusOf(owner) == QApplication::focusWidget())
+        owner = owners.at(1);
+    if (owner.tab >= 0) {
+        static_cast<QTabBar*>(owner.control)->setCurrentIndex(owner.tab);
+    } else if (auto* frame = qobject_cast<QGroupBox*>(owner.control); frame && frame->isCheckable() && owners.size() == 1) {
+        frame->setFocus(Qt::ShortcutFocusReason);
+        frame->setChecked(!frame->isChecked());
+    } else if (qobject_cast<QAbstractButton*>(owner.control) && owners.size() == 1) {
+        pressByAccessKey(static_cast<QAbstractButton*>(owner.control));
+    } else if (QWidget* field = focusOf(owner); field && field->focusPolicy() != Qt::NoFocus) {
+        field->setFocus(Qt::ShortcutFocusReason);
+    }
+}
+
+// True when a menu of window's main window shows the access key.
+bool menuShows(QWidget* window, const QKeySequence& key)
+{
+    for (const QMenuBar* bar : window->window()->findChildren<QMenuBar*>())
+        if (bar->isVisible())
+            for (const QAction* a : bar->actions())
+                if (a->isVisible() && a->isEnabled() && QKeySequence::mnemonic(a->text()) == key)
+                    return true;
+    return false;
+}
+
+// An access key that several controls show (and no menu): the window with the focus answers it,
+// each press by the next of its controls after the focus, in the order of the fields. Qt hands
+// such a key round in the order the controls were given their captions, whatever the focus and
+// the window: on the selection page of the ranking options, Alt+E turned to the team page before
+// it ever reached the club list under the focus.
+bool sharedAccessKey(const QShortcutEvent* shortcut)
+{
+    if (!shortcut->isAmbiguous())
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* own = focus ? ownWindow(focus) : nullptr;
+    if (!own || menuShows(own, shortcut->key()))
+        return false;
+    const QList<AccessKeyOwner> owners = accessKeyOwners(own, shortcut->key());
+    if (owners.isEmpty())
+        return false;
+    answerAccessKey(owners);
+    return true;
 }
 
 // A button's own access key (shared by several buttons, the key moves the focus among them, as
@@ -205,27 +306,13 @@ bool childTakesAccessKey(QObject* receiver, const QShortcutEvent* shortcut)
     if (!menus && !(receiverWidget && child->isAncestorOf(receiverWidget)))
         return false;
     // Only the sharing with the main window's menus: keys the child's controls share among
-    // themselves go round them as Qt hands them.
-    bool menuShares = false;
-    for (const QMenuBar* bar : child->window()->findChildren<QMenuBar*>())
-        if (bar->window() == child->window() && bar->isVisible())
-            for (const QAction* a : bar->actions())
-                menuShares = menuShares || (a->isVisible() && a->isEnabled() && QKeySequence::mnemonic(a->text()) == shortcut->key());
-    if (!menuShares)
+    // themselves go round them (sharedAccessKey).
+    if (!menuShows(child, shortcut->key()))
         return false;
     const QList<AccessKeyOwner> owners = accessKeyOwners(child, shortcut->key());
     if (owners.isEmpty())
         return false;
-    const AccessKeyOwner& owner = owners.first();
-    if (owner.tab >= 0) {
-        static_cast<QTabBar*>(owner.control)->setCurrentIndex(owner.tab);
-    } else if (auto* label = qobject_cast<QLabel*>(owner.control)) {
-        label->buddy()->setFocus(Qt::ShortcutFocusReason);
-    } else if (owners.size() == 1) {
-        pressByAccessKey(static_cast<QAbstractButton*>(owner.control));
-    } else if (owner.control->focusPolicy() != Qt::NoFocus) {
-        owner.control->setFocus(Qt::ShortcutFocusReason);
-    }
+    answerAccessKey(owners);
     return true;
 }
 
@@ -249,6 +336,69 @@ bool answerByLetter(QObject* receiver, const QKeyEvent* key)
         }
     }
     return false;
+}
+
+// A label whose field is hidden or disabled has no access key: Qt gave the focus to the field
+// hidden, or pressed the button hidden.
+bool labelOfAnUnusableField(QObject* receiver)
+{
+    const auto* label = qobject_cast<QLabel*>(receiver);
+    return label && label->buddy() && !(label->buddy()->isVisible() && label->buddy()->isEnabled());
+}
+
+// Alt and a letter: the access key it would be, or an empty sequence.
+QKeySequence accessKeyOf(const QKeyEvent* key)
+{
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+        return {};
+    const int k = key->key();
+    if (k <= 0 || k > 0xffff || !QChar(k).isLetterOrNumber())
+        return {};
+    return QKeySequence(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(k)));
+}
+
+// A page tab that is hidden keeps its access key in Qt: the key turned to the hidden page, alone
+// or in turns with the visible control that shows the same letter (Alt+L turned to a hidden
+// page every other time instead of pressing "Ap&lica"). True when a hidden page of window holds
+// the key.
+bool hiddenPageHolds(QWidget* window, const QKeySequence& key)
+{
+    for (const QTabBar* bar : window->findChildren<QTabBar*>())
+        if (bar->isVisible() && bar->isEnabled())
+            for (int i = 0; i < bar->count(); ++i)
+                if (!bar->isTabVisible(i) && bar->isTabEnabled(i) && QKeySequence::mnemonic(bar->tabText(i)) == key)
+                    return true;
+    return false;
+}
+
+// An access key that a hidden page holds is answered as if that page had none: by the controls of
+// the window with the focus, else by its menus or those of the main window, else by the controls
+// of the other windows inside the main window; else it does nothing.
+void answerWithoutHiddenPages(QWidget* focus, const QKeySequence& key)
+{
+    QWidget* top = focus->window();
+    QWidget* own = ownWindow(focus);
+    QList<AccessKeyOwner> owners = own ? accessKeyOwners(own, key) : QList<AccessKeyOwner>();
+    if (owners.isEmpty()) {
+        QList<QMenuBar*> bars;
+        for (QMenuBar* bar : top->findChildren<QMenuBar*>()) {
+            if (!bar->isVisible())
+                continue;
+            if (own && ownWindow(bar) == own)
+                bars.prepend(bar);
+            else
+                bars.append(bar);
+        }
+        for (QMenuBar* bar : bars)
+            for (QAction* a : bar->actions())
+                if (a->isVisible() && a->isEnabled() && QKeySequence::mnemonic(a->text()) == key) {
+                    bar->setActiveAction(a);
+                    return;
+                }
+        owners = accessKeyOwners(top, key, true);
+    }
+    if (!owners.isEmpty())
+        answerAccessKey(owners);
 }
 
 // Alt and a letter (or a digit) that no access key of the window took, reaching a box that is
@@ -290,12 +440,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+            if (takenFromHiddenPage(watched, static_cast<QKeyEvent*>(event)))
+                return true;
             if (takenByOpenList(watched, static_cast<QKeyEvent*>(event)))
                 return true;
         }
         if (event->type() == QEvent::Shortcut) {
             const auto* shortcut = static_cast<QShortcutEvent*>(event);
-            return childTakesAccessKey(watched, shortcut) || pressAtOnce(watched, shortcut);
+            return labelOfAnUnusableField(watched) || childTakesAccessKey(watched, shortcut) || sharedAccessKey(shortcut) ||
+                   pressAtOnce(watched, shortcut);
         }
         if (!watched->isWidgetType())
             return false;
@@ -332,6 +485,32 @@ protected:
     }
 
 private:
+    // An access key that a hidden page of the window holds: the key is kept from Qt's shortcuts
+    // and answered as the window shows itself (answerWithoutHiddenPages), once it arrives.
+    bool takenFromHiddenPage(QObject* watched, QKeyEvent* key)
+    {
+        auto* focus = qobject_cast<QWidget*>(watched);
+        if (key->type() == QEvent::ShortcutOverride) {
+            const QKeySequence access = accessKeyOf(key);
+            if (!focus || access.isEmpty() || !hiddenPageHolds(focus->window(), access))
+                return false;
+            hiddenPageKey_ = key->key();
+            hiddenPageTime_ = key->timestamp();
+            key->accept();
+            return true;
+        }
+        if (!hiddenPageKey_ || key->key() != hiddenPageKey_ || key->timestamp() != hiddenPageTime_)
+            return false;
+        hiddenPageKey_ = 0;
+        // The key reaches the window before its focus.
+        if (QWidget* to = QApplication::focusWidget())
+            answerWithoutHiddenPages(to, accessKeyOf(key));
+        return true;
+    }
+
+    int hiddenPageKey_ = 0;
+    quint64 hiddenPageTime_ = 0;
+
     // Enter in an open drop-down list takes the entry and closes the list while Qt checks the key
     // for shortcuts, before the key itself is delivered. Typed ahead of the list's own window
     // (the window system still hands keys to the window under it), the same key then went to the

@@ -17,7 +17,12 @@
 // letter that answers a question (a message box's button letter typed without Alt). The
 // same filter gives a child window of the main window's area its own access keys: while it has
 // the focus, Alt and a letter that one of its controls shows goes to that control, before the
-// main window's menu of the same letter (which Qt would otherwise open every other time).
+// main window's menu of the same letter (which Qt would otherwise open every other time). A key
+// that several controls of the window with the focus show goes, at each press, to the next of
+// them after the focus in the order of the fields (a page tab turns its page, a label or a frame
+// gives the focus to its field, a button gets the focus). A page that is hidden has no access
+// key: its letter acts as if the page's tab did not show it (Qt keeps it, and turned to the
+// hidden page alone or every other time).
 
 #include <initializer_list>
 

@@ -4,6 +4,7 @@
 #include "input/focus_return.h"
 #include "input/list_choice.h"
 #include "app/window_place.h"
+#include "common/busy_cursor.h"
 #include "common/database.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
@@ -246,16 +247,17 @@ void Importar::browse()
 
 void Importar::openSource(const QString& path)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ProgramState& st = state();
-    const SourceStatus status = source_.open(path, st.FitxerCompeticio, st.ContrasenyaBDCompeticio);
-    if (status != SourceStatus::Refused)
-        startFolder_ = QFileInfo(path).absolutePath();
-    if (status == SourceStatus::Opened)
-        showSource();
-    else if (status == SourceStatus::NotReadable)
-        TancarBaseDades();
-    QApplication::restoreOverrideCursor();
+    {
+        const BusyCursor busy;
+        const ProgramState& st = state();
+        const SourceStatus status = source_.open(path, st.FitxerCompeticio, st.ContrasenyaBDCompeticio);
+        if (status != SourceStatus::Refused)
+            startFolder_ = QFileInfo(path).absolutePath();
+        if (status == SourceStatus::Opened)
+            showSource();
+        else if (status == SourceStatus::NotReadable)
+            TancarBaseDades();
+    }
     takeBackFocus(activationFocus());
 }
 
@@ -279,7 +281,7 @@ void Importar::showSource()
 
 void Importar::chooseTable(int index)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const BusyCursor busy;
     const bool mapped = source_.chooseTable(index);
     if (!mapped) {
         // The table cannot be read: it leaves the list and nothing is mapped.
@@ -288,7 +290,6 @@ void Importar::chooseTable(int index)
         CbTaula->setCurrentIndex(-1);
     }
     showMapping();
-    QApplication::restoreOverrideCursor();
 }
 
 void Importar::showMapping()

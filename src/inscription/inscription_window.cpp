@@ -2,6 +2,7 @@
 
 #include "input/focus_return.h"
 #include "app/window_place.h"
+#include "common/busy_cursor.h"
 #include "common/database.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
@@ -267,9 +268,10 @@ bool IncriureGim::inscribeNow()
     order.team = CbClub->isEnabled() && CbClub->currentText() != teamSeparator() ? CbClub->currentText() : QString();
     order.excludeFromTeam = list_ == ListGymnasts && ChEquip->isChecked();
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    result_ = inscribe(*general_, order, surnameDialog(this));
-    QApplication::restoreOverrideCursor();
+    {
+        const BusyCursor busy;
+        result_ = inscribe(*general_, order, surnameDialog(this));
+    }
     if (!result_.ok) {
         Prompter::current().error(inscriptionTitle(), inscriptionMessage(result_, list_));
         return false;

@@ -3,6 +3,7 @@
 #include "input/beep.h"
 #include "input/focus_return.h"
 #include "app/window_place.h"
+#include "common/busy_cursor.h"
 #include "common/texts.h"
 #include "inscription/inscription_texts.h"
 
@@ -19,7 +20,14 @@ BuscarCog::BuscarCog(bool firstSurname, const QStringList& candidates, QWidget* 
     setObjectName(QStringLiteral("BuscarCog"));
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    build(firstSurname, candidates);
+    beep();
+    beep();
+}
+
+void BuscarCog::build(bool firstSurname, const QStringList& candidates)
+{
+    const BusyCursor busy;
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -46,9 +54,6 @@ BuscarCog::BuscarCog(bool firstSurname, const QStringList& candidates, QWidget* 
     Label1->setMinimumWidth(400);
     fixDialogSize(this);
     placeDialog(this);
-    QApplication::restoreOverrideCursor();
-    beep();
-    beep();
 }
 
 QString BuscarCog::choice() const { return CbCognoms->currentText(); }
@@ -71,6 +76,8 @@ SurnameChooser surnameDialog(QWidget* parent)
 {
     return [parent](bool first, const QStringList& candidates) {
         BuscarCog dialog(first, candidates, parent);
+        // Chosen with the normal pointer, whatever work asked.
+        const BusyCursor::Pause chosenFreely;
         dialog.exec();
         return dialog.choice();
     };

@@ -27,6 +27,9 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void reject() override; // Escape does not close it
+
+private:
+    void build(bool firstSurname, const QStringList& candidates);
 };
 
 // A chooser that asks with BuscarCog over parent.

@@ -8,6 +8,7 @@
 #include "input/focus_return.h"
 #include "app/own_club.h"
 #include "input/typed_ahead.h"
+#include "common/busy_cursor.h"
 #include "common/paths.h"
 #include "common/print_request.h"
 #include "common/program_files.h"
@@ -140,7 +141,7 @@ Form7::Form7(QWidget* parent) : QDialog(parent)
             qWarning() << "birth dates not rewritten year first:" << e.message();
         }
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const BusyCursor busy;
     flags_.load(Paths::parentFolder() + QStringLiteral("/Flags"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 0, 4, 4);
@@ -226,7 +227,6 @@ Form7::Form7(QWidget* parent) : QDialog(parent)
     state().LlistatGeneralActual = ListNone;
     Strings();
     placeFromSettings();
-    QApplication::restoreOverrideCursor();
 }
 
 Form7::~Form7() = default;
@@ -616,7 +616,7 @@ void Form7::loadList(int l)
         return;
     const ListDefinition& def = listDefinition(l);
     ++busy_;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const BusyCursor busy;
     SgLlistat->hide();
     for (int other = ListGymnasts; other <= ListCoachCategories; ++other)
         if (QAction* a = menuEntries.value(listDefinition(other).menuEntry))
@@ -689,7 +689,6 @@ void Form7::loadList(int l)
     applyLayout(true);
     CarregarBuscador();
     SgLlistat->show();
-    QApplication::restoreOverrideCursor();
     --busy_;
 }
 
@@ -860,6 +859,7 @@ void Form7::CbSelec_Click()
     if (busy_ > 0 || !model_)
         return;
     if (model_->definition().cards) {
+        const BusyCursor busy;
         SgLlistat->hide();
         readRows();
         applyLayout(false);
@@ -963,6 +963,7 @@ void Form7::MnuEditarOrder_Click()
     if (!model_)
         return;
     const qint64 key = cursor_ ? cursor_->bookmark() : 0;
+    const BusyCursor busy;
     SgLlistat->hide();
     if (model_->definition().cards) {
         OmplirSeleccio();
@@ -1453,14 +1454,13 @@ void Form7::done(int result)
         if (isListNumber(list()))
             saveRowHeight();
         if (db_) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const BusyCursor busy;
             try {
                 cleanUpOnClose(*db_);
             } catch (const DbError&) {
                 // the left-overs stay until the next closing
                 reportFailure(QStringLiteral("Form7::done"), FailureReport::LogOnly);
             }
-            QApplication::restoreOverrideCursor();
         }
         saveGeometrySettings();
         state().LlistatGeneralActual = ListNone;

@@ -6,6 +6,7 @@
 #include "input/typed_ahead.h"
 #include "input/typing.h"
 #include "app/window_place.h"
+#include "common/busy_cursor.h"
 #include "common/dates.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
@@ -541,9 +542,10 @@ void RecordCardWindow::BtGravar_Click()
         ScDataNeix->setFocus();
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const RecordCard::SaveResult r = card_->save();
-    QApplication::restoreOverrideCursor();
+    const RecordCard::SaveResult r = [this] {
+        const BusyCursor busy;
+        return card_->save();
+    }();
     showValues();
     if (r.written && card_->openedForImport()) {
         closeCard();

@@ -3,6 +3,7 @@
 #include "input/grid_leaving.h"
 #include "input/list_choice.h"
 #include "app/window_place.h"
+#include "common/busy_cursor.h"
 #include "common/paths.h"
 #include "common/print_request.h"
 #include "common/prompter.h"
@@ -58,9 +59,10 @@ Territorial::Territorial(Database& general, const QString& federation, const QSt
 {
     setObjectName(QStringLiteral("Territorial"));
     setWindowTitle(federation_);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    flags_.load(Paths::parentFolder() + QStringLiteral("/Flags/Country"));
-    QApplication::restoreOverrideCursor();
+    {
+        const BusyCursor busy;
+        flags_.load(Paths::parentFolder() + QStringLiteral("/Flags/Country"));
+    }
 
     auto* layout = new QVBoxLayout(this);
     TbEntrena = new QToolBar(this);

@@ -1,5 +1,6 @@
 #include "network/network_toolbar.h"
 
+#include "common/busy_cursor.h"
 #include "common/prompter.h"
 #include "common/settings.h"
 #include "common/texts.h"
@@ -204,9 +205,10 @@ void NetworkToolbar::clickWeb(bool pressed)
             webOn_ = false;
             return;
         }
-        host_.busy(true);
-        const bool opened = host_.openWebService();
-        host_.busy(false);
+        const bool opened = [this] {
+            const BusyCursor busy;
+            return host_.openWebService();
+        }();
         if (!opened) {
             closePanel();
             host_.setTabletsTimer(0);
@@ -280,9 +282,8 @@ void NetworkToolbar::clickImport()
     host_.pauseTabletsTimer();
     const QString title = captions_.network.value(QStringLiteral("Imp")).trimmed();
     if (Prompter::current().warningYesNo(title, t(ImportAllQuestion).toUpper(), Answer::No) == Answer::Yes) {
-        host_.busy(true);
+        const BusyCursor busy;
         host_.importAll();
-        host_.busy(false);
     }
     host_.resumeTabletsTimer();
 }
@@ -297,9 +298,10 @@ void NetworkToolbar::clickDelete()
         host_.resumeTabletsTimer();
         return;
     }
-    host_.busy(true);
-    const bool deleted = host_.deleteFromWebService();
-    host_.busy(false);
+    const bool deleted = [this] {
+        const BusyCursor busy;
+        return host_.deleteFromWebService();
+    }();
     if (!deleted) {
         ask.information(t(WebService), t(NotDeleted) + QStringLiteral(".") + Gap + t(CheckInternet).toUpper());
         host_.resumeTabletsTimer();

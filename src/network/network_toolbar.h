@@ -64,7 +64,6 @@ public:
     virtual void showUsers() = 0;                 // the connected users
     virtual void requestPanel(TabletsPanelMode mode) = 0;
     virtual void hidePanel() = 0;
-    virtual void busy(bool on) { (void)on; }      // the hourglass
 };
 
 class NetworkToolbar {

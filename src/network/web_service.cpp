@@ -1,13 +1,12 @@
 #include "network/web_service.h"
 
+#include "common/busy_cursor.h"
 #include "common/prompter.h"
 #include "common/settings.h"
 #include "common/texts.h"
 #include "network/network_texts.h"
 #include "network/soap_client.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QUrl>
 #include <QXmlStreamWriter>
 #include <algorithm>
@@ -19,28 +18,6 @@ namespace {
 
 const QString Section = QStringLiteral("WebService");
 const QString ServicePath = QStringLiteral("/ws/swquorix/swquorix.asmx");
-
-// The hourglass while a request runs (where there is a screen to show it on).
-class WaitCursor {
-public:
-    WaitCursor()
-    {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            shown_ = true;
-        }
-    }
-    ~WaitCursor()
-    {
-        if (shown_)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool shown_ = false;
-};
 
 QString without(QString text, const QString& characters)
 {
@@ -306,7 +283,7 @@ void WebServiceClient::OBRIRBBDDSERVIDORWEB()
     ErrorServeiWeb = 0;
     QString result;
     {
-        WaitCursor wait;
+        const BusyCursor wait;
         result = post(QStringLiteral("SetCompeticion"), {{QStringLiteral("compId"), IdCompeticio},
                                                           {QStringLiteral("compNom"), TitolCompeticio},
                                                           {QStringLiteral("compEspec"), QStringLiteral("KTA")},
@@ -322,7 +299,7 @@ void WebServiceClient::EXPORTARDADESASERVICEWEB()
 {
     QString result;
     {
-        WaitCursor wait;
+        const BusyCursor wait;
         result = post(QStringLiteral("SetParticipantes"), {{QStringLiteral("compId"), IdCompeticio},
                                                             {QStringLiteral("Participantes"), BufferParticipants.ToString()}});
     }
@@ -372,7 +349,7 @@ void WebServiceClient::EsborrarCompeticioServeiWeb()
 {
     QString result;
     {
-        WaitCursor wait;
+        const BusyCursor wait;
         result = post(QStringLiteral("DeleteCompeticion"), {{QStringLiteral("compId"), IdCompeticio},
                                                              {QStringLiteral("compPass"), ContrasenyaServeiWeb}});
     }

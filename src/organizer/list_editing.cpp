@@ -4,6 +4,7 @@
 #include "input/beep.h"
 #include "input/grid_cursor.h"
 #include "input/grid_leaving.h"
+#include "common/busy_cursor.h"
 #include "common/failure_guard.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
@@ -284,16 +285,14 @@ void Form2::MnuEditarRenumerar_Click(bool askFirst)
         return;
     }
     model_->submit();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     QHash<qint64, int> renumbered;
     try {
+        const BusyCursor busy;
         renumbered = renumberGymnasts(*db_, state().OrdreLlistatSQL.isEmpty() ? orderSql(state().OrdreLlistat) : state().OrdreLlistatSQL);
     } catch (const DbError& e) {
-        QApplication::restoreOverrideCursor();
         ask().error(t(ControlOfNumber), e.message());
         return;
     }
-    QApplication::restoreOverrideCursor();
     announce();
     reloadList();
     followNewNumbers(renumbered);
@@ -317,7 +316,7 @@ void Form2::followNewNumbers(const QHash<qint64, int>& numbers)
 void Form2::RecalcularOrdredePas()
 {
     // The hourglass and a small box say what the program is doing meanwhile.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const BusyCursor busy;
     Buscar box(Buscar::Mode::Wait, 0, this);
     box.setMessage(t(Refreshing) + QLatin1Char(' ') + t(WorkingOrderWord));
     // Shown beside the organizer, which stays the active window: its activation runs nothing.
@@ -333,7 +332,6 @@ void Form2::RecalcularOrdredePas()
         reportFailure(QStringLiteral("RecalcularOrdredePas"), FailureReport::LogOnly);
     }
     box.close();
-    QApplication::restoreOverrideCursor();
 }
 
 ListEditContext Form2::editContext() const

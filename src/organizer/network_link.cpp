@@ -674,14 +674,6 @@ void OrganizerNetworkLink::hidePanel()
         tabletsPanel_->hidePanel();
 }
 
-void OrganizerNetworkLink::busy(bool on)
-{
-    if (on)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
-}
-
 void showConnectedUsers(QWidget* organizer)
 {
     auto* form = qobject_cast<Form2*>(organizer);

@@ -69,7 +69,6 @@ public:
     void showUsers() override;
     void requestPanel(TabletsPanelMode mode) override;
     void hidePanel() override;
-    void busy(bool on) override;
     // The tablets panel closed by itself: the toolbar releases its button.
     void panelClosed(TabletsPanelMode mode);
     NetworkToolbar& toolbar();

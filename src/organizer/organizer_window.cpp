@@ -9,6 +9,7 @@
 #include "input/grid_cursor.h"
 #include "app/toolbar_pictures.h"
 #include "input/typed_ahead.h"
+#include "common/busy_cursor.h"
 #include "common/errorlog.h"
 #include "common/failure_guard.h"
 #include "common/program_files.h"
@@ -52,6 +53,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <optional>
 #include <utility>
 
 namespace kta {
@@ -253,7 +255,7 @@ bool Form2::load()
         captions_ = OrganizerCaptions::build(s.TitolCompeticio, fileCaption, printCaption);
     });
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<BusyCursor> busy(std::in_place);
     step([&] {
         model_ = new RowTableModel(*db_, QStringLiteral("gim"), gymnastListColumns(), this);
         model_->setFilter(listedGymnasts());
@@ -341,7 +343,7 @@ bool Form2::load()
     step([&] { ComptarJutgesses(s); });
     // Until the first activation, commands follow the settings as an activation would set them.
     step([&] { OCULTARLLISTAT(); });
-    QApplication::restoreOverrideCursor();
+    busy.reset();
     loaded_ = !abort;
     return loaded_;
 }
@@ -1787,7 +1789,7 @@ void Form2::closeEvent(QCloseEvent* e)
     ProgramState& s = state();
     QString rankingError;
     try {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const BusyCursor busy;
         const ClosingRanking ranked =
             rankAtClosing(s, settings_.role, settings_.bloqueigNotes, organizerWindows().rewriteTeamPenalties,
                           [this](int percent) { PnSelec->setText(QString::number(percent) + QStringLiteral(" %")); });
@@ -1798,7 +1800,6 @@ void Form2::closeEvent(QCloseEvent* e)
     } catch (const std::exception& ex) {
         rankingError = QString::fromUtf8(ex.what());
     }
-    QApplication::restoreOverrideCursor();
     if (!rankingError.isEmpty()) {
         // The scores are stored; only the ranks are behind them. Said, and kept in the error log.
         writeErrorLog(QDateTime::currentDateTime(), QString(), QStringLiteral("Form2_Unload"), 0, rankingError);

@@ -5,6 +5,7 @@
 #include "app/census.h"
 #include "app/main_window_port.h"
 #include "app/toolbar_pictures.h"
+#include "common/busy_cursor.h"
 #include "common/database.h"
 #include "common/failure_guard.h"
 #include "common/paths.h"
@@ -568,11 +569,10 @@ void OrganizerSide::openTask(int task)
                 // Results changed before, or on another computer, count as the file says.
                 const int role = window_.settings().role;
                 if (!window_.settings().bloqueigNotes) {
-                    QApplication::setOverrideCursor(Qt::WaitCursor);
+                    const BusyCursor busy;
                     if (role == 1 || role == 2)
                         s.CanviResultats = 1;
                     rankAtClosing(s, 0, false, h.rewriteTeamPenalties);
-                    QApplication::restoreOverrideCursor();
                 }
             }
             window_.TbManten_ButtonClick(26);

@@ -5,6 +5,7 @@
 #include "input/typed_ahead.h"
 #include "input/typing.h"
 #include "app/window_place.h"
+#include "common/busy_cursor.h"
 #include "common/database.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
@@ -33,6 +34,7 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace kta {
 
@@ -483,6 +485,7 @@ bool Dades::place(const QString& number)
 {
     if (!db_)
         return false;
+    std::optional<BusyCursor> busy(std::in_place);
     if (!editor_) {
         editor_ = std::make_unique<OrderEditor>();
         editor_->open(*db_);
@@ -505,6 +508,7 @@ bool Dades::place(const QString& number)
     GymnastPlacement placement(*editor_);
     if (!placement.place(number, p, editor_->rowCount() == 0 || !stored)) {
         PnCent->hide();
+        busy.reset();
         Prompter::current().warning(t(ptx::WorkingOrder), t(ptx::PlaceNotFound));
         return false;
     }

@@ -11,6 +11,7 @@
 #include "input/typed_ahead.h"
 #include "input/typing.h"
 #include "app/window_place.h"
+#include "common/busy_cursor.h"
 #include "common/database.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
@@ -192,7 +193,7 @@ Form14::Form14(const QString& caption, QWidget* parent) : ClosingDialog(parent)
 {
     setObjectName(QStringLiteral("Form14"));
     setWindowTitle(caption.isEmpty() ? t(ptx::Judges) : withoutAccessKey(caption));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const BusyCursor busy;
     bool drawAllowed = false;
     try {
         db_ = openCompetition(state());
@@ -312,7 +313,6 @@ Form14::Form14(const QString& caption, QWidget* parent) : ClosingDialog(parent)
     }
     resize(twipsToPixels(9200), twipsToPixels(6500));
     placeDialog(this);
-    QApplication::restoreOverrideCursor();
 }
 
 Form14::~Form14() = default;
@@ -707,15 +707,14 @@ JudgesDrawOptions Form24::options() const
 
 bool Form24::draw()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     QString refusal;
     try {
+        const BusyCursor busy;
         const std::unique_ptr<RandomSource> random = clockRandom();
         refusal = SortejarJutgesses(db_, options(), count_, *random);
     } catch (const DbError& e) {
         refusal = e.message();
     }
-    QApplication::restoreOverrideCursor();
     if (!refusal.isEmpty()) {
         Prompter::current().error(t(ptx::DrawControl), refusal);
         return false;

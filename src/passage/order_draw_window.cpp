@@ -4,6 +4,7 @@
 #include "input/focus_return.h"
 #include "input/typed_ahead.h"
 #include "app/window_place.h"
+#include "common/busy_cursor.h"
 #include "common/database.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
@@ -33,6 +34,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace kta {
 
@@ -320,9 +322,9 @@ void Form25::replan()
 bool Form25::plan(bool quiet)
 {
     planning_ = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const DrawOptions o = options();
     try {
+        const BusyCursor busy;
         const std::unique_ptr<RandomSource> random = clockRandom();
         plan_ = SortejarOrdreDePas(db_, o, *random);
     } catch (const DbError& e) {
@@ -330,7 +332,6 @@ bool Form25::plan(bool quiet)
         plan_ = DrawPlan{};
         plan_.refused = true;
     }
-    QApplication::restoreOverrideCursor();
     planning_ = false;
     if (plan_.refused) {
         // A plan made while the options are being chosen says why in its panel; the order
@@ -372,7 +373,7 @@ void Form25::draw()
         }
         editor_.clearResultsOnSave = true;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<BusyCursor> busy(std::in_place);
     // The bar follows the gymnasts placed; the editor's own bar is covered by this dialog.
     const auto editorProgress = editor_.progress;
     editor_.progress = [this](int percent) {
@@ -386,7 +387,7 @@ void Form25::draw()
     }
     editor_.progress = editorProgress;
     PnCent->hide();
-    QApplication::restoreOverrideCursor();
+    busy.reset();
     dropPredefined();
     accept();
 }

@@ -1,5 +1,6 @@
 #include "passage/order_editor.h"
 
+#include "common/busy_cursor.h"
 #include "common/database.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
@@ -831,19 +832,23 @@ void OrderEditor::RotarNouAutomatic()
         EsborratAutomatic = false;
         current_ = rows_.empty() ? -1 : 0;
     }
-    refreshGymnasts();
-    const Snapshot before = snapshot();
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        try {
-            runCompletion();
-            break;
-        } catch (const std::exception& e) {
-            qWarning() << "automatic completion failed:" << e.what();
-            restore(before);
-            if (attempt == 0) {
-                p.error(title(), QString::fromUtf8(automaticFailure));
-            } else {
-                p.error(title(), t(ptx::AutomaticStopped));
+    {
+        // The hourglass while the rotations are built.
+        const BusyCursor busy;
+        refreshGymnasts();
+        const Snapshot before = snapshot();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                runCompletion();
+                break;
+            } catch (const std::exception& e) {
+                qWarning() << "automatic completion failed:" << e.what();
+                restore(before);
+                if (attempt == 0) {
+                    p.error(title(), QString::fromUtf8(automaticFailure));
+                } else {
+                    p.error(title(), t(ptx::AutomaticStopped));
+                }
             }
         }
     }
@@ -872,6 +877,8 @@ bool OrderEditor::GravarOrdreDePas()
     }
     if (!db_)
         return false;
+    // The hourglass until the order is stored.
+    const BusyCursor busy;
 
     static const QString withResults = QStringLiteral(
         "((TOTAL IS NOT NULL AND TRIM(TOTAL) <> '') OR (TOTAL2 IS NOT NULL AND TRIM(TOTAL2) <> ''))");

@@ -8,6 +8,7 @@
 #include "app/toolbar_pictures.h"
 #include "input/typed_ahead.h"
 #include "app/window_place.h"
+#include "common/busy_cursor.h"
 #include "common/database.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
@@ -41,6 +42,7 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace kta {
 
@@ -57,7 +59,7 @@ QString t(int n)
 Form21::Form21(const QString& caption, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form21"));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const BusyCursor busy;
     try {
         db_ = openCompetition(state());
         editor_.open(*db_);
@@ -66,7 +68,6 @@ Form21::Form21(const QString& caption, QWidget* parent) : QDialog(parent)
         db_.reset();
     }
     build(caption);
-    QApplication::restoreOverrideCursor();
 }
 
 Form21::~Form21()
@@ -490,16 +491,15 @@ void Form21::closeEvent(QCloseEvent* event)
     }
     closing_ = true;
     syncCurrentFromView();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<BusyCursor> busy(std::in_place);
     if (isOpen()) {
         editor_.closeSteps();
         if (isVisible()) {
             try {
                 Form6 check(*db_, caption_, this);
                 if (!check.allClear()) {
-                    QApplication::restoreOverrideCursor();
+                    const BusyCursor::Pause looked;
                     check.exec();
-                    QApplication::setOverrideCursor(Qt::WaitCursor);
                 }
             } catch (const DbError& e) {
                 qWarning() << "order check:" << e.message();
@@ -507,7 +507,7 @@ void Form21::closeEvent(QCloseEvent* event)
         }
     }
     activation_ = OrganizerActivation::Resynchronise;
-    QApplication::restoreOverrideCursor();
+    busy.reset();
     event->accept();
     done(QDialog::Accepted);
 }
@@ -597,7 +597,7 @@ bool Form21::eventFilter(QObject* watched, QEvent* event)
 Form6::Form6(Database& db, const QString& editorCaption, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form6"));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const BusyCursor busy;
     setWindowTitle(t(ptx::ControlWord) + QLatin1Char(' ') + editorCaption);
     auto* layout = new QVBoxLayout(this);
     OrderCheckReport report;
@@ -626,7 +626,6 @@ Form6::Form6(Database& db, const QString& editorCaption, QWidget* parent) : QDia
     layout->addLayout(buttons);
     resize(twipsToPixels(10000), twipsToPixels(7000));
     placeDialog(this);
-    QApplication::restoreOverrideCursor();
 }
 
 } // namespace kta

@@ -8,6 +8,7 @@
 #include "input/typing.h"
 
 #include "app/window_place.h"
+#include "common/busy_cursor.h"
 #include "common/database.h"
 #include "common/prompter.h"
 #include "common/row_table_model.h"
@@ -468,6 +469,8 @@ void InfoOrdre::OmpliArbre()
     Database* db = editor_.database();
     if (!db)
         return;
+    // The hourglass while the tree is built.
+    const BusyCursor busy;
     try {
         OrderEditor stored;
         stored.open(*db);

@@ -6,30 +6,57 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 
 namespace kta::print {
 
 namespace {
 
-class EnterToggles : public QObject {
+void toggle(QListWidgetItem* item)
+{
+    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+class EntriesToggle : public QObject {
 public:
-    explicit EnterToggles(QListWidget* list) : QObject(list), list_(list) {}
+    explicit EntriesToggle(QListWidget* list) : QObject(list), list_(list)
+    {
+        list->installEventFilter(this);
+        list->viewport()->installEventFilter(this);
+        // Qt ticks an entry whose small box was clicked before it tells of the click: the click
+        // toggles the entry only when its tick is still as it was when the button came up.
+        connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+            const bool untouched = item == released_ && item->checkState() == releasedState_;
+            released_ = nullptr;
+            if (untouched && (item->flags() & Qt::ItemIsUserCheckable) && (item->flags() & Qt::ItemIsEnabled))
+                toggle(item);
+        });
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched == list_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            released_ = mouse->button() == Qt::LeftButton ? list_->itemAt(mouse->position().toPoint()) : nullptr;
+            if (released_)
+                releasedState_ = released_->checkState();
+            return false;
+        }
         if (watched != list_ || event->type() != QEvent::KeyPress)
             return false;
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter)
             return false;
         if (QListWidgetItem* item = list_->currentItem())
-            item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            toggle(item);
         return true;
     }
 
 private:
     QListWidget* list_;
+    QListWidgetItem* released_ = nullptr;
+    Qt::CheckState releasedState_ = Qt::Unchecked;
 };
 
 } // namespace
@@ -47,9 +74,9 @@ void SelectAllButton::offerClearing(bool clears)
                    : QStringLiteral("&") + Texts::get(printText::Select) + QLatin1Char(' ') + Texts::get(printText::AllWord));
 }
 
-void enterTogglesCurrentEntry(QListWidget* list)
+void entriesToggleByClickAndEnter(QListWidget* list)
 {
-    list->installEventFilter(new EnterToggles(list));
+    new EntriesToggle(list);
 }
 
 void backToFirstEntry(QListWidget* list)

@@ -1,7 +1,6 @@
 #pragma once
 // What the print window's check lists share: a button that ticks or clears every entry, and
-// Enter in a list that ticks or clears its current entry (instead of pressing the window's
-// default button).
+// entries that a click or Enter ticks or clears.
 
 #include <QPushButton>
 
@@ -26,7 +25,10 @@ private:
     bool clears_ = true;
 };
 
-void enterTogglesCurrentEntry(QListWidget* list);
+// A click anywhere on an entry ticks or clears it, as its small box does (Qt only makes it the
+// current entry), and Enter ticks or clears the current entry (instead of pressing the window's
+// default button).
+void entriesToggleByClickAndEnter(QListWidget* list);
 
 // After a select-all click: the first entry is current and the list has the focus.
 void backToFirstEntry(QListWidget* list);

@@ -27,7 +27,7 @@ ImCate::ImCate(const QStringList& entries, const QString& heading, QWidget* pare
     }
     if (LsImSeleccio->count() > 0)
         LsImSeleccio->setCurrentRow(0);
-    enterTogglesCurrentEntry(LsImSeleccio);
+    entriesToggleByClickAndEnter(LsImSeleccio);
 
     BtSelec = new SelectAllButton(this);
     BtSelec->setObjectName(QStringLiteral("BtSelec"));

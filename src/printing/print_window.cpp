@@ -8,6 +8,7 @@
 #include "input/typed_ahead.h"
 #include "input/typing.h"
 #include "app/window_place.h"
+#include "common/busy_cursor.h"
 #include "common/failure_guard.h"
 #include "common/paths.h"
 #include "common/program_files.h"
@@ -136,6 +137,7 @@ Form19::Form19(const PrintRequest& request, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form19"));
     setModal(true);
+    const BusyCursor busy;
     territorial_ = request.from == PrintRequest::From::Territorial;
     ProgramState& st = state();
     formats_ = openQuietly([&] { return Database::open(Paths::inProgram(QStringLiteral("format.mdb")), st.ContrasenyaBD); });
@@ -271,7 +273,7 @@ QWidget* Form19::buildRankings()
         model_->setCategorySelected(LsImSeleccio->row(item), item->checkState() == Qt::Checked);
         showModel();
     });
-    enterTogglesCurrentEntry(LsImSeleccio);
+    entriesToggleByClickAndEnter(LsImSeleccio);
     BtSelec = new SelectAllButton(cats);
     BtSelec->setObjectName(QStringLiteral("BtSelec"));
     connect(BtSelec, &QPushButton::clicked, this, [this] {
@@ -395,7 +397,7 @@ QWidget* Form19::buildCompetition()
         if (!updating_ && r >= 0 && r < static_cast<int>(model_->rotations.size()))
             model_->rotations[static_cast<size_t>(r)].selected = item->checkState() == Qt::Checked;
     });
-    enterTogglesCurrentEntry(LsSeleccioClas);
+    entriesToggleByClickAndEnter(LsSeleccioClas);
     BtSelecClas = new SelectAllButton(rots);
     BtSelecClas->setObjectName(QStringLiteral("BtSelecClas"));
     connect(BtSelecClas, &QPushButton::clicked, this, [this] {
@@ -873,6 +875,8 @@ void Form19::print()
     if (printing_)
         return;
     printing_ = true;
+    // The hourglass for the whole print, but for the windows the user works in meanwhile.
+    const BusyCursor busy;
     PrintWindowModel& m = *model_;
     if (TbImprimir->currentIndex() == 3)
         TbImprimir->setCurrentIndex(static_cast<int>(m.tab()));
@@ -893,6 +897,7 @@ void Form19::print()
         FormatBook book(formats_.get());
         if (planPrint(m.planChoices(), book, m.printChoices(), competition_.get()).timetableCheck) {
             Horari timetable(*competition_, this);
+            const BusyCursor::Pause typed;
             timetable.exec();
         }
     }
@@ -911,16 +916,21 @@ void Form19::print()
             printer.setPrinterName(m.printers.at(m.printer));
         QPrintPreviewDialog preview(&printer, this);
         connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
+            const BusyCursor drawing;
             PreviewTarget target(p);
             runJob(target, false);
         });
+        const BusyCursor::Pause looked;
         preview.exec();
     } else if (m.pdfChosen()) {
-        QString file = pdfChooser_ ? pdfChooser_()
-                                   : QFileDialog::getSaveFileName(this, t(printText::SavePdf),
-                                                                  Settings::get(QStringLiteral("Preferencies"),
-                                                                                QStringLiteral("Competicio")),
-                                                                  t(printText::PdfFiles));
+        QString file = [this] {
+            const BusyCursor::Pause choosing;
+            return pdfChooser_ ? pdfChooser_()
+                               : QFileDialog::getSaveFileName(this, t(printText::SavePdf),
+                                                              Settings::get(QStringLiteral("Preferencies"),
+                                                                            QStringLiteral("Competicio")),
+                                                              t(printText::PdfFiles));
+        }();
         file = Paths::withDefaultEnding(file, QStringLiteral(".pdf"));
         if (!file.isEmpty()) {
             PdfTarget target(file);
@@ -1012,6 +1022,7 @@ void Form19::testPrint(FormatPart part, int number, QWidget* parent)
         preview.move(free.x() + free.width() / 10, free.y() + free.height() / 20);
     }
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, part, number](QPrinter* p) {
+        const BusyCursor drawing;
         PreviewTarget target(p);
         runTestPrint(part, number, target);
     });

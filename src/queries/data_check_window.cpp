@@ -2,6 +2,7 @@
 
 #include "input/grid_leaving.h"
 #include "app/window_place.h"
+#include "common/busy_cursor.h"
 #include "common/failure_guard.h"
 #include "common/texts.h"
 #include "queries/queries_texts.h"
@@ -17,6 +18,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 namespace kta {
 
@@ -262,7 +264,7 @@ void ConsulControl::goTo(int row, int column)
 
 void ConsulControl::BtControl_Click()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<BusyCursor> busy(std::in_place);
     // The grid and the button follow each row visited, so that a message comes over its row; past
     // the last row, the rows read again are shown before the closing message.
     QueryDataCheck::Follower follower;
@@ -280,9 +282,10 @@ void ConsulControl::BtControl_Click()
     try {
         step = check_.BuscarErrors(follower);
     } catch (const DbError&) {
+        busy.reset();
         reportFailure(QStringLiteral("ConsulControl::BtControl_Click"), FailureReport::TellUser);
     }
-    QApplication::restoreOverrideCursor();
+    busy.reset();
     goTo(step.row, step.column);
 }
 

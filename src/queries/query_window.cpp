@@ -6,6 +6,7 @@
 #include "app/open_dialog.h"
 #include "app/progress_prompter.h"
 #include "app/window_place.h"
+#include "common/busy_cursor.h"
 #include "common/texts.h"
 #include "queries/criteria_window.h"
 #include "queries/data_check_window.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace kta {
 
@@ -260,7 +262,7 @@ void Consulta::BtCrear_Click()
     // A question of the build (a missing criterion, excluded gymnasts) comes with the progress
     // put away, never under it.
     ProgressAsidePrompter questions(progress);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<BusyCursor> busy(std::in_place);
     QueryBuildHooks hooks;
     hooks.progress = [&progress](int percent) {
         progress.setValue(qBound(0, percent, 100));
@@ -279,19 +281,14 @@ void Consulta::BtCrear_Click()
     if (services_.dataCheck)
         hooks.dataCheck = [this, &progress](Database& work) {
             // The check window takes over: the progress is put away until the selection.
-            QApplication::restoreOverrideCursor();
+            const BusyCursor::Pause checked;
             progress.reset();
             progress.hide();
             services_.dataCheck(this, work, session_);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
         };
-    // Questions asked during the build come without the hourglass.
-    const QueryBuildResult r = [&] {
-        struct Restore {
-            ~Restore() { QApplication::restoreOverrideCursor(); }
-        } restore;
-        return session_.BtCrear(hooks);
-    }();
+    // The hourglass lasts as long as the build.
+    const QueryBuildResult r = session_.BtCrear(hooks);
+    busy.reset();
     progress.reset();
     progress.hide();
     busy_ = false;

@@ -58,7 +58,4 @@ QString withoutAccessKey(const QString& caption)
     return out;
 }
 
-BusyPointer::BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-BusyPointer::~BusyPointer() { QApplication::restoreOverrideCursor(); }
-
 } // namespace kta

@@ -30,13 +30,4 @@ void keepInsideParent(QWidget* placed);
 // The text of a caption without its access-key marks.
 QString withoutAccessKey(const QString& caption);
 
-// The busy pointer while an object of this type lives.
-class BusyPointer {
-public:
-    BusyPointer();
-    ~BusyPointer();
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
-
 } // namespace kta

@@ -7,6 +7,7 @@
 #include "app/main_window_port.h"
 #include "app/progress_prompter.h"
 #include "app/window_place.h"
+#include "common/busy_cursor.h"
 #include "common/database.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
@@ -338,9 +339,10 @@ void OptionsPages::Strings()
                     QLatin1Char('\n') + Texts::get(rankText::RanksPerCategory));
     ChDesempat->setText(Texts::get(rankText::BreakTies) + QStringLiteral(" (") + Texts::get(rankText::FigRules) +
                         QLatin1Char(')'));
-    FrNum->setTitle(withoutAccessKey(Texts::get(rankText::GymnastCount)));
-    FrCate->setTitle(withoutAccessKey(Texts::get(rankText::CategoryChoice)));
-    FrEquip->setTitle(withoutAccessKey(Texts::get(rankText::TeamChoice)));
+    // The selection page's frames keep their access keys: each takes the focus into its list.
+    FrNum->setTitle(Texts::get(rankText::GymnastCount));
+    FrCate->setTitle(Texts::get(rankText::CategoryChoice));
+    FrEquip->setTitle(Texts::get(rankText::TeamChoice));
     FrConcurs->setTitle(withoutFirst(Texts::get(rankText::ContestChoice)));
     BtCate->setText(Texts::get(rankText::PerCategory));
     FrNumEquip->setTitle(withoutAccessKey(Texts::get(rankText::TeamRanking)));
@@ -480,7 +482,7 @@ void OptionsPages::refill(QComboBox* box, const QList<int>& entries, int value)
 
 void OptionsPages::LoadOpcions(bool organizerRows)
 {
-    BusyPointer busy;
+    const BusyCursor busy;
     ProgramState& s = state();
     try {
         form_.LoadOpcions(s, organizerRows);
@@ -616,7 +618,7 @@ bool OptionsPages::apply()
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     ProgressAsidePrompter questions(progress);
-    BusyPointer busy;
+    const BusyCursor busy;
     const bool done = form_.apply(state(), [&progress](int percent) {
         progress.setValue(percent);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

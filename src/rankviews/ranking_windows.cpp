@@ -3,6 +3,7 @@
 #include "input/list_choice.h"
 #include "app/menu_rules.h"
 #include "app/toolbar_pictures.h"
+#include "common/busy_cursor.h"
 #include "common/database.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
@@ -294,7 +295,7 @@ void RankingWindow::Strings()
 
 void RankingWindow::present()
 {
-    BusyPointer busy;
+    const BusyCursor busy;
     model_->setList(&list());
     ProgramState& s = state();
     kind_ = fileKindOf(s);
@@ -519,7 +520,7 @@ void RankingWindow::nextValueMode()
 
 void RankingWindow::toggleOrder()
 {
-    BusyPointer busy;
+    const BusyCursor busy;
     switchOrder();
     Strings();
     selectRecords();

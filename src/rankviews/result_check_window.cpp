@@ -4,6 +4,7 @@
 
 #include "app/main_window_port.h"
 #include "app/window_place.h"
+#include "common/busy_cursor.h"
 #include "common/database.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
@@ -84,7 +85,7 @@ VeriRest::VeriRest(QWidget* parent, CheckOpener opener) : QDialog(parent)
 
 void VeriRest::runCheck(CheckOpener opener)
 {
-    BusyPointer busy;
+    const BusyCursor busy;
     const ProgramState& s = state();
     try {
         auto db = openCompetition(s);
@@ -94,12 +95,11 @@ void VeriRest::runCheck(CheckOpener opener)
         const CheckPlan preview = planResultCheck(*db, settings, true);
         const std::vector<ResultChange> removals = preview.removals();
         if (!removals.empty()) {
-            QApplication::restoreOverrideCursor();
+            const BusyCursor::Pause asking;
             const QString text = Texts::get(rankText::ResultsWithoutScore) + QLatin1Char('\n') +
                                  removalLines(removals) + QStringLiteral("\t\n\n") +
                                  Texts::get(rankText::RemoveResultsQuestion);
             remove = Prompter::current().yesNo(windowTitle(), text, Answer::No) == Answer::Yes;
-            QApplication::setOverrideCursor(Qt::WaitCursor);
         }
         plan_ = applyResultCheck(*db, settings, remove);
         checked_ = true;
@@ -161,7 +161,7 @@ void VeriRest::done(int result)
 {
     if (!closing_) {
         closing_ = true;
-        BusyPointer busy;
+        const BusyCursor busy;
         if (MainWindowPort* main = MainWindowPort::current())
             main->RefrescarLlistats = 1;
         if (checked_) {

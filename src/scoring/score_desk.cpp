@@ -1,5 +1,6 @@
 #include "scoring/score_desk.h"
 
+#include "common/busy_cursor.h"
 #include "common/common_texts.h"
 #include "common/database.h"
 #include "common/errorlog.h"
@@ -1022,6 +1023,8 @@ bool ScoreDesk::rankSharedResults(const QString& categoria, std::optional<qint64
 {
     if (!ranksSharedResults())
         return false;
+    // The hourglass while the category is ranked again; the pointer comes back however it ends.
+    const BusyCursor busy;
     LiveRankingScope which;
     which.category = categoria;
     if (written) {

@@ -10,10 +10,13 @@
 #include "displayeditor/layout_screens.h"
 #include "displayeditor/restring_panel.h"
 #include "test_support.h"
+#include "typed_ahead.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QTabWidget>
 
 using namespace kta;
 
@@ -156,4 +159,33 @@ TEST_F(GeneralTabTest, TheResourcesAndTheMonitorTestOpenOverTheEditor)
     w->BtTest->click();
     EXPECT_EQ(resources, QList<QWidget*>{w.get()});
     EXPECT_EQ(monitors, QList<QWidget*>{w.get()});
+}
+
+// The scoreboard's two pages share their access key, and the editor hides the one of the screen
+// not on display: the key turns to the page shown at every press, never to the hidden one.
+TEST_F(GeneralTabTest, TheScoreboardPageNotOnDisplayTakesNoAccessKey)
+{
+    for (int language : {1, 3}) {
+        Texts::setLanguage(language);
+        for (Screen screen : {Screen::Scoreboard, Screen::Lists}) {
+            SCOPED_TRACE(language * 10 + static_cast<int>(screen));
+            display.reset(screen);
+            auto w = editor();
+            ASSERT_TRUE(test::shownActive(w.get()));
+            const int shown = screen == Screen::Scoreboard ? 1 : 2;
+            const int hidden = 3 - shown;
+            ASSERT_TRUE(w->TbOpcions->isTabVisible(shown));
+            ASSERT_FALSE(w->TbOpcions->isTabVisible(hidden));
+            const QKeySequence key = QKeySequence::mnemonic(w->TbOpcions->tabText(hidden));
+            ASSERT_EQ(key, QKeySequence::mnemonic(w->TbOpcions->tabText(shown)));
+            for (int press = 0; press < 3; ++press) {
+                w->TbOpcions->setCurrentIndex(0);
+                test::TypedAhead typed;
+                typed.key(key[0].key(), key[0].keyboardModifiers());
+                typed.arrive();
+                EXPECT_EQ(w->TbOpcions->currentIndex(), shown) << press;
+            }
+            w->hide();
+        }
+    }
 }

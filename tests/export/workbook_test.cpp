@@ -10,10 +10,14 @@
 #include "export/xlsx_numbers.h"
 #include "export/xlsx_writer.h"
 #include "export_fixture.h"
+#include "typed_ahead.h"
 
 #include <QCheckBox>
 #include <QCryptographicHash>
+#include <QCursor>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QApplication>
 #include <QTest>
@@ -309,6 +313,41 @@ TEST_F(Workbook, TheCopysFlagsTakeTheListBoxesNotTheRankingBoxes)
         ASSERT_EQ(flags.size(), 1u);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(flags[0].values().at(i).toInt(), c.lists[static_cast<size_t>(i)] ? 1 : 0) << i;
+    }
+    resetState();
+}
+
+// The database copy shows the hourglass from the press of its button to the end, while the file
+// is chosen too (a name refused and chosen again), and gives the normal pointer back however it
+// ends: the copy made, or given up in the save dialog.
+TEST_F(Workbook, TheDatabaseCopyShowsTheHourglassUntilItEnds)
+{
+    Exportar window(windowState());
+    ASSERT_TRUE(test::shownActive(&window));
+    const struct {
+        const char* name;
+        QStringList names; // the names chosen in turn
+        bool made;
+    } cases[] = {{"refused, then made", {QStringLiteral("temp"), QStringLiteral("copia")}, true},
+                 {"given up", {QString()}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList names = c.names;
+        QList<bool> busy;
+        window.chooseCopy = [&] {
+            const QCursor* shown = QGuiApplication::overrideCursor();
+            busy << (shown && shown->shape() == Qt::WaitCursor);
+            const QString n = names.takeFirst();
+            return n.isEmpty() ? n : path(n);
+        };
+        window.BtAcces()->setFocus();
+        test::TypedAhead typed;
+        typed.key(Qt::Key_A, Qt::AltModifier); // "&ACCESS"
+        typed.arrive();
+        EXPECT_EQ(busy, QList<bool>(c.names.size(), true));
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QFileInfo::exists(path(QStringLiteral("copia.mdb"))), c.made);
+        QFile::remove(path(QStringLiteral("copia.mdb")));
     }
     resetState();
 }

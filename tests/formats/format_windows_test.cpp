@@ -12,6 +12,7 @@
 #include "app/image_picker.h"
 #include "common/settings.h"
 #include "formats/element_window.h"
+#include "common/texts.h"
 #include "formats/format_list_window.h"
 #include "app/message_box_prompter.h"
 
@@ -125,6 +126,47 @@ TEST_F(FormatWindows, ANewFormatFromTheWindowIsListedAndSelected)
     EXPECT_TRUE(modify.TxNum->isReadOnly());
     EXPECT_TRUE(modify.SdFormat->isHidden());
     EXPECT_TRUE(modify.OpPagina[1]->isChecked());
+}
+
+// A format being modified keeps its number: the number box hands any focus it gets on to the
+// name, so that its label's access key, or a click on it, leaves the keys typed next in the name,
+// in every language; OK stores that name.
+TEST_F(FormatWindows, TheNumberOfAFormatBeingModifiedHandsAnyFocusToItsName)
+{
+    format(QStringLiteral("FormatCap"), 24, QStringLiteral("Nova"));
+    FormatStore store(*db);
+    const FormatContext ctx(editing(FormatPart::Header, PrintTab::CompetitionLists, 5));
+    const int language = Texts::language();
+    const struct {
+        int language;
+        Qt::Key ok;
+        const char* stored;
+    } cases[] = {{1, Qt::Key_D, "ZY"}, {3, Qt::Key_K, "ZY"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        Texts::setLanguage(c.language);
+        FormatAlta modify(store, ctx, CatalogueLine{24, QStringLiteral("Nova"), QStringLiteral("Vertical"), false});
+        ASSERT_TRUE(test::shownActive(&modify));
+        modify.OpPagina[1]->setFocus();
+        test::TypedAhead typed;
+        typed.key(Qt::Key_N, Qt::AltModifier); // "&Número Format", "&Number Format"
+        typed.type(QStringLiteral("Z"));
+        typed.arrive();
+        EXPECT_EQ(QApplication::focusWidget(), modify.TxNom);
+        EXPECT_EQ(modify.TxNom->text(), QStringLiteral("Z"));
+        modify.OpPagina[1]->setFocus();
+        typed.click([&] { return modify.TxNum; });
+        typed.type(QStringLiteral("Y"));
+        typed.arrive();
+        EXPECT_EQ(QApplication::focusWidget(), modify.TxNom);
+        EXPECT_EQ(modify.TxNum->text(), QStringLiteral("24"));
+        typed.key(c.ok, Qt::AltModifier);
+        typed.arrive();
+        EXPECT_EQ(modify.written(), 24);
+        EXPECT_EQ(count(QStringLiteral("FormatCap"), QStringLiteral("Id = 24 AND Nom = ?"), {QString::fromLatin1(c.stored)}), 1);
+        db->exec(QStringLiteral("UPDATE FormatCap SET Nom = 'Nova' WHERE Id = 24"));
+    }
+    Texts::setLanguage(language);
 }
 
 // A number refused sends the focus back to the number box with the number selected: the next

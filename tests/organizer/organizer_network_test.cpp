@@ -20,6 +20,9 @@
 #include "scripted_entry.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <cstring>
+#include <sqlite3.h>
 #include <functional>
 #include <utility>
 #include <QDialog>
@@ -134,6 +137,37 @@ TEST_F(OrganizerNetworkTest, AScoreTypedInTheOrganizerReachesTheClone)
     EXPECT_FALSE(clone->scalar(QStringLiteral("SELECT \"Time\" FROM \"Ordre_de_Pas\" WHERE \"Ordre_de_Pas\" = 2"))
                      .toString()
                      .isEmpty());
+}
+
+// With a clone beside the competition, a validated score ranks its category again at once: the
+// hourglass shows while the ranks are worked out, and the normal pointer is back afterwards.
+TEST_F(OrganizerNetworkTest, TheRankingAfterAValidationShowsTheHourglass)
+{
+    makeClone();
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
+    ASSERT_TRUE(w->HiHaClon);
+    // Each statement run on the organizer's file that reads or writes the floor ranks notes
+    // whether the hourglass shows.
+    struct Seen {
+        int busy = 0;
+    } seen;
+    sqlite3* handle = w->competition().handle();
+    ASSERT_NE(handle, nullptr);
+    sqlite3_trace_v2(
+        handle, SQLITE_TRACE_STMT,
+        [](unsigned, void* context, void*, void* text) -> int {
+            const char* sql = static_cast<const char*>(text);
+            if (sql && std::strstr(sql, "RanTer") && QGuiApplication::overrideCursor())
+                ++static_cast<Seen*>(context)->busy;
+            return 0;
+        },
+        &seen);
+    typeBeamScoreOf11();
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    ASSERT_EQ(text(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")), QStringLiteral("13.400"));
+    EXPECT_FALSE(text(QStringLiteral("SELECT RanBar FROM gim WHERE Dorsal = 11")).isEmpty());
+    EXPECT_GT(seen.busy, 0) << "the ranks were worked out without the hourglass";
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 // A clone that cannot be written (damaged here) is the validation's own error: a line in the

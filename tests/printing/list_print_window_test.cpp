@@ -14,6 +14,7 @@
 #include "printing/print_window_model.h"
 #include "printing/printing_texts.h"
 #include "print_fixture.h"
+#include "typed_ahead.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +29,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <functional>
 #include <QTimer>
 
 using namespace kta;
@@ -344,6 +348,106 @@ TEST_F(ListPrintWindow, ThePrintWindowsCheckListsTickEveryEntryOrNoneAndEnterTog
     lists.LsSeleccioClas->setCurrentRow(2);
     QTest::keyClick(lists.LsSeleccioClas, Qt::Key_Return);
     EXPECT_FALSE(lists.model().rotations[2].selected);
+}
+
+// A click anywhere on an entry of the print window's check lists ticks or clears it, as a click
+// on its small box does (once, not twice): the picker of the values that get pages of their own,
+// opened by its box and clicked with the mouse, the categories of the rankings and the rotations
+// of the order of passage. What the clicks leave is what the window prints.
+TEST_F(ListPrintWindow, AClickOnAnEntryOfACheckListTicksOrClearsIt)
+{
+    gim(1, {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("CE Mataró")}, {"Total", QStringLiteral(" 40.000")}});
+    gim(2, {{"Categoria", QStringLiteral("Benjamí")}, {"Club", QStringLiteral("CG Lleida")}, {"Total", QStringLiteral(" 41.000")}});
+    gim(3, {{"Categoria", QStringLiteral("Benjamí")}, {"Club", QStringLiteral("GA Tarragona")}, {"Total", QStringLiteral(" 42.000")}});
+    for (const char* rotation : {"1", "2", "3"})
+        insert(*compe, QStringLiteral("Rot"), {{"Subdivisio", 0}, {"Rotacio", QString::fromLatin1(rotation)}, {"Aparell", 1}});
+    state().FitxerCompeticio = path(QStringLiteral("compe.mdb"));
+    state().OpcioRanquinCat = true;
+    // Where a click on the entry's text and one on its small box land, in the list's viewport.
+    auto onText = [](QListWidget* l, int row) { return l->visualItemRect(l->item(row)).center(); };
+    auto onBox = [](QListWidget* l, int row) {
+        QStyleOptionViewItem option;
+        option.initFrom(l);
+        option.rect = l->visualItemRect(l->item(row));
+        option.features |= QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        option.text = l->item(row)->text();
+        return l->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, l).center();
+    };
+    auto clickAt = [](test::TypedAhead& typed, std::function<QListWidget*()> list, QPoint (*where)(QListWidget*, int),
+                      int row) {
+        typed.click([list] { return list() ? list()->viewport() : nullptr; },
+                    [list, where, row](QWidget*) { return where(list(), row); });
+    };
+    auto states = [](QListWidget* l) {
+        QString out;
+        for (int i = 0; i < l->count(); ++i)
+            out += l->item(i)->checkState() == Qt::Checked ? QLatin1Char('x') : QLatin1Char('-');
+        return out;
+    };
+
+    // The picker, opened by ticking the page break of the gymnast list sorted by team.
+    Form19 lists(fromOrganizer({}, 3));
+    ASSERT_TRUE(test::shownActive(&lists));
+    lists.OpCom[ListGymnasts]->click();
+    lists.CbOrdreCom->setCurrentIndex(2);
+    ASSERT_TRUE(lists.ChGrup->isEnabled());
+    lists.TbClas->setCurrentIndex(2); // the options of the list
+    ASSERT_TRUE(lists.ChGrup->isVisible());
+    std::function<QListWidget*()> picker = [] {
+        auto* dialog = qobject_cast<ImCate*>(QApplication::activeModalWidget());
+        return dialog ? dialog->LsImSeleccio : nullptr;
+    };
+    QString seen;
+    test::TypedAhead typed;
+    typed.click([&] { return lists.ChGrup; }, [](QWidget* w) { return QPoint(6, w->height() / 2); });
+    clickAt(typed, picker, +onText, 1);
+    typed.queue([&] { seen += picker() ? states(picker()) : QStringLiteral("no picker"); });
+    clickAt(typed, picker, +onBox, 2);
+    typed.queue([&] { seen += QLatin1Char(' ') + (picker() ? states(picker()) : QStringLiteral("no picker")); });
+    typed.click([] {
+        auto* dialog = qobject_cast<ImCate*>(QApplication::activeModalWidget());
+        return dialog ? static_cast<QWidget*>(dialog->BtAcceptar) : nullptr;
+    });
+    typed.arrive();
+    EXPECT_EQ(seen, QStringLiteral("x-x x--"));
+    EXPECT_EQ(lists.model().pickerSelected, test::L({"CE Mataró"}));
+    EXPECT_TRUE(lists.model().ChGrup);
+
+    // The rotations of the order of passage and the categories of the rankings.
+    lists.OpCom[ListOrder]->click();
+    lists.TbClas->setCurrentIndex(1);
+    PrintRequest fromMain;
+    fromMain.from = PrintRequest::From::MainWindow;
+    Form19 rankings(fromMain);
+    const struct {
+        const char* list;
+        Form19& window;
+        QListWidget* entries;
+        std::function<void()> showList;
+        const char* afterText; // a click on the second entry's text
+        const char* afterBox;  // then one on the first entry's box
+    } cases[] = {
+        {"rotations", lists, lists.LsSeleccioClas, [&] { lists.TbClas->setCurrentIndex(1); }, "x-x", "--x"},
+        {"categories", rankings, rankings.LsImSeleccio, [&] { rankings.PnClas->setCurrentIndex(1); }, "x-", "--"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        ASSERT_TRUE(test::shownActive(&c.window));
+        c.showList();
+        ASSERT_TRUE(c.entries->isVisible());
+        std::function<QListWidget*()> list = [l = c.entries] { return l; };
+        clickAt(typed, list, +onText, 1);
+        typed.arrive();
+        EXPECT_EQ(states(c.entries), QString::fromLatin1(c.afterText));
+        clickAt(typed, list, +onBox, 0);
+        typed.arrive();
+        EXPECT_EQ(states(c.entries), QString::fromLatin1(c.afterBox));
+        c.window.hide();
+    }
+    EXPECT_FALSE(lists.model().rotations[1].selected);
+    EXPECT_TRUE(lists.model().rotations[2].selected);
+    EXPECT_FALSE(rankings.model().categories[0].selected);
+    EXPECT_FALSE(rankings.model().categories[1].selected);
 }
 
 // The master-lists tab sums up the list's order and filter: the lists with a sort box and a

@@ -381,3 +381,85 @@ TEST_F(OptionsForm, UnreadableCategoryGroupsStillOfferTheCategoriesAndAreLogged)
 }
 
 } // namespace
+
+// The selection page's frames keep their access keys, in every language: the key of the category
+// frame takes the focus into the category list and that of the team frame into the club list,
+// even where a page tab shows the same letter (the team page "&Equip" in Catalan, "&Team" in
+// English); a club chosen there by its letter is the club the ranking windows show.
+TEST_F(OptionsForm, TheSelectionFramesLeadIntoTheirListsByTheirAccessKeys)
+{
+    gymnasts();
+    const struct {
+        int language;
+        Qt::Key category, team;
+    } cases[] = {{1, Qt::Key_R, Qt::Key_E}, {3, Qt::Key_T, Qt::Key_E}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        state().setLanguage(c.language);
+        state().ClubSeleccionat = Texts::get(10);
+        Form10 window;
+        ASSERT_TRUE(test::shownActive(&window));
+        OptionsPages* p = window.pages();
+        p->TbOpcions->setCurrentIndex(0);
+        p->TbOpcions->tabBar()->setFocus();
+        test::TypedAhead typed;
+        typed.key(c.category, Qt::AltModifier);
+        typed.arrive();
+        EXPECT_EQ(QApplication::focusWidget(), p->CbCateg);
+        typed.key(c.team, Qt::AltModifier);
+        typed.arrive();
+        EXPECT_EQ(QApplication::focusWidget(), p->CbClub);
+        EXPECT_EQ(p->TbOpcions->currentIndex(), 0);
+        typed.type(QStringLiteral("E"));
+        typed.key(Qt::Key_Return);
+        typed.arrive();
+        EXPECT_EQ(state().ClubSeleccionat, QStringLiteral("Egara"));
+    }
+    state().setLanguage(1);
+}
+
+// The organizer's options window shows the task's pages only: the access keys of the pages it
+// hides do nothing, and a letter a hidden page shares with a button presses the button at every
+// press (Alt+L, "Ap&lica", turned to the hidden classification page every other time, where a
+// tie-break ticked was then silently never applied).
+TEST_F(OptionsForm, TheHiddenPagesOfTheOrganizersOptionsTakeNoAccessKey)
+{
+    gymnasts();
+    const struct {
+        int language;
+        std::vector<Qt::Key> hiddenOnly; // keys only hidden pages show
+        Qt::Key apply;
+    } cases[] = {{1, {Qt::Key_G}, Qt::Key_L}, {3, {Qt::Key_G, Qt::Key_L}, Qt::Key_A}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        state().setLanguage(c.language);
+        db->exec(QStringLiteral("UPDATE Dades SET SelNotesIndividual = 0"));
+        state().OpcioSelNotesIndividual = false;
+        Form100 window(3, true);
+        ASSERT_TRUE(test::shownActive(&window));
+        OptionsPages* p = window.pages();
+        ASSERT_FALSE(p->TbOpcions->isTabVisible(0));
+        ASSERT_FALSE(p->TbOpcions->isTabVisible(4));
+        p->TbOpcions->setCurrentIndex(2);
+        p->ChIndi->setFocus();
+        test::TypedAhead typed;
+        for (Qt::Key k : c.hiddenOnly)
+            typed.key(k, Qt::AltModifier);
+        typed.key(Qt::Key_Space); // ticks the best-N all-around box, which has the focus still
+        typed.arrive();
+        EXPECT_EQ(p->TbOpcions->currentIndex(), 2);
+        EXPECT_EQ(QApplication::focusWidget(), p->ChIndi);
+        ASSERT_TRUE(p->ChIndi->isChecked());
+        ASSERT_TRUE(p->BtAplica->isEnabled());
+        typed.key(c.apply, Qt::AltModifier);
+        typed.arrive();
+        EXPECT_FALSE(p->BtAplica->isEnabled()) << "applied";
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT SelNotesIndividual FROM Dades")).toInt(), 1);
+        typed.key(c.apply, Qt::AltModifier);
+        typed.key(c.apply, Qt::AltModifier);
+        typed.arrive();
+        EXPECT_EQ(p->TbOpcions->currentIndex(), 2);
+        window.reject();
+    }
+    state().setLanguage(1);
+}

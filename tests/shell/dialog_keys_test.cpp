@@ -25,6 +25,7 @@
 #include "queries/d_references_dialog.h"
 #include "rankviews/contest_window.h"
 #include "rankviews/gymnast_lists_window.h"
+#include "rankviews/options_window.h"
 #include "rankviews/result_check_window.h"
 #include "rankviews/team_penalties_window.h"
 #include "typed_ahead.h"
@@ -35,6 +36,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <string>
 #include <QVBoxLayout>
 #include <QTableView>
 #include <QTest>
@@ -215,6 +218,62 @@ TEST_F(DialogKeysTest, AnAccessKeyPressesItsButtonBeforeTheNextKey)
     EXPECT_EQ(name->text(), QStringLiteral("X"));
     EXPECT_TRUE(tick->isChecked());
     EXPECT_EQ(QApplication::focusWidget(), tick);
+}
+
+// A page a window hides has no access key: the key of its tab neither turns to it (alone or every
+// other time) nor takes the key from a control of the window that shows the same letter. The
+// windows that hide pages whose tabs have access keys: the preferences at the first start (the
+// language page only) and the organizer's ranking options (the pages of the task).
+TEST_F(DialogKeysTest, AHiddenPageAnswersNoAccessKey)
+{
+    struct Case {
+        const char* name;
+        std::function<QDialog*()> make;
+    };
+    const Case cases[] = {
+        {"preferences at the first start",
+         [] {
+             auto* p = new Preferencies;
+             p->setFirstRunMode();
+             return p;
+         }},
+        {"organizer's ranking options, task 4", [] { return new Form100(4, true); }},
+    };
+    for (int language : {1, 3}) {
+        state().setLanguage(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(language));
+            std::unique_ptr<QDialog> window(c.make());
+            showActive(window.get());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            int hiddenKeys = 0;
+            for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+                if (!tabs->isVisible())
+                    continue;
+                for (int i = 0; i < tabs->count(); ++i) {
+                    const QKeySequence key = QKeySequence::mnemonic(tabs->tabText(i));
+                    if (tabs->isTabVisible(i) || key.isEmpty())
+                        continue;
+                    ++hiddenKeys;
+                    const int shown = tabs->currentIndex();
+                    for (int press = 0; press < 2; ++press) {
+                        test::TypedAhead typed;
+                        typed.key(key[0].key(), key[0].keyboardModifiers());
+                        // A button of the window that shows the letter too opens its window.
+                        typed.queue([&window] {
+                            if (QWidget* opened = QApplication::activeModalWidget(); opened && opened != window.get())
+                                opened->hide();
+                        });
+                        typed.arrive();
+                        ASSERT_TRUE(window->isVisible()) << tabs->tabText(i).toStdString();
+                        EXPECT_EQ(tabs->currentIndex(), shown) << tabs->tabText(i).toStdString();
+                    }
+                }
+            }
+            EXPECT_GT(hiddenKeys, 0);
+            window->hide();
+        }
+    }
 }
 
 // Where a window names its default button, Enter in a field presses it; Enter on a focused
