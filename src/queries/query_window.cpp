@@ -4,7 +4,7 @@
 #include "input/focus_return.h"
 #include "app/main_window_port.h"
 #include "app/open_dialog.h"
-#include "app/progress_prompter.h"
+#include "app/progress_box.h"
 #include "app/window_place.h"
 #include "common/texts.h"
 #include "queries/criteria_window.h"
@@ -20,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -252,14 +251,9 @@ void Consulta::BtCrear_Click()
     // While the build runs the title shows its phase in the buttons' colour.
     LbTitol_->setStyleSheet(QString());
     LbTitol_->setForegroundRole(QPalette::ButtonText);
-    QProgressDialog progress(windowTitle(), QString(), 0, 100, this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
     // A question of the build (a missing criterion, excluded gymnasts) comes with the progress
-    // put away, never under it.
-    ProgressAsidePrompter questions(progress);
+    // out of sight, never under it.
+    ProgressBox progress(windowTitle(), 0, 100, std::chrono::milliseconds(300), this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QueryBuildHooks hooks;
     hooks.progress = [&progress](int percent) {
@@ -281,7 +275,6 @@ void Consulta::BtCrear_Click()
             // The check window takes over: the progress is put away until the selection.
             QApplication::restoreOverrideCursor();
             progress.reset();
-            progress.hide();
             services_.dataCheck(this, work, session_);
             QApplication::setOverrideCursor(Qt::WaitCursor);
         };
@@ -293,7 +286,6 @@ void Consulta::BtCrear_Click()
         return session_.BtCrear(hooks);
     }();
     progress.reset();
-    progress.hide();
     busy_ = false;
     LbTitol_->setStyleSheet(QStringLiteral("color: blue"));
     LbTitol_->setText(kept);
