@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcutEvent>
@@ -185,6 +186,29 @@ bool pressAtOnce(QObject* receiver, const QShortcutEvent* shortcut)
     return true;
 }
 
+// A message box is answered by the letter of a button alone, without Alt, as Qt's own rule
+// does; Qt presses that button only after its short animation too, and the keys typed right
+// after the answer went to the box still open, and were lost. It is pressed at once.
+bool answeredByLetter(QObject* receiver, const QKeyEvent* key)
+{
+    if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier) || !receiver->isWidgetType())
+        return false;
+    auto* box = qobject_cast<QMessageBox*>(static_cast<QWidget*>(receiver)->window());
+    if (!box || !box->isVisible())
+        return false;
+    const int letter = key->key() & ~Qt::KeyboardModifierMask;
+    if (letter == 0)
+        return false;
+    for (QAbstractButton* button : box->buttons()) {
+        const QKeySequence shortcut = button->shortcut();
+        if (!shortcut.isEmpty() && shortcut[0].key() == letter && button->isEnabled() && button->isVisible()) {
+            pressByAccessKey(button);
+            return true;
+        }
+    }
+    return false;
+}
+
 // An access key that a control of the child window with the focus shares with its main
 // window's menus: Qt would hand it in turns to the menu and to the control, the menu first.
 // The child's own control takes it, as it would in a window of its own: alone, it is pressed
@@ -277,6 +301,8 @@ protected:
             return false;
         if (event->type() == QEvent::FocusIn)
             return tabToTickedOption(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event));
+        if (event->type() == QEvent::KeyPress && answeredByLetter(watched, static_cast<QKeyEvent*>(event)))
+            return true;
         if (event->type() == QEvent::KeyPress && strayAltKey(watched, static_cast<QKeyEvent*>(event))) {
             QApplication::beep();
             return true;

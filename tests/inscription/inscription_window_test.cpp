@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -448,4 +449,55 @@ TEST_F(InscriptionWindowTest, TheSurnameQuestionIsAnsweredByKeysTypedAhead)
     EXPECT_TRUE(test::DesktopKeys::arrive(8000));
     EXPECT_FALSE(listBeforeActive);
     EXPECT_EQ(chosen, QStringLiteral("DE LA"));
+}
+
+// "Netejar" answered by the letter of Yes or No ("Sí", "No") and an element picked at once after
+// it, keys typed with no pause: the answer is taken at once and the keys after it reach the recipe.
+TEST_F(InscriptionWindowTest, TheKeysTypedRightAfterTheClearingQuestionReachTheRecipe)
+{
+    struct Case {
+        const char* name;
+        Qt::Key answer;
+        QList<Qt::Key> arrows; // in the dropped list, from the line's element (the first on an empty line)
+        QList<int> expected;
+    };
+    const Case cases[] = {
+        {"cleared, then one picked", Qt::Key_S, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}, {5}},
+        {"kept, then its first line replaced", Qt::Key_N, {Qt::Key_Up, Qt::Key_Up}, {5, 12}},
+    };
+    MessageBoxPrompter real;
+    PrompterScope scope(real);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setRecipe({7, 12});
+        InscriureOpcions editor;
+        ASSERT_TRUE(shownActive(&editor));
+        editor.SgFormat->setFocus();
+        // A question left open (its answer lost) is answered at last, so that the case ends.
+        int left = 0;
+        QTimer rescue;
+        QObject::connect(&rescue, &QTimer::timeout, [&left] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++left;
+                box->reject();
+            }
+        });
+        rescue.start(3000);
+        DesktopKeys keys(editor.windowHandle());
+        keys.key(Qt::Key_N, Qt::AltModifier); // Netejar
+        keys.type(QString(QChar(c.answer).toLower()));
+        keys.key(Qt::Key_F2);
+        keys.key(Qt::Key_Down, Qt::AltModifier);
+        for (Qt::Key arrow : c.arrows)
+            keys.key(arrow);
+        keys.key(Qt::Key_Return);
+        keys.key(Qt::Key_Down);
+        EXPECT_TRUE(DesktopKeys::arrive(8000));
+        rescue.stop();
+        EXPECT_EQ(left, 0) << "the answer was lost";
+        QList<int> codes;
+        for (const RecipeElement& e : readRecipe(*general))
+            codes << e.code;
+        EXPECT_EQ(codes, c.expected);
+    }
 }
