@@ -1,5 +1,7 @@
 #include "app/message_box_prompter.h"
 
+#include "app/progress_box.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -7,6 +9,16 @@
 namespace kta {
 
 namespace {
+
+// The window a question stands over: the active one, or the window under a progress box that
+// happens to be active (the box goes out of sight while the question is open).
+QWidget* questionParent()
+{
+    QWidget* active = QApplication::activeWindow();
+    if (ProgressBox::isProgressBox(active))
+        return active->parentWidget() ? active->parentWidget()->window() : nullptr;
+    return active;
+}
 
 QMessageBox::StandardButton buttonOf(Answer a)
 {
@@ -52,7 +64,7 @@ Answer answerOf(int button)
 Answer ask(QMessageBox::Icon icon, const QString& title, const QString& text, QMessageBox::StandardButtons buttons,
            Answer defaultAnswer)
 {
-    QMessageBox box(icon, title, text, buttons, QApplication::activeWindow());
+    QMessageBox box(icon, title, text, buttons, questionParent());
     box.setDefaultButton(buttonOf(defaultAnswer));
     return answerOf(box.exec());
 }
@@ -121,7 +133,7 @@ std::optional<QString> MessageBoxPrompter::secret(const QString& title, const QS
 {
     bool ok = false;
     const QString typed =
-        QInputDialog::getText(QApplication::activeWindow(), title, text, QLineEdit::Password, QString(), &ok);
+        QInputDialog::getText(questionParent(), title, text, QLineEdit::Password, QString(), &ok);
     if (!ok)
         return std::nullopt;
     return typed;

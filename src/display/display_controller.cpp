@@ -852,15 +852,19 @@ void DisplayController::TbClas_ButtonClick(int button)
     view_.listTop = 0;
     view_.highlightedRow = -1;
     if (list->kind == DisplayListKind::StartList) {
-        // The start list's titles: its subdivision and rotation.
+        // The start list's titles: its subdivision and rotation. A start list holds the
+        // gymnasts of every category: neither the competition's title nor a category's stands
+        // above it.
         const RotationCaptions c =
             rotationCaptions(request.rotation, request.subdivision, true, state().IdiomaActual);
         view_.lbSub = c.sub;
         view_.lbRot = c.rot.value_or(QString());
         view_.podiumLayout = false;
         view_.compeShown = false;
+        view_.cateShown = false;
         return;
     }
+    view_.cateShown = true;
     // PANELMEDALLER: the competition's title stands above a podium; the normal list takes
     // the rotation titles back.
     view_.podiumLayout = modePodi_;

@@ -65,6 +65,7 @@ struct DisplayView {
     int cronoIcon = 0;                 // ImCrono: apparatus 1 to 4, 0 none
     QString lbSub, lbRot, lbCate;      // the titles above the lists
     bool titlesShown = true;
+    bool cateShown = true;             // LbCate: none over a start list
     bool listShown = false;            // SgClas
     bool compeShown = true;            // TxCompe
     QString txCompe;

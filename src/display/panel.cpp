@@ -719,7 +719,8 @@ void Panel::render()
     const std::array<QLabel*, 3> titles{LbSub, LbRot, LbCate};
     for (std::size_t i = 0; i < titles.size(); ++i) {
         place(titles[i]);
-        titles[i]->setVisible(v.titlesShown && titlesVisible_[i] && !titles[i]->text().isEmpty());
+        titles[i]->setVisible(v.titlesShown && titlesVisible_[i] && !titles[i]->text().isEmpty() &&
+                              (titles[i] != LbCate || v.cateShown));
     }
     TxCompe->setText(v.txCompe);
     renderList(v);

@@ -695,9 +695,10 @@ void buttonsAfterFields(QWidget* window, std::initializer_list<QWidget*> buttons
 
 bool followsDialogKeys(const QDialog* dialog)
 {
-    static const char* const qtOwn[] = {"QMessageBox",  "QFileDialog",   "QColorDialog", "QFontDialog",
-                                        "QInputDialog", "QProgressDialog", "QErrorMessage", "QWizard"};
-    for (const char* name : qtOwn)
+    static const char* const leftAlone[] = {"QMessageBox",  "QFileDialog",   "QColorDialog", "QFontDialog",
+                                        "QInputDialog", "QProgressDialog", "QErrorMessage", "QWizard",
+                                        "kta::ProgressBox"};
+    for (const char* name : leftAlone)
         if (dialog->inherits(name))
             return false;
     return true;

@@ -62,7 +62,8 @@ void focusFirstField(QWidget* window);
 // next field) on to the buttons.
 void buttonsAfterFields(QWidget* window, std::initializer_list<QWidget*> buttons);
 
-// True for the dialogs the rule applies to: the program's own (Qt's dialogs are left alone).
+// True for the dialogs the rule applies to: the program's own (Qt's dialogs, and the progress box,
+// which has nothing to press, are left alone).
 bool followsDialogKeys(const QDialog* dialog);
 
 } // namespace kta

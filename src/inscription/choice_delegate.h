@@ -1,6 +1,6 @@
 #pragma once
 // A grid cell chosen from a drop-down list (no typing): the list opens on the cell's value and
-// the entry picked is written into the cell.
+// the entry picked is written into the cell as it is picked.
 
 #include "input/cell_lists.h"
 #include "input/cell_refusal.h"
@@ -21,6 +21,7 @@ public:
         box->setObjectName(QStringLiteral("SdCate"));
         box->addItems(choices_);
         cellLists::passTabs(box);
+        cellLists::storeEachPick(box, const_cast<ChoiceDelegate*>(this));
         return box;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override

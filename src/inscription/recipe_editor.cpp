@@ -23,6 +23,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 namespace kta {
 
@@ -45,8 +47,15 @@ InscriureOpcions::InscriureOpcions(QWidget* parent) : QDialog(parent)
     SgFormat->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                               QAbstractItemView::EditKeyPressed);
     SgFormat->horizontalHeader()->setStretchLastSection(true);
-    SgFormat->setItemDelegate(new ChoiceDelegate(elementTexts(), SgFormat));
+    auto* choices = new ChoiceDelegate(elementTexts(), SgFormat);
+    SgFormat->setItemDelegate(choices);
     SgFormat->installEventFilter(this);
+    // A pick stored, its cell closed: the cursor goes to the recipe's last line, first column
+    // (heard after the grid has closed the cell).
+    connect(choices, &QAbstractItemDelegate::closeEditor, this, [this] {
+        if (std::exchange(picked_, false))
+            toLastLine();
+    });
 
     BtAceptar = new QPushButton(Texts::get(ins::Ok), this);
     BtAceptar->setObjectName(QStringLiteral("BtAceptar"));
@@ -78,7 +87,10 @@ InscriureOpcions::InscriureOpcions(QWidget* parent) : QDialog(parent)
         model_->setPostPolicy(RowTableModel::PostPolicy::OnCellChange);
         model_->select();
         SgFormat->setModel(model_.get());
-        connect(model_.get(), &RowTableModel::rowPosted, this, [this] { keepEmptyLastLine(); });
+        connect(model_.get(), &RowTableModel::rowPosted, this, [this] {
+            keepEmptyLastLine();
+            picked_ = true;
+        });
         connect(model_.get(), &RowTableModel::rowNotPosted, this,
                 [](int, const GridResult& r) { cellRefusal::tell(Texts::get(ins::RecipeTitle), r.message); });
         keepEmptyLastLine();
@@ -111,7 +123,8 @@ bool InscriureOpcions::pick(int row, const QString& elementText)
     if (!model_ || row < 0 || row >= model_->rowCount())
         return false;
     const bool ok = model_->setData(model_->index(row, 0), elementText, Qt::EditRole);
-    toFirstColumn();
+    picked_ = false;
+    toLastLine();
     return ok;
 }
 
@@ -122,6 +135,16 @@ void InscriureOpcions::keepEmptyLastLine()
     const int n = model_->rowCount();
     if (n == 0 || !model_->isNewRow(n - 1))
         model_->appendRow();
+}
+
+void InscriureOpcions::toLastLine()
+{
+    if (!model_)
+        return;
+    int last = model_->rowCount() - 1;
+    if (last > 0 && model_->isNewRow(last))
+        --last;
+    SgFormat->setCurrentIndex(model_->index(std::max(last, 0), 0));
 }
 
 void InscriureOpcions::toFirstColumn()

@@ -24,7 +24,8 @@ public:
     static QStringList elementTexts();
 
     RowTableModel* model() const { return model_.get(); }
-    // Picks an element into a line of the grid (the empty last line appends it).
+    // Picks an element into a line of the grid (the empty last line appends it); the cursor then
+    // goes to the last stored line.
     bool pick(int row, const QString& elementText);
     // Esborrar: deletes the current line at once.
     void deleteCurrent();
@@ -42,9 +43,12 @@ protected:
 private:
     void keepEmptyLastLine();
     void toFirstColumn();
+    // The cursor on the last stored line, first column, as after each pick.
+    void toLastLine();
 
     std::unique_ptr<Database> db_;
     std::unique_ptr<RowTableModel> model_;
+    bool picked_ = false; // a pick was stored while its cell is being closed
 };
 
 } // namespace kta

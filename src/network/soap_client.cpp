@@ -44,6 +44,17 @@ std::optional<QString> faultText(const QString& reply)
     return std::nullopt;
 }
 
+// True when the element read last carries an attribute other than a namespace declaration.
+bool hasAttributes(const QXmlStreamReader& xml)
+{
+    for (const QXmlStreamAttribute& a : xml.attributes()) {
+        const QStringView qualified = a.qualifiedName();
+        if (qualified != QLatin1String("xmlns") && !qualified.startsWith(QLatin1String("xmlns:")))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString XMLRequestVesk::failure(int number, const QString& description)
@@ -60,8 +71,33 @@ QString XMLRequestVesk::buscarXML(const QString& name, const QString& reply)
             continue;
         if (localName(xml.name()).compare(name, Qt::CaseInsensitive) != 0)
             continue;
-        const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-        return xml.hasError() ? notFound() : text;
+        // Only a plain opening tag is the element's: one written with attributes (namespace
+        // declarations aside) is not, and neither is an empty element tag ("<X/>"), whose end
+        // comes at the very place of its start.
+        if (hasAttributes(xml))
+            continue;
+        const qint64 start = xml.characterOffset();
+        QString text;
+        int depth = 0;
+        bool empty = true;
+        while (!xml.atEnd()) {
+            const QXmlStreamReader::TokenType token = xml.readNext();
+            if (token == QXmlStreamReader::EndElement) {
+                if (depth == 0)
+                    break;
+                --depth;
+            } else if (token == QXmlStreamReader::StartElement) {
+                ++depth;
+            } else if (token == QXmlStreamReader::Characters || token == QXmlStreamReader::EntityReference) {
+                text += xml.text();
+            }
+            empty = false;
+        }
+        if (xml.hasError())
+            return notFound();
+        if (empty && xml.characterOffset() == start)
+            continue;
+        return text;
     }
     return notFound();
 }

@@ -39,8 +39,10 @@ public:
     QString PostWebservice(const QString& resultNames, const QString& url, const QString& soapAction,
                            const QByteArray& envelope) const;
 
-    // The text of the first element of that local name (case and prefix ignored) in the
-    // reply; "" for an empty element; "N/A" when there is none or the reply is no XML.
+    // The text of the first element of that local name (case and prefix ignored) in the reply
+    // written with a plain opening tag; "" for nothing between its tags; "N/A" when there is none
+    // (an element with attributes, or written as an empty element tag, counts as none) or the
+    // reply is no XML.
     static QString buscarXML(const QString& name, const QString& reply);
 
     // "Error: " number " - " description.

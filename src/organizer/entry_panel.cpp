@@ -3,6 +3,7 @@
 #include "input/beep.h"
 #include "input/focus_when_able.h"
 #include "input/limited_box.h"
+#include "app/progress_box.h"
 #include "app/toolbar_pictures.h"
 #include "input/typed_ahead.h"
 #include "common/database.h"
@@ -28,7 +29,6 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStyle>
@@ -103,20 +103,17 @@ std::optional<QChar> keyCharacter(const QKeyEvent* key)
 SharedFileWait sharedFileNotice(QWidget* over)
 {
     SharedFileWait wait;
-    auto shown = std::make_shared<QPointer<QProgressDialog>>();
+    auto shown = std::make_shared<QPointer<ProgressBox>>();
     wait.notice = [over, shown](bool busy, std::chrono::milliseconds) {
         if (!busy) {
             delete shown->data();
             return;
         }
         if (!*shown) {
-            auto* notice = new QProgressDialog(Texts::get(text::SharedFileBusy), QString(), 0, 0, over->window());
+            // Shown at once, and out of sight while a question is open.
+            auto* notice = new ProgressBox(Texts::get(text::SharedFileBusy), 0, 0, std::chrono::milliseconds(0), over->window());
             notice->setObjectName(QStringLiteral("SharedFileBusy"));
             notice->setWindowTitle(Texts::get(text::ValidationControl));
-            notice->setWindowModality(Qt::WindowModal);
-            notice->setCancelButton(nullptr);
-            notice->setMinimumDuration(0);
-            notice->show();
             *shown = notice;
         }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -72,6 +72,9 @@ QString apparatusKeys()
 
 enum Column { ColName, ColFed, ColApparatus, ColSeat, ColNumber, ColKind, ColScored, ColClub };
 
+// The cell a drop-down of the grid edits.
+const char* const CellProperty = "judgeCell";
+
 // The drop-downs of the judges grid: federations, apparatus and judge types.
 class JudgeDelegate : public QStyledItemDelegate {
 public:
@@ -93,6 +96,10 @@ public:
         auto* box = new QComboBox(parent);
         box->installEventFilter(const_cast<JudgeDelegate*>(this));
         cellLists::passTabs(box);
+        // An entry picked from the dropped list is taken at once, before the key typed next.
+        const QPersistentModelIndex cell(index);
+        box->setProperty(CellProperty, QVariant::fromValue(cell));
+        cellLists::storeEachPick(box, [self = const_cast<JudgeDelegate*>(this), box, cell] { self->take(box, cell); });
         if (index.column() == ColFed) {
             for (int i = 0; i < feds_.size(); ++i)
                 box->addItem(feds_[i] + QStringLiteral(" - ") + names_[i], feds_[i]);
@@ -172,8 +179,7 @@ protected:
                     const QStringList letters = entry.mid(1, entry.indexOf(QLatin1Char(')')) - 1).split(QLatin1Char(','));
                     if (letters.contains(typed)) {
                         box->setCurrentIndex(i);
-                        emit commitData(box);
-                        emit closeEditor(box, QAbstractItemDelegate::NoHint);
+                        take(box, box->property(CellProperty).value<QPersistentModelIndex>());
                         return true;
                     }
                 }
@@ -183,6 +189,27 @@ protected:
     }
 
 private:
+    // The entry the box is on, taken as a pick: a federation is stored with its name; an apparatus
+    // or a role closes the cell first, then runs its rules at once (they read the grid again).
+    void take(QComboBox* box, const QPersistentModelIndex& cell)
+    {
+        if (!cell.isValid() || box->currentIndex() < 0)
+            return;
+        const int row = cell.row();
+        const int column = cell.column();
+        const QVariant picked = box->currentData();
+        if (column == ColFed) {
+            emit commitData(box);
+            emit closeEditor(box, QAbstractItemDelegate::NoHint);
+            return;
+        }
+        emit closeEditor(box, QAbstractItemDelegate::NoHint);
+        if (column == ColApparatus)
+            panel_->chooseApparatus(row, picked.toInt());
+        else if (column == ColSeat)
+            panel_->chooseType(row, static_cast<JudgeType>(picked.toInt()));
+    }
+
     Form14* panel_;
     QStringList feds_, names_;
 };

@@ -146,6 +146,8 @@ QWidget* ScheduleDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     box->setProperty(ClickedProperty, openedByClick_);
     openedByClick_ = false;
     cellLists::passTabs(box);
+    // A value picked from the dropped list is stored at once, the row with it.
+    cellLists::storeEachPick(box, const_cast<ScheduleDelegate*>(this));
     return box;
 }
 

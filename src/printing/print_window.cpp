@@ -5,6 +5,7 @@
 #include "input/focus_return.h"
 #include "input/limited_box.h"
 #include "app/picture_holder.h"
+#include "app/progress_box.h"
 #include "input/typed_ahead.h"
 #include "input/typing.h"
 #include "app/window_place.h"
@@ -44,7 +45,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -837,12 +837,9 @@ bool Form19::runJob(DocumentTarget& target, bool withProgress, bool oneCopy)
     sources.pictures = {heldCompe_, heldFoto_};
     RunContext context{&state(), general_.get(), rankingBase(m.rankingKind(), m.query())};
     const PrintMember member = memberFor(m.tab(), m.rankingKind(), m.listKind(), m.query(), territorial_);
-    std::unique_ptr<QProgressDialog> progress;
-    if (withProgress) {
-        progress = std::make_unique<QProgressDialog>(t(printText::Printing), QString(), 0, 0, this);
-        progress->setWindowModality(Qt::WindowModal);
-        progress->setMinimumDuration(500);
-    }
+    std::unique_ptr<ProgressBox> progress;
+    if (withProgress)
+        progress = std::make_unique<ProgressBox>(t(printText::Printing), 0, 0, std::chrono::milliseconds(500), this);
     const PrintOutcome out = executePlan(plan, choices, sources, book, target, member, context, [&](int pages) {
         if (progress) {
             progress->setLabelText(t(printText::Printing) + QLatin1Char(' ') + QString::number(pages));

@@ -4,7 +4,7 @@
 #include "input/focus_return.h"
 #include "app/main_window_port.h"
 #include "app/open_dialog.h"
-#include "app/progress_prompter.h"
+#include "app/progress_box.h"
 #include "app/window_place.h"
 #include "common/busy_cursor.h"
 #include "common/texts.h"
@@ -21,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -254,14 +253,9 @@ void Consulta::BtCrear_Click()
     // While the build runs the title shows its phase in the buttons' colour.
     LbTitol_->setStyleSheet(QString());
     LbTitol_->setForegroundRole(QPalette::ButtonText);
-    QProgressDialog progress(windowTitle(), QString(), 0, 100, this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
     // A question of the build (a missing criterion, excluded gymnasts) comes with the progress
-    // put away, never under it.
-    ProgressAsidePrompter questions(progress);
+    // out of sight, never under it.
+    ProgressBox progress(windowTitle(), 0, 100, std::chrono::milliseconds(300), this);
     std::optional<BusyCursor> busy(std::in_place);
     QueryBuildHooks hooks;
     hooks.progress = [&progress](int percent) {
@@ -283,14 +277,12 @@ void Consulta::BtCrear_Click()
             // The check window takes over: the progress is put away until the selection.
             const BusyCursor::Pause checked;
             progress.reset();
-            progress.hide();
             services_.dataCheck(this, work, session_);
         };
     // The hourglass lasts as long as the build.
     const QueryBuildResult r = session_.BtCrear(hooks);
     busy.reset();
     progress.reset();
-    progress.hide();
     busy_ = false;
     LbTitol_->setStyleSheet(QStringLiteral("color: blue"));
     LbTitol_->setText(kept);

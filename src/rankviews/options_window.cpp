@@ -5,7 +5,7 @@
 #include "app/image_picker.h"
 #include "input/list_choice.h"
 #include "app/main_window_port.h"
-#include "app/progress_prompter.h"
+#include "app/progress_box.h"
 #include "app/window_place.h"
 #include "common/busy_cursor.h"
 #include "common/database.h"
@@ -36,7 +36,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -614,10 +613,8 @@ bool OptionsPages::apply()
 {
     if (!form_.applyEnabled() && form_.cancelEnabled())
         return true;
-    QProgressDialog progress(withoutFirst(Texts::get(rankText::RankingOptions)), QString(), 0, 100, this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    ProgressAsidePrompter questions(progress);
+    // A question of the apply comes with the progress out of sight, never under it.
+    ProgressBox progress(withoutFirst(Texts::get(rankText::RankingOptions)), 0, 100, std::chrono::milliseconds(500), this);
     const BusyCursor busy;
     const bool done = form_.apply(state(), [&progress](int percent) {
         progress.setValue(percent);

@@ -410,6 +410,52 @@ TEST_F(DisplayWindowTest, TheStartListButtonTurnsTheApparatusScreensIntoStartLis
     EXPECT_EQ(display->listModel()->list()->kind, DisplayListKind::Apparatus);
 }
 
+// A start list holds the gymnasts of a rotation, whatever their category: on the display neither
+// the category's title nor the competition's stands above it; the ranking shown after it has
+// its category's title again.
+TEST_F(DisplayWindowTest, AStartListCarriesNoCategoryNorCompetitionTitle)
+{
+    Form2* w = Form2::open(nullptr);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+    auto* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    w->display().showPerformance(10, 4);
+    w->display().show();
+    settle();
+    auto* link = dynamic_cast<DisplayLink*>(&w->display());
+    ASSERT_NE(link, nullptr);
+    Panel* display = link->panel();
+    // The beam ranking of the category chosen on the panel: its title stands above it.
+    const int category = side->CbCatePanel->findText(QStringLiteral("Aleví"));
+    ASSERT_GE(category, 0);
+    side->CbCatePanel->setCurrentIndex(category);
+    side->CbCatePanel_Click();
+    side->panelButton(8)->trigger();
+    settle();
+    ASSERT_EQ(display->listModel()->list()->kind, DisplayListKind::Apparatus);
+    ASSERT_EQ(display->LbCate->text(), QStringLiteral("Aleví"));
+    ASSERT_TRUE(display->LbCate->isVisible());
+
+    PassageFilterBar* bar = w->passageFilters();
+    ASSERT_NE(bar, nullptr);
+    bar->startListButton->trigger();
+    side->panelButton(8)->trigger();
+    settle();
+    ASSERT_EQ(display->listModel()->list()->kind, DisplayListKind::StartList);
+    EXPECT_FALSE(display->LbCate->isVisible()) << display->LbCate->text().toStdString();
+    EXPECT_FALSE(display->TxCompe->isVisible());
+    EXPECT_TRUE(display->SgClas->isVisible());
+
+    bar->startListButton->trigger();
+    side->panelButton(8)->trigger();
+    settle();
+    ASSERT_EQ(display->listModel()->list()->kind, DisplayListKind::Apparatus);
+    EXPECT_TRUE(display->LbCate->isVisible());
+    EXPECT_EQ(display->LbCate->text(), QStringLiteral("Aleví"));
+}
+
 TEST_F(DisplayWindowTest, ThePictureButtonAndTheLetterKeysShowTheResources)
 {
     Form2* w = nullptr;

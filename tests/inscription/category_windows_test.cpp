@@ -7,6 +7,7 @@
 #include "inscription_fixture.h"
 #include "input/beep.h"
 #include "box_routes.h"
+#include "dropped_list.h"
 #include "message_boxes.h"
 #include "typed_ahead.h"
 
@@ -142,6 +143,30 @@ TEST_F(CategoryWindowsTest, YesToARuleInPartKeepsTheCursorOnItForTheKeysThatComp
     EXPECT_EQ(prompter.asked().size(), 1) << prompter.asked().last().text.toStdString();
     EXPECT_EQ(rules(), (QStringList{"Aleví|10|10|Cadet", "Cadet|-|-|-", "Infantil|-|-|-"}));
     EXPECT_EQ(window.cursor()->row(), 1);
+}
+
+// The category a gymnast passes to, picked from the dropped list with Enter and followed at once
+// by the arrow to the next rule: the category picked is the rule's, not the next one in the list.
+TEST_F(CategoryWindowsTest, APassingCategoryPickedIsTheOneStored)
+{
+    general->exec(QStringLiteral("INSERT INTO CategoriaAuto (Categoria1, De, A, Fem) VALUES ('Aleví', 9, 10, 1)"));
+    CateAuto window(QStringLiteral("Control automàtic de categories"));
+    RowTableModel* m = window.model();
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(shownActive(&window));
+    ASSERT_EQ(m->value(0, 0).toString(), QStringLiteral("Aleví"));
+    window.SgAuto->setFocus();
+    window.cursor()->setCurrent(0, 3);
+    TypedAhead typed;
+    typed.key(Qt::Key_F2);
+    typed.key(Qt::Key_Down, Qt::AltModifier); // the list opens on its first category, Aleví
+    typed.key(Qt::Key_Down);
+    typed.key(Qt::Key_Return);
+    afterPopup(typed, &window);
+    typed.key(Qt::Key_Down);
+    typed.arrive();
+    EXPECT_EQ(window.cursor()->row(), 1);
+    EXPECT_EQ(rules(), (QStringList{"Aleví|9|10|Cadet", "Cadet|-|-|-", "Infantil|-|-|-"}));
 }
 
 // The rules the window makes for new categories stand in the grid as the lists sort, without

@@ -4,6 +4,7 @@
 #include "inscription/recipe_editor.h"
 #include "inscription/surname_chooser.h"
 #include "inscription_fixture.h"
+#include "dropped_list.h"
 #include "message_boxes.h"
 #include "typed_ahead.h"
 
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -333,6 +335,67 @@ TEST_F(InscriptionWindowTest, TheRecipeGridRefusesTypingOnly)
     EXPECT_FALSE(editor.isVisible());
 }
 
+// Elements picked from the dropped list with Enter, each followed at once by the key that goes
+// on to the next line, as a fast typist builds a recipe: every pick is the element stored, not
+// the one the next key would step the list to; a pick in a stored line replaces it and the
+// cursor goes to the last stored line, first column.
+TEST_F(InscriptionWindowTest, EachRecipePickIsStoredAsItIsMade)
+{
+    struct Case {
+        const char* name;
+        QList<int> stored;   // the recipe before
+        QList<int> lines;    // the line of each pick
+        QList<int> picks;    // the element codes picked
+        QList<int> expected; // the recipe after
+    };
+    const Case cases[] = {
+        {"appended one after the other", {}, {0, 1, 2}, {5, 12, 2}, {5, 12, 2}},
+        {"a stored line replaced", {7, 12}, {0}, {5}, {5, 12}},
+        {"a stored line replaced, then one appended", {7, 12}, {1, 2}, {11, 4}, {7, 11, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setRecipe(c.stored);
+        InscriureOpcions editor;
+        ASSERT_TRUE(shownActive(&editor));
+        QTableView* grid = editor.SgFormat;
+        grid->setFocus();
+        TypedAhead typed;
+        QList<int> recipe = c.stored;
+        for (qsizetype i = 0; i < c.picks.size(); ++i) {
+            // The line of the pick: from the first line down, as the arrows go.
+            typed.key(Qt::Key_Home, Qt::ControlModifier);
+            for (int d = 0; d < c.lines[i]; ++d)
+                typed.key(Qt::Key_Down);
+            typed.key(Qt::Key_F2);
+            typed.key(Qt::Key_Down, Qt::AltModifier);
+            // The dropped list opens on the line's element, on the empty line on the first one.
+            const int from = c.lines[i] < recipe.size() ? recipe[c.lines[i]] : 1;
+            for (int code = from; code < c.picks[i]; ++code)
+                typed.key(Qt::Key_Down);
+            for (int code = from; code > c.picks[i]; --code)
+                typed.key(Qt::Key_Up);
+            typed.key(Qt::Key_Return);
+            afterPopup(typed, &editor);
+            typed.key(Qt::Key_Down); // on to the next line at once
+            if (c.lines[i] < recipe.size())
+                recipe[c.lines[i]] = c.picks[i];
+            else
+                recipe << c.picks[i];
+        }
+        typed.arrive();
+        QList<int> codes;
+        for (const RecipeElement& e : readRecipe(*general))
+            codes << e.code;
+        EXPECT_EQ(codes, c.expected);
+        // Each pick left the cursor on the last stored line: the last Down reached the empty one.
+        EXPECT_FALSE(grid->indexWidget(grid->currentIndex()));
+        EXPECT_EQ(grid->currentIndex().row(), c.expected.size());
+        EXPECT_EQ(grid->currentIndex().column(), 0);
+        EXPECT_EQ(editor.model()->rowCount(), c.expected.size() + 1);
+    }
+}
+
 TEST_F(InscriptionWindowTest, SurnameQuestionOffersTheCandidates)
 {
     Texts::setLanguage(3);
@@ -386,4 +449,55 @@ TEST_F(InscriptionWindowTest, TheSurnameQuestionIsAnsweredByKeysTypedAhead)
     EXPECT_TRUE(test::DesktopKeys::arrive(8000));
     EXPECT_FALSE(listBeforeActive);
     EXPECT_EQ(chosen, QStringLiteral("DE LA"));
+}
+
+// "Netejar" answered by the letter of Yes or No ("Sí", "No") and an element picked at once after
+// it, keys typed with no pause: the answer is taken at once and the keys after it reach the recipe.
+TEST_F(InscriptionWindowTest, TheKeysTypedRightAfterTheClearingQuestionReachTheRecipe)
+{
+    struct Case {
+        const char* name;
+        Qt::Key answer;
+        QList<Qt::Key> arrows; // in the dropped list, from the line's element (the first on an empty line)
+        QList<int> expected;
+    };
+    const Case cases[] = {
+        {"cleared, then one picked", Qt::Key_S, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}, {5}},
+        {"kept, then its first line replaced", Qt::Key_N, {Qt::Key_Up, Qt::Key_Up}, {5, 12}},
+    };
+    MessageBoxPrompter real;
+    PrompterScope scope(real);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setRecipe({7, 12});
+        InscriureOpcions editor;
+        ASSERT_TRUE(shownActive(&editor));
+        editor.SgFormat->setFocus();
+        // A question left open (its answer lost) is answered at last, so that the case ends.
+        int left = 0;
+        QTimer rescue;
+        QObject::connect(&rescue, &QTimer::timeout, [&left] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++left;
+                box->reject();
+            }
+        });
+        rescue.start(3000);
+        DesktopKeys keys(editor.windowHandle());
+        keys.key(Qt::Key_N, Qt::AltModifier); // Netejar
+        keys.type(QString(QChar(c.answer).toLower()));
+        keys.key(Qt::Key_F2);
+        keys.key(Qt::Key_Down, Qt::AltModifier);
+        for (Qt::Key arrow : c.arrows)
+            keys.key(arrow);
+        keys.key(Qt::Key_Return);
+        keys.key(Qt::Key_Down);
+        EXPECT_TRUE(DesktopKeys::arrive(8000));
+        rescue.stop();
+        EXPECT_EQ(left, 0) << "the answer was lost";
+        QList<int> codes;
+        for (const RecipeElement& e : readRecipe(*general))
+            codes << e.code;
+        EXPECT_EQ(codes, c.expected);
+    }
 }

@@ -51,7 +51,7 @@ void readOperation(const QByteArray& body, QString& operation, QList<QPair<QStri
 }
 
 QByteArray resultEnvelope(const QString& ns, const QString& operation, const QString& element, const QString& text,
-                          bool withElement)
+                          bool withElement, bool emptyTag = false)
 {
     QByteArray out;
     QXmlStreamWriter xml(&out);
@@ -61,7 +61,9 @@ QByteArray resultEnvelope(const QString& ns, const QString& operation, const QSt
     xml.writeStartElement(Soap, QStringLiteral("Body"));
     xml.writeDefaultNamespace(ns);
     xml.writeStartElement(ns, operation + QStringLiteral("Response"));
-    if (withElement)
+    if (withElement && emptyTag)
+        xml.writeEmptyElement(ns, element);
+    else if (withElement)
         xml.writeTextElement(ns, element, text);
     xml.writeEndElement();
     xml.writeEndElement();
@@ -320,6 +322,9 @@ bool FakeTabletService::handle(const QByteArray& path, const QList<QPair<QByteAr
         return false;
     case Mode::NoElement:
         answer({}, false);
+        return false;
+    case Mode::EmptyTag:
+        responder.write(resultEnvelope(serviceNs, r.operation, element, {}, true, true), "text/xml; charset=utf-8");
         return false;
     case Mode::Junk:
         responder.write(QByteArray("<html><body>Service Unavailable {\"x\":1}</body>"), "text/html");

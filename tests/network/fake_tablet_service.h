@@ -32,6 +32,7 @@ public:
         Fault,     // a SOAP fault with HTTP 500
         Http500,   // HTTP 500 without a body
         NoElement, // a reply without the result element
+        EmptyTag,  // the result element written as an empty element tag ("<XResult />")
         Silent,    // nothing, ever
         Cut,       // the connection is closed at once
         Late,      // as the service would, but only after the delay of setLateMs

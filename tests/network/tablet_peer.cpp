@@ -1,7 +1,7 @@
 // The stand-in for the tablets' web service and the results server as a program of its own,
 // for running the organizer by hand against it on 127.0.0.1. It prints its port, then reads
 // commands, one a line, from its standard input:
-//   mode normal|one|fault|http500|noelement|silent|cut|late|junk   how the next requests are answered
+//   mode normal|one|fault|http500|noelement|emptytag|silent|cut|late|junk   how the next requests are answered
 //   late MS                                   the delay of a late answer
 //   value COMPETITION ID NUM APPARATUS FUNCTION VALUE VAULT   a judge's value (blank-separated)
 //   garbage TEXT                              the next GetNotas answers TEXT as its result
@@ -29,6 +29,7 @@ int main(int argc, char** argv)
         {QStringLiteral("fault"), FakeTabletService::Mode::Fault},
         {QStringLiteral("http500"), FakeTabletService::Mode::Http500},
         {QStringLiteral("noelement"), FakeTabletService::Mode::NoElement},
+        {QStringLiteral("emptytag"), FakeTabletService::Mode::EmptyTag},
         {QStringLiteral("silent"), FakeTabletService::Mode::Silent},
         {QStringLiteral("cut"), FakeTabletService::Mode::Cut},
         {QStringLiteral("late"), FakeTabletService::Mode::Late},

@@ -746,6 +746,38 @@ TEST_F(OrganizerTabletsTest, ValuesAreStoredWhileTheCaretRestsInAScoreBoxAndHeld
     EXPECT_EQ(requestsOf(QStringLiteral("GetNotas")), 2);
 }
 
+// The service answers the opening of the competition with its result element written empty
+// ("<SetCompeticionResult />"): the web service button says it could not open it and names the
+// answer as none ("N/A"), and stays released.
+TEST_F(OrganizerTabletsTest, AnEmptyResultElementIsToldAsNoAnswer)
+{
+    db->exec(QStringLiteral("UPDATE Dades SET XarxaMobil = 3"));
+    for (const int language : {1, 3}) {
+        SCOPED_TRACE(language);
+        Texts::setLanguage(language);
+        state().setLanguage(language);
+        ASSERT_NO_FATAL_FAILURE(openWithTablets());
+        QAction* sw = w->networkButton(QStringLiteral("SW"));
+        ASSERT_NE(sw, nullptr);
+        ASSERT_FALSE(sw->isChecked());
+        peer.setMode(FakeTabletService::Mode::EmptyTag);
+        prompter.clear();
+        sw->trigger();
+        settle();
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked().front().kind, PromptKind::Error);
+        EXPECT_TRUE(prompter.asked().front().text.startsWith(Texts::get(netText::CannotOpenCompetition) +
+                                                              QStringLiteral(" :N/A\t")))
+            << prompter.asked().front().text.toStdString();
+        EXPECT_FALSE(sw->isChecked());
+        peer.setMode(FakeTabletService::Mode::Normal);
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+        link = nullptr;
+    }
+}
+
 // The import of every value, asked for by the operator: a service that gives no result is said
 // (a SOAP fault gives no result element, a cut connection the client's failure); one that
 // answers has its values stored without a word.

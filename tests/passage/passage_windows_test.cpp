@@ -533,6 +533,64 @@ TEST_F(PassageWindowsTest, ADroppedListInTheJudgesGridLetsTabAndBacktabLeaveTheC
     }
 }
 
+// An apparatus or a role picked from the dropped list with Enter, or by its letter, and followed
+// at once by the arrow to the next judge, as a fast typist goes down the panel: the entry picked
+// is the judge's, with its rules run, and the arrow moves on from her row.
+TEST_F(PassageWindowsTest, AJudgesPickIsTakenBeforeTheArrowThatFollows)
+{
+    struct Case {
+        const char* name;
+        int column;       // 2 apparatus, 3 role
+        int downs;        // in the dropped list, from its first entry; -1: the letter typed in the open cell
+        const char* kept; // NumJut + Aparell stored for her
+    };
+    const Case cases[] = {
+        {"apparatus from the list", 2, 2, "E-1Barra"},
+        {"apparatus by its letter", 2, -1, "E-1Barra"},
+        {"role from the list", 3, 0, "D-1Paral-leles"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec("DELETE FROM Jutges");
+        db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('Lluch, Anna', 2, 'Paral-leles', 'E-1'), "
+                 "('Vidal, Pia', 4, 'Terra', 'E-1')");
+        Form14 panel;
+        auto* grid = shownJudgesPanel(panel);
+        ASSERT_TRUE(grid);
+        const int row = judgeRow(*grid->model(), QStringLiteral("Lluch, Anna"));
+        ASSERT_EQ(row, 0);
+        const QModelIndex cell = grid->model()->index(row, c.column);
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        QApplication::processEvents();
+        auto* box = grid->viewport()->findChild<QComboBox*>();
+        ASSERT_TRUE(box);
+        box->setFocus();
+        test::TypedAhead typed;
+        if (c.column == 2 && c.downs < 0) {
+            typed.type(QStringLiteral("b"));
+        } else {
+            typed.key(Qt::Key_Down, Qt::AltModifier); // the list opens on its first entry
+            for (int d = 0; d < c.downs; ++d)
+                typed.key(Qt::Key_Down);
+            typed.key(Qt::Key_Return);
+            test::afterPopup(typed, &panel);
+        }
+        typed.key(Qt::Key_Down);
+        typed.arrive();
+        QTest::qWait(50);
+        EXPECT_EQ(db->scalar("SELECT NumJut || Aparell FROM Jutges WHERE Nom = 'Lluch, Anna'").toString(),
+                  QString::fromLatin1(c.kept));
+        EXPECT_EQ(grid->viewport()->findChild<QComboBox*>(), nullptr) << "the cell is closed";
+        ASSERT_TRUE(grid->currentIndex().isValid());
+        EXPECT_EQ(grid->model()->index(grid->currentIndex().row(), 0).data().toString(), QStringLiteral("Vidal, Pia"))
+            << "the arrow went on from her row";
+        prompter.script({Answer::Ok, Answer::Ok});
+        panel.reject();
+    }
+}
+
 TEST_F(PassageWindowsTest, TheJudgesGridTakesApparatusAndFunctionByTheirLetters)
 {
     db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('Lluch, Anna', 2, 'Paral-leles', 'E-1')");
@@ -1625,6 +1683,45 @@ TEST_F(PassageWindowsTest, TheGymnastDialogsTabsAndPlacementBoxesGiveTheFocusOn)
     EXPECT_EQ(subdivision->view()->currentIndex().data(Qt::UserRole).toInt(), 2);
     QTest::keyClick(subdivision->view(), Qt::Key_Return);
     EXPECT_EQ(subdivision->currentData().toInt(), 2);
+}
+
+// A number of minutes picked from a schedule cell's dropped list with Enter and followed at once
+// by the arrow to the next subdivision: the value picked is stored, not the next one of the list.
+TEST_F(PassageWindowsTest, AScheduleValuePickedIsStoredBeforeTheArrowThatFollows)
+{
+    db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11), (2, '1', 1, 1, 12)");
+    Horari window(*db);
+    auto* grid = shownSchedule(window);
+    ASSERT_TRUE(grid);
+    QAbstractItemModel* m = grid->model();
+    const int he = scheduleColumn(*m, QStringLiteral("HE"));
+    ASSERT_GE(he, 0);
+    const QModelIndex cell = m->index(0, he);
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    test::TypedAhead typed;
+    typed.arrive();
+    typed.click([grid] { return grid->viewport(); }, [grid, cell](QWidget*) { return grid->visualRect(cell).center(); });
+    typed.arrive();
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "a click drops the list down";
+    // The list stands on 0 minutes: two Downs reach 2.
+    typed.key(Qt::Key_Down);
+    typed.key(Qt::Key_Down);
+    typed.key(Qt::Key_Return);
+    test::afterPopup(typed, &window);
+    // The arrow typed into the schedule's window, where the desktop sends it once the list is gone.
+    typed.queue([w = QPointer<QWindow>(window.windowHandle())] {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            if (w)
+                qt_handleKeyEvent(w, type, Qt::Key_Down, Qt::NoModifier, QString());
+    });
+    typed.arrive();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT HE FROM Horari WHERE Subdivisio = 1")).toString(), QStringLiteral("2"));
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(grid->currentIndex().column(), he);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT HE FROM Horari WHERE Subdivisio = 2")).toString(), QString());
+    window.close();
 }
 
 // The schedule driven by keys alone, typed faster than the window follows: a digit typed in a

@@ -2,6 +2,7 @@
 // controls, and a query put together, built, saved, closed and reopened.
 
 #include "input/beep.h"
+#include "app/message_box_prompter.h"
 #include "box_routes.h"
 #include "message_boxes.h"
 #include "typed_ahead.h"
@@ -17,6 +18,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
@@ -850,6 +853,58 @@ TEST_F(QueryWindowTest, BackFromItsDialogsTheWindowFocusesCloseWhenNothingIsToBe
     EXPECT_EQ(criteria, 1);
     EXPECT_EQ(window.focusWidget(), close) << "back from the criteria";
     EXPECT_TRUE(QTest::qWaitFor([&window] { return window.isActiveWindow(); }, 1000)) << "back from the criteria";
+}
+
+// A saved criterion gone when the query is built: its question stays open longer than any wait
+// of a progress (the build's progress, and Qt's own, which shows itself after four seconds), and
+// the progress never stands over it; the No typed then reaches the question and the build stops.
+TEST_F(QueryWindowTest, TheBuildsProgressNeverCoversItsQuestion)
+{
+    const QString a = competition(QStringLiteral("A.mdb"), QStringLiteral("Trofeu A"));
+    QStringList toAdd = {a};
+    Consulta::FileChoosers choosers;
+    choosers.add = [&toAdd](QWidget*, const QString&) { return toAdd.isEmpty() ? QString() : toAdd.takeFirst(); };
+    MessageBoxPrompter real;
+    PrompterScope scope(real);
+    Consulta window(state(), nullptr, choosers, services());
+    ASSERT_TRUE(test::shownActive(&window));
+    window.BtAfegir_Click();
+    window.session().options.values.ChPunts = true;
+    window.session().NomCriteri = QStringLiteral("Lliga perduda");
+
+    QPointer<QMessageBox> question;
+    QString asked;
+    QStringList covering; // what stood on screen over the open question
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &window, [&] {
+        if (!question)
+            question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!question || !question->isVisible())
+            return;
+        asked = question->text();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != question && w != &window && w->isVisible() && qobject_cast<QDialog*>(w) &&
+                !covering.contains(w->metaObject()->className()))
+                covering << QString::fromLatin1(w->metaObject()->className());
+    });
+    watch.start(20);
+    test::TypedAhead typed;
+    bool leftOpen = false;
+    QTimer::singleShot(4500, &window, [&] { typed.type(QStringLiteral("n")); });
+    // A question whose keys were lost is answered at last, so that the case ends.
+    QTimer::singleShot(9000, &window, [&] {
+        if (question && question->isVisible()) {
+            leftOpen = true;
+            question->button(QMessageBox::No)->click();
+        }
+    });
+    QTest::mouseClick(window.button(QStringLiteral("BtCrear")), Qt::LeftButton);
+    watch.stop();
+    EXPECT_TRUE(asked.contains(QStringLiteral("LLIGA PERDUDA"))) << asked.toStdString();
+    EXPECT_TRUE(covering.isEmpty()) << covering.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(leftOpen) << "the No typed reached the question";
+    EXPECT_FALSE(window.button(QStringLiteral("BtDesar"))->isEnabled()) << "the build stopped";
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.isActiveWindow(); }, 2000));
 }
 
 // While a query is built, the list selects each competition as it is read, as the organiser
