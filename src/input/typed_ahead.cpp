@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+#include <QtCore/private/qthread_p.h>
 #include <QtGui/private/qguiapplication_p.h>
 #include <deque>
 #include <memory>
@@ -236,6 +237,10 @@ QWindow* windowOf(const SystemInput* e)
 
 bool blocked(QWindow* w) { return w && QGuiApplicationPrivate::instance()->isWindowBlocked(w); }
 
+// How many event loops run, one in the other, on the window thread (a dialog's loop runs in the
+// program's own).
+int loopLevel() { return QThreadData::get2(qApp->thread())->loopLevel; }
+
 // How long keys wait for the desktop to make their window active before the program does it.
 constexpr int PatienceMs = 400;
 // How long keys typed after an answer wait at most for the program to be back from the question.
@@ -295,6 +300,12 @@ public:
                 release(); // the click is in its place among the keys: they go on
             return true;
         }
+        // Typed while the program is still busy with a key or click before it.
+        if (busyBefore(e)) {
+            hold(e);
+            heldWhileBusy_ = true;
+            return true;
+        }
         // The works waiting for the next input run first; the key or click goes after them,
         // wherever they leave the keys (a question they ask takes it).
         if (InputGate* gate = InputGate::existing(); gate && gate->worksWaiting()) {
@@ -332,6 +343,13 @@ private:
         patience_.setSingleShot(true);
         patience_.setInterval(PatienceMs);
         connect(&patience_, &QTimer::timeout, this, &HeldKeys::lostPatience);
+        // A window opened by the key or click being handled waits for input: the keys held while
+        // the program was busy go on, to that window once it is active.
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+                if (heldWhileBusy_ && !busy())
+                    release();
+            });
         clickPatience_.setSingleShot(true);
         clickPatience_.setInterval(ClickPatienceMs);
         connect(&clickPatience_, &QTimer::timeout, this, [this] {
@@ -388,7 +406,30 @@ private:
     {
         if (e->type == QWindowSystemInterfacePrivate::Mouse)
             keepClickInPlace(static_cast<QWindowSystemInterfacePrivate::MouseEvent*>(e));
+        handling_.push_back({windowOf(static_cast<SystemInput*>(e)), loopLevel()});
         QWindowSystemEventHandler::sendEvent(e);
+        handling_.pop_back();
+        // Done with it: the keys typed meanwhile go on.
+        if (heldWhileBusy_ && !busy())
+            release();
+    }
+
+    // A key or click is being handled and has not handed over to a window waiting for input (a
+    // dialog or a menu it opened runs an event loop of its own). What it does may let the events
+    // waiting run (a progress shown, a pause for pending messages) while it builds the window it
+    // opens: the keys typed after the command are not for the window it was typed in, but for what
+    // the command leads to, however long it takes to build.
+    bool busy() const
+    {
+        return !handling_.empty() && handling_.back().loopLevel == loopLevel();
+    }
+
+    bool busyBefore(const SystemEvent* e) const
+    {
+        if (!busy())
+            return false;
+        const QWindow* typedIn = windowOf(static_cast<const SystemInput*>(e));
+        return !typedIn || !handling_.back().window || typedIn == handling_.back().window;
     }
 
     void keepClickInPlace(QWindowSystemInterfacePrivate::MouseEvent* e)
@@ -485,6 +526,7 @@ private:
     // again as they come.
     void release()
     {
+        heldWhileBusy_ = false;
         if (held_.empty())
             return;
         patience_.stop();
@@ -589,8 +631,10 @@ private:
     {
         if (held_.empty())
             return;
-        if (waitingForReturn()) {
-            patience_.start(); // the program is still busy with what an answer asked, for a while
+        if (waitingForReturn() || busy()) {
+            // The program is still busy with what an answer asked (for a while), or with the key
+            // or click before them: no window is made active under the one it may be opening.
+            patience_.start();
             return;
         }
         QWindow* target = windowForHeld();
@@ -641,7 +685,15 @@ private:
         bool moved = false;
     };
 
+    // A key or click being handled: the window it was typed in, and the event loop it came in.
+    struct Handling {
+        QPointer<QWindow> window;
+        int loopLevel = 0;
+    };
+
     std::deque<std::unique_ptr<SystemEvent>> held_;
+    std::vector<Handling> handling_;
+    bool heldWhileBusy_ = false;
     Press press_;
     // The times of the clicks announced and not yet come, and whether the first one's press came.
     std::deque<unsigned long> announced_;

@@ -53,7 +53,10 @@ void beforeNextInput(QObject* context, std::function<void()> work, const char* e
 // the time they were made: a window manager that looks at each click first (to raise and focus the
 // window clicked) hands it to the program only once it is done, after the keys typed meanwhile,
 // and with the pointer wherever it has gone since; a click's release with no move of the pointer
-// since its press counts where the press was.
+// since its press counts where the press was. A key or click typed into a window while the program
+// still handles one typed there before it (a command that lets the waiting events run while it
+// works, and builds the window it opens) waits until that command is done or the window it opens
+// waits for input: it belongs to that window, however long it takes to build.
 void installHeldKeys();
 
 // The desktop says that a mouse button was pressed over a window of the program at `time` (on the
