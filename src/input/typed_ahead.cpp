@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+#include <QtCore/private/qthread_p.h>
 #include <QtGui/private/qguiapplication_p.h>
 #include <deque>
 #include <memory>
@@ -22,6 +23,15 @@
 #include <qpa/qwindowsysteminterface_p.h>
 #include <utility>
 #include <vector>
+#ifdef QUORIX_HAVE_XCB
+#include <QAbstractNativeEventFilter>
+#include <QCursor>
+#include <cstdlib>
+#include <cstring>
+#include <sys/uio.h>
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+#endif
 
 namespace kta {
 
@@ -264,10 +274,18 @@ QWindow* windowOf(const SystemInput* e)
 
 bool blocked(QWindow* w) { return w && QGuiApplicationPrivate::instance()->isWindowBlocked(w); }
 
+// How many event loops run, one in the other, on the window thread (a dialog's loop runs in the
+// program's own).
+int loopLevel() { return QThreadData::get2(qApp->thread())->loopLevel; }
+
 // How long keys wait for the desktop to make their window active before the program does it.
 constexpr int PatienceMs = 400;
 // How long keys typed after an answer wait at most for the program to be back from the question.
 constexpr int ReturnPatienceMs = 2000;
+// How long keys typed after a click wait at most for the click the desktop holds back.
+constexpr int ClickPatienceMs = 1500;
+
+void listenForClicks();
 
 class HeldKeys : public QObject, public QWindowSystemEventHandler {
 public:
@@ -279,11 +297,21 @@ public:
             return;
         holder() = new HeldKeys(qApp);
         keepKeysOfClosedWindows();
+        listenForClicks();
         QWindowSystemInterfacePrivate::installWindowSystemEventHandler(holder());
         qApp->installEventFilter(holder());
     }
 
     int held() const { return static_cast<int>(held_.size()); }
+
+    // The desktop tells that a mouse button was pressed over a window of the program at `time`.
+    void announceClick(unsigned long time)
+    {
+        if (!announced_.empty() && time <= announced_.back())
+            return;
+        announced_.push_back(time);
+        clickPatience_.start();
+    }
 
     bool sendEvent(SystemEvent* e) override
     {
@@ -298,9 +326,23 @@ public:
         }
         if (e->type == QWindowSystemInterfacePrivate::Mouse)
             toWindowUnderClosedList(static_cast<QWindowSystemInterfacePrivate::MouseEvent*>(e));
+        // A click the desktop announced and holds back: the keys typed after it wait for it.
+        const bool clickDone = clickArriving(e);
+        if (waitsForClick(e)) {
+            hold(e);
+            return true;
+        }
         // Nothing overtakes a key held before it.
         if (!held_.empty()) {
             hold(e);
+            if (clickDone)
+                release(); // the click is in its place among the keys: they go on
+            return true;
+        }
+        // Typed while the program is still busy with a key or click before it.
+        if (busyBefore(e)) {
+            hold(e);
+            heldWhileBusy_ = true;
             return true;
         }
         // The works waiting for the next input run first; the key or click goes after them,
@@ -315,7 +357,7 @@ public:
             hold(e);
             return true;
         }
-        QWindowSystemEventHandler::sendEvent(e);
+        deliver(e);
         return true;
     }
 
@@ -340,6 +382,21 @@ private:
         patience_.setSingleShot(true);
         patience_.setInterval(PatienceMs);
         connect(&patience_, &QTimer::timeout, this, &HeldKeys::lostPatience);
+        // A window opened by the key or click being handled waits for input: the keys held while
+        // the program was busy go on, to that window once it is active.
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+                if (heldWhileBusy_ && !busy())
+                    release();
+            });
+        clickPatience_.setSingleShot(true);
+        clickPatience_.setInterval(ClickPatienceMs);
+        connect(&clickPatience_, &QTimer::timeout, this, [this] {
+            // The clicks went elsewhere (another program, a window's frame) or are kept too long.
+            announced_.clear();
+            clickPressed_ = false;
+            release();
+        });
     }
 
     static QPointer<HeldKeys>& holder()
@@ -379,10 +436,127 @@ private:
         return true;
     }
 
+    // A key or click goes to Qt. A click the window manager held back (see placeAmongHeld) comes
+    // with the place where the pointer is when the window manager lets it go, not where it was
+    // clicked: its release lands wherever the pointer went meanwhile (the next box to click), and
+    // the button pressed is not clicked. A release with no move of the pointer since its press is
+    // where the press was.
+    void deliver(SystemEvent* e)
+    {
+        if (e->type == QWindowSystemInterfacePrivate::Mouse)
+            keepClickInPlace(static_cast<QWindowSystemInterfacePrivate::MouseEvent*>(e));
+        handling_.push_back({windowOf(static_cast<SystemInput*>(e)), loopLevel()});
+        QWindowSystemEventHandler::sendEvent(e);
+        handling_.pop_back();
+        // Done with it: the keys typed meanwhile go on.
+        if (heldWhileBusy_ && !busy())
+            release();
+    }
+
+    // A key or click is being handled and has not handed over to a window waiting for input (a
+    // dialog or a menu it opened runs an event loop of its own). What it does may let the events
+    // waiting run (a progress shown, a pause for pending messages) while it builds the window it
+    // opens: the keys typed after the command are not for the window it was typed in, but for what
+    // the command leads to, however long it takes to build.
+    bool busy() const
+    {
+        return !handling_.empty() && handling_.back().loopLevel == loopLevel();
+    }
+
+    bool busyBefore(const SystemEvent* e) const
+    {
+        if (!busy())
+            return false;
+        const QWindow* typedIn = windowOf(static_cast<const SystemInput*>(e));
+        return !typedIn || !handling_.back().window || typedIn == handling_.back().window;
+    }
+
+    void keepClickInPlace(QWindowSystemInterfacePrivate::MouseEvent* e)
+    {
+        switch (e->buttonType) {
+        case QEvent::MouseButtonPress:
+            press_ = {e->window, e->button, e->localPos, e->globalPos, false};
+            break;
+        case QEvent::MouseMove:
+            press_.moved = true;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (press_.window && press_.window == e->window && press_.button == e->button && !press_.moved &&
+                press_.global != e->globalPos) {
+                e->localPos = press_.local;
+                e->globalPos = press_.global;
+            }
+            press_ = {};
+            break;
+        default:
+            break;
+        }
+    }
+
+    // A click announced by the desktop (see clickAnnounced) holds back the keys and the wheel
+    // stamped after it, until its press and release have come or the desktop keeps it too long.
+    bool waitsForClick(const SystemEvent* e) const
+    {
+        if (announced_.empty() || e->type == QWindowSystemInterfacePrivate::Mouse)
+            return false;
+        return static_cast<const SystemInput*>(e)->timestamp > announced_.front();
+    }
+
+    // Follows the clicks announced as their presses and releases come; true for the release that
+    // ends one.
+    bool clickArriving(const SystemEvent* e)
+    {
+        if (announced_.empty() || e->type != QWindowSystemInterfacePrivate::Mouse)
+            return false;
+        const auto* m = static_cast<const QWindowSystemInterfacePrivate::MouseEvent*>(e);
+        if (m->buttonType == QEvent::MouseButtonPress) {
+            // The clicks announced before this one went elsewhere.
+            while (!announced_.empty() && announced_.front() < m->timestamp) {
+                announced_.pop_front();
+                clickPressed_ = false;
+            }
+            if (!announced_.empty() && announced_.front() == m->timestamp)
+                clickPressed_ = true;
+            return false;
+        }
+        if (m->buttonType != QEvent::MouseButtonRelease || !clickPressed_)
+            return false;
+        announced_.pop_front();
+        clickPressed_ = false;
+        if (announced_.empty())
+            clickPatience_.stop();
+        else
+            clickPatience_.start();
+        return true;
+    }
+
+    // Where a key or click goes among those held: after them, in the order they came; but a click
+    // goes back before the keys held that were typed after it. A window manager that looks at each
+    // click before the window does (to raise and focus the window clicked) holds the click back
+    // meanwhile, and on a busy computer the keys typed after the click reach the program first:
+    // the time of each, as the desktop stamped it, tells their order.
+    std::deque<std::unique_ptr<SystemEvent>>::iterator placeAmongHeld(const SystemEvent* e)
+    {
+        auto at = held_.end();
+        if (e->type == QWindowSystemInterfacePrivate::Key)
+            return at;
+        const unsigned long made = static_cast<const SystemInput*>(e)->timestamp;
+        if (made == 0)
+            return at;
+        while (at != held_.begin()) {
+            const SystemEvent* before = std::prev(at)->get();
+            if (before->type != QWindowSystemInterfacePrivate::Key ||
+                static_cast<const SystemInput*>(before)->timestamp <= made)
+                break;
+            --at;
+        }
+        return at;
+    }
+
     void hold(const SystemEvent* e)
     {
         if (SystemEvent* copy = copyOf(e))
-            held_.emplace_back(copy);
+            held_.emplace(placeAmongHeld(copy), copy);
         if (!patience_.isActive())
             patience_.start();
     }
@@ -391,6 +565,7 @@ private:
     // again as they come.
     void release()
     {
+        heldWhileBusy_ = false;
         if (held_.empty())
             return;
         patience_.stop();
@@ -495,8 +670,10 @@ private:
     {
         if (held_.empty())
             return;
-        if (waitingForReturn()) {
-            patience_.start(); // the program is still busy with what an answer asked, for a while
+        if (waitingForReturn() || busy()) {
+            // The program is still busy with what an answer asked (for a while), or with the key
+            // or click before them: no window is made active under the one it may be opening.
+            patience_.start();
             return;
         }
         QWindow* target = windowForHeld();
@@ -505,7 +682,7 @@ private:
             std::deque<std::unique_ptr<SystemEvent>> all;
             all.swap(held_);
             for (auto& e : all)
-                QWindowSystemEventHandler::sendEvent(e.get());
+                deliver(e.get());
             return;
         }
         if (QGuiApplication::focusWindow() == target) {
@@ -538,7 +715,29 @@ private:
         QPointer<QWidget> window; // the window active as it opened
     };
 
+    // The last press of a mouse button, as delivered, and whether the pointer moved since.
+    struct Press {
+        QPointer<QWindow> window;
+        Qt::MouseButton button = Qt::NoButton;
+        QPointF local;
+        QPointF global;
+        bool moved = false;
+    };
+
+    // A key or click being handled: the window it was typed in, and the event loop it came in.
+    struct Handling {
+        QPointer<QWindow> window;
+        int loopLevel = 0;
+    };
+
     std::deque<std::unique_ptr<SystemEvent>> held_;
+    std::vector<Handling> handling_;
+    bool heldWhileBusy_ = false;
+    Press press_;
+    // The times of the clicks announced and not yet come, and whether the first one's press came.
+    std::deque<unsigned long> announced_;
+    bool clickPressed_ = false;
+    QTimer clickPatience_;
     std::vector<Below> below_;
     QList<QPointer<QWindow>> modalsWhenClosed_;
     int waiting_ = 0;
@@ -547,6 +746,101 @@ private:
     QPointer<QWindow> madeActive_;
     QTimer patience_;
 };
+
+#ifdef QUORIX_HAVE_XCB
+// A window manager that raises and focuses the window clicked takes each click first and lets
+// the window have it only once it has done so; the keys typed meanwhile are not held back and
+// reach the window before the click. The X server tells every program that asks, at once, that a
+// button was pressed (XInput 2's raw events, which no grab holds back): the keys typed after that
+// time wait for the click.
+class ClickListener : public QAbstractNativeEventFilter {
+public:
+    static void install()
+    {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+        if (!c)
+            return;
+        static const char name[] = "XInputExtension";
+        xcb_query_extension_reply_t* ext =
+            xcb_query_extension_reply(c, xcb_query_extension(c, sizeof(name) - 1, name), nullptr);
+        if (!ext)
+            return;
+        const bool present = ext->present;
+        const uint8_t opcode = ext->major_opcode;
+        std::free(ext);
+        if (!present)
+            return;
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+        if (screens.rem == 0)
+            return;
+        // XISelectEvents on the root window, for the master devices (the program's own choice of
+        // events is made for all devices, and stays), the raw button presses only.
+        struct Request {
+            uint8_t major;
+            uint8_t minor;
+            uint16_t length;
+            uint32_t window;
+            uint16_t masks;
+            uint16_t pad;
+            uint16_t device;
+            uint16_t maskLength;
+            uint32_t mask;
+        } request{0, XISelectEvents, 0, screens.data->root, 1, 0, XIAllMasterDevices, 1, 1u << XIRawButtonPress};
+        static xcb_extension_t xinput{name, 0};
+        const xcb_protocol_request_t protocol{1, &xinput, XISelectEvents, 1};
+        iovec parts[3];
+        parts[2].iov_base = &request;
+        parts[2].iov_len = sizeof(request);
+        xcb_send_request(c, 0, parts + 2, &protocol);
+        xcb_flush(c);
+        static auto* listener = new ClickListener(opcode);
+        qApp->installNativeEventFilter(listener);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_ge_generic_event_t*>(message);
+        if ((event->response_type & ~0x80) != XCB_GE_GENERIC || event->extension != opcode_ ||
+            event->event_type != XIRawButtonPress)
+            return false;
+        // The raw press: its time follows the type and the device, then the button. The wheel's
+        // buttons (4 to 7) make no click.
+        uint32_t time = 0;
+        uint32_t button = 0;
+        std::memcpy(&time, reinterpret_cast<const char*>(message) + 12, sizeof(time));
+        std::memcpy(&button, reinterpret_cast<const char*>(message) + 16, sizeof(button));
+        if (button >= 4 && button <= 7)
+            return true;
+        // Over a window of the program (not its frame, nor another program's window).
+        if (!QGuiApplication::topLevelAt(QCursor::pos()))
+            return true;
+        clickAnnounced(time);
+        return true;
+    }
+
+private:
+    explicit ClickListener(uint8_t opcode) : opcode_(opcode) {}
+
+    // XInput 2 protocol numbers.
+    static constexpr uint8_t XISelectEvents = 46;
+    static constexpr uint16_t XIAllMasterDevices = 1;
+    static constexpr uint16_t XIRawButtonPress = 15;
+
+    uint8_t opcode_;
+};
+#endif
+
+void listenForClicks()
+{
+#ifdef QUORIX_HAVE_XCB
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        ClickListener::install();
+#endif
+}
+
 } // namespace
 
 void selectWholeTextOnFocus(QWidget* box, ClickSelects clicks)
@@ -591,6 +885,12 @@ void beforeNextInput(QObject* context, std::function<void()> work, const char* e
 }
 
 void installHeldKeys() { HeldKeys::install(); }
+
+void clickAnnounced(unsigned long time)
+{
+    if (HeldKeys* held = HeldKeys::existing())
+        held->announceClick(time);
+}
 
 int heldKeys()
 {

@@ -55,9 +55,23 @@ void beforeNextInput(QObject* context, std::function<void()> work, const char* e
 // the activation back to the window under it. No key is dropped: a window that stays inactive for
 // long is made active by the program itself. The works waiting for the next input run before such
 // a key goes anywhere, so that a question they ask gets the keys typed after it. Clicks wait behind
-// held keys, so that nothing overtakes a key typed before it; a click the desktop gave to a dropped
-// list or a menu closed since (by keys typed before the click) goes to the window under it.
+// held keys, so that nothing overtakes a key typed before it, and take their place among them by
+// the time they were made: a window manager that looks at each click first (to raise and focus the
+// window clicked) hands it to the program only once it is done, after the keys typed meanwhile,
+// and with the pointer wherever it has gone since; a click's release with no move of the pointer
+// since its press counts where the press was. A click the desktop gave to a dropped list or a menu
+// closed since (by keys typed before the click) goes to the window under it. A key or click typed
+// into a window while the program still handles one typed there before it (a command that lets the
+// waiting events run while it works, and builds the window it opens) waits until that command is
+// done or the window it opens waits for input: it belongs to that window, however long it takes to
+// build.
 void installHeldKeys();
+
+// The desktop says that a mouse button was pressed over a window of the program at `time` (on the
+// clock that stamps the keys), before the window has the click. The keys stamped later wait for
+// that click, so that they act after it; should it not come soon (it went elsewhere), they go on.
+// On X11 the held keys hear of every press this way by themselves, from the X server.
+void clickAnnounced(unsigned long time);
 
 // How many keys and clicks are held now, waiting for their window.
 int heldKeys();

@@ -143,7 +143,8 @@ protected:
     void resetScores()
     {
         db->exec(QStringLiteral("UPDATE Rot SET Control = 0, NoPuntuar = 0, EXPEXE = NULL, J1EXE = NULL, J2EXE = NULL, "
-                                "TOTALEXE = NULL, PANAL = NULL, TOTAL = NULL, NumCon = NULL"));
+                                "TOTALEXE = NULL, PANAL = NULL, TOTAL = NULL, NumCon = NULL, EXPEXE2 = NULL, J1EXE2 = NULL, "
+                                "J2EXE2 = NULL, TOTALEXE2 = NULL, PANAL2 = NULL, TOTAL2 = NULL"));
         db->exec(QStringLiteral("UPDATE gim SET Salt1 = NULL, Salt2 = NULL, Parale = NULL, Barra = NULL, Terra = NULL, "
                                 "Total = NULL, TotalSalt = NULL, TotalSalt2 = NULL"));
     }
@@ -508,5 +509,129 @@ TEST_F(TypedAheadTest, KeysTypedAcrossTheValidationQuestionScoreTheGymnastsCalle
         for (const auto& [key, s] : got)
             validated += s.control == 1 ? 1 : 0;
         EXPECT_EQ(validated, 3);
+    }
+}
+
+// An apparatus computer that asks before each validation, in manual passing, on a busy desktop:
+// each call is typed as one chain (a click in the number box, End and three BackSpaces, the
+// number, a click on the apparatus button, the values of each row with Enter, the validating Enter
+// and the Enter that answers the question; a junior's vault takes two rows). A window manager that
+// raises and focuses the window clicked takes each click first: it reaches the program after the
+// keys typed after it, and its release where the pointer went next. Every key and click acts on
+// the call it was typed for, in order: while keys are held for the question, and wherever the
+// desktop says at once that a button was pressed.
+TEST_F(TypedAheadTest, EveryKeyAndClickTypedForACallActsOnThatCallOnABusyApparatusComputer)
+{
+    struct Row {
+        const char* d;
+        const char* e1; // deductions of the two E judges
+        const char* e2;
+        const char* penalty;
+    };
+    struct Chain {
+        int num;
+        int aparell;
+        std::vector<Row> rows;
+    };
+    const Chain chains[] = {
+        {11, 1, {{"3.5", "1.25", "2.3", "1.5"}}},
+        {12, 1, {{"4.6", "1.1", "1.45", "2.1"}, {"4.2", "1.65", "2.25", "1.3"}}}, // a junior's two vaults
+        {13, 2, {{"5.1", "2.05", "1.7", "1.2"}}},
+        {10, 3, {{"2.9", "1.35", "1.15", "1.4"}}},
+        {11, 2, {{"4.8", "1.55", "1.05", "2.4"}}},
+    };
+    enum class Clicks { AtOnce, HeldWhileKeysWait, HeldAndAnnounced };
+    const std::pair<Clicks, const char*> cases[] = {
+        {Clicks::AtOnce, "clicks handed over at once"},
+        {Clicks::HeldWhileKeysWait, "clicks held back by the window manager while the keys wait for the question"},
+        {Clicks::HeldAndAnnounced, "clicks held back by the window manager, their presses told at once"},
+    };
+    auto boxText = [](const char* typed, bool deduction) {
+        const double v = QString::fromLatin1(typed).toDouble();
+        return QStringLiteral("%1").arg(deduction ? 10.0 - v : v, 6, 'f', 3, QLatin1Char('0'));
+    };
+    for (const auto& [clicks, name] : cases) {
+        SCOPED_TRACE(name);
+        resetScores();
+        db->exec(QStringLiteral("UPDATE Rot SET DosSalts = 0"));
+        db->exec(QStringLiteral("UPDATE Rot SET DosSalts = 1 WHERE Num = 12 AND Aparell = 1"));
+        db->exec(QStringLiteral("UPDATE gim SET DosSalts = CASE WHEN Dorsal = 12 THEN 1 ELSE 0 END"));
+        configure(Role::Apparatus, false);
+        MessageBoxPrompter boxes;
+        Prompter::install(&boxes);
+        openOrganizer();
+        ASSERT_NE(panel_, nullptr);
+        // A question left open (its keys lost) is cancelled at last, so that the case ends.
+        int left = 0;
+        QTimer rescue;
+        QElapsedTimer clock;
+        clock.start();
+        QObject::connect(&rescue, &QTimer::timeout, [&] {
+            if (clock.elapsed() < 6000)
+                return;
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++left;
+                box->reject();
+            }
+        });
+        rescue.start(100);
+        DesktopKeys keys(w_->windowHandle());
+        bool first = true;
+        for (const Chain& c : chains) {
+            QWidget* apparatus = panel_->TbAparells->widgetForAction(panel_->apparatusButton(c.aparell));
+            // No key is held before the first call's clicks: only the desktop's word can keep them in
+            // their place.
+            auto click = [&](QWidget* target) {
+                if (clicks == Clicks::AtOnce || (clicks == Clicks::HeldWhileKeysWait && first))
+                    keys.click(target);
+                else
+                    keys.heldClick(target, clicks == Clicks::HeldAndAnnounced);
+            };
+            click(panel_->TxNum);
+            keys.key(Qt::Key_End);
+            for (int i = 0; i < 3; ++i)
+                keys.key(Qt::Key_Backspace);
+            keys.type(QString::number(c.num));
+            click(apparatus);
+            first = false;
+            for (const Row& r : c.rows) {
+                for (const char* value : {r.d, r.e1, r.e2, r.penalty}) {
+                    keys.type(QString::fromLatin1(value));
+                    keys.key(Qt::Key_Return);
+                }
+                keys.key(Qt::Key_Return); // validates: the question opens
+                keys.key(Qt::Key_Return); // answers it: OK
+            }
+        }
+        keys.letClicksGo(panel_->TxNum);
+        EXPECT_TRUE(DesktopKeys::arrive(15000));
+        EXPECT_EQ(left, 0) << "questions left open, their keys lost";
+        const bool red = !panel_->TxNum->styleSheet().isEmpty();
+        closeOrganizer();
+        rescue.stop();
+        Prompter::install(&prompter);
+        EXPECT_FALSE(red) << "the number box ended red";
+        int validated = 0;
+        for (const Chain& c : chains) {
+            const Row* two = c.rows.size() > 1 ? &c.rows[1] : nullptr;
+            const Row& one = c.rows[0];
+            const auto row = db->select(QStringLiteral("SELECT Control, EXPEXE, J1EXE, J2EXE, PANAL, EXPEXE2, J1EXE2, J2EXE2, "
+                                                       "PANAL2 FROM Rot WHERE Num = ? AND Aparell = ?"),
+                                        {c.num, c.aparell});
+            ASSERT_EQ(row.size(), 1u);
+            const QStringList have{row[0][0].toString(), row[0][1].toString(), row[0][2].toString(),
+                                   row[0][3].toString(), row[0][4].toString(), row[0][5].toString(),
+                                   row[0][6].toString(), row[0][7].toString(), row[0][8].toString()};
+            const QStringList want{QStringLiteral("1"),        boxText(one.d, false),   boxText(one.e1, true),
+                                   boxText(one.e2, true),      boxText(one.penalty, false),
+                                   two ? boxText(two->d, false) : QString(), two ? boxText(two->e1, true) : QString(),
+                                   two ? boxText(two->e2, true) : QString(), two ? boxText(two->penalty, false) : QString()};
+            EXPECT_EQ(have, want) << c.num << " on apparatus " << c.aparell;
+            validated += have == want ? 1 : 0;
+        }
+        EXPECT_EQ(validated, static_cast<int>(std::size(chains)));
+        // Nothing was stored on a performance not called.
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Control <> 0")).toInt(),
+                  static_cast<int>(std::size(chains)));
     }
 }

@@ -32,6 +32,11 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <functional>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QKeySequence>
+#include <QMessageBox>
 #include <QTimer>
 
 using namespace kta;
@@ -574,4 +579,62 @@ TEST_F(ListPrintWindow, TheBodyFormatIsNotChosenByTyping)
     EXPECT_EQ(w.SdFormat->currentIndex(), 0);
     QTest::keyClick(w.SdFormat, Qt::Key_Down);
     EXPECT_EQ(w.SdFormat->currentIndex(), 1);
+}
+
+// Print to a PDF file, typed at once: the print button's access key, the file's name and Enter.
+// The print draws a copy first (to say when there is nothing to print) and builds the file window
+// then; what it does lets the events waiting run, while the window for the name does not exist
+// yet. The keys typed after the print belong to the window it opens, however long it takes to
+// build: the whole name reaches the file window, and the printout is written under that name.
+TEST_F(ListPrintWindow, KeysTypedAfterThePrintGoToTheFileWindowItOpens)
+{
+    settings(QStringLiteral("FormatLlistatGim"), 1, {{"TotalLinies", 40}, {"LiniaInicial", 30}, {"Predeterminat", 1}});
+    element(QStringLiteral("FormatLlistatGim"), 1, {{"NomCamp", QStringLiteral("$nBaixes")}});
+    element(QStringLiteral("CosLlistatGim"), 1, {{"NomCamp", QStringLiteral("cognoms")}, {"LiniaFinal", 60}});
+    std::vector<PickedGymnast> picked;
+    for (int g = 1; g <= 9; ++g) {
+        gim(g, {{"cognoms", QStringLiteral("Gimnasta %1").arg(g)}, {"Licencia", g}});
+        picked.push_back({QStringLiteral("Gimnasta %1").arg(g), QString::number(g)});
+    }
+    state().FitxerCompeticio = path(QStringLiteral("compe.mdb"));
+    for (const char* file : {"format.mdb", "General.mdb"})
+        ASSERT_TRUE(QFile::copy(path(QString::fromLatin1(file)), Paths::inProgram(QString::fromLatin1(file))));
+    Form19 w(fromOrganizer(picked, 9));
+    ASSERT_TRUE(test::shownActive(&w));
+    const int pdf = w.CbImpresora->findText(Texts::get(printText::PdfFile));
+    ASSERT_GE(pdf, 0);
+    w.CbImpresora->setCurrentIndex(pdf);
+    ASSERT_TRUE(w.model().pdfChosen());
+    w.BtImprimir->setFocus();
+    // A window left open (its keys lost) is closed at last, so that the test ends.
+    QTimer rescue;
+    QElapsedTimer clock;
+    clock.start();
+    QStringList leftOpen;
+    QObject::connect(&rescue, &QTimer::timeout, [&] {
+        if (clock.elapsed() < 8000)
+            return;
+        if (QWidget* open = QApplication::activeModalWidget(); open && open != &w) {
+            leftOpen << open->windowTitle();
+            if (auto* dialog = qobject_cast<QDialog*>(open))
+                dialog->reject();
+        }
+    });
+    rescue.start(100);
+    const QString name = path(QStringLiteral("resultats.pdf"));
+    const QKeySequence access = QKeySequence::mnemonic(w.BtImprimir->text());
+    ASSERT_FALSE(access.isEmpty());
+    // Typed into the print window: the desktop gives the file window no key until it is active.
+    test::DesktopKeys keys(w.windowHandle());
+    keys.key(access[0].key(), access[0].keyboardModifiers());
+    keys.type(name);
+    keys.key(Qt::Key_Return);
+    test::DesktopKeys::arrive(10000);
+    for (int i = 0; i < 100 && QApplication::activeModalWidget() != &w; ++i)
+        QTest::qWait(50);
+    rescue.stop();
+    EXPECT_TRUE(leftOpen.isEmpty()) << "left open, the name's keys lost: " << leftOpen.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(name)) << "no printout under " << name.toStdString();
+    const QStringList written = QFileInfo(name).dir().entryList({QStringLiteral("*.pdf")});
+    EXPECT_EQ(written, QStringList{QStringLiteral("resultats.pdf")});
 }

@@ -19,8 +19,11 @@
 #include <QWindow>
 #include <QElapsedTimer>
 #include <functional>
+#include <algorithm>
 #include <qpa/qwindowsysteminterface.h>
+#include <qpa/qwindowsysteminterface_p.h>
 #include <utility>
+#include <vector>
 
 #include "input/typed_ahead.h"
 
@@ -69,12 +72,13 @@ public:
                 return;
             const QPoint local = w->mapTo(top, at ? at(w) : w->rect().center());
             const QPointF global = window->mapToGlobal(local);
-            QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+            // On the clock of the keys, far enough from the last click not to make a double click.
+            const ulong pressed = clickTime();
             qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
-                                Qt::NoModifier, ++QTest::lastMouseTimestamp);
+                                Qt::NoModifier, pressed);
             if (QPointer<QWindow> still(window); still)
                 qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
-                                    Qt::NoModifier, ++QTest::lastMouseTimestamp);
+                                    Qt::NoModifier, pressed + 1);
         });
     }
     // Anything else done in its turn among the keys (another computer writing, a timer's tick).
@@ -113,6 +117,15 @@ private:
     };
 
 public:
+    // The time of a click: on the window system's clock, which stamps the keys, and later than
+    // any click before it by more than a double click's interval.
+    static ulong clickTime()
+    {
+        const ulong now = static_cast<ulong>(QWindowSystemInterfacePrivate::eventTime.elapsed());
+        const ulong t = std::max(now, static_cast<ulong>(QTest::lastMouseTimestamp) + QTest::mouseDoubleClickInterval + 2);
+        QTest::lastMouseTimestamp = t + 1;
+        return t;
+    }
     static QWindow* focusWindow()
     {
         if (QWindow* w = QGuiApplication::focusWindow())
@@ -163,7 +176,8 @@ private:
 // each goes to the window that has the keyboard as it is typed (the active window when the key is
 // typed here, or the window named) and waits in the window system's queue with the others, whatever
 // window the program opens or closes meanwhile. A window that a key opens gets none of them from
-// the desktop until it is active: the program must give it the keys typed for it.
+// the desktop until it is active: the program must give it the keys typed for it. Every key and
+// click is stamped with the time it is typed, as the window system stamps them.
 class DesktopKeys {
 public:
     explicit DesktopKeys(QWindow* typedIn = nullptr) : window_(typedIn) {}
@@ -179,9 +193,9 @@ public:
             return;
         const QString typed = text.isEmpty() && modifiers == Qt::NoModifier ? TypedAhead::textOf(key) : text;
         QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-            window, QEvent::KeyPress, key, modifiers, typed);
+            window, stamp(), QEvent::KeyPress, key, modifiers, typed);
         QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-            window, QEvent::KeyRelease, key, modifiers, typed);
+            window, stamp(), QEvent::KeyRelease, key, modifiers, typed);
     }
     // Each character of the text as its key.
     void type(const QString& text)
@@ -189,6 +203,41 @@ public:
         for (QChar c : text)
             key(TypedAhead::keyOf(c), Qt::NoModifier, QString(c));
     }
+
+    // A left click in the middle of the widget, handed at once to its window. The clicks held back
+    // go first, the pointer now over this widget.
+    void click(QWidget* target)
+    {
+        letClicksGo(target);
+        const Click c = clickOn(target);
+        send(c, c.at);
+    }
+    // A click that the window manager takes first: made now, among the keys, but handed to the
+    // window only as the next click is made (or letClicksGo() is called), after the keys typed
+    // meanwhile, and with the pointer wherever it went meanwhile. `announced`: the desktop says at
+    // once that the button was pressed (see kta::clickAnnounced).
+    void heldClick(QWidget* target, bool announced = false)
+    {
+        letClicksGo(target);
+        held_.push_back(clickOn(target));
+        if (announced)
+            kta::clickAnnounced(held_.back().time);
+    }
+    // The clicks held back are handed over, the pointer now over `pointer` (still where they were
+    // made when none is named).
+    void letClicksGo(QWidget* pointer = nullptr)
+    {
+        std::vector<Click> going;
+        going.swap(held_);
+        for (const Click& c : going) {
+            // The press where it was made; its release where the pointer is now.
+            QPointF releasedAt = c.at;
+            if (pointer && pointer->window()->windowHandle() == c.window)
+                releasedAt = QPointF(pointer->mapTo(pointer->window(), pointer->rect().center()));
+            send(c, releasedAt);
+        }
+    }
+
     // Runs the event loop until every key handed over was taken and what it caused is done, or
     // `ms` milliseconds have passed. True when every key was taken.
     static bool arrive(int ms = 5000)
@@ -209,7 +258,40 @@ public:
     }
 
 private:
+    struct Click {
+        QPointer<QWindow> window;
+        QPointF at;
+        ulong time = 0;
+    };
+
+    ulong stamp()
+    {
+        const ulong now = static_cast<ulong>(QWindowSystemInterfacePrivate::eventTime.elapsed());
+        last_ = std::max(now, last_ + 1);
+        return last_;
+    }
+    Click clickOn(QWidget* target)
+    {
+        QWidget* top = target->window();
+        const ulong t = std::max(stamp(), TypedAhead::clickTime());
+        last_ = t + 1;
+        return {top->windowHandle(), QPointF(target->mapTo(top, target->rect().center())), t};
+    }
+    static void send(const Click& c, QPointF releasedAt)
+    {
+        if (!c.window)
+            return;
+        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            c.window, c.time, c.at, c.window->mapToGlobal(c.at), Qt::LeftButton, Qt::LeftButton,
+            QEvent::MouseButtonPress);
+        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            c.window, c.time + 1, releasedAt, c.window->mapToGlobal(releasedAt), Qt::NoButton, Qt::LeftButton,
+            QEvent::MouseButtonRelease);
+    }
+
     QPointer<QWindow> window_;
+    std::vector<Click> held_;
+    ulong last_ = 0;
 };
 
 } // namespace kta::test
