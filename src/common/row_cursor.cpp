@@ -3,6 +3,7 @@
 #include "common/row_table_model.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kta {
 
@@ -15,9 +16,21 @@ void RowCursor::Selection::setCurrentIndex(const QModelIndex& index, QItemSelect
 {
     // Leaving the row may post it: the cell moved to is followed through that.
     const QPersistentModelIndex target(index);
-    if (!cursor_.mayMoveTo(index) || (index.isValid() && !target.isValid()))
+    if (!cursor_.mayMoveTo(index) || (index.isValid() && !target.isValid())) {
+        refused_ = target;
         return;
+    }
+    refused_ = QPersistentModelIndex();
     QItemSelectionModel::setCurrentIndex(target, command);
+}
+
+void RowCursor::Selection::select(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command)
+{
+    const QPersistentModelIndex refused = std::exchange(refused_, QPersistentModelIndex());
+    if (refused.isValid() && (command & (QItemSelectionModel::Select | QItemSelectionModel::Toggle)) &&
+        selection.contains(refused))
+        return;
+    QItemSelectionModel::select(selection, command);
 }
 
 RowCursor::RowCursor(RowTableModel& model, QObject* parent) : QObject(parent), model_(model), selection_(*this, model)

@@ -76,14 +76,19 @@ signals:
 
 private:
     // The selection model the views share: a move of the current cell to another row asks the
-    // cursor first, and a move refused is not made.
+    // cursor first, and a move refused is not made. A view selects the cell it moved to right
+    // after moving there (a key, a click): that selection of a row refused is not made either,
+    // so that the row kept stays the one shown as chosen.
     class Selection : public QItemSelectionModel {
     public:
         Selection(RowCursor& cursor, RowTableModel& model);
         void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override;
+        using QItemSelectionModel::select;
+        void select(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command) override;
 
     private:
         RowCursor& cursor_;
+        QPersistentModelIndex refused_; // the cell of the last move refused, until the next selection
     };
 
     bool leaveRow(int from, int to);

@@ -135,6 +135,7 @@ TEST_F(CategoryWindowsTest, YesToARuleInPartKeepsTheCursorOnItForTheKeysThatComp
     EXPECT_EQ(window.cursor()->row(), 0);
     EXPECT_EQ(window.SgAuto->currentIndex().row(), 0);
     EXPECT_EQ(QApplication::focusWidget(), window.SgAuto) << "no cell of another row is open";
+    EXPECT_FALSE(window.SgAuto->selectionModel()->isRowSelected(1, {})) << "the row not moved to is not shown as chosen";
     keys.key(Qt::Key_Tab);
     keys.key(Qt::Key_Tab);
     keys.type(QStringLiteral("C"));
