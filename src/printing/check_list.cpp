@@ -19,10 +19,10 @@ void toggle(QListWidgetItem* item)
 
 class EntriesToggle : public QObject {
 public:
-    explicit EntriesToggle(QListWidget* list) : QObject(list), list_(list)
+    explicit EntriesToggle(QListWidget* list) : QObject(list), list_(list), viewport_(list->viewport())
     {
         list->installEventFilter(this);
-        list->viewport()->installEventFilter(this);
+        viewport_->installEventFilter(this);
         // Qt ticks an entry whose small box was clicked before it tells of the click: the click
         // toggles the entry only when its tick is still as it was when the button came up.
         connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
@@ -34,9 +34,11 @@ public:
     }
 
 protected:
+    // The list is asked nothing before the event is known to be one of its own: while the list
+    // is destroyed, its viewport still sends events through here.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == list_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        if (watched == viewport_ && event->type() == QEvent::MouseButtonRelease) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             released_ = mouse->button() == Qt::LeftButton ? list_->itemAt(mouse->position().toPoint()) : nullptr;
             if (released_)
@@ -55,6 +57,7 @@ protected:
 
 private:
     QListWidget* list_;
+    QWidget* viewport_;
     QListWidgetItem* released_ = nullptr;
     Qt::CheckState releasedState_ = Qt::Unchecked;
 };
