@@ -282,8 +282,11 @@ int loopLevel() { return QThreadData::get2(qApp->thread())->loopLevel; }
 constexpr int PatienceMs = 400;
 // How long keys typed after an answer wait at most for the program to be back from the question.
 constexpr int ReturnPatienceMs = 2000;
-// How long keys typed after a click wait at most for the click the desktop holds back.
-constexpr int ClickPatienceMs = 1500;
+// How long keys typed after a click wait at most for the click the desktop holds back. A window
+// manager left without the processor on a busy computer hands a click over seconds late, and the
+// keys let go before it act where the click was not yet; a click over the program's window that
+// never comes (the window manager keeps it for itself) is rare, and only makes the keys wait.
+constexpr int ClickPatienceMs = 8000;
 
 void listenForClicks();
 

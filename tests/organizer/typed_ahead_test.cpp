@@ -518,8 +518,9 @@ TEST_F(TypedAheadTest, KeysTypedAcrossTheValidationQuestionScoreTheGymnastsCalle
 // and the Enter that answers the question; a junior's vault takes two rows). A window manager that
 // raises and focuses the window clicked takes each click first: it reaches the program after the
 // keys typed after it, and its release where the pointer went next. Every key and click acts on
-// the call it was typed for, in order: while keys are held for the question, and wherever the
-// desktop says at once that a button was pressed.
+// the call it was typed for, in order: while keys are held for the question, wherever the desktop
+// says at once that a button was pressed, and when a window manager left without the processor
+// hands a click over seconds after the keys typed after it.
 TEST_F(TypedAheadTest, EveryKeyAndClickTypedForACallActsOnThatCallOnABusyApparatusComputer)
 {
     struct Row {
@@ -540,12 +541,15 @@ TEST_F(TypedAheadTest, EveryKeyAndClickTypedForACallActsOnThatCallOnABusyApparat
         {10, 3, {{"2.9", "1.35", "1.15", "1.4"}}},
         {11, 2, {{"4.8", "1.55", "1.05", "2.4"}}},
     };
-    enum class Clicks { AtOnce, HeldWhileKeysWait, HeldAndAnnounced };
+    enum class Clicks { AtOnce, HeldWhileKeysWait, HeldAndAnnounced, HeldAnnouncedAndLate };
     const std::pair<Clicks, const char*> cases[] = {
         {Clicks::AtOnce, "clicks handed over at once"},
         {Clicks::HeldWhileKeysWait, "clicks held back by the window manager while the keys wait for the question"},
         {Clicks::HeldAndAnnounced, "clicks held back by the window manager, their presses told at once"},
+        {Clicks::HeldAnnouncedAndLate, "as above, the junior's apparatus click handed over seconds late"},
     };
+    // How late the window manager hands that click over, the program meanwhile running.
+    constexpr int LateMs = 2500;
     auto boxText = [](const char* typed, bool deduction) {
         const double v = QString::fromLatin1(typed).toDouble();
         return QStringLiteral("%1").arg(deduction ? 10.0 - v : v, 6, 'f', 3, QLatin1Char('0'));
@@ -567,7 +571,7 @@ TEST_F(TypedAheadTest, EveryKeyAndClickTypedForACallActsOnThatCallOnABusyApparat
         QElapsedTimer clock;
         clock.start();
         QObject::connect(&rescue, &QTimer::timeout, [&] {
-            if (clock.elapsed() < 6000)
+            if (clock.elapsed() < 6000 + LateMs)
                 return;
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 ++left;
@@ -577,7 +581,13 @@ TEST_F(TypedAheadTest, EveryKeyAndClickTypedForACallActsOnThatCallOnABusyApparat
         rescue.start(100);
         DesktopKeys keys(w_->windowHandle());
         bool first = true;
+        bool late = false;
         for (const Chain& c : chains) {
+            if (late) {
+                // The program has the keys typed so far, and no sign of the click yet but its press.
+                QTest::qWait(LateMs);
+                late = false;
+            }
             QWidget* apparatus = panel_->TbAparells->widgetForAction(panel_->apparatusButton(c.aparell));
             // No key is held before the first call's clicks: only the desktop's word can keep them in
             // their place.
@@ -585,7 +595,7 @@ TEST_F(TypedAheadTest, EveryKeyAndClickTypedForACallActsOnThatCallOnABusyApparat
                 if (clicks == Clicks::AtOnce || (clicks == Clicks::HeldWhileKeysWait && first))
                     keys.click(target);
                 else
-                    keys.heldClick(target, clicks == Clicks::HeldAndAnnounced);
+                    keys.heldClick(target, clicks != Clicks::HeldWhileKeysWait);
             };
             click(panel_->TxNum);
             keys.key(Qt::Key_End);
@@ -594,6 +604,7 @@ TEST_F(TypedAheadTest, EveryKeyAndClickTypedForACallActsOnThatCallOnABusyApparat
             keys.type(QString::number(c.num));
             click(apparatus);
             first = false;
+            late = clicks == Clicks::HeldAnnouncedAndLate && c.rows.size() > 1;
             for (const Row& r : c.rows) {
                 for (const char* value : {r.d, r.e1, r.e2, r.penalty}) {
                     keys.type(QString::fromLatin1(value));
