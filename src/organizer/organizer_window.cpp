@@ -1607,6 +1607,10 @@ void Form2::showGymnast(int number, int apparatus)
     }
     if (!selectNumber(text))
         return;
+    // The number box shows her number too: what its go button calls is the gymnast the list
+    // went to.
+    if (entry_)
+        entry_->showNumber(text);
     const int row = list_->currentIndex().row();
     if (column >= 0 && !list_->isColumnHidden(column))
         list_->setCurrentIndex(model_->index(row, column));
