@@ -15,6 +15,7 @@
 #include "typed_ahead.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStyle>
@@ -369,6 +370,51 @@ TEST_F(ListCellsTest, KeysTypedInTheListsCellEditor)
     EXPECT_EQ(text(QStringLiteral("SELECT Parale FROM gim WHERE cognoms = 'PUIG, Anna'")), QStringLiteral("09.500"));
     EXPECT_EQ(text(QStringLiteral("SELECT Total FROM gim WHERE cognoms = 'PUIG, Anna'")), QStringLiteral(" 09.500"));
     EXPECT_EQ(list->currentIndex().column(), ColBeam);
+}
+
+// Typing into the category, team or group cell over what it holds replaces it, as in the name
+// and number cells: the cell's pick list opens on its value with all of it taken by the first
+// key, whether what is typed is one of its entries or not.
+TEST_F(ListCellsTest, TypingIntoAPickListCellReplacesItsValue)
+{
+    auto general = masterLists();
+    general->exec(QStringLiteral("INSERT INTO Categoria (Categoria, Selec, Fem) VALUES ('Aleví', 1, 1), ('Benjamí', 1, 1)"));
+    general->exec(QStringLiteral("INSERT INTO Club (Club, Fed, selec, Fem) VALUES ('GA Tarragona', 'FCG', 1, 1), "
+                                 "('CG Vic', 'FCG', 1, 1)"));
+    db->exec(QStringLiteral("INSERT INTO Grups (Grup) VALUES ('Grup A'), ('Grup B')"));
+    gymnast(10, QStringLiteral("PUIG, Anna"),
+            {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("GA Tarragona")}, {"Grup", QStringLiteral("Grup A")}});
+    Form2* w = shownOrganizer();
+    ASSERT_NE(w, nullptr);
+    QTableView* list = w->SgGim();
+    const struct {
+        int column;
+        const char* field;
+        const char* typed;
+    } cases[] = {
+        {ColCategory, "Categoria", "Benjamí"},
+        {ColClub, "Club", "CE M"},
+        {ColGroup, "Grup", "Grup B"},
+        {ColCategory, "Categoria", "Infantil"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        prompter.clear();
+        prompter.script({Answer::Ok});
+        list->setFocus();
+        list->setCurrentIndex(w->gymnasts().index(0, c.column));
+        QApplication::processEvents();
+        TypedAhead keys;
+        keys.type(QString::fromUtf8(c.typed));
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        ASSERT_TRUE(qobject_cast<QComboBox*>(list->indexWidget(w->gymnasts().index(0, c.column))) == nullptr)
+            << "the cell is closed";
+        EXPECT_EQ(w->gymnasts().value(0, c.column).toString(), QString::fromUtf8(c.typed));
+        w->gymnasts().submit();
+        EXPECT_EQ(text(QStringLiteral("SELECT ") + QString::fromLatin1(c.field) + QStringLiteral(" FROM gim WHERE Dorsal = 10")),
+                  QString::fromUtf8(c.typed));
+    }
 }
 
 // A pick list dropped down in a cell: Tab and Backtab take the entry highlighted and leave the
