@@ -242,6 +242,7 @@ public:
             return;
         holder() = new HeldKeys(qApp);
         keepKeysOfClosedWindows();
+        keepFocusInGridsOfClosedEditors();
         QWindowSystemInterfacePrivate::installWindowSystemEventHandler(holder());
         qApp->installEventFilter(holder());
     }
