@@ -2,6 +2,7 @@
 
 #include "input/typed_ahead.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -245,6 +246,56 @@ void stopHearingBoxes(QWidget* window)
 {
     for (QObject* child : window->findChildren<QObject*>())
         QObject::disconnect(child, nullptr, window, nullptr);
+}
+
+namespace {
+
+// Watches every widget hidden: a cell editor closed while its window is not active hands that
+// window's focus to its grid.
+class GridsKeepFocus : public QObject {
+public:
+    explicit GridsKeepFocus(QObject* parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && watched->isWidgetType())
+            keepInGrid(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    static void keepInGrid(QWidget* closed)
+    {
+        if (closed->isWindow())
+            return;
+        QWidget* window = closed->window();
+        // In the active window Qt itself moves the focus on (the grid takes it back from its
+        // editor); a window left with no focus would give it to its first box once active again.
+        if (window->isActiveWindow() || !window->isVisible())
+            return;
+        QWidget* focus = window->focusWidget();
+        if (!focus || (focus != closed && !closed->isAncestorOf(focus)))
+            return;
+        for (QWidget* p = closed->parentWidget(); p && p != window; p = p->parentWidget()) {
+            if (auto* grid = qobject_cast<QAbstractItemView*>(p)) {
+                if (grid->isVisible() && grid->isEnabled() && grid->focusPolicy() != Qt::NoFocus)
+                    grid->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    }
+};
+
+} // namespace
+
+void keepFocusInGridsOfClosedEditors()
+{
+    static QPointer<GridsKeepFocus> rule;
+    if (rule || !qApp)
+        return;
+    rule = new GridsKeepFocus(qApp);
+    qApp->installEventFilter(rule);
 }
 
 } // namespace kta

@@ -50,4 +50,10 @@ void onceActive(QWidget* window, std::function<void()> work, const char* event =
 // its boxes and lists before that.
 void stopHearingBoxes(QWidget* window);
 
+// From now on, a grid's cell editor that closes while its window is not the active one (a question
+// its commit asked is still up, or the desktop has not given the window back yet) leaves that
+// window's focus in the grid: the grid has the keys once the window is active again, rather than
+// the window's first box. Installed with the held keys (input/typed_ahead.h).
+void keepFocusInGridsOfClosedEditors();
+
 } // namespace kta

@@ -301,6 +301,7 @@ public:
         holder() = new HeldKeys(qApp);
         keepKeysOfClosedWindows();
         listenForClicks();
+        keepFocusInGridsOfClosedEditors();
         QWindowSystemInterfacePrivate::installWindowSystemEventHandler(holder());
         qApp->installEventFilter(holder());
     }

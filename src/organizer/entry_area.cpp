@@ -87,6 +87,8 @@ void OrganizerEntry::focusNumberBox() { panel_->focusNumberBox(); }
 
 void OrganizerEntry::clearNumberBox() { panel_->TxNum->clear(); }
 
+void OrganizerEntry::showNumber(const QString& number) { panel_->TxNum->setText(number); }
+
 void OrganizerEntry::showNormalLayout() { panel_->showEntry(true); }
 
 void OrganizerEntry::showMaximisedLayout(bool locator)

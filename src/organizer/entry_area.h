@@ -29,6 +29,7 @@ public:
     bool numberBoxShown() const override;
     void focusNumberBox() override;
     void clearNumberBox() override;
+    void showNumber(const QString& number) override;
     void showNormalLayout() override;
     void showMaximisedLayout(bool locator) override;
     void showListUnderNavigation() override;

@@ -1170,6 +1170,9 @@ void EntryPanel::placeFocus(bool afterACall)
 
 ValidationResult EntryPanel::runValidation(bool pressed)
 {
+    // An open element counter is closed first, as its close mark closes it: the counted D is
+    // what is validated.
+    closeCounterFirst();
     // Its questions let events through: no other validation of the panel, and no network timer,
     // may start inside them.
     const QScopedValueRollback<bool> hold(busy_, true);
@@ -1407,8 +1410,22 @@ void EntryPanel::scoreBoxFocusIn(const BoxId& id)
 
 void EntryPanel::finishEditing()
 {
+    closeCounterFirst();
     if (editing_)
         runCheck(editingBox_);
+}
+
+void EntryPanel::closeCounterFirst()
+{
+    if (!FrND->isVisible())
+        return;
+    // The focus leaves the counter for the D box, as the close mark gives it: a frame hidden with
+    // the focus in one of its boxes would hand it on to the gymnast list. A focus already taken
+    // elsewhere (the number box clicked) stays there.
+    if (FrND->isAncestorOf(QApplication::focusWidget()))
+        TxExp[0]->setFocus(Qt::OtherFocusReason);
+    const QScopedValueRollback<bool> first(counterClosingFirst_, true);
+    FrND->closeCounter();
 }
 
 bool EntryPanel::runCheck(const BoxId& id)
@@ -1768,10 +1785,21 @@ void EntryPanel::openCounter()
 void EntryPanel::counterClosed(std::optional<QString> d)
 {
     if (FrND->locked()) {
-        focusBox(BoxId::e(0, 0));
+        if (!counterClosingFirst_)
+            focusBox(BoxId::e(0, 0));
         return;
     }
     desk_.values().counts = FrND->counts();
+    if (counterClosingFirst_) {
+        // Closed by the command that validates or leaves the score: the counted D is checked
+        // into the D box now, the totals follow it, and the command places the focus.
+        if (d && *d != TxExp[0]->text()) {
+            TxExp[0]->setText(*d);
+            boxEdited(BoxId::d(0), *d);
+            runCheck(BoxId::d(0));
+        }
+        return;
+    }
     if (!d) {
         focusBox(BoxId::d(0));
         return;

@@ -279,6 +279,9 @@ private:
 
     void openCounter();
     void counterClosed(std::optional<QString> d);
+    // An open element counter closed as its close mark closes it, by a command that validates
+    // or leaves the score: the counted D goes into the D box and is checked at once.
+    void closeCounterFirst();
     void toggleSecondVault();
     void showExtraApparatus(bool shown);
     void readExtraApparatus();
@@ -315,6 +318,7 @@ private:
     // made: score keys went there, and what it holds calls nobody.
     bool numberScoreKey_ = false;
     bool busy_ = false; // a call or a validation is under way
+    bool counterClosingFirst_ = false; // the element counter is being closed by a validation
     bool panels_ = true;   // the entry panel and the navigation band are shown (not the maximised list)
     bool quiet_ = false;   // a refresh: the call moves neither the focus nor the list
     bool fromList_ = false; // the call comes from a row chosen in the list

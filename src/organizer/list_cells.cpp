@@ -245,6 +245,10 @@ void ListCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
         const int at = box->findText(value);
         box->setCurrentIndex(at);
         box->setEditText(value);
+        // Whole, as the typed cells open: the key that opened the cell, and every key after it,
+        // replace the value rather than add to it.
+        if (QLineEdit* line = box->lineEdit())
+            line->selectAll();
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         line->setText(value);
     }

@@ -182,14 +182,18 @@ Form9::Form9(Database& db, const QString& caption, QWidget* parent) : ClosingDia
     connect(CbOpera, &QComboBox::activated, this, [](int i) { state().SeleccioOperador = static_cast<qint16>(i); });
 
     columns_ = criterionColumns(db_, s.TextCap);
-    int selected = 0;
+    int selected = -1;
     for (int i = 0; i < columns_.size(); ++i) {
         CbCamp->addItem(columns_[i].label);
         if (columns_[i].listColumn == s.SeleccioIndexCamp)
             selected = i;
     }
-    if (selected == 0)
+    // A remembered column the file no longer offers (no category, team or group left) is
+    // forgotten; one found, the first entry too, stays the column of the marks.
+    if (selected < 0) {
+        selected = 0;
         s.SeleccioIndexCamp = 0;
+    }
     connect(CbCamp, &QComboBox::currentIndexChanged, this, &Form9::columnChosen);
     CbCamp->setCurrentIndex(selected);
     columnChosen(selected);

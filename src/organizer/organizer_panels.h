@@ -58,6 +58,8 @@ public:
     virtual bool numberBoxShown() const { return false; }
     virtual void focusNumberBox() {}
     virtual void clearNumberBox() {}
+    // The number box shows this number, nobody being called (the list went to her).
+    virtual void showNumber(const QString& number) { (void)number; }
 
     // Layouts of the list (normal: the entry panels shown; maximised: hidden, the number
     // band kept while the locator is on; under the navigation band: the restricted mode without

@@ -76,6 +76,44 @@ const char* const OrderButtonKeys[6] = {"Nom", "Dorsal", "Categoria", "Equip", "
 
 int px(int twips) { return twipsToPixels(twips); }
 
+// The main window put out of the operator's reach (hidden, nothing of its own usable) or brought
+// back. The organizer is a window over it, one of its children: the main window is not disabled
+// as a whole, which would disable the organizer with it, only its own parts are (its menus,
+// toolbars, area and status bar), and only those it had enabled come back. Shown again, it leaves
+// the activation to the organizer: the main window taking it would count as the operator leaving
+// the organizer for it, which closes the organizer.
+const char* const OutOfReach = "quorixOutOfReach";
+
+void setMainWindowReach(QWidget& main, bool reachable, QWidget* organizer)
+{
+    if (reachable == !main.property(OutOfReach).toBool())
+        return;
+    main.setProperty(OutOfReach, !reachable);
+    for (QObject* child : main.children()) {
+        auto* part = qobject_cast<QWidget*>(child);
+        if (!part || part->isWindow())
+            continue;
+        if (!reachable && part->isEnabled()) {
+            part->setProperty(OutOfReach, true);
+            part->setEnabled(false);
+        } else if (reachable && part->property(OutOfReach).toBool()) {
+            part->setProperty(OutOfReach, QVariant());
+            part->setEnabled(true);
+        }
+    }
+    if (!reachable) {
+        main.hide();
+        return;
+    }
+    const bool organizerActive = organizer && organizer->isActiveWindow();
+    const bool quiet = main.testAttribute(Qt::WA_ShowWithoutActivating);
+    main.setAttribute(Qt::WA_ShowWithoutActivating, true);
+    main.show();
+    main.setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+    if (organizerActive)
+        takeBackActivation(organizer);
+}
+
 } // namespace
 
 OrganizerPanels OrganizerPanels::standard()
@@ -787,15 +825,20 @@ bool Form2::event(QEvent* e)
         // Qt activates a window again whenever a message box over it closes; that is no change
         // of window. The activation would put the focus in the number box, whose focus
         // validates the score being typed (a validation just cancelled, a score half typed
-        // when an error was shown): only the timers the deactivation stopped run again.
-        backFromMessageBox_ = false;
+        // when an error was shown), or takes it from the list whose question was answered:
+        // only the timers the deactivation stopped run again. The return stays one until
+        // another window of the program takes the focus (a window manager may activate the
+        // window twice on the way back, with no window active in between).
         for (QTimer* t : {Timer3, TmMobil, TmFun})
             if (t->interval() > 0)
                 t->start();
     } else if (e->type() == QEvent::WindowActivate && loaded_ && !closing_) {
         queueActivation();
     } else if (e->type() == QEvent::WindowDeactivate && loaded_ && !closing_) {
-        backFromMessageBox_ = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+        // With no window of the program active (the moment between a message box closing and
+        // the desktop giving the window under it back), a return from a message box stays one.
+        backFromMessageBox_ = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr ||
+                              (backFromMessageBox_ && !QApplication::activeWindow());
         deactivate();
     }
     return QMainWindow::event(e);
@@ -1527,13 +1570,8 @@ void Form2::OCULTARLLISTAT()
             EditarMostrar();
     }
     // Without the exit the main window is out of reach too, until the switch is turned back on.
-    if (mainWindow_ && !p.mainWindowShown) {
-        mainWindow_->setEnabled(false);
-        mainWindow_->hide();
-    } else if (mainWindow_ && !mainWindow_->isEnabled()) {
-        mainWindow_->setEnabled(true);
-        mainWindow_->show();
-    }
+    if (mainWindow_)
+        setMainWindowReach(*mainWindow_, p.mainWindowShown, this);
     if (p.focusNumberBox && entry_ && entry_->numberBoxShown())
         entry_->focusNumberBox();
 }
@@ -1610,6 +1648,10 @@ void Form2::showGymnast(int number, int apparatus)
     }
     if (!selectNumber(text))
         return;
+    // The number box shows her number too: what its go button calls is the gymnast the list
+    // went to.
+    if (entry_)
+        entry_->showNumber(text);
     const int row = list_->currentIndex().row();
     if (column >= 0 && !list_->isColumnHidden(column))
         list_->setCurrentIndex(model_->index(row, column));

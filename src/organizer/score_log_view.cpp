@@ -66,6 +66,15 @@ constexpr int BarTwips = 105;
 constexpr int LogTwips = 2000 - 100 - BarTwips;
 constexpr int DragMarginTwips = 1500;
 
+// The bar above the log. The dock lays its title bar out by the bar's size hint: without one it
+// would give the bar no room, the log would lie over it, and no press would ever reach it.
+class LogBar : public QFrame {
+public:
+    using QFrame::QFrame;
+    QSize sizeHint() const override { return {0, minimumHeight()}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 } // namespace
 
 std::optional<int> draggedLogHeight(int newBarTop, int barTop, int logHeight, int listTop, int logBottom, int margin)
@@ -81,7 +90,7 @@ ScoreLogView::ScoreLogView(Form2& window, EntryArea* entry) : QObject(&window), 
     dock_->setObjectName(QStringLiteral("DtRot"));
     dock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
     // The bar above the log: dragged up or down, it shares the height between list and log.
-    bar_ = new QFrame(dock_);
+    bar_ = new LogBar(dock_);
     bar_->setObjectName(QStringLiteral("PnRot"));
     bar_->setFixedHeight(std::max(4, twipsToPixels(BarTwips)));
     bar_->setFrameShape(QFrame::Panel);
@@ -253,7 +262,7 @@ void ScoreLogView::callBack(int row)
 
 void ScoreLogView::restoreHeight()
 {
-    if (grabbedAt_ < 0)
+    if (!dragging_)
         view_->setFixedHeight(twipsToPixels(LogTwips));
 }
 
@@ -264,25 +273,29 @@ bool ScoreLogView::barMouse(QEvent* event)
     case QEvent::MouseButtonPress:
         if (mouse->button() != Qt::LeftButton)
             return false;
-        grabbedAt_ = qRound(mouse->position().y());
+        // Where the drag starts: each move is measured from there, the window laying the list
+        // and the log out again only after the moves already waiting.
+        dragging_ = true;
+        grabbedAt_ = qRound(mouse->globalPosition().y());
+        grabbedBarTop_ = bar_->mapTo(&window_, QPoint(0, 0)).y();
+        grabbedLogHeight_ = view_->height();
         bar_->setFrameShadow(QFrame::Sunken);
         return true;
     case QEvent::MouseMove: {
-        if (grabbedAt_ < 0 || !(mouse->buttons() & Qt::LeftButton))
+        if (!dragging_ || !(mouse->buttons() & Qt::LeftButton))
             return false;
-        QWidget* list = window_.SgGim();
-        const int barTop = bar_->mapTo(&window_, QPoint(0, 0)).y();
-        const int y = barTop + qRound(mouse->position().y()) - grabbedAt_;
-        const int listTop = list->mapTo(&window_, QPoint(0, 0)).y();
-        const int logBottom = view_->mapTo(&window_, QPoint(0, view_->height())).y();
-        if (const auto h = draggedLogHeight(y, barTop, view_->height(), listTop, logBottom, twipsToPixels(DragMarginTwips)))
+        const int y = grabbedBarTop_ + qRound(mouse->globalPosition().y()) - grabbedAt_;
+        const int listTop = window_.SgGim()->mapTo(&window_, QPoint(0, 0)).y();
+        const int logBottom = grabbedBarTop_ + bar_->height() + grabbedLogHeight_;
+        if (const auto h = draggedLogHeight(y, grabbedBarTop_, grabbedLogHeight_, listTop, logBottom,
+                                            twipsToPixels(DragMarginTwips)))
             view_->setFixedHeight(*h);
         return true;
     }
     case QEvent::MouseButtonRelease:
-        if (grabbedAt_ < 0)
+        if (!dragging_)
             return false;
-        grabbedAt_ = -1;
+        dragging_ = false;
         bar_->setFrameShadow(QFrame::Raised);
         if (entry_ && entry_->numberBoxShown())
             entry_->focusNumberBox();

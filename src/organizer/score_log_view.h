@@ -77,7 +77,12 @@ private:
     RowListModel* model_ = nullptr;
     QFrame* bar_ = nullptr;
     bool shown_ = false;
-    int grabbedAt_ = -1; // where the bar was grabbed (pixels from its top) while it is dragged
+    // While the bar is dragged: where it was grabbed (the pointer's height on the screen), and
+    // its top and the log's height then.
+    bool dragging_ = false;
+    int grabbedAt_ = 0;
+    int grabbedBarTop_ = 0;
+    int grabbedLogHeight_ = 0;
 };
 
 } // namespace kta

@@ -12,6 +12,7 @@
 #include "box_routes.h"
 #include "message_boxes.h"
 #include "organizer_fixture.h"
+#include "typed_ahead.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -250,6 +251,54 @@ TEST_F(GymnastListTest, CriterionDialogRefusesAnEmptyValueAndCancelRestores)
     EXPECT_EQ(s.SeleccioColumna, ColBeam);
     EXPECT_EQ(s.SeleccioNombreFiles, 2);
     EXPECT_EQ(s.SeleccioCanviada, 1);
+}
+
+// A criterion on the first column the dialog offers (the category), opened again from the
+// organizer with F7 and given up with Escape: the rows stay marked as they were, highlighted
+// and counted, the criterion column red. Given up after the column and the operator were
+// changed, the same.
+TEST_F(GymnastListTest, TheCriterionDialogGivenUpKeepsTheMarksOfAFirstColumnCriterion)
+{
+    fourGymnasts();
+    Form2* w = shownOrganizer();
+    ASSERT_NE(w, nullptr);
+    const ProgramState& s = state();
+    DesktopKeys keys(w->windowHandle());
+    keys.key(Qt::Key_F7);
+    keys.key(Qt::Key_Return); // "Categoria" = "Aleví", the first entries
+    ASSERT_TRUE(DesktopKeys::arrive());
+    ASSERT_EQ(s.SeleccioColumna, ColCategory);
+    ASSERT_EQ(s.SeleccioNombreFiles, 3);
+    const auto marks = [w] {
+        QStringList styles;
+        for (int row = 0; row < w->gymnasts().rowCount(); ++row)
+            styles << w->gymnasts().styles().styleOf(row, ColCategory);
+        return styles;
+    };
+    const QStringList marked = marks();
+    ASSERT_EQ(marked.count(QStringLiteral("ColVermell")), 3);
+
+    const std::function<void()> givingUp[] = {
+        [&] { keys.key(Qt::Key_Escape); },
+        [&] {
+            // The birth date, the operator "<>", then Escape.
+            keys.key(Qt::Key_Down);
+            keys.key(Qt::Key_Tab);
+            keys.key(Qt::Key_Down);
+            keys.key(Qt::Key_Escape);
+        },
+    };
+    for (const auto& giveUp : givingUp) {
+        keys.key(Qt::Key_F7);
+        giveUp();
+        ASSERT_TRUE(DesktopKeys::arrive());
+        ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(s.SeleccioNombreFiles, 3);
+        EXPECT_EQ(s.SeleccioColumna, ColCategory);
+        EXPECT_EQ(s.SeleccioCamp, QStringLiteral("Categoria"));
+        EXPECT_EQ(s.SeleccioOperador, 0);
+        EXPECT_EQ(marks(), marked);
+    }
 }
 
 // The value box selects its whole value whenever it gets the focus, before a key typed at

@@ -1,5 +1,6 @@
 // Typing in the gymnast list's cells: which cells this computer may type into, the characters
 // each column takes, the pick lists, and a licence typed in the name cell.
+#include "app/message_box_prompter.h"
 #include "common/paths.h"
 #include "common/row_table_model.h"
 #include "organizer/gymnast_editing.h"
@@ -15,19 +16,80 @@
 #include "typed_ahead.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
+#include <QPointer>
+#include <QMessageBox>
 
 using namespace kta;
 using namespace kta::test;
 
 namespace {
 
+// The desktop as a window manager is: when a question closes, no window of the program is active
+// for a moment, and then the window under it is made active again (Qt left alone makes it active
+// at once, before the program is back from the question).
+class LateDesktop : public QObject {
+public:
+    LateDesktop() { qApp->installEventFilter(this); }
+    ~LateDesktop() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && qobject_cast<QMessageBox*>(watched)) {
+            questionClosed_ = true;
+        } else if (event->type() == QEvent::WindowActivate && questionClosed_ && watched->isWidgetType() &&
+                   static_cast<QWidget*>(watched)->isWindow()) {
+            questionClosed_ = false;
+            QPointer<QWidget> under(static_cast<QWidget*>(watched));
+            QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+                nullptr, Qt::ActiveWindowFocusReason);
+            QTimer::singleShot(30, this, [under] {
+                // The window on top by then: a question asked meanwhile, or the window under.
+                QWidget* top = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : under.data();
+                if (top && top->windowHandle())
+                    QWindowSystemInterface::handleWindowActivated(top->windowHandle(), Qt::ActiveWindowFocusReason);
+            });
+        }
+        return false;
+    }
+
+private:
+    bool questionClosed_ = false;
+};
+
 class ListCellsTest : public OrganizerFixture {
 protected:
+    // Types each answer into its question once it is the active window, and the Down arrow
+    // right after the last answer.
+    static void answerQuestions(QList<QKeyCombination> answers, int triesLeft = 300)
+    {
+        if (answers.isEmpty())
+            return;
+        QTimer::singleShot(10, [answers, triesLeft]() mutable {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isActiveWindow()) {
+                if (triesLeft > 0)
+                    answerQuestions(answers, triesLeft - 1);
+                return;
+            }
+            DesktopKeys keys;
+            const QKeyCombination answer = answers.takeFirst();
+            keys.key(answer.key(), answer.keyboardModifiers());
+            if (answers.isEmpty())
+                keys.key(Qt::Key_Down);
+            else
+                QTimer::singleShot(50, [answers] { answerQuestions(answers); });
+        });
+    }
+
     void TearDown() override
     {
         if (Form2* w = Form2::instance()) {
@@ -372,6 +434,114 @@ TEST_F(ListCellsTest, KeysTypedInTheListsCellEditor)
     EXPECT_EQ(text(QStringLiteral("SELECT Parale FROM gim WHERE cognoms = 'PUIG, Anna'")), QStringLiteral("09.500"));
     EXPECT_EQ(text(QStringLiteral("SELECT Total FROM gim WHERE cognoms = 'PUIG, Anna'")), QStringLiteral(" 09.500"));
     EXPECT_EQ(list->currentIndex().column(), ColBeam);
+}
+
+// Typing into the category, team or group cell over what it holds replaces it, as in the name
+// and number cells: the cell's pick list opens on its value with all of it taken by the first
+// key, whether what is typed is one of its entries or not.
+TEST_F(ListCellsTest, TypingIntoAPickListCellReplacesItsValue)
+{
+    auto general = masterLists();
+    general->exec(QStringLiteral("INSERT INTO Categoria (Categoria, Selec, Fem) VALUES ('Aleví', 1, 1), ('Benjamí', 1, 1)"));
+    general->exec(QStringLiteral("INSERT INTO Club (Club, Fed, selec, Fem) VALUES ('GA Tarragona', 'FCG', 1, 1), "
+                                 "('CG Vic', 'FCG', 1, 1)"));
+    db->exec(QStringLiteral("INSERT INTO Grups (Grup) VALUES ('Grup A'), ('Grup B')"));
+    gymnast(10, QStringLiteral("PUIG, Anna"),
+            {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("GA Tarragona")}, {"Grup", QStringLiteral("Grup A")}});
+    Form2* w = shownOrganizer();
+    ASSERT_NE(w, nullptr);
+    QTableView* list = w->SgGim();
+    const struct {
+        int column;
+        const char* field;
+        const char* typed;
+    } cases[] = {
+        {ColCategory, "Categoria", "Benjamí"},
+        {ColClub, "Club", "CE M"},
+        {ColGroup, "Grup", "Grup B"},
+        {ColCategory, "Categoria", "Infantil"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        prompter.clear();
+        prompter.script({Answer::Ok});
+        list->setFocus();
+        list->setCurrentIndex(w->gymnasts().index(0, c.column));
+        QApplication::processEvents();
+        TypedAhead keys;
+        keys.type(QString::fromUtf8(c.typed));
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        ASSERT_TRUE(qobject_cast<QComboBox*>(list->indexWidget(w->gymnasts().index(0, c.column))) == nullptr)
+            << "the cell is closed";
+        EXPECT_EQ(w->gymnasts().value(0, c.column).toString(), QString::fromUtf8(c.typed));
+        w->gymnasts().submit();
+        EXPECT_EQ(text(QStringLiteral("SELECT ") + QString::fromLatin1(c.field) + QStringLiteral(" FROM gim WHERE Dorsal = 10")),
+                  QString::fromUtf8(c.typed));
+    }
+}
+
+// The list's questions on a changed cell (a new name, category or team, the master lists'
+// correction), shown as the program shows them and answered by a key, each way: the list keeps the
+// keys afterwards. The next key moves its cursor down a row; none goes to another box of the
+// window.
+TEST_F(ListCellsTest, AfterTheListsQuestionsTheListKeepsTheKeys)
+{
+    auto general = masterLists();
+    general->exec(QStringLiteral("INSERT INTO Gimnasta (Gimnasta, categoria, club, licencia, fem) VALUES "
+                                 "('ABAD, Anna', 'Aleví', 'CG Vic', 500, 1)"));
+    gymnast(10, QStringLiteral("ABAD, Anna"),
+            {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("CG Vic")}, {"Licencia", 500}});
+    gymnast(11, QStringLiteral("BOIX, Berta"), {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("CG Vic")}});
+    gymnast(12, QStringLiteral("COLL, Carla"), {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("CG Vic")}});
+    gymnast(13, QStringLiteral("DURAN, Dolors"));
+    MessageBoxPrompter boxes;
+    PrompterScope scope(boxes);
+    LateDesktop desktop;
+    Form2* w = Form2::open(nullptr);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::qWait(50); // its activation done
+    QTableView* list = w->SgGim();
+    const struct {
+        const char* what;
+        int number; // the gymnast whose cell is typed
+        int column;
+        const char* typed;
+        QList<QKeyCombination> answers; // Return: the default (OK, then Cancel for the master lists); Escape: Cancel
+    } cases[] = {
+        {"name, OK", 11, ColName, "BOIX, Berta Maria", {Qt::Key_Return}},
+        {"name, Cancel", 11, ColName, "BOIX, Bet", {Qt::Key_Escape}},
+        {"category, OK", 12, ColCategory, "Infantil", {Qt::Key_Return}},
+        {"team, Cancel", 12, ColClub, "CG Reus", {Qt::Key_Escape}},
+        {"category and the master lists, Cancel", 10, ColCategory, "Benjamí", {Qt::Key_Return, Qt::Key_Return}},
+        {"team and the master lists, No", 10, ColClub, "CG Reus", {Qt::Key_Return, Qt::ALT | Qt::Key_N}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int row = w->gymnasts().findRow(ColNumber, QVariant(c.number));
+        ASSERT_GE(row, 0);
+        list->setFocus();
+        list->setCurrentIndex(w->gymnasts().index(row, c.column));
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        // Each answer typed once its question is up, the Down arrow at once after the last.
+        answerQuestions(c.answers);
+        DesktopKeys keys;
+        keys.type(QString::fromUtf8(c.typed));
+        keys.key(Qt::Key_Return);
+        ASSERT_TRUE(DesktopKeys::arrive());
+        QTest::qWait(50);
+        ASSERT_TRUE(DesktopKeys::arrive());
+        ASSERT_EQ(QApplication::activeModalWidget(), nullptr) << "a question is left open";
+        EXPECT_EQ(QApplication::focusWidget(), list)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("none"));
+        const int now = w->gymnasts().findRow(ColNumber, QVariant(c.number));
+        EXPECT_EQ(list->currentIndex().row(), now + 1) << "the key after the answer moves the list";
+    }
+    EXPECT_EQ(text(QStringLiteral("SELECT cognoms FROM gim WHERE Dorsal = 11")), QStringLiteral("BOIX, Berta Maria"));
+    EXPECT_EQ(text(QStringLiteral("SELECT Categoria FROM gim WHERE Dorsal = 12")), QStringLiteral("Infantil"));
+    EXPECT_EQ(text(QStringLiteral("SELECT Club FROM gim WHERE Dorsal = 12")), QStringLiteral("CG Vic"));
 }
 
 // A pick list dropped down in a cell: Tab and Backtab take the entry highlighted and leave the

@@ -508,6 +508,45 @@ TEST_F(OrganizerEntryTest, TheResultCheckCallsTheDoubleClickedGymnastOnHerAppara
     }
 }
 
+// Without judges (an order of passage but no jury, or no order of passage), a double click on a
+// gymnast of the result check writes her number into the number box as the list goes to her:
+// the number box never shows another gymnast than the list, and its go button calls her.
+TEST_F(OrganizerEntryTest, WithoutJudgesTheResultCheckWritesTheGymnastsNumberIntoTheNumberBox)
+{
+    db->exec(QStringLiteral("DELETE FROM Jutges"));
+    setting("Localitzar", QStringLiteral("True"));
+    const OrganizerWindows direct = OrganizerWindows::direct();
+    organizerWindows().resultCheck = direct.resultCheck;
+    organizerWindows().showGymnast = direct.showGymnast;
+    for (const bool withOrder : {true, false}) {
+        SCOPED_TRACE(withOrder);
+        if (!withOrder)
+            db->exec(QStringLiteral("DELETE FROM Rot"));
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        panel->TxNum->setText(QStringLiteral("10"));
+        const struct {
+            int apparatus;
+            int number;
+        } cases[] = {{3, 11}, {4, 10}, {3, 10}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.number * 10 + c.apparatus);
+            doubleClickResultCheckLine(c.apparatus, c.number);
+            w->menuItem(QStringLiteral("MnuFitxerVeri"))->trigger();
+            settle();
+            EXPECT_EQ(w->currentNumber(), QString::number(c.number));
+            EXPECT_EQ(w->SgGim()->currentIndex().column(), listColumnOf(c.apparatus));
+            EXPECT_EQ(panel->TxNum->text(), QString::number(c.number));
+        }
+        w->close();
+        settle();
+        if (Form2::instance() == w)
+            delete w;
+        settle();
+    }
+}
+
 // The result check from the main window before the organizer was opened in this run: the order
 // of passage and the jury are read from the file, so the results are repaired from the order of
 // passage as the organizer's own check repairs them; a double click on a missing gymnast opens
@@ -1281,6 +1320,102 @@ TEST_F(OrganizerEntryTest, TheElementCounterClosesWithoutValidating)
         EXPECT_EQ(QApplication::focusWidget(), panel->TxJutges[0]);
         EXPECT_TRUE(prompter.asked().empty());
         EXPECT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE Num = 10 AND Aparell = 3")).toInt(), 0);
+        w->close();
+        settle();
+        if (Form2::instance() == w)
+            delete w;
+        settle();
+    }
+}
+
+// A validation with the element counter open closes it first, as its "x" does: the counted D
+// goes into the D box and the total follows it before anything is asked or stored. Every way
+// to validate: the validate button, a click on the list, on the number box, a menu's key, Enter
+// in the total box; on a validated score counted again (one B more) and on a pending one whose
+// D is counted only.
+TEST_F(OrganizerEntryTest, AValidationClosesTheOpenElementCounterFirst)
+{
+    setting("Solicitar", QStringLiteral("1"));
+    enum class Way { Button, ListClick, NumberBox, MenuKey, EnterInTotal };
+    const struct {
+        Way way;
+        bool validatedBefore;
+    } cases[] = {
+        {Way::Button, true},      {Way::ListClick, true}, {Way::NumberBox, true}, {Way::MenuKey, true},
+        {Way::EnterInTotal, true}, {Way::Button, false},  {Way::ListClick, false}, {Way::NumberBox, false},
+        {Way::MenuKey, false},     {Way::EnterInTotal, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "way " << static_cast<int>(c.way) << (c.validatedBefore ? " validated" : " pending"));
+        // Her beam: E 9.000; validated with D 0.500 (two A and one C), or pending with no D.
+        db->exec(c.validatedBefore
+                     ? QStringLiteral("UPDATE Rot SET Control = 1, EXPEXE = '00.500', J1EXE = '09.000', J2EXE = '09.000', "
+                                      "TOTALEXE = '09.000', TOTAL = '09.500', A = '2', B = NULL, C = '1' WHERE Num = 10 AND Aparell = 3")
+                     : QStringLiteral("UPDATE Rot SET Control = 0, EXPEXE = NULL, J1EXE = '09.000', J2EXE = '09.000', "
+                                      "TOTALEXE = NULL, TOTAL = NULL, A = NULL, B = NULL, C = NULL WHERE Num = 10 AND Aparell = 3"));
+        db->exec(QStringLiteral("UPDATE gim SET Barra = ?, Total = ? WHERE Dorsal = 10"),
+                 {c.validatedBefore ? QVariant(QStringLiteral("09.500")) : QVariant(),
+                  c.validatedBefore ? QVariant(QStringLiteral(" 09.500")) : QVariant()});
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        panel->callNumber(QStringLiteral("10"), ColBeam); // her beam
+        settle();
+        ASSERT_EQ(panel->desk().performance().aparell, 3);
+        panel->TxExp[0]->setFocus();
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), panel->TxExp[0]);
+        TypedAhead keys;
+        if (c.validatedBefore) {
+            // Counted again: one B more, by a click on its caption.
+            QTest::mouseDClick(panel->TxExp[0], Qt::LeftButton);
+            settle();
+            ASSERT_TRUE(panel->FrND->isVisible());
+            keys.click([panel] { return panel->FrND->LbND[1]; });
+        } else {
+            keys.key(Qt::Key_Return); // an empty D opens the counter
+            keys.type(QStringLiteral("2")); // two A
+            keys.key(Qt::Key_Return);
+            keys.type(QStringLiteral("1")); // one B
+        }
+        keys.arrive();
+        ASSERT_TRUE(panel->FrND->isVisible());
+        prompter.clear();
+        // A way out of a validated score changed asks first (validate it); then the question
+        // before a validation.
+        const bool leaving = c.way == Way::ListClick || c.way == Way::NumberBox || c.way == Way::MenuKey;
+        prompter.script(c.validatedBefore && leaving ? QList<Answer>{Answer::Yes, Answer::Ok} : QList<Answer>{Answer::Ok});
+        switch (c.way) {
+        case Way::Button:
+            keys.click([panel] { return panel->TbAceptar->widgetForAction(panel->aceptarButton(7)); });
+            break;
+        case Way::ListClick:
+            // Her own row, on the cell the list shows current (her beam).
+            keys.click([w] { return w->SgGim()->viewport(); },
+                       [w](QWidget*) { return w->SgGim()->visualRect(w->SgGim()->currentIndex()).center(); });
+            break;
+        case Way::NumberBox:
+            keys.click([panel] { return panel->TxNum; });
+            break;
+        case Way::MenuKey:
+            keys.key(Qt::Key_F5);
+            break;
+        case Way::EnterInTotal:
+            keys.click([panel] { return panel->TxNota[0]; });
+            keys.key(Qt::Key_Return);
+            break;
+        }
+        keys.arrive();
+        const QString total = c.validatedBefore ? QStringLiteral("09.700") : QStringLiteral("09.400");
+        EXPECT_FALSE(panel->FrND->isVisible());
+        ASSERT_FALSE(prompter.asked().isEmpty());
+        EXPECT_TRUE(prompter.asked().last().text.endsWith(QStringLiteral(" : ") + total)) << prompter.asked().last().text.toStdString();
+        EXPECT_EQ(text(QStringLiteral("SELECT Control FROM Rot WHERE Num = 10 AND Aparell = 3")), QStringLiteral("1"));
+        EXPECT_EQ(text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 3")),
+                  c.validatedBefore ? QStringLiteral("00.700") : QStringLiteral("00.400"));
+        EXPECT_EQ(text(QStringLiteral("SELECT TOTAL FROM Rot WHERE Num = 10 AND Aparell = 3")), total);
+        EXPECT_EQ(text(QStringLiteral("SELECT B FROM Rot WHERE Num = 10 AND Aparell = 3")), QStringLiteral("1"));
+        EXPECT_EQ(text(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 10")), total);
         w->close();
         settle();
         if (Form2::instance() == w)

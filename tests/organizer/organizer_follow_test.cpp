@@ -27,6 +27,7 @@
 #include <QTableWidget>
 #include <QAbstractItemView>
 #include <QTest>
+#include <QWindow>
 
 using namespace kta;
 using namespace kta::test;
@@ -512,9 +513,10 @@ TEST_F(OrganizerFollowTest, TheAddedApparatusShowsItsNameAndPicture)
     }
 }
 
-// The bar between the list and the score log is dragged up and down; it never comes within
-// 1500 twips of the list's top or of the log's bottom, and the list's layouts give the log its
-// usual height back.
+// The bar between the list and the score log is dragged up and down by the mouse, as the window
+// receives it (pressed on the bar, moved in small steps, released): the bar looks sunken while it
+// is held, it never comes within 1500 twips of the list's top or of the log's bottom, and the
+// list's layouts give the log its usual height back.
 TEST_F(OrganizerFollowTest, TheBorderBetweenTheListAndTheLogIsDraggedWithinItsLimits)
 {
     setting("RegistreNotes", QStringLiteral("True"));
@@ -534,11 +536,23 @@ TEST_F(OrganizerFollowTest, TheBorderBetweenTheListAndTheLogIsDraggedWithinItsLi
     const int listHeight = list->height();
 
     auto drag = [&](int dy) {
-        const QPoint grab(bar->width() / 2, bar->height() / 2);
-        QTest::mousePress(bar, Qt::LeftButton, {}, grab);
+        QWindow* window = w->windowHandle();
+        ASSERT_NE(window, nullptr);
+        const QPoint grab = bar->mapTo(w, QPoint(bar->width() / 2, bar->height() / 2));
+        const auto mouse = [window](QPoint at, Qt::MouseButtons held, Qt::MouseButton button, QEvent::Type type) {
+            qt_handleMouseEvent(window, at, window->mapToGlobal(at), held, button, type, Qt::NoModifier,
+                                ++QTest::lastMouseTimestamp);
+        };
+        QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+        mouse(grab, Qt::NoButton, Qt::NoButton, QEvent::MouseMove);
+        mouse(grab, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        settle();
         EXPECT_EQ(bar->frameShadow(), QFrame::Sunken);
-        QTest::mouseMove(bar, grab + QPoint(0, dy));
-        QTest::mouseRelease(bar, Qt::LeftButton, {}, grab + QPoint(0, dy));
+        const int step = dy < 0 ? -3 : 3;
+        for (int moved = step; std::abs(moved) < std::abs(dy); moved += step)
+            mouse(grab + QPoint(0, moved), Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+        mouse(grab + QPoint(0, dy), Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+        mouse(grab + QPoint(0, dy), Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
         settle();
         EXPECT_EQ(bar->frameShadow(), QFrame::Raised);
     };
@@ -547,14 +561,23 @@ TEST_F(OrganizerFollowTest, TheBorderBetweenTheListAndTheLogIsDraggedWithinItsLi
     EXPECT_EQ(list->height(), listHeight - 40);
     EXPECT_EQ(QApplication::focusWidget(), panel->TxNum);
 
-    // Too near the list's top, or the log's bottom: nothing moves.
+    // Dragged on towards the list's top, or the log's bottom: the bar stops at its last place
+    // more than 1500 twips from them.
+    const int margin = twipsToPixels(1500);
     const int listTop = list->mapTo(w, QPoint(0, 0)).y();
-    const int barTop = bar->mapTo(w, QPoint(0, 0)).y();
-    drag(listTop + twipsToPixels(1500) - barTop - 2);
-    EXPECT_EQ(log->height(), usual + 40);
     const int logBottom = log->mapTo(w, QPoint(0, log->height())).y();
-    drag(logBottom - twipsToPixels(1500) - barTop + 2);
-    EXPECT_EQ(log->height(), usual + 40);
+    const auto barTop = [&] { return bar->mapTo(w, QPoint(0, 0)).y(); };
+    drag(listTop + margin - barTop() - 20);
+    EXPECT_GT(barTop() - listTop, margin);
+    EXPECT_LE(barTop() - listTop, margin + 3);
+    EXPECT_EQ(log->mapTo(w, QPoint(0, log->height())).y(), logBottom) << "the log's bottom stays";
+    drag(logBottom - margin - barTop() + 20);
+    EXPECT_GT(logBottom - barTop(), margin);
+    EXPECT_LE(logBottom - barTop(), margin + 3);
+    // From there, a drag on into the margin moves nothing.
+    const int kept = log->height();
+    drag(logBottom - barTop());
+    EXPECT_EQ(log->height(), kept);
 
     // The list's layout gives the log its usual height again.
     w->MinimitzarLlistat();

@@ -10,6 +10,8 @@
 #include "organizer/side_panel.h"
 #include "pg_cluster.h"
 #include "scoring_window_fixture.h"
+#include "typed_ahead.h"
+#include "shell/main_window.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,6 +22,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTest>
+#include <QPointer>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -56,6 +60,21 @@ protected:
         QTimer::singleShot(0, [this, work] {
             auto* dialog = qobject_cast<Restring*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
+            dialogSeen = true;
+            work(*dialog);
+        });
+    }
+    // The same once the dialog is active, for keys that open it still waiting in the desktop's
+    // queue.
+    void onceDialogActive(const std::function<void(Restring&)>& work, int triesLeft = 300)
+    {
+        QTimer::singleShot(10, [this, work, triesLeft] {
+            auto* dialog = qobject_cast<Restring*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isActiveWindow()) {
+                if (triesLeft > 0)
+                    onceDialogActive(work, triesLeft - 1);
+                return;
+            }
             dialogSeen = true;
             work(*dialog);
         });
@@ -249,6 +268,61 @@ TEST_F(OrganizerOptionsWindowTest, BackFromTheOptionsAnOpenDisplayReadsThemAgain
     ASSERT_TRUE(dialogSeen);
     backTo(w);
     EXPECT_TRUE(words.contains(QStringLiteral("VincOpcions")));
+}
+
+// Exit switched off in the options hides the main window, and the organizer stays in use: the
+// keys typed next go into its number box. Switched on again, the main window is back, shown
+// behind the organizer, which stays open and active with the keys; its own exit closes it.
+TEST_F(OrganizerOptionsWindowTest, ExitSwitchedOffAndOnAgainLeavesTheOrganizerOpenAndInUse)
+{
+    copyProgramFiles(QStringLiteral(QUORIX_SHIPPED_DIR));
+    Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
+    MDIForm1 main;
+    main.load();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    main.activate(); // the first activation's start-up work
+    Form2* w = Form2::open(&main);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+    auto* panel = w->findChild<EntryPanel*>();
+    ASSERT_NE(panel, nullptr);
+    for (const bool exit : {false, true}) {
+        SCOPED_TRACE(exit ? "exit on again" : "exit off");
+        dialogSeen = false;
+        onceDialogActive([exit](Restring& d) {
+            d.TbOpcions->setCurrentIndex(1);
+            QCheckBox* sortir = d.ChGim[OrganizerOptionsModel::Sortir];
+            if (sortir->isChecked() != exit)
+                sortir->click();
+            d.BtSortir->click();
+        });
+        DesktopKeys keys(w->windowHandle());
+        keys.key(Qt::Key_F12);
+        ASSERT_TRUE(DesktopKeys::arrive());
+        ASSERT_TRUE(dialogSeen);
+        // Past the main window's check of a change of window.
+        QTest::qWait(3 * MDIForm1::TransientWindowsSettleMs);
+        settle();
+        ASSERT_EQ(Form2::instance(), w) << "the organizer closed";
+        // Typed into the window that has the keyboard now.
+        DesktopKeys next;
+        next.type(QStringLiteral("11"));
+        ASSERT_TRUE(DesktopKeys::arrive());
+        EXPECT_EQ(setting("OcultarSortir"), exit ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(main.isVisible(), exit);
+        EXPECT_TRUE(w->isEnabled());
+        EXPECT_EQ(w->menuItem(QStringLiteral("MnuFitxerSortir"))->isEnabled(), exit);
+        EXPECT_EQ(QApplication::activeWindow(), w);
+        EXPECT_EQ(panel->TxNum->text(), QStringLiteral("11")) << "the keys typed after the options";
+    }
+    QPointer<Form2> organizer(w);
+    DesktopKeys keys(w->windowHandle());
+    keys.key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(DesktopKeys::arrive());
+    settle();
+    EXPECT_TRUE(organizer.isNull()) << "its own exit closes it";
 }
 
 namespace {
