@@ -335,10 +335,10 @@ TEST_F(InscriptionWindowTest, TheRecipeGridRefusesTypingOnly)
     EXPECT_FALSE(editor.isVisible());
 }
 
-// Elements picked from the dropped list with Enter, each followed at once by the key that goes
-// on to the next line, as a fast typist builds a recipe: every pick is the element stored, not
-// the one the next key would step the list to; a pick in a stored line replaces it and the
-// cursor goes to the last stored line, first column.
+// Elements picked from the dropped list with Enter or a click, each followed at once by the key
+// that goes on to the next line, as a fast typist builds a recipe: every pick is the element
+// stored, not the one the next key would step the list to; a pick in a stored line replaces it
+// and the cursor goes to the last stored line, first column.
 TEST_F(InscriptionWindowTest, EachRecipePickIsStoredAsItIsMade)
 {
     struct Case {
@@ -347,11 +347,13 @@ TEST_F(InscriptionWindowTest, EachRecipePickIsStoredAsItIsMade)
         QList<int> lines;    // the line of each pick
         QList<int> picks;    // the element codes picked
         QList<int> expected; // the recipe after
+        bool clicked = false; // each entry picked with a click in the dropped list
     };
     const Case cases[] = {
         {"appended one after the other", {}, {0, 1, 2}, {5, 12, 2}, {5, 12, 2}},
         {"a stored line replaced", {7, 12}, {0}, {5}, {5, 12}},
         {"a stored line replaced, then one appended", {7, 12}, {1, 2}, {11, 4}, {7, 11, 4}},
+        {"picked with clicks", {7}, {1, 0}, {12, 5}, {5, 12}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -369,13 +371,27 @@ TEST_F(InscriptionWindowTest, EachRecipePickIsStoredAsItIsMade)
                 typed.key(Qt::Key_Down);
             typed.key(Qt::Key_F2);
             typed.key(Qt::Key_Down, Qt::AltModifier);
-            // The dropped list opens on the line's element, on the empty line on the first one.
-            const int from = c.lines[i] < recipe.size() ? recipe[c.lines[i]] : 1;
-            for (int code = from; code < c.picks[i]; ++code)
-                typed.key(Qt::Key_Down);
-            for (int code = from; code > c.picks[i]; --code)
-                typed.key(Qt::Key_Up);
-            typed.key(Qt::Key_Return);
+            if (c.clicked) {
+                // The entry clicked in the list dropped down on the cell being edited.
+                const int row = c.picks[i] - 1;
+                typed.click(
+                    [grid]() -> QWidget* {
+                        auto* box = qobject_cast<QComboBox*>(grid->indexWidget(grid->currentIndex()));
+                        return box && box->view()->isVisible() ? box->view()->viewport() : nullptr;
+                    },
+                    [row](QWidget* viewport) {
+                        auto* view = qobject_cast<QAbstractItemView*>(viewport->parentWidget());
+                        return view->visualRect(view->model()->index(row, 0)).center();
+                    });
+            } else {
+                // The dropped list opens on the line's element, on the empty line on the first one.
+                const int from = c.lines[i] < recipe.size() ? recipe[c.lines[i]] : 1;
+                for (int code = from; code < c.picks[i]; ++code)
+                    typed.key(Qt::Key_Down);
+                for (int code = from; code > c.picks[i]; --code)
+                    typed.key(Qt::Key_Up);
+                typed.key(Qt::Key_Return);
+            }
             afterPopup(typed, &editor);
             typed.key(Qt::Key_Down); // on to the next line at once
             if (c.lines[i] < recipe.size())
