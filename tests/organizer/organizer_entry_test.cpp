@@ -1080,8 +1080,9 @@ TEST_F(OrganizerEntryTest, TheSecondVaultCaptionOffersItsClickOnlyWhileTheSelect
 }
 
 // A validated score changed, then left: Cancel at the question ("go on typing") puts the focus
-// back in the box being typed, a box of the element counter included, so that what is typed
-// next goes there; the keypad's next-gymnast key asks once.
+// back in the box being typed, so that what is typed next goes there; the keypad's next-gymnast
+// key asks once. An element counter left open is closed before the question, as a validation
+// closes it: its D stands in the D box, and Cancel goes on in that box.
 TEST_F(OrganizerEntryTest, CancelAtTheChangedScoreQuestionGoesBackToTheBoxBeingTyped)
 {
     db->exec(QStringLiteral("UPDATE Rot SET Control = 1, EXPEXE = '04.000', J1EXE = '08.000', J2EXE = '08.000', "
@@ -1126,10 +1127,17 @@ TEST_F(OrganizerEntryTest, CancelAtTheChangedScoreQuestionGoesBackToTheBoxBeingT
         settle();
         ASSERT_EQ(prompter.asked().size(), 1);
         EXPECT_EQ(prompter.asked().front().kind, PromptKind::YesNoCancel);
+        if (c.inCounter) {
+            EXPECT_FALSE(panel->FrND->isVisible());
+            EXPECT_NE(panel->TxExp[0]->text(), QStringLiteral("04.000")) << "the counted D stands in the D box";
+            typed = panel->TxExp[0];
+        }
         EXPECT_EQ(QApplication::focusWidget(), typed);
         typeText(QStringLiteral("2"));
         EXPECT_EQ(typed->text(), QStringLiteral("2")); // taken again as a new visit: the text selected
-        EXPECT_EQ(panel->TxExp[0]->text(), QStringLiteral("04.000")) << "nothing typed into D";
+        if (!c.inCounter) {
+            EXPECT_EQ(panel->TxExp[0]->text(), QStringLiteral("04.000")) << "nothing typed into D";
+        }
         EXPECT_EQ(panel->desk().performance().num, 10);
         EXPECT_EQ(text(QStringLiteral("SELECT TOTAL FROM Rot WHERE OrdrePas = 1")), QStringLiteral("12.000"));
         QTest::keyClick(panel->TxNum, Qt::Key_Escape); // the stored score back
