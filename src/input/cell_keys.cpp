@@ -1,4 +1,5 @@
 #include "input/cell_keys.h"
+#include "input/program_wide.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
@@ -138,11 +139,7 @@ private:
 
 void installCellKeys()
 {
-    static QPointer<CellKeys> installed;
-    if (installed || !qApp)
-        return;
-    installed = new CellKeys(qApp);
-    qApp->installEventFilter(installed);
+    installProgramWide<CellKeys>();
 }
 
 } // namespace kta

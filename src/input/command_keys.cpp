@@ -1,4 +1,5 @@
 #include "input/command_keys.h"
+#include "input/program_wide.h"
 
 #include "input/cell_refusal.h"
 #include "input/typed_ahead.h"
@@ -132,11 +133,7 @@ protected:
 
 void installRule()
 {
-    static QPointer<CommandKeys> installed;
-    if (!installed && qApp) {
-        installed = new CommandKeys(qApp);
-        qApp->installEventFilter(installed);
-    }
+    installProgramWide<CommandKeys>();
 }
 
 } // namespace

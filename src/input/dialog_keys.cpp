@@ -1,4 +1,5 @@
 #include "input/dialog_keys.h"
+#include "input/program_wide.h"
 
 #include "input/cell_keys.h"
 #include "input/grid_leaving.h"
@@ -627,11 +628,7 @@ void installDialogKeys()
 {
     installGridLeaving();
     installCellKeys();
-    static QPointer<DialogKeys> installed;
-    if (installed || !qApp)
-        return;
-    installed = new DialogKeys(qApp);
-    qApp->installEventFilter(installed);
+    installProgramWide<DialogKeys>();
 }
 
 void nameDefaultButton(QPushButton* button)

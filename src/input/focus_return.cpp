@@ -1,4 +1,5 @@
 #include "input/focus_return.h"
+#include "input/program_wide.h"
 
 #include "input/typed_ahead.h"
 
@@ -291,11 +292,7 @@ private:
 
 void keepFocusInGridsOfClosedEditors()
 {
-    static QPointer<GridsKeepFocus> rule;
-    if (rule || !qApp)
-        return;
-    rule = new GridsKeepFocus(qApp);
-    qApp->installEventFilter(rule);
+    installProgramWide<GridsKeepFocus>();
 }
 
 } // namespace kta

@@ -1,4 +1,5 @@
 #include "input/grid_leaving.h"
+#include "input/program_wide.h"
 
 #include "common/row_table_model.h"
 #include "input/cell_refusal.h"
@@ -278,11 +279,7 @@ protected:
 
 void installGridLeaving()
 {
-    static QPointer<GridLeaving> installed;
-    if (installed || !qApp)
-        return;
-    installed = new GridLeaving(qApp);
-    qApp->installEventFilter(installed);
+    installProgramWide<GridLeaving>();
 }
 
 void skipColumn(QAbstractItemView* grid, int column, int to)

@@ -415,17 +415,11 @@ TEST_F(DisplayWindowTest, TheStartListButtonTurnsTheApparatusScreensIntoStartLis
 // its category's title again.
 TEST_F(DisplayWindowTest, AStartListCarriesNoCategoryNorCompetitionTitle)
 {
-    Form2* w = Form2::open(nullptr);
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    settle();
+    Form2* w = nullptr;
+    DisplayLink* link = organizerShowingTheDisplay(w);
+    ASSERT_NE(link, nullptr);
     auto* side = w->findChild<OrganizerSide*>();
     ASSERT_NE(side, nullptr);
-    w->display().showPerformance(10, 4);
-    w->display().show();
-    settle();
-    auto* link = dynamic_cast<DisplayLink*>(&w->display());
-    ASSERT_NE(link, nullptr);
     Panel* display = link->panel();
     // The beam ranking of the category chosen on the panel: its title stands above it.
     const int category = side->CbCatePanel->findText(QStringLiteral("Aleví"));

@@ -85,6 +85,32 @@ QString describe(const Stored& s)
 
 void PrintTo(const Stored& s, std::ostream* os) { *os << describe(s).toStdString(); }
 
+// A question left open (its keys lost) is cancelled once `afterMs` have passed, so that the case
+// ends; `left()` counts the questions so cancelled.
+class QuestionRescue {
+public:
+    explicit QuestionRescue(qint64 afterMs)
+    {
+        clock_.start();
+        QObject::connect(&timer_, &QTimer::timeout, [this, afterMs] {
+            if (clock_.elapsed() < afterMs)
+                return;
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++left_;
+                box->reject();
+            }
+        });
+        timer_.start(100);
+    }
+    void stop() { timer_.stop(); }
+    int left() const { return left_; }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    int left_ = 0;
+};
+
 class TypedAheadTest : public OrganizerFixture {
 protected:
     void SetUp() override
@@ -456,20 +482,7 @@ TEST_F(TypedAheadTest, KeysTypedAcrossTheValidationQuestionScoreTheGymnastsCalle
         ASSERT_NE(panel_, nullptr);
         panel_->TxNum->setFocus();
         panel_->TxNum->selectAll();
-        // A question left open (its keys lost) is cancelled at last, so that the case ends.
-        int left = 0;
-        QTimer rescue;
-        QElapsedTimer clock;
-        clock.start();
-        QObject::connect(&rescue, &QTimer::timeout, [&] {
-            if (clock.elapsed() < 4000)
-                return;
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                ++left;
-                box->reject();
-            }
-        });
-        rescue.start(100);
+        QuestionRescue rescue(4000);
         DesktopKeys keys(w_->windowHandle());
         const Call calls[] = {Script[0], Script[1], Script[2]};
         for (const Call& c : calls) {
@@ -486,7 +499,7 @@ TEST_F(TypedAheadTest, KeysTypedAcrossTheValidationQuestionScoreTheGymnastsCalle
             keys.key(Qt::Key_Return); // answers it: OK
         }
         EXPECT_TRUE(DesktopKeys::arrive(8000));
-        EXPECT_EQ(left, 0) << "questions left open, their keys lost";
+        EXPECT_EQ(rescue.left(), 0) << "questions left open, their keys lost";
         closeOrganizer();
         rescue.stop();
         Prompter::install(&prompter);
@@ -565,20 +578,7 @@ TEST_F(TypedAheadTest, EveryKeyAndClickTypedForACallActsOnThatCallOnABusyApparat
         Prompter::install(&boxes);
         openOrganizer();
         ASSERT_NE(panel_, nullptr);
-        // A question left open (its keys lost) is cancelled at last, so that the case ends.
-        int left = 0;
-        QTimer rescue;
-        QElapsedTimer clock;
-        clock.start();
-        QObject::connect(&rescue, &QTimer::timeout, [&] {
-            if (clock.elapsed() < 6000 + LateMs)
-                return;
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                ++left;
-                box->reject();
-            }
-        });
-        rescue.start(100);
+        QuestionRescue rescue(6000 + LateMs);
         DesktopKeys keys(w_->windowHandle());
         bool first = true;
         bool late = false;
@@ -616,7 +616,7 @@ TEST_F(TypedAheadTest, EveryKeyAndClickTypedForACallActsOnThatCallOnABusyApparat
         }
         keys.letClicksGo(panel_->TxNum);
         EXPECT_TRUE(DesktopKeys::arrive(15000));
-        EXPECT_EQ(left, 0) << "questions left open, their keys lost";
+        EXPECT_EQ(rescue.left(), 0) << "questions left open, their keys lost";
         const bool red = !panel_->TxNum->styleSheet().isEmpty();
         closeOrganizer();
         rescue.stop();
