@@ -437,25 +437,81 @@ TEST_F(PassageWindowsTest, ClosingTheJudgesPanelNamesTheApparatusWithoutAnExpert
     EXPECT_EQ(state().CensJutges[1][0], 1);
 }
 
-// Escape leaves the panel as Sortir and the close box do: the row being typed is stored, the
-// apparatus without an expert are named, and the organizer is told to take the new panel.
-TEST_F(PassageWindowsTest, EscapeClosesTheJudgesPanelThroughItsClosingSteps)
+// A judge typed and ended with Enter is pending until her row is left: Escape gives her row up
+// (a new judge goes, a changed name is as stored) and the panel stays; an Escape with nothing
+// pending closes the panel through its closing steps (the apparatus without an expert are named,
+// the organizer is told to take the new panel). The panel's ways out store the row pending.
+TEST_F(PassageWindowsTest, EscapeGivesUpTheJudgePendingAndClosesThePanelOnlyWithNothingPending)
 {
-    db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('a', 1, 'Salt', 'D-1')");
-    Form14 panel;
-    panel.setVisible(true);
-    auto* grid = panel.findChild<QTableView*>();
-    ASSERT_TRUE(grid);
-    const int row = panel.model()->appendRow();
-    ASSERT_TRUE(panel.model()->setData(panel.model()->index(row, 0), QStringLiteral("Nova, Anna")));
-    grid->setCurrentIndex(panel.model()->index(row, 0));
-    grid->setFocus();
-    QTest::keyClick(grid, Qt::Key_Escape);
-    EXPECT_FALSE(panel.isVisible());
-    EXPECT_EQ(panel.organizerActivation(), OrganizerActivation::Resynchronise);
-    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Jutges WHERE Nom = 'Nova, Anna'").toInt(), 1);
-    ASSERT_EQ(prompter.asked().size(), 1);
-    EXPECT_EQ(prompter.asked()[0].text, Texts::get(ptx::ExpertsMissing) + " PARAL-LELES, BARRA, TERRA.");
+    db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('CAMPS, Rosa', 1, 'Salt', 'D-1')");
+    const auto count = [&](const QString& name) {
+        return db->scalar("SELECT COUNT(*) FROM Jutges WHERE Nom = ?", {name}).toInt();
+    };
+    enum class Then { Escape, CloseBox, Exit };
+    struct Case {
+        const char* what;
+        bool newJudge;     // Ctrl+A and the name; otherwise F2 on the stored name, End and the letters
+        const char* typed;
+        Then then;
+        const char* stored; // the name stored after all (the typed one, or the one that was there)
+    };
+    const Case cases[] = {
+        {"a new judge, Escape", true, "TEST ENG", Then::Escape, "CAMPS, Rosa"},
+        {"a name changed, Escape", false, "Z", Then::Escape, "CAMPS, Rosa"},
+        {"a new judge, the close box", true, "TEST ENG", Then::CloseBox, "TEST ENG"},
+        {"a name changed, Exit", false, "Z", Then::Exit, "CAMPS, RosaZ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.clear();
+        db->exec("DELETE FROM Jutges WHERE Nom <> 'CAMPS, Rosa'");
+        db->exec("UPDATE Jutges SET Nom = 'CAMPS, Rosa'");
+        Form14 panel;
+        QTableView* grid = shownJudgesPanel(panel);
+        ASSERT_TRUE(grid);
+        QAbstractItemModel* model = grid->model();
+        grid->setFocus();
+        grid->setCurrentIndex(model->index(0, 0));
+        test::TypedAhead keys;
+        if (c.newJudge) {
+            keys.key(Qt::Key_A, Qt::ControlModifier);
+        } else {
+            keys.key(Qt::Key_F2);
+            keys.key(Qt::Key_End);
+        }
+        keys.type(QString::fromLatin1(c.typed));
+        keys.key(Qt::Key_Return);
+        prompter.script({Answer::Ok});
+        switch (c.then) {
+        case Then::Escape:
+            keys.key(Qt::Key_Escape);
+            keys.arrive();
+            EXPECT_TRUE(panel.isVisible()) << "Escape on a judge pending leaves the panel open";
+            EXPECT_TRUE(prompter.asked().isEmpty());
+            EXPECT_EQ(judgeRow(*model, QStringLiteral("TEST ENG")), -1) << "the new judge went";
+            EXPECT_EQ(judgeRow(*model, QStringLiteral("CAMPS, Rosa")), 0) << "the name as stored";
+            EXPECT_EQ(model->rowCount(), 1);
+            EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Jutges").toInt(), 1);
+            keys.key(Qt::Key_Escape);
+            keys.arrive();
+            EXPECT_FALSE(panel.isVisible()) << "with nothing pending Escape closes the panel";
+            EXPECT_EQ(panel.organizerActivation(), OrganizerActivation::Resynchronise);
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked()[0].text, Texts::get(ptx::ExpertsMissing) + " PARAL-LELES, BARRA, TERRA.");
+            break;
+        case Then::CloseBox:
+            keys.arrive();
+            panel.close();
+            break;
+        case Then::Exit:
+            keys.key(Qt::Key_S, Qt::ControlModifier);
+            keys.arrive();
+            break;
+        }
+        EXPECT_FALSE(panel.isVisible());
+        EXPECT_EQ(count(QString::fromLatin1(c.stored)), 1);
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Jutges").toInt(), c.newJudge && c.then != Then::Escape ? 2 : 1);
+    }
 }
 
 // A key refused in the judges grid with a message (the role or apparatus of a judge who has
