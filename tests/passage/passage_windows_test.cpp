@@ -124,6 +124,26 @@ int scheduleColumn(const QAbstractItemModel& model, const QString& field)
     return -1;
 }
 
+// The schedule shown and active with the focus in its grid, on the first row's cell of field:
+// the grid (null when the window or the column is missing), the cell, and the statement that
+// reads the cell's stored value back (empty for none).
+struct ScheduleCell {
+    QTableView* grid = nullptr;
+    QModelIndex cell;
+    QString stored;
+};
+ScheduleCell scheduleCell(Horari& window, const char* field)
+{
+    QTableView* grid = shownSchedule(window);
+    const int column = grid ? scheduleColumn(*grid->model(), QString::fromLatin1(field)) : -1;
+    if (column < 0)
+        return {};
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, column));
+    return {grid, grid->model()->index(0, column),
+            QStringLiteral("SELECT coalesce(%1, '') FROM Horari WHERE Subdivisio = 1").arg(QLatin1String(field))};
+}
+
 } // namespace
 
 TEST_F(PassageWindowsTest, TheEditorIsDrivenFromTheNumberBoxAndTheGrid)
@@ -1397,6 +1417,55 @@ TEST_F(PassageWindowsTest, TheScheduleShowsItsUnitsAndRefusesWhatIsNoNumberOfMin
     window.close();
 }
 
+// A number of minutes typed fast into the parade, warm-up or awards cell is taken only when it is
+// one of its list's values: any other is refused with one message naming what the list offers,
+// the cell stays open on it with the text selected and nothing is stored; the value typed over it
+// is then stored.
+TEST_F(PassageWindowsTest, TheScheduleTakesOnlyTheMinutesItsListsOffer)
+{
+    db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
+    struct Case {
+        const char* field;
+        const char* typed;
+        int message;
+        const char* right; // typed over it afterwards, and stored
+    };
+    const Case cases[] = {
+        {"Desfile", "7", ptx::NotFiveMinutes, "5"},   {"HE", "999", ptx::NotWarmUpMinutes, "20"},
+        {"HE", "99", ptx::NotWarmUpMinutes, "7"},     {"Premis", "12 min.", ptx::NotFiveMinutes, "15"},
+        {"Desfile", "9:00", ptx::NotMinutes, "55"},
+    };
+    for (const int language : {1, 3}) {
+        Texts::setLanguage(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.field) + " " + c.typed + " language " + std::to_string(language));
+            prompter.clear();
+            db->exec("UPDATE Horari SET Desfile = NULL, HE = NULL, Premis = NULL");
+            Horari window(*db);
+            const ScheduleCell at = scheduleCell(window, c.field);
+            ASSERT_TRUE(at.grid);
+            test::TypedAhead keys;
+            keys.type(QString::fromLatin1(c.typed));
+            keys.key(Qt::Key_Return);
+            keys.arrive();
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked()[0].text, Texts::get(c.message).arg(QString::fromLatin1(c.typed)));
+            EXPECT_EQ(db->scalar(at.stored).toString(), QString()) << "nothing stored";
+            auto* box = qobject_cast<QComboBox*>(at.grid->indexWidget(at.cell));
+            ASSERT_TRUE(box) << "the cell stays open";
+            EXPECT_EQ(box->currentText(), QString::fromLatin1(c.typed));
+            EXPECT_EQ(box->lineEdit()->selectedText(), QString::fromLatin1(c.typed)) << "the text selected";
+            keys.type(QString::fromLatin1(c.right));
+            keys.key(Qt::Key_Return);
+            keys.arrive();
+            EXPECT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(db->scalar(at.stored).toString(), QString::fromLatin1(c.right));
+            window.close();
+        }
+    }
+    Texts::setLanguage(1);
+}
+
 // A value being typed in a cell of the schedule when the window is closed by its close box (which
 // takes no focus from the cell) is stored as Enter would store it; what the cell refuses is told,
 // and the window stays open on the cell until it is put right. Escape typed in the cell gives the
@@ -1423,14 +1492,12 @@ TEST_F(PassageWindowsTest, TheScheduleStoresTheCellBeingTypedAsItClosesAndEscape
         prompter.clear();
         db->exec("UPDATE Horari SET HC = NULL, HE = NULL, Premis = NULL");
         Horari window(*db);
-        auto* grid = shownSchedule(window);
-        ASSERT_TRUE(grid);
+        const ScheduleCell at = scheduleCell(window, c.field);
+        ASSERT_TRUE(at.grid);
+        QTableView* grid = at.grid;
         QAbstractItemModel* m = grid->model();
-        const int column = scheduleColumn(*m, QString::fromLatin1(c.field));
-        ASSERT_GE(column, 0);
-        const QString sql = QStringLiteral("SELECT coalesce(%1, '') FROM Horari WHERE Subdivisio = 1").arg(c.field);
-        grid->setFocus();
-        grid->setCurrentIndex(m->index(0, column));
+        const int column = at.cell.column();
+        const QString& sql = at.stored;
         test::TypedAhead keys;
         keys.type(QString::fromLatin1(c.typed));
         if (c.way == Way::Escape) {
