@@ -2060,6 +2060,59 @@ TEST_F(PassageWindowsTest, AfterDeleteTheNextNumberTypedReplacesTheOldOne)
     }
 }
 
+// Up or Down in the editor's number box moves the grid as a row picked there does: the box shows
+// the number of the gymnast the grid went to (empty on a header), and "+" typed at once acts on
+// that number, not on the one the box held before.
+TEST_F(PassageWindowsTest, UpAndDownInTheNumberBoxShowTheNumberOfTheRowTheGridWentTo)
+{
+    for (int n : {101, 117})
+        test::addPassageGymnast(*db, n, QStringLiteral("G%1").arg(n), "A", "Aleví");
+    struct Case {
+        const char* what;
+        const char* typed; // typed in the grid after the first Up (digits go to the box)
+        Qt::Key move;      // then, in the number box
+        int row;           // where the grid stands after "+"
+        const char* shown; // what the box shows
+    };
+    const Case cases[] = {
+        {"Up onto a gymnast", "", Qt::Key_Up, 3, "101"},
+        {"Up onto a list header", "117", Qt::Key_Up, 2, ""},
+        {"Down onto a gymnast", "101", Qt::Key_Down, 4, "117"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec("DELETE FROM Rot");
+        prompter.clear();
+        Form21 window;
+        ASSERT_TRUE(test::shownActive(&window));
+        auto* number = window.findChild<QLineEdit*>("TxNum");
+        auto* grid = window.findChild<QTableView*>("GdRot");
+        ASSERT_TRUE(number && grid);
+        number->setFocus();
+        test::TypedAhead keys;
+        keys.type(QStringLiteral("101"));
+        keys.key(Qt::Key_Return);
+        keys.type(QStringLiteral("117"));
+        keys.key(Qt::Key_Return); // S1 R1 L1 101 117, on 117
+        if (*c.typed) {
+            keys.key(Qt::Key_Up); // on 101, the keys in the grid
+            keys.type(QString::fromLatin1(c.typed)); // into the number box
+        }
+        keys.key(c.move);
+        keys.arrive();
+        ASSERT_EQ(shape(window.editor().rows()), (QStringList{"S1", "R1", "L1", "101", "117"}));
+        EXPECT_EQ(number->text(), QString::fromLatin1(c.shown)) << "the box shows the row the grid is on";
+        keys.type(QStringLiteral("+"));
+        keys.arrive();
+        EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
+        EXPECT_EQ(grid->currentIndex().row(), c.row);
+        EXPECT_EQ(number->text(), QString::fromLatin1(c.shown));
+        prompter.script({Answer::No});
+        window.hide(); // closed without the order check's window
+        window.close();
+    }
+}
+
 namespace {
 
 // The stored order, a list a line: "subdivision/rotation/apparatus: numbers".
