@@ -1735,6 +1735,42 @@ TEST_F(PassageWindowsTest, TheGymnastDialogRefusesANameInUseAsItsBoxIsLeft)
 // Enter moves through the personal data and each box selects its text as it gets the focus, in
 // the focus change itself: keys typed ahead of the program replace the stored values (nothing
 // is added to them and no key is lost), however fast they come.
+// The type-ahead lists of the gymnast dialog are read again each time their box gets the focus:
+// a team stored with one new gymnast is offered, completed as it is typed, for the next one.
+TEST_F(PassageWindowsTest, TheGymnastDialogOffersWhatWasStoredSinceItOpened)
+{
+    Dades dialog(std::nullopt, true);
+    ASSERT_NO_FATAL_FAILURE(showActive(&dialog));
+    auto* name = dialog.findChild<QLineEdit*>("TxDades0");
+    auto* club = dialog.findChild<QLineEdit*>("TxDades3");
+    auto* save = dialog.findChild<QPushButton*>("BtSortir");
+    auto* next = dialog.findChild<QPushButton*>("BtAfegir");
+    ASSERT_TRUE(name && club && save && next);
+    name->setFocus();
+    test::TypedAhead keys;
+    keys.type("Primera");
+    keys.key(Qt::Key_Return); // the birth date, then the category
+    keys.key(Qt::Key_Return);
+    keys.type("Aleví");
+    keys.key(Qt::Key_Return);
+    keys.type("CLUB ESTRENA");
+    keys.click([save] { return save; });
+    keys.click([next] { return next; }); // the next gymnast, from her code box
+    keys.key(Qt::Key_Return);
+    keys.type("Segona");
+    keys.key(Qt::Key_Return);
+    keys.key(Qt::Key_Return);
+    keys.type("Aleví");
+    keys.key(Qt::Key_Return);
+    keys.type("CLUB E");
+    keys.arrive();
+    ASSERT_EQ(db->scalar("SELECT COUNT(*) FROM gim WHERE Club = 'CLUB ESTRENA'").toInt(), 1) << "the first one stored";
+    EXPECT_EQ(QApplication::focusWidget(), club);
+    EXPECT_EQ(club->text(), "CLUB ESTRENA");
+    EXPECT_EQ(club->selectedText(), "STRENA") << "the completed remainder selected";
+    dialog.reject();
+}
+
 TEST_F(PassageWindowsTest, TheGymnastDialogsBoxesTakeKeysTypedAheadInPlaceOfTheirValues)
 {
     const qint64 key = db->scalar("SELECT rowid FROM gim WHERE Dorsal = 11").toLongLong();
