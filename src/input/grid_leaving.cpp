@@ -170,8 +170,10 @@ QWidget* typedCell(const QAbstractItemView* grid)
     return editor;
 }
 
-// Escape in a window kept open on it: the row being typed in the grid with the focus is given up;
-// the window stays.
+// Escape in a window kept open on it while a row is pending: the row being typed in the grid that
+// has the key (changes not yet stored, a new row with something typed in it) is given up, a new
+// row going and a changed one taking its stored values back, and the window stays. With nothing
+// pending the key goes on: it is the window's own (a dialog closes through its closing steps).
 bool escapeInOpenWindow(QObject* receiver)
 {
     auto* widget = qobject_cast<QWidget*>(receiver);
@@ -182,9 +184,10 @@ bool escapeInOpenWindow(QObject* receiver)
     QAbstractItemView* grid = gridOf(receiver, inCell);
     auto* model = grid ? qobject_cast<RowTableModel*>(grid->model()) : nullptr;
     const int row = grid ? grid->currentIndex().row() : -1;
-    if (model && row >= 0 && row < model->rowCount() &&
-        (model->isNewRow(row) ? !model->isBlankRow(row) : model->isRowDirty(row)))
-        model->revertRow(row);
+    if (!model || row < 0 || row >= model->rowCount() ||
+        !(model->isNewRow(row) ? !model->isBlankRow(row) : model->isRowDirty(row)))
+        return false;
+    model->revertRow(row);
     return true;
 }
 

@@ -10,8 +10,8 @@
 // - Escape in a cell being typed, in every grid, gives that cell up: its editor closes and the cell
 //   shows again what it held, nothing of what was typed stored; the key goes no further, so the
 //   window stays open. Escape with no cell being typed is the window's own: a window that closes
-//   on Escape closes (its closing steps keep what is stored). A window kept open on Escape
-//   (escapeKeepsWindowOpen) gives up the row being typed there instead.
+//   on Escape closes (its closing steps keep what is stored). In a window kept open on Escape
+//   while a row is pending (escapeKeepsWindowOpen), Escape on that row gives it up instead.
 // - The commands that give up what is being typed (a deletion) close the cell being typed first,
 //   without storing it (giveUpCell), before anything else can store it.
 
@@ -36,10 +36,11 @@ void skipColumn(QAbstractItemView* grid, int column, int to);
 // typing and to store nothing of it.
 bool giveUpCell(QAbstractItemView* grid);
 
-// Escape never closes window: with no cell being typed, on a row of a grid being typed (changes
-// of a grid over a RowTableModel not yet stored, a new row with something typed in it) the row is
-// given up, as a grid's second Escape gives it up; elsewhere the key does nothing. Its way out is
-// its own close command.
+// Escape never closes window while a row of its grid is pending: with no cell being typed, on a
+// row of a grid over a RowTableModel with changes not yet stored (a new row with something typed
+// in it, a stored row changed) the row is given up, as a grid's second Escape gives it up: the new
+// row goes, the changed row takes its stored values back, and the window stays. With nothing
+// pending, Escape is the window's own: a dialog runs its closing steps.
 void escapeKeepsWindowOpen(QWidget* window);
 
 } // namespace kta

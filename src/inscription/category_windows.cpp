@@ -2,6 +2,7 @@
 
 #include "input/beep.h"
 #include "input/cell_refusal.h"
+#include "input/grid_leaving.h"
 #include "input/limited_box.h"
 #include "input/typed_ahead.h"
 #include "app/window_place.h"
@@ -211,6 +212,9 @@ CateAuto::CateAuto(const QString& caption, QWidget* parent) : QDialog(parent)
     connect(BtControl, &QPushButton::clicked, this, [this] { control(); });
     connect(BtBorrar, &QPushButton::clicked, this, &CateAuto::clearSelected);
     connect(BtSortir, &QPushButton::clicked, this, &QDialog::accept);
+    // Escape on a rule typed and not yet stored gives it up and the window stays; with nothing
+    // pending it closes the window.
+    escapeKeepsWindowOpen(this);
 
     const QString noneEntry = state().TextCap;
     QStringList categories;

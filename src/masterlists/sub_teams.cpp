@@ -186,6 +186,9 @@ FitxesEquips::FitxesEquips(Database& general, qint64 clubCode, const QString& cl
         return true;
     });
     layout->addWidget(SgGrup);
+    // Escape on a team typed and not yet stored gives it up and the window stays; with nothing
+    // pending it closes the window.
+    escapeKeepsWindowOpen(this);
     resize(360, 280);
     placeDialog(this);
     if (teams_->model().rowCount() > 0)

@@ -224,8 +224,8 @@ void TableWindow::finish(int nameColumn)
     }
     v->addWidget(bar);
     commandKeysFirst(this);
-    // Escape never closes the window (Escape gives up the cell, then the row, being typed): the
-    // way out is Exit.
+    // Escape gives up the cell, then the row, being typed, and the window stays; with nothing
+    // pending it closes the window.
     escapeKeepsWindowOpen(this);
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("SgPen"));

@@ -7,6 +7,7 @@
 #include "input/command_keys.h"
 #include "input/focus_return.h"
 #include "input/grid_cursor.h"
+#include "input/grid_leaving.h"
 #include "app/toolbar_pictures.h"
 #include "input/typed_ahead.h"
 #include "common/busy_cursor.h"
@@ -322,6 +323,9 @@ bool Form2::load()
     // focus: a number or score box does not take them to select, copy, paste or move its caret (a
     // paste stays on Shift+Insert and the context menu, judged as typed).
     commandKeysFirst(this);
+    // Escape on a gymnast typed in the list and not yet stored gives her row up: a new row goes,
+    // a changed one is as stored.
+    escapeKeepsWindowOpen(this);
     step([&] { placeOverMainWindow(); });
     applyCaptions();
 

@@ -32,6 +32,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStringListModel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <optional>
@@ -45,17 +46,23 @@ QString t(int n)
     return Texts::get(n);
 }
 
-// Values offered while typing: the master list's first, then the competition's.
+// Values offered while typing in box: the master list's first, then the competition's.
 void offer(QLineEdit* box, const QStringList& values)
 {
     QStringList unique;
     for (const QString& v : values)
         if (!v.trimmed().isEmpty() && !unique.contains(v))
             unique << v;
-    auto* completer = new QCompleter(unique, box);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-    completer->setCompletionMode(QCompleter::InlineCompletion);
-    box->setCompleter(completer);
+    QCompleter* completer = box->completer();
+    auto* list = completer ? qobject_cast<QStringListModel*>(completer->model()) : nullptr;
+    if (!list) {
+        list = new QStringListModel(box);
+        completer = new QCompleter(list, box);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        completer->setCompletionMode(QCompleter::InlineCompletion);
+        box->setCompleter(completer);
+    }
+    list->setStringList(unique);
 }
 
 QStringList column(Database* db, const QString& sql, const QVariantList& values = {})
@@ -210,21 +217,9 @@ Dades::Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* paren
     setWindowTitle(newMode_ ? QStringLiteral(" (") + withoutAccessKey(t(ptx::NewGymnastCaption)).toLower() + QLatin1Char(')')
                             : stored->fields.name);
 
-    // Values offered while typing.
-    std::unique_ptr<Database> general;
-    try {
-        general = openMasterLists(state(), FileAccess::ReadOnly);
-    } catch (const DbError& e) {
-        qWarning() << "gymnast dialog, master lists:" << e.message();
-    }
-    offer(TxCategory, column(general.get(), QStringLiteral("SELECT Categoria FROM categoria WHERE Selec <> 0 AND grup <> -1 AND Fem <> 0"))
-                          + column(db_.get(), QStringLiteral("SELECT Categoria FROM gim ORDER BY Categoria")));
-    const QStringList clubs = column(general.get(), QStringLiteral("SELECT Club FROM club WHERE Selec <> 0 AND Fem <> 0"))
-                              + column(db_.get(), QStringLiteral("SELECT Club FROM gim ORDER BY Club"));
-    offer(TxClub, clubs);
-    offer(TxInstitution, clubs);
-    offer(TxFed, column(general.get(), QStringLiteral("SELECT abre FROM Federacio"))
-                     + column(db_.get(), QStringLiteral("SELECT Fed FROM gim ORDER BY Fed")));
+    // Values offered while typing, read again each time their box gets the focus.
+    for (QLineEdit* box : {TxCategory, TxClub, TxInstitution, TxFed})
+        offerPickList(box);
 
     if (stored)
         fillFields(stored->fields);
@@ -294,8 +289,35 @@ Dades::~Dades()
     stopHearingBoxes(this);
 }
 
+void Dades::offerPickList(QLineEdit* box)
+{
+    const bool category = box == TxCategory, club = box == TxClub || box == TxInstitution;
+    if (!category && !club && box != TxFed)
+        return;
+    std::unique_ptr<Database> general;
+    try {
+        general = openMasterLists(state(), FileAccess::ReadOnly);
+    } catch (const DbError& e) {
+        qWarning() << "gymnast dialog, master lists:" << e.message();
+    }
+    if (category)
+        offer(box, column(general.get(), QStringLiteral("SELECT Categoria FROM categoria WHERE Selec <> 0 AND grup <> -1 AND Fem <> 0"))
+                       + column(db_.get(), QStringLiteral("SELECT Categoria FROM gim ORDER BY Categoria")));
+    else if (club)
+        offer(box, column(general.get(), QStringLiteral("SELECT Club FROM club WHERE Selec <> 0 AND Fem <> 0"))
+                       + column(db_.get(), QStringLiteral("SELECT Club FROM gim ORDER BY Club")));
+    else
+        offer(box, column(general.get(), QStringLiteral("SELECT abre FROM Federacio"))
+                       + column(db_.get(), QStringLiteral("SELECT Fed FROM gim ORDER BY Fed")));
+}
+
 bool Dades::eventFilter(QObject* watched, QEvent* event)
 {
+    // A box with a pick list reads it again as it gets the focus: what was stored since (the club
+    // of the gymnast saved just before) is offered.
+    if (event->type() == QEvent::FocusIn)
+        if (auto* box = qobject_cast<QLineEdit*>(watched))
+            offerPickList(box);
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -49,6 +49,9 @@ private:
     void fillFields(const GymnastFields& f);
     GymnastFields fields() const;
     void showFlag();
+    // The values a box of the personal data offers while typing (category, club, institution,
+    // federation): read from the master lists and the competition.
+    void offerPickList(QLineEdit* box);
     void licenceLeft();
     // The name box left: a name another gymnast of the competition has is refused, the box
     // gets the name last accepted back and keeps the focus.

@@ -261,6 +261,9 @@ Form14::Form14(const QString& caption, QWidget* parent) : ClosingDialog(parent)
     buttons_[6]->setEnabled(drawAllowed);
     layout->addWidget(StJutges);
     commandKeysFirst(this);
+    // Escape on a judge typed and not yet stored gives her row up (a new judge goes, a changed one
+    // is as stored) and the panel stays; with nothing pending it closes the panel.
+    escapeKeepsWindowOpen(this);
 
     if (db_) {
         QList<GridColumn> columns;

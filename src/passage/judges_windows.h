@@ -40,8 +40,8 @@ public:
     OrganizerActivation organizerActivation() const { return activation_; }
 
 protected:
-    // Closing, whichever way (Sortir, the close box, Escape): a row with a name is stored, the
-    // census follows the panel, the apparatus without an expert are named.
+    // Closing, whichever way (Sortir, the close box, Escape with no judge pending): a row with a
+    // name is stored, the census follows the panel, the apparatus without an expert are named.
     bool closingSteps(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -294,8 +294,7 @@ void Form21::build(const QString& caption)
                 if (filling_ || !current.isValid())
                     return;
                 editor_.setCurrentRow(current.row());
-                const OrderRow& r = editor_.row(current.row());
-                TxNum->setText(r.isGymnast() ? r.num : QString());
+                showNumberOfCurrent();
             });
     TxNum->installEventFilter(this);
     // What reaches the number box other than by its keys (a paste, a drop) is judged as typed:
@@ -342,6 +341,15 @@ void Form21::showCurrent()
         GdRot->scrollTo(i);
     }
     filling_ = false;
+}
+
+void Form21::showNumberOfCurrent()
+{
+    const int r = editor_.currentRow();
+    if (r < 0 || r >= editor_.rowCount())
+        return;
+    const OrderRow& row = editor_.row(r);
+    TxNum->setText(row.isGymnast() ? row.num : QString());
 }
 
 void Form21::refresh()
@@ -526,8 +534,11 @@ bool Form21::handleKey(int key, const QString& text, bool inNumberBox)
     if (inNumberBox && (key == Qt::Key_Up || key == Qt::Key_Down)) {
         const int r = editor_.currentRow() + (key == Qt::Key_Up ? -1 : 1);
         if (r >= 0 && r < editor_.rowCount()) {
+            // The grid's row move: the box shows the number of the row it went to (empty on a
+            // header), which the commands typed next act on.
             editor_.setCurrentRow(r);
             showCurrent();
+            showNumberOfCurrent();
             GdRot->setFocus();
         }
         return true;

@@ -51,6 +51,9 @@ private:
     void fillSubdivisions();
     void syncCurrentFromView();
     void showCurrent();
+    // The number box shows the current row's gymnast number (empty on a header), as a row
+    // picked in the grid does.
+    void showNumberOfCurrent();
     bool handleKey(int key, const QString& text, bool inNumberBox);
     void afterActivation();
     // The name and club columns give up what the grid lacks, so that it never scrolls sideways.

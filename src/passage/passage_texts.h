@@ -205,5 +205,7 @@ constexpr int MinuteUnit = 97100;         // min.
 constexpr int SecondUnit = 97101;         // s
 constexpr int NotMinutes = 97102;         // "%1" is not a number of minutes: type them in figures, without hours ...
 constexpr int NotTiming = 97103;          // "%1" is not a time per gymnast: choose one from the list ...
+constexpr int NotFiveMinutes = 97104;     // "%1" is not one of the list's values: choose one from 0 to 55 min., in steps of 5.
+constexpr int NotWarmUpMinutes = 97105;   // "%1" is not one of the list's values: choose one from 0 to 20 min.
 
 } // namespace kta::ptx

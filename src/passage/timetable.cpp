@@ -164,12 +164,36 @@ QString withoutUnit(QString s, const QString& unit)
 
 } // namespace
 
-std::optional<int> typedMinutes(const QString& typed)
+QList<int> paradeMinutes()
+{
+    QList<int> values;
+    for (int m = 0; m <= 55; m += 5)
+        values << m;
+    return values;
+}
+
+QList<int> warmUpMinutes()
+{
+    QList<int> values;
+    for (int m = 0; m <= 20; ++m)
+        values << m;
+    return values;
+}
+
+std::optional<int> minutesNumber(const QString& typed)
 {
     const QString s = withoutUnit(typed, Texts::get(ptx::MinuteUnit));
     if (!allDigits(s) || s.size() > 3)
         return std::nullopt;
     return s.toInt();
+}
+
+std::optional<int> typedMinutes(const QString& typed, const QList<int>& offered)
+{
+    const std::optional<int> m = minutesNumber(typed);
+    if (!m || !offered.contains(*m))
+        return std::nullopt;
+    return m;
 }
 
 std::optional<QString> typedTiming(const QString& typed)

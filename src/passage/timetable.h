@@ -52,9 +52,16 @@ QString normaliseTypedTime(const QString& typed);
 
 // The times per gymnast offered: "1'", "1'10" ... "6'50", by ten seconds.
 QStringList timingValues();
-// A number of minutes typed into the parade, warm-up or awards box: whole minutes in figures,
-// with or without their unit ("20", "20 min."); nothing for anything else ("9:00", "-5", "1.5").
-std::optional<int> typedMinutes(const QString& typed);
+// The minutes offered for the parade and the awards (0, 5 ... 55) and for the warm-up (0 to 20).
+QList<int> paradeMinutes();
+QList<int> warmUpMinutes();
+// A number of minutes typed: whole minutes in figures, with or without their unit ("20",
+// "20 min."); nothing for anything else ("9:00", "-5", "1.5").
+std::optional<int> minutesNumber(const QString& typed);
+// A number of minutes typed into the parade, warm-up or awards box: taken only when it is one of
+// the minutes its list offers (offered); nothing for any other number ("7" where the list offers
+// 0, 5 ... 55) or for what is no number of minutes.
+std::optional<int> typedMinutes(const QString& typed, const QList<int>& offered);
 // A time per gymnast typed or picked ("1'10", "1:10", "1,10", "1 min. 10 s", "2", "2 min."): its
 // stored form ("1'10", "2'") when it is one of the times offered; nothing otherwise.
 std::optional<QString> typedTiming(const QString& typed);

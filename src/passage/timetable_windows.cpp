@@ -59,6 +59,13 @@ bool isMinutesField(const QString& f)
     return f == QLatin1String("Desfile") || f == QLatin1String("HE") || f == QLatin1String("Premis");
 }
 
+// The minutes a minutes column's list offers: the warm-up 0 to 20, the parade and the awards
+// 0, 5 ... 55.
+QList<int> offeredMinutes(const QString& field)
+{
+    return field == QLatin1String("HE") ? timetable::warmUpMinutes() : timetable::paradeMinutes();
+}
+
 } // namespace
 
 // --- Drop-downs ---
@@ -86,7 +93,8 @@ std::optional<QString> storedValue(const QString& field, const QString& text)
     if (text.trimmed().isEmpty())
         return QString();
     if (isMinutesField(field)) {
-        const std::optional<int> m = timetable::typedMinutes(text);
+        // Only a value of the column's list is taken, typed as picked.
+        const std::optional<int> m = timetable::typedMinutes(text, offeredMinutes(field));
         return m ? std::optional<QString>(QString::number(*m)) : std::nullopt;
     }
     return timetable::typedTiming(text);
@@ -101,11 +109,8 @@ const char* const ClickedProperty = "scheduleClicked";
 QStringList ScheduleDelegate::valuesOf(const QString& field)
 {
     QStringList values;
-    if (field == QLatin1String("Desfile") || field == QLatin1String("Premis")) {
-        for (int m = 0; m <= 55; m += 5)
-            values << QString::number(m);
-    } else if (field == QLatin1String("HE")) {
-        for (int m = 0; m <= 20; ++m)
+    if (isMinutesField(field)) {
+        for (int m : offeredMinutes(field))
             values << QString::number(m);
     } else if (field == QLatin1String("Timing")) {
         values = timetable::timingValues();
@@ -191,9 +196,16 @@ void ScheduleDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
 
 void ScheduleDelegate::refuse(QWidget* box, const QModelIndex& index)
 {
-    const int text = isMinutesField(box->property(FieldProperty).toString()) ? ptx::NotMinutes : ptx::NotTiming;
-    cellRefusal::refuse(box, index, Texts::get(ptx::ControlData),
-                        Texts::get(text).arg(cellRefusal::editorText(box).trimmed()));
+    // What is no number of minutes is told so; a number its list does not offer is told with the
+    // values the list offers.
+    const QString field = box->property(FieldProperty).toString();
+    const QString typed = cellRefusal::editorText(box).trimmed();
+    int text = ptx::NotTiming;
+    if (isMinutesField(field) && !timetable::minutesNumber(typed))
+        text = ptx::NotMinutes;
+    else if (isMinutesField(field))
+        text = field == QLatin1String("HE") ? ptx::NotWarmUpMinutes : ptx::NotFiveMinutes;
+    cellRefusal::refuse(box, index, Texts::get(ptx::ControlData), Texts::get(text).arg(typed));
 }
 
 QString ScheduleDelegate::shownText(const QModelIndex& index)

@@ -117,6 +117,34 @@ TEST_F(CategoryWindowsTest, RuleGridCreatesRulesAndRefusesHalfRules)
 // Typed fast: an age, Enter and Down leave a rule in part; Yes to the question keeps the cursor
 // on that rule with no cell of another row open, so that the keys typed next complete it (Tab to
 // its category, a letter picks it) and Tab from there stores it and goes on to the next rule.
+// A rule typed and not yet left is pending: Escape, as the platform hands it to the window, gives
+// it up without a question and the window stays; an Escape with nothing pending closes the window
+// with no rule stored.
+TEST_F(CategoryWindowsTest, EscapeGivesUpARulePendingAndClosesOnlyWithNothingPending)
+{
+    CateAuto window(QStringLiteral("Control automàtic de categories"));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    RowTableModel* m = window.model();
+    ASSERT_NE(m, nullptr);
+    window.SgAuto->setFocus();
+    window.SgAuto->setCurrentIndex(m->index(0, 1));
+    ASSERT_TRUE(m->setData(m->index(0, 1), 9));
+    ASSERT_TRUE(m->isRowDirty(0));
+    TypedAhead keys;
+    keys.key(Qt::Key_Escape);
+    keys.arrive();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
+    EXPECT_FALSE(m->isRowDirty(0));
+    keys.key(Qt::Key_Escape);
+    keys.arrive();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(prompter.asked().isEmpty());
+    EXPECT_EQ(rules(), (QStringList{"Aleví|-|-|-", "Cadet|-|-|-", "Infantil|-|-|-"}));
+}
+
 TEST_F(CategoryWindowsTest, YesToARuleInPartKeepsTheCursorOnItForTheKeysThatComplete)
 {
     CateAuto window(QStringLiteral("Control automàtic de categories"));

@@ -608,6 +608,34 @@ TEST_F(RecordCardWindowTest, TheSubTeamsWindowAddsNamedTeamsAndMarksTheDefaultWi
     EXPECT_EQ(column(QStringLiteral("SELECT Equip FROM Equips WHERE Prefe <> 0")), QStringList{QStringLiteral("Egara B")});
 }
 
+// A sub-team's name changed and not yet left is pending: Escape, as the platform hands it to the
+// window, gives it up and the window stays; an Escape with nothing pending closes the window, and
+// the name stays as stored.
+TEST_F(RecordCardWindowTest, EscapeGivesUpASubTeamPendingAndClosesOnlyWithNothingPending)
+{
+    db->exec(QStringLiteral("INSERT INTO Equips (Id, Prefe, Equip) VALUES (5, 1, 'Egara A')"));
+    FitxesEquips w(*db, 5, QStringLiteral("Egara"));
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    RowTableModel& m = w.subTeams().model();
+    const int row = m.findRow(2, QStringLiteral("Egara A"));
+    ASSERT_GE(row, 0);
+    w.cursor().setCurrent(row, 2);
+    w.SgGrup->setFocus();
+    ASSERT_TRUE(m.setData(m.index(row, 2), QStringLiteral("Egara Z")));
+    TypedAhead keys;
+    keys.key(Qt::Key_Escape);
+    keys.arrive();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(m.index(row, 2).data().toString(), QStringLiteral("Egara A"));
+    keys.key(Qt::Key_Escape);
+    keys.arrive();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(prompter.asked().isEmpty());
+    EXPECT_EQ(column(QStringLiteral("SELECT Equip FROM Equips ORDER BY Equip")), QStringList{QStringLiteral("Egara A")});
+}
+
 TEST_F(RecordCardWindowTest, AListBoxTakesAnEntryOfItsListOnly)
 {
     addClub(5, QStringLiteral("Egara"));

@@ -86,6 +86,34 @@ protected:
         if (!organizer)
             delete w;
     }
+    // "ZETA UNA" and "ZETA DUES" typed fast into the grid of a people window, each on a new row
+    // (the New after each stores it): the row of ZETA UNA in the grid, -1 when it is not there.
+    static int typeTwoPeople(QTableView* grid)
+    {
+        grid->setFocus();
+        TypedAhead keys;
+        keys.key(Qt::Key_A, Qt::ControlModifier);
+        keys.type(QStringLiteral("ZETA UNA"));
+        keys.key(Qt::Key_A, Qt::ControlModifier);
+        keys.type(QStringLiteral("ZETA DUES"));
+        keys.key(Qt::Key_A, Qt::ControlModifier);
+        keys.arrive();
+        const QAbstractItemModel* model = grid->model();
+        int row = -1;
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 0).data().toString() == QLatin1String("ZETA UNA"))
+                row = r;
+        return row;
+    }
+    // The name of row opened in the grid (F2) and " B" typed at its end, queued on keys.
+    static void typeAfterName(QTableView* grid, int row, TypedAhead& keys)
+    {
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(row, 0));
+        keys.key(Qt::Key_F2);
+        keys.key(Qt::Key_End);
+        keys.type(QStringLiteral(" B"));
+    }
     int count(const char* table, const char* field, const QString& name)
     {
         return value(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"%2\" = ?").arg(QLatin1String(table), QLatin1String(field)),
@@ -256,11 +284,12 @@ TEST_F(GymnastEditingTest, ScoresTypedInACell)
     EXPECT_EQ(state().CanviResultats, 1);
 }
 
-// The list windows (groups, coaches, withdrawals) never close on Escape: typed fast, "Grup A",
-// Escape, Escape and the next name with Enter stay in the window (the first Escape gives up the
-// cell being typed, the second the row), and only what was ended with Enter is stored. Their way
-// out (Exit's key Ctrl+S, the close box) stores the row typed, a cell still being typed included.
-TEST_F(GymnastEditingTest, TheListWindowsStayOpenOnEscapeAndStoreTheRowTypedOnTheirWayOut)
+// The list windows (groups, coaches, withdrawals) give up on Escape what is typed and not yet
+// stored, and stay: typed fast, "Grup A" and Escape give up the cell being typed; a name ended
+// with Enter and not yet stored is a row pending, which Escape gives up. An Escape with nothing
+// pending closes the window, storing nothing. Their ways out (Exit's key Ctrl+S, the close box)
+// store the row typed, a cell still being typed included.
+TEST_F(GymnastEditingTest, TheListWindowsGiveUpOnEscapeWhatIsTypedAndStoreTheRowTypedOnTheirWayOut)
 {
     insert(QStringLiteral("Baixes"), {{"cognoms", QStringLiteral("SERRA, Carla")}, {"dorsal", 30}});
     struct Window {
@@ -290,15 +319,21 @@ TEST_F(GymnastEditingTest, TheListWindowsStayOpenOnEscapeAndStoreTheRowTypedOnTh
             keys.key(Qt::Key_A, Qt::ControlModifier); // a new row, on its name
         keys.type(QStringLiteral("Grup A"));
         keys.key(Qt::Key_Escape);
+        keys.arrive();
+        EXPECT_TRUE(w->isVisible()) << "Escape in a cell gives the cell up";
+        EXPECT_EQ(count(c.table, c.field, QStringLiteral("Grup A")), 0);
         keys.key(Qt::Key_Escape);
         keys.arrive();
-        EXPECT_TRUE(w->isVisible()) << "Escape does not close the window";
+        EXPECT_FALSE(w->isVisible()) << "with nothing pending Escape closes the window";
         EXPECT_EQ(count(c.table, c.field, QStringLiteral("Grup A")), 0);
         if (withdrawals) {
             EXPECT_EQ(count(c.table, c.field, QStringLiteral("SERRA, Carla")), 1);
-            w->close();
             continue;
         }
+        w.reset(c.open());
+        ASSERT_TRUE(shownActive(w.get()));
+        w->grid()->setFocus();
+        keys.key(Qt::Key_A, Qt::ControlModifier);
         keys.type(QStringLiteral("Grup Dos"));
         keys.key(Qt::Key_Return);
         keys.arrive();
@@ -559,14 +594,7 @@ TEST_F(GymnastEditingTest, NewAndDeleteTypedInACellBeingEdited)
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(shownActive(w));
         QTableView* grid = c.grid(w);
-        grid->setFocus();
-        TypedAhead keys;
-        keys.key(Qt::Key_A, Qt::ControlModifier);
-        keys.type(QStringLiteral("ZETA UNA"));
-        keys.key(Qt::Key_A, Qt::ControlModifier);
-        keys.type(QStringLiteral("ZETA DUES"));
-        keys.key(Qt::Key_A, Qt::ControlModifier);
-        keys.arrive();
+        const int row = typeTwoPeople(grid);
         EXPECT_EQ(count(c.table, c.field, QStringLiteral("ZETA UNA")), 1);
         EXPECT_EQ(count(c.table, c.field, QStringLiteral("ZETA DUES")), 1);
         // The Ctrl of each New chose no rows: a Delete next would be about one row at most.
@@ -576,19 +604,12 @@ TEST_F(GymnastEditingTest, NewAndDeleteTypedInACellBeingEdited)
         // the deletion asks about the row as stored (the gymnast list asks nothing, deletes
         // nothing and goes to its last row).
         auto* model = grid->model();
-        int row = -1;
-        for (int r = 0; r < model->rowCount(); ++r)
-            if (model->index(r, 0).data().toString() == QLatin1String("ZETA UNA"))
-                row = r;
         ASSERT_GE(row, 0);
-        grid->setFocus();
-        grid->setCurrentIndex(model->index(row, 0));
         prompter.clear();
         const bool gymnasts = QLatin1String(c.table) == QLatin1String("gim");
         prompter.script({Answer::Ok, Answer::No});
-        keys.key(Qt::Key_F2);
-        keys.key(Qt::Key_End);
-        keys.type(QStringLiteral(" B"));
+        TypedAhead keys;
+        typeAfterName(grid, row, keys);
         keys.key(Qt::Key_E, Qt::ControlModifier);
         keys.arrive();
         if (gymnasts) {
@@ -602,6 +623,49 @@ TEST_F(GymnastEditingTest, NewAndDeleteTypedInACellBeingEdited)
         EXPECT_EQ(model->index(row, 0).data().toString(), QStringLiteral("ZETA UNA"));
         EXPECT_EQ(grid->indexWidget(grid->currentIndex()), nullptr) << "the cell is closed";
         prompter.clear();
+        prompter.script({Answer::Ok, Answer::Ok, Answer::Ok});
+        closeWindow(w);
+        EXPECT_EQ(count(c.table, c.field, QStringLiteral("ZETA UNA")), 1);
+        EXPECT_EQ(count(c.table, c.field, QStringLiteral("ZETA UNA B")), 0);
+    }
+}
+
+// A stored name changed in a window over a grid of people and ended with Tab is pending: the cell
+// is stored in the grid and the row is not left. Escape (a first one gives up the cell Tab opened)
+// gives the row up: the name is back as stored and the window stays; leaving the row afterwards,
+// or closing the window, stores nothing of it. (The groups have one column: Tab leaves the grid.)
+TEST_F(GymnastEditingTest, EscapeGivesUpAStoredRowChangedAndNotYetLeft)
+{
+    for (const PeopleWindow& c : peopleWindows()) {
+        if (QLatin1String(c.table) == QLatin1String("Grups"))
+            continue;
+        SCOPED_TRACE(c.name);
+        QWidget* w = c.open();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(shownActive(w));
+        QTableView* grid = c.grid(w);
+        const int row = typeTwoPeople(grid);
+        ASSERT_EQ(count(c.table, c.field, QStringLiteral("ZETA UNA")), 1);
+        auto* model = grid->model();
+        ASSERT_GE(row, 0);
+        prompter.clear();
+        TypedAhead keys;
+        typeAfterName(grid, row, keys);
+        keys.key(Qt::Key_Tab);
+        keys.arrive();
+        ASSERT_EQ(model->index(row, 0).data().toString(), QStringLiteral("ZETA UNA B")) << "the cell stored in the grid";
+        prompter.clear(); // what the cell told as it was stored (the gymnast list names the change)
+        if (QWidget* focus = QApplication::focusWidget(); focus && grid->viewport()->isAncestorOf(focus)) {
+            keys.key(Qt::Key_Escape); // the cell Tab opened
+            keys.arrive();
+        }
+        keys.key(Qt::Key_Escape);
+        keys.arrive();
+        EXPECT_TRUE(w->isVisible()) << "Escape on a row pending leaves the window open";
+        EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
+        EXPECT_EQ(model->index(row, 0).data().toString(), QStringLiteral("ZETA UNA")) << "the name as stored";
+        grid->setCurrentIndex(model->index(row == 0 ? 1 : 0, 0)); // the row left
+        QApplication::processEvents();
         prompter.script({Answer::Ok, Answer::Ok, Answer::Ok});
         closeWindow(w);
         EXPECT_EQ(count(c.table, c.field, QStringLiteral("ZETA UNA")), 1);

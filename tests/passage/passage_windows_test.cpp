@@ -124,6 +124,26 @@ int scheduleColumn(const QAbstractItemModel& model, const QString& field)
     return -1;
 }
 
+// The schedule shown and active with the focus in its grid, on the first row's cell of field:
+// the grid (null when the window or the column is missing), the cell, and the statement that
+// reads the cell's stored value back (empty for none).
+struct ScheduleCell {
+    QTableView* grid = nullptr;
+    QModelIndex cell;
+    QString stored;
+};
+ScheduleCell scheduleCell(Horari& window, const char* field)
+{
+    QTableView* grid = shownSchedule(window);
+    const int column = grid ? scheduleColumn(*grid->model(), QString::fromLatin1(field)) : -1;
+    if (column < 0)
+        return {};
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, column));
+    return {grid, grid->model()->index(0, column),
+            QStringLiteral("SELECT coalesce(%1, '') FROM Horari WHERE Subdivisio = 1").arg(QLatin1String(field))};
+}
+
 } // namespace
 
 TEST_F(PassageWindowsTest, TheEditorIsDrivenFromTheNumberBoxAndTheGrid)
@@ -437,25 +457,81 @@ TEST_F(PassageWindowsTest, ClosingTheJudgesPanelNamesTheApparatusWithoutAnExpert
     EXPECT_EQ(state().CensJutges[1][0], 1);
 }
 
-// Escape leaves the panel as Sortir and the close box do: the row being typed is stored, the
-// apparatus without an expert are named, and the organizer is told to take the new panel.
-TEST_F(PassageWindowsTest, EscapeClosesTheJudgesPanelThroughItsClosingSteps)
+// A judge typed and ended with Enter is pending until her row is left: Escape gives her row up
+// (a new judge goes, a changed name is as stored) and the panel stays; an Escape with nothing
+// pending closes the panel through its closing steps (the apparatus without an expert are named,
+// the organizer is told to take the new panel). The panel's ways out store the row pending.
+TEST_F(PassageWindowsTest, EscapeGivesUpTheJudgePendingAndClosesThePanelOnlyWithNothingPending)
 {
-    db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('a', 1, 'Salt', 'D-1')");
-    Form14 panel;
-    panel.setVisible(true);
-    auto* grid = panel.findChild<QTableView*>();
-    ASSERT_TRUE(grid);
-    const int row = panel.model()->appendRow();
-    ASSERT_TRUE(panel.model()->setData(panel.model()->index(row, 0), QStringLiteral("Nova, Anna")));
-    grid->setCurrentIndex(panel.model()->index(row, 0));
-    grid->setFocus();
-    QTest::keyClick(grid, Qt::Key_Escape);
-    EXPECT_FALSE(panel.isVisible());
-    EXPECT_EQ(panel.organizerActivation(), OrganizerActivation::Resynchronise);
-    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Jutges WHERE Nom = 'Nova, Anna'").toInt(), 1);
-    ASSERT_EQ(prompter.asked().size(), 1);
-    EXPECT_EQ(prompter.asked()[0].text, Texts::get(ptx::ExpertsMissing) + " PARAL-LELES, BARRA, TERRA.");
+    db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('CAMPS, Rosa', 1, 'Salt', 'D-1')");
+    const auto count = [&](const QString& name) {
+        return db->scalar("SELECT COUNT(*) FROM Jutges WHERE Nom = ?", {name}).toInt();
+    };
+    enum class Then { Escape, CloseBox, Exit };
+    struct Case {
+        const char* what;
+        bool newJudge;     // Ctrl+A and the name; otherwise F2 on the stored name, End and the letters
+        const char* typed;
+        Then then;
+        const char* stored; // the name stored after all (the typed one, or the one that was there)
+    };
+    const Case cases[] = {
+        {"a new judge, Escape", true, "TEST ENG", Then::Escape, "CAMPS, Rosa"},
+        {"a name changed, Escape", false, "Z", Then::Escape, "CAMPS, Rosa"},
+        {"a new judge, the close box", true, "TEST ENG", Then::CloseBox, "TEST ENG"},
+        {"a name changed, Exit", false, "Z", Then::Exit, "CAMPS, RosaZ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.clear();
+        db->exec("DELETE FROM Jutges WHERE Nom <> 'CAMPS, Rosa'");
+        db->exec("UPDATE Jutges SET Nom = 'CAMPS, Rosa'");
+        Form14 panel;
+        QTableView* grid = shownJudgesPanel(panel);
+        ASSERT_TRUE(grid);
+        QAbstractItemModel* model = grid->model();
+        grid->setFocus();
+        grid->setCurrentIndex(model->index(0, 0));
+        test::TypedAhead keys;
+        if (c.newJudge) {
+            keys.key(Qt::Key_A, Qt::ControlModifier);
+        } else {
+            keys.key(Qt::Key_F2);
+            keys.key(Qt::Key_End);
+        }
+        keys.type(QString::fromLatin1(c.typed));
+        keys.key(Qt::Key_Return);
+        prompter.script({Answer::Ok});
+        switch (c.then) {
+        case Then::Escape:
+            keys.key(Qt::Key_Escape);
+            keys.arrive();
+            EXPECT_TRUE(panel.isVisible()) << "Escape on a judge pending leaves the panel open";
+            EXPECT_TRUE(prompter.asked().isEmpty());
+            EXPECT_EQ(judgeRow(*model, QStringLiteral("TEST ENG")), -1) << "the new judge went";
+            EXPECT_EQ(judgeRow(*model, QStringLiteral("CAMPS, Rosa")), 0) << "the name as stored";
+            EXPECT_EQ(model->rowCount(), 1);
+            EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Jutges").toInt(), 1);
+            keys.key(Qt::Key_Escape);
+            keys.arrive();
+            EXPECT_FALSE(panel.isVisible()) << "with nothing pending Escape closes the panel";
+            EXPECT_EQ(panel.organizerActivation(), OrganizerActivation::Resynchronise);
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked()[0].text, Texts::get(ptx::ExpertsMissing) + " PARAL-LELES, BARRA, TERRA.");
+            break;
+        case Then::CloseBox:
+            keys.arrive();
+            panel.close();
+            break;
+        case Then::Exit:
+            keys.key(Qt::Key_S, Qt::ControlModifier);
+            keys.arrive();
+            break;
+        }
+        EXPECT_FALSE(panel.isVisible());
+        EXPECT_EQ(count(QString::fromLatin1(c.stored)), 1);
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Jutges").toInt(), c.newJudge && c.then != Then::Escape ? 2 : 1);
+    }
 }
 
 // A key refused in the judges grid with a message (the role or apparatus of a judge who has
@@ -1341,6 +1417,55 @@ TEST_F(PassageWindowsTest, TheScheduleShowsItsUnitsAndRefusesWhatIsNoNumberOfMin
     window.close();
 }
 
+// A number of minutes typed fast into the parade, warm-up or awards cell is taken only when it is
+// one of its list's values: any other is refused with one message naming what the list offers,
+// the cell stays open on it with the text selected and nothing is stored; the value typed over it
+// is then stored.
+TEST_F(PassageWindowsTest, TheScheduleTakesOnlyTheMinutesItsListsOffer)
+{
+    db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
+    struct Case {
+        const char* field;
+        const char* typed;
+        int message;
+        const char* right; // typed over it afterwards, and stored
+    };
+    const Case cases[] = {
+        {"Desfile", "7", ptx::NotFiveMinutes, "5"},   {"HE", "999", ptx::NotWarmUpMinutes, "20"},
+        {"HE", "99", ptx::NotWarmUpMinutes, "7"},     {"Premis", "12 min.", ptx::NotFiveMinutes, "15"},
+        {"Desfile", "9:00", ptx::NotMinutes, "55"},
+    };
+    for (const int language : {1, 3}) {
+        Texts::setLanguage(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.field) + " " + c.typed + " language " + std::to_string(language));
+            prompter.clear();
+            db->exec("UPDATE Horari SET Desfile = NULL, HE = NULL, Premis = NULL");
+            Horari window(*db);
+            const ScheduleCell at = scheduleCell(window, c.field);
+            ASSERT_TRUE(at.grid);
+            test::TypedAhead keys;
+            keys.type(QString::fromLatin1(c.typed));
+            keys.key(Qt::Key_Return);
+            keys.arrive();
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked()[0].text, Texts::get(c.message).arg(QString::fromLatin1(c.typed)));
+            EXPECT_EQ(db->scalar(at.stored).toString(), QString()) << "nothing stored";
+            auto* box = qobject_cast<QComboBox*>(at.grid->indexWidget(at.cell));
+            ASSERT_TRUE(box) << "the cell stays open";
+            EXPECT_EQ(box->currentText(), QString::fromLatin1(c.typed));
+            EXPECT_EQ(box->lineEdit()->selectedText(), QString::fromLatin1(c.typed)) << "the text selected";
+            keys.type(QString::fromLatin1(c.right));
+            keys.key(Qt::Key_Return);
+            keys.arrive();
+            EXPECT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(db->scalar(at.stored).toString(), QString::fromLatin1(c.right));
+            window.close();
+        }
+    }
+    Texts::setLanguage(1);
+}
+
 // A value being typed in a cell of the schedule when the window is closed by its close box (which
 // takes no focus from the cell) is stored as Enter would store it; what the cell refuses is told,
 // and the window stays open on the cell until it is put right. Escape typed in the cell gives the
@@ -1367,14 +1492,12 @@ TEST_F(PassageWindowsTest, TheScheduleStoresTheCellBeingTypedAsItClosesAndEscape
         prompter.clear();
         db->exec("UPDATE Horari SET HC = NULL, HE = NULL, Premis = NULL");
         Horari window(*db);
-        auto* grid = shownSchedule(window);
-        ASSERT_TRUE(grid);
+        const ScheduleCell at = scheduleCell(window, c.field);
+        ASSERT_TRUE(at.grid);
+        QTableView* grid = at.grid;
         QAbstractItemModel* m = grid->model();
-        const int column = scheduleColumn(*m, QString::fromLatin1(c.field));
-        ASSERT_GE(column, 0);
-        const QString sql = QStringLiteral("SELECT coalesce(%1, '') FROM Horari WHERE Subdivisio = 1").arg(c.field);
-        grid->setFocus();
-        grid->setCurrentIndex(m->index(0, column));
+        const int column = at.cell.column();
+        const QString& sql = at.stored;
         test::TypedAhead keys;
         keys.type(QString::fromLatin1(c.typed));
         if (c.way == Way::Escape) {
@@ -1612,6 +1735,42 @@ TEST_F(PassageWindowsTest, TheGymnastDialogRefusesANameInUseAsItsBoxIsLeft)
 // Enter moves through the personal data and each box selects its text as it gets the focus, in
 // the focus change itself: keys typed ahead of the program replace the stored values (nothing
 // is added to them and no key is lost), however fast they come.
+// The type-ahead lists of the gymnast dialog are read again each time their box gets the focus:
+// a team stored with one new gymnast is offered, completed as it is typed, for the next one.
+TEST_F(PassageWindowsTest, TheGymnastDialogOffersWhatWasStoredSinceItOpened)
+{
+    Dades dialog(std::nullopt, true);
+    ASSERT_NO_FATAL_FAILURE(showActive(&dialog));
+    auto* name = dialog.findChild<QLineEdit*>("TxDades0");
+    auto* club = dialog.findChild<QLineEdit*>("TxDades3");
+    auto* save = dialog.findChild<QPushButton*>("BtSortir");
+    auto* next = dialog.findChild<QPushButton*>("BtAfegir");
+    ASSERT_TRUE(name && club && save && next);
+    name->setFocus();
+    test::TypedAhead keys;
+    keys.type("Primera");
+    keys.key(Qt::Key_Return); // the birth date, then the category
+    keys.key(Qt::Key_Return);
+    keys.type("Aleví");
+    keys.key(Qt::Key_Return);
+    keys.type("CLUB ESTRENA");
+    keys.click([save] { return save; });
+    keys.click([next] { return next; }); // the next gymnast, from her code box
+    keys.key(Qt::Key_Return);
+    keys.type("Segona");
+    keys.key(Qt::Key_Return);
+    keys.key(Qt::Key_Return);
+    keys.type("Aleví");
+    keys.key(Qt::Key_Return);
+    keys.type("CLUB E");
+    keys.arrive();
+    ASSERT_EQ(db->scalar("SELECT COUNT(*) FROM gim WHERE Club = 'CLUB ESTRENA'").toInt(), 1) << "the first one stored";
+    EXPECT_EQ(QApplication::focusWidget(), club);
+    EXPECT_EQ(club->text(), "CLUB ESTRENA");
+    EXPECT_EQ(club->selectedText(), "STRENA") << "the completed remainder selected";
+    dialog.reject();
+}
+
 TEST_F(PassageWindowsTest, TheGymnastDialogsBoxesTakeKeysTypedAheadInPlaceOfTheirValues)
 {
     const qint64 key = db->scalar("SELECT rowid FROM gim WHERE Dorsal = 11").toLongLong();
@@ -1931,6 +2090,59 @@ TEST_F(PassageWindowsTest, AfterDeleteTheNextNumberTypedReplacesTheOldOne)
         EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
         EXPECT_EQ(QApplication::focusWidget(), number);
         EXPECT_EQ(number->selectedText(), QString::fromLatin1(c.second));
+        prompter.script({Answer::No});
+        window.hide(); // closed without the order check's window
+        window.close();
+    }
+}
+
+// Up or Down in the editor's number box moves the grid as a row picked there does: the box shows
+// the number of the gymnast the grid went to (empty on a header), and "+" typed at once acts on
+// that number, not on the one the box held before.
+TEST_F(PassageWindowsTest, UpAndDownInTheNumberBoxShowTheNumberOfTheRowTheGridWentTo)
+{
+    for (int n : {101, 117})
+        test::addPassageGymnast(*db, n, QStringLiteral("G%1").arg(n), "A", "Aleví");
+    struct Case {
+        const char* what;
+        const char* typed; // typed in the grid after the first Up (digits go to the box)
+        Qt::Key move;      // then, in the number box
+        int row;           // where the grid stands after "+"
+        const char* shown; // what the box shows
+    };
+    const Case cases[] = {
+        {"Up onto a gymnast", "", Qt::Key_Up, 3, "101"},
+        {"Up onto a list header", "117", Qt::Key_Up, 2, ""},
+        {"Down onto a gymnast", "101", Qt::Key_Down, 4, "117"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec("DELETE FROM Rot");
+        prompter.clear();
+        Form21 window;
+        ASSERT_TRUE(test::shownActive(&window));
+        auto* number = window.findChild<QLineEdit*>("TxNum");
+        auto* grid = window.findChild<QTableView*>("GdRot");
+        ASSERT_TRUE(number && grid);
+        number->setFocus();
+        test::TypedAhead keys;
+        keys.type(QStringLiteral("101"));
+        keys.key(Qt::Key_Return);
+        keys.type(QStringLiteral("117"));
+        keys.key(Qt::Key_Return); // S1 R1 L1 101 117, on 117
+        if (*c.typed) {
+            keys.key(Qt::Key_Up); // on 101, the keys in the grid
+            keys.type(QString::fromLatin1(c.typed)); // into the number box
+        }
+        keys.key(c.move);
+        keys.arrive();
+        ASSERT_EQ(shape(window.editor().rows()), (QStringList{"S1", "R1", "L1", "101", "117"}));
+        EXPECT_EQ(number->text(), QString::fromLatin1(c.shown)) << "the box shows the row the grid is on";
+        keys.type(QStringLiteral("+"));
+        keys.arrive();
+        EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
+        EXPECT_EQ(grid->currentIndex().row(), c.row);
+        EXPECT_EQ(number->text(), QString::fromLatin1(c.shown));
         prompter.script({Answer::No});
         window.hide(); // closed without the order check's window
         window.close();

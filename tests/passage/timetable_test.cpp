@@ -113,7 +113,21 @@ TEST_F(TimetableTest, TypedMinutesAndTimesPerGymnast)
         {"", std::nullopt},  {"1000", std::nullopt}, {"min.", std::nullopt}, {"10 h", std::nullopt},
     };
     for (const auto& [typed, stored] : minutes)
-        EXPECT_EQ(typedMinutes(typed), stored) << typed.toStdString();
+        EXPECT_EQ(minutesNumber(typed), stored) << typed.toStdString();
+    // Taken only when it is one of the minutes its list offers.
+    struct Listed {
+        const char* typed;
+        bool warmUp; // the warm-up's list (0 to 20); otherwise the parade's (0, 5 ... 55)
+        std::optional<int> stored;
+    };
+    const Listed listed[] = {
+        {"7", false, std::nullopt}, {"5", false, 5},  {"55 min.", false, 55}, {"60", false, std::nullopt},
+        {"0", false, 0},            {"999", true, std::nullopt}, {"99", true, std::nullopt}, {"20", true, 20},
+        {"7", true, 7},             {"21", true, std::nullopt},  {"abc", true, std::nullopt},
+    };
+    for (const Listed& l : listed)
+        EXPECT_EQ(typedMinutes(QString::fromLatin1(l.typed), l.warmUp ? warmUpMinutes() : paradeMinutes()), l.stored)
+            << l.typed << (l.warmUp ? " warm-up" : " parade");
     const QList<QPair<QString, std::optional<QString>>> timings = {
         {"1'10", "1'10"},          {"1:10", "1'10"},          {"1,10", "1'10"},        {"1.10", "1'10"},
         {"2", "2'"},               {"2'", "2'"},              {"2 min.", "2'"},         {"1 min. 30 s", "1'30"},
