@@ -1150,6 +1150,72 @@ TEST_F(OrganizerEntryTest, CancelAtTheChangedScoreQuestionGoesBackToTheBoxBeingT
     }
 }
 
+// A command refused while a score is being typed (first, last, previous or next apparatus by its
+// button or by "/", no score) leaves the box being typed as it was: the deduction typed there
+// next is checked and turned into a score as it is entered, and the validation stores what the
+// marks give. On a computer whose jury is split the value is stored at once as well.
+TEST_F(OrganizerEntryTest, AValueTypedAfterARefusedCommandIsCheckedAsItIsEntered)
+{
+    const struct {
+        const char* what;
+        int button; // the validation toolbar's button clicked, 0 for the key "/"
+        bool splitJury;
+    } cases[] = {
+        {"first", 1, false},           {"last", 13, false},      {"previous apparatus", 5, false},
+        {"next apparatus", 9, false},  {"\"/\"", 0, false},      {"no score", 17, false},
+        {"split jury, first", 1, true}, {"split jury, \"/\"", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("UPDATE Rot SET Control = 0, EXPEXE = NULL, J1EXE = NULL, J2EXE = NULL, TOTALEXE = NULL, "
+                                "PANAL = NULL, TOTAL = NULL WHERE Num = 11"));
+        db->exec(QStringLiteral("UPDATE gim SET Barra = NULL, Terra = NULL, Total = NULL WHERE Dorsal = 11"));
+        // Split: this computer handles the D and both E judges, but not the whole jury.
+        setting("TotJurat", c.splitJury ? QStringLiteral("0") : QString());
+        setting("D1V", c.splitJury ? QStringLiteral("0") : QString());
+        for (const char* function : {"D1", "E1", "E2"})
+            setting(function, c.splitJury ? QStringLiteral("1") : QString());
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        TypedAhead keys;
+        keys.click([panel] { return panel->TxNum; });
+        keys.key(Qt::Key_Home);
+        keys.key(Qt::Key_End, Qt::ShiftModifier);
+        keys.type(QStringLiteral("11")); // her beam
+        keys.key(Qt::Key_Return);
+        keys.type(QStringLiteral("5"));
+        keys.key(Qt::Key_Return);
+        keys.type(QStringLiteral("1")); // E - 1: a deduction
+        keys.key(Qt::Key_Return);
+        if (c.button == 0)
+            keys.type(QStringLiteral("/"));
+        else
+            keys.click([panel, c] { return panel->TbAceptar->widgetForAction(panel->aceptarButton(c.button)); });
+        keys.type(QStringLiteral("1")); // E - 2
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        ASSERT_EQ(panel->desk().performance().num, 11) << "the command was refused";
+        ASSERT_EQ(panel->desk().performance().aparell, 3);
+        EXPECT_EQ(panel->TxJutges[1]->text(), QStringLiteral("09.000"));
+        if (c.splitJury) {
+            EXPECT_EQ(text(QStringLiteral("SELECT J2EXE FROM Rot WHERE Num = 11 AND Aparell = 3")), QStringLiteral("09.000"));
+        } else {
+            keys.key(Qt::Key_Return); // the penalty left empty
+            keys.key(Qt::Key_Return); // the total: validated
+            keys.arrive();
+            EXPECT_EQ(text(QStringLiteral("SELECT J1EXE || ' ' || J2EXE || ' ' || TOTAL FROM Rot WHERE Num = 11 AND Aparell = 3")),
+                      QStringLiteral("09.000 09.000 14.000"));
+            EXPECT_EQ(text(QStringLiteral("SELECT Barra || '/' || Total FROM gim WHERE Dorsal = 11")), QStringLiteral("14.000/ 14.000"));
+        }
+        w->close();
+        settle();
+        if (Form2::instance() == w)
+            delete w;
+        settle();
+    }
+}
+
 // A validated score changed in the entry, and another gymnast's row taken in the list (a click,
 // or Down with the list focused): the question asks; Cancel ("go on typing") puts the list back on
 // the row of the gymnast the entry still holds, alone selected, and the typing goes on; No and Yes
