@@ -33,6 +33,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QTest>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 using namespace kta;
 using namespace kta::test;
@@ -113,6 +115,21 @@ struct HandingBackDisplay : PublicDisplay {
             remote->focusBack();
     }
 };
+
+// The whole text of the box is in what it shows: the text's width within its frame and margins,
+// as the box lays a text out before it scrolls one that does not fit.
+bool showsWhole(const QLineEdit* box)
+{
+    QStyleOptionFrame o;
+    o.initFrom(box);
+    o.rect = box->rect();
+    o.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, box) : 0;
+    const QRect inside =
+        box->style()->subElementRect(QStyle::SE_LineEditContents, &o, box).marginsRemoved(box->textMargins());
+    const int cursor = box->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, box);
+    const int lineMargins = 2 * 2; // the box's own margin on either side of its line
+    return box->fontMetrics().horizontalAdvance(box->text()) + 1 + cursor <= inside.width() - lineMargins;
+}
 
 // The organizers opened from here on drive a display that hands the focus back.
 std::shared_ptr<HandingBackDisplay> installHandingBackDisplay()
@@ -1400,6 +1417,42 @@ TEST_F(OrganizerEntryTest, TheElementCounterClosesWithoutValidating)
             delete w;
         settle();
     }
+}
+
+// The counter's bonus boxes show their four characters whole ("0.10", not "10"): pressed on
+// their captions, and typed; the counted D takes them as they stand.
+TEST_F(OrganizerEntryTest, TheElementCounterShowsEachBonusWhole)
+{
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    TypedAhead keys;
+    keys.click([panel] { return panel->TxNum; });
+    keys.key(Qt::Key_Home);
+    keys.key(Qt::Key_End, Qt::ShiftModifier);
+    keys.type(QStringLiteral("10")); // her beam
+    keys.key(Qt::Key_Return);
+    keys.key(Qt::Key_Return); // an empty D opens the counter
+    keys.arrive();
+    ASSERT_TRUE(panel->FrND->isVisible());
+    QLineEdit* rc = panel->FrND->TxND[7];
+    QLineEdit* ve = panel->FrND->TxND[8];
+    keys.click([panel] { return panel->FrND->LbND[10]; }); // C.
+    keys.click([panel] { return panel->FrND->LbND[8]; });  // V.E.
+    keys.arrive();
+    EXPECT_EQ(rc->text(), QStringLiteral("0.50"));
+    EXPECT_TRUE(showsWhole(rc));
+    EXPECT_EQ(ve->text(), QStringLiteral("0.10"));
+    EXPECT_TRUE(showsWhole(ve));
+    ASSERT_EQ(QApplication::focusWidget(), ve);
+    keys.type(QStringLiteral("0,25")); // over the whole text, selected
+    keys.arrive();
+    EXPECT_EQ(ve->text(), QStringLiteral("0.25"));
+    EXPECT_TRUE(showsWhole(ve));
+    keys.key(Qt::Key_Return); // the last box's Enter closes the counter
+    keys.arrive();
+    EXPECT_FALSE(panel->FrND->isVisible());
+    EXPECT_EQ(panel->TxExp[0]->text(), QStringLiteral("00.750"));
 }
 
 // A validation with the element counter open closes it first, as its "x" does: the counted D
