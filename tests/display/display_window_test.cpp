@@ -102,6 +102,19 @@ protected:
             ADD_FAILURE() << "the list holds " << side->CbRecursos->count() << " entries";
         return side;
     }
+
+    // The organizer showing the display, with its side panel and the timing's step button;
+    // false (a failure noted) when any of them does not come.
+    bool organizerTiming(Form2*& w, Panel*& display, OrganizerSide*& side, QToolButton*& step)
+    {
+        DisplayLink* link = organizerShowingTheDisplay(w);
+        display = link ? link->panel() : nullptr;
+        side = w ? w->findChild<OrganizerSide*>() : nullptr;
+        step = w ? w->findChild<QToolButton*>(QStringLiteral("TbSec1")) : nullptr;
+        if (link && (!side || !step))
+            ADD_FAILURE() << "no side panel or no step button";
+        return display && side && step;
+    }
 };
 
 } // namespace
@@ -307,13 +320,10 @@ TEST_F(DisplayWindowTest, TheTimingButtonsWorkAfterTheScoreboardKeyLeftTheTraini
 {
     setting("Monitor", QStringLiteral("False"));
     Form2* w = nullptr;
-    DisplayLink* link = organizerShowingTheDisplay(w);
-    ASSERT_NE(link, nullptr);
-    Panel* display = link->panel();
-    auto* side = w->findChild<OrganizerSide*>();
-    ASSERT_NE(side, nullptr);
-    auto* step = w->findChild<QToolButton*>(QStringLiteral("TbSec1"));
-    ASSERT_NE(step, nullptr);
+    Panel* display = nullptr;
+    OrganizerSide* side = nullptr;
+    QToolButton* step = nullptr;
+    ASSERT_TRUE(organizerTiming(w, display, side, step));
     ASSERT_EQ(step->text(), QStringLiteral("Stop"));
 
     QTest::keyClick(display, Qt::Key_T, Qt::ControlModifier);
@@ -351,15 +361,12 @@ TEST_F(DisplayWindowTest, TheClocksTakeTheColoursOfTheDisplaysLayout)
         k->exec(QStringLiteral("UPDATE Crono SET CFont = ? WHERE NomObjecte = 'Crono'"), {ole(crono)});
     }
     Form2* w = nullptr;
-    DisplayLink* link = organizerShowingTheDisplay(w);
-    ASSERT_NE(link, nullptr);
-    Panel* display = link->panel();
-    auto* side = w->findChild<OrganizerSide*>();
-    ASSERT_NE(side, nullptr);
+    Panel* display = nullptr;
+    OrganizerSide* side = nullptr;
+    QToolButton* step = nullptr;
+    ASSERT_TRUE(organizerTiming(w, display, side, step));
     side->setDisplayTabShown(true);
     settle();
-    auto* step = w->findChild<QToolButton*>(QStringLiteral("TbSec1"));
-    ASSERT_NE(step, nullptr);
     const auto colour = [](const QLabel* l) { return l->palette().color(QPalette::WindowText); };
     TypedAhead clicks;
     // The menu's "Go" first (its entries "Stop", "Go", ..., "Reset"): the digits as the layout

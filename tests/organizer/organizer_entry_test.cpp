@@ -74,6 +74,16 @@ protected:
         enter();
     }
     static void reactivate(Form2* w) { reactivateWindow(w); }
+    // Her number typed into the number box and Enter, queued as a typist's keys (the box's text
+    // selected by the keys: Ctrl+A is the organizer's New gymnast).
+    static void callByKeys(TypedAhead& keys, EntryPanel* panel, const QString& number)
+    {
+        keys.click([panel] { return panel->TxNum; });
+        keys.key(Qt::Key_Home);
+        keys.key(Qt::Key_End, Qt::ShiftModifier);
+        keys.type(number);
+        keys.key(Qt::Key_Return);
+    }
 };
 
 // A public display that hands the focus back to the organizer after each command, as the display
@@ -1196,11 +1206,7 @@ TEST_F(OrganizerEntryTest, AValueTypedAfterARefusedCommandIsCheckedAsItIsEntered
         EntryPanel* panel = nullptr;
         ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
         TypedAhead keys;
-        keys.click([panel] { return panel->TxNum; });
-        keys.key(Qt::Key_Home);
-        keys.key(Qt::Key_End, Qt::ShiftModifier);
-        keys.type(QStringLiteral("11")); // her beam
-        keys.key(Qt::Key_Return);
+        callByKeys(keys, panel, QStringLiteral("11")); // her beam
         keys.type(QStringLiteral("5"));
         keys.key(Qt::Key_Return);
         keys.type(QStringLiteral("1")); // E - 1: a deduction
@@ -1427,11 +1433,7 @@ TEST_F(OrganizerEntryTest, TheElementCounterShowsEachBonusWhole)
     EntryPanel* panel = nullptr;
     ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
     TypedAhead keys;
-    keys.click([panel] { return panel->TxNum; });
-    keys.key(Qt::Key_Home);
-    keys.key(Qt::Key_End, Qt::ShiftModifier);
-    keys.type(QStringLiteral("10")); // her beam
-    keys.key(Qt::Key_Return);
+    callByKeys(keys, panel, QStringLiteral("10")); // her beam
     keys.key(Qt::Key_Return); // an empty D opens the counter
     keys.arrive();
     ASSERT_TRUE(panel->FrND->isVisible());
