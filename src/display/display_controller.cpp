@@ -198,6 +198,9 @@ void DisplayController::setLayoutValues(const ScoreboardLayoutValues& board, qui
 {
     layout_ = board;
     colorCrono_ = colorFromOle(colorCrono);
+    // The layout paints the clocks' digits; the counts colour them afresh as they run.
+    view_.time2Colour = colorFromOle(board.colorTimeGo);
+    view_.entColour = colorCrono_;
 }
 
 void DisplayController::readSettings()
@@ -962,6 +965,8 @@ DisplayTiming DisplayController::timing() const
     t.timeGoDigitsShown = view_.time2[1].visible;
     t.lastClockLabelVisible = view_.time[3].visible;
     t.countdownShown = view_.screen == Screen::Clock;
+    t.colorTimeGo = colorFromOle(layout_.colorTimeGo);
+    t.colorCrono = colorCrono_;
     return t;
 }
 

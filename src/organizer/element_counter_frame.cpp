@@ -61,7 +61,9 @@ ElementCounterFrame::ElementCounterFrame(QWidget* parent) : QFrame(parent)
             box->setObjectName(QStringLiteral("TxND_%1").arg(c.box));
             box->setAlignment(Qt::AlignCenter);
             box->setMaxLength(c.box < 7 ? 1 : 4);
-            box->setGeometry(x, px(300), c.index == 7 ? 2 * cell : cell, px(370));
+            // The R./C. box lies under both its captions, the V.E. box under its own and the
+            // closing "x": a bonus of four characters ("0.10") shows whole.
+            box->setGeometry(x, px(300), c.index >= 7 ? 2 * cell : cell, px(370));
             box->installEventFilter(this);
             // A count or a bonus: digits and one point; nothing while the score is locked. A
             // refused key is discarded without a beep.

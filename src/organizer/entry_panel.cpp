@@ -1387,8 +1387,17 @@ void EntryPanel::boxEdited(const BoxId& id, const QString& t)
     default:
         return;
     }
-    if (id.kind != BoxKind::Total)
+    if (id.kind != BoxKind::Total) {
         unchecked_ = true;
+        // What is typed is checked when it is entered, whatever ended the box's last visit: a
+        // command refused while a score is typed checks the box and leaves the focus in it.
+        if (!editing_) {
+            editing_ = true;
+            editingBox_ = id;
+            if (box(id)->hasFocus())
+                highlight(captionOf(id), true);
+        }
+    }
     desk_.setNotaModificada(true);
 }
 

@@ -303,7 +303,7 @@ private:
     QHash<int, QAction*> aceptar_;
     QHash<int, QAction*> aparells_;
     QWidget* locator_ = nullptr;
-    bool editing_ = false; // a D, E or penalty box got the focus and was not checked yet
+    bool editing_ = false; // a D, E or penalty box got the focus or was typed, and was not checked yet
     BoxId editingBox_;
     QPointer<QLineEdit> typedBox_; // the score panel's box that had the focus last
     bool canviD_ = false;

@@ -1030,6 +1030,14 @@ DisplayTiming OrganizerSide::displayTiming() const
     return d;
 }
 
+DisplayTiming OrganizerSide::timedDisplay()
+{
+    const DisplayTiming d = displayTiming();
+    // The colours the display's layout sets now, also after its layout editor changed them.
+    timing_.setColours(d.colorTimeGo, d.colorCrono);
+    return d;
+}
+
 void OrganizerSide::sendTimingWord(const TimingCommand& c)
 {
     if (!c.taken)
@@ -1061,6 +1069,15 @@ void OrganizerSide::sendTimingWord(const TimingCommand& c)
         else
             LbClock->setText(displayTiming().aparell == 1 ? QString() : QStringLiteral("0:00"));
         window_.display().command(c.word);
+        if (c.goColour) {
+            // The time-go digits start in the layout's colour, before the first tick.
+            paintClock(LbClock, *c.goColour);
+            ClockFace digits;
+            digits.kind = ClockFace::Kind::TimeGo;
+            digits.goUnits = QStringLiteral("0");
+            digits.colour = *c.goColour;
+            window_.display().showClock(digits);
+        }
     }
     if (timing_.running())
         Timer1->start();
@@ -1082,7 +1099,7 @@ void OrganizerSide::timingButton(int index)
     const ProgramState& s = state();
     const bool jury = s.HiHaJurat == 1;
     const bool order = s.HiHaOrdrePas.value_or(0) == 1;
-    const DisplayTiming d = displayTiming();
+    const DisplayTiming d = timedDisplay();
     TimingCommand c;
     if (index == 1)
         c = timing_.pressStep(d, jury, order);
@@ -1101,12 +1118,12 @@ void OrganizerSide::timingMenu(TimingMenu entry)
 {
     LsDosSalts->hide();
     const ProgramState& s = state();
-    sendTimingWord(timing_.menu(entry, displayTiming(), s.HiHaJurat == 1, s.HiHaOrdrePas.value_or(0) == 1));
+    sendTimingWord(timing_.menu(entry, timedDisplay(), s.HiHaJurat == 1, s.HiHaOrdrePas.value_or(0) == 1));
 }
 
 void OrganizerSide::timingTick()
 {
-    const ClockFace f = timing_.tick(displayTiming());
+    const ClockFace f = timing_.tick(timedDisplay());
     if (f.kind == ClockFace::Kind::TimeGo) {
         LbClock->setText(f.goTens + f.goUnits);
         paintClock(LbClock, f.colour);
@@ -1125,6 +1142,7 @@ void OrganizerSide::countdownTick()
         Timer2->stop();
         return;
     }
+    timedDisplay();
     const CountdownFace f = timing_.countdownTick();
     LbClock->setText(f.first + f.second);
     paintClock(LbClock, f.colour);

@@ -171,6 +171,8 @@ private:
     void sendTimingWord(const TimingCommand& command);
     void showTimingCaptions();
     DisplayTiming displayTiming() const;
+    // The display as the timing reads it, its digit colours handed to the timing.
+    DisplayTiming timedDisplay();
     void styleClassificationRows();
     void buildRemote(QVBoxLayout* column, QWidget* tab);
     void vaultChosenForDisplay();

@@ -98,6 +98,7 @@ TimingCommand ExerciseTiming::pressStep(const DisplayTiming& d, bool hiHaJurat, 
         break;
     case TimingStep::Go:
         c.word = QStringLiteral("Go");
+        c.goColour = colorTimeGo_;
         step_ = TimingStep::GoExercise;
         startCount();
         break;

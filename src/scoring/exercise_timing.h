@@ -43,6 +43,9 @@ struct DisplayTiming {
     // The display shows its training clock, so a countdown that runs is seen; its own scoreboard
     // key brings the scoreboard back over a countdown that then goes on unseen.
     bool countdownShown = true;
+    // The digit colours its layout sets: the time-go count's and the training clock's.
+    QColor colorTimeGo = Qt::white;
+    QColor colorCrono = Qt::white;
 };
 
 // Button 1's captions (the same in every language).
@@ -64,6 +67,9 @@ struct TimingCommand {
     // The press took the display's gymnast as the one timed: the "back to the scoreboard"
     // button takes the display's name label as its caption.
     std::optional<QString> activeCaption;
+    // The time-go digits take this colour now (button 1's "Go"; the menu leaves it to the
+    // first tick).
+    std::optional<QColor> goColour;
 };
 
 // One tick of the exercise clock or the time-go count.
@@ -94,6 +100,7 @@ public:
 
     // The display's limits: the time-go seconds and the training time, 30 when not positive.
     void setLimits(int segonsTimeGo, int tempsCrono);
+    // The display's digit colours (its layout's), taken before each press and tick.
     void setColours(const QColor& timeGo, const QColor& crono);
 
     TimingStep step() const { return step_; }

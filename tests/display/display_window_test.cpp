@@ -13,6 +13,7 @@
 #include "organizer/passage_filters.h"
 #include "organizer/side_panel.h"
 #include "scoring_window_fixture.h"
+#include "typed_ahead.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QToolButton>
 
@@ -99,6 +101,19 @@ protected:
         if (side->CbRecursos->count() != 2)
             ADD_FAILURE() << "the list holds " << side->CbRecursos->count() << " entries";
         return side;
+    }
+
+    // The organizer showing the display, with its side panel and the timing's step button;
+    // false (a failure noted) when any of them does not come.
+    bool organizerTiming(Form2*& w, Panel*& display, OrganizerSide*& side, QToolButton*& step)
+    {
+        DisplayLink* link = organizerShowingTheDisplay(w);
+        display = link ? link->panel() : nullptr;
+        side = w ? w->findChild<OrganizerSide*>() : nullptr;
+        step = w ? w->findChild<QToolButton*>(QStringLiteral("TbSec1")) : nullptr;
+        if (link && (!side || !step))
+            ADD_FAILURE() << "no side panel or no step button";
+        return display && side && step;
     }
 };
 
@@ -305,13 +320,10 @@ TEST_F(DisplayWindowTest, TheTimingButtonsWorkAfterTheScoreboardKeyLeftTheTraini
 {
     setting("Monitor", QStringLiteral("False"));
     Form2* w = nullptr;
-    DisplayLink* link = organizerShowingTheDisplay(w);
-    ASSERT_NE(link, nullptr);
-    Panel* display = link->panel();
-    auto* side = w->findChild<OrganizerSide*>();
-    ASSERT_NE(side, nullptr);
-    auto* step = w->findChild<QToolButton*>(QStringLiteral("TbSec1"));
-    ASSERT_NE(step, nullptr);
+    Panel* display = nullptr;
+    OrganizerSide* side = nullptr;
+    QToolButton* step = nullptr;
+    ASSERT_TRUE(organizerTiming(w, display, side, step));
     ASSERT_EQ(step->text(), QStringLiteral("Stop"));
 
     QTest::keyClick(display, Qt::Key_T, Qt::ControlModifier);
@@ -332,6 +344,80 @@ TEST_F(DisplayWindowTest, TheTimingButtonsWorkAfterTheScoreboardKeyLeftTheTraini
     EXPECT_EQ(step->text(), QStringLiteral("Go exercise"));
     EXPECT_TRUE(side->Timer1->isActive());
     EXPECT_EQ(side->LbClock->text(), QStringLiteral("0"));
+}
+
+// The colours the display's layout gives its clocks are those the public sees: the time-go
+// digits from the press of "Go" and at each tick while the count is far from its limit, the
+// training countdown at each tick while more than a third of it is left; the organizer's clock
+// beside the display tab shows them too.
+TEST_F(DisplayWindowTest, TheClocksTakeTheColoursOfTheDisplaysLayout)
+{
+    const QColor timeGo(0, 200, 0), crono(0, 128, 255);
+    const auto ole = [](const QColor& c) { return qint64(c.red() | c.green() << 8 | c.blue() << 16); };
+    createDisplayDatabase(Paths::inProgram(displayDatabaseName()));
+    {
+        auto k = Database::open(Paths::inProgram(displayDatabaseName()));
+        k->exec(QStringLiteral("UPDATE Notes SET CFont = ? WHERE NomObjecte = 'Time1'"), {ole(timeGo)});
+        k->exec(QStringLiteral("UPDATE Crono SET CFont = ? WHERE NomObjecte = 'Crono'"), {ole(crono)});
+    }
+    Form2* w = nullptr;
+    Panel* display = nullptr;
+    OrganizerSide* side = nullptr;
+    QToolButton* step = nullptr;
+    ASSERT_TRUE(organizerTiming(w, display, side, step));
+    side->setDisplayTabShown(true);
+    settle();
+    const auto colour = [](const QLabel* l) { return l->palette().color(QPalette::WindowText); };
+    TypedAhead clicks;
+    // The menu's "Go" first (its entries "Stop", "Go", ..., "Reset"): the digits as the layout
+    // paints them; then the button's.
+    for (const bool menu : {true, false}) {
+        SCOPED_TRACE(menu ? "menu" : "button");
+        if (menu) {
+            QList<QAction*> entries = step->menu()->actions();
+            ASSERT_EQ(entries.size(), 5);
+            entries[0]->trigger(); // Stop
+            entries[1]->trigger(); // Go
+            settle();
+        } else {
+            // The last count ended red.
+            ClockFace last;
+            last.kind = ClockFace::Kind::TimeGo;
+            last.goTens = QStringLiteral("3");
+            last.goUnits = QStringLiteral("0");
+            last.colour = Qt::red;
+            w->display().showClock(last);
+            ASSERT_EQ(colour(display->LbTime2[1]), QColor(Qt::red));
+            clicks.click([step] { return step; }); // Stop
+            clicks.click([step] { return step; }); // Go
+            clicks.arrive();
+        }
+        ASSERT_EQ(step->text(), QStringLiteral("Go exercise"));
+        ASSERT_TRUE(display->LbTime2[1]->isVisible());
+        EXPECT_EQ(display->LbTime2[1]->text(), QStringLiteral("0"));
+        EXPECT_EQ(colour(display->LbTime2[1]), timeGo) << "at the press";
+        if (!menu) {
+            EXPECT_EQ(colour(side->LbClock), timeGo) << "at the press";
+        }
+        side->timingTick();
+        EXPECT_EQ(colour(display->LbTime2[1]), timeGo) << "at the first tick";
+        EXPECT_EQ(colour(side->LbClock), timeGo) << "at the first tick";
+        // The sequence ended and the display cleared.
+        clicks.click([step] { return step; }); // Go exercise
+        clicks.click([step] { return step; }); // End exercise
+        clicks.arrive();
+        side->timingMenu(TimingMenu::Reset);
+        settle();
+    }
+
+    // The training time.
+    clicks.click([side] { return side->TbSec->widgetForAction(side->timingAction(3)); });
+    clicks.arrive();
+    ASSERT_TRUE(side->Timer2->isActive());
+    EXPECT_EQ(colour(display->LbEnt[1]), crono) << "at the start";
+    side->countdownTick();
+    EXPECT_EQ(colour(display->LbEnt[1]), crono) << "at the first tick";
+    EXPECT_EQ(colour(side->LbClock), crono) << "at the first tick";
 }
 
 TEST_F(DisplayWindowTest, TheRemoteControlShowsTheAllAroundList)

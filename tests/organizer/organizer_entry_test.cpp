@@ -33,6 +33,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QTest>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 using namespace kta;
 using namespace kta::test;
@@ -72,6 +74,16 @@ protected:
         enter();
     }
     static void reactivate(Form2* w) { reactivateWindow(w); }
+    // Her number typed into the number box and Enter, queued as a typist's keys (the box's text
+    // selected by the keys: Ctrl+A is the organizer's New gymnast).
+    static void callByKeys(TypedAhead& keys, EntryPanel* panel, const QString& number)
+    {
+        keys.click([panel] { return panel->TxNum; });
+        keys.key(Qt::Key_Home);
+        keys.key(Qt::Key_End, Qt::ShiftModifier);
+        keys.type(number);
+        keys.key(Qt::Key_Return);
+    }
 };
 
 // A public display that hands the focus back to the organizer after each command, as the display
@@ -113,6 +125,21 @@ struct HandingBackDisplay : PublicDisplay {
             remote->focusBack();
     }
 };
+
+// The whole text of the box is in what it shows: the text's width within its frame and margins,
+// as the box lays a text out before it scrolls one that does not fit.
+bool showsWhole(const QLineEdit* box)
+{
+    QStyleOptionFrame o;
+    o.initFrom(box);
+    o.rect = box->rect();
+    o.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, box) : 0;
+    const QRect inside =
+        box->style()->subElementRect(QStyle::SE_LineEditContents, &o, box).marginsRemoved(box->textMargins());
+    const int cursor = box->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, box);
+    const int lineMargins = 2 * 2; // the box's own margin on either side of its line
+    return box->fontMetrics().horizontalAdvance(box->text()) + 1 + cursor <= inside.width() - lineMargins;
+}
 
 // The organizers opened from here on drive a display that hands the focus back.
 std::shared_ptr<HandingBackDisplay> installHandingBackDisplay()
@@ -1150,6 +1177,68 @@ TEST_F(OrganizerEntryTest, CancelAtTheChangedScoreQuestionGoesBackToTheBoxBeingT
     }
 }
 
+// A command refused while a score is being typed (first, last, previous or next apparatus by its
+// button or by "/", no score) leaves the box being typed as it was: the deduction typed there
+// next is checked and turned into a score as it is entered, and the validation stores what the
+// marks give. On a computer whose jury is split the value is stored at once as well.
+TEST_F(OrganizerEntryTest, AValueTypedAfterARefusedCommandIsCheckedAsItIsEntered)
+{
+    const struct {
+        const char* what;
+        int button; // the validation toolbar's button clicked, 0 for the key "/"
+        bool splitJury;
+    } cases[] = {
+        {"first", 1, false},           {"last", 13, false},      {"previous apparatus", 5, false},
+        {"next apparatus", 9, false},  {"\"/\"", 0, false},      {"no score", 17, false},
+        {"split jury, first", 1, true}, {"split jury, \"/\"", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("UPDATE Rot SET Control = 0, EXPEXE = NULL, J1EXE = NULL, J2EXE = NULL, TOTALEXE = NULL, "
+                                "PANAL = NULL, TOTAL = NULL WHERE Num = 11"));
+        db->exec(QStringLiteral("UPDATE gim SET Barra = NULL, Terra = NULL, Total = NULL WHERE Dorsal = 11"));
+        // Split: this computer handles the D and both E judges, but not the whole jury.
+        setting("TotJurat", c.splitJury ? QStringLiteral("0") : QString());
+        setting("D1V", c.splitJury ? QStringLiteral("0") : QString());
+        for (const char* function : {"D1", "E1", "E2"})
+            setting(function, c.splitJury ? QStringLiteral("1") : QString());
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        TypedAhead keys;
+        callByKeys(keys, panel, QStringLiteral("11")); // her beam
+        keys.type(QStringLiteral("5"));
+        keys.key(Qt::Key_Return);
+        keys.type(QStringLiteral("1")); // E - 1: a deduction
+        keys.key(Qt::Key_Return);
+        if (c.button == 0)
+            keys.type(QStringLiteral("/"));
+        else
+            keys.click([panel, c] { return panel->TbAceptar->widgetForAction(panel->aceptarButton(c.button)); });
+        keys.type(QStringLiteral("1")); // E - 2
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        ASSERT_EQ(panel->desk().performance().num, 11) << "the command was refused";
+        ASSERT_EQ(panel->desk().performance().aparell, 3);
+        EXPECT_EQ(panel->TxJutges[1]->text(), QStringLiteral("09.000"));
+        if (c.splitJury) {
+            EXPECT_EQ(text(QStringLiteral("SELECT J2EXE FROM Rot WHERE Num = 11 AND Aparell = 3")), QStringLiteral("09.000"));
+        } else {
+            keys.key(Qt::Key_Return); // the penalty left empty
+            keys.key(Qt::Key_Return); // the total: validated
+            keys.arrive();
+            EXPECT_EQ(text(QStringLiteral("SELECT J1EXE || ' ' || J2EXE || ' ' || TOTAL FROM Rot WHERE Num = 11 AND Aparell = 3")),
+                      QStringLiteral("09.000 09.000 14.000"));
+            EXPECT_EQ(text(QStringLiteral("SELECT Barra || '/' || Total FROM gim WHERE Dorsal = 11")), QStringLiteral("14.000/ 14.000"));
+        }
+        w->close();
+        settle();
+        if (Form2::instance() == w)
+            delete w;
+        settle();
+    }
+}
+
 // A validated score changed in the entry, and another gymnast's row taken in the list (a click,
 // or Down with the list focused): the question asks; Cancel ("go on typing") puts the list back on
 // the row of the gymnast the entry still holds, alone selected, and the typing goes on; No and Yes
@@ -1334,6 +1423,38 @@ TEST_F(OrganizerEntryTest, TheElementCounterClosesWithoutValidating)
             delete w;
         settle();
     }
+}
+
+// The counter's bonus boxes show their four characters whole ("0.10", not "10"): pressed on
+// their captions, and typed; the counted D takes them as they stand.
+TEST_F(OrganizerEntryTest, TheElementCounterShowsEachBonusWhole)
+{
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    TypedAhead keys;
+    callByKeys(keys, panel, QStringLiteral("10")); // her beam
+    keys.key(Qt::Key_Return); // an empty D opens the counter
+    keys.arrive();
+    ASSERT_TRUE(panel->FrND->isVisible());
+    QLineEdit* rc = panel->FrND->TxND[7];
+    QLineEdit* ve = panel->FrND->TxND[8];
+    keys.click([panel] { return panel->FrND->LbND[10]; }); // C.
+    keys.click([panel] { return panel->FrND->LbND[8]; });  // V.E.
+    keys.arrive();
+    EXPECT_EQ(rc->text(), QStringLiteral("0.50"));
+    EXPECT_TRUE(showsWhole(rc));
+    EXPECT_EQ(ve->text(), QStringLiteral("0.10"));
+    EXPECT_TRUE(showsWhole(ve));
+    ASSERT_EQ(QApplication::focusWidget(), ve);
+    keys.type(QStringLiteral("0,25")); // over the whole text, selected
+    keys.arrive();
+    EXPECT_EQ(ve->text(), QStringLiteral("0.25"));
+    EXPECT_TRUE(showsWhole(ve));
+    keys.key(Qt::Key_Return); // the last box's Enter closes the counter
+    keys.arrive();
+    EXPECT_FALSE(panel->FrND->isVisible());
+    EXPECT_EQ(panel->TxExp[0]->text(), QStringLiteral("00.750"));
 }
 
 // A validation with the element counter open closes it first, as its "x" does: the counted D
