@@ -1,5 +1,6 @@
 #include "rankviews/ranking_windows.h"
 
+#include "input/ignored_typing.h"
 #include "input/list_choice.h"
 #include "app/menu_rules.h"
 #include "app/toolbar_pictures.h"
@@ -962,6 +963,8 @@ Form16::Form16(QWidget* parent) : RankingWindow(parent)
     setObjectName(QStringLiteral("Form16"));
     subGridFollowsScroll_ = false; // its penalties and histories stay while the teams scroll
     grid()->setObjectName(QStringLiteral("GdClub"));
+    // A letter typed on the teams looks no team up: the commands of the row would act on it.
+    ignoreTyping(grid());
     LbMGim = new QLabel(this);
     LbParti = new QLabel(this);
     LbMNota = new QLabel(this);

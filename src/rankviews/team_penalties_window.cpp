@@ -5,6 +5,7 @@
 #include "input/cell_refusal.h"
 #include "input/command_keys.h"
 #include "input/grid_leaving.h"
+#include "input/ignored_typing.h"
 #include "input/limited_box.h"
 #include "input/typed_ahead.h"
 #include "input/typing.h"
@@ -154,25 +155,9 @@ protected:
         case Qt::Key_Escape:
             emit self->closeEditor(box, QAbstractItemDelegate::RevertModelCache);
             return true;
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-        case Qt::Key_Left:
-        case Qt::Key_Right: {
-            // The grid's keys: the cell is left as it was and the grid walks on.
-            QWidget* grid = box->parentWidget() ? box->parentWidget()->parentWidget() : nullptr;
-            emit self->closeEditor(box, QAbstractItemDelegate::NoHint);
-            if (grid) {
-                QKeyEvent walk(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
-                QCoreApplication::sendEvent(grid, &walk);
-            }
-            return true;
-        }
         default:
-            // Any other key is ignored on a club (the window's own keys reach it as shortcuts).
+            // Any other key is ignored on a club (the window's own keys reach it as shortcuts;
+            // the arrows are the grid's, a column that takes no typing).
             return true;
         }
     }
@@ -181,8 +166,8 @@ private:
     std::function<QStringList()> clubs_;
 };
 
-// The grid of the deductions: on the club column no key opens the cell (every key is ignored
-// there, the grid's own keys walk on); a click on the cell, F4 or Alt+Down drop its list down.
+// The grid of the deductions: on the club column no key opens the cell (it takes no typing, the
+// grid's own keys walk on); a click on the cell, F4 or Alt+Down drop its list down.
 class PenaltyGrid : public GridView {
 public:
     using GridView::GridView;
@@ -213,28 +198,6 @@ protected:
         if (onCurrent && hit.column() == Form31::ColClub && event->button() == Qt::LeftButton && !editing() &&
             GridView::edit(hit, AllEditTriggers, event))
             dropDown(hit);
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        const QModelIndex at = currentIndex();
-        if (!at.isValid() || at.column() != Form31::ColClub || editing()) {
-            GridView::keyPressEvent(event);
-            return;
-        }
-        const bool drop = event->key() == Qt::Key_F4 || ((event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) &&
-                                                         (event->modifiers() & Qt::AltModifier));
-        if (drop) {
-            if (GridView::edit(at, AllEditTriggers, event))
-                dropDown(at);
-            return;
-        }
-        // A character typed on a club is ignored: it neither opens the cell nor looks a row up.
-        if (!event->text().isEmpty() && event->text().at(0).isPrint() &&
-            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            event->accept();
-            return;
-        }
-        GridView::keyPressEvent(event);
     }
     // Escape in a cell gives up what was typed in that cell alone: the row keeps its other
     // values (the club picked), and the cursor stays on the cell.
@@ -425,6 +388,7 @@ Form31::Form31(QWidget* parent) : QDialog(parent)
     SgPen->setSelectionBehavior(QAbstractItemView::SelectItems);
     SgPen->setEditTriggers(QAbstractItemView::AllEditTriggers);
     SgPen->setItemDelegateForColumn(ColClub, new ClubDelegate([this] { return clubs(); }, this));
+    ignoreTyping(SgPen, {ColClub});
     SgPen->setItemDelegateForColumn(ColVarPen, new PenaltyDelegate(this));
     SgPen->installEventFilter(this);
     applyGridColumns(SgPen);
