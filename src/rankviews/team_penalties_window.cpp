@@ -383,6 +383,18 @@ Form31::Form31(QWidget* parent) : QDialog(parent)
     model_->select();
 
     cursor_ = new RowCursor(*model_, this);
+    // A row left without a club cannot be kept: its typing is given up, and the cursor goes where
+    // it was sent.
+    cursor_->setBeforeRowChange([this](int from, int) {
+        if (from < 0 || from >= model_->rowCount() || !model_->value(from, ColClub).toString().trimmed().isEmpty())
+            return true;
+        // What is being typed in one of its cells goes with it, unstored.
+        if (SgPen->editing() && SgPen->currentIndex().row() == from)
+            giveUpCell(SgPen);
+        if (clublessTyping(from))
+            model_->revertRow(from);
+        return true;
+    });
     SgPen->setModel(model_);
     SgPen->setSelectionModel(cursor_->selectionModel());
     SgPen->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -435,6 +447,24 @@ QStringList Form31::clubs() const
         reportFailure(QStringLiteral("Form31::clubs"), FailureReport::LogOnly);
     }
     return out;
+}
+
+bool Form31::clublessTyping(int row) const
+{
+    if (row < 0 || row >= model_->rowCount() || !model_->value(row, ColClub).toString().trimmed().isEmpty())
+        return false;
+    return model_->isNewRow(row) ? !model_->isBlankRow(row) : model_->isRowDirty(row);
+}
+
+void Form31::giveUpRow(int row)
+{
+    const bool added = model_->isNewRow(row);
+    model_->revertRow(row);
+    if (added) {
+        const int line = cursor_->addNew();
+        if (line >= 0)
+            cursor_->setCurrent(line, ColClub);
+    }
 }
 
 void Form31::markChanged()
@@ -545,15 +575,8 @@ bool Form31::eventFilter(QObject* watched, QEvent* event)
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && !SgPen->editing()) {
             const int row = cursor_->row();
             if (row >= 0 && (model_->isNewRow(row) ? !model_->isBlankRow(row) : model_->isRowDirty(row))) {
-                if (cursor_->column() == ColClub)
-                    return true;
-                const bool added = model_->isNewRow(row);
-                model_->revertRow(row);
-                if (added) {
-                    const int line = cursor_->addNew();
-                    if (line >= 0)
-                        cursor_->setCurrent(line, ColClub);
-                }
+                if (cursor_->column() != ColClub)
+                    giveUpRow(row);
                 return true;
             }
         }
@@ -565,8 +588,14 @@ bool Form31::eventFilter(QObject* watched, QEvent* event)
                 SgPen->finishEditing();
                 if (column == ColDescripcio) {
                     // The row is saved and the next deduction is typed on a line of its own: a
-                    // saved row's club is never retyped by the keys meant for the next one.
+                    // saved row's club is never retyped by the keys meant for the next one. A row
+                    // without a club is not saved: its typing is given up.
                     const int row = cursor_->row();
+                    if (clublessTyping(row)) {
+                        giveUpRow(row);
+                        cursor_->setColumn(ColClub);
+                        return;
+                    }
                     const bool stored = cursor_->commit().ok() && row >= 0 &&
                                         !model_->value(row, ColClub).toString().trimmed().isEmpty();
                     if (stored) {
