@@ -1,7 +1,7 @@
 #include "inscription/recipe_editor.h"
 
 #include "input/cell_refusal.h"
-#include "input/typing.h"
+#include "input/ignored_typing.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_files.h"
@@ -18,7 +18,6 @@
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -49,7 +48,9 @@ InscriureOpcions::InscriureOpcions(QWidget* parent) : QDialog(parent)
     SgFormat->horizontalHeader()->setStretchLastSection(true);
     auto* choices = new ChoiceDelegate(elementTexts(), SgFormat);
     SgFormat->setItemDelegate(choices);
-    SgFormat->installEventFilter(this);
+    // The grid takes no typing: an element is picked from the dropped list only (F4 or Alt+Down
+    // drop it down).
+    ignoreTyping(SgFormat);
     // A pick stored, its cell closed: the cursor goes to the recipe's last line, first column
     // (heard after the grid has closed the cell).
     connect(choices, &QAbstractItemDelegate::closeEditor, this, [this] {
@@ -190,16 +191,6 @@ void InscriureOpcions::clearAll()
     }
     SgFormat->setFocus();
     toFirstColumn();
-}
-
-bool InscriureOpcions::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == SgFormat && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
-        // The grid takes no typing; the keys that move, open the drop-down (F2), leave or close
-        // the window (Tab, Escape) pass.
-        return isTypingKey(static_cast<QKeyEvent*>(event));
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace kta

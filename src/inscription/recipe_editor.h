@@ -37,9 +37,6 @@ public:
     QPushButton* BtBorrar = nullptr;
     QPushButton* BtNetejar = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void keepEmptyLastLine();
     void toFirstColumn();

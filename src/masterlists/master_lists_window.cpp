@@ -4,6 +4,7 @@
 #include "input/cell_refusal.h"
 #include "input/command_keys.h"
 #include "input/grid_leaving.h"
+#include "input/ignored_typing.h"
 #include "input/typing.h"
 #include "input/focus_return.h"
 #include "app/own_club.h"
@@ -670,6 +671,11 @@ void Form7::loadList(int l)
     SgLlistat->setEditTriggers(def.cards ? QAbstractItemView::NoEditTriggers
                                          : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                                QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    // The lists read in the grid take no typing: a letter looks no row up either.
+    if (def.cards)
+        ignoreTyping(SgLlistat);
+    else
+        takeTyping(SgLlistat);
     connect(model_.get(), &RowTableModel::rowNotPosted, this, [this](int, const GridResult& r) {
         if (r.status == GridResult::Status::Failed)
             Prompter::current().error(Texts::get(mltext::ListTitle), Texts::get(mltext::NotSaved));

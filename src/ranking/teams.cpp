@@ -249,6 +249,8 @@ void bestScores(RowTable& t, const TeamOptions& o)
 {
     const Cols c(t);
     for (const auto& [club, rows] : perClub(t, c.club, allRows(t))) {
+        // Each score is tagged with its apparatus and its gymnast's row: a query's gymnasts have
+        // no number to be found by.
         std::vector<SortPair> pairs(4 * rows.size() + 1);
         int count = 0;
         for (int r : rows) {
@@ -256,8 +258,7 @@ void bestScores(RowTable& t, const TeamOptions& o)
                 const QVariant team = t.value(r, c.equip[a]);
                 if (!filled(team))
                     continue;
-                pairs[static_cast<size_t>(count++)] = {SortValue(team.toString()),
-                                                       QStringLiteral("%1-%2").arg(a + 1).arg(t.text(r, c.dorsal))};
+                pairs[static_cast<size_t>(count++)] = {SortValue(team.toString()), QStringLiteral("%1-%2").arg(a + 1).arg(r)};
                 OrdenarParelles(pairs);
             }
         }
@@ -270,28 +271,23 @@ void bestScores(RowTable& t, const TeamOptions& o)
             }
             const int dash = static_cast<int>(p.second.indexOf(QLatin1Char('-')));
             const int a = p.second.left(dash).toInt() - 1;
-            const QString dorsal = p.second.mid(dash + 1);
-            for (int r : rows) {
-                if (t.isNull(r, c.dorsal) || t.text(r, c.dorsal) != dorsal)
-                    continue;
-                t.set(r, c.equip[a], QVariant());
-                Milli own = 0;
-                int missing = 0;
-                for (int b = 0; b < 4; ++b) {
-                    const QVariant team = t.value(r, c.equip[b]);
-                    if (!filled(team))
-                        ++missing;
-                    else
-                        own += storedValueOrZero(team);
-                }
-                if (own != 0)
-                    t.set(r, c.equipTot, formatValue(own));
-                else if (missing < 4)
-                    t.set(r, c.equipTot, QStringLiteral("0"));
+            const int r = p.second.mid(dash + 1).toInt();
+            t.set(r, c.equip[a], QVariant());
+            Milli own = 0;
+            int missing = 0;
+            for (int b = 0; b < 4; ++b) {
+                const QVariant team = t.value(r, c.equip[b]);
+                if (!filled(team))
+                    ++missing;
                 else
-                    t.set(r, c.equipTot, QVariant());
-                break;
+                    own += storedValueOrZero(team);
             }
+            if (own != 0)
+                t.set(r, c.equipTot, formatValue(own));
+            else if (missing < 4)
+                t.set(r, c.equipTot, QStringLiteral("0"));
+            else
+                t.set(r, c.equipTot, QVariant());
         }
         if (count > o.bestScoreCount) {
             const QVariant penalty = t.value(rows.back(), c.penEquip);

@@ -2,6 +2,7 @@
 
 #include "input/cell_lists.h"
 #include "input/grid_leaving.h"
+#include "input/ignored_typing.h"
 #include "input/list_choice.h"
 #include "app/window_place.h"
 #include "common/database.h"
@@ -37,7 +38,7 @@ public:
         box->addItems(window_->names());
         cellLists::passTabs(box);
         const int row = index.row();
-        // The keys step through the entries in the open cell; the one reached is taken once chosen.
+        // The entry picked from the dropped list is the category's contest.
         onListChoice(box, [this, box, row](int) {
             window_->pick(row, box->currentText());
             auto* self = const_cast<ContestDelegate*>(this);
@@ -115,6 +116,8 @@ Concurso::Concurso(QWidget* parent) : QDialog(parent)
     SgAuto->setSelectionMode(QAbstractItemView::ExtendedSelection);
     SgAuto->setEditTriggers(QAbstractItemView::AllEditTriggers);
     SgAuto->setItemDelegateForColumn(ColNomConcurs, new ContestDelegate(this));
+    // No key types a contest: it is picked from the dropped list only.
+    ignoreTyping(SgAuto);
     applyGridColumns(SgAuto);
     // The cursor never stays on the category: it moves on at once (a key typed next goes where
     // the cursor went).

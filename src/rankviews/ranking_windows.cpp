@@ -1,5 +1,6 @@
 #include "rankviews/ranking_windows.h"
 
+#include "input/ignored_typing.h"
 #include "input/list_choice.h"
 #include "app/menu_rules.h"
 #include "app/toolbar_pictures.h"
@@ -631,14 +632,33 @@ void RankingWindow::showSubGrid(const QString& table, const QStringList& fields,
     for (const GridColumn& c : columns)
         captioned = captioned || (c.visible && !c.caption.isEmpty());
     SgPen->horizontalHeader()->setVisible(captioned);
-    // Just under the current row, or above it when there is no room below.
+    // Up to five rows show whole, without a scroll bar; from six on a vertical bar scrolls them.
+    // Every column shows inside it: the first (the name) gives up the width the others need.
+    const bool scrolled = subModel_->rowCount() >= 6;
+    SgPen->setVerticalScrollBarPolicy(scrolled ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    SgPen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int width = grid_->width() - 16;
+    const int inside = width - 2 * SgPen->frameWidth() -
+                       (scrolled ? SgPen->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, SgPen) : 0);
+    int first = -1, columnsWidth = 0;
+    for (int c = 0; c < subModel_->columnCount(); ++c) {
+        if (SgPen->isColumnHidden(c))
+            continue;
+        if (first < 0)
+            first = c;
+        columnsWidth += SgPen->columnWidth(c);
+    }
+    if (first >= 0 && columnsWidth > inside)
+        SgPen->setColumnWidth(first, std::max(SgPen->columnWidth(first) - (columnsWidth - inside), 40));
     const int rows = std::min(subModel_->rowCount(), 5);
-    const int height = SgPen->horizontalHeader()->sizeHint().height() + rows * SgPen->verticalHeader()->defaultSectionSize() + 6;
+    const int height = (captioned ? SgPen->horizontalHeader()->sizeHint().height() : 0) +
+                       rows * SgPen->verticalHeader()->defaultSectionSize() + 2 * SgPen->frameWidth();
+    // Just under the current row, or above it when there is no room below.
     const QRect cell = grid_->visualRect(grid_->currentIndex());
     int top = grid_->geometry().top() + grid_->horizontalHeader()->height() + cell.bottom() + 2;
-    if (top + height > height + this->height() - 4 || top + height > this->height())
+    if (top + height > this->height())
         top = grid_->geometry().top() + grid_->horizontalHeader()->height() + cell.top() - height - 2;
-    SgPen->setGeometry(grid_->geometry().left() + 8, std::max(0, top), grid_->width() - 16, height);
+    SgPen->setGeometry(grid_->geometry().left() + 8, std::max(0, top), width, height);
     SgPen->show();
     SgPen->raise();
     SgPen->setFocus();
@@ -962,6 +982,8 @@ Form16::Form16(QWidget* parent) : RankingWindow(parent)
     setObjectName(QStringLiteral("Form16"));
     subGridFollowsScroll_ = false; // its penalties and histories stay while the teams scroll
     grid()->setObjectName(QStringLiteral("GdClub"));
+    // A letter typed on the teams looks no team up: the commands of the row would act on it.
+    ignoreTyping(grid());
     LbMGim = new QLabel(this);
     LbParti = new QLabel(this);
     LbMNota = new QLabel(this);

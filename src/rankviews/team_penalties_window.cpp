@@ -5,6 +5,7 @@
 #include "input/cell_refusal.h"
 #include "input/command_keys.h"
 #include "input/grid_leaving.h"
+#include "input/ignored_typing.h"
 #include "input/limited_box.h"
 #include "input/typed_ahead.h"
 #include "input/typing.h"
@@ -154,25 +155,9 @@ protected:
         case Qt::Key_Escape:
             emit self->closeEditor(box, QAbstractItemDelegate::RevertModelCache);
             return true;
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-        case Qt::Key_Left:
-        case Qt::Key_Right: {
-            // The grid's keys: the cell is left as it was and the grid walks on.
-            QWidget* grid = box->parentWidget() ? box->parentWidget()->parentWidget() : nullptr;
-            emit self->closeEditor(box, QAbstractItemDelegate::NoHint);
-            if (grid) {
-                QKeyEvent walk(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
-                QCoreApplication::sendEvent(grid, &walk);
-            }
-            return true;
-        }
         default:
-            // Any other key is ignored on a club (the window's own keys reach it as shortcuts).
+            // Any other key is ignored on a club (the window's own keys reach it as shortcuts;
+            // the arrows are the grid's, a column that takes no typing).
             return true;
         }
     }
@@ -181,8 +166,8 @@ private:
     std::function<QStringList()> clubs_;
 };
 
-// The grid of the deductions: on the club column no key opens the cell (every key is ignored
-// there, the grid's own keys walk on); a click on the cell, F4 or Alt+Down drop its list down.
+// The grid of the deductions: on the club column no key opens the cell (it takes no typing, the
+// grid's own keys walk on); a click on the cell, F4 or Alt+Down drop its list down.
 class PenaltyGrid : public GridView {
 public:
     using GridView::GridView;
@@ -213,28 +198,6 @@ protected:
         if (onCurrent && hit.column() == Form31::ColClub && event->button() == Qt::LeftButton && !editing() &&
             GridView::edit(hit, AllEditTriggers, event))
             dropDown(hit);
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        const QModelIndex at = currentIndex();
-        if (!at.isValid() || at.column() != Form31::ColClub || editing()) {
-            GridView::keyPressEvent(event);
-            return;
-        }
-        const bool drop = event->key() == Qt::Key_F4 || ((event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) &&
-                                                         (event->modifiers() & Qt::AltModifier));
-        if (drop) {
-            if (GridView::edit(at, AllEditTriggers, event))
-                dropDown(at);
-            return;
-        }
-        // A character typed on a club is ignored: it neither opens the cell nor looks a row up.
-        if (!event->text().isEmpty() && event->text().at(0).isPrint() &&
-            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            event->accept();
-            return;
-        }
-        GridView::keyPressEvent(event);
     }
     // Escape in a cell gives up what was typed in that cell alone: the row keeps its other
     // values (the club picked), and the cursor stays on the cell.
@@ -420,11 +383,24 @@ Form31::Form31(QWidget* parent) : QDialog(parent)
     model_->select();
 
     cursor_ = new RowCursor(*model_, this);
+    // A row left without a club cannot be kept: its typing is given up, and the cursor goes where
+    // it was sent.
+    cursor_->setBeforeRowChange([this](int from, int) {
+        if (from < 0 || from >= model_->rowCount() || !model_->value(from, ColClub).toString().trimmed().isEmpty())
+            return true;
+        // What is being typed in one of its cells goes with it, unstored.
+        if (SgPen->editing() && SgPen->currentIndex().row() == from)
+            giveUpCell(SgPen);
+        if (clublessTyping(from))
+            model_->revertRow(from);
+        return true;
+    });
     SgPen->setModel(model_);
     SgPen->setSelectionModel(cursor_->selectionModel());
     SgPen->setSelectionBehavior(QAbstractItemView::SelectItems);
     SgPen->setEditTriggers(QAbstractItemView::AllEditTriggers);
     SgPen->setItemDelegateForColumn(ColClub, new ClubDelegate([this] { return clubs(); }, this));
+    ignoreTyping(SgPen, {ColClub});
     SgPen->setItemDelegateForColumn(ColVarPen, new PenaltyDelegate(this));
     SgPen->installEventFilter(this);
     applyGridColumns(SgPen);
@@ -471,6 +447,24 @@ QStringList Form31::clubs() const
         reportFailure(QStringLiteral("Form31::clubs"), FailureReport::LogOnly);
     }
     return out;
+}
+
+bool Form31::clublessTyping(int row) const
+{
+    if (row < 0 || row >= model_->rowCount() || !model_->value(row, ColClub).toString().trimmed().isEmpty())
+        return false;
+    return model_->isNewRow(row) ? !model_->isBlankRow(row) : model_->isRowDirty(row);
+}
+
+void Form31::giveUpRow(int row)
+{
+    const bool added = model_->isNewRow(row);
+    model_->revertRow(row);
+    if (added) {
+        const int line = cursor_->addNew();
+        if (line >= 0)
+            cursor_->setCurrent(line, ColClub);
+    }
 }
 
 void Form31::markChanged()
@@ -581,15 +575,8 @@ bool Form31::eventFilter(QObject* watched, QEvent* event)
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && !SgPen->editing()) {
             const int row = cursor_->row();
             if (row >= 0 && (model_->isNewRow(row) ? !model_->isBlankRow(row) : model_->isRowDirty(row))) {
-                if (cursor_->column() == ColClub)
-                    return true;
-                const bool added = model_->isNewRow(row);
-                model_->revertRow(row);
-                if (added) {
-                    const int line = cursor_->addNew();
-                    if (line >= 0)
-                        cursor_->setCurrent(line, ColClub);
-                }
+                if (cursor_->column() != ColClub)
+                    giveUpRow(row);
                 return true;
             }
         }
@@ -601,8 +588,14 @@ bool Form31::eventFilter(QObject* watched, QEvent* event)
                 SgPen->finishEditing();
                 if (column == ColDescripcio) {
                     // The row is saved and the next deduction is typed on a line of its own: a
-                    // saved row's club is never retyped by the keys meant for the next one.
+                    // saved row's club is never retyped by the keys meant for the next one. A row
+                    // without a club is not saved: its typing is given up.
                     const int row = cursor_->row();
+                    if (clublessTyping(row)) {
+                        giveUpRow(row);
+                        cursor_->setColumn(ColClub);
+                        return;
+                    }
                     const bool stored = cursor_->commit().ok() && row >= 0 &&
                                         !model_->value(row, ColClub).toString().trimmed().isEmpty();
                     if (stored) {

@@ -53,6 +53,12 @@ protected:
 private:
     void markChanged();
     void fitDescriptions();
+    // The row has something typed that cannot be kept: it has no club.
+    bool clublessTyping(int row) const;
+    // The typing of the row is given up: a deduction stored goes back to what it was; a new one
+    // goes away and an empty line for the next deduction takes its place, the cursor in its team
+    // cell.
+    void giveUpRow(int row);
     QStringList clubs() const;
 
     std::unique_ptr<Database> db_;

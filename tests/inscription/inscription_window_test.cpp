@@ -335,6 +335,41 @@ TEST_F(InscriptionWindowTest, TheRecipeGridRefusesTypingOnly)
     EXPECT_FALSE(editor.isVisible());
 }
 
+// A recipe cell's closed list takes no typing either: a character typed in it steps it to no
+// element, and its arrows walk the grid, so that Enter stores nothing; Alt+Down on the grid drops
+// the cell's list down.
+TEST_F(InscriptionWindowTest, TheRecipeCellsClosedListTakesNoTyping)
+{
+    setRecipe({1, 7});
+    InscriureOpcions editor;
+    ASSERT_TRUE(shownActive(&editor));
+    QTableView* grid = editor.SgFormat;
+    grid->setFocus();
+    grid->setCurrentIndex(editor.model()->index(0, 0));
+    const auto recipe = [this] {
+        QList<int> codes;
+        for (const RecipeElement& e : readRecipe(*general))
+            codes << e.code;
+        return codes;
+    };
+    TypedAhead typed;
+    typed.key(Qt::Key_F2);
+    typed.type(QStringLiteral("12\r"));
+    for (const Qt::Key k : {Qt::Key_F2, Qt::Key_Down, Qt::Key_Return})
+        typed.key(k);
+    typed.arrive();
+    EXPECT_EQ(recipe(), (QList<int>{1, 7}));
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    typed.key(Qt::Key_Down, Qt::AltModifier);
+    typed.arrive();
+    auto* box = qobject_cast<QComboBox*>(grid->indexWidget(grid->currentIndex()));
+    ASSERT_TRUE(box && box->view()->isVisible()) << "Alt+Down drops the cell's list down";
+    typed.key(Qt::Key_Escape);
+    afterPopup(typed, &editor);
+    typed.arrive();
+    EXPECT_EQ(recipe(), (QList<int>{1, 7}));
+}
+
 // Elements picked from the dropped list with Enter or a click, each followed at once by the key
 // that goes on to the next line, as a fast typist builds a recipe: every pick is the element
 // stored, not the one the next key would step the list to; a pick in a stored line replaces it

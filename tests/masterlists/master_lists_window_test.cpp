@@ -300,6 +300,34 @@ TEST_F(MasterListsWindowTest, SpacePicksPeopleAndTheArrowsKeepThePicks)
     EXPECT_EQ(w->cursor()->row(), 2);
 }
 
+// The lists read in the grid (people and clubs) take no typing: a letter typed with no pause looks
+// no row up and opens nothing. The lists typed in the grid take it once shown in the same window.
+TEST_F(MasterListsWindowTest, ALetterTypedOnAListReadInTheGridMovesNothing)
+{
+    gymnasts();
+    addCategory(QStringLiteral("Aleví"));
+    auto w = open();
+    ASSERT_TRUE(shownActive(w.get()));
+    w->moveTo(0, w->model()->columnOf(QStringLiteral("Gimnasta")));
+    w->SgLlistat->setFocus();
+    const QString first = currentName(*w);
+    TypedAhead typed;
+    typed.type(QStringLiteral("vpm"));
+    typed.arrive();
+    EXPECT_EQ(w->cursor()->row(), 0);
+    EXPECT_EQ(currentName(*w), first);
+    EXPECT_EQ(w->SgLlistat->indexWidget(w->SgLlistat->currentIndex()), nullptr);
+
+    w->showList(ListCategories);
+    w->moveTo(0, w->model()->columnOf(QStringLiteral("Categoria")));
+    w->SgLlistat->setFocus();
+    typed.type(QStringLiteral("B"));
+    typed.arrive();
+    auto* editor = qobject_cast<QLineEdit*>(w->SgLlistat->indexWidget(w->SgLlistat->currentIndex()));
+    ASSERT_TRUE(editor) << "a category is typed in its cell";
+    EXPECT_EQ(editor->text(), QStringLiteral("B"));
+}
+
 TEST_F(MasterListsWindowTest, CardsAreOpenedInTheirModes)
 {
     gymnasts();

@@ -503,6 +503,50 @@ TEST_F(CheckWindows, DeductionsTypedAsOneChainKeepEveryDescription)
     }
 }
 
+// A deduction typed without a club cannot be kept: ended with Enter, or left by the arrows, its
+// typing is given up without a message, nothing is stored, and the keys walk on (Up reaches the
+// deduction above, Escape then closes the window).
+TEST_F(CheckWindows, ADeductionWithoutAClubIsGivenUpWhenItWouldBeSaved)
+{
+    const struct {
+        const char* what;
+        const char* keys; // after Ctrl+A, in queuePenaltyKeys' notation
+    } cases[] = {
+        {"ended with Enter", "\t0,5\nlate\n"},
+        {"left from its description", "\t0,5\nlate"},
+        {"left from its deduction", "\t0,5"},
+    };
+    oneDeduction(); // each case leaves it alone
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ReturnClosedBoxes boxes;
+        PrompterScope scope(boxes);
+        Form31 window;
+        openNewDeduction(window);
+        ASSERT_EQ(window.cursor()->row(), 1);
+        test::TypedAhead typed;
+        queuePenaltyKeys(typed, window, QString::fromLatin1(c.keys));
+        typed.key(Qt::Key_Up);
+        typed.arrive();
+        EXPECT_TRUE(boxes.told.isEmpty()) << boxes.told.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(window.cursor()->row(), 0);
+        EXPECT_EQ(window.model()->value(0, Form31::ColClub).toString(), QStringLiteral("GAM"));
+        for (int r = 1; r < window.model()->rowCount(); ++r)
+            EXPECT_TRUE(window.model()->isBlankRow(r)) << "row " << r;
+        // Escape gives up a cell the cursor opened on the deduction above, then closes the window.
+        for (int i = 0; i < 2 && window.isVisible(); ++i) {
+            typed.key(Qt::Key_Escape);
+            typed.arrive();
+        }
+        EXPECT_FALSE(window.isVisible()) << "Escape closes the window";
+        QStringList stored;
+        for (const Row& r : db->select(QStringLiteral(
+                 "SELECT NumPen, Club, VarPen, COALESCE(descripcio, '') FROM PenEquip ORDER BY NumPen")))
+            stored << r[0].toString() + "/" + r[1].toString() + "/" + r[2].toString() + "/" + r[3].toString();
+        EXPECT_EQ(stored, (QStringList{QStringLiteral("PEN1/GAM/01.000/")}));
+    }
+}
+
 TEST_F(CheckWindows, APenaltysDescriptionShowsWholeInItsColumn)
 {
     gim(1, {{"Club", "CE Mataró"}});

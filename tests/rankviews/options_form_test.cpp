@@ -4,6 +4,7 @@
 
 #include "../ranking/ranking_fixture.h"
 #include "typed_ahead.h"
+#include "dropped_list.h"
 #include "common/paths.h"
 #include "common/program_state.h"
 #include "common/row_cursor.h"
@@ -11,6 +12,7 @@
 #include "common/texts.h"
 #include "rankviews/contest_table.h"
 #include "rankviews/contest_window.h"
+#include "rankviews/grid_view.h"
 #include "rankviews/options_form.h"
 #include "rankviews/options_window.h"
 #include "rankviews/selection_page.h"
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -223,6 +226,52 @@ TEST_F(OptionsForm, ContestsPerCategoryAreKeptInTheCompetition)
     EXPECT_EQ(form.shownContest(), 1);
     EXPECT_FALSE(form.cancelEnabled());
     EXPECT_EQ(form.plan().vault, ApplyPlan::Vault::Rule);
+}
+
+// A category's contest is picked from the dropped list only. Letters, digits, the arrows, Enter
+// and Backspace typed with no pause on the categories store nothing (a letter neither opens the
+// cell nor steps its list to a contest); Alt+Down drops the list down, and Enter picks there.
+TEST_F(OptionsForm, AContestIsPickedFromItsListAndNeverTyped)
+{
+    gymnasts();
+    Concurso window;
+    ASSERT_TRUE(window.opened());
+    ASSERT_TRUE(test::shownActive(&window));
+    window.SgAuto->setFocus();
+    const auto stored = [this] {
+        QStringList rows;
+        for (const Row& r : db->select(QStringLiteral("SELECT Categoria, COALESCE(NomConcurs, ''), "
+                                                      "COALESCE(Concurs, ''), COALESCE(Opti, ''), Control "
+                                                      "FROM Concurs ORDER BY Categoria")))
+            rows << QStringList{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString()}
+                        .join(QLatin1Char('/'));
+        return rows;
+    };
+    const QStringList before = stored();
+    ASSERT_EQ(before, L({"Aleví////1", "Benjamí////1"}));
+    test::TypedAhead typed;
+    typed.type(QStringLiteral("c\r"));
+    typed.key(Qt::Key_Down);
+    typed.type(QStringLiteral("v5\r"));
+    for (const Qt::Key k : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Return, Qt::Key_Backspace, Qt::Key_Up})
+        typed.key(k);
+    typed.arrive();
+    EXPECT_EQ(stored(), before);
+    EXPECT_FALSE(window.changed());
+    EXPECT_EQ(window.cursor()->row(), 0);
+    EXPECT_EQ(window.cursor()->column(), Concurso::ColNomConcurs);
+
+    // Alt+Down on Aleví: the list drops down; the second contest highlighted and Enter pick it.
+    typed.key(Qt::Key_Down, Qt::AltModifier);
+    typed.arrive();
+    auto* box = qobject_cast<QComboBox*>(window.SgAuto->indexWidget(window.model()->index(0, Concurso::ColNomConcurs)));
+    ASSERT_TRUE(box && box->view()->isVisible());
+    box->view()->setCurrentIndex(box->model()->index(1, 0));
+    typed.key(Qt::Key_Return);
+    test::afterPopup(typed, &window);
+    typed.arrive();
+    EXPECT_EQ(stored(), L({"Aleví/Concurs II/2/1/0", "Benjamí////1"}));
+    EXPECT_TRUE(window.changed());
 }
 
 TEST_F(OptionsForm, TheRealWindowAppliesAChangedOptionToTheStoredRanks)

@@ -3,6 +3,7 @@
 // window computing its results only when they changed.
 
 #include "../ranking/ranking_fixture.h"
+#include "typed_ahead.h"
 #include "app/image_picker.h"
 #include "app/message_box_prompter.h"
 #include "common/program_state.h"
@@ -15,6 +16,7 @@
 #include "rankviews/contest_window.h"
 #include "rankviews/options_window.h"
 #include "rankviews/ranking_windows.h"
+#include "rankviews/rankviews_texts.h"
 #include "shell/main_window.h"
 #include "shell/shell_windows.h"
 
@@ -26,6 +28,7 @@
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QBrush>
+#include <array>
 #include <functional>
 #include <memory>
 #include <QApplication>
@@ -691,6 +694,65 @@ TEST_F(RankingWindows, AQueryShowsAGymnastsHistoryWithTheUncountedScoresGrey)
     EXPECT_LT(history->columnOf(QStringLiteral("Terra")), 0);
 }
 
+// A gymnast's history in the apparatus window of a query, opened by the key on her number of
+// competitions: up to five competitions show whole with every column and no scroll bar; from six
+// on a vertical bar scrolls them, still with every column inside.
+TEST_F(RankingWindows, AnApparatusHistoryShowsEveryRowAndColumnInside)
+{
+    open(DatabaseKind::Query);
+    const struct {
+        int competitions;
+        bool points;
+    } cases[] = {{2, false}, {2, true}, {5, true}, {7, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 competitions%2").arg(c.competitions).arg(c.points ? ", points" : "").toStdString());
+        db->exec(QStringLiteral("DELETE FROM Gim"));
+        db->exec(QStringLiteral("DELETE FROM Notes"));
+        insert(QStringLiteral("Gim"), {{"cognoms", "Puig Ferrer, Anna Maria"}, {"Licencia", 77}, {"Categoria", "Aleví"},
+                                       {"Club", "GAM"}, {"NumCom", c.competitions}, {"Terra", "12.000"},
+                                       {"Total", " 24.500"}, {"RanTer", "1"}, {"PuntTer", 20}});
+        for (int i = 1; i <= c.competitions; ++i)
+            insert(QStringLiteral("Notes"), {{"cognoms", "Puig Ferrer, Anna Maria"}, {"Licencia", 77},
+                                             {"Competicio", QStringLiteral("Copa Catalana de Base, fase %1").arg(i)},
+                                             {"Concurs", "C- I"}, {"Terra", "12.000"}, {"RanTer", "1"},
+                                             {"PuntTer", 20}, {"SiNoNotaTer", 1}, {"SiNoPuntsTer", 1}});
+        ProgramState& s = state();
+        s.FitxerCompeticio = file;
+        s.EsFitxerConsulta = 1;
+        s.OpcioSiNoPunts = c.points ? 1 : 0;
+        s.NombreRanquin = 10;
+        Form3 floor(1);
+        ASSERT_TRUE(test::shownActive(&floor));
+        ASSERT_EQ(floor.rows().size(), 1);
+        floor.grid()->setFocus();
+        test::TypedAhead typed;
+        for (int column = 0; column < floor.model()->columnCount() && !floor.SgPen->isVisible(); ++column) {
+            if (floor.grid()->isColumnHidden(column))
+                continue;
+            floor.grid()->setCurrentIndex(floor.model()->index(0, column));
+            typed.key(Qt::Key_Space);
+            typed.arrive();
+        }
+        ASSERT_TRUE(floor.SgPen->isVisible());
+        QTableView* history = floor.SgPen;
+        ASSERT_EQ(history->model()->rowCount(), c.competitions);
+        EXPECT_FALSE(history->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(history->verticalScrollBar()->isVisible(), c.competitions >= 6);
+        const int shown = std::min(c.competitions, 5);
+        EXPECT_LE(history->visualRect(history->model()->index(shown - 1, 0)).bottom(), history->viewport()->height() - 1)
+            << "the rows show whole";
+        int last = -1;
+        for (int column = 0; column < history->model()->columnCount(); ++column)
+            if (!history->isColumnHidden(column))
+                last = column;
+        ASSERT_GE(last, 0);
+        EXPECT_LE(history->columnViewportPosition(last) + history->columnWidth(last), history->viewport()->width())
+            << "the last column shows inside";
+        EXPECT_EQ(history->model()->headerData(last, Qt::Horizontal).toString(),
+                  c.points ? Texts::get(rankText::Points) : Texts::get(rankText::Results));
+    }
+}
+
 TEST_F(RankingWindows, ATeamsPenaltiesOpenUnderItsRowAndOnlyWhereItHasSome)
 {
     db->exec(QStringLiteral("UPDATE gim SET PenEquip = '00.500' WHERE Club = 'GAM'"));
@@ -883,6 +945,89 @@ TEST_F(RankingWindows, ATeamQueryWithoutPointsGoesByResultsUntilItsTeamsHavePoin
     EXPECT_TRUE(window.orderAction->isEnabled());
     EXPECT_EQ(window.orderAction->toolTip(), Texts::withoutAccessKey(Texts::get(122)));
     EXPECT_EQ(window.rows().first().at(1), QStringLiteral("GAM"));
+}
+
+// The team ranking takes no typing: a letter, a digit or a blank typed on it looks no team or
+// member up (the commands of the row would then act on another team), while the arrows still walk
+// the teams.
+TEST_F(RankingWindows, ALetterTypedOnTheTeamsLeavesTheTeamChosen)
+{
+    db->exec(QStringLiteral("UPDATE gim SET PenEquip = '00.500' WHERE Club = 'Egara'"));
+    Form16 teams;
+    ASSERT_TRUE(test::shownActive(&teams));
+    ASSERT_EQ(teams.rows().at(0).at(1), QStringLiteral("Egara"));
+    teams.grid()->setFocus();
+    teams.grid()->setCurrentIndex(teams.model()->index(0, 1));
+    test::TypedAhead typed;
+    typed.type(QStringLiteral("gG1 ")); // a blank begins each member's indented name
+    typed.arrive();
+    EXPECT_EQ(teams.grid()->currentIndex().row(), 0);
+    EXPECT_TRUE(teams.penaltyAction->isEnabled()) << "the row chosen is still Egara's, with its penalty";
+    typed.key(Qt::Key_Down);
+    typed.arrive();
+    EXPECT_EQ(teams.grid()->currentIndex().row(), 1);
+}
+
+// Best scores for teams on a query, the team window opened from the main window by its key: the
+// scores beyond the club's best leave its apparatus sums and their gymnasts' team totals, as in a
+// competition (a query's gymnasts have no number to be found by).
+TEST_F(RankingWindows, AQueryTeamCountsOnlyItsBestScores)
+{
+    open(DatabaseKind::Query);
+    const struct {
+        const char* name;
+        const char* club;
+        std::array<const char*, 4> scores; // vault, bars, beam, floor
+        const char* total;
+    } gymnasts[] = {
+        {"Puig, Anna", "GUELL", {"13.033", "11.166", "12.233", "13.000"}, " 49.432"},
+        {"Roca, Berta", "GUELL", {"12.500", "12.000", "12.100", "11.900"}, " 48.500"},
+        {"Serra, Carla", "GUELL", {"11.000", "10.500", "11.800", "12.400"}, " 45.700"},
+        {"Vidal, Dolors", "EGARA", {"12.000", "11.000", "11.500", "11.200"}, " 45.700"},
+    };
+    int licence = 70;
+    for (const auto& g : gymnasts)
+        insert(QStringLiteral("Gim"),
+               {{"cognoms", g.name}, {"Licencia", ++licence}, {"Categoria", "Aleví"}, {"Club", g.club}, {"NumCom", 1},
+                {"TotalSalt", g.scores[0]}, {"Parale", g.scores[1]}, {"Barra", g.scores[2]}, {"Terra", g.scores[3]},
+                {"Total", g.total}});
+    MDIForm1 main;
+    main.load();
+    openCompetition();
+    ProgramState& s = state();
+    s.EsFitxerConsulta = 1;
+    s.OpcioSelNotesEquips = true;
+    s.OpcioNumNotesEquips = 5;
+    main.ControlRegistresBtnMnuInsert();
+    ASSERT_TRUE(test::shownActive(&main));
+    test::TypedAhead typed;
+    typed.key(Qt::Key_E, Qt::ControlModifier);
+    typed.arrive();
+    auto* teams = main.findChild<Form16*>();
+    ASSERT_TRUE(teams);
+
+    // Of GUELL's twelve scores the five best count: 13.033, 13.000, 12.500, 12.400, 12.233.
+    const auto stored = [this](const char* field) {
+        QStringList out;
+        for (const Row& r : db->select(QStringLiteral("SELECT %1 FROM Gim WHERE Club = 'GUELL' ORDER BY cognoms")
+                                           .arg(QString::fromLatin1(field))))
+            out << (r[0].isNull() ? QStringLiteral("<null>") : r[0].toString());
+        return out;
+    };
+    EXPECT_EQ(stored("EquipSal"), L({"13.033", "12.500", "<null>"}));
+    EXPECT_EQ(stored("EquipPar"), L({"<null>", "<null>", "<null>"}));
+    EXPECT_EQ(stored("EquipBar"), L({"12.233", "<null>", "<null>"}));
+    EXPECT_EQ(stored("EquipTer"), L({"13.000", "<null>", "12.400"}));
+    EXPECT_EQ(stored("EquipTot"), L({"038.266", "012.500", "012.400"}));
+    EXPECT_EQ(stored("EquipTotal"), L({"063.166", "063.166", "063.166"}));
+
+    // The team's row: apparatus sums (vault, bars, beam, floor) that make its total.
+    const QList<QStringList> rows = teams->rows();
+    ASSERT_FALSE(rows.isEmpty());
+    ASSERT_EQ(rows[0].at(1), QStringLiteral("GUELL"));
+    EXPECT_EQ(rows[0].mid(3, 5), L({"25.533", "", "12.233", "25.400", "63.166"}));
+    EXPECT_EQ(rows[1].at(1).trimmed(), QStringLiteral("Puig, Anna"));
+    EXPECT_EQ(rows[1].at(7), QStringLiteral("38.266"));
 }
 
 TEST(GridClicks, EachColumnGivesOneCommand)

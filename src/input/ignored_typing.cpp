@@ -1,0 +1,162 @@
+#include "input/ignored_typing.h"
+
+#include "input/program_wide.h"
+#include "input/typing.h"
+
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QVariant>
+
+namespace kta {
+
+namespace {
+
+const char* const IgnoredColumns = "ktaIgnoredTypingColumns";
+// A character no text begins with: the view's search goes on from it, and finds nothing.
+const QString FindsNoRow = QString(QChar(0x0001));
+
+// F4, Alt+Down and Alt+Up: the keys that drop a list down.
+bool dropKey(const QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_F4)
+        return mods == Qt::NoModifier;
+    return (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && mods == Qt::AltModifier;
+}
+
+// The keys that walk the grid from cell to cell.
+bool walkKey(const QKeyEvent* key)
+{
+    static const QList<int> walking{Qt::Key_Up,   Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown,
+                                    Qt::Key_Home, Qt::Key_End,  Qt::Key_Left,   Qt::Key_Right};
+    return !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) &&
+           walking.contains(key->key());
+}
+
+// The grid that takes no typing which `w` is, or in one of whose cells `w` is; none for any other
+// widget (a dropped list is a window of its own, and no cell).
+QAbstractItemView* ignoringGrid(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (auto* view = qobject_cast<QAbstractItemView*>(p))
+            return view->property(IgnoredColumns).isValid() ? view : nullptr;
+        if (p->isWindow())
+            return nullptr;
+    }
+    return nullptr;
+}
+
+bool ignoredAt(const QAbstractItemView* grid, const QModelIndex& index)
+{
+    if (!index.isValid())
+        return false;
+    const QVariantList columns = grid->property(IgnoredColumns).toList();
+    return columns.isEmpty() || columns.contains(index.column());
+}
+
+QComboBox* listOf(QWidget* editor)
+{
+    if (!editor)
+        return nullptr;
+    if (auto* box = qobject_cast<QComboBox*>(editor))
+        return box;
+    return editor->findChild<QComboBox*>();
+}
+
+bool onGrid(QAbstractItemView* grid, const QModelIndex& at, const QKeyEvent* key)
+{
+    if (dropKey(key)) {
+        QWidget* editor = grid->indexWidget(at);
+        if (!editor) {
+            if (!(at.flags() & Qt::ItemIsEditable) || grid->editTriggers() == QAbstractItemView::NoEditTriggers)
+                return false; // no cell to open: the key is the grid's
+            grid->edit(at);
+            editor = grid->indexWidget(at);
+        }
+        QComboBox* box = listOf(editor);
+        if (!box)
+            return editor != nullptr;
+        box->setFocus();
+        box->showPopup();
+        return true;
+    }
+    const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
+        // Erasing opens a cell that opens on any key; elsewhere it may be the window's command.
+        if (plain && (grid->editTriggers() & QAbstractItemView::AnyKeyPressed))
+            return true;
+    } else if (key->key() != Qt::Key_Space && isTypingKey(key)) {
+        return true;
+    }
+    // Space (it selects, or gives the cell's command) and the erasing keys go on to the grid and
+    // its window, whose view would then look a row up by their character (a blank starts many a
+    // name shown indented): the search is made to find none.
+    if (plain && !key->text().isEmpty())
+        grid->keyboardSearch(FindsNoRow);
+    return false;
+}
+
+// A key typed in the open editor of the current cell.
+bool inCell(QAbstractItemView* grid, const QModelIndex& at, const QKeyEvent* key)
+{
+    QWidget* editor = grid->indexWidget(at);
+    QComboBox* box = listOf(editor);
+    if (box && box->view()->isVisible())
+        return false;
+    if (dropKey(key) || key->key() == Qt::Key_Space)
+        return false; // the closed list drops down
+    if (isTypingKey(key))
+        return true;
+    if (!box || !walkKey(key))
+        return false;
+    // The arrows are the grid's: the cell is left as it was, and the grid walks on.
+    if (QAbstractItemDelegate* delegate = grid->itemDelegateForIndex(at))
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    QKeyEvent walk(QEvent::KeyPress, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                   static_cast<quint16>(key->count()));
+    QCoreApplication::sendEvent(grid, &walk);
+    return true;
+}
+
+// A key for `w`: taken (true) where the grid or cell it is typed in takes no typing.
+bool keyTyped(QWidget* w, const QKeyEvent* key)
+{
+    QAbstractItemView* grid = ignoringGrid(w);
+    const QModelIndex at = grid ? grid->currentIndex() : QModelIndex();
+    if (!grid || !ignoredAt(grid, at))
+        return false;
+    if (w == grid)
+        return onGrid(grid, at, key);
+    return grid->viewport()->isAncestorOf(w) && inCell(grid, at, key);
+}
+
+// Sees each key before the grid or the cell's editor does, and before their windows' own rules.
+class IgnoredTyping : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool key = event->type() == QEvent::KeyPress && watched->isWidgetType();
+        return key && keyTyped(static_cast<QWidget*>(watched), static_cast<const QKeyEvent*>(event));
+    }
+};
+
+} // namespace
+
+void ignoreTyping(QAbstractItemView* grid, const QList<int>& columns)
+{
+    installProgramWide<IgnoredTyping>();
+    QVariantList kept;
+    for (int c : columns)
+        kept << c;
+    grid->setProperty(IgnoredColumns, kept);
+}
+
+void takeTyping(QAbstractItemView* grid) { grid->setProperty(IgnoredColumns, QVariant()); }
+
+} // namespace kta

@@ -1,0 +1,21 @@
+#pragma once
+// A grid that takes no typing, on every column or on some of them. A character typed on one of
+// its cells neither opens the cell (in a grid whose cells open on any key) nor moves the cursor
+// to the next row whose text begins with it (the view's own search), and the closed drop-down
+// list of such a cell takes no character either: its arrows and page keys are the grid's, and an
+// entry is picked from the dropped list only. The keys that move, select, leave, close or give a
+// command pass. F4, Alt+Down and Alt+Up on a cell whose editor is a list open the cell with its
+// list dropped down.
+
+#include <QList>
+
+class QAbstractItemView;
+
+namespace kta {
+
+// `columns`: the columns that take no typing; none named: every column of the grid.
+void ignoreTyping(QAbstractItemView* grid, const QList<int>& columns = {});
+// The grid takes typing again (a grid that goes on to show a list typed in).
+void takeTyping(QAbstractItemView* grid);
+
+} // namespace kta
