@@ -547,6 +547,66 @@ TEST_F(GymnastEditingTest, LicencesTypedOneAfterAnotherEachBringTheirOwnRow)
               QStringLiteral("10,11,12"));
 }
 
+// A licence refused, then the right one, each with its Enter, typed at once after New: the
+// refusal gives up what was typed and leaves the cursor on the new line, so that the right licence
+// brings her person into a row of her own. The person stored before keeps her name, number,
+// licence and scores, and her rows of the order of passage keep her name.
+TEST_F(GymnastEditingTest, ARefusedLicenceLeavesTheCursorOnTheNewLine)
+{
+    masterPeople();
+    const QList<PeopleWindow> windows = peopleWindows().mid(0, 2);
+    const struct {
+        const char* what;
+        int window;
+        const char* refused;
+        const char* right;
+        const char* taken;  // the person the right licence brings
+        const char* stored; // the person stored before, who stays as she was
+    } cases[] = {
+        {"gymnasts, a licence the master lists lack", 0, "7777", "9002", "MASTER DUES", "VALLS TORRES, Xènia"},
+        {"gymnasts, a licence already in the competition", 0, "9001", "9002", "MASTER DUES", "VALLS TORRES, Xènia"},
+        {"coaches, a licence the master lists lack", 1, "9999", "8002", "COACH Y", "TOMÀS, Clara"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("DELETE FROM gim"));
+        db->exec(QStringLiteral("DELETE FROM Rot"));
+        db->exec(QStringLiteral("DELETE FROM Entrenador"));
+        gymnast(122, QStringLiteral("VALLS TORRES, Xènia"),
+                {{"Licencia", 9001}, {"Barra", QStringLiteral("13.100")}, {"Total", QStringLiteral(" 43.100")}});
+        rot(122, QStringLiteral("VALLS TORRES, Xènia"), 3, 1);
+        insert(QStringLiteral("Entrenador"),
+               {{"Entrenador", QStringLiteral("TOMÀS, Clara")}, {"Equip", QStringLiteral("CG Vic")}, {"Licencia", 8001}});
+        const PeopleWindow& window = windows[c.window];
+        QWidget* w = window.open();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(shownActive(w));
+        QTableView* grid = window.grid(w);
+        grid->setFocus();
+        prompter.clear();
+        prompter.script({Answer::Ok});
+        TypedAhead keys;
+        keys.key(Qt::Key_A, Qt::ControlModifier);
+        keys.type(QString::fromLatin1(c.refused));
+        keys.key(Qt::Key_Return);
+        keys.type(QString::fromLatin1(c.right));
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        ASSERT_EQ(prompter.asked().size(), 1) << "the refusal is told once";
+        EXPECT_EQ(prompter.asked()[0].title, Texts::get(otext::ControlCodes));
+        EXPECT_EQ(count(window.table, window.field, QString::fromUtf8(c.taken)), 1);
+        EXPECT_EQ(count(window.table, window.field, QString::fromUtf8(c.stored)), 1);
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QLatin1String(window.table))).toInt(), 2);
+        closeWindow(w);
+        EXPECT_EQ(text(QStringLiteral("SELECT Dorsal || '/' || Licencia || '/' || Barra || '/' || Total FROM gim "
+                                      "WHERE cognoms = 'VALLS TORRES, Xènia'")),
+                  QStringLiteral("122/9001/13.100/ 43.100"));
+        EXPECT_EQ(text(QStringLiteral("SELECT group_concat(Nom) FROM Rot")), QStringLiteral("VALLS TORRES, Xènia"));
+        EXPECT_EQ(text(QStringLiteral("SELECT Licencia FROM Entrenador WHERE Entrenador = 'TOMÀS, Clara'")),
+                  QStringLiteral("8001"));
+    }
+}
+
 // New and Delete typed in a cell being edited: New stores the cell typed and starts the next
 // row (two names typed with Ctrl+A between them are two rows, and the rows left behind are not
 // selected); Delete gives the cell up, storing nothing of it: the windows that delete a row being
