@@ -250,6 +250,7 @@ TEST_F(ListCellsTest, ALicenceTypedInTheNameCellBringsTheGymnastFromTheMasterLis
     ASSERT_FALSE(prompter.asked().isEmpty());
     EXPECT_EQ(prompter.asked().last().text, Texts::get(otext::NoGymnastWithCode));
     EXPECT_EQ(m.storedRowCount(), 1);
+    ASSERT_LT(row, m.rowCount()) << "the new line is kept";
     EXPECT_TRUE(m.isNewRow(row) && m.isBlankRow(row));
     // Already in the competition.
     general->exec(QStringLiteral("INSERT INTO Gimnasta (Gimnasta, licencia, fem) VALUES ('PUIG, Anna', 900, 1)"));
@@ -257,6 +258,7 @@ TEST_F(ListCellsTest, ALicenceTypedInTheNameCellBringsTheGymnastFromTheMasterLis
     EXPECT_EQ(prompter.asked().last().text, Texts::get(otext::CodeAlreadyHere));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gim")).toInt(), 1);
 
+    ASSERT_LT(row, m.rowCount());
     EXPECT_TRUE(m.isNewRow(row) && m.isBlankRow(row));
 
     // Found: she is written with the next free number.
