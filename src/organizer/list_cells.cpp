@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPersistentModelIndex>
 
 namespace kta {
@@ -288,16 +287,15 @@ bool ListCellDelegate::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     const QPersistentModelIndex index = editorIndex(editor);
     const int column = index.column();
-    const QPointer<QWidget> alive(editor);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         if (cellRefusal::pending(editor))
             return true;
-        if (!box && column == ColName && isNumber(line->text()) && numberInNameCell &&
-            numberInNameCell(index, line->text().trimmed())) {
-            // The look-up took the row or gave its typing up: the cell closes with nothing of it
-            // stored.
-            if (alive && index.isValid())
-                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        if (!box && column == ColName && isNumber(line->text()) && numberInNameCell) {
+            // A licence: the cell closes with nothing of it stored before the look-up runs (the
+            // message of a refusal takes the focus, which would store the number as her name).
+            const QString licence = line->text().trimmed();
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            numberInNameCell(index, licence);
             return true;
         }
         if (!box && isResultColumn(column)) {
