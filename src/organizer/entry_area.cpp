@@ -216,6 +216,8 @@ void OrganizerEntry::gymnastsLeft(const QList<qint64>& numbers)
 
 void OrganizerEntry::gymnastsRenumbered(const QHash<qint64, int>& numbers) { panel_->followRenumbering(numbers); }
 
+void OrganizerEntry::gymnastNamed(qint64 number, const QString& name) { panel_->followRename(number, name); }
+
 bool OrganizerEntry::closing() { return panel_->validatePending(true); }
 
 const Performance* OrganizerEntry::performance() const

@@ -39,6 +39,7 @@ public:
     void findNextPerformance() override;
     void gymnastsLeft(const QList<qint64>& numbers) override;
     void gymnastsRenumbered(const QHash<qint64, int>& numbers) override;
+    void gymnastNamed(qint64 number, const QString& name) override;
     bool closing() override;
     const Performance* performance() const override;
     QString typedNumber() const override;

@@ -819,6 +819,15 @@ void EntryPanel::followRenumbering(const QHash<qint64, int>& numbers)
     showStrip();
 }
 
+void EntryPanel::followRename(qint64 number, const QString& name)
+{
+    desk_.followNewName(number, name);
+    // The strip shows the list's gymnast (the maximised list) or the one loaded: hers or not.
+    const QString shown = QString::number(number) + QStringLiteral("   ");
+    if (LbNom->text().startsWith(shown) && LbNom->text() != shown + name)
+        LbNom->setText(shown + name);
+}
+
 void EntryPanel::showEntry(bool panels, bool emptyPanel)
 {
     panels_ = panels;

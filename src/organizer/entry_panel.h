@@ -85,6 +85,9 @@ public:
     // The gymnasts were renumbered (old number to new): the performance loaded stays loaded, with
     // what is typed in it, under her new number (the number box and the band show it).
     void followRenumbering(const QHash<qint64, int>& numbers);
+    // The gymnast with that number has a new name in the list: the performance loaded and the
+    // current-gymnast strip, when they are hers, show it.
+    void followRename(qint64 number, const QString& name);
     // The panels of the entry shown (normal layout) or the number band alone (locator). A call
     // opens the entry panel only while the panels are shown. emptyPanel: the entry panel is
     // shown even with no performance called (the restricted layout).

@@ -3,6 +3,7 @@
 #include "common/database.h"
 #include "common/dates.h"
 #include "common/row_table.h"
+#include "common/row_table_model.h"
 #include "common/score.h"
 #include "organizer/gymnast_list.h"
 
@@ -289,6 +290,20 @@ LicenceLookup lookUpLicence(Database& general, Database& competition, qint64 lic
         found->licence = r[5].toLongLong();
     }
     return LicenceLookup::Found;
+}
+
+void giveUpLookedUpRow(RowTableModel& model, int row)
+{
+    if (row < 0 || row >= model.rowCount())
+        return;
+    if (!model.isNewRow(row)) {
+        model.revertRow(row);
+        return;
+    }
+    // Emptied in place: taken away, the row would leave the cursor on the gymnast above it.
+    for (int c = 0; c < model.columnCount(); ++c)
+        if (model.isDirty(row, c))
+            model.setValue(row, c, model.originalValue(row, c));
 }
 
 // The master lists keep dates as "yyyy-MM-dd", the competition's list as "dd/MM/yyyy".

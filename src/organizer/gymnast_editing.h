@@ -18,6 +18,7 @@
 namespace kta {
 
 class Database;
+class RowTableModel;
 
 // The result of a change the user asked for.
 enum class EditOutcome { Done, Duplicate, NotFound, Failed };
@@ -101,6 +102,13 @@ enum class LicenceLookup { Found, NotInMasterLists, SameLicence, AlreadyHere };
 // competition; `rowLicence` is the licence the row already has (0 for none).
 LicenceLookup lookUpLicence(Database& general, Database& competition, qint64 licence, qint64 rowLicence,
                             MasterGymnast* found);
+
+// A licence look-up refused (no such person, the row's own licence, already in the competition):
+// the row's typing is given up as a grid's second Escape gives it up, and the grid stays on the
+// row. A stored row is put back as stored; a new row is emptied and stays the grid's new line
+// (it is not taken away), so that what is typed next starts a row of its own and never lands in
+// the stored row above it.
+void giveUpLookedUpRow(RowTableModel& model, int row);
 
 // --- The master lists follow a correction ---
 

@@ -120,8 +120,10 @@ void GymnastListRules::checkCell(CellEdit& e)
             if (question) {
                 const int text = e.column == ColCategory ? CategoryModified : TeamModified;
                 const QString name = model_.value(row, ColName).toString();
+                ColumnaEditada = e.column;
                 if (ask().warningOkCancel(t(ControlModify), t(text) + QLatin1Char(' ') + name + QLatin1Char('.'),
                                           Answer::Ok) != Answer::Ok) {
+                    ColumnaEditada = 0;
                     e.cancel = true;
                     return;
                 }
@@ -250,10 +252,12 @@ bool GymnastListRules::askMasterCorrection(int row, int column, const QString& v
                                  Answer::Cancel);
     if (answer == Answer::Cancel)
         return false;
-    if (answer == Answer::Yes)
+    if (answer == Answer::Yes) {
+        ColumnaEditada = column;
         masterCorrections_[licence].insert(column, value);
-    else
+    } else {
         masterCorrections_[licence].remove(column);
+    }
     return true;
 }
 

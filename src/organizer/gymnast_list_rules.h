@@ -50,6 +50,11 @@ public:
     // window's other panels follow her.
     std::optional<std::pair<qint64, int>> takeNumberChange() { return std::exchange(numberChange_, std::nullopt); }
 
+    // The column (category, birth date or team) of the last change of a stored gymnast the user
+    // confirmed in its question, 0 for none: the list's next move brings the cursor back to that
+    // column, where the operator was typing, and clears it.
+    int ColumnaEditada = 0;
+
     // How a warning that keeps the value typed reaches the user (a vault of a category without a
     // contest, whose result is then the mean of the two vaults): at once, unless the window
     // tells it once the key that stored the cell is handled.

@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPersistentModelIndex>
 
 namespace kta {
@@ -278,25 +277,30 @@ void ListCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
 
 bool ListCellDelegate::eventFilter(QObject* watched, QEvent* event)
 {
-    auto* line = qobject_cast<QLineEdit*>(watched);
+    // Every editor of a cell takes the keys by the same rules: the typed cells' line, and the
+    // pick lists' box, whose text is typed into its line.
+    auto* box = qobject_cast<QComboBox*>(watched);
+    QLineEdit* line = box ? box->lineEdit() : qobject_cast<QLineEdit*>(watched);
     if (!line || event->type() != QEvent::KeyPress)
         return QStyledItemDelegate::eventFilter(watched, event);
+    auto* editor = static_cast<QWidget*>(watched);
     auto* key = static_cast<QKeyEvent*>(event);
-    const QPersistentModelIndex index = editorIndex(line);
+    const QPersistentModelIndex index = editorIndex(editor);
     const int column = index.column();
-    const QPointer<QLineEdit> alive(line);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        if (cellRefusal::pending(line))
+        if (cellRefusal::pending(editor))
             return true;
-        if (column == ColName && isNumber(line->text()) && numberInNameCell && numberInNameCell(index, line->text().trimmed())) {
-            // The look-up may give the new row up, and the cell being typed goes with it.
-            if (alive && index.isValid())
-                emit closeEditor(line, QAbstractItemDelegate::RevertModelCache);
+        if (!box && column == ColName && isNumber(line->text()) && numberInNameCell) {
+            // A licence: the cell closes with nothing of it stored before the look-up runs (the
+            // message of a refusal takes the focus, which would store the number as her name).
+            const QString licence = line->text().trimmed();
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            numberInNameCell(index, licence);
             return true;
         }
-        if (isResultColumn(column)) {
-            emit commitData(line);
-            emit closeEditor(line, QAbstractItemDelegate::NoHint);
+        if (!box && isResultColumn(column)) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
             if (resultEntered && index.isValid())
                 resultEntered(index);
             return true;
@@ -307,8 +311,8 @@ bool ListCellDelegate::eventFilter(QObject* watched, QEvent* event)
     if (typed.size() != 1 || !typed.at(0).isPrint() || (key->modifiers() & Qt::ControlModifier))
         return QStyledItemDelegate::eventFilter(watched, event);
     if (typed.at(0) == QLatin1Char('+')) {
-        emit commitData(line);
-        emit closeEditor(line, QAbstractItemDelegate::NoHint);
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
         if (plusKey)
             plusKey();
         return true;

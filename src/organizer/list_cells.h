@@ -74,8 +74,8 @@ public:
     std::function<void(const QModelIndex&, CellAccess)> refused;
     // The pick list of a column (empty: typed).
     std::function<QStringList(int column)> pickList;
-    // Enter in the name cell holding a number: true when the row was taken care of (the
-    // typed number is then dropped).
+    // Enter in the name cell holding a number (a licence), once the cell is closed with nothing
+    // of it stored: true when the row was taken care of.
     std::function<bool(const QModelIndex&, const QString&)> numberInNameCell;
     // Enter in a result cell, after its commit.
     std::function<void(const QModelIndex&)> resultEntered;

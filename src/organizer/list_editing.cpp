@@ -392,18 +392,21 @@ bool Form2::takeFromMasterList(int row, const QString& licence)
     ProgramState& s = state();
     MasterGymnast g;
     LicenceLookup found = LicenceLookup::NotInMasterLists;
+    // The typing of the row is abandoned unless the gymnast is taken; the cursor stays where it
+    // was typed (on a new line, the new line), in the name column.
+    auto abandon = [&] {
+        giveUpLookedUpRow(*model_, row);
+        if (row < model_->rowCount())
+            moveToColumn(list_, ColName);
+    };
     try {
         auto general = openMasterLists(s, FileAccess::ReadOnly);
         found = lookUpLicence(*general, *db_, licence.toLongLong(), model_->value(row, ColLicence).toLongLong(), &g);
     } catch (const DbError& e) {
         ask().error(t(ControlCodes), e.message());
+        abandon();
         return true;
     }
-    // The typing of the row is abandoned unless the gymnast is taken.
-    auto abandon = [&] {
-        if (model_->isNewRow(row) || model_->isRowDirty(row))
-            model_->revertRow(row);
-    };
     switch (found) {
     case LicenceLookup::NotInMasterLists:
         ask().warning(t(ControlCodes), t(NoGymnastWithCode));

@@ -417,10 +417,12 @@ bool Entrena::lookUpLicence(int row, const QString& typed)
         const auto rows = general->select(QStringLiteral("SELECT \"Entrenador\", \"Club\", \"Fed\", \"Licencia\" FROM Entrenador "
                                                          "WHERE \"Licencia\" = ? AND \"Fem\" <> 0"),
                                           {licence});
-        // Nothing taken: the row's typing is undone and the cursor waits in the name column.
+        // Nothing taken: the row's typing is undone and the cursor waits in its name column (on a
+        // new row, the new row: the next licence typed brings a coach of her own).
         const auto abandon = [&] {
-            model_->revertRow(row);
-            moveToColumn(grid_, nameColumn_);
+            giveUpLookedUpRow(*model_, row);
+            if (row < model_->rowCount())
+                moveCursor(grid_, model_->index(row, nameColumn_));
             return false;
         };
         if (rows.empty()) {

@@ -96,6 +96,13 @@ public:
     // The gymnasts were renumbered (old number to new): the performance in the entry keeps its
     // row and what is typed in it, under its gymnast's new number.
     virtual void gymnastsRenumbered(const QHash<qint64, int>& numbers) { (void)numbers; }
+    // The gymnast with that number is listed under that name (her row of the list was stored or
+    // read again): the entry and the current-gymnast strip, when they show her, take it.
+    virtual void gymnastNamed(qint64 number, const QString& name)
+    {
+        (void)number;
+        (void)name;
+    }
     // The window is about to close: a score typed and not validated is stored first (or the
     // user is asked, as on any way out of a changed score). False: it is still not stored and
     // the window stays open.

@@ -445,6 +445,10 @@ void Form2::buildRegions()
     // A result typed in a cell is written at once, not only when the cursor leaves the row.
     connect(cells_, &QAbstractItemDelegate::closeEditor, this, [this](QWidget* editor) {
         const QModelIndex at = ListCellDelegate::cellOf(editor);
+        // A change confirmed in a cell closed where it stands (Enter, "+"): the cursor is in its
+        // column already, and no later move is sent back there.
+        if (rules_ && rules_->ColumnaEditada != 0 && at.isValid() && list_->currentIndex() == at)
+            rules_->ColumnaEditada = 0;
         if (at.isValid() && at.column() >= ColVault1 && at.column() <= ColFloor &&
             !model_->value(at.row(), ColName).toString().isEmpty())
             model_->submit();
@@ -497,13 +501,18 @@ void Form2::buildRegions()
         connect(model_, &RowTableModel::refreshed, this, [this] {
             restoreListPlace();
             updateListStatus();
+            entryFollowsListNames();
         });
-        connect(model_, &QAbstractItemModel::modelReset, this, [this] { updateListStatus(); });
+        connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+            updateListStatus();
+            entryFollowsListNames();
+        });
         // A row stored: the commands that need gymnasts follow at once, and the row is judged
         // again against the selection's criterion.
         connect(model_, &RowTableModel::rowPosted, this, [this](int row, qint64 key) {
             ActualitzarNombreGimnastes();
             ActualitzarSeleccioFila(row, key);
+            entryFollowsListNames();
             // A gymnast's number changed in its cell: the entry, the log and the classifications
             // follow her, as after a renumbering.
             if (const auto change = rules_ ? rules_->takeNumberChange() : std::nullopt)
@@ -944,15 +953,23 @@ void Form2::activate()
         }
         OCULTARLLISTAT();
         readPickLists();
-        if (entry_ && entry_->numberBoxShown())
+        // A cell being typed in the list keeps the focus and its place.
+        const bool typingInList = focusWidget() && focusWidget() != list_ && list_->isAncestorOf(focusWidget());
+        if (entry_ && entry_->numberBoxShown()) {
             entry_->focusNumberBox();
-        else if (!(focusWidget() && list_->isAncestorOf(focusWidget())))
-            list_->setFocus(); // a cell being typed in the list keeps the focus
+        } else if (!typingInList) {
+            // Without the number band the list has the keys, from its name column (unless the
+            // window just closed put it on a cell of its own choosing).
+            list_->setFocus();
+            if (!placedByCommand_)
+                moveToColumn(list_, ColName);
+        }
     } else if (entry_) {
         entry_->activate(tag, activation_);
     }
     // The word is taken by this activation, "BTNUM" too (the entry followed the number).
     Tag = TagWord::None;
+    placedByCommand_ = false;
     activating_ = false;
     emit activated();
 }
@@ -1278,8 +1295,29 @@ void Form2::applySelectionChange()
         model_->styles().setColumn(c, c == s.SeleccioColumna && c != 0 ? QStringLiteral("Seleccio") : QStringLiteral("NoSeleccio"));
     model_->refresh();
     list_->viewport()->update();
+    // The list waits in its name column, where Enter walks the rows marked.
+    moveToColumn(list_, ColName);
     s.SeleccioCanviada = 0;
     updateListStatus();
+}
+
+void Form2::entryFollowsListNames()
+{
+    if (!entry_)
+        return;
+    QList<qint64> shown;
+    bool isNumber = false;
+    if (const qint64 n = entry_->gymnastName().section(QLatin1Char(' '), 0, 0).toLongLong(&isNumber); isNumber)
+        shown << n;
+    if (const Performance* p = entry_->performance(); p && p->num != 0 && !shown.contains(p->num))
+        shown << p->num;
+    for (qint64 number : shown) {
+        const int row = model_->findRow(ColNumber, QVariant(number));
+        if (row < 0 || model_->isNewRow(row))
+            continue;
+        if (const QString name = model_->value(row, ColName).toString(); !name.isEmpty())
+            entry_->gymnastNamed(number, name);
+    }
 }
 
 void Form2::ActualitzarSeleccioFila(int row, qint64 key)
@@ -1662,6 +1700,9 @@ void Form2::showGymnast(int number, int apparatus)
     ColumnaAparell = std::max(column, 0);
     state().PosicioLlistat = list_->currentIndex().row();
     list_->setFocus();
+    // The activation that follows the window that asked (the result check closing) leaves the
+    // list on the apparatus she misses.
+    placedByCommand_ = true;
 }
 
 void Form2::rowChanged(const QModelIndex& current, const QModelIndex& previous)
@@ -1671,6 +1712,17 @@ void Form2::rowChanged(const QModelIndex& current, const QModelIndex& previous)
         return;
     ProgramState& s = state();
     const int row = current.row();
+    // A change the user confirmed in its question: the list's next move brings the cursor back to
+    // that column, on the row the move reached. Once the move is done (Tab opens the next cell's
+    // editor after it), and before the next key: that cell is left unopened.
+    if (rules_ && rules_->ColumnaEditada != 0) {
+        const int edited = std::exchange(rules_->ColumnaEditada, 0);
+        if (edited != current.column() && !list_->isColumnHidden(edited))
+            beforeNextInput(this, [this, edited] {
+                giveUpCell(list_);
+                moveToColumn(list_, edited);
+            }, "Form2 ColumnaEditada");
+    }
     // The columns of an apparatus hidden on this computer are stepped over.
     const int landing = skipHiddenApparatus(current.column(), lastListKey_ == Qt::Key_Left, settings_.hidden,
                                             [this](int c) { return !list_->isColumnHidden(c); });
@@ -1748,12 +1800,13 @@ bool Form2::eventFilter(QObject* watched, QEvent* e)
 void Form2::onListKey(QKeyEvent* key, bool& handled)
 {
     ProgramState& s = state();
-    // Enter walks the rows marked by the criterion (Shift+Enter backwards); Enter in an open cell
-    // belongs to the cell (it stores it), and moving the list under it would store it a second time
-    // while its own store is under way.
+    // Enter walks the rows marked by the criterion (Shift+Enter backwards) from every column but
+    // the results' (the total's too); Enter in an open cell belongs to the cell (it stores it), and
+    // moving the list under it would store it a second time while its own store is under way.
+    const int enterColumn = list_->currentIndex().column();
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !normalLayout_ && s.SeleccioNombreFiles > 0 &&
         !(QApplication::focusWidget() && QApplication::focusWidget() != list_ && list_->isAncestorOf(QApplication::focusWidget())) &&
-        list_->currentIndex().column() <= ColTotal && (list_->currentIndex().column() < ColVault1)) {
+        (enterColumn < ColVault1 || enterColumn > ColFloor)) {
         const int count = static_cast<int>(s.SeleccioFiles.size());
         if (count == 0)
             return;

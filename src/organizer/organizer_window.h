@@ -212,6 +212,9 @@ private:
     // Gymnasts were changed by another window (the gymnast card): the selection is marked again.
     void remarkSelection();
     void updateListStatus();
+    // The gymnasts the entry shows (the one loaded, the one in the current-gymnast strip) take
+    // the names the list holds for them: a rename stored, or the rows read again.
+    void entryFollowsListNames();
     void orderButtonClicked(int key, bool pressed);
     void markOrderMenu();
     void saveLayout();
@@ -289,6 +292,8 @@ private:
     int placeColumn_ = 0;
     bool keepingPlace_ = false;
     bool movedBack_ = false; // the list went back to the entry's gymnast during a click's press
+    // A window asked for a gymnast's cell (showGymnast): the next activation keeps the list there.
+    bool placedByCommand_ = false;
     QRect placed_;                // the outer rectangle placeOverMainWindow gave the window
     bool fittingFrame_ = false;
     bool loaded_ = false;

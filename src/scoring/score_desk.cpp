@@ -487,6 +487,17 @@ void ScoreDesk::followNewNumber(qint64 num)
         caption_ = QString::number(num) + caption_.mid(caption_.indexOf(QLatin1Char(' ')));
 }
 
+void ScoreDesk::followNewName(qint64 num, const QString& name)
+{
+    for (Performance& p : rows_)
+        if (p.num == num)
+            p.nom = name;
+    if (hasPerformance() && performance().num == num)
+        gymnast_.nom = name;
+    if (caption_.section(QLatin1Char(' '), 0, 0) == QString::number(num))
+        caption_ = QString::number(num) + QStringLiteral("   ") + name;
+}
+
 std::vector<Performance> ScoreDesk::readRows(qint64 num) const
 {
     const RowTable t = RowTable::read(db_, RotTable, rotColumns(), gymnastRows(num), QStringLiteral("\"OrdrePas\""));

@@ -250,6 +250,9 @@ public:
     // The gymnast of the loaded performance was renumbered: her rows and the caption take the
     // new number; what is typed stays.
     void followNewNumber(qint64 num);
+    // The gymnast with that number was renamed: her rows, the gymnast read and the caption take
+    // the new name; what is typed stays.
+    void followNewName(qint64 num, const QString& name);
 
     // Reads the loaded performance again from the file (other computers or the tablets wrote
     // it): every box not changed here takes the stored value, and Control, NoPuntuar and Veri

@@ -1,5 +1,6 @@
 // Editing the competition's gymnasts: numbers and the order of passage that follows them,
 // deletions, withdrawals and back, scores typed in the list, and the list windows.
+#include "app/message_box_prompter.h"
 #include "common/databases.h"
 #include "common/paths.h"
 #include "common/row_table_model.h"
@@ -21,6 +22,8 @@
 #include <QTableView>
 #include <QTest>
 #include <functional>
+#include <QMessageBox>
+#include <QTimer>
 
 using namespace kta;
 using namespace kta::test;
@@ -580,6 +583,107 @@ TEST_F(GymnastEditingTest, LicencesTypedOneAfterAnotherEachBringTheirOwnRow)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Entrenador")).toInt(), 2);
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(Dorsal) FROM (SELECT Dorsal FROM gim ORDER BY Dorsal)")),
               QStringLiteral("10,11,12"));
+}
+
+// A licence refused, then the right one, each with its Enter, typed at once after New, the
+// refusal told in a real message box and answered by the Enter typed next: the refusal gives up
+// what was typed (nothing of it stored, no number spent on it) and leaves the cursor on the new
+// line, so that the right licence brings her person into a row of her own, with the next number.
+// The person stored before keeps her name, number, licence and scores, and her rows of the order
+// of passage keep her name.
+TEST_F(GymnastEditingTest, ARefusedLicenceLeavesTheCursorOnTheNewLine)
+{
+    masterPeople();
+    struct ToldBoxes : MessageBoxPrompter {
+        void warning(const QString& title, const QString& text) override
+        {
+            told << title + QLatin1Char('|') + text;
+            MessageBoxPrompter::warning(title, text);
+        }
+        void error(const QString& title, const QString& text) override
+        {
+            told << title + QLatin1Char('|') + text;
+            MessageBoxPrompter::error(title, text);
+        }
+        QStringList told;
+    };
+    const QList<PeopleWindow> windows = peopleWindows().mid(0, 2);
+    const struct {
+        const char* what;
+        int window;
+        const char* refused;
+        int refusal; // its text
+        const char* right;
+        const char* taken;  // the person the right licence brings
+        const char* stored; // the person stored before, who stays as she was
+    } cases[] = {
+        {"gymnasts, a licence the master lists lack", 0, "7777", otext::NoGymnastWithCode, "9002", "MASTER DUES",
+         "VALLS TORRES, Xènia"},
+        {"gymnasts, a licence already in the competition", 0, "9001", otext::CodeAlreadyHere, "9002", "MASTER DUES",
+         "VALLS TORRES, Xènia"},
+        {"coaches, a licence the master lists lack", 1, "9999", otext::NoTrainerWithCode, "8002", "COACH Y", "TOMÀS, Clara"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("DELETE FROM gim"));
+        db->exec(QStringLiteral("DELETE FROM Rot"));
+        db->exec(QStringLiteral("DELETE FROM Entrenador"));
+        gymnast(122, QStringLiteral("VALLS TORRES, Xènia"),
+                {{"Licencia", 9001}, {"Barra", QStringLiteral("13.100")}, {"Total", QStringLiteral(" 43.100")}});
+        rot(122, QStringLiteral("VALLS TORRES, Xènia"), 3, 1);
+        insert(QStringLiteral("Entrenador"),
+               {{"Entrenador", QStringLiteral("TOMÀS, Clara")}, {"Equip", QStringLiteral("CG Vic")}, {"Licencia", 8001}});
+        const PeopleWindow& window = windows[c.window];
+        QWidget* w = window.open();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(shownActive(w));
+        window.grid(w)->setFocus();
+        ToldBoxes boxes;
+        {
+            PrompterScope scope(boxes);
+            // Once the refusal's message is up: its OK, and the right licence with its Enter, typed
+            // at once after it.
+            const QString right = QString::fromLatin1(c.right);
+            std::function<void(int)> answer = [&answer, right](int triesLeft) {
+                QTimer::singleShot(10, [&answer, right, triesLeft] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    if (!box || !box->isActiveWindow()) {
+                        if (triesLeft > 0)
+                            answer(triesLeft - 1);
+                        return;
+                    }
+                    DesktopKeys keys;
+                    keys.key(Qt::Key_Return);
+                    keys.type(right);
+                    keys.key(Qt::Key_Return);
+                });
+            };
+            answer(300);
+            DesktopKeys keys;
+            keys.key(Qt::Key_A, Qt::ControlModifier);
+            keys.type(QString::fromLatin1(c.refused));
+            keys.key(Qt::Key_Return);
+            ASSERT_TRUE(DesktopKeys::arrive());
+            QTest::qWait(50);
+            ASSERT_TRUE(DesktopKeys::arrive());
+        }
+        ASSERT_EQ(QApplication::activeModalWidget(), nullptr) << "a message is left open";
+        EXPECT_EQ(boxes.told, QStringList{Texts::get(otext::ControlCodes) + QLatin1Char('|') + Texts::get(c.refusal)});
+        EXPECT_EQ(count(window.table, window.field, QString::fromUtf8(c.taken)), 1);
+        EXPECT_EQ(count(window.table, window.field, QString::fromUtf8(c.stored)), 1);
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QLatin1String(window.table))).toInt(), 2);
+        closeWindow(w);
+        EXPECT_EQ(text(QStringLiteral("SELECT Dorsal || '/' || Licencia || '/' || Barra || '/' || Total FROM gim "
+                                      "WHERE cognoms = 'VALLS TORRES, Xènia'")),
+                  QStringLiteral("122/9001/13.100/ 43.100"));
+        EXPECT_EQ(text(QStringLiteral("SELECT group_concat(Nom) FROM Rot")), QStringLiteral("VALLS TORRES, Xènia"));
+        EXPECT_EQ(text(QStringLiteral("SELECT Licencia FROM Entrenador WHERE Entrenador = 'TOMÀS, Clara'")),
+                  QStringLiteral("8001"));
+        if (c.window == 0) {
+            EXPECT_EQ(text(QStringLiteral("SELECT Dorsal FROM gim WHERE cognoms = 'MASTER DUES'")), QStringLiteral("123"))
+                << "the next number";
+        }
+    }
 }
 
 // New and Delete typed in a cell being edited: New stores the cell typed and starts the next

@@ -6,6 +6,7 @@
 #include "common/row_table_model.h"
 #include "common/score.h"
 #include "organizer/gymnast_list.h"
+#include "organizer/list_cells.h"
 #include "organizer/list_dialogs.h"
 #include "organizer/organizer_window.h"
 #include "organizer/passage_filters.h"
@@ -298,6 +299,78 @@ TEST_F(GymnastListTest, TheCriterionDialogGivenUpKeepsTheMarksOfAFirstColumnCrit
         EXPECT_EQ(s.SeleccioCamp, QStringLiteral("Categoria"));
         EXPECT_EQ(s.SeleccioOperador, 0);
         EXPECT_EQ(marks(), marked);
+    }
+}
+
+// With rows marked by a criterion, Enter in the list walks from one marked gymnast to the next,
+// from every column but the results' (the total's too), and lands in the name column; in a result
+// cell it goes on to the next result of her row.
+TEST_F(GymnastListTest, EnterWalksTheMarkedRowsFromEveryColumnButTheResults)
+{
+    fourGymnasts();
+    db->exec(QStringLiteral("UPDATE gim SET Total = ' 12.500' WHERE Dorsal = 10"));
+    ProgramState& s = state();
+    s.OrdreLlistat = QStringLiteral("1");
+    s.SeleccioCamp = QStringLiteral("Categoria");
+    s.SeleccioOperador = 0;
+    s.SeleccioValor = s.SeleccioResultat = QStringLiteral("Aleví");
+    s.SeleccioColumna = s.SeleccioIndexCamp = ColCategory;
+    s.SeleccioCanviada = 1;
+    Form2* w = shownOrganizer();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(s.SeleccioNombreFiles, 3); // Puig, Serra, Vila
+    QTableView* list = w->SgGim();
+    const struct {
+        int column;
+        const char* landing; // the gymnast Enter goes to from Puig
+        int landingColumn;
+    } cases[] = {
+        {ColName, "Serra, Carla", ColName},
+        {ColCategory, "Serra, Carla", ColName},
+        {ColTotal, "Serra, Carla", ColName},
+        {ColBeam, "Puig, Anna", ColFloor},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        ASSERT_FALSE(list->isColumnHidden(c.column));
+        list->setFocus();
+        list->setCurrentIndex(w->gymnasts().index(w->gymnasts().findRow(ColNumber, QVariant(10)), c.column));
+        s.SeleccioPosicio = 0;
+        QApplication::processEvents();
+        TypedAhead keys;
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        EXPECT_EQ(w->gymnasts().value(list->currentIndex().row(), ColName).toString(), QString::fromUtf8(c.landing));
+        EXPECT_EQ(list->currentIndex().column(), c.landingColumn);
+    }
+}
+
+// Back from the criterion dialog (F7), confirmed or given up, without the number band over the
+// list: the list waits in its name column, where the next key goes (a digit there is a licence,
+// never a score in the cell the list stood on).
+TEST_F(GymnastListTest, BackFromTheCriterionDialogTheListWaitsInItsNameColumn)
+{
+    fourGymnasts();
+    Form2* w = shownOrganizer();
+    ASSERT_NE(w, nullptr);
+    QTableView* list = w->SgGim();
+    DesktopKeys keys(w->windowHandle());
+    for (const Qt::Key answer : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(answer == Qt::Key_Return ? "OK" : "Escape");
+        list->setFocus();
+        list->setCurrentIndex(w->gymnasts().index(1, ColBars));
+        QApplication::processEvents();
+        keys.key(Qt::Key_F7);
+        keys.key(answer);
+        keys.type(QStringLiteral("7"));
+        ASSERT_TRUE(DesktopKeys::arrive());
+        ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(list->currentIndex().row(), 1);
+        const QModelIndex typed = ListCellDelegate::cellOf(QApplication::focusWidget());
+        EXPECT_EQ(typed.column(), ColName) << "the digit went to column " << typed.column();
+        keys.key(Qt::Key_Escape);
+        ASSERT_TRUE(DesktopKeys::arrive());
+        EXPECT_EQ(text(QStringLiteral("SELECT coalesce(Parale, '') FROM gim WHERE cognoms = 'roca, Berta'")), QString());
     }
 }
 

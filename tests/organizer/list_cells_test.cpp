@@ -106,6 +106,18 @@ protected:
         EXPECT_TRUE(general.startsWith(programFolder()));
         return Database::open(general);
     }
+    // The entries the category, team and group cells offer: categories and teams of the master
+    // lists, groups of the competition.
+    std::unique_ptr<Database> pickListEntries()
+    {
+        auto general = masterLists();
+        general->exec(QStringLiteral("INSERT INTO Categoria (Categoria, Selec, Fem) VALUES ('Aleví', 1, 1), ('Benjamí', 1, 1), "
+                                     "('Cadet', 1, 1), ('Infantil', 1, 1)"));
+        general->exec(QStringLiteral("INSERT INTO Club (Club, Fed, selec, Fem) VALUES ('GA Tarragona', 'FCG', 1, 1), "
+                                     "('CG Vic', 'FCG', 1, 1), ('CG Reus', 'FCG', 1, 1)"));
+        db->exec(QStringLiteral("INSERT INTO Grups (Grup) VALUES ('Grup A'), ('Grup B')"));
+        return general;
+    }
 };
 
 } // namespace
@@ -231,21 +243,25 @@ TEST_F(ListCellsTest, ALicenceTypedInTheNameCellBringsTheGymnastFromTheMasterLis
     ASSERT_NE(cells, nullptr);
     RowTableModel& m = w->gymnasts();
 
-    // Not in the master lists (a man's licence does not count): the typing is abandoned.
-    int row = m.appendRow();
+    // Not in the master lists (a man's licence does not count): the typing is abandoned, the new
+    // line staying empty.
+    const int row = m.appendRow();
     EXPECT_TRUE(cells->numberInNameCell(m.index(row, ColName), QStringLiteral("4712")));
     ASSERT_FALSE(prompter.asked().isEmpty());
     EXPECT_EQ(prompter.asked().last().text, Texts::get(otext::NoGymnastWithCode));
-    EXPECT_EQ(m.rowCount(), 1);
+    EXPECT_EQ(m.storedRowCount(), 1);
+    ASSERT_LT(row, m.rowCount()) << "the new line is kept";
+    EXPECT_TRUE(m.isNewRow(row) && m.isBlankRow(row));
     // Already in the competition.
-    row = m.appendRow();
     general->exec(QStringLiteral("INSERT INTO Gimnasta (Gimnasta, licencia, fem) VALUES ('PUIG, Anna', 900, 1)"));
     EXPECT_TRUE(cells->numberInNameCell(m.index(row, ColName), QStringLiteral("900")));
     EXPECT_EQ(prompter.asked().last().text, Texts::get(otext::CodeAlreadyHere));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gim")).toInt(), 1);
 
+    ASSERT_LT(row, m.rowCount());
+    EXPECT_TRUE(m.isNewRow(row) && m.isBlankRow(row));
+
     // Found: she is written with the next free number.
-    row = m.appendRow();
     EXPECT_TRUE(cells->numberInNameCell(m.index(row, ColName), QStringLiteral("4711")));
     EXPECT_EQ(text(QStringLiteral("SELECT cognoms FROM gim WHERE Licencia = 4711")), QStringLiteral("ROCA, Berta"));
     EXPECT_EQ(text(QStringLiteral("SELECT Dorsal FROM gim WHERE Licencia = 4711")), QStringLiteral("11"));
@@ -438,14 +454,12 @@ TEST_F(ListCellsTest, KeysTypedInTheListsCellEditor)
 
 // Typing into the category, team or group cell over what it holds replaces it, as in the name
 // and number cells: the cell's pick list opens on its value with all of it taken by the first
-// key, whether what is typed is one of its entries or not.
+// key, whether what is typed is one of its entries or not. The cell is closed by Enter, or by
+// "+", which is no character of any cell: it stores the cell with what was typed before it and
+// writes the row.
 TEST_F(ListCellsTest, TypingIntoAPickListCellReplacesItsValue)
 {
-    auto general = masterLists();
-    general->exec(QStringLiteral("INSERT INTO Categoria (Categoria, Selec, Fem) VALUES ('Aleví', 1, 1), ('Benjamí', 1, 1)"));
-    general->exec(QStringLiteral("INSERT INTO Club (Club, Fed, selec, Fem) VALUES ('GA Tarragona', 'FCG', 1, 1), "
-                                 "('CG Vic', 'FCG', 1, 1)"));
-    db->exec(QStringLiteral("INSERT INTO Grups (Grup) VALUES ('Grup A'), ('Grup B')"));
+    pickListEntries();
     gymnast(10, QStringLiteral("PUIG, Anna"),
             {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("GA Tarragona")}, {"Grup", QStringLiteral("Grup A")}});
     Form2* w = shownOrganizer();
@@ -455,14 +469,19 @@ TEST_F(ListCellsTest, TypingIntoAPickListCellReplacesItsValue)
         int column;
         const char* field;
         const char* typed;
+        Qt::Key closedBy;
     } cases[] = {
-        {ColCategory, "Categoria", "Benjamí"},
-        {ColClub, "Club", "CE M"},
-        {ColGroup, "Grup", "Grup B"},
-        {ColCategory, "Categoria", "Infantil"},
+        {ColCategory, "Categoria", "Benjamí", Qt::Key_Return},
+        {ColClub, "Club", "CE M", Qt::Key_Return},
+        {ColGroup, "Grup", "Grup B", Qt::Key_Return},
+        {ColCategory, "Categoria", "Infantil", Qt::Key_Return},
+        {ColCategory, "Categoria", "Cadet", Qt::Key_Plus},
+        {ColClub, "Club", "CG Vic", Qt::Key_Plus},
+        {ColGroup, "Grup", "Grup A", Qt::Key_Plus},
+        {ColCategory, "Categoria", "Juvenil", Qt::Key_Plus},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.field);
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
         prompter.clear();
         prompter.script({Answer::Ok});
         list->setFocus();
@@ -470,14 +489,85 @@ TEST_F(ListCellsTest, TypingIntoAPickListCellReplacesItsValue)
         QApplication::processEvents();
         TypedAhead keys;
         keys.type(QString::fromUtf8(c.typed));
-        keys.key(Qt::Key_Return);
+        keys.queue([] { EXPECT_NE(qobject_cast<QComboBox*>(QApplication::focusWidget()), nullptr) << "its pick list"; });
+        keys.key(c.closedBy);
         keys.arrive();
         ASSERT_TRUE(qobject_cast<QComboBox*>(list->indexWidget(w->gymnasts().index(0, c.column))) == nullptr)
             << "the cell is closed";
         EXPECT_EQ(w->gymnasts().value(0, c.column).toString(), QString::fromUtf8(c.typed));
+        if (c.closedBy == Qt::Key_Plus) {
+            EXPECT_FALSE(w->gymnasts().isRowDirty(0)) << "the row is written";
+        }
         w->gymnasts().submit();
         EXPECT_EQ(text(QStringLiteral("SELECT ") + QString::fromLatin1(c.field) + QStringLiteral(" FROM gim WHERE Dorsal = 10")),
                   QString::fromUtf8(c.typed));
+    }
+}
+
+// A change of a stored gymnast's category, team or birth date confirmed in its question, made
+// with Tab: the cursor comes back to the changed column, its next cell left unopened, and the key
+// typed next goes on from there (the Down arrow: the same column of the next row, her row stored).
+// A change given up in its question leaves Tab to go on.
+TEST_F(ListCellsTest, AfterAConfirmedChangeTheListComesBackToTheChangedColumn)
+{
+    auto general = pickListEntries();
+    general->exec(QStringLiteral("INSERT INTO Gimnasta (Gimnasta, categoria, club, Dataneix, licencia, fem) VALUES "
+                                 "('ABAD, Anna', 'Aleví', 'CG Vic', '2012-03-04', 500, 1)"));
+    setting("ColDat", QStringLiteral("1"));
+    const struct {
+        const char* what;
+        int column;
+        const char* field;
+        const char* typed;
+        QList<Answer> answers;
+        const char* stored;     // her cell once her row is left
+        bool backToTheColumn;
+    } cases[] = {
+        {"category, OK", ColCategory, "Categoria", "Infantil", {Answer::Ok, Answer::No}, "Infantil", true},
+        {"team, OK", ColClub, "Club", "CG Reus", {Answer::Ok, Answer::No}, "CG Reus", true},
+        {"birth date, the master lists changed too", ColBirth, "Dataneix", "05/06/2012", {Answer::Yes}, "05/06/2012", true},
+        {"category, Cancel", ColCategory, "Categoria", "Infantil", {Answer::Cancel}, "Aleví", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("DELETE FROM gim"));
+        gymnast(10, QStringLiteral("ABAD, Anna"),
+                {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("CG Vic")},
+                 {"Dataneix", QStringLiteral("04/03/2012")}, {"Licencia", 500}});
+        gymnast(11, QStringLiteral("BOIX, Berta"), {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("CG Vic")}});
+        Form2* w = shownOrganizer();
+        ASSERT_NE(w, nullptr);
+        QTableView* list = w->SgGim();
+        ASSERT_FALSE(list->isColumnHidden(c.column));
+        list->setFocus();
+        list->setCurrentIndex(w->gymnasts().index(0, c.column));
+        QApplication::processEvents();
+        prompter.clear();
+        prompter.script(c.answers);
+        TypedAhead keys;
+        keys.type(QString::fromUtf8(c.typed));
+        keys.key(Qt::Key_Tab);
+        keys.queue([&] {
+            const QWidget* focus = QApplication::focusWidget();
+            if (c.backToTheColumn) {
+                EXPECT_EQ(list->currentIndex().column(), c.column);
+                EXPECT_EQ(focus, list) << "no cell open";
+            } else {
+                EXPECT_GT(list->currentIndex().column(), c.column) << "Tab goes on";
+            }
+        });
+        if (c.backToTheColumn)
+            keys.key(Qt::Key_Down);
+        keys.arrive();
+        EXPECT_FALSE(prompter.asked().isEmpty());
+        if (c.backToTheColumn) {
+            EXPECT_EQ(list->currentIndex().row(), 1);
+            EXPECT_EQ(list->currentIndex().column(), c.column);
+        }
+        w->close();
+        QApplication::processEvents();
+        EXPECT_EQ(text(QStringLiteral("SELECT \"%1\" FROM gim WHERE Dorsal = 10").arg(QLatin1String(c.field))),
+                  QString::fromUtf8(c.stored));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "organizer/organizer_window.h"
 #include "scoring/organizer_texts.h"
 #include "scoring_window_fixture.h"
+#include "typed_ahead.h"
 
 #include <QAction>
 #include <QApplication>
@@ -203,6 +204,41 @@ TEST_F(OrganizerLayoutTest, ARowChosenInTheMaximisedListIsShownInTheNumberBand)
     EXPECT_EQ(panel->LbPunts->text(), QStringLiteral("12.500"));
     EXPECT_EQ(static_cast<int>(panel->desk().performance().num), called) << "no call";
     EXPECT_FALSE(panel->FrNotes->isVisible());
+}
+
+// A gymnast renamed in her name cell, the row then stored by "+": the current-gymnast strip above
+// the list shows her new name at once, over the maximised list and over the list under the
+// navigation band (the restricted mode without a jury), where her row called her.
+TEST_F(OrganizerLayoutTest, TheCurrentGymnastStripFollowsARenameStoredInTheList)
+{
+    for (const char* layout : {"maximised", "under the navigation band"}) {
+        SCOPED_TRACE(layout);
+        db->exec(QStringLiteral("UPDATE gim SET cognoms = 'Puig, Anna' WHERE Dorsal = 10"));
+        db->exec(QStringLiteral("UPDATE Rot SET Nom = 'Puig, Anna' WHERE Num = 10"));
+        const bool maximised = QLatin1String(layout) == QLatin1String("maximised");
+        if (!maximised)
+            takeAway("jury");
+        ASSERT_NO_FATAL_FAILURE(openOrganizer());
+        if (maximised) {
+            ASSERT_NO_FATAL_FAILURE(press(Qt::Key_F5));
+        }
+        ASSERT_NO_FATAL_FAILURE(clickCell(11, ColName));
+        ASSERT_NO_FATAL_FAILURE(clickCell(10, ColName));
+        ASSERT_EQ(panel->LbNom->text(), QStringLiteral("10   Puig, Anna"));
+        prompter.clear();
+        prompter.script({Answer::Ok}); // the rename confirmed
+        TypedAhead keys;
+        keys.type(QStringLiteral("Puig, Anna Maria"));
+        keys.key(Qt::Key_Return);
+        keys.type(QStringLiteral("+"));
+        keys.arrive();
+        settle();
+        ASSERT_EQ(text(QStringLiteral("SELECT cognoms FROM gim WHERE Dorsal = 10")), QStringLiteral("Puig, Anna Maria"));
+        EXPECT_EQ(panel->LbNom->text(), QStringLiteral("10   Puig, Anna Maria"));
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+    }
 }
 
 // The restricted mode without an order of passage or without a jury keeps the number band, the
