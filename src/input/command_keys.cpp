@@ -136,6 +136,30 @@ void installRule()
     installProgramWide<CommandKeys>();
 }
 
+// The Delete key on a grid's selected rows presses its delete command.
+class DeleteKey : public QObject {
+public:
+    DeleteKey(QAbstractItemView* grid, QAction* command) : QObject(grid), grid_(grid), command_(command) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != grid_ || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Delete || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        if (!command_ || !command_->isEnabled() || !grid_->selectionModel() || !grid_->selectionModel()->hasSelection())
+            return false;
+        command_->trigger();
+        return true;
+    }
+
+private:
+    QAbstractItemView* grid_;
+    QPointer<QAction> command_;
+};
+
 } // namespace
 
 void commandKeysFirst(QWidget* window)
@@ -151,5 +175,10 @@ void commandKeysFromCells(QAbstractItemView* grid)
 }
 
 void givesUpCell(QAction* command) { command->setProperty(givesUpCellProperty, true); }
+
+void deleteKeyDeletes(QAbstractItemView* grid, QAction* command)
+{
+    grid->installEventFilter(new DeleteKey(grid, command));
+}
 
 } // namespace kta

@@ -29,4 +29,11 @@ void commandKeysFromCells(QAbstractItemView* grid);
 // typed in a cell, its keys run it without storing the cell first.
 void givesUpCell(QAction* command);
 
+// The Delete key typed on grid's rows (not in a cell being typed, where it deletes a character)
+// runs the grid's delete command (its toolbar's Delete) when rows are selected, as a grid that
+// deletes its selected rows after its window's question does; with no row selected, or the
+// command disabled, the key does nothing. A filter the window installs on the grid after this
+// one sees the key first (a column whose Delete empties its cell).
+void deleteKeyDeletes(QAbstractItemView* grid, QAction* command);
+
 } // namespace kta

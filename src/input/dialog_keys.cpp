@@ -226,12 +226,22 @@ QWidget* focusOf(const AccessKeyOwner& owner)
     return owner.control;
 }
 
+// True for a page tab whose page is the one shown: its key has nothing left to do there.
+bool pageShown(const AccessKeyOwner& owner)
+{
+    return owner.tab >= 0 && static_cast<QTabBar*>(owner.control)->currentIndex() == owner.tab;
+}
+
 // The access key answered by the first of its owners: a page tab turns to its page, a label hands
 // the focus to its field, a frame to its first field (a frame with a tick alone is ticked); a
 // button or a tick that alone has the key is pressed. Shared by several, the key goes to the next
-// of them after the focus, and a button or a tick only gets the focus, as in Qt.
-void answerAccessKey(const QList<AccessKeyOwner>& owners)
+// of them after the focus, and a button or a tick only gets the focus, as in Qt. A page tab whose
+// page is shown gives the key on to the others that show it: the press after the one that turned
+// to the page reaches them (a button alone then is pressed).
+void answerAccessKey(QList<AccessKeyOwner> owners)
 {
+    if (owners.size() > 1 && !std::all_of(owners.begin(), owners.end(), pageShown))
+        owners.removeIf(pageShown);
     AccessKeyOwner owner = owners.first();
     if (owners.size() > 1 && focusOf(owner) && focusOf(owner) == QApplication::focusWidget())
         owner = owners.at(1);
@@ -448,8 +458,10 @@ protected:
         }
         if (event->type() == QEvent::Shortcut) {
             const auto* shortcut = static_cast<QShortcutEvent*>(event);
-            return labelOfAnUnusableField(watched) || childTakesAccessKey(watched, shortcut) || sharedAccessKey(shortcut) ||
-                   pressAtOnce(watched, shortcut);
+            // A key shared with a label of a disabled or hidden field reaches the controls that
+            // show it (Qt hands it to the label every other press); the label alone owns none.
+            return childTakesAccessKey(watched, shortcut) || sharedAccessKey(shortcut) ||
+                   labelOfAnUnusableField(watched) || pressAtOnce(watched, shortcut);
         }
         if (!watched->isWidgetType())
             return false;

@@ -414,6 +414,8 @@ ImportarBus::ImportarBus(ResolutionView& view, QWidget* parent) : QDialog(parent
     setMinimumWidth(640);
 
     connect(LsGim, &QListWidget::currentRowChanged, this, &ImportarBus::candidateChosen);
+    // The tick is the choice as soon as it is made: another candidate picked keeps it.
+    connect(ChBus, &QCheckBox::toggled, this, [this](bool on) { view_.choice.repeat = on; });
     connect(BtAceptar, &QPushButton::clicked, this, &ImportarBus::accept);
     if (!view.candidates.isEmpty())
         LsGim->setCurrentRow(std::clamp(view.candidate, 0, static_cast<int>(view.candidates.size()) - 1));
@@ -437,7 +439,11 @@ void ImportarBus::candidateChosen(int row)
     if (row < 0 || row >= view_.candidates.size())
         return;
     view_.candidate = row;
+    // The option follows the candidate in the user's sight: the repeat box stays as the user left
+    // it (the rule clears it only for a move the dialog is not shown for).
+    const bool repeat = view_.choice.repeat;
     applyCandidateRule(view_.choice, view_.candidates[row]);
+    view_.choice.repeat = repeat;
     showChoice();
 }
 

@@ -40,7 +40,9 @@ QString capitalised(const QString& given)
 }
 
 // The first and second surname of one person, found once per name: the element met first
-// decides the split, and the other surname is the rest of the field.
+// decides the split, and the other surname is the rest of the field. A field of one word is
+// both surnames, given once: to the first surname element met, or to the second when the recipe
+// has no first one before it; the other then adds nothing.
 class SurnameSplit {
 public:
     SurnameSplit(const PersonName& person, const SurnameChooser& choose, RecipeMode mode, BuiltName& out)
@@ -52,13 +54,13 @@ public:
     {
         if (!done_)
             resolve(true);
-        return first_;
+        return givenToTheOther(true) ? QString() : first_;
     }
     QString second()
     {
         if (!done_)
             resolve(false);
-        return second_;
+        return givenToTheOther(false) ? QString() : second_;
     }
 
 private:
@@ -78,10 +80,24 @@ private:
         return chosen;
     }
 
+    // True when a one-word field asked for as the first (or second) surname went to the other.
+    bool givenToTheOther(bool first)
+    {
+        if (words_.size() != 1)
+            return false;
+        if (!givenTo_)
+            givenTo_ = first ? 1 : 2;
+        return givenTo_ != (first ? 1 : 2);
+    }
+
     void resolve(bool fromFirst)
     {
         done_ = true;
         const QString whole = words_.join(QLatin1Char(' '));
+        if (words_.size() == 1) {
+            first_ = second_ = whole;
+            return;
+        }
         if (words_.size() <= 2) {
             first_ = words_.value(0);
             second_ = words_.value(1);
@@ -102,15 +118,21 @@ private:
     RecipeMode mode_;
     BuiltName& out_;
     bool done_ = false;
+    int givenTo_ = 0; // a one-word field: 1 given as the first surname, 2 as the second
     QString first_;
     QString second_;
 };
 
 // Appends a surname, with one blank before it when the name has text and does not end in one.
+// A surname that adds nothing (none stored, or a one-word field already given) takes back the
+// blanks the recipe put before it, so that no name ends in a blank for want of a surname.
 void appendSurname(QString& name, const QString& surname)
 {
-    if (surname.isEmpty())
+    if (surname.isEmpty()) {
+        while (name.endsWith(QLatin1Char(' ')))
+            name.chop(1);
         return;
+    }
     if (!name.isEmpty() && !name.endsWith(QLatin1Char(' ')))
         name += QLatin1Char(' ');
     name += surname;

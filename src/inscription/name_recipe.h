@@ -87,9 +87,10 @@ QStringList firstSurnameCandidates(const QString& surnames);
 QStringList secondSurnameCandidates(const QString& surnames);
 
 // Applies the recipe. An empty recipe, or one whose first element is the whole list name,
-// gives the list name. Surnames are split at their blanks: one word is a first surname
-// without a second; two words are first and second; more words ask the chooser (unless an
-// earlier choice still is a candidate), and the rest of the field is the other surname.
+// gives the list name. Surnames are split at their blanks: one word is both surnames, given
+// once (to the first surname element met; the other adds nothing, nor the blanks before it);
+// two words are first and second; more words ask the chooser (unless an earlier choice still
+// is a candidate), and the rest of the field is the other surname.
 BuiltName buildName(const NameRecipe& recipe, const PersonName& person, const SurnameChooser& choose,
                     RecipeMode mode = RecipeMode::Inscription);
 

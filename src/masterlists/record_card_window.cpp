@@ -5,6 +5,7 @@
 #include "app/image_picker.h"
 #include "input/typed_ahead.h"
 #include "input/typing.h"
+#include "app/abbreviation_list.h"
 #include "app/window_place.h"
 #include "common/busy_cursor.h"
 #include "common/dates.h"
@@ -304,6 +305,9 @@ void RecordCardWindow::build()
                                : box == CbCate2 ? QStringLiteral("CbCate2")
                                : box == CbClub  ? QStringLiteral("CbClub")
                                                 : QStringLiteral("CbClub2"));
+            // The clubs and the federations show their abbreviation beside the name.
+            if (box == CbClub || box == CbClub2)
+                showAbbreviationColumn(box, def.kind == CardKind::Gymnast ? 2150 : 1700, 800);
             connect(box, &QComboBox::textActivated, this, [this, box] {
                 if (!loading_)
                     listPicked(box);

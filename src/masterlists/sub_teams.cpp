@@ -1,5 +1,6 @@
 #include "masterlists/sub_teams.h"
 
+#include "input/command_keys.h"
 #include "input/grid_leaving.h"
 #include "input/list_choice.h"
 #include "input/typing.h"
@@ -161,10 +162,12 @@ FitxesEquips::FitxesEquips(Database& general, qint64 clubCode, const QString& cl
         QAction* a = TbGrup->addAction(icon, QString());
         a->setToolTip(tip);
         connect(a, &QAction::triggered, this, [this, button] { TbGrup_ButtonClick(button); });
+        return a;
     };
     add(QIcon(QStringLiteral(":/masterlists/button10.png")), t(mltext::New) + QLatin1Char(' ') + t(mltext::Team), 1);
-    add(QIcon(QStringLiteral(":/masterlists/button12.png")),
-        QString(t(mltext::Delete)).remove(QLatin1Char('&')) + QLatin1Char(' ') + t(mltext::Team), 2);
+    QAction* deleteButton =
+        add(QIcon(QStringLiteral(":/masterlists/button12.png")),
+            QString(t(mltext::Delete)).remove(QLatin1Char('&')) + QLatin1Char(' ') + t(mltext::Team), 2);
     TbGrup->addSeparator();
     add(style->standardIcon(QStyle::SP_DialogCloseButton), QString(t(mltext::Exit)).remove(QLatin1Char('&')), 4);
     layout->addWidget(TbGrup);
@@ -177,6 +180,8 @@ FitxesEquips::FitxesEquips(Database& general, qint64 clubCode, const QString& cl
     SgGrup->setColumnHidden(0, true);
     SgGrup->setColumnWidth(1, twipsToPixels(688));
     SgGrup->horizontalHeader()->setStretchLastSection(true);
+    // The Delete key on the selected sub-teams deletes them, as the toolbar's Delete does.
+    deleteKeyDeletes(SgGrup, deleteButton);
     // A click on the default mark, or Space on it, turns it over (the Space is taken).
     onCellPress(SgGrup, [this](const QModelIndex& i) {
         if (i.column() != 1)

@@ -1,5 +1,6 @@
 #include "masterlists/territorial_window.h"
 
+#include "input/command_keys.h"
 #include "input/grid_leaving.h"
 #include "input/list_choice.h"
 #include "app/window_place.h"
@@ -170,6 +171,8 @@ Territorial::Territorial(Database& general, const QString& federation, const QSt
     if (ok && stored > 0)
         twips = stored;
     SgLlistat->verticalHeader()->setDefaultSectionSize(std::max(8, twipsToPixels(static_cast<int>(twips))));
+    // The Delete key on the selected federations deletes them, as the toolbar's Delete does.
+    deleteKeyDeletes(SgLlistat, buttons.value(2));
     SgLlistat->installEventFilter(this);
     // A click, a double click or a move by the keys that leaves the cursor on the flag takes it
     // on to the name.

@@ -5,6 +5,7 @@
 #include "input/beep.h"
 #include "input/cell_refusal.h"
 #include "input/limited_box.h"
+#include "app/abbreviation_list.h"
 #include "common/database.h"
 #include "common/dates.h"
 #include "common/failure_guard.h"
@@ -206,6 +207,12 @@ QWidget* ListCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->addItems(picks);
+        if (index.column() == ColClub && clubFed) {
+            // Each club with its federation's abbreviation beside it.
+            for (int i = 0; i < box->count(); ++i)
+                box->setItemData(i, clubFed(box->itemText(i)));
+            showAbbreviationColumn(box, 2150, 800);
+        }
         cellLists::passTabs(box);
         editor = box;
     } else {

@@ -7,6 +7,7 @@
 #include "input/grid_leaving.h"
 #include "input/typing.h"
 #include "input/typed_ahead.h"
+#include "app/abbreviation_list.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/databases.h"
@@ -111,11 +112,13 @@ public:
         if (index.column() != 1 && index.column() != 2)
             return nullptr;
         auto* box = new PickList(parent);
-        if (index.column() == 1)
+        if (index.column() == 1) {
             box->addItems(clubs_);
-        else
+        } else {
             for (const auto& [name, initials] : federations_)
                 box->addItem(name, initials);
+            showAbbreviationColumn(box, 2500, 800); // the initials beside each federation
+        }
         cellLists::passTabs(box);
         connect(box, &QComboBox::activated, this, [this, box] {
             if (box->dropped())
@@ -210,6 +213,7 @@ void TableWindow::finish(int nameColumn)
         QStyle::StandardPixmap icon;
         Qt::Key key;
     } buttons[] = {{1, QStyle::SP_FileIcon, Qt::Key_A}, {2, QStyle::SP_TrashIcon, Qt::Key_E}, {4, QStyle::SP_DialogCloseButton, Qt::Key_S}};
+    QAction* deleteButton = nullptr;
     for (const auto& b : buttons) {
         QAction* a = bar->addAction(style()->standardIcon(b.icon), QString());
         a->setObjectName(QStringLiteral("Tb%1").arg(b.button));
@@ -218,6 +222,7 @@ void TableWindow::finish(int nameColumn)
         const int index = b.button;
         connect(a, &QAction::triggered, this, [this, index] { toolbarClicked(index); });
         if (b.button == 2) {
+            deleteButton = a;
             givesUpCell(a); // a deletion gives up the cell being typed, never stores it
             bar->addSeparator();
         }
@@ -232,6 +237,9 @@ void TableWindow::finish(int nameColumn)
     grid_->setModel(model_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // The Delete key on the selected rows deletes them, as the toolbar's Delete does (a window's
+    // own filter, installed after it, sees the key first).
+    deleteKeyDeletes(grid_, deleteButton);
     grid_->installEventFilter(this);
     for (int c = 0; c < model_->columnCount(); ++c) {
         grid_->setColumnHidden(c, !model_->gridColumn(c).visible);

@@ -10,6 +10,7 @@
 #include "common/ranks_mark.h"
 #include "common/settings.h"
 #include "inscription_fixture.h"
+#include "typed_ahead.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -117,6 +119,16 @@ protected:
             m.selected = static_cast<int>(m.entries.indexOf(QString::fromLatin1(columns[f])));
             ASSERT_GE(m.selected, 0) << f;
         }
+    }
+
+    // The import window will map the list table's name and surnames, and nothing else.
+    static void rememberNamesMapping()
+    {
+        const QString section = QStringLiteral("Preferencies");
+        Settings::set(section, QStringLiteral("FitxerInscriureTaula"), QStringLiteral("Llista d'inscrites"));
+        for (int f = 0; f < ImportFieldCount; ++f)
+            Settings::set(section, QStringLiteral("FitxerInscriureTaulaCamp%1").arg(f),
+                          f == FieldName ? QStringLiteral("Nom") : f == FieldSurnames ? QStringLiteral("Cognoms") : Texts::get(8));
     }
 
     ImportRunResult run()
@@ -1015,4 +1027,170 @@ TEST_F(ImportTest, TheArrowsStepThroughTheTablesAndTheOneReachedIsMappedWhenChos
         EXPECT_EQ(window.CbCamp[FieldName]->itemText(0), QStringLiteral("Nom") + third);
         window.reject();
     }
+}
+
+// The import window builds the names by the recipe "name, blank, second surname in capitals",
+// imported by Enter on "Importar" typed at once: a one-word surname is the second surname too
+// ("Marta SOLER"), a two-word one gives its second word.
+TEST_F(ImportTest, TheImportWindowBuildsTheSecondSurnameOfAOneWordSurname)
+{
+    listTable();
+    row({{"Nom", "Marta"}, {"Cognoms", "SOLER"}});
+    row({{"Nom", "Berta"}, {"Cognoms", "ROCA VIDAL"}});
+    setRecipe({2, 11, 10});
+    rememberNamesMapping();
+    state().FitxerCompeticio = competitionFile;
+    Importar window;
+    ASSERT_TRUE(shownActive(&window));
+    window.openSource(sourceFile);
+    ASSERT_EQ(window.CbCamp[FieldSurnames]->currentText(), QStringLiteral("Cognoms"));
+    ASSERT_TRUE(window.BtImportar->isEnabled());
+    prompter.script({Answer::No}); // not added to the master list
+    ASSERT_EQ(QApplication::focusWidget(), window.BtImportar);
+    TypedAhead typed;
+    typed.key(Qt::Key_Return);
+    typed.arrive();
+    competition.reset();
+    competition = Database::open(competitionFile);
+    EXPECT_EQ(gim(QStringLiteral("cognoms")), (QStringList{"Marta SOLER", "Berta VIDAL"}));
+}
+
+// "Repeat the same option" ticked in the resolution dialog stays ticked while another gymnast of
+// the master list is picked (a click, Up or Down): the tick is taken with the choice.
+TEST_F(ImportTest, TheRepeatBoxStaysTickedWhileAnotherCandidateIsPicked)
+{
+    MasterCandidate a, b, c;
+    a.licencia = 1;
+    a.categoria = QStringLiteral("Cadet");
+    b.licencia = 2; // no first category: option 5 moves away from her
+    b.categoria2 = QStringLiteral("Base");
+    c.licencia = 3;
+    c.categoria = QStringLiteral("Infantil");
+    enum class Pick { Click, Up, Down };
+    for (const Pick pick : {Pick::Click, Pick::Up, Pick::Down}) {
+        SCOPED_TRACE(static_cast<int>(pick));
+        ResolutionView view;
+        view.candidates = {a, b, c};
+        view.candidate = pick == Pick::Up ? 2 : 0;
+        view.choice.option = MasterFirstCategory;
+        ImportarBus dialog(view);
+        ASSERT_TRUE(shownActive(&dialog));
+        TypedAhead typed;
+        typed.click([&dialog] { return dialog.ChBus; });
+        // Into the list: on the candidate wanted, or on the one selected and then by an arrow.
+        typed.clickCell(dialog.LsGim, dialog.LsGim->model()->index(pick == Pick::Click ? 1 : view.candidate, 0));
+        if (pick != Pick::Click)
+            typed.key(pick == Pick::Up ? Qt::Key_Up : Qt::Key_Down);
+        typed.arrive();
+        EXPECT_EQ(view.candidate, 1);
+        EXPECT_TRUE(dialog.OpBus[MasterSecondCategory]->isChecked()) << "the option follows the candidate";
+        EXPECT_TRUE(dialog.ChBus->isChecked());
+        typed.key(Qt::Key_Return);
+        typed.arrive();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(view.choice.repeat);
+        EXPECT_EQ(view.choice.option, MasterSecondCategory);
+    }
+}
+
+// Through the import window: three gymnasts each found twice by name in the master list; the
+// dialog of the first is answered with the tick, another candidate and Enter, typed at once; the
+// option is then repeated without asking for the other two.
+TEST_F(ImportTest, ARepeatedOptionIsNotAskedAgainAfterAnotherCandidateWasPicked)
+{
+    listTable();
+    int code = 0;
+    for (const auto& [given, surnames] : {std::pair{"Anna", "PUIG"}, {"Berta", "ROCA"}, {"Clara", "SOLER"}}) {
+        row({{"Nom", given}, {"Cognoms", surnames}});
+        gymnast(++code, QString::fromLatin1(given), QString::fromLatin1(surnames));
+        gymnast(++code, QString::fromLatin1(given), QString::fromLatin1(surnames));
+    }
+    rememberNamesMapping();
+    state().FitxerCompeticio = competitionFile;
+    Importar window;
+    ASSERT_TRUE(shownActive(&window));
+    window.openSource(sourceFile);
+    ASSERT_TRUE(window.BtImportar->isEnabled());
+
+    int shown = 0;
+    QPointer<ImportarBus> answered;
+    TypedAhead typed;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<ImportarBus*>(QApplication::activeModalWidget());
+        if (!dialog || dialog == answered || !dialog->isActiveWindow())
+            return;
+        answered = dialog;
+        if (++shown > 1) {
+            dialog->BtAceptar->click(); // asked again: answered as it stands
+            return;
+        }
+        typed.click([dialog] { return dialog->ChBus; });
+        typed.clickCell(dialog->LsGim, dialog->LsGim->model()->index(0, 0));
+        typed.key(Qt::Key_Down);
+        typed.key(Qt::Key_Return);
+    });
+    watch.start(10);
+    ASSERT_EQ(QApplication::focusWidget(), window.BtImportar);
+    typed.key(Qt::Key_Return); // "Importar"
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.BtImportar->isEnabled(); }, 10000));
+    watch.stop();
+    EXPECT_EQ(shown, 1) << "the repeated option was asked again";
+    competition.reset();
+    competition = Database::open(competitionFile);
+    EXPECT_EQ(gim(QStringLiteral("cognoms")), (QStringList{"PUIG, Anna", "ROCA, Berta", "SOLER, Clara"}));
+}
+
+// A label of a field that cannot be used owns no access key: a key it shares with a button or
+// another label reaches them at every press (Qt handed it to the label every other press, and
+// the press was lost). Over another competition's gymnasts the rows are fixed: Alt+I imports at
+// once, in one window after the other. Over a table "Import" the rows are fixed but the surnames:
+// in Catalan Alt+C goes to the surnames ("[&COGNOMS]") at every press, never to the code
+// ("[&CODI]").
+TEST_F(ImportTest, ALabelOfAFixedRowTakesNoAccessKeyFromTheButtonsAndTheOtherRows)
+{
+    const QString other = path(QStringLiteral("other.mdb"));
+    createDatabase(DatabaseKind::Competition, other);
+    {
+        auto db = Database::open(other);
+        insert(*db, QStringLiteral("gim"), {{"Dorsal", 30}, {"cognoms", "PUIG, Anna"}, {"Club", "Egara"}});
+    }
+    state().FitxerCompeticio = competitionFile;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        competition->exec(QStringLiteral("DELETE FROM gim"));
+        Importar window;
+        ASSERT_TRUE(shownActive(&window));
+        window.openSource(other);
+        ASSERT_FALSE(window.CbCamp[FieldInstitution]->isEnabled());
+        ASSERT_EQ(window.LbCamp[FieldInstitution]->text(), QStringLiteral("[&INSTITUCIÓ]"));
+        ASSERT_TRUE(window.BtImportar->isEnabled());
+        TypedAhead typed;
+        typed.key(Qt::Key_I, Qt::AltModifier); // "&Importar"
+        typed.arrive();
+        EXPECT_FALSE(window.BtImportar->isEnabled()) << "the press was lost";
+        EXPECT_EQ(gim(QStringLiteral("cognoms")), QStringList{"PUIG, Anna"});
+    }
+
+    // A table "Import": its columns are fixed but the surnames.
+    source->execScript(QStringLiteral(
+        "CREATE TABLE Import (\"Code Quorix\" INTEGER, Name TEXT, Surnames TEXT, Team TEXT, Institution TEXT, "
+        "Federation TEXT, Category TEXT, Date TEXT, \"No Team\" INTEGER)"));
+    insert(*source, QStringLiteral("Import"), {{"Code Quorix", 3}, {"Name", "Anna"}, {"Surnames", "PUIG"}});
+    Importar window;
+    ASSERT_TRUE(shownActive(&window));
+    window.openSource(sourceFile);
+    ASSERT_EQ(window.CbTaula->currentText(), QStringLiteral("Import"));
+    ASSERT_FALSE(window.CbCamp[FieldCode]->isEnabled());
+    ASSERT_TRUE(window.CbCamp[FieldSurnames]->isEnabled());
+    window.BtSortir->setFocus();
+    TypedAhead typed;
+    QList<QWidget*> reached;
+    for (int press = 0; press < 3; ++press) {
+        typed.key(Qt::Key_C, Qt::AltModifier);
+        typed.queue([&reached] { reached << QApplication::focusWidget(); });
+        typed.key(Qt::Key_Tab); // and on, out of the surnames
+    }
+    typed.arrive();
+    EXPECT_EQ(reached, (QList<QWidget*>(3, window.CbCamp[FieldSurnames])));
 }

@@ -552,3 +552,44 @@ TEST_F(InscriptionWindowTest, TheKeysTypedRightAfterTheClearingQuestionReachTheR
         EXPECT_EQ(codes, c.expected);
     }
 }
+
+// The recipe "name, blank, second surname in capitals" over gymnasts, judges and coaches, inscribed
+// by the access key of "Inscriure" typed at once as the window opens: a surnames field of one word
+// is the second surname too ("Marta SOLER", not "Marta " without a surname), one of two words gives
+// its second word, in every list the recipe builds names for.
+TEST_F(InscriptionWindowTest, AOneWordSurnameIsTheSecondSurnameOfTheBuiltName)
+{
+    setRecipe({2, 11, 10});
+    const struct {
+        MasterList list;
+        const char* table;
+        const char* keyField;
+        const char* stored; // the competition's table and field of the name
+    } cases[] = {
+        {ListGymnasts, "Gimnasta", "Gimnasta", "SELECT cognoms FROM gim ORDER BY Dorsal"},
+        {ListJudges, "Jutges", "Jutges", "SELECT Nom FROM Jutges ORDER BY rowid"},
+        {ListCoaches, "Entrenador", "Entrenador", "SELECT Entrenador FROM Entrenador ORDER BY rowid"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString table = QString::fromLatin1(c.table);
+        const auto person = [&](int code, const char* given, const char* surnames) {
+            return master(table, {{c.keyField, QString::fromUtf8(surnames) + QStringLiteral(", ") + QString::fromUtf8(given)},
+                                  {"Nom", given},
+                                  {"Cognom1", surnames},
+                                  {"licencia", code},
+                                  {"Fem", 1}});
+        };
+        const qint64 soler = person(1, "Marta", "SOLER");
+        const qint64 roca = person(2, "Berta", "ROCA VIDAL");
+        IncriureGim window(handed(c.list, table, {soler, roca}));
+        ASSERT_TRUE(shownActive(&window));
+        TypedAhead typed;
+        typed.key(Qt::Key_I, Qt::AltModifier); // "&Inscriure"
+        typed.arrive();
+        EXPECT_FALSE(window.isVisible());
+        competition.reset();
+        competition = Database::open(competitionFile);
+        EXPECT_EQ(column(*competition, QString::fromLatin1(c.stored)), (QStringList{"Marta SOLER", "Berta VIDAL"}));
+    }
+}

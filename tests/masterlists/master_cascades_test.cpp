@@ -8,6 +8,7 @@
 #include "masterlists/list_definitions.h"
 #include "masterlists/master_lists_window.h"
 #include "masterlists/masterlists_hooks.h"
+#include "masterlists/sub_teams.h"
 #include "masterlists/territorial_window.h"
 #include "master_fixture.h"
 #include "typed_ahead.h"
@@ -596,5 +597,60 @@ TEST_F(MasterCascadesTest, TheFederationGridsActOnAChoiceMadeByTheKeys)
         lists->SgLlistat->setFocus();
         QTest::keyClick(lists->SgLlistat, static_cast<Qt::Key>(c.key));
         EXPECT_EQ(opened, c.opens ? QStringList{QStringLiteral("Catalana/FCG")} : QStringList());
+    }
+}
+
+// The Delete key on a row picked with a click in the sub-teams of a club and in the territorial
+// federations, typed at once: the window's question, then No keeps the row and Yes deletes it,
+// as the toolbar's Delete does (the key did nothing).
+TEST_F(MasterCascadesTest, TheDeleteKeyOnAPickedRowDeletesItAfterTheQuestion)
+{
+    federations();
+    const struct {
+        const char* window;
+        const char* picked;
+        const char* question;
+        const char* count;
+    } cases[] = {
+        {"sub-teams", "Alfa B", "Segur que vols esborrar ALFA B ?.", "SELECT count(*) FROM Equips WHERE Equip = 'Alfa B'"},
+        {"territorial", "Lleida", "Segur que vols esborrar el registre de LLEIDA ?.",
+         "SELECT count(*) FROM Federacio WHERE Federacio = 'Lleida'"},
+    };
+    for (const auto& c : cases) {
+        for (const Answer answer : {Answer::No, Answer::Yes}) {
+            SCOPED_TRACE(std::string(c.window) + (answer == Answer::No ? " No" : " Yes"));
+            db->exec(QStringLiteral("DELETE FROM Equips"));
+            db->exec(QStringLiteral("INSERT INTO Equips (Id, Prefe, Equip) VALUES (7, 0, 'Alfa A'), (7, 0, 'Alfa B')"));
+            db->exec(QStringLiteral("DELETE FROM Federacio WHERE Federacio = 'Lleida'"));
+            addFederation(QStringLiteral("Lleida"), QStringLiteral("FLL"), QStringLiteral("FCG"));
+            std::unique_ptr<QDialog> w;
+            QTableView* grid = nullptr;
+            RowTableModel* model = nullptr;
+            if (QLatin1String(c.window) == QLatin1String("sub-teams")) {
+                auto* teams = new FitxesEquips(*db, 7, QStringLiteral("Alfa"));
+                w.reset(teams);
+                grid = teams->SgGrup;
+                model = &teams->subTeams().model();
+            } else {
+                auto* territorial = new Territorial(*db, QStringLiteral("Catalana"), QStringLiteral("FCG"));
+                w.reset(territorial);
+                grid = territorial->SgLlistat;
+                model = &territorial->model();
+            }
+            ASSERT_TRUE(shownActive(w.get()));
+            grid->setFocus();
+            const int row = model->findRow(2, QString::fromLatin1(c.picked));
+            ASSERT_GE(row, 0);
+            ASSERT_NE(grid->currentIndex().row(), row);
+            prompter.clear();
+            prompter.script({answer});
+            TypedAhead typed;
+            typed.clickCell(grid, model->index(row, 2));
+            typed.key(Qt::Key_Delete);
+            typed.arrive();
+            ASSERT_EQ(prompter.asked().size(), 1) << "no question";
+            EXPECT_EQ(prompter.asked()[0].text, QString::fromUtf8(c.question));
+            EXPECT_EQ(scalar(QString::fromLatin1(c.count)).toInt(), answer == Answer::No ? 1 : 0);
+        }
     }
 }

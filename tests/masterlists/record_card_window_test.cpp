@@ -3,6 +3,7 @@
 
 #include "app/image_picker.h"
 #include "common/row_cursor.h"
+#include "common/units.h"
 #include "common/settings.h"
 #include "masterlists/master_lists_window.h"
 #include "masterlists/masterlists_hooks.h"
@@ -10,8 +11,10 @@
 #include "masterlists/sub_teams.h"
 #include "common/row_table_model.h"
 #include "master_fixture.h"
+#include "dropped_list.h"
 #include "typed_ahead.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCheckBox>
@@ -1086,4 +1089,51 @@ TEST_F(RecordCardWindowTest, EscapeAfterARefusedNameCancelsTheNewRow)
                               : QStringLiteral("SELECT COUNT(*) FROM Gimnasta")).toInt(), 1);
     }
     state().ModeFitxa = 0;
+}
+
+// The drop-downs of clubs and federations on the record cards, dropped by their keys, show each
+// name with its abbreviation beside it in a grey column of white letters (they showed the names
+// only), as wide as the card gives it; the lists of categories keep one column.
+TEST_F(RecordCardWindowTest, TheClubAndFederationListsShowTheAbbreviationBesideEachName)
+{
+    addClub(5, QStringLiteral("Egara"));
+    db->exec(QStringLiteral("UPDATE Club SET selec = 1, Fed = 'FCG'"));
+    addFederation(QStringLiteral("Catalana"), QStringLiteral("FCG"), {}, true);
+    addCategory(QStringLiteral("Infantil"), false, true);
+    const struct {
+        CardKind kind;
+        bool second; // the club card's territorial list
+        const char* entry;
+        int nameTwips;
+    } cases[] = {
+        {CardKind::Gymnast, false, "Egara", 2150},
+        {CardKind::Coach, false, "Egara", 1700},
+        {CardKind::Judge, false, "Catalana", 1700},
+        {CardKind::Club, false, "Catalana", 1700},
+        {CardKind::Club, true, "Catalana", 1700},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind) * 10 + (c.second ? 1 : 0));
+        RecordCardWindow card(*db, c.kind);
+        card.openOver(CardOpening{}, 1);
+        ASSERT_TRUE(shownActive(&card));
+        QComboBox* box = c.second ? card.CbClub2 : card.CbClub;
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(dropByKey(box));
+        const int at = box->findText(QString::fromLatin1(c.entry));
+        ASSERT_GE(at, 0);
+        const SecondColumn shown = secondColumnOf(box, at, 800);
+        EXPECT_TRUE(shown.grey);
+        EXPECT_TRUE(shown.written) << "no abbreviation written";
+        EXPECT_FALSE(shown.firstGrey);
+        EXPECT_GE(box->view()->width(), twipsToPixels(c.nameTwips + 800));
+        box->hidePopup();
+        // A category list keeps its one column.
+        if (QComboBox* categories = card.CbCate) {
+            categories->showPopup();
+            ASSERT_TRUE(QTest::qWaitFor([categories] { return categories->view()->isVisible(); }));
+            EXPECT_FALSE(secondColumnOf(categories, 0, 800).grey);
+            categories->hidePopup();
+        }
+    }
 }

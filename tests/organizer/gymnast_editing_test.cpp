@@ -12,7 +12,9 @@
 #include "organizer_fixture.h"
 #include "passage/judges_windows.h"
 #include "scoring/organizer_texts.h"
+#include "dropped_list.h"
 #include "typed_ahead.h"
+#include "common/units.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -116,6 +118,24 @@ protected:
         keys.key(Qt::Key_F2);
         keys.key(Qt::Key_End);
         keys.type(QStringLiteral(" B"));
+    }
+    // The list windows of the competition's groups, coaches and withdrawals, with the table and
+    // field of their names.
+    struct ListWindow {
+        const char* name;
+        std::function<TableWindow*()> open;
+        const char* table;
+        const char* field;
+    };
+    QList<ListWindow> listWindows()
+    {
+        return {
+            {"groups", [this] { return static_cast<TableWindow*>(new Form12(*db, QStringLiteral("&Grups"), nullptr)); }, "Grups", "Grup"},
+            {"coaches", [this] { return static_cast<TableWindow*>(new Entrena(*db, QStringLiteral("&Entrenadors"), nullptr)); },
+             "Entrenador", "Entrenador"},
+            {"withdrawals", [this] { return static_cast<TableWindow*>(new Baixes(*db, QStringLiteral("&Baixes"), nullptr)); },
+             "Baixes", "cognoms"},
+        };
     }
     int count(const char* table, const char* field, const QString& name)
     {
@@ -295,20 +315,7 @@ TEST_F(GymnastEditingTest, ScoresTypedInACell)
 TEST_F(GymnastEditingTest, TheListWindowsGiveUpOnEscapeWhatIsTypedAndStoreTheRowTypedOnTheirWayOut)
 {
     insert(QStringLiteral("Baixes"), {{"cognoms", QStringLiteral("SERRA, Carla")}, {"dorsal", 30}});
-    struct Window {
-        const char* name;
-        std::function<TableWindow*()> open;
-        const char* table;
-        const char* field;
-    };
-    const Window windows[] = {
-        {"groups", [this] { return static_cast<TableWindow*>(new Form12(*db, QStringLiteral("&Grups"), nullptr)); }, "Grups", "Grup"},
-        {"coaches", [this] { return static_cast<TableWindow*>(new Entrena(*db, QStringLiteral("&Entrenadors"), nullptr)); },
-         "Entrenador", "Entrenador"},
-        {"withdrawals", [this] { return static_cast<TableWindow*>(new Baixes(*db, QStringLiteral("&Baixes"), nullptr)); },
-         "Baixes", "cognoms"},
-    };
-    for (const Window& c : windows) {
+    for (const ListWindow& c : listWindows()) {
         SCOPED_TRACE(c.name);
         const bool withdrawals = QLatin1String(c.table) == QLatin1String("Baixes");
         std::unique_ptr<TableWindow> w(c.open());
@@ -1015,4 +1022,85 @@ TEST_F(GymnastEditingTest, AnEditedRowIsJudgedAgainstTheSelection)
         w->close();
         QApplication::processEvents();
     }
+}
+
+// The Delete key on a row picked with a click in the groups, coaches and withdrawals windows,
+// typed at once: the window's question, then No keeps the row and Yes deletes it, as the toolbar's
+// Delete does. In the coaches' team and federation cells the key still empties the cell.
+TEST_F(GymnastEditingTest, TheDeleteKeyOnAPickedRowOfAListWindowDeletesItAfterTheQuestion)
+{
+    for (const ListWindow& c : listWindows()) {
+        for (const Answer answer : {Answer::No, Answer::Yes}) {
+            SCOPED_TRACE(std::string(c.name) + (answer == Answer::No ? " No" : " Yes"));
+            const QString table = QString::fromLatin1(c.table);
+            db->exec(QStringLiteral("DELETE FROM ") + table);
+            for (const char* name : {"ALFA, Anna", "BETA, Berta"})
+                insert(table, {{c.field, QString::fromLatin1(name)}});
+            std::unique_ptr<TableWindow> w(c.open());
+            ASSERT_TRUE(shownActive(w.get()));
+            QTableView* grid = w->grid();
+            grid->setFocus();
+            const int name = w->model().columnOf(QString::fromLatin1(c.field));
+            const int row = w->model().findRow(name, QStringLiteral("BETA, Berta"));
+            ASSERT_GE(row, 0);
+            ASSERT_NE(grid->currentIndex().row(), row);
+            prompter.clear();
+            prompter.script({answer});
+            TypedAhead typed;
+            typed.clickCell(grid, grid->model()->index(row, name));
+            typed.key(Qt::Key_Delete);
+            typed.arrive();
+            EXPECT_EQ(prompter.asked().size(), 1) << "no question";
+            EXPECT_EQ(count(c.table, c.field, QStringLiteral("BETA, Berta")), answer == Answer::No ? 1 : 0);
+            EXPECT_EQ(count(c.table, c.field, QStringLiteral("ALFA, Anna")), 1);
+            w->close();
+        }
+    }
+    // On a coach's team the key empties the team and deletes nothing.
+    db->exec(QStringLiteral("DELETE FROM Entrenador"));
+    insert(QStringLiteral("Entrenador"), {{"Entrenador", QStringLiteral("ALFA, Anna")}, {"Equip", QStringLiteral("Egara")}});
+    Entrena w(*db, QStringLiteral("&Entrenadors"), nullptr);
+    ASSERT_TRUE(shownActive(&w));
+    w.grid()->setFocus();
+    w.grid()->setCurrentIndex(w.model().index(0, 1));
+    ASSERT_TRUE(w.grid()->selectionModel()->hasSelection());
+    prompter.clear();
+    TypedAhead typed;
+    typed.key(Qt::Key_Delete);
+    typed.arrive();
+    EXPECT_TRUE(prompter.asked().empty());
+    EXPECT_TRUE(w.model().value(0, 1).toString().isEmpty());
+    EXPECT_EQ(count("Entrenador", "Entrenador", QStringLiteral("ALFA, Anna")), 1);
+}
+
+// The federation cell's dropped list of the coaches window shows each federation's initials in a
+// grey column beside its name; the team list keeps one column.
+TEST_F(GymnastEditingTest, TheCoachesFederationListShowsTheInitialsBesideEachName)
+{
+    gymnast(1, QStringLiteral("Puig, Anna"), {{"Club", QStringLiteral("Egara")}});
+    {
+        const QString general = Paths::inProgram(QStringLiteral("General.mdb"));
+        createDatabase(DatabaseKind::MasterLists, general);
+        auto lists = Database::open(general);
+        lists->exec(QStringLiteral("INSERT INTO Federacio (Federacio, abre, selec) VALUES ('Catalana', 'FCG', 1)"));
+    }
+    insert(QStringLiteral("Entrenador"), {{"Entrenador", QStringLiteral("Vidal, Carla")}});
+    Entrena w(*db, QStringLiteral("&Entrenadors"), nullptr);
+    ASSERT_TRUE(shownActive(&w));
+    QTableView* grid = w.grid();
+    for (const int column : {2, 1}) {
+        SCOPED_TRACE(column);
+        QComboBox* box = openCellList(grid, w.model().index(0, column));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(dropByKey(box));
+        const SecondColumn shown = secondColumnOf(box, 0, 800);
+        EXPECT_EQ(shown.grey, column == 2);
+        EXPECT_EQ(shown.written, column == 2);
+        EXPECT_GE(box->view()->width(), column == 2 ? twipsToPixels(2500 + 800) : 0);
+        box->hidePopup();
+        TypedAhead typed;
+        typed.key(Qt::Key_Escape);
+        typed.arrive();
+    }
+    w.close();
 }

@@ -880,3 +880,29 @@ TEST_F(ListCellsTest, AVaultTypedForACategoryWithoutAContestIsWarnedAbout)
         }
     }
 }
+
+// The team cell's dropped list shows each club with its federation's abbreviation in a grey
+// column beside it, as the master lists give it; the categories keep one column.
+TEST_F(ListCellsTest, TheTeamListShowsTheFederationBesideEachClub)
+{
+    auto general = masterLists();
+    general->exec(QStringLiteral("INSERT INTO Categoria (Categoria, Selec, Fem) VALUES ('Aleví', 1, 1)"));
+    general->exec(QStringLiteral("INSERT INTO Club (Club, Fed, selec, Fem) VALUES ('CG Vic', 'FCG', 1, 1)"));
+    gymnast(10, QStringLiteral("PUIG, Anna"), {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("CG Vic")}});
+    Form2* w = shownOrganizer();
+    ASSERT_NE(w, nullptr);
+    QTableView* list = w->SgGim();
+    for (const int column : {ColClub, ColCategory}) {
+        SCOPED_TRACE(column);
+        QComboBox* box = openCellList(list, w->gymnasts().index(0, column));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(dropByKey(box));
+        const SecondColumn shown = secondColumnOf(box, 0, 800);
+        EXPECT_EQ(shown.grey, column == ColClub);
+        EXPECT_EQ(shown.written, column == ColClub);
+        box->hidePopup();
+        TypedAhead typed;
+        typed.key(Qt::Key_Escape);
+        typed.arrive();
+    }
+}

@@ -512,3 +512,44 @@ TEST_F(OptionsForm, TheHiddenPagesOfTheOrganizersOptionsTakeNoAccessKey)
     }
     state().setLanguage(1);
 }
+
+// A letter that a page tab and a button share ("C&lassificació" and "Ap&lica" in Catalan,
+// "C&lasificación" and "Ap&licar" in Spanish), typed at once after a change: the first press turns
+// to the page, the next presses the button (it turned to the page at every press and never
+// applied), and so does every press while the page is shown.
+TEST_F(OptionsForm, AKeyAPageTabSharesWithAButtonPressesTheButtonOnceThePageIsShown)
+{
+    gymnasts();
+    for (const int language : {1, 2}) {
+        SCOPED_TRACE(language);
+        state().setLanguage(language);
+        db->exec(QStringLiteral("UPDATE Dades SET SelNotesIndividual = 0, Desempat = 0"));
+        state().OpcioSelNotesIndividual = false;
+        state().OpcioDesempat = false;
+        Form10 window;
+        ASSERT_TRUE(test::shownActive(&window));
+        OptionsPages* p = window.pages();
+        p->TbOpcions->setCurrentIndex(2);
+        p->ChIndi->setFocus();
+        test::TypedAhead typed;
+        typed.key(Qt::Key_Space); // the best-N all-around box ticked
+        typed.key(Qt::Key_L, Qt::AltModifier);
+        typed.arrive();
+        EXPECT_EQ(p->TbOpcions->currentIndex(), 4);
+        ASSERT_TRUE(p->BtAplica->isEnabled()) << "applied before the page was shown";
+        typed.key(Qt::Key_L, Qt::AltModifier);
+        typed.arrive();
+        EXPECT_FALSE(p->BtAplica->isEnabled()) << "not applied";
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT SelNotesIndividual FROM Dades")).toInt(), 1);
+        EXPECT_EQ(p->TbOpcions->currentIndex(), 4);
+
+        // On the page shown, a change and the key at once: applied at the first press.
+        p->ChDesempat->setFocus();
+        typed.key(Qt::Key_Space);
+        typed.key(Qt::Key_L, Qt::AltModifier);
+        typed.arrive();
+        EXPECT_FALSE(p->BtAplica->isEnabled()) << "not applied";
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT Desempat FROM Dades")).toInt(), 1);
+    }
+    state().setLanguage(1);
+}

@@ -7,32 +7,72 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QModelIndex>
 #include <QPointer>
 #include <QString>
 #include <QWindow>
+#include <algorithm>
 
 namespace kta::test {
+
+// What the open list of `box` shows for its entry `entry` in a second column `twips` wide at its
+// right: whether it is grey (128, 128, 128) and whether letters are written there in white. The
+// list must be open.
+struct SecondColumn {
+    bool grey = false;
+    bool written = false;
+    bool firstGrey = true; // the name's column at the left is grey too
+};
+inline SecondColumn secondColumnOf(QComboBox* box, int entry, int twips)
+{
+    SecondColumn out;
+    QAbstractItemView* list = box->view();
+    const QRect rect = list->visualRect(box->model()->index(entry, box->modelColumn(), box->rootModelIndex()));
+    const QImage shown = list->viewport()->grab().toImage();
+    const int width = twips * shown.logicalDpiX() / 1440;
+    const int y = rect.center().y();
+    const int right = std::min(rect.right(), shown.width() - 1); // the entry as far as it shows
+    const QColor grey(128, 128, 128);
+    out.grey = shown.pixelColor(right - 2, y) == grey;
+    out.firstGrey = shown.pixelColor(rect.left() + 2, y) == grey;
+    for (int x = right - width + 2; out.grey && x < right && !out.written; ++x)
+        for (int dy = -4; dy <= 4 && !out.written; ++dy)
+            out.written = shown.pixelColor(x, y + dy).lightness() > 200;
+    return out;
+}
+
+// The list of box dropped down by its key (Alt+Down), the box taking the focus first; true when
+// it shows.
+inline bool dropByKey(QComboBox* box)
+{
+    box->setFocus();
+    TypedAhead typed;
+    typed.key(Qt::Key_Down, Qt::AltModifier);
+    typed.arrive();
+    return box->view()->isVisible();
+}
+
+// The drop-down editor of `cell` in `grid`, opened; null when the cell has none.
+inline QComboBox* openCellList(QAbstractItemView* grid, const QModelIndex& cell)
+{
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    QApplication::processEvents();
+    return qobject_cast<QComboBox*>(grid->indexWidget(cell));
+}
 
 // Opens the editor of `cell` in `grid`, drops its list down, moves the highlight `down` entries
 // and presses `leave` (Backtab with Shift). Returns the entry highlighted when `leave` was
 // pressed; null when the list did not drop down.
 inline QString leaveDroppedList(QAbstractItemView* grid, const QModelIndex& cell, int down, Qt::Key leave)
 {
-    grid->setFocus();
-    grid->setCurrentIndex(cell);
-    grid->edit(cell);
-    QApplication::processEvents();
-    auto* box = qobject_cast<QComboBox*>(grid->indexWidget(cell));
-    if (!box)
+    QComboBox* box = openCellList(grid, cell);
+    if (!box || !dropByKey(box))
         return QString();
-    box->setFocus();
     TypedAhead typed;
-    typed.key(Qt::Key_Down, Qt::AltModifier);
-    typed.arrive();
-    if (!box->view()->isVisible())
-        return QString();
     for (int i = 0; i < down; ++i)
         typed.key(Qt::Key_Down);
     QString highlighted;

@@ -9,10 +9,12 @@
 // Steps are queued with key(), type() and click(), and arrive when the event loop next runs
 // (arrive() runs it until everything queued, and all it caused, is done).
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
@@ -80,6 +82,15 @@ public:
                 qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
                                     Qt::NoModifier, pressed + 1);
         });
+    }
+    // A left click in the middle of a cell (an entry of a list) of view, where it shows when the
+    // click's turn comes.
+    void clickCell(QAbstractItemView* view, const QModelIndex& cell)
+    {
+        const QPointer<QAbstractItemView> v(view);
+        const QPersistentModelIndex at(cell);
+        click([v]() -> QWidget* { return v ? v->viewport() : nullptr; },
+              [v, at](QWidget*) { return v && at.isValid() ? v->visualRect(at).center() : QPoint(); });
     }
     // Anything else done in its turn among the keys (another computer writing, a timer's tick).
     void queue(std::function<void()> step)
