@@ -1779,6 +1779,24 @@ void Form2::onListKey(QKeyEvent* key, bool& handled)
         handled = true;
         return;
     }
+    // A character typed on a result cell (no cell open) that is not typed into here: under the
+    // score lock, beside the entry panel's score boxes, or over the maximised list. Backspace and
+    // Escape count as typed characters, as a digit does; Enter and "+" have their own ways.
+    if (at.isValid() && at.column() >= ColVault1 && at.column() <= ColFloor &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        const bool backOrEscape = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Escape;
+        const QString typed = key->text();
+        const bool character = backOrEscape || (typed.size() == 1 && typed.at(0).isPrint());
+        if (character) {
+            const CellAccess access =
+                cellAccess(at.column(), editContext(), !model_->value(at.row(), at.column()).toString().trimmed().isEmpty());
+            if (access == CellAccess::LockedScore || access == CellAccess::ToEntryPanel || access == CellAccess::OpenEntryPanel) {
+                resultKeyRefused(at, access, backOrEscape || typed.at(0).isDigit());
+                handled = true;
+                return;
+            }
+        }
+    }
     // Enter in a result cell moves to the next result cell.
     const QModelIndex current = list_->currentIndex();
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && current.isValid() &&

@@ -728,6 +728,51 @@ TEST_F(GymnastEditingTest, PuttingBackAGymnastWhoseNameIsTakenIsRefused)
     EXPECT_TRUE(w.putBack());
 }
 
+// Gymnasts put back from the withdrawals window (Ctrl+A) leave its grid on the row that took the
+// place of the first of them (the now-last row when they were the last), so that the Ctrl+E typed
+// right after it asks about that row.
+TEST_F(GymnastEditingTest, AfterAPutBackTheWithdrawalsGridStandsOnTheRowThatTookItsPlace)
+{
+    const struct {
+        const char* what;
+        QList<int> putBack;     // rows of the grid, ordered by team
+        const char* asked;      // the gymnast Ctrl+E asks about next
+    } cases[] = {
+        {"the first", {0}, "BOIX, Berta"},
+        {"one in the middle", {1}, "COLL, Carla"},
+        {"the last", {2}, "BOIX, Berta"},
+        {"the last two", {1, 2}, "ABAD, Anna"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("DELETE FROM Baixes"));
+        db->exec(QStringLiteral("DELETE FROM gim"));
+        insert(QStringLiteral("Baixes"), {{"cognoms", QStringLiteral("ABAD, Anna")}, {"dorsal", 30}, {"club", QStringLiteral("A")}});
+        insert(QStringLiteral("Baixes"), {{"cognoms", QStringLiteral("BOIX, Berta")}, {"dorsal", 31}, {"club", QStringLiteral("B")}});
+        insert(QStringLiteral("Baixes"), {{"cognoms", QStringLiteral("COLL, Carla")}, {"dorsal", 32}, {"club", QStringLiteral("C")}});
+        Baixes w(*db, QStringLiteral("Baixes de la &competició"), nullptr);
+        ASSERT_TRUE(shownActive(&w));
+        QTableView* grid = w.grid();
+        grid->setFocus();
+        grid->setCurrentIndex(w.model().index(c.putBack.first(), 0));
+        grid->clearSelection();
+        for (int r : c.putBack)
+            grid->selectionModel()->select(w.model().index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        prompter.clear();
+        prompter.script({Answer::No});
+        TypedAhead keys;
+        keys.key(Qt::Key_A, Qt::ControlModifier);
+        keys.key(Qt::Key_E, Qt::ControlModifier);
+        keys.arrive();
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gim")).toInt(), c.putBack.size());
+        ASSERT_EQ(prompter.asked().size(), 1) << "Ctrl+E asks";
+        EXPECT_EQ(prompter.asked()[0].text,
+                  Texts::get(otext::SureToDeleteGymnast) + QLatin1Char(' ') + QString::fromLatin1(c.asked).toUpper() + QStringLiteral(" ?."));
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Baixes")).toInt(), 3 - c.putBack.size()) << "answered No";
+        w.close();
+    }
+}
+
 // The first gymnast typed into an empty list makes the order of passage available at once (its
 // menu item and button 7), not at the window's next activation; a line only being typed does not.
 TEST_F(GymnastEditingTest, TheFirstGymnastTypedMakesTheOrderOfPassageAvailable)
