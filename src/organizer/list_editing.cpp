@@ -227,8 +227,9 @@ bool Form2::placeAfterDeletion(int place, bool wasFirst, int column)
     const bool wasLast = place >= listed;
     const int row = wasLast ? listed - 1 : wasFirst ? 0 : place;
     {
+        // Its row alone selected, whatever keys the command still holds (the Ctrl of Ctrl+E).
         const QScopedValueRollback<bool> keeping(keepingPlace_, true);
-        list_->setCurrentIndex(model_->index(row, column));
+        moveCursor(list_, model_->index(row, column));
     }
     previousRow_ = row;
     state().PosicioLlistat = row;
@@ -525,10 +526,11 @@ void Form2::openListWindow(int which)
         if (w.putBack()) {
             announce();
             reloadList();
-            // The list stands on the last gymnast put back.
+            // The list stands on the last gymnast put back, her row alone selected (the Ctrl of
+            // the window's Ctrl+S may still be held).
             const int row = w.lastPutBack() ? model_->rowOfKey(w.lastPutBack()) : -1;
             if (row >= 0)
-                list_->setCurrentIndex(model_->index(row, ColName));
+                moveCursor(list_, model_->index(row, ColName));
         }
     }
 }

@@ -1499,9 +1499,10 @@ void Form2::restoreListPlace()
     const int row = model_->rowOfKey(key);
     if (row < 0)
         return;
-    // The same row and column: nobody is called.
+    // The same row and column: nobody is called. The row alone is selected, whatever keys the
+    // command that read the rows again still holds.
     const QScopedValueRollback<bool> keeping(keepingPlace_, true);
-    list_->setCurrentIndex(model_->index(row, placeColumn_));
+    moveCursor(list_, model_->index(row, placeColumn_));
 }
 
 void Form2::setCommand(const QString& menuItem, int button, bool enabled)

@@ -1,6 +1,7 @@
 // Editing the competition's gymnasts: numbers and the order of passage that follows them,
 // deletions, withdrawals and back, scores typed in the list, and the list windows.
 #include "common/databases.h"
+#include "input/grid_cursor.h"
 #include "common/paths.h"
 #include "common/row_table_model.h"
 #include "organizer/gymnast_editing.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 using namespace kta;
@@ -770,6 +772,55 @@ TEST_F(GymnastEditingTest, AfterAPutBackTheWithdrawalsGridStandsOnTheRowThatTook
                   Texts::get(otext::SureToDeleteGymnast) + QLatin1Char(' ') + QString::fromLatin1(c.asked).toUpper() + QStringLiteral(" ?."));
         EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Baixes")).toInt(), 3 - c.putBack.size()) << "answered No";
         w.close();
+    }
+}
+
+// Gymnasts put back from the withdrawals window opened from the organizer, typed there (Ctrl+A,
+// then Ctrl+S to leave, its Ctrl still held): the organizer's list stands on the last one put back,
+// and the Ctrl+E typed next asks about her alone.
+TEST_F(GymnastEditingTest, AfterAPutBackTheOrganizersListStandsOnTheGymnastPutBack)
+{
+    gymnast(10, QStringLiteral("Puig, Anna"));
+    gymnast(11, QStringLiteral("Roca, Berta"));
+    insert(QStringLiteral("Baixes"), {{"cognoms", QStringLiteral("Abad, Eva")}, {"dorsal", 30}, {"club", QStringLiteral("A")}});
+    insert(QStringLiteral("Baixes"), {{"cognoms", QStringLiteral("Serra, Carla")}, {"dorsal", 31}, {"club", QStringLiteral("B")}});
+    Form2* w = shownOrganizer();
+    ASSERT_NE(w, nullptr);
+    for (const char* name : {"Serra, Carla", "Abad, Eva"}) {
+        SCOPED_TRACE(name);
+        w->SgGim()->setFocus();
+        ASSERT_TRUE(w->selectNumber(QStringLiteral("11")));
+        QApplication::processEvents();
+        // Once the window is up and active: the gymnast's row chosen, then the keys.
+        std::function<void(int)> whenUp = [&whenUp, name](int triesLeft) {
+            auto* window = qobject_cast<Baixes*>(QApplication::activeModalWidget());
+            if (!window || !window->isActiveWindow()) {
+                if (triesLeft > 0)
+                    QTimer::singleShot(10, [&whenUp, triesLeft] { whenUp(triesLeft - 1); });
+                else if (window)
+                    window->reject();
+                return;
+            }
+            moveCursor(window->grid(), window->model().index(window->model().findRow(0, QString::fromUtf8(name)), 0));
+            auto* keys = new TypedAhead; // goes with the window
+            keys->setParent(window);
+            keys->key(Qt::Key_A, Qt::ControlModifier);
+            keys->key(Qt::Key_S, Qt::ControlModifier);
+        };
+        QTimer::singleShot(10, [&whenUp] { whenUp(300); });
+        w->menuItem(QStringLiteral("MnuBlocVisual"))->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeModalWidget(), nullptr) << "the window is closed";
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gim WHERE cognoms = ?"), {QString::fromUtf8(name)}).toInt(), 1);
+        EXPECT_EQ(w->gymnasts().value(w->SgGim()->currentIndex().row(), ColName).toString(), QString::fromUtf8(name));
+        prompter.clear();
+        prompter.script({Answer::No});
+        TypedAhead keys;
+        keys.key(Qt::Key_E, Qt::ControlModifier);
+        keys.arrive();
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].text, Texts::get(otext::SureToDeleteGymnast) + QLatin1Char(' ') +
+                                                QString::fromUtf8(name).toUpper() + QStringLiteral(" ?."));
     }
 }
 
