@@ -166,18 +166,12 @@ void Form2::deleteSelected()
     // Where the list stood (PosicioAnterior), to place it again once the rows are gone.
     const int before = list_->currentIndex().isValid() ? list_->currentIndex().row() : -1;
     const int column = std::max(0, list_->currentIndex().column());
-    const bool currentDeleted = rows.contains(before);
-    int deletedAbove = 0;
-    for (int r : rows)
-        if (r < before)
-            ++deletedAbove;
     QList<qint64> keys;
-    QList<qint64> numbers;
     for (int r : rows) {
         keys << model_->rowKey(r);
-        numbers << model_->value(r, ColNumber).toLongLong();
         updateSelectionRow(s, model_->rowKey(r), QString(), true);
     }
+    const RowsLeaving leaving = rowsLeaving(rows, before);
     try {
         if (deleteGymnasts(*db_, keys))
             OrdrePasAlterat = true;
@@ -185,17 +179,40 @@ void Form2::deleteSelected()
     } catch (const DbError& e) {
         ask().error(t(Control), e.message());
     }
+    afterRowsLeft(leaving, column);
+}
+
+Form2::RowsLeaving Form2::rowsLeaving(const QList<int>& rows, int current) const
+{
+    RowsLeaving leaving;
+    leaving.current = current;
+    leaving.currentLeaves = rows.contains(current);
+    for (int r : rows) {
+        if (r < current)
+            ++leaving.above;
+        leaving.numbers << model_->value(r, ColNumber).toLongLong();
+    }
+    return leaving;
+}
+
+void Form2::afterRowsLeft(const RowsLeaving& leaving, int column)
+{
     announce();
     reloadList();
     if (model_->rowCount() == 0) {
-        s.SeguentDorsal = 10;
+        state().SeguentDorsal = 10;
         ActualitzarNombreGimnastes();
     }
-    bool called = false;
-    if (currentDeleted && model_->rowCount() > 0)
-        called = placeAfterDeletion(before - deletedAbove, before == 0, column);
-    if (entry_ && !called)
-        entry_->gymnastsLeft(numbers);
+    const bool placed = leaving.currentLeaves && model_->rowCount() > 0;
+    const int place = leaving.current - leaving.above;
+    const bool called = placed && placeAfterDeletion(place, leaving.current == 0, column);
+    if (entry_ && !called) {
+        // The entry does not keep a gymnast who left: it goes on to the next performance, which
+        // moves the list with it; the list then stands where the deletion leaves it all the same.
+        entry_->gymnastsLeft(leaving.numbers);
+        if (placed)
+            placeAfterDeletion(place, leaving.current == 0, column);
+    }
     if (side_)
         side_->resultsChanged();
 }
@@ -210,8 +227,9 @@ bool Form2::placeAfterDeletion(int place, bool wasFirst, int column)
     const bool wasLast = place >= listed;
     const int row = wasLast ? listed - 1 : wasFirst ? 0 : place;
     {
+        // Its row alone selected, whatever keys the command still holds (the Ctrl of Ctrl+E).
         const QScopedValueRollback<bool> keeping(keepingPlace_, true);
-        list_->setCurrentIndex(model_->index(row, column));
+        moveCursor(list_, model_->index(row, column));
     }
     previousRow_ = row;
     state().PosicioLlistat = row;
@@ -235,6 +253,9 @@ void Form2::withdrawSelected()
     bool refused = false;
     for (qsizetype i = rows.size() - 1; i >= 0; --i)
         if (!model_->value(rows[i], ColTotal).toString().isEmpty()) {
+            // She leaves the selection too: a command after this one does not take her along.
+            list_->selectionModel()->select(model_->index(rows[i], ColName),
+                                            QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
             rows.removeAt(i);
             refused = true;
         }
@@ -257,24 +278,24 @@ void Form2::withdrawSelected()
         return;
     }
     QList<qint64> keys;
-    QList<qint64> numbers;
-    for (int r : rows) {
+    for (int r : rows)
         keys << model_->rowKey(r);
-        numbers << model_->value(r, ColNumber).toLongLong();
-    }
+    // The list stands on the last of them as they leave it (it moved to each in turn), and is
+    // placed as after a deletion once they are gone.
+    const int column = std::max(0, list_->currentIndex().column());
+    QList<int> gone;
     try {
         const WithdrawOutcome out = withdrawGymnasts(*db_, keys);
         if (out.passageChanged)
             OrdrePasAlterat = true;
-        for (qint64 k : out.withdrawn)
+        for (qint64 k : out.withdrawn) {
             updateSelectionRow(state(), k, QString(), true);
+            gone << rows.at(keys.indexOf(k));
+        }
     } catch (const DbError& e) {
         ask().error(t(Control), e.message());
     }
-    announce();
-    reloadList();
-    if (entry_)
-        entry_->gymnastsLeft(numbers);
+    afterRowsLeft(rowsLeaving(gone, gone.isEmpty() ? list_->currentIndex().row() : gone.last()), column);
 }
 
 void Form2::MnuEditarRenumerar_Click(bool askFirst)
@@ -359,13 +380,36 @@ void Form2::cellRefused(const QModelIndex& index, CellAccess access)
         if (entry_)
             entry_->focusFirstScoreBox();
     } else if (access == CellAccess::OpenEntryPanel) {
-        // A result typed with the list maximised: the entry panel opens on the row's gymnast.
-        QAction* toggle = manten_.value(11);
-        if (toggle && toggle->isEnabled() && !toggle->isChecked()) {
-            list_->setCurrentIndex(index);
-            toggle->setChecked(true);
-            TbManten_ButtonClick(11);
-        }
+        openEntryPanelOn(index);
+    }
+}
+
+void Form2::resultKeyRefused(const QModelIndex& index, CellAccess access, bool leadsOn)
+{
+    if (access == CellAccess::LockedScore) {
+        cellRefused(index, access);
+        return;
+    }
+    kta::beep();
+    if (!leadsOn)
+        return;
+    if (access == CellAccess::ToEntryPanel) {
+        // The score is typed in the entry panel beside the list: the operator goes on there.
+        if (entry_)
+            entry_->focusFirstScoreBox();
+    } else if (access == CellAccess::OpenEntryPanel) {
+        openEntryPanelOn(index);
+    }
+}
+
+void Form2::openEntryPanelOn(const QModelIndex& index)
+{
+    // A result typed with the list maximised: the entry panel opens on the row's gymnast.
+    QAction* toggle = manten_.value(11);
+    if (toggle && toggle->isEnabled() && !toggle->isChecked()) {
+        list_->setCurrentIndex(index);
+        toggle->setChecked(true);
+        TbManten_ButtonClick(11);
     }
 }
 
@@ -485,10 +529,11 @@ void Form2::openListWindow(int which)
         if (w.putBack()) {
             announce();
             reloadList();
-            // The list stands on the last gymnast put back.
+            // The list stands on the last gymnast put back, her row alone selected (the Ctrl of
+            // the window's Ctrl+S may still be held).
             const int row = w.lastPutBack() ? model_->rowOfKey(w.lastPutBack()) : -1;
             if (row >= 0)
-                list_->setCurrentIndex(model_->index(row, ColName));
+                moveCursor(list_, model_->index(row, ColName));
         }
     }
 }

@@ -34,6 +34,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kta {
 
 using namespace otext;
@@ -301,8 +303,15 @@ void TableWindow::deleteChosen(bool askFirst)
     const GridResult r = model_->deleteRows(rows);
     if (!r.ok() && !r.message.isEmpty())
         Prompter::current().error(t(Control), r.message);
+    placeAfterRemoval(rows.first());
+}
+
+void TableWindow::placeAfterRemoval(int firstRow)
+{
+    // The row that took the first removed one's place, or the now-last row: the keys typed next
+    // (Ctrl+E, Ctrl+A) have a row to act on.
     if (model_->rowCount() > 0)
-        moveCursor(grid_, model_->index(std::min(rows.first(), model_->rowCount() - 1), nameColumn_));
+        moveCursor(grid_, model_->index(std::clamp(firstRow, 0, model_->rowCount() - 1), nameColumn_));
 }
 
 void TableWindow::toolbarClicked(int button)
@@ -573,6 +582,8 @@ void Baixes::toolbarClicked(int button)
         Prompter::current().error(t(Control), e.message());
     }
     model_->select();
+    // The rows put back left the list as a deletion takes them.
+    placeAfterRemoval(rows.first());
     // A gymnast whose name the competition has is refused as her name typed in the list is; she
     // stays in this list.
     for (const QString& name : refused)

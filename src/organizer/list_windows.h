@@ -35,6 +35,9 @@ protected:
     bool closingSteps(int result) override;
     QList<int> chosenRows() const;
     void deleteChosen(bool askFirst);
+    // After rows left the grid (deleted, or put back): the cursor on the row that took the place
+    // of the first of them, or on the last row when they were the last.
+    void placeAfterRemoval(int firstRow);
 
     Database& db_;
     RowTableModel* model_ = nullptr;

@@ -1541,9 +1541,10 @@ void Form2::restoreListPlace()
     const int row = model_->rowOfKey(key);
     if (row < 0)
         return;
-    // The same row and column: nobody is called.
+    // The same row and column: nobody is called. The row alone is selected, whatever keys the
+    // command that read the rows again still holds.
     const QScopedValueRollback<bool> keeping(keepingPlace_, true);
-    list_->setCurrentIndex(model_->index(row, placeColumn_));
+    moveCursor(list_, model_->index(row, placeColumn_));
 }
 
 void Form2::setCommand(const QString& menuItem, int button, bool enabled)
@@ -1835,6 +1836,24 @@ void Form2::onListKey(QKeyEvent* key, bool& handled)
         cellRefused(at, CellAccess::LockedScore);
         handled = true;
         return;
+    }
+    // A character typed on a result cell (no cell open) that is not typed into here: under the
+    // score lock, beside the entry panel's score boxes, or over the maximised list. Backspace and
+    // Escape count as typed characters, as a digit does; Enter and "+" have their own ways.
+    if (at.isValid() && at.column() >= ColVault1 && at.column() <= ColFloor &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        const bool backOrEscape = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Escape;
+        const QString typed = key->text();
+        const bool character = backOrEscape || (typed.size() == 1 && typed.at(0).isPrint());
+        if (character) {
+            const CellAccess access =
+                cellAccess(at.column(), editContext(), !model_->value(at.row(), at.column()).toString().trimmed().isEmpty());
+            if (access == CellAccess::LockedScore || access == CellAccess::ToEntryPanel || access == CellAccess::OpenEntryPanel) {
+                resultKeyRefused(at, access, backOrEscape || typed.at(0).isDigit());
+                handled = true;
+                return;
+            }
+        }
     }
     // Enter in a result cell moves to the next result cell.
     const QModelIndex current = list_->currentIndex();

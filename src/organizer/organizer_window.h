@@ -238,12 +238,29 @@ private:
     // the list goes to its now-last row, its first row, or that row; with the number band shown
     // the gymnast of the now-last or first row is called. True when she was called.
     bool placeAfterDeletion(int place, bool wasFirst, int column);
+    // Rows about to leave the list (deleted or withdrawn) while it stands on row `current`.
+    struct RowsLeaving {
+        int current = -1;
+        bool currentLeaves = false;
+        int above = 0;          // rows leaving above the current one
+        QList<qint64> numbers;  // the numbers of the gymnasts leaving
+    };
+    RowsLeaving rowsLeaving(const QList<int>& rows, int current) const;
+    // Once they are gone: the list read again and placed as after a deletion (the now-last row,
+    // the first, or the row that took the current one's place), the entry told who left.
+    void afterRowsLeft(const RowsLeaving& leaving, int column);
     void withdrawSelected();
     void openListWindow(int which);
     void onListKey(QKeyEvent* key, bool& handled);
     // Typing in the list's cells (list_editing.cpp).
     ListEditContext editContext() const;
     void cellRefused(const QModelIndex& index, CellAccess access);
+    // A key typed on a result cell that is not typed into here: refused with a beep (the lock's
+    // message under the score lock); a digit, Backspace or Escape (leadsOn) goes on to the entry
+    // panel, any other key goes nowhere.
+    void resultKeyRefused(const QModelIndex& index, CellAccess access, bool leadsOn);
+    // The maximised list's entry-panel toggle pressed on the gymnast of this row.
+    void openEntryPanelOn(const QModelIndex& index);
     bool takeFromMasterList(int row, const QString& licence);
     void moveToNextResult(int row, int column);
     // "+" in the list: the row is written and the number box takes the focus.

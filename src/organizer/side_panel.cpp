@@ -207,13 +207,13 @@ void OrganizerSide::buildClassifications(QWidget* tab)
     v->addWidget(TbClas);
     CbCateg = new QComboBox(tab);
     CbCateg->setObjectName(QStringLiteral("CbCateg"));
-    // The keys step through the categories, each ranked; the focus goes back to the number box
-    // once one is chosen (Enter, Tab or a click).
+    // The keys step through the categories, each ranked; the focus goes back to the list or the
+    // number box once one is chosen (Enter, Tab or a click).
     onListChoice(
         CbCateg,
         [this](int) {
             if (shownBySteps(CbCateg))
-                focusNumberBox();
+                focusAfterChoice();
             else
                 categoryChosen();
         },
@@ -230,7 +230,7 @@ void OrganizerSide::buildClassifications(QWidget* tab)
     onChoice(LsDosSalts, [this](const QModelIndex&) {
         LsDosSalts->hide();
         ACTUALITZARLLISTATSCOMPETICIONS();
-        focusNumberBox();
+        focusAfterChoice();
     });
     v->addWidget(LsDosSalts);
     SgClas = new QTableWidget(0, 6, tab);
@@ -390,7 +390,7 @@ void OrganizerSide::kindChosen(int k, bool moveOn)
     if (CbCateg->currentIndex() >= 0)
         ACTUALITZARLLISTATSCOMPETICIONS();
     if (moveOn)
-        focusNumberBox();
+        focusAfterChoice();
 }
 
 void OrganizerSide::categoryChosen(bool moveOn)
@@ -418,8 +418,11 @@ void OrganizerSide::followScore(qint64 number, const QString& categoria)
         if (inGroup) {
             ACTUALITZARLLISTATSCOMPETICIONS();
         } else if (const int i = CbCateg->findText(categoria, Qt::MatchExactly); i >= 0) {
+            // Within the validation: the focus goes back to the number box, as the validation
+            // itself takes it there.
             CbCateg->setCurrentIndex(i);
-            categoryChosen();
+            categoryChosen(false);
+            focusNumberBox();
         }
     }
     ACTUALITZARLLISTATSCOMPEBUSCARREGISTRE(QString::number(number));
@@ -1499,6 +1502,13 @@ void OrganizerSide::focusNumberBox()
 {
     if (entry_ && entry_->numberBoxShown())
         entry_->focusNumberBox();
+}
+
+void OrganizerSide::focusAfterChoice()
+{
+    if (QTableView* list = window_.SgGim(); list && list->isVisibleTo(&window_))
+        list->setFocus();
+    focusNumberBox();
 }
 
 } // namespace kta

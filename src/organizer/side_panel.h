@@ -168,6 +168,9 @@ private:
     // The display tab shown with no category chosen: the list's current row's category.
     void preselectDisplayCategory();
     void focusNumberBox();
+    // After a ranking or a vault chosen here: the gymnast list takes the focus when it is shown,
+    // then the number box when that is shown (with neither, nothing stays on the chooser).
+    void focusAfterChoice();
     void sendTimingWord(const TimingCommand& command);
     void showTimingCaptions();
     DisplayTiming displayTiming() const;

@@ -2,6 +2,7 @@
 // deletions, withdrawals and back, scores typed in the list, and the list windows.
 #include "app/message_box_prompter.h"
 #include "common/databases.h"
+#include "input/grid_cursor.h"
 #include "common/paths.h"
 #include "common/row_table_model.h"
 #include "organizer/gymnast_editing.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <QMessageBox>
 #include <QTimer>
@@ -901,6 +903,100 @@ TEST_F(GymnastEditingTest, PuttingBackAGymnastWhoseNameIsTakenIsRefused)
     EXPECT_EQ(w.model().rowCount(), 1);
     EXPECT_EQ(text(QStringLiteral("SELECT Dorsal FROM gim WHERE cognoms = 'SALA, Marta'")), QStringLiteral("191"));
     EXPECT_TRUE(w.putBack());
+}
+
+// Gymnasts put back from the withdrawals window (Ctrl+A) leave its grid on the row that took the
+// place of the first of them (the now-last row when they were the last), so that the Ctrl+E typed
+// right after it asks about that row.
+TEST_F(GymnastEditingTest, AfterAPutBackTheWithdrawalsGridStandsOnTheRowThatTookItsPlace)
+{
+    const struct {
+        const char* what;
+        QList<int> putBack;     // rows of the grid, ordered by team
+        const char* asked;      // the gymnast Ctrl+E asks about next
+    } cases[] = {
+        {"the first", {0}, "BOIX, Berta"},
+        {"one in the middle", {1}, "COLL, Carla"},
+        {"the last", {2}, "BOIX, Berta"},
+        {"the last two", {1, 2}, "ABAD, Anna"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("DELETE FROM Baixes"));
+        db->exec(QStringLiteral("DELETE FROM gim"));
+        insert(QStringLiteral("Baixes"), {{"cognoms", QStringLiteral("ABAD, Anna")}, {"dorsal", 30}, {"club", QStringLiteral("A")}});
+        insert(QStringLiteral("Baixes"), {{"cognoms", QStringLiteral("BOIX, Berta")}, {"dorsal", 31}, {"club", QStringLiteral("B")}});
+        insert(QStringLiteral("Baixes"), {{"cognoms", QStringLiteral("COLL, Carla")}, {"dorsal", 32}, {"club", QStringLiteral("C")}});
+        Baixes w(*db, QStringLiteral("Baixes de la &competició"), nullptr);
+        ASSERT_TRUE(shownActive(&w));
+        QTableView* grid = w.grid();
+        grid->setFocus();
+        grid->setCurrentIndex(w.model().index(c.putBack.first(), 0));
+        grid->clearSelection();
+        for (int r : c.putBack)
+            grid->selectionModel()->select(w.model().index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        prompter.clear();
+        prompter.script({Answer::No});
+        TypedAhead keys;
+        keys.key(Qt::Key_A, Qt::ControlModifier);
+        keys.key(Qt::Key_E, Qt::ControlModifier);
+        keys.arrive();
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gim")).toInt(), c.putBack.size());
+        ASSERT_EQ(prompter.asked().size(), 1) << "Ctrl+E asks";
+        EXPECT_EQ(prompter.asked()[0].text,
+                  Texts::get(otext::SureToDeleteGymnast) + QLatin1Char(' ') + QString::fromLatin1(c.asked).toUpper() + QStringLiteral(" ?."));
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Baixes")).toInt(), 3 - c.putBack.size()) << "answered No";
+        w.close();
+    }
+}
+
+// Gymnasts put back from the withdrawals window opened from the organizer, typed there (Ctrl+A,
+// then Ctrl+S to leave, its Ctrl still held): the organizer's list stands on the last one put back,
+// and the Ctrl+E typed next asks about her alone.
+TEST_F(GymnastEditingTest, AfterAPutBackTheOrganizersListStandsOnTheGymnastPutBack)
+{
+    gymnast(10, QStringLiteral("Puig, Anna"));
+    gymnast(11, QStringLiteral("Roca, Berta"));
+    insert(QStringLiteral("Baixes"), {{"cognoms", QStringLiteral("Abad, Eva")}, {"dorsal", 30}, {"club", QStringLiteral("A")}});
+    insert(QStringLiteral("Baixes"), {{"cognoms", QStringLiteral("Serra, Carla")}, {"dorsal", 31}, {"club", QStringLiteral("B")}});
+    Form2* w = shownOrganizer();
+    ASSERT_NE(w, nullptr);
+    for (const char* name : {"Serra, Carla", "Abad, Eva"}) {
+        SCOPED_TRACE(name);
+        w->SgGim()->setFocus();
+        ASSERT_TRUE(w->selectNumber(QStringLiteral("11")));
+        QApplication::processEvents();
+        // Once the window is up and active: the gymnast's row chosen, then the keys.
+        std::function<void(int)> whenUp = [&whenUp, name](int triesLeft) {
+            auto* window = qobject_cast<Baixes*>(QApplication::activeModalWidget());
+            if (!window || !window->isActiveWindow()) {
+                if (triesLeft > 0)
+                    QTimer::singleShot(10, [&whenUp, triesLeft] { whenUp(triesLeft - 1); });
+                else if (window)
+                    window->reject();
+                return;
+            }
+            moveCursor(window->grid(), window->model().index(window->model().findRow(0, QString::fromUtf8(name)), 0));
+            auto* keys = new TypedAhead; // goes with the window
+            keys->setParent(window);
+            keys->key(Qt::Key_A, Qt::ControlModifier);
+            keys->key(Qt::Key_S, Qt::ControlModifier);
+        };
+        QTimer::singleShot(10, [&whenUp] { whenUp(300); });
+        w->menuItem(QStringLiteral("MnuBlocVisual"))->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeModalWidget(), nullptr) << "the window is closed";
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gim WHERE cognoms = ?"), {QString::fromUtf8(name)}).toInt(), 1);
+        EXPECT_EQ(w->gymnasts().value(w->SgGim()->currentIndex().row(), ColName).toString(), QString::fromUtf8(name));
+        prompter.clear();
+        prompter.script({Answer::No});
+        TypedAhead keys;
+        keys.key(Qt::Key_E, Qt::ControlModifier);
+        keys.arrive();
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].text, Texts::get(otext::SureToDeleteGymnast) + QLatin1Char(' ') +
+                                                QString::fromUtf8(name).toUpper() + QStringLiteral(" ?."));
+    }
 }
 
 // The first gymnast typed into an empty list makes the order of passage available at once (its

@@ -323,6 +323,76 @@ TEST_F(OrganizerEntryTest, AWithdrawnGymnastLeavesTheEntryToTheNextPerformance)
     EXPECT_TRUE(prompter.asked().size() == 1) << "only the withdrawal's question";
 }
 
+// A withdrawal typed (F8) among four gymnasts, with Ctrl+E typed right after it: a gymnast refused
+// for her results leaves the selection, so that the deletion asks about the row the list stands on
+// alone; a gymnast withdrawn from the middle of the list leaves it on the row that took her place.
+TEST_F(OrganizerEntryTest, AWithdrawalLeavesTheRefusedOutOfTheSelectionAndTheListWhereADeletionWould)
+{
+    const struct {
+        const char* what;
+        QList<int> selected;       // by number; the list stands on the first
+        QList<int> withResults;
+        QList<Answer> answers;     // the withdrawal's question, then the deletion's
+        const char* withdrawn;     // the one asked about and withdrawn (empty: every one refused)
+        const char* listStandsOn;  // the number of the row the list stands on afterwards
+    } cases[] = {
+        {"one of two refused, the other from the middle", {11, 13}, {13}, {Answer::Yes, Answer::No}, "Roca, Berta", "12"},
+        {"both refused", {12, 13}, {12, 13}, {Answer::No}, "", "12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* table : {"gim", "Rot", "Baixes"})
+            db->exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        const char* names[] = {"Puig, Anna", "Roca, Berta", "Sala, Carla", "Vidal, Dolors"};
+        for (int i = 0; i < 4; ++i) {
+            gymnast(10 + i, QString::fromUtf8(names[i]), {{"Categoria", QStringLiteral("Aleví")}});
+            rot(10 + i, QString::fromUtf8(names[i]), 3, i + 1, {{"Control", 0}});
+        }
+        for (int n : c.withResults)
+            db->exec(QStringLiteral("UPDATE gim SET Barra = '12.000', Total = ' 12.000' WHERE Dorsal = ?"), {n});
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        QTableView* list = w->SgGim();
+        RowTableModel& m = w->gymnasts();
+        list->setFocus();
+        ASSERT_TRUE(w->selectNumber(QString::number(c.selected.first())));
+        settle();
+        list->clearSelection();
+        for (int n : c.selected)
+            list->selectionModel()->select(m.index(m.findRow(ColNumber, n), ColName),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        prompter.clear();
+        prompter.script(c.answers);
+        TypedAhead keys;
+        keys.key(Qt::Key_F8);
+        keys.key(Qt::Key_E, Qt::ControlModifier);
+        keys.arrive();
+        settle();
+        const QString withdrawn = QString::fromUtf8(c.withdrawn);
+        const QString stands = QString::fromLatin1(c.listStandsOn);
+        const int row = m.findRow(ColNumber, stands.toInt());
+        ASSERT_GE(row, 0);
+        QStringList asked;
+        for (const auto& a : prompter.asked())
+            asked << a.text;
+        ASSERT_EQ(prompter.asked().size(), withdrawn.isEmpty() ? 2 : 3) << asked.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Information) << "the refusal";
+        if (!withdrawn.isEmpty()) {
+            EXPECT_EQ(prompter.asked()[1].text,
+                      Texts::get(otext::SureToGiveOutsideGymnast) + QLatin1Char(' ') + withdrawn.toUpper() + QStringLiteral(" ?."));
+        }
+        // Ctrl+E asks about the row the list stands on, and about her alone.
+        EXPECT_EQ(prompter.asked().constLast().text, Texts::get(otext::SureToDeleteGymnast) + QLatin1Char(' ') +
+                                                         m.value(row, ColName).toString().toUpper() + QStringLiteral(" ?."));
+        EXPECT_EQ(w->currentNumber(), stands);
+        EXPECT_EQ(text(QStringLiteral("SELECT group_concat(cognoms, '|') FROM Baixes")), withdrawn);
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gim")).toInt(), withdrawn.isEmpty() ? 4 : 3);
+        w->close();
+        settle();
+    }
+}
+
 // A gymnast with results is not withdrawn; the message says how she stays out of the rest.
 TEST_F(OrganizerEntryTest, AGymnastWithResultsIsToldTheWayOutOfTheRestOfTheCompetition)
 {

@@ -3,6 +3,7 @@
 // jury, the list giving the focus back, a click on the command band, and the refresh that keeps
 // the list's place.
 #include "common/texts.h"
+#include "input/beep.h"
 #include "organizer/entry_panel.h"
 #include "organizer/gymnast_list.h"
 #include "organizer/organizer_window.h"
@@ -440,4 +441,68 @@ TEST_F(OrganizerLayoutTest, SwitchingTheLocalRefreshOnKeepsTheListsPlace)
     EXPECT_EQ(list->currentIndex().column(), ColBeam);
     EXPECT_FALSE(panel->FrNotes->isVisible());
     EXPECT_NE(QApplication::focusWidget(), panel->TxExp[0]);
+}
+
+// A key typed on a result cell of the list that is not typed into there, fast after the click:
+// over the maximised list a digit, Backspace or Escape opens the entry panel on the row's gymnast,
+// beside the entry panel's score boxes it goes on to the D box; any other key goes nowhere. Each
+// is answered with a beep, and the cell keeps what it held.
+TEST_F(OrganizerLayoutTest, AKeyOnAResultCellNotTypedThereBeepsAndOnlyADigitBackspaceOrEscapeLeadOn)
+{
+    setting("PasarOrdrePas", QStringLiteral("0"));
+    enum class Leads { EntryPanelOpens, DBox, Nowhere };
+    const struct {
+        const char* what;
+        bool maximised;
+        Qt::Key key;
+        Leads leads;
+    } cases[] = {
+        {"a digit over the maximised list", true, Qt::Key_7, Leads::EntryPanelOpens},
+        {"Backspace over the maximised list", true, Qt::Key_Backspace, Leads::EntryPanelOpens},
+        {"Escape over the maximised list", true, Qt::Key_Escape, Leads::EntryPanelOpens},
+        {"a letter over the maximised list", true, Qt::Key_X, Leads::Nowhere},
+        {"Backspace beside the score boxes", false, Qt::Key_Backspace, Leads::DBox},
+        {"a letter beside the score boxes", false, Qt::Key_X, Leads::Nowhere},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(openOrganizer());
+        if (c.maximised) {
+            ASSERT_NO_FATAL_FAILURE(press(Qt::Key_F5));
+        }
+        ASSERT_EQ(w->mantenButton(11)->isChecked(), !c.maximised);
+        if (c.maximised) {
+            ASSERT_NO_FATAL_FAILURE(clickCell(11, ColBeam));
+        } else {
+            // Beside the entry panel, on the called gymnast's row (a click would call her there).
+            ASSERT_NO_FATAL_FAILURE(callByNumber(panel, QStringLiteral("11")));
+            ASSERT_TRUE(panel->desk().hasPerformance());
+            ASSERT_EQ(panel->desk().performance().num, 11);
+            list->setFocus();
+            list->setCurrentIndex(list->model()->index(listRowOf(11), ColBeam));
+            settle();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        BeepCount beeps;
+        TypedAhead keys;
+        keys.key(c.key);
+        keys.arrive();
+        settle();
+        EXPECT_EQ(beeps.heard(), 1);
+        EXPECT_TRUE(text(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")).isEmpty());
+        EXPECT_EQ(w->mantenButton(11)->isChecked(), c.leads != Leads::Nowhere || !c.maximised);
+        EXPECT_EQ(panel->FrNotes->isVisible(), c.leads != Leads::Nowhere || !c.maximised);
+        if (c.leads == Leads::EntryPanelOpens) {
+            ASSERT_TRUE(panel->desk().hasPerformance());
+            EXPECT_EQ(panel->desk().performance().num, 11) << "the row's gymnast is called";
+        }
+        if (c.leads == Leads::DBox) {
+            EXPECT_EQ(QApplication::focusWidget(), panel->TxExp[0]);
+        } else if (c.leads == Leads::Nowhere) {
+            EXPECT_EQ(QApplication::focusWidget(), list);
+        }
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+    }
 }

@@ -6,6 +6,7 @@
 #include "display/display_database.h"
 #include "organizer/entry_panel.h"
 #include "organizer/entry_texts.h"
+#include "organizer/gymnast_list.h"
 #include "organizer/organizer_window.h"
 #include "organizer/passage_filters.h"
 #include "organizer/score_log_view.h"
@@ -14,6 +15,7 @@
 #include "scoring/organizer_captions.h"
 #include "scoring_window_fixture.h"
 #include "scripted_entry.h"
+#include "typed_ahead.h"
 #include "common/paths.h"
 #include "common/row_list_model.h"
 #include "display/display_database.h"
@@ -683,6 +685,65 @@ TEST_F(SidePanelWindowTest, TheVaultListAsksWhichVaultWhenTheContestRanksTwo)
     EXPECT_FALSE(side->LsDosSalts->isVisible());
     ASSERT_EQ(side->SgClas->rowCount(), 2);
     EXPECT_EQ(side->SgClas->item(0, 1)->text(), QStringLiteral("11"));
+}
+
+// Without a jury and with the locator off (no number box over the maximised list), a category or a
+// vault chosen by the keys in the classifications gives the focus to the gymnast list: the next
+// arrow moves the list, not the category, and no key goes to another panel's list.
+TEST_F(SidePanelWindowTest, AChoiceInTheClassificationsWithoutANumberBoxGoesOnToTheList)
+{
+    db->exec(QStringLiteral("DELETE FROM Jutges"));
+    db->exec(QStringLiteral("UPDATE gim SET Categoria = 'Benjamí' WHERE Dorsal = 11"));
+    db->exec(QStringLiteral("UPDATE gim SET Total = ' 12.000', TotalSalt = '12.000', TotalSalt2 = '11.000'"));
+    setting("Localitzar", QStringLiteral("False"));
+    const struct {
+        const char* what;
+        bool vault;           // the vault of a two-vault contest, else a category
+        QList<Qt::Key> keys;  // on the chooser, before the arrow that follows
+        const char* category; // the entry the category chooser keeps
+    } cases[] = {
+        {"a category stepped to and chosen", false, {Qt::Key_Down, Qt::Key_Return}, "Aleví"},
+        {"a vault chosen", true, {Qt::Key_Return}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        state().OpcioGlobalConcurs = c.vault ? 1 : 0;
+        Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Classificacions"), QStringLiteral("True"));
+        Form2* w = openOrganizer();
+        ASSERT_NE(w, nullptr);
+        auto* side = w->findChild<OrganizerSide*>();
+        ASSERT_NE(side, nullptr);
+        auto* panel = w->findChild<EntryPanel*>();
+        ASSERT_TRUE(panel && !panel->TxNum->isVisible()) << "no number box";
+        QTableView* list = w->SgGim();
+        ASSERT_TRUE(list->isVisible());
+        list->setCurrentIndex(list->model()->index(0, ColName));
+        ASSERT_GE(side->CbCateg->count(), 3);
+        if (c.vault) {
+            side->kindButton(3)->trigger();
+            settle();
+            ASSERT_TRUE(side->LsDosSalts->hasFocus()) << "which vault is asked";
+        } else {
+            side->CbCateg->setCurrentIndex(0);
+            side->CbCateg->setFocus();
+            settle();
+        }
+        const int category = side->CbCateg->currentIndex();
+        TypedAhead keys;
+        for (Qt::Key k : c.keys)
+            keys.key(k);
+        keys.key(Qt::Key_Down);
+        keys.arrive();
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), list)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("none"));
+        EXPECT_EQ(list->currentIndex().row(), 1) << "the arrow moved the list";
+        const int kept = c.category ? side->CbCateg->findText(QString::fromUtf8(c.category)) : category;
+        EXPECT_EQ(side->CbCateg->currentIndex(), kept) << side->CbCateg->currentText().toStdString();
+        EXPECT_FALSE(side->LsDosSalts->isVisible());
+        w->close();
+        settle();
+    }
 }
 
 // The start-list mode releases automatic paging and ends the display's paging with it, so that
