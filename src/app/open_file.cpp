@@ -32,7 +32,7 @@ constexpr int EngineError = 1;    // a statement failed: a table or field the fi
 constexpr int EngineCorrupt = 11; // the file is damaged
 constexpr int EngineNotADb = 26;  // the file is no database at all
 
-enum class Fault { Missing, NotOurs, Busy, Damaged };
+enum class Fault { Missing, NotOurs, Busy, NotWritable, Damaged };
 
 Fault classify(const DbError& e)
 {
@@ -42,6 +42,8 @@ Fault classify(const DbError& e)
         return Fault::Missing;
     case DbErrorKind::Busy:
         return Fault::Busy;
+    case DbErrorKind::NotWritable:
+        return Fault::NotWritable;
     case DbErrorKind::NotADatabase:
         return code == EngineNotADb ? Fault::NotOurs : Fault::Damaged;
     case DbErrorKind::Other:
@@ -258,6 +260,17 @@ CheckedRead readChecked(const QString& path, Origin origin, ProgramState& st, co
             if (fault == Fault::Busy) {
                 logEngineError(path, e.engineCode(), e.message());
                 errorMessage(appText::TitleOpenFile, Texts::get(appText::InUse));
+                return result;
+            }
+            if (fault == Fault::NotWritable) {
+                // Its cut-off write cannot be undone here: the file is left as it is, and the user
+                // is told what stands in the way, not that another computer uses it.
+                logEngineError(path, e.engineCode(), e.message());
+                const WritePlace place = writePlaceOf(path);
+                errorMessage(appText::TitleOpenFile,
+                             place.folder ? Texts::get(appText::FileNotWritable).arg(QDir::toNativeSeparators(path))
+                                          : Texts::get(appText::FolderNotWritable)
+                                                .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
                 return result;
             }
             const bool offerRepair =

@@ -1036,6 +1036,63 @@ void ensureCategoryNamesUnique(Database& db)
     }
 }
 
+// The complete timetable's system formats (2 and 4) as earlier builds of this program laid them:
+// their HORARI element, which chooses the complete printout only as the body's first element in
+// the order of its rows (top, then left), stood after "Timing", so that they printed the timetable
+// per subdivision. A copy that is still exactly that gets HORARI above every other element, as the
+// formats are now made; one the user has changed in any other way is left as it is. A file that
+// cannot be written stays as it is.
+void mendCompleteTimetableFormats(Database& db)
+{
+    struct Place {
+        const char* code;
+        double top, left;
+    };
+    static const Place earlier[] = {
+        {"HORARI", 0.6, 16},    {"Timing", 0.6, 0},     {"Subdivisio", 0.6, 16}, {"Desfilada", 0.6, 16},
+        {"Rotacio", 0.6, 16},   {"Escalfament", 0.6, 16}, {"Premis", 0.6, 16},   {"Final", 0.6, 16},
+        {"1/Num", 0.6, 16},     {"1/Nom", 0.6, 24},     {"2/Num", 0.6, 62},      {"2/Nom", 0.6, 70},
+        {"3/Num", 0.6, 108},    {"3/Nom", 0.6, 116},    {"4/Num", 0.6, 154},     {"4/Nom", 0.6, 162},
+        {"LINIA", 4.6, 0}};
+    const auto place = [](const QString& code, double top, double left) {
+        return code + QLatin1Char('@') + QString::number(std::lround(top * 100)) + QLatin1Char('@') +
+               QString::number(std::lround(left * 100));
+    };
+    QStringList wanted;
+    for (const Place& p : earlier)
+        wanted << place(QString::fromLatin1(p.code), p.top, p.left);
+    wanted.sort();
+    try {
+        const QString body = QStringLiteral("CosLlistatTiming");
+        if (!db.hasTable(body))
+            return;
+        Transaction t(db);
+        bool mended = false;
+        for (const int id : {2, 4}) {
+            QStringList stored;
+            qint64 horari = -1;
+            for (const Row& r : db.select(QStringLiteral("SELECT \"IdAuto\", \"NomCamp\", \"LiniaInicial\", \"ColumnaInicial\" FROM ") +
+                                              q(body) + QStringLiteral(" WHERE \"Id\" = ? ORDER BY \"IdAuto\""),
+                                          {id})) {
+                const QString code = r[1].toString();
+                stored << place(code, r[2].toDouble(), r[3].toDouble());
+                if (code == QLatin1String("HORARI"))
+                    horari = r[0].toLongLong();
+            }
+            stored.sort();
+            if (stored != wanted || horari < 0)
+                continue;
+            db.exec(QStringLiteral("UPDATE ") + q(body) + QStringLiteral(" SET \"LiniaInicial\" = 0 WHERE \"IdAuto\" = ?"),
+                    {horari});
+            mended = true;
+        }
+        if (mended)
+            t.commit();
+    } catch (const DbError& e) {
+        qWarning() << "Timetable formats not mended:" << e.message();
+    }
+}
+
 // A stored version this program cannot bring up to date: the result says so and is refused.
 bool refuseVersion(UpgradeResult& result, DatabaseKind kind, const std::optional<int>& stored, int current,
                    const QString& where)
@@ -1093,6 +1150,8 @@ UpgradeResult upgradeDatabase(DatabaseKind kind, const QString& path, const Upgr
             ensureReadingIndexes(*db);
         if (kind == DatabaseKind::MasterLists && result.version == current)
             ensureCategoryNamesUnique(*db);
+        if (kind == DatabaseKind::PrintFormats && result.version == current)
+            mendCompleteTimetableFormats(*db);
     } catch (const DbError& e) {
         result.ok = false;
         result.error = e.message();

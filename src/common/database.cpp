@@ -12,6 +12,7 @@
 #include <QSqlRecord>
 #include <QDateTime>
 #include <QRandomGenerator>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <atomic>
 #include <climits>
@@ -362,10 +363,25 @@ Database::Database(QString path, QString password, QString name)
 {
 }
 
+WritePlace writePlaceOf(const QString& path)
+{
+    WritePlace place;
+    const QFileInfo info(path);
+    // A file made and removed again: what the engine does with a journal there.
+    QTemporaryFile probe(info.absolutePath() + QStringLiteral("/.quorix-write-XXXXXX"));
+    place.folder = probe.open();
+    // Opened for writing, nothing written.
+    QFile file(path);
+    place.file = file.open(QIODevice::ReadWrite);
+    return place;
+}
+
 // A file left with the journal of a write cut off (the program killed, the power cut) may hold part
 // of that write: the first connection that may write puts it back as it was after its last finished
-// write. One that only reads cannot, so such a connection is opened first, in every mode; where that
-// cannot be done (a folder this computer may not write in) the open fails as Busy.
+// write. One that only reads cannot, so such a connection is opened first, in every mode. Where this
+// computer may not write the file or its folder, nothing is tried and the file stays exactly as it
+// is (the open fails as NotWritable); where the engine cannot undo it all the same (another computer
+// holds the file), the open fails as Busy.
 std::unique_ptr<Database> Database::open(const QString& path, const QString& password, Mode mode)
 {
     struct CutOffWrite {};
@@ -415,6 +431,11 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& pas
         return openOnce(mode, true);
     } catch (const CutOffWrite&) {
     }
+    if (const WritePlace place = writePlaceOf(path); !place.folder || !place.file)
+        throw DbError(DbErrorKind::NotWritable,
+                      QStringLiteral("A write cut off cannot be undone: %1 cannot be written")
+                          .arg(place.folder ? path : QFileInfo(path).absolutePath()),
+                      SQLITE_READONLY);
     try {
         openOnce(Mode::ReadWrite, false);
     } catch (const DbError& e) {

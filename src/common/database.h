@@ -24,7 +24,17 @@ struct sqlite3_stmt;
 
 namespace kta {
 
-enum class DbErrorKind { NotADatabase, NotFound, Constraint, Busy, Other };
+// NotWritable: the file holds a write cut off that must be undone before it can be read, and this
+// computer may not write the file or its folder, where undoing it writes.
+enum class DbErrorKind { NotADatabase, NotFound, Constraint, Busy, NotWritable, Other };
+
+// What this computer may write of a database file: its folder (make and remove a file there) and
+// the file itself.
+struct WritePlace {
+    bool folder = false;
+    bool file = false;
+};
+WritePlace writePlaceOf(const QString& path);
 
 class DbError : public std::runtime_error {
 public:

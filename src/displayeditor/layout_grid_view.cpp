@@ -3,6 +3,7 @@
 #include "input/cell_lists.h"
 #include "input/beep.h"
 #include "input/cell_refusal.h"
+#include "input/grid_cursor.h"
 #include "input/list_choice.h"
 #include "common/units.h"
 
@@ -117,6 +118,7 @@ LayoutGridView::LayoutGridView(QAbstractItemModel* model, GridRules* rules, QWid
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     setTabKeyNavigation(true);
+    clickedTicksTakeCursor(this);
     verticalHeader()->hide();
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -158,30 +158,33 @@ void PanelRecurs::showRecord(PanelRecurs2& record) { record.exec(); }
 
 void PanelRecurs::openRecord(bool modify)
 {
-    QString name;
     if (modify) {
-        name = nameOfListEntry(LsRecurs->currentItem()->text());
+        const QString name = nameOfListEntry(LsRecurs->currentItem()->text());
         PanelRecurs2 record(store_, name, this);
-        if (!record.record().found())
-            return; // gone meanwhile: nothing to modify
+        // Gone meanwhile: nothing to modify, the record window closes at once.
+        if (record.record().found()) {
+            showRecord(record);
+            if (!record.savedName().isEmpty()) {
+                // The entry takes its new key where it stands.
+                LsRecurs->currentItem()->setText(resourceListEntry(record.savedKey(), record.savedName()));
+                lastSaved_ = record.savedName();
+            }
+        }
+    } else {
+        QStringList names;
+        for (int row = 0; row < LsRecurs->count(); ++row)
+            names << nameOfListEntry(LsRecurs->item(row)->text());
+        PanelRecurs2 record(store_, offeredCategoryPages(competition_, competitionPassword_, names), this);
         showRecord(record);
-        if (record.savedName().isEmpty())
-            return;
-        // The entry takes its new key where it stands.
-        LsRecurs->currentItem()->setText(resourceListEntry(record.savedKey(), record.savedName()));
-        selectName(record.savedName());
-        return;
+        if (!record.savedName().isEmpty()) {
+            const QString entry = resourceListEntry(record.savedKey(), record.savedName());
+            LsRecurs->insertItem(sortedPlace(LsRecurs, entry), entry);
+            lastSaved_ = record.savedName();
+        }
     }
-    QStringList names;
-    for (int row = 0; row < LsRecurs->count(); ++row)
-        names << nameOfListEntry(LsRecurs->item(row)->text());
-    PanelRecurs2 record(store_, offeredCategoryPages(competition_, competitionPassword_, names), this);
-    showRecord(record);
-    if (record.savedName().isEmpty())
-        return;
-    const QString entry = resourceListEntry(record.savedKey(), record.savedName());
-    LsRecurs->insertItem(sortedPlace(LsRecurs, entry), entry);
-    selectName(record.savedName());
+    // Back in the list, however the record window closed: the entry of the name saved last is
+    // selected, or the first entry when none has it.
+    selectName(lastSaved_);
 }
 
 void PanelRecurs::deleteSelected()

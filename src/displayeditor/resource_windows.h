@@ -57,6 +57,7 @@ private:
     std::function<void()> exited_;
     QString competition_;
     QString competitionPassword_;
+    QString lastSaved_; // the name the record window saved last, which the list selects again
     QAction* buttons_[6] = {};
 };
 

@@ -10,6 +10,7 @@
 #include "formats/format_sheet.h"
 #include "formats/formats_texts.h"
 #include "formats/ticked_list_view.h"
+#include "printing/check_list.h"
 #include "printing/print_targets.h"
 
 #include <QButtonGroup>
@@ -59,7 +60,8 @@ FormatAliniar::FormatAliniar(FormatStore& store, const QString& table, int numbe
     lbSelec->setObjectName(QStringLiteral("LbSelec"));
     LsImSeleccio = new QListWidget(this);
     LsImSeleccio->setObjectName(QStringLiteral("LsImSeleccio"));
-    LsImSeleccio->installEventFilter(this);
+    // A click on an entry's name ticks or unticks it, as its small box does, and so does Enter.
+    print::entriesToggleByClickAndEnter(LsImSeleccio);
     lbSelec->setBuddy(LsImSeleccio);
     connect(LsImSeleccio, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         aligner_.setTicked(LsImSeleccio->row(item), item->checkState() == Qt::Checked);
@@ -180,13 +182,6 @@ void FormatAliniar::BtCentrar_Click()
             TxLinI->setText(QStringLiteral("0"));
     }
     BtAnular->setFocus();
-}
-
-bool FormatAliniar::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == LsImSeleccio && tickOnEnter(*LsImSeleccio, event))
-        return true;
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace kta::formats

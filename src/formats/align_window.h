@@ -39,9 +39,6 @@ public:
     QPushButton* BtAnular = nullptr;
     QPushButton* BtCentrar = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void showTicks();
     void takeChoices();

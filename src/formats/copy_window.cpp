@@ -7,6 +7,7 @@
 #include "common/texts.h"
 #include "formats/formats_texts.h"
 #include "formats/ticked_list_view.h"
+#include "printing/check_list.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -41,7 +42,8 @@ FormatCopiar::FormatCopiar(FormatStore& store, const QString& targetTable, int t
     CbFormat->setObjectName(QStringLiteral("CbFormat"));
     LsImSeleccio = new QListWidget(this);
     LsImSeleccio->setObjectName(QStringLiteral("LsImSeleccio"));
-    LsImSeleccio->installEventFilter(this);
+    // A click on an entry's name ticks or unticks it, as its small box does, and so does Enter.
+    print::entriesToggleByClickAndEnter(LsImSeleccio);
     connect(LsImSeleccio, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         copier_.setTicked(LsImSeleccio->row(item), item->checkState() == Qt::Checked);
     });
@@ -135,13 +137,6 @@ void FormatCopiar::BtAcord_Click()
     copier_.copy();
     copied_ = true;
     accept();
-}
-
-bool FormatCopiar::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == LsImSeleccio && tickOnEnter(*LsImSeleccio, event))
-        return true;
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace kta::formats

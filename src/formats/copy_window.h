@@ -31,9 +31,6 @@ public:
     QPushButton* BtAcord = nullptr;
     QPushButton* BtAnular = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void showItems();
     ElementCopier copier_;

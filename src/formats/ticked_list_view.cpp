@@ -1,7 +1,6 @@
 #include "formats/ticked_list_view.h"
 
 
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QSignalBlocker>
 
@@ -23,18 +22,6 @@ void showTickedEntries(QListWidget& list, const QStringList& texts, const std::v
             list.setCurrentRow(0);
     }
     list.setUpdatesEnabled(true);
-}
-
-bool tickOnEnter(QListWidget& list, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key != Qt::Key_Return && key != Qt::Key_Enter)
-        return false;
-    if (QListWidgetItem* item = list.currentItem())
-        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    return true;
 }
 
 } // namespace kta::formats

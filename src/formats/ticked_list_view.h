@@ -1,11 +1,10 @@
 #pragma once
-// The list of tickable entries of the align and the copy windows: filled from the entries'
-// texts and ticks, and Enter ticking or unticking the current entry.
+// The list of tickable entries of the align and the copy windows, filled from the entries' texts
+// and ticks (a click on an entry and Enter tick or untick it: print::entriesToggleByClickAndEnter).
 
 #include <QStringList>
 #include <vector>
 
-class QEvent;
 class QListWidget;
 
 namespace kta::formats {
@@ -26,9 +25,5 @@ void showTickedEntries(QListWidget& list, const Entries& entries, TextOf textOf)
     }
     showTickedEntries(list, texts, ticks);
 }
-
-// For the window's event filter: Enter or Return in the list ticks or unticks its current row.
-// True when the event was that key (it is then taken).
-bool tickOnEnter(QListWidget& list, QEvent* event);
 
 } // namespace kta::formats

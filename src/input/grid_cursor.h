@@ -1,7 +1,7 @@
 #pragma once
 // Where a grid's cursor waits after a command (a new row, a question answered No, a deletion on
 // the new row): on the cell meant, so that the keys typed next reach it, and with no row selected
-// that the command did not choose.
+// that the command did not choose. And where it goes on a click on a tick box.
 
 class QAbstractItemView;
 class QModelIndex;
@@ -16,5 +16,10 @@ void moveToColumn(QAbstractItemView* grid, int column);
 // alone, as a move by the arrow keys makes it. A command's keys still held (the Ctrl of Ctrl+A)
 // add nothing to the selection, as a move by the view would add the row to it.
 void moveCursor(QAbstractItemView* grid, const QModelIndex& cell);
+
+// A click on the tick box of a cell of `grid` makes that cell current, as a click anywhere else in
+// a cell does, whether or not it ticks it (Qt's delegate takes the press on a tick box and leaves
+// the cursor where it was): the keys typed next and the arrows start from it.
+void clickedTicksTakeCursor(QAbstractItemView* grid);
 
 } // namespace kta

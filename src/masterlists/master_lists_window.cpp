@@ -3,6 +3,7 @@
 #include "input/list_choice.h"
 #include "input/cell_refusal.h"
 #include "input/command_keys.h"
+#include "input/grid_cursor.h"
 #include "input/grid_leaving.h"
 #include "input/ignored_typing.h"
 #include "input/typing.h"
@@ -161,6 +162,7 @@ Form7::Form7(QWidget* parent) : QDialog(parent)
     SgLlistat->viewport()->installEventFilter(this);
     delegate_ = new MasterGridDelegate(this);
     SgLlistat->setItemDelegate(delegate_);
+    clickedTicksTakeCursor(SgLlistat);
     connect(delegate_, &MasterGridDelegate::buttonClicked, this, &Form7::cellButton);
     // A federation's flag, clicked or given Space, opens its territorial federations (Return in
     // the grid keeps its own meaning: it selects).

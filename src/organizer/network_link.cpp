@@ -516,7 +516,11 @@ void OrganizerNetworkLink::networkButton(const QString& key, bool checked)
     }
     bar.click(key, checked);
     const NetworkToolbarState& st = bar.state();
-    organizer_.setWebServiceOn(st.at("SW").checked);
+    // Only the buttons that connect or drop the web service settle it for the password and the
+    // network type as they stand. The options ("Op") may choose another type: the organizer's
+    // next activation tries that one, as it does after the options opened with F12.
+    if (key == QLatin1String("SW") || key == QLatin1String("PC") || key == QLatin1String("Kil"))
+        organizer_.setWebServiceOn(st.at("SW").checked);
     QWidget* strip = organizer_.networkToolbar();
     if (strip)
         strip->setUpdatesEnabled(false);

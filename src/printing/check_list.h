@@ -1,6 +1,6 @@
 #pragma once
-// What the print window's check lists share: a button that ticks or clears every entry, and
-// entries that a click or Enter ticks or clears.
+// What the check lists of the print window and of the format editor share: a button that ticks or
+// clears every entry, and entries that a click or Enter ticks or clears.
 
 #include <QPushButton>
 

@@ -1,5 +1,6 @@
 #include "queries/data_check_window.h"
 
+#include "input/grid_cursor.h"
 #include "input/grid_leaving.h"
 #include "app/window_place.h"
 #include "common/busy_cursor.h"
@@ -175,6 +176,7 @@ ConsulControl::ConsulControl(Database& work, const QStringList& competitions, bo
     SgGim_->setObjectName(QStringLiteral("SgGim"));
     SgGim_->setModel(&model_);
     SgGim_->setItemDelegate(new DataCheckDelegate(SgGim_));
+    clickedTicksTakeCursor(SgGim_);
     SgGim_->verticalHeader()->setDefaultSectionSize(SgGim_->fontMetrics().height() + 6);
     const int widths[QueryDataCheck::Columns] = {133, 33, 161, 50, 67, 87, 113, 57, 0};
     // A column is at least as wide as its caption (bold on the current column) and a date.

@@ -3,6 +3,7 @@
 #include "app/upgrade.h"
 #include "common/databases.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 #include <utility>
 #include <vector>
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 namespace kta::test {
 
@@ -267,6 +270,45 @@ int firstSchemaChildPage(const QString& path)
         return 0;
     const int cell = (header[12] << 8) | header[13];
     return static_cast<int>(bigEndian(all, cell));
+}
+
+ReadOnlyFolder::ReadOnlyFolder(const QString& folder)
+{
+    // Only what must change is changed (a change would drop bits the permissions here do not
+    // name, such as the sticky bit of the system's temporary folder).
+    const auto keep = [this](const QString& path, QFileDevice::Permissions now) {
+        const QFileDevice::Permissions before = QFile::permissions(path);
+        if (before == now)
+            return;
+        kept_.push_back({path, before});
+        QFile::setPermissions(path, now);
+    };
+    using P = QFileDevice;
+    const P::Permissions readable = P::ReadOwner | P::ReadGroup | P::ReadOther;
+    const P::Permissions enterable = P::ExeOwner | P::ExeGroup | P::ExeOther;
+    // Every folder above it can be entered, and what lies in it read.
+    for (QDir up(QFileInfo(folder).absolutePath()); !up.isRoot(); up.cdUp())
+        keep(up.path(), QFile::permissions(up.path()) | enterable);
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+        keep(f.absoluteFilePath(), QFile::permissions(f.absoluteFilePath()) | readable);
+    keep(folder, readable | enterable);
+    if (::geteuid() == 0) {
+        // nobody: the accesses of this thread are checked as that user's, without the
+        // administrator's rights over every file.
+        ::setfsgid(65534);
+        ::setfsuid(65534);
+        asUser_ = true;
+    }
+}
+
+ReadOnlyFolder::~ReadOnlyFolder()
+{
+    if (asUser_) {
+        ::setfsuid(0);
+        ::setfsgid(0);
+    }
+    for (auto it = kept_.crbegin(); it != kept_.crend(); ++it)
+        QFile::setPermissions(it->path, it->permissions);
 }
 
 } // namespace kta::test

@@ -4,6 +4,7 @@
 
 #include "common/database.h"
 
+#include <QFileDevice>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -51,5 +52,25 @@ QList<int> journalPages(const QString& path);
 int firstSchemaChildPage(const QString& path);
 // The page size written in the file's header.
 int headerPageSize(const QString& path);
+
+// While it lives, nobody may write in `folder` (a share mounted read-only, another user's folder):
+// the folder is read-only for every user, and a test run as the system's administrator, whom no
+// permission stops, has its file accesses checked as an ordinary user's meanwhile (on this thread
+// only). The folder and its files stay readable. What the guard changed is put back when it goes.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& folder);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+private:
+    struct Kept {
+        QString path;
+        QFileDevice::Permissions permissions;
+    };
+    QList<Kept> kept_;
+    bool asUser_ = false;
+};
 
 } // namespace kta::test

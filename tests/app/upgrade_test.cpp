@@ -652,6 +652,49 @@ TEST_F(UpgradeTest, PrintFormatStepsTakeTheSystemFormatsOfTheCurrentLanguage)
     EXPECT_EQ(codes, (QStringList{"NJD1", "NJE2", "NJX3"}));
 }
 
+// A current format file made by an earlier build holds the complete timetable's formats (2 and 4)
+// with their HORARI element after "Timing" in the order of the body's rows, so that they printed
+// the timetable per subdivision. Each one still as it was shipped gets HORARI first; one the user
+// changed otherwise is left as it is, and so is the per-subdivision format.
+TEST_F(UpgradeTest, TheCompleteTimetableFormatsOfAnEarlierBuildGetTheirHorariFirst)
+{
+    const QString file = path(QStringLiteral("format.mdb"));
+    ASSERT_TRUE(QFile::copy(programFolder() + QStringLiteral("/format.mdb"), file));
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const auto first = [&file](int id) {
+        return Database::open(file)
+            ->scalar(QStringLiteral("SELECT NomCamp FROM CosLlistatTiming WHERE Id = ? "
+                                    "ORDER BY LiniaInicial, ColumnaInicial, IdAuto LIMIT 1"),
+                     {id})
+            .toString();
+    };
+    ASSERT_EQ(first(2), QStringLiteral("HORARI")) << "the formats as they ship now";
+    ASSERT_EQ(first(4), QStringLiteral("HORARI"));
+    {
+        auto db = Database::open(file);
+        db->exec(QStringLiteral("UPDATE CosLlistatTiming SET LiniaInicial = 0.6 WHERE NomCamp = 'HORARI'"));
+        // Format 4 changed by its user: a name column moved.
+        db->exec(QStringLiteral("UPDATE CosLlistatTiming SET ColumnaInicial = 25 WHERE Id = 4 AND NomCamp = '1/Nom'"));
+    }
+    ASSERT_EQ(first(2), QStringLiteral("Timing"));
+    // The per-subdivision formats, element by element.
+    const auto perSubdivision = [&file] {
+        QStringList out;
+        for (const Row& r : Database::open(file)->select(QStringLiteral(
+                 "SELECT NomCamp, LiniaInicial, ColumnaInicial FROM CosLlistatTiming WHERE Id IN (1, 3) ORDER BY IdAuto")))
+            out << r[0].toString() + QLatin1Char('@') + r[1].toString() + QLatin1Char('@') + r[2].toString();
+        return out;
+    };
+    const QStringList per = perSubdivision();
+    for (int run = 0; run < 2; ++run) {
+        const UpgradeResult r = upgradeDatabase(DatabaseKind::PrintFormats, file, options);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(first(2), QStringLiteral("HORARI"));
+        EXPECT_EQ(first(4), QStringLiteral("Timing"));
+        EXPECT_EQ(perSubdivision(), per);
+    }
+}
+
 TEST_F(UpgradeTest, MissingLanguageTemplateStopsAtTheFirstStepThatNeedsIt)
 {
     QFile::remove(programFolder() + QStringLiteral("/NewFor4.mdb"));

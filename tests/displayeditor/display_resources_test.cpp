@@ -11,8 +11,10 @@
 #include "displayeditor/display_resources.h"
 #include "displayeditor/resource_windows.h"
 #include "test_support.h"
+#include "typed_ahead.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace kta;
 
@@ -371,6 +374,51 @@ TEST_F(DisplayResourcesTest, TheListWindowAddsModifiesAndDeletes)
     }
     list.TbGrup_ButtonClick(5);
     EXPECT_EQ(exits, 1);
+}
+
+// Back in the list from the record window, the list selects the entry of the name saved last, or
+// the first entry while nothing has been saved: a record window closed without saving does not
+// leave the entry it was opened on selected. Keys typed without a pause, the record windows real.
+TEST_F(DisplayResourcesTest, BackFromTheRecordWindowTheListSelectsTheEntrySavedLastOrTheFirst)
+{
+    addRow(QStringLiteral("Alpha"), QStringLiteral("Imatge"), QStringLiteral("A"));
+    addRow(QStringLiteral("Beta"), QStringLiteral("Imatge"), QStringLiteral("B"));
+    addRow(QStringLiteral("Gamma"), QStringLiteral("Imatge"), QStringLiteral("C"));
+    PanelRecurs list(nullptr, displayFile());
+    list.setCompetition(competitionFile(), {});
+    ASSERT_TRUE(test::shownActive(&list));
+    list.LsRecurs->setFocus();
+    ASSERT_EQ(list.LsRecurs->currentRow(), 0);
+    // Each round typed at once into the list; the record window it opens gets its keys from the
+    // program once it is active.
+    // A record window left open (its keys lost) is closed at last, so that the test ends.
+    QStringList leftOpen;
+    const auto round = [&list, &leftOpen](std::initializer_list<Qt::Key> keys) {
+        QTimer rescue;
+        rescue.setSingleShot(true);
+        QObject::connect(&rescue, &QTimer::timeout, [&leftOpen] {
+            if (auto* record = qobject_cast<PanelRecurs2*>(QApplication::activeModalWidget())) {
+                leftOpen << record->windowTitle();
+                record->reject();
+            }
+        });
+        rescue.start(8000);
+        test::DesktopKeys desk(list.windowHandle());
+        for (const Qt::Key k : keys)
+            desk.key(k);
+        EXPECT_TRUE(test::DesktopKeys::arrive(10000));
+        return list.LsRecurs->currentRow();
+    };
+    // Gamma opened and its record window left by Escape: nothing saved yet, the first entry.
+    EXPECT_EQ(round({Qt::Key_Down, Qt::Key_Down, Qt::Key_Return, Qt::Key_Escape}), 0);
+    // Beta opened and saved (Enter presses the record window's OK): Beta.
+    EXPECT_EQ(round({Qt::Key_Down, Qt::Key_Return, Qt::Key_Return}), 1);
+    // Gamma opened and left: Beta again.
+    EXPECT_EQ(round({Qt::Key_Down, Qt::Key_Return, Qt::Key_Escape}), 1);
+    EXPECT_TRUE(leftOpen.isEmpty()) << "left open, its keys lost: " << leftOpen.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(stored(QStringLiteral("Beta"))->tecla, QStringLiteral("B"));
+    EXPECT_EQ(stored(QStringLiteral("Gamma"))->tecla, QStringLiteral("C"));
+    list.reject();
 }
 
 TEST_F(DisplayResourcesTest, AFailedWriteIsReportedAndTheWindowStaysOpen)

@@ -29,6 +29,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QAbstractItemView>
 #include <QTest>
@@ -468,6 +469,73 @@ TEST_F(LayoutEditorTest, TheCellTheGridMovesOnToIsTheOneHighlighted)
     w->BtAplicar_Click();
     EXPECT_EQ(stored("Notes", 1, "Tamany").toInt(), 80);
     EXPECT_TRUE(stored("Notes", 1, "Llarg").isNull());
+}
+
+// A click on a tick box of any of the four grids puts the cursor on that cell, as a click on any
+// other cell does, whether it ticks or unticks it: a digit typed next is no value of the cell where
+// the cursor stood before (a tick takes none), and the arrows start from the cell clicked.
+TEST_F(LayoutEditorTest, AClickOnATickBoxPutsTheCursorOnItsCell)
+{
+    const struct {
+        const char* grid;
+        Screen screen;
+        LayoutGridView* RestringPanel::*view;
+        const char* table; // the stored rows, where a save writes them back in the grid's order
+    } cases[] = {{"scoreboard", Screen::Scoreboard, &RestringPanel::SgNotes, "Notes"},
+                 {"lists", Screen::Lists, &RestringPanel::SgLlistat, nullptr},
+                 {"list sizes", Screen::Lists, &RestringPanel::SgLlistat2, nullptr},
+                 {"clock", Screen::Clock, &RestringPanel::SgLlistatC, "Crono"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grid);
+        display.screen = c.screen;
+        auto w = editor();
+        LayoutGridView* v = (*w).*c.view;
+        QAbstractItemModel* m = v->model();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        // A number cell of the first row, and the first tick box of the last row that has one.
+        QModelIndex number, tick;
+        for (int col = 0; col < m->columnCount() && !number.isValid(); ++col)
+            if (!v->isColumnHidden(col) && !v->rules()->isFontColumn(col) && (m->flags(m->index(0, col)) & Qt::ItemIsEditable))
+                number = m->index(0, col);
+        for (int row = m->rowCount() - 1; row > 0 && !tick.isValid(); --row)
+            for (int col = 0; col < m->columnCount() && !tick.isValid(); ++col)
+                if (!v->isColumnHidden(col) && (m->flags(m->index(row, col)) & Qt::ItemIsUserCheckable))
+                    tick = m->index(row, col);
+        ASSERT_TRUE(number.isValid());
+        ASSERT_TRUE(tick.isValid());
+        const QVariant numberBefore = m->data(number);
+        const int tickBefore = m->data(tick, Qt::CheckStateRole).toInt();
+        const auto onBox = [v, tick](QWidget*) {
+            QStyleOptionViewItem option;
+            option.initFrom(v);
+            option.rect = v->visualRect(tick);
+            option.features |= QStyleOptionViewItem::HasCheckIndicator;
+            return v->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, v).center();
+        };
+        v->setFocus();
+        v->setCurrentIndex(number);
+        TypedAhead keys;
+        keys.click([v] { return v->viewport(); }, onBox);
+        keys.type(QStringLiteral("9"));
+        keys.arrive();
+        EXPECT_EQ(v->currentIndex(), tick);
+        EXPECT_NE(m->data(tick, Qt::CheckStateRole).toInt(), tickBefore) << "the click ticks or unticks the box";
+        EXPECT_EQ(m->data(number), numberBefore) << "the digits went into the cell left";
+        // The arrows start from the cell clicked.
+        keys.key(Qt::Key_Up);
+        keys.arrive();
+        EXPECT_EQ(v->currentIndex().row(), tick.row() - 1);
+        if (c.table) {
+            // Stored by the save as it stood: the number cell is "Left" or "Top", its field's name.
+            const QByteArray field = m->headerData(number.column(), Qt::Horizontal).toString().toLatin1();
+            ASSERT_TRUE(field == "Left" || field == "Top") << field.constData();
+            const QVariant storedBefore = stored(c.table, number.row(), field.constData());
+            w->BtAplicar_Click();
+            EXPECT_EQ(stored(c.table, number.row(), field.constData()).toString(), storedBefore.toString());
+            EXPECT_EQ(m->data(number).toString(), storedBefore.toString());
+        }
+    }
 }
 
 // F4, Alt+Down or Alt+Up on a font cell opens its list, so that the font is changed by the keys:

@@ -6,6 +6,8 @@
 #include "formats/align.h"
 #include "formats/align_window.h"
 #include "formats/format_list_window.h"
+#include "ticked_list_clicks.h"
+#include "typed_ahead.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -270,6 +272,38 @@ TEST_F(Align, EnterInTheListUnticksTheCurrentElementAndTheMoveLeavesItWhereItIs)
     w.BtSelec_Click();
     for (int r = 0; r < w.LsImSeleccio->count(); ++r)
         EXPECT_EQ(w.LsImSeleccio->item(r)->checkState(), Qt::Checked) << r;
+}
+
+// A click on an element's name unticks it, as a click on its small box does; a second click ticks
+// it again. The move then leaves the unticked elements where they are.
+TEST_F(Align, AClickOnAnElementsNameTicksOrUnticksIt)
+{
+    format(Page, 10, QStringLiteral("F"));
+    // A, B and C, 20 mm apart from 100 mm down.
+    qint64 abc[3] = {};
+    for (int i = 0; i < 3; ++i)
+        abc[i] = element(Page, QString(QChar(u'A' + i)), 100 + 20 * i, 20);
+    const auto [a, b, c] = abc;
+    FormatStore store(*db);
+    FormatAliniar w(store, Page, 10, true, [](const Aligner::Applied&) {}, [](bool) { return PageMillimetres{210, 297}; });
+    ASSERT_TRUE(test::shownActive(&w));
+    std::function<QListWidget*()> list = [&w] { return w.LsImSeleccio; };
+    test::TypedAhead typed;
+    test::clickEntry(typed, list, test::onEntryText, entryOf(w.aligner(), a));
+    test::clickEntry(typed, list, test::onEntryText, entryOf(w.aligner(), c));
+    test::clickEntry(typed, list, test::onEntryBox, entryOf(w.aligner(), b));
+    test::clickEntry(typed, list, test::onEntryText, entryOf(w.aligner(), c));
+    typed.arrive();
+    EXPECT_FALSE(w.aligner().entries()[static_cast<size_t>(entryOf(w.aligner(), a))].ticked);
+    EXPECT_FALSE(w.aligner().entries()[static_cast<size_t>(entryOf(w.aligner(), b))].ticked);
+    EXPECT_TRUE(w.aligner().entries()[static_cast<size_t>(entryOf(w.aligner(), c))].ticked);
+    w.TxLinI->setText(QStringLiteral("5"));
+    w.OpFila[1]->setChecked(true);
+    typed.click([&w] { return w.BtAcord; });
+    typed.arrive();
+    EXPECT_DOUBLE_EQ(line(a), 100);
+    EXPECT_DOUBLE_EQ(line(b), 120);
+    EXPECT_DOUBLE_EQ(line(c), 145);
 }
 
 TEST_F(Align, TheBodyOriginFollowsItsSettingsRowIntoTheSheet)

@@ -2,6 +2,8 @@
 // copy into tables with and without a query flag, field by field by name.
 
 #include "dropped_list.h"
+#include "ticked_list_clicks.h"
+#include "typed_ahead.h"
 #include "format_fixture.h"
 #include "formats/copy_elements.h"
 #include "formats/copy_window.h"
@@ -207,6 +209,52 @@ TEST_F(CopyElements, TheArrowsStepThroughKindsAndFormatsAndEnterMovesOn)
     test::pickFromOpenList(w.CbFormat, 1);
     EXPECT_TRUE(w.CbFormat->currentText().startsWith(QStringLiteral(" 30  ")));
     EXPECT_TRUE(w.LsImSeleccio->hasFocus());
+}
+
+// The elements offered are ticked or unticked by a click on their names, as by a click on their
+// small boxes, with no pause between the clicks: Apply copies only the elements left ticked.
+TEST_F(CopyElements, AClickOnAnElementsNameTicksOrUnticksItAndApplyCopiesTheTickedOnes)
+{
+    const char* const titles[] = {"Logo", "Data", "Lloc", "Títol", "Peu"};
+    format(QStringLiteral("FormatLlistatGim"), 30, QStringLiteral("Origen"));
+    for (int i = 0; i < 5; ++i)
+        element(QStringLiteral("FormatLlistatGim"), 30, QString::fromUtf8(titles[i]), 10 * (i + 1), 10, i + 1);
+    format(QStringLiteral("FormatIndividual"), 40, QStringLiteral("Destí"));
+    FormatStore store(*db);
+    FormatCopiar w(store, QStringLiteral("FormatIndividual"), 40, QStringLiteral("Destí"));
+    ASSERT_TRUE(test::shownActive(&w));
+    w.CbLlistat->setCurrentIndex(entryOf(QStringLiteral("FormatLlistatGim")));
+    w.CbFormat->setCurrentIndex(1);
+    ASSERT_EQ(w.LsImSeleccio->count(), 5);
+    ASSERT_EQ(test::ticksOf(w.LsImSeleccio), QStringLiteral("xxxxx"));
+
+    // The names of "Data" and "Títol" clicked; the box of "Peu", then its name.
+    std::function<QListWidget*()> list = [&w] { return w.LsImSeleccio; };
+    test::TypedAhead typed;
+    test::clickEntry(typed, list, test::onEntryText, 1);
+    test::clickEntry(typed, list, test::onEntryText, 3);
+    test::clickEntry(typed, list, test::onEntryBox, 4);
+    QString afterBox;
+    typed.queue([&] { afterBox = test::ticksOf(w.LsImSeleccio); });
+    test::clickEntry(typed, list, test::onEntryText, 4);
+    typed.arrive();
+    EXPECT_EQ(afterBox, QStringLiteral("x-x--"));
+    EXPECT_EQ(test::ticksOf(w.LsImSeleccio), QStringLiteral("x-x-x"));
+    // Space and Enter on the current entry tick or untick it once.
+    w.LsImSeleccio->setFocus();
+    w.LsImSeleccio->setCurrentRow(2);
+    typed.key(Qt::Key_Space);
+    typed.arrive();
+    EXPECT_EQ(test::ticksOf(w.LsImSeleccio), QStringLiteral("x---x"));
+    typed.key(Qt::Key_Return);
+    typed.click([&w] { return w.BtAcord; });
+    typed.arrive();
+    EXPECT_TRUE(w.copied());
+
+    QStringList copied;
+    for (const Row& r : rowsOf(QStringLiteral("FormatIndividual"), 40))
+        copied << r.text(QStringLiteral("Titol"));
+    EXPECT_EQ(copied, (QStringList{QStringLiteral("Logo"), QStringLiteral("Lloc"), QStringLiteral("Peu")}));
 }
 
 TEST_F(CopyElements, TheSheetCopiesIntoItsPageAndReloadsEvenWhenNothingWasTicked)

@@ -18,8 +18,13 @@
 #include "scoring/rotation_progress.h"
 #include "scoring_window_fixture.h"
 #include "scripted_entry.h"
+#include "typed_ahead.h"
+#include "organizer/organizer_options_dialog.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QGuiApplication>
 #include <cstring>
 #include <sqlite3.h>
@@ -771,6 +776,72 @@ TEST_F(OrganizerTabletsTest, AnEmptyResultElementIsToldAsNoAnswer)
             << prompter.asked().front().text.toStdString();
         EXPECT_FALSE(sw->isChecked());
         peer.setMode(FakeTabletService::Mode::Normal);
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+        link = nullptr;
+    }
+}
+
+// The competition-control computer chooses a tablets network in the organizer's options: with the
+// competition's password set, the organizer back from them opens the competition on the web
+// service and shows "SW" on, whether the network toolbar's configuration button or F12 opened them.
+TEST_F(OrganizerTabletsTest, ATabletsNetworkChosenInTheOptionsOpensTheCompetitionOnTheWebService)
+{
+    setting("Actualitzar", QStringLiteral("1"));
+    setting("Terminal", QStringLiteral("1"));
+    const struct {
+        const char* what;
+        int language;
+        bool toolbar;
+    } openers[] = {{"the toolbar's network configuration, in Catalan", 1, true},
+                   {"the toolbar's network configuration, in English", 3, true},
+                   {"F12, in English", 3, false}};
+    for (const auto& o : openers) {
+        SCOPED_TRACE(o.what);
+        Texts::setLanguage(o.language);
+        state().setLanguage(o.language);
+        db->exec(QStringLiteral("UPDATE Dades SET XarxaMobil = 0"));
+        ASSERT_NO_FATAL_FAILURE(openWithTablets());
+        QAction* sw = w->networkButton(QStringLiteral("SW"));
+        ASSERT_NE(sw, nullptr);
+        ASSERT_FALSE(sw->isVisible());
+        const int opened = requestsOf(QStringLiteral("SetCompeticion"));
+
+        // Typed without a pause: the options opened, their network tab, the tablets network picked
+        // from its list with the keys, and "D'acord".
+        test::TypedAhead typed;
+        bool dialogSeen = false;
+        std::function<void(int)> onceActive = [&](int triesLeft) {
+            QTimer::singleShot(10, [&, triesLeft] {
+                auto* d = qobject_cast<Restring*>(QApplication::activeModalWidget());
+                if (!d || !d->isActiveWindow()) {
+                    if (triesLeft > 0)
+                        onceActive(triesLeft - 1);
+                    return;
+                }
+                dialogSeen = true;
+                d->TbOpcions->setCurrentIndex(2);
+                d->CbRed->setFocus();
+                typed.key(Qt::Key_Down);
+                typed.click([d] { return d->BtSortir; });
+            });
+        };
+        if (o.toolbar)
+            typed.click([this] { return w->findChild<QToolButton*>(QStringLiteral("TbXarxaButtonOp")); });
+        else
+            typed.key(Qt::Key_F12);
+        onceActive(300);
+        typed.arrive();
+        ASSERT_TRUE(dialogSeen);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sw->isChecked(); }, 5000));
+        EXPECT_EQ(requestsOf(QStringLiteral("SetCompeticion")), opened + 1);
+        EXPECT_TRUE(sw->isVisible());
+        EXPECT_EQ(sw->text().trimmed(), Texts::get(netText::WebService) + QStringLiteral(" : On"));
+        EXPECT_TRUE(w->networkButton(QStringLiteral("Imp"))->isEnabled());
+        EXPECT_GT(w->tabletsTimer()->interval(), 0);
+        EXPECT_EQ(text(QStringLiteral("SELECT XarxaMobil FROM Dades")).toDouble(), 1.0);
+        EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().front().text.toStdString();
         w->close();
         settle();
         ASSERT_EQ(Form2::instance(), nullptr);

@@ -14,6 +14,7 @@
 #include "printing/print_window_model.h"
 #include "printing/printing_texts.h"
 #include "print_fixture.h"
+#include "ticked_list_clicks.h"
 #include "typed_ahead.h"
 
 #include <QApplication>
@@ -368,27 +369,10 @@ TEST_F(ListPrintWindow, AClickOnAnEntryOfACheckListTicksOrClearsIt)
         insert(*compe, QStringLiteral("Rot"), {{"Subdivisio", 0}, {"Rotacio", QString::fromLatin1(rotation)}, {"Aparell", 1}});
     state().FitxerCompeticio = path(QStringLiteral("compe.mdb"));
     state().OpcioRanquinCat = true;
-    // Where a click on the entry's text and one on its small box land, in the list's viewport.
-    auto onText = [](QListWidget* l, int row) { return l->visualItemRect(l->item(row)).center(); };
-    auto onBox = [](QListWidget* l, int row) {
-        QStyleOptionViewItem option;
-        option.initFrom(l);
-        option.rect = l->visualItemRect(l->item(row));
-        option.features |= QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-        option.text = l->item(row)->text();
-        return l->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, l).center();
-    };
-    auto clickAt = [](test::TypedAhead& typed, std::function<QListWidget*()> list, QPoint (*where)(QListWidget*, int),
-                      int row) {
-        typed.click([list] { return list() ? list()->viewport() : nullptr; },
-                    [list, where, row](QWidget*) { return where(list(), row); });
-    };
-    auto states = [](QListWidget* l) {
-        QString out;
-        for (int i = 0; i < l->count(); ++i)
-            out += l->item(i)->checkState() == Qt::Checked ? QLatin1Char('x') : QLatin1Char('-');
-        return out;
-    };
+    using test::clickEntry;
+    using test::onEntryBox;
+    using test::onEntryText;
+    const auto states = [](QListWidget* l) { return test::ticksOf(l); };
 
     // The picker, opened by ticking the page break of the gymnast list sorted by team.
     Form19 lists(fromOrganizer({}, 3));
@@ -405,9 +389,9 @@ TEST_F(ListPrintWindow, AClickOnAnEntryOfACheckListTicksOrClearsIt)
     QString seen;
     test::TypedAhead typed;
     typed.click([&] { return lists.ChGrup; }, [](QWidget* w) { return QPoint(6, w->height() / 2); });
-    clickAt(typed, picker, +onText, 1);
+    clickEntry(typed, picker, onEntryText, 1);
     typed.queue([&] { seen += picker() ? states(picker()) : QStringLiteral("no picker"); });
-    clickAt(typed, picker, +onBox, 2);
+    clickEntry(typed, picker, onEntryBox, 2);
     typed.queue([&] { seen += QLatin1Char(' ') + (picker() ? states(picker()) : QStringLiteral("no picker")); });
     typed.click([] {
         auto* dialog = qobject_cast<ImCate*>(QApplication::activeModalWidget());
@@ -441,10 +425,10 @@ TEST_F(ListPrintWindow, AClickOnAnEntryOfACheckListTicksOrClearsIt)
         c.showList();
         ASSERT_TRUE(c.entries->isVisible());
         std::function<QListWidget*()> list = [l = c.entries] { return l; };
-        clickAt(typed, list, +onText, 1);
+        clickEntry(typed, list, onEntryText, 1);
         typed.arrive();
         EXPECT_EQ(states(c.entries), QString::fromLatin1(c.afterText));
-        clickAt(typed, list, +onBox, 0);
+        clickEntry(typed, list, onEntryBox, 0);
         typed.arrive();
         EXPECT_EQ(states(c.entries), QString::fromLatin1(c.afterBox));
         c.window.hide();

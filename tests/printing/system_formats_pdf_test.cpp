@@ -13,11 +13,17 @@
 #include "printing/print_members.h"
 #include "printing/print_plan.h"
 #include "printing/print_targets.h"
+#include "printing/print_window.h"
 #include "printing/print_window_model.h"
+#include "printing/printing_texts.h"
+#include "printing/print_selections.h"
 #include "test_support.h"
+#include "typed_ahead.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QMap>
 #include <QSet>
 #include <algorithm>
@@ -187,6 +193,65 @@ TEST_F(SystemFormatsOnPaper, EveryFormatPrintsInsideItsPageWithoutTextsOnTopOfEa
                 }
             }
         }
+    }
+}
+
+// The timetable formats as they ship, chosen in the print window with the keys: "Timing" and its
+// colour twin print the timetable of each subdivision, "Horari Competició" and its colour twin the
+// complete timetable of the competition (its lines begin with the competition's heading), in each
+// language.
+TEST_F(SystemFormatsOnPaper, TheCompleteTimetableFormatsPrintTheCompleteTimetable)
+{
+    const QString competition = path(QStringLiteral("Sample2.mdb"));
+    ASSERT_TRUE(QFile::copy(programFolder() + QStringLiteral("/Samples/Sample2.mdb"), competition));
+    QFile::setPermissions(competition, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString formats = programFolder() + QStringLiteral("/format.mdb");
+    for (const int language : {1, 3}) {
+        SCOPED_TRACE(language);
+        QFile::remove(formats);
+        ASSERT_TRUE(QFile::copy(programFolder() + QStringLiteral("/NewFor%1.mdb").arg(language), formats));
+        QFile::setPermissions(formats, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        resetState();
+        Texts::setLanguage(language);
+        ProgramState& st = state();
+        st.IdiomaActual = language;
+        st.FitxerCompeticio = competition;
+        PrintRequest request;
+        request.from = PrintRequest::From::Organizer;
+        Form19 w(request);
+        ASSERT_TRUE(test::shownActive(&w));
+        test::TypedAhead typed;
+        // On its small circle: a radio button takes a click on its circle and its caption only.
+        typed.click([&w] { return w.OpCom[ListTiming]; }, [](QWidget* r) { return QPoint(6, r->height() / 2); });
+        typed.arrive();
+        ASSERT_TRUE(w.OpCom[ListTiming]->isChecked());
+        ASSERT_EQ(w.SdFormatCom->count(), 4);
+        const QString heading = Texts::get(printText::CompetitionWord).toUpper() + QLatin1Char(' ');
+        QStringList printed;
+        for (int entry = 0; entry < w.SdFormatCom->count(); ++entry) {
+            w.SdFormatCom->setFocus();
+            typed.key(Qt::Key_Home);
+            for (int down = 0; down < entry; ++down)
+                typed.key(Qt::Key_Down);
+            typed.arrive();
+            PrintWindowModel& m = w.model();
+            auto formatFile = Database::open(formats);
+            auto data = Database::open(competition);
+            FormatBook book(formatFile.get());
+            RecordingTarget target;
+            const PrintChoices choices = m.printChoices();
+            const PrintPlan plan = planPrint(m.planChoices(), book, choices, data.get());
+            const PrintOutcome out = executePlan(plan, choices, m.sources(), book, target,
+                                                 memberFor(m.tab(), m.rankingKind(), m.listKind(), m.query(), false), {});
+            ASSERT_GT(out.pages, 0) << m.body.value.toStdString();
+            ASSERT_EQ(target.documents.size(), 1u);
+            bool complete = false;
+            for (const QString& t : target.documents[0]->textValues(1))
+                complete = complete || t.startsWith(heading);
+            printed << m.body.value + (complete ? QStringLiteral(" complete") : QStringLiteral(" per subdivision"));
+        }
+        EXPECT_EQ(printed, (QStringList{QStringLiteral("1 per subdivision"), QStringLiteral("2 complete"),
+                                         QStringLiteral("3 per subdivision"), QStringLiteral("4 complete")}));
     }
 }
 

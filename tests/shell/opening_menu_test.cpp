@@ -19,6 +19,7 @@
 #include "test_support.h"
 
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QImage>
 #include <QTest>
@@ -50,6 +51,19 @@ protected:
         resetState();
         Texts::setLanguage(1);
         IsolatedTest::TearDown();
+    }
+
+    // A competition whose validation was cut off by a kill, with a page of its table of tables
+    // damaged as well (a disk that failed at the same moment).
+    static void killedInAWriteAndDamaged(const QString& p)
+    {
+        createDatabase(DatabaseKind::Competition, p);
+        ASSERT_TRUE(killInTheMiddleOfAWrite(p, QStringLiteral(INTERRUPTED_WRITE_WORKER)));
+        const int page = firstSchemaChildPage(p);
+        ASSERT_GT(page, 1) << "the competition's tables need more than one page to be listed";
+        ASSERT_FALSE(journalPages(p).contains(page)) << "undoing the write must not put the damaged page back";
+        const int size = headerPageSize(p);
+        ASSERT_TRUE(overwrite(p, qint64(page - 1) * size, QByteArray(size, char(0xff))));
     }
 
     QString templateCompetition(const QString& name, const QString& title)
@@ -123,13 +137,7 @@ TEST_F(OpeningMenuTest, TheRecentListReopensAFileAndDropsAMissingOne)
 TEST_F(OpeningMenuTest, AFileKilledInAWriteAndDamagedIsOfferedTheRepairAtTheFirstOpening)
 {
     const QString p = path(QStringLiteral("Tallada.mdb"));
-    createDatabase(DatabaseKind::Competition, p);
-    ASSERT_TRUE(killInTheMiddleOfAWrite(p, QStringLiteral(INTERRUPTED_WRITE_WORKER)));
-    const int page = firstSchemaChildPage(p);
-    ASSERT_GT(page, 1) << "the competition's tables need more than one page to be listed";
-    ASSERT_FALSE(journalPages(p).contains(page)) << "undoing the write must not put the damaged page back";
-    const int size = headerPageSize(p);
-    ASSERT_TRUE(overwrite(p, qint64(page - 1) * size, QByteArray(size, char(0xff))));
+    ASSERT_NO_FATAL_FAILURE(killedInAWriteAndDamaged(p));
     Settings::set(QStringLiteral("StartUp"), QStringLiteral("Fitxer0"), QStringLiteral("&1 ") + p);
     MDIForm1 w;
     w.load();
@@ -149,6 +157,52 @@ TEST_F(OpeningMenuTest, AFileKilledInAWriteAndDamagedIsOfferedTheRepairAtTheFirs
         EXPECT_FALSE(asked.text.contains(Texts::get(appText::InUse))) << asked.text.toStdString();
     EXPECT_EQ(state().FitxerCompeticio, p);
     EXPECT_FALSE(QFileInfo::exists(p + QStringLiteral("-journal")));
+}
+
+// The same file in a folder this computer may not write (a share mounted read-only): its cut-off
+// write cannot be undone there. The opening says that the folder cannot be written, not that
+// another computer uses the file, and leaves the file and its journal exactly as they were; once
+// the folder can be written, the first opening offers the repair.
+TEST_F(OpeningMenuTest, AFileWhoseCutOffWriteCannotBeUndoneInItsFolderIsLeftAsItIsAndTheFolderNamed)
+{
+    const QString folder = path(QStringLiteral("Compartida"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString p = folder + QStringLiteral("/Tallada.mdb");
+    ASSERT_NO_FATAL_FAILURE(killedInAWriteAndDamaged(p));
+    const QByteArray file = contents(p);
+    const QByteArray journal = contents(p + QStringLiteral("-journal"));
+    ASSERT_FALSE(journal.isEmpty());
+    Settings::set(QStringLiteral("StartUp"), QStringLiteral("Fitxer0"), QStringLiteral("&1 ") + p);
+    MDIForm1 w;
+    w.load();
+    auto* entry = w.findChild<QAction*>(QStringLiteral("MnuFitxerInsert0"));
+    ASSERT_NE(entry, nullptr);
+    for (const int language : {1, 3}) {
+        SCOPED_TRACE(language);
+        Texts::setLanguage(language);
+        state().setLanguage(language);
+        prompter.clear();
+        {
+            const ReadOnlyFolder readOnly(folder);
+            entry->trigger();
+        }
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].title, Texts::get(appText::TitleOpenFile));
+        EXPECT_EQ(prompter.asked()[0].text, Texts::get(appText::FolderNotWritable).arg(QDir::toNativeSeparators(folder)));
+        EXPECT_NE(state().FitxerCompeticio, p);
+        EXPECT_EQ(contents(p), file) << "the file was changed";
+        EXPECT_EQ(contents(p + QStringLiteral("-journal")), journal) << "the journal was changed";
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral("Tallada.mdb"), QStringLiteral("Tallada.mdb-journal")}));
+    }
+
+    // The folder writable again: the repair is offered at once.
+    prompter.clear();
+    prompter.script({Answer::Ok, Answer::Ok});
+    entry->trigger();
+    ASSERT_FALSE(prompter.asked().isEmpty());
+    EXPECT_EQ(prompter.asked()[0].title, Texts::get(appText::TitleRepair)) << prompter.asked()[0].text.toStdString();
+    EXPECT_EQ(state().FitxerCompeticio, p);
 }
 
 // The main window's first showing asks for the own club until the club has both its name and
