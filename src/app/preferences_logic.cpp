@@ -252,7 +252,7 @@ LanguageSwitchFiles programLanguageFiles(const ProgramState& state)
 
 QString languageName(int language)
 {
-    static const char* const names[Texts::Languages] = {"Català", "Español", "English", "Português"};
+    static const char* const names[Texts::Languages] = {"Català", "Español", "English", "Portugues"};
     return language >= 1 && language <= Texts::Languages ? QString::fromUtf8(names[language - 1]) : QString();
 }
 

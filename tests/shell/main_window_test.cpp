@@ -390,6 +390,10 @@ TEST_F(ShellWindowTest, AChangeOfLanguageKeepsTheCategoryChoiceAndTheRankingWhol
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
         EXPECT_EQ(tabs->currentIndex(), 1);
         EXPECT_TRUE(dialog->OpIdioma(2)->isVisible());
+        // The four languages are captioned alike in every language.
+        const char* const captions[] = {"Català", "Español", "English", "Portugues"};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(dialog->OpIdioma(i)->text().remove(QLatin1Char('&')), QString::fromUtf8(captions[i]));
         QTest::mouseClick(dialog->OpIdioma(2), Qt::LeftButton, {}, QPoint(6, dialog->OpIdioma(2)->height() / 2));
         chosen = dialog->OpIdioma(2)->isChecked();
         QTest::mouseClick(dialog->BtAcord(), Qt::LeftButton);
