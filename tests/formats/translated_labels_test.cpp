@@ -75,3 +75,28 @@ TEST(TranslatedLabels, EveryLabelWrittenMapsToOneCodeInEveryLanguage)
                 << labels.join(QStringLiteral(" | ")).toStdString();
         }
 }
+
+// The other way round: every body whose element editor offers the flags carries their label
+// into the new language, so no flags element is left with the old language's label.
+TEST(TranslatedLabels, EveryBodyOfferingTheFlagsRelabelsThem)
+{
+    const QString flags = QStringLiteral("$Flags");
+    for (int table = 0; table < formatTableNames().size(); ++table) {
+        const QString name = formatTableNames()[table];
+        if (!name.startsWith(QLatin1String("Cos")))
+            continue;
+        bool offered = false;
+        for (const ElementContext& ctx : contextsOf(name))
+            offered = offered || offeredCodes(ctx).contains(flags);
+        if (!offered)
+            continue;
+        for (int language = 1; language <= Texts::Languages; ++language) {
+            bool carried = false;
+            for (const TranslationMember& member : translationMembers())
+                for (const TranslationRow& row : member.rows)
+                    carried = carried || (row.table == table && row.columns.contains(FormatColumn::Tipus) &&
+                                          row.recipe.evaluate(language) == Texts::get(1007, language));
+            EXPECT_TRUE(carried) << name.toStdString() << " in language " << language;
+        }
+    }
+}

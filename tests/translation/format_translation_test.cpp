@@ -57,7 +57,7 @@ TEST(TranslationMembersTest, EveryMemberIssuesItsStatements)
         {"CompeticioLlistatJutgesses", 297},
         {"CompeticioLlistatGrups", 51},
         {"CompeticioLlistatPenal", 60},
-        {"CompeticioActesDePuntuacio", 77},
+        {"CompeticioActesDePuntuacio", 79},
         {"GeneralLlistatFederacions", 63},
         {"GeneralLlistatCategoriaJutgesses", 59},
         {"GeneralLlistatCategoriaEsntrenadors", 59},
