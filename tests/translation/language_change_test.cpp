@@ -102,6 +102,11 @@ TEST_F(LanguageChangeTest, BodyLabelsFollowTheLanguageChosenInTheWindow)
         // The flags of a score sheet, as of every other listing.
         {"CosLlistatPaper", 10, "Banderes", "Banderes", "Flags", "Flags"},
         {"CosLlistatGim", 10, "Banderes", "Banderes", "Flags", "Flags"},
+        // The judge card: the federation's initials as a heading typed in a text, and the editor's
+        // label of the card's code.
+        {"CosGeneralJutges", 12, "Sigles Federació", "TEXT DEFINIT PER L'USUARI", "Initials Federation",
+         "TEXT DEFINED BY USER"},
+        {"CosGeneralJutges", 1, "Sigles Territorial", "Sigles Territorial", "Initials Territorial", "Initials Territorial"},
     };
     std::vector<qint64> rows;
     {
