@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 
 namespace kta {
@@ -196,13 +197,20 @@ void Exportar::BtExel_Click(const std::function<QString()>& chooseFile)
 {
     // The button hides while the sheets are written: one pressed by the keys gets the focus back.
     const bool fromButton = focusWidget() == BtExel_;
-    const ExportRequest req = request();
-    int count = 0;
-    for (bool t : req.lists)
-        count += t ? 1 : 0;
+    ExportRequest req = request();
     setWriting(true);
-    PbExcel_->setRange(0, count);
+    PbExcel_->setRange(0, 1);
     PbExcel_->setValue(0);
+    // The bar follows the sheet at work: its records, one step each (a value beyond the end
+    // leaves the bar full; a sheet without records shows an empty bar, not a busy one).
+    req.sheets.progress.records = [this](int records) {
+        PbExcel_->setRange(0, std::max(records, 1));
+        PbExcel_->setValue(0);
+    };
+    req.sheets.progress.step = [this] {
+        if (PbExcel_->value() < PbExcel_->maximum())
+            PbExcel_->setValue(PbExcel_->value() + 1);
+    };
     std::optional<BusyCursor> busy(std::in_place);
     QCheckBox* marked = nullptr;
     const QPalette normal = palette();
@@ -210,7 +218,6 @@ void Exportar::BtExel_Click(const std::function<QString()>& chooseFile)
         if (marked) {
             marked->setPalette(normal);
             marked->repaint();
-            PbExcel_->setValue(PbExcel_->value() + 1);
         }
         marked = ChExel_[static_cast<size_t>(list)];
         QPalette red = marked->palette();

@@ -147,7 +147,9 @@ SheetModel personList(Database& db, const SheetOptions& o, const QString& name, 
                                      QStringLiteral(" ORDER BY Club") + kUno + QStringLiteral(", Categoria") + kUno +
                                      QStringLiteral(", cognoms") + kUno + kStored);
     int row = 5;
+    o.progress.begin(rows.size());
     for (const Row& r : rows) {
+        o.progress.advance();
         if (row == 5)
             headers(s, 5, {{1, BibNumber}, {2, Code}, {3, GymnastName}, {4, Team}, {5, Category}, {6, BirthDate}}, o);
         ++row;
@@ -189,7 +191,9 @@ SheetModel LlistatEntrenadors(Database& db, const SheetOptions& o)
     const auto rows = rowsOf(db, QStringLiteral("SELECT * FROM Entrenador ORDER BY Equip") + kUno +
                                      QStringLiteral(", Entrenador") + kUno + kStored);
     int row = 5;
+    o.progress.begin(rows.size());
     for (const Row& r : rows) {
+        o.progress.advance();
         if (row == 5)
             headers(s, 5, {{1, Code}, {2, CoachName}, {3, Team}, {4, Federation}, {5, Initials}}, o);
         ++row;
@@ -214,7 +218,9 @@ SheetModel LlistatJutgesses(Database& db, const SheetOptions& o)
     const auto rows = rowsOf(db, QStringLiteral("SELECT * FROM Jutges ORDER BY NumAparell, NumJut") + kStored);
     int base = 5, count = 0;
     std::optional<QString> remembered;
+    o.progress.begin(rows.size());
     for (const Row& r : rows) {
+        o.progress.advance();
         const QVariant apparatus = r.value(QStringLiteral("Aparell"));
         for (;;) {
             if (apparatus.isNull() || (remembered && apparatus.toString() == *remembered)) {
@@ -298,7 +304,9 @@ SheetModel LlistatOrdreDePas(Database& db, const SheetOptions& o)
     constexpr int NoApparatus = -1000;
     int apparatus = NoApparatus;
     QString part;
+    o.progress.begin(rows.size());
     for (const Row& r : rows) {
+        o.progress.advance();
         const int sub = valWhole(textOf(r, "Subdivisio"));
         const QString rot = textOf(r, "Rotacio").trimmed();
         const int app = valWhole(textOf(r, "Aparell"));
@@ -363,7 +371,9 @@ SheetModel LlistatHorari(Database& db, const SheetOptions& o)
     titleBlock(s, db, 1, o);
     const auto rows = rowsOf(db, QStringLiteral("SELECT * FROM Horari ORDER BY Subdivisio, Rotacio") + kStored);
     int row = 5;
+    o.progress.begin(rows.size());
     for (const Row& r : rows) {
+        o.progress.advance();
         if (row == 5)
             headers(s, 5, {{2, WarmUpTime}, {3, CompetitionTime}}, o);
         ++row;
@@ -425,7 +435,9 @@ SheetModel ClasIndividual(Database& db, const SheetOptions& o)
     int header = 5, n = 0;
     bool started = false;
     QString category;
+    o.progress.begin(rows.size());
     for (const Row& r : rows) {
+        o.progress.advance();
         const QString cat = textOf(r, "Categoria");
         if (!started || (o.perCategory && !sameText(cat, category))) {
             if (started)
@@ -533,7 +545,9 @@ SheetModel ClasEquips(Database& db, const SheetOptions& o)
             s.setFormula(teamRow, 10, QStringLiteral("=SUM(E%1:I%1)").arg(teamRow), true);
         teamRow = 0;
     };
+    o.progress.begin(rows.size());
     for (const Row& r : rows) {
+        o.progress.advance();
         const QString club = textOf(r, "Club"), cat = textOf(r, "Categoria");
         const bool newTeam =
             teamRow == 0 || !sameText(club, teamClub) || (o.perCategory && !sameText(cat, teamCategory));
@@ -645,6 +659,8 @@ SheetModel ClasAparells(Database& db, const SheetOptions& o)
             s.deleteColumn(3);
         return s;
     }
+    // Every gymnast with a total comes once in each of the four sections.
+    o.progress.begin(4 * static_cast<std::size_t>(withTotal.front()[0].toInt()));
 
     struct Fields {
         QString score, rank, points;
@@ -706,6 +722,7 @@ SheetModel ClasAparells(Database& db, const SheetOptions& o)
                 headers(s, header, {{1, Ranking}, {2, Gymnast}, {3, Number}, {4, Category}, {5, Team}, {6, f.heading}},
                         o);
             for (const Row& r : rows) {
+                o.progress.advance();
                 ++lastCount;
                 const int row = header + lastCount;
                 if (const auto position =

@@ -5,11 +5,29 @@
 #include "export/sheet_model.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace kta {
 
 class Database;
+
+// The progress of the sheet being written: its number of records once they are read, then a
+// step on every pass of its loop over them. Either may be left empty.
+struct SheetProgress {
+    std::function<void(int records)> records;
+    std::function<void()> step;
+    void begin(std::size_t count) const
+    {
+        if (records)
+            records(static_cast<int>(count));
+    }
+    void advance() const
+    {
+        if (step)
+            step();
+    }
+};
 
 // What the sheets read of the export window and of the open file.
 struct SheetOptions {
@@ -20,6 +38,7 @@ struct SheetOptions {
     bool perCategory = false;     // one block per category
     bool pointsOrder = false;     // a query ranked by points, shown in points order
     bool secondVault = false;     // the vault final ranks the second vault (a competition)
+    SheetProgress progress;
 };
 
 // A score text shortened for a sheet: the blank before a total below 100 and the zero

@@ -29,7 +29,9 @@ void CALCULARCLASSIFICACIOEQUIPS(Database& db, const TeamPrintOptions& o, const 
                                  const std::optional<RotationLimit>& limit)
 {
     // A failure leaves the stored team results as they were; the printout shows those.
-    CreraMillorEquipResultats(db, o.team, selection,
+    TeamOptions team = o.team;
+    team.printoutSums = true;
+    CreraMillorEquipResultats(db, team, selection,
                               o.qualification ? AfterTeamValues::RanksAndQualification : AfterTeamValues::Ranks, limit);
 }
 

@@ -4,6 +4,7 @@
 #include "common/ranks_mark.h"
 #include "ranking/rot_snapshot.h"
 #include "ranking/run.h"
+#include "ranking/teams.h"
 #include "common/row_table.h"
 #include "ranking/values.h"
 
@@ -319,7 +320,7 @@ const QStringList& teamQualificationColumns()
 {
     static const QStringList cols{QStringLiteral("cognoms"),  QStringLiteral("Categoria"),  QStringLiteral("Club"),
                                   QStringLiteral("NoEquip"),  QStringLiteral("ClasMillor"), QStringLiteral("RanEquip"),
-                                  QStringLiteral("EquipTot"), QStringLiteral("QEquip")};
+                                  QStringLiteral("EquipTot"), QStringLiteral("QEquip"), QStringLiteral("EquipTotal")};
     return cols;
 }
 
@@ -328,11 +329,13 @@ void qualifyTeams(RowTable& t, const std::vector<int>& unit, int qEquip)
 {
     const int cClub = t.column(QStringLiteral("Club")), cClas = t.column(QStringLiteral("ClasMillor")),
               cRank = t.column(QStringLiteral("RanEquip")), cTot = t.column(QStringLiteral("EquipTot")),
-              cCognoms = t.column(QStringLiteral("cognoms")), cMark = t.column(QStringLiteral("QEquip"));
+              cCognoms = t.column(QStringLiteral("cognoms")), cMark = t.column(QStringLiteral("QEquip")),
+              cTotal = t.column(QStringLiteral("EquipTotal"));
     std::vector<int> candidates;
     for (int r : unit) {
         const auto v = storedValue(t.value(r, cClas));
-        if (v && *v != 0 && !t.text(r, cRank).trimmed().isEmpty() && !isTeamless(t.value(r, cClub)))
+        if (v && *v != 0 && !t.text(r, cRank).trimmed().isEmpty() && !isTeamless(t.value(r, cClub)) &&
+            teamCompeted(t.value(r, cTotal)))
             candidates.push_back(r);
     }
     std::stable_sort(candidates.begin(), candidates.end(), [&](int x, int y) {

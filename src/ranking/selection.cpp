@@ -30,7 +30,13 @@ QString checkedField(const SelectionBase& base)
 }
 
 // A team value other than zero; either decimal separator is read.
-QString teamValueNotZero() { return Database::storedNumber(QStringLiteral("ClasMillor")) + QStringLiteral(" <> 0"); }
+// A team listed: a value other than zero, and a club that has competed (a club none of whose
+// gymnasts has a result holds no team total, whatever its penalty).
+QString listedTeam()
+{
+    return Database::storedNumber(QStringLiteral("ClasMillor")) +
+           QStringLiteral(" <> 0 AND (EquipTotal IS NULL OR TRIM(EquipTotal) <> '')");
+}
 
 } // namespace
 
@@ -77,10 +83,10 @@ QString baseSql(const SelectionBase& base)
     case BaseCondition::Teams:
     case BaseCondition::TeamsPrint:
         return QStringLiteral("ClasMillor IS NOT NULL AND ") + notTeamless + QStringLiteral(" AND ") +
-               teamValueNotZero();
+               listedTeam();
     case BaseCondition::QueryTeams:
     case BaseCondition::QueryTeamsPrint:
-        return QStringLiteral("ClasMillor IS NOT NULL AND ") + teamValueNotZero();
+        return QStringLiteral("ClasMillor IS NOT NULL AND ") + listedTeam();
     case BaseCondition::TeamComputation:
         return QStringLiteral("cognoms <> '' AND ") + notTeamless;
     case BaseCondition::QueryTeamComputation:

@@ -234,8 +234,10 @@ void teamValues(Database& db, RowTable& t, const TeamOptions& o, const std::opti
             }
             penalty = t.value(r, c.penEquip);
         }
-        const QVariant clubTotal = clubSum ? QVariant(formatValue(*clubSum)) : emptyText();
-        const QString classification = formatValue(clubSum.value_or(0) - storedValueOrZero(penalty));
+        QVariant clubTotal = clubSum ? QVariant(formatValue(*clubSum)) : emptyText();
+        QVariant classification = formatValue(clubSum.value_or(0) - storedValueOrZero(penalty));
+        if (o.printoutSums && (!clubSum || *clubSum == 0))
+            clubTotal = classification = clubSum ? QVariant(QStringLiteral("0")) : emptyText();
         for (int r : rows) {
             t.set(r, c.equipTotal, clubTotal);
             t.set(r, c.clasMillor, classification);
@@ -372,12 +374,17 @@ void teamTieBreak(Database& db, RowTable& t, const Cols& c, const std::map<QStri
 }
 
 // Ranks the teams of one unit of rows. Rows without a team value, or with a value of zero,
-// take no part.
+// take no part; a club that has not competed loses any rank it had.
 void rankTeams(Database& db, RowTable& t, const std::vector<int>& unit, bool tieBreak, bool isQuery)
 {
     const Cols c(t);
     std::vector<int> rows;
     for (int r : unit) {
+        if (!teamCompeted(t.value(r, c.equipTotal))) {
+            if (!t.text(r, c.ranEquip).isEmpty())
+                t.setEmpty(r, c.ranEquip);
+            continue;
+        }
         const auto v = storedValue(t.value(r, c.clasMillor));
         if (v && *v != 0 && !isTeamless(t.value(r, c.club)))
             rows.push_back(r);
@@ -460,6 +467,11 @@ bool dadesFlag(Database& db, const char* field)
 
 } // namespace
 
+bool teamCompeted(const QVariant& equipTotal)
+{
+    return equipTotal.isNull() || !equipTotal.toString().trimmed().isEmpty();
+}
+
 RankingResult CreraMillorEquipResultats(Database& db, const TeamOptions& o, const Selection& selection,
                                         AfterTeamValues after, const std::optional<RotationLimit>& limit)
 {
@@ -507,7 +519,7 @@ std::vector<TeamStanding> teamStandings(Database& db, const TeamOptions& o, cons
     // (its team total is club-wide, so all its rows go together).
     std::vector<int> competed;
     for (int r = 0; r < t.size(); ++r)
-        if (!t.text(r, c.equipTotal).trimmed().isEmpty())
+        if (teamCompeted(t.value(r, c.equipTotal)))
             competed.push_back(r);
     if (!o.isQuery)
         rankTeams(db, t, competed, o.tieBreak, false);

@@ -26,6 +26,10 @@ struct TeamOptions {
     bool qualify = false;  // mark qualified teams after ranking
     bool tieBreak = false; // team tie-break on
     bool isQuery = false;
+    // The team printout's club values: a club sum of zero is written "0" and an empty one ""
+    // to both EquipTotal and ClasMillor, no penalty subtracted, so that a club without any
+    // performance in the part printed is not listed.
+    bool printoutSums = false;
 
     static TeamOptions from(const ProgramState& state);
 };
@@ -49,6 +53,11 @@ enum class AfterTeamValues { Nothing, Ranks, RanksAndQualification };
 RankingResult CreraMillorEquipResultats(Database& db, const TeamOptions& options, const Selection& selection,
                                         AfterTeamValues after = AfterTeamValues::Ranks,
                                           const std::optional<RotationLimit>& limit = std::nullopt);
+
+// Whether a club has competed as a team: the team computation writes an empty EquipTotal for
+// a club none of whose gymnasts has a result, which takes no rank and no qualification,
+// whatever its penalty (a Null EquipTotal, never computed, leaves the team value to decide).
+bool teamCompeted(const QVariant& equipTotal);
 
 // One team of a list: its club, federation, team value and rank.
 struct TeamStanding {

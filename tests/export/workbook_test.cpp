@@ -16,6 +16,7 @@
 #include <QCryptographicHash>
 #include <QCursor>
 #include <QFile>
+#include <QProgressBar>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -203,6 +204,27 @@ TEST_F(Workbook, TheWindowEnablesItsButtonsAndExportsTheTickedLists)
     EXPECT_EQ(sheetNames(path(QStringLiteral("timetable.xlsx"))), L({"HORARI"}));
     EXPECT_EQ(Settings::get(QStringLiteral("Preferencies"), QStringLiteral("Excel")), path(QStringLiteral("timetable.xlsx")));
     EXPECT_EQ(hashOf(file), before);
+    resetState();
+}
+
+// The progress bar follows the sheet at work: its maximum is the sheet's number of records and
+// it moves on with every record written.
+TEST_F(Workbook, TheProgressBarStepsThroughTheRecordsOfEachSheet)
+{
+    Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Excel"), QString());
+    Exportar window(windowState());
+    for (int i = 0; i < ExportListCount; ++i)
+        if (window.ChExel(i)->isChecked() != (i == ExportGymnasts || i == ExportCoaches))
+            window.ChExel(i)->click();
+    auto* bar = window.findChild<QProgressBar*>(QStringLiteral("PbExcel"));
+    ASSERT_TRUE(bar);
+    QStringList seen;
+    QObject::connect(bar, &QProgressBar::valueChanged, &window,
+                     [&](int value) { seen << QStringLiteral("%1/%2").arg(value).arg(bar->maximum()); });
+    window.BtExel_Click([&] { return path(QStringLiteral("progress")); });
+    // Empty at the start; two gymnasts; then a coaches' list without records (an empty bar,
+    // never a busy one).
+    EXPECT_EQ(seen, L({"0/1", "1/2", "2/2", "0/1"}));
     resetState();
 }
 

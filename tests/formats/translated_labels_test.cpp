@@ -59,6 +59,15 @@ bool restLabelOfTheOrderOfPassage(const TranslationRow& row)
     return code && (code->startsWith(QLatin1String("#D")) || code->startsWith(QLatin1String("#H")));
 }
 
+// The judge card's member also carries the federation's initials as the judges' listings head
+// them ("Sigles Federació"), a label of no element of the card: a text typed with that heading,
+// or a format brought from elsewhere, follows the language too.
+bool federationInitialsOfTheJudgeCard(const TranslationRow& row)
+{
+    return formatTableNames()[row.table] == QLatin1String("CosGeneralJutges") &&
+           row.recipe.evaluate(1) == Texts::get(269, 1) + QLatin1Char(' ') + Texts::get(268, 1);
+}
+
 } // namespace
 
 TEST(TranslatedLabels, EveryLabelWrittenMapsToOneCodeInEveryLanguage)
@@ -70,8 +79,34 @@ TEST(TranslatedLabels, EveryLabelWrittenMapsToOneCodeInEveryLanguage)
             QStringList labels;
             for (int language = 1; language <= Texts::Languages; ++language)
                 labels << row.recipe.evaluate(language);
-            EXPECT_TRUE(sharedCode(row).has_value() || restLabelOfTheOrderOfPassage(row))
+            EXPECT_TRUE(sharedCode(row).has_value() || restLabelOfTheOrderOfPassage(row) ||
+                        federationInitialsOfTheJudgeCard(row))
                 << member.name.toStdString() << " " << formatTableNames()[row.table].toStdString() << ": "
                 << labels.join(QStringLiteral(" | ")).toStdString();
         }
+}
+
+// The other way round: every body whose element editor offers the flags carries their label
+// into the new language, so no flags element is left with the old language's label.
+TEST(TranslatedLabels, EveryBodyOfferingTheFlagsRelabelsThem)
+{
+    const QString flags = QStringLiteral("$Flags");
+    for (int table = 0; table < formatTableNames().size(); ++table) {
+        const QString name = formatTableNames()[table];
+        if (!name.startsWith(QLatin1String("Cos")))
+            continue;
+        bool offered = false;
+        for (const ElementContext& ctx : contextsOf(name))
+            offered = offered || offeredCodes(ctx).contains(flags);
+        if (!offered)
+            continue;
+        for (int language = 1; language <= Texts::Languages; ++language) {
+            bool carried = false;
+            for (const TranslationMember& member : translationMembers())
+                for (const TranslationRow& row : member.rows)
+                    carried = carried || (row.table == table && row.columns.contains(FormatColumn::Tipus) &&
+                                          row.recipe.evaluate(language) == Texts::get(1007, language));
+            EXPECT_TRUE(carried) << name.toStdString() << " in language " << language;
+        }
+    }
 }

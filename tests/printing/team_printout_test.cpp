@@ -329,6 +329,35 @@ TEST_F(TeamPrintout, PartWayStandingsLeaveTheStoredTeamResultsAsTheyWere)
     }
 }
 
+// Part-way standings leave out a club with no performance in the part chosen, and a club with no
+// result at all, whatever their team penalties: neither is printed, ranked nor marked.
+TEST_F(TeamPrintout, AClubWithoutAPerformanceInThePartPrintedIsLeftOutWhateverItsPenalty)
+{
+    teamFormat({"Club", "@EquipTer@PuntEquipTer"}, {});
+    gymnast(1, "A1", "A", "14.000");
+    gymnast(2, "B1", "B", "13.000");
+    gymnast(3, "C1", "C", "11.000", {{"PenEquip", "00.500"}});
+    gim(4, {{"cognoms", "D1"}, {"Club", "D"}, {"PenEquip", "00.300"}});
+    rot(1, 2);
+    rot(2, 2);
+    rot(3, 1);
+    const char* const partWay[][2] = {{"2\u00aa Subdivisi\u00f3", "Final"}, {"2\u00aa Subdivisi\u00f3", "1\u00aa Rotaci\u00f3"}};
+    for (const auto& [subdivision, rotation] : partWay) {
+        SCOPED_TRACE(rotation);
+        RecordingCanvas canvas;
+        PrintJob j = teamJob(canvas);
+        j.choices.subdivisio = QString::fromUtf8(subdivision);
+        j.choices.rotacio = QString::fromUtf8(rotation);
+        IMPRIMIRCLASEQUIPS(j, options(3, 1));
+        EXPECT_EQ(canvas.textValues(), test::L({"A", "14.000", "B", "13.000"}));
+    }
+    // The whole competition: C competed and is printed; D never did.
+    RecordingCanvas whole;
+    PrintJob k = teamJob(whole);
+    IMPRIMIRCLASEQUIPS(k, options(3, 1));
+    EXPECT_EQ(whole.textValues(), test::L({"A", "14.000", "B", "13.000", "C", "11.000"}));
+}
+
 TEST_F(TeamPrintout, AQueryRankedByPointsOrdersAndSumsItsTeamsByPoints)
 {
     teamFormat({"$Classificacio", "Club", "@EquipSal@PuntEquipSal", "$Diferencial Equip"}, {"cognoms", "@Sal", "$Diferencial"});

@@ -13,6 +13,8 @@
 #include "common/settings.h"
 #include "common/texts.h"
 #include "ranking/individual_ranks.h"
+#include "ranking/qualification.h"
+#include "ranking/teams.h"
 #include "rankviews/contest_window.h"
 #include "rankviews/options_window.h"
 #include "rankviews/ranking_windows.h"
@@ -42,6 +44,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QTabBar>
 #include <QTest>
 #include <QTableView>
@@ -543,6 +546,43 @@ TEST_F(RankingOptionsChild, TheWindowOpensWithAControlFocusedThatTakesItsKeys)
     }
 }
 
+// The window's OK answers its own access key in every language, typed as a platform hands it,
+// before the main window's menus; in English that key is K ("O&k"), and Alt+O, which no control
+// of the window shows, opens the main window's Options menu.
+TEST_F(RankingOptionsChild, OkAnswersItsOwnAccessKeyInEveryLanguage)
+{
+    for (int language = 1; language <= Texts::Languages; ++language) {
+        SCOPED_TRACE(language);
+        state().setLanguage(language);
+        main->MDIStrings();
+        Form10* options = openOptions();
+        ASSERT_TRUE(options);
+        QApplication::setActiveWindow(main.get());
+        const QKeySequence key = QKeySequence::mnemonic(Texts::get(rankText::Ok));
+        ASSERT_FALSE(key.isEmpty());
+        test::TypedAhead typist;
+        typist.key(key[0].key(), Qt::AltModifier);
+        typist.arrive();
+        EXPECT_FALSE(Form10::instance()) << "OK was not pressed";
+        EXPECT_FALSE(QApplication::activePopupWidget()) << "a menu of the main window opened";
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        main->TancarFormularis();
+    }
+    state().setLanguage(3);
+    main->MDIStrings();
+    ASSERT_TRUE(openOptions());
+    QApplication::setActiveWindow(main.get());
+    test::TypedAhead typist;
+    typist.key(Qt::Key_O, Qt::AltModifier);
+    typist.arrive();
+    EXPECT_TRUE(Form10::instance());
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->title(), Texts::get(22, 3));
+    menu->close();
+}
+
 TEST_F(RankingWindows, TheTeamWindowComputesOnATickOnlyAfterAChange)
 {
     Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Actualitzar"), QStringLiteral("1"));
@@ -790,6 +830,38 @@ TEST_F(RankingWindows, ATeamsPenaltiesOpenUnderItsRowAndOnlyWhereItHasSome)
               Texts::get(128) + QStringLiteral(" GAM"));
     window.penalties();
     EXPECT_FALSE(window.SgPen->isVisible());
+}
+
+// A club none of whose gymnasts has a result has not competed, whatever its team penalty: the
+// team window neither lists, ranks nor qualifies it, nor do the team ranks of the whole
+// competition that a team final's copy takes.
+TEST_F(RankingWindows, AClubThatHasNotCompetedTakesNoRankNorQualificationWhateverItsPenalty)
+{
+    gim(5, {{"cognoms", "Nova, Ada"}, {"Categoria", "Aleví"}, {"Club", "Nou"}, {"PenEquip", "00.500"}});
+    insert(QStringLiteral("PenEquip"), {{"NumPen", "1"}, {"Club", "Nou"}, {"VarPen", "00.500"}, {"descripcio", "Mallot"}});
+    if (db->scalar(QStringLiteral("SELECT COUNT(*) FROM Dades")).toInt() == 0)
+        insert(QStringLiteral("Dades"), {{"QEquip", 8}});
+    db->exec(QStringLiteral("UPDATE Dades SET QEquip = 8"));
+    state().OpcioQualificacio = true;
+    auto stored = [&] {
+        const Row r = db->select(QStringLiteral("SELECT RanEquip, QEquip FROM gim WHERE Dorsal = 5")).front();
+        return (r.text(QStringLiteral("RanEquip")) + QLatin1Char('|') + r.text(QStringLiteral("QEquip"))).toStdString();
+    };
+    Form16 window;
+    window.show();
+    bool listed = false, othersQualified = false;
+    for (const QStringList& row : window.rows())
+        listed = listed || row.contains(QStringLiteral("Nou"));
+    EXPECT_FALSE(listed);
+    EXPECT_EQ(stored(), "|0");
+    for (const Row& r : db->select(QStringLiteral("SELECT QEquip FROM gim WHERE Club = 'GAM'")))
+        othersQualified = othersQualified || r.value(QStringLiteral("QEquip")).toInt() == 1;
+    EXPECT_TRUE(othersQualified);
+
+    ASSERT_TRUE(CalcularNotesEquips(*db).ok);
+    ASSERT_TRUE(CrearRanquinEquips(*db).ok);
+    ASSERT_TRUE(QualificarEquips(*db).ok);
+    EXPECT_EQ(stored(), "|0");
 }
 
 TEST_F(RankingWindows, ATeamsNameIsShownWholeAmongLongerIndentedMemberNames)

@@ -57,7 +57,7 @@ TEST(TranslationMembersTest, EveryMemberIssuesItsStatements)
         {"CompeticioLlistatJutgesses", 297},
         {"CompeticioLlistatGrups", 51},
         {"CompeticioLlistatPenal", 60},
-        {"CompeticioActesDePuntuacio", 77},
+        {"CompeticioActesDePuntuacio", 79},
         {"GeneralLlistatFederacions", 63},
         {"GeneralLlistatCategoriaJutgesses", 59},
         {"GeneralLlistatCategoriaEsntrenadors", 59},
@@ -69,7 +69,7 @@ TEST(TranslationMembersTest, EveryMemberIssuesItsStatements)
         {"CompeticioTiming", 121},
         {"GeneralLlistatGimnastes", 113},
         {"GeneralLlistatEquips", 116},
-        {"GeneralLlistatJutgesses", 116},
+        {"GeneralLlistatJutgesses", 118},
         {"GeneralLlistatEntrenadors", 110},
         {"GeneralLlistatCategoriesGimnastes", 71},
     };
@@ -88,7 +88,7 @@ TEST(TranslationMembersTest, RowsGiveTheirEnglishText)
             ++known;
             EXPECT_EQ(r.recipe.evaluate(English), r.english) << m.name.toStdString();
         }
-    EXPECT_EQ(known, 968);
+    EXPECT_EQ(known, 969);
     const TranslationMember* equips = translationMember("GeneralLlistatEquips");
     ASSERT_NE(equips, nullptr);
     EXPECT_EQ(equips->rows[33].recipe.evaluate(English), "Current Dates ");

@@ -7,6 +7,8 @@
 #include "main/translation_wiring.h"
 #include "test_support.h"
 #include "translation_fixture.h"
+#include "typed_ahead.h"
+
 
 using namespace kta;
 
@@ -83,4 +85,52 @@ TEST_F(LanguageChangeTest, AFailingTranslationKeepsFileAndLanguage)
     EXPECT_EQ(Settings::get("Preferencies", "Idioma"), "1");
     EXPECT_EQ(p.language(), 1);
     ASSERT_FALSE(prompter.asked().isEmpty());
+}
+
+// The labels of the body elements follow the language chosen in the window by its keys.
+TEST_F(LanguageChangeTest, BodyLabelsFollowTheLanguageChosenInTheWindow)
+{
+    struct Case {
+        const char* table;
+        int id;
+        const char* titol;
+        const char* tipus;
+        const char* titolAfter;
+        const char* tipusAfter;
+    };
+    const Case cases[] = {
+        // The flags of a score sheet, as of every other listing.
+        {"CosLlistatPaper", 10, "Banderes", "Banderes", "Flags", "Flags"},
+        {"CosLlistatGim", 10, "Banderes", "Banderes", "Flags", "Flags"},
+        // The judge card: the federation's initials as a heading typed in a text, and the editor's
+        // label of the card's code.
+        {"CosGeneralJutges", 12, "Sigles Federació", "TEXT DEFINIT PER L'USUARI", "Initials Federation",
+         "TEXT DEFINED BY USER"},
+        {"CosGeneralJutges", 1, "Sigles Territorial", "Sigles Territorial", "Initials Territorial", "Initials Territorial"},
+    };
+    std::vector<qint64> rows;
+    {
+        auto formats = Database::open(formatsPath());
+        for (const Case& c : cases)
+            rows.push_back(test::addFormatRow(*formats, c.table, {c.id, {}, {}, c.titol, c.tipus}));
+    }
+    Preferencies p;
+    ASSERT_TRUE(test::shownActive(&p));
+    // Alt+I turns to the language page, Tab reaches the ticked Catalan, two arrows up tick
+    // English, Alt+L applies: typed without a pause.
+    test::TypedAhead typist;
+    typist.key(Qt::Key_I, Qt::AltModifier);
+    typist.key(Qt::Key_Tab);
+    typist.key(Qt::Key_Up);
+    typist.key(Qt::Key_Up);
+    typist.key(Qt::Key_L, Qt::AltModifier);
+    typist.arrive();
+    ASSERT_EQ(state().IdiomaActual, 3);
+
+    auto formats = Database::open(formatsPath());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(test::cell(*formats, c.table, "Titol", rows[i]).toStdString(), c.titolAfter) << c.table;
+        EXPECT_EQ(test::cell(*formats, c.table, "Tipus", rows[i]).toStdString(), c.tipusAfter) << c.table;
+    }
 }
