@@ -320,6 +320,8 @@ public:
     bool sendEvent(SystemEvent* e) override
     {
         if (!isKeyOrClick(e->type)) {
+            if (activatesClosedWindow(e))
+                return true;
             QWindowSystemEventHandler::sendEvent(e);
             if (e->type == QWindowSystemInterfacePrivate::ActivatedWindow) {
                 if (QWindow* active = QGuiApplication::focusWindow(); shown(active))
@@ -407,6 +409,21 @@ private:
     {
         static QPointer<HeldKeys> h;
         return h;
+    }
+
+    // The desktop makes a window active that the program has closed since. A dropped list or a
+    // menu takes the keyboard while it is open (its grab makes it the focus window); on a busy
+    // computer the desktop's word of it comes once the list has closed, among the keys typed after
+    // it, and the word that the window under it has the keyboard back follows. Qt would take the
+    // activation from the window being typed in meanwhile: its cell being typed would be ended and
+    // its next keys would reach the grid. A closed window is never the active one: the word is
+    // dropped, and the window being typed in keeps the keys.
+    static bool activatesClosedWindow(const SystemEvent* e)
+    {
+        if (e->type != QWindowSystemInterfacePrivate::ActivatedWindow)
+            return false;
+        const QWindow* w = static_cast<const QWindowSystemInterfacePrivate::ActivatedWindowEvent*>(e)->activated.data();
+        return w && !w->isVisible();
     }
 
     // Whether the key can go now (to its window, or to the one that takes it instead); false

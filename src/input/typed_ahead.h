@@ -64,7 +64,9 @@ void beforeNextInput(QObject* context, std::function<void()> work, const char* e
 // into a window while the program still handles one typed there before it (a command that lets the
 // waiting events run while it works, and builds the window it opens) waits until that command is
 // done or the window it opens waits for input: it belongs to that window, however long it takes to
-// build.
+// build. A window the program has closed is never made the active one: the desktop's word that a
+// dropped list or a menu had the keyboard (its grab), come late once it has closed, leaves the keys
+// with the window being typed in.
 void installHeldKeys();
 
 // The desktop says that a mouse button was pressed over a window of the program at `time` (on the
