@@ -25,9 +25,11 @@
 #include <vector>
 #ifdef QUORIX_HAVE_XCB
 #include <QAbstractNativeEventFilter>
-#include <QCursor>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <qpa/qplatformwindow.h>
+#include <set>
 #include <sys/uio.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
@@ -773,7 +775,11 @@ private:
 // the window have it only once it has done so; the keys typed meanwhile are not held back and
 // reach the window before the click. The X server tells every program that asks, at once, that a
 // button was pressed (XInput 2's raw events, which no grab holds back): the keys typed after that
-// time wait for the click.
+// time wait for the click, when it was made over a window of the program. A raw press does not say
+// where it was made, and the pointer may have gone elsewhere by the time the program reads it (a
+// click on a title bar, the pointer moved over the window at once): where it was is followed from
+// the X server's crossings of the program's windows, which reach the program in their order among
+// the presses.
 class ClickListener : public QAbstractNativeEventFilter {
 public:
     static void install()
@@ -815,7 +821,18 @@ public:
         parts[2].iov_len = sizeof(request);
         xcb_send_request(c, 0, parts + 2, &protocol);
         xcb_flush(c);
-        static auto* listener = new ClickListener(opcode);
+        listen(opcode);
+    }
+
+    // Hears the X server's events as they reach the program, XInput being numbered `opcode`.
+    static void listen(uint8_t opcode)
+    {
+        static ClickListener* listener = nullptr;
+        if (listener) {
+            listener->opcode_ = opcode;
+            return;
+        }
+        listener = new ClickListener(opcode);
         qApp->installNativeEventFilter(listener);
     }
 
@@ -823,20 +840,37 @@ public:
     {
         if (type != "xcb_generic_event_t")
             return false;
+        const auto* bytes = static_cast<const char*>(message);
+        const uint8_t kind = static_cast<const xcb_generic_event_t*>(message)->response_type & ~0x80;
+        if (kind == XCB_ENTER_NOTIFY || kind == XCB_LEAVE_NOTIFY) {
+            const auto* e = static_cast<const xcb_enter_notify_event_t*>(message);
+            crossed(e->event, kind == XCB_ENTER_NOTIFY, e->mode, e->detail);
+            return false;
+        }
         const auto* event = static_cast<const xcb_ge_generic_event_t*>(message);
-        if ((event->response_type & ~0x80) != XCB_GE_GENERIC || event->extension != opcode_ ||
-            event->event_type != XIRawButtonPress)
+        if (kind != XCB_GE_GENERIC || event->extension != opcode_)
+            return false;
+        if (event->event_type == XIEnter || event->event_type == XILeave) {
+            // XInput 2's crossing: its mode and detail follow the source device, then come the
+            // root window and the window crossed.
+            uint32_t window = 0;
+            std::memcpy(&window, bytes + 24, sizeof(window));
+            crossed(window, event->event_type == XIEnter, static_cast<uint8_t>(bytes[18]),
+                    static_cast<uint8_t>(bytes[19]));
+            return false;
+        }
+        if (event->event_type != XIRawButtonPress)
             return false;
         // The raw press: its time follows the type and the device, then the button. The wheel's
         // buttons (4 to 7) make no click.
         uint32_t time = 0;
         uint32_t button = 0;
-        std::memcpy(&time, reinterpret_cast<const char*>(message) + 12, sizeof(time));
-        std::memcpy(&button, reinterpret_cast<const char*>(message) + 16, sizeof(button));
+        std::memcpy(&time, bytes + 12, sizeof(time));
+        std::memcpy(&button, bytes + 16, sizeof(button));
         if (button >= 4 && button <= 7)
             return true;
-        // Over a window of the program (not its frame, nor another program's window).
-        if (!QGuiApplication::topLevelAt(QCursor::pos()))
+        // Pressed over a window of the program (not its frame, nor another program's window).
+        if (!pointerOverProgram())
             return true;
         clickAnnounced(time);
         return true;
@@ -845,12 +879,45 @@ public:
 private:
     explicit ClickListener(uint8_t opcode) : opcode_(opcode) {}
 
+    // The pointer went into a window of the program, or out of it. A crossing made by a grab (a
+    // window manager that looks at a click first, a dropped list) moves nothing: the pointer stays
+    // where it is. One into a window's child, or back from it, leaves it inside the window.
+    void crossed(uint32_t window, bool entered, uint8_t mode, uint8_t detail)
+    {
+        if (mode == NotifyGrab || mode == NotifyPassiveGrab)
+            return;
+        if (entered)
+            under_.insert(window);
+        else if (detail != NotifyInferior)
+            under_.erase(window);
+    }
+
+    // Whether the pointer is in a window of the program that is still shown.
+    bool pointerOverProgram()
+    {
+        const QWindowList all = QGuiApplication::allWindows();
+        std::erase_if(under_, [&all](uint32_t window) {
+            return std::none_of(all.begin(), all.end(), [window](const QWindow* w) {
+                return w->isVisible() && w->handle() && w->handle()->winId() == window;
+            });
+        });
+        return !under_.empty();
+    }
+
     // XInput 2 protocol numbers.
     static constexpr uint8_t XISelectEvents = 46;
     static constexpr uint16_t XIAllMasterDevices = 1;
+    static constexpr uint16_t XIEnter = 7;
+    static constexpr uint16_t XILeave = 8;
     static constexpr uint16_t XIRawButtonPress = 15;
+    // Crossing modes and details: the core protocol's, and XInput 2's passive grab.
+    static constexpr uint8_t NotifyGrab = 1;
+    static constexpr uint8_t NotifyPassiveGrab = 4;
+    static constexpr uint8_t NotifyInferior = 2;
 
     uint8_t opcode_;
+    // The windows of the program the pointer is in.
+    std::set<uint32_t> under_;
 };
 #endif
 
@@ -906,6 +973,19 @@ void beforeNextInput(QObject* context, std::function<void()> work, const char* e
 }
 
 void installHeldKeys() { HeldKeys::install(); }
+
+bool hearXEvents(int xinputOpcode)
+{
+#ifdef QUORIX_HAVE_XCB
+    if (!qApp)
+        return false;
+    ClickListener::listen(static_cast<uint8_t>(xinputOpcode));
+    return true;
+#else
+    Q_UNUSED(xinputOpcode);
+    return false;
+#endif
+}
 
 void clickAnnounced(unsigned long time)
 {
