@@ -289,6 +289,9 @@ constexpr int ReturnPatienceMs = 2000;
 // keys let go before it act where the click was not yet; a click over the program's window that
 // never comes (the window manager keeps it for itself) is rare, and only makes the keys wait.
 constexpr int ClickPatienceMs = 8000;
+// How long after a question closes the desktop's word that the window behind the one under it is
+// the active one is taken for its own choice of a window to fall back on, not the operator's.
+constexpr int FallBackPatienceMs = 3000;
 
 void listenForClicks();
 
@@ -324,10 +327,13 @@ public:
         if (!isKeyOrClick(e->type)) {
             if (activatesClosedWindow(e))
                 return true;
+            keepKeysUnderClosedQuestion(e);
             QWindowSystemEventHandler::sendEvent(e);
             if (e->type == QWindowSystemInterfacePrivate::ActivatedWindow) {
                 if (QWindow* active = QGuiApplication::focusWindow(); shown(active))
                     lastActive_ = active;
+                if (passedOver_ && QGuiApplication::focusWindow() == passedOver_)
+                    passedOver_ = nullptr;
                 release();
             }
             return true;
@@ -428,6 +434,39 @@ private:
         return w && !w->isVisible();
     }
 
+    // The desktop makes active, just after a question closed, the window that the one under the
+    // question belongs to (a window manager falls back on it as the question goes away, late on a
+    // busy computer, after the program took the keyboard back). The operator chose nothing: her
+    // keys typed next would go to that window (the main window, its menu bar) and be lost to the
+    // call she types in the window under the question. That window stays the active one; the keys
+    // the desktop sends meanwhile to the window passed over go to it, until the operator clicks
+    // the window passed over or the desktop makes it active again later.
+    void keepKeysUnderClosedQuestion(SystemEvent* e)
+    {
+        if (e->type != QWindowSystemInterfacePrivate::ActivatedWindow || !returnTo_ ||
+            returnedAt_.hasExpired(FallBackPatienceMs))
+            return;
+        auto* activation = static_cast<QWindowSystemInterfacePrivate::ActivatedWindowEvent*>(e);
+        QWindow* to = activation->activated.data();
+        QWidget* back = returnTo_.data();
+        QWindow* backWindow = back->windowHandle();
+        if (!to || !backWindow || to == backWindow || !shown(backWindow) || blocked(backWindow) || !behind(to, backWindow))
+            return;
+        passedOver_ = to;
+        activation->activated = backWindow;
+        giveKeyboardTo(back);
+        backWindow->requestActivate();
+    }
+
+    // Whether `window` is one that `over` belongs to (stands over, as a window of its own).
+    static bool behind(const QWindow* window, const QWindow* over)
+    {
+        for (const QWindow* w = over->transientParent(); w; w = w->transientParent())
+            if (w == window)
+                return true;
+        return false;
+    }
+
     // Whether the key can go now (to its window, or to the one that takes it instead); false
     // holds it.
     bool route(SystemInput* e)
@@ -445,6 +484,8 @@ private:
             to = active;
         } else if (!shown(active)) {
             return false; // no window is active yet: one closed, the next is not active yet
+        } else if (to == passedOver_ && to != active) {
+            to = active; // sent to the window the desktop fell back on, kept from it
         }
         if (blocked(to)) {
             // A question or dialog over the window: it takes the key once it is the active one.
@@ -466,8 +507,11 @@ private:
     // where the press was.
     void deliver(SystemEvent* e)
     {
-        if (e->type == QWindowSystemInterfacePrivate::Mouse)
-            keepClickInPlace(static_cast<QWindowSystemInterfacePrivate::MouseEvent*>(e));
+        if (e->type == QWindowSystemInterfacePrivate::Mouse) {
+            auto* click = static_cast<QWindowSystemInterfacePrivate::MouseEvent*>(e);
+            keepClickInPlace(click);
+            clickOnWindowPassedOver(click);
+        }
         handling_.push_back({windowOf(static_cast<SystemInput*>(e)), loopLevel()});
         QWindowSystemEventHandler::sendEvent(e);
         handling_.pop_back();
@@ -484,6 +528,20 @@ private:
     bool busy() const
     {
         return !handling_.empty() && handling_.back().loopLevel == loopLevel();
+    }
+
+    // The operator clicks the window the desktop fell back on after a question: she chose it, and
+    // it is the active one.
+    void clickOnWindowPassedOver(const QWindowSystemInterfacePrivate::MouseEvent* e)
+    {
+        if (!passedOver_ || e->buttonType != QEvent::MouseButtonPress || windowOf(e) != passedOver_)
+            return;
+        QWindow* chosen = passedOver_;
+        passedOver_ = nullptr;
+        returnTo_ = nullptr;
+        chosen->requestActivate();
+        if (QGuiApplication::focusWindow() != chosen)
+            QWindowSystemInterface::handleWindowActivated(chosen, Qt::ActiveWindowFocusReason);
     }
 
     bool busyBefore(const SystemEvent* e) const
@@ -682,6 +740,8 @@ private:
         std::erase_if(below_, [dialog](const Below& b) { return !b.dialog || b.dialog == dialog; });
         if (!under)
             return;
+        returnTo_ = under;
+        returnedAt_.start();
         // A question the program made active itself: the desktop never moved the keyboard.
         if (madeActive_ && madeActive_ == dialog->windowHandle() && under->windowHandle())
             QWindowSystemInterface::handleWindowActivated(under->windowHandle(), Qt::ActiveWindowFocusReason);
@@ -767,6 +827,11 @@ private:
     QElapsedTimer waitingSince_;
     QPointer<QWindow> lastActive_;
     QPointer<QWindow> madeActive_;
+    // The window a question that closed left the keys to, and since when.
+    QPointer<QWidget> returnTo_;
+    QElapsedTimer returnedAt_;
+    // The window the desktop fell back on after a question, kept from being the active one.
+    QPointer<QWindow> passedOver_;
     QTimer patience_;
 };
 

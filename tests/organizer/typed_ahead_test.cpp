@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTableView>
@@ -179,9 +181,9 @@ protected:
                                 "Total = NULL, TotalSalt = NULL, TotalSalt2 = NULL"));
     }
 
-    void openOrganizer()
+    void openOrganizer(QWidget* mainWindow = nullptr)
     {
-        w_ = Form2::open(nullptr);
+        w_ = Form2::open(mainWindow);
         ASSERT_NE(w_, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowActive(w_));
         typed_.arrive();
@@ -773,5 +775,136 @@ TEST_F(TypedAheadTest, KeysTypedAfterAClickOutsideTheProgramsWindowsAreNotHeldFo
         EXPECT_EQ(QApplication::focusWidget(), panel_->TxExp[0]);
         EXPECT_TRUE(panel_->TxExp[0]->text().isEmpty());
         closeOrganizer();
+    }
+}
+
+namespace {
+
+// Watches every event of the program while it lives.
+class EventHook : public QObject {
+public:
+    EventHook(QObject* target, std::function<void(QObject*, QEvent*)> seen) : target_(target), seen_(std::move(seen))
+    {
+        target_->installEventFilter(this);
+    }
+    ~EventHook() override { target_->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        seen_(watched, event);
+        return false;
+    }
+
+private:
+    QObject* target_;
+    std::function<void(QObject*, QEvent*)> seen_;
+};
+
+} // namespace
+
+// An apparatus computer that asks before each validation, the organizer standing over the main
+// window: as the question closes, a window manager falls back on the window the organizer belongs
+// to, late (the program had taken the keyboard back already), and the keys of the next call, typed
+// at once, are sent there, to its menu bar, until the desktop gives the organizer the keyboard
+// again (at the operator's click on it, or never). Every call is stored on its gymnast all the
+// same. The operator's own click on the main window still makes it the active one.
+TEST_F(TypedAheadTest, KeysTypedAfterTheQuestionScoreTheCallWhenTheDesktopFallsBackOnTheMainWindow)
+{
+    struct Chain {
+        int num;
+        int aparell;
+        const char* d;
+        const char* e1;
+        const char* e2;
+        const char* penalty;
+    };
+    const Chain chains[] = {
+        {10, 3, "2.9", "1.35", "1.15", "1.4"},
+        {11, 3, "3.7", "2.15", "1.85", "1.1"},
+        {12, 3, "4.8", "1.55", "1.05", "2.4"},
+    };
+    enum class Back { AtTheApparatusClick, Never };
+    const std::pair<Back, const char*> cases[] = {
+        {Back::AtTheApparatusClick, "the organizer has the keyboard again from the click on the apparatus button"},
+        {Back::Never, "the keys of the whole call sent to the main window"},
+    };
+    auto boxText = [](const char* typed, bool deduction) {
+        const double v = QString::fromLatin1(typed).toDouble();
+        return QStringLiteral("%1").arg(deduction ? 10.0 - v : v, 6, 'f', 3, QLatin1Char('0'));
+    };
+    for (const auto& [back, name] : cases) {
+        SCOPED_TRACE(name);
+        resetScores();
+        configure(Role::Apparatus, false);
+        MessageBoxPrompter boxes;
+        Prompter::install(&boxes);
+        QMainWindow main;
+        main.setMenuBar(new QMenuBar);
+        main.menuBar()->addMenu(QStringLiteral("&File"));
+        main.resize(900, 700);
+        ASSERT_TRUE(shownActive(&main));
+        main.menuBar()->setFocus();
+        openOrganizer(&main);
+        ASSERT_NE(panel_, nullptr);
+        QWindow* organizer = w_->windowHandle();
+        QuestionRescue rescue(6000);
+        DesktopKeys keys(organizer);
+        auto typeCall = [&](const Chain& c, QWindow* typedIn) {
+            keys.typeInto(typedIn);
+            keys.click(panel_->TxNum);
+            keys.key(Qt::Key_End);
+            for (int i = 0; i < 3; ++i)
+                keys.key(Qt::Key_Backspace);
+            keys.type(QString::number(c.num));
+            keys.click(panel_->TbAparells->widgetForAction(panel_->apparatusButton(c.aparell)));
+            if (back == Back::AtTheApparatusClick)
+                keys.typeInto(organizer);
+            for (const char* value : {c.d, c.e1, c.e2, c.penalty}) {
+                keys.type(QString::fromLatin1(value));
+                keys.key(Qt::Key_Return);
+            }
+            keys.key(Qt::Key_Return); // validates: the question opens
+            keys.key(Qt::Key_Return); // answers it: OK
+        };
+        // As each question closes, the desktop falls back on the main window, and the next call is
+        // typed at once.
+        size_t next = 1;
+        EventHook closing(qApp, [&](QObject* o, QEvent* e) {
+            if (e->type() != QEvent::Hide || !qobject_cast<QMessageBox*>(o) || next >= std::size(chains))
+                return;
+            QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::AsynchronousDelivery>(
+                main.windowHandle(), Qt::ActiveWindowFocusReason);
+            typeCall(chains[next++], main.windowHandle());
+        });
+        typeCall(chains[0], organizer);
+        EXPECT_TRUE(DesktopKeys::arrive(15000));
+        EXPECT_EQ(next, std::size(chains)) << "a question did not close";
+        EXPECT_EQ(rescue.left(), 0) << "questions left open, their keys lost";
+        EXPECT_TRUE(panel_->TxNum->styleSheet().isEmpty()) << "the number box ended red";
+        EXPECT_EQ(QGuiApplication::focusWindow(), organizer);
+        // The operator's click on the main window: the desktop makes it active, and it stays so.
+        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::AsynchronousDelivery>(
+            main.windowHandle(), Qt::ActiveWindowFocusReason);
+        keys.typeInto(main.windowHandle());
+        keys.click(main.menuBar());
+        DesktopKeys::arrive(2000);
+        EXPECT_EQ(QGuiApplication::focusWindow(), main.windowHandle());
+        closeOrganizer();
+        rescue.stop();
+        Prompter::install(&prompter);
+        for (const Chain& c : chains) {
+            const auto row = db->select(QStringLiteral("SELECT Control, EXPEXE, J1EXE, J2EXE, PANAL FROM Rot "
+                                                       "WHERE Num = ? AND Aparell = ?"),
+                                        {c.num, c.aparell});
+            ASSERT_EQ(row.size(), 1u);
+            const QStringList have{row[0][0].toString(), row[0][1].toString(), row[0][2].toString(),
+                                   row[0][3].toString(), row[0][4].toString()};
+            const QStringList want{QStringLiteral("1"), boxText(c.d, false), boxText(c.e1, true), boxText(c.e2, true),
+                                   boxText(c.penalty, false)};
+            EXPECT_EQ(have, want) << c.num << " on apparatus " << c.aparell;
+        }
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Control <> 0")).toInt(),
+                  static_cast<int>(std::size(chains)));
     }
 }
