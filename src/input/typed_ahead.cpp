@@ -424,14 +424,16 @@ private:
     // computer the desktop's word of it comes once the list has closed, among the keys typed after
     // it, and the word that the window under it has the keyboard back follows. Qt would take the
     // activation from the window being typed in meanwhile: its cell being typed would be ended and
-    // its next keys would reach the grid. A closed window is never the active one: the word is
-    // dropped, and the window being typed in keeps the keys.
+    // its next keys would reach the grid. A closed list or menu is never the active one: the word
+    // is dropped, and the window being typed in keeps the keys. A dialog's late word is not: the
+    // window under it counts its being active again as the way back from it (the organizer reads
+    // the options chosen there).
     static bool activatesClosedWindow(const SystemEvent* e)
     {
         if (e->type != QWindowSystemInterfacePrivate::ActivatedWindow)
             return false;
         const QWindow* w = static_cast<const QWindowSystemInterfacePrivate::ActivatedWindowEvent*>(e)->activated.data();
-        return w && !w->isVisible();
+        return w && !w->isVisible() && w->type() == Qt::Popup;
     }
 
     // The desktop makes active, just after a question closed, the window that the one under the
