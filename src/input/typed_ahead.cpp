@@ -25,9 +25,11 @@
 #include <vector>
 #ifdef QUORIX_HAVE_XCB
 #include <QAbstractNativeEventFilter>
-#include <QCursor>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <qpa/qplatformwindow.h>
+#include <set>
 #include <sys/uio.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
@@ -287,6 +289,9 @@ constexpr int ReturnPatienceMs = 2000;
 // keys let go before it act where the click was not yet; a click over the program's window that
 // never comes (the window manager keeps it for itself) is rare, and only makes the keys wait.
 constexpr int ClickPatienceMs = 8000;
+// How long after a question closes the desktop's word that the window behind the one under it is
+// the active one is taken for its own choice of a window to fall back on, not the operator's.
+constexpr int FallBackPatienceMs = 3000;
 
 void listenForClicks();
 
@@ -320,10 +325,15 @@ public:
     bool sendEvent(SystemEvent* e) override
     {
         if (!isKeyOrClick(e->type)) {
+            if (activatesClosedWindow(e))
+                return true;
+            keepKeysUnderClosedQuestion(e);
             QWindowSystemEventHandler::sendEvent(e);
             if (e->type == QWindowSystemInterfacePrivate::ActivatedWindow) {
                 if (QWindow* active = QGuiApplication::focusWindow(); shown(active))
                     lastActive_ = active;
+                if (passedOver_ && QGuiApplication::focusWindow() == passedOver_)
+                    passedOver_ = nullptr;
                 release();
             }
             return true;
@@ -409,6 +419,56 @@ private:
         return h;
     }
 
+    // The desktop makes a window active that the program has closed since. A dropped list or a
+    // menu takes the keyboard while it is open (its grab makes it the focus window); on a busy
+    // computer the desktop's word of it comes once the list has closed, among the keys typed after
+    // it, and the word that the window under it has the keyboard back follows. Qt would take the
+    // activation from the window being typed in meanwhile: its cell being typed would be ended and
+    // its next keys would reach the grid. A closed list or menu is never the active one: the word
+    // is dropped, and the window being typed in keeps the keys. A dialog's late word is not: the
+    // window under it counts its being active again as the way back from it (the organizer reads
+    // the options chosen there).
+    static bool activatesClosedWindow(const SystemEvent* e)
+    {
+        if (e->type != QWindowSystemInterfacePrivate::ActivatedWindow)
+            return false;
+        const QWindow* w = static_cast<const QWindowSystemInterfacePrivate::ActivatedWindowEvent*>(e)->activated.data();
+        return w && !w->isVisible() && w->type() == Qt::Popup;
+    }
+
+    // The desktop makes active, just after a question closed, the window that the one under the
+    // question belongs to (a window manager falls back on it as the question goes away, late on a
+    // busy computer, after the program took the keyboard back). The operator chose nothing: her
+    // keys typed next would go to that window (the main window, its menu bar) and be lost to the
+    // call she types in the window under the question. That window stays the active one; the keys
+    // the desktop sends meanwhile to the window passed over go to it, until the operator clicks
+    // the window passed over or the desktop makes it active again later.
+    void keepKeysUnderClosedQuestion(SystemEvent* e)
+    {
+        if (e->type != QWindowSystemInterfacePrivate::ActivatedWindow || !returnTo_ ||
+            returnedAt_.hasExpired(FallBackPatienceMs))
+            return;
+        auto* activation = static_cast<QWindowSystemInterfacePrivate::ActivatedWindowEvent*>(e);
+        QWindow* to = activation->activated.data();
+        QWidget* back = returnTo_.data();
+        QWindow* backWindow = back->windowHandle();
+        if (!to || !backWindow || to == backWindow || !shown(backWindow) || blocked(backWindow) || !behind(to, backWindow))
+            return;
+        passedOver_ = to;
+        activation->activated = backWindow;
+        giveKeyboardTo(back);
+        backWindow->requestActivate();
+    }
+
+    // Whether `window` is one that `over` belongs to (stands over, as a window of its own).
+    static bool behind(const QWindow* window, const QWindow* over)
+    {
+        for (const QWindow* w = over->transientParent(); w; w = w->transientParent())
+            if (w == window)
+                return true;
+        return false;
+    }
+
     // Whether the key can go now (to its window, or to the one that takes it instead); false
     // holds it.
     bool route(SystemInput* e)
@@ -426,6 +486,8 @@ private:
             to = active;
         } else if (!shown(active)) {
             return false; // no window is active yet: one closed, the next is not active yet
+        } else if (to == passedOver_ && to != active) {
+            to = active; // sent to the window the desktop fell back on, kept from it
         }
         if (blocked(to)) {
             // A question or dialog over the window: it takes the key once it is the active one.
@@ -447,8 +509,11 @@ private:
     // where the press was.
     void deliver(SystemEvent* e)
     {
-        if (e->type == QWindowSystemInterfacePrivate::Mouse)
-            keepClickInPlace(static_cast<QWindowSystemInterfacePrivate::MouseEvent*>(e));
+        if (e->type == QWindowSystemInterfacePrivate::Mouse) {
+            auto* click = static_cast<QWindowSystemInterfacePrivate::MouseEvent*>(e);
+            keepClickInPlace(click);
+            clickOnWindowPassedOver(click);
+        }
         handling_.push_back({windowOf(static_cast<SystemInput*>(e)), loopLevel()});
         QWindowSystemEventHandler::sendEvent(e);
         handling_.pop_back();
@@ -465,6 +530,20 @@ private:
     bool busy() const
     {
         return !handling_.empty() && handling_.back().loopLevel == loopLevel();
+    }
+
+    // The operator clicks the window the desktop fell back on after a question: she chose it, and
+    // it is the active one.
+    void clickOnWindowPassedOver(const QWindowSystemInterfacePrivate::MouseEvent* e)
+    {
+        if (!passedOver_ || e->buttonType != QEvent::MouseButtonPress || windowOf(e) != passedOver_)
+            return;
+        QWindow* chosen = passedOver_;
+        passedOver_ = nullptr;
+        returnTo_ = nullptr;
+        chosen->requestActivate();
+        if (QGuiApplication::focusWindow() != chosen)
+            QWindowSystemInterface::handleWindowActivated(chosen, Qt::ActiveWindowFocusReason);
     }
 
     bool busyBefore(const SystemEvent* e) const
@@ -663,6 +742,8 @@ private:
         std::erase_if(below_, [dialog](const Below& b) { return !b.dialog || b.dialog == dialog; });
         if (!under)
             return;
+        returnTo_ = under;
+        returnedAt_.start();
         // A question the program made active itself: the desktop never moved the keyboard.
         if (madeActive_ && madeActive_ == dialog->windowHandle() && under->windowHandle())
             QWindowSystemInterface::handleWindowActivated(under->windowHandle(), Qt::ActiveWindowFocusReason);
@@ -748,6 +829,11 @@ private:
     QElapsedTimer waitingSince_;
     QPointer<QWindow> lastActive_;
     QPointer<QWindow> madeActive_;
+    // The window a question that closed left the keys to, and since when.
+    QPointer<QWidget> returnTo_;
+    QElapsedTimer returnedAt_;
+    // The window the desktop fell back on after a question, kept from being the active one.
+    QPointer<QWindow> passedOver_;
     QTimer patience_;
 };
 
@@ -756,7 +842,11 @@ private:
 // the window have it only once it has done so; the keys typed meanwhile are not held back and
 // reach the window before the click. The X server tells every program that asks, at once, that a
 // button was pressed (XInput 2's raw events, which no grab holds back): the keys typed after that
-// time wait for the click.
+// time wait for the click, when it was made over a window of the program. A raw press does not say
+// where it was made, and the pointer may have gone elsewhere by the time the program reads it (a
+// click on a title bar, the pointer moved over the window at once): where it was is followed from
+// the X server's crossings of the program's windows, which reach the program in their order among
+// the presses.
 class ClickListener : public QAbstractNativeEventFilter {
 public:
     static void install()
@@ -798,7 +888,18 @@ public:
         parts[2].iov_len = sizeof(request);
         xcb_send_request(c, 0, parts + 2, &protocol);
         xcb_flush(c);
-        static auto* listener = new ClickListener(opcode);
+        listen(opcode);
+    }
+
+    // Hears the X server's events as they reach the program, XInput being numbered `opcode`.
+    static void listen(uint8_t opcode)
+    {
+        static ClickListener* listener = nullptr;
+        if (listener) {
+            listener->opcode_ = opcode;
+            return;
+        }
+        listener = new ClickListener(opcode);
         qApp->installNativeEventFilter(listener);
     }
 
@@ -806,20 +907,37 @@ public:
     {
         if (type != "xcb_generic_event_t")
             return false;
+        const auto* bytes = static_cast<const char*>(message);
+        const uint8_t kind = static_cast<const xcb_generic_event_t*>(message)->response_type & ~0x80;
+        if (kind == XCB_ENTER_NOTIFY || kind == XCB_LEAVE_NOTIFY) {
+            const auto* e = static_cast<const xcb_enter_notify_event_t*>(message);
+            crossed(e->event, kind == XCB_ENTER_NOTIFY, e->mode, e->detail);
+            return false;
+        }
         const auto* event = static_cast<const xcb_ge_generic_event_t*>(message);
-        if ((event->response_type & ~0x80) != XCB_GE_GENERIC || event->extension != opcode_ ||
-            event->event_type != XIRawButtonPress)
+        if (kind != XCB_GE_GENERIC || event->extension != opcode_)
+            return false;
+        if (event->event_type == XIEnter || event->event_type == XILeave) {
+            // XInput 2's crossing: its mode and detail follow the source device, then come the
+            // root window and the window crossed.
+            uint32_t window = 0;
+            std::memcpy(&window, bytes + 24, sizeof(window));
+            crossed(window, event->event_type == XIEnter, static_cast<uint8_t>(bytes[18]),
+                    static_cast<uint8_t>(bytes[19]));
+            return false;
+        }
+        if (event->event_type != XIRawButtonPress)
             return false;
         // The raw press: its time follows the type and the device, then the button. The wheel's
         // buttons (4 to 7) make no click.
         uint32_t time = 0;
         uint32_t button = 0;
-        std::memcpy(&time, reinterpret_cast<const char*>(message) + 12, sizeof(time));
-        std::memcpy(&button, reinterpret_cast<const char*>(message) + 16, sizeof(button));
+        std::memcpy(&time, bytes + 12, sizeof(time));
+        std::memcpy(&button, bytes + 16, sizeof(button));
         if (button >= 4 && button <= 7)
             return true;
-        // Over a window of the program (not its frame, nor another program's window).
-        if (!QGuiApplication::topLevelAt(QCursor::pos()))
+        // Pressed over a window of the program (not its frame, nor another program's window).
+        if (!pointerOverProgram())
             return true;
         clickAnnounced(time);
         return true;
@@ -828,12 +946,45 @@ public:
 private:
     explicit ClickListener(uint8_t opcode) : opcode_(opcode) {}
 
+    // The pointer went into a window of the program, or out of it. A crossing made by a grab (a
+    // window manager that looks at a click first, a dropped list) moves nothing: the pointer stays
+    // where it is. One into a window's child, or back from it, leaves it inside the window.
+    void crossed(uint32_t window, bool entered, uint8_t mode, uint8_t detail)
+    {
+        if (mode == NotifyGrab || mode == NotifyPassiveGrab)
+            return;
+        if (entered)
+            under_.insert(window);
+        else if (detail != NotifyInferior)
+            under_.erase(window);
+    }
+
+    // Whether the pointer is in a window of the program that is still shown.
+    bool pointerOverProgram()
+    {
+        const QWindowList all = QGuiApplication::allWindows();
+        std::erase_if(under_, [&all](uint32_t window) {
+            return std::none_of(all.begin(), all.end(), [window](const QWindow* w) {
+                return w->isVisible() && w->handle() && w->handle()->winId() == window;
+            });
+        });
+        return !under_.empty();
+    }
+
     // XInput 2 protocol numbers.
     static constexpr uint8_t XISelectEvents = 46;
     static constexpr uint16_t XIAllMasterDevices = 1;
+    static constexpr uint16_t XIEnter = 7;
+    static constexpr uint16_t XILeave = 8;
     static constexpr uint16_t XIRawButtonPress = 15;
+    // Crossing modes and details: the core protocol's, and XInput 2's passive grab.
+    static constexpr uint8_t NotifyGrab = 1;
+    static constexpr uint8_t NotifyPassiveGrab = 4;
+    static constexpr uint8_t NotifyInferior = 2;
 
     uint8_t opcode_;
+    // The windows of the program the pointer is in.
+    std::set<uint32_t> under_;
 };
 #endif
 
@@ -889,6 +1040,19 @@ void beforeNextInput(QObject* context, std::function<void()> work, const char* e
 }
 
 void installHeldKeys() { HeldKeys::install(); }
+
+bool hearXEvents(int xinputOpcode)
+{
+#ifdef QUORIX_HAVE_XCB
+    if (!qApp)
+        return false;
+    ClickListener::listen(static_cast<uint8_t>(xinputOpcode));
+    return true;
+#else
+    Q_UNUSED(xinputOpcode);
+    return false;
+#endif
+}
 
 void clickAnnounced(unsigned long time)
 {

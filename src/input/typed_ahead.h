@@ -64,14 +64,25 @@ void beforeNextInput(QObject* context, std::function<void()> work, const char* e
 // into a window while the program still handles one typed there before it (a command that lets the
 // waiting events run while it works, and builds the window it opens) waits until that command is
 // done or the window it opens waits for input: it belongs to that window, however long it takes to
-// build.
+// build. A window the program has closed is never made the active one: the desktop's word that a
+// dropped list or a menu had the keyboard (its grab), come late once it has closed, leaves the keys
+// with the window being typed in.
 void installHeldKeys();
 
 // The desktop says that a mouse button was pressed over a window of the program at `time` (on the
 // clock that stamps the keys), before the window has the click. The keys stamped later wait for
 // that click, so that they act after it; should it not come soon (it went elsewhere), they go on.
-// On X11 the held keys hear of every press this way by themselves, from the X server.
+// On X11 the held keys hear of every press this way by themselves, from the X server, when it was
+// made over a window of the program: a press on a window's frame or title bar, or on another
+// program's window, never holds the keys, wherever the pointer has gone by the time the program
+// hears of it.
 void clickAnnounced(unsigned long time);
+
+// The held keys hear the X server's events (XCB events, XInput being the extension numbered
+// `xinputOpcode`) as they reach the program: the raw presses and the pointer's crossings of the
+// program's windows. On X11 they do so by themselves; this is for the tests, which hand such
+// events to the program as its X connection would. False where the program is built without X11.
+bool hearXEvents(int xinputOpcode);
 
 // How many keys and clicks are held now, waiting for their window.
 int heldKeys();

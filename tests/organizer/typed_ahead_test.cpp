@@ -10,14 +10,20 @@
 #include "organizer_fixture.h"
 #include "typed_ahead.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
+#include <array>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <vector>
@@ -175,9 +181,9 @@ protected:
                                 "Total = NULL, TotalSalt = NULL, TotalSalt2 = NULL"));
     }
 
-    void openOrganizer()
+    void openOrganizer(QWidget* mainWindow = nullptr)
     {
-        w_ = Form2::open(nullptr);
+        w_ = Form2::open(mainWindow);
         ASSERT_NE(w_, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowActive(w_));
         typed_.arrive();
@@ -642,6 +648,262 @@ TEST_F(TypedAheadTest, EveryKeyAndClickTypedForACallActsOnThatCallOnABusyApparat
         }
         EXPECT_EQ(validated, static_cast<int>(std::size(chains)));
         // Nothing was stored on a performance not called.
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Control <> 0")).toInt(),
+                  static_cast<int>(std::size(chains)));
+    }
+}
+
+namespace {
+
+// The X server's events as they reach the program (XCB events), for the held keys' hearing of
+// the presses and of the pointer's crossings of the program's windows.
+class XEvents {
+public:
+    static constexpr int XInput = 131;
+    enum class Crossing { Enter, Leave };
+    // Details of a crossing: the pointer came from, or went to, an ancestor (a window's frame,
+    // its title bar), or a window elsewhere (another program's).
+    static constexpr uint8_t Ancestor = 0;
+    static constexpr uint8_t Nonlinear = 3;
+
+    // The pointer goes into or out of `window`, as XInput 2 tells it (`xi2`) or the core protocol.
+    static void cross(QWindow* window, Crossing c, uint8_t detail, bool xi2 = true)
+    {
+        Bytes e{};
+        const auto id = static_cast<uint32_t>(window->winId());
+        if (xi2) {
+            e[0] = 35; // GenericEvent
+            e[1] = XInput;
+            put16(e, 8, c == Crossing::Enter ? 7 : 8);
+            put32(e, 12, now());
+            e[18] = 0; // normal
+            e[19] = detail;
+            put32(e, 24, id);
+        } else {
+            e[0] = c == Crossing::Enter ? 7 : 8;
+            e[1] = detail;
+            put32(e, 4, now());
+            put32(e, 12, id);
+            e[30] = 0; // normal
+        }
+        send(e);
+    }
+    // A mouse button pressed at `time`, as XInput 2's raw event tells it (where, it does not say).
+    static void rawPress(uint32_t time)
+    {
+        Bytes e{};
+        e[0] = 35;
+        e[1] = XInput;
+        put16(e, 8, 15);
+        put32(e, 12, time);
+        put32(e, 16, 1);
+        send(e);
+    }
+    static uint32_t now() { return static_cast<uint32_t>(QWindowSystemInterfacePrivate::eventTime.elapsed()); }
+
+private:
+    using Bytes = std::array<uint8_t, 80>;
+    static void put16(Bytes& e, int at, uint16_t v) { std::memcpy(e.data() + at, &v, sizeof(v)); }
+    static void put32(Bytes& e, int at, uint32_t v) { std::memcpy(e.data() + at, &v, sizeof(v)); }
+    static void send(Bytes& e)
+    {
+        qintptr result = 0;
+        QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), e.data(),
+                                                                &result);
+    }
+};
+
+} // namespace
+
+// A click the window manager keeps for itself (on the organizer's title bar, or on another
+// program's window), the pointer then moved over the organizer at once and a number typed with
+// Enter: the X server says at once that a button was pressed, but not where; the crossings of the
+// organizer's window tell that the pointer was not over it. The keys call the gymnast as they
+// come: they do not wait for a click that never comes to the program. A click on the organizer's
+// own window, handed over late, still holds the keys typed after it until it has come.
+TEST_F(TypedAheadTest, KeysTypedAfterAClickOutsideTheProgramsWindowsAreNotHeldForIt)
+{
+    if (!kta::hearXEvents(XEvents::XInput))
+        GTEST_SKIP() << "built without X11";
+    enum class Where { TitleBar, TitleBarCoreCrossings, OtherProgram, OwnWindow };
+    const std::pair<Where, const char*> cases[] = {
+        {Where::TitleBar, "the organizer's title bar"},
+        {Where::TitleBarCoreCrossings, "the organizer's title bar, the crossings told by the core protocol"},
+        {Where::OtherProgram, "another program's window"},
+        {Where::OwnWindow, "the organizer's number box, the click handed over late"},
+    };
+    for (const auto& [where, name] : cases) {
+        SCOPED_TRACE(name);
+        resetScores();
+        configure(Role::None, false);
+        openOrganizer();
+        ASSERT_NE(panel_, nullptr);
+        QWindow* organizer = w_->windowHandle();
+        const bool xi2 = where != Where::TitleBarCoreCrossings;
+        const uint8_t outside = where == Where::OtherProgram ? XEvents::Nonlinear : XEvents::Ancestor;
+        // The pointer over the organizer (where it is again by the time the press is heard of);
+        // the focus in its first D box, the number box to click.
+        QCursor::setPos(organizer->mapToGlobal(QPoint(organizer->width() / 2, organizer->height() / 2)));
+        XEvents::cross(organizer, XEvents::Crossing::Enter, outside, xi2);
+        panel_->TxExp[0]->setFocus();
+        QApplication::processEvents();
+        if (where != Where::OwnWindow)
+            XEvents::cross(organizer, XEvents::Crossing::Leave, outside, xi2);
+        const uint32_t pressed = XEvents::now();
+        XEvents::rawPress(pressed);
+        if (where != Where::OwnWindow) {
+            XEvents::cross(organizer, XEvents::Crossing::Enter, outside, xi2);
+            panel_->TxNum->setFocus(); // the operator's number box, as she left it
+            panel_->TxNum->selectAll();
+        }
+        QTest::qWait(2); // the keys are typed after the press
+        DesktopKeys keys(organizer);
+        keys.type(QStringLiteral("12"));
+        keys.key(Qt::Key_Return);
+        if (where == Where::OwnWindow) {
+            // The click on the number box comes now, after the keys typed after it.
+            DesktopKeys::arrive(300);
+            const QPointF at = panel_->TxNum->mapTo(w_, panel_->TxNum->rect().center());
+            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                    organizer, type == QEvent::MouseButtonPress ? pressed : pressed + 1, at, organizer->mapToGlobal(at),
+                    type == QEvent::MouseButtonPress ? Qt::MouseButtons(Qt::LeftButton) : Qt::NoButton, Qt::LeftButton,
+                    type);
+        }
+        EXPECT_TRUE(DesktopKeys::arrive(3000)) << "keys held";
+        EXPECT_EQ(panel_->desk().performance().num, 12);
+        EXPECT_EQ(QApplication::focusWidget(), panel_->TxExp[0]);
+        EXPECT_TRUE(panel_->TxExp[0]->text().isEmpty());
+        closeOrganizer();
+    }
+}
+
+namespace {
+
+// Watches every event of the program while it lives.
+class EventHook : public QObject {
+public:
+    EventHook(QObject* target, std::function<void(QObject*, QEvent*)> seen) : target_(target), seen_(std::move(seen))
+    {
+        target_->installEventFilter(this);
+    }
+    ~EventHook() override { target_->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        seen_(watched, event);
+        return false;
+    }
+
+private:
+    QObject* target_;
+    std::function<void(QObject*, QEvent*)> seen_;
+};
+
+} // namespace
+
+// An apparatus computer that asks before each validation, the organizer standing over the main
+// window: as the question closes, a window manager falls back on the window the organizer belongs
+// to, late (the program had taken the keyboard back already), and the keys of the next call, typed
+// at once, are sent there, to its menu bar, until the desktop gives the organizer the keyboard
+// again (at the operator's click on it, or never). Every call is stored on its gymnast all the
+// same. The operator's own click on the main window still makes it the active one.
+TEST_F(TypedAheadTest, KeysTypedAfterTheQuestionScoreTheCallWhenTheDesktopFallsBackOnTheMainWindow)
+{
+    struct Chain {
+        int num;
+        int aparell;
+        const char* d;
+        const char* e1;
+        const char* e2;
+        const char* penalty;
+    };
+    const Chain chains[] = {
+        {10, 3, "2.9", "1.35", "1.15", "1.4"},
+        {11, 3, "3.7", "2.15", "1.85", "1.1"},
+        {12, 3, "4.8", "1.55", "1.05", "2.4"},
+    };
+    enum class Back { AtTheApparatusClick, Never };
+    const std::pair<Back, const char*> cases[] = {
+        {Back::AtTheApparatusClick, "the organizer has the keyboard again from the click on the apparatus button"},
+        {Back::Never, "the keys of the whole call sent to the main window"},
+    };
+    auto boxText = [](const char* typed, bool deduction) {
+        const double v = QString::fromLatin1(typed).toDouble();
+        return QStringLiteral("%1").arg(deduction ? 10.0 - v : v, 6, 'f', 3, QLatin1Char('0'));
+    };
+    for (const auto& [back, name] : cases) {
+        SCOPED_TRACE(name);
+        resetScores();
+        configure(Role::Apparatus, false);
+        MessageBoxPrompter boxes;
+        Prompter::install(&boxes);
+        QMainWindow main;
+        main.setMenuBar(new QMenuBar);
+        main.menuBar()->addMenu(QStringLiteral("&File"));
+        main.resize(900, 700);
+        ASSERT_TRUE(shownActive(&main));
+        main.menuBar()->setFocus();
+        openOrganizer(&main);
+        ASSERT_NE(panel_, nullptr);
+        QWindow* organizer = w_->windowHandle();
+        QuestionRescue rescue(6000);
+        DesktopKeys keys(organizer);
+        auto typeCall = [&](const Chain& c, QWindow* typedIn) {
+            keys.typeInto(typedIn);
+            keys.click(panel_->TxNum);
+            keys.key(Qt::Key_End);
+            for (int i = 0; i < 3; ++i)
+                keys.key(Qt::Key_Backspace);
+            keys.type(QString::number(c.num));
+            keys.click(panel_->TbAparells->widgetForAction(panel_->apparatusButton(c.aparell)));
+            if (back == Back::AtTheApparatusClick)
+                keys.typeInto(organizer);
+            for (const char* value : {c.d, c.e1, c.e2, c.penalty}) {
+                keys.type(QString::fromLatin1(value));
+                keys.key(Qt::Key_Return);
+            }
+            keys.key(Qt::Key_Return); // validates: the question opens
+            keys.key(Qt::Key_Return); // answers it: OK
+        };
+        // As each question closes, the desktop falls back on the main window, and the next call is
+        // typed at once.
+        size_t next = 1;
+        EventHook closing(qApp, [&](QObject* o, QEvent* e) {
+            if (e->type() != QEvent::Hide || !qobject_cast<QMessageBox*>(o) || next >= std::size(chains))
+                return;
+            QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::AsynchronousDelivery>(
+                main.windowHandle(), Qt::ActiveWindowFocusReason);
+            typeCall(chains[next++], main.windowHandle());
+        });
+        typeCall(chains[0], organizer);
+        EXPECT_TRUE(DesktopKeys::arrive(15000));
+        EXPECT_EQ(next, std::size(chains)) << "a question did not close";
+        EXPECT_EQ(rescue.left(), 0) << "questions left open, their keys lost";
+        EXPECT_TRUE(panel_->TxNum->styleSheet().isEmpty()) << "the number box ended red";
+        EXPECT_EQ(QGuiApplication::focusWindow(), organizer);
+        // The operator's click on the main window: the desktop makes it active, and it stays so.
+        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::AsynchronousDelivery>(
+            main.windowHandle(), Qt::ActiveWindowFocusReason);
+        keys.typeInto(main.windowHandle());
+        keys.click(main.menuBar());
+        DesktopKeys::arrive(2000);
+        EXPECT_EQ(QGuiApplication::focusWindow(), main.windowHandle());
+        closeOrganizer();
+        rescue.stop();
+        Prompter::install(&prompter);
+        for (const Chain& c : chains) {
+            const auto row = db->select(QStringLiteral("SELECT Control, EXPEXE, J1EXE, J2EXE, PANAL FROM Rot "
+                                                       "WHERE Num = ? AND Aparell = ?"),
+                                        {c.num, c.aparell});
+            ASSERT_EQ(row.size(), 1u);
+            const QStringList have{row[0][0].toString(), row[0][1].toString(), row[0][2].toString(),
+                                   row[0][3].toString(), row[0][4].toString()};
+            const QStringList want{QStringLiteral("1"), boxText(c.d, false), boxText(c.e1, true), boxText(c.e2, true),
+                                   boxText(c.penalty, false)};
+            EXPECT_EQ(have, want) << c.num << " on apparatus " << c.aparell;
+        }
         EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Control <> 0")).toInt(),
                   static_cast<int>(std::size(chains)));
     }

@@ -99,6 +99,24 @@ protected:
                 typed.arrive();
         }
     }
+    // The competition's gymnasts, one of each club named, and no deduction yet.
+    void clubsWithoutDeductions(std::initializer_list<const char*> clubs)
+    {
+        db->exec(QStringLiteral("DELETE FROM PenEquip"));
+        db->exec(QStringLiteral("DELETE FROM gim"));
+        int dorsal = 0;
+        for (const char* club : clubs)
+            gim(++dorsal, {{"Club", QString::fromUtf8(club)}});
+    }
+    // The deductions stored, in their order, each as club/deduction/description.
+    QStringList storedDeductions() const
+    {
+        QStringList stored;
+        for (const Row& r : db->select(QStringLiteral(
+                 "SELECT Club, VarPen, COALESCE(descripcio, '') FROM PenEquip ORDER BY NumPen")))
+            stored << r[0].toString() + "/" + r[1].toString() + "/" + r[2].toString();
+        return stored;
+    }
     // Shows the window and opens a new deduction with Ctrl+A, as an organiser does.
     static void openNewDeduction(Form31& window)
     {
@@ -544,6 +562,94 @@ TEST_F(CheckWindows, ADeductionWithoutAClubIsGivenUpWhenItWouldBeSaved)
                  "SELECT NumPen, Club, VarPen, COALESCE(descripcio, '') FROM PenEquip ORDER BY NumPen")))
             stored << r[0].toString() + "/" + r[1].toString() + "/" + r[2].toString() + "/" + r[3].toString();
         EXPECT_EQ(stored, (QStringList{QStringLiteral("PEN1/GAM/01.000/")}));
+    }
+}
+
+// Deductions typed row after row, each row as one burst of keys (the team's list dropped down by
+// Alt+Down and its first team taken by Enter, the deduction with a comma, Enter, the description,
+// Enter). On a busy desktop the word that the dropped list had the keyboard (its grab made it the
+// focus window) reaches the program late, once the list has closed and the next cell is being
+// typed, and the word that the window under it has the keyboard back follows. The list, closed,
+// never takes the activation: every key lands in the cell it was typed for, from the first.
+TEST_F(CheckWindows, EveryKeyOfADeductionLandsInItsCellWhenTheClosedListsActivationComesLate)
+{
+    // Where in the row the list's late activation comes, and after how many keys more the window
+    // is active again.
+    struct Case {
+        const char* name;
+        int at;   // keys of the row typed before it: 0 right after the pick
+        int back; // keys typed while the list has the activation
+    };
+    const Case cases[] = {
+        {"right after the pick", 0, 0},
+        {"after the deduction's first key", 1, 0},
+        {"after the comma", 2, 0},
+        {"after the deduction's first key, two keys before the window has it back", 1, 2},
+        {"after the description's first key", 6, 0},
+    };
+    struct Deduction {
+        const char* value;
+        const char* description;
+        const char* stored;
+    };
+    const Deduction deductions[] = {{"0,13", "f1", "00.130"}, {"0,48", "f2", "00.480"}, {"0,63", "f3", "00.630"}};
+    // The desktop's word that a window is active, handed over as the window system does.
+    static const auto activate = [](QWindow* w) {
+        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::AsynchronousDelivery>(
+            w, Qt::ActiveWindowFocusReason);
+        QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clubsWithoutDeductions({"CG HUESCA", "CD ALCANIZ"});
+        test::ReturnClosedBoxes boxes;
+        PrompterScope scope(boxes);
+        Form31 window;
+        openNewDeduction(window);
+        test::TypedAhead typed;
+        int lateActivations = 0;
+        for (const Deduction& d : deductions) {
+            // The row's keys after the pick: the deduction, Enter, the description, Enter.
+            QStringList keys;
+            for (const QChar k : QString::fromLatin1(d.value))
+                keys << QString(k);
+            keys << QStringLiteral("\r");
+            for (const QChar k : QString::fromLatin1(d.description))
+                keys << QString(k);
+            keys << QStringLiteral("\r");
+            typed.key(Qt::Key_Down, Qt::AltModifier);
+            typed.key(Qt::Key_Return);
+            test::afterPopup(typed, &window);
+            for (int i = 0; i <= keys.size(); ++i) {
+                if (i == c.at) {
+                    typed.queue([&lateActivations] {
+                        for (QWidget* w : QApplication::topLevelWidgets())
+                            if (w->inherits("QComboBoxPrivateContainer") && !w->isVisible() && w->windowHandle()) {
+                                ++lateActivations;
+                                activate(w->windowHandle());
+                                return;
+                            }
+                    });
+                }
+                if (i == c.at + c.back) {
+                    typed.queue([&window] { activate(window.windowHandle()); });
+                }
+                if (i == keys.size())
+                    break;
+                if (keys[i] == QLatin1String("\r"))
+                    typed.key(Qt::Key_Return);
+                else
+                    typed.type(keys[i]);
+            }
+        }
+        typed.arrive();
+        EXPECT_EQ(lateActivations, static_cast<int>(std::size(deductions))) << "the closed list was there to activate";
+        window.reject();
+        EXPECT_TRUE(boxes.told.isEmpty()) << boxes.told.join(QLatin1Char('|')).toStdString();
+        QStringList typedRows;
+        for (const Deduction& d : deductions)
+            typedRows << QStringLiteral("CD ALCANIZ/") + QString::fromLatin1(d.stored) + "/" + QString::fromLatin1(d.description);
+        EXPECT_EQ(storedDeductions(), typedRows);
     }
 }
 
