@@ -54,7 +54,11 @@ const QStringList& resultFields()
         QStringLiteral("EquipTot"),  QStringLiteral("EquipTotal"), QStringLiteral("QSal"),
         QStringLiteral("QPar"),      QStringLiteral("QBar"),     QStringLiteral("QTer"),
         QStringLiteral("QTot"),      QStringLiteral("QSal2"),    QStringLiteral("QEquip"),
-        QStringLiteral("PenEquip")};
+        QStringLiteral("PenEquip"),
+        // The added apparatus: its scores, rank, team value and finalist mark.
+        QStringLiteral("ApaAfaD"),   QStringLiteral("ApaAfaE"),  QStringLiteral("ApaAfaP"),
+        QStringLiteral("ApaAfaT"),   QStringLiteral("RanApaAfa"), QStringLiteral("EquipApaAfa"),
+        QStringLiteral("QAfa")};
     return f;
 }
 
@@ -70,6 +74,10 @@ const QStringList& passageScoreFields()
             l << QStringLiteral("J%1EXE2").arg(j);
         l << QStringLiteral("TOTALEXE2") << QStringLiteral("TOTAL2") << QStringLiteral("PANAL")
           << QStringLiteral("PANAL2") << QStringLiteral("EXEELE");
+        // The D as typed above the maximum and the difficulty calculator's values.
+        l << QStringLiteral("CTCEXE") << QStringLiteral("CTCEXE2");
+        for (const char* f : {"A", "B", "C", "D", "E", "F", "G", "RC", "VE"})
+            l << QString::fromLatin1(f);
         return l;
     }();
     return f;
@@ -528,6 +536,8 @@ void clearNotCopied(Database& db, const CopyOptions& options, bool clearResults,
         // The score log numbers the validations of this competition from 1 again.
         setNull(QStringLiteral("Rot"), {QStringLiteral("NumCon")});
         db.exec(QStringLiteral("UPDATE Rot SET Veri = 0"));
+        if (db.columns(QStringLiteral("Rot")).contains(QStringLiteral("NoPuntuar"), Qt::CaseInsensitive))
+            db.exec(QStringLiteral("UPDATE Rot SET NoPuntuar = 0"));
         // Rest places stay validated: they are never scored.
         db.exec(QStringLiteral("UPDATE Rot SET Control = 0 WHERE Aparell < ?"), {RestList1});
     }

@@ -668,14 +668,15 @@ OpenOutcome OBRIRCOMPETICIO(const QString& chosenPath, OpenMode mode, ProgramSta
     becomeOpenFile(path, o, st);
     resetPositions(st);
     leaveAllCategories(st);
-    if (!o.isQuery && hooks.countJudges)
-        hooks.countJudges(st);
 
     if (!upgradeOpenFile(path, o, st, hooks)) {
         out.status = OpenStatus::Failed;
         return out;
     }
     leaveAllCategories(st);
+    // The judges are counted on the upgraded file: an old file names its seats otherwise.
+    if (!o.isQuery && hooks.countJudges)
+        hooks.countJudges(st);
     if (!o.isQuery)
         keepRanksMark(path, st);
     if (hooks.addToRecentFiles)

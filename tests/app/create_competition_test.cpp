@@ -6,6 +6,7 @@
 #include "common/settings.h"
 #include "common/texts.h"
 #include "creation_fixture.h"
+#include "rankviews/recount.h"
 
 #include <QDir>
 #include <QFile>
@@ -290,6 +291,59 @@ TEST_F(CreateCompetitionTest, CopyOfTheOrderWithoutResultsLeavesEveryPlacePendin
     EXPECT_EQ(count(*db, QStringLiteral("SELECT count(*) FROM Rot WHERE Aparell >= 5 AND Control = 1")), 2);
     EXPECT_EQ(count(*db, QStringLiteral("SELECT count(*) FROM Horari")), 1);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT TipusRot FROM Dades")).toInt(), 2);
+}
+
+TEST_F(CreateCompetitionTest, ACopyWithoutResultsEmptiesTheAddedApparatusAndTheTypedValues)
+{
+    // A source whose added apparatus counts in the all-around, with its results, rank, team
+    // value and finalist mark, and order-of-passage rows holding a typed D above the maximum,
+    // the difficulty calculator's values and a no-score mark.
+    const QStringList gymnastFields = {QStringLiteral("ApaAfaD"),   QStringLiteral("ApaAfaE"),
+                                       QStringLiteral("ApaAfaP"),   QStringLiteral("ApaAfaT"),
+                                       QStringLiteral("RanApaAfa"), QStringLiteral("EquipApaAfa"),
+                                       QStringLiteral("QAfa")};
+    const QStringList passageFields = {QStringLiteral("CTCEXE"), QStringLiteral("CTCEXE2"), QStringLiteral("A"),
+                                       QStringLiteral("B"),      QStringLiteral("C"),       QStringLiteral("D"),
+                                       QStringLiteral("E"),      QStringLiteral("F"),       QStringLiteral("G"),
+                                       QStringLiteral("RC"),     QStringLiteral("VE")};
+    auto anyHeld = [](const QStringList& fields) {
+        QStringList tests;
+        for (const QString& f : fields)
+            tests << Database::quoted(f) + QStringLiteral(" IS NOT NULL");
+        return tests.join(QStringLiteral(" OR "));
+    };
+    for (const bool results : {false, true}) {
+        SCOPED_TRACE(results ? "results copied" : "results not copied");
+        NewCompetitionRequest r = request(results ? QStringLiteral("amb.mdb") : QStringLiteral("sense.mdb"));
+        r.source = makeSource({{101, 1, 0, 0, 0, 0, 0}, {102, 0, 0, 0, 0, 0, 0}, {103, 0, 0, 0, 0, 0, 0}}, true,
+                              results ? QStringLiteral("font-amb.mdb") : QStringLiteral("font-sense.mdb"));
+        {
+            auto db = Database::open(r.source);
+            db->exec(QStringLiteral("UPDATE Dades SET ValorApaAfa = 2, NomApaAfa = 'Tramp'"));
+            db->exec(QStringLiteral("UPDATE gim SET ApaAfaD = '4.000', ApaAfaE = '8.000', ApaAfaP = '0.000', "
+                                    "ApaAfaT = '12.000', RanApaAfa = '1', EquipApaAfa = '12.000', QAfa = 1 "
+                                    "WHERE Dorsal IN (101, 102)"));
+            db->exec(QStringLiteral("UPDATE Rot SET CTCEXE = '7.500', CTCEXE2 = '7.000', A = '2', B = '1', C = '1', "
+                                    "D = '1', E = '0', F = '0', G = '0', RC = '0.200', VE = '0.5', NoPuntuar = 1 "
+                                    "WHERE Num = 101 AND Aparell = 1"));
+        }
+        r.copy.order = true;
+        r.copy.results = results;
+        ASSERT_EQ(DESARCOMPETICIO(r, s_), CreationResult::Created);
+        auto db = Database::open(r.target);
+        EXPECT_EQ(count(*db, QStringLiteral("SELECT count(*) FROM gim WHERE ") + anyHeld(gymnastFields)),
+                  results ? 2 : 0);
+        EXPECT_EQ(count(*db, QStringLiteral("SELECT count(*) FROM Rot WHERE ") + anyHeld(passageFields)),
+                  results ? 1 : 0);
+        EXPECT_EQ(count(*db, QStringLiteral("SELECT count(*) FROM Rot WHERE NoPuntuar <> 0")), results ? 1 : 0);
+
+        // The new competition's all-around totals, recounted with its own added apparatus.
+        ASSERT_EQ(s_.OpcioValorApaAfa, 2);
+        Transaction t(*db);
+        recountFile(*db, RecountOptions::fromState(s_), true);
+        t.commit();
+        EXPECT_EQ(count(*db, QStringLiteral("SELECT count(*) FROM gim WHERE Total IS NOT NULL")), results ? 3 : 0);
+    }
 }
 
 TEST_F(CreateCompetitionTest, CopyWithEverythingTickedKeepsItAll)

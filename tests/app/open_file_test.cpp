@@ -1,6 +1,7 @@
 // Opening competition and query files: the checks, the repair of a damaged file, the
 // options read by structure version, the clean-up, the modes and the recent-files reopening.
 
+#include "app/census.h"
 #include "app/open_file.h"
 #include "common/database.h"
 #include "common/databases.h"
@@ -98,7 +99,7 @@ TEST_F(OpenFileTest, ACompetitionBecomesTheOpenFile)
     EXPECT_EQ(s.OpcioNumNt, 3);
     EXPECT_TRUE(s.OpcioRanquinCat);
     EXPECT_FLOAT_EQ(s.OpcioNotaMaximaE, 10.0F);
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("census"), QStringLiteral("upgrade"), QStringLiteral("recent ") + p,
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("upgrade"), QStringLiteral("census"), QStringLiteral("recent ") + p,
                                   QStringLiteral("menus"), QStringLiteral("options")}));
     EXPECT_EQ(upgradedPath, p);
     // The no-group row of the current language was added.
@@ -154,6 +155,52 @@ TEST_F(OpenFileTest, AnOldFileIsBroughtToTheCurrentStructureAsItOpens)
     createDatabase(DatabaseKind::Query, q);
     EXPECT_EQ(OBRIRCOMPETICIO(q, OpenMode::Normal, state(), standardOpenHooks(state())).status, OpenStatus::Opened);
     EXPECT_EQ(state().EsFitxerConsulta, 1);
+}
+
+TEST_F(OpenFileTest, TheJudgesAreCountedInTheSeatsTheUpgradeGaveThem)
+{
+    // Before the judges' seats were renamed, the difficulty judges sat as E-1 and E-2 and the
+    // execution judges as J-1 to J-6; the upgrade gives them D-1, D-2 and E-1 to E-6.
+    struct Case {
+        const char* what;
+        int version;
+        QStringList seats;
+    };
+    const Case cases[] = {
+        {"an old file", oldestVersion(DatabaseKind::Competition),
+         {QStringLiteral("E-1"), QStringLiteral("E-2"), QStringLiteral("J-1"), QStringLiteral("J-2"),
+          QStringLiteral("J-3"), QStringLiteral("J-4")}},
+        {"a current file", currentVersion(DatabaseKind::Competition),
+         {QStringLiteral("D-1"), QStringLiteral("D-2"), QStringLiteral("E-1"), QStringLiteral("E-2"),
+          QStringLiteral("E-3"), QStringLiteral("E-4")}},
+    };
+    copyProgramFiles(QStringLiteral(QUORIX_SHIPPED_DIR));
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetState();
+        state().ContrasenyaBDCompeticio = QStringLiteral("secret");
+        const QString p = path(QStringLiteral("Jurat%1.mdb").arg(++n));
+        createDatabase(DatabaseKind::Competition, p, c.version);
+        {
+            auto db = Database::open(p);
+            for (int apparatus = 1; apparatus <= 4; ++apparatus)
+                for (const QString& seat : c.seats)
+                    db->exec(QStringLiteral("INSERT INTO Jutges (Nom, NumJut, NumAparell) VALUES ('Jutgessa', ?, ?)"),
+                             {seat, apparatus});
+        }
+        // The census as the main window wires it into the opening.
+        OpenHooks hooks = standardOpenHooks(state());
+        hooks.countJudges = [](ProgramState& st) { ComptarJutgesses(st); };
+
+        ASSERT_EQ(OBRIRCOMPETICIO(p, OpenMode::Normal, state(), hooks).status, OpenStatus::Opened)
+            << lastMessage().toStdString();
+
+        EXPECT_EQ(state().HiHaJurat, 1);
+        for (int apparatus = 1; apparatus <= 4; ++apparatus)
+            EXPECT_EQ(state().CensJutges.at(static_cast<size_t>(apparatus)), (std::array<qint16, 3>{1, 1, 4}))
+                << "apparatus " << apparatus;
+    }
 }
 
 TEST_F(OpenFileTest, AQueryOpensAsAQuery)
