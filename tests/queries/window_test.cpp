@@ -13,6 +13,7 @@
 #include "queries/data_check_window.h"
 #include "queries/options_dialog.h"
 #include "queries/query_window.h"
+#include "queries/queries_texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -956,4 +957,77 @@ TEST_F(QueryWindowTest, TheArrowsStepThroughTheCountsAndEnterMovesOn)
     EXPECT_FALSE(counts->hasFocus());
     EXPECT_TRUE(dialog.isVisible());
     dialog.BtAnular_Click();
+}
+
+// A saved query added to the list as an entry of its own (Cancel to the question) gives its
+// gymnasts' results to the query built from the list, as a competition does.
+TEST_F(QueryWindowTest, ASavedQueryAddedAsAnEntryGivesItsResultsToTheBuild)
+{
+    const QString a = competition(QStringLiteral("A.mdb"), QStringLiteral("Trofeu A"));
+    const QString q = savedQuery(QStringLiteral("Lliga.mdb"), {{QStringLiteral("Trofeu A"), a}}, {}, QStringLiteral("LLIGA"));
+    {
+        auto db = Database::open(q);
+        test::insertRow(*db, QStringLiteral("Gim"),
+                  {{"Licencia", 200}, {"Cognoms", QStringLiteral("PUIG, Anna")}, {"Categoria", QStringLiteral("A")},
+                   {"Club", QStringLiteral("CG Nord")}, {"TotalSalt", QStringLiteral("09.500")},
+                   {"Total", QStringLiteral(" 38.400")}, {"RanTot", QStringLiteral("1")}});
+        test::insertRow(*db, QStringLiteral("Gim"),
+                  {{"Licencia", 201}, {"Cognoms", QStringLiteral("ROCA, Pia")}, {"Categoria", QStringLiteral("A")},
+                   {"Total", QStringLiteral(" 35.100")}, {"RanTot", QStringLiteral("2")}});
+    }
+    QStringList toAdd = {a, q};
+    Consulta::FileChoosers choosers;
+    choosers.add = [&toAdd](QWidget*, const QString&) { return toAdd.isEmpty() ? QString() : toAdd.takeFirst(); };
+    MessageBoxPrompter real;
+    PrompterScope scope(real);
+    Consulta window(state(), nullptr, choosers, services());
+    ASSERT_TRUE(test::shownActive(&window));
+
+    // Every box is read and answered: the query's question with Cancel, any other with Return.
+    QStringList told;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &window, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        told << box->text();
+        if (box->text() == Texts::get(queryText::OpenOrAddQuery)) {
+            box->button(QMessageBox::Cancel)->click();
+        } else {
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    watch.start(20);
+    window.BtAfegir_Click();
+    window.BtAfegir_Click();
+    ASSERT_EQ(window.list()->model()->rowCount(), 2) << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(window.list()->model()->index(1, 0).data().toString(), QStringLiteral("LLIGA"));
+
+    window.session().options.values.ChPunts = false;
+    told.clear();
+    QTest::mouseClick(window.button(QStringLiteral("BtCrear")), Qt::LeftButton);
+    watch.stop();
+    EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(window.button(QStringLiteral("BtDesar"))->isEnabled());
+
+    auto work = Database::open(queryFiles::workPath());
+    const std::vector<Row> compe = work->select(QStringLiteral("SELECT Competicio, Path, Id_Compe FROM Competicio ORDER BY Id_Compe"));
+    ASSERT_EQ(compe.size(), 2u);
+    EXPECT_EQ(compe[1].text(QStringLiteral("Competicio")), QStringLiteral("LLIGA"));
+    EXPECT_EQ(compe[1].text(QStringLiteral("Path")), q);
+    const std::vector<Row> notes =
+        work->select(QStringLiteral("SELECT cognoms, Licencia, Club, Salt, Total, RanTot, Competicio FROM Notes "
+                                    "WHERE Id_Compe = 2 ORDER BY Licencia"));
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0].text(QStringLiteral("cognoms")), QStringLiteral("PUIG, Anna"));
+    EXPECT_EQ(notes[0].text(QStringLiteral("Club")), QStringLiteral("CG Nord"));
+    EXPECT_EQ(notes[0].text(QStringLiteral("Salt")), QStringLiteral(" 9.500"));
+    EXPECT_EQ(notes[0].text(QStringLiteral("Total")), QStringLiteral(" 38.400"));
+    EXPECT_EQ(notes[0].text(QStringLiteral("RanTot")), QStringLiteral("1"));
+    EXPECT_EQ(notes[1].value(QStringLiteral("Licencia")).toInt(), 201);
+    EXPECT_EQ(notes[1].text(QStringLiteral("Competicio")), QStringLiteral("LLIGA"));
+    // Her results in both entries stand in the query's result.
+    EXPECT_EQ(work->scalar(QStringLiteral("SELECT count(*) FROM Gim")).toInt(), 3);
+    work.reset();
+    window.session().desarEnabled = false;
 }
