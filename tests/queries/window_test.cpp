@@ -959,8 +959,9 @@ TEST_F(QueryWindowTest, TheArrowsStepThroughTheCountsAndEnterMovesOn)
     dialog.BtAnular_Click();
 }
 
-// A saved query added to the list as an entry of its own (Cancel to the question) gives its
-// gymnasts' results to the query built from the list, as a competition does.
+// A saved query added to the list as an entry of its own (Cancel to the question, which is asked
+// with the information icon) gives its gymnasts' results to the query built from the list, as a
+// competition does.
 TEST_F(QueryWindowTest, ASavedQueryAddedAsAnEntryGivesItsResultsToTheBuild)
 {
     const QString a = competition(QStringLiteral("A.mdb"), QStringLiteral("Trofeu A"));
@@ -985,6 +986,8 @@ TEST_F(QueryWindowTest, ASavedQueryAddedAsAnEntryGivesItsResultsToTheBuild)
 
     // Every box is read and answered: the query's question with Cancel, any other with Return.
     QStringList told;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &window, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -992,6 +995,8 @@ TEST_F(QueryWindowTest, ASavedQueryAddedAsAnEntryGivesItsResultsToTheBuild)
             return;
         told << box->text();
         if (box->text() == Texts::get(queryText::OpenOrAddQuery)) {
+            icon = box->icon();
+            buttons = box->standardButtons();
             box->button(QMessageBox::Cancel)->click();
         } else {
             QTest::keyClick(box, Qt::Key_Return);
@@ -1002,6 +1007,8 @@ TEST_F(QueryWindowTest, ASavedQueryAddedAsAnEntryGivesItsResultsToTheBuild)
     window.BtAfegir_Click();
     ASSERT_EQ(window.list()->model()->rowCount(), 2) << told.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(window.list()->model()->index(1, 0).data().toString(), QStringLiteral("LLIGA"));
+    EXPECT_EQ(icon, QMessageBox::Information);
+    EXPECT_EQ(buttons, QMessageBox::Ok | QMessageBox::Cancel);
 
     window.session().options.values.ChPunts = false;
     told.clear();
