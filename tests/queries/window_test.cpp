@@ -1038,3 +1038,39 @@ TEST_F(QueryWindowTest, ASavedQueryAddedAsAnEntryGivesItsResultsToTheBuild)
     work.reset();
     window.session().desarEnabled = false;
 }
+
+// A build that leaves nothing to save (every row excluded in the data check, or stopped at the
+// question of a missing criterion) gives the focus back to the close button, so that Enter closes.
+TEST_F(QueryWindowTest, ABuildWithNothingToSaveFocusesClose)
+{
+    struct Case {
+        const char* name;
+        bool excludeAll;       // the data check excludes every row
+        bool missingCriterion; // the build asks for the criterion and is told No
+    };
+    for (const Case& c : {Case{"all excluded", true, false}, Case{"criterion refused", false, true}}) {
+        SCOPED_TRACE(c.name);
+        const QString a = competition(QString::fromLatin1(c.name) + QStringLiteral(".mdb"), QStringLiteral("Trofeu A"));
+        QStringList toAdd = {a};
+        Consulta::FileChoosers choosers;
+        choosers.add = [&toAdd](QWidget*, const QString&) { return toAdd.isEmpty() ? QString() : toAdd.takeFirst(); };
+        Consulta::ShellServices shell = services();
+        shell.dataCheck = [&c](QWidget*, Database& work, QuerySession&) {
+            if (c.excludeAll)
+                work.exec(QStringLiteral("UPDATE Notes SET Exclou = 1"));
+        };
+        Consulta window(state(), nullptr, choosers, shell);
+        ASSERT_TRUE(test::shownActive(&window));
+        window.BtAfegir_Click();
+        window.session().options.values.ChPunts = c.missingCriterion;
+        window.session().NomCriteri = c.missingCriterion ? QStringLiteral("Lliga perduda") : QString();
+        prompter.script({Answer::No});
+        window.list()->setFocus();
+        QTest::mouseClick(window.button(QStringLiteral("BtCrear")), Qt::LeftButton);
+        ASSERT_FALSE(window.button(QStringLiteral("BtDesar"))->isEnabled());
+        EXPECT_EQ(window.focusWidget(), window.button(QStringLiteral("BtAnular")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(window.isVisible());
+        prompter.clear();
+    }
+}
