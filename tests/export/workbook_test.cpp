@@ -1,6 +1,7 @@
 // The workbook export as a whole: the snapshot leaves the open file as it was, the sheets
 // of the ticked lists, the save with its questions, and the written file read back.
 
+#include "app/message_box_prompter.h"
 #include "common/database.h"
 #include "common/program_state.h"
 #include "common/settings.h"
@@ -12,12 +13,19 @@
 #include "export_fixture.h"
 #include "typed_ahead.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QCursor>
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
 #include <QPushButton>
 #include <QApplication>
 #include <QTest>
@@ -410,4 +418,23 @@ TEST(WorkbookNumbers, OnlyNumberCellsAreShortened)
         EXPECT_EQ(out, QByteArray(c.tidy ? c.tidy : c.xml)) << c.xml;
         EXPECT_EQ(changed, c.tidy != nullptr) << c.xml;
     }
+}
+
+// The window has a fixed border: its title bar holds the close box and no minimise or maximise
+// button, so that the program cannot be minimised from it.
+TEST_F(Workbook, TheWindowHasNoMinimiseOrMaximiseButton)
+{
+    Exportar window(windowState());
+    window.show();
+    ASSERT_TRUE(window.windowHandle());
+    const Qt::WindowFlags shown = window.windowHandle()->flags();
+    EXPECT_TRUE(shown.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(shown.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(shown.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(shown.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(shown.testFlag(Qt::WindowMaximizeButtonHint));
+    // A window manager that minimises it all the same gets it back at once.
+    window.setWindowState(Qt::WindowMinimized);
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.isMinimized(); }, 1000));
+    resetState();
 }
