@@ -438,3 +438,42 @@ TEST_F(Workbook, TheWindowHasNoMinimiseOrMaximiseButton)
     EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.isMinimized(); }, 1000));
     resetState();
 }
+
+// A stored folder gone since (a removed stick): each save dialog starts in the nearest folder
+// still there, with an empty file name.
+TEST_F(Workbook, TheSaveDialogsStartInTheNearestFolderWithAnEmptyName)
+{
+    for (const bool workbook : {true, false}) {
+        SCOPED_TRACE(workbook ? "workbook" : "copy");
+        const QString key = workbook ? QStringLiteral("Excel") : QStringLiteral("Access");
+        ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("stick/results"))));
+        Settings::set(QStringLiteral("Preferencies"), key, path(QStringLiteral("stick/results/out.xlsx")));
+        ASSERT_TRUE(QDir(path(QStringLiteral("stick"))).removeRecursively());
+        Exportar window(windowState());
+        window.show();
+        QString folder, name;
+        bool seen = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &window, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            seen = true;
+            folder = dialog->directory().absolutePath();
+            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name = edit->text();
+            dialog->reject();
+        });
+        watch.start(20);
+        if (workbook)
+            window.BtExel_Click();
+        else
+            window.BtAcces_Click();
+        watch.stop();
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(folder, QFileInfo(path(QStringLiteral("stick"))).absolutePath());
+        EXPECT_TRUE(name.isEmpty()) << name.toStdString();
+        EXPECT_EQ(Settings::get(QStringLiteral("Preferencies"), key), path(QStringLiteral("stick/results/out.xlsx")));
+    }
+    resetState();
+}
