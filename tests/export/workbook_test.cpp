@@ -439,6 +439,52 @@ TEST_F(Workbook, TheWindowHasNoMinimiseOrMaximiseButton)
     resetState();
 }
 
+// A workbook or a copy that cannot be written over its target offers Retry and Cancel in a box
+// without an icon; Cancel leaves the window as it was.
+TEST_F(Workbook, AFileThatCannotBeReplacedIsToldWithoutAnIcon)
+{
+    MessageBoxPrompter real;
+    PrompterScope scope(real);
+    Exportar window(windowState());
+    window.show();
+    for (const bool workbook : {true, false}) {
+        SCOPED_TRACE(workbook ? "workbook" : "copy");
+        QStringList told;
+        QMessageBox::Icon icon = QMessageBox::Critical;
+        QMessageBox::StandardButtons buttons;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &window, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+                yes->click(); // replace what stands there
+                return;
+            }
+            told << box->text();
+            icon = box->icon();
+            buttons = box->standardButtons();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        watch.start(20);
+        // A folder with something in it stands where the file goes: it cannot be replaced.
+        const QString target = path(workbook ? QStringLiteral("taken.xlsx") : QStringLiteral("taken.mdb"));
+        ASSERT_TRUE(QDir().mkpath(target + QStringLiteral("/inside")));
+        const auto taken = [&target] { return target; };
+        if (workbook)
+            window.BtExel_Click(taken);
+        else
+            window.BtAcces_Click(taken);
+        watch.stop();
+        ASSERT_EQ(told.size(), 1) << told.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(told[0], Texts::get(467));
+        EXPECT_EQ(icon, QMessageBox::NoIcon);
+        EXPECT_EQ(buttons, QMessageBox::Retry | QMessageBox::Cancel);
+        EXPECT_TRUE(window.isVisible());
+    }
+    resetState();
+}
+
 // A stored folder gone since (a removed stick): each save dialog starts in the nearest folder
 // still there, with an empty file name.
 TEST_F(Workbook, TheSaveDialogsStartInTheNearestFolderWithAnEmptyName)
