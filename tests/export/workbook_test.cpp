@@ -11,6 +11,7 @@
 #include "export/xlsx_numbers.h"
 #include "export/xlsx_writer.h"
 #include "export_fixture.h"
+#include "message_boxes.h"
 #include "typed_ahead.h"
 
 #include <QAbstractButton>
@@ -27,6 +28,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <QPushButton>
+#include <optional>
 #include <QApplication>
 #include <QTest>
 
@@ -452,11 +454,7 @@ TEST_F(Workbook, AFileThatCannotBeReplacedIsToldWithoutAnIcon)
         QStringList told;
         QMessageBox::Icon icon = QMessageBox::Critical;
         QMessageBox::StandardButtons buttons;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, &window, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
+        std::optional<test::BoxWatch> watch(std::in_place, [&](QMessageBox* box) {
             if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
                 yes->click(); // replace what stands there
                 return;
@@ -466,7 +464,6 @@ TEST_F(Workbook, AFileThatCannotBeReplacedIsToldWithoutAnIcon)
             buttons = box->standardButtons();
             QTest::keyClick(box, Qt::Key_Escape);
         });
-        watch.start(20);
         // A folder with something in it stands where the file goes: it cannot be replaced.
         const QString target = path(workbook ? QStringLiteral("taken.xlsx") : QStringLiteral("taken.mdb"));
         ASSERT_TRUE(QDir().mkpath(target + QStringLiteral("/inside")));
@@ -475,7 +472,7 @@ TEST_F(Workbook, AFileThatCannotBeReplacedIsToldWithoutAnIcon)
             window.BtExel_Click(taken);
         else
             window.BtAcces_Click(taken);
-        watch.stop();
+        watch.reset();
         ASSERT_EQ(told.size(), 1) << told.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(told[0], Texts::get(467));
         EXPECT_EQ(icon, QMessageBox::NoIcon);

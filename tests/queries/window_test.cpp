@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace kta;
 
@@ -988,11 +989,7 @@ TEST_F(QueryWindowTest, ASavedQueryAddedAsAnEntryGivesItsResultsToTheBuild)
     QStringList told;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &window, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
+    std::optional<test::BoxWatch> watch(std::in_place, [&](QMessageBox* box) {
         told << box->text();
         if (box->text() == Texts::get(queryText::OpenOrAddQuery)) {
             icon = box->icon();
@@ -1002,7 +999,6 @@ TEST_F(QueryWindowTest, ASavedQueryAddedAsAnEntryGivesItsResultsToTheBuild)
             QTest::keyClick(box, Qt::Key_Return);
         }
     });
-    watch.start(20);
     window.BtAfegir_Click();
     window.BtAfegir_Click();
     ASSERT_EQ(window.list()->model()->rowCount(), 2) << told.join(QLatin1Char('|')).toStdString();
@@ -1013,7 +1009,7 @@ TEST_F(QueryWindowTest, ASavedQueryAddedAsAnEntryGivesItsResultsToTheBuild)
     window.session().options.values.ChPunts = false;
     told.clear();
     QTest::mouseClick(window.button(QStringLiteral("BtCrear")), Qt::LeftButton);
-    watch.stop();
+    watch.reset();
     EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(window.button(QStringLiteral("BtDesar"))->isEnabled());
 
