@@ -210,9 +210,10 @@ void PrefeDir::chooseDrive(int index)
     const QString root = drives_[index];
     // A drive that cannot be read: Retry tries again, Cancel goes back to the program's drive.
     while (!QDir(root).isReadable()) {
-        const Answer a = Prompter::current().retryCancel(
-            Texts::get(appText::AddFile), Texts::get(appText::UnitNotReadable) + root + QStringLiteral("/\t\n") +
-                                              Texts::get(appText::UnitDoorClosed));
+        const Answer a = Prompter::current().askWithIcon(
+            PromptKind::RetryCancel, PromptIcon::Warning, Texts::get(appText::AddFile),
+            Texts::get(appText::UnitNotReadable) + root + QStringLiteral("/\t\n") + Texts::get(appText::UnitDoorClosed),
+            Answer::Cancel);
         if (a != Answer::Retry) {
             const int program = driveOf(Paths::programFolder());
             Drive1_->setCurrentIndex(std::max(program, 0));

@@ -299,7 +299,8 @@ void Form23::driveChanged(int index)
         }
         const QString text = Texts::get(appText::DriveNotReadable) + QLatin1Char(' ') + Drive1->itemText(index) +
                              QStringLiteral("\t\n") + Texts::get(appText::DriveDoorClosed);
-        if (Prompter::current().retryCancel(Texts::get(appText::DriveControl), text) != Answer::Retry) {
+        if (Prompter::current().askWithIcon(PromptKind::RetryCancel, PromptIcon::Warning, Texts::get(appText::DriveControl),
+                                            text, Answer::Cancel) != Answer::Retry) {
             showFolder(pickerStartFolder());
             return;
         }

@@ -129,6 +129,60 @@ Answer MessageBoxPrompter::retryCancel(const QString& title, const QString& text
     return ask(QMessageBox::Critical, title, text, QMessageBox::Retry | QMessageBox::Cancel, Answer::Cancel);
 }
 
+Answer MessageBoxPrompter::askWithIcon(PromptKind kind, PromptIcon icon, const QString& title, const QString& text,
+                                       Answer defaultAnswer)
+{
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::Icon own = QMessageBox::Question;
+    switch (kind) {
+    case PromptKind::YesNo:
+        buttons = QMessageBox::Yes | QMessageBox::No;
+        break;
+    case PromptKind::YesNoCancel:
+        buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        break;
+    case PromptKind::OkCancel:
+        buttons = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+    case PromptKind::AbortRetryIgnore:
+        buttons = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+        own = QMessageBox::Critical;
+        defaultAnswer = Answer::Abort;
+        break;
+    case PromptKind::RetryCancel:
+        buttons = QMessageBox::Retry | QMessageBox::Cancel;
+        own = QMessageBox::Critical;
+        defaultAnswer = Answer::Cancel;
+        break;
+    default: // a message: one OK
+        own = kind == PromptKind::Warning ? QMessageBox::Warning
+              : kind == PromptKind::Error ? QMessageBox::Critical
+                                          : QMessageBox::Information;
+        defaultAnswer = Answer::Ok;
+        break;
+    }
+    switch (icon) {
+    case PromptIcon::KindsOwn:
+        break;
+    case PromptIcon::None:
+        own = QMessageBox::NoIcon;
+        break;
+    case PromptIcon::Information:
+        own = QMessageBox::Information;
+        break;
+    case PromptIcon::Question:
+        own = QMessageBox::Question;
+        break;
+    case PromptIcon::Warning:
+        own = QMessageBox::Warning;
+        break;
+    case PromptIcon::Error:
+        own = QMessageBox::Critical;
+        break;
+    }
+    return ask(own, title, text, buttons, defaultAnswer);
+}
+
 std::optional<QString> MessageBoxPrompter::secret(const QString& title, const QString& text)
 {
     bool ok = false;

@@ -19,6 +19,8 @@ public:
     Answer warningOkCancel(const QString& title, const QString& text, Answer defaultAnswer) override;
     Answer abortRetryIgnore(const QString& title, const QString& text) override;
     Answer retryCancel(const QString& title, const QString& text) override;
+    Answer askWithIcon(PromptKind kind, PromptIcon icon, const QString& title, const QString& text,
+                       Answer defaultAnswer) override;
     std::optional<QString> secret(const QString& title, const QString& text) override;
 };
 

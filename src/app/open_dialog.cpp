@@ -12,7 +12,16 @@ QString dialogStartFolder(const QString& startFolder)
 {
     if (startFolder.isEmpty() || QFileInfo(startFolder).isDir())
         return startFolder;
-    return QFileInfo(startFolder).absolutePath();
+    // A folder gone since (a removed stick, a deleted folder) gives way to the nearest one still
+    // there: a dialog started in a missing folder would offer its name as the file name.
+    QString folder = QFileInfo(startFolder).absolutePath();
+    while (!QFileInfo(folder).isDir()) {
+        const QString up = QFileInfo(folder).absolutePath();
+        if (up == folder)
+            return Paths::userFolder();
+        folder = up;
+    }
+    return folder;
 }
 
 OpenOutcome openWithDialog(QWidget* parent, OpenMode mode, ProgramState& st, const OpenHooks& hooks,

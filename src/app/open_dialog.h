@@ -9,7 +9,8 @@ class QWidget;
 namespace kta {
 
 // The folder an open or save dialog starts in: the start folder itself, or the folder of the
-// file chosen there last time, so that the dialog's file name always starts empty.
+// file chosen there last time, or the nearest folder above it that still exists, so that the
+// dialog's file name always starts empty.
 QString dialogStartFolder(const QString& startFolder);
 
 // Shows the open dialog (title and filter of the mode, starting in the folder of

@@ -125,9 +125,9 @@ void askNetworkRefresh(Prompter& prompter)
 {
     if (Settings::getInt(QStringLiteral("LlistatCompe"), QStringLiteral("Actualitzar")) != 1)
         return;
-    const Answer a = prompter.okCancel(Texts::get(appText::ControlTitle),
-                                       Texts::joined({appText::AutomaticUpdateListing, appText::OptionWillBeActivated}),
-                                       Answer::Cancel);
+    const Answer a = prompter.askWithIcon(PromptKind::OkCancel, PromptIcon::Information, Texts::get(appText::ControlTitle),
+                                          Texts::joined({appText::AutomaticUpdateListing, appText::OptionWillBeActivated}),
+                                          Answer::Cancel);
     if (a == Answer::Ok)
         return;
     Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Actualitzar"), QStringLiteral("0"));

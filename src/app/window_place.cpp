@@ -2,7 +2,9 @@
 
 #include <QGuiApplication>
 #include <QLayout>
+#include <QEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace kta {
@@ -31,8 +33,51 @@ void fixDialogSize(QWidget* dialog, QSize atLeast)
         layout->setSizeConstraint(QLayout::SetFixedSize);
     else
         dialog->setFixedSize(dialog->sizeHint().expandedTo(atLeast));
-    dialog->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    dialog->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    fixedBorder(dialog);
+}
+
+namespace {
+
+// Some window managers draw a minimise button whatever the window asks for, and minimise the
+// program's main window with its dialog: the window comes back at once, with the one under it.
+class KeptFromMinimising : public QObject {
+public:
+    static constexpr const char* Name = "keptFromMinimising";
+
+    explicit KeptFromMinimising(QWidget* window) : QObject(window)
+    {
+        setObjectName(QLatin1String(Name));
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::WindowStateChange && window && window->isMinimized())
+            QTimer::singleShot(0, window, [window] {
+                for (QWidget* w = window; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+                    if (w->isMinimized())
+                        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+                window->activateWindow();
+            });
+        return false;
+    }
+};
+
+} // namespace
+
+void fixedBorder(QWidget* window)
+{
+    if (!window)
+        return;
+    Qt::WindowFlags flags = window->windowFlags();
+    if (!flags.testFlag(Qt::CustomizeWindowHint))
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    flags &= ~Qt::WindowMinMaxButtonsHint;
+    if (flags != window->windowFlags())
+        window->setWindowFlags(flags);
+    if (!window->findChild<QObject*>(QLatin1String(KeptFromMinimising::Name), Qt::FindDirectChildrenOnly))
+        new KeptFromMinimising(window);
 }
 
 } // namespace kta

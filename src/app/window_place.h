@@ -15,4 +15,9 @@ void placeDialog(QWidget* window);
 // resized nor maximised.
 void fixDialogSize(QWidget* dialog, QSize atLeast = QSize());
 
+// A fixed border's title bar: no minimise or maximise button. The window manager draws those
+// unless the window names its own buttons, so a window that named none keeps its title and
+// close box and names them; where the manager minimises it all the same, it comes back at once.
+void fixedBorder(QWidget* window);
+
 } // namespace kta

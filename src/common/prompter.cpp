@@ -76,6 +76,35 @@ std::optional<QString> ScriptedPrompter::secret(const QString& title, const QStr
     return typed;
 }
 
+Answer Prompter::askWithIcon(PromptKind kind, PromptIcon, const QString& title, const QString& text,
+                             Answer defaultAnswer)
+{
+    switch (kind) {
+    case PromptKind::Information:
+        information(title, text);
+        return Answer::Ok;
+    case PromptKind::Warning:
+        warning(title, text);
+        return Answer::Ok;
+    case PromptKind::Error:
+        error(title, text);
+        return Answer::Ok;
+    case PromptKind::YesNo:
+        return yesNo(title, text, defaultAnswer);
+    case PromptKind::YesNoCancel:
+        return yesNoCancel(title, text, defaultAnswer);
+    case PromptKind::OkCancel:
+        return okCancel(title, text, defaultAnswer);
+    case PromptKind::AbortRetryIgnore:
+        return abortRetryIgnore(title, text);
+    case PromptKind::RetryCancel:
+        return retryCancel(title, text);
+    case PromptKind::Secret:
+        break;
+    }
+    return Answer::Cancel;
+}
+
 Answer ScriptedPrompter::next(PromptKind kind, const QString& title, const QString& text, Answer fallback)
 {
     const Answer a = answers_.isEmpty() ? fallback : answers_.takeFirst();

@@ -15,6 +15,9 @@ enum class Answer { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
 
 enum class PromptKind { Information, Warning, Error, YesNo, YesNoCancel, OkCancel, AbortRetryIgnore, RetryCancel, Secret };
 
+// The icon a box shows: the one its kind usually has, or another one named for that box.
+enum class PromptIcon { KindsOwn, None, Information, Question, Warning, Error };
+
 class Prompter {
 public:
     virtual ~Prompter() = default;
@@ -44,6 +47,11 @@ public:
     virtual Answer abortRetryIgnore(const QString& title, const QString& text) = 0;
     // Retry and Cancel with the error icon; Cancel is the default.
     virtual Answer retryCancel(const QString& title, const QString& text) = 0;
+    // A question of that kind (YesNo, YesNoCancel, OkCancel, AbortRetryIgnore, RetryCancel) shown
+    // with the icon named (the message kinds are given as they are). Anyone who shows no icons
+    // asks it as the kind's own question.
+    virtual Answer askWithIcon(PromptKind kind, PromptIcon icon, const QString& title, const QString& text,
+                               Answer defaultAnswer);
     // A secret typed by the user (a password), never shown while typed; no value when the user
     // cancels or no one can be asked. The caller uses it once and keeps it nowhere.
     virtual std::optional<QString> secret(const QString& title, const QString& text);

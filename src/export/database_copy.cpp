@@ -212,8 +212,9 @@ CopyResult exportPlainCopy(const CopyRequest& request, const std::function<QStri
         if (replaceFileDurably(work, target, &why))
             return CopyResult::Done;
         qWarning().noquote() << "Copy:" << why;
-        if (Prompter::current().retryCancel(Texts::get(Control) + QLatin1Char(' ') + Texts::get(FileName).toLower(),
-                                            Texts::get(FileOpen)) != Answer::Retry) {
+        if (Prompter::current().askWithIcon(PromptKind::RetryCancel, PromptIcon::None,
+                                            Texts::get(Control) + QLatin1Char(' ') + Texts::get(FileName).toLower(),
+                                            Texts::get(FileOpen), Answer::Cancel) != Answer::Retry) {
             QFile::remove(work);
             return CopyResult::Failed;
         }

@@ -150,7 +150,8 @@ SaveResult saveWorkbook(const std::vector<SheetModel>& sheets, const QString& ch
         if (error.isEmpty())
             return SaveResult::Saved;
         qWarning().noquote() << QStringLiteral("Export workbook") << error;
-        if (Prompter::current().retryCancel(fileNameTitle(), Texts::get(FileOpen)) != Answer::Retry)
+        if (Prompter::current().askWithIcon(PromptKind::RetryCancel, PromptIcon::None, fileNameTitle(),
+                                            Texts::get(FileOpen), Answer::Cancel) != Answer::Retry)
             return SaveResult::Failed;
     }
 }

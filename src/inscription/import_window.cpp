@@ -3,6 +3,7 @@
 #include "input/dialog_keys.h"
 #include "input/focus_return.h"
 #include "input/list_choice.h"
+#include "app/open_dialog.h"
 #include "app/window_place.h"
 #include "common/busy_cursor.h"
 #include "common/database.h"
@@ -231,7 +232,7 @@ void Importar::TancarBaseDades()
 void Importar::browse()
 {
     const QString chosen = QFileDialog::getOpenFileName(
-        this, Texts::get(ins::OpenFileTitle), startFolder_,
+        this, Texts::get(ins::OpenFileTitle), dialogStartFolder(startFolder_),
         Texts::get(ins::Files) + QStringLiteral(" (*.mdb);;") + Texts::get(ins::Files) + QStringLiteral(" (*)"));
     if (chosen.isEmpty()) {
         // Cancelled: the focus goes on to "Importar" (it stays where it was while nothing can be

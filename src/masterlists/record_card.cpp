@@ -605,8 +605,8 @@ RecordCard::SaveResult RecordCard::savePerson()
             }
             if (women >= 0) {
                 if (def_.kind == CardKind::Gymnast) {
-                    const Answer a = Prompter::current().yesNo(
-                        t(mltext::NameTitle),
+                    const Answer a = Prompter::current().askWithIcon(
+                        PromptKind::YesNo, PromptIcon::Information, t(mltext::NameTitle),
                         t(mltext::TheGymnast) + QLatin1Char(' ') + key.toUpper() + QLatin1Char(' ') +
                             t(mltext::AlreadyExists) + QStringLiteral("\t\n\n") + t(mltext::SaveIt),
                         Answer::No);

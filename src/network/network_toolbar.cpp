@@ -112,7 +112,8 @@ void NetworkToolbar::clickLocal(bool pressed)
     Prompter& ask = Prompter::current();
     if ((role == 0 || role == 1) && type != 3) {
         if (pressed) {
-            const Answer a = ask.okCancel(QStringLiteral("Control"), t(SwitchOnQuestion) + Gap + t(SwitchOnAccept), Answer::Cancel);
+            const Answer a = ask.askWithIcon(PromptKind::OkCancel, PromptIcon::Information, QStringLiteral("Control"),
+                                             t(SwitchOnQuestion) + Gap + t(SwitchOnAccept), Answer::Cancel);
             if (a != Answer::Ok)
                 return;
             const int terminal = static_cast<int>(Settings::getNumber(List, QStringLiteral("Terminal")));

@@ -416,12 +416,13 @@ ApparatusFollower::Step ApparatusFollower::tick(ScoreDesk& desk, float xarxaMobi
             firstInProgress_ = true;
             desk.recompute(0);
         } else if (control == 1) {
-            if (countdown)
-                countdown();
-            // The totals of the values as stored, as the server computed them.
+            // The totals of the values as stored, as the server computed them: the countdown
+            // stands over the score it validated.
             desk.recompute(0);
             if (p.dosSalts)
                 desk.recompute(1);
+            if (countdown)
+                countdown();
             desk.setNotaModificada(true);
             step.validation = desk.validate();
             firstInProgress_ = false;

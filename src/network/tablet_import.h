@@ -154,7 +154,8 @@ public:
     Step tick(ScoreDesk& desk, float xarxaMobil);
 
     // The countdown shown before a validation completed here (the connected-users window's
-    // countdown box); none by default.
+    // countdown box), once the desk holds the row as the file has it and its totals; none by
+    // default.
     std::function<void()> countdown;
 
 private:

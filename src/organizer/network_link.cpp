@@ -326,6 +326,9 @@ void OrganizerNetworkLink::tabletsTick()
             // countdown, for the tablets timer's interval. The organizer's activation as the
             // box goes only clears the word left for it: the organizer carries on as it stood.
             follower_->countdown = [this] {
+                // The panel shows the score as validated for the whole countdown.
+                if (EntryPanel* shown = panel())
+                    shown->followDesk(std::nullopt, std::nullopt, std::nullopt);
                 organizer_.Tag = Form2::TagWord::Usuaris;
                 Buscar box(Buscar::Mode::Countdown, organizer_.settings().intervalMs(), &organizer_);
                 box.exec();

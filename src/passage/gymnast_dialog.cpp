@@ -100,6 +100,7 @@ Dades::Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* paren
 {
     setObjectName(QStringLiteral("Dades"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    fixedBorder(this);
     try {
         db_ = openCompetition(state());
     } catch (const DbError& e) {

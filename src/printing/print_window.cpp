@@ -4,6 +4,7 @@
 
 #include "input/focus_return.h"
 #include "input/limited_box.h"
+#include "app/open_dialog.h"
 #include "app/picture_holder.h"
 #include "app/progress_box.h"
 #include "input/typed_ahead.h"
@@ -923,10 +924,11 @@ void Form19::print()
         QString file = [this] {
             const BusyCursor::Pause choosing;
             return pdfChooser_ ? pdfChooser_()
-                               : QFileDialog::getSaveFileName(this, t(printText::SavePdf),
-                                                              Settings::get(QStringLiteral("Preferencies"),
-                                                                            QStringLiteral("Competicio")),
-                                                              t(printText::PdfFiles));
+                               : QFileDialog::getSaveFileName(
+                                     this, t(printText::SavePdf),
+                                     dialogStartFolder(Paths::folderOr(
+                                         Settings::get(QStringLiteral("Preferencies"), QStringLiteral("Competicio")))),
+                                     t(printText::PdfFiles));
         }();
         file = Paths::withDefaultEnding(file, QStringLiteral(".pdf"));
         if (!file.isEmpty()) {

@@ -117,7 +117,17 @@ void Builder::gather(const QueryEntry& entry, int index, Statement& compe, State
     up.password = req_.competitionPassword;
     up.language = req_.language;
     up.programFolder = Paths::programFolder();
-    const UpgradeResult upgraded = upgradeDatabase(DatabaseKind::Competition, copy, up);
+    // A saved query kept in the list as one entry is read like a competition from its own
+    // gymnasts' table, brought up to date as the query it is; it has no order of passage, so it
+    // gives no D values.
+    bool isQuery = false;
+    {
+        auto probe = Database::open(copy, req_.competitionPassword, Database::Mode::ReadOnly);
+        if (const std::optional<Row> model = probe->firstRow(QStringLiteral("Dades"), {QStringLiteral("Model")}))
+            isQuery = model->text(QStringLiteral("Model")).compare(queryFiles::queryModel(), Qt::CaseInsensitive) == 0;
+    }
+    const UpgradeResult upgraded =
+        upgradeDatabase(isQuery ? DatabaseKind::Query : DatabaseKind::Competition, copy, up);
     if (!upgraded.ok)
         throw DbError(DbErrorKind::Other, upgraded.error);
     auto db = Database::open(copy, req_.competitionPassword);
@@ -150,6 +160,7 @@ void Builder::gather(const QueryEntry& entry, int index, Statement& compe, State
         RankingOptions ro;
         ro.perCategory = o_.ChPuntsCate;
         ro.tieBreak = o_.ChDesempat;
+        ro.isQuery = isQuery;
         const RankingResult ranked = CrearRanquinIndividual(*db, ro);
         if (!ranked.ok)
             throw DbError(DbErrorKind::Other, ranked.error);
@@ -171,7 +182,7 @@ void Builder::gather(const QueryEntry& entry, int index, Statement& compe, State
         bool seen = false;
     };
     std::map<qint64, std::array<Performance, 4>> performances;
-    if (o_.ChPercent)
+    if (o_.ChPercent && db->hasTable(QStringLiteral("Rot")))
         for (const Row& r : db->select(QStringLiteral("SELECT \"Num\", \"Aparell\", \"EXPEXE\", \"EXPEXE2\" FROM \"Rot\" "
                                                       "WHERE \"Aparell\" < 5 ORDER BY \"Aparell\", ") +
                                        Database::storedOrder())) {

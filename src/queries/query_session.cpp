@@ -148,8 +148,9 @@ QuerySession::AddOutcome QuerySession::addFile(const QString& path)
     }
     bool reopen = false;
     if (isQuery)
-        reopen = Prompter::current().okCancel(Texts::get(queryText::OpenFileControl),
-                                              Texts::get(queryText::OpenOrAddQuery)) == Answer::Ok;
+        reopen = Prompter::current().askWithIcon(PromptKind::OkCancel, PromptIcon::Information,
+                                                 Texts::get(queryText::OpenFileControl),
+                                                 Texts::get(queryText::OpenOrAddQuery), Answer::Ok) == Answer::Ok;
     CarpetaAfegir = path;
     if (reopen) {
         FitxerConsultaOrigen = path;

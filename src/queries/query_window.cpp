@@ -287,8 +287,12 @@ void Consulta::BtCrear_Click()
     LbTitol_->setStyleSheet(QStringLiteral("color: blue"));
     LbTitol_->setText(kept);
     sync();
+    // A build that gave something to save hands the focus to Save; any other (stopped, or with
+    // nothing selected) leaves the window as it comes back from a dialog.
     if (r.ok && !r.SeleccioBuida)
         BtDesar_->setFocus();
+    else
+        reactivate();
 }
 
 bool Consulta::save()

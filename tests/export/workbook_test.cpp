@@ -1,6 +1,7 @@
 // The workbook export as a whole: the snapshot leaves the open file as it was, the sheets
 // of the ticked lists, the save with its questions, and the written file read back.
 
+#include "app/message_box_prompter.h"
 #include "common/database.h"
 #include "common/program_state.h"
 #include "common/settings.h"
@@ -10,16 +11,25 @@
 #include "export/xlsx_numbers.h"
 #include "export/xlsx_writer.h"
 #include "export_fixture.h"
+#include "message_boxes.h"
 #include "typed_ahead.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QCursor>
 #include <QFile>
 #include <QProgressBar>
 #include <QFileInfo>
+#include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
 #include <QPushButton>
+#include <optional>
 #include <QApplication>
 #include <QTest>
 
@@ -432,4 +442,103 @@ TEST(WorkbookNumbers, OnlyNumberCellsAreShortened)
         EXPECT_EQ(out, QByteArray(c.tidy ? c.tidy : c.xml)) << c.xml;
         EXPECT_EQ(changed, c.tidy != nullptr) << c.xml;
     }
+}
+
+// The window has a fixed border: its title bar holds the close box and no minimise or maximise
+// button, so that the program cannot be minimised from it.
+TEST_F(Workbook, TheWindowHasNoMinimiseOrMaximiseButton)
+{
+    Exportar window(windowState());
+    window.show();
+    ASSERT_TRUE(window.windowHandle());
+    const Qt::WindowFlags shown = window.windowHandle()->flags();
+    EXPECT_TRUE(shown.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(shown.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(shown.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(shown.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(shown.testFlag(Qt::WindowMaximizeButtonHint));
+    // A window manager that minimises it all the same gets it back at once.
+    window.setWindowState(Qt::WindowMinimized);
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.isMinimized(); }, 1000));
+    resetState();
+}
+
+// A workbook or a copy that cannot be written over its target offers Retry and Cancel in a box
+// without an icon; Cancel leaves the window as it was.
+TEST_F(Workbook, AFileThatCannotBeReplacedIsToldWithoutAnIcon)
+{
+    MessageBoxPrompter real;
+    PrompterScope scope(real);
+    Exportar window(windowState());
+    window.show();
+    for (const bool workbook : {true, false}) {
+        SCOPED_TRACE(workbook ? "workbook" : "copy");
+        QStringList told;
+        QMessageBox::Icon icon = QMessageBox::Critical;
+        QMessageBox::StandardButtons buttons;
+        std::optional<test::BoxWatch> watch(std::in_place, [&](QMessageBox* box) {
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+                yes->click(); // replace what stands there
+                return;
+            }
+            told << box->text();
+            icon = box->icon();
+            buttons = box->standardButtons();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        // A folder with something in it stands where the file goes: it cannot be replaced.
+        const QString target = path(workbook ? QStringLiteral("taken.xlsx") : QStringLiteral("taken.mdb"));
+        ASSERT_TRUE(QDir().mkpath(target + QStringLiteral("/inside")));
+        const auto taken = [&target] { return target; };
+        if (workbook)
+            window.BtExel_Click(taken);
+        else
+            window.BtAcces_Click(taken);
+        watch.reset();
+        ASSERT_EQ(told.size(), 1) << told.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(told[0], Texts::get(467));
+        EXPECT_EQ(icon, QMessageBox::NoIcon);
+        EXPECT_EQ(buttons, QMessageBox::Retry | QMessageBox::Cancel);
+        EXPECT_TRUE(window.isVisible());
+    }
+    resetState();
+}
+
+// A stored folder gone since (a removed stick): each save dialog starts in the nearest folder
+// still there, with an empty file name.
+TEST_F(Workbook, TheSaveDialogsStartInTheNearestFolderWithAnEmptyName)
+{
+    for (const bool workbook : {true, false}) {
+        SCOPED_TRACE(workbook ? "workbook" : "copy");
+        const QString key = workbook ? QStringLiteral("Excel") : QStringLiteral("Access");
+        ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("stick/results"))));
+        Settings::set(QStringLiteral("Preferencies"), key, path(QStringLiteral("stick/results/out.xlsx")));
+        ASSERT_TRUE(QDir(path(QStringLiteral("stick"))).removeRecursively());
+        Exportar window(windowState());
+        window.show();
+        QString folder, name;
+        bool seen = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &window, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            seen = true;
+            folder = dialog->directory().absolutePath();
+            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name = edit->text();
+            dialog->reject();
+        });
+        watch.start(20);
+        if (workbook)
+            window.BtExel_Click();
+        else
+            window.BtAcces_Click();
+        watch.stop();
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(folder, QFileInfo(path(QStringLiteral("stick"))).absolutePath());
+        EXPECT_TRUE(name.isEmpty()) << name.toStdString();
+        EXPECT_EQ(Settings::get(QStringLiteral("Preferencies"), key), path(QStringLiteral("stick/results/out.xlsx")));
+    }
+    resetState();
 }

@@ -510,6 +510,26 @@ protected:
     {
         return text(QStringLiteral("SELECT %1 FROM Rot WHERE Num = 10 AND Aparell = 3").arg(QLatin1String(field)));
     }
+    // The tablets timer ticks (three times at most) until the next-gymnast countdown box is up;
+    // underTheBox looks at the organizer once, while the box stands. False when it never came.
+    bool tickUntilTheCountdown(const std::function<void()>& underTheBox)
+    {
+        bool boxShown = false;
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (qobject_cast<Buscar*>(QApplication::activeModalWidget()) && !boxShown) {
+                boxShown = true;
+                underTheBox();
+            }
+        });
+        watch.start();
+        for (int tick = 0; tick < 3 && !boxShown; ++tick) {
+            link->tabletsTick();
+            settle();
+        }
+        return boxShown;
+    }
 };
 
 } // namespace
@@ -564,23 +584,8 @@ TEST_F(OrganizerSharedJuryTest, TheNextGymnastCountdownLeavesTheActivationOnlyIt
     // The server validated her beam.
     db->exec(QStringLiteral("UPDATE Rot SET EXPEXE = '04.500', J1EXE = '08.800', J2EXE = '09.000', Control = 1 "
                             "WHERE Num = 10 AND Aparell = 3"));
-    bool boxShown = false;
     Form2::TagWord tagUnderTheBox = Form2::TagWord::None;
-    QTimer watch;
-    watch.setInterval(20);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (qobject_cast<Buscar*>(QApplication::activeModalWidget()) && !boxShown) {
-            boxShown = true;
-            tagUnderTheBox = w->Tag;
-        }
-    });
-    watch.start();
-    for (int tick = 0; tick < 3 && !boxShown; ++tick) {
-        link->tabletsTick();
-        settle();
-    }
-    watch.stop();
-    ASSERT_TRUE(boxShown);
+    ASSERT_TRUE(tickUntilTheCountdown([&] { tagUnderTheBox = w->Tag; }));
     EXPECT_EQ(tagUnderTheBox, Form2::TagWord::Usuaris);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     settle();
@@ -1328,4 +1333,26 @@ TEST_F(OrganizerServerTabletsTest, TheTabletsWaitForTheScoreTheOperatorIsTyping)
     settle();
     EXPECT_EQ(floorOf10(), QStringLiteral("14.100 1"));
     EXPECT_EQ(panel->LbNom->text(), QStringLiteral("10   Puig, Anna"));
+}
+
+// An apparatus computer shows the score the server validated for the whole next-gymnast
+// countdown: the row as the file holds it, with its total, before the box comes up.
+TEST_F(OrganizerSharedJuryTest, TheNextGymnastCountdownStandsOverTheValidatedScore)
+{
+    db->exec(QStringLiteral("UPDATE Dades SET XarxaMobil = 2"));
+    setting("ActualitzarIntervar", QStringLiteral("1"));
+    setting("PasarOrdrePas", QStringLiteral("1"));
+    ASSERT_NO_FATAL_FAILURE(openApparatusComputer({}));
+    db->exec(QStringLiteral("UPDATE Rot SET EXPEXE = '04.500', J1EXE = '08.800', J2EXE = '09.000', Control = 1 "
+                            "WHERE Num = 10 AND Aparell = 3"));
+    QString secondE, total;
+    ASSERT_TRUE(tickUntilTheCountdown([&] {
+        secondE = panel->TxJutges[1]->text();
+        total = panel->TxNota[0]->text();
+    }));
+    EXPECT_EQ(secondE, QStringLiteral("09.000"));
+    EXPECT_EQ(total, QStringLiteral("13.400"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+    EXPECT_EQ(beamOf10("Control"), QStringLiteral("1"));
 }

@@ -48,6 +48,7 @@
 #include <QTableView>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -388,6 +389,21 @@ TEST_F(PassageWindowsTest, TheGymnastDialogOpensWithTheFocusInItsCodeBox)
         EXPECT_EQ(code->text(), QStringLiteral("7"));
         dialog.reject();
     }
+}
+
+// The gymnast dialog has a fixed border: a title and a close box, no minimise or maximise button.
+TEST_F(PassageWindowsTest, TheGymnastDialogHasNoMinimiseOrMaximiseButton)
+{
+    Dades dialog(std::nullopt, false);
+    dialog.show();
+    ASSERT_TRUE(dialog.windowHandle());
+    const Qt::WindowFlags shown = dialog.windowHandle()->flags();
+    EXPECT_TRUE(shown.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(shown.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(shown.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(shown.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(shown.testFlag(Qt::WindowMaximizeButtonHint));
+    dialog.reject();
 }
 
 TEST_F(PassageWindowsTest, TheBirthDateChooserKeepsWhatItCannotReadAndStoresDays)

@@ -13,6 +13,7 @@
 #include "queries/data_check_window.h"
 #include "queries/options_dialog.h"
 #include "queries/query_window.h"
+#include "queries/queries_texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,6 +31,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace kta;
 
@@ -956,4 +958,115 @@ TEST_F(QueryWindowTest, TheArrowsStepThroughTheCountsAndEnterMovesOn)
     EXPECT_FALSE(counts->hasFocus());
     EXPECT_TRUE(dialog.isVisible());
     dialog.BtAnular_Click();
+}
+
+// A saved query added to the list as an entry of its own (Cancel to the question, which is asked
+// with the information icon) gives its gymnasts' results to the query built from the list, as a
+// competition does.
+TEST_F(QueryWindowTest, ASavedQueryAddedAsAnEntryGivesItsResultsToTheBuild)
+{
+    const QString a = competition(QStringLiteral("A.mdb"), QStringLiteral("Trofeu A"));
+    const QString q = savedQuery(QStringLiteral("Lliga.mdb"), {{QStringLiteral("Trofeu A"), a}}, {}, QStringLiteral("LLIGA"));
+    {
+        auto db = Database::open(q);
+        test::insertRow(*db, QStringLiteral("Gim"),
+                  {{"Licencia", 200}, {"Cognoms", QStringLiteral("PUIG, Anna")}, {"Categoria", QStringLiteral("A")},
+                   {"Club", QStringLiteral("CG Nord")}, {"TotalSalt", QStringLiteral("09.500")},
+                   {"Total", QStringLiteral(" 38.400")}, {"RanTot", QStringLiteral("1")}});
+        test::insertRow(*db, QStringLiteral("Gim"),
+                  {{"Licencia", 201}, {"Cognoms", QStringLiteral("ROCA, Pia")}, {"Categoria", QStringLiteral("A")},
+                   {"Total", QStringLiteral(" 35.100")}, {"RanTot", QStringLiteral("2")}});
+    }
+    QStringList toAdd = {a, q};
+    Consulta::FileChoosers choosers;
+    choosers.add = [&toAdd](QWidget*, const QString&) { return toAdd.isEmpty() ? QString() : toAdd.takeFirst(); };
+    MessageBoxPrompter real;
+    PrompterScope scope(real);
+    Consulta window(state(), nullptr, choosers, services());
+    ASSERT_TRUE(test::shownActive(&window));
+
+    // Every box is read and answered: the query's question with Cancel, any other with Return.
+    QStringList told;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    std::optional<test::BoxWatch> watch(std::in_place, [&](QMessageBox* box) {
+        told << box->text();
+        if (box->text() == Texts::get(queryText::OpenOrAddQuery)) {
+            icon = box->icon();
+            buttons = box->standardButtons();
+            box->button(QMessageBox::Cancel)->click();
+        } else {
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    window.BtAfegir_Click();
+    window.BtAfegir_Click();
+    ASSERT_EQ(window.list()->model()->rowCount(), 2) << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(window.list()->model()->index(1, 0).data().toString(), QStringLiteral("LLIGA"));
+    EXPECT_EQ(icon, QMessageBox::Information);
+    EXPECT_EQ(buttons, QMessageBox::Ok | QMessageBox::Cancel);
+
+    window.session().options.values.ChPunts = false;
+    told.clear();
+    QTest::mouseClick(window.button(QStringLiteral("BtCrear")), Qt::LeftButton);
+    watch.reset();
+    EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(window.button(QStringLiteral("BtDesar"))->isEnabled());
+
+    auto work = Database::open(queryFiles::workPath());
+    const std::vector<Row> compe = work->select(QStringLiteral("SELECT Competicio, Path, Id_Compe FROM Competicio ORDER BY Id_Compe"));
+    ASSERT_EQ(compe.size(), 2u);
+    EXPECT_EQ(compe[1].text(QStringLiteral("Competicio")), QStringLiteral("LLIGA"));
+    EXPECT_EQ(compe[1].text(QStringLiteral("Path")), q);
+    const std::vector<Row> notes =
+        work->select(QStringLiteral("SELECT cognoms, Licencia, Club, Salt, Total, RanTot, Competicio FROM Notes "
+                                    "WHERE Id_Compe = 2 ORDER BY Licencia"));
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0].text(QStringLiteral("cognoms")), QStringLiteral("PUIG, Anna"));
+    EXPECT_EQ(notes[0].text(QStringLiteral("Club")), QStringLiteral("CG Nord"));
+    EXPECT_EQ(notes[0].text(QStringLiteral("Salt")), QStringLiteral(" 9.500"));
+    EXPECT_EQ(notes[0].text(QStringLiteral("Total")), QStringLiteral(" 38.400"));
+    EXPECT_EQ(notes[0].text(QStringLiteral("RanTot")), QStringLiteral("1"));
+    EXPECT_EQ(notes[1].value(QStringLiteral("Licencia")).toInt(), 201);
+    EXPECT_EQ(notes[1].text(QStringLiteral("Competicio")), QStringLiteral("LLIGA"));
+    // Her results in both entries stand in the query's result.
+    EXPECT_EQ(work->scalar(QStringLiteral("SELECT count(*) FROM Gim")).toInt(), 3);
+    work.reset();
+    window.session().desarEnabled = false;
+}
+
+// A build that leaves nothing to save (every row excluded in the data check, or stopped at the
+// question of a missing criterion) gives the focus back to the close button, so that Enter closes.
+TEST_F(QueryWindowTest, ABuildWithNothingToSaveFocusesClose)
+{
+    struct Case {
+        const char* name;
+        bool excludeAll;       // the data check excludes every row
+        bool missingCriterion; // the build asks for the criterion and is told No
+    };
+    for (const Case& c : {Case{"all excluded", true, false}, Case{"criterion refused", false, true}}) {
+        SCOPED_TRACE(c.name);
+        const QString a = competition(QString::fromLatin1(c.name) + QStringLiteral(".mdb"), QStringLiteral("Trofeu A"));
+        QStringList toAdd = {a};
+        Consulta::FileChoosers choosers;
+        choosers.add = [&toAdd](QWidget*, const QString&) { return toAdd.isEmpty() ? QString() : toAdd.takeFirst(); };
+        Consulta::ShellServices shell = services();
+        shell.dataCheck = [&c](QWidget*, Database& work, QuerySession&) {
+            if (c.excludeAll)
+                work.exec(QStringLiteral("UPDATE Notes SET Exclou = 1"));
+        };
+        Consulta window(state(), nullptr, choosers, shell);
+        ASSERT_TRUE(test::shownActive(&window));
+        window.BtAfegir_Click();
+        window.session().options.values.ChPunts = c.missingCriterion;
+        window.session().NomCriteri = c.missingCriterion ? QStringLiteral("Lliga perduda") : QString();
+        prompter.script({Answer::No});
+        window.list()->setFocus();
+        QTest::mouseClick(window.button(QStringLiteral("BtCrear")), Qt::LeftButton);
+        ASSERT_FALSE(window.button(QStringLiteral("BtDesar"))->isEnabled());
+        EXPECT_EQ(window.focusWidget(), window.button(QStringLiteral("BtAnular")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(window.isVisible());
+        prompter.clear();
+    }
 }

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 
 namespace kta::test {
 
@@ -89,5 +90,24 @@ inline void endCellEdit(QWidget* editor, CellEnding ending, QAbstractItemView* v
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
 }
+
+// Hands every message box that is up (looked for every 20 ms while it lives) to answer, which
+// reads it and answers it.
+class BoxWatch {
+public:
+    explicit BoxWatch(std::function<void(QMessageBox*)> answer) : answer_(std::move(answer))
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box && box->isVisible())
+                answer_(box);
+        });
+        timer_.start(20);
+    }
+
+private:
+    std::function<void(QMessageBox*)> answer_;
+    QTimer timer_;
+};
 
 } // namespace kta::test
