@@ -116,6 +116,20 @@ void GymnastListRules::checkCell(CellEdit& e)
         case ColGroup: {
             if (v == old)
                 break;
+            // A category, team or group is one of its list's entries: a value of her own would
+            // make her a category or a team of one in every ranking.
+            if (e.column != ColBirth && !v.isEmpty() && pickEntry) {
+                const std::optional<QString> entry = pickEntry(e.column, v);
+                if (!entry) {
+                    cellRefusal::tell(t(ControlOfData), t(NotInList).arg(v));
+                    e.cancel = true;
+                    return;
+                }
+                v = *entry;
+                e.value = v;
+                if (v == old)
+                    break;
+            }
             const bool question = (e.column == ColCategory || e.column == ColClub) && !old.isEmpty() && stored;
             if (question) {
                 const int text = e.column == ColCategory ? CategoryModified : TeamModified;

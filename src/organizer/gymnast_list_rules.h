@@ -60,6 +60,11 @@ public:
     // tells it once the key that stored the cell is handled.
     std::function<void(const ScoreMessage&)> warn;
 
+    // The entry of the category, team or group pick list that a typed value names, in the
+    // list's spelling; nothing when the list offers none (the value is refused). Not set: the
+    // value as typed.
+    std::function<std::optional<QString>(int column, const QString& typed)> pickEntry;
+
 private:
     // The master lists' question after a category, birth date or team change of a gymnast with
     // a licence: false when cancelled. A Yes is kept for the save of the row.

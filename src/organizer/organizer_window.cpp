@@ -300,6 +300,7 @@ bool Form2::load()
         model_->setFilter(listedGymnasts());
         rules_ = std::make_unique<GymnastListRules>(*model_, s);
         rules_->install();
+        rules_->pickEntry = [this](int column, const QString& typed) { return picks_.entryFor(column, typed); };
         // Told once the key that stored the cell is handled, before the next key; the list then
         // has the keys again.
         rules_->warn = [this](const ScoreMessage& m) {
