@@ -5,6 +5,7 @@
 #include "input/focus_return.h"
 #include "input/grid_cursor.h"
 #include "input/grid_leaving.h"
+#include "input/ignored_typing.h"
 #include "input/typing.h"
 #include "input/typed_ahead.h"
 #include "app/abbreviation_list.h"
@@ -95,8 +96,8 @@ private:
     bool dropped_ = false;
 };
 
-// The team and federation cells of the coaches window are chosen from lists; the initials
-// and the licence are never typed. A team or federation picked from its list, and Enter in a
+// The team and federation cells of the coaches window are chosen from their dropped lists; the
+// initials and the licence are never typed. A team or federation picked from its list, and Enter in a
 // cell, move the current cell one column to the right.
 class CoachCells : public QStyledItemDelegate {
 public:
@@ -380,6 +381,9 @@ Entrena::Entrena(Database& db, const QString& caption, QWidget* parent)
         reportFailure(QStringLiteral("Entrena"), FailureReport::LogOnly);
     }
     grid_->setItemDelegate(new CoachCells(clubs, federations, grid_));
+    // The team and federation come from their lists alone (F4 or Alt+Down drops one down), the
+    // initials and the licence with them: a letter typed there picks nothing.
+    ignoreTyping(grid_, {1, 2, 3, 4});
 }
 
 bool Entrena::eventFilter(QObject* watched, QEvent* event)
