@@ -257,7 +257,8 @@ void TableWindow::finish(int nameColumn)
             Prompter::current().warning(t(Control), r.message);
     });
     model_->select();
-    resize(620, 420);
+    // A fixed border: neither resized, minimised nor maximised.
+    fixDialogSize(this, QSize(620, 420));
     placeDialog(this);
     if (model_->rowCount() > 0)
         grid_->setCurrentIndex(model_->index(0, nameColumn_));

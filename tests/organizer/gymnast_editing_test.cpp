@@ -397,6 +397,29 @@ TEST_F(GymnastEditingTest, GroupsWindowHidesTheReservedRowAndRefusesItsNames)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Grups")).toInt(), 2);
 }
 
+// The coaches, groups and withdrawals windows have a fixed border: no minimise or maximise
+// button, and a size the desktop cannot change.
+TEST_F(GymnastEditingTest, TheListWindowsHaveAFixedBorder)
+{
+    for (const ListWindow& c : listWindows()) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TableWindow> w(c.open());
+        ASSERT_TRUE(shownActive(w.get()));
+        EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+        EXPECT_FALSE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
+        const QSize shown = w->size();
+        EXPECT_GE(shown.width(), 620);
+        EXPECT_EQ(w->minimumSize(), shown);
+        EXPECT_EQ(w->maximumSize(), shown);
+        // What the desktop is told: its edges cannot be dragged.
+        ASSERT_NE(w->windowHandle(), nullptr);
+        EXPECT_EQ(w->windowHandle()->minimumSize(), w->windowHandle()->maximumSize());
+        w->resize(shown + QSize(200, 150));
+        EXPECT_EQ(w->size(), shown);
+        w->close();
+    }
+}
+
 // In the coaches window a team or a federation picked from its list, and Enter in a cell, take
 // the cell on the right.
 TEST_F(GymnastEditingTest, TheCoachesWindowGoesOnToTheRightAfterAPickOrEnter)
