@@ -175,6 +175,17 @@ QStringList GymnastListRules::saveWrites(Database& db, int row)
 {
     QStringList written;
     numberChange_.reset();
+    licenceRefused_ = false;
+    // One licence, one gymnast of the competition: the file may keep duplicates written before,
+    // so the save itself checks.
+    const QVariant licence = model_.value(row, ColLicence);
+    const bool newRow = model_.isNewRow(row);
+    if ((newRow || model_.isDirty(row, ColLicence)) && !licence.isNull() && licence.toLongLong() != 0 &&
+        licenceTaken(db, licence.toLongLong(), newRow ? -1 : model_.rowKey(row))) {
+        licenceRefused_ = true;
+        throw DbError(DbErrorKind::Constraint,
+                      alreadyHere(t(GymnastWithCode) + QLatin1Char(' ') + QString::number(licence.toLongLong())));
+    }
     const QVariant number = model_.value(row, ColNumber);
     const int n = number.toInt();
     if (!model_.isNewRow(row) && n != 0) {

@@ -23,6 +23,7 @@
 #include "common/texts.h"
 #include "common/units.h"
 #include "organizer/entry_area.h"
+#include "organizer/gymnast_editing.h"
 #include "organizer/gymnast_list_rules.h"
 #include "organizer/list_dialogs.h"
 #include "organizer/network_buttons.h"
@@ -519,7 +520,14 @@ void Form2::buildRegions()
             if (const auto change = rules_ ? rules_->takeNumberChange() : std::nullopt)
                 followNewNumbers({{change->first, change->second}});
         });
-        connect(model_, &RowTableModel::rowNotPosted, this, [](int, const GridResult& r) {
+        connect(model_, &RowTableModel::rowNotPosted, this, [this](int row, const GridResult& r) {
+            if (rules_ && rules_->takeLicenceRefusal()) {
+                // Another gymnast of the competition has her licence: the row's changes are
+                // given up once told.
+                Prompter::current().warning(Texts::get(otext::ControlCodes), r.message);
+                giveUpLookedUpRow(*model_, row);
+                return;
+            }
             if (!r.message.isEmpty())
                 Prompter::current().warning(Texts::get(otext::Control), r.message);
         });

@@ -3,6 +3,7 @@
 #include "app/message_box_prompter.h"
 #include "common/paths.h"
 #include "common/row_table_model.h"
+#include "common/settings.h"
 #include "organizer/gymnast_editing.h"
 #include "organizer/gymnast_list.h"
 #include "organizer/list_cells.h"
@@ -266,6 +267,52 @@ TEST_F(ListCellsTest, ALicenceTypedInTheNameCellBringsTheGymnastFromTheMasterLis
     EXPECT_EQ(text(QStringLiteral("SELECT cognoms FROM gim WHERE Licencia = 4711")), QStringLiteral("ROCA, Berta"));
     EXPECT_EQ(text(QStringLiteral("SELECT Dorsal FROM gim WHERE Licencia = 4711")), QStringLiteral("11"));
     EXPECT_EQ(text(QStringLiteral("SELECT Fed FROM gim WHERE Licencia = 4711")), QStringLiteral("FCG"));
+}
+
+// A new gymnast whose licence another gymnast of the competition got meanwhile (stored by
+// another computer after her look-up) is refused as her row is saved: "Gymnast with code
+// number", the licence and "already in the competition.", titled "Control Codes", and the row's
+// typing is given up; a free licence is saved.
+TEST_F(ListCellsTest, ARowWhoseLicenceAnotherGymnastHasIsRefusedOnSaving)
+{
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("AltaFormulari"), QStringLiteral("0"));
+    gymnast(10, QStringLiteral("PUIG, Anna"), {{"Licencia", 500}});
+    Form2* w = shownOrganizer();
+    ASSERT_NE(w, nullptr);
+    QTableView* list = w->SgGim();
+    const struct {
+        const char* name;
+        int licence;
+        bool refused;
+    } cases[] = {{"NOVA, Ana", 500, true}, {"NOVA, Bet", 501, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        prompter.clear();
+        list->setFocus();
+        TypedAhead keys;
+        keys.key(Qt::Key_A, Qt::ControlModifier);
+        keys.type(name);
+        keys.key(Qt::Key_Tab);
+        keys.queue([&] {
+            const int row = w->gymnasts().findRow(ColName, name);
+            ASSERT_GE(row, 0);
+            w->gymnasts().setValue(row, ColLicence, c.licence);
+        });
+        keys.key(Qt::Key_Up); // her row is left, and saved
+        keys.arrive();
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gim WHERE Licencia = ?"), {c.licence}).toInt(), 1);
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gim WHERE cognoms = ?"), {name}).toInt(), c.refused ? 0 : 1);
+        if (c.refused) {
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked().at(0).title, Texts::get(otext::ControlCodes));
+            EXPECT_EQ(prompter.asked().at(0).text, Texts::get(otext::GymnastWithCode) + QStringLiteral(" 500 ") +
+                                                      Texts::get(otext::AlreadyInCompetition));
+            EXPECT_EQ(w->gymnasts().findRow(ColName, name), -1) << "her typing given up";
+        } else {
+            EXPECT_TRUE(prompter.asked().isEmpty());
+        }
+    }
 }
 
 TEST_F(ListCellsTest, TheMasterListsQuestionComesBeforeAnythingIsWritten)
