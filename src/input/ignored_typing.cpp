@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QVariant>
 
 namespace kta {
@@ -17,6 +18,8 @@ namespace {
 const char* const IgnoredColumns = "ktaIgnoredTypingColumns";
 // A character no text begins with: the view's search goes on from it, and finds nothing.
 const QString FindsNoRow = QString(QChar(0x0001));
+// An erasing key being handed on to its grid, past this rule.
+bool resending = false;
 
 // F4, Alt+Down and Alt+Up: the keys that drop a list down.
 bool dropKey(const QKeyEvent* key)
@@ -84,19 +87,29 @@ bool onGrid(QAbstractItemView* grid, const QModelIndex& at, const QKeyEvent* key
         return true;
     }
     const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
-        // Erasing opens a cell that opens on any key; elsewhere it may be the window's command.
-        if (plain && (grid->editTriggers() & QAbstractItemView::AnyKeyPressed))
-            return true;
-    } else if (key->key() != Qt::Key_Space && isTypingKey(key)) {
+    const bool erasing = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
+    if (!erasing && key->key() != Qt::Key_Space && isTypingKey(key))
         return true;
-    }
     // Space (it selects, or gives the cell's command) and the erasing keys go on to the grid and
     // its window, whose view would then look a row up by their character (a blank starts many a
     // name shown indented): the search is made to find none.
     if (plain && !key->text().isEmpty())
         grid->keyboardSearch(FindsNoRow);
-    return false;
+    const QAbstractItemView::EditTriggers triggers = grid->editTriggers();
+    if (!erasing || !plain || !(triggers & QAbstractItemView::AnyKeyPressed))
+        return false;
+    // An erasing key would open a cell that opens on any key: it reaches the grid and its window
+    // (a rule that empties the cell, a deletion) with the cell kept closed.
+    QKeyEvent erase(QEvent::KeyPress, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                    static_cast<quint16>(key->count()));
+    const QPointer<QAbstractItemView> still(grid);
+    grid->setEditTriggers(triggers & ~QAbstractItemView::AnyKeyPressed);
+    resending = true;
+    QCoreApplication::sendEvent(grid, &erase);
+    resending = false;
+    if (still)
+        still->setEditTriggers(triggers);
+    return true;
 }
 
 // A key typed in the open editor of the current cell.
@@ -124,6 +137,8 @@ bool inCell(QAbstractItemView* grid, const QModelIndex& at, const QKeyEvent* key
 // A key for `w`: taken (true) where the grid or cell it is typed in takes no typing.
 bool keyTyped(QWidget* w, const QKeyEvent* key)
 {
+    if (resending)
+        return false;
     QAbstractItemView* grid = ignoringGrid(w);
     const QModelIndex at = grid ? grid->currentIndex() : QModelIndex();
     if (!grid || !ignoredAt(grid, at))

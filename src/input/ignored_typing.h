@@ -4,8 +4,9 @@
 // to the next row whose text begins with it (the view's own search), and the closed drop-down
 // list of such a cell takes no character either: its arrows and page keys are the grid's, and an
 // entry is picked from the dropped list only. The keys that move, select, leave, close or give a
-// command pass. F4, Alt+Down and Alt+Up on a cell whose editor is a list open the cell with its
-// list dropped down.
+// command pass; Delete and Backspace reach the grid and its window with the cell kept closed (a
+// window's own rule may empty the cell). F4, Alt+Down and Alt+Up on a cell whose editor is a list
+// open the cell with its list dropped down.
 
 #include <QList>
 

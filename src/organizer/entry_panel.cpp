@@ -490,6 +490,13 @@ void EntryPanel::applyCaptions()
     LbApaAfaE->setText(QStringLiteral("E"));
     LbApaAfaP->setText(Texts::get(text::Penalty));
     LbApaAfaT->setText(captions.total);
+    // Each caption centred over its box, at least as wide as its text in this language.
+    const std::array<std::pair<QLabel*, QLineEdit*>, 4> extraColumns{
+        {{LbApaAfaD, TxApaAfaD}, {LbApaAfaE, TxApaAfaE}, {LbApaAfaP, TxApaAfaP}, {LbApaAfaT, TxApaAfaT}}};
+    for (const auto& [caption, box] : extraColumns) {
+        const int width = std::max(box->width(), caption->fontMetrics().horizontalAdvance(caption->text()) + px(60));
+        caption->setGeometry(box->x() + (box->width() - width) / 2, caption->y(), width, caption->height());
+    }
 }
 
 void EntryPanel::setStation(const StationOptions& station)

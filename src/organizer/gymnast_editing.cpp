@@ -145,6 +145,11 @@ bool numberTaken(Database& db, int number, qint64 key)
         .isValid();
 }
 
+bool licenceTaken(Database& db, qint64 licence, qint64 key)
+{
+    return db.scalar(keyed("SELECT 1 FROM gim WHERE \"Licencia\" = ? AND %K <> ? LIMIT 1"), {licence, key}).isValid();
+}
+
 bool deleteGymnasts(Database& db, const QList<qint64>& keys)
 {
     bool passage = false;

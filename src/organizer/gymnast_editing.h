@@ -51,6 +51,7 @@ int copyIdentityToPassage(Database& db, int number, const QString& field, const 
 // compares text, without regard to case).
 bool nameTaken(Database& db, const QString& name, qint64 key);
 bool numberTaken(Database& db, int number, qint64 key);
+bool licenceTaken(Database& db, qint64 licence, qint64 key);
 
 // Deletes gymnasts (gim keys) and their Rot rows, in one transaction. Returns true when
 // Rot rows were deleted (the passage sequence then has gaps).

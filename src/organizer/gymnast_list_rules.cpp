@@ -116,6 +116,20 @@ void GymnastListRules::checkCell(CellEdit& e)
         case ColGroup: {
             if (v == old)
                 break;
+            // A category, team or group is one of its list's entries: a value of her own would
+            // make her a category or a team of one in every ranking.
+            if (e.column != ColBirth && !v.isEmpty() && pickEntry) {
+                const std::optional<QString> entry = pickEntry(e.column, v);
+                if (!entry) {
+                    cellRefusal::tell(t(ControlOfData), t(NotInList).arg(v));
+                    e.cancel = true;
+                    return;
+                }
+                v = *entry;
+                e.value = v;
+                if (v == old)
+                    break;
+            }
             const bool question = (e.column == ColCategory || e.column == ColClub) && !old.isEmpty() && stored;
             if (question) {
                 const int text = e.column == ColCategory ? CategoryModified : TeamModified;
@@ -161,6 +175,17 @@ QStringList GymnastListRules::saveWrites(Database& db, int row)
 {
     QStringList written;
     numberChange_.reset();
+    licenceRefused_ = false;
+    // One licence, one gymnast of the competition: the file may keep duplicates written before,
+    // so the save itself checks.
+    const QVariant licence = model_.value(row, ColLicence);
+    const bool newRow = model_.isNewRow(row);
+    if ((newRow || model_.isDirty(row, ColLicence)) && !licence.isNull() && licence.toLongLong() != 0 &&
+        licenceTaken(db, licence.toLongLong(), newRow ? -1 : model_.rowKey(row))) {
+        licenceRefused_ = true;
+        throw DbError(DbErrorKind::Constraint,
+                      alreadyHere(t(GymnastWithCode) + QLatin1Char(' ') + QString::number(licence.toLongLong())));
+    }
     const QVariant number = model_.value(row, ColNumber);
     const int n = number.toInt();
     if (!model_.isNewRow(row) && n != 0) {

@@ -49,6 +49,10 @@ public:
     // The gymnast's number the last save of a row changed (old number, new number), once: the
     // window's other panels follow her.
     std::optional<std::pair<qint64, int>> takeNumberChange() { return std::exchange(numberChange_, std::nullopt); }
+    // True once after a save of a row refused because another gymnast of the competition has
+    // her licence ("Gymnast with code number", the licence, "already in the competition."): the
+    // row's changes are then given up.
+    bool takeLicenceRefusal() { return std::exchange(licenceRefused_, false); }
 
     // The column (category, birth date or team) of the last change of a stored gymnast the user
     // confirmed in its question, 0 for none: the list's next move brings the cursor back to that
@@ -59,6 +63,11 @@ public:
     // contest, whose result is then the mean of the two vaults): at once, unless the window
     // tells it once the key that stored the cell is handled.
     std::function<void(const ScoreMessage&)> warn;
+
+    // The entry of the category, team or group pick list that a typed value names, in the
+    // list's spelling; nothing when the list offers none (the value is refused). Not set: the
+    // value as typed.
+    std::function<std::optional<QString>(int column, const QString& typed)> pickEntry;
 
 private:
     // The master lists' question after a category, birth date or team change of a gymnast with
@@ -72,6 +81,7 @@ private:
     // with the save of a row that still holds that value.
     QHash<qint64, QHash<int, QString>> masterCorrections_;
     std::optional<std::pair<qint64, int>> numberChange_;
+    bool licenceRefused_ = false;
 };
 
 } // namespace kta

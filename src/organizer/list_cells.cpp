@@ -166,6 +166,7 @@ PickLists PickLists::read(Database* masterLists, Database& competition, const QS
                 p.clubs << club;
                 p.clubFed.insert(club, r[1].toString());
             }
+            p.mastersRead = true;
         } catch (const DbError&) {
             // without the master lists the cells are typed
             reportFailure(QStringLiteral("PickLists::read"), FailureReport::LogOnly);
@@ -177,10 +178,31 @@ PickLists PickLists::read(Database* masterLists, Database& competition, const QS
                                                 {textCap}))
             if (wanted(r[0].toString()))
                 p.groups << r[0].toString();
+        p.groupsRead = true;
     } catch (const DbError&) {
         reportFailure(QStringLiteral("PickLists::read"), FailureReport::LogOnly);
     }
     return p;
+}
+
+std::optional<QString> PickLists::entryFor(int column, const QString& typed) const
+{
+    const QStringList* list = nullptr;
+    if (column == ColCategory && mastersRead)
+        list = &categories;
+    else if (column == ColClub && mastersRead)
+        list = &clubs;
+    else if (column == ColGroup && groupsRead)
+        list = &groups;
+    if (!list)
+        return typed;
+    if (list->contains(typed))
+        return typed;
+    const QString wanted = typed.trimmed();
+    for (const QString& entry : *list)
+        if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
+            return entry;
+    return std::nullopt;
 }
 
 QModelIndex ListCellDelegate::cellOf(const QWidget* editor)
@@ -274,9 +296,11 @@ void ListCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
     if (text == stored || (index.column() == ColBirth && text == dayFirstDate(stored)))
         return;
     model->setData(index, text, Qt::EditRole);
-    // A team picked brings its federation along (when the change was taken).
-    if (index.column() == ColClub && clubFed && index.data(Qt::EditRole).toString() == text) {
-        const QString fed = clubFed(text);
+    // A team picked brings its federation along (when the change was taken, in the list's
+    // spelling of the team).
+    const QString taken = index.data(Qt::EditRole).toString();
+    if (index.column() == ColClub && clubFed && taken != stored && !taken.isEmpty()) {
+        const QString fed = clubFed(taken);
         if (!fed.isEmpty())
             model->setData(index.siblingAtColumn(ColFed), fed, Qt::EditRole);
     }

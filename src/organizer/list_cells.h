@@ -60,7 +60,14 @@ int skipHiddenApparatus(int column, bool leftArrow, const std::array<bool, 4>& h
 struct PickLists {
     QStringList categories, clubs, groups;
     QHash<QString, QString> clubFed;
+    // The lists were read (the master lists' two, the competition's groups): a value typed in
+    // such a column must be one of its entries.
+    bool mastersRead = false, groupsRead = false;
     static PickLists read(Database* masterLists, Database& competition, const QString& textCap);
+    // The entry of the list of `column` that `typed` names, compared ignoring case, in the list's
+    // own spelling; nothing when the list, read, offers no such entry. A column without a list,
+    // or whose list could not be read, takes the value as typed.
+    std::optional<QString> entryFor(int column, const QString& typed) const;
 };
 
 // The editor of the list's cells.

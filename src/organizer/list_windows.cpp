@@ -5,6 +5,7 @@
 #include "input/focus_return.h"
 #include "input/grid_cursor.h"
 #include "input/grid_leaving.h"
+#include "input/ignored_typing.h"
 #include "input/typing.h"
 #include "input/typed_ahead.h"
 #include "app/abbreviation_list.h"
@@ -95,8 +96,8 @@ private:
     bool dropped_ = false;
 };
 
-// The team and federation cells of the coaches window are chosen from lists; the initials
-// and the licence are never typed. A team or federation picked from its list, and Enter in a
+// The team and federation cells of the coaches window are chosen from their dropped lists; the
+// initials and the licence are never typed. A team or federation picked from its list, and Enter in a
 // cell, move the current cell one column to the right.
 class CoachCells : public QStyledItemDelegate {
 public:
@@ -256,7 +257,8 @@ void TableWindow::finish(int nameColumn)
             Prompter::current().warning(t(Control), r.message);
     });
     model_->select();
-    resize(620, 420);
+    // A fixed border: neither resized, minimised nor maximised.
+    fixDialogSize(this, QSize(620, 420));
     placeDialog(this);
     if (model_->rowCount() > 0)
         grid_->setCurrentIndex(model_->index(0, nameColumn_));
@@ -380,6 +382,9 @@ Entrena::Entrena(Database& db, const QString& caption, QWidget* parent)
         reportFailure(QStringLiteral("Entrena"), FailureReport::LogOnly);
     }
     grid_->setItemDelegate(new CoachCells(clubs, federations, grid_));
+    // The team and federation come from their lists alone (F4 or Alt+Down drops one down), the
+    // initials and the licence with them: a letter typed there picks nothing.
+    ignoreTyping(grid_, {1, 2, 3, 4});
 }
 
 bool Entrena::eventFilter(QObject* watched, QEvent* event)

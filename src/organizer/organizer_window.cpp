@@ -23,6 +23,7 @@
 #include "common/texts.h"
 #include "common/units.h"
 #include "organizer/entry_area.h"
+#include "organizer/gymnast_editing.h"
 #include "organizer/gymnast_list_rules.h"
 #include "organizer/list_dialogs.h"
 #include "organizer/network_buttons.h"
@@ -300,6 +301,7 @@ bool Form2::load()
         model_->setFilter(listedGymnasts());
         rules_ = std::make_unique<GymnastListRules>(*model_, s);
         rules_->install();
+        rules_->pickEntry = [this](int column, const QString& typed) { return picks_.entryFor(column, typed); };
         // Told once the key that stored the cell is handled, before the next key; the list then
         // has the keys again.
         rules_->warn = [this](const ScoreMessage& m) {
@@ -518,7 +520,14 @@ void Form2::buildRegions()
             if (const auto change = rules_ ? rules_->takeNumberChange() : std::nullopt)
                 followNewNumbers({{change->first, change->second}});
         });
-        connect(model_, &RowTableModel::rowNotPosted, this, [](int, const GridResult& r) {
+        connect(model_, &RowTableModel::rowNotPosted, this, [this](int row, const GridResult& r) {
+            if (rules_ && rules_->takeLicenceRefusal()) {
+                // Another gymnast of the competition has her licence: the row's changes are
+                // given up once told.
+                Prompter::current().warning(Texts::get(otext::ControlCodes), r.message);
+                giveUpLookedUpRow(*model_, row);
+                return;
+            }
             if (!r.message.isEmpty())
                 Prompter::current().warning(Texts::get(otext::Control), r.message);
         });

@@ -627,6 +627,40 @@ TEST_F(EntryPanelTest, TheETypingCaptionFitsBesideTheCaptionsOfEveryJuryShare)
     Texts::setLanguage(3);
 }
 
+// The captions of the added apparatus's boxes (D, E, the penalty, the total) show whole above
+// their boxes in every language ("Penalització" in Catalan), inside their panel and clear of
+// each other.
+TEST_F(EntryPanelTest, TheAddedApparatusCaptionsShowWholeInEveryLanguage)
+{
+    panel->SpApaAfe->show();
+    const std::array<std::pair<const QLabel*, const QLineEdit*>, 4> columns{{{panel->LbApaAfaD, panel->TxApaAfaD},
+                                                                             {panel->LbApaAfaE, panel->TxApaAfaE},
+                                                                             {panel->LbApaAfaP, panel->TxApaAfaP},
+                                                                             {panel->LbApaAfaT, panel->TxApaAfaT}}};
+    for (int language = 1; language <= Texts::Languages; ++language) {
+        SCOPED_TRACE(language);
+        Texts::setLanguage(language);
+        panel->applyCaptions();
+        settle();
+        QRect before;
+        for (const auto& [caption, box] : columns) {
+            const QRect text = shownText(caption);
+            SCOPED_TRACE(caption->text().toStdString());
+            EXPECT_GE(caption->width(), text.width());
+            EXPECT_GE(text.left(), caption->x());
+            EXPECT_LE(text.right(), caption->geometry().right());
+            EXPECT_GE(text.left(), 0);
+            EXPECT_LE(text.right(), panel->SpApaAfe->width());
+            EXPECT_NEAR(caption->geometry().center().x(), box->geometry().center().x(), 1) << "above its box";
+            if (before.isValid()) {
+                EXPECT_FALSE(text.intersects(before));
+            }
+            before = text;
+        }
+    }
+    Texts::setLanguage(3);
+}
+
 TEST_F(EntryPanelTest, HerNumberAndAnApparatusButtonLoadHerStoredScoreThere)
 {
     db->exec(QStringLiteral("UPDATE Rot SET Control = 1, EXPEXE = '04.000', J1EXE = '08.000', TOTALEXE = '12.000', "

@@ -397,8 +397,31 @@ TEST_F(GymnastEditingTest, GroupsWindowHidesTheReservedRowAndRefusesItsNames)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Grups")).toInt(), 2);
 }
 
+// The coaches, groups and withdrawals windows have a fixed border: no minimise or maximise
+// button, and a size the desktop cannot change.
+TEST_F(GymnastEditingTest, TheListWindowsHaveAFixedBorder)
+{
+    for (const ListWindow& c : listWindows()) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TableWindow> w(c.open());
+        ASSERT_TRUE(shownActive(w.get()));
+        EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+        EXPECT_FALSE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
+        const QSize shown = w->size();
+        EXPECT_GE(shown.width(), 620);
+        EXPECT_EQ(w->minimumSize(), shown);
+        EXPECT_EQ(w->maximumSize(), shown);
+        // What the desktop is told: its edges cannot be dragged.
+        ASSERT_NE(w->windowHandle(), nullptr);
+        EXPECT_EQ(w->windowHandle()->minimumSize(), w->windowHandle()->maximumSize());
+        w->resize(shown + QSize(200, 150));
+        EXPECT_EQ(w->size(), shown);
+        w->close();
+    }
+}
+
 // In the coaches window a team or a federation picked from its list, and Enter in a cell, take
-// the cell on the right; a move in the closed list only changes what it shows.
+// the cell on the right.
 TEST_F(GymnastEditingTest, TheCoachesWindowGoesOnToTheRightAfterAPickOrEnter)
 {
     gymnast(1, QStringLiteral("Puig, Anna"), {{"Club", QStringLiteral("Egara")}});
@@ -440,12 +463,9 @@ TEST_F(GymnastEditingTest, TheCoachesWindowGoesOnToTheRightAfterAPickOrEnter)
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(grid->currentIndex().column(), 1);
 
-    // A move in the closed team list changes its entry and stays; a pick in the dropped list
-    // writes it and goes on to the federation.
+    // A pick in the dropped list writes it and goes on to the federation.
     QComboBox* teams = openList(1);
     ASSERT_NE(teams, nullptr);
-    QTest::keyClick(teams, Qt::Key_Down);
-    EXPECT_EQ(grid->currentIndex().column(), 1);
     pick(teams, 1);
     EXPECT_EQ(w.model().value(0, 1).toString(), QStringLiteral("GAM"));
     EXPECT_EQ(grid->currentIndex().column(), 2);
@@ -472,6 +492,66 @@ TEST_F(GymnastEditingTest, TheCoachesWindowGoesOnToTheRightAfterAPickOrEnter)
     w.close();
     EXPECT_EQ(text(QStringLiteral("SELECT Equip || '/' || Federacio || '/' || Fed FROM Entrenador")),
               QStringLiteral("Egara/Madrileña/FMG"));
+}
+
+// In the coaches window the team and the federation are filled from their dropped lists alone:
+// a letter typed on those cells (or on the initials and licence) opens nothing and picks
+// nothing, and Enter goes on to the right as in an untouched cell. F4 drops a cell's list down,
+// and the entry picked there is written.
+TEST_F(GymnastEditingTest, TheCoachesTeamAndFederationTakeNoTyping)
+{
+    gymnast(1, QStringLiteral("Puig, Anna"), {{"Club", QStringLiteral("GA Tarragona")}});
+    gymnast(2, QStringLiteral("Roca, Berta"), {{"Club", QStringLiteral("CG Lleida")}});
+    {
+        const QString general = Paths::inProgram(QStringLiteral("General.mdb"));
+        createDatabase(DatabaseKind::MasterLists, general);
+        auto lists = Database::open(general);
+        lists->exec(QStringLiteral("INSERT INTO Federacio (Federacio, abre, selec) VALUES ('Lleida', 'LLE', 1), "
+                                   "('Girona', 'GIR', 1)"));
+    }
+    Entrena w(*db, QStringLiteral("&Entrenadors"), nullptr);
+    ASSERT_TRUE(shownActive(&w));
+    QTableView* grid = w.grid();
+    grid->setFocus();
+    TypedAhead typed;
+    typed.key(Qt::Key_A, Qt::ControlModifier);
+    typed.type(QStringLiteral("Nova ENTRENADORA"));
+    typed.key(Qt::Key_Return);
+    typed.type(QStringLiteral("Gc"));
+    typed.key(Qt::Key_Return);
+    typed.type(QStringLiteral("Lg"));
+    typed.key(Qt::Key_Return);
+    typed.type(QStringLiteral("L"));
+    typed.key(Qt::Key_Return);
+    typed.type(QStringLiteral("G1"));
+    typed.arrive();
+    ASSERT_EQ(w.model().rowCount(), 1);
+    EXPECT_EQ(w.model().value(0, 0).toString(), QStringLiteral("Nova ENTRENADORA"));
+    for (int column = 1; column <= 4; ++column)
+        EXPECT_TRUE(w.model().value(0, column).toString().isEmpty()) << column;
+    EXPECT_EQ(grid->currentIndex(), w.model().index(0, 4));
+    EXPECT_EQ(QApplication::focusWidget(), grid) << "no cell open";
+
+    // F4 drops the list down; the entry reached by the arrows there is picked with Enter.
+    for (const int column : {1, 2}) {
+        SCOPED_TRACE(column);
+        grid->setFocus();
+        const QModelIndex cell = w.model().index(0, column);
+        grid->setCurrentIndex(cell);
+        TypedAhead drop;
+        drop.key(Qt::Key_F4);
+        drop.queue([grid, cell] {
+            auto* box = qobject_cast<QComboBox*>(grid->indexWidget(cell));
+            EXPECT_TRUE(box && box->view()->isVisible()) << "the list dropped down";
+        });
+        drop.key(Qt::Key_Down);
+        drop.key(Qt::Key_Return);
+        afterPopup(drop, &w);
+        drop.arrive();
+    }
+    w.close();
+    EXPECT_EQ(text(QStringLiteral("SELECT Equip || '/' || Federacio || '/' || Fed FROM Entrenador")),
+              QStringLiteral("GA Tarragona/Lleida/LLE"));
 }
 
 // New (the button or Ctrl+A) in the grids of the competition's people: after a row with a name

@@ -3,6 +3,7 @@
 #include "app/message_box_prompter.h"
 #include "common/paths.h"
 #include "common/row_table_model.h"
+#include "common/settings.h"
 #include "organizer/gymnast_editing.h"
 #include "organizer/gymnast_list.h"
 #include "organizer/list_cells.h"
@@ -268,6 +269,52 @@ TEST_F(ListCellsTest, ALicenceTypedInTheNameCellBringsTheGymnastFromTheMasterLis
     EXPECT_EQ(text(QStringLiteral("SELECT Fed FROM gim WHERE Licencia = 4711")), QStringLiteral("FCG"));
 }
 
+// A new gymnast whose licence another gymnast of the competition got meanwhile (stored by
+// another computer after her look-up) is refused as her row is saved: "Gymnast with code
+// number", the licence and "already in the competition.", titled "Control Codes", and the row's
+// typing is given up; a free licence is saved.
+TEST_F(ListCellsTest, ARowWhoseLicenceAnotherGymnastHasIsRefusedOnSaving)
+{
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("AltaFormulari"), QStringLiteral("0"));
+    gymnast(10, QStringLiteral("PUIG, Anna"), {{"Licencia", 500}});
+    Form2* w = shownOrganizer();
+    ASSERT_NE(w, nullptr);
+    QTableView* list = w->SgGim();
+    const struct {
+        const char* name;
+        int licence;
+        bool refused;
+    } cases[] = {{"NOVA, Ana", 500, true}, {"NOVA, Bet", 501, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        prompter.clear();
+        list->setFocus();
+        TypedAhead keys;
+        keys.key(Qt::Key_A, Qt::ControlModifier);
+        keys.type(name);
+        keys.key(Qt::Key_Tab);
+        keys.queue([&] {
+            const int row = w->gymnasts().findRow(ColName, name);
+            ASSERT_GE(row, 0);
+            w->gymnasts().setValue(row, ColLicence, c.licence);
+        });
+        keys.key(Qt::Key_Up); // her row is left, and saved
+        keys.arrive();
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gim WHERE Licencia = ?"), {c.licence}).toInt(), 1);
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gim WHERE cognoms = ?"), {name}).toInt(), c.refused ? 0 : 1);
+        if (c.refused) {
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked().at(0).title, Texts::get(otext::ControlCodes));
+            EXPECT_EQ(prompter.asked().at(0).text, Texts::get(otext::GymnastWithCode) + QStringLiteral(" 500 ") +
+                                                      Texts::get(otext::AlreadyInCompetition));
+            EXPECT_EQ(w->gymnasts().findRow(ColName, name), -1) << "her typing given up";
+        } else {
+            EXPECT_TRUE(prompter.asked().isEmpty());
+        }
+    }
+}
+
 TEST_F(ListCellsTest, TheMasterListsQuestionComesBeforeAnythingIsWritten)
 {
     auto general = masterLists();
@@ -454,7 +501,7 @@ TEST_F(ListCellsTest, KeysTypedInTheListsCellEditor)
 
 // Typing into the category, team or group cell over what it holds replaces it, as in the name
 // and number cells: the cell's pick list opens on its value with all of it taken by the first
-// key, whether what is typed is one of its entries or not. The cell is closed by Enter, or by
+// key. The cell is closed by Enter, or by
 // "+", which is no character of any cell: it stores the cell with what was typed before it and
 // writes the row.
 TEST_F(ListCellsTest, TypingIntoAPickListCellReplacesItsValue)
@@ -472,13 +519,13 @@ TEST_F(ListCellsTest, TypingIntoAPickListCellReplacesItsValue)
         Qt::Key closedBy;
     } cases[] = {
         {ColCategory, "Categoria", "Benjamí", Qt::Key_Return},
-        {ColClub, "Club", "CE M", Qt::Key_Return},
+        {ColClub, "Club", "CG Reus", Qt::Key_Return},
         {ColGroup, "Grup", "Grup B", Qt::Key_Return},
         {ColCategory, "Categoria", "Infantil", Qt::Key_Return},
         {ColCategory, "Categoria", "Cadet", Qt::Key_Plus},
         {ColClub, "Club", "CG Vic", Qt::Key_Plus},
         {ColGroup, "Grup", "Grup A", Qt::Key_Plus},
-        {ColCategory, "Categoria", "Juvenil", Qt::Key_Plus},
+        {ColCategory, "Categoria", "Aleví", Qt::Key_Plus},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.typed);
@@ -501,6 +548,72 @@ TEST_F(ListCellsTest, TypingIntoAPickListCellReplacesItsValue)
         w->gymnasts().submit();
         EXPECT_EQ(text(QStringLiteral("SELECT ") + QString::fromLatin1(c.field) + QStringLiteral(" FROM gim WHERE Dorsal = 10")),
                   QString::fromUtf8(c.typed));
+    }
+}
+
+// The category, team and group cells take an entry of their pick list only. A value the list
+// does not offer is refused with a message naming it, before any question: the cell stays open
+// on what was typed and nothing is stored, in her row nor in her rows of the order of passage.
+// An entry typed in other letter case is taken in the list's spelling, a team with its federation.
+TEST_F(ListCellsTest, ACellWithAPickListTakesOnlyItsEntries)
+{
+    pickListEntries();
+    gymnast(10, QStringLiteral("PUIG, Anna"),
+            {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("GA Tarragona")}, {"Grup", QStringLiteral("Grup A")},
+             {"Fed", QStringLiteral("CAT")}});
+    rot(10, QStringLiteral("PUIG, Anna"), 1, 1,
+        {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("GA Tarragona")}, {"Grup", QStringLiteral("Grup A")}});
+    state().HiHaOrdrePas = 1;
+    Form2* w = shownOrganizer();
+    ASSERT_NE(w, nullptr);
+    QTableView* list = w->SgGim();
+    const struct {
+        int column;
+        const char* field;
+        const char* typed;
+        const char* stored; // nullptr: refused
+        const char* fed;
+    } cases[] = {
+        {ColCategory, "Categoria", "Nonsense", nullptr, "CAT"},
+        {ColClub, "Club", "Club Fantasma", nullptr, "CAT"},
+        {ColGroup, "Grup", "Grup Z", nullptr, "CAT"},
+        {ColClub, "Club", "cg reus", "CG Reus", "FCG"},
+        {ColCategory, "Categoria", "INFANTIL", "Infantil", "FCG"},
+        {ColGroup, "Grup", "grup b", "Grup B", "FCG"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        const QString field = QString::fromLatin1(c.field);
+        const QString before = text(QStringLiteral("SELECT \"%1\" FROM gim WHERE Dorsal = 10").arg(field));
+        prompter.clear();
+        prompter.script({Answer::Ok, Answer::Ok});
+        list->setFocus();
+        const QModelIndex at = w->gymnasts().index(0, c.column);
+        list->setCurrentIndex(at);
+        QApplication::processEvents();
+        TypedAhead keys;
+        keys.type(QString::fromUtf8(c.typed));
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        QApplication::processEvents();
+        auto* open = qobject_cast<QComboBox*>(list->indexWidget(at));
+        if (!c.stored) {
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked().at(0).text, Texts::get(otext::NotInList).arg(QString::fromUtf8(c.typed)));
+            ASSERT_NE(open, nullptr) << "the cell stays open";
+            EXPECT_EQ(open->currentText(), QString::fromUtf8(c.typed));
+            QTest::keyClick(open, Qt::Key_Escape);
+            QApplication::processEvents();
+            w->gymnasts().submit();
+            EXPECT_EQ(text(QStringLiteral("SELECT \"%1\" FROM gim WHERE Dorsal = 10").arg(field)), before);
+        } else {
+            EXPECT_EQ(open, nullptr) << "the cell is closed";
+            w->gymnasts().submit();
+            EXPECT_EQ(text(QStringLiteral("SELECT \"%1\" FROM gim WHERE Dorsal = 10").arg(field)), QString::fromUtf8(c.stored));
+        }
+        EXPECT_EQ(text(QStringLiteral("SELECT \"%1\" FROM Rot WHERE Num = 10").arg(field)),
+                  text(QStringLiteral("SELECT \"%1\" FROM gim WHERE Dorsal = 10").arg(field)));
+        EXPECT_EQ(text(QStringLiteral("SELECT Fed FROM gim WHERE Dorsal = 10")), QString::fromUtf8(c.fed));
     }
 }
 
@@ -577,7 +690,7 @@ TEST_F(ListCellsTest, AfterAConfirmedChangeTheListComesBackToTheChangedColumn)
 // window.
 TEST_F(ListCellsTest, AfterTheListsQuestionsTheListKeepsTheKeys)
 {
-    auto general = masterLists();
+    auto general = pickListEntries();
     general->exec(QStringLiteral("INSERT INTO Gimnasta (Gimnasta, categoria, club, licencia, fem) VALUES "
                                  "('ABAD, Anna', 'Aleví', 'CG Vic', 500, 1)"));
     gymnast(10, QStringLiteral("ABAD, Anna"),
@@ -639,6 +752,7 @@ TEST_F(ListCellsTest, AfterTheListsQuestionsTheListKeepsTheKeys)
 TEST_F(ListCellsTest, ADroppedPickListLetsTabAndBacktabLeaveTheCell)
 {
     gymnast(10, QStringLiteral("PUIG, Anna"), {{"Grup", QStringLiteral("A")}});
+    db->exec(QStringLiteral("INSERT INTO Grups (Grup) VALUES ('A'), ('B'), ('C')"));
     Form2* w = Form2::open(nullptr, OrganizerPanels{});
     ASSERT_NE(w, nullptr);
     w->activateWindow();
