@@ -284,7 +284,8 @@ CheckedRead readChecked(const QString& path, Origin origin, ProgramState& st, co
             const QString reason =
                 fault == Fault::Damaged ? Texts::get(appText::Damaged) : Texts::get(appText::NotOurFile);
             const QString question = reason + QStringLiteral("\t\n") + Texts::get(appText::RepairQuestion);
-            if (Prompter::current().okCancel(Texts::get(appText::TitleRepair), question, Answer::Ok) != Answer::Ok) {
+            if (Prompter::current().askWithIcon(PromptKind::OkCancel, PromptIcon::Error, Texts::get(appText::TitleRepair),
+                                                 question, Answer::Ok) != Answer::Ok) {
                 logEngineError(path, e.engineCode(), e.message());
                 return result;
             }

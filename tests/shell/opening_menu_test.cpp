@@ -3,6 +3,7 @@
 
 #include "app/app_texts.h"
 #include "app/image_picker.h"
+#include "app/message_box_prompter.h"
 #include "app/open_file.h"
 #include "app/own_club.h"
 #include "app/recent_files.h"
@@ -12,13 +13,16 @@
 #include "common/program_state.h"
 #include "common/settings.h"
 #include "common/texts.h"
+#include "message_boxes.h"
 #include "open_file_fixtures.h"
 #include "shell/main_window.h"
 #include "shell/opening_commands.h"
 #include "shell/shell_windows.h"
 #include "test_support.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QMessageBox>
 #include <QDir>
 #include <QApplication>
 #include <QImage>
@@ -157,6 +161,41 @@ TEST_F(OpeningMenuTest, AFileKilledInAWriteAndDamagedIsOfferedTheRepairAtTheFirs
         EXPECT_FALSE(asked.text.contains(Texts::get(appText::InUse))) << asked.text.toStdString();
     EXPECT_EQ(state().FitxerCompeticio, p);
     EXPECT_FALSE(QFileInfo::exists(p + QStringLiteral("-journal")));
+}
+
+// The repair is offered as an error: the box the operator sees carries the error icon, OK and
+// Cancel; Cancel leaves the file as it is and opens nothing.
+TEST_F(OpeningMenuTest, TheRepairIsOfferedWithTheErrorIcon)
+{
+    const QString p = path(QStringLiteral("Malmesa.mdb"));
+    ASSERT_NO_FATAL_FAILURE(killedInAWriteAndDamaged(p));
+    Settings::set(QStringLiteral("StartUp"), QStringLiteral("Fitxer0"), QStringLiteral("&1 ") + p);
+    MDIForm1 w;
+    w.load();
+    MessageBoxPrompter real;
+    PrompterScope scope(real);
+    QStringList titles;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    test::BoxWatch watch([&](QMessageBox* box) {
+        if (titles.isEmpty()) {
+            icon = box->icon();
+            buttons = box->standardButtons();
+        }
+        titles << box->windowTitle();
+        if (QAbstractButton* cancel = box->button(QMessageBox::Cancel))
+            cancel->click();
+        else
+            box->accept();
+    });
+    auto* entry = w.findChild<QAction*>(QStringLiteral("MnuFitxerInsert0"));
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    ASSERT_FALSE(titles.isEmpty());
+    EXPECT_EQ(titles.first(), Texts::get(appText::TitleRepair));
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_NE(state().FitxerCompeticio, p);
 }
 
 // The same file in a folder this computer may not write (a share mounted read-only): its cut-off
