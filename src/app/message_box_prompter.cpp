@@ -1,7 +1,10 @@
 #include "app/message_box_prompter.h"
 
+#include "app/app_texts.h"
 #include "app/progress_box.h"
+#include "common/texts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -65,6 +68,13 @@ Answer ask(QMessageBox::Icon icon, const QString& title, const QString& text, QM
            Answer defaultAnswer)
 {
     QMessageBox box(icon, title, text, buttons, questionParent());
+    // Abort, Retry and Ignore answer their letter in the user's language, as Yes and No do.
+    const std::pair<QMessageBox::StandardButton, int> lettered[] = {{QMessageBox::Abort, appText::AbortButton},
+                                                                    {QMessageBox::Retry, appText::RetryButton},
+                                                                    {QMessageBox::Ignore, appText::IgnoreButton}};
+    for (const auto& [which, caption] : lettered)
+        if (QAbstractButton* b = box.button(which))
+            b->setText(Texts::get(caption));
     box.setDefaultButton(buttonOf(defaultAnswer));
     return answerOf(box.exec());
 }

@@ -5,6 +5,7 @@
 
 #include "app/message_box_prompter.h"
 #include "app/progress_box.h"
+#include "common/texts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -116,4 +117,40 @@ TEST(ProgressBox, AMessageOverAnActiveBoxStandsOverTheWindowUnderIt)
     EXPECT_EQ(parent.data(), &window);
     EXPECT_FALSE(boxShown);
     EXPECT_TRUE(box.isVisible());
+}
+
+// Abort, Retry and Ignore answer their own letter in the user's language, as a platform's boxes
+// do, so a database error's question can be answered from the keyboard at once.
+TEST(MessageBoxes, AbortRetryIgnoreAnswerTheirLetter)
+{
+    struct Case {
+        int language;
+        Qt::Key key;
+        Answer expected;
+    };
+    const Case cases[] = {
+        {3, Qt::Key_R, Answer::Retry}, {3, Qt::Key_I, Answer::Ignore}, {3, Qt::Key_A, Answer::Abort},
+        {1, Qt::Key_R, Answer::Retry}, {1, Qt::Key_I, Answer::Ignore}, {1, Qt::Key_A, Answer::Abort},
+        {2, Qt::Key_O, Answer::Ignore},
+    };
+    const int before = Texts::language();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "language " << c.language << ", key "
+                                        << QKeySequence(c.key).toString().toStdString());
+        Texts::setLanguage(c.language);
+        MessageBoxPrompter real;
+        QTimer::singleShot(0, [&] {
+            if (!QTest::qWaitFor([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+                                 2000))
+                return;
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                QTest::keyClick(box, c.key);
+        });
+        QTimer::singleShot(3000, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->reject();
+        });
+        EXPECT_EQ(real.abortRetryIgnore(QStringLiteral("Control"), QStringLiteral("Error 3022")), c.expected);
+    }
+    Texts::setLanguage(before);
 }
