@@ -1051,6 +1051,16 @@ bool ScoreDesk::rankSharedResults(const QString& categoria, std::optional<qint64
 
 ValidationResult ScoreDesk::validate()
 {
+    const ValidationResult out = validateTyped();
+    // A previous or next request moves on with the validation it asked for, or not at all: a
+    // validation that stops (cancelled, refused, sent back to a box, or failed) drops it.
+    if ((modePas_ == ModePas::Previous || modePas_ == ModePas::Next) && !out.passNext)
+        modePas_ = ModePas::Manual;
+    return out;
+}
+
+ValidationResult ScoreDesk::validateTyped()
+{
     // A pass held by an opened menu ends with the validation, whichever way it ends.
     struct EndHold {
         ModePas& mode;
@@ -1073,6 +1083,9 @@ ValidationResult ScoreDesk::validate()
         if (p.control != 1) {
             out.kind = saveValues() ? ValidationResult::Kind::ValuesSaved : ValidationResult::Kind::Failed;
         }
+        // Saved, the move asked for goes ahead.
+        out.passNext = out.kind != ValidationResult::Kind::Failed &&
+                       (modePas_ == ModePas::Previous || modePas_ == ModePas::Next);
         return out;
     }
 

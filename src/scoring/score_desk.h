@@ -335,6 +335,8 @@ private:
     CallResult callAt(const CallRequest& request, int depth);
     // Validates a typed score before a move; false (and out says why) when the move must not go on.
     bool validateBeforeMove(MoveResult& out);
+    // The validation itself; validate() then settles the previous or next request it carried.
+    ValidationResult validateTyped();
     CallResult gymnastInList(const QString& number, bool rowExists, int depth);
     std::optional<int> accessWalk(int start, ModeCrida mode);
     // Tells the operator that the gymnast typed has no performance on the apparatus (or that no
