@@ -1122,7 +1122,9 @@ ValidationResult ScoreDesk::validateTyped()
     // validated there: no question is asked here.
     const bool fromElsewhere = validacioForcada_ && !pressedHere;
     if (!validacioForcada_ && station_.solicitarVerificar) {
-        const QString total = p.control == 2 ? r1.total : r0.total;
+        // The score validated: the second vault's once the first is stored, unless she does only
+        // the one (the second switched off, or the validation pressed again without it).
+        const QString total = p.control == 2 && !r1.total.isEmpty() ? r1.total : r0.total;
         const Answer a = Prompter::current().okCancel(Texts::get(text::Validate).mid(1),
                                                       caption_.toUpper() + QStringLiteral(" : ") + total, Answer::Ok);
         if (a != Answer::Ok) {

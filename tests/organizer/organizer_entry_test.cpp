@@ -2056,3 +2056,66 @@ TEST_F(OrganizerEntryTest, APreviousOrNextRequestGoesWithItsValidationOrIsDroppe
         settle();
     }
 }
+
+// With "ask to verify results", the question before a vault validated as her only one (the
+// second vault switched off, or the validate button pressed again) shows the score validated:
+// the first vault's total.
+TEST_F(OrganizerEntryTest, TheVerificationOfASingleVaultShowsItsTotal)
+{
+    gymnast(12, QStringLiteral("Serra, Clara"), {{"Categoria", QStringLiteral("Aleví")}});
+    rot(12, QStringLiteral("Serra, Clara"), 1, 5, {{"Control", 0}});
+    for (const char* role : {"D-1", "E-1"})
+        insert(QStringLiteral("Jutges"), {{"Nom", QStringLiteral("Jutgessa salt %1").arg(QLatin1String(role))},
+                                          {"NumJut", QString::fromLatin1(role)},
+                                          {"NumAparell", 1}});
+    setting("Solicitar", QStringLiteral("1"));
+    enum class Single { SecondVaultOff, ValidateAgain };
+    for (const Single how : {Single::SecondVaultOff, Single::ValidateAgain}) {
+        SCOPED_TRACE(how == Single::SecondVaultOff ? "second vault off" : "validate button again");
+        db->exec(QStringLiteral("UPDATE Rot SET DosSalts = 1, Control = 0, EXPEXE = NULL, J1EXE = NULL, TOTALEXE = NULL, "
+                                "TOTAL = NULL WHERE Num = 12"));
+        db->exec(QStringLiteral("UPDATE gim SET DosSalts = 1, Salt1 = NULL, TotalSalt = NULL, Total = NULL WHERE Dorsal = 12"));
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        TypedAhead keys;
+        callByKeys(keys, panel, QStringLiteral("12"));
+        keys.type(QStringLiteral("4"));
+        keys.key(Qt::Key_Return);
+        keys.type(QStringLiteral("1"));
+        keys.arrive();
+        for (int i = 0; i < 8 && QApplication::focusWidget() != panel->TxNota[0]; ++i) {
+            keys.key(Qt::Key_Return);
+            keys.arrive();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), panel->TxNota[0]);
+        prompter.clear();
+        prompter.script({Answer::Ok});
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        ASSERT_EQ(text(QStringLiteral("SELECT Control || ' ' || TOTAL FROM Rot WHERE Num = 12")), QStringLiteral("2 13.000"));
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("12   SERRA, CLARA : 13.000"));
+
+        prompter.clear();
+        if (how == Single::SecondVaultOff) {
+            prompter.script({Answer::Yes, Answer::Ok});
+            keys.click([panel] { return panel->LbSalt[1]; });
+        } else {
+            prompter.script({Answer::Ok});
+            keys.click([panel] { return panel->TbAceptar->widgetForAction(panel->aceptarButton(7)); });
+        }
+        keys.arrive();
+        ASSERT_FALSE(prompter.asked().isEmpty());
+        EXPECT_EQ(prompter.asked().constLast().kind, PromptKind::OkCancel);
+        EXPECT_EQ(prompter.asked().constLast().text, QStringLiteral("12   SERRA, CLARA : 13.000"));
+        EXPECT_EQ(text(QStringLiteral("SELECT Control || ' ' || TOTAL FROM Rot WHERE Num = 12")), QStringLiteral("1 13.000"));
+        EXPECT_EQ(text(QStringLiteral("SELECT Salt1 FROM gim WHERE Dorsal = 12")), QStringLiteral("13.000"));
+        w->close();
+        settle();
+        if (Form2::instance() == w)
+            delete w;
+        settle();
+    }
+    setting("Solicitar", QStringLiteral("0"));
+}
