@@ -596,12 +596,11 @@ CallResult ScoreDesk::callAt(const CallRequest& request, int depth)
     bool isNumber = false;
     const qint64 num = number.toLongLong(&isNumber);
     std::vector<Performance> rows;
-    try {
-        if (isNumber)
-            rows = readRows(num);
-    } catch (const DbError&) {
-        rows.clear();
-    }
+    // Her rows unread are no gymnast without rows: the failure is told, and given up nothing is
+    // called.
+    if (isNumber && !trapped(QStringLiteral("BUSCAR NUM"), number, [&] { rows = readRows(num); },
+                             QStringLiteral("BUSCAR NUM:")))
+        return out;
 
     // The row asked for.
     int index = -1;
@@ -1005,14 +1004,19 @@ void ScoreDesk::copyIntoClone(const Performance& p)
     // The clone is a copy: the competition's own write stands whatever happens to it. A failure
     // is the validation's own: a line in the error log and, for a database error, the question
     // that lets the operator try again (the clone freed), go on without it, or stop.
-    const QString number = QString::number(p.num);
-    const QString event = QStringLiteral("ACEPTAR");
+    trapped(QStringLiteral("ACEPTAR"), QString::number(p.num), [&] { cloneCopy_(p.num, p.aparell, p.ordrepas); });
+}
+
+bool ScoreDesk::trapped(const QString& event, const QString& number, const std::function<void()>& work,
+                        const QString& logEvent)
+{
+    const QString logged = logEvent.isEmpty() ? event : logEvent;
     for (;;) {
         try {
-            cloneCopy_(p.num, p.aparell, p.ordrepas);
-            return;
+            work();
+            return true;
         } catch (const DbError& e) {
-            writeErrorLog(QDateTime::currentDateTime(), number, event, e.engineCode(), e.message());
+            writeErrorLog(QDateTime::currentDateTime(), number, logged, e.engineCode(), e.message());
             const Answer a = Prompter::current().abortRetryIgnore(
                 Texts::get(text::ControlTitle),
                 event + QStringLiteral(": ") + QString::number(e.engineCode()) + QLatin1Char(' ') + e.message());
@@ -1020,10 +1024,10 @@ void ScoreDesk::copyIntoClone(const Performance& p)
                 continue;
             if (a == Answer::Abort && abort_)
                 abort_();
-            return;
+            return false;
         } catch (const std::exception& e) {
-            writeErrorLog(QDateTime::currentDateTime(), number, event, 0, QString::fromLocal8Bit(e.what()));
-            return;
+            writeErrorLog(QDateTime::currentDateTime(), number, logged, 0, QString::fromLocal8Bit(e.what()));
+            return false;
         }
     }
 }
@@ -1335,9 +1339,11 @@ MoveResult ScoreDesk::walk()
     if (notaModificada_ && hasPerformance() && !validateBeforeMove(out))
         return out;
     std::vector<Passage> rows;
-    try {
-        rows = readPassage(db_, station_, false);
-    } catch (const DbError&) {
+    if (!trapped(QStringLiteral("PASSARGIMNASTAORDREDEPAS"), shownNumber(),
+                 [&] { rows = readPassage(db_, station_, false); })) {
+        // Given up, the request goes with it.
+        if (modePas_ == ModePas::Previous || modePas_ == ModePas::Next)
+            modePas_ = ModePas::Manual;
         return out;
     }
     const bool back = modePas_ == ModePas::Previous;

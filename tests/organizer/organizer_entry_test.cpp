@@ -20,6 +20,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QCursor>
 #include <QEnterEvent>
 #include <QPushButton>
@@ -2118,4 +2121,88 @@ TEST_F(OrganizerEntryTest, TheVerificationOfASingleVaultShowsItsTotal)
         settle();
     }
     setting("Solicitar", QStringLiteral("0"));
+}
+
+// A database error while her number is called, or while the order of passage is walked, is
+// the organizer's trapped error: a line in the error log and the Abort, Retry or Ignore
+// question, never taken for a gymnast without rows. Retry reads again and goes on; Ignore
+// leaves the gymnast shown where she is, and the same call or walk asked for again goes on.
+TEST_F(OrganizerEntryTest, ADatabaseErrorWhileCallingOrWalkingIsTrappedAndAskedAbout)
+{
+    // The table is back by the time the operator answers Retry.
+    struct Asked : ScriptedPrompter {
+        std::function<void(Answer)> beforeAnswer;
+        Answer abortRetryIgnore(const QString& title, const QString& text) override
+        {
+            const Answer a = ScriptedPrompter::abortRetryIgnore(title, text);
+            if (beforeAnswer)
+                beforeAnswer(a);
+            return a;
+        }
+    };
+    ASSERT_TRUE(QDir().mkpath(programFolder()));
+    struct Case {
+        const char* what;
+        bool walk; // keypad "-" from gymnast 10's beam, else her number 11 and Enter
+        Answer answer;
+    };
+    for (const Case& c : {Case{"call, Retry", false, Answer::Retry}, Case{"call, Ignore", false, Answer::Ignore},
+                          Case{"walk, Retry", true, Answer::Retry}, Case{"walk, Ignore", true, Answer::Ignore}}) {
+        SCOPED_TRACE(c.what);
+        Asked asked;
+        PrompterScope scope(asked);
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        TypedAhead keys;
+        callByKeys(keys, panel, QStringLiteral("10"));
+        keys.arrive();
+        ASSERT_EQ(panel->desk().performance().ordrepas, 1);
+        auto ask = [&] {
+            if (c.walk)
+                keys.key(Qt::Key_Minus, Qt::KeypadModifier, QStringLiteral("-"));
+            else
+                callByKeys(keys, panel, QStringLiteral("11"));
+            keys.arrive();
+        };
+        // The error log takes one line a second: the opening's own lines are left to the second
+        // before.
+        if (c.answer == Answer::Retry)
+            QTest::qWait(1100);
+        db->exec(QStringLiteral("ALTER TABLE Rot RENAME TO RotAway"));
+        asked.script({c.answer});
+        asked.beforeAnswer = [this](Answer a) {
+            if (a == Answer::Retry)
+                db->exec(QStringLiteral("ALTER TABLE RotAway RENAME TO Rot"));
+        };
+        ask();
+        ASSERT_EQ(asked.asked().size(), 1) << "only the trapped error is asked about";
+        EXPECT_EQ(asked.asked()[0].kind, PromptKind::AbortRetryIgnore);
+        EXPECT_TRUE(asked.asked()[0].text.startsWith(c.walk ? QStringLiteral("PASSARGIMNASTAORDREDEPAS: ")
+                                                            : QStringLiteral("BUSCAR NUM: ")))
+            << asked.asked()[0].text.toStdString();
+        if (c.answer == Answer::Ignore) {
+            EXPECT_EQ(panel->desk().performance().ordrepas, 1) << "she stays";
+            EXPECT_EQ(panel->TxNum->text(), QStringLiteral("10"));
+            db->exec(QStringLiteral("ALTER TABLE RotAway RENAME TO Rot"));
+            ask();
+            EXPECT_EQ(asked.asked().size(), 1);
+        }
+        EXPECT_EQ(panel->desk().performance().ordrepas, 2) << "the call or the walk went on";
+        EXPECT_EQ(panel->TxNum->text(), QStringLiteral("11"));
+        w->close();
+        settle();
+        if (Form2::instance() == w)
+            delete w;
+        settle();
+    }
+    // Each trapped error is in the error log under its event.
+    QString logged;
+    for (const QFileInfo& f : QDir(programFolder()).entryInfoList({QStringLiteral("*.log")}, QDir::Files)) {
+        QFile file(f.filePath());
+        if (file.open(QIODevice::ReadOnly))
+            logged += QString::fromUtf8(file.readAll());
+    }
+    EXPECT_TRUE(logged.contains(QStringLiteral(" Evento : BUSCAR NUM: "))) << logged.toStdString();
+    EXPECT_TRUE(logged.contains(QStringLiteral(" Evento : PASSARGIMNASTAORDREDEPAS "))) << logged.toStdString();
 }
