@@ -77,6 +77,21 @@ protected:
         enter();
     }
     static void reactivate(Form2* w) { reactivateWindow(w); }
+    // Enter up to the total box, then Enter there: validated, the verification (when asked)
+    // answered OK. The prompter's record starts with it.
+    void validateByEnter(TypedAhead& keys, EntryPanel* panel)
+    {
+        keys.arrive();
+        for (int i = 0; i < 8 && QApplication::focusWidget() != panel->TxNota[0]; ++i) {
+            keys.key(Qt::Key_Return);
+            keys.arrive();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), panel->TxNota[0]);
+        prompter.clear();
+        prompter.script({Answer::Ok});
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+    }
     // Her number typed into the number box and Enter, queued as a typist's keys (the box's text
     // selected by the keys: Ctrl+A is the organizer's New gymnast).
     static void callByKeys(TypedAhead& keys, EntryPanel* panel, const QString& number)
@@ -2032,16 +2047,7 @@ TEST_F(OrganizerEntryTest, APreviousOrNextRequestGoesWithItsValidationOrIsDroppe
                 keys.type(QStringLiteral("5"));
             if (c.start == Start::DAlone)
                 keys.type(QStringLiteral("1"));
-            keys.arrive();
-            for (int i = 0; i < 8 && QApplication::focusWidget() != panel->TxNota[0]; ++i) {
-                keys.key(Qt::Key_Return);
-                keys.arrive();
-            }
-            ASSERT_EQ(QApplication::focusWidget(), panel->TxNota[0]);
-            prompter.clear();
-            prompter.script({Answer::Ok});
-            keys.key(Qt::Key_Return);
-            keys.arrive();
+            ASSERT_NO_FATAL_FAILURE(validateByEnter(keys, panel));
             EXPECT_EQ(text(QStringLiteral("SELECT Control || ' ' || TOTAL FROM Rot WHERE OrdrePas = ?"), {place}),
                       QStringLiteral("1 14.000"));
             EXPECT_EQ(shownPlace(), place) << "manual passing: the validation does not move by itself";
@@ -2086,16 +2092,7 @@ TEST_F(OrganizerEntryTest, TheVerificationOfASingleVaultShowsItsTotal)
         keys.type(QStringLiteral("4"));
         keys.key(Qt::Key_Return);
         keys.type(QStringLiteral("1"));
-        keys.arrive();
-        for (int i = 0; i < 8 && QApplication::focusWidget() != panel->TxNota[0]; ++i) {
-            keys.key(Qt::Key_Return);
-            keys.arrive();
-        }
-        ASSERT_EQ(QApplication::focusWidget(), panel->TxNota[0]);
-        prompter.clear();
-        prompter.script({Answer::Ok});
-        keys.key(Qt::Key_Return);
-        keys.arrive();
+        ASSERT_NO_FATAL_FAILURE(validateByEnter(keys, panel));
         ASSERT_EQ(text(QStringLiteral("SELECT Control || ' ' || TOTAL FROM Rot WHERE Num = 12")), QStringLiteral("2 13.000"));
         ASSERT_EQ(prompter.asked().size(), 1);
         EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("12   SERRA, CLARA : 13.000"));
