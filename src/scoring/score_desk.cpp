@@ -597,9 +597,16 @@ CallResult ScoreDesk::callAt(const CallRequest& request, int depth)
     const qint64 num = number.toLongLong(&isNumber);
     std::vector<Performance> rows;
     // Her rows unread are no gymnast without rows: the failure is told, and given up nothing is
-    // called.
-    if (isNumber && !trapped(QStringLiteral("BUSCAR NUM"), number, [&] { rows = readRows(num); },
-                             QStringLiteral("BUSCAR NUM:")))
+    // called. A server out of reach is told as such by the gymnast's lookup below.
+    const auto readHers = [&] {
+        try {
+            rows = readRows(num);
+        } catch (const DbError& e) {
+            if (!db_.onServer() || e.kind() != DbErrorKind::NotFound)
+                throw;
+        }
+    };
+    if (isNumber && !trapped(QStringLiteral("BUSCAR NUM"), number, readHers, QStringLiteral("BUSCAR NUM:")))
         return out;
 
     // The row asked for.
