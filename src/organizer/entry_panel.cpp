@@ -1206,6 +1206,9 @@ void EntryPanel::handleValidation(const ValidationResult& v)
         focusBox(v.focus);
         return;
     case Kind::ValuesSaved:
+        // Saved where only some judges' values are typed: the move asked for goes ahead.
+        if (v.passNext)
+            afterMove(desk_.walk());
         return;
     default:
         break;
@@ -1295,8 +1298,14 @@ void EntryPanel::passStep(ModePas mode)
             const QScopedValueRollback<bool> quiet(busy_, true);
             focusNumberBox();
         }
-        if (!running && hasPendingScore())
+        if (running)
+            return; // the validation under way carries the request, or drops it
+        if (hasPendingScore())
             validatePending(false);
+        // Not carried out by a validation (none ran, or the operator stayed at a question): the
+        // request goes, and the keys and buttons ask anew.
+        if (desk_.modePas() == mode)
+            desk_.setModePas(ModePas::Manual);
         return;
     }
     afterMove(desk_.walk());

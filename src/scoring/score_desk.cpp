@@ -596,12 +596,18 @@ CallResult ScoreDesk::callAt(const CallRequest& request, int depth)
     bool isNumber = false;
     const qint64 num = number.toLongLong(&isNumber);
     std::vector<Performance> rows;
-    try {
-        if (isNumber)
+    // Her rows unread are no gymnast without rows: the failure is told, and given up nothing is
+    // called. A server out of reach is told as such by the gymnast's lookup below.
+    const auto readHers = [&] {
+        try {
             rows = readRows(num);
-    } catch (const DbError&) {
-        rows.clear();
-    }
+        } catch (const DbError& e) {
+            if (!db_.onServer() || e.kind() != DbErrorKind::NotFound)
+                throw;
+        }
+    };
+    if (isNumber && !trapped(QStringLiteral("BUSCAR NUM"), number, readHers, QStringLiteral("BUSCAR NUM:")))
+        return out;
 
     // The row asked for.
     int index = -1;
@@ -1005,14 +1011,19 @@ void ScoreDesk::copyIntoClone(const Performance& p)
     // The clone is a copy: the competition's own write stands whatever happens to it. A failure
     // is the validation's own: a line in the error log and, for a database error, the question
     // that lets the operator try again (the clone freed), go on without it, or stop.
-    const QString number = QString::number(p.num);
-    const QString event = QStringLiteral("ACEPTAR");
+    trapped(QStringLiteral("ACEPTAR"), QString::number(p.num), [&] { cloneCopy_(p.num, p.aparell, p.ordrepas); });
+}
+
+bool ScoreDesk::trapped(const QString& event, const QString& number, const std::function<void()>& work,
+                        const QString& logEvent)
+{
+    const QString logged = logEvent.isEmpty() ? event : logEvent;
     for (;;) {
         try {
-            cloneCopy_(p.num, p.aparell, p.ordrepas);
-            return;
+            work();
+            return true;
         } catch (const DbError& e) {
-            writeErrorLog(QDateTime::currentDateTime(), number, event, e.engineCode(), e.message());
+            writeErrorLog(QDateTime::currentDateTime(), number, logged, e.engineCode(), e.message());
             const Answer a = Prompter::current().abortRetryIgnore(
                 Texts::get(text::ControlTitle),
                 event + QStringLiteral(": ") + QString::number(e.engineCode()) + QLatin1Char(' ') + e.message());
@@ -1020,10 +1031,10 @@ void ScoreDesk::copyIntoClone(const Performance& p)
                 continue;
             if (a == Answer::Abort && abort_)
                 abort_();
-            return;
+            return false;
         } catch (const std::exception& e) {
-            writeErrorLog(QDateTime::currentDateTime(), number, event, 0, QString::fromLocal8Bit(e.what()));
-            return;
+            writeErrorLog(QDateTime::currentDateTime(), number, logged, 0, QString::fromLocal8Bit(e.what()));
+            return false;
         }
     }
 }
@@ -1051,6 +1062,16 @@ bool ScoreDesk::rankSharedResults(const QString& categoria, std::optional<qint64
 
 ValidationResult ScoreDesk::validate()
 {
+    const ValidationResult out = validateTyped();
+    // A previous or next request moves on with the validation it asked for, or not at all: a
+    // validation that stops (cancelled, refused, sent back to a box, or failed) drops it.
+    if ((modePas_ == ModePas::Previous || modePas_ == ModePas::Next) && !out.passNext)
+        modePas_ = ModePas::Manual;
+    return out;
+}
+
+ValidationResult ScoreDesk::validateTyped()
+{
     // A pass held by an opened menu ends with the validation, whichever way it ends.
     struct EndHold {
         ModePas& mode;
@@ -1073,6 +1094,9 @@ ValidationResult ScoreDesk::validate()
         if (p.control != 1) {
             out.kind = saveValues() ? ValidationResult::Kind::ValuesSaved : ValidationResult::Kind::Failed;
         }
+        // Saved, the move asked for goes ahead.
+        out.passNext = out.kind != ValidationResult::Kind::Failed &&
+                       (modePas_ == ModePas::Previous || modePas_ == ModePas::Next);
         return out;
     }
 
@@ -1109,7 +1133,9 @@ ValidationResult ScoreDesk::validate()
     // validated there: no question is asked here.
     const bool fromElsewhere = validacioForcada_ && !pressedHere;
     if (!validacioForcada_ && station_.solicitarVerificar) {
-        const QString total = p.control == 2 ? r1.total : r0.total;
+        // The score validated: the second vault's once the first is stored, unless she does only
+        // the one (the second switched off, or the validation pressed again without it).
+        const QString total = p.control == 2 && !r1.total.isEmpty() ? r1.total : r0.total;
         const Answer a = Prompter::current().okCancel(Texts::get(text::Validate).mid(1),
                                                       caption_.toUpper() + QStringLiteral(" : ") + total, Answer::Ok);
         if (a != Answer::Ok) {
@@ -1320,9 +1346,11 @@ MoveResult ScoreDesk::walk()
     if (notaModificada_ && hasPerformance() && !validateBeforeMove(out))
         return out;
     std::vector<Passage> rows;
-    try {
-        rows = readPassage(db_, station_, false);
-    } catch (const DbError&) {
+    if (!trapped(QStringLiteral("PASSARGIMNASTAORDREDEPAS"), shownNumber(),
+                 [&] { rows = readPassage(db_, station_, false); })) {
+        // Given up, the request goes with it.
+        if (modePas_ == ModePas::Previous || modePas_ == ModePas::Next)
+            modePas_ = ModePas::Manual;
         return out;
     }
     const bool back = modePas_ == ModePas::Previous;

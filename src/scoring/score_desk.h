@@ -194,8 +194,9 @@ public:
     // transaction is done), while a clone file lies beside the competition: the clone follows.
     using CloneCopy = std::function<void(qint64 num, int aparell, std::optional<qint64> ordrepas)>;
     void setCloneCopy(CloneCopy copy) { cloneCopy_ = std::move(copy); }
-    // Abort chosen at the question of the validation's error handling (a database error after
-    // the score was stored): the window the scoring belongs to closes.
+    // Abort chosen at the question of the organizer's error trap (a database error while a
+    // gymnast is called or the order of passage walked, or after a score was stored): the
+    // window the scoring belongs to closes.
     void setAbort(std::function<void()> abort) { abort_ = std::move(abort); }
     // How a validation waits for the shared file.
     void setSharedFileWait(SharedFileWait wait) { sharedFileWait_ = std::move(wait); }
@@ -335,6 +336,14 @@ private:
     CallResult callAt(const CallRequest& request, int depth);
     // Validates a typed score before a move; false (and out says why) when the move must not go on.
     bool validateBeforeMove(MoveResult& out);
+    // The validation itself; validate() then settles the previous or next request it carried.
+    ValidationResult validateTyped();
+    // Runs work under the organizer's error trap: a database error is written to the error log
+    // (under logEvent, or event) with the gymnast's number and asks Abort, Retry or Ignore
+    // ("event: code text"); Retry runs the work again, Abort closes the organizer. Any other
+    // failure is logged. True when the work ran to its end.
+    bool trapped(const QString& event, const QString& number, const std::function<void()>& work,
+                 const QString& logEvent = {});
     CallResult gymnastInList(const QString& number, bool rowExists, int depth);
     std::optional<int> accessWalk(int start, ModeCrida mode);
     // Tells the operator that the gymnast typed has no performance on the apparatus (or that no

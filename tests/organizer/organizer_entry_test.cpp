@@ -20,6 +20,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QCursor>
 #include <QEnterEvent>
 #include <QPushButton>
@@ -74,6 +77,21 @@ protected:
         enter();
     }
     static void reactivate(Form2* w) { reactivateWindow(w); }
+    // Enter up to the total box, then Enter there: validated, the verification (when asked)
+    // answered OK. The prompter's record starts with it.
+    void validateByEnter(TypedAhead& keys, EntryPanel* panel)
+    {
+        keys.arrive();
+        for (int i = 0; i < 8 && QApplication::focusWidget() != panel->TxNota[0]; ++i) {
+            keys.key(Qt::Key_Return);
+            keys.arrive();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), panel->TxNota[0]);
+        prompter.clear();
+        prompter.script({Answer::Ok});
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+    }
     // Her number typed into the number box and Enter, queued as a typist's keys (the box's text
     // selected by the keys: Ctrl+A is the organizer's New gymnast).
     static void callByKeys(TypedAhead& keys, EntryPanel* panel, const QString& number)
@@ -1900,4 +1918,288 @@ TEST_F(OrganizerEntryTest, AfterRenumberingTheEntryAndTheLogTakeTheNewNumbers)
     ASSERT_FALSE(prompter.asked().isEmpty());
     EXPECT_TRUE(prompter.asked().constLast().text.contains(QStringLiteral("L'actuació ja no és a l'Ordre de Pas.")))
         << prompter.asked().constLast().text.toStdString();
+}
+
+// "*" and "-" (and the previous and next gymnast buttons) with a score typed validate it, then
+// move. A validation that stops there keeps the gymnast and drops the request: the keys and
+// buttons ask anew, and the next validation, in manual passing, leaves her where she is. A
+// computer typing only some judges' values saves them and moves as asked.
+TEST_F(OrganizerEntryTest, APreviousOrNextRequestGoesWithItsValidationOrIsDropped)
+{
+    enum class Start { Score, EWithoutD, DAlone, ValidatedChanged, SomeJudges };
+    enum class Request { KeypadNext, KeypadPrevious, NextButton, PreviousButton };
+    struct Case {
+        const char* what;
+        Start start;
+        Request request;
+        bool verify; // "ask to verify results"
+        bool failingStore;
+        PromptKind asked;
+        Answer answer;
+    };
+    const Case cases[] = {
+        {"Cancel at the verification, keypad -", Start::Score, Request::KeypadNext, true, false, PromptKind::OkCancel, Answer::Cancel},
+        {"Cancel at the verification, next button", Start::Score, Request::NextButton, true, false, PromptKind::OkCancel, Answer::Cancel},
+        {"Cancel at the verification, keypad *", Start::Score, Request::KeypadPrevious, true, false, PromptKind::OkCancel, Answer::Cancel},
+        {"Yes at the missing D, previous button", Start::EWithoutD, Request::PreviousButton, false, false, PromptKind::YesNo, Answer::Yes},
+        {"No at the missing E, keypad -", Start::DAlone, Request::KeypadNext, false, false, PromptKind::YesNo, Answer::No},
+        {"Cancel at the changed score, keypad -", Start::ValidatedChanged, Request::KeypadNext, false, false, PromptKind::YesNoCancel, Answer::Cancel},
+        {"a failed store, keypad -", Start::Score, Request::KeypadNext, false, true, PromptKind::Error, Answer::Ok},
+        {"some judges' values, keypad -", Start::SomeJudges, Request::KeypadNext, false, false, PromptKind::Information, Answer::Ok},
+        {"some judges' values, previous button", Start::SomeJudges, Request::PreviousButton, false, false, PromptKind::Information, Answer::Ok},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("UPDATE Rot SET Control = 0, EXPEXE = NULL, J1EXE = NULL, J2EXE = NULL, TOTALEXE = NULL, "
+                                "PANAL = NULL, TOTAL = NULL"));
+        db->exec(QStringLiteral("UPDATE gim SET Barra = NULL, Terra = NULL, Total = NULL"));
+        const bool back = c.request == Request::KeypadPrevious || c.request == Request::PreviousButton;
+        // Her beam: gymnast 11 (place 2) for a previous request, 10 (place 1) for a next one.
+        const int num = back ? 11 : 10;
+        const int place = back ? 2 : 1;
+        const int target = back ? 1 : 2;
+        if (c.start == Start::ValidatedChanged)
+            db->exec(QStringLiteral("UPDATE Rot SET Control = 1, EXPEXE = '04.000', J1EXE = '08.000', J2EXE = '08.000', "
+                                    "TOTALEXE = '12.000', TOTAL = '12.000' WHERE OrdrePas = ?"),
+                     {place});
+        const bool someJudges = c.start == Start::SomeJudges;
+        setting("Solicitar", c.verify ? QStringLiteral("1") : QStringLiteral("0"));
+        setting("TotJurat", someJudges ? QStringLiteral("0") : QString());
+        setting("D1V", someJudges ? QStringLiteral("0") : QString());
+        setting("E1", someJudges ? QStringLiteral("1") : QString());
+        setting("E2", someJudges ? QStringLiteral("1") : QString());
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        TypedAhead keys;
+        auto request = [&] {
+            switch (c.request) {
+            case Request::KeypadNext: keys.key(Qt::Key_Minus, Qt::KeypadModifier, QStringLiteral("-")); break;
+            case Request::KeypadPrevious: keys.key(Qt::Key_Asterisk, Qt::KeypadModifier, QStringLiteral("*")); break;
+            case Request::NextButton:
+            case Request::PreviousButton: {
+                const int button = c.request == Request::NextButton ? 11 : 3;
+                keys.click([panel, button] { return panel->TbAceptar->widgetForAction(panel->aceptarButton(button)); });
+                break;
+            }
+            }
+            keys.arrive();
+        };
+        auto shownPlace = [panel] { return panel->desk().hasPerformance() ? panel->desk().performance().ordrepas.value_or(0) : 0; };
+        // Her number and the beam button: her beam, validated or not.
+        keys.click([panel] { return panel->TxNum; });
+        keys.key(Qt::Key_Home);
+        keys.key(Qt::Key_End, Qt::ShiftModifier);
+        keys.type(QString::number(num));
+        keys.click([panel] { return panel->TbAparells->widgetForAction(panel->apparatusButton(3)); });
+        keys.arrive();
+        ASSERT_EQ(shownPlace(), place);
+        switch (c.start) {
+        case Start::Score:
+        case Start::ValidatedChanged:
+            keys.type(QStringLiteral("5"));
+            keys.key(Qt::Key_Return);
+            keys.type(QStringLiteral("1"));
+            keys.key(Qt::Key_Return);
+            keys.type(QStringLiteral("1"));
+            break;
+        case Start::EWithoutD:
+            keys.click([panel] { return panel->TxJutges[0]; });
+            keys.type(QStringLiteral("1"));
+            keys.key(Qt::Key_Return);
+            keys.type(QStringLiteral("1"));
+            break;
+        case Start::DAlone:
+            keys.type(QStringLiteral("5"));
+            break;
+        case Start::SomeJudges:
+            keys.type(QStringLiteral("1"));
+            keys.key(Qt::Key_Return);
+            keys.type(QStringLiteral("1"));
+            break;
+        }
+        keys.arrive();
+        ASSERT_TRUE(panel->desk().notaModificada());
+        if (c.failingStore)
+            db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON gim BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        prompter.clear();
+        prompter.script({c.answer});
+        request();
+        if (someJudges) {
+            // Saved, and on to the performance asked for; the next request moves again.
+            EXPECT_TRUE(prompter.asked().isEmpty());
+            EXPECT_EQ(text(QStringLiteral("SELECT J1EXE || ' ' || J2EXE || ' ' || Control FROM Rot WHERE OrdrePas = ?"), {place}),
+                      QStringLiteral("09.000 09.000 0"));
+            EXPECT_EQ(shownPlace(), target);
+            request();
+            EXPECT_EQ(shownPlace(), back ? target : 3);
+        } else {
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked()[0].kind, c.asked);
+            EXPECT_EQ(shownPlace(), place) << "she stays while her score is not validated";
+            EXPECT_EQ(text(QStringLiteral("SELECT Control FROM Rot WHERE OrdrePas = ?"), {place}),
+                      c.start == Start::ValidatedChanged ? QStringLiteral("1") : QStringLiteral("0"));
+            if (c.failingStore)
+                db->exec(QStringLiteral("DROP TRIGGER refuse"));
+            // The missing value typed where the focus went back, then Enter up to the total and
+            // Enter there: validated, and in manual passing she stays.
+            if (c.start == Start::EWithoutD)
+                keys.type(QStringLiteral("5"));
+            if (c.start == Start::DAlone)
+                keys.type(QStringLiteral("1"));
+            ASSERT_NO_FATAL_FAILURE(validateByEnter(keys, panel));
+            EXPECT_EQ(text(QStringLiteral("SELECT Control || ' ' || TOTAL FROM Rot WHERE OrdrePas = ?"), {place}),
+                      QStringLiteral("1 14.000"));
+            EXPECT_EQ(shownPlace(), place) << "manual passing: the validation does not move by itself";
+            EXPECT_EQ(QApplication::focusWidget(), panel->TxNum);
+            // The request asked anew moves.
+            request();
+            EXPECT_EQ(shownPlace(), target);
+        }
+        for (const char* function : {"TotJurat", "D1V", "E1", "E2"})
+            setting(function, QString());
+        w->close();
+        settle();
+        if (Form2::instance() == w)
+            delete w;
+        settle();
+    }
+}
+
+// With "ask to verify results", the question before a vault validated as her only one (the
+// second vault switched off, or the validate button pressed again) shows the score validated:
+// the first vault's total.
+TEST_F(OrganizerEntryTest, TheVerificationOfASingleVaultShowsItsTotal)
+{
+    gymnast(12, QStringLiteral("Serra, Clara"), {{"Categoria", QStringLiteral("Aleví")}});
+    rot(12, QStringLiteral("Serra, Clara"), 1, 5, {{"Control", 0}});
+    for (const char* role : {"D-1", "E-1"})
+        insert(QStringLiteral("Jutges"), {{"Nom", QStringLiteral("Jutgessa salt %1").arg(QLatin1String(role))},
+                                          {"NumJut", QString::fromLatin1(role)},
+                                          {"NumAparell", 1}});
+    setting("Solicitar", QStringLiteral("1"));
+    enum class Single { SecondVaultOff, ValidateAgain };
+    for (const Single how : {Single::SecondVaultOff, Single::ValidateAgain}) {
+        SCOPED_TRACE(how == Single::SecondVaultOff ? "second vault off" : "validate button again");
+        db->exec(QStringLiteral("UPDATE Rot SET DosSalts = 1, Control = 0, EXPEXE = NULL, J1EXE = NULL, TOTALEXE = NULL, "
+                                "TOTAL = NULL WHERE Num = 12"));
+        db->exec(QStringLiteral("UPDATE gim SET DosSalts = 1, Salt1 = NULL, TotalSalt = NULL, Total = NULL WHERE Dorsal = 12"));
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        TypedAhead keys;
+        callByKeys(keys, panel, QStringLiteral("12"));
+        keys.type(QStringLiteral("4"));
+        keys.key(Qt::Key_Return);
+        keys.type(QStringLiteral("1"));
+        ASSERT_NO_FATAL_FAILURE(validateByEnter(keys, panel));
+        ASSERT_EQ(text(QStringLiteral("SELECT Control || ' ' || TOTAL FROM Rot WHERE Num = 12")), QStringLiteral("2 13.000"));
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("12   SERRA, CLARA : 13.000"));
+
+        prompter.clear();
+        if (how == Single::SecondVaultOff) {
+            prompter.script({Answer::Yes, Answer::Ok});
+            keys.click([panel] { return panel->LbSalt[1]; });
+        } else {
+            prompter.script({Answer::Ok});
+            keys.click([panel] { return panel->TbAceptar->widgetForAction(panel->aceptarButton(7)); });
+        }
+        keys.arrive();
+        ASSERT_FALSE(prompter.asked().isEmpty());
+        EXPECT_EQ(prompter.asked().constLast().kind, PromptKind::OkCancel);
+        EXPECT_EQ(prompter.asked().constLast().text, QStringLiteral("12   SERRA, CLARA : 13.000"));
+        EXPECT_EQ(text(QStringLiteral("SELECT Control || ' ' || TOTAL FROM Rot WHERE Num = 12")), QStringLiteral("1 13.000"));
+        EXPECT_EQ(text(QStringLiteral("SELECT Salt1 FROM gim WHERE Dorsal = 12")), QStringLiteral("13.000"));
+        w->close();
+        settle();
+        if (Form2::instance() == w)
+            delete w;
+        settle();
+    }
+    setting("Solicitar", QStringLiteral("0"));
+}
+
+// A database error while her number is called, or while the order of passage is walked, is
+// the organizer's trapped error: a line in the error log and the Abort, Retry or Ignore
+// question, never taken for a gymnast without rows. Retry reads again and goes on; Ignore
+// leaves the gymnast shown where she is, and the same call or walk asked for again goes on.
+TEST_F(OrganizerEntryTest, ADatabaseErrorWhileCallingOrWalkingIsTrappedAndAskedAbout)
+{
+    // The table is back by the time the operator answers Retry.
+    struct Asked : ScriptedPrompter {
+        std::function<void(Answer)> beforeAnswer;
+        Answer abortRetryIgnore(const QString& title, const QString& text) override
+        {
+            const Answer a = ScriptedPrompter::abortRetryIgnore(title, text);
+            if (beforeAnswer)
+                beforeAnswer(a);
+            return a;
+        }
+    };
+    ASSERT_TRUE(QDir().mkpath(programFolder()));
+    struct Case {
+        const char* what;
+        bool walk; // keypad "-" from gymnast 10's beam, else her number 11 and Enter
+        Answer answer;
+    };
+    for (const Case& c : {Case{"call, Retry", false, Answer::Retry}, Case{"call, Ignore", false, Answer::Ignore},
+                          Case{"walk, Retry", true, Answer::Retry}, Case{"walk, Ignore", true, Answer::Ignore}}) {
+        SCOPED_TRACE(c.what);
+        Asked asked;
+        PrompterScope scope(asked);
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        TypedAhead keys;
+        callByKeys(keys, panel, QStringLiteral("10"));
+        keys.arrive();
+        ASSERT_EQ(panel->desk().performance().ordrepas, 1);
+        auto ask = [&] {
+            if (c.walk)
+                keys.key(Qt::Key_Minus, Qt::KeypadModifier, QStringLiteral("-"));
+            else
+                callByKeys(keys, panel, QStringLiteral("11"));
+            keys.arrive();
+        };
+        // The error log takes one line a second: the opening's own lines are left to the second
+        // before.
+        if (c.answer == Answer::Retry)
+            QTest::qWait(1100);
+        db->exec(QStringLiteral("ALTER TABLE Rot RENAME TO RotAway"));
+        asked.script({c.answer});
+        asked.beforeAnswer = [this](Answer a) {
+            if (a == Answer::Retry)
+                db->exec(QStringLiteral("ALTER TABLE RotAway RENAME TO Rot"));
+        };
+        ask();
+        ASSERT_EQ(asked.asked().size(), 1) << "only the trapped error is asked about";
+        EXPECT_EQ(asked.asked()[0].kind, PromptKind::AbortRetryIgnore);
+        EXPECT_TRUE(asked.asked()[0].text.startsWith(c.walk ? QStringLiteral("PASSARGIMNASTAORDREDEPAS: ")
+                                                            : QStringLiteral("BUSCAR NUM: ")))
+            << asked.asked()[0].text.toStdString();
+        if (c.answer == Answer::Ignore) {
+            EXPECT_EQ(panel->desk().performance().ordrepas, 1) << "she stays";
+            EXPECT_EQ(panel->TxNum->text(), QStringLiteral("10"));
+            db->exec(QStringLiteral("ALTER TABLE RotAway RENAME TO Rot"));
+            ask();
+            EXPECT_EQ(asked.asked().size(), 1);
+        }
+        EXPECT_EQ(panel->desk().performance().ordrepas, 2) << "the call or the walk went on";
+        EXPECT_EQ(panel->TxNum->text(), QStringLiteral("11"));
+        w->close();
+        settle();
+        if (Form2::instance() == w)
+            delete w;
+        settle();
+    }
+    // Each trapped error is in the error log under its event.
+    QString logged;
+    for (const QFileInfo& f : QDir(programFolder()).entryInfoList({QStringLiteral("*.log")}, QDir::Files)) {
+        QFile file(f.filePath());
+        if (file.open(QIODevice::ReadOnly))
+            logged += QString::fromUtf8(file.readAll());
+    }
+    EXPECT_TRUE(logged.contains(QStringLiteral(" Evento : BUSCAR NUM: "))) << logged.toStdString();
+    EXPECT_TRUE(logged.contains(QStringLiteral(" Evento : PASSARGIMNASTAORDREDEPAS "))) << logged.toStdString();
 }
