@@ -363,6 +363,42 @@ TEST_F(GymnastListTest, AListColumnChosenAfterAScoreCriterionMarksItsFirstEntry)
               (QStringList{QStringLiteral("Puig, Anna"), QStringLiteral("Serra, Carla"), QStringLiteral("Vila, Dolors")}));
 }
 
+// A criterion on the birth date, then another cell of a gymnast born before it edited: she is
+// tested again by her birth date as a date, as the marking and the highlight test her, and stays
+// out of the count, unmarked and unhighlighted.
+TEST_F(GymnastListTest, AnEditedRowIsTestedByItsBirthDateAsADate)
+{
+    fourGymnasts();
+    Form2* w = shownOrganizer();
+    ASSERT_NE(w, nullptr);
+    const ProgramState& s = state();
+    DesktopKeys keys(w->windowHandle());
+    // Born on 01/01/2014 or later: roca alone (Puig's "03/04/2012" is later only as text).
+    typeCriterion(keys, "D", 2, "1/1/2014");
+    ASSERT_TRUE(DesktopKeys::arrive());
+    ASSERT_EQ(s.SeleccioColumna, ColBirth);
+    ASSERT_EQ(s.SeleccioNombreFiles, 1);
+
+    // Puig's team typed over and stored.
+    QTableView* list = w->SgGim();
+    ASSERT_TRUE(w->selectNumber(QStringLiteral("10")));
+    list->setCurrentIndex(w->gymnasts().index(list->currentIndex().row(), ColClub));
+    list->setFocus();
+    QApplication::processEvents();
+    prompter.script({Answer::Ok});
+    keys.key(Qt::Key_F2);
+    keys.type(QStringLiteral("CG Reus"));
+    keys.key(Qt::Key_Return);
+    ASSERT_TRUE(DesktopKeys::arrive());
+    list->setCurrentIndex(w->gymnasts().index(w->gymnasts().findRow(ColNumber, QVariant(13)), ColName));
+    QApplication::processEvents();
+    ASSERT_EQ(text(QStringLiteral("SELECT Club FROM gim WHERE Dorsal = 10")), QStringLiteral("CG Reus"));
+    EXPECT_EQ(s.SeleccioNombreFiles, 1);
+    EXPECT_EQ(namesOf(s.SeleccioFiles), QStringList{QStringLiteral("roca, Berta")});
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("PnNumSel"))->text(), Texts::get(226) + QStringLiteral("1"));
+    EXPECT_EQ(highlighted(w, ColBirth), QStringList{QStringLiteral("roca, Berta")});
+}
+
 // With rows marked by a criterion, Enter in the list walks from one marked gymnast to the next,
 // from every column but the results' (the total's too), and lands in the name column; in a result
 // cell it goes on to the next result of her row.
