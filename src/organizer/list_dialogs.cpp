@@ -227,12 +227,10 @@ void Form9::columnChosen(int index)
                                                                        : NoGroupDefined;
             Prompter::current().error(Texts::get(ControlOfSelection), Texts::get(message));
             filling_ = false;
-            // The column choice moves to another entry that always exists (the birth date).
-            for (int i = 0; i < columns_.size(); ++i)
-                if (!columns_[i].fromList) {
-                    CbCamp->setCurrentIndex(i);
-                    return;
-                }
+            // The column choice moves on: to entry 2 from the categories, 3 from the teams and
+            // 4 from the groups (the last entry when the list is shorter).
+            const int entry = c.field == QLatin1String("Categoria") ? 2 : c.field == QLatin1String("Club") ? 3 : 4;
+            CbCamp->setCurrentIndex(std::min(entry, static_cast<int>(columns_.size()) - 1));
             return;
         }
         CbCate->addItems(values);

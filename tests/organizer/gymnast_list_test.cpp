@@ -363,6 +363,28 @@ TEST_F(GymnastListTest, AListColumnChosenAfterAScoreCriterionMarksItsFirstEntry)
               (QStringList{QStringLiteral("Puig, Anna"), QStringLiteral("Serra, Carla"), QStringLiteral("Vila, Dolors")}));
 }
 
+// Groups named in gim but none in the table of groups: choosing the group column says so and
+// moves the choice to the fifth entry (the first vault), where the value typed next goes.
+TEST_F(GymnastListTest, NoPredefinedGroupMovesTheColumnChoiceToTheFifthEntry)
+{
+    fourGymnasts();
+    db->exec(QStringLiteral("UPDATE gim SET Grup = 'Promeses' WHERE Dorsal = 10"));
+    db->exec(QStringLiteral("DELETE FROM Grups"));
+    Form2* w = shownOrganizer();
+    ASSERT_NE(w, nullptr);
+    const ProgramState& s = state();
+    DesktopKeys keys(w->windowHandle());
+    typeCriterion(keys, "G", 0, "9");
+    ASSERT_TRUE(DesktopKeys::arrive());
+    ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+    QStringList told;
+    for (const auto& a : prompter.asked())
+        told << a.text;
+    EXPECT_EQ(told, QStringList{Texts::get(403)});
+    EXPECT_EQ(s.SeleccioColumna, ColVault1);
+    EXPECT_EQ(s.SeleccioResultat, QStringLiteral("09.000"));
+}
+
 // A criterion on the birth date, then another cell of a gymnast born before it edited: she is
 // tested again by her birth date as a date, as the marking and the highlight test her, and stays
 // out of the count, unmarked and unhighlighted.
