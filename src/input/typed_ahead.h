@@ -73,6 +73,13 @@ void installHeldKeys();
 // On X11 the held keys hear of every press this way by themselves, from the X server.
 void clickAnnounced(unsigned long time);
 
+// A window that a command opens beside the window it was typed in (not a question or a dialog,
+// which blocks that window): the desktop hands the keys typed after the command to the window
+// they were typed in until it makes the new one active. They wait and go to the new window once
+// it is active, as if typed after it opened; once it has been active and another window takes
+// the activation, keys go where the desktop sends them again.
+void keysFollowOpenedWindow(QWidget* window);
+
 // How many keys and clicks are held now, waiting for their window.
 int heldKeys();
 
