@@ -313,6 +313,14 @@ public:
 
     int held() const { return static_cast<int>(held_.size()); }
 
+    void openedBeside(QWidget* window)
+    {
+        window->winId();
+        opened_ = window->windowHandle();
+        openedActive_ = false;
+        from_ = handling_.empty() ? QGuiApplication::focusWindow() : handling_.back().window.data();
+    }
+
     // The desktop tells that a mouse button was pressed over a window of the program at `time`.
     void announceClick(unsigned long time)
     {
@@ -334,6 +342,10 @@ public:
                     lastActive_ = active;
                 if (passedOver_ && QGuiApplication::focusWindow() == passedOver_)
                     passedOver_ = nullptr;
+                if (opened_ && QGuiApplication::focusWindow() == opened_)
+                    openedActive_ = true;
+                else if (openedActive_)
+                    opened_ = nullptr; // left since: the keys go where the desktop sends them
                 release();
             }
             return true;
@@ -478,7 +490,14 @@ private:
             return false;
         QWindow* active = QGuiApplication::focusWindow();
         QWindow* to = windowOf(e);
-        if (!shown(to)) {
+        // Typed after a command that opened a window beside the one it was typed in, into that
+        // one (or one closed since): for the new window, once it is active.
+        if (QWindow* opened = opened_.data();
+            shown(opened) && !blocked(opened) && to != opened && (to == from_ || !shown(to))) {
+            if (active != opened)
+                return false;
+            to = opened;
+        } else if (!shown(to)) {
             // Typed into a window that has closed since (a question answered): the window active
             // now takes it, once there is one.
             if (!shown(active))
@@ -784,6 +803,8 @@ private:
     {
         if (QWindow* top = QGuiApplication::modalWindow(); shown(top))
             return top;
+        if (shown(opened_) && !blocked(opened_))
+            return opened_;
         QWindow* w = windowOf(static_cast<const SystemInput*>(held_.front().get()));
         if (shown(w) && !blocked(w))
             return w;
@@ -834,6 +855,10 @@ private:
     QElapsedTimer returnedAt_;
     // The window the desktop fell back on after a question, kept from being the active one.
     QPointer<QWindow> passedOver_;
+    // The window a command opened beside the one it was typed in, and whether it has been active.
+    QPointer<QWindow> opened_;
+    QPointer<QWindow> from_;
+    bool openedActive_ = false;
     QTimer patience_;
 };
 
@@ -1058,6 +1083,12 @@ void clickAnnounced(unsigned long time)
 {
     if (HeldKeys* held = HeldKeys::existing())
         held->announceClick(time);
+}
+
+void keysFollowOpenedWindow(QWidget* window)
+{
+    if (HeldKeys* held = HeldKeys::existing(); held && window)
+        held->openedBeside(window);
 }
 
 int heldKeys()

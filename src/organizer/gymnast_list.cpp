@@ -197,6 +197,11 @@ bool criterionHolds(const QString& stored, int op, const QString& value, bool as
     }
 }
 
+bool cellMeetsCriterion(const QString& cellText, int column, int op, const QString& value)
+{
+    return criterionHolds(cellText, op, value, column == ColBirth);
+}
+
 QList<qint64> SeleccionarFiles(Database& db, const QString& orderBy, const Criterion& criterion)
 {
     QList<qint64> keys;
@@ -231,7 +236,7 @@ bool updateSelectionRow(ProgramState& s, qint64 key, const QString& cellText, bo
     if (s.SeleccioColumna == 0)
         return false;
     const qint32 before = s.SeleccioNombreFiles;
-    const bool holds = !deleting && criterionHolds(cellText, s.SeleccioOperador, s.SeleccioValor, false);
+    const bool holds = !deleting && cellMeetsCriterion(cellText, s.SeleccioColumna, s.SeleccioOperador, s.SeleccioValor);
     const qsizetype at = s.SeleccioFiles.indexOf(key);
     if (!holds && at >= 0) {
         s.SeleccioFiles.removeAt(at);
@@ -339,8 +344,7 @@ QString highlightStyle(const ProgramState& s, const QString& criterionCellText, 
 {
     if (s.SeleccioColumna == 0)
         return QStringLiteral("NoNagreta");
-    const bool asDate = s.SeleccioIndexCamp == ColBirth;
-    if (!criterionHolds(criterionCellText, s.SeleccioOperador, s.SeleccioResultat, asDate))
+    if (!cellMeetsCriterion(criterionCellText, s.SeleccioIndexCamp, s.SeleccioOperador, s.SeleccioResultat))
         return QStringLiteral("ColNegra");
     if (column == ColName || column == ColNumber || column == ColTotal)
         return QStringLiteral("ColGrisNegreta");

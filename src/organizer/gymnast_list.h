@@ -67,6 +67,9 @@ struct Criterion {
 // Whether a stored value satisfies the criterion: texts compare as texts without regard to
 // case, the birth date as a date (asDate); a value without text satisfies nothing.
 bool criterionHolds(const QString& stored, int op, const QString& value, bool asDate);
+// The same test on the text of a list cell in that column, as the marking makes it (the
+// birth-date column compares as dates): the re-test of an edited row and the highlight use it.
+bool cellMeetsCriterion(const QString& cellText, int column, int op, const QString& value);
 
 // The keys of the listed rows that satisfy the criterion, in the list's order.
 QList<qint64> SeleccionarFiles(Database& db, const QString& orderBy, const Criterion& criterion);

@@ -227,17 +227,16 @@ void Form9::columnChosen(int index)
                                                                        : NoGroupDefined;
             Prompter::current().error(Texts::get(ControlOfSelection), Texts::get(message));
             filling_ = false;
-            // The column choice moves to another entry that always exists (the birth date).
-            for (int i = 0; i < columns_.size(); ++i)
-                if (!columns_[i].fromList) {
-                    CbCamp->setCurrentIndex(i);
-                    return;
-                }
+            // The column choice moves on: to entry 2 from the categories, 3 from the teams and
+            // 4 from the groups (the last entry when the list is shorter).
+            const int entry = c.field == QLatin1String("Categoria") ? 2 : c.field == QLatin1String("Club") ? 3 : 4;
+            CbCamp->setCurrentIndex(std::min(entry, static_cast<int>(columns_.size()) - 1));
             return;
         }
         CbCate->addItems(values);
-        const int at = s.SeleccioResultat.isEmpty() ? 0 : values.indexOf(s.SeleccioResultat);
-        CbCate->setCurrentIndex(at);
+        // The value last accepted when the list holds it; otherwise (none yet, or another
+        // column's) the first entry, so that a value is always chosen.
+        CbCate->setCurrentIndex(std::max(0, static_cast<int>(values.indexOf(s.SeleccioResultat))));
     } else {
         TxResultat->setText(criterionValueFits(s.SeleccioResultat, c.field) ? s.SeleccioResultat : QString());
     }
@@ -252,16 +251,17 @@ bool Form9::BtAcord_Click()
         return false;
     const CriterionColumn& c = columns_[index];
     s.SeleccioOperador = static_cast<qint16>(std::max(0, CbOpera->currentIndex()));
-    if (!c.fromList) {
+    if (!c.fromList)
         TxResultat->setText(normalisedCriterionValue(TxResultat->text(), c.field));
-        const QString typed = TxResultat->text();
-        if (typed.trimmed().isEmpty() || (c.listColumn != ColBirth && valOf(typed) == 0.0)) {
-            Prompter::current().error(Texts::get(ControlOfSelection), Texts::get(NoValueToSelect));
-            takeBackFocus(TxResultat);
-            return false;
-        }
+    // No value (nothing typed, a score of 0, or no entry of the list chosen) marks nothing and
+    // leaves the marks as they are: the value box takes the keys again.
+    const QString chosen = c.fromList ? CbCate->currentText() : TxResultat->text();
+    if (chosen.trimmed().isEmpty() || (!c.fromList && c.listColumn != ColBirth && valOf(chosen) == 0.0)) {
+        Prompter::current().error(Texts::get(ControlOfSelection), Texts::get(NoValueToSelect));
+        takeBackFocus(c.fromList ? static_cast<QWidget*>(CbCate) : TxResultat);
+        return false;
     }
-    s.SeleccioResultat = c.fromList ? CbCate->currentText() : TxResultat->text();
+    s.SeleccioResultat = chosen;
     s.SeleccioValor = s.SeleccioResultat;
     s.SeleccioCamp = c.field;
     markSelection(db_, s);

@@ -168,6 +168,9 @@ Form2* Form2::open(QWidget* mainWindow, OrganizerPanels panels)
         return nullptr;
     }
     w->show();
+    // The keys typed after the command that opened it are the organizer's, however soon the
+    // desktop makes it active.
+    keysFollowOpenedWindow(w);
     w->raise();
     w->activateWindow();
     return w;

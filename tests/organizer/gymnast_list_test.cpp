@@ -234,6 +234,13 @@ TEST_F(GymnastListTest, CriterionDialogRefusesAnEmptyValueAndCancelRestores)
         EXPECT_FALSE(dialog.BtAcord_Click());
         ASSERT_FALSE(prompter.asked().isEmpty());
         EXPECT_EQ(prompter.asked().last().text, Texts::get(399));
+        // A list column with no entry chosen is refused the same way.
+        prompter.clear();
+        dialog.CbCamp->setCurrentIndex(0); // category
+        dialog.CbCate->setCurrentIndex(-1);
+        EXPECT_FALSE(dialog.BtAcord_Click());
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked().last().text, Texts::get(399));
         dialog.BtAnular_Click();
     }
     EXPECT_EQ(s.SeleccioCamp, QStringLiteral("Club"));
@@ -300,6 +307,118 @@ TEST_F(GymnastListTest, TheCriterionDialogGivenUpKeepsTheMarksOfAFirstColumnCrit
         EXPECT_EQ(s.SeleccioOperador, 0);
         EXPECT_EQ(marks(), marked);
     }
+}
+
+// The rows whose cell in the criterion column is drawn red.
+static QStringList highlighted(Form2* w, int column)
+{
+    QStringList names;
+    for (int row = 0; row < w->gymnasts().rowCount(); ++row)
+        if (w->gymnasts().styles().styleOf(row, column) == QLatin1String("ColVermell"))
+            names << w->gymnasts().value(row, ColName).toString();
+    return names;
+}
+
+// A criterion given by its keys: F7, the column by its first letter, the operator moved down
+// that many entries from "=", the value typed, then OK.
+static void typeCriterion(DesktopKeys& keys, const char* column, int downs, const char* value)
+{
+    keys.key(Qt::Key_F7);
+    keys.key(Qt::Key_M, Qt::AltModifier);
+    keys.type(QString::fromLatin1(column));
+    keys.key(Qt::Key_O, Qt::AltModifier);
+    for (int i = 0; i < downs; ++i)
+        keys.key(Qt::Key_Down);
+    keys.key(Qt::Key_V, Qt::AltModifier);
+    keys.type(QString::fromLatin1(value));
+    keys.key(Qt::Key_Return);
+}
+
+// A criterion on beam, then the category chosen by its keys and OK at once: the value list
+// holds no score, so it offers its first category, and OK marks that category in place of the
+// beam's rows (never an empty value that leaves the old marks counted and walked).
+TEST_F(GymnastListTest, AListColumnChosenAfterAScoreCriterionMarksItsFirstEntry)
+{
+    fourGymnasts();
+    Form2* w = shownOrganizer();
+    ASSERT_NE(w, nullptr);
+    const ProgramState& s = state();
+    DesktopKeys keys(w->windowHandle());
+    typeCriterion(keys, "B", 2, "12,5"); // beam <= 12.500: Puig and roca
+    ASSERT_TRUE(DesktopKeys::arrive());
+    ASSERT_EQ(s.SeleccioColumna, ColBeam);
+    ASSERT_EQ(s.SeleccioNombreFiles, 2);
+
+    keys.key(Qt::Key_F7);
+    keys.key(Qt::Key_M, Qt::AltModifier);
+    keys.type(QStringLiteral("C"));
+    keys.key(Qt::Key_Return);
+    ASSERT_TRUE(DesktopKeys::arrive());
+    ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(s.SeleccioColumna, ColCategory);
+    EXPECT_EQ(s.SeleccioResultat, QStringLiteral("Aleví"));
+    EXPECT_EQ(s.SeleccioNombreFiles, 3);
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("PnNumSel"))->text(), Texts::get(226) + QStringLiteral("3"));
+    EXPECT_EQ(highlighted(w, ColCategory),
+              (QStringList{QStringLiteral("Puig, Anna"), QStringLiteral("Serra, Carla"), QStringLiteral("Vila, Dolors")}));
+}
+
+// Groups named in gim but none in the table of groups: choosing the group column says so and
+// moves the choice to the fifth entry (the first vault), where the value typed next goes.
+TEST_F(GymnastListTest, NoPredefinedGroupMovesTheColumnChoiceToTheFifthEntry)
+{
+    fourGymnasts();
+    db->exec(QStringLiteral("UPDATE gim SET Grup = 'Promeses' WHERE Dorsal = 10"));
+    db->exec(QStringLiteral("DELETE FROM Grups"));
+    Form2* w = shownOrganizer();
+    ASSERT_NE(w, nullptr);
+    const ProgramState& s = state();
+    DesktopKeys keys(w->windowHandle());
+    typeCriterion(keys, "G", 0, "9");
+    ASSERT_TRUE(DesktopKeys::arrive());
+    ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+    QStringList told;
+    for (const auto& a : prompter.asked())
+        told << a.text;
+    EXPECT_EQ(told, QStringList{Texts::get(403)});
+    EXPECT_EQ(s.SeleccioColumna, ColVault1);
+    EXPECT_EQ(s.SeleccioResultat, QStringLiteral("09.000"));
+}
+
+// A criterion on the birth date, then another cell of a gymnast born before it edited: she is
+// tested again by her birth date as a date, as the marking and the highlight test her, and stays
+// out of the count, unmarked and unhighlighted.
+TEST_F(GymnastListTest, AnEditedRowIsTestedByItsBirthDateAsADate)
+{
+    fourGymnasts();
+    Form2* w = shownOrganizer();
+    ASSERT_NE(w, nullptr);
+    const ProgramState& s = state();
+    DesktopKeys keys(w->windowHandle());
+    // Born on 01/01/2014 or later: roca alone (Puig's "03/04/2012" is later only as text).
+    typeCriterion(keys, "D", 2, "1/1/2014");
+    ASSERT_TRUE(DesktopKeys::arrive());
+    ASSERT_EQ(s.SeleccioColumna, ColBirth);
+    ASSERT_EQ(s.SeleccioNombreFiles, 1);
+
+    // Puig's team typed over and stored.
+    QTableView* list = w->SgGim();
+    ASSERT_TRUE(w->selectNumber(QStringLiteral("10")));
+    list->setCurrentIndex(w->gymnasts().index(list->currentIndex().row(), ColClub));
+    list->setFocus();
+    QApplication::processEvents();
+    prompter.script({Answer::Ok});
+    keys.key(Qt::Key_F2);
+    keys.type(QStringLiteral("CG Reus"));
+    keys.key(Qt::Key_Return);
+    ASSERT_TRUE(DesktopKeys::arrive());
+    list->setCurrentIndex(w->gymnasts().index(w->gymnasts().findRow(ColNumber, QVariant(13)), ColName));
+    QApplication::processEvents();
+    ASSERT_EQ(text(QStringLiteral("SELECT Club FROM gim WHERE Dorsal = 10")), QStringLiteral("CG Reus"));
+    EXPECT_EQ(s.SeleccioNombreFiles, 1);
+    EXPECT_EQ(namesOf(s.SeleccioFiles), QStringList{QStringLiteral("roca, Berta")});
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("PnNumSel"))->text(), Texts::get(226) + QStringLiteral("1"));
+    EXPECT_EQ(highlighted(w, ColBirth), QStringList{QStringLiteral("roca, Berta")});
 }
 
 // With rows marked by a criterion, Enter in the list walks from one marked gymnast to the next,

@@ -906,5 +906,57 @@ TEST_F(TypedAheadTest, KeysTypedAfterTheQuestionScoreTheCallWhenTheDesktopFallsB
         }
         EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Control <> 0")).toInt(),
                   static_cast<int>(std::size(chains)));
+// F8 in the main window, and keys typed at once after it, before the desktop makes the organizer
+// active: each acts in the organizer as if typed after it opened. A number and Enter call that
+// gymnast, not the next performance the opening calls; F7 opens the selection, whose Enter marks
+// the first category.
+TEST_F(TypedAheadTest, KeysTypedRightAfterF8ActInTheOpenedOrganizer)
+{
+    copyProgramFiles(QStringLiteral(QUORIX_SHIPPED_DIR));
+    Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
+    configure(Role::None, false);
+    MDIForm1 main;
+    main.load();
+    main.activate(); // the first activation's start-up work
+    const struct {
+        const char* what;
+        std::function<void(DesktopKeys&)> typed;
+        std::function<void()> check;
+    } cases[] = {
+        {"12 and Enter",
+         [](DesktopKeys& keys) {
+             keys.type(QStringLiteral("12"));
+             keys.key(Qt::Key_Return);
+         },
+         [this] {
+             ASSERT_NE(panel_, nullptr);
+             EXPECT_EQ(panel_->numberText(), QStringLiteral("12"));
+             ASSERT_NE(w_->entryArea()->performance(), nullptr);
+             EXPECT_EQ(w_->entryArea()->performance()->num, 12);
+         }},
+        {"F7 and Enter",
+         [](DesktopKeys& keys) {
+             keys.key(Qt::Key_F7);
+             keys.key(Qt::Key_Return);
+         },
+         [] {
+             EXPECT_EQ(state().SeleccioColumna, ColCategory);
+             EXPECT_EQ(state().SeleccioResultat, QStringLiteral("Aleví"));
+             EXPECT_EQ(state().SeleccioNombreFiles, 4);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(shownActive(&main));
+        DesktopKeys keys(main.windowHandle());
+        keys.key(Qt::Key_F8);
+        c.typed(keys);
+        ASSERT_TRUE(DesktopKeys::arrive());
+        w_ = Form2::instance();
+        ASSERT_NE(w_, nullptr);
+        EXPECT_EQ(QApplication::activeWindow(), w_);
+        panel_ = w_->findChild<EntryPanel*>();
+        c.check();
+        closeOrganizer();
     }
 }
