@@ -83,6 +83,7 @@ void clickAnnounced(unsigned long time);
 // program's windows. On X11 they do so by themselves; this is for the tests, which hand such
 // events to the program as its X connection would. False where the program is built without X11.
 bool hearXEvents(int xinputOpcode);
+
 // A window that a command opens beside the window it was typed in (not a question or a dialog,
 // which blocks that window): the desktop hands the keys typed after the command to the window
 // they were typed in until it makes the new one active. They wait and go to the new window once

@@ -906,6 +906,9 @@ TEST_F(TypedAheadTest, KeysTypedAfterTheQuestionScoreTheCallWhenTheDesktopFallsB
         }
         EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Control <> 0")).toInt(),
                   static_cast<int>(std::size(chains)));
+    }
+}
+
 // F8 in the main window, and keys typed at once after it, before the desktop makes the organizer
 // active: each acts in the organizer as if typed after it opened. A number and Enter call that
 // gymnast, not the next performance the opening calls; F7 opens the selection, whose Enter marks
