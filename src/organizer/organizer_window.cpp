@@ -359,8 +359,18 @@ bool Form2::load()
             if (entry_)
                 entry_->showExtraApparatusName(d.nomApaAfa, caption);
         }
-        if (QAction* extra = items_.value(QStringLiteral("MnuEditarApaAfa")))
-            extra->setVisible(s.OpcioValorApaAfa > 0);
+        if (QAction* extra = items_.value(QStringLiteral("MnuEditarApaAfa"))) {
+            const bool shown = s.OpcioValorApaAfa > 0;
+            extra->setVisible(shown);
+            // The separator above the entry comes and goes with it.
+            for (QObject* holder : extra->associatedObjects())
+                if (auto* menu = qobject_cast<QMenu*>(holder)) {
+                    const QList<QAction*> entries = menu->actions();
+                    const qsizetype at = entries.indexOf(extra);
+                    if (at > 0 && entries[at - 1]->isSeparator())
+                        entries[at - 1]->setVisible(shown);
+                }
+        }
     });
     step([&] {
         geometry_ = ListGeometry::read();

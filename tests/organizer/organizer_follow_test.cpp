@@ -15,6 +15,7 @@
 #include "scoring_window_fixture.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QApplication>
 #include <algorithm>
 #include <QBuffer>
@@ -492,7 +493,18 @@ TEST_F(OrganizerFollowTest, TheAddedApparatusShowsItsNameAndPicture)
     EXPECT_FALSE(caption.isEmpty());
     EXPECT_LT(caption.size(), name.size()) << "a long name is cut";
     EXPECT_TRUE(name.startsWith(caption));
-    EXPECT_EQ(w->menuItem(QStringLiteral("MnuEditarApaAfa"))->text(), caption);
+    QAction* entry = w->menuItem(QStringLiteral("MnuEditarApaAfa"));
+    EXPECT_EQ(entry->text(), caption);
+    // The entry stands in the Edit menu under its own separator, both shown.
+    bool separated = false;
+    for (QObject* holder : entry->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(holder)) {
+            const QList<QAction*> entries = menu->actions();
+            const qsizetype at = entries.indexOf(entry);
+            separated = at > 0 && entries[at - 1]->isSeparator() && entries[at - 1]->isVisible();
+        }
+    EXPECT_TRUE(entry->isVisible());
+    EXPECT_TRUE(separated) << "the separator above the added apparatus's entry is hidden";
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
     settle();
