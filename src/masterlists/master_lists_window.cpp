@@ -232,7 +232,13 @@ Form7::Form7(QWidget* parent) : QDialog(parent)
     placeFromSettings();
 }
 
-Form7::~Form7() = default;
+Form7::~Form7()
+{
+    // The dialog hides itself in its own destructor, after this window's lists are gone; a cell
+    // still open closes then, and nothing of the window may listen to it by that time.
+    if (delegate_)
+        delegate_->disconnect(this);
+}
 
 void Form7::run(QWidget* parent)
 {
