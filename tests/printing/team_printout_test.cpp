@@ -120,6 +120,16 @@ protected:
                                           {BaseCondition::TeamsPrint, {}}, 1);
         return j;
     }
+    // The values printed for the teams of one subdivision and rotation (3 gymnasts, 1 score).
+    QStringList printedPartWay(const char* subdivision, const char* rotation)
+    {
+        RecordingCanvas canvas;
+        PrintJob j = teamJob(canvas);
+        j.choices.subdivisio = QString::fromUtf8(subdivision);
+        j.choices.rotacio = QString::fromUtf8(rotation);
+        IMPRIMIRCLASEQUIPS(j, options(3, 1));
+        return canvas.textValues();
+    }
     static TeamPrintOptions options(int numGm, int numNt, bool tieBreak = false)
     {
         TeamPrintOptions o;
@@ -318,13 +328,8 @@ TEST_F(TeamPrintout, PartWayStandingsLeaveTheStoredTeamResultsAsTheyWere)
     const char* const partWay[][2] = {{"2\u00aa Subdivisi\u00f3", "Final"}, {"2\u00aa Subdivisi\u00f3", "1\u00aa Rotaci\u00f3"}};
     for (const auto& [subdivision, rotation] : partWay) {
         SCOPED_TRACE(rotation);
-        RecordingCanvas canvas;
-        PrintJob j = teamJob(canvas);
-        j.choices.subdivisio = QString::fromUtf8(subdivision);
-        j.choices.rotacio = QString::fromUtf8(rotation);
-        IMPRIMIRCLASEQUIPS(j, options(3, 1));
         // Only subdivision 2 performed: B leads with 13.000, A counts A2's 12.000.
-        EXPECT_EQ(canvas.textValues(), test::L({"B", "13.000", "A", "12.000"}));
+        EXPECT_EQ(printedPartWay(subdivision, rotation), test::L({"B", "13.000", "A", "12.000"}));
         EXPECT_EQ(stored(), afterFinal);
     }
 }
@@ -344,12 +349,7 @@ TEST_F(TeamPrintout, AClubWithoutAPerformanceInThePartPrintedIsLeftOutWhateverIt
     const char* const partWay[][2] = {{"2\u00aa Subdivisi\u00f3", "Final"}, {"2\u00aa Subdivisi\u00f3", "1\u00aa Rotaci\u00f3"}};
     for (const auto& [subdivision, rotation] : partWay) {
         SCOPED_TRACE(rotation);
-        RecordingCanvas canvas;
-        PrintJob j = teamJob(canvas);
-        j.choices.subdivisio = QString::fromUtf8(subdivision);
-        j.choices.rotacio = QString::fromUtf8(rotation);
-        IMPRIMIRCLASEQUIPS(j, options(3, 1));
-        EXPECT_EQ(canvas.textValues(), test::L({"A", "14.000", "B", "13.000"}));
+        EXPECT_EQ(printedPartWay(subdivision, rotation), test::L({"A", "14.000", "B", "13.000"}));
     }
     // The whole competition: C competed and is printed; D never did.
     RecordingCanvas whole;
