@@ -431,6 +431,8 @@ void Form2::buildRegions()
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->setAlternatingRowColors(false);
+    // The rows keep the stored height down to 240 twips, below the style's own smallest.
+    list_->verticalHeader()->setMinimumSectionSize(px(240));
     list_->verticalHeader()->setDefaultSectionSize(px(255));
     list_->installEventFilter(this);
     list_->viewport()->installEventFilter(this);

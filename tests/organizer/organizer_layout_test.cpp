@@ -3,6 +3,7 @@
 // jury, the list giving the focus back, a click on the command band, and the refresh that keeps
 // the list's place.
 #include "common/texts.h"
+#include "common/units.h"
 #include "input/beep.h"
 #include "organizer/entry_panel.h"
 #include "organizer/gymnast_list.h"
@@ -12,6 +13,7 @@
 #include "typed_ahead.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -505,4 +507,19 @@ TEST_F(OrganizerLayoutTest, AKeyOnAResultCellNotTypedThereBeepsAndOnlyADigitBack
         settle();
         ASSERT_EQ(Form2::instance(), nullptr);
     }
+}
+
+// A stored row height below the smallest the list keeps opens the list at that smallest height
+// (240 twips), not at the height the style would rather give the text, and closing stores it.
+TEST_F(OrganizerLayoutTest, AStoredRowHeightBelowTheSmallestOpensAtTheSmallest)
+{
+    setting("RowH", QStringLiteral("100"));
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
+    EXPECT_EQ(list->verticalHeader()->defaultSectionSize(), twipsToPixels(240));
+    ASSERT_GT(list->model()->rowCount(), 0);
+    EXPECT_EQ(list->rowHeight(0), twipsToPixels(240));
+    w->close();
+    settle();
+    ASSERT_EQ(Form2::instance(), nullptr);
+    EXPECT_EQ(setting("RowH"), QStringLiteral("240"));
 }
