@@ -384,6 +384,15 @@ void ColumnChoice::load()
     }
 }
 
+void ColumnChoice::loadAfterOptions()
+{
+    load();
+    const QString list = QStringLiteral("LlistatCompe");
+    const bool othersHidden = valOf(Settings::get(list, QStringLiteral("OcultarAparells"))) == 1.0;
+    if (!othersHidden && Settings::contains(list, QStringLiteral("ColSa2")))
+        boxes[5] = valOf(Settings::get(list, QStringLiteral("ColSa2"))) != 0.0;
+}
+
 void ColumnChoice::setSecondVault(bool wanted)
 {
     const bool vaultKept = valOf(Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("OcultarSalt"))) == 1.0;

@@ -116,6 +116,9 @@ struct ColumnChoice {
 
     // Loads the stored choices over the current boxes; a missing setting leaves its box.
     void load();
+    // The choice the organizer's options leave: loaded, and with every apparatus shown on this
+    // computer ("OcultarAparells" not "1") the second-vault column follows "ColSa2" alone.
+    void loadAfterOptions();
     // The second-vault column wanted or not: box 5 follows it while the vault is handled on
     // this computer ("OcultarSalt" "1"), and is off otherwise.
     void setSecondVault(bool wanted);

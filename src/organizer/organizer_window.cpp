@@ -1106,7 +1106,7 @@ void Form2::localNetworkSwitched()
 
 void Form2::optionsConfirmed()
 {
-    columns_.load();
+    columns_.loadAfterOptions();
     applyColumnChoice();
     const QString send = Settings::get(List, QStringLiteral("EnviarResultWeb"));
     sendResults_->setEnabled(!send.isEmpty() && valOf(send) != 0.0);

@@ -5,6 +5,7 @@
 #include "common/shared_competition.h"
 #include "network/network_windows.h"
 #include "network/presence.h"
+#include "organizer/gymnast_list.h"
 #include "organizer/organizer_options_dialog.h"
 #include "organizer/organizer_windows.h"
 #include "organizer/side_panel.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QTest>
 #include <QPointer>
@@ -442,4 +444,54 @@ TEST_F(SharedOrganizerTest, OnTheServerTheUsersAreTheServersAndNoHeartbeatIsWrit
     ASSERT_FALSE(back->competition().onServer());
     settle();
     EXPECT_EQ(beats().size(), 1);
+}
+
+// Back from the options with every apparatus shown on this computer, the list's second vault
+// column follows the stored choice alone, whether this computer scores the vault or not; with
+// the apparatus of this computer alone shown, only where it scores the vault.
+TEST_F(OrganizerOptionsWindowTest, TheSecondVaultColumnFollowsItsChoiceWhenEveryApparatusIsShown)
+{
+    struct Case {
+        const char* name;
+        bool vault;      // this computer scores the vault
+        bool hideOthers; // "Ocultar Aparells" ticked
+        bool shown;
+    };
+    const Case cases[] = {
+        {"every apparatus shown, the vault not scored here", false, false, true},
+        {"every apparatus shown, the vault scored here", true, false, true},
+        {"this computer's apparatus alone, the vault not among them", false, true, false},
+        {"this computer's apparatus alone, the vault among them", true, true, true},
+    };
+    // One gymnast does two vaults: the organizer keeps the second vault's choice on.
+    db->exec(QStringLiteral("UPDATE gim SET DosSalts = 1 WHERE Dorsal = 10"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form2* w = openOrganizer();
+        ASSERT_NE(w, nullptr);
+        dialogSeen = false;
+        onDialog([&c](Restring& d) {
+            QCheckBox* salt = d.ChGim[OrganizerOptionsModel::Salt];
+            if (salt->isChecked() != c.vault)
+                salt->click();
+            // The other apparatus hidden needs one of the four not scored here.
+            QCheckBox* bars = d.ChGim[OrganizerOptionsModel::Parale];
+            if (c.hideOthers && c.vault && bars->isChecked())
+                bars->click();
+            QCheckBox* hide = d.ChGim[OrganizerOptionsModel::OcultarAparells];
+            if (hide->isChecked() != c.hideOthers)
+                hide->click();
+            EXPECT_EQ(hide->isChecked(), c.hideOthers);
+            d.BtSortir->click();
+        });
+        w->menuItem(QStringLiteral("MnuOpcionsOcultar"))->trigger();
+        ASSERT_TRUE(dialogSeen);
+        backTo(w);
+        EXPECT_EQ(setting("ColSa2"), QStringLiteral("1"));
+        EXPECT_EQ(!w->SgGim()->isColumnHidden(ColVault2), c.shown);
+        EXPECT_EQ(w->columnChoice().boxes[5], c.shown);
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+    }
 }
