@@ -698,9 +698,16 @@ RecordCard::SaveResult RecordCard::saveClub()
                     db_.exec(QStringLiteral("UPDATE %1 SET \"fed\" = ? WHERE \"club\" = ? COLLATE UNOCASE").arg(q(people)),
                              {abbreviation.isEmpty() ? QVariant() : QVariant(abbreviation), club});
             }
+            // The sub-teams hang on the club's code: a club given another code takes them along.
+            const qint64 written = code();
+            const bool recoded = !newRow_ && previousCode_ != 0 && written != 0 && written != previousCode_;
+            if (recoded)
+                db_.exec(QStringLiteral("UPDATE \"Equips\" SET \"Id\" = ? WHERE \"Id\" = ?"), {written, previousCode_});
             if (!writeRow(name))
                 return false;
             tr.commit();
+            if (recoded)
+                TableChanges::notify(db_, QStringLiteral("Equips"));
         } catch (const DbError&) {
             Prompter::current().error(title, t(mltext::NotSaved));
             return false;
@@ -877,11 +884,10 @@ bool RecordCard::removeClub()
     const QString name = rows_.original(row, 0).toString();
     const qint64 clubCode = rows_.original(row, rows_.column(QStringLiteral("licencia"))).toLongLong();
     try {
-        // Only the women's gymnasts leave the club; the other disciplines are not ours to change.
-        const int gymnasts = db_.scalar(QStringLiteral("SELECT count(*) FROM \"Gimnasta\" WHERE \"club\" = ? COLLATE UNOCASE "
-                                                       "AND \"Fem\" <> 0"),
-                                        {name})
-                                 .toInt();
+        // Every gymnast of the club leaves it, of whatever discipline: none is left naming a club
+        // that is gone.
+        const int gymnasts =
+            db_.scalar(QStringLiteral("SELECT count(*) FROM \"Gimnasta\" WHERE \"club\" = ? COLLATE UNOCASE"), {name}).toInt();
         const QString independent = t(mltext::Independent);
         if (gymnasts > 0) {
             const QString ask = gymnastsWithTeam(gymnasts) + QStringLiteral("\t\n") + t(mltext::IfTeamDeleted) +
@@ -893,7 +899,7 @@ bool RecordCard::removeClub()
         Transaction tr(db_);
         if (gymnasts > 0) {
             // The gymnasts name "Independent"; no club row of that name is made for them.
-            db_.exec(QStringLiteral("UPDATE \"Gimnasta\" SET \"club\" = ? WHERE \"club\" = ? COLLATE UNOCASE AND \"Fem\" <> 0"),
+            db_.exec(QStringLiteral("UPDATE \"Gimnasta\" SET \"club\" = ? WHERE \"club\" = ? COLLATE UNOCASE"),
                      {independent, name});
         }
         Row flags(QStringList{QStringLiteral("Mas"), QStringLiteral("Rit"), QStringLiteral("Air"), QStringLiteral("Tra")},

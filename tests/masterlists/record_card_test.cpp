@@ -542,23 +542,45 @@ TEST_F(RecordCardTest, ANewClubNeverKeepsACodeAnotherRowHolds)
     EXPECT_EQ(count(QStringLiteral("Club"), QStringLiteral("Club = 'Terrassa'")), 0);
 }
 
-TEST_F(RecordCardTest, DeletingAClubMakesOnlyItsWomensGymnastsIndependent)
+// Every gymnast of the club, of any discipline, leaves it: none is left naming a club that is
+// gone.
+TEST_F(RecordCardTest, DeletingAClubMakesEveryOneOfItsGymnastsIndependent)
 {
     addClub(5, QStringLiteral("Egara"));
     addClub(6, QStringLiteral("Sabadell"));
     addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"), QStringLiteral("Egara"));
     addPerson(QStringLiteral("Gimnasta"), {4, QStringLiteral("Puig"), QStringLiteral("Jordi"), QStringLiteral("Egara"), {}, false, QStringLiteral("Mas")});
+    addGymnast(7, QStringLiteral("Vila"), QStringLiteral("Marta"), QStringLiteral("Sabadell"));
     db->exec(QStringLiteral("INSERT INTO Equips (Id, Prefe, Equip) VALUES (5, 1, 'Egara A'), (6, 0, 'Sabadell A')"));
     prompter.script({Answer::Yes, Answer::Yes});
     auto card = cardOn(CardKind::Club, 5);
     EXPECT_FALSE(card->remove());
     ASSERT_EQ(prompter.asked().size(), 2);
-    EXPECT_TRUE(prompter.asked()[1].text.startsWith(QStringLiteral("Hi ha 1 gimnasta amb aquest Equip.\t\n")));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT club FROM Gimnasta WHERE licencia = 3")).toString(), QStringLiteral("Independent"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT club FROM Gimnasta WHERE licencia = 4")).toString(), QStringLiteral("Egara"));
+    EXPECT_TRUE(prompter.asked()[1].text.startsWith(QStringLiteral("Hi ha 2 gimnastes amb aquest Equip.\t\n")));
+    EXPECT_EQ(column(QStringLiteral("SELECT club FROM Gimnasta ORDER BY licencia")),
+              (QStringList{QStringLiteral("Independent"), QStringLiteral("Independent"), QStringLiteral("Sabadell")}));
     EXPECT_EQ(count(QStringLiteral("Club"), QStringLiteral("Club = 'Egara'")), 0);
     EXPECT_EQ(count(QStringLiteral("Club"), QStringLiteral("Club = 'Independent'")), 0); // no club row is made
     EXPECT_EQ(column(QStringLiteral("SELECT Equip FROM Equips")), QStringList{QStringLiteral("Sabadell A")});
+}
+
+// A club given another code takes its sub-teams with it, in the same write.
+TEST_F(RecordCardTest, AClubGivenAnotherCodeKeepsItsSubTeams)
+{
+    addClub(5, QStringLiteral("Egara"));
+    addClub(6, QStringLiteral("Sabadell"));
+    db->exec(QStringLiteral("INSERT INTO Equips (Id, Prefe, Equip) VALUES (5, 1, 'Egara A'), (5, 0, 'Egara B'), "
+                            "(6, 1, 'Sabadell A')"));
+    auto card = cardOn(CardKind::Club, 5);
+    card->setValue(QStringLiteral("licencia"), QStringLiteral("9"));
+    EXPECT_TRUE(card->save().written);
+    EXPECT_EQ(column(QStringLiteral("SELECT Id || ' ' || Equip FROM Equips ORDER BY Equip")),
+              (QStringList{QStringLiteral("9 Egara A"), QStringLiteral("9 Egara B"), QStringLiteral("6 Sabadell A")}));
+    // A code another club holds is refused and moves nothing.
+    card->setValue(QStringLiteral("licencia"), QStringLiteral("6"));
+    card->save();
+    EXPECT_EQ(count(QStringLiteral("Equips"), QStringLiteral("Id = 9")), 2);
+    EXPECT_EQ(count(QStringLiteral("Equips"), QStringLiteral("Id = 6")), 1);
 }
 
 // --- Sub-teams ---
