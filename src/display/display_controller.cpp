@@ -296,9 +296,9 @@ void DisplayController::activate()
             queue(QueuedKey::F2);
             BtNum_Click();
         } else {
-            // The lists stay; they follow the gymnast and stand on her row.
-            if (view_.listKind != 0)
-                TbClas_ButtonClick(view_.listKind);
+            // The lists stay: they follow the category of the organizer's gymnast, whatever the
+            // ranks are kept by, then stand on the row of the gymnast shown.
+            followCategory(port_.currentCategory());
             BtNum_Click();
             ACTUALITZARLLISTATSCOMPEBUSCARREGISTRE();
             drain();
@@ -1075,7 +1075,9 @@ void DisplayController::BtNum_Click()
     if (!s.OpcioRanquinCat) {
         view_.lbCate.clear();
     } else {
-        const QString category = row.categoria;
+        // On an apparatus computer the lists follow the organizer's gymnast, not the number
+        // typed on the display.
+        const QString category = rolTerminal_ == 3 ? port_.currentCategory() : row.categoria;
         bool inGroup = false;
         if (categoryIndex_ > 0 && categoryIndex_ < categories_.size()) {
             try {
@@ -1242,10 +1244,10 @@ void DisplayController::refreshTick()
 
 void DisplayController::followCategory(const QString& category)
 {
-    if (categoryIndex_ < 0 || categoryIndex_ >= categories_.size())
-        return;
-    const QString shown = categories_.at(categoryIndex_);
-    bool rebuild = categoryIndex_ == 0 || shown == category;
+    const bool chosen = categoryIndex_ >= 0 && categoryIndex_ < categories_.size();
+    const QString shown = chosen ? categories_.at(categoryIndex_) : QString();
+    // With no entry chosen the list shown is that of every category.
+    bool rebuild = !chosen || categoryIndex_ == 0 || shown == category;
     if (!rebuild && !category.isEmpty()) {
         try {
             auto general = openMasterLists(state());

@@ -78,9 +78,9 @@ constexpr int RegisterInMasterList = 1036; // "Vols donar de alta aquets partici
 constexpr int ImportedFileOrder = 1088;    // "Ordre fitxer importat"
 constexpr int MasterNotCorrected = 71002;  // "No s'ha pogut corregir la gimnasta al Llistat General."
 constexpr int ListsNotOpened = 61003;      // "The file of the general listings could not be opened."
-constexpr int CategoryChangeWarning = 71003; // "ATENCIÓ: CANVI DE CATEGORIA"
-constexpr int CategoryChangeFirst = 71004;   // "SÍ: canvia la primera categoria de la gimnasta al Llistat"
-constexpr int CategoryChangeSecond = 71005;  // "NO: canvia la segona categoria de la gimnasta al Llistat"
+constexpr int CategoryChangeWarning = 71003; // "ATENCIÓ CAMBI DE CATEGORIA"
+constexpr int CategoryChangeFirst = 71004;   // "SI: Cambia la Primera Categoria de la Gimnasta del Llistat"
+constexpr int CategoryChangeSecond = 71005;  // "NO: Cambia la Segona Categoria de la Gimnasta del Llistat"
 
 // Name-format recipe.
 constexpr int SeveralSurnameOptions = 557; // "S'han trobat diverses opcions que podrien configurar el"

@@ -3,6 +3,7 @@
 // the display's own screen act once each.
 
 #include "common/database.h"
+#include "common/databases.h"
 #include "common/paths.h"
 #include "display/display_database.h"
 #include "display/panel.h"
@@ -622,5 +623,88 @@ TEST_F(DisplayWindowTest, AListTitleTheLayoutHidesStaysHidden)
         EXPECT_FALSE(display->LbSub->isVisible());
         ASSERT_FALSE(display->LbRot->text().isEmpty());
         EXPECT_TRUE(display->LbRot->isVisible());
+    }
+}
+
+// Shown again by the organizer with no word of its own while a list is on show, the display's
+// list follows the category of the gymnast the organizer stands on, also when the ranks are not
+// kept per category: a list of every category, of that very category or of a group holding it is
+// read again, and any other moves to her category.
+TEST_F(DisplayWindowTest, ShownAgainOverAListTheDisplayFollowsTheOrganizersGymnastsCategory)
+{
+    db->exec(QStringLiteral("UPDATE Dades SET RanquinCat = 0"));
+    gymnast(12, QStringLiteral("Vila, Carla"), {{"Categoria", QStringLiteral("Infantil")}, {"Club", QStringLiteral("CG Vic")}});
+    rot(12, QStringLiteral("Vila, Carla"), 4, 5, {{"Control", 0}});
+    db->exec(QStringLiteral("UPDATE Rot SET Categoria = (SELECT Categoria FROM gim WHERE Dorsal = Rot.Num)"));
+    db->exec(QStringLiteral("UPDATE gim SET Total = ' 45.000', RanTot = '1' WHERE Dorsal = 10"));
+    db->exec(QStringLiteral("UPDATE gim SET Total = ' 44.000', RanTot = '2' WHERE Dorsal = 11"));
+    {
+        const QString general = Paths::inProgram(QStringLiteral("General.mdb"));
+        createDatabase(DatabaseKind::MasterLists, general);
+        auto lists = Database::open(general);
+        lists->exec(QStringLiteral("INSERT INTO CategoriaGrup (Grup, Categoria, Fem) VALUES "
+                                   "('Base', 'Aleví', 1), ('Base', 'Infantil', 1)"));
+    }
+    Form2* w = nullptr;
+    DisplayLink* link = organizerShowingTheDisplay(w);
+    ASSERT_NE(link, nullptr);
+    ASSERT_FALSE(state().OpcioRanquinCat);
+    auto* side = w->findChild<OrganizerSide*>();
+    auto* panel = w->findChild<EntryPanel*>();
+    ASSERT_TRUE(side && panel);
+    Panel* display = link->panel();
+    ASSERT_EQ(side->categories(), (QStringList{"(Totes)", "BASE", "Aleví", "Infantil"}));
+    const auto listed = [display] {
+        QStringList names;
+        const QAbstractItemModel* m = display->SgClas->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (const QString n = m->index(r, 2).data().toString().trimmed(); !n.isEmpty())
+                names << n;
+        return names;
+    };
+
+    struct Case {
+        const char* shown;     // the entry of the list on show
+        const char* followed;  // the entry it stands on once the organizer is on Carla
+        QStringList before;    // the list before her score came in
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"(Totes)", "(Totes)", {"Puig, Anna", "Roca, Berta"}, {"Vila, Carla", "Puig, Anna", "Roca, Berta"}},
+        {"BASE", "BASE", {"Puig, Anna", "Roca, Berta"}, {"Vila, Carla", "Puig, Anna", "Roca, Berta"}},
+        {"Aleví", "Infantil", {"Puig, Anna", "Roca, Berta"}, {"Vila, Carla"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        db->exec(QStringLiteral("UPDATE gim SET Total = NULL, RanTot = NULL WHERE Dorsal = 12"));
+        const int shown = side->CbCatePanel->findText(QString::fromUtf8(c.shown));
+        side->CbCatePanel->setCurrentIndex(shown);
+        side->CbCatePanel_Click();
+        side->panelButton(4)->trigger(); // the all-around list
+        settle();
+        ASSERT_TRUE(display->FrNotes->isVisible());
+        ASSERT_EQ(display->controller().categoryIndex(), shown);
+        ASSERT_EQ(listed(), c.before);
+
+        // Carla's score came in from another computer; the operator calls her and shows the
+        // display again (F11).
+        db->exec(QStringLiteral("UPDATE gim SET Total = ' 46.000', RanTot = '1' WHERE Dorsal = 12"));
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        panel->TxNum->setFocus();
+        settle();
+        TypedAhead keys;
+        keys.key(Qt::Key_Home);
+        keys.key(Qt::Key_End, Qt::ShiftModifier);
+        keys.type(QStringLiteral("12"));
+        keys.key(Qt::Key_Return);
+        keys.key(Qt::Key_F11);
+        keys.arrive();
+        settle();
+        ASSERT_EQ(panel->desk().performance().num, 12);
+        EXPECT_TRUE(display->FrNotes->isVisible()) << "the list stays";
+        const int followed = side->CbCatePanel->findText(QString::fromUtf8(c.followed));
+        EXPECT_EQ(display->controller().categoryIndex(), followed);
+        EXPECT_EQ(listed(), c.after);
     }
 }

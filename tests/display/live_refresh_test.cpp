@@ -331,3 +331,36 @@ TEST_F(DisplayRefreshTest, ListsFollowTheOrganizersCategoryAndMarkTheGymnast)
     EXPECT_FALSE(controller->paginacioActiva()) << "a validation stops the paging";
     EXPECT_EQ(controller->timerPeriod(DisplayTimer::Paging), 0);
 }
+
+// On an apparatus computer the number typed on the display is not the gymnast the lists follow:
+// they follow the category of the organizer's gymnast. Elsewhere, the gymnast shown.
+TEST_F(DisplayRefreshTest, OnAnApparatusComputerTheListsFollowTheOrganizersGymnast)
+{
+    state().OpcioRanquinCat = true;
+    state().HiHaJurat = 1;
+    state().HiHaOrdrePas = 1;
+    state().SeguentNum = 11;
+    db->exec(QStringLiteral("UPDATE Rot SET Categoria = (SELECT Categoria FROM gim WHERE Dorsal = Rot.Num)"));
+    remote.category = QStringLiteral("Infantil"); // the organizer stands on Berta
+    struct Case {
+        const char* terminal;
+        int role;
+        int entry; // Aleví 1, Infantil 2
+    };
+    const Case cases[] = {{"3", 3, 2}, {"1", 1, 1}, {"2", 2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.terminal);
+        setting("Actualitzar", QStringLiteral("1"));
+        setting("Terminal", QString::fromLatin1(c.terminal));
+        reload();
+        ASSERT_EQ(controller->rolTerminal(), c.role);
+        controller->activate(); // opens on Berta
+        // The operator types Carla (Aleví) on the display.
+        type(QStringLiteral("12"));
+        controller->character(vk::Enter);
+        ASSERT_EQ(controller->view().board.nom, QStringLiteral("12  Vila, Carla"));
+        EXPECT_EQ(controller->categoryIndex(), c.entry);
+        EXPECT_EQ(remote.chosen, c.entry);
+        EXPECT_EQ(controller->view().lbCate, remote.entries.at(c.entry));
+    }
+}

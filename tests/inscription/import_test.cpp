@@ -553,29 +553,58 @@ TEST_F(ImportTest, BirthDatesWrittenDayFirstAreTheMasterListsDatesAndReachItYear
 TEST_F(ImportTest, TheCategoryQuestionOfACorrectionIsTheSameForBothOptionsInTheUsersLanguage)
 {
     listTable();
-    gymnast(5, QStringLiteral("Anna"), QStringLiteral("PUIG"), {{"club", "Egara"}, {"categoria", "Aleví"}, {"categoria2", "Base"}});
-    gymnast(6, QStringLiteral("Berta"), QStringLiteral("ROCA"), {{"club", "Egara"}, {"categoria", "Aleví"}, {"categoria2", "Base"}});
-    // Anna is found by name and corrected with the master code (option 1), Berta by her code and
-    // corrected with the imported data (option 3); both come from another club.
-    row({{"Nom", "Anna"}, {"Cognoms", "PUIG"}, {"Club", "Sant Boi"}, {"Categoria", "Infantil"}});
-    row({{"Codi", 6}, {"Nom", "Berta"}, {"Cognoms", "ROCA"}, {"Club", "Sant Boi"}, {"Categoria", "Infantil"}});
-    openList();
-    Texts::setLanguage(3);
-    ui.steps = {pick(TakeMasterCodeAndCorrect), pick(TakeImportedAndCorrect)};
-    prompter.script({Answer::Yes, Answer::No});
-    EXPECT_EQ(run().inscribed, 2);
-    const QString question = QStringLiteral("ATTENTION: CATEGORY CHANGE\t\n\nYES: change the gymnast's first category in "
-                                            "the Listing\t\nNO: change the gymnast's second category in the Listing");
-    EXPECT_EQ(asked(PromptKind::YesNoCancel), (QStringList{question, question}));
-    for (const auto& a : prompter.asked()) {
-        if (a.kind == PromptKind::YesNoCancel) {
-            EXPECT_EQ(a.title, QStringLiteral("Control Category"));
-        }
+    // Each is found by name and corrected with the master code (option 1), or by her code and
+    // corrected with the imported data (option 3); all come from another club, and the user's
+    // language is the one of the moment the question is asked.
+    struct Case {
+        int code;
+        const char* name;
+        bool byCode;
+        int option;
+        int language;
+        Answer answer;
+        const char* stored; // club | first category | second category
+    };
+    const Case cases[] = {
+        {5, "Anna", false, TakeMasterCodeAndCorrect, 3, Answer::Yes, "Sant Boi|Infantil|Base"},
+        {6, "Berta", true, TakeImportedAndCorrect, 3, Answer::No, "Sant Boi|Aleví|Infantil"},
+        {7, "Clara", false, TakeMasterCodeAndCorrect, 1, Answer::No, "Sant Boi|Aleví|Infantil"},
+        {8, "Dora", true, TakeImportedAndCorrect, 1, Answer::Yes, "Sant Boi|Infantil|Base"},
+    };
+    QList<Answer> answers;
+    QStringList stored;
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        const QString surname = name.toUpper() + QStringLiteral("S");
+        gymnast(c.code, name, surname, {{"club", "Egara"}, {"categoria", "Aleví"}, {"categoria2", "Base"}});
+        if (c.byCode)
+            row({{"Codi", c.code}, {"Nom", name}, {"Cognoms", surname}, {"Club", "Sant Boi"}, {"Categoria", "Infantil"}});
+        else
+            row({{"Nom", name}, {"Cognoms", surname}, {"Club", "Sant Boi"}, {"Categoria", "Infantil"}});
+        ui.steps.push_back([c](ResolutionView& v) {
+            Texts::setLanguage(c.language);
+            pick(c.option)(v);
+        });
+        answers << c.answer;
+        stored << QString::fromUtf8(c.stored);
     }
+    openList();
+    prompter.script(answers);
+    EXPECT_EQ(run().inscribed, 4);
+    const QString english = QStringLiteral("ATTENTION CATEGORY CHANGE\t\n\nYES: Change the first category of the gymnast's "
+                                           "List\t\nNO: Change the second category of the gymnast's List");
+    const QString catalan = QStringLiteral("ATENCIÓ CAMBI DE CATEGORIA\t\n\nSI: Cambia la Primera Categoria de la Gimnasta "
+                                           "del Llistat\t\nNO: Cambia la Segona Categoria de la Gimnasta del Llistat");
+    EXPECT_EQ(asked(PromptKind::YesNoCancel), (QStringList{english, english, catalan, catalan}));
+    QStringList titles;
+    for (const auto& a : prompter.asked())
+        if (a.kind == PromptKind::YesNoCancel)
+            titles << a.title;
+    EXPECT_EQ(titles, (QStringList{"Control Category", "Control Category", "Control Categoria", "Control Categoria"}));
     // Yes corrects the first category, No the second.
     EXPECT_EQ(column(*general, QStringLiteral("SELECT club || '|' || categoria || '|' || categoria2 FROM Gimnasta "
                                               "ORDER BY licencia")),
-              (QStringList{"Sant Boi|Infantil|Base", "Sant Boi|Aleví|Infantil"}));
+              stored);
 }
 
 TEST_F(ImportTest, AMasterCodeAlreadyInTheCompetitionIsRefusedAsAnImportedOne)
