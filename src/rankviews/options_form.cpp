@@ -191,10 +191,11 @@ bool RankingOptionsForm::contestPerCategoryEnabled() const
 
 void RankingOptionsForm::contestTableClosed(bool changed, ContestTableOutcome outcome)
 {
+    // The stored vault results follow the categories' contests (contest 7 in force), or a change
+    // of them is pending: as the categories' window opened, and now that it has closed.
+    const bool rulesInPlayAtOpen = vaultModeOf(inForce_.contest) == 4 || marks_.contestTableChanged;
     if (changed)
         marks_.contestTableChanged = true;
-    // The stored vault results follow the categories' contests (contest 7 in force), or a change
-    // of them is pending.
     const bool rulesInPlay = vaultModeOf(inForce_.contest) == 4 || marks_.contestTableChanged;
     switch (outcome) {
     case ContestTableOutcome::Unchanged:
@@ -207,7 +208,9 @@ void RankingOptionsForm::contestTableClosed(bool changed, ContestTableOutcome ou
     case ContestTableOutcome::Cleared:
         if (inForce_.contest == 7)
             cancelEnabled_ = false;
-        if (rulesInPlay) {
+        // Only a contest per category already in play goes back to contest 1: the contests
+        // picked in the window just closed and given up again leave the contest chosen.
+        if (rulesInPlayAtOpen) {
             skipQuestion_ = true;
             chooseContest(1);
             marks_.contestTableChanged = true;

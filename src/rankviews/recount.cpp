@@ -193,6 +193,10 @@ RecountCounts recountRows(Database& db, RowTable& rows, const RecountOptions& op
 
     RecountCounts counts;
     for (int i = 0; i < rows.size(); ++i) {
+        // A gymnast without any result yet (no total) is left as she is: nothing recounted for
+        // her, so nothing ranks her either.
+        if (rows.isNull(i, cTot))
+            continue;
         RecountInput g;
         g.dorsal = valWhole<qint64>(rows.text(i, cDorsal));
         g.categoria = rows.text(i, cCat);

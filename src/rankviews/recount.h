@@ -103,7 +103,7 @@ struct RecountCounts {
 };
 
 // Recounts every gymnast of the file: the vault results when `vault` is set, then the
-// all-around totals. Writes only what differs, in the caller's transaction. Throws DbError.
+// all-around totals. A gymnast whose total is Null (no result yet) is not touched. Writes only what differs, in the caller's transaction. Throws DbError.
 RecountCounts recountFile(Database& db, const RecountOptions& options, bool vault);
 // The same on rows of gim the caller has read (with the fields recountColumns() names, among
 // others) and writes: the results change in memory only.

@@ -251,15 +251,14 @@ private:
     void copyFromPerformance(int row, const RotRow& p)
     {
         const QString number = QString::number(p.num);
-        // A performance not validated yet has no result; one marked not scored has none either.
-        const bool validated = p.control >= 1;
-        const bool scored = validated && !p.noPuntuar;
+        // The order of passage holds the score as typed, validated or not: a score typed and not
+        // validated yet is copied like a validated one, so that what is stored agrees with the
+        // lists. A performance marked not scored has no result.
+        const bool scored = !p.noPuntuar;
         if (p.aparell == 1) {
             const bool bothMissing = missing(p.total) && missing(p.total2);
-            if (!validated || (bothMissing && !p.noPuntuar))
+            if (bothMissing && scored)
                 addMissing(1, number, p.nom, p.club, p.categoria);
-            if (!validated)
-                return;
             if (!scored || bothMissing) {
                 if (removeResults_)
                     for (const char* f : {"Salt1", "Salt2", "TotalSalt", "TotalSalt2"})
@@ -268,17 +267,15 @@ private:
                 return;
             }
             copyResult(row, "Salt1", p.total);
-            // The second vault counts once it is validated too (Control 2: only the first is).
-            if (p.control == 1)
+            // The second vault waits while only the first is validated (Control 2).
+            if (p.control != 2)
                 copyResult(row, "Salt2", p.total2);
             recountVault(row);
             return;
         }
         const char* field = resultField[static_cast<size_t>(p.aparell - 1)];
-        if (!validated || (missing(p.total) && !p.noPuntuar))
+        if (missing(p.total) && scored)
             addMissing(p.aparell, number, p.nom, p.club, p.categoria);
-        if (!validated)
-            return;
         copyResult(row, field, scored ? p.total : std::nullopt);
     }
 

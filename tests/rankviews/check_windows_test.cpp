@@ -786,6 +786,45 @@ TEST_F(CheckWindows, VerificationListsMissingGymnastsAndJumpsToOne)
     EXPECT_EQ(Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("VerificarErrorsTotal")), QStringLiteral("3"));
 }
 
+// A score typed in the order of passage and not validated yet is the performance's score for the
+// check: it is copied over the older result in gim, the total follows it, and the gymnast is not
+// listed as missing there. Only a performance without a score is missing.
+TEST_F(CheckWindows, AScoreTypedButNotValidatedIsCopiedAndNotListedAsMissing)
+{
+    state().HiHaOrdrePas = 1;
+    state().HiHaJurat = 1;
+    gim(105, {{"cognoms", "Vila, Carla"}, {"Club", "GAM"}, {"Categoria", "Infantil"}, {"Salt1", "10.000"},
+              {"TotalSalt", "10.000"}, {"Parale", "10.500"}, {"Barra", "11.300"}, {"Terra", "10.600"},
+              {"Total", " 42.400"}});
+    gim(106, {{"cognoms", "Roca, Bet"}, {"Club", "GAM"}, {"Categoria", "Infantil"}, {"Salt1", "08.000"},
+              {"TotalSalt", "08.000"}, {"Barra", "09.000"}, {"Total", " 17.000"}});
+    struct Performance {
+        int num, aparell;
+        QVariant total, total2;
+        int control;
+    };
+    const QVariant none;
+    for (const Performance& p : {Performance{105, 1, "10.000", none, 1}, Performance{105, 2, "10.500", none, 1},
+                                 Performance{105, 3, "11.000", none, 0}, // typed, not validated
+                                 Performance{105, 4, "10.600", none, 1},
+                                 Performance{106, 1, "09.000", "09.600", 0}, // both vaults typed
+                                 Performance{106, 3, none, none, 0}})        // not performed yet
+        rot(p.num, p.aparell, {{"Nom", p.num == 105 ? "Vila, Carla" : "Roca, Bet"}, {"Club", "GAM"},
+                               {"Categoria", "Infantil"}, {"TOTAL", p.total}, {"TOTAL2", p.total2},
+                               {"Control", p.control}});
+    prompter.script({Answer::No}); // 106 keeps her beam result
+    VeriRest window;
+    EXPECT_EQ(window.lists[2]->count(), 1);
+    EXPECT_EQ(window.lists[2]->item(0)->text(), QStringLiteral("FALTA L'APARELL DE BARRA : 106  ROCA, BET  GAM  INFANTIL"));
+    EXPECT_EQ(window.lists[0]->item(0)->text(), QStringLiteral("SALT : NO FALTA CAP GIMNASTA"));
+    EXPECT_EQ(values("Barra", {105, 106}), L({"11.000", "09.000"}));
+    EXPECT_EQ(values("Salt1", {106}) + values("Salt2", {106}) + values("TotalSalt", {106}),
+              L({"09.000", "09.600", "09.300"}));
+    EXPECT_EQ(values("Total", {105, 106}), L({" 42.100", " 18.300"}));
+    window.BtSortir->click();
+    EXPECT_EQ(values("RanBar", {105, 106}), L({"1", "2"}));
+}
+
 // Enter on a missing gymnast goes to her, as a double click does (and presses no Close); Enter on
 // a list's information line, as in the first list when no gymnast misses the vault, presses the
 // default Close.

@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
 
 using namespace kta;
 using kta::test::L;
@@ -289,6 +290,110 @@ TEST_F(OptionsForm, TheRealWindowAppliesAChangedOptionToTheStoredRanks)
     EXPECT_EQ(values("RanSal", {1, 2}), L({"1", "2"}));
     EXPECT_EQ(state().ModeSalt, 2);
     window.close();
+}
+
+// A gymnast without any result yet (no total) is left out of every recount of an apply, though
+// she has vault scores: the vault rule, ranking on the first vault and the best-N total leave her
+// results and ranks empty, and the others are ranked without her.
+TEST_F(OptionsForm, AGymnastWithoutATotalIsNeitherRecountedNorRanked)
+{
+    gymnasts();
+    gim(4, {{"Categoria", "Aleví"}, {"Club", "GAM"}, {"Salt1", "11.000"}, {"Salt2", "12.000"}});
+    Form10 window;
+    window.show();
+    OptionsPages* p = window.pages();
+    struct Step {
+        const char* what;
+        std::function<void()> choose;
+        QStringList totalSalt; // gymnasts 1 and 2
+        QStringList ranks;
+    };
+    const Step steps[] = {
+        {"contest 5: the better vault", [p] { p->Concurs[4]->click(); }, L({"09.800", "09.600"}), L({"1", "2"})},
+        {"ranking on the first vault", [p] { p->ChConcurs->click(); }, L({"09.000", "09.600"}), L({"2", "1"})},
+        {"the best apparatus counted", [p] { p->ChIndi->click(); }, L({"09.000", "09.600"}), L({"2", "1"})},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.choose();
+        ASSERT_TRUE(p->BtAplica->isEnabled());
+        p->BtAplica->click();
+        ASSERT_FALSE(p->BtAplica->isEnabled());
+        EXPECT_EQ(values("TotalSalt", {1, 2}), step.totalSalt);
+        EXPECT_EQ(values("RanSal", {1, 2}), step.ranks);
+        EXPECT_EQ(values("RanTot", {1, 2}), step.ranks);
+        for (const char* field : {"Total", "TotalSalt", "TotalSalt2", "RanSal", "RanTot"})
+            EXPECT_EQ(values(field, {3, 4}), L({"<null>", "<null>"})) << field;
+    }
+    window.close();
+}
+
+// Contests picked for some categories in the contests per category, then given up by answering
+// No to completing them: with another contest in force (not per category) the options keep that
+// contest, and OK neither stores contest 1 nor recounts the vault results as the mean.
+TEST_F(OptionsForm, GivingUpContestsJustPickedKeepsTheContestInForce)
+{
+    gim(1, {{"Categoria", "Aleví"}, {"Club", "GAM"}, {"Salt1", "09.000"}, {"Salt2", "09.800"},
+            {"TotalSalt", "09.800"}, {"Total", " 09.800"}});
+    gim(2, {{"Categoria", "Benjamí"}, {"Club", "Egara"}, {"Salt1", "09.600"}, {"Salt2", "09.500"},
+            {"TotalSalt", "09.600"}, {"Total", " 09.600"}});
+    contest(5);
+    state().ModeSalt = 2;
+    Form10 window;
+    ASSERT_TRUE(test::shownActive(&window));
+    OptionsPages* p = window.pages();
+    ASSERT_TRUE(p->Concurs[4]->isChecked());
+    // The window on top active, as the desktop makes it once a window opens over another or a
+    // dropped list or a modal window has gone.
+    const auto backOnTop = [](test::TypedAhead& typed) {
+        typed.queue([] {
+            QCoreApplication::processEvents();
+            QWidget* top = QApplication::activeModalWidget();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (!top && w->isVisible() && qobject_cast<Form10*>(w))
+                    top = w;
+            for (int round = 0; top && round < 10; ++round) {
+                if (top->isActiveWindow() && QGuiApplication::focusWindow() == top->windowHandle())
+                    return;
+                top->activateWindow();
+                QApplication::setActiveWindow(top);
+                QCoreApplication::processEvents();
+            }
+        });
+    };
+    // Clearing Benjamí: Yes; completing the contests: No.
+    prompter.script({Answer::Yes, Answer::No});
+    test::TypedAhead typed;
+    typed.key(Qt::Key_C, Qt::AltModifier);
+    typed.key(Qt::Key_I, Qt::AltModifier);
+    typed.key(Qt::Key_Space);
+    backOnTop(typed); // the desktop activates the window just opened
+    typed.key(Qt::Key_Down, Qt::AltModifier); // Aleví: Concurs II
+    typed.key(Qt::Key_Down);
+    typed.key(Qt::Key_Return);
+    backOnTop(typed);
+    typed.key(Qt::Key_Down); // Benjamí: Concurs III
+    typed.key(Qt::Key_Down, Qt::AltModifier);
+    typed.key(Qt::Key_Down);
+    typed.key(Qt::Key_Down);
+    typed.key(Qt::Key_Return);
+    backOnTop(typed);
+    typed.key(Qt::Key_E, Qt::AltModifier);
+    typed.key(Qt::Key_T, Qt::AltModifier);
+    backOnTop(typed);
+    typed.arrive();
+    ASSERT_EQ(prompter.asked().size(), 2);
+    EXPECT_EQ(prompter.asked().back().text,
+              QStringLiteral("La categoria BENJAMÍ no té el concurs definit. Vols completar la relació de concursos ?"));
+    EXPECT_FALSE(QApplication::activeModalWidget());
+    EXPECT_TRUE(p->Concurs[4]->isChecked());
+    typed.key(Qt::Key_D, Qt::AltModifier);
+    typed.arrive();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Concurs FROM Dades")).toInt(), 5);
+    EXPECT_EQ(values("TotalSalt", {1, 2}), L({"09.800", "09.600"}));
+    EXPECT_EQ(values("Total", {1, 2}), L({" 09.800", " 09.600"}));
+    EXPECT_EQ(state().ModeSalt, 2);
 }
 
 // Ranking on the first vault: the focus goes to Apply when the click left something to apply,

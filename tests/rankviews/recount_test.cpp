@@ -124,9 +124,10 @@ TEST_F(RecountFile, RulePerCategoryAndFormulaThenNothingTheSecondTime)
     o.modeSalt = 4;
     const RecountCounts first = recountFile(*db, o, true);
     EXPECT_EQ(values("TotalSalt", {1, 2, 3, 4}), L({"09.600", "12.500", "09.300", "<null>"}));
-    EXPECT_EQ(values("Total", {1, 2, 3, 4}), L({" 09.600", " 12.500", " 09.300", " 12.000"}));
+    // Gymnast 4 has no total yet: she is not touched.
+    EXPECT_EQ(values("Total", {1, 2, 3, 4}), L({" 09.600", " 12.500", " 09.300", "<null>"}));
     EXPECT_EQ(first.vault, 3);
-    EXPECT_EQ(first.total, 4);
+    EXPECT_EQ(first.total, 3);
     const RecountCounts second = recountFile(*db, o, true);
     EXPECT_EQ(second.vault, 0);
     EXPECT_EQ(second.total, 0);
