@@ -222,7 +222,6 @@ void BodyLoop::drawElements(const std::vector<FormatElement>& elements, double r
         a.style = {st.LletraCos, st.TemanyCos, e.Negreta, e.Cursiva, e.Subrellat};
         a.alignment = e.Aliniacio;
         a.Multilinia = e.Multilinia;
-        a.bottom = rowTop + dy + st.AlcadaFila; // a wrapped text stays in its row
         a.colour1 = textColour;
         if (text && !text->isEmpty()) {
             a.value = *text;

@@ -107,10 +107,11 @@ std::vector<QString> columnValues(PrintJob& job, const QString& code)
         const QString field = code == QLatin1String("$Llistat Categories") ? QStringLiteral("Categoria")
                                                                             : QStringLiteral("Club");
         const QString f = Database::quoted(field);
-        const QString sql = QStringLiteral("SELECT ") + f + QStringLiteral(" FROM \"Rot\" WHERE \"Subdivisio\" = ? AND "
-                                                                         "\"Rotacio\" = ? AND \"Aparell\" < 5 AND ") +
-                            f + QStringLiteral(" IS NOT NULL GROUP BY ") + f + QStringLiteral(" ORDER BY ") + f +
-                            QStringLiteral(" COLLATE UNOCASE");
+        // One line per value, its spellings in another letter case taken as the same value.
+        const QString sql = QStringLiteral("SELECT MIN(") + f + QStringLiteral(") FROM \"Rot\" WHERE \"Subdivisio\" = ? AND "
+                                                                              "\"Rotacio\" = ? AND \"Aparell\" < 5 AND ") +
+                            f + QStringLiteral(" IS NOT NULL GROUP BY ") + f + QStringLiteral(" COLLATE UNOCASE ORDER BY MIN(") +
+                            f + QStringLiteral(") COLLATE UNOCASE");
         const int subdivision = choiceId(job.state.SubdivisioActual);
         const QString rotation = QString::number(choiceId(job.state.RotacioActual));
         for (const Row& r : db->select(sql, {subdivision, rotation}))
@@ -121,7 +122,26 @@ std::vector<QString> columnValues(PrintJob& job, const QString& code)
     return out;
 }
 
-void drawColumn(PrintJob& job, const FormatElement& e)
+// The column of a "SUBDIVISIO" element that printed nothing, handed to the rotation after it:
+// a "ROTACIO" element sets the mark, and the next text drawn after the mark (the rotation
+// itself unless it prints nothing) stands at the kept column; a kept column of 0 moves nothing.
+// Both are cleared by that text.
+struct ColumnShift {
+    double kept = 0;
+    bool marked = false;
+
+    void place(ElementActual& a, int dx)
+    {
+        if (!marked)
+            return;
+        if (kept != 0)
+            a.left = kept + dx;
+        kept = 0;
+        marked = false;
+    }
+};
+
+void drawColumn(PrintJob& job, const FormatElement& e, ColumnShift& shift)
 {
     ElementActual a = placed(job, e);
     a.horizontal = e.LiniaFinal;
@@ -131,8 +151,11 @@ void drawColumn(PrintJob& job, const FormatElement& e)
     for (const QString& value : columnValues(job, e.NomCamp)) {
         a.top = top;
         a.value = value;
-        if (!value.isEmpty())
-            DIBUIXATEXTICAMPS(job.canvas, a);
+        if (!value.isEmpty()) {
+            ElementActual drawn = a;
+            shift.place(drawn, job.state.DesplacamentX);
+            DIBUIXATEXTICAMPS(job.canvas, drawn);
+        }
         if (first) {
             h = job.canvas.textSize(a.style, QStringLiteral("Hola")).height();
             first = false;
@@ -209,11 +232,6 @@ std::optional<QString> pageText(PrintJob& job, const FormatElement& e, const std
     return fieldOf(source, code);
 }
 
-// The column of a "SUBDIVISIO" element that printed nothing: the next "ROTACIO" element
-// stands there, and only that one, whether it prints or not.
-struct ColumnShift {
-    std::optional<double> kept;
-};
 
 void drawElement(PrintJob& job, const FormatElement& e, Part part, const std::optional<Row>& source,
                  ColumnShift& shift)
@@ -278,20 +296,18 @@ void drawElement(PrintJob& job, const FormatElement& e, Part part, const std::op
             return;
         }
         if (isColumnKeyword(code)) {
-            drawColumn(job, e);
+            drawColumn(job, e, shift);
             return;
         }
         if (code == QLatin1String("SUBDIVISIO") && job.choices.subdivisio.startsWith(QLatin1Char('(')))
             shift.kept = e.ColumnaInicial;
-        if (code == QLatin1String("ROTACIO") && shift.kept) {
-            a.left = *shift.kept + job.state.DesplacamentX;
-            shift.kept.reset();
-        }
+        if (code == QLatin1String("ROTACIO"))
+            shift.marked = true;
         value = pageText(job, e, source);
         break;
     case Part::Header:
         if (isColumnKeyword(code)) {
-            drawColumn(job, e);
+            drawColumn(job, e, shift);
             return;
         }
         value = code == Text ? (e.hasTitol && !e.Titol.isEmpty() ? std::optional<QString>(e.Titol) : std::nullopt)
@@ -308,6 +324,7 @@ void drawElement(PrintJob& job, const FormatElement& e, Part part, const std::op
         return;
     a.horizontal = e.LiniaFinal;
     a.value = *value;
+    shift.place(a, job.state.DesplacamentX);
     job.state.element = a;
     DIBUIXATEXTICAMPS(job.canvas, a);
 }

@@ -85,8 +85,6 @@ void DIBUIXATEXTICAMPS(Canvas& canvas, const ElementActual& e)
     double y = e.top;
     for (const QString& line : wrapLines(canvas, e.style, e.value, e.horizontal)) {
         const double height = canvas.textSize(e.style, line).height();
-        if (e.bottom > 0 && y > e.top && y + height > e.bottom + 0.01)
-            break; // the rest would run over what lies below (the next row of a body)
         canvas.drawText(e.style, colour, {e.left + alignmentOffset(canvas, e, line), y}, line);
         y += height;
     }

@@ -22,7 +22,6 @@ struct ElementActual {
     TextStyle style;
     int alignment = 0;      // 0 left, 1 right, 2 centred
     bool Multilinia = false;
-    double bottom = 0;      // a wrapped text prints no further line that would end below it (0: no limit)
     qint64 colour1 = 0;          // text, line or border
     qint64 fill = 0xFFFFFF;      // fill of a box
     qint64 shadow = 0;           // shadow of a box

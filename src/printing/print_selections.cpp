@@ -32,11 +32,11 @@ std::vector<CategoryEntry> BUSCARCATEGORIA(Database& competition, Database* gene
     std::vector<CategoryEntry> out;
     QStringList categories;
     for (const Row& r : rowsOf(competition, QStringLiteral("SELECT \"Categoria\" FROM \"gim\" WHERE \"Categoria\" <> '' "
-                                                           "GROUP BY \"Categoria\" ORDER BY \"Categoria\"")))
+                                                           "GROUP BY \"Categoria\" ORDER BY \"Categoria\" COLLATE UNOCASE")))
         categories << r[0].toString();
     QStringList offered;
     if (general) {
-        const auto groups = rowsOf(*general, QStringLiteral("SELECT * FROM \"CategoriaGrup\" ORDER BY \"categoria\""));
+        const auto groups = rowsOf(*general, QStringLiteral("SELECT * FROM \"CategoriaGrup\" ORDER BY \"categoria\" COLLATE UNOCASE"));
         QSet<QString> seen;
         for (const QString& c : categories)
             for (const Row& g : groups) {
@@ -276,7 +276,7 @@ QStringList pickerValues(Database& competition, int listKind, int sortEntry)
     QStringList out;
     for (const Row& r : rowsOf(competition, QStringLiteral("SELECT ") + f + QStringLiteral(" FROM ") + Database::quoted(table) +
                                                 QStringLiteral(" WHERE ") + f + QStringLiteral(" IS NOT NULL GROUP BY ") + f +
-                                                QStringLiteral(" ORDER BY ") + f))
+                                                QStringLiteral(" ORDER BY ") + f + QStringLiteral(" COLLATE UNOCASE")))
         out << r[0].toString();
     return out;
 }

@@ -73,6 +73,32 @@ void digitsBox(QLineEdit* box)
     selectWholeTextOnFocus(box);
 }
 
+// A count box's text as its rule rewrites it while it is typed: a lone "0" turned into the box's
+// default stays selected, so that a digit typed next replaces it ("007" typed at once reads 7,
+// "02" reads 2), and the number the keys began is kept.
+void showTyped(QLineEdit* box, const QString& typed, const QString& rewritten)
+{
+    if (rewritten == typed)
+        return;
+    box->setText(rewritten);
+    box->selectAll();
+}
+
+// The label beside a box of a form.
+QLabel* fieldLabel(QWidget* field)
+{
+    auto* form = qobject_cast<QFormLayout*>(field->parentWidget()->layout());
+    return form ? qobject_cast<QLabel*>(form->labelForField(field)) : nullptr;
+}
+
+// A box and its label are enabled or disabled together.
+void enableWithLabel(QWidget* field, bool on)
+{
+    field->setEnabled(on);
+    if (QLabel* label = fieldLabel(field))
+        label->setEnabled(on);
+}
+
 // Choosing the inner tab that holds a check list (by a click on the tab or by Ctrl+Tab) puts the
 // focus in the list, so that its entries are ticked by keys at once.
 void focusListOnTab(QTabWidget* tabs, int index, QListWidget* list)
@@ -182,8 +208,7 @@ Form19::Form19(const PrintRequest& request, QWidget* parent) : QDialog(parent)
     TxCopia->setText(model_->TxCopia);
     connect(TxCopia, &QLineEdit::textEdited, this, [this](const QString& s) {
         model_->TxCopia = copiesTyped(s);
-        if (TxCopia->text() != model_->TxCopia)
-            TxCopia->setText(model_->TxCopia);
+        showTyped(TxCopia, s, model_->TxCopia);
     });
     connect(TxCopia, &QLineEdit::editingFinished, this, [this] {
         model_->TxCopia = copiesLeft(TxCopia->text());
@@ -303,7 +328,9 @@ QWidget* Form19::buildRankings()
                              std::pair{CbDif, "CbDif"}, std::pair{CbOrdre, "CbOrdre"}}) {
         box->setObjectName(QString::fromLatin1(name));
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        ol->addRow(new QLabel(opts), box);
+        auto* label = new QLabel(opts);
+        label->setObjectName(QStringLiteral("Lb") + QString::fromLatin1(name).mid(2));
+        ol->addRow(label, box);
     }
     connect(CbSub, &QComboBox::currentIndexChanged, this, [this](int i) {
         model_->setSubdivision(i);
@@ -333,8 +360,7 @@ QWidget* Form19::buildRankings()
     });
     connect(TxTop, &QLineEdit::textEdited, this, [this](const QString& s) {
         model_->TxTop = topTyped(s);
-        if (TxTop->text() != model_->TxTop)
-            TxTop->setText(model_->TxTop);
+        showTyped(TxTop, s, model_->TxTop);
     });
     connect(TxTop, &QLineEdit::editingFinished, this, [this] {
         model_->TxTop = topLeft(TxTop->text());
@@ -581,21 +607,17 @@ void Form19::Strings()
     const QString print = tail(t(printText::PrintCommand));
     ChTop->setText(print + QStringLiteral(" Top"));
     ChQ->setText(print + QLatin1Char(' ') + t(printText::Qualify) + QStringLiteral(" (Q - R)"));
-    auto label = [](QWidget* field) { return qobject_cast<QLabel*>(
-                                          static_cast<QFormLayout*>(field->parentWidget()->layout())->labelForField(field)); };
-    auto labelIn = [](QFormLayout* layout, QWidget* field) { return qobject_cast<QLabel*>(layout->labelForField(field)); };
-    (void)labelIn;
-    if (auto* lb = label(CbSub))
+    if (auto* lb = fieldLabel(CbSub))
         lb->setText(t(printText::Subdivision));
-    if (auto* lb = label(CbRot))
+    if (auto* lb = fieldLabel(CbRot))
         lb->setText(t(printText::Rotation));
-    if (auto* lb = label(CbValor))
+    if (auto* lb = fieldLabel(CbValor))
         lb->setText(t(printText::ApparatusValuesBy) + QStringLiteral(" :"));
-    if (auto* lb = label(CbDif))
+    if (auto* lb = fieldLabel(CbDif))
         lb->setText(tail(Texts::get(printText::Difference, l)));
-    if (auto* lb = label(CbOrdre))
+    if (auto* lb = fieldLabel(CbOrdre))
         lb->setText(t(printText::SortList) + QStringLiteral(" :"));
-    if (auto* lb = label(CbOrdreCom))
+    if (auto* lb = fieldLabel(CbOrdreCom))
         lb->setText(t(printText::ListSortedBy));
     const QString select = t(printText::Select) + QLatin1Char(' ');
     auto formatLabel = [&](QComboBox* box, int word) {
@@ -728,10 +750,10 @@ void Form19::showRankingOptions()
     fillCombo(CbValor, m.CbValor, m.valor);
     fillCombo(CbDif, m.CbDif, m.dif);
     fillCombo(CbOrdre, m.CbOrdre, m.ordre);
-    CbSub->setEnabled(m.subRotEnabled);
-    CbRot->setEnabled(m.subRotEnabled);
-    CbValor->setEnabled(m.valorEnabled);
-    CbDif->setEnabled(m.difEnabled);
+    enableWithLabel(CbSub, m.subRotEnabled);
+    enableWithLabel(CbRot, m.subRotEnabled);
+    enableWithLabel(CbValor, m.valorEnabled);
+    enableWithLabel(CbDif, m.difEnabled);
     ChQ->setVisible(m.ChQVisible);
     ChQ->setEnabled(m.ChQEnabled);
     ChQ->setChecked(m.ChQ);

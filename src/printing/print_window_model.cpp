@@ -345,11 +345,11 @@ void PrintWindowModel::setRankingKind(int kind)
         try {
             if (kind == 2) {
                 for (const Row& r : o_.competition->select(QStringLiteral("SELECT \"Club\" FROM \"gim\" GROUP BY \"Club\" "
-                                                                          "ORDER BY \"Club\"")))
+                                                                          "ORDER BY \"Club\" COLLATE UNOCASE")))
                     if (!r[0].isNull())
                         CbDif << r[0].toString();
             } else {
-                for (const Row& r : o_.competition->select(QStringLiteral("SELECT \"cognoms\" FROM \"gim\" ORDER BY \"cognoms\"")))
+                for (const Row& r : o_.competition->select(QStringLiteral("SELECT \"cognoms\" FROM \"gim\" ORDER BY \"cognoms\" COLLATE UNOCASE")))
                     if (!r[0].isNull())
                         CbDif << r[0].toString();
             }

@@ -507,6 +507,137 @@ TEST_F(ListPrintWindow, TheCountBoxesTakeDigitsOnlyAndBeepAtAnyOtherKey)
     EXPECT_EQ(w.model().TxTop, QStringLiteral("10"));
 }
 
+// Zeros typed ahead into a count box lead the number the next keys type: the lone "0" that
+// becomes the box's default while it is typed gives way to the digit after it, so "007" typed at
+// once into the Top box is 7 on leaving it and "02" copies are 2; a "0" left alone is the default.
+TEST_F(ListPrintWindow, ZerosTypedAheadInACountBoxLeadTheNumberTheKeysType)
+{
+    auto window = shownFromMainWindow();
+    ASSERT_NE(window, nullptr);
+    Form19& w = *window;
+    ASSERT_TRUE(test::shownActive(&w));
+    w.PnClas->setCurrentIndex(2);
+    w.ChTop->setChecked(true);
+    struct {
+        const char* box;
+        QLineEdit* edit;
+        const char* typed;
+        const char* left; // the text once the box is left
+        QString PrintWindowModel::*value;
+    } cases[] = {
+        {"top", w.TxTop, "007", "7", &PrintWindowModel::TxTop},
+        {"top", w.TxTop, "050", "50", &PrintWindowModel::TxTop},
+        {"top", w.TxTop, "100", "100", &PrintWindowModel::TxTop},
+        {"top", w.TxTop, "0", "10", &PrintWindowModel::TxTop},
+        {"copies", w.TxCopia, "02", "2", &PrintWindowModel::TxCopia},
+        {"copies", w.TxCopia, "10", "10", &PrintWindowModel::TxCopia},
+        {"copies", w.TxCopia, "00", "1", &PrintWindowModel::TxCopia},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        c.edit->setFocus();
+        QApplication::processEvents();
+        test::TypedAhead typed;
+        typed.type(QString::fromLatin1(c.typed));
+        typed.key(Qt::Key_Tab);
+        typed.arrive();
+        EXPECT_NE(QApplication::focusWidget(), c.edit) << "Tab left the box";
+        EXPECT_EQ(c.edit->text(), QString::fromLatin1(c.left));
+        EXPECT_EQ(w.model().*c.value, QString::fromLatin1(c.left));
+    }
+}
+
+// The labels of the ranking options are greyed with their boxes: the subdivision, rotation and
+// difference boxes of the judges' scores, the apparatus values of the apparatus ranking and of
+// the judges' scores, and all of them back for the other kinds.
+TEST_F(ListPrintWindow, TheLabelsOfTheRankingOptionsAreDisabledWithTheirBoxes)
+{
+    auto window = shownFromMainWindow();
+    ASSERT_NE(window, nullptr);
+    Form19& w = *window;
+    w.PnClas->setCurrentIndex(2);
+    const struct {
+        int kind;
+        bool subRot, valor, dif;
+    } cases[] = {{3, false, false, false}, {1, true, false, true}, {0, true, true, true}, {3, false, false, false},
+                 {2, true, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        w.OpClas[static_cast<size_t>(c.kind)]->click();
+        const std::pair<QComboBox*, bool> boxes[] = {
+            {w.CbSub, c.subRot}, {w.CbRot, c.subRot}, {w.CbValor, c.valor}, {w.CbDif, c.dif}};
+        for (const auto& [box, on] : boxes) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            auto* label = w.findChild<QLabel*>(QStringLiteral("Lb") + box->objectName().mid(2));
+            ASSERT_NE(label, nullptr);
+            ASSERT_FALSE(label->text().isEmpty());
+            EXPECT_EQ(box->isEnabled(), on);
+            EXPECT_EQ(label->isEnabled(), on);
+        }
+    }
+}
+
+// The window's lists of gymnasts, clubs, categories and page-break values are in alphabetical
+// order whatever the letter case and the accents: a name in lower case or with an accented
+// capital stands among the others, not after "Z".
+TEST_F(ListPrintWindow, NamesClubsAndCategoriesAreListedWithoutRegardToCaseOrAccents)
+{
+    const struct {
+        const char *name, *club, *category;
+    } gymnasts[] = {{"Zapata, Anna", "Zona Club", "Juvenil"},
+                    {"àlvarez, Berta", "àrea Club", "Aleví"},
+                    {"alba, Carla", "bosc Club", "benjamí"},
+                    {"Bosch, Dana", "Club Z", "Cadet"}};
+    int dorsal = 0;
+    for (const auto& g : gymnasts)
+        gim(++dorsal, {{"cognoms", QString::fromUtf8(g.name)}, {"Club", QString::fromUtf8(g.club)},
+                       {"Categoria", QString::fromUtf8(g.category)}, {"Total", QStringLiteral(" 40.000")}});
+    state().FitxerCompeticio = path(QStringLiteral("compe.mdb"));
+    const QStringList clubs = test::L({"àrea Club", "bosc Club", "Club Z", "Zona Club"});
+    const auto after = [](QComboBox* box) {
+        QStringList out;
+        for (int i = 1; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    };
+
+    PrintRequest fromMain;
+    fromMain.from = PrintRequest::From::MainWindow;
+    Form19 rankings(fromMain);
+    ASSERT_TRUE(test::shownActive(&rankings));
+    EXPECT_EQ(after(rankings.CbDif), test::L({"alba, Carla", "àlvarez, Berta", "Bosch, Dana", "Zapata, Anna"}));
+    rankings.OpClas[2]->click();
+    EXPECT_EQ(after(rankings.CbDif), clubs);
+    QStringList categories;
+    for (int i = 0; i < rankings.LsImSeleccio->count(); ++i)
+        categories << rankings.LsImSeleccio->item(i)->text();
+    EXPECT_EQ(categories, test::L({"Aleví", "benjamí", "Cadet", "Juvenil"}));
+    rankings.hide();
+
+    // The picker of the teams that get pages of their own.
+    Form19 lists(fromOrganizer({}, 4));
+    ASSERT_TRUE(test::shownActive(&lists));
+    lists.OpCom[ListGymnasts]->click();
+    lists.CbOrdreCom->setCurrentIndex(2);
+    lists.TbClas->setCurrentIndex(2);
+    ASSERT_TRUE(lists.ChGrup->isEnabled());
+    QStringList offered;
+    test::TypedAhead typed;
+    typed.click([&] { return lists.ChGrup; }, [](QWidget* w) { return QPoint(6, w->height() / 2); });
+    typed.queue([&] {
+        if (auto* dialog = qobject_cast<ImCate*>(QApplication::activeModalWidget()))
+            for (int i = 0; i < dialog->LsImSeleccio->count(); ++i)
+                offered << dialog->LsImSeleccio->item(i)->text();
+    });
+    typed.click([] {
+        auto* dialog = qobject_cast<ImCate*>(QApplication::activeModalWidget());
+        return dialog ? static_cast<QWidget*>(dialog->BtAcceptar) : nullptr;
+    });
+    typed.arrive();
+    EXPECT_EQ(offered, clubs);
+    EXPECT_EQ(lists.model().pickerSelected, clubs);
+}
+
 // Choosing the categories tab of the rankings or the rotations tab of the competition lists puts
 // the focus in its check list, where Enter ticks or clears the current entry.
 TEST_F(ListPrintWindow, ChoosingAListsTabPutsTheFocusInTheList)

@@ -305,8 +305,26 @@ TEST_F(PagePart, CategoryColumnOfARotationStepsByTheHeightOfHola)
     EXPECT_TRUE(texts[0].style.bold);
 }
 
-// A subdivision that is not printed leaves its column to the rotation after it, and only to
-// that one: a rotation with nothing to print leaves the next element in its own column.
+// A team column lists the rotation's teams alphabetically whatever their letter case and accents,
+// a team written in two letter cases once.
+TEST_F(PagePart, TeamColumnOfARotationIsInAlphabeticalOrderWithoutRegardToCase)
+{
+    for (const char* club : {"CE Mataró", "Bosc", "ce mataró", "àrea", "Zona"})
+        insert(*compe, QStringLiteral("Rot"), {{"Subdivisio", 1}, {"Rotacio", QStringLiteral("2")}, {"Aparell", 1},
+                                               {"Club", QString::fromUtf8(club)}});
+    settings(Page, 1, {});
+    element(Page, 1, {{"NomCamp", QStringLiteral("$Llistat Equips")}, {"LiniaInicial", 30}, {"ColumnaInicial", 20}});
+    RecordingCanvas canvas;
+    PrintJob j = job(canvas, Page, Body);
+    j.state.SubdivisioActual = QStringLiteral("1");
+    j.state.RotacioActual = QStringLiteral("2");
+    FORMATDOCUMENT(j);
+    EXPECT_EQ(canvas.textValues(), test::L({"àrea", "Bosc", "CE Mataró", "Zona"}));
+}
+
+// A subdivision that is not printed leaves its column to the next text drawn after the rotation's
+// element: the rotation, or the text after it when the rotation prints nothing. A subdivision at
+// column 0 moves nothing.
 TEST_F(PagePart, RotationTakesThePlaceOfASubdivisionThatIsNotPrinted)
 {
     settings(Page, 1, {});
@@ -329,8 +347,9 @@ TEST_F(PagePart, RotationTakesThePlaceOfASubdivisionThatIsNotPrinted)
         {1, QStringLiteral("Subdivisió 1"), QStringLiteral("Rotació 2"), 0,
          {{QStringLiteral("SUBDIVISIÓ 1"), 20}, {QStringLiteral("ROTACIÓ 2"), 80}, {QStringLiteral("Títol"), 120}}},
         {1, QStringLiteral("Final"), QStringLiteral("Rotació 2"), 0, {{QStringLiteral("FINAL"), 20}, {QStringLiteral("Títol"), 120}}},
-        {1, none, QString(), 0, {{QStringLiteral("Títol"), 120}}},
-        {2, none, QStringLiteral("Rotació 1"), 0, {{QStringLiteral("ROTACIÓ 1"), 0}}},
+        {1, none, QString(), 3, {{QStringLiteral("Títol"), 23}}},
+        {1, QStringLiteral("Final"), QString(), 3, {{QStringLiteral("FINAL"), 23}, {QStringLiteral("Títol"), 123}}},
+        {2, none, QStringLiteral("Rotació 1"), 0, {{QStringLiteral("ROTACIÓ 1"), 80}}},
     };
     for (const Case& c : cases) {
         RecordingCanvas canvas;

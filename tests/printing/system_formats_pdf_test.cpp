@@ -468,9 +468,9 @@ TEST_F(SystemFormatsOnPaper, QueryResultsFillEachPageDownToTheFooter)
 }
 
 // A club name longer than the team column of the two-line individual formats goes onto the row's
-// second line, broken at a blank; one too long for both lines is cut after its last whole word
-// that fits: inside its column, and nothing over the row's rule or the next row.
-TEST_F(SystemFormatsOnPaper, ALongClubNameTakesTheRowsTwoLinesInWholeWordsInsideItsColumnAndRow)
+// second line, broken at a blank, inside its column and above the row's rule; one too long for
+// both lines goes on below in whole words, and no word of it is lost.
+TEST_F(SystemFormatsOnPaper, ALongClubNameWrapsInWholeWordsInsideItsColumnAndNoWordIsLost)
 {
     ASSERT_TRUE(QFile::copy(programFolder() + QStringLiteral("/Samples/Sample2.mdb"), path(QStringLiteral("Long.mdb"))));
     auto competition = Database::open(path(QStringLiteral("Long.mdb")));
@@ -511,23 +511,72 @@ TEST_F(SystemFormatsOnPaper, ALongClubNameTakesTheRowsTwoLinesInWholeWordsInside
                 words << d.text.trimmed();
                 const QRectF box(d.topLeft, doc.textSize(d.style, d.text));
                 EXPECT_LE(box.right(), c.left + c.width + 0.01) << c.id << " " << d.text.toStdString();
-                EXPECT_LE(box.bottom() - lines.front().topLeft.y(), rule) << c.id << " " << d.text.toStdString();
+                if (club != tooLong) {
+                    EXPECT_LE(box.bottom() - lines.front().topLeft.y(), rule) << c.id << " " << d.text.toStdString();
+                }
             }
             const QString printed = words.join(QLatin1Char(' '));
-            EXPECT_TRUE(printed == club || club.startsWith(printed + QLatin1Char(' ')))
-                << c.id << ": \"" << printed.toStdString() << "\" of \"" << club.toStdString() << "\"";
+            EXPECT_EQ(printed, club) << c.id;
             if (club == twoLines) {
-                EXPECT_EQ(printed, club) << c.id;
+                EXPECT_EQ(lines.size(), 2u) << c.id;
                 ++whole;
             }
             if (club == tooLong) {
-                EXPECT_EQ(lines.size(), 2u) << c.id;
+                EXPECT_GT(lines.size(), 2u) << c.id;
                 ++cut;
             }
         }
         EXPECT_GT(whole, 0) << c.id;
         EXPECT_GT(cut, 0) << c.id;
     }
+}
+
+// A wrapped team name in the team list's rows prints every line, from the row's top down, however
+// high the row is: the whole name stands in the printout, its lines one under the other.
+TEST_F(SystemFormatsOnPaper, AWrappedTeamNamePrintsEveryLineBeyondItsRow)
+{
+    ASSERT_TRUE(QFile::copy(programFolder() + QStringLiteral("/Samples/Sample2.mdb"), path(QStringLiteral("Teams.mdb"))));
+    auto competition = Database::open(path(QStringLiteral("Teams.mdb")));
+    const QString formatsFile = path(QStringLiteral("TeamFormats.mdb"));
+    ASSERT_TRUE(QFile::copy(programFolder() + QStringLiteral("/NewFor1.mdb"), formatsFile));
+    QFile::setPermissions(formatsFile, QFile::ReadOwner | QFile::WriteOwner);
+    auto formats = Database::open(formatsFile);
+    // A club column 14 mm wide that wraps.
+    formats->exec(QStringLiteral("UPDATE CosLlistatEquip SET LiniaFinal = 14, Multilinia = 1 WHERE Id = 1 AND NomCamp = 'Club'"));
+    QStringList clubs;
+    for (const Row& r : competition->select(QStringLiteral("SELECT DISTINCT Club FROM gim WHERE Club <> ''")))
+        clubs << r[0].toString();
+    ASSERT_GE(clubs.size(), 3);
+    RecordingTarget target;
+    ASSERT_GT(print(*formats, *competition, {PrintTab::CompetitionLists, ListTeams, false}, 1, 1, target).pages, 0);
+    RecordingCanvas& doc = *target.documents.front();
+    // Each club's lines are drawn one after the other: joined, they give the club's name.
+    const std::vector<Drawn> texts = doc.texts(1);
+    int multi = 0;
+    for (const QString& club : clubs) {
+        SCOPED_TRACE(club.toStdString());
+        const QString joined = QString(club).remove(QLatin1Char(' '));
+        bool found = false;
+        for (size_t i = 0; i < texts.size() && !found; ++i) {
+            QString so;
+            size_t j = i;
+            while (j < texts.size() && so.size() < joined.size() && joined.startsWith(so + QString(texts[j].text).remove(QLatin1Char(' ')))) {
+                so += QString(texts[j].text).remove(QLatin1Char(' '));
+                ++j;
+            }
+            if (so != joined || j == i)
+                continue;
+            found = true;
+            if (j - i > 1)
+                ++multi;
+            for (size_t k = i + 1; k < j; ++k) {
+                EXPECT_NEAR(texts[k].topLeft.x(), texts[i].topLeft.x(), 14) << texts[k].text.toStdString();
+                EXPECT_GT(texts[k].topLeft.y(), texts[k - 1].topLeft.y()) << texts[k].text.toStdString();
+            }
+        }
+        EXPECT_TRUE(found) << "the whole name is printed";
+    }
+    EXPECT_GE(multi, 2) << "names over more than one line";
 }
 
 // The penalties of the individual formats print in their column with every digit that counts: a
