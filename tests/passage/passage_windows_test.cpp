@@ -30,6 +30,7 @@
 
 #include <QAbstractItemView>
 #include <QClipboard>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -1241,6 +1242,76 @@ TEST_F(PassageWindowsTest, ARefusedDrawOfTheJudgesLeavesTheKeysOnCancel)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_FALSE(draw.isVisible());
     EXPECT_EQ(draw.result(), QDialog::Rejected);
+}
+
+// The wizard's jury (a D-1 and three E judges standing in on each apparatus) and judges without a
+// seat, drawn with no box ticked: the judges take the stand-ins' execution seats level by level,
+// then the seats beyond, up to E-6; the D-2 box, with a D-1 on every apparatus, draws the D-2 seats
+// first. Only judges left over once every apparatus has six execution seats refuse the draw.
+TEST_F(PassageWindowsTest, TheDrawFillsTheWizardsJuryThenTheSeatsBeyondUpToE6)
+{
+    struct Case {
+        const char* what;
+        int unseated;
+        bool d2;
+        QStringList seats; // the judges' seats afterwards, "apparatus/seat"; empty when refused
+        int standIns;      // the stand-ins left
+    };
+    const QStringList jury3 = {"1/E-1", "1/E-2", "1/E-3", "2/E-1", "2/E-2", "2/E-3", "3/E-1", "3/E-2", "3/E-3",
+                               "4/E-1", "4/E-2", "4/E-3"};
+    const Case cases[] = {
+        {"fourteen judges", 14, false, jury3 + QStringList{"1/E-4", "2/E-4"}, 4},
+        {"five judges", 5, false, {"1/E-1", "1/E-2", "2/E-1", "3/E-1", "4/E-1"}, 11},
+        {"fourteen judges with the D-2", 14, true,
+         {"1/D-2", "1/E-1", "1/E-2", "1/E-3", "2/D-2", "2/E-1", "2/E-2", "2/E-3", "3/D-2", "3/E-1", "3/E-2", "4/D-2",
+          "4/E-1", "4/E-2"}, 6},
+        {"twenty-four judges", 24, false,
+         jury3 + QStringList{"1/E-4", "1/E-5", "1/E-6", "2/E-4", "2/E-5", "2/E-6", "3/E-4", "3/E-5", "3/E-6", "4/E-4",
+                             "4/E-5", "4/E-6"}, 4},
+        {"twenty-six judges", 26, false, {}, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec("DELETE FROM Jutges");
+        int n = 0;
+        for (int a = 1; a <= 4; ++a)
+            for (const char* seat : {"D-1", "E-1", "E-2", "E-3"})
+                db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES (?, ?, ?, ?)",
+                         {QStringLiteral("Jutgessa %1").arg(++n), a, JudgesPanel::apparatusName(a), QString::fromLatin1(seat)});
+        for (int j = 1; j <= c.unseated; ++j)
+            db->exec("INSERT INTO Jutges (Nom, Club, Fed) VALUES (?, 'Federació Catalana', 'FCG')", {QStringLiteral("Real %1").arg(j)});
+        prompter.clear();
+        Form24 draw(*db);
+        draw.show();
+        draw.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&draw));
+        auto* d2 = draw.findChild<QCheckBox*>("ChCtc");
+        auto* go = draw.findChild<QPushButton*>("BtSorteig");
+        ASSERT_TRUE(d2 && go);
+        if (c.d2)
+            QTest::mouseClick(d2, Qt::LeftButton, {}, QPoint(8, d2->height() / 2));
+        ASSERT_EQ(d2->isChecked(), c.d2);
+        go->click();
+        QApplication::processEvents();
+        QStringList seats;
+        for (const Row& r : db->select("SELECT NumAparell, NumJut FROM Jutges WHERE Nom LIKE 'Real %' AND NumJut IS NOT NULL "
+                                       "ORDER BY NumAparell, NumJut"))
+            seats << r[0].toString() + "/" + r[1].toString();
+        QStringList expected = c.seats;
+        expected.sort();
+        EXPECT_EQ(seats, expected);
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Jutges WHERE Nom LIKE 'Jutgessa %'").toInt(), c.standIns);
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM (SELECT 1 FROM Jutges WHERE NumJut IS NOT NULL "
+                             "GROUP BY NumAparell, NumJut HAVING COUNT(*) > 1)").toInt(), 0) << "a seat held twice";
+        if (c.seats.isEmpty()) {
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked()[0].text, Texts::get(ptx::TooManyJudges) + " 2 " + Texts::get(ptx::JudgesInList));
+            draw.reject();
+        } else {
+            EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
+            EXPECT_EQ(draw.result(), QDialog::Accepted);
+        }
+    }
 }
 
 TEST_F(PassageWindowsTest, TheDrawOfTheJudgesCountsJudgesNotTheWizardsEmptySeats)
