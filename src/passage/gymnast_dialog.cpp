@@ -29,10 +29,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStringListModel>
+#include <QStyledItemDelegate>
+#include <QTextOption>
+#include <QApplication>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <optional>
@@ -93,6 +97,55 @@ void acuteForApostrophe(QLineEdit* box)
     });
 }
 
+// Her name fitted to the position list's name column: blanks added while it prints narrower
+// than 1700 twips, a last character dropped while wider than 1800; within that band it loses its
+// last three characters. After 2,000 rounds it is taken as it then stands.
+QString fittedName(const QString& name, const QFontMetrics& metrics)
+{
+    const int narrowest = twipsToPixels(1700), widest = twipsToPixels(1800);
+    QString fitted = name;
+    for (int round = 1; round < 2000; ++round) {
+        const int width = metrics.horizontalAdvance(fitted);
+        if (width >= narrowest && width <= widest)
+            return fitted.left(std::max<qsizetype>(0, fitted.size() - 3));
+        if (width < narrowest)
+            fitted += QLatin1Char(' ');
+        else
+            fitted.chop(1);
+    }
+    return fitted;
+}
+
+// The position list draws its entries (number, tab, name, tab, club) on fixed tab stops, so the
+// names and the clubs stand in columns.
+class TabbedEntries : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem o = option;
+        initStyleOption(&o, index);
+        const QString text = o.text;
+        o.text.clear();
+        const QWidget* view = o.widget;
+        QStyle* style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &o, painter, view);
+        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &o, view);
+        QTextOption layout(Qt::AlignLeft | Qt::AlignVCenter);
+        layout.setWrapMode(QTextOption::NoWrap);
+        const int first = twipsToPixels(700);
+        layout.setTabs({QTextOption::Tab(first, QTextOption::LeftTab),
+                        QTextOption::Tab(first + twipsToPixels(1900), QTextOption::LeftTab)});
+        painter->save();
+        painter->setFont(o.font);
+        painter->setPen(o.palette.color(o.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
+                                        o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setClipRect(area);
+        painter->drawText(QRectF(area), text, layout);
+        painter->restore();
+    }
+};
+
 } // namespace
 
 Dades::Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* parent)
@@ -110,6 +163,7 @@ Dades::Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* paren
     if (gymnast && db_)
         stored = readGymnast(*db_, *gymnast);
     newMode_ = !stored || stored->fields.name.trimmed().isEmpty();
+    awaitingPlace_ = newMode_;
     if (stored) {
         key_ = stored->key;
         number_ = stored->number;
@@ -178,6 +232,7 @@ Dades::Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* paren
     ChDes = new QCheckBox(t(ptx::InterleaveRests), order);
     CbApa = new QComboBox(order);
     LsPos = new QListWidget(order);
+    LsPos->setItemDelegate(new TabbedEntries(LsPos));
     CbSub->setObjectName(QStringLiteral("CbSub"));
     CbApa->setObjectName(QStringLiteral("CbApa"));
     LsPos->setObjectName(QStringLiteral("LsPos"));
@@ -224,7 +279,7 @@ Dades::Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* paren
 
     if (stored)
         fillFields(stored->fields);
-    acceptedLicence_ = TxLicence->text();
+    acceptedLicence_ = storedLicence_ = TxLicence->text();
     acceptedName_ = TxName->text();
     showFlag();
     for (QWidget* w : std::initializer_list<QWidget*>{TxLicence, TxName, ScDataNeix->editor(), TxCategory, TxClub, ChEquip,
@@ -375,11 +430,19 @@ void Dades::showFlag()
 void Dades::licenceLeft()
 {
     const QString typed = TxLicence->text().trimmed();
-    if (typed.isEmpty() || typed == acceptedLicence_)
-        return;
     bool ok = false;
     const qint64 licence = typed.toLongLong(&ok);
-    if (!ok || !db_)
+    // The licence last accepted, or her own stored one, is hers already: nothing to look up.
+    const auto same = [licence](const QString& other) {
+        bool number = false;
+        const qint64 value = other.trimmed().toLongLong(&number);
+        return number && value == licence;
+    };
+    if (!ok || same(acceptedLicence_) || same(storedLicence_)) {
+        acceptedLicence_ = typed;
+        return;
+    }
+    if (!db_)
         return;
     if (db_->scalar(QStringLiteral("SELECT COUNT(*) FROM gim WHERE Licencia = ? AND (Dorsal IS NULL OR Dorsal <> ?)"),
                     {licence, number_.isEmpty() ? QVariant(-1) : QVariant(number_)}).toInt() > 0) {
@@ -481,8 +544,9 @@ void Dades::BuscarRotacio()
                                      {SubdivisioActual, code}).toInt() > 0;
     if (!herList)
         return;
+    const QFontMetrics names(LsPos->font());
     for (const PositionEntry& e : p.entries) {
-        auto* item = new QListWidgetItem(e.number + QStringLiteral("   ") + e.name + QStringLiteral("   ") + e.club, LsPos);
+        auto* item = new QListWidgetItem(e.number + QLatin1Char('\t') + fittedName(e.name, names) + QLatin1Char('\t') + e.club, LsPos);
         item->setData(Qt::UserRole, e.number);
     }
     LsPos->addItem(QString());
@@ -547,7 +611,7 @@ void Dades::accept()
     commitTyping(this);
     if (nameRefusals_ != refusals)
         return;
-    const bool moved = placementChanged() || (newMode_ && listChosen() != 0);
+    const bool moved = placementChanged() || (awaitingPlace_ && listChosen() != 0);
     for (QLineEdit* box : {TxName, TxCategory, TxClub})
         if (box->text().trimmed().isEmpty()) {
             TbOpcions->setCurrentIndex(0);
@@ -570,6 +634,7 @@ void Dades::accept()
     changed_ = true;
     key_ = saved.key;
     number_ = saved.number;
+    storedLicence_ = TxLicence->text();
     acceptedName_ = TxName->text();
     if (newMode_)
         lastAdded_ = number_.toInt();
@@ -591,8 +656,11 @@ void Dades::accept()
             takeBackFocus(CbApa);
             return;
         }
-        if (listChosen() != 0 && place(number_) && !entryPanelShown_)
-            callPlaced_ = true;
+        if (listChosen() != 0 && place(number_)) {
+            awaitingPlace_ = false;
+            if (!entryPanelShown_)
+                callPlaced_ = true;
+        }
     }
     if (!newMode_) {
         QDialog::accept();
@@ -613,6 +681,7 @@ void Dades::newGymnast()
     key_ = 0;
     number_.clear();
     acceptedLicence_.clear();
+    storedLicence_.clear();
     acceptedName_.clear();
     filling_ = true;
     CbSub->setCurrentIndex(0);
@@ -620,6 +689,7 @@ void Dades::newGymnast()
     OmplirAparells();
     BuscarRotacio();
     SubdivisioInicial = AparellInicial = PosicioInicial = 0;
+    awaitingPlace_ = true;
     BtAfegir->setEnabled(false);
     TxLicence->setFocus();
 }

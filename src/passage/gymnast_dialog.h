@@ -70,6 +70,9 @@ private:
     qint64 key_ = 0;
     QString number_;
     bool newMode_ = false;
+    // A new gymnast not placed yet: a list chosen places her even when the choice is the one shown
+    // at opening. Once placed, only a changed choice places her again.
+    bool awaitingPlace_ = false;
     bool entryPanelShown_ = false;
     bool changed_ = false;
     bool callPlaced_ = false;
@@ -79,6 +82,8 @@ private:
     int AparellActual = 0;
     int SubdivisioInicial = 0, AparellInicial = 0, PosicioInicial = 0;
     QString acceptedLicence_;
+    // The licence stored in her row: typed again, it looks nothing up.
+    QString storedLicence_;
     QString acceptedName_;
     int nameRefusals_ = 0;
 

@@ -37,8 +37,9 @@ struct PlaceholderSeat {
     QString seat;
 };
 
-// The draw's order of such seats: the D-1 of each apparatus (when drawn), the D-2 (when drawn),
-// then the execution seats level by level (E-1 of vault, bars, beam and floor, then E-2 ...).
+// The seats of the wizard's jury still held by their stand-ins (the D-1 and D-2 only when drawn):
+// the D-1 of each apparatus, the D-2, then the execution seats level by level (E-1 of vault, bars,
+// beam and floor, then E-2 ...).
 QList<PlaceholderSeat> placeholderSeats(Database& db, const JudgesDrawOptions& o)
 {
     const RowTable held = RowTable::read(db, QStringLiteral("Jutges"), {"Nom", "NumJut", "NumAparell", "Club"},
@@ -657,6 +658,7 @@ QString SortejarJutgesses(Database& db, const JudgesDrawOptions& o, const Judges
         return t(ptx::AllJudgesDesignated);
     // The seats to fill, in the order they are given.
     QList<QPair<int, QString>> seats;
+    QList<qint64> standInKeys; // per seat given without the ticked boxes: the stand-in it replaces, or 0
     std::array<int, 5> executions{};
     if (o.everyone) {
         for (int a = 1; a <= 4 && o.difficulty1; ++a)
@@ -677,48 +679,41 @@ QString SortejarJutgesses(Database& db, const JudgesDrawOptions& o, const Judges
         for (int a = 1; a <= 4; ++a)
             for (int k = 1; k <= e; ++k)
                 seats << qMakePair(a, QStringLiteral("E-%1").arg(k));
-    } else if (const QList<PlaceholderSeat> jury = placeholderSeats(db, o); !jury.isEmpty()) {
-        // The wizard's jury stands in its seats: the judges drawn take those seats (spread level
-        // by level over the apparatus when there are fewer judges than seats), none beyond.
-        if (N > jury.size())
-            return refusal(ptx::TooManyJudges, N - static_cast<int>(jury.size()));
-        std::vector<bool> taken(static_cast<size_t>(N) + 1, false);
-        Transaction tx(db);
-        QList<qint64> freed;
-        for (int i = 0; i < N; ++i) {
-            const PlaceholderSeat& s = jury[i];
-            int r = 0;
-            do {
-                r = random.pick(N);
-            } while (taken[static_cast<size_t>(r)]);
-            taken[static_cast<size_t>(r)] = true;
-            candidates.set(r - 1, cApparatus, JudgesPanel::apparatusName(s.apparatus));
-            candidates.set(r - 1, cNumber, s.apparatus);
-            candidates.set(r - 1, cSeat, s.seat);
-            freed << s.key;
-        }
-        candidates.save(db);
-        RowTable stand = readJudges(db, {QStringLiteral("NumJut IS NOT NULL"), {}}, QStringLiteral("NumJut"));
-        QList<int> gone;
-        for (qint64 k : freed)
-            if (const int r = stand.rowOfKey(k); r >= 0)
-                gone << r;
-        stand.remove(db, gone);
-        tx.commit();
-        TableChanges::notify(db, QStringLiteral("Jutges"));
-        return {};
     } else {
-        for (int a = 1; a <= 4 && o.difficulty1; ++a)
-            if (count.difficulty[static_cast<size_t>(a)] == 0)
+        // A seat of the wizard's jury still held by its stand-in is a free seat: the judges drawn
+        // take those first, then the seats beyond, level by level.
+        std::array<std::array<qint64, 3>, 5> standInD{}; // [apparatus][1 or 2]: the stand-in's key
+        std::array<QList<PlaceholderSeat>, 5> standInE; // in increasing number
+        for (const PlaceholderSeat& s : placeholderSeats(db, o)) {
+            const auto a = static_cast<size_t>(s.apparatus);
+            if (s.seat == QLatin1String("D-1"))
+                standInD[a][1] = s.key;
+            else if (s.seat == QLatin1String("D-2"))
+                standInD[a][2] = s.key;
+            else if (s.seat.startsWith(QLatin1Char('E')))
+                standInE[a] << s;
+        }
+        for (int a = 1; a <= 4 && o.difficulty1; ++a) {
+            const auto i = static_cast<size_t>(a);
+            if (count.difficulty[i] == 0 || standInD[i][1] != 0) {
                 seats << qMakePair(a, QStringLiteral("D-1"));
-        for (int a = 1; a <= 4 && o.difficulty2; ++a)
-            if (count.difficulty[static_cast<size_t>(a)] <= 1)
+                standInKeys << standInD[i][1];
+            }
+        }
+        for (int a = 1; a <= 4 && o.difficulty2; ++a) {
+            const auto i = static_cast<size_t>(a);
+            if (count.difficulty[i] <= 1 || standInD[i][2] != 0) {
                 seats << qMakePair(a, QStringLiteral("D-2"));
+                standInKeys << standInD[i][2];
+            }
+        }
         const int D = static_cast<int>(seats.size());
         if (N < D)
             return refusal(ptx::TooFewJudges, D - N);
         int R = N - D;
-        std::array<int, 5> now = count.execution;
+        std::array<int, 5> now{};
+        for (int a = 1; a <= 4; ++a)
+            now[static_cast<size_t>(a)] = count.execution[static_cast<size_t>(a)] - static_cast<int>(standInE[static_cast<size_t>(a)].size());
         for (int v = 1; v <= 6 && R > 0; ++v)
             for (int a = 1; a <= 4 && R > 0; ++a)
                 if (now[static_cast<size_t>(a)] < v) {
@@ -728,9 +723,19 @@ QString SortejarJutgesses(Database& db, const JudgesDrawOptions& o, const Judges
                 }
         if (R > 0)
             return refusal(ptx::TooManyJudges, R);
-        for (int a = 1; a <= 4; ++a)
-            for (int k = 1; k <= executions[static_cast<size_t>(a)]; ++k)
-                seats << qMakePair(a, QStringLiteral("E-%1").arg(count.execution[static_cast<size_t>(a)] + k));
+        for (int a = 1; a <= 4; ++a) {
+            const auto i = static_cast<size_t>(a);
+            const QList<PlaceholderSeat>& held = standInE[i];
+            for (int k = 0; k < executions[i]; ++k) {
+                if (k < held.size()) {
+                    seats << qMakePair(a, held[k].seat);
+                    standInKeys << held[k].key;
+                } else {
+                    seats << qMakePair(a, QStringLiteral("E-%1").arg(count.execution[i] + k - held.size() + 1));
+                    standInKeys << 0;
+                }
+            }
+        }
     }
     // Each candidate drawn takes the next seat.
     std::vector<bool> taken(static_cast<size_t>(N) + 1, false);
@@ -746,6 +751,19 @@ QString SortejarJutgesses(Database& db, const JudgesDrawOptions& o, const Judges
         candidates.set(r - 1, cSeat, seat);
     }
     candidates.save(db);
+    // A stand-in whose seat a judge took leaves the jury.
+    QList<qint64> replaced;
+    for (qint64 k : std::as_const(standInKeys))
+        if (k != 0)
+            replaced << k;
+    if (!replaced.isEmpty()) {
+        RowTable held = readJudges(db, {QStringLiteral("NumJut IS NOT NULL"), {}}, QStringLiteral("NumJut"));
+        QList<int> gone;
+        for (qint64 k : std::as_const(replaced))
+            if (const int r = held.rowOfKey(k); r >= 0)
+                gone << r;
+        held.remove(db, gone);
+    }
     tx.commit();
     TableChanges::notify(db, QStringLiteral("Jutges"));
     return {};

@@ -354,7 +354,7 @@ TEST_F(JudgesTest, DrawOfUnseatedJudgesFillsTheGapsLevelByLevel)
               Texts::get(ptx::TooManyJudges) + " 17 " + Texts::get(ptx::JudgesInList));
 }
 
-TEST_F(JudgesTest, DrawnJudgesTakeTheSeatsOfTheWizardsJuryAndNoneBeyond)
+TEST_F(JudgesTest, DrawnJudgesTakeTheSeatsOfTheWizardsJuryFirst)
 {
     // The wizard's jury: a D-1 and two E judges on each apparatus, standing in as "Jutgessa n".
     int n = 0;
@@ -371,7 +371,7 @@ TEST_F(JudgesTest, DrawnJudgesTakeTheSeatsOfTheWizardsJuryAndNoneBeyond)
         given << r[0].toString() + "/" + r[1].toString();
     // Five judges: the E-1 of every apparatus, then the E-2 of vault.
     EXPECT_EQ(given, (QStringList{"1/E-1", "1/E-2", "2/E-1", "3/E-1", "4/E-1"}));
-    // The seats taken lost their stand-ins; the others keep theirs; no seat beyond the jury.
+    // The seats taken lost their stand-ins; the others keep theirs.
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Jutges WHERE Nom LIKE 'Jutgessa %'").toInt(), 7);
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Jutges WHERE NumJut IN ('E-3', 'D-2')").toInt(), 0);
     const JudgesCount count = countSeats(*db);
@@ -381,12 +381,17 @@ TEST_F(JudgesTest, DrawnJudgesTakeTheSeatsOfTheWizardsJuryAndNoneBeyond)
     }
     EXPECT_EQ(db->scalar("SELECT NumJut FROM Jutges WHERE Nom = 'line'").toString(), "L-1");
 
-    // More judges than the jury's free seats: refused, nothing written.
+    // More judges than the jury's free seats: the D-1 box gives each D-1 stand-in's seat to a
+    // judge, the E-2 left take theirs, and the rest go on level by level beyond the jury.
     for (int j = 1; j <= 12; ++j)
         judge(QStringLiteral("w%1").arg(j), 0, {});
-    EXPECT_EQ(SortejarJutgesses(*db, {true, false, false}, countSeats(*db), random),
-              Texts::get(ptx::TooManyJudges) + " 5 " + Texts::get(ptx::JudgesInList));
-    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Jutges WHERE Nom LIKE 'Jutgessa %'").toInt(), 7);
+    EXPECT_EQ(SortejarJutgesses(*db, {true, false, false}, countSeats(*db), random), QString());
+    given.clear();
+    for (const Row& r : db->select("SELECT NumAparell, NumJut FROM Jutges WHERE Nom LIKE 'w%' ORDER BY NumAparell, NumJut"))
+        given << r[0].toString() + "/" + r[1].toString();
+    EXPECT_EQ(given, (QStringList{"1/D-1", "1/E-3", "1/E-4", "2/D-1", "2/E-2", "2/E-3", "3/D-1", "3/E-2", "3/E-3", "4/D-1",
+                                  "4/E-2", "4/E-3"}));
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Jutges WHERE Nom LIKE 'Jutgessa %'").toInt(), 0);
 }
 
 TEST_F(JudgesTest, TheWizardsStandInJudgesTakeTheNameOfTheCurrentLanguage)

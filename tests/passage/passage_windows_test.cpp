@@ -12,6 +12,7 @@
 #include "common/program_state.h"
 #include "common/row_table_model.h"
 #include "common/texts.h"
+#include "common/units.h"
 #include "passage/date_chooser.h"
 #include "passage/gymnast_dialog.h"
 #include "passage/judges_windows.h"
@@ -29,6 +30,7 @@
 
 #include <QAbstractItemView>
 #include <QClipboard>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -1242,6 +1244,76 @@ TEST_F(PassageWindowsTest, ARefusedDrawOfTheJudgesLeavesTheKeysOnCancel)
     EXPECT_EQ(draw.result(), QDialog::Rejected);
 }
 
+// The wizard's jury (a D-1 and three E judges standing in on each apparatus) and judges without a
+// seat, drawn with no box ticked: the judges take the stand-ins' execution seats level by level,
+// then the seats beyond, up to E-6; the D-2 box, with a D-1 on every apparatus, draws the D-2 seats
+// first. Only judges left over once every apparatus has six execution seats refuse the draw.
+TEST_F(PassageWindowsTest, TheDrawFillsTheWizardsJuryThenTheSeatsBeyondUpToE6)
+{
+    struct Case {
+        const char* what;
+        int unseated;
+        bool d2;
+        QStringList seats; // the judges' seats afterwards, "apparatus/seat"; empty when refused
+        int standIns;      // the stand-ins left
+    };
+    const QStringList jury3 = {"1/E-1", "1/E-2", "1/E-3", "2/E-1", "2/E-2", "2/E-3", "3/E-1", "3/E-2", "3/E-3",
+                               "4/E-1", "4/E-2", "4/E-3"};
+    const Case cases[] = {
+        {"fourteen judges", 14, false, jury3 + QStringList{"1/E-4", "2/E-4"}, 4},
+        {"five judges", 5, false, {"1/E-1", "1/E-2", "2/E-1", "3/E-1", "4/E-1"}, 11},
+        {"fourteen judges with the D-2", 14, true,
+         {"1/D-2", "1/E-1", "1/E-2", "1/E-3", "2/D-2", "2/E-1", "2/E-2", "2/E-3", "3/D-2", "3/E-1", "3/E-2", "4/D-2",
+          "4/E-1", "4/E-2"}, 6},
+        {"twenty-four judges", 24, false,
+         jury3 + QStringList{"1/E-4", "1/E-5", "1/E-6", "2/E-4", "2/E-5", "2/E-6", "3/E-4", "3/E-5", "3/E-6", "4/E-4",
+                             "4/E-5", "4/E-6"}, 4},
+        {"twenty-six judges", 26, false, {}, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec("DELETE FROM Jutges");
+        int n = 0;
+        for (int a = 1; a <= 4; ++a)
+            for (const char* seat : {"D-1", "E-1", "E-2", "E-3"})
+                db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES (?, ?, ?, ?)",
+                         {QStringLiteral("Jutgessa %1").arg(++n), a, JudgesPanel::apparatusName(a), QString::fromLatin1(seat)});
+        for (int j = 1; j <= c.unseated; ++j)
+            db->exec("INSERT INTO Jutges (Nom, Club, Fed) VALUES (?, 'Federació Catalana', 'FCG')", {QStringLiteral("Real %1").arg(j)});
+        prompter.clear();
+        Form24 draw(*db);
+        draw.show();
+        draw.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&draw));
+        auto* d2 = draw.findChild<QCheckBox*>("ChCtc");
+        auto* go = draw.findChild<QPushButton*>("BtSorteig");
+        ASSERT_TRUE(d2 && go);
+        if (c.d2)
+            QTest::mouseClick(d2, Qt::LeftButton, {}, QPoint(8, d2->height() / 2));
+        ASSERT_EQ(d2->isChecked(), c.d2);
+        go->click();
+        QApplication::processEvents();
+        QStringList seats;
+        for (const Row& r : db->select("SELECT NumAparell, NumJut FROM Jutges WHERE Nom LIKE 'Real %' AND NumJut IS NOT NULL "
+                                       "ORDER BY NumAparell, NumJut"))
+            seats << r[0].toString() + "/" + r[1].toString();
+        QStringList expected = c.seats;
+        expected.sort();
+        EXPECT_EQ(seats, expected);
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Jutges WHERE Nom LIKE 'Jutgessa %'").toInt(), c.standIns);
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM (SELECT 1 FROM Jutges WHERE NumJut IS NOT NULL "
+                             "GROUP BY NumAparell, NumJut HAVING COUNT(*) > 1)").toInt(), 0) << "a seat held twice";
+        if (c.seats.isEmpty()) {
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked()[0].text, Texts::get(ptx::TooManyJudges) + " 2 " + Texts::get(ptx::JudgesInList));
+            draw.reject();
+        } else {
+            EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
+            EXPECT_EQ(draw.result(), QDialog::Accepted);
+        }
+    }
+}
+
 TEST_F(PassageWindowsTest, TheDrawOfTheJudgesCountsJudgesNotTheWizardsEmptySeats)
 {
     int n = 0;
@@ -1810,6 +1882,157 @@ TEST_F(PassageWindowsTest, TheGymnastDialogsBoxesTakeKeysTypedAheadInPlaceOfThei
     EXPECT_EQ(category->text(), "Infantil");
     EXPECT_EQ(club->text(), "Club Nou");
     EXPECT_EQ(QApplication::focusWidget(), club);
+}
+
+// A new gymnast saved and placed, then Save again without touching anything: the second Save
+// asks nothing (not the hidden editor's question about the gymnasts with results) and leaves the
+// order as the first one stored it; the placement shown is the one saved.
+TEST_F(PassageWindowsTest, ASecondSaveOfTheSameNewGymnastPlacesNothing)
+{
+    test::addRotRow(*db, 1, 1, 1, 1, 11, 9.5);
+    test::addRotRow(*db, 2, 1, 1, 1, 12);
+    test::addRotRow(*db, 3, 1, 2, 2, 12);
+    test::addRotRow(*db, 4, 1, 2, 2, 11, 9.5);
+    const auto rotRows = [this] {
+        QStringList rows;
+        for (const Row& r : db->select("SELECT Subdivisio, Rotacio, Aparell, Num, Total FROM Rot ORDER BY OrdrePas"))
+            rows << QStringList{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString()}.join('/');
+        return rows;
+    };
+    Dades dialog(std::nullopt, true);
+    ASSERT_NO_FATAL_FAILURE(showActive(&dialog));
+    auto* name = dialog.findChild<QLineEdit*>("TxDades0");
+    auto* subdivision = dialog.findChild<QComboBox*>("CbSub");
+    auto* apparatus = dialog.findChild<QComboBox*>("CbApa");
+    auto* positions = dialog.findChild<QListWidget*>("LsPos");
+    auto* save = dialog.findChild<QPushButton*>("BtSortir");
+    ASSERT_TRUE(name && subdivision && apparatus && positions && save);
+    subdivision->setCurrentIndex(1);
+    apparatus->setCurrentIndex(apparatus->findData(1)); // vault
+    ASSERT_EQ(positions->count(), 3);
+    positions->setCurrentRow(1); // before 12
+    name->setFocus();
+    test::TypedAhead keys;
+    keys.type("Nova");
+    keys.key(Qt::Key_Return);
+    keys.key(Qt::Key_Return);
+    keys.type("Aleví");
+    keys.key(Qt::Key_Return);
+    keys.type("B");
+    keys.click([save] { return save; });
+    keys.arrive();
+    ASSERT_EQ(prompter.asked().size(), 1) << "the results question of the first placement";
+    const QStringList placed = rotRows();
+    ASSERT_EQ(placed, (QStringList{"1/1/1/11/9.5", "1/1/1/10/", "1/1/1/12/", "1/2/2/10/", "1/2/2/12/", "1/2/2/11/9.5"}));
+    EXPECT_EQ(subdivision->currentIndex(), 1);
+    EXPECT_EQ(apparatus->currentData().toInt(), 1);
+    ASSERT_EQ(positions->count(), 3);
+    EXPECT_EQ(positions->currentItem()->data(Qt::UserRole).toString(), "12") << "her place as saved";
+
+    prompter.clear();
+    prompter.script({Answer::Yes, Answer::Yes}); // whatever would be asked would erase the results
+    keys.click([save] { return save; });
+    keys.arrive();
+    EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
+    EXPECT_EQ(rotRows(), placed);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM gim").toInt(), 4);
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.reject();
+}
+
+// A licence typed in the code box and left looks the gymnast up in the master list, unless it is
+// hers already: her own stored licence, or the one last accepted, refills nothing.
+TEST_F(PassageWindowsTest, HerOwnOrTheLastAcceptedLicenceLooksNothingUp)
+{
+    const QString general = Paths::inProgram(QStringLiteral("General.mdb"));
+    createDatabase(DatabaseKind::MasterLists, general);
+    {
+        auto masters = Database::open(general);
+        masters->exec("INSERT INTO gimnasta (gimnasta, licencia, Categoria, Dataneix, Club, Fed, fem) VALUES "
+                      "('MASTER ZERO, Ona', 5000, 'Infantil', '01/01/2010', 'Club Zero', 'FCG', 1), "
+                      "('MASTER ONE, Pia', 5001, 'Júnior', '02/02/2009', 'Club One', 'FGA', 1)");
+    }
+    db->exec("UPDATE gim SET Licencia = 5000 WHERE Dorsal = 11");
+    const qint64 key = db->scalar("SELECT rowid FROM gim WHERE Dorsal = 11").toLongLong();
+    struct Case {
+        const char* what;
+        QStringList licences; // typed one after the other, each box left by Enter
+        const char* club;     // the club box afterwards: "Mine" when the last one looked nothing up
+    };
+    const Case cases[] = {
+        {"another master licence fills", {"5001"}, "Club One"},
+        {"her own licence again, after another", {"5001", "5000"}, "Mine"},
+        {"her own licence at once", {"5000"}, "Mine"},
+        {"the last accepted one again", {"5001", "5001"}, "Mine"},
+        {"her own one, then another", {"5000", "5001"}, "Club One"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dades dialog(key, true);
+        ASSERT_NO_FATAL_FAILURE(showActive(&dialog));
+        auto* licence = dialog.findChild<QLineEdit*>("TxDades4");
+        auto* name = dialog.findChild<QLineEdit*>("TxDades0");
+        auto* club = dialog.findChild<QLineEdit*>("TxDades3");
+        ASSERT_TRUE(licence && name && club);
+        ASSERT_EQ(licence->text(), "5000");
+        for (const QString& typed : c.licences) {
+            club->setText("Mine"); // a lookup would write the master's club over it
+            licence->setFocus();
+            test::TypedAhead keys;
+            keys.type(typed);
+            keys.key(Qt::Key_Return);
+            keys.arrive();
+            ASSERT_EQ(licence->text(), typed);
+            ASSERT_EQ(QApplication::focusWidget(), name);
+        }
+        EXPECT_EQ(club->text(), QString::fromUtf8(c.club));
+        EXPECT_TRUE(prompter.asked().isEmpty());
+        dialog.reject();
+    }
+}
+
+// Each entry of the position list is her number, a tab, her name fitted to the name column, a tab
+// and her club: a short name is padded and a long one cut, so every club starts on the same tab
+// stop. The placement still reads the number from the entry.
+TEST_F(PassageWindowsTest, ThePositionListsEntriesStandInColumns)
+{
+    const QString longName = "PRAT RIBAS DE LA TORRE I VILANOVA DEL CAMÍ, Maria Sílvia Montserrat";
+    test::addPassageGymnast(*db, 118, longName, "Club Gimnàstic Barcelona", "Aleví");
+    test::addPassageGymnast(*db, 7, "ROS, Ana", "CG Vic", "Aleví");
+    test::addRotRow(*db, 1, 1, 1, 1, 118);
+    test::addRotRow(*db, 2, 1, 1, 1, 7);
+    test::addRotRow(*db, 3, 1, 1, 1, 11);
+    db->exec("UPDATE Rot SET Nom = (SELECT cognoms FROM gim WHERE Dorsal = Rot.Num), Club = (SELECT Club FROM gim WHERE Dorsal = Rot.Num)");
+    const qint64 key = db->scalar("SELECT rowid FROM gim WHERE Dorsal = 11").toLongLong();
+    Dades dialog(key, true);
+    ASSERT_NO_FATAL_FAILURE(showActive(&dialog));
+    auto* positions = dialog.findChild<QListWidget*>("LsPos");
+    ASSERT_TRUE(positions);
+    ASSERT_EQ(positions->count(), 3);
+    const QFontMetrics metrics(positions->font());
+    const struct {
+        const char* number;
+        QString name;
+        const char* club;
+    } shown[] = {{"118", longName, "Club Gimnàstic Barcelona"}, {"7", "ROS, Ana", "CG Vic"}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(shown[i].number);
+        const QStringList parts = positions->item(i)->text().split('\t');
+        ASSERT_EQ(parts.size(), 3) << positions->item(i)->text().toStdString();
+        EXPECT_EQ(parts[0], shown[i].number);
+        EXPECT_EQ(parts[2], QString::fromUtf8(shown[i].club));
+        EXPECT_EQ(positions->item(i)->data(Qt::UserRole).toString(), shown[i].number);
+        // The name column: within the band once its three last characters are given back.
+        const QString name = parts[1];
+        EXPECT_TRUE(shown[i].name.startsWith(name.trimmed()) || name.startsWith(shown[i].name)) << name.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(name), twipsToPixels(1800));
+        EXPECT_GE(metrics.horizontalAdvance(name + "   "), twipsToPixels(1700) - metrics.horizontalAdvance("W"));
+    }
+    EXPECT_LT(positions->item(0)->text().split('\t')[1].size(), longName.size()) << "the long name is cut";
+    EXPECT_GT(positions->item(1)->text().split('\t')[1].size(), QString("ROS, Ana").size()) << "the short one padded";
+    EXPECT_EQ(positions->item(2)->text(), QString());
+    EXPECT_EQ(positions->currentRow(), 2) << "she is the last";
+    dialog.reject();
 }
 
 // A click on a tab gives the focus to the licence box (the personal data) or to the position
