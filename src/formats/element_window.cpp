@@ -305,7 +305,7 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
     });
     connect(CbTam->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         const QString taken = sizeLeft(CbTam->currentText(), lastSize_);
-        if (taken != CbTam->currentText() && !CbTam->currentText().trimmed().isEmpty())
+        if (taken != CbTam->currentText() && sizeRefusalTold(CbTam->currentText()))
             Prompter::current().error(t(formatText::Control) + QLatin1Char(' ') + t(formatText::Format), t(formatText::NotANumber));
         lastSize_ = taken;
         CbTam->setEditText(lastSize_);

@@ -80,6 +80,13 @@ QString sizeLeft(const QString& text, const QString& lastAccepted)
 
 double sizeValue(const QString& text) { return valOf(pointed(text.trimmed())); }
 
+bool sizeRefusalTold(const QString& text)
+{
+    static const QRegularExpression leading(QStringLiteral("^\\s*(\\d+)"));
+    const QRegularExpressionMatch m = leading.match(text);
+    return m.hasMatch() && m.captured(1).toLongLong() != 0;
+}
+
 FormatSheet::FormatSheet(FormatStore& store, const FormatContext& context, int number, QString name)
     : store_(store), ctx_(context), number_(number), name_(std::move(name))
 {

@@ -25,6 +25,10 @@ QString rowsLeft(const QString& text);
 // The font-size box: a typed size is taken when the whole text is a number other than 0;
 // otherwise ("0", "", "1a") the last size accepted comes back.
 QString sizeLeft(const QString& text, const QString& lastAccepted);
+// Whether a size box text that is put back is told: only a text that begins with a number
+// other than 0 and goes on with something else ("1a"); 0, a text with no number in front or an
+// empty box go back silently.
+bool sizeRefusalTold(const QString& text);
 double sizeValue(const QString& text);
 
 // The sheet's tabs.

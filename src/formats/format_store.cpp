@@ -43,6 +43,15 @@ std::optional<int> FormatContext::listFlag() const
     return std::nullopt;
 }
 
+std::optional<int> FormatContext::copySourceFlag() const
+{
+    if (e_.part == FormatPart::Footer || e_.tab == PrintTab::MasterLists)
+        return std::nullopt;
+    if (e_.tab == PrintTab::Rankings || e_.part == FormatPart::Header)
+        return e_.EsFitxerConsulta;
+    return std::nullopt;
+}
+
 int FormatContext::newFlag() const { return listFlag().value_or(e_.EsFitxerConsulta); }
 
 QString FormatContext::classificationName(int l, bool englishOrder) const

@@ -36,6 +36,10 @@ public:
     // classification bodies and the classification headers, 0 on the headers of the other
     // tabs; none for footers and the other bodies.
     std::optional<int> listFlag() const;
+    // The query flag by which the new-format window offers formats to copy: the open file's on
+    // the classifications tab and for headers of the competition lists; none from the
+    // master-lists tab, for footers and for the competition lists' bodies.
+    std::optional<int> copySourceFlag() const;
     // The query flag a new format of this part carries (where its table keeps one).
     int newFlag() const;
     // The name of the printout being edited, as the catalogue's caption ends (language 1 to 4).

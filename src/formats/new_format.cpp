@@ -24,7 +24,7 @@ NewFormat::NewFormat(FormatStore& store, const FormatContext& context, std::opti
             portrait_ = modified_->PosicioPaper == t(formatText::Portrait);
         } else {
             number_ = QString::number(store_.proposedNumber(ctx_.table()));
-            sources_ = store_.catalogue(ctx_.table(), ctx_.listFlag());
+            sources_ = store_.catalogue(ctx_.table(), ctx_.copySourceFlag());
             std::sort(sources_.begin(), sources_.end(),
                       [](const CatalogueLine& a, const CatalogueLine& b) { return a.Id < b.Id; });
         }

@@ -128,6 +128,37 @@ TEST_F(FormatWindows, ANewFormatFromTheWindowIsListedAndSelected)
     EXPECT_TRUE(modify.OpPagina[1]->isChecked());
 }
 
+// The copy list of a new header: every header from the master-lists tab, the open file's kind
+// (competition or query) from the other tabs.
+TEST_F(FormatWindows, TheCopyListOfANewHeaderFollowsTheTabAndTheOpenFile)
+{
+    format(QStringLiteral("FormatCap"), 21, QStringLiteral("Competicio"), false, 0);
+    format(QStringLiteral("FormatCap"), 22, QStringLiteral("Consulta"), false, 1);
+    struct Case {
+        const char* name;
+        PrintTab tab;
+        int query;
+        QList<int> offered;
+    };
+    const Case cases[] = {
+        {"master lists, competition open", PrintTab::MasterLists, 0, {21, 22}},
+        {"master lists, query open", PrintTab::MasterLists, 1, {21, 22}},
+        {"competition lists, competition open", PrintTab::CompetitionLists, 0, {21}},
+        {"competition lists, query open", PrintTab::CompetitionLists, 1, {22}},
+        {"classifications, query open", PrintTab::Rankings, 1, {22}},
+    };
+    FormatStore store(*db);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FormatContext ctx(editing(FormatPart::Header, c.tab, c.tab == PrintTab::MasterLists ? 13 : c.tab == PrintTab::Rankings ? 1 : 5, c.query));
+        FormatAlta alta(store, ctx, std::nullopt);
+        QList<int> offered;
+        for (int i = 1; i < alta.SdFormat->count(); ++i)
+            offered.append(alta.SdFormat->itemData(i).toInt());
+        EXPECT_EQ(offered, c.offered);
+    }
+}
+
 // A format being modified keeps its number: the number box hands any focus it gets on to the
 // name, so that its label's access key, or a click on it, leaves the keys typed next in the name,
 // in every language; OK stores that name.
@@ -509,6 +540,15 @@ TEST_F(ElementWindow, ShowsTheBoxesOfTheTypeAndSavesIt)
     emit w.CbTam->lineEdit()->editingFinished();
     EXPECT_EQ(w.CbTam->currentText(), QStringLiteral("8"));
     EXPECT_EQ(prompter.asked().size(), 1);
+    // A size of 0, or a text with no number in front, goes back to it without a word.
+    for (const char* typed : {"0", "x", "0a", ""}) {
+        SCOPED_TRACE(typed);
+        prompter.clear();
+        w.CbTam->setEditText(QString::fromLatin1(typed));
+        emit w.CbTam->lineEdit()->editingFinished();
+        EXPECT_EQ(w.CbTam->currentText(), QStringLiteral("8"));
+        EXPECT_TRUE(prompter.asked().isEmpty());
+    }
     // A coordinate that is not a number keeps the last valid value.
     w.TxLinI->setText(QStringLiteral("1,2,3"));
     emit w.TxLinI->editingFinished();
