@@ -225,9 +225,17 @@ void OrderEditor::CarregarOrdreDePas()
     QString R;
     int L = 0;
     QSet<int> U;
+    QSet<int> placed; // the lists the rotation being read already shows
+    auto addList = [&](int k) {
+        if (!placed.contains(k))
+            rows_.push_back(OrderRow::list(k));
+        placed.insert(k);
+    };
+    // A rest list drawn between the apparatus stands inside the rotation already: the lists
+    // added after the last one read are only those the rotation does not show yet.
     auto trailing = [&] {
         for (int k = L + 1; k <= 6 && U.contains(k); ++k)
-            rows_.push_back(OrderRow::list(k));
+            addList(k);
     };
     for (const Row& r : stored) {
         const int sub = r[0].toInt();
@@ -252,12 +260,14 @@ void OrderEditor::CarregarOrdreDePas()
             haveRot = true;
             R = rot;
             L = 0;
+            placed.clear();
         }
         if (ap != L) {
             if (ap < 5)
                 for (int k = L + 1; k < ap && U.contains(k); ++k)
-                    rows_.push_back(OrderRow::list(k));
+                    addList(k);
             rows_.push_back(OrderRow::list(ap));
+            placed.insert(ap);
             L = ap;
         }
         rows_.push_back(OrderRow::gymnast(r[3].isNull() ? QString() : r[3].toString(), r[4].toString(),
@@ -457,11 +467,10 @@ bool OrderEditor::insertGymnast()
 
 bool OrderEditor::search()
 {
-    if (rows_.empty())
-        return false;
     const QString number = TxNum.trimmed();
     const int from = current_ < 0 ? 0 : current_;
-    const OrderRowKind kind = row(from).kind;
+    // An empty grid has nothing to match: a number searched there is not found, as anywhere.
+    const OrderRowKind kind = rows_.empty() ? OrderRowKind::Gymnast : row(from).kind;
     auto matches = [&](const OrderRow& r) {
         if (!number.isEmpty())
             return r.isGymnast() && r.num == number;

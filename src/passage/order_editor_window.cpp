@@ -343,6 +343,18 @@ void Form21::showCurrent()
     filling_ = false;
 }
 
+void Form21::showRowsAfterFound(int firstShown)
+{
+    // A row found far below the rows that were shown comes up with the twelve rows after it, so
+    // that it does not stand at the grid's foot with nothing of its list under it.
+    constexpr int kFar = 20, kAfter = 12;
+    const int found = editor_.currentRow();
+    if (firstShown < 0 || found <= firstShown + kFar || found + kAfter > model_->rowCount() - 1)
+        return;
+    GdRot->scrollTo(model_->index(found + kAfter, 0));
+    GdRot->scrollTo(model_->index(found, 0));
+}
+
 void Form21::showNumberOfCurrent()
 {
     const int r = editor_.currentRow();
@@ -381,8 +393,12 @@ void Form21::BtNum_ButtonClick(int button)
         return;
     }
     editor_.TxNum = TxNum->text();
+    const int firstShown = GdRot->rowAt(0);
+    const int before = editor_.currentRow();
     editor_.BtNum_ButtonClick(button);
     refresh();
+    if (button == 3 && editor_.currentRow() != before)
+        showRowsAfterFound(firstShown);
     // A command may have told or asked something: the editor is the active window again, with the
     // keys in its number box.
     takeBackFocus(TxNum);

@@ -51,6 +51,8 @@ private:
     void fillSubdivisions();
     void syncCurrentFromView();
     void showCurrent();
+    // After a search: the row found far below the rows shown before comes up with the rows after it.
+    void showRowsAfterFound(int firstShown);
     // The number box shows the current row's gymnast number (empty on a header), as a row
     // picked in the grid does.
     void showNumberOfCurrent();

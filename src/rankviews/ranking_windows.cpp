@@ -300,7 +300,9 @@ void RankingWindow::present()
     model_->setList(&list());
     ProgramState& s = state();
     kind_ = fileKindOf(s);
+    const QString shownFile = db_ ? db_->path() : QString();
     openFile();
+    const bool otherFile = db_ && db_->path() != shownFile;
     // The window shows stored ranks and finalists beside the places it works out: those behind
     // the scores are brought up to date first.
     if (db_ && kind_ == FileKind::Competition) {
@@ -328,6 +330,10 @@ void RankingWindow::present()
     }
     Strings();
     selectRecords();
+    // Another file brings other columns (the points of a query): the window already shown fits
+    // them again, as it fitted the first file's when it was first shown.
+    if (otherFile && placed_)
+        fitToGrid();
 }
 
 void RankingWindow::selectRecords()
@@ -373,40 +379,38 @@ private:
     std::array<int, 256> widths_;
 };
 
-} // namespace
-
-void RankingWindow::refreshGrid()
+// The widths the model's header gives are the least; a column widens to show its texts whole, as
+// far as the header's precision looks (the first thousand rows unless set otherwise). Only the
+// widest texts of a column are measured in full, found by the width of their letters in the
+// cell's own font (a bold team name is wider than a member's name of more letters, whose leading
+// blanks are narrow); a handful of them are, since the full measure may still differ a little.
+void widenColumnsToTexts(QTableView* view)
 {
-    const int row = grid_->currentIndex().row();
-    model_->reset();
-    applyGridColumns(grid_);
-    // The widths in twips are the least; a column widens to show its texts whole, as far as the
-    // header's precision looks (the first thousand rows unless set otherwise). Only the widest
-    // texts of a column are measured in full, found by the width of their letters in the cell's
-    // own font (a bold team name is wider than a member's name of more letters, whose leading
-    // blanks are narrow); a handful of them are, since the full measure may still differ a little.
+    const QAbstractItemModel* model = view->model();
+    if (!model)
+        return;
     constexpr size_t kMeasured = 8;
-    const int precision = grid_->horizontalHeader()->resizeContentsPrecision();
-    const int rows = precision <= 0 ? model_->rowCount() : std::min(model_->rowCount(), precision);
-    LetterWidths plain(grid_->font());
+    const int precision = view->horizontalHeader()->resizeContentsPrecision();
+    const int rows = precision <= 0 ? model->rowCount() : std::min(model->rowCount(), precision);
+    LetterWidths plain(view->font());
     std::vector<std::pair<QFont, LetterWidths>> styled; // the cells' own fonts met so far
     const auto textWidth = [&](const QModelIndex& index) {
-        const QString text = model_->data(index, Qt::DisplayRole).toString();
-        const QVariant font = model_->data(index, Qt::FontRole);
+        const QString text = model->data(index, Qt::DisplayRole).toString();
+        const QVariant font = model->data(index, Qt::FontRole);
         if (!font.isValid())
             return plain.of(text);
-        const QFont f = grid_->font().resolve(font.value<QFont>());
+        const QFont f = view->font().resolve(font.value<QFont>());
         auto it = std::find_if(styled.begin(), styled.end(), [&](const auto& s) { return s.first == f; });
         if (it == styled.end())
             it = styled.insert(styled.end(), {f, LetterWidths(f)});
         return it->second.of(text);
     };
-    for (int c = 0; c < model_->columnCount(); ++c) {
-        if (grid_->isColumnHidden(c))
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (view->isColumnHidden(c))
             continue;
         std::vector<std::pair<int, int>> widest; // (width of the letters, row), the widest first
         for (int r = 0; r < rows; ++r) {
-            const int width = textWidth(model_->index(r, c));
+            const int width = textWidth(model->index(r, c));
             if (widest.size() == kMeasured && width <= widest.back().first)
                 continue;
             const auto at = std::find_if(widest.begin(), widest.end(),
@@ -415,11 +419,21 @@ void RankingWindow::refreshGrid()
             if (widest.size() > kMeasured)
                 widest.pop_back();
         }
-        int width = grid_->horizontalHeader()->sectionSizeHint(c);
+        int width = view->horizontalHeader()->sectionSizeHint(c);
         for (const auto& [letters, r] : widest)
-            width = std::max(width, grid_->sizeHintForIndex(model_->index(r, c)).width() + (grid_->showGrid() ? 1 : 0));
-        grid_->setColumnWidth(c, std::max(grid_->columnWidth(c), width));
+            width = std::max(width, view->sizeHintForIndex(model->index(r, c)).width() + (view->showGrid() ? 1 : 0));
+        view->setColumnWidth(c, std::max(view->columnWidth(c), width));
     }
+}
+
+} // namespace
+
+void RankingWindow::refreshGrid()
+{
+    const int row = grid_->currentIndex().row();
+    model_->reset();
+    applyGridColumns(grid_);
+    widenColumnsToTexts(grid_);
     if (model_->rowCount() > 0)
         grid_->setCurrentIndex(model_->index(std::clamp(row, 0, model_->rowCount() - 1), 1));
 }
@@ -627,6 +641,7 @@ void RankingWindow::showSubGrid(const QString& table, const QStringList& fields,
         reportFailure(QStringLiteral("RankingWindow::showSubGrid"), FailureReport::LogOnly);
     }
     applyGridColumns(SgPen);
+    widenColumnsToTexts(SgPen);
     // The header shows the captions; a sub-grid whose shown columns have none has no header.
     bool captioned = false;
     for (const GridColumn& c : columns)

@@ -64,9 +64,11 @@ VeriRest::VeriRest(QWidget* parent, CheckOpener opener) : QDialog(parent)
         lists[a] = new QListWidget(this);
         lists[a]->setObjectName(QStringLiteral("List%1").arg(a + 1));
         lists[a]->setGeometry(toPixels(ListPlace[a]));
-        // A double click or Enter on a missing gymnast goes to her; Enter on a list's information
-        // line presses the default button, which closes the window.
-        onConfirmWhere(lists[a], [this, a](const QModelIndex& index) { return jump(static_cast<int>(a), index.row()); });
+        // A double click on a missing gymnast goes to her. Enter in a list presses the default
+        // button, which only closes the window: the focus starts on a missing gymnast's line, and
+        // an operator closing the check by Enter must find the organizer where she left it.
+        onConfirmWhere(
+            lists[a], [this, a](const QModelIndex& index) { return jump(static_cast<int>(a), index.row()); }, {});
     }
     BtSortir = new QPushButton(Texts::get(rankText::Close), this);
     BtSortir->setObjectName(QStringLiteral("BtSortir"));

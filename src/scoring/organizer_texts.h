@@ -140,8 +140,6 @@ constexpr int Tasks = 935;               // "Tasks"
 constexpr int Panel = 936;               // "Panel"
 constexpr int PanelEditor = 938;         // "Edition Electronic Panel"
 constexpr int NumberWord = 1004;         // "Number"
-constexpr int TwoVaultGymnasts = 1037;   // "Gymnasts taking part in the 2 Vaults"
-constexpr int LeftOutOfTeam = 1038;      // "Gymnasts not part of the Team"
 constexpr int NetworkConfiguration = 1063; // "Network Configuration"
 constexpr int ConnectedUsers = 1064;     // "Connected Users"
 constexpr int WebService = 1065;         // "Web Service"
@@ -149,5 +147,7 @@ constexpr int Disconnect = 1073;         // "Disconnect"
 constexpr int Mobiles = 1074;            // "Mobiles"
 constexpr int UnspecifiedOrder = 1090;   // "Unspecified order"
 constexpr int ClosingRanksFailed = 91900; // "The rankings could not be computed on closing. The scores are saved."
+constexpr int TwoVaultsMenu = 91910;       // "Gymnasts who do 2 Vaults" (the menu item; the list's title is 1037)
+constexpr int LeftOutOfTeamMenu = 91911;  // "Gymnasts who are not part of the Team" (the menu item; the window's title is 1038)
 
 } // namespace kta::otext

@@ -93,6 +93,38 @@ TEST_F(OrganizerWindowTest, CaptionsInCatalanAndEnglish)
     EXPECT_EQ(en.tabs, (QStringList{QStringLiteral("Classification"), QStringLiteral("Tasks"), QStringLiteral("Panel")}));
 }
 
+// The Edit menu names the two-vault list and the gymnasts left out of the team with captions of
+// their own, in every language; the windows they open keep their titles.
+TEST_F(OrganizerWindowTest, TheEditMenuNamesTheTwoVaultAndLeftOutLists)
+{
+    const struct {
+        int language;
+        const char* twoVaults;
+        const char* leftOut;
+    } cases[] = {
+        {1, "Gimnastes que fan 2 Salts", "Gimnastes que no forman part de l'Equip"},
+        {2, "Gimnastas que hacen 2 Saltos", "Gimnastas que no forman parte del Equipo"},
+        {3, "Gymnasts who do 2 Vaults", "Gymnasts who are not part of the Team"},
+        {4, "Ginastas que fazem 2 Saltos", "Ginastas que não fazem parte da Equipe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        Texts::setLanguage(c.language);
+        state().setLanguage(c.language);
+        Form2* w = Form2::open(nullptr, OrganizerPanels{});
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->menuItem(QStringLiteral("MnuEditar2Salts"))->text(), QString::fromUtf8(c.twoVaults));
+        EXPECT_EQ(w->menuItem(QStringLiteral("MnuEditarNoEquip"))->text(), QString::fromUtf8(c.leftOut));
+        w->close();
+        QApplication::processEvents();
+        ASSERT_EQ(Form2::instance(), nullptr);
+    }
+    Texts::setLanguage(1);
+    EXPECT_EQ(Texts::get(1037), QStringLiteral("Gimnastes que participen en els 2 Salts"));
+    EXPECT_EQ(Texts::get(1038), QStringLiteral("Gimnastes que no formen part de l'Equip"));
+    state().setLanguage(1);
+}
+
 TEST_F(OrganizerWindowTest, TheMainWindowsCommandOpensTheOrganizerAndClosingRanks)
 {
     gymnast(10, QStringLiteral("Puig, Anna"), {{"Total", QStringLiteral(" 40.000")}, {"Categoria", QStringLiteral("Benjamí")}});

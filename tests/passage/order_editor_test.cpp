@@ -256,6 +256,18 @@ TEST_F(OrderEditorTest, LoadsTheStoredOrderWithTheListHeadersOfItsSubdivision)
         {"a rest list gets no headers ahead of it",
          {{1, 1, 5, 15}, {1, 1, 1, 11}, {1, 2, 5, 11}},
          {"S1", "R1", "L5", "15", "L1", "11", "R2", "L5", "11"}},
+        {"a rest drawn between the apparatus is not listed again at the rotation's end",
+         {{1, 1, 1, 11}, {1, 1, 2, 12}, {1, 1, 5, 15}, {1, 1, 3, 13}, {1, 1, 4, 14},
+          {1, 2, 1, 14}, {1, 2, 2, 11}, {1, 2, 5, 12}, {1, 2, 3, 15}, {1, 2, 4, 13},
+          {2, 1, 1, 21}, {2, 1, 5, 22}, {2, 1, 4, 23}, {2, 2, 1, 23}, {2, 2, 5, 21}, {2, 2, 4, 22}},
+         {"S1", "R1", "L1", "11", "L2", "12", "L5", "15", "L3", "13", "L4", "14",
+          "R2", "L1", "14", "L2", "11", "L5", "12", "L3", "15", "L4", "13",
+          "S2", "R1", "L1", "21", "L5", "22", "L4", "23", "R2", "L1", "23", "L5", "21", "L4", "22"}},
+        {"both rests drawn between the apparatus, the second missing from a rotation",
+         {{1, 1, 1, 11}, {1, 1, 5, 15}, {1, 1, 2, 12}, {1, 1, 6, 16}, {1, 1, 3, 13}, {1, 1, 4, 14},
+          {1, 2, 1, 13}, {1, 2, 5, 11}, {1, 2, 2, 15}, {1, 2, 3, 12}, {1, 2, 4, 16}},
+         {"S1", "R1", "L1", "11", "L5", "15", "L2", "12", "L6", "16", "L3", "13", "L4", "14",
+          "R2", "L1", "13", "L5", "11", "L2", "15", "L3", "12", "L4", "16", "L6"}},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -371,6 +383,30 @@ TEST_F(OrderEditorTest, SearchWrapsAndReportsAMissingNumber)
     e.BtNum_ButtonClick(3);
     EXPECT_EQ(e.currentRow(), 5);
     ASSERT_EQ(prompter.asked().size(), 1);
+}
+
+// A number searched and not found is told with the critical icon, on an empty grid as on one
+// with rows; the current row stays where it was.
+TEST_F(OrderEditorTest, ANumberNotFoundIsToldOnAnEmptyGridToo)
+{
+    const struct {
+        const char* what;
+        QStringList rows;
+    } cases[] = {{"an empty grid", {}}, {"a grid with rows", {"S1", "R1", "L1", "11"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.clear();
+        OrderEditor e = opened();
+        e.setRows(rowsOf(c.rows), 0);
+        e.TxNum = "5";
+        e.BtNum_ButtonClick(3);
+        EXPECT_EQ(e.currentRow(), c.rows.isEmpty() ? -1 : 0);
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+        EXPECT_EQ(prompter.asked()[0].title, Texts::get(ptx::OrderControlTitle));
+        EXPECT_EQ(prompter.asked()[0].text,
+                  Texts::get(ptx::NumberWord) + QStringLiteral(" 5 ") + Texts::get(ptx::DoesNotExist));
+    }
 }
 
 TEST_F(OrderEditorTest, SubdivisionAndRotationHeaders)

@@ -318,6 +318,63 @@ TEST_F(PassageWindowsTest, AfterAMessageTheEditorsNumberBoxHasTheKeys)
     window.hide();
 }
 
+// "+" typed after a number in the editor's number box: a row found far below the rows shown
+// comes up with the twelve rows after it; one found near the end of the order just shows; a
+// number searched on an empty grid is told as not found, as on any grid.
+TEST_F(PassageWindowsTest, ASearchShowsTheRowFoundWithTheRowsAfterItAndTellsANumberNotFound)
+{
+    const struct {
+        const char* what;
+        bool order;       // four rotations of four lists of five gymnasts, else an empty grid
+        int number;       // the number searched
+        int after;        // rows after the one found that show; -1 none found
+    } cases[] = {
+        {"far below", true, 160, 12},
+        {"near the end", true, 198, 0},
+        {"an empty grid", false, 5, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec("DELETE FROM Rot");
+        int order = 0;
+        if (c.order)
+            for (int rot = 1; rot <= 4; ++rot)
+                for (int app = 1; app <= 4; ++app)
+                    for (int i = 0; i < 5; ++i)
+                        test::addRotRow(*db, ++order, 1, rot, app, 100 + rot * 20 + (app - 1) * 5 + i);
+        test::ReturnClosedBoxes boxes;
+        PrompterScope scope(boxes);
+        Form21 window;
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        auto* number = window.findChild<QLineEdit*>("TxNum");
+        auto* grid = window.findChild<QTableView*>("GdRot");
+        ASSERT_TRUE(number && grid);
+        const QStringList rows = shape(window.editor().rows());
+        const int found = static_cast<int>(rows.indexOf(QString::number(c.number)));
+        ASSERT_EQ(found >= 0, c.after >= 0);
+        number->setFocus();
+        test::TypedAhead keys;
+        keys.type(QString::number(c.number));
+        keys.key(Qt::Key_Plus, Qt::NoModifier, QStringLiteral("+"));
+        keys.arrive();
+        if (c.after < 0) {
+            EXPECT_EQ(boxes.told, QStringList{Texts::get(ptx::NumberWord) + QStringLiteral(" 5 ") +
+                                              Texts::get(ptx::DoesNotExist)});
+        } else {
+            EXPECT_TRUE(boxes.told.isEmpty());
+            EXPECT_EQ(window.editor().currentRow(), found);
+            int lastShown = grid->rowAt(grid->viewport()->height() - 1);
+            if (lastShown < 0)
+                lastShown = static_cast<int>(rows.size()) - 1;
+            EXPECT_LE(grid->rowAt(0), found) << "the row found shows";
+            EXPECT_GE(lastShown, found + c.after);
+        }
+        window.hide();
+    }
+}
+
 TEST_F(PassageWindowsTest, EveryToolbarButtonHasItsPictureAndTip)
 {
     Form21 editor;
@@ -1687,6 +1744,41 @@ TEST_F(PassageWindowsTest, TheJudgesPanelStoresTheNameBeingTypedAsItClosesAndEsc
         EXPECT_EQ(count("GIL, GALAZ") + count("PROVA"), 0);
         EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Jutges").toInt(), 2);
     }
+}
+
+// An order drawn with the rest between the apparatus (vault, bars, rest, beam, floor in every
+// rotation) opens in the editor with exactly its lists, and the timing tree shows exactly those:
+// no second rest at the end of a rotation.
+TEST_F(PassageWindowsTest, AnOrderWithItsRestBetweenTheApparatusOpensWithExactlyItsLists)
+{
+    for (int n : {14, 15})
+        test::addPassageGymnast(*db, n, QStringLiteral("G%1").arg(n), "A", "Aleví");
+    int order = 0;
+    for (int sub = 1; sub <= 2; ++sub)
+        for (int rot = 1; rot <= 2; ++rot)
+            for (int app : {1, 2, 5, 3, 4})
+                test::addRotRow(*db, ++order, sub, rot, app, 10 + (app + rot) % 5 + 1);
+    Form21 window;
+    const OrderRows rows = window.editor().rows();
+    QStringList lists; // the headers of the editor's rows
+    for (const QString& r : shape(rows))
+        if (!r.front().isDigit())
+            lists << r;
+    const QStringList rotation{"R1", "L1", "L2", "L5", "L3", "L4", "R2", "L1", "L2", "L5", "L3", "L4"};
+    EXPECT_EQ(lists, QStringList{"S1"} + rotation + QStringList{"S2"} + rotation);
+    EXPECT_EQ(rows.size(), static_cast<size_t>(lists.size() + order));
+
+    InfoOrdre timing(window.editor());
+    QStringList lines; // the tree's rotations and lists, in their order
+    for (const TimingNode& n : timing.tree().nodes) {
+        if (n.key.startsWith(QLatin1Char('R')))
+            lines << QStringLiteral("R");
+        else if (n.key.startsWith(QLatin1Char('A')))
+            lines << QStringLiteral("L%1").arg(n.list);
+    }
+    const QStringList treeRotation{"R", "L1", "L2", "L5", "L3", "L4"};
+    EXPECT_EQ(lines, treeRotation + treeRotation + treeRotation + treeRotation);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Rot").toInt(), order);
 }
 
 // Go to in the timing window finds the line's headers in the order as the editor holds it,

@@ -825,10 +825,10 @@ TEST_F(CheckWindows, AScoreTypedButNotValidatedIsCopiedAndNotListedAsMissing)
     EXPECT_EQ(values("RanBar", {105, 106}), L({"1", "2"}));
 }
 
-// Enter on a missing gymnast goes to her, as a double click does (and presses no Close); Enter on
-// a list's information line, as in the first list when no gymnast misses the vault, presses the
-// default Close.
-TEST_F(CheckWindows, EnterOnAMissingGymnastGoesToHerAndElsewhereCloses)
+// Enter in a list presses the default Close, wherever the list stands: on a missing gymnast's
+// line, where the window opens, it closes without going to her (the organizer stays where it
+// was), and on a list's information line too. A double click on a missing gymnast goes to her.
+TEST_F(CheckWindows, EnterClosesTheCheckAndADoubleClickGoesToTheMissingGymnast)
 {
     state().HiHaOrdrePas = 1;
     state().HiHaJurat = 1;
@@ -837,23 +837,34 @@ TEST_F(CheckWindows, EnterOnAMissingGymnastGoesToHerAndElsewhereCloses)
     rot(1, 2, {{"Nom", "Puig, Anna"}, {"Club", "GAM"}, {"Categoria", "Aleví"}});
     rot(2, 2, {{"Nom", "Roca, Bet"}, {"Club", "GAM"}, {"Categoria", "Aleví"}, {"TOTAL", "12.000"}, {"Control", 1}});
     struct Case {
+        const char* what;
         int list;
-        int jumpNumber; // 0: no jump, Close pressed
+        bool doubleClick; // in place of Enter
+        int jumpNumber;   // 0: no jump, Close pressed
     };
-    for (const Case c : {Case{1, 1}, Case{0, 0}}) {
-        SCOPED_TRACE(c.list);
+    for (const Case c : {Case{"Enter on a missing gymnast", 1, false, 0}, Case{"Enter on an information line", 0, false, 0},
+                         Case{"a double click on a missing gymnast", 1, true, 1}}) {
+        SCOPED_TRACE(c.what);
         VeriRest window;
         window.show();
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        ASSERT_EQ(window.lists[static_cast<size_t>(c.list)]->count(), 1);
+        QListWidget* list = window.lists[static_cast<size_t>(c.list)];
+        ASSERT_EQ(list->count(), 1);
         bool closedByButton = false;
         QObject::connect(window.BtSortir, &QPushButton::clicked, [&] { closedByButton = true; });
-        window.lists[static_cast<size_t>(c.list)]->setFocus();
-        window.lists[static_cast<size_t>(c.list)]->setCurrentRow(0);
-        test::TypedAhead keys;
-        keys.key(Qt::Key_Return);
-        keys.arrive();
+        list->setFocus();
+        list->setCurrentRow(0);
+        if (c.doubleClick) {
+            // A double click is a click, then a second press that the view reads as one.
+            const QPoint at = list->visualItemRect(list->item(0)).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            test::TypedAhead keys;
+            keys.key(Qt::Key_Return);
+            keys.arrive();
+        }
         EXPECT_EQ(window.jumpNumber(), c.jumpNumber);
         EXPECT_EQ(window.jumpApparatus(), c.jumpNumber ? c.list + 1 : 0);
         EXPECT_EQ(closedByButton, c.jumpNumber == 0);

@@ -164,6 +164,51 @@ TEST_F(RankingWindows, OpenedFromTheMainWindowTheyFollowItsCategoryChooser)
     EXPECT_FALSE(Settings::get(QStringLiteral("ClasCompe"), QStringLiteral("ClasIndiTop")).isEmpty());
 }
 
+// A ranking window left open while another file is opened fits that file's columns: the vault
+// window of a competition, with a query with points opened next, shows the points its list is
+// ordered by inside the window.
+TEST_F(RankingWindows, AWindowLeftOpenFitsTheColumnsOfTheNextFileOpened)
+{
+    MDIForm1 main;
+    main.resize(1800, 1000);
+    main.load();
+    openCompetition();
+    main.ControlRegistresBtnMnuInsert();
+    main.show();
+    main.menuItem(QStringLiteral("MnuClassificacioSalt"))->trigger();
+    auto* vault = main.findChild<Form3*>();
+    ASSERT_TRUE(vault);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(vault));
+    // The column captioned so (the last shown when none is named) lies whole inside the grid.
+    const auto columnShows = [vault](const QString& caption) {
+        QTableView* grid = vault->grid();
+        int shown = -1;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (!grid->isColumnHidden(c) &&
+                (caption.isEmpty() || grid->model()->headerData(c, Qt::Horizontal).toString().trimmed() == caption))
+                shown = c;
+        return shown >= 0 && grid->columnViewportPosition(shown) + grid->columnWidth(shown) <= grid->viewport()->width();
+    };
+    EXPECT_TRUE(columnShows({}));
+
+    open(DatabaseKind::Query);
+    for (int n = 1; n <= 3; ++n)
+        insert(QStringLiteral("Gim"), {{"cognoms", QStringLiteral("Vilanova i Casademunt de la Torre, Maria Dolors %1").arg(n)},
+                                       {"Licencia", n}, {"Categoria", "Aleví"},
+                                       {"Club", "Club Gimnàstica Artística de Sant Cugat del Vallès"}, {"NumCom", 2},
+                                       {"TotalSalt", QStringLiteral("1%1.500").arg(n)}, {"RanSal", 4 - n},
+                                       {"PuntSal", 40 + n}, {"NumSal", 2}});
+    ProgramState& s = state();
+    s.FitxerCompeticio = file;
+    s.EsFitxerConsulta = 1;
+    s.OpcioSiNoPunts = 1;
+    main.RefrescarLlistats = 1;
+    main.ControlRegistresBtnMnuInsert();
+    QApplication::processEvents();
+    ASSERT_EQ(vault->rows().size(), 3);
+    EXPECT_TRUE(columnShows(Texts::get(rankText::Points))) << "the points column shows inside the window";
+}
+
 // Scores validated since the last ranking run (on another computer, or by a program killed
 // before its closing): the window brings the stored ranks up to date before it shows them.
 TEST_F(RankingWindows, RanksTheFileSaysAreBehindAreBroughtUpToDateBeforeTheyAreShown)
@@ -790,6 +835,57 @@ TEST_F(RankingWindows, AnApparatusHistoryShowsEveryRowAndColumnInside)
             << "the last column shows inside";
         EXPECT_EQ(history->model()->headerData(last, Qt::Horizontal).toString(),
                   c.points ? Texts::get(rankText::Points) : Texts::get(rankText::Results));
+    }
+}
+
+// A gymnast's history in the all-around window of a query: every value of every column, the
+// apparatus scores among them, shows whole in its column, with or without points.
+TEST_F(RankingWindows, AnAllAroundHistoryShowsEveryValueWhole)
+{
+    open(DatabaseKind::Query);
+    for (const bool points : {false, true}) {
+        SCOPED_TRACE(points ? "points" : "results");
+        db->exec(QStringLiteral("DELETE FROM Gim"));
+        db->exec(QStringLiteral("DELETE FROM Notes"));
+        insert(QStringLiteral("Gim"), {{"cognoms", "Mas Font, Elna"}, {"Licencia", 77}, {"Categoria", "Benjamí"},
+                                       {"Club", "GAM"}, {"NumCom", 3}, {"Total", " 42.400"}, {"RanTot", "1"},
+                                       {"PuntTot", 201}});
+        for (int i = 1; i <= 3; ++i)
+            insert(QStringLiteral("Notes"),
+                   {{"cognoms", "Mas Font, Elna"}, {"Licencia", 77}, {"Competicio", QStringLiteral("Copa %1").arg(i)},
+                    {"Concurs", "C- I"}, {"Salt", "10.850"}, {"Parale", "09.450"}, {"Barra", "10.800"},
+                    {"Terra", "11.300"}, {"Total", " 42.400"}, {"RanTot", "3"}, {"PuntSal", 48}, {"PuntPar", 47},
+                    {"PuntBar", 49}, {"PuntTer", 50}, {"PuntTot", 194}, {"SiNoNotaSal", 1}, {"SiNoNotaPar", 1},
+                    {"SiNoNotaBar", 1}, {"SiNoNotaTer", 1}, {"SiNoNotaTotal", 1}});
+        ProgramState& s = state();
+        s.FitxerCompeticio = file;
+        s.EsFitxerConsulta = 1;
+        s.OpcioSiNoPunts = points ? 1 : 0;
+        s.NombreRanquin = 10;
+        Form4 window;
+        ASSERT_TRUE(test::shownActive(&window));
+        ASSERT_EQ(window.rows().size(), 1);
+        window.grid()->setCurrentIndex(window.model()->index(0, 1));
+        window.history();
+        QTableView* history = window.SgPen;
+        ASSERT_TRUE(history->isVisible());
+        ASSERT_EQ(history->model()->rowCount(), 3);
+        int values = 0;
+        for (int column = 1; column < history->model()->columnCount(); ++column) {
+            if (history->isColumnHidden(column))
+                continue;
+            for (int r = 0; r < history->model()->rowCount(); ++r) {
+                const QModelIndex cell = history->model()->index(r, column);
+                if (cell.data().toString().trimmed().isEmpty())
+                    continue;
+                ++values;
+                EXPECT_LE(history->sizeHintForIndex(cell).width(), history->columnWidth(column))
+                    << history->model()->headerData(column, Qt::Horizontal).toString().toStdString() << " "
+                    << cell.data().toString().toStdString();
+            }
+        }
+        EXPECT_GE(values, 3 * 6) << "the apparatus, rank and total of every competition";
+        EXPECT_FALSE(history->horizontalScrollBar()->isVisible());
     }
 }
 
