@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <algorithm>
+#include <initializer_list>
 
 namespace kta {
 
@@ -230,8 +232,31 @@ void LayoutGridView::handled(Handling&& handling)
         enterCell(e.cell, e.from);
 }
 
+namespace {
+
+bool plainKey(const QKeyEvent* event, std::initializer_list<int> keys)
+{
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    return std::find(keys.begin(), keys.end(), event->key()) != keys.end();
+}
+
+} // namespace
+
 void LayoutGridView::keyPressEvent(QKeyEvent* event)
 {
+    // Enter belongs to the grid: it never reaches the window (whose default button would close it
+    // and lose the cell).
+    if (plainKey(event, {Qt::Key_Return, Qt::Key_Enter})) {
+        event->accept();
+        if (state() != EditingState)
+            handled([this] { moveOnByEnter(); });
+        return;
+    }
+    if (plainKey(event, {Qt::Key_Backspace, Qt::Key_Delete}) && emptyCell(event)) {
+        event->accept();
+        return;
+    }
     if (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab && !filterKey(event)) {
         event->accept();
         return;
@@ -246,6 +271,31 @@ void LayoutGridView::keyPressEvent(QKeyEvent* event)
 void LayoutGridView::mousePressEvent(QMouseEvent* event)
 {
     handled([this, event] { QTableView::mousePressEvent(event); });
+}
+
+void LayoutGridView::moveOnByEnter()
+{
+    const QModelIndex at = currentIndex();
+    if (!at.isValid())
+        return;
+    // As Tab moves within the grid (the navigation flag too); the last cell stays current.
+    rules_->keyPressed(at.column(), Qt::Key_Tab);
+    const QModelIndex next = moveCursor(MoveNext, Qt::NoModifier);
+    if (next.isValid() && (next.row() > at.row() || (next.row() == at.row() && next.column() > at.column())))
+        setCurrentIndex(next);
+}
+
+bool LayoutGridView::emptyCell(QKeyEvent* event)
+{
+    // The value of the current cell stands selected: Backspace or Delete opens the cell with the
+    // key, which takes the whole value away (Escape gives the cell back, Enter stores it empty).
+    const QModelIndex at = currentIndex();
+    if (state() == EditingState || !at.isValid() || rules_->isFontColumn(at.column()) ||
+        !(model()->flags(at) & Qt::ItemIsEditable))
+        return false;
+    bool opened = false;
+    handled([&] { opened = edit(at, AnyKeyPressed, event); });
+    return opened;
 }
 
 bool LayoutGridView::opensFontList(const QKeyEvent* event)

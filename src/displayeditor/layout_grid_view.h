@@ -1,7 +1,8 @@
 #pragma once
 // The view of a layout grid: applies the grid's editing rules to the keys it gets (the key
-// filter with its beep, the navigation flag), moves the cursor on as the rules say when a cell
-// is entered, opens the colour dialog of a swatch entered with the mouse, offers the installed
+// filter with its beep, the navigation flag), keeps Enter (it stores the cell being typed, or
+// moves on to the next cell; it never reaches the window's default button), empties the current
+// cell on Backspace or Delete, moves the cursor on as the rules say when a cell is entered, opens the colour dialog of a swatch entered with the mouse, offers the installed
 // font families in the font column and paints the swatches and grey cells from the grid's
 // styles.
 
@@ -66,6 +67,11 @@ private:
     // cell the cursor moves on to is the one selected.
     template <typename Handling>
     void handled(Handling&& handling);
+    // Enter with no cell being typed: the cursor moves on to the next cell.
+    void moveOnByEnter();
+    // Backspace or Delete on the current cell: the cell is opened emptied. False
+    // when the cell cannot be typed in.
+    bool emptyCell(QKeyEvent* event);
     // F4, Alt+Down or Alt+Up in the font column: its list opens.
     bool opensFontList(const QKeyEvent* event);
 

@@ -174,8 +174,9 @@ SaveOutcome ScoreboardLayout::saveFactory(int proportion, const QString& path, L
         return saveAndApply(path, display); // no factory layout: the grid as it stands
     const SaveOutcome outcome = storeFactory(
         path, scoreboardGridShape(),
-        [proportion](LayoutGridModel& stored) {
+        [this, proportion](LayoutGridModel& stored) {
             writeFactoryScoreboard(stored, proportion);
+            putBoxes(stored);
             if (stored.tableRows() > ScoreboardBackgroundRow)
                 stored.setName(ScoreboardBackgroundRow, defaultBackground());
         },
@@ -187,6 +188,22 @@ SaveOutcome ScoreboardLayout::saveFactory(int proportion, const QString& path, L
     return {};
 }
 
+void ScoreboardLayout::putBoxes(LayoutGridModel& rows)
+{
+    for (int i = 0; i < 4; ++i) {
+        QString& text = freeTexts[static_cast<std::size_t>(i)];
+        if (text.isEmpty())
+            text = freeTextCaption(i);
+        if (rows.tableRows() > ScoreboardFreeTextRow + i)
+            rows.setName(ScoreboardFreeTextRow + i, text);
+    }
+    if (rows.tableRows() > ScoreboardBackgroundRow) {
+        const QString shown = QString(background).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QString tail = QString(defaultBackground()).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        rows.setName(ScoreboardBackgroundRow, shown.endsWith(tail) ? defaultBackground() : background);
+    }
+}
+
 SaveOutcome ScoreboardLayout::saveAndApply(const QString& path, LayoutEditorPort& display)
 {
     if (const auto refused = grid_.check(&ScoreboardLayout::rowLabel))
@@ -196,17 +213,7 @@ SaveOutcome ScoreboardLayout::saveAndApply(const QString& path, LayoutEditorPort
         auto db = openLayouts(path, Database::Mode::ReadWrite);
         if (!db)
             return {saveFailed(QDir::toNativeSeparators(path))};
-        for (int i = 0; i < 4; ++i) {
-            QString& text = freeTexts[static_cast<std::size_t>(i)];
-            if (text.isEmpty())
-                text = freeTextCaption(i);
-            grid_.setName(ScoreboardFreeTextRow + i, text);
-        }
-        if (grid_.tableRows() > ScoreboardBackgroundRow) {
-            const QString shown = QString(background).replace(QLatin1Char('\\'), QLatin1Char('/'));
-            const QString tail = QString(defaultBackground()).replace(QLatin1Char('\\'), QLatin1Char('/'));
-            grid_.setName(ScoreboardBackgroundRow, shown.endsWith(tail) ? defaultBackground() : background);
-        }
+        putBoxes(grid_);
         Transaction t(*db);
         grid_.save(*db);
         t.commit();

@@ -62,13 +62,18 @@ public:
     // GUARDARIAPLICAR: checks, stores "IntervalTimeGo" and the table, lays the display's
     // scoreboard out again. An emptied free text is saved (and shown) as its caption.
     SaveOutcome saveAndApply(const QString& path, LayoutEditorPort& display);
-    // The factory command's save: the factory rows of the proportion, the default background
-    // and the "Time Go" countdown are stored and the display's scoreboard laid out again; the
-    // free texts stay as stored, unchecked (an edit of them in the grid waits for a save).
+    // The factory command's save: the factory rows of the proportion, the default background,
+    // the four free-text boxes (as a save stores them) and the "Time Go" countdown are stored
+    // and the display's scoreboard laid out again; the other cells of the free texts stay as
+    // stored, unchecked (an edit of them in the grid waits for a save).
     // A proportion outside 0 to 2 saves the grid as saveAndApply does.
     SaveOutcome saveFactory(int proportion, const QString& path, LayoutEditorPort& display);
 
 private:
+    // The free-text boxes (an empty one as its caption, also in the box) and the background
+    // label into the rows of the free texts and the background.
+    void putBoxes(LayoutGridModel& rows);
+
     LayoutGridModel grid_;
 };
 

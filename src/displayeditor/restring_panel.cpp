@@ -824,6 +824,7 @@ void RestringPanel::BtDefecte_Click()
         SgNotes->show();
         BtSortir->setFocus();
         saved = report(scoreboard_.saveFactory(proportion_, path_, display_));
+        showFromStart(TxPredeN, scoreboard_.freeTexts);
     } else if (screen_ == Screen::Lists) {
         choose(QStringLiteral("ResolucioLlistat"));
         takeListsBoxes();

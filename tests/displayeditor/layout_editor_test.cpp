@@ -92,6 +92,15 @@ protected:
         return w;
     }
 
+    // The editor window, shown and active.
+    std::unique_ptr<RestringPanel> shownEditor()
+    {
+        auto w = editor();
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        return w;
+    }
+
     RecordingDisplay display;
     int beeps = 0;
     int colourDialogs = 0;
@@ -469,6 +478,111 @@ TEST_F(LayoutEditorTest, TheCellTheGridMovesOnToIsTheOneHighlighted)
     w->BtAplicar_Click();
     EXPECT_EQ(stored("Notes", 1, "Tamany").toInt(), 80);
     EXPECT_TRUE(stored("Notes", 1, "Llarg").isNull());
+}
+
+// Enter in the scoreboard's grid belongs to the grid, typed as a platform hands the keys over
+// after a click on the logo's "Width": a cell being typed is stored as typed (emptied by
+// Backspace, or given new digits), Enter with no cell being typed moves on to the next cell, and
+// the editor never closes (OK would leave its word to the display).
+TEST_F(LayoutEditorTest, EnterInTheGridStoresTheCellAndKeepsTheEditorOpen)
+{
+    const struct {
+        const char* what;
+        QString typed;
+        bool backspace;
+        int returns;
+        QString width;
+        LayoutColumn lands;
+    } cases[] = {
+        {"Backspace, digits, Return", QStringLiteral("1500"), true, 1, QStringLiteral("1500"), LayoutColumn::Width},
+        {"Backspace, Return", QString(), true, 1, QString(), LayoutColumn::Width},
+        {"Backspace, Return, Return", QString(), true, 2, QString(), LayoutColumn::Bold},
+        {"Return", QString(), false, 1, QStringLiteral("1875"), LayoutColumn::Bold},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store("Notes", 0, "Llarg", 1875);
+        display.words.clear();
+        auto w = shownEditor();
+        LayoutGridView* v = w->SgNotes;
+        LayoutGridModel& g = w->scoreboard().grid();
+        v->setFocus();
+        v->setCurrentIndex(cell(g, 0, LayoutColumn::Left));
+        const QModelIndex width = cell(g, 0, LayoutColumn::Width);
+        TypedAhead keys;
+        keys.click([v] { return v->viewport(); }, [v, width](QWidget*) { return v->visualRect(width).center(); });
+        if (c.backspace)
+            keys.key(Qt::Key_Backspace);
+        keys.type(c.typed);
+        for (int i = 0; i < c.returns; ++i)
+            keys.key(Qt::Key_Return);
+        keys.arrive();
+        EXPECT_TRUE(w->isVisible()) << "the editor closed";
+        EXPECT_FALSE(display.words.contains(QStringLiteral("VincOpcions")));
+        EXPECT_EQ(v->currentIndex(), cell(g, 0, c.lands));
+        EXPECT_EQ(v->indexWidget(width), nullptr) << "the cell is still being typed";
+        EXPECT_EQ(g.data(width).toString(), c.width);
+        w->BtAplicar_Click();
+        EXPECT_EQ(stored("Notes", 0, "Llarg").toString(), c.width);
+        EXPECT_EQ(stored("Notes", 0, "Llarg").isNull(), c.width.isEmpty());
+    }
+}
+
+// A click on a cell selects its whole value: Backspace or Delete then takes it away. An emptied
+// "Width" of the scoreboard's line is stored empty (the line then spans the whole screen); on the
+// lists' first grid an emptied "Left", "Top" or size becomes "0".
+TEST_F(LayoutEditorTest, BackspaceOrDeleteAfterAClickEmptiesTheCell)
+{
+    const struct {
+        const char* what;
+        Screen screen;
+        LayoutGridView* RestringPanel::*grid;
+        const char* table;
+        int row;
+        LayoutColumn column;
+        const char* field;
+        Qt::Key key;
+        QString shown;
+    } cases[] = {
+        {"line width, Backspace", Screen::Scoreboard, &RestringPanel::SgNotes, "Notes", 4, LayoutColumn::Width, "Llarg",
+         Qt::Key_Backspace, QString()},
+        {"line width, Delete", Screen::Scoreboard, &RestringPanel::SgNotes, "Notes", 4, LayoutColumn::Width, "Llarg",
+         Qt::Key_Delete, QString()},
+        {"lists Left", Screen::Lists, &RestringPanel::SgLlistat, "Llistats", 1, LayoutColumn::Left, "Left",
+         Qt::Key_Backspace, QStringLiteral("0")},
+        {"lists Top", Screen::Lists, &RestringPanel::SgLlistat, "Llistats", 3, LayoutColumn::Top, "Top", Qt::Key_Delete,
+         QStringLiteral("0")},
+        {"lists line size", Screen::Lists, &RestringPanel::SgLlistat, "Llistats", 4, LayoutColumn::Size, "Tamany",
+         Qt::Key_Backspace, QStringLiteral("0")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store(c.table, c.row, c.field, 1234);
+        display.screen = c.screen;
+        display.words.clear();
+        auto w = shownEditor();
+        LayoutGridView* v = (*w).*c.grid;
+        auto* model = qobject_cast<LayoutGridModel*>(v->model());
+        ASSERT_NE(model, nullptr);
+        LayoutGridModel& g = *model;
+        const QModelIndex at = cell(g, c.row, c.column);
+        ASSERT_EQ(g.data(at).toString(), QStringLiteral("1234"));
+        v->setFocus();
+        v->setCurrentIndex(cell(g, c.row == 0 ? 1 : 0, c.column));
+        TypedAhead keys;
+        keys.click([v] { return v->viewport(); }, [v, at](QWidget*) { return v->visualRect(at).center(); });
+        keys.key(c.key);
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        EXPECT_EQ(beeps, 0);
+        EXPECT_EQ(g.data(at).toString(), c.shown);
+        if (c.screen == Screen::Scoreboard)
+            w->BtAplicar_Click();
+        else
+            w->BtAplicarLlist_Click();
+        EXPECT_EQ(stored(c.table, c.row, c.field).toString(), c.shown);
+        EXPECT_EQ(stored(c.table, c.row, c.field).isNull(), c.shown.isEmpty());
+    }
 }
 
 // A click on a tick box of any of the four grids puts the cursor on that cell, as a click on any
@@ -1100,6 +1214,36 @@ TEST_F(LayoutEditorTest, AScoreboardResetKeepsTheFreeTextsAndIsStoredAtOnce)
     EXPECT_EQ(display.scoreboardApplied, 1);
     EXPECT_EQ(display.thumbnails, 1);
     EXPECT_EQ(w->SpCFont->property("colour").toLongLong(), qint64(DarkBlue));
+}
+
+// The factory command stores the scoreboard as a save does: the free texts typed in the boxes
+// since the last save are stored with the factory rows, and Cancel afterwards keeps them; a box
+// emptied is stored (and shown) as its caption.
+TEST_F(LayoutEditorTest, AScoreboardResetStoresTheFreeTextsAsTyped)
+{
+    store("Notes", ScoreboardFreeTextRow, "NomObjecte", QStringLiteral("Benvinguts"));
+    store("Notes", ScoreboardFreeTextRow + 1, "NomObjecte", QStringLiteral("Copa"));
+    auto w = shownEditor();
+    QLineEdit* first = w->TxPredeN[0];
+    QLineEdit* second = w->TxPredeN[1];
+    TypedAhead keys;
+    keys.click([first] { return first; }, [first](QWidget*) { return first->rect().center(); });
+    keys.key(Qt::Key_A, Qt::ControlModifier);
+    keys.type(QStringLiteral("Hola"));
+    keys.click([second] { return second; }, [second](QWidget*) { return second->rect().center(); });
+    keys.key(Qt::Key_A, Qt::ControlModifier);
+    keys.key(Qt::Key_Backspace);
+    keys.arrive();
+    ASSERT_EQ(first->text(), QStringLiteral("Hola"));
+    ASSERT_TRUE(second->text().isEmpty());
+    prompter.script({Answer::Yes});
+    w->BtDefecte->click();
+    w->BtCancelar->click();
+    EXPECT_EQ(stored("Notes", 8, "Left").toInt(), 16200);
+    EXPECT_EQ(stored("Notes", ScoreboardFreeTextRow, "NomObjecte").toString(), QStringLiteral("Hola"));
+    EXPECT_EQ(stored("Notes", ScoreboardFreeTextRow + 1, "NomObjecte").toString(), freeTextCaption(1));
+    EXPECT_EQ(second->text(), freeTextCaption(1));
+    EXPECT_EQ(stored("Notes", ScoreboardBackgroundRow, "NomObjecte").toString(), defaultBackground());
 }
 
 TEST_F(LayoutEditorTest, AProportionAnsweredNoIsUsedByTheNextCommand)
