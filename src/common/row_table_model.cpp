@@ -319,6 +319,12 @@ GridResult RowTableModel::deleteRows(QList<int> rows)
     });
 }
 
+void RowTableModel::setAddedRow(int row)
+{
+    added_ = row >= 0 && row < rows_.size() && columnCount() > 0 ? QPersistentModelIndex(index(row, 0))
+                                                                  : QPersistentModelIndex();
+}
+
 GridResult RowTableModel::giveUpAddedRow(int row)
 {
     if (row < 0 || row >= rows_.size())

@@ -13,6 +13,7 @@
 #include "common/row_table.h"
 
 #include <QAbstractTableModel>
+#include <QPersistentModelIndex>
 #include <functional>
 #include <optional>
 
@@ -139,6 +140,11 @@ public:
     // delete check and the delete writes: nothing named it before it was added, so the file is
     // left as it was before the row was started.
     GridResult giveUpAddedRow(int row);
+    // The row a window's add command started, while the window's cursor has not left it (-1 for
+    // none): whether still new or already stored cell by cell as it was typed, it is the row
+    // being added, which Escape gives up (giveUpAddedRow). The window marks it and clears it.
+    void setAddedRow(int row);
+    int addedRow() const { return added_.isValid() ? added_.row() : -1; }
 
     GridStyles& styles() { return styles_; }
     const GridStyles& styles() const { return styles_; }
@@ -194,6 +200,7 @@ private:
     bool readOnly_ = false;
     int editingRow_ = -1; // the row the last edit from a view went to
     int removing_ = -1;   // the new row being given up (revertRow), never posted meanwhile
+    QPersistentModelIndex added_;
     int busy_ = 0;
     bool refreshPending_ = false;
 };

@@ -171,9 +171,11 @@ QWidget* typedCell(const QAbstractItemView* grid)
 }
 
 // Escape in a window kept open on it while a row is pending: the row being typed in the grid that
-// has the key (changes not yet stored, a new row with something typed in it) is given up, a new
-// row going and a changed one taking its stored values back, and the window stays. With nothing
-// pending the key goes on: it is the window's own (a dialog closes through its closing steps).
+// has the key (changes not yet stored, a new row with something typed in it, the row being added
+// with something typed in it even when its cells were stored as they were typed) is given up, a
+// new or added row going and a changed one taking its stored values back, and the window stays.
+// With nothing pending the key goes on: it is the window's own (a dialog closes through its
+// closing steps).
 bool escapeInOpenWindow(QObject* receiver)
 {
     auto* widget = qobject_cast<QWidget*>(receiver);
@@ -184,8 +186,13 @@ bool escapeInOpenWindow(QObject* receiver)
     QAbstractItemView* grid = gridOf(receiver, inCell);
     auto* model = grid ? qobject_cast<RowTableModel*>(grid->model()) : nullptr;
     const int row = grid ? grid->currentIndex().row() : -1;
-    if (!model || row < 0 || row >= model->rowCount() ||
-        !(model->isNewRow(row) ? !model->isBlankRow(row) : model->isRowDirty(row)))
+    if (!model || row < 0 || row >= model->rowCount())
+        return false;
+    if (row == model->addedRow() && !model->isBlankRow(row)) {
+        model->giveUpAddedRow(row);
+        return true;
+    }
+    if (!(model->isNewRow(row) ? !model->isBlankRow(row) : model->isRowDirty(row)))
         return false;
     model->revertRow(row);
     return true;

@@ -38,9 +38,10 @@ bool giveUpCell(QAbstractItemView* grid);
 
 // Escape never closes window while a row of its grid is pending: with no cell being typed, on a
 // row of a grid over a RowTableModel with changes not yet stored (a new row with something typed
-// in it, a stored row changed) the row is given up, as a grid's second Escape gives it up: the new
-// row goes, the changed row takes its stored values back, and the window stays. With nothing
-// pending, Escape is the window's own: a dialog runs its closing steps.
+// in it, a stored row changed) or on the row being added (RowTableModel::addedRow, something
+// typed in it, stored cell by cell or not) the row is given up, as a grid's second Escape gives
+// it up: the new or added row goes, the changed row takes its stored values back, and the window
+// stays. With nothing pending, Escape is the window's own: a dialog runs its closing steps.
 void escapeKeepsWindowOpen(QWidget* window);
 
 } // namespace kta

@@ -101,6 +101,11 @@ bool MasterGridDelegate::eventFilter(QObject* watched, QEvent* event)
                     return true;
                 }
             }
+            if (key->key() == Qt::Key_Tab && tabAway_ &&
+                !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+                tabAway_();
+                return true;
+            }
             const bool control = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Escape ||
                                  key->key() == Qt::Key_Delete || key->key() == Qt::Key_Return ||
                                  key->key() == Qt::Key_Enter;

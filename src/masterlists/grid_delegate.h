@@ -41,6 +41,9 @@ public:
     void setLength(Length l) { length_ = std::move(l); }
     void setNoEditor(NoEditor n) { noEditor_ = std::move(n); }
     void setEndCheck(EndCheck c) { endCheck_ = std::move(c); }
+    // Tab in a cell being typed, once the end check let it through: what the grid's window does
+    // with it instead of opening the next cell.
+    void setTabAway(std::function<void()> f) { tabAway_ = std::move(f); }
     // The title of the message telling a refusal.
     void setRefusalTitle(const QString& title) { refusalTitle_ = title; }
     // The picture the cell buttons show; without one they show an ellipsis.
@@ -74,6 +77,7 @@ private:
     Length length_;
     NoEditor noEditor_;
     EndCheck endCheck_;
+    std::function<void()> tabAway_;
     QString refusalTitle_;
     QPixmap buttonPicture_;
 };

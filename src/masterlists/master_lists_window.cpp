@@ -122,6 +122,26 @@ QIcon buttonPicture(int button)
     }
 }
 
+// The grid of the lists. In the person lists the keys that move the cursor (the arrows, Home,
+// End, the page keys) move it only: a row is picked by Space or the mouse, and the rows picked
+// stay picked while the operator walks to the next one. Shift and Ctrl keep their own meaning.
+class ListGrid : public QTableView {
+public:
+    ListGrid(QWidget* parent, std::function<bool()> keysOnlyMove) : QTableView(parent), keysOnlyMove_(std::move(keysOnlyMove)) {}
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override
+    {
+        if (event && event->type() == QEvent::KeyPress && keysOnlyMove_ && keysOnlyMove_() &&
+            !(static_cast<const QKeyEvent*>(event)->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))
+            return QItemSelectionModel::NoUpdate;
+        return QTableView::selectionCommand(index, event);
+    }
+
+private:
+    std::function<bool()> keysOnlyMove_;
+};
+
 } // namespace
 
 Form7::Form7(QWidget* parent) : QDialog(parent)
@@ -153,7 +173,9 @@ Form7::Form7(QWidget* parent) : QDialog(parent)
     // The menus' keys are the window's whatever box has the focus (the search, a cell).
     commandKeysFirst(this);
     layout->addWidget(TbLlistat);
-    SgLlistat = new QTableView(this);
+    SgLlistat = new ListGrid(this, [this] {
+        return model_ && peopleList();
+    });
     SgLlistat->setObjectName(QStringLiteral("SgLlistat"));
     SgLlistat->setSelectionBehavior(QAbstractItemView::SelectRows);
     SgLlistat->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -219,6 +241,12 @@ Form7::Form7(QWidget* parent) : QDialog(parent)
             },
             Qt::QueuedConnection);
     });
+    // Tab in a cell being typed goes to the search as Tab in the grid does, the cell stored as
+    // leaving it stores it (a value refused keeps the cell open).
+    delegate_->setTabAway([this] {
+        if (endTyping(this))
+            toSearch();
+    });
     delegate_->setButtonRule([this](const QModelIndex& index) {
         if (!model_)
             return false;
@@ -230,6 +258,9 @@ Form7::Form7(QWidget* parent) : QDialog(parent)
     state().LlistatGeneralActual = ListNone;
     Strings();
     placeFromSettings();
+    // Escape on the row being added, or on a row typed and not yet stored, gives the row up; the
+    // next Escape closes the window.
+    escapeKeepsWindowOpen(this);
 }
 
 Form7::~Form7()
@@ -253,6 +284,8 @@ void Form7::run(QWidget* parent)
 
 int Form7::list() const { return state().LlistatGeneralActual; }
 
+bool Form7::peopleList() const { return list() == ListGymnasts || list() == ListJudges || list() == ListCoaches; }
+
 QString Form7::filter() const
 {
     if (!CbSelec || CbSelec->currentIndex() <= 0)
@@ -268,9 +301,13 @@ void Form7::command(const std::function<void()>& run)
         run();
 }
 
-void Form7::deletion()
+void Form7::deletion(bool fromToolbar)
 {
-    if (giveUpCell(SgLlistat) || endTyping(this))
+    if (!giveUpCell(SgLlistat) && !endTyping(this))
+        return;
+    if (fromToolbar)
+        TbLlistat_ButtonClick(12); // the row height is saved first, as by every button
+    else
         MnuEditarEsborrar_Click();
 }
 
@@ -317,7 +354,7 @@ void Form7::buildMenus()
     entry(edit, "MnuEditarModificar", {}, &Form7::MnuEditarModificar_Click);
     QAction* deleting = entry(edit, "MnuEditarEsborrar", QKeySequence(Qt::CTRL | Qt::Key_E), &Form7::MnuEditarEsborrar_Click);
     disconnect(deleting, &QAction::triggered, this, nullptr);
-    connect(deleting, &QAction::triggered, this, &Form7::deletion);
+    connect(deleting, &QAction::triggered, this, [this] { deletion(false); });
     givesUpCell(deleting);
     edit->addSeparator();
     entry(edit, "MnuEditarOrder", QKeySequence(Qt::Key_F5), &Form7::MnuEditarOrder_Click);
@@ -355,7 +392,7 @@ void Form7::buildToolbar()
             group->addAction(a);
         }
         if (b == 12) {
-            connect(a, &QAction::triggered, this, &Form7::deletion);
+            connect(a, &QAction::triggered, this, [this] { deletion(true); });
             givesUpCell(a);
         } else {
             connect(a, &QAction::triggered, this, [this, b] { command([this, b] { TbLlistat_ButtonClick(b); }); });
@@ -666,12 +703,11 @@ void Form7::loadList(int l)
     cursor_ = std::make_unique<RowCursor>(*model_);
     SgLlistat->setModel(model_.get());
     SgLlistat->setSelectionModel(cursor_->selectionModel());
-    added_ = QPersistentModelIndex();
     // A row started by the add command stays the one being added until the cursor leaves it.
     connect(cursor_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& now) {
-                if (added_.isValid() && now.row() != added_.row())
-                    added_ = QPersistentModelIndex();
+                if (model_ && model_->addedRow() >= 0 && now.row() != model_->addedRow())
+                    model_->setAddedRow(-1);
             });
     // The cell buttons take the picture beside the program, read again with every list; without
     // the file they keep their ellipsis.
@@ -838,6 +874,13 @@ int Form7::nameColumn() const
     if (def.cards)
         return list() == ListClubs ? 1 : 0; // the person and club lists search from their code column
     return columnOfField(def, def.nameField);
+}
+
+void Form7::toSearch()
+{
+    setCurrentColumn(0);
+    TxBus->setFocus();
+    TxBus->selectAll();
 }
 
 void Form7::moveTo(int row, int column)
@@ -1082,7 +1125,7 @@ void Form7::MnuEditarAfegir_Click()
     SgLlistat->setFocus();
     cursor_->setCurrent(row, columnOfField(model_->definition(), model_->definition().nameField));
     SgLlistat->scrollTo(model_->index(row, 0));
-    added_ = model_->index(row, 0);
+    model_->setAddedRow(row);
 }
 
 void Form7::MnuEditarModificar_Click()
@@ -1342,7 +1385,7 @@ bool Form7::eventFilter(QObject* watched, QEvent* event)
             return QDialog::eventFilter(watched, event);
         auto* key = static_cast<QKeyEvent*>(event);
         const bool cards = model_->definition().cards;
-        const bool people = list() == ListGymnasts || list() == ListJudges || list() == ListCoaches;
+        const bool people = peopleList();
         switch (key->key()) {
         case Qt::Key_Space:
             if (people) {
@@ -1351,23 +1394,8 @@ bool Form7::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
             break;
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            // In the person lists the arrows move the cursor only: the rows picked with Space
-            // stay picked while the operator walks to the next one.
-            if (people && !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) {
-                QKeyEvent moved(QEvent::KeyPress, key->key(), key->modifiers() | Qt::ControlModifier, key->text(),
-                                key->isAutoRepeat(), static_cast<quint16>(key->count()));
-                QApplication::sendEvent(SgLlistat, &moved);
-                return true;
-            }
-            break;
         case Qt::Key_Tab:
-            setCurrentColumn(0);
-            TxBus->setFocus();
-            TxBus->selectAll();
+            toSearch();
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -1402,7 +1430,7 @@ bool Form7::eventFilter(QObject* watched, QEvent* event)
             pressedInGrid_ = false;
         } else if (event->type() == QEvent::MouseMove && pressedInGrid_) {
             auto* mouse = static_cast<QMouseEvent*>(event);
-            const bool people = list() == ListGymnasts || list() == ListJudges || list() == ListCoaches;
+            const bool people = peopleList();
             const int moved = std::abs(toTwips(mouse->position().toPoint().y() - pressed_.y()));
             if ((mouse->buttons() & Qt::LeftButton) && people && moved >= DragThreshold && cursor_ &&
                 cursor_->selectedCount() > 0) {
@@ -1444,26 +1472,12 @@ void Form7::startDrag()
 
 // --- Closing ---
 
-void Form7::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        closingOnEscape_ = true;
-        QDialog::keyPressEvent(event);
-        closingOnEscape_ = false;
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void Form7::done(int result)
 {
     if (!closing_) {
         closing_ = true;
-        // Escape gives up the row being added (the first Escape gave up its cell): what of it
-        // was stored as it was typed goes with it. Any other closing stores the row.
-        if (cursor_ && closingOnEscape_ && added_.isValid() && added_.row() == cursor_->row())
-            model_->giveUpAddedRow(added_.row());
-        else if (cursor_)
+        // Closing stores the row the cursor is on (a row being added that Escape gave up is gone).
+        if (cursor_)
             cursor_->commit();
         if (isListNumber(list()))
             saveRowHeight();

@@ -10,7 +10,6 @@
 
 #include <QDialog>
 #include <QHash>
-#include <QPersistentModelIndex>
 #include <QPoint>
 #include <functional>
 #include <memory>
@@ -120,7 +119,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // A command of the menus, their keys or the toolbar: what is typed in the focused box (a
@@ -128,7 +126,7 @@ private:
     void command(const std::function<void()>& run);
     // The delete command from the menu, its keys or the toolbar: a cell being typed is given up,
     // never stored by the command that abandons it; what is typed in another box counts first.
-    void deletion();
+    void deletion(bool fromToolbar);
     void buildMenus();
     void buildToolbar();
     void buildPanel();
@@ -145,11 +143,16 @@ private:
     void fitPanel();
     void saveGeometrySettings();
     int currentColumnOfList() const;
+    // The gymnasts, judges or coaches are shown: the lists whose rows are picked to be handed on.
+    bool peopleList() const;
     int nameColumn() const;
     // Why a value typed into a cell of an editable list cannot be stored (a reserved name, a
     // category or abbreviation another row has, a name emptied); nothing when it can.
     std::optional<QString> typedRefusal(int row, int column, const QString& typed);
     void setCurrentColumn(int column);
+    // Tab from the grid: the cursor to the row's first column, the focus to the search with its
+    // text selected.
+    void toSearch();
     void startDrag();
     void inscribe();
     void deleteGridRows();
@@ -170,10 +173,6 @@ private:
     bool closing_ = false;
     QPoint pressed_;          // where the last mouse press in the grid was (YPremut)
     bool pressedInGrid_ = false;
-    // The row started by the add command, while the cursor has not left it: an Escape that
-    // closes the window gives it up.
-    QPersistentModelIndex added_;
-    bool closingOnEscape_ = false;
 };
 
 } // namespace kta

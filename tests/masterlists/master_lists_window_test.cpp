@@ -878,9 +878,9 @@ TEST_F(MasterListsWindowTest, ATakenNameIsToldInOneRealMessageBoxHoweverTheEditE
 }
 
 // A new federation typed as an organiser does, with no pause: its initials are taken, the
-// message is told, Escape gives the initials up and a second Escape closes the window: the
-// federation given up is not stored, not even with its name alone. A new federation typed
-// whole and closed with the close key is stored.
+// message is told, Escape gives the initials up, a second Escape the row and a third closes the
+// window: the federation given up is not stored, not even with its name alone. A new federation
+// typed whole and closed with the close key is stored.
 TEST_F(MasterListsWindowTest, ANewFederationGivenUpWithEscapeIsNotStored)
 {
     addFederation(QStringLiteral("Federació Catalana"), QStringLiteral("FCG"));
@@ -904,12 +904,14 @@ TEST_F(MasterListsWindowTest, ANewFederationGivenUpWithEscapeIsNotStored)
         test::TypedAhead keys;
         keys.key(Qt::Key_A, Qt::ControlModifier); // a new row, on its name
         keys.type(QString::fromLatin1(c.name));
-        keys.key(Qt::Key_Tab);
+        keys.key(Qt::Key_Return);
+        keys.key(Qt::Key_Right); // on to the initials (Tab goes to the search)
         keys.type(QString::fromLatin1(c.initials));
         keys.key(Qt::Key_Return);
         if (c.closeKey) {
             keys.key(Qt::Key_S, Qt::ControlModifier);
         } else {
+            keys.key(Qt::Key_Escape);
             keys.key(Qt::Key_Escape);
             keys.key(Qt::Key_Escape);
         }
@@ -950,4 +952,177 @@ TEST_F(MasterListsWindowTest, TheWindowOpensAgainWhereItWasClosed)
         EXPECT_EQ(w.size(), size);
         w.reject();
     }
+}
+
+// In the person lists only Space picks a row: Left, Right, Home and End move the cursor as Up and
+// Down do, leaving the rows picked as they were. With nothing picked, the print and the
+// inscription take the row the cursor stands on; with rows picked, those rows.
+TEST_F(MasterListsWindowTest, TheArrowsAcrossTheRowPickNoPerson)
+{
+    gymnasts();
+    addPerson(QStringLiteral("Jutges"), {7, QStringLiteral("Serra"), QStringLiteral("Laia"), {}, {}, true, {}});
+    addPerson(QStringLiteral("Jutges"), {8, QStringLiteral("Font"), QStringLiteral("Mia"), {}, {}, true, {}});
+    addPerson(QStringLiteral("Jutges"), {9, QStringLiteral("Coll"), QStringLiteral("Rut"), {}, {}, true, {}});
+    std::vector<PrintRequest> printed;
+    setPrintRequestHandler([&](QWidget*, const PrintRequest& r) { printed.push_back(r); });
+    QList<InscriptionRequest> inscribed;
+    masterListsHooks().inscribe = [&](QWidget*, const InscriptionRequest& r) { inscribed << r; };
+    struct Case {
+        int list;
+        Qt::Key across;
+        bool pickFirst;     // Space on the first row before walking
+        QList<int> handed; // the rows handed to the print and the inscription
+    };
+    const Case cases[] = {
+        {ListGymnasts, Qt::Key_Right, false, {2}}, {ListGymnasts, Qt::Key_Left, false, {2}},
+        {ListGymnasts, Qt::Key_Home, false, {2}},  {ListGymnasts, Qt::Key_End, false, {2}},
+        {ListGymnasts, Qt::Key_Right, true, {0}},  {ListJudges, Qt::Key_Right, false, {2}},
+        {ListJudges, Qt::Key_End, true, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "list " << c.list << " key " << c.across << " pick " << c.pickFirst);
+        printed.clear();
+        inscribed.clear();
+        Form7 w;
+        ASSERT_TRUE(test::shownActive(&w));
+        w.showList(c.list);
+        w.moveTo(0, 1); // Left and Home have a cell to go back to
+        w.SgLlistat->setFocus();
+        test::TypedAhead keys;
+        if (c.pickFirst)
+            keys.key(Qt::Key_Space);
+        keys.key(c.across);
+        keys.key(Qt::Key_Down);
+        keys.key(Qt::Key_Down);
+        keys.arrive();
+        EXPECT_EQ(w.cursor()->row(), 2);
+        EXPECT_EQ(w.cursor()->selectedRows(), c.pickFirst ? QList<int>{0} : QList<int>{});
+        QStringList names;
+        for (int r : c.handed)
+            names << w.model()->name(r);
+
+        w.MnuLlistatsImprimir_Click();
+        ASSERT_EQ(printed.size(), 1u);
+        const MasterListPrint& p = *printed[0].masterList;
+        EXPECT_EQ(p.selectedOnly, c.pickFirst);
+        if (c.pickFirst) {
+            ASSERT_EQ(p.selected.size(), 1u);
+            EXPECT_EQ(p.selected[0].name, names[0]);
+        }
+        w.MnuEinesGim_Click();
+        ASSERT_EQ(inscribed.size(), 1);
+        QStringList handed;
+        for (const Row& r : inscribed[0].rows)
+            handed << r.text(inscribed[0].table);
+        EXPECT_EQ(handed, names);
+        w.reject();
+    }
+    setPrintRequestHandler({});
+}
+
+// A new row typed and ended with Enter, not yet left, is given up by Escape and the window stays
+// open; the next Escape, with nothing pending, closes the window.
+TEST_F(MasterListsWindowTest, EscapeGivesUpTheRowBeingAddedBeforeItClosesTheWindow)
+{
+    addCategory(QStringLiteral("Infantil"), false, true);
+    addFederation(QStringLiteral("Federació Catalana"), QStringLiteral("FCG"));
+    struct Case {
+        int list;
+        const char* table;
+        const char* typed;
+        const char* initials; // typed in the next cell after the name, when not null
+    };
+    const Case cases[] = {{ListCategories, "Categoria", "Zeta", nullptr},
+                          {ListFederations, "Federacio", "Fed Zeta", "FZT"},
+                          {ListCoachCategories, "CategoriaEntrena", "Zeta", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        Form7 w;
+        ASSERT_TRUE(test::shownActive(&w));
+        w.showList(c.list);
+        w.SgLlistat->setFocus();
+        const QString count = QStringLiteral("SELECT count(*) FROM \"%1\" WHERE \"%1\" = ?").arg(QString::fromLatin1(c.table));
+        const int rows = w.model()->rowCount();
+        test::TypedAhead keys;
+        keys.key(Qt::Key_A, Qt::ControlModifier);
+        keys.type(QString::fromLatin1(c.typed));
+        keys.key(Qt::Key_Return);
+        if (c.initials) {
+            keys.key(Qt::Key_Right);
+            keys.type(QString::fromLatin1(c.initials));
+            keys.key(Qt::Key_Return);
+        }
+        keys.arrive();
+        ASSERT_EQ(scalar(count, {QString::fromLatin1(c.typed)}).toInt(), 1) << "the row was stored as it was typed";
+
+        keys.key(Qt::Key_Escape);
+        keys.arrive();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(scalar(count, {QString::fromLatin1(c.typed)}).toInt(), 0);
+        EXPECT_EQ(w.model()->rowCount(), rows);
+
+        keys.key(Qt::Key_Escape);
+        keys.arrive();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(scalar(count, {QString::fromLatin1(c.typed)}).toInt(), 0);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Categoria WHERE Categoria = 'Infantil'")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Federacio WHERE Federacio = 'Federació Catalana'")).toInt(), 1);
+}
+
+// Tab in a cell being typed in the lists edited in the grid stores the cell, as leaving it does,
+// and goes to the search box with its text selected, the cursor on the row's first column: a
+// digit typed next is a search, never a value of the row's next cell.
+TEST_F(MasterListsWindowTest, TabFromACellBeingTypedGoesToTheSearch)
+{
+    struct Case {
+        int list;
+        const char* table;
+        const char* typed;
+    };
+    const Case cases[] = {{ListCategories, "Categoria", "Cat B"},
+                          {ListFederations, "Federacio", "Fed B"},
+                          {ListJudgeCategories, "CategoriaJut", "Nac B"},
+                          {ListCoachCategories, "CategoriaEntrena", "Ent B"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        Form7 w;
+        ASSERT_TRUE(test::shownActive(&w));
+        w.showList(c.list);
+        w.TxBus->setText(QStringLiteral("xy"));
+        w.SgLlistat->setFocus();
+        test::TypedAhead keys;
+        keys.key(Qt::Key_A, Qt::ControlModifier);
+        keys.type(QString::fromLatin1(c.typed));
+        keys.key(Qt::Key_Tab);
+        keys.type(QStringLiteral("5"));
+        keys.arrive();
+        EXPECT_TRUE(w.TxBus->hasFocus());
+        EXPECT_EQ(w.TxBus->text(), QStringLiteral("5"));
+        EXPECT_EQ(w.cursor()->column(), 0);
+        const QString table = QString::fromLatin1(c.table);
+        const auto stored = db->select(QStringLiteral("SELECT * FROM \"%1\" WHERE \"%1\" = ?").arg(table),
+                                       {QString::fromLatin1(c.typed)});
+        ASSERT_EQ(stored.size(), 1u) << "the name typed is stored";
+        const Row& row = stored[0];
+        for (const QString& field : row.names())
+            EXPECT_NE(row.text(field), QStringLiteral("5")) << field.toStdString();
+        w.reject();
+    }
+}
+
+// The delete button saves the row height first, as every other toolbar button does.
+TEST_F(MasterListsWindowTest, TheDeleteButtonSavesTheRowHeightToo)
+{
+    addFederation(QStringLiteral("Federació Catalana"), QStringLiteral("FCG"));
+    auto w = open();
+    w->showList(ListFederations);
+    w->SgLlistat->verticalHeader()->setDefaultSectionSize(44);
+    prompter.clear();
+    prompter.script({Answer::No});
+    w->buttons.value(12)->trigger();
+    EXPECT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(Settings::getInt(QStringLiteral("LlistatGeneral"), QStringLiteral("RowHeight4")),
+              pixelsToTwips(44, w->logicalDpiY()));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Federacio WHERE Federacio = 'Federació Catalana'")).toInt(), 1);
 }
