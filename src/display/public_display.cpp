@@ -241,6 +241,12 @@ bool DisplayLink::showsLists() const
     return isOpen() && panel_->controller().view().screen == Screen::Lists;
 }
 
+void DisplayLink::takeKeys()
+{
+    if (isOpen())
+        takeBackFocus(panel_.get());
+}
+
 void DisplayLink::close()
 {
     if (!panel_)

@@ -47,6 +47,7 @@ public:
     QImage capture() const override;
     void close() override;
     bool showsLists() const override;
+    void takeKeys() override;
 
     // The window, once shown.
     Panel* panel() const { return panel_.get(); }

@@ -9,7 +9,10 @@
 #include "scoring/organizer_texts.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QResizeEvent>
+#include <QToolButton>
 
 namespace kta {
 
@@ -49,20 +52,26 @@ int entryNumber(const QString& entry)
     return valWhole<int>(entry.section(QLatin1Char(' '), 0, 0).trimmed());
 }
 
-PassageFilterBar::PassageFilterBar(Database& db, QWidget* parent) : QToolBar(parent), db_(db)
+PassageFilterBar::PassageFilterBar(Database& db, QWidget* parent) : QWidget(parent), db_(db)
 {
     setObjectName(QStringLiteral("Tbrdre"));
-    startListButton = addAction(Texts::get(text::StartLists));
+    startListButton = new QAction(Texts::get(text::StartLists), this);
     startListButton->setObjectName(QStringLiteral("Tbrdre1"));
     startListButton->setCheckable(true);
+    addAction(startListButton);
+    startListTool_ = new QToolButton(this);
+    startListTool_->setAutoRaise(true);
+    startListTool_->setDefaultAction(startListButton);
     CbSubdi = new QComboBox(this);
     CbSubdi->setObjectName(QStringLiteral("CbSubdi"));
     CbRota = new QComboBox(this);
     CbRota->setObjectName(QStringLiteral("CbRota"));
-    for (QComboBox* box : {CbSubdi, CbRota}) {
+    for (QComboBox* box : {CbSubdi, CbRota})
         box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        addWidget(box);
-    }
+    lines_ = new QVBoxLayout(this);
+    lines_->setContentsMargins(0, 0, 0, 0);
+    lines_->setSpacing(2);
+    wrapTo(QWIDGETSIZE_MAX);
     // The keys step through the subdivisions (each with its rotations) and the rotations; the
     // focus goes back once one is chosen (Enter, Tab or a click).
     connect(CbSubdi, &QComboBox::currentIndexChanged, this, [this] {
@@ -84,6 +93,54 @@ PassageFilterBar::PassageFilterBar(Database& db, QWidget* parent) : QToolBar(par
                 afterChoice();
         },
         [this](int) { emit choiceMade(); });
+}
+
+void PassageFilterBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    wrapTo(event->size().width());
+}
+
+void PassageFilterBar::wrapTo(int width)
+{
+    // Entries of another length (a refill) change the widths wanted: laid out again at each
+    // resize and refill, kept when nothing moves.
+    QList<QList<QWidget*>> lines{{}};
+    int used = 0;
+    for (QWidget* control : {static_cast<QWidget*>(startListTool_), static_cast<QWidget*>(CbSubdi),
+                             static_cast<QWidget*>(CbRota)}) {
+        const int wanted = control->sizeHint().width();
+        if (!lines.back().isEmpty() && used + lines_->spacing() + wanted > width) {
+            lines.append(QList<QWidget*>());
+            used = 0;
+        }
+        used += (lines.back().isEmpty() ? 0 : lines_->spacing()) + wanted;
+        lines.back().append(control);
+    }
+    QList<QList<QWidget*>> current;
+    for (int i = 0; i < lines_->count(); ++i) {
+        current.append(QList<QWidget*>());
+        if (QLayout* line = lines_->itemAt(i)->layout())
+            for (int j = 0; j < line->count(); ++j)
+                if (QWidget* control = line->itemAt(j)->widget())
+                    current.back().append(control);
+    }
+    if (current == lines)
+        return;
+    while (QLayoutItem* item = lines_->takeAt(0)) {
+        if (QLayout* line = item->layout())
+            while (QLayoutItem* inner = line->takeAt(0))
+                delete inner;
+        delete item;
+    }
+    for (const QList<QWidget*>& controls : lines) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(lines_->spacing());
+        for (QWidget* control : controls)
+            line->addWidget(control);
+        line->addStretch(1);
+        lines_->addLayout(line);
+    }
 }
 
 void PassageFilterBar::BuscarSubdivisions()
@@ -124,6 +181,7 @@ void PassageFilterBar::BuscarRotacions()
     CbRota->setEnabled(!entries.isEmpty());
     if (!entries.isEmpty())
         CbRota->setCurrentIndex(0);
+    wrapTo(width());
 }
 
 int PassageFilterBar::subdivision() const

@@ -5,11 +5,14 @@
 // the first blank.
 
 #include <QStringList>
-#include <QToolBar>
+#include <QWidget>
 #include <functional>
 #include <optional>
 
+class QAction;
 class QComboBox;
+class QToolButton;
+class QVBoxLayout;
 
 namespace kta {
 
@@ -28,11 +31,13 @@ QStringList rotationEntries(Database& db, std::optional<int> subdivision);
 // The number an entry stands for: the text before its first blank; 0 when unreadable.
 int entryNumber(const QString& entry);
 
-// The toolbar of the subdivision and rotation choices (Tbrdre with CbSubdi and CbRota) by which
+// The bar of the subdivision and rotation choices (Tbrdre with CbSubdi and CbRota) by which
 // the public display's apparatus screens choose the start lists they show. Filled when the
 // organizer loads and again when the order-of-passage editor closes; nothing is sent to the
 // display when an entry is chosen: it reads the choice the next time it draws a start list.
-class PassageFilterBar : public QToolBar {
+// Its controls stand on one line where they fit and wrap onto the next where they do not (the
+// longer words of a language): each is always on show, none hidden behind an overflow mark.
+class PassageFilterBar : public QWidget {
     Q_OBJECT
 public:
     PassageFilterBar(Database& db, QWidget* parent);
@@ -54,8 +59,16 @@ signals:
     // The organizer chose a subdivision or a rotation (not sent while the lists are refilled).
     void choiceMade();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Lays the controls out in lines no wider than `width`, in their order.
+    void wrapTo(int width);
+
     Database& db_;
+    QToolButton* startListTool_ = nullptr;
+    QVBoxLayout* lines_ = nullptr;
     bool filling_ = false; // the lists are being filled by code: their handlers wait
 };
 

@@ -34,6 +34,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -436,6 +437,10 @@ bool OrganizerSide::eventFilter(QObject* watched, QEvent* event)
         focusNumberBox();
         return true;
     }
+    if (LsTareas && watched == LsTareas->viewport() && event->type() == QEvent::MouseMove) {
+        const QPoint at = LsTareas->viewport()->mapTo(LsTareas, static_cast<QMouseEvent*>(event)->position().toPoint());
+        LsTareas->viewport()->setCursor(at.x() < twips(200) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -456,6 +461,9 @@ void OrganizerSide::buildTasks(QWidget* tab)
     connect(LsTareas, &QListWidget::currentRowChanged, this, [this] { showTaskHelp(); });
     // A double click or Return on an entry opens its task.
     onConfirm(LsTareas, [this](const QModelIndex& index) { taskDoubleClicked(LsTareas->item(index.row())); });
+    // Over the strip of the check boxes, which tick, the pointer shows the hand.
+    LsTareas->viewport()->setMouseTracking(true);
+    LsTareas->viewport()->installEventFilter(this);
     v->addWidget(LsTareas, 3);
     SpTareas = new QLabel(tab);
     SpTareas->setObjectName(QStringLiteral("SpTareas"));
@@ -847,6 +855,10 @@ void OrganizerSide::TbPanelLlist_ButtonClick(int index)
             BtActiu->setText(entry_->gymnastName());
         if (QAction* show = window_.menuItem(QStringLiteral("MnuOpcionsMarcador")); show && show->isEnabled())
             window_.MnuOpcionsMarcador_Click();
+        // The word presents the entry panel's performance again: the display chooses the row
+        // anew, and without the apparatus it would take her first one, another exercise.
+        if (p)
+            window_.display().showPerformance(n, p->aparell);
         window_.display().command(QStringLiteral("0"));
         return;
     }
@@ -873,9 +885,16 @@ void OrganizerSide::TbPanelLlist_ButtonClick(int index)
             b->setChecked(false);
     // The ranking screens take the category of this tab; with automatic paging the focus stays
     // on the display.
-    keepDisplayFocus_ = index >= 4 && index <= 9 && autoPaging();
     if (!word.isEmpty())
-        window_.display().command(word);
+        showScreen(word, index >= 4 && index <= 9);
+}
+
+void OrganizerSide::showScreen(const QString& word, bool ranking)
+{
+    keepDisplayFocus_ = ranking && autoPaging();
+    window_.display().command(word);
+    if (keepDisplayFocus_)
+        window_.display().takeKeys(); // the paging runs under the display's own keys
     keepDisplayFocus_ = false;
 }
 
@@ -883,9 +902,7 @@ void OrganizerSide::vaultChosenForDisplay()
 {
     Timer2->stop();
     timing_.stopCountdown();
-    keepDisplayFocus_ = autoPaging();
-    window_.display().command(QStringLiteral("4"));
-    keepDisplayFocus_ = false;
+    showScreen(QStringLiteral("4"), true);
 }
 
 void OrganizerSide::BtActiu_Click()

@@ -178,6 +178,8 @@ private:
     DisplayTiming timedDisplay();
     void styleClassificationRows();
     void buildRemote(QVBoxLayout* column, QWidget* tab);
+    // Sends a screen's word; a ranking screen under automatic paging keeps the keys on the display.
+    void showScreen(const QString& word, bool ranking);
     void vaultChosenForDisplay();
     QAction* startListButton() const;
 

@@ -8,9 +8,11 @@
 #include "organizer/entry_panel.h"
 #include "organizer/organizer_window.h"
 #include "organizer/organizer_windows.h"
+#include "organizer/side_panel.h"
 #include "scoring_window_fixture.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
@@ -145,4 +147,50 @@ TEST_F(DisplayMonitorsTest, WithTheExtendedDesktopOffTheOperatorIsToldOnceWhereT
         settle();
         EXPECT_FALSE(display->isVisible());
     }
+}
+
+// With automatic paging, a ranking screen sent from the display tab leaves the keys on the
+// display on the hall's monitor, where its paging and its own keys go on; any other screen, or
+// a ranking without paging, gives them back to the organizer.
+TEST_F(DisplayMonitorsTest, WithAutomaticPagingARankingScreenLeavesTheKeysOnTheDisplay)
+{
+    ASSERT_EQ(QGuiApplication::screens().size(), 2) << "the suite runs on two monitors";
+    setting("Monitor", QStringLiteral("True"));
+    Form2* w = nullptr;
+    EntryPanel* entry = nullptr;
+    openOrganizerWindow(w, entry);
+    ASSERT_NE(entry, nullptr);
+    auto* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    auto* link = dynamic_cast<DisplayLink*>(&w->display());
+    ASSERT_TRUE(link && link->panel() && link->panel()->isVisible());
+    Panel* display = link->panel();
+    struct Case {
+        const char* what;
+        bool paging;
+        int button;
+        bool displayKeeps;
+    };
+    const Case cases[] = {{"all-around, paging", true, 4, true},
+                          {"teams, paging", true, 5, true},
+                          {"floor, paging", true, 9, true},
+                          {"black screen, paging", true, 11, false},
+                          {"all-around, no paging", false, 4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        settle();
+        side->panelButton(14)->setChecked(c.paging);
+        side->panelButton(c.button)->trigger();
+        settle();
+        if (c.displayKeeps) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(display, 2000));
+        } else {
+            QTest::qWait(100);
+            settle();
+            EXPECT_EQ(QApplication::activeWindow(), w);
+        }
+    }
+    side->panelButton(14)->setChecked(false);
 }

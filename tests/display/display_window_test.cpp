@@ -26,7 +26,9 @@
 #include <QTableView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 using namespace kta;
@@ -457,6 +459,58 @@ TEST_F(DisplayWindowTest, TheRemoteControlShowsTheAllAroundList)
     side->panelButton(1)->trigger();
     settle();
     EXPECT_TRUE(display->PnLocal->isVisible());
+}
+
+// The scoreboard button and the gymnast button (with nothing timed) show the public the
+// performance of the entry panel, as F11 does: her floor still to be scored, not the beam she
+// was scored on before.
+TEST_F(DisplayWindowTest, TheScoreboardButtonsShowTheEntryPanelsPerformance)
+{
+    db->exec(QStringLiteral("UPDATE Rot SET Control = 1, TOTAL = '12.300', EXPEXE = '4.500' "
+                            "WHERE Num = 10 AND Aparell = 3"));
+    struct Case {
+        const char* what;
+        bool gymnastButton;
+    };
+    const Case cases[] = {{"the scoreboard button", false}, {"the gymnast button", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form2* w = nullptr;
+        DisplayLink* link = organizerShowingTheDisplay(w);
+        ASSERT_NE(link, nullptr);
+        auto* side = w->findChild<OrganizerSide*>();
+        auto* panel = w->findChild<EntryPanel*>();
+        ASSERT_TRUE(side && panel);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        callByNumber(panel, QStringLiteral("10"));
+        ASSERT_EQ(panel->desk().performance().aparell, 4) << "her floor is in the entry panel";
+        ASSERT_TRUE(panel->TxNota[0]->text().isEmpty());
+        // Another gymnast on the display first, so that nothing is left from the showing above.
+        link->panel()->controller().setNumber(QStringLiteral("11"));
+        link->command(QStringLiteral("0"));
+        ASSERT_EQ(link->panel()->controller().currentRow()->num, 11);
+        side->setDisplayTabShown(true);
+        settle();
+        if (c.gymnastButton) {
+            side->setActiveCaption(QStringLiteral("10 Puig, Anna"));
+            QTest::mouseClick(side->BtActiu, Qt::LeftButton);
+        } else {
+            QWidget* button = side->TbPanelLlist->widgetForAction(side->panelButton(1));
+            ASSERT_TRUE(button && button->isVisible());
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        settle();
+        Panel* display = link->panel();
+        const std::optional<PerformanceRow> shown = display->controller().currentRow();
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_EQ(shown->num, 10);
+        EXPECT_EQ(shown->aparell, 4) << "her floor, not her beam";
+        EXPECT_FALSE(display->LbPunts->isVisible() && !display->LbPunts->text().trimmed().isEmpty())
+            << "no score shown: " << display->LbPunts->text().toStdString();
+        w->close();
+        settle();
+    }
 }
 
 TEST_F(DisplayWindowTest, TheStartListButtonTurnsTheApparatusScreensIntoStartLists)

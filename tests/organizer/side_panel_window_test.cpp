@@ -294,6 +294,29 @@ TEST_F(SidePanelWindowTest, TheTasksListStoresItsTicksAndFoldsItsSections)
     EXPECT_EQ(Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("ControlTareas")), QStringLiteral("False"));
 }
 
+// Over the tasks list the pointer shows the hand along its left edge, where the check boxes
+// tick, and the ordinary pointer over the entries' texts.
+TEST_F(SidePanelWindowTest, ThePointerShowsTheHandOverTheTasksCheckBoxes)
+{
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("ControlTareas"), QStringLiteral("True"));
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    auto* tasks = w->findChild<QListWidget*>(QStringLiteral("LsTareas"));
+    ASSERT_TRUE(tasks && tasks->isVisible());
+    QWidget* viewport = tasks->viewport();
+    const int y = tasks->visualItemRect(tasks->item(1)).center().y();
+    struct Case {
+        int x; // from the list's left edge
+        Qt::CursorShape shape;
+    };
+    const Case cases[] = {{4, Qt::PointingHandCursor}, {tasks->width() / 2, Qt::ArrowCursor}, {6, Qt::PointingHandCursor}};
+    for (const Case& c : cases) {
+        QTest::mouseMove(viewport, viewport->mapFrom(tasks, QPoint(c.x, y)));
+        settle();
+        EXPECT_EQ(viewport->cursor().shape(), c.shape) << c.x;
+    }
+}
+
 TEST_F(SidePanelWindowTest, TheRestrictedModeAndTheSwitchesTakeCommandsAway)
 {
     struct Case {
@@ -460,6 +483,47 @@ TEST_F(SidePanelWindowTest, TheDisplayTabCarriesTheSubdivisionAndRotationChooser
     EXPECT_TRUE(bar->isVisibleTo(side->widget()));
     EXPECT_GT(bar->CbRota->count(), 0);
     EXPECT_TRUE(bar->CbRota->isEnabled());
+}
+
+// The start lists' line (its button and both choosers) stands whole on the display tab in every
+// language, wrapped where its words are long, never partly behind an overflow mark: each control
+// shows its whole text inside the panel, and a click on a chooser opens its list.
+TEST_F(SidePanelWindowTest, TheStartListLineStandsWholeOnTheDisplayTabInEveryLanguage)
+{
+    db->exec(QStringLiteral("UPDATE Rot SET Subdivisio = 1"));
+    const int before = Texts::language();
+    for (int language = 1; language <= Texts::Languages; ++language) {
+        SCOPED_TRACE(language);
+        Texts::setLanguage(language);
+        state().IdiomaActual = language;
+        OrganizerSide* side = openDisplayTab();
+        ASSERT_NE(side, nullptr);
+        Form2* w = Form2::instance();
+        PassageFilterBar* bar = w->passageFilters();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(bar->CbSubdi->isEnabled());
+        QWidget* startLists = nullptr;
+        for (auto* b : bar->findChildren<QToolButton*>())
+            if (b->defaultAction() == bar->startListButton)
+                startLists = b;
+        ASSERT_NE(startLists, nullptr);
+        const QRect panel = side->widget()->rect();
+        for (QWidget* control : {startLists, static_cast<QWidget*>(bar->CbSubdi), static_cast<QWidget*>(bar->CbRota)}) {
+            SCOPED_TRACE(control->objectName().toStdString());
+            ASSERT_TRUE(control->isVisible());
+            const QRect at(control->mapTo(side->widget(), QPoint(0, 0)), control->size());
+            EXPECT_TRUE(panel.contains(at)) << at.x() << "+" << at.width() << " in " << panel.width();
+            EXPECT_GE(control->width(), control->sizeHint().width()) << "its text whole";
+        }
+        QTest::mouseClick(bar->CbRota, Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(bar->CbRota->view()->isVisible()) << "the rotations' list opens";
+        bar->CbRota->hidePopup();
+        w->close();
+        settle();
+    }
+    Texts::setLanguage(before);
+    state().IdiomaActual = before;
 }
 
 TEST_F(SidePanelWindowTest, SwitchingTheDisplayTabOnRunsTheMonitorTest)
