@@ -50,7 +50,6 @@ struct RotRow {
     int aparell = 0;
     QString nom, club, categoria;
     StoredText total, total2;
-    int control = 0;
     bool noPuntuar = false;
 };
 
@@ -200,7 +199,7 @@ private:
     {
         std::vector<RotRow> out;
         const std::vector<Row> rows = db_.select(QStringLiteral(
-            "SELECT Num, Aparell, Nom, Club, Categoria, TOTAL, TOTAL2, Control, NoPuntuar FROM Rot "
+            "SELECT Num, Aparell, Nom, Club, Categoria, TOTAL, TOTAL2, NoPuntuar FROM Rot "
             "ORDER BY Num, Aparell, ") + Database::storedOrder());
         out.reserve(rows.size());
         for (const Row& r : rows) {
@@ -213,8 +212,7 @@ private:
             x.categoria = r[4].toString();
             x.total = storedText(r[5]);
             x.total2 = storedText(r[6]);
-            x.control = valWhole<int>(r[7].toString());
-            x.noPuntuar = boolFromText(r[8].toString());
+            x.noPuntuar = boolFromText(r[7].toString());
             out.push_back(x);
         }
         return out;
@@ -266,10 +264,9 @@ private:
                             change(ResultChange::Kind::Removed, row, f, std::nullopt);
                 return;
             }
+            // Both vaults as typed, whichever of them is validated yet.
             copyResult(row, "Salt1", p.total);
-            // The second vault waits while only the first is validated (Control 2).
-            if (p.control != 2)
-                copyResult(row, "Salt2", p.total2);
+            copyResult(row, "Salt2", p.total2);
             recountVault(row);
             return;
         }

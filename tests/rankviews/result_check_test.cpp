@@ -59,8 +59,9 @@ TEST_F(ResultCheck, EmptyVaultPerformanceIsListedAndItsResultsRemovedThenASecond
 
 TEST_F(ResultCheck, TypedScoresAreCopiedAndNotScoredPerformancesHaveNoResult)
 {
-    // 1: both vaults validated; 2: only the first vault validated (Control 2); 3: typed but not
-    // validated, copied all the same; 4: validated as not scored on floor; 5: validated on bars.
+    // 1: both vaults validated; 2: only the first vault validated (Control 2), the second typed
+    // and copied all the same; 3: typed but not validated, copied all the same; 4: validated as
+    // not scored on floor; 5: validated on bars.
     gim(1, {{"Salt1", "08.000"}});
     gim(2, {});
     gim(3, {{"Parale", "11.000"}});
@@ -74,8 +75,8 @@ TEST_F(ResultCheck, TypedScoresAreCopiedAndNotScoredPerformancesHaveNoResult)
 
     const CheckPlan plan = check();
     EXPECT_EQ(values("Salt1", {1, 2}), L({"09.000", "09.200"}));
-    EXPECT_EQ(values("Salt2", {1, 2}), L({"09.600", "<null>"}));
-    EXPECT_EQ(values("TotalSalt", {1, 2}), L({"09.300", "09.200"}));
+    EXPECT_EQ(values("Salt2", {1, 2}), L({"09.600", "09.900"}));
+    EXPECT_EQ(values("TotalSalt", {1, 2}), L({"09.300", "09.550"}));
     EXPECT_EQ(values("Parale", {3, 5}), L({"12.500", "13.100"}));
     EXPECT_EQ(values("Terra", {4}), L({"<null>"}));
     EXPECT_EQ(values("Total", {1, 3, 4, 5}), L({" 09.300", " 12.500", "<null>", " 13.100"}));
@@ -83,7 +84,7 @@ TEST_F(ResultCheck, TypedScoresAreCopiedAndNotScoredPerformancesHaveNoResult)
     EXPECT_EQ(plan.missing[1].numbers, QList<int>{0});
     EXPECT_EQ(plan.missing[3].numbers, QList<int>{0});
     // Copied results and totals count as corrections; the removal does not.
-    EXPECT_EQ(plan.corrections(), 5 + 4);
+    EXPECT_EQ(plan.corrections(), 6 + 4);
 }
 
 TEST_F(ResultCheck, RefusedRemovalsKeepTheResults)
