@@ -580,6 +580,9 @@ void OrganizerSide::openTask(int task)
                 // Results changed before, or on another computer, count as the file says.
                 const int role = window_.settings().role;
                 if (!window_.settings().bloqueigNotes) {
+                    // The ranking windows open in the main window follow the new ranks.
+                    if (MainWindowPort* main = MainWindowPort::current())
+                        main->RefrescarLlistats = 1;
                     const BusyCursor busy;
                     if (role == 1 || role == 2)
                         s.CanviResultats = 1;

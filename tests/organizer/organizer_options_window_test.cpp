@@ -327,6 +327,40 @@ TEST_F(OrganizerOptionsWindowTest, ExitSwitchedOffAndOnAgainLeavesTheOrganizerOp
     EXPECT_TRUE(organizer.isNull()) << "its own exit closes it";
 }
 
+// The tasks list's "print the classifications" brings the ranks up to date and asks the main
+// window's open ranking windows to follow them at its next refresh; with the scores locked here
+// it only opens the print window.
+TEST_F(OrganizerOptionsWindowTest, PrintingTheClassificationsFromTheTasksRefreshesTheRankingWindows)
+{
+    copyProgramFiles(QStringLiteral(QUORIX_SHIPPED_DIR));
+    Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "scores locked" : "scores open");
+        setting("Terminal", QStringLiteral("1"));
+        setting("NoModificarNotes", locked ? QStringLiteral("1") : QStringLiteral("0"));
+        MDIForm1 main;
+        main.load();
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        main.activate();
+        main.RefrescarLlistats = 0;
+        int atPrint = -1;
+        organizerWindows().print = [&](QWidget*, const PrintRequest&) { atPrint = main.RefrescarLlistats; };
+        Form2* w = Form2::open(&main);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        settle();
+        OrganizerSide* side = w->findChild<OrganizerSide*>();
+        ASSERT_NE(side, nullptr);
+        side->openTask(15);
+        settle();
+        EXPECT_EQ(atPrint, locked ? 0 : 1);
+        w->close();
+        settle();
+        organizerWindows().print = nullptr;
+    }
+}
+
 namespace {
 
 // The same organizer with a throw-away PostgreSQL cluster as this computer's server (skipped
