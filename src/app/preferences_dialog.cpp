@@ -1,8 +1,8 @@
 #include "preferences_dialog.h"
 
 #include "app/app_texts.h"
-#include "input/dialog_keys.h"
 #include "app/main_window_port.h"
+#include "input/dialog_keys.h"
 #include "input/typing.h"
 #include "app/window_place.h"
 #include "common/busy_cursor.h"
@@ -428,8 +428,8 @@ void Preferencies::reject()
 void Preferencies::setFirstRunMode()
 {
     firstRun_ = true;
-    TbOpcions_->setTabVisible(0, false);
-    TbOpcions_->setTabVisible(2, false);
+    showTab(TbOpcions_, 0, false);
+    showTab(TbOpcions_, 2, false);
     TbOpcions_->setCurrentIndex(1);
     BtAplica_->hide();
     BtCancelar_->hide();

@@ -473,8 +473,8 @@ void RestringPanel::load()
 {
     // Opening: the display reopens its own reading when it is next activated.
     display_.leaveWord(CommandWord::VincOpcionsAnular);
-    TbOpcions->setTabVisible(4, false);
-    TbOpcions->setTabVisible(5, false);
+    showTab(TbOpcions, 4, false);
+    showTab(TbOpcions, 5, false);
     const QStringList fonts = QFontDatabase::families();
     screen_ = display_.screenShown();
     if (screen_ == Screen::Lists) {
@@ -483,8 +483,8 @@ void RestringPanel::load()
         SgLlistat->setFonts(fonts);
         SgLlistat2->setFonts(fonts);
         QApplication::processEvents();
-        TbOpcions->setTabVisible(1, false);
-        TbOpcions->setTabVisible(3, false);
+        showTab(TbOpcions, 1, false);
+        showTab(TbOpcions, 3, false);
         SgNotes->setEnabled(false);
         SgLlistatC->setEnabled(false);
         TbOpcions->setCurrentIndex(2);
@@ -492,8 +492,8 @@ void RestringPanel::load()
     } else if (screen_ == Screen::Clock) {
         clock_.fill(path_, display_);
         showClock();
-        TbOpcions->setTabVisible(1, false);
-        TbOpcions->setTabVisible(2, false);
+        showTab(TbOpcions, 1, false);
+        showTab(TbOpcions, 2, false);
         SgNotes->setEnabled(false);
         SgLlistat->setEnabled(false);
         SgLlistat2->setEnabled(false);
@@ -504,8 +504,8 @@ void RestringPanel::load()
         screen_ = Screen::Scoreboard;
         scoreboard_.fill(path_);
         showScoreboard();
-        TbOpcions->setTabVisible(2, false);
-        TbOpcions->setTabVisible(3, false);
+        showTab(TbOpcions, 2, false);
+        showTab(TbOpcions, 3, false);
         SgLlistatC->setEnabled(false);
         SgLlistat->setEnabled(false);
         SgLlistat2->setEnabled(false);

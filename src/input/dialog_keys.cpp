@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMultiHash>
@@ -30,7 +31,6 @@
 #include <QShortcutEvent>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTabWidget>
 #include <algorithm>
 
 namespace kta {
@@ -711,6 +711,12 @@ bool followsDialogKeys(const QDialog* dialog)
         if (dialog->inherits(name))
             return false;
     return true;
+}
+
+void showTab(QTabWidget* tabs, int index, bool shown)
+{
+    tabs->setTabVisible(index, shown);
+    tabs->setTabEnabled(index, shown);
 }
 
 } // namespace kta

@@ -28,6 +28,7 @@
 
 class QDialog;
 class QPushButton;
+class QTabWidget;
 class QWidget;
 
 namespace kta {
@@ -61,6 +62,10 @@ void focusFirstField(QWidget* window);
 // tab the keys go into its fields, and from its last field (Tab, or Enter, which moves to the
 // next field) on to the buttons.
 void buttonsAfterFields(QWidget* window, std::initializer_list<QWidget*> buttons);
+
+// Shows or hides a page's tab. A hidden tab is switched off too: Ctrl+Tab and Ctrl+Shift+Tab
+// step over switched-off tabs only, so its page never comes up by the keys.
+void showTab(QTabWidget* tabs, int index, bool shown);
 
 // True for the dialogs the rule applies to: the program's own (Qt's dialogs, and the progress box,
 // which has nothing to press, are left alone).

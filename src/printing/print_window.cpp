@@ -2,6 +2,7 @@
 
 #include "printing/print_window.h"
 
+#include "input/dialog_keys.h"
 #include "input/focus_return.h"
 #include "input/limited_box.h"
 #include "app/open_dialog.h"
@@ -194,10 +195,8 @@ Form19::Form19(const PrintRequest& request, QWidget* parent) : QDialog(parent)
     TbImprimir->addTab(buildMasterLists(), QString());
     TbImprimir->addTab(buildPrinter(), QString());
     const int shown = static_cast<int>(model_->tab());
-    for (int i = 0; i < 3; ++i) {
-        TbImprimir->setTabVisible(i, i == shown);
-        TbImprimir->widget(i)->setEnabled(i == shown);
-    }
+    for (int i = 0; i < 3; ++i)
+        showTab(TbImprimir, i, i == shown);
     TbImprimir->setCurrentIndex(shown);
 
     TxCopia = new QLineEdit(this);

@@ -3,6 +3,7 @@
 // anything is written, the grid's editing rules, the clock's countdown, and the window over the
 // display: its tabs, its place, its words to the display and the display laid out at once.
 
+#include "input/dialog_keys.h"
 #include "common/database.h"
 #include "common/paths.h"
 #include "common/settings.h"
@@ -1470,9 +1471,12 @@ TEST_F(LayoutEditorTest, TheArrowsStepThroughTheListsAndEnterChoosesTheEntryReac
         SCOPED_TRACE(box->objectName().toStdString());
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        // The list's page, shown as the editor shows it for the screen the list belongs to.
         for (int i = 0; i < w->TbOpcions->count(); ++i)
-            if (w->TbOpcions->widget(i)->isAncestorOf(box))
+            if (w->TbOpcions->widget(i)->isAncestorOf(box)) {
+                showTab(w->TbOpcions, i, true);
                 w->TbOpcions->setCurrentIndex(i);
+            }
         box->setCurrentIndex(0);
         box->setFocus();
         ASSERT_TRUE(box->hasFocus());

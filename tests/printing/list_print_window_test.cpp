@@ -753,3 +753,22 @@ TEST_F(ListPrintWindow, KeysTypedAfterThePrintGoToTheFileWindowItOpens)
     const QStringList written = QFileInfo(name).dir().entryList({QStringLiteral("*.pdf")});
     EXPECT_EQ(written, QStringList{QStringLiteral("resultats.pdf")});
 }
+
+// Ctrl+Tab and Ctrl+Shift+Tab step between the tabs shown only: the pages of the other kinds of
+// printout, hidden, never come up.
+TEST_F(ListPrintWindow, CtrlTabStepsOverTheHiddenTabs)
+{
+    auto window = shownFromMainWindow();
+    ASSERT_NE(window, nullptr);
+    Form19& w = *window;
+    ASSERT_EQ(w.TbImprimir->currentIndex(), 0);
+    const std::pair<Qt::KeyboardModifiers, int> steps[] = {{Qt::ControlModifier, 3},
+                                                           {Qt::ControlModifier, 0},
+                                                           {Qt::ControlModifier | Qt::ShiftModifier, 3},
+                                                           {Qt::ControlModifier | Qt::ShiftModifier, 0}};
+    for (const auto& [modifiers, expected] : steps) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(&w),
+                        modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, modifiers);
+        EXPECT_EQ(w.TbImprimir->currentIndex(), expected);
+    }
+}
