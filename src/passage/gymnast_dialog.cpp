@@ -696,10 +696,18 @@ void Dades::newGymnast()
 
 void Dades::done(int result)
 {
-    if (editor_) {
-        editor_->closeSteps();
-        editor_.reset();
+    // The order's closing steps run at every close, whether she was placed or not.
+    try {
+        if (!editor_ && db_) {
+            editor_ = std::make_unique<OrderEditor>();
+            editor_->open(*db_);
+        }
+        if (editor_)
+            editor_->closeSteps();
+    } catch (const DbError& e) {
+        qWarning() << "gymnast dialog, closing the order:" << e.message();
     }
+    editor_.reset();
     QDialog::done(result);
 }
 

@@ -2625,3 +2625,29 @@ TEST_F(PassageWindowsTest, AClickMadeAsADroppedListClosesReachesTheBoxClicked)
     window.hide();
     window.close();
 }
+
+// Every close of the gymnast dialog, placement or not, runs the order's closing steps: the rest
+// rows count as validated and an order keeping subdivision 0 beside others is numbered from 1.
+TEST_F(PassageWindowsTest, EveryCloseOfTheGymnastDialogRunsTheOrdersClosingSteps)
+{
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "saved" : "given up");
+        db->exec("DELETE FROM Rot");
+        test::addRotRow(*db, 1, 0, 1, 1, 11);
+        test::addRotRow(*db, 2, 0, 1, 5, QVariant());
+        test::addRotRow(*db, 3, 1, 1, 1, 12);
+        const qint64 key = db->scalar("SELECT rowid FROM gim WHERE Dorsal = 11").toLongLong();
+        {
+            Dades dialog(key, true);
+            ASSERT_NO_FATAL_FAILURE(showActive(&dialog));
+            if (save)
+                dialog.accept();
+            else
+                dialog.reject();
+        }
+        EXPECT_EQ(db->scalar("SELECT Control FROM Rot WHERE Aparell = 5").toInt(), 1);
+        EXPECT_EQ(db->scalar("SELECT group_concat(Subdivisio, ',') FROM (SELECT Subdivisio FROM Rot ORDER BY OrdrePas)")
+                      .toString(),
+                  QStringLiteral("1,1,2"));
+    }
+}
