@@ -19,6 +19,7 @@
 #include "passage/passage_texts.h"
 #include "passage/progress_bar.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -35,9 +36,8 @@
 #include <QRegularExpressionValidator>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
-#include <QTextOption>
-#include <QApplication>
 #include <QTabWidget>
+#include <QTextOption>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -697,16 +697,10 @@ void Dades::newGymnast()
 void Dades::done(int result)
 {
     // The order's closing steps run at every close, whether she was placed or not.
-    try {
-        if (!editor_ && db_) {
-            editor_ = std::make_unique<OrderEditor>();
-            editor_->open(*db_);
-        }
-        if (editor_)
-            editor_->closeSteps();
-    } catch (const DbError& e) {
-        qWarning() << "gymnast dialog, closing the order:" << e.message();
-    }
+    if (editor_)
+        editor_->closeSteps();
+    else if (db_)
+        OrderEditor::closeOrder(*db_);
     editor_.reset();
     QDialog::done(result);
 }

@@ -1037,14 +1037,18 @@ void OrderEditor::closeSteps()
         GravarOrdreDePas();
     if (RotacionsPendents == 1 && p.yesNo(title(), t(ptx::RotationsPendingQuestion), Answer::Yes) == Answer::Yes)
         RotarNouAutomatic();
-    if (!db_)
-        return;
+    if (db_)
+        closeOrder(*db_);
+}
+
+void OrderEditor::closeOrder(Database& db)
+{
     try {
-        Transaction tx(*db_);
-        db_->exec(QStringLiteral("UPDATE Rot SET Control = 1 WHERE Aparell >= 5"));
-        const std::vector<Row> subs = db_->select(QStringLiteral("SELECT DISTINCT Subdivisio FROM Rot ORDER BY Subdivisio"));
+        Transaction tx(db);
+        db.exec(QStringLiteral("UPDATE Rot SET Control = 1 WHERE Aparell >= 5"));
+        const std::vector<Row> subs = db.select(QStringLiteral("SELECT DISTINCT Subdivisio FROM Rot ORDER BY Subdivisio"));
         if (subs.size() >= 2 && subs.front()[0].toInt() == 0) {
-            RowTable all = RowTable::read(*db_, QStringLiteral("Rot"), {QStringLiteral("Subdivisio")}, {},
+            RowTable all = RowTable::read(db, QStringLiteral("Rot"), {QStringLiteral("Subdivisio")}, {},
                                           QStringLiteral("OrdrePas"));
             int number = 0;
             QVariant previous;
@@ -1055,10 +1059,10 @@ void OrderEditor::closeSteps()
                 previous = stored;
                 all.set(r, 0, number);
             }
-            all.save(*db_);
+            all.save(db);
         }
         tx.commit();
-        TableChanges::notify(*db_, QStringLiteral("Rot"));
+        TableChanges::notify(db, QStringLiteral("Rot"));
     } catch (const DbError& e) {
         qWarning() << "closing the order of passage:" << e.message();
     }

@@ -130,6 +130,9 @@ public:
     // The editor's closing: the questions (save, completion), the rests marked performed,
     // the subdivisions of Rot renumbered when subdivision 0 is stored beside others.
     void closeSteps();
+    // The closing's work on the stored order alone (rests performed, subdivisions renumbered),
+    // for a window that closes over the order without a loaded editor.
+    static void closeOrder(Database& db);
 
     // The grid and its bookkeeping, to be put back when a composite change must not happen.
     struct Snapshot {
